@@ -10,10 +10,10 @@
 #include <QtGui/QPolygon>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "display3d/bsp_tree.h"
 #include "display3d/hidden_surface_paint.h"
 #include "view/qt/qpainter_canvas.h"
@@ -93,26 +93,20 @@ Scene& TheScene() {
   return *scene;
 }
 
-double Seconds(const std::function<void()>& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_BspPaintAgainstQPainter(benchmark::State& state) {
   Scene& s = TheScene();
   QImage ours(kWidth, kHeight, QImage::Format_RGB32), peer(kWidth, kHeight, QImage::Format_RGB32);
   double ours_s = 0, peer_s = 0;
   for (auto _ : state) {
     ours.fill(Qt::white);
-    ours_s += Seconds([&] {
+    ours_s += bench::Seconds([&] {
       view::QPainterCanvas canvas(&ours);
       display3d::DrawHiddenSurface(s.tree.get(), s.view, canvas,
                                    display3d::kPaintShading | display3d::kPaintColours, nullptr,
                                    nullptr);
     });
     peer.fill(Qt::white);
-    peer_s += Seconds([&] {
+    peer_s += bench::Seconds([&] {
       QPainter p(&peer);
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(Qt::NoPen);

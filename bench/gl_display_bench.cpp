@@ -20,10 +20,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "display3d/gl_renderer.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "document/attribute_tables.h"
@@ -104,12 +104,6 @@ Terrain& Scene() {
   return *terrain;
 }
 
-double Seconds(const std::function<void()>& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // A renderer with its own context, its matrices and light set, the
 // reference's array drawn in it.
 struct Reference {
@@ -168,9 +162,9 @@ void BM_GLViewPaintAgainstDrawArrays(benchmark::State& state) {
   ref.Frame(s);
   double ours_s = 0, ref_s = 0;
   for (auto _ : state) {
-    ours_s += Seconds(paint);
+    ours_s += bench::Seconds(paint);
     ref.gl.MakeCurrent();  // current again after the paint's context
-    ref_s += Seconds([&] {
+    ref_s += bench::Seconds([&] {
       ref.Frame(s);
       ref.gl.ReadFrame(&frame);
     });
@@ -190,7 +184,7 @@ void BM_GLCompiledFrameAgainstDrawArrays(benchmark::State& state) {
   ref.gl.BuildScene();
   double ours_s = 0, ref_s = 0;
   for (auto _ : state) {
-    ours_s += Seconds([&] {
+    ours_s += bench::Seconds([&] {
       ref.gl.BeginFrame();
       ref.gl.SetupProjection();
       ref.gl.SetupModelView();
@@ -198,7 +192,7 @@ void BM_GLCompiledFrameAgainstDrawArrays(benchmark::State& state) {
       ref.gl.DrawBuiltScene();
       glFinish();
     });
-    ref_s += Seconds([&] { ref.Frame(s); });
+    ref_s += bench::Seconds([&] { ref.Frame(s); });
   }
   state.counters["compiled_per_reference"] = ours_s / ref_s;
 }

@@ -15,6 +15,14 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Seconds that `work` takes.
+template <class Work>
+double Seconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return SecondsSince(start);
+}
+
 // Seconds to malloc `bytes` and memcpy `source` into them.
 inline double MemcpySeconds(const void* source, std::size_t bytes) {
   const auto start = std::chrono::steady_clock::now();

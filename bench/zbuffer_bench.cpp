@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "display3d/zbuffer_renderer.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
@@ -90,19 +91,13 @@ Terrain& Scene() {
   return *terrain;
 }
 
-double Seconds(const std::function<void()>& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_ZBufferTerrainAgainstQPainter(benchmark::State& state) {
   Terrain& s = Scene();
   QImage ours(kWidth, kHeight, QImage::Format_RGB32), peer(kWidth, kHeight, QImage::Format_RGB32);
   double ours_s = 0, peer_s = 0;
   for (auto _ : state) {
     ours.fill(Qt::white);
-    ours_s += Seconds([&] {
+    ours_s += bench::Seconds([&] {
       view::QPainterCanvas canvas(&ours);
       view::ViewTransform v = s.view;
       display3d::CZBufferRenderer z;
@@ -114,7 +109,7 @@ void BM_ZBufferTerrainAgainstQPainter(benchmark::State& state) {
       z.Render(canvas);
     });
     peer.fill(Qt::white);
-    peer_s += Seconds([&] {
+    peer_s += bench::Seconds([&] {
       QPainter p(&peer);
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(Qt::NoPen);
