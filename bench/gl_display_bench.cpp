@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/memcpy_baseline.h"
+#include "bench/terrain.h"
 #include "display3d/gl_renderer.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "document/attribute_tables.h"
@@ -57,33 +58,20 @@ struct Terrain {
   std::vector<float> reference;  // x, y, z, nx, ny, nz per vertex
 
   Terrain() {
-    doc.InitDrawingData(kGrid * kGrid * 2 * 5 + 1000);
-    doc.current_attributes().color = 3;
-    doc.color_table()[3].Set<std::uint32_t>(document::color_entry::kColor, 0x30A060u);
-    auto height = [](int i, int j) { return 300 * std::sin(i * 0.07) * std::cos(j * 0.05); };
-    for (int i = 0; i < kGrid; ++i)
-      for (int j = 0; j < kGrid; ++j) {
-        const double x0 = i * 100, y0 = j * 100, x1 = x0 + 100, y1 = y0 + 100;
-        const double a = height(i, j), b = height(i + 1, j), c = height(i + 1, j + 1),
-                     d = height(i, j + 1);
-        for (const auto& t : {std::array<double, 9>{x0, y0, a, x1, y0, b, x1, y1, c},
-                              std::array<double, 9>{x0, y0, a, x1, y1, c, x0, y1, d}}) {
-          const double xs[] = {t[0], t[3], t[6], t[0]}, ys[] = {t[1], t[4], t[7], t[1]},
-                       zs[] = {t[2], t[5], t[8], t[2]};
-          doc.Add3DPolyline(4, xs, ys, zs, 1);
-          const double ux = t[3] - t[0], uy = t[4] - t[1], uz = t[5] - t[2];
-          const double vx = t[6] - t[0], vy = t[7] - t[1], vz = t[8] - t[2];
-          double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-          const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
-          nx /= l;
-          ny /= l;
-          nz /= l;
-          for (int k = 0; k < 3; ++k)
-            for (double v : {t[3 * k], t[3 * k + 1], t[3 * k + 2], nx, ny, nz})
-              reference.push_back(static_cast<float>(v));
-        }
-      }
-    doc.CalcExtents(1);
+    const std::vector<bench::TerrainTriangle> tris = bench::TerrainTriangles(kGrid);
+    bench::AddTerrain(doc, tris);
+    for (const auto& t : tris) {
+      const double ux = t[3] - t[0], uy = t[4] - t[1], uz = t[5] - t[2];
+      const double vx = t[6] - t[0], vy = t[7] - t[1], vz = t[8] - t[2];
+      double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+      const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+      nx /= l;
+      ny /= l;
+      nz /= l;
+      for (int k = 0; k < 3; ++k)
+        for (double v : {t[3 * k], t[3 * k + 1], t[3 * k + 2], nx, ny, nz})
+          reference.push_back(static_cast<float>(v));
+    }
     view.SetScreenRect(0, 0, kWidth, kHeight);
     view.m_nProjection = view::kPerspective;
     view.m_EyeX = -4000;

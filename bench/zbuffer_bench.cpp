@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/memcpy_baseline.h"
+#include "bench/terrain.h"
 #include "display3d/zbuffer_renderer.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
@@ -32,25 +33,8 @@ struct Terrain {
   std::vector<QColor> colours;
 
   Terrain() {
-    doc.InitDrawingData(kGrid * kGrid * 2 * 5 + 1000);
-    doc.current_attributes().color = 3;
-    doc.color_table()[3].Set<std::uint32_t>(document::color_entry::kColor, 0x30A060u);
-    auto height = [](int i, int j) { return 300 * std::sin(i * 0.07) * std::cos(j * 0.05); };
-    std::vector<std::array<double, 9>> tris;
-    for (int i = 0; i < kGrid; ++i)
-      for (int j = 0; j < kGrid; ++j) {
-        const double x0 = i * 100, y0 = j * 100, x1 = x0 + 100, y1 = y0 + 100;
-        const double a = height(i, j), b = height(i + 1, j), c = height(i + 1, j + 1),
-                     d = height(i, j + 1);
-        tris.push_back({x0, y0, a, x1, y0, b, x1, y1, c});
-        tris.push_back({x0, y0, a, x1, y1, c, x0, y1, d});
-      }
-    for (const auto& t : tris) {
-      const double xs[] = {t[0], t[3], t[6], t[0]}, ys[] = {t[1], t[4], t[7], t[1]},
-                   zs[] = {t[2], t[5], t[8], t[2]};
-      doc.Add3DPolyline(4, xs, ys, zs, 1);
-    }
-    doc.CalcExtents(1);
+    const std::vector<bench::TerrainTriangle> tris = bench::TerrainTriangles(kGrid);
+    bench::AddTerrain(doc, tris);
     view.SetScreenRect(0, 0, kWidth, kHeight);
     view.m_nProjection = view::kAxonometric;
     view.m_EyeX = -10000;
