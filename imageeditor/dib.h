@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/fresh_memory.h"
 
 #include "imageeditor/engine_status.h"
@@ -49,19 +50,12 @@ class HDIB {
 };
 
 // Little-endian field access for packed headers.
-inline std::uint16_t ReadLe16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-inline std::uint32_t ReadLe32(const std::uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+inline std::uint16_t ReadLe16(const std::uint8_t* p) { return platform::LoadU16(p); }
+inline std::uint32_t ReadLe32(const std::uint8_t* p) { return platform::LoadU32(p); }
 inline void WriteLe16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
+  platform::StoreU16(p, static_cast<std::uint16_t>(v));
 }
-inline void WriteLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+inline void WriteLe32(std::uint8_t* p, std::uint32_t v) { platform::StoreU32(p, v); }
 
 // The grey level of a colour: 30 % red, 59 % green, 11 % blue, truncated.
 inline std::uint8_t GreyLevel(int red, int green, int blue) {

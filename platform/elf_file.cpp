@@ -1,16 +1,13 @@
 #include "platform/elf_file.h"
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
 
-std::uint16_t Le16(std::string_view b, std::uint64_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
-                                    static_cast<std::uint8_t>(b[at + 1]) << 8);
-}
-std::uint32_t Le32(std::string_view b, std::uint64_t at) {
-  return static_cast<std::uint32_t>(Le16(b, at)) | static_cast<std::uint32_t>(Le16(b, at + 2)) << 16;
-}
+std::uint16_t Le16(std::string_view b, std::uint64_t at) { return LoadU16At(b, at); }
+std::uint32_t Le32(std::string_view b, std::uint64_t at) { return LoadU32At(b, at); }
 std::uint64_t Le64(std::string_view b, std::uint64_t at) {
   return static_cast<std::uint64_t>(Le32(b, at)) | static_cast<std::uint64_t>(Le32(b, at + 4)) << 32;
 }

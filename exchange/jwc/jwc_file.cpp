@@ -138,16 +138,8 @@ void PutBlock(std::string* out, std::string_view text) {
   PutField(out, text.substr(0, kJwcHeaderBlockSize), kJwcHeaderBlockSize);
 }
 
-void PutU16(std::string* out, std::uint16_t v) {
-  unsigned char b[2];
-  StoreU16(b, v);
-  out->append(reinterpret_cast<const char*>(b), 2);
-}
-void PutF32(std::string* out, float v) {
-  unsigned char b[4];
-  StoreF32(b, v);
-  out->append(reinterpret_cast<const char*>(b), 4);
-}
+void PutU16(std::string* out, std::uint16_t v) { platform::AppendU16(*out, v); }
+void PutF32(std::string* out, float v) { platform::AppendF32(*out, v); }
 
 std::string Block2(const JwcFile& f) {
   const double d = std::clamp(f.scale_denominator, -2147483648.0, 2147483647.0);

@@ -77,16 +77,8 @@ class CacheCursor {
   bool ok_ = true;
 };
 
-void PutU16(std::string* out, std::uint16_t v) {
-  unsigned char b[2];
-  StoreU16(b, v);
-  out->append(reinterpret_cast<char*>(b), 2);
-}
-void PutU32(std::string* out, std::uint32_t v) {
-  unsigned char b[4];
-  StoreU32(b, v);
-  out->append(reinterpret_cast<char*>(b), 4);
-}
+void PutU16(std::string* out, std::uint16_t v) { platform::AppendU16(*out, v); }
+void PutU32(std::string* out, std::uint32_t v) { platform::AppendU32(*out, v); }
 void PutI32(std::string* out, std::int32_t v) { PutU32(out, static_cast<std::uint32_t>(v)); }
 
 void PutText(std::string* out, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/atomic_file.h"
+#include "platform/byte_order.h"
 
 namespace imageeditor {
 
@@ -13,13 +14,9 @@ constexpr char kText[] = "TARQ Selection Mask File\n";  // with its zero byte: 2
 constexpr std::size_t kTextSize = 26;
 static_assert(sizeof(kText) == kTextSize);
 
-void PutLe32(std::string* out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
-}
+void PutLe32(std::string* out, std::uint32_t v) { platform::AppendU32(*out, v); }
 
-std::uint32_t Le32(std::string_view b, std::size_t at) {
-  return ReadLe32(reinterpret_cast<const std::uint8_t*>(b.data() + at));
-}
+std::uint32_t Le32(std::string_view b, std::size_t at) { return platform::LoadU32At(b, at); }
 
 }  // namespace
 

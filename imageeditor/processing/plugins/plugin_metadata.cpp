@@ -11,26 +11,16 @@ namespace imageeditor {
 
 namespace {
 
-std::uint16_t Le16(std::string_view b, std::size_t at) {
-  return ReadLe16(reinterpret_cast<const std::uint8_t*>(b.data() + at));
-}
-std::uint32_t Le32(std::string_view b, std::size_t at) {
-  return ReadLe32(reinterpret_cast<const std::uint8_t*>(b.data() + at));
-}
+std::uint16_t Le16(std::string_view b, std::size_t at) { return platform::LoadU16At(b, at); }
+std::uint32_t Le32(std::string_view b, std::size_t at) { return platform::LoadU32At(b, at); }
 
 // [offset, offset + size) lies inside `total`.
 bool Inside(std::uint64_t offset, std::uint64_t size, std::uint64_t total) {
   return offset <= total && size <= total - offset;
 }
 
-void PutLe16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8 & 0xFF));
-}
-void PutLe32(std::string& out, std::uint32_t v) {
-  PutLe16(out, v & 0xFFFF);
-  PutLe16(out, v >> 16);
-}
+void PutLe16(std::string& out, std::uint32_t v) { platform::AppendU16(out, static_cast<std::uint16_t>(v)); }
+void PutLe32(std::string& out, std::uint32_t v) { platform::AppendU32(out, v); }
 
 // Keys are 32-bit numbers of four characters, stored least significant
 // byte first: "kind" lies in the file as "dnik".
