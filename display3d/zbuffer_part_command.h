@@ -6,6 +6,7 @@
 #pragma once
 
 #include "command/command.h"
+#include "view/navigation/rectangle_corners_input.h"
 
 namespace display3d {
 
@@ -20,7 +21,7 @@ class CZbufPart : public command::CCommand {
   void OnPoint(command::CommandView* view) override;
   virtual void BeginStep();
 
-  int step() const { return step_; }
+  int step() const { return corners_.step(); }
   const command::InputRequest& request() const { return request_; }
 
   // Draws the rectangle of the two corners: 0 drawn (or the renderer's
@@ -29,11 +30,8 @@ class CZbufPart : public command::CCommand {
   int DrawPart();
 
  private:
-  int step_ = 0;
-  command::CommandView* view_ = nullptr;
-  document::COrvaneDoc* doc_ = nullptr;
-  command::Point2d first_, second_;
-  command::Point2i first_pixel_, second_pixel_;
+  view::navigation::RectangleCornersInput corners_{kPromptFirst, kPromptSecond,
+                                                  view::navigation::RectangleCornersInput::Sameness::kPixel};
   command::InputRequest request_;
 };
 

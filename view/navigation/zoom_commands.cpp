@@ -25,8 +25,6 @@ constexpr int kKindCrossCursor = 9;
 constexpr int kKindNoCursor = 0;
 // The cross cursor, or the drafter's small cross.
 constexpr int kKindCrossOrDrafter = 2;
-// The axis-parallel rectangle from the anchor to the cursor.
-constexpr int kShapeAxisRectangle = 8;
 
 }  // namespace
 
@@ -34,71 +32,36 @@ constexpr int kShapeAxisRectangle = 8;
 
 int CZoom::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
-  step_ = 0;
-  target_ = view;
-  target_doc_ = document;
+  corners_.Start(view, document);
   BeginStep();
   return 0;
 }
 
 void CZoom::BeginStep() {
-  InitInputRequest(&request_);
-  request_.point_input = 0;
-  if (step_ == 0) {
-    request_.input_kind = kKindCrossLines;
-    PostPrompted(*this, &request_, kPromptFirst);
-    return;
-  }
   const AppSettings* s = CurrentSettings();
-  request_.input_kind = s && s->bCrossCursorZoom ? kKindCrossLines : kKindNoCursor;
-  request_.shape = kShapeAxisRectangle;
-  request_.anchor2d = first_;
-  // The second corner must come from the view of the first.
-  request_.document = target_doc_;
-  PostPrompted(*this, &request_, kPromptSecond);
+  corners_.Post(*this, &request_, s && s->bCrossCursorZoom ? kKindCrossLines : kKindNoCursor);
 }
 
 void CZoom::OnPoint(command::CommandView* view) {
-  if (CancelsInput(request_)) {
-    if (step_ == 0) {
+  switch (corners_.Take(request_, view)) {
+    case RectangleCornersInput::Answer::kAskAgain:
+      BeginStep();
+      return;
+    case RectangleCornersInput::Answer::kEnd:
       End();
       return;
-    }
-    step_ = 0;
-    BeginStep();
-    return;
+    case RectangleCornersInput::Answer::kDone:
+      ApplyZoom();
+      End();
+      return;
   }
-  if (request_.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
-  if (step_ == 0) {
-    first_ = request_.view_point;
-    target_ = view;
-    target_doc_ = view->Document();
-    step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (view != target_) {
-    BeginStep();
-    return;
-  }
-  const command::Point2d p = request_.view_point;
-  if (p.x == first_.x && p.y == first_.y) {
-    platform::ErrorBeep();
-    BeginStep();
-    return;
-  }
-  second_ = p;
-  ApplyZoom();
-  End();
 }
 
 void CZoom::ApplyZoom() {
-  NavigationTarget* nav = NavigationOf(target_);
+  NavigationTarget* nav = NavigationOf(corners_.view());
   if (!nav) return;
-  nav->SetWorldWindow(first_.x, first_.y, second_.x, second_.y, 0);
+  const command::Point2d first = corners_.first(), second = corners_.second();
+  nav->SetWorldWindow(first.x, first.y, second.x, second.y, 0);
   nav->InvalidateView();
   nav->PushViewHistory();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "command/command.h"
+#include "view/navigation/rectangle_corners_input.h"
 
 namespace view::navigation {
 
@@ -21,15 +22,13 @@ class CZoom : public command::CCommand {
   void OnPoint(command::CommandView* view) override;
   virtual void BeginStep();
 
-  int step() const { return step_; }
+  int step() const { return corners_.step(); }
   const command::InputRequest& request() const { return request_; }
 
  private:
   void ApplyZoom();
-  int step_ = 0;
-  command::CommandView* target_ = nullptr;
-  document::COrvaneDoc* target_doc_ = nullptr;
-  command::Point2d first_, second_;
+  RectangleCornersInput corners_{kPromptFirst, kPromptSecond,
+                                 RectangleCornersInput::Sameness::kPoint};
   command::InputRequest request_;
 };
 
