@@ -46,7 +46,7 @@ int COrvaneDoc::HasCurvePolylines(int start) const {
     const PrimitiveRecord& r = rec[i];
     if (r.type() == EMARK) break;
     if (IsLive(r) && IsCurvePolyline(r)) return 1;
-    i += r.type() == OBJ_PACKAGE ? 1 : RecordStep(r);
+    i += geometry::StepIntoPackages(r);
   }
   return 0;
 }
@@ -315,7 +315,7 @@ bool RunNamesBlock(const PrimitiveRecord* rec, int used, const BlockTable& table
     if (r.type() == EMARK) break;
     if (r.type() == OBJ_BLOCK && r.nrec() != 0 && table.Find(ReferenceName(r)) == index)
       return true;
-    i += r.type() == OBJ_PACKAGE ? 1 : RecordStep(r);
+    i += geometry::StepIntoPackages(r);
   }
   return false;
 }

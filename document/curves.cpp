@@ -25,12 +25,6 @@ void SetRefNo(PrimitiveRecord& r, int refno) {
   r.Set<std::uint16_t>(kRefnoOffset, static_cast<std::uint16_t>(refno));
 }
 
-// The step of the curve walks: into packages record by record, over every
-// other primitive whole.
-int CurveWalkStep(const PrimitiveRecord& r) {
-  return r.type() == geometry::OBJ_PACKAGE ? 1 : RecordStep(r);
-}
-
 // A package count that overruns its parent (or the array) is refused:
 // such a package is not entered.
 bool Fits(const PrimitiveRecord* rec, int head, int bound) {
@@ -74,7 +68,7 @@ void COrvaneDoc::GetCurveRefNoBitmap(std::uint8_t* bitmap) const {
       const int n = RefNo(r);
       bitmap[n >> 3] = static_cast<std::uint8_t>(bitmap[n >> 3] | (1 << (n & 7)));
     }
-    i += CurveWalkStep(r);
+    i += geometry::StepIntoPackages(r);
   }
 }
 
@@ -97,7 +91,7 @@ int COrvaneDoc::FindGeneratedPolyline(int refno, int start) const {
     const PrimitiveRecord& r = rec[i];
     if (r.type() == geometry::EMARK) break;
     if (IsGeneratedPolyline(r) && RefNo(r) == refno) return i;
-    i += CurveWalkStep(r);
+    i += geometry::StepIntoPackages(r);
   }
   return -1;
 }
@@ -110,7 +104,7 @@ int COrvaneDoc::FindCurvePolyline(int refno, int start) const {
     if (r.type() == geometry::EMARK) break;
     if (r.type() == geometry::OBJ_POLYLINE && !IsGeneratedPolyline(r) && RefNo(r) == refno)
       return i;
-    i += CurveWalkStep(r);
+    i += geometry::StepIntoPackages(r);
   }
   return -1;
 }
@@ -268,7 +262,7 @@ int COrvaneDoc::RenumberCurves(int start) {
         if (next > kLastCurveNumber) exhausted = true;
       }
     }
-    i += CurveWalkStep(r);
+    i += geometry::StepIntoPackages(r);
   }
   return pairs;
 }

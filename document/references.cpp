@@ -679,7 +679,7 @@ int DocumentReferences::LoadReferencedSymbols(const std::string& base, int from)
         ++loaded;
       i += SpanAt(doc_, i);
     } else {
-      i += r.type() == geometry::OBJ_PACKAGE ? 1 : geometry::RecordStep(r);
+      i += geometry::StepIntoPackages(r);
     }
   }
   return loaded;

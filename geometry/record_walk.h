@@ -33,6 +33,12 @@ inline int RecordStep(const PrimitiveRecord& r) {
   return (r.type() >= kFirstSystemType || count == 0) ? 1 : count;
 }
 
+// The step of the walks that enter packages: a package head is stepped over
+// by one record so that its members are visited one by one too.
+inline int StepIntoPackages(const PrimitiveRecord& r) {
+  return r.type() == OBJ_PACKAGE ? 1 : RecordStep(r);
+}
+
 // A primitive met by a walk: its head index and its record count, cut at
 // the walk's bound.
 struct PrimitiveSpan {

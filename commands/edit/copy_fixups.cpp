@@ -18,12 +18,6 @@ bool IsPrimitiveType(const PrimitiveRecord& r) {
   return r.type() >= 1 && r.type() < geometry::kFirstSystemType;
 }
 
-// The step of the walks that enter packages: a package head is stepped
-// over by one record so that its members are visited too.
-int StepIntoPackages(const PrimitiveRecord& r) {
-  return r.type() == geometry::OBJ_PACKAGE ? 1 : geometry::RecordStep(r);
-}
-
 constexpr int kLastGroup = kGroupCount - 1;
 constexpr std::uint8_t kBlockNameOffset = 32;
 
@@ -79,13 +73,13 @@ void RenumberGroupsInRun(PrimitiveRecord* run, int count, std::uint8_t taken[kGr
   if (run == nullptr || count <= 0) return;
   // The primitives still waiting for their group's new number.
   std::vector<std::uint8_t> pending(static_cast<std::size_t>(count), 0);
-  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += StepIntoPackages(run[i]))
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(run[i]))
     if (IsPrimitiveType(run[i])) pending[static_cast<std::size_t>(i)] = 1;
-  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += StepIntoPackages(run[i])) {
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(run[i])) {
     if (!pending[static_cast<std::size_t>(i)]) continue;
     const int old_group = run[i].group();
     const int new_group = NextFreeGroup(taken, old_group);
-    for (int j = i; j < count && run[j].type() != geometry::EMARK; j += StepIntoPackages(run[j])) {
+    for (int j = i; j < count && run[j].type() != geometry::EMARK; j += geometry::StepIntoPackages(run[j])) {
       if (!pending[static_cast<std::size_t>(j)] || run[j].group() != old_group) continue;
       run[j].set_group(static_cast<std::uint16_t>(new_group));
       pending[static_cast<std::size_t>(j)] = 0;
@@ -108,7 +102,7 @@ int RenumberGroupsAfterCopy(document::COrvaneDoc& doc, const std::uint8_t used[k
   PrimitiveRecord* run = doc.records() + first;
   RenumberGroupsInRun(run, count, taken.data());
   // The appended primitives are left deselected; the callers select them.
-  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += StepIntoPackages(run[i]))
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(run[i]))
     if (IsPrimitiveType(run[i])) run[i].set_flag(run[i].flag() & ~geometry::kFlagSelected);
   return 1;
 }
@@ -120,7 +114,7 @@ int ImportBlockDefinitions(const document::COrvaneDoc& source, document::COrvane
   first = std::max(first, 0);
   const PrimitiveRecord* rec = target.records();
   const int end = target.used_count();
-  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += StepIntoPackages(rec[i])) {
+  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(rec[i])) {
     if (rec[i].type() != geometry::OBJ_BLOCK) continue;
     const std::string name =
         geometry::GetText(rec + i, geometry::RecordText{0, kBlockNameOffset, 32});

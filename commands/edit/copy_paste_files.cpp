@@ -62,11 +62,6 @@ class WriteOnlySave {
   bool before_;
 };
 
-// Steps into packages so that their members are visited one by one.
-int StepIntoPackages(const PrimitiveRecord& r) {
-  return r.type() == geometry::OBJ_PACKAGE ? 1 : geometry::RecordStep(r);
-}
-
 }  // namespace
 
 // ----- Settings
@@ -220,7 +215,7 @@ WriteResult WriteSelectionFile(document::COrvaneDoc& doc, command::Point2d base,
   CloneOleItems(doc, out, at);
   // Block definitions go along only for the block references among them.
   bool has_blocks = false;
-  for (int i = at; i < at + count && !has_blocks; i += StepIntoPackages(out.records()[i]))
+  for (int i = at; i < at + count && !has_blocks; i += geometry::StepIntoPackages(out.records()[i]))
     has_blocks = out.records()[i].type() == geometry::OBJ_BLOCK;
   if (has_blocks) ImportBlockDefinitions(doc, out, at);
   out.SetPrimitiveFlagsFrom(0, geometry::kFlagSelected, 0);
@@ -376,7 +371,7 @@ int FixUpPastedRecords(document::COrvaneDoc& doc, int first) {
   doc.RenumberLeaders(first);
   PrimitiveRecord* rec = doc.records();
   for (int i = first; i < doc.used_count() && rec[i].type() != geometry::EMARK;
-       i += StepIntoPackages(rec[i])) {
+       i += geometry::StepIntoPackages(rec[i])) {
     const int type = rec[i].type();
     if ((type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) && rec[i].nrec() >= 2)
       Set(&rec[i], geometry::fields::text::style, std::int8_t{0});
@@ -400,7 +395,7 @@ int ApplyAttributeChanges(document::COrvaneDoc& doc, int first, const AttributeO
   if (!any && !s.FillColorChange) return 1;
   PrimitiveRecord* rec = doc.records();
   const int end = doc.used_count();
-  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += StepIntoPackages(rec[i])) {
+  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(rec[i])) {
     if (rec[i].type() == 0 || rec[i].type() >= geometry::kFirstSystemType) continue;
     const int available = end - i;
     if (any) geometry::SetRecordAttributes(&rec[i], available, on, values);

@@ -36,11 +36,6 @@ std::vector<draw::SettingBinding> Bindings(BlockInsertSettings& s) {
   };
 }
 
-// Steps into packages so that their members are visited one by one.
-int StepIntoPackages(const PrimitiveRecord& r) {
-  return r.type() == geometry::OBJ_PACKAGE ? 1 : geometry::RecordStep(r);
-}
-
 PrimitiveRecord BoxEdge(double x1, double y1, double z1, double x2, double y2, double z2) {
   PrimitiveRecord r{};
   r.set_type(geometry::OBJ_3DLINE);
@@ -167,7 +162,7 @@ int PlaceBlockPrimitives(document::COrvaneDoc& doc, const PrimitiveRecord* recor
                                                    place.scale, place.rotate);
   PrimitiveRecord* rec = doc.records();
   const int end = doc.used_count();
-  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += StepIntoPackages(rec[i])) {
+  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(rec[i])) {
     const int type = rec[i].type();
     if (type < 1 || type >= geometry::kFirstSystemType || rec[i].nrec() < 1) continue;
     if (type != geometry::OBJ_PACKAGE) {

@@ -29,7 +29,7 @@ bool HoldsFilledShape(const PrimitiveRecord* records, int count) {
   for (int i = 0; i < count && records[i].type() != geometry::EMARK;) {
     const PrimitiveRecord& r = records[i];
     if (Drawable(r) && FilledShape(&r, count - i)) return true;
-    i += r.type() == geometry::OBJ_PACKAGE ? 1 : geometry::RecordStep(r);
+    i += geometry::StepIntoPackages(r);
   }
   return false;
 }
