@@ -33,7 +33,11 @@ class LoadedFilter : public FilterCalls {
     host_ = &host;
     ToRecord(run);
     std::int16_t result = 0;
-    entry_(static_cast<std::int16_t>(selector), &record_, &data_, &result);
+    const auto call = [&] { entry_(static_cast<std::int16_t>(selector), &record_, &data_, &result); };
+    if (selector == qrxSelectorParameters && request_.on_ui_thread)
+      request_.on_ui_thread(call);
+    else
+      call();
     FromRecord(run);
     current_ = nullptr;
     return result;
@@ -47,7 +51,12 @@ class LoadedFilter : public FilterCalls {
     return static_cast<int16_t>(status);
   }
   static int32_t Abort() {
-    return current_ && current_->request_.abort && current_->request_.abort->ShouldStop() ? 1 : 0;
+    if (!current_ || !current_->request_.abort || !current_->request_.abort->requested()) return 0;
+    PluginAbort& abort = *current_->request_.abort;
+    if (!current_->request_.on_ui_thread) return abort.ShouldStop() ? 1 : 0;
+    bool stop = false;
+    current_->request_.on_ui_thread([&] { stop = abort.ShouldStop(); });
+    return stop ? 1 : 0;
   }
   static int16_t ColourServices(QrxColorServicesInfo* info) {
     if (!info || info->info_size != static_cast<int32_t>(sizeof(QrxColorServicesInfo)))
@@ -272,7 +281,9 @@ Status RunPluginFilter(PluginRunRequest& request) {
   FilterRunHost host(*setup.source, setup.mask, run);
   LoadedFilter calls(entry, record, request);
   if (request.progress) request.progress(0);
-  if (const int result = host.Run(calls); result != 0) return PluginErrorToStatus(result);
+  const int result =
+      request.run_loop ? request.run_loop([&] { return host.Run(calls); }) : host.Run(calls);
+  if (result != 0) return PluginErrorToStatus(result);
   // Kept only after a run that succeeded.
   if (request.parameters) (*request.parameters)[request.command_id] = record.parameters;
   return ApplyFilterResult(request.parts, std::move(host.result()),

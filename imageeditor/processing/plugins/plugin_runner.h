@@ -32,6 +32,13 @@ struct PluginRunRequest {
   std::map<int, void*>* parameters = nullptr;
   // The colour dialog of colour services (none: cancelled).
   std::function<std::optional<RgbColour>(RgbColour start)> choose_colour;
+  // Where the filter's calls run. Without these everything runs in the
+  // calling thread. The program runs the processing loop on a worker (so
+  // that the UI thread keeps taking Esc for the abort question) and hands
+  // back to the UI thread, waiting, what must happen there: the filter's
+  // parameters dialog (selector 1) and the first stop's beep.
+  std::function<int(const std::function<int()>& loop)> run_loop;
+  std::function<void(const std::function<void()>& call)> on_ui_thread;
 };
 
 // 0; 100 (the scan runs: message 33318; or the plug-in cancelled), 101 (no

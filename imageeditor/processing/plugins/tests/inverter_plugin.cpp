@@ -1,6 +1,7 @@
 /* A test filter built by the project: inverts every plane of the whole
  * area, asking for all of it at once at full rate. */
 #include <cstdlib>
+#include <ctime>
 
 #include "imageeditor/processing/plugins/sdk/qrx_filter.h"
 
@@ -109,4 +110,22 @@ extern "C" __attribute__((visibility("default"))) void CountingFilter(int16_t se
   if (selector != qrxSelectorParameters) return;
   if (!r->parameters) r->parameters = std::calloc(1, sizeof(int));
   ++*static_cast<int*>(r->parameters);
+}
+
+/* Asks the abort question until it says stop (Esc in the image window) and
+ * ends cancelled; after ten seconds without it, an undefined error. */
+extern "C" __attribute__((visibility("default"))) void WaitForStopFilter(int16_t selector,
+                                                                        QrxFilterRecord* r,
+                                                                        intptr_t*, int16_t* result) {
+  *result = 0;
+  if (selector != qrxSelectorStart) return;
+  for (int i = 0; i < 10000; ++i) {
+    if (r->abort_proc()) {
+      *result = 1;
+      return;
+    }
+    struct timespec pause = {0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  *result = -3001;
 }
