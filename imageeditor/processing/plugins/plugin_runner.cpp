@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imageeditor/processing/plugins/plugin_run.h"
+#include "imageeditor/processing/plugins/plugin_suites.h"
 #include "imageeditor/processing/plugins/sdk/qrx_filter.h"
 
 namespace imageeditor {
@@ -105,6 +106,13 @@ class LoadedFilter : public FilterCalls {
                                   request.parts.mask_channel != nullptr);
     return 0;
   }
+  // The property suite: reading as the record's routine, setting keeps
+  // nothing.
+  static int16_t SuiteGetProperty(uint32_t, uint32_t key, int32_t index, intptr_t* simple,
+                                  void** complex_value) {
+    return GetProperty(key, index, simple, complex_value);
+  }
+  static int16_t SuiteSetProperty(uint32_t, uint32_t, int32_t, intptr_t, void*) { return 0; }
   static void Progress(int32_t done, int32_t total) {
     if (current_ && current_->request_.progress)
       current_->request_.progress(PluginProgressPercent(done, total));
@@ -149,6 +157,26 @@ class LoadedFilter : public FilterCalls {
   intptr_t data_ = 0;
 };
 
+// The host's routines and suites every record carries.
+void FillHostSuites(QrxFilterRecord& record) {
+  static const QrxPropertyProcs properties = {1, 2, &LoadedFilter::SuiteGetProperty,
+                                              &LoadedFilter::SuiteSetProperty};
+  record.record_size = sizeof(QrxFilterRecord);
+  record.host_signature = kPluginHostSignature;
+  record.get_property = &LoadedFilter::GetProperty;
+  record.buffer_procs = &PluginBufferSuite();
+  record.handle_procs = &PluginHandleSuite();
+  record.resource_procs = &PluginResourceSuite();
+  record.image_services_procs = &PluginImageServicesSuite();
+  record.property_procs = &properties;
+  record.display_pixels = &PluginDisplayPixels;
+}
+
+// Buffers are scratch memory of one call or run: what is left is freed.
+struct BuffersOfTheRun {
+  ~BuffersOfTheRun() { FreePluginBuffers(); }
+};
+
 struct Library {
   void* handle = nullptr;
   ~Library() {
@@ -161,6 +189,8 @@ struct Library {
 void ForgetPluginParameters(std::map<int, void*>& parameters) {
   for (auto& [id, block] : parameters) std::free(block);
   parameters.clear();
+  // Handles may be held in the parameters: they go with them.
+  DisposePluginHandles();
 }
 
 bool IsGreyImage(const HDIB& image) {
@@ -196,13 +226,14 @@ Status LoadFilter(const PluginList* list, int command_id, Library* library, QrxF
 }  // namespace
 
 Status ShowPluginAbout(const PluginList* list, int command_id) {
+  if (g_running.load()) return kCancelled;  // the run's buffers are not the box's
   Library library;
   QrxFilterEntry entry = nullptr;
   const PluginFilter* filter = nullptr;
   if (const Status s = LoadFilter(list, command_id, &library, &entry, &filter); Failed(s)) return s;
   QrxFilterRecord record{};
-  record.record_size = sizeof(QrxFilterRecord);
-  record.host_signature = kPluginHostSignature;
+  FillHostSuites(record);
+  BuffersOfTheRun buffers;
   intptr_t data = 0;
   std::int16_t result = 100;
   entry(qrxSelectorAbout, &record, &data, &result);
@@ -239,13 +270,12 @@ Status RunPluginFilter(PluginRunRequest& request) {
     return s;
 
   QrxFilterRecord record{};
-  record.record_size = sizeof(QrxFilterRecord);
-  record.host_signature = kPluginHostSignature;
+  FillHostSuites(record);
+  BuffersOfTheRun buffers;
   record.abort_proc = &LoadedFilter::Abort;
   record.progress_proc = &LoadedFilter::Progress;
   record.advance_state = &LoadedFilter::AdvanceState;
   record.color_services = &LoadedFilter::ColourServices;
-  record.get_property = &LoadedFilter::GetProperty;
   record.image_width = static_cast<int16_t>(setup.width);
   record.image_height = static_cast<int16_t>(setup.height);
   record.whole_width = static_cast<int16_t>(image.width);

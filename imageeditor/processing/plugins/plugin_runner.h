@@ -48,11 +48,12 @@ struct PluginRunRequest {
 Status RunPluginFilter(PluginRunRequest& request);
 
 // The filter's about box: its library loaded, the entry called with selector
-// 0 and unloaded. 0; 101 (an id below 40100 or not listed), 102 (no list),
-// 104 (library or entry point missing).
+// 0 and unloaded. 0; 100 (a filter runs), 101 (an id below 40100 or not
+// listed), 102 (no list), 104 (library or entry point missing).
 Status ShowPluginAbout(const PluginList* list, int command_id);
 
-// Frees the kept parameters and empties the map.
+// Frees the kept parameters, empties the map and disposes the handles the
+// filters left.
 void ForgetPluginParameters(std::map<int, void*>& parameters);
 
 // Whether an 8-bit image's colour table is the grey ramp.
