@@ -62,7 +62,8 @@ class PluginRunnerTest : public ::testing::Test {
                PluginResourceBytes("PiPL", "4", InverterPipl("Past edge", '\x10', "PastEdgeFilter")) +
                PluginResourceBytes("PiPL", "5", InverterPipl("Services", '\x10', "ServicesFilter")) +
                PluginResourceBytes("PiPL", "6", InverterPipl("Counting", '\x10', "CountingFilter")) +
-               PluginResourceBytes("PiPL", "7", InverterPipl("Suites", '\x10', "SuitesFilter"));
+               PluginResourceBytes("PiPL", "7", InverterPipl("Suites", '\x10', "SuitesFilter")) +
+               PluginResourceBytes("PiPL", "8", InverterPipl("Bitmap", '\x80'));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -91,7 +92,7 @@ class PluginRunnerTest : public ::testing::Test {
 };
 
 TEST_F(PluginRunnerTest, InverterEqualsImageMagicksNegate) {
-  ASSERT_EQ(list.filter_count, 7);
+  ASSERT_EQ(list.filter_count, 8);
   HDIB image = testing::NoisyImage();
   const HDIB before = image;
   PluginRunRequest request = Request(kPluginFirstCommand, &image);
@@ -170,7 +171,7 @@ TEST_F(PluginRunnerTest, RefusalsBeforeTheFilterAndEsc) {
   const HDIB before = image;
   PluginRunRequest low = Request(kPluginFirstCommand - 1, &image);
   EXPECT_EQ(RunPluginFilter(low), kBadArgument);
-  PluginRunRequest missing = Request(kPluginFirstCommand + 7, &image);
+  PluginRunRequest missing = Request(kPluginFirstCommand + 8, &image);
   EXPECT_EQ(RunPluginFilter(missing), kBadArgument);
   PluginRunRequest scanning = Request(kPluginFirstCommand, &image);
   scanning.scanning = true;
@@ -214,6 +215,27 @@ TEST_F(PluginRunnerTest, SuitesServeTheFilterAndTheirMemoryIsReclaimed) {
   ForgetPluginParameters(parameters);
   EXPECT_EQ(LivePluginHandles(), 0u);
   EXPECT_EQ(PluginHandleSuite().get_size(handle), 0);  // gone: refused, not touched
+}
+
+// A bitmap filter runs on a 1-bit image: every pixel it writes non-zero
+// (the inverter writes 255) is set, and the image stays 1-bit.
+TEST_F(PluginRunnerTest, BitmapFilterRunsOnAOneBitImage) {
+  HDIB image;
+  ASSERT_EQ(CreateDIB(&image, 11, 3, 1, false, 0, 0, 0), kOk);
+  PluginRunRequest request = Request(kPluginFirstCommand + 7, &image);
+  ASSERT_EQ(RunPluginFilter(request), kOk);
+  EXPECT_EQ(LayoutOf(image).bits, 1u);
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 11; ++x) {
+      int index = -1;
+      GetDIBPixelColor(x, y, image, &index);
+      EXPECT_EQ(index, 1) << x << "," << y;
+    }
+  // A 24-bit image is not for a bitmap-only filter (1515).
+  HDIB rgb = testing::NoisyImage();
+  PluginRunRequest refused = Request(kPluginFirstCommand + 7, &rgb);
+  EXPECT_EQ(RunPluginFilter(refused), kBadArgument);
+  EXPECT_EQ(user.messages.size(), 1u);
 }
 
 }  // namespace
