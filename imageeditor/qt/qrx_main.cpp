@@ -114,8 +114,8 @@ QPointer<CColorPaletteBar> g_colour_bar;
 // The plug-in filters: their scan, menu place and runs.
 QPointer<PluginFilterRoute> g_plugins;
 
-// "ﾌﾟﾗｸﾞｲﾝ ﾌｨﾙﾀ(&L)" in the image menu: the scan starts now; a chosen filter
-// runs on the active image view's document.
+// "ﾌﾟﾗｸﾞｲﾝ ﾌｨﾙﾀ(&L)" in the image menu and the scan of the plug-in folder;
+// a chosen filter runs on the active image view's document.
 void InstallPluginFilters(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_menu) {
   g_plugins = new PluginFilterRoute(*app.settings, &frame);
   g_plugins->choose_colour = [&app](RgbColour initial) {
@@ -124,7 +124,10 @@ void InstallPluginFilters(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_m
   g_plugins->AttachMenu(image_menu, kPluginMenuPosition, [&frame](int id) {
     if (CQRXView* view = ActiveView(frame)) view->OnCommand(id);
   });
-  g_plugins->Rescan();
+  // The scan starts once start-up is over (after the first document).
+  QTimer::singleShot(0, g_plugins, [] {
+    if (g_plugins) g_plugins->Rescan();
+  });
 }
 
 std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {

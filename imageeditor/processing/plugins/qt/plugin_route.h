@@ -54,6 +54,8 @@ class PluginFilterRoute : public QObject, public ImageCommandRoute {
   // The last complete list; none while a scan runs or with plug-ins off.
   const PluginList* list() const { return list_.get(); }
   bool running() const { return running_doc_ != nullptr; }
+  // The filters' parameters kept from their last successful runs.
+  const std::map<int, void*>& kept_parameters() const { return parameters_; }
 
   // ImageCommandRoute.
   bool IsEnabled(int id, const CQRXDoc& doc) const override;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <pthread.h>
+
 #include "imageeditor/processing/plugins/sdk/qrx_filter.h"
 
 extern "C" __attribute__((visibility("default"))) void InvertFilter(int16_t selector, QrxFilterRecord* r,
@@ -194,4 +196,18 @@ extern "C" __attribute__((visibility("default"))) void SuitesFilter(int16_t sele
   if (*result == 0 && (r->display_pixels(&map, &shown, 1, 0, &target) != 0 ||
                        pixels[2] != 0x0A141Eu || pixels[3] != 0x28323Cu || pixels[0] != 0))
     *result = -4009;
+}
+
+/* Notes in its parameters the thread of its parameters call and the thread
+ * of its start. */
+extern "C" __attribute__((visibility("default"))) void ThreadsFilter(int16_t selector,
+                                                                    QrxFilterRecord* r, intptr_t*,
+                                                                    int16_t* result) {
+  *result = 0;
+  if (selector == qrxSelectorParameters) {
+    if (!r->parameters) r->parameters = std::calloc(2, sizeof(pthread_t));
+    static_cast<pthread_t*>(r->parameters)[0] = pthread_self();
+  } else if (selector == qrxSelectorStart) {
+    static_cast<pthread_t*>(r->parameters)[1] = pthread_self();
+  }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -61,7 +62,8 @@ class PluginRouteTest : public ::testing::Test {
     const fs::path section = folder / "section.bin";
     std::ofstream(section, std::ios::binary)
         << PluginResourceBytes("PiPL", "1", Pipl("Invert", "InvertFilter")) +
-               PluginResourceBytes("PiPL", "2", Pipl("Wait for Esc", "WaitForStopFilter"));
+               PluginResourceBytes("PiPL", "2", Pipl("Wait for Esc", "WaitForStopFilter")) +
+               PluginResourceBytes("PiPL", "3", Pipl("Threads", "ThreadsFilter"));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -145,6 +147,20 @@ TEST_F(PluginRouteTest, EscInTheViewStopsTheRunAndKeepsTheImage) {
   EXPECT_FALSE(doc.IsBusy());
   EXPECT_TRUE(route.Rescan());  // free again after the run
   EXPECT_TRUE(WaitUntil([this] { return !route.scanning(); }));
+}
+
+// The filter's parameters dialog runs on the user-interface thread, its
+// processing on a worker.
+TEST_F(PluginRouteTest, ParametersOnTheUiThreadProcessingOnAWorker) {
+  Scan();
+  QAction* threads = FindAction(&image_menu, "Threads");
+  ASSERT_NE(threads, nullptr);
+  threads->trigger();
+  const auto kept = route.kept_parameters().find(threads->data().toInt());
+  ASSERT_NE(kept, route.kept_parameters().end());
+  const auto* ids = static_cast<const pthread_t*>(kept->second);
+  EXPECT_TRUE(pthread_equal(ids[0], pthread_self()));
+  EXPECT_FALSE(pthread_equal(ids[1], pthread_self()));
 }
 
 TEST_F(PluginRouteTest, SwitchedOffPluginsLeaveNoMenuPlace) {
