@@ -5,6 +5,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
 
 #include "imageeditor/processing/image_job.h"
@@ -18,6 +19,8 @@
 namespace imageeditor {
 
 namespace {
+
+constexpr const char* kApplyingText = "適用しています - ";  // 1493
 
 FilterDocumentParts PartsOf(CQRXDoc& doc) {
   FilterDocumentParts parts;
@@ -150,8 +153,16 @@ void PluginFilterRoute::Run(int id, CQRXDoc& doc, ImageJobView& view) {
     worker.join();
     return result;
   };
+  // With Ctrl held the filter shows its about box instead.
+  if (!scanning_ && list && (show_about ? show_about() : (QGuiApplication::queryKeyboardModifiers() &
+                                                          Qt::ControlModifier) != 0)) {
+    if (const Status status = ShowPluginAbout(list.get(), id); StatusCodeOf(status) == kMissingLibrary)
+      ReportError(status);
+    emit runFinished(static_cast<int>(kCancelled));
+    return;
+  }
   if (const PluginFilter* filter = list ? list->FindFilter(id) : nullptr)
-    view.ShowProgressText(filter->name);
+    view.ShowProgressText(std::string(kApplyingText) + filter->name);
 
   abort_.Reset();
   running_doc_ = &doc;

@@ -64,6 +64,9 @@ class PluginFilterRoute : public QObject, public ImageCommandRoute {
 
   // The colour dialog of the filters' colour services; none: cancelled.
   std::function<std::optional<RgbColour>(RgbColour start)> choose_colour;
+  // Whether the chosen filter shows its about box instead of running;
+  // none: while Ctrl is held.
+  std::function<bool()> show_about;
 
  signals:
   void scanFinished();

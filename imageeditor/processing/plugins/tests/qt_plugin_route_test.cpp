@@ -120,6 +120,12 @@ TEST_F(PluginRouteTest, ChosenFilterRunsOnTheImageWithOneUndoStep) {
   doc.OnEditUndo();
   EXPECT_EQ(doc.image, before);
   EXPECT_TRUE(user.messages.empty());
+  // With Ctrl held: the about box, and the image stays.
+  route.show_about = [] { return true; };
+  const HDIB kept = doc.image;
+  invert->trigger();
+  EXPECT_EQ(StatusCodeOf(static_cast<Status>(finished)), kCancelled);
+  EXPECT_EQ(doc.image, kept);
 }
 
 TEST_F(PluginRouteTest, EscInTheViewStopsTheRunAndKeepsTheImage) {
