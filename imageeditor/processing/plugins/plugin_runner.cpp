@@ -71,8 +71,14 @@ class LoadedFilter : public FilterCalls {
           std::copy(info->components, info->components + 3, rgb);
         if (!request.choose_colour) return 1;
         const auto clamp = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
-        const std::optional<RgbColour> chosen =
-            request.choose_colour({clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2])});
+        const RgbColour start{clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2])};
+        std::optional<RgbColour> chosen;
+        // The dialog belongs to the user-interface thread.
+        const auto ask = [&] { chosen = request.choose_colour(start); };
+        if (request.on_ui_thread)
+          request.on_ui_thread(ask);
+        else
+          ask();
         if (!chosen) return 1;
         const std::int16_t picked[4] = {chosen->red, chosen->green, chosen->blue, 0};
         if (ConvertPluginColour(kSpaceRgb, picked, info->result_space, info->components) != 0)

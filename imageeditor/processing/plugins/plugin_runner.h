@@ -36,7 +36,8 @@ struct PluginRunRequest {
   // calling thread. The program runs the processing loop on a worker (so
   // that the UI thread keeps taking Esc for the abort question) and hands
   // back to the UI thread, waiting, what must happen there: the filter's
-  // parameters dialog (selector 1) and the first stop's beep.
+  // parameters dialog (selector 1), the colour dialog and the first stop's
+  // beep.
   std::function<int(const std::function<int()>& loop)> run_loop;
   std::function<void(const std::function<void()>& call)> on_ui_thread;
 };

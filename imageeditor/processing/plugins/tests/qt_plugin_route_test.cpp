@@ -63,7 +63,8 @@ class PluginRouteTest : public ::testing::Test {
     std::ofstream(section, std::ios::binary)
         << PluginResourceBytes("PiPL", "1", Pipl("Invert", "InvertFilter")) +
                PluginResourceBytes("PiPL", "2", Pipl("Wait for Esc", "WaitForStopFilter")) +
-               PluginResourceBytes("PiPL", "3", Pipl("Threads", "ThreadsFilter"));
+               PluginResourceBytes("PiPL", "3", Pipl("Threads", "ThreadsFilter")) +
+               PluginResourceBytes("PiPL", "4", Pipl("Services", "ServicesFilter"));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -155,9 +156,9 @@ TEST_F(PluginRouteTest, EscInTheViewStopsTheRunAndKeepsTheImage) {
   EXPECT_TRUE(WaitUntil([this] { return !route.scanning(); }));
 }
 
-// The filter's parameters dialog runs on the user-interface thread, its
-// processing on a worker.
-TEST_F(PluginRouteTest, ParametersOnTheUiThreadProcessingOnAWorker) {
+// The filter's parameters dialog and the colour dialog of its colour
+// services run on the user-interface thread, its processing on a worker.
+TEST_F(PluginRouteTest, DialogsOnTheUiThreadProcessingOnAWorker) {
   Scan();
   QAction* threads = FindAction(&image_menu, "Threads");
   ASSERT_NE(threads, nullptr);
@@ -167,6 +168,17 @@ TEST_F(PluginRouteTest, ParametersOnTheUiThreadProcessingOnAWorker) {
   const auto* ids = static_cast<const pthread_t*>(kept->second);
   EXPECT_TRUE(pthread_equal(ids[0], pthread_self()));
   EXPECT_FALSE(pthread_equal(ids[1], pthread_self()));
+
+  bool asked_on_ui_thread = false;
+  route.choose_colour = [&](RgbColour) -> std::optional<RgbColour> {
+    asked_on_ui_thread = pthread_equal(pthread_self(), ids[0]);
+    return std::nullopt;  // cancelled, as the filter expects
+  };
+  int finished = -1;
+  QObject::connect(&route, &PluginFilterRoute::runFinished, [&](int status) { finished = status; });
+  FindAction(&image_menu, "Services")->trigger();
+  EXPECT_EQ(finished, static_cast<int>(kOk)) << (user.messages.empty() ? "" : user.messages[0].text);
+  EXPECT_TRUE(asked_on_ui_thread);
 }
 
 TEST_F(PluginRouteTest, SwitchedOffPluginsLeaveNoMenuPlace) {
