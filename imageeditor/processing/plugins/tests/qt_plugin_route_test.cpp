@@ -137,9 +137,10 @@ TEST_F(PluginRouteTest, EscInTheViewStopsTheRunAndKeepsTheImage) {
   const HDIB before = doc.image;
   bool refused_while_running = false;
   QTimer::singleShot(100, &view, [&] {
-    // While the filter works the document is busy and a rescan is refused.
+    // While the filter works the document is busy, its window stays and a
+    // rescan is refused.
     refused_while_running = doc.IsBusy() && route.running() && !route.Rescan() &&
-                            !view.IsCommandEnabled(kPluginFirstCommand);
+                            !view.IsCommandEnabled(kPluginFirstCommand) && !view.close();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&view, &esc);
   });
@@ -148,7 +149,7 @@ TEST_F(PluginRouteTest, EscInTheViewStopsTheRunAndKeepsTheImage) {
   wait->trigger();
   EXPECT_TRUE(refused_while_running);
   EXPECT_EQ(StatusCodeOf(static_cast<Status>(finished)), kCancelled);
-  EXPECT_EQ(user.beeps.size(), 1u);  // the abort question's one beep
+  EXPECT_EQ(user.beeps.size(), 2u);  // the refused close, the abort question's one
   EXPECT_EQ(doc.image, before);
   EXPECT_FALSE(doc.undo().valid);
   EXPECT_FALSE(doc.IsBusy());
