@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -287,6 +288,8 @@ Status RunPluginFilter(PluginRunRequest& request) {
   record.whole_width = static_cast<int16_t>(image.width);
   record.whole_height = static_cast<int16_t>(image.height);
   record.planes = image.bits == 24 ? 3 : 1;
+  record.max_space = static_cast<int32_t>(std::min<std::int64_t>(
+      std::int64_t{3} * image.width * image.height * record.planes, INT32_MAX));
   record.image_mode = static_cast<int16_t>(PluginImageMode(image.bits, grey));
   record.resolution = kPluginResolution;
   record.filter_rect = ToQrx(setup.filter_rect);

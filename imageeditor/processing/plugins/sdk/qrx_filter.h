@@ -173,7 +173,7 @@ typedef struct QrxFilterRecord {
   uint8_t* out_data;
   const uint8_t* mask_data;
   int32_t mask_row_bytes;
-  int32_t reserved;
+  int32_t max_space;                                   /* 3 x whole width x height x planes */
   /* Kept between successful runs of the filter while the list stands. The
    * filter's library is unloaded after each run, so this must be memory
    * from malloc(), never the library's own data; the host frees it with

@@ -144,7 +144,8 @@ extern "C" __attribute__((visibility("default"))) void SuitesFilter(int16_t sele
   const QrxHandleProcs* handles = r->handle_procs;
   if (!buffers || buffers->version != 2 || buffers->count != 5 || !handles ||
       handles->count != 7 || !r->resource_procs || r->resource_procs->version != 3 ||
-      !r->image_services_procs || !r->property_procs || !r->display_pixels) {
+      !r->image_services_procs || !r->property_procs || !r->display_pixels ||
+      r->max_space != 3 * r->whole_width * r->whole_height * r->planes) {
     *result = -4001;
     return;
   }
