@@ -1,7 +1,9 @@
 #include "imageeditor/processing/plugins/qt/plugin_route.h"
 
+#include <atomic>
 #include <thread>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -142,14 +144,26 @@ void PluginFilterRoute::Run(int id, CQRXDoc& doc, ImageJobView& view) {
     else
       QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
   };
-  request.run_loop = [](const std::function<int()>& loop) {
+  request.run_loop = [this](const std::function<int()>& loop) {
     int result = 0;
+    std::atomic<bool> done{false};
     QEventLoop wait;
     std::thread worker([&] {
       result = loop();
+      done.store(true);
       QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection);
     });
-    wait.exec();
+    // The UI thread keeps taking events (Esc, the filter's calls back) until
+    // the worker ends. When the program is leaving, its loops end at once:
+    // the filter is asked to stop and its calls back are still served, so
+    // that the worker can end.
+    while (!done.load()) {
+      wait.exec();
+      if (!done.load()) {
+        abort_.RequestStop();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
+    }
     worker.join();
     return result;
   };
