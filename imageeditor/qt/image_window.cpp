@@ -1,5 +1,6 @@
 #include "imageeditor/qt/image_window.h"
 
+#include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -46,4 +47,12 @@ void CQRXImageWindow::paintEvent(QPaintEvent*) {
   const QPoint origin = ContentToClient({0, 0}, false, false);
   const QPoint end = ContentToClient({picture_.width(), picture_.height()}, false, false);
   painter.drawImage(QRect(origin, end), picture_);
+}
+
+void CQRXImageWindow::closeEvent(QCloseEvent* event) {
+  if (!document_->CanCloseFrame()) {
+    event->ignore();
+    return;
+  }
+  CZScrollView::closeEvent(event);
 }

@@ -43,6 +43,8 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A busy document's window stays (a job or filter still uses it).
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   imageeditor::QrxAppState* app_;

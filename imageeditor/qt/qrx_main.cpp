@@ -6,6 +6,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -13,6 +14,7 @@
 
 #include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/browser/qt/browser_window.h"
+#include "imageeditor/common/qt/browser_look.h"
 #include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/settings/qt/settings_qt.h"
 #include "imageeditor/settings/settings_commands.h"
@@ -22,6 +24,7 @@
 #include "imageeditor/processing/colour/paper_texture.h"
 #include "imageeditor/processing/dialogs/document_dialogs.h"
 #include "imageeditor/processing/dialogs/qt/image_menu.h"
+#include "imageeditor/processing/plugins/qt/plugin_route.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
@@ -108,6 +111,24 @@ QtToolDispatch* g_tools = nullptr;
 QPointer<CStyleBar> g_style_bar;
 // The colour bar, whose swatches follow the active image's colours.
 QPointer<CColorPaletteBar> g_colour_bar;
+// The plug-in filters: their scan, menu place and runs.
+QPointer<PluginFilterRoute> g_plugins;
+
+// "ﾌﾟﾗｸﾞｲﾝ ﾌｨﾙﾀ(&L)" in the image menu and the scan of the plug-in folder;
+// a chosen filter runs on the active image view's document.
+void InstallPluginFilters(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_menu) {
+  g_plugins = new PluginFilterRoute(*app.settings, &frame);
+  g_plugins->choose_colour = [&app](RgbColour initial) {
+    return ChooseColourWithCustomColours(*app.settings, initial);
+  };
+  g_plugins->AttachMenu(image_menu, kPluginMenuPosition, [&frame](int id) {
+    if (CQRXView* view = ActiveView(frame)) view->OnCommand(id);
+  });
+  // The scan starts once start-up is over (after the first document).
+  QTimer::singleShot(0, g_plugins, [] {
+    if (g_plugins) g_plugins->Rescan();
+  });
+}
 
 std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {
   std::vector<CQRXDoc*> documents;
@@ -193,6 +214,10 @@ void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
   QObject::connect(preferences, &QAction::triggered, &frame, [&frame, &app] {
     PreferenceEffects effects;
     effects.set_undo_mode = [&app](int mode) { app.undo_mode = mode; };
+    // Refused (beep) while a filter runs; the old list then stays.
+    effects.rescan_plugins = [] {
+      if (g_plugins && !g_plugins->Rescan()) platform::ErrorBeep();
+    };
     effects.set_palette_format = [&frame, &app](int colour, int number, bool changed) {
       app.tools.colour_mode = colour;
       app.tools.display_mode = number;
@@ -285,11 +310,15 @@ int main(int argc, char** argv) {
         splash->Show();
         auto frame = std::make_unique<CQRXMainFrame>(app.get());
         CQRXMainFrame* frame_ptr = frame.get();
+        // The browser's colour tables, small font and volume labels.
+        InstallBrowserLook(app->screen_depth, QApplication::font());
         g_image_menu = new ImageMenu(frame_ptr);
-        frame->menuBar()->addMenu(g_image_menu->BuildMenu(frame_ptr, [frame_ptr]() -> CQRXView* {
+        QMenu* image_menu = g_image_menu->BuildMenu(frame_ptr, [frame_ptr]() -> CQRXView* {
           QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
           return active ? qobject_cast<CQRXView*>(active->widget()) : nullptr;
-        }));
+        });
+        frame->menuBar()->addMenu(image_menu);
+        InstallPluginFilters(*frame_ptr, *app, image_menu);
         // "ｶﾗｰ(&C)": the colour commands run as jobs of kind 2 through the
         // same runner; the palette editor's cells take the colour dialog.
         g_image_menu->AddCommandRange(

@@ -1,5 +1,7 @@
 #include "imageeditor/common/qt/browser_look.h"
 
+#include <memory>
+
 #include <QtCore/QStorageInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
@@ -43,5 +45,35 @@ void InstallStorageLabelSource() {
     return storage.isValid() ? storage.name().toStdString() : std::string();
   });
 }
+
+namespace {
+
+struct LookHolder {
+  std::unique_ptr<BrowserLook> look;
+  ~LookHolder() {
+    if (look) FreeStartupColorData(&look->colour_data);
+  }
+};
+LookHolder& Holder() {
+  static LookHolder holder;
+  return holder;
+}
+
+}  // namespace
+
+const BrowserLook& InstallBrowserLook(int screen_depth, const QFont& screen_font) {
+  LookHolder& holder = Holder();
+  if (!holder.look) {
+    auto look = std::make_unique<BrowserLook>();
+    LoadStartupColorData(screen_depth, &look->colour_data);
+    look->small_font = CreateSmallFont(screen_font);
+    look->small_font_height = SmallFontHeight(look->small_font);
+    InstallStorageLabelSource();
+    holder.look = std::move(look);
+  }
+  return *holder.look;
+}
+
+const BrowserLook* InstalledBrowserLook() { return Holder().look.get(); }
 
 }  // namespace imageeditor

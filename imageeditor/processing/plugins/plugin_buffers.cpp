@@ -24,7 +24,7 @@ constexpr const char* kStillLoadingText =
 // The image's planes and whether the rectangle and planes fit it.
 bool Fits(const DibLayout& layout, const VRect& rect, int first, int last) {
   const int planes = layout.bits == 24 ? 3 : 1;
-  return layout.valid && (layout.bits == 8 || layout.bits == 24) && rect.left >= 0 &&
+  return layout.valid && (layout.bits == 1 || layout.bits == 8 || layout.bits == 24) && rect.left >= 0 &&
          rect.top >= 0 && rect.right <= static_cast<int>(layout.width) &&
          rect.bottom <= static_cast<int>(layout.height) && first >= 0 && first <= last &&
          last < planes;
@@ -34,6 +34,21 @@ bool Fits(const DibLayout& layout, const VRect& rect, int first, int last) {
 std::size_t PlaneOffset(std::uint32_t bits, int x, int plane) {
   return bits == 24 ? static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(2 - plane)
                     : static_cast<std::size_t>(x);
+}
+
+// A pixel of a 1-bit row is its index, 0 or 1, as a byte; a stored byte
+// other than 0 sets the bit.
+std::uint8_t ReadPlaneByte(const std::uint8_t* row, std::uint32_t bits, int x, int plane) {
+  if (bits == 1) return static_cast<std::uint8_t>(row[x >> 3] >> (7 - (x & 7)) & 1);
+  return row[PlaneOffset(bits, x, plane)];
+}
+void WritePlaneByte(std::uint8_t* row, std::uint32_t bits, int x, int plane, std::uint8_t value) {
+  if (bits != 1) {
+    row[PlaneOffset(bits, x, plane)] = value;
+    return;
+  }
+  const auto bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
+  row[x >> 3] = static_cast<std::uint8_t>(value ? row[x >> 3] | bit : row[x >> 3] & ~bit);
 }
 
 }  // namespace
@@ -69,7 +84,7 @@ int FillPlaneBuffer(const HDIB& image, std::vector<std::uint8_t>* buffer, const 
     std::uint8_t* out = buffer->data() + static_cast<std::size_t>(r) * stride;
     for (int c = 0; c < rect.width(); ++c)
       for (int p = 0; p < planes; ++p)
-        out[c * planes + p] = row[PlaneOffset(layout.bits, rect.left + c, first_plane + p)];
+        out[c * planes + p] = ReadPlaneByte(row, layout.bits, rect.left + c, first_plane + p);
   }
   *row_bytes = stride;
   return kPluginOk;
@@ -89,7 +104,7 @@ int StoreOutBuffer(HDIB& image, const VRect& rect, int first_plane, int last_pla
     const std::uint8_t* in = data + static_cast<std::size_t>(r) * stride;
     for (int c = 0; c < rect.width(); ++c)
       for (int p = 0; p < planes; ++p)
-        row[PlaneOffset(layout.bits, rect.left + c, first_plane + p)] = in[c * planes + p];
+        WritePlaneByte(row, layout.bits, rect.left + c, first_plane + p, in[c * planes + p]);
   }
   return kPluginOk;
 }

@@ -39,12 +39,13 @@ int RoundFixed(std::int32_t value);
 
 // The bytes of the image's pixels inside `rect` for planes first..last
 // (plane 0 red, 1 green, 2 blue of a 24-bit image; the pixel byte of an
-// 8-bit one), rows top to bottom, `row_bytes` = planes x width. An empty
+// 8-bit one; the pixel's index, 0 or 1, of a 1-bit one), rows top to bottom, `row_bytes` = planes x width. An empty
 // rectangle gives no bytes and row bytes 0. 0; -30100 for a rectangle
 // outside the image or planes it lacks; 102 out of memory.
 int FillPlaneBuffer(const HDIB& image, std::vector<std::uint8_t>* buffer, const VRect& rect,
                     int first_plane, int last_plane, int* row_bytes);
-// The bytes back into the same places; 0 or -30100.
+// The bytes back into the same places (into a 1-bit image any byte but 0
+// sets the pixel); 0 or -30100.
 int StoreOutBuffer(HDIB& image, const VRect& rect, int first_plane, int last_plane,
                    const std::uint8_t* data, std::size_t size);
 // One byte per pixel of an 8-bit mask inside `mask_rect`, which counts from

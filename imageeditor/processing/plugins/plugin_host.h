@@ -33,6 +33,7 @@ class PluginAbort {
  public:
   void RequestStop() { requested_.store(true); }
   bool ShouldStop();  // beeps on the first stop
+  bool requested() const { return requested_.load(); }
   void Reset() {
     requested_.store(false);
     beeped_ = false;

@@ -1,5 +1,8 @@
 #include "imageeditor/processing/plugins/plugin_list.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +91,7 @@ PluginScanSettings ReadPluginScanSettings(const platform::Profile& profile) {
   settings.folder = profile.GetString("ImageProcessingFilter", "Directory", DefaultFolder());
   if (settings.folder == "C:\\") settings.folder = DefaultFolder();
   settings.recursive = profile.GetInt("ImageProcessingFilter", "Recursive", 1) != 0;
+  settings.priority = std::clamp(profile.GetInt("General", "PluginLoadPriority", 0), -2, 2);
   return settings;
 }
 
@@ -116,6 +120,10 @@ bool PluginScanner::Start(const PluginScanSettings& settings) {
   }
   busy_.store(true);
   thread_ = std::thread([this, settings] {
+    // A lower priority lowers the scan thread's scheduling; a higher one
+    // cannot be had without privileges and runs normal.
+    if (settings.priority < 0)
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), -5 * settings.priority);
     auto list = std::make_shared<const PluginList>(ScanPluginFolder(settings, stop_));
     {
       std::lock_guard<std::mutex> lock(mutex_);

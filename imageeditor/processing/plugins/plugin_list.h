@@ -57,9 +57,11 @@ struct PluginScanSettings {
   bool enabled = true;
   std::string folder;
   bool recursive = true;
+  int priority = 0;  // -2..2 of the scan thread
 };
 // "ImageProcessingFilter": "Enable" (1), "Directory" (the per-user plug-in
-// folder; a stored "C:\" means it too), "Recursive" (1).
+// folder; a stored "C:\" means it too), "Recursive" (1), and
+// "General"/"PluginLoadPriority" (0, held to -2..2).
 PluginScanSettings ReadPluginScanSettings(const platform::Profile& profile);
 
 // Walks the folder (sub-folders when recursive; names beginning with a dot

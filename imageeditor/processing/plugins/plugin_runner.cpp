@@ -3,12 +3,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "imageeditor/processing/plugins/plugin_run.h"
+#include "imageeditor/processing/plugins/plugin_suites.h"
 #include "imageeditor/processing/plugins/sdk/qrx_filter.h"
 
 namespace imageeditor {
@@ -33,7 +35,11 @@ class LoadedFilter : public FilterCalls {
     host_ = &host;
     ToRecord(run);
     std::int16_t result = 0;
-    entry_(static_cast<std::int16_t>(selector), &record_, &data_, &result);
+    const auto call = [&] { entry_(static_cast<std::int16_t>(selector), &record_, &data_, &result); };
+    if (selector == qrxSelectorParameters && request_.on_ui_thread)
+      request_.on_ui_thread(call);
+    else
+      call();
     FromRecord(run);
     current_ = nullptr;
     return result;
@@ -47,7 +53,12 @@ class LoadedFilter : public FilterCalls {
     return static_cast<int16_t>(status);
   }
   static int32_t Abort() {
-    return current_ && current_->request_.abort && current_->request_.abort->ShouldStop() ? 1 : 0;
+    if (!current_ || !current_->request_.abort || !current_->request_.abort->requested()) return 0;
+    PluginAbort& abort = *current_->request_.abort;
+    if (!current_->request_.on_ui_thread) return abort.ShouldStop() ? 1 : 0;
+    bool stop = false;
+    current_->request_.on_ui_thread([&] { stop = abort.ShouldStop(); });
+    return stop ? 1 : 0;
   }
   static int16_t ColourServices(QrxColorServicesInfo* info) {
     if (!info || info->info_size != static_cast<int32_t>(sizeof(QrxColorServicesInfo)))
@@ -61,8 +72,14 @@ class LoadedFilter : public FilterCalls {
           std::copy(info->components, info->components + 3, rgb);
         if (!request.choose_colour) return 1;
         const auto clamp = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
-        const std::optional<RgbColour> chosen =
-            request.choose_colour({clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2])});
+        const RgbColour start{clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2])};
+        std::optional<RgbColour> chosen;
+        // The dialog belongs to the user-interface thread.
+        const auto ask = [&] { chosen = request.choose_colour(start); };
+        if (request.on_ui_thread)
+          request.on_ui_thread(ask);
+        else
+          ask();
         if (!chosen) return 1;
         const std::int16_t picked[4] = {chosen->red, chosen->green, chosen->blue, 0};
         if (ConvertPluginColour(kSpaceRgb, picked, info->result_space, info->components) != 0)
@@ -96,6 +113,13 @@ class LoadedFilter : public FilterCalls {
                                   request.parts.mask_channel != nullptr);
     return 0;
   }
+  // The property suite: reading as the record's routine, setting keeps
+  // nothing.
+  static int16_t SuiteGetProperty(uint32_t, uint32_t key, int32_t index, intptr_t* simple,
+                                  void** complex_value) {
+    return GetProperty(key, index, simple, complex_value);
+  }
+  static int16_t SuiteSetProperty(uint32_t, uint32_t, int32_t, intptr_t, void*) { return 0; }
   static void Progress(int32_t done, int32_t total) {
     if (current_ && current_->request_.progress)
       current_->request_.progress(PluginProgressPercent(done, total));
@@ -140,6 +164,26 @@ class LoadedFilter : public FilterCalls {
   intptr_t data_ = 0;
 };
 
+// The host's routines and suites every record carries.
+void FillHostSuites(QrxFilterRecord& record) {
+  static const QrxPropertyProcs properties = {1, 2, &LoadedFilter::SuiteGetProperty,
+                                              &LoadedFilter::SuiteSetProperty};
+  record.record_size = sizeof(QrxFilterRecord);
+  record.host_signature = kPluginHostSignature;
+  record.get_property = &LoadedFilter::GetProperty;
+  record.buffer_procs = &PluginBufferSuite();
+  record.handle_procs = &PluginHandleSuite();
+  record.resource_procs = &PluginResourceSuite();
+  record.image_services_procs = &PluginImageServicesSuite();
+  record.property_procs = &properties;
+  record.display_pixels = &PluginDisplayPixels;
+}
+
+// Buffers are scratch memory of one call or run: what is left is freed.
+struct BuffersOfTheRun {
+  ~BuffersOfTheRun() { FreePluginBuffers(); }
+};
+
 struct Library {
   void* handle = nullptr;
   ~Library() {
@@ -152,6 +196,8 @@ struct Library {
 void ForgetPluginParameters(std::map<int, void*>& parameters) {
   for (auto& [id, block] : parameters) std::free(block);
   parameters.clear();
+  // Handles may be held in the parameters: they go with them.
+  DisposePluginHandles();
 }
 
 bool IsGreyImage(const HDIB& image) {
@@ -187,13 +233,14 @@ Status LoadFilter(const PluginList* list, int command_id, Library* library, QrxF
 }  // namespace
 
 Status ShowPluginAbout(const PluginList* list, int command_id) {
+  if (g_running.load()) return kCancelled;  // the run's buffers are not the box's
   Library library;
   QrxFilterEntry entry = nullptr;
   const PluginFilter* filter = nullptr;
   if (const Status s = LoadFilter(list, command_id, &library, &entry, &filter); Failed(s)) return s;
   QrxFilterRecord record{};
-  record.record_size = sizeof(QrxFilterRecord);
-  record.host_signature = kPluginHostSignature;
+  FillHostSuites(record);
+  BuffersOfTheRun buffers;
   intptr_t data = 0;
   std::int16_t result = 100;
   entry(qrxSelectorAbout, &record, &data, &result);
@@ -230,18 +277,19 @@ Status RunPluginFilter(PluginRunRequest& request) {
     return s;
 
   QrxFilterRecord record{};
-  record.record_size = sizeof(QrxFilterRecord);
-  record.host_signature = kPluginHostSignature;
+  FillHostSuites(record);
+  BuffersOfTheRun buffers;
   record.abort_proc = &LoadedFilter::Abort;
   record.progress_proc = &LoadedFilter::Progress;
   record.advance_state = &LoadedFilter::AdvanceState;
   record.color_services = &LoadedFilter::ColourServices;
-  record.get_property = &LoadedFilter::GetProperty;
   record.image_width = static_cast<int16_t>(setup.width);
   record.image_height = static_cast<int16_t>(setup.height);
   record.whole_width = static_cast<int16_t>(image.width);
   record.whole_height = static_cast<int16_t>(image.height);
   record.planes = image.bits == 24 ? 3 : 1;
+  record.max_space = static_cast<int32_t>(std::min<std::int64_t>(
+      std::int64_t{3} * image.width * image.height * record.planes, INT32_MAX));
   record.image_mode = static_cast<int16_t>(PluginImageMode(image.bits, grey));
   record.resolution = kPluginResolution;
   record.filter_rect = ToQrx(setup.filter_rect);
@@ -272,7 +320,9 @@ Status RunPluginFilter(PluginRunRequest& request) {
   FilterRunHost host(*setup.source, setup.mask, run);
   LoadedFilter calls(entry, record, request);
   if (request.progress) request.progress(0);
-  if (const int result = host.Run(calls); result != 0) return PluginErrorToStatus(result);
+  const int result =
+      request.run_loop ? request.run_loop([&] { return host.Run(calls); }) : host.Run(calls);
+  if (result != 0) return PluginErrorToStatus(result);
   // Kept only after a run that succeeded.
   if (request.parameters) (*request.parameters)[request.command_id] = record.parameters;
   return ApplyFilterResult(request.parts, std::move(host.result()),

@@ -32,6 +32,14 @@ struct PluginRunRequest {
   std::map<int, void*>* parameters = nullptr;
   // The colour dialog of colour services (none: cancelled).
   std::function<std::optional<RgbColour>(RgbColour start)> choose_colour;
+  // Where the filter's calls run. Without these everything runs in the
+  // calling thread. The program runs the processing loop on a worker (so
+  // that the UI thread keeps taking Esc for the abort question) and hands
+  // back to the UI thread, waiting, what must happen there: the filter's
+  // parameters dialog (selector 1), the colour dialog and the first stop's
+  // beep.
+  std::function<int(const std::function<int()>& loop)> run_loop;
+  std::function<void(const std::function<void()>& call)> on_ui_thread;
 };
 
 // 0; 100 (the scan runs: message 33318; or the plug-in cancelled), 101 (no
@@ -41,11 +49,12 @@ struct PluginRunRequest {
 Status RunPluginFilter(PluginRunRequest& request);
 
 // The filter's about box: its library loaded, the entry called with selector
-// 0 and unloaded. 0; 101 (an id below 40100 or not listed), 102 (no list),
-// 104 (library or entry point missing).
+// 0 and unloaded. 0; 100 (a filter runs), 101 (an id below 40100 or not
+// listed), 102 (no list), 104 (library or entry point missing).
 Status ShowPluginAbout(const PluginList* list, int command_id);
 
-// Frees the kept parameters and empties the map.
+// Frees the kept parameters, empties the map and disposes the handles the
+// filters left.
 void ForgetPluginParameters(std::map<int, void*>& parameters);
 
 // Whether an 8-bit image's colour table is the grey ramp.

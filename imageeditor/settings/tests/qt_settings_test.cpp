@@ -9,6 +9,7 @@
 #include "imageeditor/common/qt/browser_look.h"
 #include "imageeditor/settings/preferences_pages.h"
 #include "imageeditor/settings/qt/settings_qt.h"
+#include "platform/user_services.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace imageeditor {
@@ -47,6 +48,19 @@ TEST(QtSettingsTest, SmallFontCursorAndVolumeLabels) {
   // Whatever the label, asking is safe; a path without a root has none.
   GetVolumeLabelOfPath("/");
   EXPECT_EQ(GetVolumeLabelOfPath("relative"), "");
+  SetVolumeLabelSource(nullptr);
+}
+
+// The frame installs the look once; a missing "QCD.DAT" is told once.
+TEST(QtSettingsTest, BrowserLookIsMadeOnce) {
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope(&user);
+  EXPECT_EQ(InstalledBrowserLook(), nullptr);
+  const BrowserLook& look = InstallBrowserLook(24, QApplication::font());
+  EXPECT_EQ(&InstallBrowserLook(24, QApplication::font()), &look);
+  EXPECT_EQ(InstalledBrowserLook(), &look);
+  EXPECT_EQ(look.small_font.pixelSize(), 12);
+  EXPECT_EQ(user.messages.size(), look.colour_data.loaded ? 0u : 1u);
   SetVolumeLabelSource(nullptr);
 }
 

@@ -43,6 +43,29 @@ TEST(PluginBufferTest, PlanesInRedGreenBlueOrderAndBack) {
   EXPECT_EQ(GetDIBPixelColor(0, 1, image) >> 8 & 0xFF, 100u);
 }
 
+// A 1-bit image serves each pixel's index as a byte, across byte borders,
+// and takes back any non-zero byte as a set pixel.
+TEST(PluginBufferTest, BitmapPixelsAsBytesAndBack) {
+  HDIB image;
+  ASSERT_EQ(CreateDIB(&image, 10, 2, 1, false, 0, 0, 0), kOk);
+  const auto index = [&image](std::uint32_t x, std::uint32_t y) {
+    int i = -1;
+    GetDIBPixelColor(x, y, image, &i);
+    return i;
+  };
+  const std::uint8_t set[] = {1, 0, 1, 1};  // row 1, columns 6-9
+  ASSERT_EQ(StoreOutBuffer(image, {1, 6, 2, 10}, 0, 0, set, 4), 0);
+  std::vector<std::uint8_t> buffer;
+  int row_bytes = 0;
+  ASSERT_EQ(FillPlaneBuffer(image, &buffer, {0, 5, 2, 10}, 0, 0, &row_bytes), 0);
+  EXPECT_EQ(row_bytes, 5);
+  EXPECT_EQ(buffer, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 1, 0, 1, 1}));
+  const std::uint8_t out[] = {0, 200, 0, 0};
+  ASSERT_EQ(StoreOutBuffer(image, {1, 6, 2, 10}, 0, 0, out, 4), 0);
+  for (std::uint32_t x = 0; x < 10; ++x) EXPECT_EQ(index(x, 1), x == 7 ? 1 : 0) << x;
+  EXPECT_EQ(FillPlaneBuffer(image, &buffer, {0, 0, 1, 1}, 0, 1, &row_bytes), kPluginBadParameters);
+}
+
 TEST(PluginBufferTest, RequestsOutsideTheImageAreRefused) {
   HDIB image = Rgb();
   const HDIB before = image;

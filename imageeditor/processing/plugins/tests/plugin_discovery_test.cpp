@@ -229,6 +229,9 @@ TEST(PluginSettingsTest, OldDefaultFolderMeansTheUsersFolder) {
   EXPECT_EQ(ReadPluginScanSettings(profile).folder, defaults.folder);
   profile.WriteString("ImageProcessingFilter", "Directory", "c:\\");
   EXPECT_EQ(ReadPluginScanSettings(profile).folder, "c:\\");
+  EXPECT_EQ(defaults.priority, 0);
+  profile.WriteInt("General", "PluginLoadPriority", -7);
+  EXPECT_EQ(ReadPluginScanSettings(profile).priority, -2);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
 #include "imageeditor/processing/colour/tests/magick_compare.h"
 #include "imageeditor/processing/plugins/plugin_resources.h"
 #include "imageeditor/processing/plugins/plugin_runner.h"
+#include "imageeditor/processing/plugins/plugin_suites.h"
 #include "imageeditor/processing/plugins/sdk/qrx_filter.h"
 #include "platform/user_services.h"
 
@@ -21,7 +23,11 @@ namespace fs = std::filesystem;
 
 // The record's layout for 64-bit pointers, as plug-ins are built against it.
 TEST(FilterRecordTest, LayoutIsPinned) {
-  EXPECT_EQ(sizeof(QrxFilterRecord), 176u);
+  EXPECT_EQ(sizeof(QrxFilterRecord), 224u);
+  EXPECT_EQ(offsetof(QrxFilterRecord, buffer_procs), 176u);
+  EXPECT_EQ(offsetof(QrxFilterRecord, display_pixels), 216u);
+  EXPECT_EQ(sizeof(QrxPlane), 24u);
+  EXPECT_EQ(sizeof(QrxPixelMap), 40u);
   EXPECT_EQ(offsetof(QrxFilterRecord, abort_proc), 8u);
   EXPECT_EQ(offsetof(QrxFilterRecord, image_width), 32u);
   EXPECT_EQ(offsetof(QrxFilterRecord, filter_rect), 48u);
@@ -55,7 +61,9 @@ class PluginRunnerTest : public ::testing::Test {
                PluginResourceBytes("PiPL", "3", InverterPipl("Sampled", '\x10', "SampledFilter")) +
                PluginResourceBytes("PiPL", "4", InverterPipl("Past edge", '\x10', "PastEdgeFilter")) +
                PluginResourceBytes("PiPL", "5", InverterPipl("Services", '\x10', "ServicesFilter")) +
-               PluginResourceBytes("PiPL", "6", InverterPipl("Counting", '\x10', "CountingFilter"));
+               PluginResourceBytes("PiPL", "6", InverterPipl("Counting", '\x10', "CountingFilter")) +
+               PluginResourceBytes("PiPL", "7", InverterPipl("Suites", '\x10', "SuitesFilter")) +
+               PluginResourceBytes("PiPL", "8", InverterPipl("Bitmap", '\x80'));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -84,7 +92,7 @@ class PluginRunnerTest : public ::testing::Test {
 };
 
 TEST_F(PluginRunnerTest, InverterEqualsImageMagicksNegate) {
-  ASSERT_EQ(list.filter_count, 6);
+  ASSERT_EQ(list.filter_count, 8);
   HDIB image = testing::NoisyImage();
   const HDIB before = image;
   PluginRunRequest request = Request(kPluginFirstCommand, &image);
@@ -163,7 +171,7 @@ TEST_F(PluginRunnerTest, RefusalsBeforeTheFilterAndEsc) {
   const HDIB before = image;
   PluginRunRequest low = Request(kPluginFirstCommand - 1, &image);
   EXPECT_EQ(RunPluginFilter(low), kBadArgument);
-  PluginRunRequest missing = Request(kPluginFirstCommand + 7, &image);
+  PluginRunRequest missing = Request(kPluginFirstCommand + 8, &image);
   EXPECT_EQ(RunPluginFilter(missing), kBadArgument);
   PluginRunRequest scanning = Request(kPluginFirstCommand, &image);
   scanning.scanning = true;
@@ -187,6 +195,47 @@ TEST_F(PluginRunnerTest, RefusalsBeforeTheFilterAndEsc) {
   fs::remove(folder / "invert.so");
   PluginRunRequest gone = Request(kPluginFirstCommand, &image);
   EXPECT_EQ(RunPluginFilter(gone), kMissingLibrary);
+}
+
+// The record carries the host's suites; a buffer left allocated is freed
+// when the run ends, a handle kept in the parameters lives until they are
+// forgotten.
+TEST_F(PluginRunnerTest, SuitesServeTheFilterAndTheirMemoryIsReclaimed) {
+  HDIB image = testing::NoisyImage();
+  std::map<int, void*> parameters;
+  PluginRunRequest request = Request(kPluginFirstCommand + 6, &image);
+  request.parameters = &parameters;
+  ASSERT_EQ(RunPluginFilter(request), kOk) << (user.messages.empty() ? "" : user.messages[0].text);
+  EXPECT_EQ(LivePluginBuffers(), 0u);
+  ASSERT_EQ(parameters.count(kPluginFirstCommand + 6), 1u);
+  auto handle = *static_cast<QrxHandle*>(parameters[kPluginFirstCommand + 6]);
+  EXPECT_EQ(PluginHandleSuite().get_size(handle), 8);
+  EXPECT_EQ(PluginHandleSuite().lock(handle, 0)[0], 42);
+  EXPECT_EQ(LivePluginHandles(), 1u);
+  ForgetPluginParameters(parameters);
+  EXPECT_EQ(LivePluginHandles(), 0u);
+  EXPECT_EQ(PluginHandleSuite().get_size(handle), 0);  // gone: refused, not touched
+}
+
+// A bitmap filter runs on a 1-bit image: every pixel it writes non-zero
+// (the inverter writes 255) is set, and the image stays 1-bit.
+TEST_F(PluginRunnerTest, BitmapFilterRunsOnAOneBitImage) {
+  HDIB image;
+  ASSERT_EQ(CreateDIB(&image, 11, 3, 1, false, 0, 0, 0), kOk);
+  PluginRunRequest request = Request(kPluginFirstCommand + 7, &image);
+  ASSERT_EQ(RunPluginFilter(request), kOk);
+  EXPECT_EQ(LayoutOf(image).bits, 1u);
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 11; ++x) {
+      int index = -1;
+      GetDIBPixelColor(x, y, image, &index);
+      EXPECT_EQ(index, 1) << x << "," << y;
+    }
+  // A 24-bit image is not for a bitmap-only filter (1515).
+  HDIB rgb = testing::NoisyImage();
+  PluginRunRequest refused = Request(kPluginFirstCommand + 7, &rgb);
+  EXPECT_EQ(RunPluginFilter(refused), kBadArgument);
+  EXPECT_EQ(user.messages.size(), 1u);
 }
 
 }  // namespace
