@@ -242,7 +242,13 @@ TEST_F(LightSetTest, APointLightIsPlacedByOneClick) {
   ASSERT_NE(cmd, nullptr);
   EXPECT_EQ(cmd->dialog().caption(), "ライトの設定");
   cmd->dialog().ChooseItem(2);  // light 3, a point light
+  cmd->dialog().page2().UserSetText(kConeA, "30");
+  h.doc().SetModifiedFlag(false);
   cmd->dialog().PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_TRUE(h.doc().IsModified()) << "a changed table marks the drawing modified";
+  EXPECT_EQ(InDrawing(3).ConeA, 30);
+  EXPECT_EQ(h.undo_steps(), 0) << "but it is no undo step";
   h.RunUntilIdle();
   EXPECT_EQ(cmd->request().input_kind, 14);
   EXPECT_EQ(h.last_prompt(), "光源を置く位置を指定");
@@ -271,8 +277,10 @@ TEST_F(LightSetTest, ASpotAsksItsDirectionAndStepsBack) {
   ASSERT_NE(cmd, nullptr);
   cmd->dialog().ChooseItem(3);  // light 4, a spot
   cmd->dialog().page1().UserSelect(kLightKind, 3);
+  h.doc().SetModifiedFlag(false);
   cmd->dialog().PressButton(1);
   h.RunUntilIdle();
+  EXPECT_FALSE(h.doc().IsModified()) << "the table did not change";
   EXPECT_EQ(cmd->request().input_kind, 13);
   h.ClickAt(5, 5);
   h.RunUntilIdle();

@@ -163,5 +163,18 @@ TEST_F(MaterialCommandTest, CancelDropsEditsAndNothingSelectedAsksFirst) {
   h.DialogCancel();
 }
 
+TEST_F(MaterialCommandTest, WithoutRoomForTheUndoCopyTheMaterialIsStillGiven) {
+  // A store too full for a copy of the selection.
+  for (int i = 0; h.doc().used_count() * 2 <= h.doc().capacity() + 10; ++i)
+    Select(WithMaterial(h.doc().AddLine(0, i, 10, i, 0, 0), 1));
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  CMaterialProperty* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  cmd->dialog().ChooseItem(3);
+  h.DialogOk();
+  EXPECT_EQ(h.last_message(), "UNDOのための領域確保に失敗しました。\nUNDOﾃﾞｰﾀを削除します。");
+  for (auto [type, material] : LiveRecords()) EXPECT_EQ(material, 3);
+}
+
 }  // namespace
 }  // namespace render::materials
