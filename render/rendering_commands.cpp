@@ -4,6 +4,9 @@
 #include "render/background/background_command.h"
 #include "render/camera/camera_command.h"
 #include "render/fog/fog_command.h"
+#include "render/lights/light_property.h"
+#include "render/lights/light_set.h"
+#include "render/materials/material_property.h"
 #include "render/section/section_command.h"
 
 namespace render {
@@ -12,6 +15,9 @@ void RegisterRenderingMenuCommands() {
   RegisterCommandClass("CAMERA", [] { return std::make_unique<camera::CCamera>(); });
   RegisterCommandClass("FOG", [] { return std::make_unique<fog::CFog>(); });
   RegisterCommandClass("BACKGROUND", [] { return std::make_unique<background::CBackGround>(); });
+  RegisterCommandClass("LIGHTSET", [] { return std::make_unique<lights::CLightSet>(); });
+  RegisterCommandClass("LIGHTPROPERTY", [] { return std::make_unique<lights::CLightProperty>(); });
+  RegisterCommandClass("MATERIALPROPERTY", [] { return std::make_unique<materials::CMaterialProperty>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });
 }
 

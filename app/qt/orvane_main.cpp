@@ -99,6 +99,7 @@
 #include "text/font_list.h"
 #include "text/qt/qt_font_list.h"
 #include "render/background/qt/background_widgets.h"
+#include "render/library/qt/property_dialog_widgets.h"
 #include "render/fog/qt/fog_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
     render::RegisterRenderingMenuCommands();
     render::fog::InstallFogWidgets();
     render::background::InstallBackgroundWidgets();
+    render::library::InstallPropertyDialogWidgets();
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
     display3d::RegisterCameraCommands();

@@ -178,68 +178,74 @@ int RecordTextCells(std::string_view text) {
   return most;
 }
 
+void ReadLightCells(std::string_view line, LightRecord* light) {
+  LightRecord& l = *light;
+  const std::vector<std::string_view> cells = Cells(line);
+  for (std::size_t i = 0; i < cells.size() && i < kLightTextCells; ++i) {
+    const std::string_view c = cells[i];
+    switch (i) {
+      case 0: SetFieldText(l.Name, c); break;
+      case 1: l.CastsShadow = IsOn(c) ? 1 : 0; break;
+      case 2: l.ShadowCoefficient = EditNumber(c); break;
+      case 3: l.Kind = KindOfWord(c); break;
+      case 4: ReadColor(c, &l.Diffuse), ReadColor(c, &l.Specular); break;
+      case 5: l.Intensity = EditNumber(c); break;
+      case 6: l.X0 = EditNumber(c); break;
+      case 7: l.Y0 = EditNumber(c); break;
+      case 8: l.Z0 = EditNumber(c); break;
+      case 9: l.X1 = EditNumber(c); break;
+      case 10: l.Y1 = EditNumber(c); break;
+      case 11: l.Z1 = EditNumber(c); break;
+      case 12: l.ConeA = std::clamp(EditNumber(c), 0.0, 180.0); break;
+      case 13: l.ConeB = std::clamp(EditNumber(c), 0.0, 180.0); break;
+      case 14: l.Kc = EditNumber(c); break;
+      case 15: l.Kl = EditNumber(c); break;
+      default: l.Kq = EditNumber(c); break;
+    }
+  }
+}
+
+void ReadMaterialCells(std::string_view line, MaterialRecord* material) {
+  MaterialRecord& m = *material;
+  const std::vector<std::string_view> cells = Cells(line);
+  for (std::size_t i = 0; i < cells.size() && i < kMaterialTextCells; ++i) {
+    const std::string_view c = cells[i];
+    switch (i) {
+      case 0: SetFieldText(m.Name, c); break;
+      case 1: ReadColor(c, &m.Diffuse); break;
+      case 2: m.Ambient = std::clamp(EditNumber(c), 0.0, 1.0); break;
+      case 3: ReadColor(c, &m.Specular); break;
+      case 4: m.SpecularExponent = EditNumber(c); break;
+      case 5: m.Flags = static_cast<std::int32_t>(Integer(c)); break;
+      case 6: m.Reflectivity = EditNumber(c); break;
+      case 7: m.Transparency = EditNumber(c); break;
+      case 8: m.CastsShadow = IsOn(c) ? 1 : 0; break;
+      default:
+        if (i < 16)
+          ReadPictureCell(static_cast<int>(i - 9), c, &m.Texture);
+        else if (i < 23)
+          ReadPictureCell(static_cast<int>(i - 16), c, &m.Alpha);
+        else
+          ReadPictureCell(static_cast<int>(i - 23), c, &m.Bump);
+        break;
+    }
+  }
+}
+
 bool ReadLightRecordText(std::string_view text, LightRecord* light) {
   if (!light || RecordTextCells(text) != kLightTextCells) return false;
-  LightRecord& l = *light;
   for (std::string_view line : Lines(text)) {
-    const std::vector<std::string_view> cells = Cells(line);
-    for (std::size_t i = 0; i < cells.size() && i < kLightTextCells; ++i) {
-      const std::string_view c = cells[i];
-      switch (i) {
-        case 0: SetFieldText(l.Name, c); break;
-        case 1: l.CastsShadow = IsOn(c) ? 1 : 0; break;
-        case 2: l.ShadowCoefficient = EditNumber(c); break;
-        case 3: l.Kind = KindOfWord(c); break;
-        case 4: ReadColor(c, &l.Diffuse), ReadColor(c, &l.Specular); break;
-        case 5: l.Intensity = EditNumber(c); break;
-        case 6: l.X0 = EditNumber(c); break;
-        case 7: l.Y0 = EditNumber(c); break;
-        case 8: l.Z0 = EditNumber(c); break;
-        case 9: l.X1 = EditNumber(c); break;
-        case 10: l.Y1 = EditNumber(c); break;
-        case 11: l.Z1 = EditNumber(c); break;
-        case 12: l.ConeA = std::clamp(EditNumber(c), 0.0, 180.0); break;
-        case 13: l.ConeB = std::clamp(EditNumber(c), 0.0, 180.0); break;
-        case 14: l.Kc = EditNumber(c); break;
-        case 15: l.Kl = EditNumber(c); break;
-        default: l.Kq = EditNumber(c); break;
-      }
-    }
+    ReadLightCells(line, light);
     // Ordered once the line's angles are in, so that (a) keeps its value
     // whenever it is not above (b).
-    if (l.ConeA > l.ConeB) l.ConeA = l.ConeB;
+    if (light->ConeA > light->ConeB) light->ConeA = light->ConeB;
   }
   return true;
 }
 
 bool ReadMaterialRecordText(std::string_view text, MaterialRecord* material) {
   if (!material || RecordTextCells(text) != kMaterialTextCells) return false;
-  MaterialRecord& m = *material;
-  for (std::string_view line : Lines(text)) {
-    const std::vector<std::string_view> cells = Cells(line);
-    for (std::size_t i = 0; i < cells.size() && i < kMaterialTextCells; ++i) {
-      const std::string_view c = cells[i];
-      switch (i) {
-        case 0: SetFieldText(m.Name, c); break;
-        case 1: ReadColor(c, &m.Diffuse); break;
-        case 2: m.Ambient = std::clamp(EditNumber(c), 0.0, 1.0); break;
-        case 3: ReadColor(c, &m.Specular); break;
-        case 4: m.SpecularExponent = EditNumber(c); break;
-        case 5: m.Flags = static_cast<std::int32_t>(Integer(c)); break;
-        case 6: m.Reflectivity = EditNumber(c); break;
-        case 7: m.Transparency = EditNumber(c); break;
-        case 8: m.CastsShadow = IsOn(c) ? 1 : 0; break;
-        default:
-          if (i < 16)
-            ReadPictureCell(static_cast<int>(i - 9), c, &m.Texture);
-          else if (i < 23)
-            ReadPictureCell(static_cast<int>(i - 16), c, &m.Alpha);
-          else
-            ReadPictureCell(static_cast<int>(i - 23), c, &m.Bump);
-          break;
-      }
-    }
-  }
+  for (std::string_view line : Lines(text)) ReadMaterialCells(line, material);
   return true;
 }
 

@@ -36,4 +36,10 @@ int RecordTextCells(std::string_view text);
 bool ReadLightRecordText(std::string_view text, LightRecord* light);
 bool ReadMaterialRecordText(std::string_view text, MaterialRecord* material);
 
+// One line's cells read over a record, whatever their count (cells past the
+// line's end leave their fields alone): the readers above and the property
+// lists, which paste line by line. Angles are clamped, not ordered.
+void ReadLightCells(std::string_view line, LightRecord* light);
+void ReadMaterialCells(std::string_view line, MaterialRecord* material);
+
 }  // namespace render::library
