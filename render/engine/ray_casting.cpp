@@ -365,8 +365,10 @@ int RenderEngine::RayTrace() {
     filter_copy.reset();
     const int hw = static_cast<int>(screen_width * 0.5), hh = static_cast<int>(screen_height * 0.5);
     filter = false;
-    if (hw > 0 && hh > 0 && !picture.empty()) {
-      // Mode 1 (the Z-buffer pass) traces as mode 0 until that pass exists.
+    if (hw > 0 && hh > 0 && !picture.empty() && mode == kModeZBuffer) {
+      // The post filter runs only over a finished rectangle.
+      filter = RayTraceWithZBuffer(hw, hh) == 0;
+    } else if (hw > 0 && hh > 0 && !picture.empty()) {
       window->PostStatus(kStatusPreparing);
       FreeScene();
       const bool built = BuildScene() != 0;

@@ -17,6 +17,7 @@
 
 #include "exchange/raster/dib_image.h"
 #include "render/engine/background.h"
+#include "render/engine/item_buffer.h"
 #include "render/engine/render_window.h"
 #include "render/engine/rt_values.h"
 
@@ -132,6 +133,29 @@ class RenderEngine {
                              int* g, int* b);
   void TraceParallelPixel(int column, int row, double px, double py, const CRtVector& d,
                           double d2, int* r, int* g, int* b);
+  // --- Ray tracing with first hits from a Z-buffer pass (zbuffer_trace.cpp).
+  // Renders the render rectangle from the view's resume position with the
+  // item buffer of one Z-buffer pass (statuses 1, 2, 3): 0 when the
+  // rectangle was finished (the resume position is then (0, 0)), −1 when
+  // stopped (the resume position is the next pixel) or when nothing could
+  // be rendered. hw and hh are the screen's halves.
+  int RayTraceWithZBuffer(int hw, int hh);
+  // The colour of one sample whose item buffer entry is `item` (−1: none),
+  // each channel 0 … 255: the background for no face, else the known face
+  // first and the full search when that fails.
+  void TracePerspectiveSample(int column, int row, double px, double py, double eye2, int item,
+                              int* r, int* g, int* b);
+  void TraceOrthoSample(int column, int row, double px, double py, const CRtVector& d, double d2,
+                        int item, int* r, int* g, int* b);
+  // Shades the ray as hitting `face` where it meets the face's plane,
+  // adding to R, G, B: 1 when it did; 0 (nothing added) when the item
+  // names no face of the scene, the ray runs parallel to the plane or the
+  // hit lies outside the grid.
+  int ShadeKnownFace(int face, int column, int row, int* r, int* g, int* b,
+                     const CRtVector& origin, const CRtVector& direction);
+  // The Z-buffer pass of a mode-1 rendering; tests script their own.
+  virtual std::unique_ptr<ItemBufferPass> MakeItemBufferPass();
+
   // Smooths the render rectangle from a copy of the picture; 1 when it was
   // all filtered, 0 when stopped or nothing needs doing.
   int PostFilter();
@@ -324,6 +348,8 @@ class RenderEngine {
   // P projected into the face's frame, inside its contours (even-odd rule,
   // holes included; a point within 1e-6 of an edge is inside).
   bool IsInsideFace(int face, const CRtVector& p, CRtVector* local) const;
+  // P in the 2D frame of a face the scene entered: (u, 0, v).
+  CRtVector FaceLocalPoint(int face, const CRtVector& p) const;
 
   // --- Shadow rays (shadow_rays.cpp): the share of a light that reaches
   // the hit point P in cell (cx, cy, cz). Faces whose material casts
@@ -454,6 +480,21 @@ class RenderEngine {
   // The pixel loops; false when stopped (the resume position is stored).
   bool TraceOnePerPixel(int hw, int hh);
   bool TraceSupersampled(int hw, int hh);
+  // The samples of a mode-1 rendering, one per pixel or supersampled;
+  // false when stopped (the resume position is stored).
+  bool TraceItemsOnePerPixel(const ItemBufferPass& pass, const ItemGrid& grid);
+  bool TraceItemsSupersampled(const ItemBufferPass& pass, const ItemGrid& lattice,
+                              const ItemBufferPass* pixel_pass, const ItemGrid& pixel_grid);
+  // One mode-1 sample by the projection.
+  void TraceItemPoint(int column, int row, double px, double py, int item, int rgb[3]);
+  // Whether the record index is a face the scene entered.
+  bool IsSceneFace(int face) const;
+  // Shades a hit of `face` at P ((u, 0, v) in its frame) in cell (cx, cy,
+  // cz) seen along the ray: its direct light, the mirrored and the
+  // transmitted ray.
+  void ShadeHit(int column, int row, int* r, int* g, int* b, int face, const CRtVector& p,
+                const CRtVector& local, const CRtVector& direction, int cx, int cy, int cz,
+                double weight, int depth, int transmissions);
   // One ray through a camera-plane point, by the projection.
   void TracePoint(int column, int row, double px, double py, int rgb[3]);
   // Stores a pixel's colour into the picture.
