@@ -91,21 +91,44 @@ double FarClipDistance(const CRtVector& eye, const double extents[6]) {
   return largest * 1.1;
 }
 
-Projection ProjectionFor(const RenderEngine& e, double far) {
-  Projection p;
-  p.perspective = e.perspective != 0;
+SampleGrid GLSampleGrid(const RenderEngine& e, bool supersampling) {
+  SampleGrid g;
+  g.x0 = e.render_left, g.y0 = e.render_top;
+  g.width = e.render_right - e.render_left + 1;
+  g.height = e.render_bottom - e.render_top + 1;
+  if (supersampling) {
+    const int aw = e.anti_width, ah = e.anti_height;
+    g.step_x = 1.0 / (aw / 2 + 1);
+    g.step_y = 1.0 / (ah / 2 + 1);
+    g.x0 -= (aw / 2) * g.step_x;
+    g.y0 -= (ah / 2) * g.step_y;
+    const PixelRect r = EnlargedRect({e.render_left, e.render_top, e.render_right, e.render_bottom},
+                                     true, aw, ah);
+    g.width = r.width();
+    g.height = r.height();
+  }
+  return g;
+}
+
+CRtVector CameraPlanePoint(const RenderEngine& e, double x, double y) {
   const int hw = static_cast<int>(e.screen_width * 0.5);
   const int hh = static_cast<int>(e.screen_height * 0.5);
-  const int w = e.picture.width(), h = e.picture.height();
-  // Pixel i's ray passes the camera plane at (i + offset − hw) × pixel
-  // width; its edges lie half a pixel to either side.
-  double left = (-0.5 + e.offset_x - hw) * e.pixel_width;
-  double right = (w - 0.5 + e.offset_x - hw) * e.pixel_width;
-  double top = (hh + 0.5 + e.offset_y) * e.pixel_height;
-  double bottom = (hh - (h - 0.5) + e.offset_y) * e.pixel_height;
-  p.far_plane = far > 0 ? far : 1;
+  return {(x + e.offset_x - hw) * e.pixel_width, (hh - (y - e.offset_y)) * e.pixel_height, 0};
+}
+
+Projection ProjectionFor(const RenderEngine& e, const SampleGrid& g, double far) {
+  Projection p;
+  p.perspective = e.perspective != 0;
+  const CRtVector top_left =
+      CameraPlanePoint(e, g.x0 - g.step_x / 2, g.y0 - g.step_y / 2);
+  const CRtVector bottom_right = CameraPlanePoint(e, g.x0 + (g.width - 0.5) * g.step_x,
+                                                  g.y0 + (g.height - 0.5) * g.step_y);
+  double left = top_left.x, top = top_left.y, right = bottom_right.x, bottom = bottom_right.y;
+  p.far_plane = far > 0 && std::isfinite(far) ? far : 1;
   if (p.perspective) {
     const double focal = e.focal_distance != 0 ? e.focal_distance : 1.0;
+    // Depth buffer precision: the near plane as far out as the drawing
+    // allows.
     p.near_plane = p.far_plane / 4096;
     const double s = p.near_plane / focal;
     left *= s, right *= s, top *= s, bottom *= s;

@@ -41,10 +41,22 @@ struct Projection {
   bool perspective = true;
   double left = -1, right = 1, bottom = -1, top = 1, near_plane = 1, far_plane = 2;
 };
-// The bounds that put the engine's pixel (i, j) of the picture where its
-// primary ray goes: the picture's pixel edges at the camera plane (the
-// focal distance, scaled to the near plane in perspective).
-Projection ProjectionFor(const RenderEngine& e, double far);
+// The points OpenGL draws: sample (c, r) of width × height lies at the
+// picture's pixel position (x0 + c × step_x, y0 + r × step_y); without
+// supersampling one per pixel of the render rectangle, with it the
+// enlarged rectangle, aw / 2 + 1 samples a pixel, the first pixel's
+// centre on sample aw / 2.
+struct SampleGrid {
+  double x0 = 0, y0 = 0, step_x = 1, step_y = 1;
+  int width = 0, height = 0;
+};
+SampleGrid GLSampleGrid(const RenderEngine& e, bool supersampling);
+// The camera-plane point of a picture position (pixel x, y).
+CRtVector CameraPlanePoint(const RenderEngine& e, double x, double y);
+// The bounds that send every sample's ray where the ray tracer sends the
+// primary ray of that point: the grid's outer edges on the camera plane
+// (at the focal distance, scaled to the near plane in perspective).
+Projection ProjectionFor(const RenderEngine& e, const SampleGrid& grid, double far);
 
 // The enlarged rectangle of supersampling: left and top kept, right =
 // left + aw / 2 + w × (aw / 2 + 1), bottom likewise; unchanged without.

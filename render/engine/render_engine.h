@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "exchange/raster/dib_image.h"
 #include "render/engine/background.h"
+#include "render/engine/gl_picture.h"
 #include "render/engine/item_buffer.h"
 #include "render/engine/render_window.h"
 #include "render/engine/rt_values.h"
@@ -27,6 +29,12 @@ struct RenderTables;
 }  // namespace document
 namespace platform {
 class Profile;
+}
+namespace display3d {
+struct TexturePixels;
+}
+namespace view {
+struct RgbImage;
 }
 namespace render {
 struct RenderSettings;
@@ -118,7 +126,41 @@ class RenderEngine {
   // resume at any pixel, end sound and time report. 1 when it ran
   // (finished or stopped), 0 when nothing could be rendered.
   virtual int RayTrace();
-  virtual void RenderOpenGL();
+  // Mode 2 (gl_render.cpp): the picture drawn by OpenGL 1.1 off screen
+  // (background, projection, lights, textures, opaque then transparent
+  // faces), copied or filtered down into the render rectangle. 1 when it
+  // ran to its end (stopped included, or finished with the message that
+  // OpenGL is unavailable), 0 when there is nothing to render.
+  virtual int RenderOpenGL();
+
+  // --- The steps of the OpenGL picture; an OpenGL context is current.
+  // Fog, clear colour, or the background computed per sample and drawn;
+  // 0 when stopped or out of memory.
+  int SetupGLBackground(const gl_picture::SampleGrid& grid);
+  void SetupGLProjection(const gl_picture::SampleGrid& grid);
+  // 1.1 × the largest distance from the eye to a corner of the drawing.
+  double FarClipDistance() const;
+  // The drawing's light entities, or the automatic light; 0 when stopped.
+  int SetupGLLights();
+  // One texture name per material in use that has a texture or an alpha
+  // picture (0: none), indexed by material; 0 when stopped.
+  int UploadGLTextures(std::vector<unsigned>* names);
+  // The pictures of a material as OpenGL textures (rows bottom-up, sides
+  // powers of two); false when a picture cannot be loaded, combined or
+  // scaled.
+  bool LoadTextureRGB(std::string_view cp932_path, display3d::TexturePixels* out);
+  bool LoadAlphaTexture(std::string_view cp932_alpha_path, int material,
+                        display3d::TexturePixels* out);
+  bool LoadTextureWithAlpha(std::string_view cp932_texture_path, std::string_view cp932_alpha_path,
+                            display3d::TexturePixels* out);
+  // The faces, opaque (status 12) then transparent (13); 0 when stopped.
+  int DrawGLFaces(const std::vector<unsigned>& names);
+  void SetGLMaterialOpaque(int record, int material, const std::vector<unsigned>& names);
+  void SetGLMaterialTransparent(int material, const std::vector<unsigned>& names);
+  // The enlarged frame (top row first) weighed down into the render
+  // rectangle from the resume position; 0 when stopped (the resume
+  // position is stored) or out of memory.
+  int DownsampleGLImage(const view::RgbImage& frame);
 
   // --- Ray casting (ray_casting.cpp).
   // A camera-space vector (x right, y up, z along the view) in the world.
@@ -477,6 +519,16 @@ class RenderEngine {
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
   CRtVector package_min_, package_max_;
+  // The end of a rendering: the palette for screens of 8 bits or fewer,
+  // the resume-filter flag cleared and the finished status (0 or −1)
+  // posted; then, once the drawing's references are folded again, the end
+  // sound and the time report.
+  void FinishPicture(int done_status);
+  void EndSoundAndTimeReport(std::time_t start_time);
+  // Draws one face (its attributes pushed and popped); false when it was
+  // not drawn.
+  bool DrawGLFace(int k, int n, bool holes, bool transparent_pass,
+                  const std::vector<unsigned>& names);
   // The pixel loops; false when stopped (the resume position is stored).
   bool TraceOnePerPixel(int hw, int hh);
   bool TraceSupersampled(int hw, int hh);

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <numbers>
 
+#include "display3d/gl_context.h"
+#include "platform/messages.h"
 #include "render/engine/render_engine.h"
+#include "render/engine/tests/scene_fixtures.h"
+#include "render/engine/tests/stopping_window.h"
 
 namespace render::engine::gl_picture {
 namespace {
@@ -282,6 +286,31 @@ TEST(GLPictureTest, FogModes) {
   EXPECT_EQ(FogMode(2), 0x0800);
   EXPECT_EQ(FogMode(4), 0x0801);
   EXPECT_EQ(FogMode(3), 0);
+}
+
+class NoContextTest : public scene_fixtures::SceneTest {};
+
+TEST_F(NoContextTest, WithoutOpenGLTheRenderingSaysSoAndFinishes) {
+  display3d::SetGLContextFactory(nullptr);
+  Add(scene_fixtures::Contour({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
+  StoppingWindow window;
+  ASSERT_EQ(engine.CreatePicture(&window, &doc, 8, 6, 24), 1);
+  engine.window = &window;
+  engine.render_right = 7, engine.render_bottom = 5;
+  engine.picture.bits()[4] = 77;
+  engine.mode = kModeOpenGL;
+  EXPECT_EQ(engine.RenderOpenGL(), 1);
+  EXPECT_EQ(window.statuses, (std::vector<int>{8, 15, -1}));
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0], platform::MessageText(48232));
+  EXPECT_EQ(engine.picture.bits()[4], 77) << "the picture is kept";
+  // Nothing to render: no status at all.
+  document::COrvaneDoc empty;
+  ASSERT_EQ(empty.InitDrawingData(10), 1);
+  engine.document = &empty;
+  window = StoppingWindow();
+  EXPECT_EQ(engine.RenderOpenGL(), 0);
+  EXPECT_TRUE(window.statuses.empty());
 }
 
 }  // namespace
