@@ -304,12 +304,13 @@ int RenderEngine::UploadGLTextures(std::vector<unsigned>* names) {
   // expanded copy's materials of referenced drawings included).
   const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
   std::vector<char> in_use;
-  WalkRecords(*this, [&](int m, int n, bool fits) {
+  const bool walked = WalkRecords(*this, [&](int m, int n, bool fits) {
     if (!IsFace(r[m], n, fits)) return;
     const int material = MaterialOf(m);
     if (material >= static_cast<int>(in_use.size())) in_use.resize(material + 1, 0);
     in_use[material] = 1;
   });
+  if (!walked) return 0;
   names->assign(in_use.size(), 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (std::size_t i = 1; i < in_use.size(); ++i) {
@@ -527,6 +528,8 @@ int RenderEngine::RenderOpenGL() {
     }
   } else {
     filter_copy.reset();
+    // The material table is read anew for every picture.
+    FreeScene();
     window->PostStatus(kStatusInitialising);
     const bool supersampling = SupersamplingOn(*this);
     const gl_picture::SampleGrid grid = gl_picture::GLSampleGrid(*this, supersampling);
@@ -598,6 +601,7 @@ int RenderEngine::RenderOpenGL() {
         }
       }
       window->PostStatus(kStatusEnding);
+      FreeScene();
       for (unsigned name : names)
         if (name != 0) glDeleteTextures(1, &name);
       context->DoneCurrent();
