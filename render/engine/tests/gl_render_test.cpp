@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "display3d/gl_context.h"
@@ -189,6 +190,23 @@ TEST_F(GLRenderTest, DiffuseSceneAgreesWithTheRayTracedPicture) {
   }
 }
 
+TEST_F(GLRenderTest, DrawnOnAWorkerThreadAsOnTheMainThread) {
+  // The ray-trace window renders on a thread of its own: the context is
+  // made, used and freed there.
+  Add(Square(0, 0, 5, 10, 0, 1));
+  Add(Square(5, 0, 10, 10, 0, 2));
+  AddParallelLight({3, -4, 10});
+  const auto here = Render(kModeOpenGL);
+  engine.picture.Create(kW, kH, 24);
+  window = StatusStopWindow();
+  int result = -1;
+  std::thread worker([&] { result = engine.RenderOpenGL(); });
+  worker.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(window.statuses.back(), -1);
+  EXPECT_EQ(Bytes(), here);
+}
+
 TEST_F(GLRenderTest, ATexturedQuadShowsItsTextureTheRightWayRound) {
   // A picture of four quadrants seen from straight above, the quad one
   // tile: red top left, green top right, blue bottom left, white bottom
@@ -223,6 +241,32 @@ TEST_F(GLRenderTest, ATexturedQuadShowsItsTextureTheRightWayRound) {
   engine.pixel_width = engine.pixel_height = 0.4;
   const auto traced = Render(kModeRayTrace);
   const auto drawn = Render(kModeOpenGL);
+
+  // A material numbered above 200 (as the referenced drawings' materials
+  // are while their references are expanded) gets its texture too: the
+  // names follow the materials in use.
+  MaterialRecord high = m;
+  RecordToBytes(high, tables.material(230));
+  Add(Square(20, 20, 21, 21, 0, 230));
+  {
+    auto context = display3d::MakeQtGLContext({16, 16, 24, 24});
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(context->MakeCurrent());
+    std::vector<unsigned> names;
+    engine.FreeScene();
+    window = StatusStopWindow();
+    ASSERT_EQ(engine.UploadGLTextures(&names), 1);
+    ASSERT_EQ(names.size(), 231u);
+    EXPECT_NE(names[1], 0u);
+    EXPECT_NE(names[230], 0u);
+    EXPECT_EQ(names[2], 0u) << "not in use";
+    // A picture that does not load leaves its material without texture.
+    std::filesystem::remove(path);
+    engine.FreeScene();
+    ASSERT_EQ(engine.UploadGLTextures(&names), 1);
+    EXPECT_EQ(names[1], 0u);
+    context->DoneCurrent();
+  }
   std::filesystem::remove_all(folder);
   // The middle of each quadrant of the quad on screen.
   for (const auto& [i, j] : std::vector<std::pair<int, int>>{{18, 12}, {30, 12}, {18, 24}, {30, 24}}) {
