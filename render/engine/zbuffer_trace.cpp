@@ -237,9 +237,20 @@ void RenderEngine::TraceItemPoint(int column, int row, double px, double py, int
                      &rgb[1], &rgb[2]);
 }
 
+// The resume position within the render rectangle: one outside it starts
+// the rectangle from its first pixel.
+static void ClampResume(const RenderEngine& e, int* column, int* row) {
+  if (*row < e.render_top || *row > e.render_bottom || *column > e.render_right) {
+    *row = e.render_top;
+    *column = e.render_left;
+  }
+  *column = std::max(*column, e.render_left);
+}
+
 bool RenderEngine::TraceItemsOnePerPixel(const ItemBufferPass& pass, const ItemGrid& grid) {
-  const int first_row = window->ResumeRow();
-  const int first_column = window->ResumeColumn();
+  int first_row = window->ResumeRow();
+  int first_column = window->ResumeColumn();
+  ClampResume(*this, &first_column, &first_row);
   for (int row = first_row; row <= render_bottom; ++row) {
     const int item_row = row - render_top + 1;
     const double py = grid.y0 - item_row * grid.dy;
@@ -283,8 +294,9 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
   } catch (const std::bad_alloc&) {
     return true;
   }
-  const int first_row = window->ResumeRow();
-  const int first_column = window->ResumeColumn();
+  int first_row = window->ResumeRow();
+  int first_column = window->ResumeColumn();
+  ClampResume(*this, &first_column, &first_row);
   std::vector<std::array<int, 3>> window_samples(weights.size());
   for (int row = first_row; row <= render_bottom; ++row) {
     const int lattice_row = (row - render_top) * step_y;

@@ -220,9 +220,10 @@ TEST_F(ZBufferTraceTest, GridSizesAndThePixelsItemCell) {
     EXPECT_EQ(g.height, c.height) << c.aw << "x" << c.ah;
   }
   // Without supersampling pixel (x, y) reads item (x − left, y − top + 1).
+  // (A resume position outside the rectangle starts at its first pixel.)
   engine.anti = 0;
   engine.script = [](int, int) { return -1; };
-  window.column = engine.render_left, window.row = engine.render_top;
+  window.column = 0, window.row = 0;
   ASSERT_EQ(engine.RayTrace(), 1);
   ASSERT_EQ(engine.reads.size(), static_cast<std::size_t>(w * h));
   EXPECT_EQ(engine.reads.front(), std::make_pair(0, 1));
