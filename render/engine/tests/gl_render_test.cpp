@@ -30,19 +30,24 @@ using namespace scene_fixtures;
 constexpr int kW = 48, kH = 36;
 
 // Stops the rendering once a status has been posted.
+// Stops the rendering at the `polls_after`-th poll once a status has been
+// posted.
 class StatusStopWindow : public StoppingWindow {
  public:
   int stop_on_status = 0;
+  int polls_after = 0;
   bool StopRequested() const override {
-    return stopped_ || StoppingWindow::StopRequested();
+    if (armed_ && ++since_ > polls_after) return true;
+    return StoppingWindow::StopRequested();
   }
   void PostStatus(int code) override {
     StoppingWindow::PostStatus(code);
-    if (stop_on_status != 0 && code == stop_on_status) stopped_ = true;
+    if (stop_on_status != 0 && code == stop_on_status) armed_ = true;
   }
 
  private:
-  bool stopped_ = false;
+  bool armed_ = false;
+  mutable int since_ = 0;
 };
 
 void LookAt(RenderEngine* e, CRtVector eye, CRtVector target) {
@@ -364,6 +369,23 @@ TEST_F(GLRenderTest, SupersamplingDownsamplesAndFacePushesPair) {
       for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(b[ch], a[ch], 3) << i << "," << j;
     }
   EXPECT_GT(compared, kW * kH / 2);
+
+  // Stopped in the middle of the downsampling: the rows done stay, and the
+  // next rendering draws again and goes on from the stored pixel.
+  engine.picture.Create(kW, kH, 24);
+  window = StatusStopWindow();
+  window.stop_on_status = 4;
+  window.polls_after = kW * 10 + 7;
+  engine.mode = kModeOpenGL;
+  ASSERT_EQ(engine.RenderOpenGL(), 1);
+  EXPECT_EQ(window.row, 10);
+  EXPECT_EQ(window.column, 7);
+  EXPECT_NE(Bytes(), smooth);
+  const int column = window.column, row = window.row;
+  window = StatusStopWindow();
+  window.column = column, window.row = row;
+  ASSERT_EQ(engine.RenderOpenGL(), 1);
+  EXPECT_EQ(Bytes(), smooth);
 
   // The faces alone in a context of our own: pushes and pops pair.
   auto context = display3d::MakeQtGLContext({kW, kH, 24, 24});
