@@ -331,6 +331,33 @@ TEST_F(GLRenderTest, FogWithAPictureBackgroundIsThePlainFogColour) {
   EXPECT_EQ(PixelAt(bytes, kW - 1, kH - 1), (std::array<int, 3>{200, 180, 160}));
 }
 
+TEST_F(GLRenderTest, APictureBackgroundIsDrawnAsTheRayTracerSeesIt) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("gl_back_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "back.bmp";
+  exchange::raster::CDibImage picture;
+  ASSERT_TRUE(picture.Create(16, 12, 24));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x)
+      picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 20),
+                              static_cast<std::uint8_t>((x * y) % 200)});
+  ASSERT_TRUE(picture.SaveBmp(path));
+  auto& tables = doc.reference_expansion().tables;
+  BackgroundRecord back = RecordFromBytes<BackgroundRecord>(tables.background.data());
+  back.BackKind = 0x80;
+  std::strncpy(back.BackPath, path.string().c_str(), sizeof back.BackPath - 1);
+  back.BackTilesX = back.BackTilesY = 1;
+  RecordToBytes(back, tables.background.data());
+  Add(Square(4, 4, 4.5, 4.5, 0, 1));  // a face out of sight
+  LookAt(&engine, {5, -9, 14}, {50, 50, 30});
+  const auto traced = Render(kModeRayTrace);
+  const auto drawn = Render(kModeOpenGL);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(drawn, traced);
+  EXPECT_NE(PixelAt(drawn, 0, 0), PixelAt(drawn, kW - 1, kH - 1)) << "a picture, not a colour";
+}
+
 TEST_F(GLRenderTest, StoppingAtTheTexturesLeavesThePictureAndReportsTheTime) {
   Add(Square(0, 0, 10, 10, 0, 1));
   engine.time_report = 1;
