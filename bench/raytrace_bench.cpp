@@ -11,6 +11,13 @@
 // end of the pixel loop; povray_rays_per_cpu_s, its "Rays:" count over its
 // trace CPU-seconds; ratio = ours / povray (at least 0.8 on A and 0.6 on
 // B); ours_build_s beside povray_parse_bound_s.
+//
+// Render mode 1 on scene A against mode 0 in the same run (median of five
+// each): mode1_pixels_per_cpu_s counts the CPU-seconds of the Z-buffer pass
+// (status 1 to 2) and of the pixel loop (status 3 to the end),
+// mode0_pixels_per_cpu_s those of the pixel loop; the scene build, which
+// both do alike, is left out of both. mode1_per_mode0 = mode 1 / mode 0
+// (at least 1).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -55,6 +62,7 @@ class TimingWindow : public render::engine::RenderWindow {
   int ResumeRow() const override { return 0; }
   void SetResumePosition(int, int) override {}
   void PostStatus(int code) override {
+    if (code == 1) zbuffer_start = CpuSeconds();
     if (code == 2) build_start = CpuSeconds();
     if (code == 3) trace_start = CpuSeconds();
     if (code == 5 && trace_end == 0) trace_end = CpuSeconds();
@@ -63,7 +71,7 @@ class TimingWindow : public render::engine::RenderWindow {
   void InvalidateAll() override {}
   int ShowErrorLog(const std::string&, int) override { return 1; }
   int ShowMessageBox(std::string_view, int) override { return 1; }
-  double build_start = 0, trace_start = 0, trace_end = 0;
+  double zbuffer_start = 0, build_start = 0, trace_start = 0, trace_end = 0;
 };
 
 struct Triangle {
@@ -153,8 +161,9 @@ void AddLight(document::COrvaneDoc* doc) {
   doc->AddPrimitive(3, records.data());
 }
 
-// Our rendering of the scene: {camera rays per CPU-second, build seconds}.
-std::pair<double, double> RenderOurs(const Scene& scene) {
+// Our rendering of the scene in a render mode: {camera rays (pixels) per
+// CPU-second, build seconds}; mode 1 counts its Z-buffer pass in.
+std::pair<double, double> RenderOurs(const Scene& scene, int mode = 0) {
   document::COrvaneDoc doc;
   doc.InitDrawingData(200000);
   render::MaterialRecord grey;
@@ -194,8 +203,10 @@ std::pair<double, double> RenderOurs(const Scene& scene) {
   engine.focal_distance = 35;
   engine.pixel_width = engine.pixel_height =
       35 * std::tan(27 * std::numbers::pi / 180) / (kWidth / 2.0);
+  engine.mode = mode;
   engine.RayTrace();
-  const double trace = window.trace_end - window.trace_start;
+  double trace = window.trace_end - window.trace_start;
+  if (mode == render::engine::kModeZBuffer) trace += window.build_start - window.zbuffer_start;
   return {kWidth * kHeight / std::max(trace, 1e-9), window.trace_start - window.build_start};
 }
 
@@ -279,9 +290,24 @@ void RunScene(benchmark::State& state, const Scene& scene) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+void BM_ZBufferModeSceneA(benchmark::State& state) {
+  const Scene scene = SceneA();
+  for (auto _ : state) {
+    std::vector<double> mode0, mode1;
+    for (int run = 0; run < kRuns; ++run) {
+      mode0.push_back(RenderOurs(scene, render::engine::kModeRayTrace).first);
+      mode1.push_back(RenderOurs(scene, render::engine::kModeZBuffer).first);
+    }
+    state.counters["mode0_pixels_per_cpu_s"] = Median(mode0);
+    state.counters["mode1_pixels_per_cpu_s"] = Median(mode1);
+    state.counters["mode1_per_mode0"] = Median(mode1) / Median(mode0);
+  }
+}
+
 void BM_RayTraceSceneA(benchmark::State& state) { RunScene(state, SceneA()); }
 void BM_RayTraceSceneB(benchmark::State& state) { RunScene(state, SceneB()); }
 BENCHMARK(BM_RayTraceSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RayTraceSceneB)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ZBufferModeSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "display3d/gl_renderer.h"
+#include "display3d/gl_tessellate.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -160,6 +161,11 @@ constexpr GLbitfield kFaceAttributes = 0x0DE1;  // current, pixel mode, lighting
                                                 // depth, stencil, viewport
 
 }  // namespace
+
+bool TessellateContours(std::vector<std::vector<Vec3>>& loops, const Vec3& n,
+                        std::vector<Vec3>* triangles) {
+  return Tessellate(loops, n, triangles);
+}
 
 int DepthBitsFor(int n) { return n < 24 ? 16 : n < 32 ? 24 : 32; }
 

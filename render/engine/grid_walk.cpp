@@ -143,17 +143,22 @@ bool RenderEngine::IsInCell(int cx, int cy, int cz, const CRtVector& p) const {
          p.y <= y_bounds[cy + 1].z && p.z >= z_bounds[cz].x && p.z <= z_bounds[cz + 1].z;
 }
 
+CRtVector RenderEngine::FaceLocalPoint(int face, const CRtVector& p) const {
+  const geometry::PrimitiveRecord* r =
+      static_cast<const document::COrvaneDoc*>(document)->records();
+  const bool holes = r[face].type() == geometry::OBJ_3DHOLE;
+  const geometry::PrimitiveRecord& o = r[holes ? face + 2 : face + 1];
+  const CRtVector origin(o.Get<double>(16), o.Get<double>(24), o.Get<double>(32));
+  return ProjectToFrame2D(p - origin, projected[face], projected[face + 1]);
+}
+
 bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) const {
   const geometry::PrimitiveRecord* r =
       static_cast<const document::COrvaneDoc*>(document)->records();
   const int count = document->used_count();
   const bool holes = r[face].type() == geometry::OBJ_3DHOLE;
   const int origin_record = holes ? face + 2 : face + 1;
-  const geometry::PrimitiveRecord& o = r[origin_record];
-  const CRtVector origin(o.Get<double>(16), o.Get<double>(24), o.Get<double>(32));
-  const CRtVector& u_axis = projected[face];
-  const CRtVector& w_axis = projected[face + 1];
-  *local = ProjectToFrame2D(p - origin, u_axis, w_axis);
+  *local = FaceLocalPoint(face, p);
   const double pu = local->x, pv = local->z;
 
   const int n = r[face].nrec();

@@ -341,6 +341,36 @@ int RenderEngine::PostFilter() {
   return 1;
 }
 
+void RenderEngine::FinishPicture(int done_status) {
+  if (window->ScreenDepth() <= 8 && palette == 1) {
+    window->PostStatus(kStatusPalette);
+    {
+      std::lock_guard lock(picture_lock);
+      picture.MakeOctreePalette(8, 8);
+    }
+    window->InvalidateAll();
+  }
+  resume_filter = 0;
+  window->PostStatus(done_status);
+}
+
+void RenderEngine::EndSoundAndTimeReport(std::time_t start_time) {
+  if (alarm == 1) {
+    platform::Sound().Beep();
+  } else if (alarm == 2 && !alarm_wav.empty()) {
+    platform::Sound().PlayAsync(alarm_wav);
+  }
+  if (time_report != 0) {
+    const std::time_t end_time = std::time(nullptr);
+    const std::string text = FillMessage(
+        platform::MessageText(kMsgTimeReport),
+        {FormatClock(start_time), FormatClock(end_time),
+         FormatSpan(static_cast<long long>(std::difftime(end_time, start_time)))});
+    // Shown on the user-interface thread through the window's bridge.
+    window->ShowMessageBox(text, platform::kMbOk | platform::kMbIconInformation);
+  }
+}
+
 int RenderEngine::RayTrace() {
   const std::time_t start_time = std::time(nullptr);
   if (document == nullptr || window == nullptr) return 0;
@@ -365,8 +395,10 @@ int RenderEngine::RayTrace() {
     filter_copy.reset();
     const int hw = static_cast<int>(screen_width * 0.5), hh = static_cast<int>(screen_height * 0.5);
     filter = false;
-    if (hw > 0 && hh > 0 && !picture.empty()) {
-      // Mode 1 (the Z-buffer pass) traces as mode 0 until that pass exists.
+    if (hw > 0 && hh > 0 && !picture.empty() && mode == kModeZBuffer) {
+      // The post filter runs only over a finished rectangle.
+      filter = RayTraceWithZBuffer(hw, hh) == 0;
+    } else if (hw > 0 && hh > 0 && !picture.empty()) {
       window->PostStatus(kStatusPreparing);
       FreeScene();
       const bool built = BuildScene() != 0;
@@ -395,32 +427,9 @@ int RenderEngine::RayTrace() {
   // Finish.
   window->PostStatus(kStatusFinishing);
   FreeScene();
-  if (window->ScreenDepth() <= 8 && palette == 1) {
-    window->PostStatus(kStatusPalette);
-    {
-      std::lock_guard lock(picture_lock);
-      picture.MakeOctreePalette(8, 8);
-    }
-    window->InvalidateAll();
-  }
-  resume_filter = 0;
-  window->PostStatus(kStatusDone);
+  FinishPicture(kStatusDone);
   expansion.reset();
-
-  if (alarm == 1) {
-    platform::Sound().Beep();
-  } else if (alarm == 2 && !alarm_wav.empty()) {
-    platform::Sound().PlayAsync(alarm_wav);
-  }
-  if (time_report != 0) {
-    const std::time_t end_time = std::time(nullptr);
-    const std::string text = FillMessage(
-        platform::MessageText(kMsgTimeReport),
-        {FormatClock(start_time), FormatClock(end_time),
-         FormatSpan(static_cast<long long>(std::difftime(end_time, start_time)))});
-    // Shown on the user-interface thread through the window's bridge.
-    window->ShowMessageBox(text, platform::kMbOk | platform::kMbIconInformation);
-  }
+  EndSoundAndTimeReport(start_time);
   return 1;
 }
 

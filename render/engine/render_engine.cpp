@@ -113,9 +113,6 @@ void RenderEngine::Render(const platform::Profile& profile) {
     RayTrace();
 }
 
-// Drawn by the OpenGL path; nothing until it is built.
-void RenderEngine::RenderOpenGL() {}
-
 const document::RenderTables* RenderEngine::tables() const {
   return document == nullptr ? nullptr : &document->reference_expansion().tables;
 }

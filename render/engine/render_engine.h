@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 
 #include "exchange/raster/dib_image.h"
 #include "render/engine/background.h"
+#include "render/engine/gl_picture.h"
+#include "render/engine/item_buffer.h"
 #include "render/engine/render_window.h"
 #include "render/engine/rt_values.h"
 
@@ -26,6 +29,12 @@ struct RenderTables;
 }  // namespace document
 namespace platform {
 class Profile;
+}
+namespace display3d {
+struct TexturePixels;
+}
+namespace view {
+struct RgbImage;
 }
 namespace render {
 struct RenderSettings;
@@ -117,7 +126,41 @@ class RenderEngine {
   // resume at any pixel, end sound and time report. 1 when it ran
   // (finished or stopped), 0 when nothing could be rendered.
   virtual int RayTrace();
-  virtual void RenderOpenGL();
+  // Mode 2 (gl_render.cpp): the picture drawn by OpenGL 1.1 off screen
+  // (background, projection, lights, textures, opaque then transparent
+  // faces), copied or filtered down into the render rectangle. 1 when it
+  // ran to its end (stopped included, or finished with the message that
+  // OpenGL is unavailable), 0 when there is nothing to render.
+  virtual int RenderOpenGL();
+
+  // --- The steps of the OpenGL picture; an OpenGL context is current.
+  // Fog, clear colour, or the background computed per sample and drawn;
+  // 0 when stopped or out of memory.
+  int SetupGLBackground(const gl_picture::SampleGrid& grid);
+  void SetupGLProjection(const gl_picture::SampleGrid& grid);
+  // 1.1 × the largest distance from the eye to a corner of the drawing.
+  double FarClipDistance() const;
+  // The drawing's light entities, or the automatic light; 0 when stopped.
+  int SetupGLLights();
+  // One texture name per material in use that has a texture or an alpha
+  // picture (0: none), indexed by material; 0 when stopped.
+  int UploadGLTextures(std::vector<unsigned>* names);
+  // The pictures of a material as OpenGL textures (rows bottom-up, sides
+  // powers of two); false when a picture cannot be loaded, combined or
+  // scaled.
+  bool LoadTextureRGB(std::string_view cp932_path, display3d::TexturePixels* out);
+  bool LoadAlphaTexture(std::string_view cp932_alpha_path, int material,
+                        display3d::TexturePixels* out);
+  bool LoadTextureWithAlpha(std::string_view cp932_texture_path, std::string_view cp932_alpha_path,
+                            display3d::TexturePixels* out);
+  // The faces, opaque (status 12) then transparent (13); 0 when stopped.
+  int DrawGLFaces(const std::vector<unsigned>& names);
+  void SetGLMaterialOpaque(int record, int material, const std::vector<unsigned>& names);
+  void SetGLMaterialTransparent(int material, const std::vector<unsigned>& names);
+  // The enlarged frame (top row first) weighed down into the render
+  // rectangle from the resume position; 0 when stopped (the resume
+  // position is stored) or out of memory.
+  int DownsampleGLImage(const view::RgbImage& frame);
 
   // --- Ray casting (ray_casting.cpp).
   // A camera-space vector (x right, y up, z along the view) in the world.
@@ -132,6 +175,29 @@ class RenderEngine {
                              int* g, int* b);
   void TraceParallelPixel(int column, int row, double px, double py, const CRtVector& d,
                           double d2, int* r, int* g, int* b);
+  // --- Ray tracing with first hits from a Z-buffer pass (zbuffer_trace.cpp).
+  // Renders the render rectangle from the view's resume position with the
+  // item buffer of one Z-buffer pass (statuses 1, 2, 3): 0 when the
+  // rectangle was finished (the resume position is then (0, 0)), −1 when
+  // stopped (the resume position is the next pixel) or when nothing could
+  // be rendered. hw and hh are the screen's halves.
+  int RayTraceWithZBuffer(int hw, int hh);
+  // The colour of one sample whose item buffer entry is `item` (−1: none),
+  // each channel 0 … 255: the background for no face, else the known face
+  // first and the full search when that fails.
+  void TracePerspectiveSample(int column, int row, double px, double py, double eye2, int item,
+                              int* r, int* g, int* b);
+  void TraceOrthoSample(int column, int row, double px, double py, const CRtVector& d, double d2,
+                        int item, int* r, int* g, int* b);
+  // Shades the ray as hitting `face` where it meets the face's plane,
+  // adding to R, G, B: 1 when it did; 0 (nothing added) when the item
+  // names no face of the scene, the ray runs parallel to the plane or the
+  // hit lies outside the grid.
+  int ShadeKnownFace(int face, int column, int row, int* r, int* g, int* b,
+                     const CRtVector& origin, const CRtVector& direction);
+  // The Z-buffer pass of a mode-1 rendering; tests script their own.
+  virtual std::unique_ptr<ItemBufferPass> MakeItemBufferPass();
+
   // Smooths the render rectangle from a copy of the picture; 1 when it was
   // all filtered, 0 when stopped or nothing needs doing.
   int PostFilter();
@@ -324,6 +390,8 @@ class RenderEngine {
   // P projected into the face's frame, inside its contours (even-odd rule,
   // holes included; a point within 1e-6 of an edge is inside).
   bool IsInsideFace(int face, const CRtVector& p, CRtVector* local) const;
+  // P in the 2D frame of a face the scene entered: (u, 0, v).
+  CRtVector FaceLocalPoint(int face, const CRtVector& p) const;
 
   // --- Shadow rays (shadow_rays.cpp): the share of a light that reaches
   // the hit point P in cell (cx, cy, cz). Faces whose material casts
@@ -451,9 +519,34 @@ class RenderEngine {
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
   CRtVector package_min_, package_max_;
+  // The end of a rendering: the palette for screens of 8 bits or fewer,
+  // the resume-filter flag cleared and the finished status (0 or −1)
+  // posted; then, once the drawing's references are folded again, the end
+  // sound and the time report.
+  void FinishPicture(int done_status);
+  void EndSoundAndTimeReport(std::time_t start_time);
+  // Draws one face (its attributes pushed and popped); false when it was
+  // not drawn.
+  bool DrawGLFace(int k, int n, bool holes, bool transparent_pass,
+                  const std::vector<unsigned>& names);
   // The pixel loops; false when stopped (the resume position is stored).
   bool TraceOnePerPixel(int hw, int hh);
   bool TraceSupersampled(int hw, int hh);
+  // The samples of a mode-1 rendering, one per pixel or supersampled;
+  // false when stopped (the resume position is stored).
+  bool TraceItemsOnePerPixel(const ItemBufferPass& pass, const ItemGrid& grid);
+  bool TraceItemsSupersampled(const ItemBufferPass& pass, const ItemGrid& lattice,
+                              const ItemBufferPass* pixel_pass, const ItemGrid& pixel_grid);
+  // One mode-1 sample by the projection.
+  void TraceItemPoint(int column, int row, double px, double py, int item, int rgb[3]);
+  // Whether the record index is a face the scene entered.
+  bool IsSceneFace(int face) const;
+  // Shades a hit of `face` at P ((u, 0, v) in its frame) in cell (cx, cy,
+  // cz) seen along the ray: its direct light, the mirrored and the
+  // transmitted ray.
+  void ShadeHit(int column, int row, int* r, int* g, int* b, int face, const CRtVector& p,
+                const CRtVector& local, const CRtVector& direction, int cx, int cy, int cz,
+                double weight, int depth, int transmissions);
   // One ray through a camera-plane point, by the projection.
   void TracePoint(int column, int row, double px, double py, int rgb[3]);
   // Stores a pixel's colour into the picture.

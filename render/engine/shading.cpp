@@ -149,6 +149,14 @@ void RenderEngine::Shade(int column, int row, int* r, int* g, int* b, const CRtV
     BackgroundColor(origin, direction, r, g, b, weight, depth == 0, column, row);
     return;
   }
+  ShadeHit(column, row, r, g, b, face, p, local, direction, walk.cell[0], walk.cell[1],
+           walk.cell[2], weight, depth, transmissions);
+}
+
+void RenderEngine::ShadeHit(int column, int row, int* r, int* g, int* b, int face,
+                            const CRtVector& p, const CRtVector& local,
+                            const CRtVector& direction, int cx, int cy, int cz, double weight,
+                            int depth, int transmissions) {
   const int material = MaterialOf(face);
   CRtVector d = direction;
   try {
@@ -159,7 +167,6 @@ void RenderEngine::Shade(int column, int row, int* r, int* g, int* b, const CRtV
   const CRtVector v = d.Scaled(-1);
   const int mapping = face + 2;
   const CRtSurface surface = EvaluateSurface(face, mapping, material, p, local);
-  const int cx = walk.cell[0], cy = walk.cell[1], cz = walk.cell[2];
   // The shading normal, computed once: the same inputs give the same
   // normal for the lights and the spawned rays.
   CRtVector n;

@@ -52,7 +52,10 @@ class RecordingEngine : public RenderEngine {
     paths.push_back("raytrace");
     return 1;
   }
-  void RenderOpenGL() override { paths.push_back("opengl"); }
+  int RenderOpenGL() override {
+    paths.push_back("opengl");
+    return 1;
+  }
   std::vector<std::string> paths;
 };
 
