@@ -541,9 +541,13 @@ bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
   Flush();
   ApplyBrush();
   if (count < 2) return true;
-  QPolygon polygon(count);
-  for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
-  painter_.drawPolygon(polygon, Qt::OddEvenFill);
+  // The points go through the kept scratch list: views fill many thousands
+  // of small faces in a row, and a fresh list each time costs more than the
+  // fill of a small face.
+  std::vector<QPoint>& polygon = scratch_;
+  polygon.clear();
+  for (int i = 0; i < count; ++i) polygon.emplace_back(points[i].x, points[i].y);
+  painter_.drawPolygon(polygon.data(), count, Qt::OddEvenFill);
   return true;
 }
 
