@@ -345,8 +345,7 @@ void InstallDrawingViews(COrvaneApp& app) {
         AttachDrawingReferences(*opened, &owner->linked_file_caches());
     view->painter().draw_image = [view](::view::Canvas& c, const geometry::PrimitiveRecord* r,
                                         int n, const ::view::DrawArgs& args) {
-      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n,
-                          args.mode);
+      PaintImageReference(c, view->painter(), r, n, args);
     };
     view->reload_images = [doc] {
       if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))

@@ -214,6 +214,15 @@ bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int he
   return true;
 }
 
+std::array<std::uint32_t, 2> OneBitEnlargeTable(const std::uint32_t* palette, int palette_size) {
+  auto luminance = [&](int i) {
+    const std::uint32_t c = palette != nullptr && i < palette_size ? palette[i] : 0;
+    return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+  };
+  if (luminance(1) >= luminance(0)) return {0x000000u, 0xFFFFFFu};
+  return {0xFFFFFFu, 0x000000u};
+}
+
 std::array<std::uint32_t, 256> ReductionGreyTable() {
   std::array<std::uint32_t, 256> table{};
   for (int i = 0; i < 256; ++i) {

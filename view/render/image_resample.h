@@ -68,6 +68,12 @@ ImageMapping MapImage(int sx1, int sy1, int sx2, int sy2, int pic_w, int pic_h, 
 bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int height, int dw,
                    int dh, bool fast, RgbaBuffer* out);
 
+// The colour table of a 1-bit picture while it is enlarged: the lighter of
+// its two entries (by luminance 0.299 R + 0.587 G + 0.114 B) white and the
+// darker black, so that line art shows black on white whatever its own
+// table holds (a missing entry counts as black).
+std::array<std::uint32_t, 2> OneBitEnlargeTable(const std::uint32_t* palette, int palette_size);
+
 // The grey table of a reduced 1-bit picture: entry i is grey 255 - i
 // (entry 0 white, 255 black).
 std::array<std::uint32_t, 256> ReductionGreyTable();
