@@ -184,6 +184,12 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
   c.WritePixels(m.left, m.top, out);
 }
 
+void InstallPictureRenderer(view::PrimitivePainter& painter) {
+  view::PrimitivePainter* p = &painter;
+  painter.draw_image = [p](view::Canvas& c, const geometry::PrimitiveRecord* r, int n,
+                           const view::DrawArgs& args) { PaintImageReference(c, *p, r, n, args); };
+}
+
 namespace {
 
 class ViewRasterizer : public commands::picture::DrawingRasterizer {

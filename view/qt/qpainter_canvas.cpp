@@ -581,11 +581,16 @@ bool QPainterCanvas::ReadPixels(const PixelRect& rect, RgbImage* out) {
 }
 
 bool QPainterCanvas::WritePixels(int left, int top, const RgbImage& src) {
-  if (!image_) return false;
+  if (src.width <= 0 || src.height <= 0) return false;
   Flush();
   QImage piece(src.width, src.height, QImage::Format_RGB888);
   for (int y = 0; y < src.height; ++y)
     std::copy_n(src.At(0, y), src.width * 3, piece.scanLine(y));
+  if (!image_) {
+    // Printers and vector pictures take the opaque pixels as they are.
+    painter_.drawImage(left, top, piece);
+    return true;
+  }
   const QPainter::CompositionMode mode = painter_.compositionMode();
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
   painter_.drawImage(left, top, piece);
