@@ -98,7 +98,10 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
       frame_only || in_view.degrees != 0 || c.rop() == kRopXor
           ? nullptr
           : PictureOf(painter.document, r, available);
-  if (image == nullptr || image->empty() || !(w > 0) || !(h > 0)) {
+  // A picture of a depth the reduction cannot read stands as its outline.
+  const int bits = image != nullptr ? image->bit_count() : 0;
+  if (image == nullptr || image->empty() || image->bits() == nullptr || !(w > 0) || !(h > 0) ||
+      (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
     outline();
     return;
   }
