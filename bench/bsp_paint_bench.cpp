@@ -118,6 +118,6 @@ void BM_BspPaintAgainstQPainter(benchmark::State& state) {
   }
   state.counters["ratio"] = ours_s / peer_s;
 }
-BENCHMARK(BM_BspPaintAgainstQPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BspPaintAgainstQPainter)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

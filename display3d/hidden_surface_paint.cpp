@@ -52,15 +52,16 @@ double InsideTop(const view::ViewTransform& t, const ViewVertex& p) {
   return t.m_WinYMax * HeightScale(t, p) - p.v;
 }
 
-// One Sutherland-Hodgman pass over a ring; a ring wholly inside (the
-// usual case) is kept as it is.
-void ClipRing(std::vector<ViewVertex>& ring, const view::ViewTransform& t, Boundary inside) {
+// One Sutherland-Hodgman pass over a ring into `spare`, which then
+// becomes the ring; a ring wholly inside (the usual case) is kept as it is.
+void ClipRing(std::vector<ViewVertex>& ring, std::vector<ViewVertex>& spare,
+              const view::ViewTransform& t, Boundary inside) {
   if (std::all_of(ring.begin(), ring.end(),
                   [&](const ViewVertex& p) { return inside(t, p) >= 0; }))
     return;
-  std::vector<ViewVertex> out;
+  std::vector<ViewVertex>& out = spare;
+  out.clear();
   const std::size_t n = ring.size();
-  out.reserve(n + 2);
   for (std::size_t i = 0; i < n; ++i) {
     const ViewVertex& prev = ring[(i + n - 1) % n];
     const ViewVertex& cur = ring[i];
@@ -78,28 +79,60 @@ void ClipRing(std::vector<ViewVertex>& ring, const view::ViewTransform& t, Bound
       crossing(cur.edge);
     }
   }
-  ring = std::move(out);
+  ring.swap(out);
 }
 
-std::vector<ViewVertex> RingOf(const CBspPolygon& polygon, const view::ViewTransform& t) {
-  std::vector<ViewVertex> ring;
-  const int n = polygon.count();
-  ring.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const BspVertex& p = polygon.vertex(i);
-    ring.push_back(ToView(t, p.x, p.y, p.z, p.edge));
+// ClipFaceToView on the ring in place, `spare` its working list.
+void ClipRingToView(std::vector<ViewVertex>& ring, std::vector<ViewVertex>& spare,
+                    const view::ViewTransform& t) {
+  if (!Perspective(t)) {
+    // Most faces lie wholly inside the window: one pass tells.
+    bool inside = true;
+    for (const ViewVertex& p : ring)
+      inside &= p.u >= t.m_WinXMin && p.u <= t.m_WinXMax && p.v >= t.m_WinYMin &&
+                p.v <= t.m_WinYMax && std::isfinite(p.depth);
+    if (inside) {
+      if (ring.size() < 3) ring.clear();
+      return;
+    }
   }
+  for (const ViewVertex& p : ring)
+    if (!std::isfinite(p.u) || !std::isfinite(p.v) || !std::isfinite(p.depth)) {
+      ring.clear();
+      return;
+    }
+  if (Perspective(t) && ring.size() > 2) ClipRing(ring, spare, t, InsideNear);
+  for (Boundary b : {InsideLeft, InsideRight, InsideBottom, InsideTop})
+    if (ring.size() > 2) ClipRing(ring, spare, t, b);
+  if (ring.size() < 3) ring.clear();
+}
+
+// The lists a face is worked out in, kept from face to face: the painting
+// fills tens of thousands of small faces, and fresh lists for each would
+// cost as much as the fills.
+struct FaceLists {
+  std::vector<ViewVertex> ring, spare;
+  std::vector<view::PixelPoint> points;
+};
+
+void RingOf(const CBspPolygon& polygon, const view::ViewTransform& t,
+            std::vector<ViewVertex>* ring) {
+  ring->clear();
+  int n = polygon.count();
   // A closed list repeats its first vertex at the end; the ring does not,
   // and its first vertex takes the closing edge's code.
+  bool repeated = false;
   if (n > 1) {
     const BspVertex& a = polygon.vertex(0);
     const BspVertex& b = polygon.vertex(n - 1);
-    if (a.x == b.x && a.y == b.y && a.z == b.z) {
-      ring.front().edge = ring.back().edge;
-      ring.pop_back();
-    }
+    repeated = a.x == b.x && a.y == b.y && a.z == b.z;
   }
-  return ring;
+  if (repeated) --n;
+  for (int i = 0; i < n; ++i) {
+    const BspVertex& p = polygon.vertex(i);
+    ring->push_back(ToView(t, p.x, p.y, p.z, p.edge));
+  }
+  if (repeated) ring->front().edge = polygon.vertex(n).edge;
 }
 
 view::PixelPoint ToPixel(const view::ViewTransform& t, ViewVertex p) {
@@ -110,11 +143,13 @@ view::PixelPoint ToPixel(const view::ViewTransform& t, ViewVertex p) {
 }
 
 void PaintFace(const CBspPolygon& polygon, bool seen_from_behind, const view::ViewTransform& t,
-               view::Canvas& canvas, int flags) {
-  const std::vector<ViewVertex> ring = ClipFaceToView(RingOf(polygon, t), t);
+               view::Canvas& canvas, int flags, FaceLists& lists) {
+  std::vector<ViewVertex>& ring = lists.ring;
+  RingOf(polygon, t, &ring);
+  ClipRingToView(ring, lists.spare, t);
   if (ring.size() < 3) return;
-  std::vector<view::PixelPoint> points;
-  points.reserve(ring.size());
+  std::vector<view::PixelPoint>& points = lists.points;
+  points.clear();
   for (const ViewVertex& p : ring) points.push_back(ToPixel(t, p));
 
   ColorValue fill = (flags & kPaintColours) ? polygon.fill_colour() : kWhite;
@@ -184,12 +219,8 @@ ColorValue ShadeColour(ColorValue colour, double intensity) {
 }
 
 std::vector<ViewVertex> ClipFaceToView(std::vector<ViewVertex> ring, const view::ViewTransform& t) {
-  for (const ViewVertex& p : ring)
-    if (!std::isfinite(p.u) || !std::isfinite(p.v) || !std::isfinite(p.depth)) return {};
-  if (Perspective(t) && ring.size() > 2) ClipRing(ring, t, InsideNear);
-  for (Boundary b : {InsideLeft, InsideRight, InsideBottom, InsideTop})
-    if (ring.size() > 2) ClipRing(ring, t, b);
-  if (ring.size() < 3) ring.clear();
+  std::vector<ViewVertex> spare;
+  ClipRingToView(ring, spare, t);
   return ring;
 }
 
@@ -217,11 +248,22 @@ bool DrawHiddenSurface(const BspTreeNode* root, const view::ViewTransform& t, vi
   const PenDescription saved_pen = canvas.pen();
   const BrushDescription saved_brush = canvas.brush();
   bool finished = true;
-  for (const CBspPolygon* polygon :
-       BackToFront(root, perspective, p, q, (flags & kPaintHideBack) != 0)) {
+  FaceLists lists;
+  const std::vector<const CBspPolygon*> order =
+      BackToFront(root, perspective, p, q, (flags & kPaintHideBack) != 0);
+  // The tree's polygons lie scattered in memory and the painter's order
+  // jumps between them: each polygon is asked for a few faces ahead and its
+  // vertices a little later (its header is in by then), so the painting
+  // does not wait on memory face by face.
+  constexpr std::size_t kHeaderAhead = 8, kVerticesAhead = 4;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k + kHeaderAhead < order.size()) __builtin_prefetch(order[k + kHeaderAhead]);
+    if (k + kVerticesAhead < order.size() && order[k + kVerticesAhead]->count() > 0)
+      __builtin_prefetch(&order[k + kVerticesAhead]->vertex(0));
+    const CBspPolygon* polygon = order[k];
     if (!(layer_hidden && layer_hidden(polygon->layer()))) {
       if (polygon->closed())
-        PaintFace(*polygon, !polygon->FacesPoint(perspective, p, q), t, canvas, flags);
+        PaintFace(*polygon, !polygon->FacesPoint(perspective, p, q), t, canvas, flags, lists);
       else
         PaintPolyline(*polygon, t, canvas, flags);
     }

@@ -28,6 +28,9 @@ using geometry::PrimitiveRecord;
 constexpr std::uint32_t kBuilderWord = 0xFFFFFF;
 // A fill colour number that means "the RGB value of the record itself".
 constexpr int kFillOwnRgb = 253;
+// The mark the triangulation of a face with holes puts on its diagonals'
+// members (they exist only here, on the way to the polygons).
+constexpr std::uint8_t kDiagonalMark = 0x02;
 
 std::uint32_t Rgb(const document::COrvaneDoc& doc, int number) {
   const document::AttributeEntry* colours = doc.color_table();
@@ -36,8 +39,11 @@ std::uint32_t Rgb(const document::COrvaneDoc& doc, int number) {
 }
 
 // The edge chain of an OBJ_3DPOLY: runs start with edge code 1 where an
-// edge does not begin at the previous edge's end.
-std::vector<BspVertex> ChainOf(const PrimitiveRecord* poly, int available) {
+// edge does not begin at the previous edge's end. Members carrying
+// `hidden_mark` in their flag end at a vertex of code 1 too: such an edge
+// is part of the face but no line of it (a diagonal of a triangulation).
+std::vector<BspVertex> ChainOf(const PrimitiveRecord* poly, int available,
+                               std::uint8_t hidden_mark) {
   std::vector<BspVertex> chain;
   const int n = std::min<int>(poly->nrec(), available);
   for (int i = 1; i < n; i += geometry::RecordStep(poly[i])) {
@@ -47,6 +53,7 @@ std::vector<BspVertex> ChainOf(const PrimitiveRecord* poly, int available) {
                 geometry::Get(e, fields::line3d::y1), geometry::Get(e, fields::line3d::z1)};
     BspVertex b{2, 0, kBuilderWord, geometry::Get(e, fields::line3d::x2),
                 geometry::Get(e, fields::line3d::y2), geometry::Get(e, fields::line3d::z2)};
+    if (hidden_mark != 0 && (e->flag() & hidden_mark) != 0) b.edge = 1;
     if (chain.empty() || chain.back().x != a.x || chain.back().y != a.y || chain.back().z != a.z)
       chain.push_back(a);
     chain.push_back(b);
@@ -62,17 +69,21 @@ void AddMade(std::unique_ptr<CBspPolygon> p, int made, CBspPolygonList& list,
 }
 
 void AddOne(const document::COrvaneDoc& doc, const PrimitiveRecord* r, int available, int layer,
-            CBspPolygonList& list, int pass, BspBuildContext& context);
+            CBspPolygonList& list, int pass, BspBuildContext& context,
+            std::uint8_t hidden_mark = 0);
 
-// Each primitive of a converted block, in order, on the given layer.
+// Each primitive of a converted block, in order, on the given layer;
+// members marked with `hidden_mark` draw no edge line.
 void AddEach(const document::COrvaneDoc& doc, const PrimitiveRecord* block, int count, int layer,
-             CBspPolygonList& list, int pass, BspBuildContext& context) {
+             CBspPolygonList& list, int pass, BspBuildContext& context,
+             std::uint8_t hidden_mark = 0) {
   for (int i = 0; i < count; i += geometry::RecordStep(block[i]))
-    AddOne(doc, block + i, count - i, layer, list, pass, context);
+    AddOne(doc, block + i, count - i, layer, list, pass, context, hidden_mark);
 }
 
 void AddOne(const document::COrvaneDoc& doc, const PrimitiveRecord* r, int available, int layer,
-            CBspPolygonList& list, int pass, BspBuildContext& context) {
+            CBspPolygonList& list, int pass, BspBuildContext& context,
+            std::uint8_t hidden_mark) {
   switch (r->type()) {
     case geometry::OBJ_POLYLINE: {
       // Control polygons of curves are not drawn as lines.
@@ -90,7 +101,7 @@ void AddOne(const document::COrvaneDoc& doc, const PrimitiveRecord* r, int avail
     case geometry::OBJ_3DPOLY: {
       const bool closed = (geometry::Get(r, fields::poly3d::polyflag) & 1) != 0;
       if (closed != (pass == 0)) return;
-      const std::vector<BspVertex> chain = ChainOf(r, available);
+      const std::vector<BspVertex> chain = ChainOf(r, available, hidden_mark);
       auto p = std::make_unique<CBspPolygon>();
       const std::uint32_t line = MakePaletteColor(Rgb(doc, r->color()));
       int made;
@@ -121,11 +132,14 @@ void AddOne(const document::COrvaneDoc& doc, const PrimitiveRecord* r, int avail
     }
     case geometry::OBJ_3DHOLE: {
       // A face with holes is painted as triangles that leave the holes
-      // open; it has no lines of its own.
+      // open; it has no lines of its own. The diagonals between the
+      // triangles are no edges of the face: their lines are not drawn.
       if (pass != 0) return;
       const std::optional<geometry::RecordBuffer> triangles =
-          geometry::TriangulatePolygon(r, available, 0, 1);
-      if (triangles) AddEach(doc, triangles->data(), triangles->count(), layer, list, pass, context);
+          geometry::TriangulatePolygon(r, available, kDiagonalMark, 1);
+      if (triangles)
+        AddEach(doc, triangles->data(), triangles->count(), layer, list, pass, context,
+                kDiagonalMark);
       return;
     }
     case geometry::OBJ_PACKAGE: {

@@ -1,6 +1,7 @@
 #include "app/qt/drawing_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/render/image_outline.h"
 #include "view/render/image_resample.h"
 #include "view/render/primitive_painter.h"
 #include "view/view_transform.h"
@@ -51,20 +53,6 @@ const exchange::raster::CDibImage* PictureOf(const document::COrvaneDoc* doc,
   return dynamic_cast<const exchange::raster::CDibImage*>(entry->image.get());
 }
 
-void PaintOutline(view::Canvas& c, const view::ViewTransform& t, double x, double y, double w,
-                  double h, double degrees) {
-  const double a = degrees * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
-  const double dx[5] = {0, w, w, 0, 0}, dy[5] = {0, 0, h, h, 0};
-  for (int i = 0; i < 5; ++i) {
-    int px, py;
-    t.WorldToScreen(x + dx[i] * cs - dy[i] * sn, y + dx[i] * sn + dy[i] * cs, &px, &py, 1);
-    if (i == 0)
-      c.MoveTo(px, py);
-    else
-      c.LineTo(px, py);
-  }
-}
-
 }  // namespace
 
 document::ImageLoader& ProgramPictureLoader() {
@@ -85,30 +73,41 @@ document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& dra
   return drawing.references.get();
 }
 
-void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
-                         const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
-                         int available, int mode) {
-  if (r == nullptr || available < kImageFixedRecords) return;
-  const double x = r[1].Get<double>(16), y = r[1].Get<double>(24);
-  const double w = r[2].Get<double>(16), h = r[2].Get<double>(24);
-  const double degrees = r[2].Get<double>(32);
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) ||
-      !std::isfinite(degrees))
-    return;
+void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
+                         const geometry::PrimitiveRecord* r, int available,
+                         const view::DrawArgs& args) {
+  view::ImagePlacement placed;
+  if (!view::ReadImagePlacement(r, available, &placed)) return;
+  const view::ViewTransform& t = painter.transform();
+  // The outline takes the reference's attributes and the draw mode: it is
+  // drawn as a temporary polyline through the dispatcher, from the
+  // unturned reference (the dispatcher turns it with the drafter).
+  auto outline = [&] {
+    const std::vector<geometry::PrimitiveRecord> run = view::ImageOutlineRecords(*r, placed);
+    if (!run.empty()) painter.DrawPrimitive(c, run.data(), static_cast<int>(run.size()), args);
+  };
   const COrvaneApp* app = TheApp();
+  const int mode = args.mode;
+  // A display the drafter turns shows the picture in its own frame: only
+  // one placed along the drafter stands straight there.
+  const view::ImagePlacement in_view = view::ImagePlacementInView(placed, t);
+  const double x = in_view.x, y = in_view.y, w = in_view.width, h = in_view.height;
   const bool frame_only =
       (r->bytes[17] & 1) != 0 || (app != nullptr && app->settings.bImageRect != 0);
   const exchange::raster::CDibImage* image =
-      frame_only || degrees != 0 || c.rop() == kRopXor || t.DrafterRotates()
+      frame_only || in_view.degrees != 0 || c.rop() == kRopXor
           ? nullptr
-          : PictureOf(doc, r, available);
-  if (image == nullptr || image->empty() || !(w > 0) || !(h > 0)) {
-    PaintOutline(c, t, x, y, w, h, degrees);
+          : PictureOf(painter.document, r, available);
+  // A picture of a depth the reduction cannot read stands as its outline.
+  const int bits = image != nullptr ? image->bit_count() : 0;
+  if (image == nullptr || image->empty() || image->bits() == nullptr || !(w > 0) || !(h > 0) ||
+      (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+    outline();
     return;
   }
   // Selected and erased pictures show their outline in that look first.
   const bool erase = mode == view::kModeErase;
-  if (erase || mode == view::kModeSelected) PaintOutline(c, t, x, y, w, h, degrees);
+  if (erase || mode == view::kModeSelected) outline();
   // The visible part only is resampled, by the program's own reduction.
   int sx1, sy1, sx2, sy2;
   t.WorldToScreen(x, y, &sx1, &sy1, 0);
@@ -118,7 +117,7 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
                                               image->height(), clip.left, clip.top, clip.right,
                                               clip.bottom);
   if (m.result == view::ImageMapping::kOutline) {
-    PaintOutline(c, t, x, y, w, h, degrees);
+    outline();
     return;
   }
   if (m.result != view::ImageMapping::kDraw) return;
@@ -132,6 +131,12 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
   for (std::size_t i = 0; i < table.size(); ++i) {
     const exchange::raster::PaletteColor e = image->table_color(static_cast<int>(i));
     table[i] = e.red | (e.green << 8) | (e.blue << 16);
+  }
+  if (image->bit_count() == 1 && (m.src_width < dw || m.src_height < dh)) {
+    // Enlarged line art: black on white whatever its table holds.
+    const std::array<std::uint32_t, 2> black_white =
+        view::OneBitEnlargeTable(table.data(), static_cast<int>(table.size()));
+    table.assign(black_white.begin(), black_white.end());
   }
   const view::SourcePixels source{image->width(),  image->height(), image->bit_count(),
                                   image->bits(),   image->row_bytes(), table.data(),
@@ -180,6 +185,12 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
               shown.pixels.data() + static_cast<std::size_t>(i) * 4 + 3,
               out.pixels.data() + static_cast<std::size_t>(i) * 3);
   c.WritePixels(m.left, m.top, out);
+}
+
+void InstallPictureRenderer(view::PrimitivePainter& painter) {
+  view::PrimitivePainter* p = &painter;
+  painter.draw_image = [p](view::Canvas& c, const geometry::PrimitiveRecord* r, int n,
+                           const view::DrawArgs& args) { PaintImageReference(c, *p, r, n, args); };
 }
 
 namespace {

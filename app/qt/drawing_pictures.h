@@ -15,7 +15,8 @@ struct OpenedDrawing;
 }
 namespace view {
 class Canvas;
-struct ViewTransform;
+class PrimitivePainter;
+struct DrawArgs;
 }  // namespace view
 
 // The program's picture loader (BMP, JPEG and TIFF).
@@ -26,17 +27,23 @@ document::ImageLoader& ProgramPictureLoader();
 document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& drawing,
                                                       document::LinkedFileCaches* caches);
 
-// Paints an image reference of `doc`: the part of its picture inside the
-// canvas's clip box, reduced by the program (1-bit line art to greys) and
-// blended by the reference's transparency, key colour or alpha; its
-// outline in the current pen when the picture cannot be had, is turned, is
+// Paints an image reference of the painter's drawing: the part of its
+// picture inside the canvas's clip box, reduced by the program (1-bit line
+// art to greys, enlarged black on white) and blended by the reference's
+// transparency, key colour or alpha; its outline (a temporary polyline with
+// the reference's attributes, in the draw mode of `args`) when the picture
+// cannot be had, is turned (also against a display the drafter turns), is
 // marked to show as a frame (or "bImageRect" frames all), is under a device
 // pixel, or the canvas draws in XOR. Selected (mode 4) and erased (mode 3)
 // pictures draw their outline first; erasing then fills the visible part
 // with "BackColor".
-void PaintImageReference(view::Canvas& canvas, const view::ViewTransform& transform,
-                         const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
-                         int available, int mode = 1);
+void PaintImageReference(view::Canvas& canvas, view::PrimitivePainter& painter,
+                         const geometry::PrimitiveRecord* r, int available,
+                         const view::DrawArgs& args);
+
+// Makes `painter` paint image references as above, with its own transform
+// and document (a view's painter, or a print's).
+void InstallPictureRenderer(view::PrimitivePainter& painter);
 
 // Installs the painting of drawings into pictures for the picture commands
 // (the drawing views' own painters and transforms) and the drawings' paths.

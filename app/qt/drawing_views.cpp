@@ -142,6 +142,7 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, view::DrawingView&
   d.sources.doc = &view.document();
   d.sources.settings = &state.settings;
   d.sources.screen_painter = &view.painter();
+  d.sources.install_renderers = InstallPictureRenderer;
   d.sources.fields.path = state.path;
   d.sources.fields.title = state.title;
   d.sources.fields.comment =
@@ -343,11 +344,7 @@ void InstallDrawingViews(COrvaneApp& app) {
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       if (fileio::OpenedDrawing* opened = frame->documents().Find(doc))
         AttachDrawingReferences(*opened, &owner->linked_file_caches());
-    view->painter().draw_image = [view](::view::Canvas& c, const geometry::PrimitiveRecord* r,
-                                        int n, const ::view::DrawArgs& args) {
-      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n,
-                          args.mode);
-    };
+    InstallPictureRenderer(view->painter());
     view->reload_images = [doc] {
       if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))
         references->ReloadChangedImages();

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "app/orvane_app.h"
+#include "app/qt/drawing_pictures.h"
 #include "app/qt/main_window.h"
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
@@ -41,6 +42,7 @@ view::print::DrawingToPrint DrawingOf(COrvaneApp& app, document::COrvaneDoc& doc
   d.sources.doc = &doc;
   d.sources.settings = &state.settings;
   d.sources.screen_painter = view ? &view->painter() : nullptr;
+  d.sources.install_renderers = InstallPictureRenderer;
   d.sources.fields.path = state.path;
   d.sources.fields.title = state.title;
   d.sources.fields.comment = std::string(

@@ -128,10 +128,26 @@ TEST_F(PicturesInWindowTest, InsertedPictureShowsInTheView) {
       image->Set<std::uint32_t>(24, 0x00B401);  // one step away: drawn
     }
   EXPECT_GT(count_green(), 20);
-  // "bImageRect": every picture as its outline.
+  // "bImageRect": every picture as its outline, in the reference's colour.
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == geometry::OBJ_IMAGE) doc.RecordAt(p.index)->set_color(3);
   harness.app().settings.bImageRect = 1;
   EXPECT_EQ(count_green(), 0);
+  const ColorValue outline = view->painter().tables().colors[3].screen;
+  const QRgb outline_rgb = qRgb(RedOf(outline), GreenOf(outline), BlueOf(outline));
+  const QImage& framed = view->backing_image();
+  int outline_pixels = 0;
+  for (int y = 0; y < framed.height(); ++y)
+    for (int x = 0; x < framed.width(); ++x) outline_pixels += framed.pixel(x, y) == outline_rgb;
+  EXPECT_GT(outline_pixels, 20);
+  // A display the drafter turns shows an upright picture as its outline.
   harness.app().settings.bImageRect = 0;
+  view->transform().m_bDrafter = 1;
+  view->transform().m_nDraftMode = 0;
+  view->transform().SetDraftAngle(30);
+  EXPECT_EQ(count_green(), 0);
+  view->transform().m_bDrafter = 0;
+  view->transform().SetDraftAngle(0);
   EXPECT_GT(count_green(), 20);
   // Erased, its visible part is filled with the background.
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))

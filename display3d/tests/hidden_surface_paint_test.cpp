@@ -138,6 +138,16 @@ TEST_F(PrimitivePolygonsTest, FaceWithAHoleBecomesTrianglesAroundTheHole) {
     area += faces.at(i)->size();
   }
   EXPECT_NEAR(area, 20 * 20 - 4 * 4, 1e-6);
+  // Edge lines run only along the outer boundary and the hole's: the
+  // diagonals between the triangles are not drawn.
+  double drawn = 0;
+  for (int i = 0; i < faces.size(); ++i)
+    for (int k = 1; k < faces.at(i)->count(); ++k) {
+      const BspVertex& a = faces.at(i)->vertex(k - 1);
+      const BspVertex& b = faces.at(i)->vertex(k);
+      if (b.edge == 2) drawn += std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+    }
+  EXPECT_NEAR(drawn, 4 * 20 + 4 * 4, 1e-6);
 }
 
 TEST_F(PrimitivePolygonsTest, ColoursLayersAndPackages) {

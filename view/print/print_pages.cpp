@@ -49,6 +49,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
     painter.document = sources.doc;
     painter.linked_files = &sources.app->linked_file_caches();
   }
+  if (sources.install_renderers) sources.install_renderers(painter);
   painter.kinds = KindFlags::FromSettings(sources.app->settings);
   painter.device_line_work = s.printer_settings == 1 ? 1 : 0;
   // Pens with the exact colours of the print, the screen's again after.

@@ -4,6 +4,7 @@
 // page, or a band image) and draws the header and footer lines.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct PrintSources {
   // The screen view's painter, whose renderers' sources (blocks, symbol
   // and overlay drawings, lights, text fields) the print uses too.
   const PrimitivePainter* screen_painter = nullptr;
+  // Sets the renderers the program adds to painters (pictures) on the
+  // print's own painter, so that they draw with its transform and canvas.
+  std::function<void(PrimitivePainter&)> install_renderers;
   fileio::PageFieldContext fields;
 };
 

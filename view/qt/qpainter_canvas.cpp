@@ -541,9 +541,13 @@ bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
   Flush();
   ApplyBrush();
   if (count < 2) return true;
-  QPolygon polygon(count);
-  for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
-  painter_.drawPolygon(polygon, Qt::OddEvenFill);
+  // The points go through the kept scratch list: views fill many thousands
+  // of small faces in a row, and a fresh list each time costs more than the
+  // fill of a small face.
+  std::vector<QPoint>& polygon = scratch_;
+  polygon.clear();
+  for (int i = 0; i < count; ++i) polygon.emplace_back(points[i].x, points[i].y);
+  painter_.drawPolygon(polygon.data(), count, Qt::OddEvenFill);
   return true;
 }
 
@@ -577,11 +581,16 @@ bool QPainterCanvas::ReadPixels(const PixelRect& rect, RgbImage* out) {
 }
 
 bool QPainterCanvas::WritePixels(int left, int top, const RgbImage& src) {
-  if (!image_) return false;
+  if (src.width <= 0 || src.height <= 0) return false;
   Flush();
   QImage piece(src.width, src.height, QImage::Format_RGB888);
   for (int y = 0; y < src.height; ++y)
     std::copy_n(src.At(0, y), src.width * 3, piece.scanLine(y));
+  if (!image_) {
+    // Printers and vector pictures take the opaque pixels as they are.
+    painter_.drawImage(left, top, piece);
+    return true;
+  }
   const QPainter::CompositionMode mode = painter_.compositionMode();
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
   painter_.drawImage(left, top, piece);

@@ -20,6 +20,69 @@ int Nearest(int start, int size, int k, double ratio) {
   return start + std::clamp(i, 0, size - 1);
 }
 
+// The groups of a reducing axis (source size s >= destination size d):
+// destination index k takes the source indices [start[k], start[k + 1]),
+// the a with a x d / s truncated equal to k. Every group holds at least one.
+std::vector<int> ReductionSpans(int s, int d) {
+  std::vector<int> start(static_cast<std::size_t>(d) + 1);
+  int k = 0;
+  for (int a = 0; a < s && k < d; ++a) {
+    const int to = static_cast<int>(static_cast<long long>(a) * d / s);
+    while (k <= to) start[static_cast<std::size_t>(k++)] = a;
+  }
+  start[static_cast<std::size_t>(d)] = s;
+  return start;
+}
+
+// A 24- or 32-bit part reduced along both axes: for each destination row
+// its source rows are added into one row of column sums (a straight,
+// vectorisable loop over the row's bytes), and then each destination pixel
+// adds its span of columns. `Sum` holds a column's sum over a destination
+// row's source rows. The averages and their rounding are the generic
+// walk's.
+template <class Sum>
+void ReduceDirect(const SourcePixels& src, int x, int bottom, int width, int height, int dw,
+                  int dh, RgbaBuffer* out) {
+  const int channels = src.bits / 8;
+  const std::vector<int> columns = ReductionSpans(width, dw), rows = ReductionSpans(height, dh);
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * channels;
+  std::vector<Sum> sum(row_bytes);
+  for (int j = 0; j < dh; ++j) {
+    Sum* const s = sum.data();
+    for (int r = rows[static_cast<std::size_t>(j)]; r < rows[static_cast<std::size_t>(j) + 1];
+         ++r) {
+      const std::uint8_t* p = src.rows +
+                              static_cast<std::size_t>(bottom + height - 1 - r) * src.stride +
+                              static_cast<std::size_t>(x) * channels;
+      if (r == rows[static_cast<std::size_t>(j)])
+        for (std::size_t t = 0; t < row_bytes; ++t) s[t] = p[t];
+      else
+        for (std::size_t t = 0; t < row_bytes; ++t) s[t] = static_cast<Sum>(s[t] + p[t]);
+    }
+    const std::uint32_t row_count = static_cast<std::uint32_t>(
+        rows[static_cast<std::size_t>(j) + 1] - rows[static_cast<std::size_t>(j)]);
+    std::uint8_t* o = out->At(0, j);
+    for (int i = 0; i < dw; ++i, o += 4) {
+      const int c0 = columns[static_cast<std::size_t>(i)],
+                c1 = columns[static_cast<std::size_t>(i) + 1];
+      std::uint64_t b = 0, g = 0, r = 0, a = 0;
+      for (int c = c0; c < c1; ++c) {
+        const Sum* q = s + static_cast<std::size_t>(c) * channels;
+        b += q[0], g += q[1], r += q[2];
+        if (channels == 4) a += q[3];
+      }
+      const std::uint64_t count = static_cast<std::uint64_t>(c1 - c0) * row_count;
+      o[0] = static_cast<std::uint8_t>((r + count / 2) / count);
+      o[1] = static_cast<std::uint8_t>((g + count / 2) / count);
+      o[2] = static_cast<std::uint8_t>((b + count / 2) / count);
+      o[3] = channels == 4 ? static_cast<std::uint8_t>((a + count / 2) / count) : 255;
+    }
+  }
+}
+
+// The most source rows any destination row of a reduction takes.
+int MostRowsPerGroup(int s, int d) { return (s + d - 1) / d; }
+
 }  // namespace
 
 bool SourcePixels::Read(int x, int y, std::uint8_t rgba[4]) const {
@@ -96,6 +159,18 @@ bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int he
     }
     return true;
   }
+  if ((src.bits == 24 || src.bits == 32) && width >= dw && height >= dh && src.rows != nullptr) {
+    // Small sums fit 16 bits (twice as many lanes per vector step).
+    const int most = MostRowsPerGroup(height, dh);
+    if (most <= 65535 / 255) {
+      ReduceDirect<std::uint16_t>(src, x, bottom, width, height, dw, dh, out);
+      return true;
+    }
+    if (most <= 16843009) {  // 255 x most below 2^32
+      ReduceDirect<std::uint32_t>(src, x, bottom, width, height, dw, dh, out);
+      return true;
+    }
+  }
   // Along a reducing axis a line-drawing walk gives every source index one
   // destination index (i x d / s, rising with i); along an enlarging axis
   // every destination index takes its one source index. Rows are summed one
@@ -137,6 +212,15 @@ bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int he
     }
   }
   return true;
+}
+
+std::array<std::uint32_t, 2> OneBitEnlargeTable(const std::uint32_t* palette, int palette_size) {
+  auto luminance = [&](int i) {
+    const std::uint32_t c = palette != nullptr && i < palette_size ? palette[i] : 0;
+    return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+  };
+  if (luminance(1) >= luminance(0)) return {0x000000u, 0xFFFFFFu};
+  return {0xFFFFFFu, 0x000000u};
 }
 
 std::array<std::uint32_t, 256> ReductionGreyTable() {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/fresh_memory.h"
+
 namespace view {
 
 // A picture's pixels as a device-independent bitmap keeps them: rows from
@@ -30,7 +32,7 @@ struct SourcePixels {
 // R, G, B, A per pixel, rows from the top.
 struct RgbaBuffer {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
+  platform::FreshBytes pixels;
   bool Allocate(int w, int h, std::uint8_t fill = 255);
   std::uint8_t* At(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
   const std::uint8_t* At(int x, int y) const {
@@ -60,9 +62,17 @@ ImageMapping MapImage(int sx1, int sy1, int sx2, int sy2, int pic_w, int pic_h, 
 // reduces, each destination pixel takes the average of the source pixels a
 // line-drawing walk from (0, 0) to (destination size, source size) gives
 // it; along an axis that enlarges, each source pixel fills the block it
-// covers. False for an empty or unreadable part.
+// covers. False for an empty or unreadable part. A 24- or 32-bit part
+// reduced along both axes is averaged row by row over precomputed spans
+// with the same groups and the same rounding.
 bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int height, int dw,
                    int dh, bool fast, RgbaBuffer* out);
+
+// The colour table of a 1-bit picture while it is enlarged: the lighter of
+// its two entries (by luminance 0.299 R + 0.587 G + 0.114 B) white and the
+// darker black, so that line art shows black on white whatever its own
+// table holds (a missing entry counts as black).
+std::array<std::uint32_t, 2> OneBitEnlargeTable(const std::uint32_t* palette, int palette_size);
 
 // The grey table of a reduced 1-bit picture: entry i is grey 255 - i
 // (entry 0 white, 255 black).

@@ -415,7 +415,11 @@ int PrimitivePainter::DrawPrimitive(Canvas& canvas, const PrimitiveRecord* r, in
       if (draw_line3d) return hook(draw_line3d);
       return DrawLinePrimitive(canvas, r, n, args);
     case geometry::OBJ_SYMBOL: return hook(draw_symbol);
-    case geometry::OBJ_IMAGE: return hook(draw_image);
+    case geometry::OBJ_IMAGE:
+      // On paper (or for a container with print colours) a picture follows
+      // the same white and width-0 rules as the lines it is drawn among.
+      if (PrintFiltered(canvas, r)) return 0;
+      return hook(draw_image);
     case geometry::OBJ_RECTITEM:
       // No embedded object runs here: without another renderer the record
       // shows as its placeholder.

@@ -496,6 +496,17 @@ void DrawPaperFrame(Canvas& c, PrimitivePainter& painter, const PaperFrame& fram
     }
   }
   if (frame.records == nullptr) return;
+  // The list-priority display paints the drawing's faces itself and has the
+  // painter leave 3D primitives alone; the frame is no part of that tree
+  // and is drawn as lines under it.
+  struct HiddenLineOff {
+    PrimitivePainter& p;
+    int saved;
+    explicit HiddenLineOff(PrimitivePainter& painter) : p(painter), saved(painter.hidden_line) {
+      p.hidden_line = 0;
+    }
+    ~HiddenLineOff() { p.hidden_line = saved; }
+  } hidden_line_off(painter);
   DrawArgs args;
   args.ltype_source = 3;
   args.width_source = 3;

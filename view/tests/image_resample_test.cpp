@@ -76,6 +76,51 @@ TEST(ImageResample, ReductionAveragesDisjointGroups) {
   EXPECT_FALSE(ResampleImage(picture.src, 5, 0, 10, 4, 3, 2, false, &out));
 }
 
+// Reductions of 24- and 32-bit parts (averaged row by row) against the
+// plain definition: destination pixel (i, j) is the rounded mean of the
+// source pixels a, b (from the part's top) with a x dw / w = i and
+// b x dh / h = j, truncated; 8 bits (looked up per pixel) alike.
+TEST(ImageResample, RowwiseReductionMatchesTheDefinition) {
+  struct Case {
+    int bits, pic_w, pic_h, x, bottom, w, h, dw, dh;
+  } cases[] = {
+      {24, 37, 29, 0, 0, 37, 29, 10, 7},   {24, 37, 29, 3, 5, 31, 20, 31, 3},
+      {24, 50, 600, 1, 2, 45, 590, 7, 2},  // more than 257 rows a group: 32-bit sums
+      {32, 23, 19, 2, 1, 19, 17, 5, 17},   {32, 9, 9, 0, 0, 9, 9, 1, 1},
+      {8, 21, 13, 1, 0, 20, 13, 6, 4},
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+  std::uint32_t palette[256];
+  for (std::uint32_t& c : palette) c = next() | (next() << 8) | (next() << 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits " << c.w << "x" << c.h << " into " << c.dw
+                                    << "x" << c.dh);
+    const int stride = (c.pic_w * c.bits / 8 + 3) / 4 * 4;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride) * c.pic_h);
+    for (std::uint8_t& b : bytes) b = next();
+    const SourcePixels src{c.pic_w, c.pic_h, c.bits, bytes.data(), stride, palette, 256};
+    RgbaBuffer out;
+    ASSERT_TRUE(ResampleImage(src, c.x, c.bottom, c.w, c.h, c.dw, c.dh, false, &out));
+    ASSERT_EQ(out.width, c.dw);
+    ASSERT_EQ(out.height, c.dh);
+    std::vector<std::uint64_t> sum(static_cast<std::size_t>(c.dw) * c.dh * 4), count(sum.size() / 4);
+    for (int b = 0; b < c.h; ++b)
+      for (int a = 0; a < c.w; ++a) {
+        std::uint8_t p[4];
+        ASSERT_TRUE(src.Read(c.x + a, c.bottom + c.h - 1 - b, p));
+        const std::size_t at = static_cast<std::size_t>(b * c.dh / c.h) * c.dw + a * c.dw / c.w;
+        for (int k = 0; k < 4; ++k) sum[at * 4 + k] += p[k];
+        ++count[at];
+      }
+    int wrong = 0;
+    for (std::size_t at = 0; at < count.size(); ++at)
+      for (int k = 0; k < 4; ++k)
+        if (out.pixels[at * 4 + k] != (sum[at * 4 + k] + count[at] / 2) / count[at]) ++wrong;
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(ImageResample, OneBitLineArtTurnsGrey) {
   // 10 x 10, all set (white) but one clear (black) column.
   std::vector<std::uint8_t> rows(10 * 4, 0xFF);

@@ -302,6 +302,53 @@ TEST_F(Dispatcher, BlocksShowOnlyWithBlockRect) {
   EXPECT_EQ(frames, 1);
 }
 
+// Pictures obey the print gates on paper and, with "bCopyByPrint", for a
+// container; on screen they are always drawn.
+TEST_F(Dispatcher, PicturesFollowThePrintGates) {
+  int pictures = 0;
+  painter->draw_image = [&](Canvas&, const PrimitiveRecord*, int, const DrawArgs&) { ++pictures; };
+  PrimitiveRecord image[3]{};
+  image[0].set_type(geometry::OBJ_IMAGE);
+  image[0].set_nrec(3);
+  image[0].set_color(5);
+  image[0].set_width(2);
+  RecordingCanvas printer;
+  printer.printer = true;
+  struct Case {
+    const char* what;
+    int no_white, no_width0, attrib, by_colour;
+    std::uint32_t print_colour;
+    std::uint16_t colour_width, device_width;
+    bool on_paper, for_container, drawn;
+  } cases[] = {
+      {"gates off", 0, 0, 0, 0, 0xFFFFFF, 0, 0, true, false, true},
+      {"white on paper", 1, 0, 0, 0, 0xFFFFFF, 30, 1, true, false, false},
+      {"white on screen", 1, 1, 1, 0, 0xFFFFFF, 0, 0, false, false, true},
+      {"black on paper", 1, 0, 0, 0, 0x000000, 30, 1, true, false, true},
+      {"width 0 by colour", 0, 1, 0, 1, 0, 0, 1, true, false, false},
+      {"width by colour", 0, 1, 0, 1, 0, 30, 0, true, false, true},
+      {"width 0 by attribute", 0, 1, 1, 0, 0, 30, 0, true, false, false},
+      {"width 0, attribute not asked", 0, 1, 0, 0, 0, 30, 0, true, false, true},
+      {"container with print colours", 1, 0, 0, 0, 0xFFFFFF, 30, 1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.settings.bPrintNoWhite = c.no_white;
+    app.settings.bPrintNoWidth0 = c.no_width0;
+    app.settings.bPrintNoWidth0Attrib = c.attrib;
+    app.settings.bCopyByPrint = c.for_container ? 1 : 0;
+    painter->container_draw = c.for_container ? 1 : 0;
+    painter->tables().pen_width_by_color = c.by_colour;
+    painter->tables().colors[5].print = c.print_colour;
+    painter->tables().color_pen_width[5] = c.colour_width;
+    painter->tables().width_device[2] = c.device_width;
+    pictures = 0;
+    painter->DrawPrimitive(c.on_paper ? printer : static_cast<Canvas&>(canvas), image, 3,
+                           PlainArgs(1));
+    EXPECT_EQ(pictures, c.drawn ? 1 : 0);
+  }
+}
+
 // A package of two lines on layers 1 and 3, drawn in layer order when
 // fills are on; the member records are never written.
 TEST_F(Dispatcher, PackageWalkUsesLayerOrderAndLeavesRecordsAlone) {

@@ -199,6 +199,16 @@ TEST(QPainterCanvas, ReadsAndWritesPixelsAndDrawsOnPdf) {
     EXPECT_FALSE(printer.ReadPixels({0, 0, 5, 5}, &none));
   }
   EXPECT_GT(QFileInfo(path).size(), 100);
+
+  // A device that is no image of the canvas's own (a printer, a vector
+  // picture) still takes written pixels: pictures print.
+  QImage device = White(20, 20);
+  {
+    QPainterCanvas other(static_cast<QPaintDevice*>(&device), true);
+    ASSERT_TRUE(other.WritePixels(3, 4, out));
+  }
+  EXPECT_EQ(device.pixel(3, 4), qRgb(9, 9, 9));
+  EXPECT_EQ(device.pixel(2, 4), qRgb(255, 255, 255));
 }
 
 // The renderers through the Qt canvas: the 2x2 dot and a transparent fill.

@@ -417,6 +417,25 @@ TEST_F(PaperFrameTest, FramePrimitivesInTheFrameStyleOrDottedUnderAPrintRange) {
   EXPECT_EQ(canvas.calls.back().pen.style, 0);
 }
 
+// The list-priority display leaves 3D primitives to its tree; the paper
+// frame is still drawn (first, as lines) and the mode stays as it was.
+TEST_F(PaperFrameTest, FrameIsDrawnUnderTheListPriorityDisplay) {
+  doc.page_settings().drawing_scale = 1;
+  doc.page_settings().paper_width = 400;
+  doc.page_settings().paper_height = 300;
+  doc.page_settings().paper_origin_x = 100;
+  doc.page_settings().paper_origin_y = 350;
+  document::UpdatePaperFrame(doc);
+  PaperFrame frame;
+  frame.records = doc.page_settings().paper_frame.data();
+  frame.record_count = static_cast<int>(doc.page_settings().paper_frame.size());
+  transform.m_nProjection = kPlanCamera;
+  painter->hidden_line = 1;
+  DrawPaperFrame(canvas, *painter, frame, false);
+  EXPECT_EQ(canvas.Count("LineTo"), 4);
+  EXPECT_EQ(painter->hidden_line, 1);
+}
+
 TEST_F(PaperFrameTest, DrawingSettingsGiveTheFrameItsStyleWidthColourAndRange) {
   doc.page_settings().drawing_scale = 1;
   doc.page_settings().paper_width = 400;

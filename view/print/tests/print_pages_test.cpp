@@ -88,6 +88,31 @@ TEST_F(PrintPagesTest, LineLandsAtItsPaperPosition) {
   EXPECT_NEAR(coords[3], 1920, 1);
 }
 
+// The program's renderers (pictures) are set on the print's own painter:
+// an image reference reaches them with the print's transform.
+TEST_F(PrintPagesTest, PicturesReachTheRenderersInstalledOnThePrintsPainter) {
+  geometry::PrimitiveRecord image[3]{};
+  image[0].set_type(geometry::OBJ_IMAGE);
+  image[0].set_nrec(3);
+  image[1].Set<double>(16, 10), image[1].Set<double>(24, 100);
+  image[2].Set<double>(16, 50), image[2].Set<double>(24, 40);
+  doc.AddPrimitive(3, image);
+  int seen = 0;
+  bool on_the_print_painter = false;
+  sources.install_renderers = [&](PrimitivePainter& p) {
+    p.draw_image = [&, painter = &p](Canvas& c, const geometry::PrimitiveRecord* r, int, const DrawArgs&) {
+      ++seen;
+      on_the_print_painter = c.IsPrinter() && &painter->transform() != &transform &&
+                             r->type() == geometry::OBJ_IMAGE;
+    };
+  };
+  target.canvas.printer = true;
+  const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, transform), page);
+  ASSERT_TRUE(PrintPages(job, sources, target).ok);
+  EXPECT_EQ(seen, 1);
+  EXPECT_TRUE(on_the_print_painter);
+}
+
 TEST_F(PrintPagesTest, HeaderAndFooterWithFieldCodes) {
   settings.print_header_footer = 1;
   std::strcpy(settings.page_header.data(), "P%p");
