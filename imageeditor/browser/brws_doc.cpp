@@ -1,9 +1,12 @@
 #include "imageeditor/browser/brws_doc.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -54,7 +57,36 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
+// The first bytes of a file (at most `size`); empty when it cannot be read.
+std::string ReadHead(const std::string& path, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return bytes;
+}
+
+bool CanRead(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
 }  // namespace
+
+std::string DefaultAlbumFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+    return std::string(cache) + "/qrx/albums";
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
+    return std::string(home) + "/.cache/qrx/albums";
+  return {};
+}
 
 Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& settings,
                           const std::string& path, OpenedImage* out) {
@@ -87,11 +119,116 @@ bool CBrwsDoc::OpenFolder(const std::string& path) {
   folder = TrimFolder(folder);
   // Names are compared as the file system compares them: exactly.
   if (folder == folder_) return false;
+  if (!folder_.empty() && entries_.modified && settings_.GetInt("Album", "SaveAlbums", 1) != 0)
+    SaveAlbum();
   entries_.Clear();
+  entries_.read_only = false;
+  entries_.modified = false;
+  album_path_.clear();
+  album_loaded_ = false;
   folder_ = folder;
   settings_.WriteString("Browser", "BrowseDir", folder_);
-  ScanFolder();
+  // A folder has no volume label of its own here: albums match by path.
+  volume_label_.clear();
+  FindAlbum();
+  // Without an album the one the scan builds must be written.
+  if (!album_loaded_) entries_.modified = true;
+  InitialLoad();
   return true;
+}
+
+std::string CBrwsDoc::AlbumFolder() const {
+  std::string folder = settings_.GetString("Album", "RODir", "");
+  if (folder.empty()) folder = DefaultAlbumFolder();
+  return folder;
+}
+
+bool CBrwsDoc::FindAlbum() {
+  BusyBracket busy(busy_);
+  const std::string candidate = (folder_ == "/" ? folder_ : folder_ + "/") + kBrowserCacheName;
+  std::string found;
+  if (CanRead(candidate)) {
+    found = candidate;
+  } else if (const std::string album_folder = AlbumFolder(); !album_folder.empty()) {
+    // Albums of folders that cannot be written: the first whose header
+    // names this folder (exactly, as the file system compares) and label.
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(album_folder, error), end; !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      std::error_code kind_error;
+      if (name.empty() || name[0] == '.' || !EndsWithAlbumSuffix(name) || !it->is_regular_file(kind_error))
+        continue;
+      names.push_back(it->path().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& path : names) {
+      std::string stored_folder, stored_label;
+      if (!AlbumHeaderPlace(ReadHead(path, kAlbumHeaderSize), &stored_folder, &stored_label)) continue;
+      if (TrimFolder(stored_folder) == folder_ && EqualsNoCase(stored_label, volume_label_)) {
+        found = path;
+        break;
+      }
+    }
+  }
+  if (found.empty()) {
+    album_path_ = candidate;
+    album_loaded_ = false;
+    return false;
+  }
+  BrowserAlbum album(entries_, registry_);
+  const Status status = album.ReadBrowserCache(found, folder_);
+  if (Failed(status)) {
+    // A damaged or foreign album is not used: the scan builds the entries
+    // again and the next save replaces it.
+    entries_.Clear();
+    entries_.read_only = false;
+    album_path_ = found;
+    album_loaded_ = false;
+    return false;
+  }
+  album_path_ = found;
+  album_loaded_ = true;
+  return true;
+}
+
+void CBrwsDoc::InitialLoad() {
+  if (entries_.read_only) return;
+  BusyBracket busy(busy_);
+  if (!album_loaded_) {
+    ScanFolder();
+  } else if (settings_.GetInt("Album", "UpdateOnLoad", 1) != 0) {
+    Refresh();
+  }
+}
+
+Status CBrwsDoc::SaveAlbum() {
+  if (folder_.empty()) return kOk;
+  BusyBracket busy(busy_);
+  BrowserAlbum album(entries_, registry_);
+  album.folder_path = folder_;
+  album.volume_label = volume_label_;
+  album.album_folder = AlbumFolder();
+  // The album folder is made when the browsed folder cannot take its album.
+  if (::access(folder_.c_str(), W_OK) != 0 && !album.album_folder.empty()) {
+    std::error_code ignored;
+    fs::create_directories(album.album_folder, ignored);
+  }
+  const std::string path = album_path_.empty() ? (folder_ == "/" ? folder_ : folder_ + "/") + kBrowserCacheName
+                                               : album_path_;
+  const Status status = album.WriteBrowserCache(path);
+  if (Failed(status)) {
+    if (album_error) album_error(status);
+    return status;
+  }
+  if (!album.cache_path.empty()) album_path_ = album.cache_path;
+  entries_.modified = false;
+  album_loaded_ = true;
+  return kOk;
+}
+
+void CBrwsDoc::Close() {
+  if (entries_.modified && settings_.GetInt("Album", "SaveAlbums", 1) != 0) SaveAlbum();
 }
 
 Status CBrwsDoc::ScanFolder() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imageeditor/browser/browser_cache.h"
 #include "imageeditor/browser/browser_entries.h"
 #include "imageeditor/browser/brws_file_list.h"
 #include "imageeditor/open_image.h"
@@ -46,8 +47,33 @@ class CBrwsDoc {
   std::string title() const { return kBrowseTitlePrefix + folder_; }
 
   // Shows a folder (or the folder of an album path ending in ".qbf"). False
-  // when it is the folder already shown: nothing is scanned again.
+  // when it is the folder already shown: nothing is scanned again. The
+  // album of the folder left is written first ("Album"/"SaveAlbums"), the
+  // new folder's album is looked up and read, and then the entries are
+  // checked against the disk ("UpdateOnLoad") or the folder is scanned.
   bool OpenFolder(const std::string& path);
+
+  // --- The album of the folder.
+  // Looks for the folder's album: "qrxbrwse.qbf" in the folder, else a
+  // "*.qbf" in the album folder ("Album"/"RODir") made for this folder and
+  // volume label. Reads it when found (true); a damaged album counts as
+  // none, so the folder is scanned and the album written anew.
+  bool FindAlbum();
+  // Checks a loaded album against the disk ("UpdateOnLoad") or scans a
+  // folder without one; nothing for a read-only album.
+  void InitialLoad();
+  // Writes the album (to the folder, or the album folder when the folder
+  // cannot be written, and the album path follows). 0, or the writer's
+  // status, also given to `album_error`.
+  Status SaveAlbum();
+  // The browser closes: the album is written when "SaveAlbums" is set and
+  // it changed.
+  void Close();
+  const std::string& album_path() const { return album_path_; }
+  bool album_loaded() const { return album_loaded_; }
+  const std::string& volume_label() const { return volume_label_; }
+  // "Album"/"RODir", by default the per-user cache folder for albums.
+  std::string AlbumFolder() const;
   // Adds an entry for every image file of the folder not listed yet, in
   // name order. Returns 100 when cancelled, else 0.
   Status ScanFolder();
@@ -75,17 +101,26 @@ class CBrwsDoc {
   std::function<void(const std::string&)> status_text;
   // Reports of files that failed to load ("GeneralSetup"/"ErrorsWhenLoading").
   std::function<void(const std::string& name, Status status)> load_error;
+  // Reports an album that could not be written.
+  std::function<void(Status status)> album_error;
 
  private:
   const FormatRegistry& registry_;
   platform::Profile& settings_;
   BrowserEntryList entries_;
   std::string folder_;
+  std::string volume_label_;
+  std::string album_path_;
+  bool album_loaded_ = false;
   int busy_ = 0;
   std::atomic<bool> cancel_{false};
   InverseTable inverse_{};
   bool inverse_made_ = false;
 };
+
+// The per-user folder for albums of folders that cannot be written:
+// $XDG_CACHE_HOME/qrx/albums, else ~/.cache/qrx/albums.
+std::string DefaultAlbumFolder();
 
 // Decodes a file with the thumbnail's temporary "Format" values
 // ("WMF_Prompt" 1, "PCD_LoadSize" 0), restored right after.

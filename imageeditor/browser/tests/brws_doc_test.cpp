@@ -174,6 +174,132 @@ TEST_F(BrowserFolderTest, RefreshRebuildsChangedTimesDropsVanishedFilesAndAddsNe
   EXPECT_EQ(list.GetEntry(2)->width, 64u);
 }
 
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(BrowserFolderTest, AlbumIsWrittenOnLeavingAndReadOnReturning) {
+  const fs::path a = folder / "a", b = folder / "b";
+  fs::create_directories(a);
+  fs::create_directories(b);
+  Write("a/one.bmp", 10, 10, 1);
+  Write("a/two.jpg", 30, 20, 10);
+  ASSERT_TRUE(doc.OpenFolder(a.string()));
+  EXPECT_FALSE(doc.album_loaded());
+  EXPECT_EQ(doc.album_path(), (a / "qrxbrwse.qbf").string());
+  EXPECT_TRUE(doc.entries().modified);
+  ASSERT_TRUE(doc.OpenFolder(b.string()));
+
+  // Leaving the folder wrote its album: the header names the folder.
+  const std::string bytes = ReadBytes(a / "qrxbrwse.qbf");
+  ASSERT_GE(bytes.size(), 1024u);
+  EXPECT_EQ(bytes.substr(0, 15), "TARQ BROWS FILE");
+  EXPECT_EQ(std::string(bytes.c_str() + 23), a.string());
+
+  // Without "UpdateOnLoad" the stored entries are shown as they are: a
+  // file removed meanwhile is still listed, nothing is decoded.
+  fs::remove(a / "one.bmp");
+  profile.WriteInt("Album", "UpdateOnLoad", 0);
+  ASSERT_TRUE(doc.OpenFolder(a.string()));
+  EXPECT_TRUE(doc.album_loaded());
+  EXPECT_FALSE(doc.entries().modified);
+  ASSERT_EQ(doc.entries().size(), 2);
+  EXPECT_EQ(doc.entries().GetEntry(1)->file_name, "two.jpg");
+  EXPECT_EQ(doc.entries().GetEntry(1)->width, 30u);
+  ASSERT_TRUE(doc.entries().GetEntry(1)->thumbnail);
+
+  // With it the album is checked against the disk on opening.
+  ASSERT_TRUE(doc.OpenFolder(b.string()));
+  profile.WriteInt("Album", "UpdateOnLoad", 1);
+  ASSERT_TRUE(doc.OpenFolder(a.string()));
+  ASSERT_EQ(doc.entries().size(), 1);
+  EXPECT_EQ(doc.entries().GetEntry(0)->file_name, "two.jpg");
+  EXPECT_TRUE(doc.entries().modified);
+  doc.Close();
+  EXPECT_FALSE(doc.entries().modified);
+  BrowserEntryList reread;
+  BrowserAlbum album(reread, FormatRegistry::BuiltIn());
+  ASSERT_EQ(album.ReadBrowserCache((a / "qrxbrwse.qbf").string(), a.string()), kOk);
+  EXPECT_EQ(reread.size(), 1);
+}
+
+TEST_F(BrowserFolderTest, WithoutSaveAlbumsNothingIsWritten) {
+  Write("one.bmp", 10, 10, 1);
+  profile.WriteInt("Album", "SaveAlbums", 0);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  doc.Close();
+  EXPECT_FALSE(fs::exists(folder / "qrxbrwse.qbf"));
+}
+
+TEST_F(BrowserFolderTest, AlbumsOfUnwritableFoldersAreFoundInTheAlbumFolderByPath) {
+  const fs::path shown = folder / "shown", albums = folder / "albums";
+  fs::create_directories(shown);
+  fs::create_directories(albums);
+  profile.WriteString("Album", "RODir", albums.string());
+  Write("shown/one.bmp", 10, 10, 1);
+  // An album kept in the album folder for this folder (as for a folder on
+  // a medium that cannot be written), and beside it, sorted before it, one
+  // for another folder and a file that is no album: both passed over.
+  ASSERT_TRUE(doc.OpenFolder(shown.string()));
+  const fs::path written = albums / "123.qbf";
+  {
+    BrowserAlbum album(doc.entries(), FormatRegistry::BuiltIn());
+    album.folder_path = shown.string();
+    std::ofstream(written, std::ios::binary) << album.AlbumBytes();
+    BrowserEntryList other;
+    BrowserAlbum other_album(other, FormatRegistry::BuiltIn());
+    other_album.folder_path = (folder / "elsewhere").string();
+    std::ofstream(albums / "0000.qbf", std::ios::binary) << other_album.AlbumBytes();
+    std::ofstream(albums / "0001.qbf") << "no album";
+  }
+  profile.WriteInt("Album", "SaveAlbums", 0);
+  CBrwsDoc again(FormatRegistry::BuiltIn(), profile);
+  profile.WriteInt("Album", "UpdateOnLoad", 0);
+  ASSERT_TRUE(again.OpenFolder(shown.string()));
+  EXPECT_TRUE(again.album_loaded());
+  EXPECT_EQ(again.album_path(), written.string());
+  ASSERT_EQ(again.entries().size(), 1);
+  EXPECT_EQ(again.entries().GetEntry(0)->file_name, "one.bmp");
+}
+
+TEST_F(BrowserFolderTest, ReadOnlyAndDamagedAlbums) {
+  Write("one.bmp", 10, 10, 1);
+  Write("two.bmp", 10, 10, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  doc.Close();
+  // An album without write permission: shown as stored, never refreshed,
+  // deletion refused.
+  fs::permissions(folder / "qrxbrwse.qbf", fs::perms::owner_write | fs::perms::group_write |
+                                               fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::remove(folder / "two.bmp");
+  CBrwsDoc read_only(FormatRegistry::BuiltIn(), profile);
+  ASSERT_TRUE(read_only.OpenFolder(folder.string()));
+  EXPECT_TRUE(read_only.entries().read_only);
+  EXPECT_EQ(read_only.entries().size(), 2);
+  EXPECT_FALSE(read_only.DeleteSelected(false, {}));
+  EXPECT_TRUE(fs::exists(folder / "one.bmp"));
+
+  // A damaged album counts as none: the folder is scanned and the album
+  // written anew over it.
+  fs::remove(folder / "qrxbrwse.qbf");
+  std::string bytes(1024, '\0');
+  bytes.replace(0, 15, "TARQ BROWS FILE");
+  bytes[15] = 0; bytes[16] = 1; bytes[17] = 0; bytes[18] = 1;  // version 1.0.1
+  bytes[19] = 5;                                               // 5 entries, none there
+  std::ofstream(folder / "qrxbrwse.qbf", std::ios::binary) << bytes;
+  CBrwsDoc damaged(FormatRegistry::BuiltIn(), profile);
+  ASSERT_TRUE(damaged.OpenFolder(folder.string()));
+  EXPECT_FALSE(damaged.album_loaded());
+  ASSERT_EQ(damaged.entries().size(), 1);
+  damaged.Close();
+  BrowserEntryList reread;
+  BrowserAlbum album(reread, FormatRegistry::BuiltIn());
+  ASSERT_EQ(album.ReadBrowserCache((folder / "qrxbrwse.qbf").string(), folder.string()), kOk);
+  EXPECT_EQ(reread.size(), 1);
+}
+
 TEST(FileTimeTest, DaylightStepsAndTheWesternZone) {
   struct Case {
     std::int64_t stored, current;
