@@ -15,6 +15,9 @@ std::string BrowserString(int id) {
       return "このﾌｧｲﾙ名はすでに使用されています。 存在するﾌｧｲﾙに上書きしますか?";
     case kMsgCannotDeleteFile: return "元のﾌｧｲﾙを削除することができません。";
     case kMsgCannotRename: return "ﾌｧｲﾙの名前を変更している時にｴﾗｰが発生しました。";
+    case kMovingFiles: return "ﾌｧｲﾙを移動しています";
+    case kCopyingFiles: return "ﾌｧｲﾙをｺﾋﾟｰしています";
+    case kChooseFolderTitle: return "ﾌｫﾙﾀﾞの選択";
     case kSortSheetCaption: return "ｻﾑﾈｲﾙの並べ替え";
     case kReadingFiles: return "ﾌｧｲﾙを読み込んでいます";
     case kSavingFiles: return "ﾌｧｲﾙを保存しています";

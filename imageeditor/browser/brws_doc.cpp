@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "imageeditor/browser/browser_dialogs.h"
 #include "imageeditor/common/file_utilities.h"
+#include "imageeditor/file_info_dialog.h"
+#include "imageeditor/image_dialogs.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/processing/colour/colour_data.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "ui/modal_dialog.h"
 
 namespace imageeditor {
 
@@ -377,6 +382,217 @@ std::vector<std::string> CBrwsDoc::SelectedPaths() const {
     if (const CThumbnailEntry* current = entries_.GetEntry(entries_.current()))
       paths.push_back(current->GetFullPath(folder_));
   return paths;
+}
+
+}  // namespace imageeditor
+
+namespace imageeditor {
+
+bool CBrwsDoc::IsCommandEnabled(int id) const {
+  const int count = entries_.size();
+  const int selected = entries_.GetSelectedCount();
+  const bool writable = !entries_.read_only;
+  switch (id) {
+    case kCmdBrowserSort: return count > 1;
+    case kCmdBrowserSelect:
+    case kCmdBrowserFind: return count > 0;
+    case kCmdBrowserFindNext: return !entries_.search_text().empty();
+    case kCmdBrowserRefresh: return writable && !folder_.empty();
+    case kCmdBrowserCopy: return count > 0 && selected > 0;
+    case kCmdBrowserDelete:
+    case kCmdBrowserMove: return count > 0 && selected > 0 && writable;
+    case kCmdBrowserRename: return count > 0 && selected == 1 && writable;
+    case kCmdBrowserInfo: return count > 0 && selected == 1;
+    case kCmdBrowserOpen:
+    case kCmdContextInfo:
+    case kCmdContextOpen: return entries_.IsValidIndex(entries_.current());
+    case kCmdBrowserSave: return false;
+    default: return true;
+  }
+}
+
+Status CBrwsDoc::Sort(const SortKeys& keys) {
+  const Status status = SortThumbnails(entries_, keys);
+  if (Failed(status)) return status;
+  sort_keys_ = keys;
+  entries_.SetCacheModified(true);
+  // The selection collapses to the current entry.
+  if (entries_.size() > 0) {
+    entries_.DeselectAll();
+    entries_.SetPendingClick(entries_.current());
+    entries_.ApplyClick(0);
+  }
+  return kOk;
+}
+
+bool CBrwsDoc::OnSort() {
+  if (!IsCommandEnabled(kCmdBrowserSort)) return false;
+  CSortPropertySheet sheet;
+  sheet.primary.key = sort_keys_.primary_key;
+  sheet.primary.order = sort_keys_.primary_order == 2 ? 1 : 0;
+  sheet.secondary.key = sort_keys_.secondary_key;
+  sheet.secondary.order = sort_keys_.secondary_order;
+  if (ui::RunModalDialog(sheet) != 1) return false;
+  SortKeys keys;
+  keys.primary_key = sheet.primary.key;
+  keys.primary_order = sheet.primary.order + 1;
+  keys.secondary_key = sheet.secondary.key;
+  keys.secondary_order = sheet.secondary.order;
+  const Status status = Sort(keys);
+  if (Failed(status)) {
+    ReportError(status);
+    return false;
+  }
+  return true;
+}
+
+bool CBrwsDoc::OnSelect() {
+  if (!IsCommandEnabled(kCmdBrowserSelect)) return false;
+  CSelectCriteriaDlg dialog;
+  dialog.criterion = 0;
+  if (ui::RunModalDialog(dialog) != 1) return false;
+  return entries_.SelectByCriterion(dialog.criterion, dialog.text);
+}
+
+bool CBrwsDoc::OnFind() {
+  if (!IsCommandEnabled(kCmdBrowserFind)) return false;
+  CFindFileDlg dialog;
+  dialog.text = entries_.search_text();
+  dialog.match_case = settings_.GetInt("Browser", "FindMatchCase", 0) != 0 ? 1 : 0;
+  if (ui::RunModalDialog(dialog) != 1) return false;
+  settings_.WriteInt("Browser", "FindMatchCase", dialog.match_case != 0 ? 1 : 0);
+  entries_.StartFind(dialog.text, dialog.match_case != 0);
+  return entries_.last_found() >= 0;
+}
+
+bool CBrwsDoc::OnFindNext() {
+  if (!IsCommandEnabled(kCmdBrowserFindNext)) return false;
+  return entries_.FindNext();
+}
+
+bool CBrwsDoc::OnCopyOrMove(bool move) {
+  if (!IsCommandEnabled(move ? kCmdBrowserMove : kCmdBrowserCopy) || !choose_folder) return false;
+  const char* key = move ? "Move" : "Copy";
+  std::string start = settings_.GetString("ImageFile", key, "");
+  if (start.empty()) start = folder_;
+  std::string target = choose_folder(BrowserString(kChooseFolderTitle), start);
+  if (target.empty()) return false;
+  target = TrimFolder(target);
+  if (GetPathDriveType(target) != kDriveRemovable) settings_.WriteString("ImageFile", key, target);
+  return !Failed(CopyOrMoveFiles(move, target));
+}
+
+Status CBrwsDoc::CopyOrMoveFiles(bool move, const std::string& target) {
+  if (move && entries_.read_only) return kOk;
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  if (status_text) status_text(BrowserString(move ? kMovingFiles : kCopyingFiles));
+  const std::string folder = target == "/" ? target : TrimFolder(target) + "/";
+  const std::string question = BrowserString(kMsgFileNameInUse);
+  const int total = std::max(entries_.GetSelectedCount(), 1);
+  int done = 0;
+  Status result = kOk;
+  bool moved = false;
+  for (int index = entries_.GetFirstSelected(); index >= 0;) {
+    if (cancel_) {
+      result = kCancelled;
+      break;
+    }
+    if (progress) progress(done * 100 / total);
+    CThumbnailEntry* entry = entries_.GetEntry(index);
+    const std::string source = entry->GetFullPath(folder_);
+    const std::string destination = folder + entry->file_name;
+    const Status status = move ? MoveFileWithPrompt(source, destination, question, "")
+                               : CopyFileWithPrompt(source, destination, question, "");
+    if (Failed(status)) {
+      ReportError(status);
+      result = status;
+      break;
+    }
+    ++done;
+    if (move && source != destination) {
+      // The entry goes with its file; the next selected one is now here.
+      entries_.RemoveEntryAt(index);
+      moved = true;
+      index = entries_.IsEntrySelected(index) ? index : entries_.GetNextSelected(index);
+      continue;
+    }
+    index = entries_.GetNextSelected(index);
+  }
+  if (moved && entries_.size() > 0) {
+    entries_.DeselectAll();
+    entries_.SetPendingClick(std::min(entries_.current(), entries_.size() - 1));
+    entries_.ApplyClick(0);
+  }
+  if (status_text) status_text(std::string());
+  return result;
+}
+
+bool CBrwsDoc::OnRename(const TrashServices& trash) {
+  if (!IsCommandEnabled(kCmdBrowserRename)) return false;
+  const CThumbnailEntry* entry = entries_.GetEntry(entries_.GetFirstSelected());
+  if (!entry) return false;
+  CRenameDlg dialog;
+  dialog.name = entry->file_name;
+  if (ui::RunModalDialog(dialog) != 1) return false;
+  return RenameEntry(dialog.name, trash);
+}
+
+bool CBrwsDoc::RenameEntry(const std::string& new_name, const TrashServices& trash) {
+  if (entries_.read_only || entries_.GetSelectedCount() != 1) return false;
+  const int index = entries_.GetFirstSelected();
+  CThumbnailEntry* entry = entries_.GetEntry(index);
+  if (!entry) return false;
+  auto& user = platform::UserServices();
+  // A name, not a path: no folder separator and no "." or "..".
+  if (new_name.empty() || new_name == "." || new_name == ".." ||
+      new_name.find('/') != std::string::npos || new_name.find('\0') != std::string::npos) {
+    user.MessageBox(BrowserString(kMsgCannotRename), "", platform::kMbOk | platform::kMbIconExclamation);
+    return false;
+  }
+  if (new_name == entry->file_name) return true;
+  const std::string old_path = entry->GetFullPath(folder_);
+  const std::string new_path = (folder_ == "/" ? folder_ : folder_ + "/") + new_name;
+  // Names differing only in case are different files here: another file
+  // of the new name is replaced only after the question, through the trash.
+  struct stat st {};
+  if (::lstat(new_path.c_str(), &st) == 0) {
+    const std::string question = BrowserString(kMsgFileNameInUse) + "\n" + new_path;
+    if (user.MessageBox(question, "", platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes)
+      return false;
+    CBrwsFileList files;
+    files.Add(new_path);
+    files.DeleteFiles(false, trash);
+    if (!files.IsDone(new_path)) {
+      user.MessageBox(BrowserString(kMsgCannotDeleteFile), "",
+                      platform::kMbOk | platform::kMbIconExclamation);
+      return false;
+    }
+    for (int i = 0; i < entries_.size(); ++i)
+      if (entries_.GetEntry(i)->file_name == new_name) {
+        entries_.RemoveEntryAt(i);
+        break;
+      }
+  }
+  if (std::rename(old_path.c_str(), new_path.c_str()) != 0) {
+    user.MessageBox(BrowserString(kMsgCannotRename), "", platform::kMbOk | platform::kMbIconExclamation);
+    return false;
+  }
+  entry->file_name = new_name;
+  entry->text = new_name;
+  const std::uint32_t dot = GetExtensionOffset(new_name);
+  entry->SetExtensionFromText(dot == kNoExtension ? std::string() : AsciiUpper(new_name.substr(dot)),
+                              registry_);
+  entries_.SetCacheModified(true);
+  return true;
+}
+
+Status CBrwsDoc::OnInfo() {
+  const CThumbnailEntry* entry = entries_.GetEntry(entries_.current());
+  if (!entry) return kOk;
+  const Status status = ShowFileInfoDialog(registry_, entry->GetFullPath(folder_), 0);
+  if (Failed(status)) ReportError(status);
+  return status;
 }
 
 }  // namespace imageeditor

@@ -15,6 +15,7 @@
 #include "imageeditor/browser/browser_cache.h"
 #include "imageeditor/browser/browser_entries.h"
 #include "imageeditor/browser/brws_file_list.h"
+#include "imageeditor/browser/thumbnail_sort.h"
 #include "imageeditor/open_image.h"
 #include "imageeditor/processing/colour/resampling.h"
 
@@ -89,6 +90,44 @@ class CBrwsDoc {
   // album is read-only. False when declined or stopped.
   bool DeleteSelected(bool confirm, TrashServices services);
 
+  // --- The browser menu's commands. Dialogs run through ui::RunModalDialog,
+  // questions and messages through platform::UserServices().
+  // "並べ替え(&S)...": the sort sheet filled with the keys of the last
+  // sort; on OK the list is sorted (album modified, the selection collapses
+  // to the current entry). False when cancelled or refused.
+  bool OnSort();
+  // Sorts by `keys` and keeps them for the next sheet: 0 or 101.
+  Status Sort(const SortKeys& keys);
+  const SortKeys& sort_keys() const { return sort_keys_; }
+  // "選択(&L)...", "ﾌｧｲﾙ名(&F)..." and "検索の繰り返し(&R)": the select
+  // and find dialogs, then the list's selection and search. False when
+  // cancelled or nothing matched.
+  bool OnSelect();
+  bool OnFind();
+  bool OnFindNext();
+  // "ｺﾋﾟｰ(&C)..." / "移動(&M)...": the target folder is asked through
+  // `choose_folder` starting at "ImageFile"/"Copy" or "Move" (stored back
+  // unless on a removable drive); then CopyOrMoveFiles.
+  bool OnCopyOrMove(bool move);
+  // Copies or moves each selected file into `target`, asking before an
+  // existing file is replaced. Moved files lose their entries. 0; 100 when
+  // No was answered or Esc pressed, or the failing file's status (shown).
+  Status CopyOrMoveFiles(bool move, const std::string& target);
+  // "名前の変更(&R)...": the rename dialog for the selected entry, then
+  // RenameEntry.
+  bool OnRename(const TrashServices& trash);
+  // Gives the one selected entry's file `new_name`. A different existing
+  // file of that name goes to the trash after the question (its entry
+  // leaves the list). False when refused, declined or failed (shown).
+  bool RenameEntry(const std::string& new_name, const TrashServices& trash);
+  // "情報(&I)...": the file information dialog of the current entry.
+  Status OnInfo();
+  // What the menu enables (the command ids of the browser menu).
+  bool IsCommandEnabled(int id) const;
+
+  // Asks for a folder (title, start); empty when cancelled.
+  std::function<std::string(const std::string& title, const std::string& start)> choose_folder;
+
   // The full paths of the selected entries (the current one when none is
   // selected), in list order: what Enter and double click open.
   std::vector<std::string> SelectedPaths() const;
@@ -99,6 +138,8 @@ class CBrwsDoc {
 
   // Status texts of long operations; empty text ends the operation.
   std::function<void(const std::string&)> status_text;
+  // Percentages of copies and moves.
+  std::function<void(int percent)> progress;
   // Reports of files that failed to load ("GeneralSetup"/"ErrorsWhenLoading").
   std::function<void(const std::string& name, Status status)> load_error;
   // Reports an album that could not be written.
@@ -112,10 +153,34 @@ class CBrwsDoc {
   std::string volume_label_;
   std::string album_path_;
   bool album_loaded_ = false;
+  SortKeys sort_keys_;
   int busy_ = 0;
   std::atomic<bool> cancel_{false};
   InverseTable inverse_{};
   bool inverse_made_ = false;
+};
+
+// The browser menu's commands.
+enum BrowserCommand : int {
+  kCmdBrowseFolder = 33300,
+  kCmdBrowse = 32808,
+  kCmdBrowserClose = 33301,
+  kCmdBrowserSort = 33302,
+  kCmdBrowserSelect = 33303,
+  kCmdBrowserRefresh = 33304,
+  kCmdBrowserFind = 33305,
+  kCmdBrowserFindNext = 33306,
+  kCmdBrowserCopy = 33307,
+  kCmdBrowserDelete = 33308,
+  kCmdBrowserMove = 33309,
+  kCmdBrowserRename = 33310,
+  kCmdBrowserInfo = 33311,
+  kCmdBrowserOpen = 33312,
+  kCmdFitToThumbnails = 33313,
+  kCmdBrowserPreferences = 32805,
+  kCmdBrowserSave = 57603,
+  kCmdContextInfo = 63524,
+  kCmdContextOpen = 63525,
 };
 
 // The per-user folder for albums of folders that cannot be written:

@@ -81,12 +81,16 @@ CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& sett
     UpdateLayout();
     QCoreApplication::processEvents();
   };
+  document_->album_error = [](Status status) { ReportError(status); };
   ReloadSettings();
 }
 
 CBrwsView::~CBrwsView() {
   document_->entries().SetObserver(nullptr);
   document_->status_text = nullptr;
+  // The program ends with the browser open: its album is still written.
+  document_->album_error = nullptr;
+  document_->Close();
 }
 
 void CBrwsView::ReloadSettings() {
@@ -262,6 +266,7 @@ void CBrwsView::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  document_->Close();
   CZScrollView::closeEvent(event);
 }
 

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "imageeditor/browser/browser_dialogs.h"
 #include "imageeditor/browser/browser_geometry.h"
+#include "imageeditor/image_dialogs.h"
 #include "imageeditor/common/file_utilities.h"
 #include "imageeditor/save_image.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "ui/command_dialog.h"
 
 namespace imageeditor {
 namespace {
@@ -298,6 +302,189 @@ TEST_F(BrowserFolderTest, ReadOnlyAndDamagedAlbums) {
   BrowserAlbum album(reread, FormatRegistry::BuiltIn());
   ASSERT_EQ(album.ReadBrowserCache((folder / "qrxbrwse.qbf").string(), folder.string()), kOk);
   EXPECT_EQ(reread.size(), 1);
+}
+
+// Selects the entries named, in list order, as Ctrl-clicks do.
+void SelectNames(BrowserEntryList& list, const std::vector<std::string>& names) {
+  list.DeselectAll();
+  for (int i = 0; i < list.size(); ++i)
+    for (const std::string& name : names)
+      if (list.GetEntry(i)->file_name == name) {
+        list.SetPendingClick(i);
+        list.ApplyClick(kClickCtrl);
+      }
+}
+
+std::vector<std::string> Names(const BrowserEntryList& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.size(); ++i) names.push_back(list.GetEntry(i)->file_name);
+  return names;
+}
+
+// Dialogs answered by a script: each runner step fills the dialog and
+// returns its result.
+class ScriptedDialogs {
+ public:
+  explicit ScriptedDialogs(std::function<int(ui::DialogModel&)> runner) { ui::SetModalRunner(std::move(runner)); }
+  ~ScriptedDialogs() { ui::SetModalRunner(nullptr); }
+};
+
+TEST_F(BrowserFolderTest, CopyAndMoveAskBeforeReplacingAndMovedEntriesLeave) {
+  const fs::path shown = folder / "shown", target = folder / "target";
+  fs::create_directories(shown);
+  fs::create_directories(target);
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) Write(std::string("shown/") + name, 10, 10, 1);
+  std::ofstream(target / "b.bmp") << "already there";
+  profile.WriteInt("Album", "SaveAlbums", 0);
+  ASSERT_TRUE(doc.OpenFolder(shown.string()));
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+
+  // Copy: the chooser starts at the folder shown and the target is kept.
+  std::string asked_start;
+  doc.choose_folder = [&](const std::string& title, const std::string& start) {
+    EXPECT_EQ(title, "ﾌｫﾙﾀﾞの選択");
+    asked_start = start;
+    return target.string() + "/";
+  };
+  SelectNames(doc.entries(), {"a.bmp", "b.bmp"});
+  user.QueueReply(platform::kIdYes);  // replace b.bmp
+  EXPECT_TRUE(doc.OnCopyOrMove(false));
+  EXPECT_EQ(asked_start, shown.string());
+  EXPECT_EQ(profile.GetString("ImageFile", "Copy", ""), target.string());
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "このﾌｧｲﾙ名はすでに使用されています。 存在するﾌｧｲﾙに上書きしますか?\n" +
+                                       (target / "b.bmp").string());
+  EXPECT_EQ(fs::file_size(target / "b.bmp"), fs::file_size(shown / "b.bmp"));
+  EXPECT_EQ(doc.entries().size(), 3);
+
+  // Move: No at the second file ends the whole move; the first file moved
+  // and its entry left the list, the rest stay.
+  std::ofstream(target / "c.bmp") << "keep me";
+  fs::remove(target / "a.bmp");
+  SelectNames(doc.entries(), {"a.bmp", "c.bmp"});
+  user.messages.clear();
+  user.QueueReply(platform::kIdNo);
+  EXPECT_EQ(doc.CopyOrMoveFiles(true, target.string()), kCancelled);
+  EXPECT_EQ(Names(doc.entries()), (std::vector<std::string>{"b.bmp", "c.bmp"}));
+  EXPECT_TRUE(fs::exists(target / "a.bmp"));
+  EXPECT_FALSE(fs::exists(shown / "a.bmp"));
+  EXPECT_TRUE(fs::exists(shown / "c.bmp"));
+  EXPECT_EQ(fs::file_size(target / "c.bmp"), 7u);
+  EXPECT_TRUE(doc.entries().modified);
+  EXPECT_EQ(doc.entries().GetSelectedCount(), 1);
+  EXPECT_FALSE(doc.IsBusy());
+}
+
+TEST_F(BrowserFolderTest, RenameKeepsTheEntryAndReplacesOnlyAfterTheQuestion) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) Write(name, 10, 10, 1);
+  profile.WriteInt("Album", "SaveAlbums", 0);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  std::vector<std::string> trashed;
+  TrashServices trash;
+  trash.move_to_trash = [&trashed](const std::string& path) {
+    trashed.push_back(path);
+    fs::remove(path);
+    return Status{kOk};
+  };
+
+  // A change of case alone renames the file and keeps its entry.
+  SelectNames(doc.entries(), {"a.bmp"});
+  {
+    ScriptedDialogs script([](ui::DialogModel& dialog) {
+      auto& rename = dynamic_cast<CRenameDlg&>(dialog);
+      EXPECT_EQ(rename.name, "a.bmp");
+      rename.name = "A.BMP";
+      return 1;
+    });
+    EXPECT_TRUE(doc.OnRename(trash));
+  }
+  EXPECT_TRUE(fs::exists(folder / "A.BMP"));
+  EXPECT_FALSE(fs::exists(folder / "a.bmp"));
+  EXPECT_EQ(Names(doc.entries()), (std::vector<std::string>{"A.BMP", "b.bmp", "c.bmp"}));
+
+  // Onto another file: No keeps everything; Yes sends it to the trash and
+  // its entry leaves.
+  SelectNames(doc.entries(), {"c.bmp"});
+  user.QueueReply(platform::kIdNo);
+  EXPECT_FALSE(doc.RenameEntry("b.bmp", trash));
+  EXPECT_TRUE(trashed.empty());
+  user.QueueReply(platform::kIdYes);
+  EXPECT_TRUE(doc.RenameEntry("b.bmp", trash));
+  EXPECT_EQ(trashed, std::vector<std::string>{(folder / "b.bmp").string()});
+  EXPECT_EQ(Names(doc.entries()), (std::vector<std::string>{"A.BMP", "b.bmp"}));
+  EXPECT_FALSE(fs::exists(folder / "c.bmp"));
+
+  // A path is no name: refused with the rename message, nothing moves.
+  user.messages.clear();
+  EXPECT_FALSE(doc.RenameEntry("../escape.bmp", trash));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "ﾌｧｲﾙの名前を変更している時にｴﾗｰが発生しました。");
+  EXPECT_TRUE(fs::exists(folder / "b.bmp"));
+
+  // Read-only albums refuse.
+  doc.entries().read_only = true;
+  EXPECT_FALSE(doc.IsCommandEnabled(kCmdBrowserRename));
+  EXPECT_FALSE(doc.RenameEntry("z.bmp", trash));
+}
+
+TEST_F(BrowserFolderTest, SortSheetSelectAndFind) {
+  Write("b.bmp", 30, 10, 1);   // 300 pixels
+  Write("a.bmp", 100, 10, 1);  // 1000
+  Write("c.bmp", 50, 30, 1);   // 1500
+  profile.WriteInt("Album", "SaveAlbums", 0);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  doc.entries().SetCacheModified(false);
+  {
+    // Pixel count, descending.
+    ScriptedDialogs script([](ui::DialogModel& dialog) {
+      auto& sheet = dynamic_cast<CSortPropertySheet&>(dialog);
+      EXPECT_EQ(sheet.primary.key, 0);
+      EXPECT_EQ(sheet.primary.order, 0);
+      sheet.primary.key = 8;
+      sheet.primary.order = 1;
+      return 1;
+    });
+    EXPECT_TRUE(doc.OnSort());
+  }
+  EXPECT_EQ(Names(doc.entries()), (std::vector<std::string>{"c.bmp", "a.bmp", "b.bmp"}));
+  EXPECT_EQ(doc.sort_keys().primary_order, 2);
+  EXPECT_TRUE(doc.entries().modified);
+  EXPECT_EQ(doc.entries().GetSelectedCount(), 1);
+  {
+    // The sheet opens with the last keys; Cancel changes nothing.
+    ScriptedDialogs script([](ui::DialogModel& dialog) {
+      auto& sheet = dynamic_cast<CSortPropertySheet&>(dialog);
+      EXPECT_EQ(sheet.primary.key, 8);
+      EXPECT_EQ(sheet.primary.order, 1);
+      return 2;
+    });
+    EXPECT_FALSE(doc.OnSort());
+  }
+  {
+    ScriptedDialogs script([](ui::DialogModel& dialog) {
+      auto& select = dynamic_cast<CSelectCriteriaDlg&>(dialog);
+      select.criterion = 2;  // width
+      select.text = "100";
+      return 1;
+    });
+    EXPECT_TRUE(doc.OnSelect());
+  }
+  EXPECT_EQ(doc.entries().GetSelectedCount(), 1);
+  EXPECT_EQ(doc.entries().GetEntry(doc.entries().current())->file_name, "a.bmp");
+  EXPECT_FALSE(doc.IsCommandEnabled(kCmdBrowserFindNext));
+  {
+    ScriptedDialogs script([](ui::DialogModel& dialog) {
+      auto& find = dynamic_cast<CFindFileDlg&>(dialog);
+      find.text = "BMP";
+      find.match_case = 1;
+      return 1;
+    });
+    EXPECT_FALSE(doc.OnFind());  // no name holds "BMP" in capitals
+  }
+  EXPECT_EQ(profile.GetInt("Browser", "FindMatchCase", 0), 1);
 }
 
 TEST(FileTimeTest, DaylightStepsAndTheWesternZone) {
