@@ -84,7 +84,7 @@ class BrowserEntryList {
   int GetSelectedCount() const { return selected_count_; }
   bool IsEntrySelected(int index) const;
 
-  // --- Names.
+  // --- Names, compared exactly.
   bool ContainsFileName(std::string_view name) const;
   CThumbnailEntry* FindEntryByName(std::string_view name) const;
 

@@ -48,14 +48,6 @@ class BusyBracket {
   int& counter_;
 };
 
-// On a case-sensitive file system "a.bmp" and "A.BMP" are two files: the
-// scan compares names exactly so that neither hides the other.
-bool HasExactName(const BrowserEntryList& list, const std::string& name) {
-  for (int i = 0; i < list.size(); ++i)
-    if (list.GetEntry(i)->file_name == name) return true;
-  return false;
-}
-
 std::string AsciiUpper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -257,7 +249,7 @@ Status CBrwsDoc::ScanFolder() {
       result = kCancelled;
       break;
     }
-    if (HasExactName(entries_, name)) continue;
+    if (entries_.ContainsFileName(name)) continue;  // exact: "a.bmp" is not "A.BMP"
     const Status status = LoadThumbnail(name);
     if (status == kCancelled || status == kOutOfMemory) {
       result = status;
@@ -409,6 +401,20 @@ bool CBrwsDoc::IsCommandEnabled(int id) const {
     case kCmdBrowserSave: return false;
     default: return true;
   }
+}
+
+bool CBrwsDoc::MoveSelectionTo(int target) {
+  if (!entries_.IsValidIndex(target) || entries_.IsEntrySelected(target) ||
+      entries_.GetSelectedCount() == 0)
+    return false;
+  const bool downwards = entries_.current() < target;
+  const CThumbnailEntry* anchor = entries_.GetEntry(target);
+  TransferList moving;
+  entries_.CopySelectedToTransfer(moving, 0);
+  entries_.CutSelectedEntries(0);
+  entries_.InsertTransferEntries(moving, entries_.GetIndexOfEntry(anchor), downwards ? kInsertAfter : 0);
+  entries_.SetCacheModified(true);
+  return true;
 }
 
 Status CBrwsDoc::Sort(const SortKeys& keys) {
@@ -568,11 +574,7 @@ bool CBrwsDoc::RenameEntry(const std::string& new_name, const TrashServices& tra
                       platform::kMbOk | platform::kMbIconExclamation);
       return false;
     }
-    for (int i = 0; i < entries_.size(); ++i)
-      if (entries_.GetEntry(i)->file_name == new_name) {
-        entries_.RemoveEntryAt(i);
-        break;
-      }
+    if (const CThumbnailEntry* replaced = entries_.FindEntryByName(new_name)) entries_.RemoveEntry(replaced);
   }
   if (std::rename(old_path.c_str(), new_path.c_str()) != 0) {
     user.MessageBox(BrowserString(kMsgCannotRename), "", platform::kMbOk | platform::kMbIconExclamation);

@@ -122,6 +122,12 @@ class CBrwsDoc {
   bool RenameEntry(const std::string& new_name, const TrashServices& trash);
   // "情報(&I)...": the file information dialog of the current entry.
   Status OnInfo();
+  // Drag and drop inside the view: the selected entries move next to the
+  // entry at `target`, after it when the drag went downwards (the current
+  // entry stood before the target), else before it. They stay selected,
+  // the first becomes current, the album is modified. False (a plain
+  // click) when the target is selected or out of the list.
+  bool MoveSelectionTo(int target);
   // What the menu enables (the command ids of the browser menu).
   bool IsCommandEnabled(int id) const;
 

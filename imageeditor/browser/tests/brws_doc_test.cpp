@@ -8,6 +8,7 @@
 
 #include "imageeditor/browser/browser_dialogs.h"
 #include "imageeditor/browser/browser_geometry.h"
+#include "imageeditor/browser/tests/browser_test_entries.h"
 #include "imageeditor/image_dialogs.h"
 #include "imageeditor/common/file_utilities.h"
 #include "imageeditor/save_image.h"
@@ -572,6 +573,68 @@ TEST(BrowserGridTest, MovementKeys) {
                {Key::kEnd, 3, 19},  {Key::kHome, 12, 0}};
   for (const Case& c : cases) EXPECT_EQ(grid.MoveTarget(c.key, c.current, 20), c.target) << c.current;
   EXPECT_EQ(grid.MoveTarget(Key::kEnd, 0, 0), -1);
+}
+
+TEST(BrowserGridTest, FittingTheWindowAndFullScreenFrames) {
+  BrowserGrid grid;
+  grid.SetStampSize(80, 12);                 // cells 91 x 102, pitch 94 x 105
+  grid.RecalcGrid(4 * 94 + 3, 3 * 105 + 3);  // 4 columns, 3 rows
+  struct Case {
+    int count, scroll_bar, width, height;
+  } cases[] = {
+      {0, 0, 91 + 6, 102 + 6},                   // one empty cell
+      {2, 0, 2 * 91 + 3 + 6, 102 + 6},           // fewer than a row: one row of two
+      {6, 0, 4 * 91 + 9 + 6, 2 * 102 + 3 + 6},   // two rows
+      {30, 16, 4 * 91 + 9 + 6 + 16, 3 * 102 + 6 + 6},  // more than shown: the rows stay
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    grid.FitClientSize(c.count, c.scroll_bar, &w, &h);
+    EXPECT_EQ(w, c.width) << c.count;
+    EXPECT_EQ(h, c.height) << c.count;
+  }
+  FrameMetrics metrics;
+  metrics.desktop_width = 1280;
+  metrics.desktop_height = 1024;
+  metrics.menu_height = 20;
+  metrics.caption_height = 18;
+  metrics.border_width = metrics.border_height = 4;
+  int w = 0, h = 0;
+  EXPECT_FALSE(FullScreenFrameSize(FullScreenMode::kNone, metrics, &w, &h));
+  ASSERT_TRUE(FullScreenFrameSize(FullScreenMode::kEdit, metrics, &w, &h));
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 1042);
+  ASSERT_TRUE(FullScreenFrameSize(FullScreenMode::kView, metrics, &w, &h));
+  EXPECT_EQ(w, 1290);
+  EXPECT_EQ(h, 1052);
+}
+
+TEST(BrowserDragTest, DownwardsAfterTheTargetUpwardsBeforeIt) {
+  using testing::Click;
+  using testing::Fill;
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test\\QRX"};
+  CBrwsDoc doc(FormatRegistry::BuiltIn(), profile);
+  BrowserEntryList& list = doc.entries();
+  Fill(list, {"a", "b", "c", "d", "e"});
+  // b and c dragged down onto e: after it.
+  Click(list, 1, 0);
+  Click(list, 2, kClickCtrl);
+  list.set_current(1);
+  list.SetCacheModified(false);
+  ASSERT_TRUE(doc.MoveSelectionTo(4));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "d", "e", "b", "c"}));
+  EXPECT_EQ(testing::Selection(list), "...xx");
+  EXPECT_EQ(list.current(), 3);
+  EXPECT_TRUE(list.modified);
+  // Back up onto a: before it.
+  ASSERT_TRUE(doc.MoveSelectionTo(0));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "c", "a", "d", "e"}));
+  EXPECT_EQ(testing::Selection(list), "xx...");
+  // Onto a selected entry or nowhere: no move (a plain click).
+  EXPECT_FALSE(doc.MoveSelectionTo(1));
+  EXPECT_FALSE(doc.MoveSelectionTo(5));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "c", "a", "d", "e"}));
 }
 
 TEST(BrowserGridTest, CaptionsLongerThanTheCellAreCut) {
