@@ -4,9 +4,15 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/qt/folder_chooser.h"
+#include "imageeditor/qt/main_frame.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/qt/trash.h"
 #include "platform/settings_store.h"
@@ -41,6 +47,38 @@ QImage ThumbnailImage(const CThumbnailImage& thumbnail) {
   }
   return image;
 }
+
+// The browser menu: id, text, shortcut, menu (0 "ﾌｧｲﾙ(&F)", 1 "検索(&N)");
+// id 0 is a separator.
+struct CommandRow {
+  int id;
+  const char* text;
+  const char* shortcut;
+  int menu;
+};
+const CommandRow kCommandRows[] = {
+    {kCmdBrowseFolder, "新しいﾌｫﾙﾀﾞ(&E)...", "Ctrl+B", 0},
+    {kCmdBrowserClose, "閉じる(&C)", nullptr, 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserSave, "上書き保存(&S)", "Ctrl+S", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserSort, "並べ替え(&S)...", nullptr, 0},
+    {kCmdBrowserSelect, "選択(&L)...", nullptr, 0},
+    {kCmdBrowserRefresh, "更新(&D)", nullptr, 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserCopy, "ｺﾋﾟｰ(&C)...", nullptr, 0},
+    {kCmdBrowserDelete, "削除(&D)", "Ctrl+Del", 0},
+    {kCmdBrowserMove, "移動(&M)...", nullptr, 0},
+    {kCmdBrowserRename, "名前の変更(&R)...", nullptr, 0},
+    {kCmdBrowserInfo, "情報(&I)...", "Shift+I", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserOpen, "画像を開く(&O)", nullptr, 0},
+    {kCmdFitToThumbnails, "ｻﾑﾈｲﾙに合わせる(&F)", "Ctrl+W", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserPreferences, "一般設定(&G)...", nullptr, 0},
+    {kCmdBrowserFind, "ﾌｧｲﾙ名(&F)...", "Alt+F3", 1},
+    {kCmdBrowserFindNext, "検索の繰り返し(&R)", "F3", 1},
+};
 
 // A cell drawn as a raised button with the given face.
 void DrawRaisedCell(QPainter& painter, const QRect& outer, const QColor& face) {
@@ -82,7 +120,147 @@ CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& sett
     QCoreApplication::processEvents();
   };
   document_->album_error = [](Status status) { ReportError(status); };
+  document_->choose_folder = [this](const std::string& title, const std::string& start) {
+    return ChooseFolder(this, QString::fromStdString(title), QString::fromStdString(start)).toStdString();
+  };
+  CreateCommands();
   ReloadSettings();
+}
+
+void CBrwsView::CreateCommands() {
+  QMenu* file = new QMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
+  file->setObjectName(QStringLiteral("browser_file"));
+  QMenu* search = new QMenu(QStringLiteral("検索(&N)"), this);
+  search->setObjectName(QStringLiteral("browser_search"));
+  menus_ = {file, search};
+  for (const CommandRow& row : kCommandRows) {
+    QMenu* menu = menus_[static_cast<std::size_t>(row.menu)];
+    if (row.id == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(row.text));
+    action->setData(row.id);
+    if (row.shortcut) {
+      action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+      // The keys work while the browser has the focus, not in image windows.
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(action);
+    }
+    connect(action, &QAction::triggered, this, [this, id = row.id] { RunCommand(id); });
+    commands_[row.id] = action;
+  }
+  for (QMenu* menu : menus_) connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+  UpdateCommands();
+}
+
+QAction* CBrwsView::command(int id) const {
+  const auto it = commands_.find(id);
+  return it == commands_.end() ? nullptr : it->second;
+}
+
+void CBrwsView::UpdateCommands() {
+  for (const auto& [id, action] : commands_) action->setEnabled(IsCommandEnabled(id));
+}
+
+bool CBrwsView::IsCommandEnabled(int id) const {
+  // While a scan or a copy runs only Esc acts.
+  if (document_->IsBusy()) return false;
+  if (id == kCmdFitToThumbnails) {
+    const QWidget* frame = parentWidget() ? parentWidget() : this;
+    return !frame->isMaximized();
+  }
+  return document_->IsCommandEnabled(id);
+}
+
+TrashServices CBrwsView::Trash() {
+  TrashServices trash;
+  trash.move_to_trash = &MoveFileToTrash;
+  trash.status_text = [this](const std::string& text) { emit statusText(QString::fromStdString(text)); };
+  return trash;
+}
+
+void CBrwsView::RunCommand(int id) {
+  if (!IsCommandEnabled(id)) return;
+  BrowserEntryList& list = document_->entries();
+  switch (id) {
+    case kCmdBrowseFolder:
+    case kCmdBrowse: {
+      const QString start = QString::fromStdString(settings_.GetString("Browser", "BrowseDir", ""));
+      const QString chosen =
+          ChooseFolder(this, QString::fromStdString(BrowserString(kChooseFolderTitle)), start);
+      if (chosen.isEmpty()) return;
+      OpenFolder(chosen);
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(windowTitle());
+      return;
+    }
+    case kCmdBrowserClose:
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+      else close();
+      return;
+    case kCmdBrowserSort: document_->OnSort(); break;
+    case kCmdBrowserSelect:
+      if (document_->OnSelect()) ShowEntry(list.current());
+      break;
+    case kCmdBrowserRefresh: document_->Refresh(); break;
+    case kCmdBrowserFind:
+      if (document_->OnFind()) ShowEntry(list.current());
+      break;
+    case kCmdBrowserFindNext:
+      if (document_->OnFindNext()) ShowEntry(list.current());
+      break;
+    case kCmdBrowserCopy: document_->OnCopyOrMove(false); break;
+    case kCmdBrowserMove: document_->OnCopyOrMove(true); break;
+    case kCmdBrowserDelete: document_->DeleteSelected(true, Trash()); break;
+    case kCmdBrowserRename: document_->OnRename(Trash()); break;
+    case kCmdBrowserInfo:
+    case kCmdContextInfo: document_->OnInfo(); break;
+    case kCmdBrowserOpen:
+    case kCmdContextOpen: OpenSelectedImages(); return;
+    case kCmdBrowserPreferences: emit preferencesRequested(4); return;
+    case kCmdFitToThumbnails: FitToThumbnails(); return;
+    default: return;
+  }
+  UpdateLayout();
+  UpdateCommands();
+}
+
+void CBrwsView::FitToThumbnails() {
+  QScrollBar* bar = verticalScrollBar();
+  const int bar_width = bar->isVisible() ? bar->width() : 0;
+  int width = 0, height = 0;
+  grid_.FitClientSize(document_->entries().size(), bar_width, &width, &height);
+  // The frame keeps its borders and caption around the new client size.
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  const QSize extra = frame->size() - viewport()->size() - QSize(bar_width, 0);
+  frame->resize(width + extra.width(), height + extra.height());
+}
+
+QMenu* CBrwsView::CreateContextMenu(QWidget* parent) {
+  const BrowserEntryList& list = document_->entries();
+  if (list.size() == 0 || !list.IsValidIndex(list.current())) return nullptr;
+  auto* menu = new QMenu(parent);
+  const std::pair<int, const char*> items[] = {{kCmdContextInfo, "情報(&I)"},
+                                                {kCmdContextOpen, "QRX で開く(&O)"}};
+  for (const auto& [id, text] : items) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id = id] { RunCommand(id); });
+  }
+  return menu;
+}
+
+void CBrwsView::contextMenuEvent(QContextMenuEvent* event) {
+  const BrowserEntryList& list = document_->entries();
+  if (list.size() == 0 || !list.IsValidIndex(list.current())) return;
+  const QRect cell = CellRect(list.current(), true);
+  QPoint at = event->pos();
+  // From the keyboard the menu opens on the current cell; with the mouse
+  // only on it.
+  if (event->reason() == QContextMenuEvent::Keyboard) at = cell.center();
+  else if (!cell.contains(at)) return;
+  std::unique_ptr<QMenu> menu(CreateContextMenu(this));
+  if (menu) menu->exec(viewport()->mapToGlobal(at));
 }
 
 CBrwsView::~CBrwsView() {
@@ -120,6 +298,7 @@ void CBrwsView::UpdateLayout() {
   SetContentSize(0, grid_.RowsNeeded(document_->entries().size()), true);
   SetScrollSteps(1, 1, 1, grid_.visible_rows());
   viewport()->update();
+  UpdateCommands();
 }
 
 QRect CBrwsView::CellRect(int index, bool outer) const {
@@ -187,18 +366,61 @@ void CBrwsView::resizeEvent(QResizeEvent* event) {
   UpdateLayout();
 }
 
+namespace {
+unsigned ClickFlagsOf(Qt::KeyboardModifiers modifiers) {
+  unsigned flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= kClickShift;
+  if (modifiers & Qt::ControlModifier) flags |= kClickCtrl;
+  return flags;
+}
+}  // namespace
+
 void CBrwsView::mousePressEvent(QMouseEvent* event) {
   setFocus();
+  BrowserEntryList& list = document_->entries();
+  if (list.size() == 0) return;
   const int index = HitTest(event->position().toPoint());
   if (index < 0) return;
-  if (event->button() == Qt::RightButton && document_->entries().IsEntrySelected(index)) return;
-  unsigned flags = 0;
-  if (event->modifiers() & Qt::ShiftModifier) flags |= kClickShift;
-  if (event->modifiers() & Qt::ControlModifier) flags |= kClickCtrl;
-  BrowserEntryList& list = document_->entries();
+  pressed_ = true;
   list.SetPendingClick(index);
-  list.ApplyClick(flags);
+  // A press on a selected entry waits for the release, so that a multiple
+  // selection can be dragged.
+  if (!list.IsEntrySelected(index)) list.ApplyClick(ClickFlagsOf(event->modifiers()));
   viewport()->update();
+  UpdateCommands();
+}
+
+void CBrwsView::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_ && event->buttons() != Qt::NoButton) viewport()->setCursor(Qt::DragMoveCursor);
+  CZScrollView::mouseMoveEvent(event);
+}
+
+void CBrwsView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!pressed_) return;
+  pressed_ = false;
+  viewport()->unsetCursor();
+  BrowserEntryList& list = document_->entries();
+  if (list.size() == 0) return;
+  const QPoint local = event->position().toPoint();
+  const QPoint global = event->globalPosition().toPoint();
+  QWidget* under = QApplication::widgetAt(global);
+  const bool here = under ? (under == viewport() || isAncestorOf(under)) && viewport()->rect().contains(local)
+                          : viewport()->rect().contains(local);
+  if (here) {
+    const int index = HitTest(local);
+    if (index < 0 || list.IsEntrySelected(index)) list.ApplyClick(ClickFlagsOf(event->modifiers()));
+    else document_->MoveSelectionTo(index);
+    viewport()->update();
+    UpdateCommands();
+    return;
+  }
+  list.SetPendingClick(-1);
+  // Dropped elsewhere in the main window's workspace: the images open.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QMdiArea*>(w)) {
+      if (area->rect().contains(area->mapFromGlobal(global))) OpenSelectedImages();
+      break;
+    }
 }
 
 void CBrwsView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -208,26 +430,19 @@ void CBrwsView::mouseDoubleClickEvent(QMouseEvent* event) {
 void CBrwsView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
+      // Esc leaves the full-screen view and stops a running operation.
+      if (auto* frame = qobject_cast<CQRXMainFrame*>(window())) frame->SetFullScreenView(false);
       document_->RequestCancel();
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       OpenSelectedImages();
       return;
-    case Qt::Key_Delete:  // "削除(&D)\tCtrl+Del": to the trash after the question
-      if (!document_->IsBusy()) {
-        TrashServices trash;
-        trash.move_to_trash = &MoveFileToTrash;
-        trash.status_text = [this](const std::string& text) { emit statusText(QString::fromStdString(text)); };
-        document_->DeleteSelected(true, trash);
-        UpdateLayout();
-      }
+    case Qt::Key_Delete:  // as "削除(&D)": to the trash after the question
+      RunCommand(kCmdBrowserDelete);
       return;
-    case Qt::Key_F5:  // refresh against the files on disk
-      if (!document_->IsBusy() && !document_->entries().read_only) {
-        document_->Refresh();
-        UpdateLayout();
-      }
+    case Qt::Key_F5:  // as "更新(&D)": against the files on disk
+      RunCommand(kCmdBrowserRefresh);
       return;
     default:
       break;
@@ -255,6 +470,7 @@ void CBrwsView::keyPressEvent(QKeyEvent* event) {
       ShowEntry(target);
     }
     viewport()->update();
+    UpdateCommands();
     return;
   }
   CZScrollView::keyPressEvent(event);
@@ -280,4 +496,7 @@ void CBrwsView::ShowEntry(int index) {
   else if (row >= bar->value() + grid_.visible_rows()) bar->setValue(row - grid_.visible_rows() + 1);
 }
 
-void CBrwsView::SelectionChanged() { viewport()->update(); }
+void CBrwsView::SelectionChanged() {
+  viewport()->update();
+  UpdateCommands();
+}
