@@ -10,7 +10,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
-#include "imageeditor/dib.h"
+#include "imageeditor/browser/qt/thumbnail_qimage.h"
 #include "imageeditor/qt/folder_chooser.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/processing/colour/browser_palette.h"
@@ -22,31 +22,6 @@ using namespace imageeditor;
 namespace {
 
 const QColor kFaceColour(192, 192, 192);
-
-// A stored thumbnail (8-bit rows, bottom-up, in the browser palette) as an
-// image; null when its header is out of range.
-QImage ThumbnailImage(const CThumbnailImage& thumbnail) {
-  const auto& bytes = thumbnail.bytes();
-  const auto width = static_cast<std::int32_t>(ReadLe32(bytes.data() + 4));
-  const auto height = static_cast<std::int32_t>(ReadLe32(bytes.data() + 8));
-  const bool top_down = height < 0;
-  const int rows = top_down ? -height : height;
-  if (width < 1 || width > kStoredThumbnailSize || rows < 1 || rows > kStoredThumbnailSize)
-    return {};
-  const int stride = (width + 3) & ~3;
-  if (CThumbnailImage::kHeaderBytes + static_cast<std::size_t>(stride) * rows > bytes.size()) return {};
-  QImage image(width, rows, QImage::Format_Indexed8);
-  QList<QRgb> colours;
-  const RgbColour* palette = BrowserPaletteColours();
-  for (int i = 0; i < 256; ++i) colours.append(qRgb(palette[i].red, palette[i].green, palette[i].blue));
-  image.setColorTable(colours);
-  for (int y = 0; y < rows; ++y) {
-    const int source = top_down ? y : rows - 1 - y;
-    std::memcpy(image.scanLine(y), bytes.data() + CThumbnailImage::kHeaderBytes + source * stride,
-                static_cast<std::size_t>(width));
-  }
-  return image;
-}
 
 // The browser menu: id, text, shortcut, menu (0 "ﾌｧｲﾙ(&F)", 1 "検索(&N)");
 // id 0 is a separator.
@@ -337,7 +312,7 @@ void CBrwsView::DrawCell(QPainter& painter, int index, const QRect& outer) {
   DrawRaisedCell(painter, outer, entry->selected ? selection_colour_ : kFaceColour);
   const int stamp = grid_.stamp_size();
   if (entry->thumbnail) {
-    const QImage image = ThumbnailImage(*entry->thumbnail);
+    const QImage image = ThumbnailQImage(*entry->thumbnail);
     if (!image.isNull()) {
       int w = 0, h = 0;
       grid_.ScaledThumbnailSize(image.width(), image.height(), &w, &h);
