@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QtCore/QLocale>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 
@@ -38,23 +37,6 @@ void DrawThumbnailInBox(QPainter& painter, const CThumbnailEntry& entry, const P
 }
 
 }  // namespace
-
-bool LocaleUsesInches() { return QLocale().measurementSystem() == QLocale::ImperialUSSystem; }
-
-PrinterPage PrinterPageOf(const QPrinter& printer) {
-  const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
-  const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
-  PrinterPage p;
-  p.printable_width = page.width();
-  p.printable_height = page.height();
-  p.dpi_x = printer.logicalDpiX();
-  p.dpi_y = printer.logicalDpiY();
-  p.physical_width = paper.width();
-  p.physical_height = paper.height();
-  p.offset_x = page.left() - paper.left();
-  p.offset_y = page.top() - paper.top();
-  return p;
-}
 
 int ContactSheetPageCount(const QPrinter& printer, const CBrwsDoc& doc, const PageMargins& margins,
                           bool selection_only) {

@@ -8,17 +8,12 @@
 
 #include "imageeditor/browser/brws_doc.h"
 #include "imageeditor/browser/contact_sheet.h"
+#include "imageeditor/printing/qt/printer_page.h"
 
 class QPainter;
 class QPrinter;
 
 namespace imageeditor {
-
-// The locale measures in inches (margins in thousandths of an inch).
-bool LocaleUsesInches();
-
-// The printer's page in its pixels.
-PrinterPage PrinterPageOf(const QPrinter& printer);
 
 struct ContactSheetJob {
   bool selection_only = false;  // only the selected entries
