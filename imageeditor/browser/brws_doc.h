@@ -141,6 +141,9 @@ class CBrwsDoc {
   bool IsBusy() const { return busy_ > 0; }
   // Esc: the running loop stops after the current file.
   void RequestCancel() { cancel_ = true; }
+  // For loops run outside the document (printing): clear, then poll.
+  void ClearCancel() { cancel_ = false; }
+  bool cancel_requested() const { return cancel_; }
 
   // Status texts of long operations; empty text ends the operation.
   std::function<void(const std::string&)> status_text;
@@ -185,6 +188,9 @@ enum BrowserCommand : int {
   kCmdFitToThumbnails = 33313,
   kCmdBrowserPreferences = 32805,
   kCmdBrowserSave = 57603,
+  kCmdPageSetup = 57605,
+  kCmdPrint = 57607,
+  kCmdPrintPreview = 57609,
   kCmdContextInfo = 63524,
   kCmdContextOpen = 63525,
 };

@@ -9,8 +9,14 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
 
+#include "imageeditor/browser/qt/contact_sheet_printer.h"
 #include "imageeditor/browser/qt/thumbnail_qimage.h"
+#include "imageeditor/printing/qt/image_printing.h"
+#include "imageeditor/printing/qt/page_setup_dialog.h"
 #include "imageeditor/qt/folder_chooser.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/processing/colour/browser_palette.h"
@@ -49,6 +55,10 @@ const CommandRow kCommandRows[] = {
     {0, nullptr, nullptr, 0},
     {kCmdBrowserOpen, "画像を開く(&O)", nullptr, 0},
     {kCmdFitToThumbnails, "ｻﾑﾈｲﾙに合わせる(&F)", "Ctrl+W", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdPageSetup, "ﾍﾟｰｼﾞ設定(&U)...", nullptr, 0},
+    {kCmdPrint, "印刷(&P)...", "Ctrl+P", 0},
+    {kCmdPrintPreview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", nullptr, 0},
     {0, nullptr, nullptr, 0},
     {kCmdBrowserPreferences, "一般設定(&G)...", nullptr, 0},
     {kCmdBrowserFind, "ﾌｧｲﾙ名(&F)...", "Alt+F3", 1},
@@ -194,10 +204,75 @@ void CBrwsView::RunCommand(int id) {
     case kCmdContextOpen: OpenSelectedImages(); return;
     case kCmdBrowserPreferences: emit preferencesRequested(4); return;
     case kCmdFitToThumbnails: FitToThumbnails(); return;
+    case kCmdPageSetup: PageSetup(); return;
+    case kCmdPrint: Print(); return;
+    case kCmdPrintPreview: PrintPreview(); return;
     default: return;
   }
   UpdateLayout();
   UpdateCommands();
+}
+
+QPrinter& CBrwsView::Printer() {
+  // One printer and page setup for the whole run.
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+void CBrwsView::PageSetup() {
+  if (!CheckDefaultPrinter()) return;
+  QPrinter& printer = Printer();
+  CPageSetupDlg dialog(printer.pageLayout(), ReadContactSheetMargins(settings_), LocaleUsesInches(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPageLayout layout = printer.pageLayout();
+  layout.setPageSize(dialog.page_layout().pageSize());
+  layout.setOrientation(dialog.page_layout().orientation());
+  printer.setPageLayout(layout);
+  WriteContactSheetMargins(settings_, dialog.margins());
+}
+
+void CBrwsView::Print() {
+  if (!CheckDefaultPrinter()) return;
+  QPrinter& printer = Printer();
+  QPrintDialog dialog(&printer, this);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, document_->entries().GetSelectedCount() > 0);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ContactSheetJob job;
+  job.selection_only = printer.printRange() == QPrinter::Selection;
+  if (printer.printRange() == QPrinter::PageRange) {
+    job.first_page = printer.fromPage();
+    job.last_page = printer.toPage();
+  }
+  // Esc in the browser stops the job between pages.
+  document_->ClearCancel();
+  job.cancelled = [this] {
+    QCoreApplication::processEvents();
+    return document_->cancel_requested();
+  };
+  emit statusText(QStringLiteral("印刷しています - ") + QString::fromStdString(document_->title()));
+  window()->setEnabled(false);
+  setEnabled(true);
+  const Status status = PrintContactSheet(printer, *document_, ReadContactSheetMargins(settings_), job);
+  window()->setEnabled(true);
+  emit statusText(QString());
+  if (StatusCodeOf(status) == kPrintNotStarted) ReportError(status);
+}
+
+void CBrwsView::PrintPreview() {
+  if (!CheckDefaultPrinter()) return;
+  QPrinter& printer = Printer();
+  QPrintPreviewDialog preview(&printer, this);
+  const PageMargins margins = ReadContactSheetMargins(settings_);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, margins](QPrinter* target) {
+    QPainter painter(target);
+    const int pages = ContactSheetPageCount(*target, *document_, margins, false);
+    for (int page = 1; page <= pages; ++page) {
+      if (page > 1) target->newPage();
+      DrawContactSheetPage(painter, *target, *document_, margins, false, page);
+    }
+  });
+  preview.exec();
 }
 
 void CBrwsView::FitToThumbnails() {

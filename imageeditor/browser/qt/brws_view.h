@@ -21,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 
 class CBrwsView : public CZScrollView, private imageeditor::BrowserEntryObserver {
   Q_OBJECT
@@ -85,6 +86,11 @@ class CBrwsView : public CZScrollView, private imageeditor::BrowserEntryObserver
   void SelectionChanged() override;
   void DrawCell(QPainter& painter, int index, const QRect& outer);
   void CreateCommands();
+  // Contact sheets: "ﾍﾟｰｼﾞ設定(&U)...", "印刷(&P)...", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)".
+  static QPrinter& Printer();
+  void PageSetup();
+  void Print();
+  void PrintPreview();
   void UpdateCommands();
   imageeditor::TrashServices Trash();
 

@@ -9,6 +9,7 @@
 
 #include "imageeditor/browser/browser_dialogs.h"
 #include "imageeditor/save_image.h"
+#include "platform/user_services.h"
 #include "ui/command_dialog.h"
 #include "platform/settings_store.h"
 
@@ -159,6 +160,7 @@ TEST_F(BrowserViewTest, OneBrowserWindowIsReTargetedAndOpensImages) {
 
 }  // namespace
 
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -257,6 +259,16 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   for (const Case& c : cases) EXPECT_EQ(browser->IsCommandEnabled(c.id), c.enabled) << c.id;
   ASSERT_NE(browser->command(kCmdBrowserFind), nullptr);
   EXPECT_EQ(browser->command(kCmdBrowserFind)->shortcut(), QKeySequence(QStringLiteral("Alt+F3")));
+  ASSERT_NE(browser->command(kCmdPrint), nullptr);
+  EXPECT_EQ(browser->command(kCmdPrint)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    // Without a printer the print commands only say so.
+    platform::RecordingUserServices user;
+    platform::ScopedUserServices scope{&user};
+    for (int id : {kCmdPageSetup, kCmdPrint, kCmdPrintPreview}) browser->RunCommand(id);
+    ASSERT_EQ(user.messages.size(), 3u);
+    EXPECT_EQ(user.messages[0].text, "通常使うﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。");
+  }
 
   // The sort sheet from the menu: names descending.
   ui::SetModalRunner([](ui::DialogModel& dialog) {
