@@ -11,11 +11,15 @@
 #include <system_error>
 
 #include "imageeditor/browser/browser_dialogs.h"
+#include "imageeditor/browser/browser_geometry.h"
 #include "imageeditor/common/file_utilities.h"
 #include "imageeditor/file_info_dialog.h"
 #include "imageeditor/image_dialogs.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/processing/colour/colour_data.h"
+#include "imageeditor/formats/format_library.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/mapped_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/modal_dialog.h"
@@ -85,8 +89,57 @@ std::string DefaultAlbumFolder() {
   return {};
 }
 
+namespace {
+
+// The longer side a shrunk JPEG keeps: twice the largest thumbnail, so the
+// thumbnail maker still averages several pixels into each of its own.
+constexpr std::uint32_t kShrunkLongerSide = 2 * kStoredThumbnailSize;
+
+// A JPEG decoded at the smallest libjpeg scale that keeps the longer side;
+// false when shrinking gains nothing or the decode fails (the file is then
+// decoded the ordinary way, which also reports its errors).
+bool DecodeJpegShrunk(const std::string& path, HDIB* image, std::uint32_t* full_width,
+                      std::uint32_t* full_height) {
+  platform::MappedFile file;
+  if (!file.Load(path)) return false;
+  platform::image::JpegInfo header;
+  if (platform::image::ReadJpegInfo(file.view(), &header) != platform::image::CodecResult::kOk) return false;
+  const std::uint32_t longer = std::max(header.width, header.height);
+  int denom = 1;
+  while (denom < 8 && longer / static_cast<std::uint32_t>(denom * 2) >= kShrunkLongerSide) denom *= 2;
+  if (denom == 1) return false;
+  HDIB dib;
+  std::unique_ptr<DibAccess> access;
+  const auto result = platform::image::DecodeJpegRowsScaled(
+      file.view(), platform::image::JpegDct::kIntegerFast, true, denom,
+      [&](const platform::image::JpegInfo& info) {
+        const bool grey = info.components == 1;
+        if (Failed(CreateDIB(&dib, info.output_width, info.output_height, grey ? 8 : 24, grey, 0, 0, 0)))
+          return platform::image::CodecResult::kOutOfMemory;
+        access = std::make_unique<DibAccess>(dib);
+        return platform::image::CodecResult::kOk;
+      },
+      [&](std::uint32_t y) { return access->row(y); });
+  access.reset();
+  if (result != platform::image::CodecResult::kOk) return false;
+  *image = std::move(dib);
+  *full_width = header.width;
+  *full_height = header.height;
+  return true;
+}
+
+}  // namespace
+
 Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& settings,
-                          const std::string& path, OpenedImage* out) {
+                          const std::string& path, OpenedImage* out, std::uint32_t* full_width,
+                          std::uint32_t* full_height) {
+  std::uint32_t width = 0, height = 0;
+  if (registry.TypeFromExtension(path) == kCodeJpg && DecodeJpegShrunk(path, &out->image, &width, &height)) {
+    out->code = kCodeJpg;
+    if (full_width) *full_width = width;
+    if (full_height) *full_height = height;
+    return kOk;
+  }
   const int wmf_prompt = settings.GetInt("Format", "WMF_Prompt", 1);
   const int pcd_size = settings.GetInt("Format", "PCD_LoadSize", 2);
   settings.WriteInt("Format", "WMF_Prompt", 1);
@@ -94,6 +147,11 @@ Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& set
   const Status status = DecodeImageFile(registry, settings, nullptr, path, 0, out);
   settings.WriteInt("Format", "WMF_Prompt", wmf_prompt);
   settings.WriteInt("Format", "PCD_LoadSize", pcd_size);
+  if (!Failed(status) && out->image) {
+    const DibLayout layout = LayoutOf(out->image);
+    if (full_width) *full_width = layout.width;
+    if (full_height) *full_height = layout.height;
+  }
   return status;
 }
 
@@ -264,7 +322,8 @@ Status CBrwsDoc::LoadThumbnail(const std::string& name) {
   if (status_text) status_text(kLoadingPrefix + name);
   const std::string path = folder_ == "/" ? "/" + name : folder_ + "/" + name;
   OpenedImage opened;
-  const Status status = DecodeForThumbnail(registry_, settings_, path, &opened);
+  std::uint32_t full_width = 0, full_height = 0;
+  const Status status = DecodeForThumbnail(registry_, settings_, path, &opened, &full_width, &full_height);
   const bool report = settings_.GetInt("GeneralSetup", "ErrorsWhenLoading", 0) == 1;
   if (Failed(status) || !opened.image) {
     if (report && load_error) load_error(name, status);
@@ -285,6 +344,9 @@ Status CBrwsDoc::LoadThumbnail(const std::string& name) {
     if (report && load_error) load_error(name, made);
     return made == kOutOfMemory ? kOutOfMemory : kOk;
   }
+  // A shrunk decode: the entry tells the picture's own size.
+  entry->width = full_width;
+  entry->height = full_height;
   entries_.Append(entry);
   entries_.SetCacheModified(true);
   return kOk;
@@ -311,7 +373,8 @@ bool CBrwsDoc::Refresh() {
     if (now >= 0 && !IsSameFileTime(entry->file_time, now)) {
       if (status_text) status_text(kLoadingPrefix + entry->file_name);
       OpenedImage opened;
-      const Status status = DecodeForThumbnail(registry_, settings_, path, &opened);
+      std::uint32_t full_width = 0, full_height = 0;
+      const Status status = DecodeForThumbnail(registry_, settings_, path, &opened, &full_width, &full_height);
       if (status == kCancelled) break;
       if (!Failed(status) && opened.image) {
         if (!inverse_made_) {
@@ -319,6 +382,8 @@ bool CBrwsDoc::Refresh() {
           inverse_made_ = true;
         }
         if (!Failed(entry->SetFromImage(opened.image, path, BrowserPaletteTable(), inverse_))) {
+          entry->width = full_width;
+          entry->height = full_height;
           entries_.SetCacheModified(true);
           changed = true;
         }

@@ -200,8 +200,12 @@ enum BrowserCommand : int {
 std::string DefaultAlbumFolder();
 
 // Decodes a file with the thumbnail's temporary "Format" values
-// ("WMF_Prompt" 1, "PCD_LoadSize" 0), restored right after.
+// ("WMF_Prompt" 1, "PCD_LoadSize" 0), restored right after. A JPEG file is
+// decoded shrunk by libjpeg's scaling (1/2 to 1/8) as long as its longer
+// side keeps 160 pixels, twice the largest thumbnail; `full_width` and
+// `full_height` (when given) receive the picture's own size either way.
 Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& settings,
-                          const std::string& path, OpenedImage* out);
+                          const std::string& path, OpenedImage* out, std::uint32_t* full_width = nullptr,
+                          std::uint32_t* full_height = nullptr);
 
 }  // namespace imageeditor

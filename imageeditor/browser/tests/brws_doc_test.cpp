@@ -95,6 +95,37 @@ TEST_F(BrowserFolderTest, ScanMakesThumbnailsOfTheImageFilesOnly) {
   EXPECT_EQ(texts.back(), "");
 }
 
+TEST_F(BrowserFolderTest, LargeJpegsAreDecodedShrunkButKeepTheirOwnSize) {
+  Write("big.jpg", 1280, 640, 10);
+  Write("small.jpg", 300, 200, 10);
+  struct Case {
+    const char* name;
+    std::uint32_t decoded_width, full_width, full_height;
+  } cases[] = {
+      {"big.jpg", 160, 1280, 640},    // 1/8: the longer side keeps 160
+      {"small.jpg", 300, 300, 200},   // halving would leave 150: not shrunk
+  };
+  for (const Case& c : cases) {
+    OpenedImage opened;
+    std::uint32_t w = 0, h = 0;
+    ASSERT_EQ(DecodeForThumbnail(FormatRegistry::BuiltIn(), profile, (folder / c.name).string(), &opened, &w, &h),
+              kOk);
+    EXPECT_EQ(LayoutOf(opened.image).width, c.decoded_width) << c.name;
+    EXPECT_EQ(w, c.full_width);
+    EXPECT_EQ(h, c.full_height);
+  }
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  const CThumbnailEntry* big = doc.entries().GetEntry(0);
+  ASSERT_EQ(big->file_name, "big.jpg");
+  EXPECT_EQ(big->width, 1280u);
+  EXPECT_EQ(big->height, 640u);
+  EXPECT_EQ(big->bit_depth, 24u);
+  ASSERT_TRUE(big->thumbnail);
+  const auto& bytes = big->thumbnail->bytes();
+  EXPECT_EQ(bytes[4] | bytes[5] << 8, 80);
+  EXPECT_EQ(bytes[8] | bytes[9] << 8, 40);
+}
+
 TEST_F(BrowserFolderTest, TheFolderShownIsNotScannedAgainAndAnAlbumPathNamesItsFolder) {
   Write("a.bmp", 10, 10, 1);
   ASSERT_TRUE(doc.OpenFolder(folder.string()));
