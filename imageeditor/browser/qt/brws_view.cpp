@@ -10,7 +10,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 
 #include "imageeditor/browser/qt/contact_sheet_printer.h"
@@ -262,17 +261,19 @@ void CBrwsView::Print() {
 void CBrwsView::PrintPreview() {
   if (!CheckDefaultPrinter()) return;
   QPrinter& printer = Printer();
-  QPrintPreviewDialog preview(&printer, this);
-  const PageMargins margins = ReadContactSheetMargins(settings_);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, margins](QPrinter* target) {
-    QPainter painter(target);
-    const int pages = ContactSheetPageCount(*target, *document_, margins, false);
-    for (int page = 1; page <= pages; ++page) {
-      if (page > 1) target->newPage();
-      DrawContactSheetPage(painter, *target, *document_, margins, false, page);
-    }
-  });
-  preview.exec();
+  // "設定(&S)..." in the preview leads through the page setup and back.
+  RunPrintPreview(
+      this, printer,
+      [this](QPrinter& target) {
+        const PageMargins margins = ReadContactSheetMargins(settings_);
+        QPainter painter(&target);
+        const int pages = ContactSheetPageCount(target, *document_, margins, false);
+        for (int page = 1; page <= pages; ++page) {
+          if (page > 1) target.newPage();
+          DrawContactSheetPage(painter, target, *document_, margins, false, page);
+        }
+      },
+      [this] { PageSetup(); });
 }
 
 void CBrwsView::FitToThumbnails() {
@@ -322,6 +323,8 @@ CBrwsView::~CBrwsView() {
 }
 
 void CBrwsView::ReloadSettings() {
+  // The entry at the top stays at the top with the new cell size.
+  const int first_shown = grid_.columns() > 0 ? verticalScrollBar()->value() * grid_.columns() : 0;
   int stamp = settings_.GetInt("Album", "StampSize", 80);
   if (stamp != 60 && stamp != 80 && stamp != 100 && stamp != 120) stamp = 80;
   const int line_height = std::max(fontMetrics().height() - 1, 1);
@@ -330,6 +333,9 @@ void CBrwsView::ReloadSettings() {
                              std::clamp(settings_.GetInt("Album", "SelectionGreen", 0), 0, 255),
                              std::clamp(settings_.GetInt("Album", "SelectionBlue", 255), 0, 255));
   UpdateLayout();
+  if (grid_.columns() > 0)
+    verticalScrollBar()->setValue(
+        std::min(first_shown / grid_.columns(), grid_.HighestTopRow(document_->entries().size())));
 }
 
 bool CBrwsView::OpenFolder(const QString& folder) {

@@ -5,6 +5,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
 #include "imageeditor/browser/browser_dialogs.h"
@@ -124,6 +125,27 @@ TEST_F(BrowserViewTest, StampSizeFromTheSettingsAndANarrowWindowShowsOneColumn) 
   profile.WriteInt("Album", "StampSize", 90);
   view->ReloadSettings();
   EXPECT_EQ(view->grid().cell_width(), 91);
+
+  // The entry at the top stays at the top when the cells change size.
+  BrowserEntryList& list = view->document().entries();
+  for (int i = 0; i < 60; ++i) {
+    auto entry = std::make_shared<CThumbnailEntry>();
+    entry->CopyFrom(*list.GetEntry(0));
+    entry->file_name = "more" + std::to_string(i) + ".bmp";
+    list.Append(entry);
+  }
+  view->resize(300, 300);
+  QCoreApplication::processEvents();
+  // A client 250 wide: 2 columns of 80, 3 of 60.
+  view->resize(250 + view->width() - view->viewport()->width(), 300);
+  QCoreApplication::processEvents();
+  view->UpdateLayout();
+  ASSERT_EQ(view->grid().columns(), 2);
+  view->verticalScrollBar()->setValue(10);  // entry 20 at the top
+  profile.WriteInt("Album", "StampSize", 60);
+  view->ReloadSettings();
+  ASSERT_EQ(view->grid().columns(), 3);
+  EXPECT_EQ(view->verticalScrollBar()->value(), 20 / 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QToolBar>
 
 #include "imageeditor/printing/qt/printer_page.h"
 #include "imageeditor/printing/qt/page_setup_dialog.h"
@@ -99,15 +100,44 @@ Status PrintImage(QPrinter& printer, const QImage& image, platform::Profile& set
   return kOk;
 }
 
+void RunPrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                     const std::function<void()>& page_setup) {
+  for (bool again = true; again;) {
+    again = false;
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter* target) { paint(*target); });
+    if (page_setup) {
+      if (auto* bar = preview.findChild<QToolBar*>()) {
+        QAction* setup = bar->addAction(QStringLiteral("設定(&S)..."));
+        setup->setObjectName(QStringLiteral("page_setup"));
+        QObject::connect(setup, &QAction::triggered, &preview, [&preview, &again] {
+          again = true;
+          preview.reject();
+        });
+      }
+    }
+    preview.exec();
+    if (again) page_setup();
+  }
+}
+
 void PreviewImage(QWidget* parent, QPrinter& printer, const QImage& image, platform::Profile& settings) {
-  SilentImagePageSetup(settings, printer, static_cast<std::uint32_t>(image.width()),
-                       static_cast<std::uint32_t>(image.height()));
-  QPrintPreviewDialog preview(&printer, parent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
-    QPainter painter(target);
-    DrawImagePage(painter, *target, image, settings);
-  });
-  preview.exec();
+  const auto fit = [&] {
+    SilentImagePageSetup(settings, printer, static_cast<std::uint32_t>(image.width()),
+                         static_cast<std::uint32_t>(image.height()));
+  };
+  fit();
+  RunPrintPreview(
+      parent, printer,
+      [&](QPrinter& target) {
+        QPainter painter(&target);
+        DrawImagePage(painter, target, image, settings);
+      },
+      [&] {
+        RunImagePageSetup(parent, settings, printer, image);
+        fit();
+      });
 }
 
 }  // namespace imageeditor

@@ -55,7 +55,13 @@ struct ImagePrintJob {
 // start.
 Status PrintImage(QPrinter& printer, const QImage& image, platform::Profile& settings,
                   const ImagePrintJob& job);
-// The print preview of the image (modal).
+// A print preview (modal) whose tool bar also has "設定(&S)...": it closes
+// the preview, runs `page_setup` and opens the preview again with the new
+// placement, after OK as after Cancel. `paint` draws all pages.
+void RunPrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                     const std::function<void()>& page_setup);
+// The print preview of the image; its "設定(&S)..." leads through the
+// image's page setup.
 void PreviewImage(QWidget* parent, QPrinter& printer, const QImage& image, platform::Profile& settings);
 
 }  // namespace imageeditor

@@ -3,7 +3,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
@@ -131,6 +136,37 @@ TEST_F(ImagePrintTest, ContactSheetMarginsAreRaisedToThePrintersMinimum) {
     for (int x = 0; x < sample.width() && !grey; ++x) grey = sample.pixelColor(x, y) == QColor(Qt::gray);
   EXPECT_TRUE(grey);
   EXPECT_EQ(dialog.option(CPageSetupDlg::kCentre), nullptr);
+}
+
+TEST_F(ImagePrintTest, ThePreviewsSetupButtonLeadsThroughThePageSetupAndBack) {
+  int setups = 0, previews = 0, painted = 0, tries = 0;
+  std::function<void()> step;
+  step = [&] {
+    auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!preview) {
+      if (++tries < 500) QTimer::singleShot(10, step);
+      return;
+    }
+    ++previews;
+    QAction* setup = preview->findChild<QAction*>(QStringLiteral("page_setup"));
+    if (previews == 1 && setup) setup->trigger();
+    else preview->reject();
+  };
+  QTimer::singleShot(0, step);
+  RunPrintPreview(
+      nullptr, printer,
+      [&painted](QPrinter& target) {
+        QPainter painter(&target);
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::red);
+        ++painted;
+      },
+      [&] {
+        ++setups;
+        QTimer::singleShot(0, step);
+      });
+  EXPECT_EQ(previews, 2);
+  EXPECT_EQ(setups, 1);
+  EXPECT_GE(painted, 2);
 }
 
 }  // namespace
