@@ -344,6 +344,7 @@ Status CBrwsDoc::LoadThumbnail(const std::string& name) {
     if (report && load_error) load_error(name, made);
     return made == kOutOfMemory ? kOutOfMemory : kOk;
   }
+  if (progress) progress(100);
   // A shrunk decode: the entry tells the picture's own size.
   entry->width = full_width;
   entry->height = full_height;
@@ -359,6 +360,7 @@ bool CBrwsDoc::Refresh() {
   bool removed = false;
   if (status_text) status_text(kUpdatingThumbnails);
   for (int index = 0; index < entries_.size() && !cancel_;) {
+    if (progress) progress(index * 100 / entries_.size());
     CThumbnailEntry* entry = entries_.GetEntry(index);
     const std::string path = entry->GetFullPath(folder_);
     struct stat st {};

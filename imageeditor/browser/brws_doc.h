@@ -147,7 +147,8 @@ class CBrwsDoc {
 
   // Status texts of long operations; empty text ends the operation.
   std::function<void(const std::string&)> status_text;
-  // Percentages of copies and moves.
+  // Percentages of long operations (refresh, copy, move); 100 after each
+  // thumbnail of a scan.
   std::function<void(int percent)> progress;
   // Reports of files that failed to load ("GeneralSetup"/"ErrorsWhenLoading").
   std::function<void(const std::string& name, Status status)> load_error;

@@ -195,6 +195,7 @@ void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
     if (text.empty()) frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
     else frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
   };
+  services.progress = [&frame](int percent) { frame.image_status_bar()->SetProgress(percent); };
   services.preferences = [&frame, &app](int page) { ShowPreferencesWithEffects(frame, app, page); };
   ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
 }

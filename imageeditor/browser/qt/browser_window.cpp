@@ -68,6 +68,9 @@ CBrwsView* ShowFolderInBrowser(QMdiArea* area, const FormatRegistry& registry,
     QObject::connect(view, &CBrwsView::statusText, area, [status = services.status_text](const QString& text) {
       if (status) status(text.toStdString());
     });
+    QObject::connect(view, &CBrwsView::progressChanged, area, [progress = services.progress](int percent) {
+      if (progress) progress(percent);
+    });
     QObject::connect(view, &CBrwsView::preferencesRequested, area, [prefs = services.preferences](int page) {
       if (prefs) prefs(page);
     });

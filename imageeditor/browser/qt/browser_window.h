@@ -25,6 +25,8 @@ struct BrowserWindowServices {
   std::function<void(const std::string&)> open_image;
   // Status texts of a running scan; an empty text ends the scan.
   std::function<void(const std::string&)> status_text;
+  // Percentages of a running operation.
+  std::function<void(int percent)> progress;
   // The preferences sheet opened on a page (the browser's page 4).
   std::function<void(int page)> preferences;
 };

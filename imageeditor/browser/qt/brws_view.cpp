@@ -104,6 +104,7 @@ CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& sett
     QCoreApplication::processEvents();
   };
   document_->album_error = [](Status status) { ReportError(status); };
+  document_->progress = [this](int percent) { emit progressChanged(percent); };
   document_->choose_folder = [this](const std::string& title, const std::string& start) {
     return ChooseFolder(this, QString::fromStdString(title), QString::fromStdString(start)).toStdString();
   };
@@ -317,6 +318,7 @@ void CBrwsView::contextMenuEvent(QContextMenuEvent* event) {
 CBrwsView::~CBrwsView() {
   document_->entries().SetObserver(nullptr);
   document_->status_text = nullptr;
+  document_->progress = nullptr;
   // The program ends with the browser open: its album is still written.
   document_->album_error = nullptr;
   document_->Close();

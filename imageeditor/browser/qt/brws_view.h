@@ -66,6 +66,7 @@ class CBrwsView : public CZScrollView, private imageeditor::BrowserEntryObserver
  signals:
   void openImages(const QStringList& paths);
   void statusText(const QString& text);
+  void progressChanged(int percent);
   // "一般設定(&G)..." from the browser: the preferences on this page.
   void preferencesRequested(int page);
 

@@ -192,7 +192,12 @@ TEST_F(BrowserFolderTest, RefreshRebuildsChangedTimesDropsVanishedFilesAndAddsNe
   std::ofstream(folder / "b.bmp", std::ios::app) << "x";  // size differs, time kept
   SetFileTime(folder / "b.bmp", doc.entries().GetEntry(1)->file_time + 7200);
 
+  std::vector<int> percents;
+  doc.progress = [&percents](int percent) { percents.push_back(percent); };
   EXPECT_TRUE(doc.Refresh());
+  // Each of the four entries checked (d.bmp found gone), then e.bmp loaded.
+  EXPECT_EQ(percents, (std::vector<int>{0, 25, 50, 75, 100}));
+  doc.progress = nullptr;
   const BrowserEntryList& list = doc.entries();
   ASSERT_EQ(list.size(), 4);
   EXPECT_EQ(list.GetEntry(0)->width, 10u);
