@@ -575,6 +575,14 @@ Status CBrwsDoc::CopyOrMoveFiles(bool move, const std::string& target) {
     CThumbnailEntry* entry = entries_.GetEntry(index);
     const std::string source = entry->GetFullPath(folder_);
     const std::string destination = folder + entry->file_name;
+    // The file itself as the target (the folder shown, or a link to it):
+    // nothing to copy or move, and no question that could replace it.
+    std::error_code same_error;
+    if (std::filesystem::equivalent(source, destination, same_error)) {
+      ++done;
+      index = entries_.GetNextSelected(index);
+      continue;
+    }
     const Status status = move ? MoveFileWithPrompt(source, destination, question, "")
                                : CopyFileWithPrompt(source, destination, question, "");
     if (Failed(status)) {
@@ -630,6 +638,11 @@ bool CBrwsDoc::RenameEntry(const std::string& new_name, const TrashServices& tra
   // of the new name is replaced only after the question, through the trash.
   struct stat st {};
   if (::lstat(new_path.c_str(), &st) == 0) {
+    // Only a file is replaced; a folder of that name stays.
+    if (!S_ISREG(st.st_mode)) {
+      user.MessageBox(BrowserString(kMsgCannotRename), "", platform::kMbOk | platform::kMbIconExclamation);
+      return false;
+    }
     const std::string question = BrowserString(kMsgFileNameInUse) + "\n" + new_path;
     if (user.MessageBox(question, "", platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes)
       return false;

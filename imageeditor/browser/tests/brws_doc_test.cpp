@@ -411,6 +411,17 @@ TEST_F(BrowserFolderTest, CopyAndMoveAskBeforeReplacingAndMovedEntriesLeave) {
   EXPECT_TRUE(doc.entries().modified);
   EXPECT_EQ(doc.entries().GetSelectedCount(), 1);
   EXPECT_FALSE(doc.IsBusy());
+
+  // Into the folder shown: each file is its own target, nothing is asked,
+  // replaced or removed.
+  user.messages.clear();
+  SelectNames(doc.entries(), {"b.bmp", "c.bmp"});
+  const auto size = fs::file_size(shown / "b.bmp");
+  EXPECT_EQ(doc.CopyOrMoveFiles(false, shown.string()), kOk);
+  EXPECT_EQ(doc.CopyOrMoveFiles(true, shown.string() + "/"), kOk);
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(fs::file_size(shown / "b.bmp"), size);
+  EXPECT_EQ(Names(doc.entries()), (std::vector<std::string>{"b.bmp", "c.bmp"}));
 }
 
 TEST_F(BrowserFolderTest, RenameKeepsTheEntryAndReplacesOnlyAfterTheQuestion) {
@@ -453,6 +464,14 @@ TEST_F(BrowserFolderTest, RenameKeepsTheEntryAndReplacesOnlyAfterTheQuestion) {
   EXPECT_EQ(trashed, std::vector<std::string>{(folder / "b.bmp").string()});
   EXPECT_EQ(Names(doc.entries()), (std::vector<std::string>{"A.BMP", "b.bmp"}));
   EXPECT_FALSE(fs::exists(folder / "c.bmp"));
+
+  // A folder of the new name is never replaced.
+  fs::create_directories(folder / "sub.bmp");
+  user.messages.clear();
+  EXPECT_FALSE(doc.RenameEntry("sub.bmp", trash));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(folder / "sub.bmp"));
+  EXPECT_EQ(trashed.size(), 1u);
 
   // A path is no name: refused with the rename message, nothing moves.
   user.messages.clear();
