@@ -35,6 +35,20 @@ void InstallBrowserMenus(QMdiArea* area, CBrwsView* view) {
   QAction* first = bar->actions().value(0);
   for (QMenu* menu : view->menus()) bar->insertMenu(first, menu);
   QPointer<CBrwsView> guarded(view);
+  // The browser's file menu also offers the main file menu's items (open,
+  // settings ...), which it hides, ahead of its own.
+  QMenu* browser_file = view->menus().front();
+  QAction* own_first = browser_file->actions().value(0);
+  QAction* divider = browser_file->insertSeparator(own_first);
+  QObject::connect(browser_file, &QMenu::aboutToShow, browser_file, [bar, browser_file, divider] {
+    const QList<QAction*> current = browser_file->actions();
+    for (QAction* action : current) {
+      if (action == divider) break;
+      browser_file->removeAction(action);
+    }
+    if (QAction* file = MainFileMenu(bar)) browser_file->insertActions(divider, file->menu()->actions());
+    divider->setVisible(browser_file->actions().first() != divider);
+  });
   const auto follow = [bar, area, guarded] {
     if (!guarded) return;
     QMdiSubWindow* active = area->activeSubWindow();

@@ -258,6 +258,7 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   QMainWindow main;
   QMenu* file = main.menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
   file->setObjectName(QStringLiteral("file"));
+  QAction* open = file->addAction(QStringLiteral("開く(&O)..."));
   auto* area = new QMdiArea;
   main.setCentralWidget(area);
   main.resize(900, 700);
@@ -271,6 +272,11 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   EXPECT_EQ(main.menuBar()->actions().value(0), browser->menus()[0]->menuAction());
   EXPECT_TRUE(browser->menus()[0]->menuAction()->isVisible());
   EXPECT_FALSE(file->menuAction()->isVisible());
+  // The hidden file menu's items lead the browser's file menu.
+  QMetaObject::invokeMethod(browser->menus()[0], "aboutToShow");
+  EXPECT_EQ(browser->menus()[0]->actions().value(0), open);
+  EXPECT_TRUE(browser->menus()[0]->actions().value(1)->isSeparator());
+  EXPECT_EQ(browser->menus()[0]->actions().value(2), browser->command(kCmdBrowseFolder));
 
   // What the menu enables: three entries, one selected.
   struct Case {
