@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/settings_store.h"
+
 namespace imageeditor {
 
 namespace {
@@ -140,6 +142,39 @@ std::string PrintJobTitle(const std::string& title) {
     while (at < title.size() && (static_cast<unsigned char>(title[at]) & 0xC0) == 0x80) ++at;
   }
   return title.substr(0, at);
+}
+
+PlacementControls EnablePlacementControls(const PagePlacement& p) {
+  PlacementControls c;
+  if (p.full_page) {
+    c.size = c.left_top = c.right_bottom = false;
+    c.left_top = p.keep_aspect && !p.centre;
+  } else if (p.centre) {
+    c.left_top = c.right_bottom = false;
+  }
+  return c;
+}
+
+void ReadPageSetup(const platform::Profile& settings, PagePlacement& p) {
+  p.left = std::max(settings.GetInt("PageSetup", "Left", 0), p.min_left);
+  p.top = std::max(settings.GetInt("PageSetup", "Top", 0), p.min_top);
+  p.width = settings.GetInt("PageSetup", "Width", 3000);
+  p.height = settings.GetInt("PageSetup", "Height", 3000);
+  p.keep_aspect = settings.GetInt("PageSetup", "Maintain", 0) != 0;
+  p.centre = settings.GetInt("PageSetup", "Center", 0) != 0;
+  p.full_page = settings.GetInt("PageSetup", "FullPage", 0) != 0;
+  p.right = p.paper_width - p.left - p.width;
+  p.bottom = p.paper_height - p.top - p.height;
+}
+
+void WritePageSetup(platform::Profile& settings, const PagePlacement& p) {
+  settings.WriteInt("PageSetup", "Left", p.left);
+  settings.WriteInt("PageSetup", "Top", p.top);
+  settings.WriteInt("PageSetup", "Width", p.width);
+  settings.WriteInt("PageSetup", "Height", p.height);
+  settings.WriteInt("PageSetup", "Maintain", p.keep_aspect ? 1 : 0);
+  settings.WriteInt("PageSetup", "Center", p.centre ? 1 : 0);
+  settings.WriteInt("PageSetup", "FullPage", p.full_page ? 1 : 0);
 }
 
 }  // namespace imageeditor

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+class Profile;
+}
+
 namespace imageeditor {
 
 struct PagePlacement {
@@ -34,6 +38,23 @@ void PlaceImageOnPage(PagePlacement& p, int width, int height, bool keep_left, b
 void UpdateImagePlacement(PagePlacement& p, std::uint32_t iw, std::uint32_t ih, bool width_drives,
                           bool keep_left, bool keep_top, const double* typed_width = nullptr,
                           const double* typed_height = nullptr);
+
+// Which fields of the page setup take input: the size (width, height), the
+// left and top margins, the right and bottom margins. A full page leaves
+// nothing to type but the image can still be moved with its aspect kept
+// and not centred; a centred image has no margins to type.
+struct PlacementControls {
+  bool size = true;
+  bool left_top = true;
+  bool right_bottom = true;
+};
+PlacementControls EnablePlacementControls(const PagePlacement& p);
+
+// "PageSetup": "Left", "Top", "Width", "Height" (3000 each by default),
+// "Maintain", "Center", "FullPage". Reading raises the left and top
+// margins to the minimum margins already in `p`.
+void ReadPageSetup(const platform::Profile& settings, PagePlacement& p);
+void WritePageSetup(platform::Profile& settings, const PagePlacement& p);
 
 // "30mm", "12.5mm", "2.5\"": two decimals without trailing zeros.
 std::string FormatPageLength(int value, bool us_units);

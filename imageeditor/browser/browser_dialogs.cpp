@@ -79,15 +79,17 @@ const ui::DialogTemplate& BrowserDialogTemplateOf(int template_id) {
   static const ui::DialogTemplate primary = MakePrimary();
   static const ui::DialogTemplate secondary = MakeSecondary();
   static const ui::DialogTemplate rename = MakeRename();
+  static const ui::DialogTemplate sheet =
+      MakeSheetTemplate(kSortSheetTemplate, BrowserString(kSortSheetCaption), {&primary, &secondary});
   switch (template_id) {
+    case kSortSheetTemplate: return sheet;
     case kPrimarySortTemplate: return primary;
     case kSecondarySortTemplate: return secondary;
     default: return rename;
   }
 }
 
-CPrimarySortPage::CPrimarySortPage()
-    : ui::DialogModel(BrowserDialogTemplateOf(kPrimarySortTemplate)) {}
+CPrimarySortPage::CPrimarySortPage() : CPropertyPage(BrowserDialogTemplateOf(kPrimarySortTemplate)) {}
 
 bool CPrimarySortPage::ExchangeData(bool save) {
   ExchangeRadio(*this, save, SortKeyButtons(), &key);
@@ -102,7 +104,7 @@ void CPrimarySortPage::OnControlChanged(int id) {
 bool CPrimarySortPage::OnKillActive() { return !is_open() || UpdateData(true); }
 
 CSecondarySortPage::CSecondarySortPage()
-    : ui::DialogModel(BrowserDialogTemplateOf(kSecondarySortTemplate)) {}
+    : CPropertyPage(BrowserDialogTemplateOf(kSecondarySortTemplate)) {}
 
 bool CSecondarySortPage::ExchangeData(bool save) {
   ExchangeRadio(*this, save, SortKeyButtons(), &key);
@@ -116,6 +118,7 @@ void CSecondarySortPage::EnableKeys(bool enable) {
 }
 
 void CSecondarySortPage::OnSetActive() {
+  if (primary_page) primary_key = primary_page->key;
   if (!is_open()) Open();
   if (primary_key < 0) {
     order = 0;
@@ -141,9 +144,13 @@ void CSecondarySortPage::OnControlChanged(int id) {
   EnableKeys(id != kNoSort);
 }
 
-bool SortPages::ShowSecondary() {
+CSortPropertySheet::CSortPropertySheet()
+    : CPropertySheet(BrowserDialogTemplateOf(kSortSheetTemplate), {&primary, &secondary}) {
+  secondary.primary_page = &primary;
+}
+
+bool CSortPropertySheet::ShowSecondary() {
   if (!primary.OnKillActive()) return false;
-  secondary.primary_key = primary.key;
   secondary.OnSetActive();
   return true;
 }

@@ -1,10 +1,12 @@
-// The browser's own dialogs: the two pages of the sort sheet ("最優先される
-// ｷｰ", "2番目に優先されるｷｰ") and the rename dialog "名前の変更".
+// The browser's own dialogs: the sort sheet "ｻﾑﾈｲﾙの並べ替え" with its two
+// pages ("最優先されるｷｰ", "2番目に優先されるｷｰ") and the rename dialog
+// "名前の変更".
 #pragma once
 
 #include <string>
 
 #include "imageeditor/common/radio_group.h"
+#include "imageeditor/settings/property_sheet.h"
 #include "ui/dialog_model.h"
 
 namespace imageeditor {
@@ -13,6 +15,7 @@ enum BrowserDialogTemplate : int {
   kRenameTemplate = 30751,
   kSecondarySortTemplate = 30752,
   kPrimarySortTemplate = 30753,
+  kSortSheetTemplate = 30754,
 };
 
 const ui::DialogTemplate& BrowserDialogTemplateOf(int template_id);
@@ -21,30 +24,32 @@ const ui::DialogTemplate& BrowserDialogTemplateOf(int template_id);
 // width, height, colours, pixel count.
 const RadioIds& SortKeyButtons();
 
-class CPrimarySortPage : public ui::DialogModel {
+class CPrimarySortPage : public CPropertyPage {
  public:
   enum : int { kAscending = 5015, kDescending = 5016 };
   CPrimarySortPage();
   int key = -1;    // 0-8
   int order = -1;  // 0 ascending, 1 descending
   // Leaving the page takes its data; false when it refuses.
-  bool OnKillActive();
+  bool OnKillActive() override;
 
  protected:
   bool ExchangeData(bool save) override;
   void OnControlChanged(int id) override;
 };
 
-class CSecondarySortPage : public ui::DialogModel {
+class CSecondarySortPage : public CPropertyPage {
  public:
   enum : int { kNoSort = 5014, kAscending = 5015, kDescending = 5016 };
   CSecondarySortPage();
   int key = -1;
   int order = -1;       // 0 none, 1 ascending, 2 descending
   int primary_key = -1; // set from the primary page when it is left
+  // In a sheet: the page whose key this one follows.
+  const CPrimarySortPage* primary_page = nullptr;
   // The page comes in front: the keys follow the primary key and the order.
-  void OnSetActive();
-  bool OnKillActive();
+  void OnSetActive() override;
+  bool OnKillActive() override;
 
  protected:
   bool ExchangeData(bool save) override;
@@ -54,13 +59,15 @@ class CSecondarySortPage : public ui::DialogModel {
   void EnableKeys(bool enable);
 };
 
-// Both pages, the primary's key handed to the secondary page when the
-// primary is left.
-struct SortPages {
+// The sort sheet (no Apply button): the primary's key handed to the
+// secondary page when the primary is left.
+class CSortPropertySheet : public CPropertySheet {
+ public:
+  CSortPropertySheet();
   CPrimarySortPage primary;
   CSecondarySortPage secondary;
-  // Switches from the primary page to the secondary one; false when the
-  // primary refuses to be left.
+  // Switches from the primary page to the secondary one without the sheet
+  // open; false when the primary refuses to be left.
   bool ShowSecondary();
 };
 

@@ -15,6 +15,9 @@ std::string BrowserString(int id) {
       return "このﾌｧｲﾙ名はすでに使用されています。 存在するﾌｧｲﾙに上書きしますか?";
     case kMsgCannotDeleteFile: return "元のﾌｧｲﾙを削除することができません。";
     case kMsgCannotRename: return "ﾌｧｲﾙの名前を変更している時にｴﾗｰが発生しました。";
+    case kMovingFiles: return "ﾌｧｲﾙを移動しています";
+    case kCopyingFiles: return "ﾌｧｲﾙをｺﾋﾟｰしています";
+    case kChooseFolderTitle: return "ﾌｫﾙﾀﾞの選択";
     case kSortSheetCaption: return "ｻﾑﾈｲﾙの並べ替え";
     case kReadingFiles: return "ﾌｧｲﾙを読み込んでいます";
     case kSavingFiles: return "ﾌｧｲﾙを保存しています";
@@ -198,8 +201,10 @@ bool BrowserEntryList::ContainsFileName(std::string_view name) const {
 }
 
 CThumbnailEntry* BrowserEntryList::FindEntryByName(std::string_view name) const {
+  // Names compare as the file system compares them: exactly, so that
+  // "a.bmp" and "A.BMP" stay two files.
   for (const EntryPtr& entry : entries_)
-    if (EqualsNoCase(entry->file_name, name)) return entry.get();
+    if (entry->file_name == name) return entry.get();
   return nullptr;
 }
 
@@ -260,7 +265,7 @@ std::pair<int, int> BrowserEntryList::InsertTransferEntries(const TransferList& 
     if (!entry || ContainsFileName(entry->file_name)) continue;
     bool twice = false;
     for (const EntryPtr& other : fresh)
-      if (EqualsNoCase(other->file_name, entry->file_name)) twice = true;
+      if (other->file_name == entry->file_name) twice = true;
     if (twice) continue;
     if (flags & kMoveCopies) {
       auto copy = std::make_shared<CThumbnailEntry>();

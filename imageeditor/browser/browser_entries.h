@@ -84,7 +84,7 @@ class BrowserEntryList {
   int GetSelectedCount() const { return selected_count_; }
   bool IsEntrySelected(int index) const;
 
-  // --- Names.
+  // --- Names, compared exactly.
   bool ContainsFileName(std::string_view name) const;
   CThumbnailEntry* FindEntryByName(std::string_view name) const;
 
@@ -139,12 +139,15 @@ enum BrowserStringId : int {
   kMsgFileNameInUse = 1988,
   kMsgCannotDeleteFile = 63500,
   kMsgCannotRename = 63502,
+  kMovingFiles = 63506,
+  kCopyingFiles = 63507,
   kSortSheetCaption = 63513,
   kReadingFiles = 63517,
   kSavingFiles = 63518,
   kMsgNoSelectionMatch = 63521,
   kMsgNoMatch = 63522,
   kMsgNoFurtherMatch = 63523,
+  kChooseFolderTitle = 15016,
 };
 
 }  // namespace imageeditor

@@ -96,4 +96,32 @@ int FitCaptionLength(int text_width, int length, int width, bool* dots) {
   return static_cast<int>(keep);
 }
 
+void BrowserGrid::FitClientSize(int count, int scroll_bar, int* width, int* height) const {
+  int columns = columns_;
+  int rows = visible_rows_;
+  if (count < columns) {
+    rows = 1;
+    columns = std::max(count, 1);
+  } else if (count < rows * columns) {
+    rows = std::max((count + columns - 1) / columns, 1);
+  }
+  *width = (columns - 1) * kGap + columns * cell_width() + 2 * kMargin + scroll_bar;
+  *height = (rows - 1) * kGap + rows * cell_height() + 2 * kMargin;
+}
+
+bool FullScreenFrameSize(FullScreenMode mode, const FrameMetrics& m, int* width, int* height) {
+  switch (mode) {
+    case FullScreenMode::kEdit:
+      *width = m.desktop_width;
+      *height = m.desktop_height + m.menu_height - 2;
+      return true;
+    case FullScreenMode::kView:
+      *width = m.desktop_width + 2 * m.border_width + 2;
+      *height = m.desktop_height + m.caption_height + 2 * m.border_height + 2;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace imageeditor

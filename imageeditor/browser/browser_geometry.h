@@ -55,6 +55,10 @@ class BrowserGrid {
   enum class MoveKey { kPageUp, kPageDown, kEnd, kHome, kLeft, kUp, kRight, kDown };
   int MoveTarget(MoveKey key, int current, int count) const;
 
+  // "ｻﾑﾈｲﾙに合わせる": the client size that shows `count` entries with no
+  // empty column and no empty row below them, from the columns and rows
+  // shown now (`scroll_bar` wide is added while the scroll bar shows).
+  void FitClientSize(int count, int scroll_bar, int* width, int* height) const;
   // A stored thumbnail's size drawn at the stamp size.
   void ScaledThumbnailSize(int width, int height, int* out_width, int* out_height) const;
 
@@ -73,5 +77,17 @@ class BrowserGrid {
 // that is above 3) and "..." follows. Returns the number of characters kept
 // (`length` when it fits) and whether the dots follow.
 int FitCaptionLength(int text_width, int length, int width, bool* dots);
+
+// The largest size of the browser's child frame while the main frame is in
+// a full-screen mode: editing covers the desktop and the menu bar's height
+// less 2; viewing puts the frame's borders and caption outside the screen.
+// False outside both modes (the usual limits hold).
+enum class FullScreenMode { kNone, kView, kEdit };
+struct FrameMetrics {
+  int desktop_width = 0, desktop_height = 0;
+  int menu_height = 0, caption_height = 0;
+  int border_width = 0, border_height = 0;
+};
+bool FullScreenFrameSize(FullScreenMode mode, const FrameMetrics& metrics, int* width, int* height);
 
 }  // namespace imageeditor

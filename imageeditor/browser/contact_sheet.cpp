@@ -5,9 +5,55 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/settings_store.h"
+
 namespace imageeditor {
 
 std::string FormatMargin(int value, bool metric) { return FormatPageLength(value, !metric); }
+
+PageMargins ReadContactSheetMargins(const platform::Profile& settings) {
+  PageMargins m;
+  m.left = settings.GetInt("PageSetup", "BrwsLeft", 0);
+  m.top = settings.GetInt("PageSetup", "BrwsTop", 0);
+  m.right = settings.GetInt("PageSetup", "BrwsRight", 0);
+  m.bottom = settings.GetInt("PageSetup", "BrwsBottom", 0);
+  return m;
+}
+
+void WriteContactSheetMargins(platform::Profile& settings, const PageMargins& m) {
+  settings.WriteInt("PageSetup", "BrwsLeft", m.left);
+  settings.WriteInt("PageSetup", "BrwsTop", m.top);
+  settings.WriteInt("PageSetup", "BrwsRight", m.right);
+  settings.WriteInt("PageSetup", "BrwsBottom", m.bottom);
+}
+
+bool MakeContactSheetSample(int paper_width, int paper_height, const PageMargins& m, int inch, int w,
+                            int h, ContactSheetSample* out) {
+  out->boxes.clear();
+  out->lines.clear();
+  const std::int64_t across = std::int64_t{paper_width} - m.left - m.right;
+  const std::int64_t down = std::int64_t{paper_height} - m.top - m.bottom;
+  const std::int64_t cell = std::int64_t{inch} * 3 / 2;
+  if (across <= 0 || down <= 0 || cell <= 0) return false;
+  const std::int64_t columns = across / cell;
+  const std::int64_t rows = (down - inch) / cell;
+  if (columns <= 0 || rows <= 0) return false;
+  const double bw = double(inch) * w / double(across);
+  const double bh = double(inch) * h / double(down);
+  const double side = double(across % cell / 2) * w / double(across);
+  for (std::int64_t r = 0; r < rows; ++r)
+    for (std::int64_t c = 0; c < columns; ++c) {
+      const int x = static_cast<int>(double(c) * 1.5 * bw + side + bw / 4);
+      const int right = static_cast<int>(x + bw);
+      const int top = static_cast<int>(bh / 2 + double(r) * 1.5 * bh) + 1;
+      const int bottom = static_cast<int>(bh / 2 + double(r) * 1.5 * bh + bh) - 1;
+      out->boxes.push_back({x, top, right - x, bottom - top});
+      out->lines.push_back({x + 1, right - 1, bottom + 1});
+    }
+  out->lines.push_back({w / 2 - 8, w / 2 + 7, 1});
+  out->lines.push_back({w / 2 - 4, w / 2 + 3, static_cast<int>(h - bh / 2)});
+  return true;
+}
 
 PageRect GetBrwsPrintArea(const PrinterPage& page, const PageMargins& margins, int units_per_inch) {
   const auto pixels = [units_per_inch](int margin, int dpi) {

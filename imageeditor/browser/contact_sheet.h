@@ -7,6 +7,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+namespace platform {
+class Profile;
+}
 
 namespace imageeditor {
 
@@ -43,6 +48,25 @@ struct PageBox {
     return x == o.x && y == o.y && width == o.width && height == o.height;
   }
 };
+
+// "PageSetup" "BrwsLeft", "BrwsTop", "BrwsRight", "BrwsBottom" (0 each).
+PageMargins ReadContactSheetMargins(const platform::Profile& settings);
+void WriteContactSheetMargins(platform::Profile& settings, const PageMargins& margins);
+
+// The page setup's sample of a contact sheet in sample pixels: a grey box
+// per cell with a line for its name one pixel below, a line for the
+// header at the top and one for the footer. Paper and margins in page
+// units, `inch` one inch in those units, the sample w x h pixels. False
+// when no cell fits (nothing is drawn).
+struct SampleLine {
+  int x0 = 0, x1 = 0, y = 0;  // x1 excluded
+};
+struct ContactSheetSample {
+  std::vector<PageBox> boxes;  // x, y, width, height
+  std::vector<SampleLine> lines;
+};
+bool MakeContactSheetSample(int paper_width, int paper_height, const PageMargins& margins, int inch,
+                            int width, int height, ContactSheetSample* out);
 
 // The printable rectangle inside the margins, in printer pixels relative to
 // the printable area.

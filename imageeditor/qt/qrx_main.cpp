@@ -180,6 +180,32 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   return true;
 }
 
+// The preferences sheet on `first_page` (the browser asks for its page 4),
+// its effects applied after OK.
+void ShowPreferencesWithEffects(CQRXMainFrame& frame, QrxAppState& app, int first_page) {
+  PreferenceEffects effects;
+  effects.set_undo_mode = [&app](int mode) { app.undo_mode = mode; };
+  // Refused (beep) while a filter runs; the old list then stays.
+  effects.rescan_plugins = [] {
+    if (g_plugins && !g_plugins->Rescan()) platform::ErrorBeep();
+  };
+  effects.set_palette_format = [&frame, &app](int colour, int number, bool changed) {
+    app.tools.colour_mode = colour;
+    app.tools.display_mode = number;
+    if (changed) frame.update();
+  };
+  effects.set_mask_view = [&frame, &app](int view, bool changed) {
+    app.tools.mask_view_type = view;
+    if (!changed) return;
+    for (QMdiSubWindow* sub : frame.mdi_area()->subWindowList())
+      if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget())) window->update();
+  };
+  effects.reload_browser = [&frame] {
+    if (CBrwsView* browser = FindBrowserView(frame.mdi_area())) browser->ReloadSettings();
+  };
+  ShowPreferences(*app.settings, app.undo_mode, first_page, effects);
+}
+
 // Shows a folder in the program's one browser window; its double click and
 // Enter open images in windows of their own.
 // Without a folder the last browsed one (or the home folder) is shown, so a
@@ -194,6 +220,8 @@ void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
     if (text.empty()) frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
     else frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
   };
+  services.progress = [&frame](int percent) { frame.image_status_bar()->SetProgress(percent); };
+  services.preferences = [&frame, &app](int page) { ShowPreferencesWithEffects(frame, app, page); };
   ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
 }
 
@@ -211,29 +239,8 @@ void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
   QMenu* settings = file->addMenu(QStringLiteral("環境設定(&F)"));
   QAction* preferences = settings->addAction(QStringLiteral("一般設定(&G)..."));
   preferences->setData(kCmdPreferences);
-  QObject::connect(preferences, &QAction::triggered, &frame, [&frame, &app] {
-    PreferenceEffects effects;
-    effects.set_undo_mode = [&app](int mode) { app.undo_mode = mode; };
-    // Refused (beep) while a filter runs; the old list then stays.
-    effects.rescan_plugins = [] {
-      if (g_plugins && !g_plugins->Rescan()) platform::ErrorBeep();
-    };
-    effects.set_palette_format = [&frame, &app](int colour, int number, bool changed) {
-      app.tools.colour_mode = colour;
-      app.tools.display_mode = number;
-      if (changed) frame.update();
-    };
-    effects.set_mask_view = [&frame, &app](int view, bool changed) {
-      app.tools.mask_view_type = view;
-      if (!changed) return;
-      for (QMdiSubWindow* sub : frame.mdi_area()->subWindowList())
-        if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget())) window->update();
-    };
-    effects.reload_browser = [&frame] {
-      if (CBrwsView* browser = FindBrowserView(frame.mdi_area())) browser->ReloadSettings();
-    };
-    ShowPreferences(*app.settings, app.undo_mode, 0, effects);
-  });
+  QObject::connect(preferences, &QAction::triggered, &frame,
+                   [&frame, &app] { ShowPreferencesWithEffects(frame, app, 0); });
   QAction* formats = settings->addAction(QStringLiteral("ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)..."));
   formats->setData(kCmdFormatSettings);
   QObject::connect(formats, &QAction::triggered, &frame, [&app] { ShowFormatSettings(*app.settings, 0); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/settings_store.h"
+
 namespace imageeditor {
 namespace {
 
@@ -12,6 +14,44 @@ PagePlacement A4() {
   p.min_left = p.min_top = p.min_right = p.min_bottom = 500;
   p.left = p.top = 1000;
   return p;
+}
+
+TEST(PrintPlacementTest, WhichFieldsTakeInput) {
+  struct Case {
+    bool full_page, keep_aspect, centre;
+    bool size, left_top, right_bottom;
+  } cases[] = {
+      {false, false, false, true, true, true},  {false, true, true, true, false, false},
+      {true, false, false, false, false, false}, {true, true, false, false, true, false},
+      {true, true, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    PagePlacement p;
+    p.full_page = c.full_page;
+    p.keep_aspect = c.keep_aspect;
+    p.centre = c.centre;
+    const PlacementControls got = EnablePlacementControls(p);
+    EXPECT_EQ(got.size, c.size);
+    EXPECT_EQ(got.left_top, c.left_top) << c.full_page << c.keep_aspect << c.centre;
+    EXPECT_EQ(got.right_bottom, c.right_bottom);
+  }
+}
+
+TEST(PrintPlacementTest, PageSetupSettingsRoundTripAboveTheMinimumMargins) {
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test\\QRX"};
+  PagePlacement p = A4();
+  ReadPageSetup(profile, p);
+  EXPECT_EQ(p.left, 500);  // 0 stored, raised to the minimum
+  EXPECT_EQ(p.width, 3000);
+  EXPECT_FALSE(p.keep_aspect);
+  EXPECT_EQ(p.right, 21000 - 500 - 3000);
+  p.left = 2000;
+  p.keep_aspect = p.centre = true;
+  WritePageSetup(profile, p);
+  EXPECT_EQ(profile.GetInt("PageSetup", "Left", 0), 2000);
+  EXPECT_EQ(profile.GetInt("PageSetup", "Center", 0), 1);
+  EXPECT_EQ(profile.GetInt("PageSetup", "FullPage", 1), 0);
 }
 
 TEST(PrintPlacementTest, TypedWidthKeepsTheAspect) {

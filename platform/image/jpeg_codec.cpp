@@ -45,6 +45,8 @@ void FillInfo(const jpeg_decompress_struct& cinfo, JpegInfo* info) {
   info->components = cinfo.num_components;
   info->progressive = cinfo.progressive_mode;
   info->arithmetic = cinfo.arith_code;
+  info->output_width = cinfo.image_width;
+  info->output_height = cinfo.image_height;
   info->x_dpi = info->y_dpi = 0;
   if (cinfo.saw_JFIF_marker && cinfo.density_unit == 1) {
     info->x_dpi = cinfo.X_density;
@@ -90,7 +92,14 @@ CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info) {
 CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
                            const std::function<CodecResult(const JpegInfo&)>& begin,
                            const std::function<std::uint8_t*(std::uint32_t)>& row_of, JpegInfo* info) {
+  return DecodeJpegRowsScaled(bytes, dct, blue_first, 1, begin, row_of, info);
+}
+
+CodecResult DecodeJpegRowsScaled(std::string_view bytes, JpegDct dct, bool blue_first, int scale_denom,
+                                 const std::function<CodecResult(const JpegInfo&)>& begin,
+                                 const std::function<std::uint8_t*(std::uint32_t)>& row_of, JpegInfo* info) {
   if (!LooksLikeJpeg(bytes)) return CodecResult::kNotThisFormat;
+  if (scale_denom != 2 && scale_denom != 4 && scale_denom != 8) scale_denom = 1;
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   cinfo.err = DecodingErrors(errors);
@@ -116,6 +125,11 @@ CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
     jpeg_destroy_decompress(&cinfo);
     return CodecResult::kTooLarge;
   }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(scale_denom);
+  jpeg_calc_output_dimensions(&cinfo);
+  header.output_width = cinfo.output_width;
+  header.output_height = cinfo.output_height;
   const CodecResult started = begin(header);
   if (started != CodecResult::kOk) {
     jpeg_destroy_decompress(&cinfo);

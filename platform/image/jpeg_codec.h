@@ -18,6 +18,8 @@ struct JpegInfo {
   bool progressive = false;
   bool arithmetic = false;
   double x_dpi = 0, y_dpi = 0;
+  // The size the rows come in: the picture's, or a shrunk decode's.
+  std::uint32_t output_width = 0, output_height = 0;
 };
 
 CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info);
@@ -34,6 +36,14 @@ CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
                            const std::function<CodecResult(const JpegInfo&)>& begin,
                            const std::function<std::uint8_t*(std::uint32_t)>& row_of,
                            JpegInfo* info = nullptr);
+
+// The same, shrunk while decoding by libjpeg's scaling to 1/`scale_denom`
+// (1, 2, 4 or 8; rounded up per side): far less work for thumbnails. The
+// rows are output_width wide.
+CodecResult DecodeJpegRowsScaled(std::string_view bytes, JpegDct dct, bool blue_first, int scale_denom,
+                                 const std::function<CodecResult(const JpegInfo&)>& begin,
+                                 const std::function<std::uint8_t*(std::uint32_t)>& row_of,
+                                 JpegInfo* info = nullptr);
 
 struct JpegEncodeOptions {
   int quality = 85;  // 1-100

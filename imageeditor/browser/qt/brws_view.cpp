@@ -4,9 +4,20 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 
-#include "imageeditor/dib.h"
+#include "imageeditor/browser/qt/contact_sheet_printer.h"
+#include "imageeditor/browser/qt/thumbnail_qimage.h"
+#include "imageeditor/printing/qt/image_printing.h"
+#include "imageeditor/printing/qt/page_setup_dialog.h"
+#include "imageeditor/qt/folder_chooser.h"
+#include "imageeditor/qt/main_frame.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/qt/trash.h"
 #include "platform/settings_store.h"
@@ -17,30 +28,41 @@ namespace {
 
 const QColor kFaceColour(192, 192, 192);
 
-// A stored thumbnail (8-bit rows, bottom-up, in the browser palette) as an
-// image; null when its header is out of range.
-QImage ThumbnailImage(const CThumbnailImage& thumbnail) {
-  const auto& bytes = thumbnail.bytes();
-  const auto width = static_cast<std::int32_t>(ReadLe32(bytes.data() + 4));
-  const auto height = static_cast<std::int32_t>(ReadLe32(bytes.data() + 8));
-  const bool top_down = height < 0;
-  const int rows = top_down ? -height : height;
-  if (width < 1 || width > kStoredThumbnailSize || rows < 1 || rows > kStoredThumbnailSize)
-    return {};
-  const int stride = (width + 3) & ~3;
-  if (CThumbnailImage::kHeaderBytes + static_cast<std::size_t>(stride) * rows > bytes.size()) return {};
-  QImage image(width, rows, QImage::Format_Indexed8);
-  QList<QRgb> colours;
-  const RgbColour* palette = BrowserPaletteColours();
-  for (int i = 0; i < 256; ++i) colours.append(qRgb(palette[i].red, palette[i].green, palette[i].blue));
-  image.setColorTable(colours);
-  for (int y = 0; y < rows; ++y) {
-    const int source = top_down ? y : rows - 1 - y;
-    std::memcpy(image.scanLine(y), bytes.data() + CThumbnailImage::kHeaderBytes + source * stride,
-                static_cast<std::size_t>(width));
-  }
-  return image;
-}
+// The browser menu: id, text, shortcut, menu (0 "ﾌｧｲﾙ(&F)", 1 "検索(&N)");
+// id 0 is a separator.
+struct CommandRow {
+  int id;
+  const char* text;
+  const char* shortcut;
+  int menu;
+};
+const CommandRow kCommandRows[] = {
+    {kCmdBrowseFolder, "新しいﾌｫﾙﾀﾞ(&E)...", "Ctrl+B", 0},
+    {kCmdBrowserClose, "閉じる(&C)", nullptr, 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserSave, "上書き保存(&S)", "Ctrl+S", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserSort, "並べ替え(&S)...", nullptr, 0},
+    {kCmdBrowserSelect, "選択(&L)...", nullptr, 0},
+    {kCmdBrowserRefresh, "更新(&D)", nullptr, 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserCopy, "ｺﾋﾟｰ(&C)...", nullptr, 0},
+    {kCmdBrowserDelete, "削除(&D)", "Ctrl+Del", 0},
+    {kCmdBrowserMove, "移動(&M)...", nullptr, 0},
+    {kCmdBrowserRename, "名前の変更(&R)...", nullptr, 0},
+    {kCmdBrowserInfo, "情報(&I)...", "Shift+I", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserOpen, "画像を開く(&O)", nullptr, 0},
+    {kCmdFitToThumbnails, "ｻﾑﾈｲﾙに合わせる(&F)", "Ctrl+W", 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdPageSetup, "ﾍﾟｰｼﾞ設定(&U)...", nullptr, 0},
+    {kCmdPrint, "印刷(&P)...", "Ctrl+P", 0},
+    {kCmdPrintPreview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", nullptr, 0},
+    {0, nullptr, nullptr, 0},
+    {kCmdBrowserPreferences, "一般設定(&G)...", nullptr, 0},
+    {kCmdBrowserFind, "ﾌｧｲﾙ名(&F)...", "Alt+F3", 1},
+    {kCmdBrowserFindNext, "検索の繰り返し(&R)", "F3", 1},
+};
 
 // A cell drawn as a raised button with the given face.
 void DrawRaisedCell(QPainter& painter, const QRect& outer, const QColor& face) {
@@ -81,15 +103,230 @@ CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& sett
     UpdateLayout();
     QCoreApplication::processEvents();
   };
+  document_->album_error = [](Status status) { ReportError(status); };
+  document_->progress = [this](int percent) { emit progressChanged(percent); };
+  document_->choose_folder = [this](const std::string& title, const std::string& start) {
+    return ChooseFolder(this, QString::fromStdString(title), QString::fromStdString(start)).toStdString();
+  };
+  CreateCommands();
   ReloadSettings();
+}
+
+void CBrwsView::CreateCommands() {
+  QMenu* file = new QMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
+  file->setObjectName(QStringLiteral("browser_file"));
+  QMenu* search = new QMenu(QStringLiteral("検索(&N)"), this);
+  search->setObjectName(QStringLiteral("browser_search"));
+  menus_ = {file, search};
+  for (const CommandRow& row : kCommandRows) {
+    QMenu* menu = menus_[static_cast<std::size_t>(row.menu)];
+    if (row.id == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(row.text));
+    action->setData(row.id);
+    if (row.shortcut) {
+      action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+      // The keys work while the browser has the focus, not in image windows.
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(action);
+    }
+    connect(action, &QAction::triggered, this, [this, id = row.id] { RunCommand(id); });
+    commands_[row.id] = action;
+  }
+  for (QMenu* menu : menus_) connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+  UpdateCommands();
+}
+
+QAction* CBrwsView::command(int id) const {
+  const auto it = commands_.find(id);
+  return it == commands_.end() ? nullptr : it->second;
+}
+
+void CBrwsView::UpdateCommands() {
+  for (const auto& [id, action] : commands_) action->setEnabled(IsCommandEnabled(id));
+}
+
+bool CBrwsView::IsCommandEnabled(int id) const {
+  // While a scan or a copy runs only Esc acts.
+  if (document_->IsBusy()) return false;
+  if (id == kCmdFitToThumbnails) {
+    const QWidget* frame = parentWidget() ? parentWidget() : this;
+    return !frame->isMaximized();
+  }
+  return document_->IsCommandEnabled(id);
+}
+
+TrashServices CBrwsView::Trash() {
+  TrashServices trash;
+  trash.move_to_trash = &MoveFileToTrash;
+  trash.status_text = [this](const std::string& text) { emit statusText(QString::fromStdString(text)); };
+  return trash;
+}
+
+void CBrwsView::RunCommand(int id) {
+  if (!IsCommandEnabled(id)) return;
+  BrowserEntryList& list = document_->entries();
+  switch (id) {
+    case kCmdBrowseFolder:
+    case kCmdBrowse: {
+      const QString start = QString::fromStdString(settings_.GetString("Browser", "BrowseDir", ""));
+      const QString chosen =
+          ChooseFolder(this, QString::fromStdString(BrowserString(kChooseFolderTitle)), start);
+      if (chosen.isEmpty()) return;
+      OpenFolder(chosen);
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(windowTitle());
+      return;
+    }
+    case kCmdBrowserClose:
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+      else close();
+      return;
+    case kCmdBrowserSort: document_->OnSort(); break;
+    case kCmdBrowserSelect:
+      if (document_->OnSelect()) ShowEntry(list.current());
+      break;
+    case kCmdBrowserRefresh: document_->Refresh(); break;
+    case kCmdBrowserFind:
+      if (document_->OnFind()) ShowEntry(list.current());
+      break;
+    case kCmdBrowserFindNext:
+      if (document_->OnFindNext()) ShowEntry(list.current());
+      break;
+    case kCmdBrowserCopy: document_->OnCopyOrMove(false); break;
+    case kCmdBrowserMove: document_->OnCopyOrMove(true); break;
+    case kCmdBrowserDelete: document_->DeleteSelected(true, Trash()); break;
+    case kCmdBrowserRename: document_->OnRename(Trash()); break;
+    case kCmdBrowserInfo:
+    case kCmdContextInfo: document_->OnInfo(); break;
+    case kCmdBrowserOpen:
+    case kCmdContextOpen: OpenSelectedImages(); return;
+    case kCmdBrowserPreferences: emit preferencesRequested(4); return;
+    case kCmdFitToThumbnails: FitToThumbnails(); return;
+    case kCmdPageSetup: PageSetup(); return;
+    case kCmdPrint: Print(); return;
+    case kCmdPrintPreview: PrintPreview(); return;
+    default: return;
+  }
+  UpdateLayout();
+  UpdateCommands();
+}
+
+QPrinter& CBrwsView::Printer() {
+  // One printer and page setup for the whole run.
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+void CBrwsView::PageSetup() {
+  if (!CheckDefaultPrinter()) return;
+  QPrinter& printer = Printer();
+  CPageSetupDlg dialog(printer.pageLayout(), ReadContactSheetMargins(settings_), LocaleUsesInches(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPageLayout layout = printer.pageLayout();
+  layout.setPageSize(dialog.page_layout().pageSize());
+  layout.setOrientation(dialog.page_layout().orientation());
+  printer.setPageLayout(layout);
+  WriteContactSheetMargins(settings_, dialog.margins());
+}
+
+void CBrwsView::Print() {
+  if (!CheckDefaultPrinter()) return;
+  QPrinter& printer = Printer();
+  QPrintDialog dialog(&printer, this);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, document_->entries().GetSelectedCount() > 0);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ContactSheetJob job;
+  job.selection_only = printer.printRange() == QPrinter::Selection;
+  if (printer.printRange() == QPrinter::PageRange) {
+    job.first_page = printer.fromPage();
+    job.last_page = printer.toPage();
+  }
+  // Esc in the browser stops the job between pages.
+  document_->ClearCancel();
+  job.cancelled = [this] {
+    QCoreApplication::processEvents();
+    return document_->cancel_requested();
+  };
+  emit statusText(QStringLiteral("印刷しています - ") + QString::fromStdString(document_->title()));
+  window()->setEnabled(false);
+  setEnabled(true);
+  const Status status = PrintContactSheet(printer, *document_, ReadContactSheetMargins(settings_), job);
+  window()->setEnabled(true);
+  emit statusText(QString());
+  if (StatusCodeOf(status) == kPrintNotStarted) ReportError(status);
+}
+
+void CBrwsView::PrintPreview() {
+  if (!CheckDefaultPrinter()) return;
+  QPrinter& printer = Printer();
+  // "設定(&S)..." in the preview leads through the page setup and back.
+  RunPrintPreview(
+      this, printer,
+      [this](QPrinter& target) {
+        const PageMargins margins = ReadContactSheetMargins(settings_);
+        QPainter painter(&target);
+        const int pages = ContactSheetPageCount(target, *document_, margins, false);
+        for (int page = 1; page <= pages; ++page) {
+          if (page > 1) target.newPage();
+          DrawContactSheetPage(painter, target, *document_, margins, false, page);
+        }
+      },
+      [this] { PageSetup(); });
+}
+
+void CBrwsView::FitToThumbnails() {
+  QScrollBar* bar = verticalScrollBar();
+  const int bar_width = bar->isVisible() ? bar->width() : 0;
+  int width = 0, height = 0;
+  grid_.FitClientSize(document_->entries().size(), bar_width, &width, &height);
+  // The frame keeps its borders and caption around the new client size.
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  const QSize extra = frame->size() - viewport()->size() - QSize(bar_width, 0);
+  frame->resize(width + extra.width(), height + extra.height());
+}
+
+QMenu* CBrwsView::CreateContextMenu(QWidget* parent) {
+  const BrowserEntryList& list = document_->entries();
+  if (list.size() == 0 || !list.IsValidIndex(list.current())) return nullptr;
+  auto* menu = new QMenu(parent);
+  const std::pair<int, const char*> items[] = {{kCmdContextInfo, "情報(&I)"},
+                                                {kCmdContextOpen, "QRX で開く(&O)"}};
+  for (const auto& [id, text] : items) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id = id] { RunCommand(id); });
+  }
+  return menu;
+}
+
+void CBrwsView::contextMenuEvent(QContextMenuEvent* event) {
+  const BrowserEntryList& list = document_->entries();
+  if (list.size() == 0 || !list.IsValidIndex(list.current())) return;
+  const QRect cell = CellRect(list.current(), true);
+  QPoint at = event->pos();
+  // From the keyboard the menu opens on the current cell; with the mouse
+  // only on it.
+  if (event->reason() == QContextMenuEvent::Keyboard) at = cell.center();
+  else if (!cell.contains(at)) return;
+  std::unique_ptr<QMenu> menu(CreateContextMenu(this));
+  if (menu) menu->exec(viewport()->mapToGlobal(at));
 }
 
 CBrwsView::~CBrwsView() {
   document_->entries().SetObserver(nullptr);
   document_->status_text = nullptr;
+  document_->progress = nullptr;
+  // The program ends with the browser open: its album is still written.
+  document_->album_error = nullptr;
+  document_->Close();
 }
 
 void CBrwsView::ReloadSettings() {
+  // The entry at the top stays at the top with the new cell size.
+  const int first_shown = grid_.columns() > 0 ? verticalScrollBar()->value() * grid_.columns() : 0;
   int stamp = settings_.GetInt("Album", "StampSize", 80);
   if (stamp != 60 && stamp != 80 && stamp != 100 && stamp != 120) stamp = 80;
   const int line_height = std::max(fontMetrics().height() - 1, 1);
@@ -98,6 +335,9 @@ void CBrwsView::ReloadSettings() {
                              std::clamp(settings_.GetInt("Album", "SelectionGreen", 0), 0, 255),
                              std::clamp(settings_.GetInt("Album", "SelectionBlue", 255), 0, 255));
   UpdateLayout();
+  if (grid_.columns() > 0)
+    verticalScrollBar()->setValue(
+        std::min(first_shown / grid_.columns(), grid_.HighestTopRow(document_->entries().size())));
 }
 
 bool CBrwsView::OpenFolder(const QString& folder) {
@@ -116,6 +356,7 @@ void CBrwsView::UpdateLayout() {
   SetContentSize(0, grid_.RowsNeeded(document_->entries().size()), true);
   SetScrollSteps(1, 1, 1, grid_.visible_rows());
   viewport()->update();
+  UpdateCommands();
 }
 
 QRect CBrwsView::CellRect(int index, bool outer) const {
@@ -154,7 +395,7 @@ void CBrwsView::DrawCell(QPainter& painter, int index, const QRect& outer) {
   DrawRaisedCell(painter, outer, entry->selected ? selection_colour_ : kFaceColour);
   const int stamp = grid_.stamp_size();
   if (entry->thumbnail) {
-    const QImage image = ThumbnailImage(*entry->thumbnail);
+    const QImage image = ThumbnailQImage(*entry->thumbnail);
     if (!image.isNull()) {
       int w = 0, h = 0;
       grid_.ScaledThumbnailSize(image.width(), image.height(), &w, &h);
@@ -183,18 +424,61 @@ void CBrwsView::resizeEvent(QResizeEvent* event) {
   UpdateLayout();
 }
 
+namespace {
+unsigned ClickFlagsOf(Qt::KeyboardModifiers modifiers) {
+  unsigned flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= kClickShift;
+  if (modifiers & Qt::ControlModifier) flags |= kClickCtrl;
+  return flags;
+}
+}  // namespace
+
 void CBrwsView::mousePressEvent(QMouseEvent* event) {
   setFocus();
+  BrowserEntryList& list = document_->entries();
+  if (list.size() == 0) return;
   const int index = HitTest(event->position().toPoint());
   if (index < 0) return;
-  if (event->button() == Qt::RightButton && document_->entries().IsEntrySelected(index)) return;
-  unsigned flags = 0;
-  if (event->modifiers() & Qt::ShiftModifier) flags |= kClickShift;
-  if (event->modifiers() & Qt::ControlModifier) flags |= kClickCtrl;
-  BrowserEntryList& list = document_->entries();
+  pressed_ = true;
   list.SetPendingClick(index);
-  list.ApplyClick(flags);
+  // A press on a selected entry waits for the release, so that a multiple
+  // selection can be dragged.
+  if (!list.IsEntrySelected(index)) list.ApplyClick(ClickFlagsOf(event->modifiers()));
   viewport()->update();
+  UpdateCommands();
+}
+
+void CBrwsView::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_ && event->buttons() != Qt::NoButton) viewport()->setCursor(Qt::DragMoveCursor);
+  CZScrollView::mouseMoveEvent(event);
+}
+
+void CBrwsView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!pressed_) return;
+  pressed_ = false;
+  viewport()->unsetCursor();
+  BrowserEntryList& list = document_->entries();
+  if (list.size() == 0) return;
+  const QPoint local = event->position().toPoint();
+  const QPoint global = event->globalPosition().toPoint();
+  QWidget* under = QApplication::widgetAt(global);
+  const bool here = under ? (under == viewport() || isAncestorOf(under)) && viewport()->rect().contains(local)
+                          : viewport()->rect().contains(local);
+  if (here) {
+    const int index = HitTest(local);
+    if (index < 0 || list.IsEntrySelected(index)) list.ApplyClick(ClickFlagsOf(event->modifiers()));
+    else document_->MoveSelectionTo(index);
+    viewport()->update();
+    UpdateCommands();
+    return;
+  }
+  list.SetPendingClick(-1);
+  // Dropped elsewhere in the main window's workspace: the images open.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QMdiArea*>(w)) {
+      if (area->rect().contains(area->mapFromGlobal(global))) OpenSelectedImages();
+      break;
+    }
 }
 
 void CBrwsView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -204,26 +488,19 @@ void CBrwsView::mouseDoubleClickEvent(QMouseEvent* event) {
 void CBrwsView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
+      // Esc leaves the full-screen view and stops a running operation.
+      if (auto* frame = qobject_cast<CQRXMainFrame*>(window())) frame->SetFullScreenView(false);
       document_->RequestCancel();
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       OpenSelectedImages();
       return;
-    case Qt::Key_Delete:  // "削除(&D)\tCtrl+Del": to the trash after the question
-      if (!document_->IsBusy()) {
-        TrashServices trash;
-        trash.move_to_trash = &MoveFileToTrash;
-        trash.status_text = [this](const std::string& text) { emit statusText(QString::fromStdString(text)); };
-        document_->DeleteSelected(true, trash);
-        UpdateLayout();
-      }
+    case Qt::Key_Delete:  // as "削除(&D)": to the trash after the question
+      RunCommand(kCmdBrowserDelete);
       return;
-    case Qt::Key_F5:  // refresh against the files on disk
-      if (!document_->IsBusy() && !document_->entries().read_only) {
-        document_->Refresh();
-        UpdateLayout();
-      }
+    case Qt::Key_F5:  // as "更新(&D)": against the files on disk
+      RunCommand(kCmdBrowserRefresh);
       return;
     default:
       break;
@@ -251,6 +528,7 @@ void CBrwsView::keyPressEvent(QKeyEvent* event) {
       ShowEntry(target);
     }
     viewport()->update();
+    UpdateCommands();
     return;
   }
   CZScrollView::keyPressEvent(event);
@@ -262,6 +540,7 @@ void CBrwsView::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  document_->Close();
   CZScrollView::closeEvent(event);
 }
 
@@ -275,4 +554,7 @@ void CBrwsView::ShowEntry(int index) {
   else if (row >= bar->value() + grid_.visible_rows()) bar->setValue(row - grid_.visible_rows() + 1);
 }
 
-void CBrwsView::SelectionChanged() { viewport()->update(); }
+void CBrwsView::SelectionChanged() {
+  viewport()->update();
+  UpdateCommands();
+}

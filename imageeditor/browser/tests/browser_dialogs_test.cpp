@@ -13,7 +13,7 @@ std::string Enabled(const ui::DialogModel& page) {
 }
 
 TEST(SortPagesTest, SecondaryKeysFollowThePrimaryKeyAndTheOrder) {
-  SortPages pages;
+  CSortPropertySheet pages;
   pages.primary.Open();
   // No primary key: the whole secondary page is disabled.
   ASSERT_TRUE(pages.ShowSecondary());
@@ -46,7 +46,7 @@ TEST(SortPagesTest, SecondaryKeysFollowThePrimaryKeyAndTheOrder) {
   EXPECT_EQ(Enabled(pages.secondary), "---------");
 
   // A primary key of 0 moves an equal secondary key to 1.
-  SortPages first;
+  CSortPropertySheet first;
   first.primary.key = 0;
   first.primary.order = 0;
   first.primary.Open();

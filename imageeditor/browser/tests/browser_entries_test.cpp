@@ -91,8 +91,8 @@ TEST(EntryListTest, RemoveCutCopyAndInsert) {
   EXPECT_EQ(list.GetEntry(1)->file_name, "d.bmp");
 
   BrowserEntryList other;
-  Fill(other, {"C.BMP", "x.bmp"});
-  // c.bmp is there already (names compare without case): only e.bmp goes in.
+  Fill(other, {"c.bmp", "x.bmp"});
+  // c.bmp is there already: only e.bmp goes in.
   EXPECT_EQ(other.InsertTransferEntries(transfer, 0, kInsertAfter | kMoveCopies),
             std::make_pair(1, 1));
   EXPECT_EQ(other.GetEntry(1)->file_name, "e.bmp");
@@ -113,12 +113,23 @@ TEST(EntryListTest, RemoveCutCopyAndInsert) {
   EXPECT_EQ(none.CutSelectedEntries(kCutDeletes), std::make_pair(0, 0));
 }
 
-TEST(EntryListTest, NamesMatchWithoutCase) {
+TEST(EntryListTest, NamesMatchExactlyAsTheFileSystemDoes) {
   BrowserEntryList list;
-  Fill(list, {"Photo.JPG", "写真.png"});
-  EXPECT_TRUE(list.ContainsFileName("photo.jpg"));
-  EXPECT_EQ(list.FindEntryByName("写真.PNG"), list.GetEntry(1));
-  EXPECT_EQ(list.FindEntryByName("none"), nullptr);
+  Fill(list, {"Photo.JPG", "写真.png", "photo.jpg"});
+  EXPECT_EQ(list.FindEntryByName("photo.jpg"), list.GetEntry(2));
+  EXPECT_EQ(list.FindEntryByName("写真.png"), list.GetEntry(1));
+  EXPECT_FALSE(list.ContainsFileName("写真.PNG"));
+  // Both selected and moved: neither is lost for having the other's name
+  // in another case.
+  for (int i : {0, 2}) {
+    list.SetPendingClick(i);
+    list.ApplyClick(kClickCtrl);
+  }
+  TransferList transfer;
+  list.CopySelectedToTransfer(transfer, 0);
+  list.CutSelectedEntries(0);
+  EXPECT_EQ(list.InsertTransferEntries(transfer, 0, kInsertAfter), std::make_pair(1, 2));
+  EXPECT_EQ(list.size(), 3);
 }
 
 class SearchTest : public ::testing::Test {

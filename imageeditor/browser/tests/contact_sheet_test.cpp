@@ -43,5 +43,26 @@ TEST(ContactSheetTest, PrintAreaAndCells) {
   EXPECT_EQ(ContactSheetLayout(PageRect{0, 0, 400, 3000}, 300, 300).PageCount(50), 1);
 }
 
+TEST(ContactSheetTest, SamplePageOfThePageSetup) {
+  // Letter in thousandths of an inch, half-inch margins: 7.5 x 10 inches
+  // inside, 5 columns of 1.5 inch and 6 rows, on a 150 x 200 sample.
+  ContactSheetSample sample;
+  ASSERT_TRUE(MakeContactSheetSample(8500, 11000, {500, 500, 500, 500}, 1000, 150, 200, &sample));
+  ASSERT_EQ(sample.boxes.size(), 30u);
+  // One inch is 20 x 20 sample pixels: cells 30 apart, boxes 5 in.
+  EXPECT_EQ(sample.boxes[0], (PageBox{5, 11, 20, 18}));
+  EXPECT_EQ(sample.boxes[6], (PageBox{35, 41, 20, 18}));
+  EXPECT_EQ(sample.lines[0].y, 11 + 18 + 1);
+  EXPECT_EQ(sample.lines[0].x0, 6);
+  EXPECT_EQ(sample.lines[0].x1, 24);
+  // The header and footer marks.
+  EXPECT_EQ(sample.lines[30].y, 1);
+  EXPECT_EQ(sample.lines[30].x0, 67);
+  EXPECT_EQ(sample.lines[31].y, 190);
+  // Margins that leave no cell: nothing to draw.
+  EXPECT_FALSE(MakeContactSheetSample(8500, 11000, {3600, 500, 3600, 500}, 1000, 150, 200, &sample));
+  EXPECT_TRUE(sample.boxes.empty());
+}
+
 }  // namespace
 }  // namespace imageeditor

@@ -5,9 +5,13 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include "imageeditor/browser/browser_dialogs.h"
 #include "imageeditor/save_image.h"
+#include "platform/user_services.h"
+#include "ui/command_dialog.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -121,6 +125,27 @@ TEST_F(BrowserViewTest, StampSizeFromTheSettingsAndANarrowWindowShowsOneColumn) 
   profile.WriteInt("Album", "StampSize", 90);
   view->ReloadSettings();
   EXPECT_EQ(view->grid().cell_width(), 91);
+
+  // The entry at the top stays at the top when the cells change size.
+  BrowserEntryList& list = view->document().entries();
+  for (int i = 0; i < 60; ++i) {
+    auto entry = std::make_shared<CThumbnailEntry>();
+    entry->CopyFrom(*list.GetEntry(0));
+    entry->file_name = "more" + std::to_string(i) + ".bmp";
+    list.Append(entry);
+  }
+  view->resize(300, 300);
+  QCoreApplication::processEvents();
+  // A client 250 wide: 2 columns of 80, 3 of 60.
+  view->resize(250 + view->width() - view->viewport()->width(), 300);
+  QCoreApplication::processEvents();
+  view->UpdateLayout();
+  ASSERT_EQ(view->grid().columns(), 2);
+  view->verticalScrollBar()->setValue(10);  // entry 20 at the top
+  profile.WriteInt("Album", "StampSize", 60);
+  view->ReloadSettings();
+  ASSERT_EQ(view->grid().columns(), 3);
+  EXPECT_EQ(view->verticalScrollBar()->value(), 20 / 3);
 }
 
 }  // namespace
@@ -153,6 +178,157 @@ TEST_F(BrowserViewTest, OneBrowserWindowIsReTargetedAndOpensImages) {
   ASSERT_EQ(first->document().entries().size(), 1);
   first->OpenSelectedImages();
   EXPECT_EQ(opened, std::vector<std::string>{(other / "x.bmp").string()});
+}
+
+}  // namespace
+
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include "imageeditor/qt/main_frame.h"
+
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = {}) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, modifiers);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+std::vector<std::string> Names(const BrowserEntryList& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.size(); ++i) names.push_back(list.GetEntry(i)->file_name);
+  return names;
+}
+
+TEST_F(BrowserViewTest, DraggingTheSelectionReordersAndDroppingOutsideOpens) {
+  view.reset();
+  CQRXMainFrame frame;
+  frame.resize(900, 700);
+  frame.show();
+  std::vector<std::string> opened;
+  BrowserWindowServices services;
+  services.open_image = [&opened](const std::string& path) { opened.push_back(path); };
+  CBrwsView* browser =
+      ShowFolderInBrowser(frame.mdi_area(), FormatRegistry::BuiltIn(), profile, folder.string(), services);
+  ASSERT_NE(browser, nullptr);
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+  sub->move(0, 0);
+  sub->resize(4 * 94 + 40, 300);
+  QCoreApplication::processEvents();
+  BrowserEntryList& list = browser->document().entries();
+  ASSERT_EQ(list.size(), 3);
+  const auto centre = [browser](int index) { return browser->CellRect(index, false).center(); };
+
+  // a dragged onto c goes after it.
+  QWidget* port = browser->viewport();
+  SendMouse(port, QEvent::MouseButtonPress, centre(0), Qt::LeftButton);
+  SendMouse(port, QEvent::MouseMove, centre(1), Qt::LeftButton);
+  SendMouse(port, QEvent::MouseButtonRelease, centre(2), Qt::NoButton);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b.bmp", "c.bmp", "a.bmp"}));
+  EXPECT_TRUE(list.IsEntrySelected(2));
+  EXPECT_TRUE(list.modified);
+  // A press and release on the same selected entry is a plain click.
+  SendMouse(port, QEvent::MouseButtonPress, centre(2), Qt::LeftButton);
+  SendMouse(port, QEvent::MouseButtonRelease, centre(2), Qt::NoButton);
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_TRUE(opened.empty());
+
+  // Dropped in the empty workspace beside the browser: the image opens.
+  const QPoint workspace =
+      port->mapFrom(frame.mdi_area(), QPoint(frame.mdi_area()->width() - 10, frame.mdi_area()->height() - 10));
+  SendMouse(port, QEvent::MouseButtonPress, centre(2), Qt::LeftButton);
+  SendMouse(port, QEvent::MouseButtonRelease, workspace, Qt::NoButton);
+  EXPECT_EQ(opened, std::vector<std::string>{(folder / "a.bmp").string()});
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b.bmp", "c.bmp", "a.bmp"}));
+
+  // Esc leaves the full-screen view.
+  frame.SetActiveImageQuery([] { return true; });
+  frame.SetFullScreenView(true);
+  ASSERT_TRUE(frame.full_screen_view());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(browser, &esc);
+  EXPECT_FALSE(frame.full_screen_view());
+}
+
+TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun) {
+  view.reset();
+  QMainWindow main;
+  QMenu* file = main.menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  file->setObjectName(QStringLiteral("file"));
+  QAction* open = file->addAction(QStringLiteral("開く(&O)..."));
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(900, 700);
+  main.show();
+  std::vector<int> pages;
+  BrowserWindowServices services;
+  services.preferences = [&pages](int page) { pages.push_back(page); };
+  CBrwsView* browser = ShowFolderInBrowser(area, FormatRegistry::BuiltIn(), profile, folder.string(), services);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->menus().size(), 2u);
+  EXPECT_EQ(main.menuBar()->actions().value(0), browser->menus()[0]->menuAction());
+  EXPECT_TRUE(browser->menus()[0]->menuAction()->isVisible());
+  EXPECT_FALSE(file->menuAction()->isVisible());
+  // The hidden file menu's items lead the browser's file menu.
+  QMetaObject::invokeMethod(browser->menus()[0], "aboutToShow");
+  EXPECT_EQ(browser->menus()[0]->actions().value(0), open);
+  EXPECT_TRUE(browser->menus()[0]->actions().value(1)->isSeparator());
+  EXPECT_EQ(browser->menus()[0]->actions().value(2), browser->command(kCmdBrowseFolder));
+
+  // What the menu enables: three entries, one selected.
+  struct Case {
+    int id;
+    bool enabled;
+  } cases[] = {{kCmdBrowserSort, true},      {kCmdBrowserRename, true}, {kCmdBrowserFindNext, false},
+               {kCmdBrowserSave, false},     {kCmdBrowserOpen, true},   {kCmdBrowserInfo, true}};
+  for (const Case& c : cases) EXPECT_EQ(browser->IsCommandEnabled(c.id), c.enabled) << c.id;
+  ASSERT_NE(browser->command(kCmdBrowserFind), nullptr);
+  EXPECT_EQ(browser->command(kCmdBrowserFind)->shortcut(), QKeySequence(QStringLiteral("Alt+F3")));
+  ASSERT_NE(browser->command(kCmdPrint), nullptr);
+  EXPECT_EQ(browser->command(kCmdPrint)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    // Without a printer the print commands only say so.
+    platform::RecordingUserServices user;
+    platform::ScopedUserServices scope{&user};
+    for (int id : {kCmdPageSetup, kCmdPrint, kCmdPrintPreview}) browser->RunCommand(id);
+    ASSERT_EQ(user.messages.size(), 3u);
+    EXPECT_EQ(user.messages[0].text, "通常使うﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。");
+  }
+
+  // The sort sheet from the menu: names descending.
+  ui::SetModalRunner([](ui::DialogModel& dialog) {
+    auto& sheet = dynamic_cast<CSortPropertySheet&>(dialog);
+    sheet.primary.order = 1;
+    return 1;
+  });
+  browser->command(kCmdBrowserSort)->trigger();
+  ui::SetModalRunner(nullptr);
+  EXPECT_EQ(Names(browser->document().entries()), (std::vector<std::string>{"c.bmp", "b.bmp", "a.bmp"}));
+  browser->RunCommand(kCmdBrowserPreferences);
+  EXPECT_EQ(pages, std::vector<int>{4});
+
+  // The context menu holds information and opening.
+  std::unique_ptr<QMenu> context(browser->CreateContextMenu(nullptr));
+  ASSERT_TRUE(context);
+  ASSERT_EQ(context->actions().size(), 2);
+  EXPECT_EQ(context->actions()[0]->text(), QStringLiteral("情報(&I)"));
+  EXPECT_EQ(context->actions()[1]->text(), QStringLiteral("QRX で開く(&O)"));
+
+  // Fitting the window: three cells in one row.
+  browser->FitToThumbnails();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(browser->viewport()->width(), 3 * 91 + 2 * 3 + 6);
+  EXPECT_EQ(browser->grid().columns(), 3);
+
+  // Closing the browser brings the main file menu back.
+  browser->RunCommand(kCmdBrowserClose);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FindBrowserView(area), nullptr);
+  EXPECT_TRUE(file->menuAction()->isVisible());
 }
 
 }  // namespace
