@@ -7,6 +7,7 @@
 #include "app/app_settings.h"
 #include "display3d/display_services.h"
 #include "document/orvane_doc.h"
+#include "document/block_table.h"
 
 namespace display3d {
 namespace {
@@ -142,6 +143,42 @@ TEST_F(Projection2DTest, PackageMembersTakeThePackagesLayerWithoutTheDrawingChan
   EXPECT_EQ(r[4].color(), 7);
   const std::vector<PrimitiveRecord> after(doc.records(), doc.records() + doc.used_count());
   EXPECT_EQ(before, after);
+}
+
+TEST_F(Projection2DTest, BlockReferencesAsBoxesOrThroughTheirPackage) {
+  const int start = doc.used_count();
+  doc.AddLine(0, 0, 10, 5, 0, 0);
+  ASSERT_EQ(doc.DefineBlock(start, "B", 0, 0, 0, 0), 1);
+  const double box[6] = {0, 0, 0, 10, 5, 0};
+  document::SetBlockExtents(doc.FindBlock("B"), box);
+  for (int i = 0; i < doc.used_count(); ++i) doc.RecordAt(i)->set_delundo(1);
+  ASSERT_GE(doc.AddBlockReference("B", 20, 30, 0, 2, 2, 0), 0);
+  // The block's package as the reference generates it: its line placed.
+  std::vector<PrimitiveRecord> package(2);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(2);
+  geometry::Set(&package[0], fields::package::packageid, 1);
+  doc.MakeLine(&package[1], 20, 30, 40, 40, 0, 0);
+  doc.AddPrimitive(2, package.data());
+  const view::ViewTransform v = Plan(0, 0, 100, 100);
+  // With "BlockRect" 1: the placed extent rectangle, the package left out.
+  const std::vector<PrimitiveRecord> boxes = Run(v, 1, 1);
+  ASSERT_EQ(boxes.size(), 4u + 4u);
+  double xmin = 1e300, xmax = -1e300, ymax = -1e300;
+  for (int i = 4; i < 8; ++i) {
+    const Line2 l = LineOf(boxes[i]);
+    xmin = std::min({xmin, l.x1, l.x2});
+    xmax = std::max({xmax, l.x1, l.x2});
+    ymax = std::max({ymax, l.y1, l.y2});
+  }
+  EXPECT_NEAR(xmin, 20, 1e-9);
+  EXPECT_NEAR(xmax, 40, 1e-9);
+  EXPECT_NEAR(ymax, 40, 1e-9);
+  // With "BlockRect" 0: the reference gives nothing, the package's line
+  // is projected.
+  const std::vector<PrimitiveRecord> members = Run(v, 1, 0);
+  ASSERT_EQ(members.size(), 5u);
+  EXPECT_NEAR(LineOf(members[4]).x2, 40, 1e-9);
 }
 
 TEST_F(Projection2DTest, AFaceWithHolesGivesTheEdgesOfAllItsLoops) {
