@@ -160,6 +160,9 @@ TEST_F(HideLineTest, TheDialogShowsAndStoresItsTwoOptions) {
   EXPECT_EQ(h.profile().GetInt("HideLine", "CorreLine", 0), 1);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(h.app().current_command(), nullptr);
+  // An empty model gives an empty drawing.
+  for (int i = 0; i < h.other_doc().used_count(); ++i)
+    EXPECT_GE(h.other_doc().RecordAt(i)->type(), geometry::kFirstSystemType);
 }
 
 TEST_F(HideLineTest, TheResultBecomesLinesAndPolylinesInANewFittedDrawing) {
