@@ -1,6 +1,7 @@
 #include "display3d/display_services.h"
 
 #include "app/app_settings.h"
+#include "display3d/projection_2d.h"
 #include "document/orvane_doc.h"
 
 namespace display3d {
@@ -69,6 +70,18 @@ bool DisplayServices::Build() {
   data->Restamp(*document);
   data->building = false;
   return result == 0;
+}
+
+bool DisplayServices::ConvertToPlan(std::vector<geometry::PrimitiveRecord>* records) {
+  if (document == nullptr || transform == nullptr || records == nullptr) return false;
+  C2DProjection projection;
+  if (settings != nullptr) {
+    projection.view_2d = settings->Mode3D == 0 ? 1 : settings->nView2D;
+    projection.block_rect = settings->BlockRect;
+  }
+  if (projection.Begin(*transform, *document) != 0 || projection.Convert() != 1) return false;
+  *records = std::move(projection.records());
+  return true;
 }
 
 }  // namespace display3d

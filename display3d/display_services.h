@@ -2,9 +2,9 @@
 // display library provides it: the Z-buffer switch draws the view's
 // projection through the Z-buffer renderer; the list-priority switch comes
 // on once the drawing's BSP tree is built (with its progress window); the
-// OpenGL switch draws it through the OpenGL renderer. The 3D display dialog
-// and the plan conversion are not provided here yet: the plan conversion
-// reports failure.
+// OpenGL switch draws it through the OpenGL renderer. The plan conversion
+// is the 2D projection drawing of the view. The 3D display dialog is not
+// provided here yet.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 
 #include "display3d/hidden_surface_data.h"
 #include "view/navigation/display_services.h"
+#include "view/view_transform.h"
 
 struct AppSettings;
 
@@ -25,6 +26,8 @@ class DisplayServices : public view::navigation::Display3DServices {
   // "nESCCheck"); the tree is not built without a drawing.
   document::COrvaneDoc* document = nullptr;
   const AppSettings* settings = nullptr;
+  // The view's transform, which the plan conversion projects with.
+  const view::ViewTransform* transform = nullptr;
   // The progress window of a build; unset, the build shows none.
   std::function<std::unique_ptr<HiddenSurfaceProgress>()> make_progress;
 
@@ -37,7 +40,10 @@ class DisplayServices : public view::navigation::Display3DServices {
   bool Has3DDialog() const override { return false; }
   void Open3DDialog() override {}
   void Close3DDialog() override {}
-  bool ConvertToPlan(std::vector<geometry::PrimitiveRecord>*) override { return false; }
+  // The 2D projection drawing of the view ("nView2D" as in effect,
+  // "BlockRect"); false without a drawing or transform, or when the buffer
+  // cannot be had or grow.
+  bool ConvertToPlan(std::vector<geometry::PrimitiveRecord>* records) override;
 
   // The tree a repaint paints: built again when the drawing changed since;
   // null when there is nothing to paint (no polygons, a build the user

@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "display3d/animation_command.h"
+#include "display3d/hide_line_command.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
@@ -243,6 +244,7 @@ void CViewPers::ApplyToView() {
 void RegisterCameraCommands() {
   ::RegisterCommandClass("PERSS", [] { return std::make_unique<CViewPers>(); });
   ::RegisterCommandClass("ANIMATE", [] { return std::make_unique<CAnimate>(); });
+  ::RegisterCommandClass("HIDE", [] { return std::make_unique<CHideline>(); });
 }
 
 }  // namespace display3d

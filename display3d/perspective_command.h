@@ -97,7 +97,8 @@ class CViewPers : public command::CCommand {
   CameraSetting camera_;
 };
 
-// Registers the camera commands with the command table (PERSS, ANIMATE).
+// Registers the camera commands with the command table (PERSS, ANIMATE),
+// and the hidden-line command (HIDE).
 void RegisterCameraCommands();
 
 }  // namespace display3d

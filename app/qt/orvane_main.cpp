@@ -70,6 +70,7 @@
 #include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
+#include "display3d/hide_line_command.h"
 #include "display3d/perspective_command.h"
 #include "display3d/qt/walk_through_player.h"
 #include "display3d/zbuffer_part_command.h"
@@ -298,6 +299,10 @@ int main(int argc, char** argv) {
     render::InstallRayTraceWindows();
     // Rehearsal, continuous and partial rendering, and the camera windows.
     render::InstallRenderingMenu(main_frame);
+    // HIDE puts its result into a new drawing window.
+    display3d::SetNewDrawingOpener([main_frame]() -> document::COrvaneDoc* {
+      return main_frame->NewDocument() ? main_frame->ActiveDocument() : nullptr;
+    });
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);

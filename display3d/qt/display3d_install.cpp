@@ -100,6 +100,7 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
   view.display3d_services = &holder->services;
   holder->services.document = &view.document();
   holder->services.settings = &settings;
+  holder->services.transform = &view.transform();
   holder->services.make_progress = [v]() -> std::unique_ptr<HiddenSurfaceProgress> {
     return std::make_unique<ProgressWindow>(v->window());
   };

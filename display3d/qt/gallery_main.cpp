@@ -5,6 +5,7 @@
 
 #include "display3d/animation_command.h"
 #include "display3d/hidden_surface_progress.h"
+#include "display3d/hide_line_command.h"
 #include "display3d/perspective_command.h"
 #include "ui/qt/dialog_gallery.h"
 
@@ -18,6 +19,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
     return dialog;
   }
   if (t.id == display3d::kAnimationDialog) return std::make_unique<display3d::CAnimateDlg>();
+  if (t.id == display3d::kHideLineDialog) return std::make_unique<display3d::CHideLineDlg>();
+  // As it opens, at the start of the preparation.
+  if (t.id == display3d::kHideLineProgressDialog)
+    return std::make_unique<display3d::CHideLineProgressDlg>();
   if (t.id != display3d::kHiddenSurfaceProgressTemplate) return nullptr;
   // The build's stage, a third of the way.
   auto dialog = std::make_unique<display3d::CHiddenSurfaceProgressDlg>();
@@ -32,6 +37,7 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &display3d::HiddenSurfaceProgressTemplate(), &display3d::CViewPersDlg::Template(),
-      &display3d::CAnimateDlg::Template()};
+      &display3d::CAnimateDlg::Template(),         &display3d::CHideLineDlg::Template(),
+      &display3d::CHideLineProgressDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "display3d_gallery", templates, SampleModel);
 }

@@ -18,6 +18,12 @@ bool FillProjectionDrawing(const document::COrvaneDoc& source,
   const int first = drawing->AddPrimitive(static_cast<int>(records.size()), records.data());
   if (first < 0) return false;
 
+  FitProjectionDrawing(drawing, from_perspective, 0);
+  drawing->SetModifiedFlag(true);
+  return true;
+}
+
+void FitProjectionDrawing(document::COrvaneDoc* drawing, bool from_perspective, int fit_flag) {
   drawing->CalcExtents(0);
   document::PageSettings& page = drawing->page_settings();
   const double* e = drawing->extents();
@@ -30,13 +36,11 @@ bool FillProjectionDrawing(const document::COrvaneDoc& source,
       drawing->CalcExtents(0);
     }
   }
-  document::FitScaleToPaper(*drawing, 0);
+  document::FitScaleToPaper(*drawing, fit_flag);
   const double cx = (e[0] + e[3]) / 2, cy = (e[1] + e[4]) / 2;
   page.paper_origin_x = cx - page.paper_width / page.drawing_scale / 2;
   page.paper_origin_y = cy + page.paper_height / page.drawing_scale / 2;
   document::UpdatePaperFrame(*drawing);
-  drawing->SetModifiedFlag(true);
-  return true;
 }
 
 }  // namespace view::navigation

@@ -29,4 +29,10 @@ bool FillProjectionDrawing(const document::COrvaneDoc& source,
                            const std::vector<geometry::PrimitiveRecord>& records,
                            bool from_perspective, document::COrvaneDoc* drawing);
 
+// The fitting both projection drawings share, once their records are in:
+// from a perspective the records scaled as above, the drawing scale chosen
+// from the extents (document::FitScaleToPaper with `fit_flag`) and the
+// paper centred on the extents.
+void FitProjectionDrawing(document::COrvaneDoc* drawing, bool from_perspective, int fit_flag);
+
 }  // namespace view::navigation

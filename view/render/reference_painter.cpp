@@ -7,6 +7,7 @@
 
 #include "app/orvane_app.h"
 #include "document/attribute_tables.h"
+#include "document/block_frame.h"
 #include "document/block_table.h"
 #include "document/expanded_copy.h"
 #include "document/linked_files.h"
@@ -224,55 +225,11 @@ BrushDescription PrimitivePainter::CornerMarkBrush(int mode, int color, std::uin
 
 int PrimitivePainter::DrawBlockFrame(Canvas& c, const PrimitiveRecord* r, int available,
                                      const DrawArgs& a) {
-  if (r == nullptr || document == nullptr || available < 2) return 0;
-  const bool box3d = r->nrec() == 3;
-  if (box3d && available < 3) return 0;
-  char name[33] = {};
-  std::memcpy(name, r->bytes + 32, 32);
-  const document::BlockDefinition* def = document->FindBlock(name);
-  if (def == nullptr) return 0;
-  double box[6];
-  document::GetBlockExtents(*def, box);
-  if (!Finite({box[0], box[1], box[2], box[3], box[4], box[5]}) || box[0] > box[3] ||
-      box[1] > box[4])
-    return 0;
-  const double x = r[1].Get<double>(16), y = r[1].Get<double>(24), z = r[1].Get<double>(32);
-  const double xscale = r[1].Get<double>(40), yscale = r[1].Get<double>(48);
-  const double rotate = r[1].Get<double>(56);
-  if (!Finite({x, y, z, xscale, yscale, rotate})) return 0;
-  std::vector<geometry::PrimitiveRecord> edges;
-  if (box3d) {
-    const double xrotate = r[2].Get<double>(16), yrotate = r[2].Get<double>(24);
-    const double zscale = r[2].Get<double>(32);
-    if (!Finite({xrotate, yrotate, zscale})) return 0;
-    geometry::Matrix4x4 m;
-    geometry::SetIdentity4x4(&m);
-    document::COrvaneDoc::BuildPlacementMatrix(&m, x, y, z, xscale, yscale, rotate, xrotate,
-                                               yrotate, zscale);
-    double e[12][6];
-    BoxEdges(box, e);
-    for (const auto& p : e) {
-      geometry::PrimitiveRecord line = EdgeRecord(r, geometry::OBJ_3DLINE);
-      Set(&line, f::line3d::x1, p[0]); Set(&line, f::line3d::y1, p[1]);
-      Set(&line, f::line3d::z1, p[2]); Set(&line, f::line3d::x2, p[3]);
-      Set(&line, f::line3d::y2, p[4]); Set(&line, f::line3d::z2, p[5]);
-      document->TransformRecord(&line, m, xscale, yscale, rotate, xrotate, yrotate, zscale);
-      edges.push_back(line);
-    }
-  } else {
-    geometry::Matrix3x3 m;
-    geometry::SetIdentity3x3(&m);
-    document::COrvaneDoc::TransformRecordMatrix3x3(&m, x, y, z, xscale, yscale, rotate);
-    const double xs[5] = {box[0], box[3], box[3], box[0], box[0]};
-    const double ys[5] = {box[1], box[1], box[4], box[4], box[1]};
-    for (int i = 0; i < 4; ++i) {
-      geometry::PrimitiveRecord line = EdgeRecord(r, geometry::OBJ_LINE);
-      Set(&line, f::line::x1, xs[i]); Set(&line, f::line::y1, ys[i]);
-      Set(&line, f::line::x2, xs[i + 1]); Set(&line, f::line::y2, ys[i + 1]);
-      document->TransformRecord2D(&line, m, xscale, yscale, rotate);
-      edges.push_back(line);
-    }
-  }
+  if (r == nullptr || document == nullptr) return 0;
+  const std::vector<geometry::PrimitiveRecord> edges =
+      document::BlockFrameEdges(*document, r, available);
+  if (edges.empty()) return 0;
+  const bool box3d = edges[0].type() == geometry::OBJ_3DLINE;
   for (const auto& e : edges) DrawPrimitive(c, &e, 1, a);
   if (c.IsPrinter() || c.rop() == kRopXor) return 0;
   const BrushDescription brush = CornerMarkBrush(a.mode, r->color(), a.color_arg);
