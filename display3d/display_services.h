@@ -2,9 +2,9 @@
 // display library provides it: the Z-buffer switch draws the view's
 // projection through the Z-buffer renderer; the list-priority switch comes
 // on once the drawing's BSP tree is built (with its progress window); the
-// OpenGL switch draws it through the OpenGL renderer. The 3D display dialog
-// and the plan conversion are not provided here yet: the plan conversion
-// reports failure.
+// OpenGL switch draws it through the OpenGL renderer. The 3D display sheet
+// is the window side's (set through the three sheet hooks). The plan
+// conversion is not provided here yet: it reports failure.
 #pragma once
 
 #include <functional>
@@ -34,9 +34,17 @@ class DisplayServices : public view::navigation::Display3DServices {
   bool BuildHiddenSurfaceTree() override;
   // Frees the drawing's tree (for all its views).
   void FreeHiddenSurfaceTree() override;
-  bool Has3DDialog() const override { return false; }
-  void Open3DDialog() override {}
-  void Close3DDialog() override {}
+  // The 3D display sheet of the view ("３次元表示"); without the hooks the
+  // view has none.
+  std::function<bool()> has_sheet;
+  std::function<void()> open_sheet, close_sheet;
+  bool Has3DDialog() const override { return has_sheet && has_sheet(); }
+  void Open3DDialog() override {
+    if (open_sheet) open_sheet();
+  }
+  void Close3DDialog() override {
+    if (close_sheet) close_sheet();
+  }
   bool ConvertToPlan(std::vector<geometry::PrimitiveRecord>*) override { return false; }
 
   // The tree a repaint paints: built again when the drawing changed since;
