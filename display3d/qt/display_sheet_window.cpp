@@ -18,6 +18,7 @@
 #include "view/navigation/view_menu.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_navigation.h"
 
 namespace display3d {
 namespace {

@@ -22,6 +22,7 @@
 #include "view/navigation/display_services.h"
 #include "view/navigation/view_menu.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_navigation.h"
 
 namespace display3d {
 namespace {
