@@ -10,6 +10,7 @@
 
 #include "app/app_settings.h"
 #include "app/orvane_app.h"
+#include "app/qt/floating_window.h"
 #include "app/window_title.h"
 #include "display3d/display_services.h"
 #include "display3d/display_sheet.h"
@@ -42,7 +43,7 @@ std::string DrawingTitle(QWidget* view) {
 class SheetWindow : public QObject, public DisplaySheetHost {
  public:
   SheetWindow(view::DrawingView& view, const AppSettings& settings)
-      : QObject(&view), view_(&view), settings_(settings) {
+      : QObject(&view), view_(&view), app_(&view.app()), settings_(settings) {
     setObjectName(kObjectName);
   }
   static constexpr const char* kObjectName = "orv_display_sheet";
@@ -52,6 +53,9 @@ class SheetWindow : public QObject, public DisplaySheetHost {
   C3DDisplaySheet* sheet() { return sheet_.get(); }
 
   void Open() {
+    // A sheet whose close the view refused (33126 in a plain plan) goes
+    // first, so that a new one opens.
+    if (sheet_ && !sheet_->is_open()) Close();
     if (sheet_ || !view_) return;
     sheet_ = std::make_unique<C3DDisplaySheet>(*this);
     last_ = SheetCameraOf(view_->transform());
@@ -67,6 +71,10 @@ class SheetWindow : public QObject, public DisplaySheetHost {
     sheet_->ShowPage(page);
     ui::PlaceDialogWindow(widget_);
     widget_->show();
+    // Among the application's floating windows, which the zoom commands
+    // hide while they work.
+    floating_ = std::make_unique<QtFloatingWindow>(widget_);
+    app_->AddFloatingWindow(floating_.get());
     sheet_->TakeCameraFromView();
     view_->installEventFilter(this);
   }
@@ -74,6 +82,9 @@ class SheetWindow : public QObject, public DisplaySheetHost {
   void Close() {
     if (!sheet_) return;
     if (view_) view_->removeEventFilter(this);
+    // Also while the view is being destroyed: the application outlives it.
+    if (floating_) app_->RemoveFloatingWindow(floating_.get());
+    floating_.reset();
     sheet_->Close();
     if (widget_) {
       widget_->Detach();
@@ -92,14 +103,18 @@ class SheetWindow : public QObject, public DisplaySheetHost {
   void SendViewCommand(int id) override {
     // After the press: 33126 and 32952 destroy the sheet that sent them.
     QPointer<view::DrawingView> view = view_;
+    QPointer<SheetWindow> self(this);
     const AppSettings* s = &settings_;
-    QTimer::singleShot(0, this, [view, s, id] {
+    QTimer::singleShot(0, this, [view, self, s, id] {
       if (!view) return;
       view::navigation::ViewMenuSettings menu;
       menu.zoom_ratio = s->ZoomRatio;
       menu.pan_ratio = s->PanRatio;
       menu.hidden_surface_default = s->nHideSurface;
       view::navigation::HandleViewMenu(id, view->navigation().target(), menu);
+      // A sheet that ended goes even when the view kept it (a plain plan
+      // refuses 33126).
+      if (self && self->sheet_ && !self->sheet_->is_open()) self->Close();
     });
   }
 
@@ -109,7 +124,7 @@ class SheetWindow : public QObject, public DisplaySheetHost {
     view_->window()->activateWindow();
     view_->setFocus();
     QPointer<SheetWindow> self(this);
-    view_->app().PickEyeOrTarget(
+    app_->PickEyeOrTarget(
         &view_->document(), which, {other[0], other[1], other[2]},
         [self, which](int button, command::CommandView*, command::Point3d p) {
           if (!self || !self->sheet_ || button != 1) return;
@@ -138,9 +153,11 @@ class SheetWindow : public QObject, public DisplaySheetHost {
 
  private:
   QPointer<view::DrawingView> view_;
+  COrvaneApp* app_;
   const AppSettings& settings_;
   std::unique_ptr<C3DDisplaySheet> sheet_;
   QPointer<ui::DialogWidget> widget_;
+  std::unique_ptr<QtFloatingWindow> floating_;
   SheetCamera last_;
 };
 
