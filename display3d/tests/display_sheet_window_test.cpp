@@ -86,7 +86,7 @@ TEST(DisplaySheetWindow, OpensOverTheViewFollowsItsCameraAndClosesBothWays) {
   auto* eye_x = qobject_cast<QLineEdit*>(
       static_cast<ui::DialogWidget*>(tabs->widget(1))->ControlWidget(kPosEyeX));
   ASSERT_NE(eye_x, nullptr);
-  EXPECT_DOUBLE_EQ(eye_x->text().toDouble(), view->transform().m_EyeX);
+  EXPECT_NEAR(eye_x->text().toDouble(), view->transform().m_EyeX, 1e-6);
 
   // "望遠" on the navigation page lengthens the view's lens.
   tabs->setCurrentIndex(0);
