@@ -25,6 +25,8 @@ constexpr int kIdleSelect = 51162;
 constexpr int kConfirmSelection = 51200;
 constexpr int kSelectPrompt = 51201;
 constexpr int kDrawingFull = 51280;
+constexpr int kPickEyePrompt = 42100;
+constexpr int kPickTargetPrompt = 42101;
 
 }  // namespace
 
@@ -300,6 +302,10 @@ void AppCommandCore::FinishSelectionStep(CommandView* view, bool ctrl_or_shift) 
 }
 
 void AppCommandCore::OnAppInput(CommandView* view) {
+  if (input_mode_ == kInputModeCameraPick) {
+    OnCameraPickInput(view);
+    return;
+  }
   const AppSettings& s = app().settings;
   if (input_mode_ == 2) {
     InputRequest& r = point_request_;
@@ -478,4 +484,57 @@ int AppCommandCore::SelectPrimitivesModal(int* first, int* count) {
     return finish(1);
   }
   return finish(2);
+}
+
+bool AppCommandCore::PickEyeOrTarget(document::COrvaneDoc* document, int which, Point3d anchor,
+                                     CameraPickHandler handler) {
+  if ((which != 0 && which != 1) || input_mode_ == kInputModeCameraPick) {
+    platform::ErrorBeep();
+    return false;
+  }
+  EraseRubberBand();
+  if (!PushInputState()) {
+    platform::ErrorBeep();
+    return false;
+  }
+  input_mode_ = kInputModeCameraPick;
+  input_step_ = 0;
+  camera_pick_handler_ = std::move(handler);
+  InputRequest& r = camera_pick_request_;
+  InitInputRequest(&r);
+  r.point_input = 1;
+  r.input_kind = command::kKindPoint3D;
+  r.shape = command::kShapeLine3D;
+  r.anchor3d = anchor;
+  r.document = document;
+  r.app_request = 1;
+  r.prompt = command::PromptText(which == 0 ? kPickEyePrompt : kPickTargetPrompt);
+  SetPrompt(r.prompt);
+  if (frame_) frame_->PostStartInput(&r);
+  return true;
+}
+
+void AppCommandCore::OnCameraPickInput(CommandView* view) {
+  InputRequest& r = camera_pick_request_;
+  if (r.button != 1 && r.button != 2) {
+    // A key asks for the point again.
+    if (frame_) frame_->PostStartInput(&r);
+    return;
+  }
+  const int button = r.button;
+  const Point3d world = r.world;
+  CameraPickHandler handler = std::move(camera_pick_handler_);
+  camera_pick_handler_ = nullptr;
+  SetPrompt("");
+  input_mode_ = input_step_ = 0;
+  PopInputState();
+  // The input that ran before the pick goes on: a command's or the
+  // application's posted request is started on the view again, the idle
+  // input is rebuilt.
+  if (view_mode_ == kViewModeRequest && current_request_ && view_) {
+    view_->StartInput(current_request_);
+  } else if (view_mode_ == kViewModeIdle && input_mode_ == 0) {
+    RestartModeInput();
+  }
+  if (handler) handler(button, view, world);
 }

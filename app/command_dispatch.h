@@ -198,6 +198,19 @@ class AppCommandCore : public command::CommandApp,
   void BeginPointInput(CCommand* command, int count, int kind) override;
   void OnPointInputStep(int button, CommandView* view);
   int SelectPrimitivesModal(int* first, int* count);
+  // The 3D display sheet's pick of the eye (which 0, prompt 42100) or the
+  // target (1, prompt 42101) in a view of `document`, with a 3D rubber line
+  // from `anchor`: the running input is saved and comes back after the
+  // pick; a left or right click goes to `handler` (button 1 or 2, the view
+  // and the world point), keys only ask again. False, with the error beep,
+  // for another `which`, while such a pick runs or when the input state
+  // cannot be saved.
+  using CameraPickHandler =
+      std::function<void(int button, CommandView* view, command::Point3d world)>;
+  bool PickEyeOrTarget(document::COrvaneDoc* document, int which, command::Point3d anchor,
+                       CameraPickHandler handler);
+  bool camera_pick_running() const { return input_mode_ == kInputModeCameraPick; }
+  static constexpr int kInputModeCameraPick = 32;
   const InputRequest& idle_request() const { return idle_request_; }
   // The two points of the last selection by rectangle or line (the cross
   // line of "SelectType" 4), in the plane the view shows.
@@ -311,4 +324,7 @@ class AppCommandCore : public command::CommandApp,
   command::Point2i point_cursor_[3];
   command::Point2d point_view_[3];
   command::Point3d point_world_[3];
+  InputRequest camera_pick_request_;
+  CameraPickHandler camera_pick_handler_;
+  void OnCameraPickInput(CommandView* view);
 };

@@ -3,8 +3,8 @@
 // projection through the Z-buffer renderer; the list-priority switch comes
 // on once the drawing's BSP tree is built (with its progress window); the
 // OpenGL switch draws it through the OpenGL renderer. The plan conversion
-// is the 2D projection drawing of the view. The 3D display dialog is not
-// provided here yet.
+// is the 2D projection drawing of the view. The 3D display sheet is the
+// window side's (set through the three sheet hooks).
 #pragma once
 
 #include <functional>
@@ -37,9 +37,17 @@ class DisplayServices : public view::navigation::Display3DServices {
   bool BuildHiddenSurfaceTree() override;
   // Frees the drawing's tree (for all its views).
   void FreeHiddenSurfaceTree() override;
-  bool Has3DDialog() const override { return false; }
-  void Open3DDialog() override {}
-  void Close3DDialog() override {}
+  // The 3D display sheet of the view ("３次元表示"); without the hooks the
+  // view has none.
+  std::function<bool()> has_sheet;
+  std::function<void()> open_sheet, close_sheet;
+  bool Has3DDialog() const override { return has_sheet && has_sheet(); }
+  void Open3DDialog() override {
+    if (open_sheet) open_sheet();
+  }
+  void Close3DDialog() override {
+    if (close_sheet) close_sheet();
+  }
   // The 2D projection drawing of the view ("nView2D" as in effect,
   // "BlockRect"); false without a drawing or transform, or when the buffer
   // cannot be had or grow.

@@ -143,6 +143,7 @@ int CViewPers::Start(command::CommandView* view, document::COrvaneDoc* document,
 }
 
 int CViewPers::End() {
+  ShowCameraMarker(false);
   step_ = 0;
   marker_count_ = 0;
   return CCommand::End();
@@ -153,13 +154,19 @@ int CViewPers::ShowOptionDialog() {
   CViewPersDlg& d = *dialog_;
   d.camera = camera_;
   d.camera_edited = [this](const CameraSetting&, const CameraSetting& after) {
+    ShowCameraMarker(false);
     BuildCameraMarker(after);
+    ShowCameraMarker(true);
   };
+  // The camera is shown in the views while the dialog is open.
+  BuildCameraMarker(camera_);
+  ShowCameraMarker(true);
   commands::draw::ShowCommandDialog(*this, d);
   return 0;
 }
 
 int CViewPers::OptionDialogClosed(int result) {
+  ShowCameraMarker(false);
   if (result != 1) {
     End();
     return 0;
@@ -185,6 +192,23 @@ void CViewPers::BuildCameraMarker(const CameraSetting& c) {
   for (int i = 0; i < marker_count_; ++i) marker_[i] = lines[i];
   marker_[marker_count_].Clear();
   marker_[marker_count_].set_type(geometry::EMARK);
+}
+
+void CViewPers::ShowCameraMarker(bool on) {
+  if (on == marker_shown()) return;
+  if (on) {
+    shown_count_ = marker_count_;
+    std::copy_n(marker_.begin(), marker_count_ + 1, shown_.begin());
+  }
+  if (doc_) {
+    for (int i = 0; i < shown_count_; ++i) doc_->DrawRecord(&shown_[i], on ? 1 : 0);
+  }
+  if (!on) shown_count_ = -1;
+}
+
+void CViewPers::DrawOver(void* dc, command::CommandView* view) {
+  if (marker_shown() && shown_count_ > 0 && view)
+    view->DrawRecordsSelected(dc, shown_.data(), shown_count_);
 }
 
 void CViewPers::BeginStep() {

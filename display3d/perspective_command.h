@@ -74,16 +74,25 @@ class CViewPers : public command::CCommand {
   int OptionDialogClosed(int result) override;
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
+  // A repaint while the dialog shows: the marker on show is drawn over it
+  // again (as selected), so that erasing it later takes it away.
+  void DrawOver(void* dc, command::CommandView* view) override;
 
   CViewPersDlg& dialog() { return *dialog_; }
   const CameraSetting& camera() const { return camera_; }
   int step() const { return step_; }
   int marker_count() const { return marker_count_; }
   const geometry::PrimitiveRecord* marker() const { return marker_.data(); }
+  // Whether the marker is drawn in the drawing's views (while the dialog
+  // shows).
+  bool marker_shown() const { return shown_count_ >= 0; }
 
  private:
   void BeginStep();
   void BuildCameraMarker(const CameraSetting& c);
+  // Draws the marker as built into the drawing's views in its own colour,
+  // or erases the one drawn in the background colour.
+  void ShowCameraMarker(bool on);
   void ApplyToView();
   int ProjectionNow() const;
 
@@ -94,6 +103,9 @@ class CViewPers : public command::CCommand {
   command::InputRequest request_;
   std::array<geometry::PrimitiveRecord, kMarkerRoom + 1> marker_{};
   int marker_count_ = 0;
+  // The marker drawn in the views: its records and count (-1 none drawn).
+  std::array<geometry::PrimitiveRecord, kMarkerRoom + 1> shown_{};
+  int shown_count_ = -1;
   CameraSetting camera_;
 };
 

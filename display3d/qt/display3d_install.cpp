@@ -12,6 +12,7 @@
 #include "display3d/gl_renderer.h"
 #include "display3d/hidden_surface_paint.h"
 #include "display3d/hidden_surface_progress.h"
+#include "display3d/qt/display_sheet_window.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "display3d/zbuffer_display.h"
 #include "document/orvane_doc.h"
@@ -98,6 +99,7 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     if (method == view::navigation::HiddenSurfaceMethod::kBsp) v->display3d.hidden_line = on;
   };
   view.display3d_services = &holder->services;
+  InstallDisplaySheet(view, holder->services, settings);
   holder->services.document = &view.document();
   holder->services.settings = &settings;
   holder->services.transform = &view.transform();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "display3d/animation_command.h"
+#include "display3d/display_sheet.h"
 #include "display3d/hidden_surface_progress.h"
 #include "display3d/hide_line_command.h"
 #include "display3d/perspective_command.h"
@@ -11,7 +12,22 @@
 
 namespace {
 
+// The sheet shown without a view.
+class NoView : public display3d::DisplaySheetHost {
+ public:
+  view::navigation::NavigationTarget* Navigation() override { return nullptr; }
+  void SendViewCommand(int) override {}
+  void RequestCameraPick(int, const display3d::Point3&) override {}
+};
+
 std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
+  if (t.id == display3d::kDisplaySheetTemplate) {
+    static NoView no_view;
+    auto sheet = std::make_unique<display3d::C3DDisplaySheet>(no_view);
+    sheet->SetCamera({35, 0, 0, 0, {5000, -11000, 1500}, {5000, 4000, 1500}});
+    sheet->SetCaption(display3d::DisplaySheetCaption("sample.orv"));
+    return sheet;
+  }
   if (t.id == display3d::kPerspectiveDialog) {
     // The camera of a plain plan view of a 10 m × 8 m × 3 m drawing.
     auto dialog = std::make_unique<display3d::CViewPersDlg>();
@@ -38,6 +54,6 @@ int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &display3d::HiddenSurfaceProgressTemplate(), &display3d::CViewPersDlg::Template(),
       &display3d::CAnimateDlg::Template(),         &display3d::CHideLineDlg::Template(),
-      &display3d::CHideLineProgressDlg::Template()};
+      &display3d::CHideLineProgressDlg::Template(), &display3d::C3DDisplaySheet::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "display3d_gallery", templates, SampleModel);
 }

@@ -7,6 +7,7 @@
 
 #include "app/command_dispatch.h"
 #include "command/testing/command_harness.h"
+#include "document/recording_view.h"
 #include "platform/settings_store.h"
 #include "view/navigation/navigation_target.h"
 
@@ -173,6 +174,53 @@ TEST_F(PerspectiveCommandTest, AnEditLosingTheFocusRebuildsTheMarker) {
   cmd->dialog().UserLeaveControl(kPersEyeX);
   EXPECT_EQ(cmd->marker_count(), 0);
   h.DialogCancel();
+}
+
+// The marker is drawn in the drawing's views while the dialog shows, and
+// whatever was drawn is erased again: when an edit changes it, when a pick
+// takes over (the rubber band shows it then) and when the dialog closes.
+TEST_F(PerspectiveCommandTest, TheMarkerIsDrawnWhileTheDialogShowsAndErasedAsDrawn) {
+  document::RecordingDocumentView views;
+  h.doc().AddView(&views);
+  auto drawn = [&](int on) {
+    int n = 0;
+    for (const auto& c : views.calls) n += c.name == "DrawOrErase" && c.on == on;
+    return n;
+  };
+  CViewPers* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_TRUE(cmd->marker_shown());
+  EXPECT_EQ(drawn(1), 3);  // the plan triangle
+  EXPECT_EQ(drawn(0), 0);
+
+  cmd->dialog().UserSetText(kPersEyeX, "2000");
+  cmd->dialog().UserLeaveControl(kPersEyeX);
+  EXPECT_EQ(drawn(0), 3);
+  EXPECT_EQ(drawn(1), 6);
+
+  // The eye above the target: the old lines go, no new ones come.
+  cmd->dialog().UserSetText(kPersEyeX, "5000");
+  cmd->dialog().UserLeaveControl(kPersEyeX);
+  cmd->dialog().UserSetText(kPersEyeY, "4000");
+  cmd->dialog().UserLeaveControl(kPersEyeY);
+  EXPECT_EQ(drawn(0), 9);
+  EXPECT_EQ(drawn(1), 9);
+  cmd->dialog().UserSetText(kPersEyeY, "-11000");
+  cmd->dialog().UserLeaveControl(kPersEyeY);
+  EXPECT_EQ(drawn(0), 9);
+  EXPECT_EQ(drawn(1), 12);
+
+  Press(cmd, kPersPickEye);
+  EXPECT_FALSE(cmd->marker_shown());
+  EXPECT_EQ(drawn(0), 12);
+  h.ClickAt(1000, 2000);
+  EXPECT_TRUE(cmd->marker_shown());
+  EXPECT_EQ(drawn(1), 15);
+
+  h.DialogOk();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(drawn(0), drawn(1));
+  h.doc().RemoveView(&views);
 }
 
 }  // namespace
