@@ -495,6 +495,20 @@ void RegisterOptionCommandFile(const std::string& path) {
   if (OptionCommandFileRegistrarSlot()) OptionCommandFileRegistrarSlot()(path);
 }
 
+namespace {
+OptionRegistrationDialog& OptionRegistrationDialogSlot() {
+  static OptionRegistrationDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void RegisterOptionRegistrationDialog(OptionRegistrationDialog dialog) {
+  OptionRegistrationDialogSlot() = std::move(dialog);
+}
+int RunOptionRegistration(const std::array<OptionCommandRecord, OptionCommandRecord::kSlots>& records) {
+  return OptionRegistrationDialogSlot() ? OptionRegistrationDialogSlot()(records) : 0;
+}
+
 void ExitOptionCommandControls(command::CCommand& command) {
   if (SameKeyword(command.keyword(), kOptionCommandKeyword) && OptionCommandExitSlot())
     OptionCommandExitSlot()(command);
