@@ -361,6 +361,8 @@ bool AppCommandCore::CallCommand(CCommand* caller, int id, int replace, int mode
   EraseRubberBand();
   if (replace) {
     CCommand* running = current_command_;
+    // An option command is told before it is replaced.
+    ExitOptionCommandControls(*running);
     running->End();
     // The caller's end resumes nothing of its own; whatever it resumed from
     // an older entry is replaced by the called command below.
@@ -406,6 +408,7 @@ bool AppCommandCore::CallCommandByName(CCommand* caller, std::string_view keywor
   }
   EraseRubberBand();
   if (replace) {
+    ExitOptionCommandControls(*current_command_);
     current_command_->End();
     current_command_ = nullptr;
   } else {
@@ -429,6 +432,7 @@ bool AppCommandCore::EndAllCommands() {
   int guard = kCommandSlots + kCommandStackSize + kInputStateStackSize;
   while (current_command_ && guard-- > 0) {
     CCommand* running = current_command_;
+    ExitOptionCommandControls(*running);
     running->End();
     if (current_command_ == running) current_command_ = nullptr;
   }

@@ -67,6 +67,50 @@ TEST_F(OptionCommandStart, AnEmptySlotBeepsAndAMissingCommandIsReported) {
   EXPECT_TRUE(reported);
 }
 
+
+// A command that only counts its starts.
+class CountingCommand : public CCommand {
+ public:
+  int Start(CommandView* view, COrvaneDoc* document, int mode) override {
+    ++starts;
+    return CCommand::Start(view, document, mode);
+  }
+  int starts = 0;
+};
+
+TEST_F(OptionCommandStart, AReplacingCallInsideAPluginCallWaitsForTheCallToReturn) {
+  COptCommand* command = PutCommand();
+  CountingCommand* line = nullptr;
+  for (int slot = 0; slot < kCommandSlots; ++slot)
+    if (CommandSlotKeyword(slot) == "LINE") line = h.Put<CountingCommand>(slot);
+  ASSERT_TRUE(command && line);
+  RegisterOptionCommandExit([](CCommand& c) {
+    if (auto* option = dynamic_cast<COptCommand*>(&c)) option->ExitControls();
+  });
+  Sample sample(OPTCMD_SAMPLE_120);
+  ASSERT_TRUE(sample.loaded());
+  ASSERT_EQ(registry.RegisterControlServer(OPTCMD_SAMPLE_120, 1), 1);
+  ASSERT_TRUE(h.Start(34103));
+  ASSERT_TRUE(command->session().running());
+  sample.Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  sample.Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  bool called = false;
+  command->session().on_event = [&](std::int32_t) {
+    if (called) return;
+    called = true;
+    // The plug-in's event has the command replaced by LINE.
+    command->CallCommand(32785, 1, 0);
+    EXPECT_EQ(line->starts, 1);
+    EXPECT_TRUE(command->session().running()) << "torn down under the plug-in's call";
+  };
+  command->OnLButtonDown(1, 2, 3);
+  command->session().on_event = nullptr;
+  EXPECT_FALSE(command->session().running());
+  EXPECT_EQ(h.app().current_command(), line);
+  EXPECT_NE(sample.log().find("fire 77 -> 1\nfire 77 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
+      << sample.log();
+  RegisterOptionCommandExit(nullptr);
+}
 }  // namespace
 }  // namespace command::optcmd
 
