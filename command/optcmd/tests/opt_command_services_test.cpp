@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "command/optcmd/opt_command.h"
-#include "command/optcmd/tests/sample_library.h"
+#include "command/optcmd/testing/sample_library.h"
 #include "command/record_drawing.h"
 #include "command/testing/command_harness.h"
 

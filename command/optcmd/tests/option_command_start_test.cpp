@@ -5,7 +5,8 @@
 #include "app/option_command_start.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/option_commands_setup.h"
-#include "command/optcmd/tests/sample_library.h"
+#include "command/optcmd/testing/optcmd_harness.h"
+#include "command/optcmd/testing/sample_library.h"
 #include "command/testing/command_harness.h"
 
 namespace command::optcmd {
@@ -78,39 +79,34 @@ class CountingCommand : public CCommand {
   int starts = 0;
 };
 
-TEST_F(OptionCommandStart, AReplacingCallInsideAPluginCallWaitsForTheCallToReturn) {
-  COptCommand* command = PutCommand();
+TEST(OptionCommandReplaced, AReplacingCallInsideAPluginCallWaitsForTheCallToReturn) {
+  testing::OptionCommandHarness run;
   CountingCommand* line = nullptr;
   for (int slot = 0; slot < kCommandSlots; ++slot)
-    if (CommandSlotKeyword(slot) == "LINE") line = h.Put<CountingCommand>(slot);
-  ASSERT_TRUE(command && line);
-  RegisterOptionCommandExit([](CCommand& c) {
-    if (auto* option = dynamic_cast<COptCommand*>(&c)) option->ExitControls();
-  });
-  Sample sample(OPTCMD_SAMPLE_120);
-  ASSERT_TRUE(sample.loaded());
-  ASSERT_EQ(registry.RegisterControlServer(OPTCMD_SAMPLE_120, 1), 1);
-  ASSERT_TRUE(h.Start(34103));
-  ASSERT_TRUE(command->session().running());
-  sample.Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
-  sample.Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+    if (CommandSlotKeyword(slot) == "LINE") line = run.h().Put<CountingCommand>(slot);
+  ASSERT_TRUE(line);
+  ASSERT_TRUE(run.Register(3, OPTCMD_SAMPLE_120));
+  ASSERT_TRUE(run.Run(3));
+  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  COptCommand& command = run.command();
   bool called = false;
-  command->session().on_event = [&](std::int32_t) {
+  command.session().on_event = [&](std::int32_t) {
     if (called) return;
     called = true;
     // The plug-in's event has the command replaced by LINE.
-    command->CallCommand(32785, 1, 0);
+    command.CallCommand(32785, 1, 0);
     EXPECT_EQ(line->starts, 1);
-    EXPECT_TRUE(command->session().running()) << "torn down under the plug-in's call";
+    EXPECT_TRUE(command.session().running()) << "torn down under the plug-in's call";
   };
-  command->OnLButtonDown(1, 2, 3);
-  command->session().on_event = nullptr;
-  EXPECT_FALSE(command->session().running());
-  EXPECT_EQ(h.app().current_command(), line);
-  EXPECT_NE(sample.log().find("fire 77 -> 1\nfire 77 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
-      << sample.log();
-  RegisterOptionCommandExit(nullptr);
+  command.OnLButtonDown(1, 2, 3);
+  command.session().on_event = nullptr;
+  EXPECT_FALSE(command.session().running());
+  EXPECT_EQ(run.h().app().current_command(), line);
+  EXPECT_NE(run.CallLog().find("fire 77 -> 1\nfire 77 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
+      << run.CallLog();
 }
+
 }  // namespace
 }  // namespace command::optcmd
 
