@@ -47,6 +47,7 @@ constexpr std::array<const char*, 194> kSlotKeywords = {
 constexpr int kMacroRunSlot = 166;
 constexpr int kMacroRunId = 33155;
 constexpr int kRecordDumpMenuId = 32965;
+constexpr int kOptionRegistrationMenuId = 32934;
 // Menu items whose id names no command object in the id table but whose
 // handler starts one (ordinary, mode 0).
 constexpr struct {
@@ -560,6 +561,11 @@ bool AppCommandCore::OnCommandMessage(int id) {
     if (CCommand* command = GetCommand(kOptionCommandKeyword); command && TheOptionCommandPreparer())
       TheOptionCommandPreparer()(*command, record);
     return StartCommand(id, kOptionCommandKeyword, 0, false);
+  }
+  if (id == kOptionRegistrationMenuId) {
+    // The item of the option menu only records itself as the current id.
+    current_command_id_ = id;
+    return true;
   }
   if (id == kRecordDumpMenuId) {
     // The record dump of the whole active drawing, as the typed "dump".

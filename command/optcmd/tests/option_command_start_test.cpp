@@ -79,6 +79,14 @@ class CountingCommand : public CCommand {
   int starts = 0;
 };
 
+TEST(OptionCommandRegistrationItem, OnlyRecordsItsId) {
+  command::testing::CommandHarness h;
+  EXPECT_TRUE(h.Start(32934));
+  EXPECT_EQ(h.app().current_command_id(), 32934);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_TRUE(h.user().messages.empty());
+}
+
 TEST(OptionCommandReplaced, AReplacingCallInsideAPluginCallWaitsForTheCallToReturn) {
   testing::OptionCommandHarness run;
   CountingCommand* line = nullptr;
