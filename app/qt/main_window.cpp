@@ -604,7 +604,8 @@ void CMainFrame::DispatchCommand(int id) {
       if (app_) RunSnapSettingsDialog(app_);
       return;
     case kIdRegistOption:
-      if (app_) {
+      // Prepared like a command start: running commands end first.
+      if (app_ && app_->PrepareCommand(kIdRegistOption, false)) {
         RunOptionRegistration(app_->option_commands);
         // The records' slots decide the tool-bar pictures.
         app::UpdateButtonImageTable(app_->option_commands);
