@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/option_command_slots.h"
 #include "app/orvane_app.h"
 #include "app/settings_values.h"
 #include "geometry/utilities.h"
@@ -838,6 +839,8 @@ int COrvaneApp::LoadOptionCommands() {
       record.*number.field = ReadInt(p, sub, number.key, 0);
     ++option_command_count;
   }
+  // The tool bars show the pictures of the slots now registered.
+  app::UpdateButtonImageTable(option_commands);
   return 0;
 }
 

@@ -47,6 +47,7 @@ constexpr std::array<const char*, 194> kSlotKeywords = {
 constexpr int kMacroRunSlot = 166;
 constexpr int kMacroRunId = 33155;
 constexpr int kRecordDumpMenuId = 32965;
+constexpr int kOptionRegistrationMenuId = 32934;
 // Menu items whose id names no command object in the id table but whose
 // handler starts one (ordinary, mode 0).
 constexpr struct {
@@ -361,6 +362,8 @@ bool AppCommandCore::CallCommand(CCommand* caller, int id, int replace, int mode
   EraseRubberBand();
   if (replace) {
     CCommand* running = current_command_;
+    // An option command is told before it is replaced.
+    ExitOptionCommandControls(*running);
     running->End();
     // The caller's end resumes nothing of its own; whatever it resumed from
     // an older entry is replaced by the called command below.
@@ -406,6 +409,7 @@ bool AppCommandCore::CallCommandByName(CCommand* caller, std::string_view keywor
   }
   EraseRubberBand();
   if (replace) {
+    ExitOptionCommandControls(*current_command_);
     current_command_->End();
     current_command_ = nullptr;
   } else {
@@ -429,6 +433,7 @@ bool AppCommandCore::EndAllCommands() {
   int guard = kCommandSlots + kCommandStackSize + kInputStateStackSize;
   while (current_command_ && guard-- > 0) {
     CCommand* running = current_command_;
+    ExitOptionCommandControls(*running);
     running->End();
     if (current_command_ == running) current_command_ = nullptr;
   }
@@ -495,6 +500,20 @@ void RegisterOptionCommandFile(const std::string& path) {
   if (OptionCommandFileRegistrarSlot()) OptionCommandFileRegistrarSlot()(path);
 }
 
+namespace {
+OptionRegistrationDialog& OptionRegistrationDialogSlot() {
+  static OptionRegistrationDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void RegisterOptionRegistrationDialog(OptionRegistrationDialog dialog) {
+  OptionRegistrationDialogSlot() = std::move(dialog);
+}
+int RunOptionRegistration(const std::array<OptionCommandRecord, OptionCommandRecord::kSlots>& records) {
+  return OptionRegistrationDialogSlot() ? OptionRegistrationDialogSlot()(records) : 0;
+}
+
 void ExitOptionCommandControls(command::CCommand& command) {
   if (SameKeyword(command.keyword(), kOptionCommandKeyword) && OptionCommandExitSlot())
     OptionCommandExitSlot()(command);
@@ -542,6 +561,11 @@ bool AppCommandCore::OnCommandMessage(int id) {
     if (CCommand* command = GetCommand(kOptionCommandKeyword); command && TheOptionCommandPreparer())
       TheOptionCommandPreparer()(*command, record);
     return StartCommand(id, kOptionCommandKeyword, 0, false);
+  }
+  if (id == kOptionRegistrationMenuId) {
+    // The item of the option menu only records itself as the current id.
+    current_command_id_ = id;
+    return true;
   }
   if (id == kRecordDumpMenuId) {
     // The record dump of the whole active drawing, as the typed "dump".

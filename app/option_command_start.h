@@ -4,6 +4,7 @@
 // library, which registers its preparer here.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -28,3 +29,11 @@ void ExitOptionCommandControls(command::CCommand& command);
 using OptionCommandFileRegistrar = std::function<void(const std::string& path)>;
 void RegisterOptionCommandFileRegistrar(OptionCommandFileRegistrar registrar);
 void RegisterOptionCommandFile(const std::string& path);
+
+// The registration dialog (33055, typed REGOPT) over the application's
+// records; registered by the option-command library. RunOptionRegistration
+// gives 1 (OK), 2 (Cancel) or 0 when no dialog is registered.
+using OptionRegistrationDialog =
+    std::function<int(const std::array<OptionCommandRecord, OptionCommandRecord::kSlots>& records)>;
+void RegisterOptionRegistrationDialog(OptionRegistrationDialog dialog);
+int RunOptionRegistration(const std::array<OptionCommandRecord, OptionCommandRecord::kSlots>& records);

@@ -8,6 +8,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "app/command_popup.h"
+#include "app/option_command_slots.h"
 #include "app/orvane_app.h"
 #include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
@@ -42,6 +43,9 @@ void CMainFrame::CreatePopupWindow() {
 }
 
 QString CMainFrame::CommandTipText(int id) const {
+  // An option command is described by its registered record.
+  if (app_ && id >= OptionCommandRecord::kFirstId && id < OptionCommandRecord::kFirstId + OptionCommandRecord::kSlots)
+    return QString::fromStdString(app::GetMessageString(id, app_->option_commands));
   if (QAction* item = ActionForId(id))
     return item->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
   return {};

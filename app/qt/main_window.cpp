@@ -36,6 +36,7 @@
 #include "ui/qt/dialog_widget.h"
 #include "app/qt/command_popup_window.h"
 #include "app/command_starts.h"
+#include "app/option_command_slots.h"
 #include "app/option_command_start.h"
 #include "app/help_files.h"
 #include "app/input_method_off.h"
@@ -76,7 +77,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058;
+              kIdSnapSettings = 33058, kIdRegistOption = 33055;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -601,6 +602,15 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdSnapSettings:
       if (app_) RunSnapSettingsDialog(app_);
+      return;
+    case kIdRegistOption:
+      // Prepared like a command start: running commands end first.
+      if (app_ && app_->PrepareCommand(kIdRegistOption, false)) {
+        RunOptionRegistration(app_->option_commands);
+        // The records' slots decide the tool-bar pictures.
+        app::UpdateButtonImageTable(app_->option_commands);
+        RebuildToolBars();
+      }
       return;
     case kIdToggleAttributePalette:
       if (attribute_palette_) attribute_palette_->Toggle(ActiveDocument());

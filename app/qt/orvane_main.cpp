@@ -146,7 +146,14 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     // The option-command plug-ins are recorded beside the program's key, not in it.
     option_plugins = std::make_unique<command::optcmd::PluginRegistry>(*store);
-    command::optcmd::RegisterOptionCommands(*option_plugins);
+    command::optcmd::RegisterOptionCommands(
+        *option_plugins, [](std::string_view filter, std::string_view default_name) -> std::string {
+          const QString chosen = QFileDialog::getOpenFileName(
+              nullptr, QString(), QString::fromUtf8(default_name.data(),
+                                                                          static_cast<int>(default_name.size())),
+              ui::QtFilter(std::string(filter)));
+          return chosen.toStdString();
+        });
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
     commands::model3d::RegisterModel3dCommands();

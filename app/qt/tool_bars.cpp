@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/command_id_table.h"
+#include "app/option_command_slots.h"
 #include "app/qt/tool_pictures.h"
 
 namespace {
@@ -44,8 +45,9 @@ bool HasOwnButtonPicture(int id) {
 
 QPixmap ButtonPixmap(int id, int size, const std::filesystem::path& program_folder,
                      app::IconSet set) {
-  static const app::ButtonImageTable table;
-  const int image = table.FindImageIndex(id);
+  // Registered option-command slots have image numbers after the built-in
+  // ones, so a user's picture file names them the same way.
+  const int image = app::CurrentButtonImageTable().FindImageIndex(id);
   if (image >= 0 && !program_folder.empty()) {
     const std::filesystem::path file =
         program_folder / "ICON" / (app::ImageName(image) + ".BMP");

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "app/option_command_slots.h"
+
 namespace {
 
 // Every picture is drawn on a 16 x 16 design grid (y down) by a short
@@ -635,9 +637,8 @@ QPixmap OwnCommandPicture(int id, int size, app::IconSet set) {
 }
 
 QPixmap OwnImagePicture(int image, int size, app::IconSet set) {
-  static const app::ButtonImageTable table;
   if (image < 0 || image >= app::kBuiltinImageCount) return {};
-  return OwnCommandPicture(table.at(image), size, set);
+  return OwnCommandPicture(app::CurrentButtonImageTable().at(image), size, set);
 }
 
 QPixmap FallbackPicture(int size) {

@@ -1,5 +1,13 @@
 #include "command/optcmd/opt_command.h"
 
+#include <cmath>
+
+#include "command/command_app.h"
+#include "command/command_view.h"
+#include "command/optcmd/optcmd_request.h"
+#include "command/record_drawing.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_transform.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {
@@ -13,10 +21,18 @@ COptCommand::COptCommand() {
 
 int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  // A new run starts with an empty drag image, record buffer and point list
+  // (the banks and strings are kept).
+  RubberBandBuffer.Clear();
+  CommandRecordBuffer.Clear();
+  PointList.Clear();
+  DragAngle = 0.0;
+  LastDragPoint = {};
   if (ProgId.empty()) {
     End();
     return kEmptyProgId;
   }
+  InitInputRequest(&Request);
   int result = session_.Start(ProgId, Path);
   if (result == kNotLoaded && Reregister) {
     Path = Reregister();
@@ -40,12 +56,120 @@ int COptCommand::End() {
   ending_ = true;
   started_ = false;
   session_.RequestEnd();
+  // The run's own records go; the view must not keep drawing them.
+  Request.rubber_records = nullptr;
+  Request.rubber_count = 0;
+  RubberBandBuffer.Clear();
+  CommandRecordBuffer.Clear();
+  PointList.Clear();
+  debug_window_.Close();
   const int result = CCommand::End();
   ending_ = false;
   return result;
 }
 
-void COptCommand::ExitControls() { session_.Invoke(ORV_OPTCMD_EXIT); }
+void COptCommand::ExitControls() { session_.RequestExit(); }
+
+void COptCommand::BeginStep() { StartInput(&Request); }
+
+void COptCommand::AddDebugLine(std::string_view text) { debug_window_.AddLine(text); }
+
+bool COptCommand::AllValuesForRubberBand() const {
+  return session_.generation() == Generation::kV130 || session_.generation() == Generation::kV300;
+}
+
+void COptCommand::OnPoint(CommandView* view) {
+  if (!session_.running()) return;
+  SetView(view);
+  if (view) SetDocument(view->Document());
+  constexpr std::uint32_t kCtrl = 0x8;
+  if (DragImageOn && CtrlRotates && (Request.flags & kCtrl)) {
+    // The click turns the drag image and the same step is asked again.
+    const double step = TheCommandApp() ? TheCommandApp()->CtrlRAngle() : 45.0;
+    DragAngle += Request.button == 2 ? -step : step;
+    DragAngle = std::fmod(DragAngle, 360.0);
+    if (DragAngle < 0) DragAngle += 360.0;
+    UpdateDragImage(view);
+    BeginStep();
+    return;
+  }
+  if (DragImageOn) UpdateDragImage(view);
+  RequestArguments arguments(Request, false, session_.host());
+  session_.Invoke(ORV_OPTCMD_POINT, arguments.args(), arguments.count());
+}
+
+void COptCommand::UpdateRubberBand() {
+  if (!session_.running() || !view() || !document()) return;
+  if (!DragImageOn) {
+    const bool all = AllValuesForRubberBand();
+    RequestArguments arguments(Request, all, session_.host());
+    session_.Invoke(all ? ORV_OPTCMD_RUBBER_BAND_ALL : ORV_OPTCMD_RUBBER_BAND, arguments.args(), arguments.count());
+    return;
+  }
+  UpdateDragImage(view());
+}
+
+void COptCommand::UpdateDragImage(CommandView* view) {
+  Request.rubber_records = RubberBandBuffer.data();
+  Request.rubber_count = RubberBandBuffer.count();
+  if (RubberBandBuffer.empty()) return;
+  constexpr std::uint32_t kCtrl = 0x8;
+  Point3d target = Request.world;
+  if ((Request.flags & kCtrl) && view) {
+    const Point2d p = view->ScreenToWorld(Request.cursor.x, Request.cursor.y);
+    target = {p.x, p.y, 0.0};
+  }
+  geometry::PrimitiveRecord* records = RubberBandBuffer.data();
+  const int count = RubberBandBuffer.count();
+  geometry::MovePrimitives(records, count, target.x - LastDragPoint.x, target.y - LastDragPoint.y,
+                           target.z - LastDragPoint.z);
+  if (DragAngle != 0.0) {
+    const double radians = DragAngle * 3.14159265358979323846 / 180.0;
+    geometry::RotatePrimitives(records, count, target.x, target.y, target.z, DragAngle, std::cos(radians),
+                               std::sin(radians));
+  }
+  LastDragPoint = target;
+  DragAngle = 0.0;
+}
+
+int COptCommand::OnSelectionDone(int result, CommandView* view) {
+  if (!session_.running()) return 0;
+  SetView(view);
+  std::int16_t done = static_cast<std::int16_t>(result);
+  std::int32_t selected = document() ? document()->selected_count() : 0;
+  OrvOptCmdArg args[] = {{ORV_OPTCMD_I2, 0, &done}, {ORV_OPTCMD_I4, 0, &selected}};
+  session_.Invoke(ORV_OPTCMD_SELECTION_DONE, args, 2);
+  return 0;
+}
+
+void COptCommand::OnInputDone(int result, CommandView* view) {
+  if (!session_.running()) return;
+  SetView(view);
+  // The two values recorded per reference pick and the picks' points are
+  // not kept by the point input yet: they go as zeros.
+  std::int32_t values[7] = {result, 0, 0, 0, 0, 0, 0};
+  double points[6] = {};
+  OrvOptCmdArg args[13];
+  for (int i = 0; i < 7; ++i) args[i] = {ORV_OPTCMD_I4, 0, &values[i]};
+  for (int i = 0; i < 6; ++i) args[7 + i] = {ORV_OPTCMD_R8, 0, &points[i]};
+  session_.Invoke(ORV_OPTCMD_INPUT_DONE, args, 13);
+}
+
+int COptCommand::Resume(CommandView* view, COrvaneDoc* document, int mode) {
+  const int result = CCommand::Resume(view, document, mode);
+  std::int32_t resume_mode = mode;
+  OrvOptCmdArg args[] = {{ORV_OPTCMD_I4, 0, &resume_mode}};
+  session_.Invoke(ORV_OPTCMD_RESUME, args, 1);
+  return result;
+}
+
+void COptCommand::DrawBank(int bank, void* dc, CommandView* view) {
+  if (bank < 0 || bank >= kRecordBankCount || !view || !document() || view->Document() != document()) return;
+  auto* drawing = dynamic_cast<OwnColourRecordDrawing*>(view);
+  if (!drawing) return;
+  CommandRecordBanks[static_cast<std::size_t>(bank)].ForEachPrimitive(
+      [&](const geometry::PrimitiveRecord* head, int count) { drawing->DrawRecordsInOwnColours(dc, head, count); });
+}
 
 int COptCommand::Mouse(std::int32_t method, unsigned flags, int x, int y) {
   if (!session_.running()) return 0;

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "command/command.h"
+#include "command/input_request.h"
+#include "command/optcmd/debug_print_window.h"
 #include "command/optcmd/optcmd_session.h"
+#include "command/optcmd/optcmd_stores.h"
 
 namespace command::optcmd {
 
@@ -27,8 +30,30 @@ class COptCommand : public CCommand {
   // Ends the run; while a plug-in call is on the stack the plug-in is torn
   // down when that call has returned.
   int End() override;
-  // Tells the plug-in it is about to be ended or replaced.
+  // Tells the plug-in it is about to be ended or replaced (after its call
+  // on the stack, if one is, has returned).
   void ExitControls();
+
+  // The input step's answers, passed to the plug-in. A Ctrl click while the
+  // drag image is on turns the image instead (by "General"/"CtrlRAngle",
+  // left counter-clockwise, right clockwise) and asks for the step again.
+  void OnPoint(CommandView* view) override;
+  // The drag image follows the cursor, or the plug-in draws its own rubber
+  // band from the step's values (eight of them for generations 1 and 3,
+  // all 22 for generations 2 and 4).
+  void UpdateRubberBand() override;
+  int OnSelectionDone(int result, CommandView* view) override;
+  void OnInputDone(int result, CommandView* view) override;
+  int Resume(CommandView* view, COrvaneDoc* document, int mode) override;
+  // The banks named by UnderBank and OverBank, drawn in their own colours
+  // when the view shows the command's drawing.
+  void DrawUnder(void* dc, CommandView* view) override { DrawBank(UnderBank, dc, view); }
+  void DrawOver(void* dc, CommandView* view) override { DrawBank(OverBank, dc, view); }
+
+  // Posts `Request` as the next input step.
+  void BeginStep();
+  // A line for the Debug Print window (opened by the first line of a run).
+  void AddDebugLine(std::string_view text);
 
   int OnLButtonDown(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_LBUTTON_DOWN, flags, x, y); }
   int OnLButtonDblClk(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_LBUTTON_DBLCLK, flags, x, y); }
@@ -56,10 +81,33 @@ class COptCommand : public CCommand {
   std::function<std::string()> Reregister;
 
   OptionCommandSession& session() { return session_; }
+  const DebugPrintWindow& debug_window() const { return debug_window_; }
+
+  InputRequest Request;
+  int DragImageOn = 1;
+  int CtrlRotates = 1;
+  // The drag image and the plug-in's own records; both are freed when a run
+  // ends. The banks and the string list outlive runs.
+  RecordStore RubberBandBuffer;
+  RecordStore CommandRecordBuffer;
+  RecordBanks CommandRecordBanks;
+  CommandPointList PointList;
+  CommandStringList StringList;
+  int UnderBank = -1;
+  int OverBank = -1;
+  // The drag image's state: the turn still to apply (degrees) and the
+  // point it was last moved to.
+  double DragAngle = 0.0;
+  Point3d LastDragPoint{};
 
  private:
   int Mouse(std::int32_t method, unsigned flags, int x, int y);
   int Key(std::int32_t method, unsigned key, unsigned repeat, unsigned flags);
+  void UpdateDragImage(CommandView* view);
+  void DrawBank(int bank, void* dc, CommandView* view);
+  bool AllValuesForRubberBand() const;
+
+  DebugPrintWindow debug_window_;
 
   OptionCommandSession session_;
   bool ending_ = false;

@@ -119,7 +119,26 @@ void OptionCommandSession::Invoke(std::int32_t method, OrvOptCmdArg* args, std::
     CallDepth call(depth_);
     library_->invoke(instance_, method, args, n);
   }
-  if (depth_ == 0 && end_requested_) TearDown();
+  if (depth_ == 0) FinishOutermostCall();
+}
+
+void OptionCommandSession::RequestExit() {
+  if (!running()) return;
+  if (depth_ > 0) {
+    exit_requested_ = true;
+    return;
+  }
+  Invoke(ORV_OPTCMD_EXIT);
+}
+
+void OptionCommandSession::FinishOutermostCall() {
+  if (exit_requested_ && running()) {
+    exit_requested_ = false;
+    CallDepth call(depth_);
+    library_->invoke(instance_, ORV_OPTCMD_EXIT, nullptr, 0);
+  }
+  exit_requested_ = false;
+  if (end_requested_) TearDown();
 }
 
 void OptionCommandSession::RequestEnd() {
@@ -129,6 +148,7 @@ void OptionCommandSession::RequestEnd() {
 }
 
 std::int32_t OptionCommandSession::Fire(std::int32_t dispid, OrvOptCmdArg* args, std::int32_t n) {
+  if (on_event) on_event(dispid);
   const EventRow* row = FindEvent(generation_, dispid);
   if (!row) return ORV_OPTCMD_UNKNOWN_EVENT;
   const std::int32_t status = CheckEventArguments(*row, args, n);
@@ -147,6 +167,7 @@ void OptionCommandSession::TearDown() {
   delete library_;
   library_ = nullptr;
   end_requested_ = false;
+  exit_requested_ = false;
   if (was_running && on_ended) on_ended();
 }
 

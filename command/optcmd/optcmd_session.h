@@ -45,6 +45,11 @@ class OptionCommandSession {
 
   // Ends the run now, or after the outermost plug-in call returns.
   void RequestEnd();
+  // Invokes ORV_OPTCMD_EXIT now, or right after the outermost plug-in call
+  // returns (before a teardown asked for meanwhile).
+  void RequestExit();
+  // The depth of plug-in calls on the stack.
+  int call_depth() const { return depth_; }
 
   bool running() const { return instance_ != nullptr; }
   bool ending() const { return end_requested_; }
@@ -58,6 +63,10 @@ class OptionCommandSession {
   bool document_bound = true;
   bool view_bound = true;
 
+  // Called before each event the plug-in fires is dispatched: the program
+  // (and tests) see events arrive inside plug-in calls.
+  std::function<void(std::int32_t dispid)> on_event;
+
   // The host record handed to the plug-in (valid during a run).
   OrvOptCmdHost* host() { return &host_; }
   std::int32_t Fire(std::int32_t dispid, OrvOptCmdArg* args, std::int32_t n);
@@ -65,6 +74,8 @@ class OptionCommandSession {
  private:
   struct Library;
   void TearDown();
+  // What waits for the outermost call to return.
+  void FinishOutermostCall();
 
   OrvOptCmdHost host_{};
   Library* library_ = nullptr;
@@ -72,6 +83,7 @@ class OptionCommandSession {
   Generation generation_ = Generation::kNone;
   int depth_ = 0;
   bool end_requested_ = false;
+  bool exit_requested_ = false;
   std::string why_;
 };
 

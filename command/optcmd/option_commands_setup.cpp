@@ -21,13 +21,16 @@ void PrepareOptionCommand(CCommand& command, const OptionCommandRecord& record, 
   };
 }
 
-void RegisterOptionCommands(PluginRegistry& registry) {
+void RegisterOptionCommands(PluginRegistry& registry, PluginFileChooser chooser) {
   ::RegisterCommandClass(kOptionCommandKeyword, [] { return std::make_unique<COptCommand>(); });
   RegisterOptionCommandPreparer([&registry](CCommand& command, const OptionCommandRecord& record) {
     PrepareOptionCommand(command, record, registry);
   });
   RegisterOptionCommandFileRegistrar([&registry](const std::string& path) {
     registry.EnsureControlRegistered(path);
+  });
+  RegisterOptionRegistrationDialog([&registry, chooser](const app::OptionCommandRecords& records) {
+    return RunRegistOptionDialog(registry, records, chooser);
   });
   RegisterOptionCommandExit([](CCommand& command) {
     if (auto* option = dynamic_cast<COptCommand*>(&command)) option->ExitControls();

@@ -5,11 +5,13 @@
 
 #include "command/command.h"
 #include "command/optcmd/plugin_registry.h"
+#include "command/optcmd/regist_option_dialog.h"
 
 namespace command::optcmd {
 
-// `registry` must outlive the application's commands.
-void RegisterOptionCommands(PluginRegistry& registry);
+// `registry` must outlive the application's commands; `chooser` asks for
+// the file "追加(&A)" of the registration dialog registers.
+void RegisterOptionCommands(PluginRegistry& registry, PluginFileChooser chooser = {});
 
 // Prepares an "ID_OPTCOMMAND" object for the record's run.
 void PrepareOptionCommand(CCommand& command, const OptionCommandRecord& record, PluginRegistry& registry);

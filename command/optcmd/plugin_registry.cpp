@@ -80,6 +80,11 @@ int PluginRegistry::EnsureControlRegistered(const std::string& file, std::string
   return RegisterControlServer(file, 1, why);
 }
 
+int PluginRegistry::DeleteControlKeys(std::string_view prog_id) {
+  if (!UsableProgId(prog_id) || !store_.KeyExists(EntryKey(prog_id))) return 0;
+  return store_.DeleteKeyTree(EntryKey(prog_id)) ? 1 : 0;
+}
+
 std::optional<RegisteredPlugin> PluginRegistry::Find(std::string_view prog_id) const {
   if (!UsableProgId(prog_id) || !store_.KeyExists(EntryKey(prog_id))) return std::nullopt;
   const std::string entry = EntryKey(prog_id);

@@ -36,6 +36,10 @@ class PluginRegistry {
   // Registers; on failure unregisters and registers once more.
   int EnsureControlRegistered(const std::string& file, std::string* why = nullptr);
 
+  // Removes the entry of a ProgID whatever became of its file: 1 when one
+  // was removed.
+  int DeleteControlKeys(std::string_view prog_id);
+
   std::optional<RegisteredPlugin> Find(std::string_view prog_id) const;
   std::vector<RegisteredPlugin> All() const;
   // The ProgID recorded for the file (canonical paths compared), or empty.

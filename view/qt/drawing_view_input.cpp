@@ -363,6 +363,16 @@ bool DrawingViewInput::ClipPerspectiveSegment(command::Point3d* a, command::Poin
 
 int DrawingViewInput::DrafterMode() const { return view_.transform_.m_nDraftMode; }
 
+void DrawingViewInput::DrawRecordsInOwnColours(void* canvas, const geometry::PrimitiveRecord* records,
+                                               int count) {
+  if (!records || count <= 0) return;
+  const auto draw = [&](Canvas& c) { view_.painter().DrawOrErase(c, records, count, true); };
+  if (canvas)
+    draw(*static_cast<Canvas*>(canvas));
+  else
+    view_.DrawOverPicture(draw);
+}
+
 void DrawingViewInput::DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                                            int count) {
   if (!records || count <= 0) return;

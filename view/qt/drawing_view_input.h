@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "command/command_view.h"
+#include "command/record_drawing.h"
 #include "document/clip_view.h"
 #include "view/input/app_adapters.h"
 #include "view/input/input_router.h"
@@ -27,6 +28,7 @@ namespace view {
 class DrawingView;
 
 class DrawingViewInput : public command::CommandView,
+                         public command::OwnColourRecordDrawing,
                          public input::ViewInputWindow,
                          public document::ClipView {
  public:
@@ -82,6 +84,7 @@ class DrawingViewInput : public command::CommandView,
   command::Point3d ProjectWithDepth(command::Point3d p) const override;
   bool ClipPerspectiveSegment(command::Point3d* a, command::Point3d* b) const override;
   int DrafterMode() const override;
+  void DrawRecordsInOwnColours(void* canvas, const geometry::PrimitiveRecord* records, int count) override;
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
   bool GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],

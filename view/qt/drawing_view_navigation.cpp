@@ -155,6 +155,13 @@ DrawingViewNavigation::DrawingViewNavigation(DrawingView& view)
         command->DrawOver(&c, &view.input());
     };
   }
+  // And under the drawing (an option command's under bank).
+  if (!view.draw_under) {
+    view.draw_under = [&view](Canvas& c) {
+      if (command::CCommand* command = view.app().current_command())
+        command->DrawUnder(&c, &view.input());
+    };
+  }
 }
 
 DrawingViewNavigation::~DrawingViewNavigation() = default;

@@ -75,6 +75,13 @@ void OrvOptCmdInvoke(void* instance, std::int32_t method, OrvOptCmdArg* args, st
   // A left press is consumed: the view does nothing more with it.
   if (method == ORV_OPTCMD_LBUTTON_DOWN && n == 4 && args[3].type == ORV_OPTCMD_I4)
     *static_cast<std::int32_t*>(args[3].value) = 7;
+  // The typed text of a point is answered with a string of the plug-in's
+  // making: the program must free it, and only it.
+  if (method == ORV_OPTCMD_POINT && n > 0 && args[n - 1].type == ORV_OPTCMD_STR) {
+    char** text = static_cast<char**>(args[n - 1].value);
+    self->host->free_string(self->host, *text);
+    *text = self->host->new_string(self->host, "replaced by the plug-in");
+  }
   for (const ScriptedFire& fire : g_script) {
     if (fire.on_method != method) continue;
     const std::int32_t status = self->host->fire(self->host, fire.dispid, nullptr, 0);

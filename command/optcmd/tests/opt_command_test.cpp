@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command/optcmd/tests/sample_library.h"
+#include "command/optcmd/testing/sample_library.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "command/optcmd/optcmd_events.h"
-#include "command/optcmd/tests/sample_library.h"
+#include "command/optcmd/testing/sample_library.h"
 
 namespace command::optcmd {
 namespace {

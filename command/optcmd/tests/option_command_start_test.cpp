@@ -5,7 +5,8 @@
 #include "app/option_command_start.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/option_commands_setup.h"
-#include "command/optcmd/tests/sample_library.h"
+#include "command/optcmd/testing/optcmd_harness.h"
+#include "command/optcmd/testing/sample_library.h"
 #include "command/testing/command_harness.h"
 
 namespace command::optcmd {
@@ -65,6 +66,53 @@ TEST_F(OptionCommandStart, AnEmptySlotBeepsAndAMissingCommandIsReported) {
   bool reported = false;
   for (const auto& m : h.user().messages) reported |= m.text == "ID_OPTCOMMAND Command Error !!";
   EXPECT_TRUE(reported);
+}
+
+
+// A command that only counts its starts.
+class CountingCommand : public CCommand {
+ public:
+  int Start(CommandView* view, COrvaneDoc* document, int mode) override {
+    ++starts;
+    return CCommand::Start(view, document, mode);
+  }
+  int starts = 0;
+};
+
+TEST(OptionCommandRegistrationItem, OnlyRecordsItsId) {
+  command::testing::CommandHarness h;
+  EXPECT_TRUE(h.Start(32934));
+  EXPECT_EQ(h.app().current_command_id(), 32934);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_TRUE(h.user().messages.empty());
+}
+
+TEST(OptionCommandReplaced, AReplacingCallInsideAPluginCallWaitsForTheCallToReturn) {
+  testing::OptionCommandHarness run;
+  CountingCommand* line = nullptr;
+  for (int slot = 0; slot < kCommandSlots; ++slot)
+    if (CommandSlotKeyword(slot) == "LINE") line = run.h().Put<CountingCommand>(slot);
+  ASSERT_TRUE(line);
+  ASSERT_TRUE(run.Register(3, OPTCMD_SAMPLE_120));
+  ASSERT_TRUE(run.Run(3));
+  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  COptCommand& command = run.command();
+  bool called = false;
+  command.session().on_event = [&](std::int32_t) {
+    if (called) return;
+    called = true;
+    // The plug-in's event has the command replaced by LINE.
+    command.CallCommand(32785, 1, 0);
+    EXPECT_EQ(line->starts, 1);
+    EXPECT_TRUE(command.session().running()) << "torn down under the plug-in's call";
+  };
+  command.OnLButtonDown(1, 2, 3);
+  command.session().on_event = nullptr;
+  EXPECT_FALSE(command.session().running());
+  EXPECT_EQ(run.h().app().current_command(), line);
+  EXPECT_NE(run.CallLog().find("fire 77 -> 1\nfire 77 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
+      << run.CallLog();
 }
 
 }  // namespace
