@@ -805,10 +805,7 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
   } else if (const auto* hatch = std::get_if<SxfFillHatching>(&feature)) {
     return curves_ok(hatch->outer, hatch->holes);
   } else if (const auto* tiles = std::get_if<SxfFillTiles>(&feature)) {
-    if (!HasFigure(tiles->name)) {
-      *why = "タイルの複合図形がその前にありません";
-      return false;
-    }
+    // The tile's name picks a built-in shape, not a figure.
     return curves_ok(tiles->outer, tiles->holes);
   }
   return true;

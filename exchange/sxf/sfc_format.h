@@ -11,6 +11,7 @@
 // (sfig_org_feature, composite_curve_org_feature, drawing_sheet_feature),
 // which closes them; a figure is placed (sfig_locate_feature) or a curve
 // used by a fill only after it was closed, so references never form a cycle.
+// (A tile fill's name picks a built-in tile shape and refers to nothing.)
 //
 // Reading checks every instance (its name, argument count and kinds, finite
 // numbers, the references to figures and curves) and skips what does not fit

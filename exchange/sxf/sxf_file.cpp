@@ -199,8 +199,7 @@ int SxfFile::WriteNextFeature(const SxfFeature& feature) {
   if (fits) {
     const auto* figure = std::get_if<SxfCompositeFigure>(&open.assembly);
     const auto* locate = std::get_if<SxfFigureLocate>(&feature);
-    const auto* tiles = std::get_if<SxfFillTiles>(&feature);
-    if (figure && ((locate && locate->name == figure->name) || (tiles && tiles->name == figure->name))) {
+    if (figure && locate && locate->name == figure->name) {
       fits = false;
       why = "複合図形が自分自身を配置しています";
     }

@@ -8,6 +8,7 @@
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "document/text_services.h"
+#include "exchange/sxf/sxf_fills.h"
 #include "geometry/record_transform.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
@@ -116,7 +117,7 @@ class Importer {
   };
   struct Curve {
     SxfCompositeCurve curve;
-    std::vector<PrimitiveRecord> records;
+    SxfCurveRecords area;  // its members and shown flag, for the fills
   };
 
   void Drop(const std::string& what) { report_->dropped.push_back(what); }
@@ -308,12 +309,14 @@ class Importer {
     ForEachAssembly(kSxfCompositeCurveAssembly, [&](int code, const SxfAssembly& assembly) {
       Curve& curve = curves_[code];
       curve.curve = std::get<SxfCompositeCurve>(assembly);
+      curve.area.shown = curve.curve.flag == 1;
+      std::vector<PrimitiveRecord>& records = curve.area.records;
       ForEachFeature([&](const SxfFeature& feature) {
-        const std::size_t at = curve.records.size();
-        Convert(feature, &curve.records);
+        const std::size_t at = records.size();
+        Convert(feature, &records);
         // Every member takes the curve's colour, line type and width.
-        for (std::size_t i = at; i < curve.records.size(); ++i) {
-          PrimitiveRecord& r = curve.records[i];
+        for (std::size_t i = at; i < records.size(); ++i) {
+          PrimitiveRecord& r = records[i];
           if (r.type() == 0 || r.type() >= geometry::kFirstSystemType) continue;
           r.set_color(static_cast<std::uint8_t>(ColourOf(curve.curve.color)));
           r.set_ltype(static_cast<std::uint8_t>(LineTypeOf(curve.curve.type)));
@@ -617,11 +620,46 @@ class Importer {
   }
   void ConvertOne(const SxfLabel&, std::vector<PrimitiveRecord>*) { Drop("LABEL: 未対応"); }
   void ConvertOne(const SxfBalloon&, std::vector<PrimitiveRecord>*) { Drop("BALLOON: 未対応"); }
-  void ConvertOne(const SxfFillColour&, std::vector<PrimitiveRecord>*) { Drop("FILL_AREA_STYLE_COLOUR: 未対応"); }
-  void ConvertOne(const SxfFillHatching&, std::vector<PrimitiveRecord>*) {
-    Drop("FILL_AREA_STYLE_HATCHING: 未対応");
+  const SxfCurveRecords* CurveOf(int code) const {
+    const auto found = curves_.find(code);
+    return found == curves_.end() ? nullptr : &found->second.area;
   }
-  void ConvertOne(const SxfFillTiles&, std::vector<PrimitiveRecord>*) { Drop("FILL_AREA_STYLE_TILES: 未対応"); }
+  std::vector<const SxfCurveRecords*> HolesOf(const std::vector<int>& codes) const {
+    std::vector<const SxfCurveRecords*> holes;
+    for (int code : codes)
+      if (const SxfCurveRecords* hole = CurveOf(code)) holes.push_back(hole);
+    return holes;
+  }
+  void Append(const std::vector<PrimitiveRecord>& records, std::vector<PrimitiveRecord>* out) {
+    out->insert(out->end(), records.begin(), records.end());
+    ++report_->features;
+  }
+  void ConvertOne(const SxfFillColour& f, std::vector<PrimitiveRecord>* out) {
+    const SxfCurveRecords* outer = CurveOf(f.outer);
+    if (!outer) return Drop("FILL_AREA_STYLE_COLOUR: 外形の複合曲線がありません");
+    // The holes are not cut out of a colour fill.
+    const std::vector<PrimitiveRecord> fill = MakeColourFill(*doc_, *outer, LayerOf(f.layer), ColourOf(f.color));
+    if (fill.empty()) return Drop("FILL_AREA_STYLE_COLOUR: この外形は塗りつぶせません");
+    Append(fill, out);
+  }
+  void ConvertOne(const SxfFillHatching& f, std::vector<PrimitiveRecord>* out) {
+    const SxfCurveRecords* outer = CurveOf(f.outer);
+    if (!outer) return Drop("FILL_AREA_STYLE_HATCHING: 外形の複合曲線がありません");
+    std::vector<HatchLinePattern> patterns;
+    for (const SxfHatchPattern& p : f.patterns) {
+      if (!(p.spacing > 0)) Drop("FILL_AREA_STYLE_HATCHING: 間隔が 0 以下のパターンを飛ばしました");
+      patterns.push_back(HatchLinePattern{p.start_x, p.start_y, p.spacing, p.angle, ColourOf(p.color),
+                                          LineTypeOf(p.type), p.line_width > 0 ? std::min(p.line_width, 255) : 1});
+    }
+    Append(MakeHatching(*doc_, *outer, HolesOf(f.holes), patterns, LayerOf(f.layer)), out);
+  }
+  void ConvertOne(const SxfFillTiles& f, std::vector<PrimitiveRecord>* out) {
+    const SxfCurveRecords* outer = CurveOf(f.outer);
+    if (!outer) return Drop("FILL_AREA_STYLE_TILES: 外形の複合曲線がありません");
+    TileFill tile{f.name, f.origin_x, f.origin_y, f.vector1_length, f.vector1_angle, f.vector2_length,
+                  f.vector2_angle, SafeScale(f.scale_x), SafeScale(f.scale_y), f.angle, ColourOf(f.color)};
+    Append(MakeTiles(*doc_, *outer, HolesOf(f.holes), tile, LayerOf(f.layer)), out);
+  }
   void ConvertOne(const SxfExternalHatch&, std::vector<PrimitiveRecord>*) {}  // gives nothing by design
 
   struct Font {

@@ -129,11 +129,14 @@ TEST(SxfImport, APartialDrawingIsPlacedOntoTheSheetAtItsScale) {
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(geometry::Get(points[0], gf::point::kind), 1);  // marker 3
 
-  const auto arcs = in.OfType(geometry::OBJ_ARC);
-  ASSERT_EQ(arcs.size(), 1u);
-  EXPECT_TRUE(arcs[0]->flag() & geometry::kFlagReversed);
-  EXPECT_DOUBLE_EQ(geometry::Get(arcs[0], gf::circle::sdeg), 120);
-  EXPECT_DOUBLE_EQ(geometry::Get(arcs[0], gf::circle::edeg), 30);
+  // The clockwise arc (the others are the fills' outlines).
+  const PrimitiveRecord* arc = nullptr;
+  for (const PrimitiveRecord* r : in.OfType(geometry::OBJ_ARC))
+    if (r->flag() & geometry::kFlagReversed) arc = r;
+  ASSERT_NE(arc, nullptr);
+  EXPECT_NEAR(geometry::Get(arc, gf::circle::x), 1000, 1e-9);
+  EXPECT_DOUBLE_EQ(geometry::Get(arc, gf::circle::sdeg), 120);
+  EXPECT_DOUBLE_EQ(geometry::Get(arc, gf::circle::edeg), 30);
 }
 
 TEST(SxfImport, AGroupBecomesAPackageWithItsTextTurnedForVerticalWriting) {

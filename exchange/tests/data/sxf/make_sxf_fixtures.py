@@ -89,7 +89,7 @@ DRAWING = TABLES + [
     "fill_area_style_colour_feature('1','2','1','1',('2'))",
     "fill_area_style_hatching_feature('1','2',('1','2'),('1','2'),('1','1'),('0.0','0.0'),('0.0','0.0'),"
     "('5.0','5.0'),('45.0','135.0'),'1','0',())",
-    "fill_area_style_tiles_feature('1','グループ1','1','0.0','0.0','20.0','0.0','20.0','90.0','1.0','1.0',"
+    "fill_area_style_tiles_feature('1','sxf_hatch_style_8_symbol','1','0.0','0.0','20.0','0.0','20.0','90.0','1.0','1.0',"
     "'0.0','1','1',('2'))",
     "externally_defined_hatch_feature('1','brick')",
     "sfig_org_feature('平面図','1')",
