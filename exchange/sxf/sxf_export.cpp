@@ -76,7 +76,7 @@ class Exporter {
       WriteMembers(main_, 0, main_.count, origin_x_, origin_y_);
       WriteSheet();
       const SxfFigureLocate locate{1, platform::Utf8ToCp932(kFigureName), 0, 0, 0, scale_, scale_};
-      Refused(file_->WriteNextFeature(locate));
+      Feature(locate);
     } else {
       WriteSheet();
       WriteMembers(main_, 0, main_.count, origin_x_, origin_y_);
