@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (code > 0) {
         for (;;) {
           std::string name;
-          SxfFeature feature;
+          const SxfFeature* feature = nullptr;
           bool last = false;
           if (file.ReadNextFeature(&name, &feature, &last) <= 0 || last) break;
         }

@@ -30,10 +30,16 @@ constexpr int kMaxListDepth = 4;
 
 // ---- Parsed arguments ------------------------------------------------------
 
+// A string or token is a view into the file's bytes; only a string with
+// escapes is copied (unescaped) into `owned`, so parsing a large file does
+// not allocate per argument.
 struct Arg {
   enum Kind { kString, kToken, kList } kind = kToken;
-  std::string text;        // string contents (unescaped) or the bare token
+  std::string_view raw;
+  std::string owned;
+  bool escaped = false;
   std::vector<Arg> items;  // for lists
+  std::string_view text() const { return escaped ? std::string_view(owned) : raw; }
 };
 
 // ---- Field visitors: one description of each instance serves both ways ----
@@ -57,7 +63,7 @@ class FieldReader {
     const Arg* arg = Next();
     if (!arg) return;
     if (arg->kind == Arg::kList) return Fail("文字列の位置にリストがあります");
-    value = std::string(platform::TruncateCp932(arg->text, kSxfMaxString));
+    value = std::string(platform::TruncateCp932(arg->text(), kSxfMaxString));
   }
   template <std::size_t N>
   void Reals(std::array<double, N>& values, int count) {
@@ -123,7 +129,7 @@ class FieldReader {
   }
   static bool ParseReal(const Arg& arg, double* value) {
     if (arg.kind == Arg::kList) return false;
-    std::string_view text = Trim(arg.text);
+    std::string_view text = Trim(arg.text());
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
@@ -156,7 +162,7 @@ class FieldReader {
       for (const Arg& item : arg.items) items->push_back(&item);
       return true;
     }
-    std::string_view text = Trim(arg.text);
+    std::string_view text = Trim(arg.text());
     if (!text.empty() && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
     split_.clear();
     if (Trim(text).empty()) return true;
@@ -165,7 +171,7 @@ class FieldReader {
       const std::size_t comma = text.find(',', start);
       Arg piece;
       piece.kind = Arg::kToken;
-      piece.text = std::string(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+      piece.raw = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
       split_.push_back(std::move(piece));
       if (split_.size() > kMaxListLength) return false;
       if (comma == std::string_view::npos) break;
@@ -182,34 +188,61 @@ class FieldReader {
   std::vector<Arg> split_;
 };
 
-// Formats fields as SFC arguments; refuses non-finite numbers.
+// Appends fields as SFC arguments to one text (no argument is built as a
+// string of its own: the writer of a large drawing is bound by this); refuses
+// non-finite numbers. With no text it only checks.
 class FieldWriter {
  public:
   static constexpr bool kReading = false;
-  void Int(int value) { args_.push_back(Quote(std::to_string(value))); }
-  void Real(double value) { args_.push_back(Quote(FormatReal(value))); }
-  void Str(const std::string& value) { args_.push_back(QuoteString(platform::TruncateCp932(value, kSxfMaxString))); }
+  explicit FieldWriter(std::string* out) : out_(out) {}
+
+  void Int(int value) {
+    if (!out_) return;
+    Separate();
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *out_ += '\'';
+    out_->append(buffer, result.ptr);
+    *out_ += '\'';
+  }
+  void Real(double value) {
+    if (!Finite(value) || !out_) return;
+    Separate();
+    AppendReal(value);
+  }
+  void Str(const std::string& value) {
+    if (!out_) return;
+    Separate();
+    AppendQuoted(out_, platform::TruncateCp932(value, kSxfMaxString));
+  }
   template <std::size_t N>
   void Reals(const std::array<double, N>& values, int count) {
-    std::vector<double> list(values.begin(), values.begin() + std::clamp<int>(count, 0, N));
-    RealList(list);
+    RealList(values.data(), static_cast<std::size_t>(std::clamp<int>(count, 0, N)));
   }
   void Count(const int&, std::size_t size) { Int(static_cast<int>(size)); }
-  void RealList(const std::vector<double>& values, int = -1) {
-    std::string list = "(";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i) list += ',';
-      list += Quote(FormatReal(values[i]));
+  void RealList(const std::vector<double>& values, int = -1) { RealList(values.data(), values.size()); }
+  void RealList(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Finite(values[i]);
+    if (!out_) return;
+    Separate();
+    *out_ += '(';
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i) *out_ += ',';
+      AppendReal(values[i]);
     }
-    args_.push_back(list + ")");
+    *out_ += ')';
   }
   void IntList(const std::vector<int>& values, int = -1) {
-    std::string list = "(";
+    if (!out_) return;
+    Separate();
+    *out_ += '(';
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i) list += ',';
-      list += Quote(std::to_string(values[i]));
+      if (i) *out_ += ',';
+      *out_ += '\'';
+      *out_ += std::to_string(values[i]);
+      *out_ += '\'';
     }
-    args_.push_back(list + ")");
+    *out_ += ')';
   }
   void Fail(const char* why) {
     if (ok_) why_ = why;
@@ -217,41 +250,51 @@ class FieldWriter {
   }
   bool ok() const { return ok_; }
   const std::string& why() const { return why_; }
-  const std::vector<std::string>& args() const { return args_; }
 
- private:
-  static std::string Quote(const std::string& text) { return "'" + text + "'"; }
-  std::string FormatReal(double value) {
-    if (!std::isfinite(value)) {
-      Fail("有限でない数値は書けません");
-      return "0";
-    }
-    if (value == 0) value = 0;  // no "-0"
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-  }
-
- public:
   // P21 strings double the apostrophe and the backslash; the trail byte of a
   // double-byte character (it may be 0x5C) is copied as it is.
-  static std::string QuoteString(std::string_view text) {
-    std::string out = "'";
+  static void AppendQuoted(std::string* out, std::string_view text) {
+    *out += '\'';
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t length = platform::Cp932CharLength(text, i);
       // A lead byte without its trail byte would take the closing quote.
       if (length == 1 && platform::IsCp932LeadByte(static_cast<unsigned char>(text[i]))) break;
-      if (length == 1 && (text[i] == '\'' || text[i] == '\\')) out += text[i];
-      out.append(text.substr(i, length));
+      if (length == 1 && (text[i] == '\'' || text[i] == '\\')) *out += text[i];
+      out->append(text.substr(i, length));
       i += length;
     }
-    return out + "'";
+    *out += '\'';
+  }
+  static std::string QuoteString(std::string_view text) {
+    std::string out;
+    AppendQuoted(&out, text);
+    return out;
   }
 
  private:
-  std::vector<std::string> args_;
+  bool Finite(double value) {
+    if (std::isfinite(value)) return true;
+    Fail("有限でない数値は書けません");
+    return false;
+  }
+  void Separate() {
+    if (!first_) *out_ += ',';
+    first_ = false;
+  }
+  void AppendReal(double value) {
+    if (!std::isfinite(value)) value = 0;
+    if (value == 0) value = 0;  // no "-0"
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *out_ += '\'';
+    const std::size_t at = out_->size();
+    out_->append(buffer, result.ptr);
+    if (out_->find_first_of(".e", at) == std::string::npos) *out_ += ".0";
+    *out_ += '\'';
+  }
+
+  std::string* out_;
+  bool first_ = true;
   bool ok_ = true;
   std::string why_;
 };
@@ -485,15 +528,16 @@ bool ReadAlternative(std::size_t index, const std::vector<Arg>& args, Variant* o
   }
 }
 
+// Appends the instance's arguments to *out (nothing appended when out is
+// null: the values are only checked).
 template <class Variant>
-bool WriteAlternative(const Variant& value, std::vector<std::string>* args, std::string* why) {
-  FieldWriter writer;
+bool WriteAlternative(const Variant& value, std::string* out, std::string* why) {
+  FieldWriter writer(out);
   std::visit([&](const auto& v) { Describe(writer, v); }, value);
   if (!writer.ok()) {
     *why = writer.why();
     return false;
   }
-  *args = writer.args();
   return true;
 }
 
@@ -546,30 +590,33 @@ class Scanner {
   }
   // A quoted string after its opening apostrophe. Double-byte characters are
   // taken whole so a trail byte 0x5C or 0x27 never escapes or ends the string.
-  bool QuotedString(std::string* out, std::string* error) {
-    out->clear();
+  bool QuotedString(Arg* out, std::string* error) {
+    const std::size_t start = pos_;
+    out->escaped = false;
     while (pos_ < text_.size()) {
       const unsigned char c = static_cast<unsigned char>(text_[pos_]);
       if (platform::IsCp932LeadByte(c) && pos_ + 1 < text_.size()) {
-        out->append(text_.substr(pos_, 2));
+        if (out->escaped) out->owned.append(text_.substr(pos_, 2));
+        pos_ += 2;
+        continue;
+      }
+      const bool doubled_quote = c == '\'' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'';
+      const bool doubled_backslash = c == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\\';
+      if (doubled_quote || doubled_backslash) {
+        if (!out->escaped) {
+          out->escaped = true;
+          out->owned.assign(text_.substr(start, pos_ - start));
+        }
+        out->owned.push_back(static_cast<char>(c));
         pos_ += 2;
         continue;
       }
       if (c == '\'') {
-        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-          out->push_back('\'');
-          pos_ += 2;
-          continue;
-        }
+        out->raw = text_.substr(start, pos_ - start);
         ++pos_;
         return true;
       }
-      if (c == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\\') {
-        out->push_back('\\');
-        pos_ += 2;
-        continue;
-      }
-      out->push_back(static_cast<char>(c));
+      if (out->escaped) out->owned.push_back(static_cast<char>(c));
       ++pos_;
     }
     *error = "閉じていない文字列があります";
@@ -581,7 +628,7 @@ class Scanner {
       const char c = text_[pos_];
       if (c == '\'') {
         ++pos_;
-        std::string ignored;
+        Arg ignored;
         if (!QuotedString(&ignored, error)) return false;
         continue;
       }
@@ -604,7 +651,7 @@ class Scanner {
       if (c == '\'') {
         ++pos_;
         arg.kind = Arg::kString;
-        if (!QuotedString(&arg.text, error)) return false;
+        if (!QuotedString(&arg, error)) return false;
       } else if (c == '(') {
         if (depth >= kMaxListDepth) {
           *error = "リストの入れ子が深すぎます";
@@ -623,7 +670,7 @@ class Scanner {
           *error = "引数が読めません";
           return false;
         }
-        arg.text = std::string(text_.substr(start, pos_ - start));
+        arg.raw = text_.substr(start, pos_ - start);
       }
       if (args->size() >= kMaxListLength) {
         *error = "引数が多すぎます";
@@ -672,8 +719,9 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
   auto text = [&](std::size_t i) -> std::string {
     if (i >= args.size()) return {};
     const Arg& a = args[i];
-    if (a.kind == Arg::kString) return a.text;
-    if (a.kind == Arg::kList && !a.items.empty() && a.items[0].kind == Arg::kString) return a.items[0].text;
+    if (a.kind == Arg::kString) return std::string(a.text());
+    if (a.kind == Arg::kList && !a.items.empty() && a.items[0].kind == Arg::kString)
+      return std::string(a.items[0].text());
     return {};
   };
   if (keyword == "FILE_DESCRIPTION") {
@@ -690,6 +738,31 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
     header->organization = text(3);
     header->translator = text(5);
   }
+}
+
+// The count of feature instances before each assembly instance (and after
+// the last), by a quick look at each feature comment's instance name.
+std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
+  std::vector<std::size_t> counts;
+  std::size_t count = 0;
+  for (std::size_t at = data.find("/*SXF"); at != std::string_view::npos; at = data.find("/*SXF", at + 5)) {
+    std::size_t p = at + 5;
+    auto skip = [&](auto is) {
+      while (p < data.size() && is(static_cast<unsigned char>(data[p]))) ++p;
+    };
+    skip([](unsigned char c) { return std::isspace(c) || c == '#' || std::isdigit(c) || c == '='; });
+    const std::size_t start = p;
+    skip([](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    const std::string_view name = data.substr(start, p - start);
+    if (IndexOf(kAssemblyInstances, name) >= 0) {
+      counts.push_back(count);
+      count = 0;
+    } else if (IndexOf(kFeatureInstances, name) >= 0) {
+      ++count;
+    }
+  }
+  counts.push_back(count);
+  return counts;
 }
 
 }  // namespace
@@ -868,11 +941,20 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   in.Take(";");
 
   SfcCodeBook codes;
-  std::vector<SxfFeature> pending;  // features waiting for their assembly
+  SxfFeatureList pending;  // features waiting for their assembly
+  // The features before each assembly, counted ahead so that each list is
+  // made at its size once instead of growing (and moving) as it fills.
+  const std::vector<std::size_t> counts = CountFeaturesPerAssembly(bytes.substr(in.pos()));
+  std::size_t next_count = 0;
+  auto reserve = [&]() {
+    if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
+  };
+  reserve();
   auto skip = [&](std::size_t at, const std::string& what) {
     document->skipped.push_back(std::to_string(in.LineAt(at)) + " 行: " + what);
   };
   bool ended = false;
+  std::vector<Arg> args;
   while (!ended) {
     if (!in.SkipSpaceAndComments(err)) return false;
     if (in.AtEnd()) {
@@ -902,7 +984,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     // skip it and go on after the first closing mark.
     std::string why;
     std::string name;
-    std::vector<Arg> args;
+    args.clear();  // keeps its room from one instance to the next
     in.SkipSpace();
     bool parsed = false;
     if (in.Take("#")) {
@@ -954,24 +1036,30 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       if (!ReadAlternative(static_cast<std::size_t>(kind), args, &assembly, &why)) {
         skip(at, name + ": " + why);
         pending.clear();
+        ++next_count;
         continue;
       }
       const int code = codes.AssemblyCode(assembly, &why);
       if (code == 0) {
         skip(at, name + ": " + why);
         pending.clear();
+        ++next_count;
         continue;
       }
       document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
-      pending.clear();
+      pending = SxfFeatureList();
+      ++next_count;
+      reserve();
     } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
-      SxfFeature feature;
+      // Read in its place at the end of the list: a feature is large and
+      // moving each once more costs a large file dearly.
+      SxfFeature& feature = pending.emplace_back();
       if (!ReadAlternative(static_cast<std::size_t>(feature_index), args, &feature, &why) ||
           !codes.CheckReferences(feature, &why)) {
+        pending.pop_back();
         skip(at, name + ": " + why);
         continue;
       }
-      pending.push_back(std::move(feature));
     } else {
       skip(at, (name.empty() ? std::string("?") : name) + ": 扱わないインスタンスです");
     }
@@ -990,22 +1078,29 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
 
 namespace {
 
-bool AppendInstance(const char* name, const std::vector<std::string>& args, int* number, std::string* out) {
+template <class Variant>
+bool AppendInstance(const char* name, const Variant& value, int* number, std::string* out, std::string* why) {
+  const std::size_t at = out->size();
   *out += "/*SXF\n#";
-  *out += std::to_string(*number);
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
+  out->append(buffer, result.ptr);
   *number += 10;
   *out += " = ";
   *out += name;
   *out += '(';
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i) *out += ',';
-    *out += args[i];
+  if (!WriteAlternative(value, out, why)) {
+    out->resize(at);
+    return false;
   }
   *out += ")\nSXF*/\n";
   return true;
 }
 
 }  // namespace
+
+bool SfcValuesFit(const SxfFeature& feature, std::string* why) { return WriteAlternative(feature, nullptr, why); }
+bool SfcValuesFit(const SxfTableEntry& entry, std::string* why) { return WriteAlternative(entry, nullptr, why); }
 
 bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error) {
   std::string out;
@@ -1016,29 +1111,23 @@ bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* erro
          ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
          "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
   out += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
+  std::size_t features = 0;
+  for (const SfcAssembly& assembly : document.assemblies) features += assembly.features.size() + 1;
+  out.reserve(out.size() + 96 * (document.tables.size() + features));
   int number = 10;
   std::string why;
-  std::vector<std::string> args;
-  for (const SfcTable& table : document.tables) {
-    if (!WriteAlternative(table.entry, &args, &why)) {
-      if (error) *error = why;
-      return false;
-    }
-    AppendInstance(kTableInstances[table.entry.index()], args, &number, &out);
-  }
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  for (const SfcTable& table : document.tables)
+    if (!AppendInstance(kTableInstances[table.entry.index()], table.entry, &number, &out, &why)) return fail(why);
   for (const SfcAssembly& assembly : document.assemblies) {
-    for (const SxfFeature& feature : assembly.features) {
-      if (!WriteAlternative(feature, &args, &why)) {
-        if (error) *error = std::string(FeatureName(feature)) + ": " + why;
-        return false;
-      }
-      AppendInstance(kFeatureInstances[feature.index()], args, &number, &out);
-    }
-    if (!WriteAlternative(assembly.assembly, &args, &why)) {
-      if (error) *error = why;
-      return false;
-    }
-    AppendInstance(kAssemblyInstances[assembly.assembly.index()], args, &number, &out);
+    for (const SxfFeature& feature : assembly.features)
+      if (!AppendInstance(kFeatureInstances[feature.index()], feature, &number, &out, &why))
+        return fail(std::string(FeatureName(feature)) + ": " + why);
+    if (!AppendInstance(kAssemblyInstances[assembly.assembly.index()], assembly.assembly, &number, &out, &why))
+      return fail(why);
   }
   out += "ENDSEC;\nEND-ISO-10303-21;\n";
   *bytes = std::move(out);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "exchange/sxf/sxf_structures.h"
+#include "platform/fresh_memory.h"
 
 namespace exchange::sxf {
 
@@ -43,10 +44,14 @@ struct SfcTable {
   bool operator==(const SfcTable&) const = default;
 };
 
+// A large drawing's features fill tens of megabytes at once: their memory is
+// made present in one step instead of page by page.
+using SxfFeatureList = std::vector<SxfFeature, platform::PresentAllocator<SxfFeature>>;
+
 struct SfcAssembly {
   SxfAssembly assembly;
   int code = 0;
-  std::vector<SxfFeature> features;
+  SxfFeatureList features;
   bool operator==(const SfcAssembly&) const = default;
 };
 
@@ -92,6 +97,11 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
 // them); a value the form cannot hold (a non-finite number) fails with
 // *error and writes nothing.
 bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error);
+
+// Whether the form can hold the values (finite numbers, list lengths); false
+// with *why when not. Checks without writing.
+bool SfcValuesFit(const SxfFeature& feature, std::string* why);
+bool SfcValuesFit(const SxfTableEntry& entry, std::string* why);
 
 // The instance name of a feature kind ("line_feature" for "LINE").
 const char* SfcInstanceName(const SxfFeature& feature);

@@ -417,6 +417,9 @@ class Exporter {
   // The primitives of a range as features; a group inside it as a placing
   // of the group, other packages' heads skipped with their members written.
   void WriteMembers(const RecordRun& run, int from, int to, double ox, double oy, bool groups = true) {
+    std::size_t primitives = 0;
+    for (int i = from; i < to && run.records[i].type() != geometry::EMARK; i += Step(run.records[i])) ++primitives;
+    file_->ReserveFeatures(primitives);
     for (int i = from; i < to;) {
       const PrimitiveRecord& r = run.records[i];
       if (r.type() == geometry::EMARK) break;
@@ -447,8 +450,8 @@ class Exporter {
 
   // ---- Features ----
 
-  void Feature(const SxfFeature& feature) {
-    if (!Refused(file_->WriteNextFeature(feature))) ++report_->features;
+  void Feature(SxfFeature feature) {
+    if (!Refused(file_->WriteNextFeature(std::move(feature)))) ++report_->features;
   }
 
   void WriteArc(const PrimitiveRecord* r, const SxfAttributes& a, double ox, double oy) {

@@ -154,13 +154,13 @@ int SxfFile::ReadAssemblyName(int kind, SxfAssembly* assembly, bool* end) {
   return current_->code;
 }
 
-int SxfFile::ReadNextFeature(std::string* name, SxfFeature* feature, bool* end) {
+int SxfFile::ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end) {
   *end = true;
   if (state_ != State::kReading) return Refuse(kErrorNotOpen, "読み込みに開いていません");
   if (!current_) return Refuse(kErrorKind, "構造を読む前に要素を読もうとしました");
   if (feature_cursor_ >= current_->features.size()) return 0;
-  *feature = current_->features[feature_cursor_++];
-  *name = FeatureName(*feature);
+  *feature = &current_->features[feature_cursor_++];
+  *name = FeatureName(**feature);
   *end = feature_cursor_ >= current_->features.size();
   return 1;
 }
@@ -168,10 +168,7 @@ int SxfFile::ReadNextFeature(std::string* name, SxfFeature* feature, bool* end) 
 int SxfFile::WriteTable(const SxfTableEntry& entry) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
   std::string why;
-  SfcDocument probe;
-  probe.tables.push_back(SfcTable{entry, 0});
-  std::string ignored;
-  if (!WriteSfc(probe, &ignored, &why)) return Refuse(kErrorRefused, why);
+  if (!SfcValuesFit(entry, &why)) return Refuse(kErrorRefused, why);
   const int code = codes_.TableCode(entry, &why);
   if (code <= 0) return Refuse(kErrorRefused, why);
   document_.tables.push_back(SfcTable{entry, code});
@@ -187,38 +184,32 @@ int SxfFile::WriteAssemblyName(const SxfAssembly& assembly) {
   return code;
 }
 
-int SxfFile::WriteNextFeature(const SxfFeature& feature) {
+int SxfFile::WriteNextFeature(SxfFeature feature) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
-  const std::string name = FeatureName(feature);
-  if (document_.assemblies.empty()) return Refuse(kErrorRefused, name + ": 構造の前の要素です");
+  auto refuse = [&](const std::string& why) { return Refuse(kErrorRefused, std::string(FeatureName(feature)) + ": " + why); };
+  if (document_.assemblies.empty()) return refuse("構造の前の要素です");
   SfcAssembly& open = document_.assemblies.back();
   std::string why;
   // A feature may refer only to figures and curves closed before the open
   // assembly, which is how the file orders them.
-  bool fits = codes_.CheckReferences(feature, &why);
-  if (fits) {
-    const auto* figure = std::get_if<SxfCompositeFigure>(&open.assembly);
-    const auto* locate = std::get_if<SxfFigureLocate>(&feature);
-    if (figure && locate && locate->name == figure->name) {
-      fits = false;
-      why = "複合図形が自分自身を配置しています";
-    }
-    if (std::holds_alternative<SxfCompositeCurve>(open.assembly) &&
-        (std::holds_alternative<SxfFillColour>(feature) || std::holds_alternative<SxfFillHatching>(feature) ||
-         std::holds_alternative<SxfFillTiles>(feature))) {
-      fits = false;
-      why = "複合曲線の中に塗りつぶしは置けません";
-    }
-  }
-  if (fits) {
-    SfcDocument probe;
-    probe.assemblies.push_back(SfcAssembly{SxfCompositeCurve{}, 1, {feature}});
-    std::string ignored;
-    fits = WriteSfc(probe, &ignored, &why);
-  }
-  if (!fits) return Refuse(kErrorRefused, name + ": " + why);
-  open.features.push_back(feature);
+  if (!codes_.CheckReferences(feature, &why)) return refuse(why);
+  const auto* figure = std::get_if<SxfCompositeFigure>(&open.assembly);
+  const auto* locate = std::get_if<SxfFigureLocate>(&feature);
+  if (figure && locate && locate->name == figure->name) return refuse("複合図形が自分自身を配置しています");
+  if (std::holds_alternative<SxfCompositeCurve>(open.assembly) &&
+      (std::holds_alternative<SxfFillColour>(feature) || std::holds_alternative<SxfFillHatching>(feature) ||
+       std::holds_alternative<SxfFillTiles>(feature)))
+    return refuse("複合曲線の中に塗りつぶしは置けません");
+  if (!SfcValuesFit(feature, &why)) return refuse(why);
+  open.features.push_back(std::move(feature));
   return open.code;
+}
+
+void SxfFile::ReserveFeatures(std::size_t count) {
+  if (state_ == State::kWriting && !document_.assemblies.empty()) {
+    SxfFeatureList& features = document_.assemblies.back().features;
+    features.reserve(features.size() + count);
+  }
 }
 
 bool SxfFile::PopMessage(std::string* text, int* number) {

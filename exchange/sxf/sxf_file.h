@@ -52,17 +52,21 @@ class SxfFile {
   // After the end a kind starts again from its first entry.
   int ReadTable(int kind, SxfTableEntry* entry, bool* end);
   int ReadAssemblyName(int kind, SxfAssembly* assembly, bool* end);
-  // The next feature of the assembly read last; *name is its feature name.
-  int ReadNextFeature(std::string* name, SxfFeature* feature, bool* end);
-  // Release what a read lent (the values own their memory; these clear them).
-  void DeleteFeature(SxfFeature* feature) { *feature = SxfFeature{}; }
+  // The next feature of the assembly read last, lent (it stays valid until
+  // the file is closed); *name is its feature name.
+  int ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end);
+  // Release what a read lent.
+  void DeleteFeature(const SxfFeature** feature) { *feature = nullptr; }
   void DeleteAssembly(SxfAssembly* assembly) { *assembly = SxfAssembly{}; }
 
   // Writing: the code given (above 0), below 0 when refused. Features go to
   // the assembly written last.
   int WriteTable(const SxfTableEntry& entry);
   int WriteAssemblyName(const SxfAssembly& assembly);
-  int WriteNextFeature(const SxfFeature& feature);
+  int WriteNextFeature(SxfFeature feature);
+  // Writing: room for this many more features in the open assembly (a hint
+  // that spares a large drawing the growing of its list).
+  void ReserveFeatures(std::size_t count);
 
   // The message of the oldest refused call not yet popped; false when none.
   bool PopMessage(std::string* text, int* number);

@@ -142,25 +142,28 @@ class Importer {
   // before any feature is converted.
   void Prescan() {
     for (int kind = 1; kind <= 7; ++kind) ForEachTable(kind, [](int, const SxfTableEntry&) {});
+    // The placements come straight from the parsed assemblies: walking
+    // every feature through the file once more would double the reading.
     for (int kind : {kSxfCompositeFigureAssembly, kSxfSheetAssembly}) {
-      ForEachAssembly(kind, [&](int, const SxfAssembly& assembly) {
-        if (const auto* figure = std::get_if<SxfCompositeFigure>(&assembly)) {
+      for (const SfcAssembly& entry : file_->document().assemblies) {
+        if (AssemblyKindOf(entry.assembly) != kind) continue;
+        if (const auto* figure = std::get_if<SxfCompositeFigure>(&entry.assembly)) {
           if (!figure_index_.count(figure->name)) {
             figure_index_[figure->name] = figures_.size();
             figures_.push_back(Figure{figure->name, figure->flag});
           }
         }
-        ForEachFeature([&](const SxfFeature& feature) {
-          if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
-            const auto found = figure_index_.find(locate->name);
-            if (found == figure_index_.end()) return;
-            Figure& f = figures_[found->second];
-            f.placed = true;
-            f.placement = Placement{locate->x, locate->y, locate->angle, SafeScale(locate->scale_x),
-                                    SafeScale(locate->scale_y)};
-          }
-        });
-      });
+        for (const SxfFeature& feature : entry.features) {
+          const auto* locate = std::get_if<SxfFigureLocate>(&feature);
+          if (!locate) continue;
+          const auto found = figure_index_.find(locate->name);
+          if (found == figure_index_.end()) continue;
+          Figure& f = figures_[found->second];
+          f.placed = true;
+          f.placement = Placement{locate->x, locate->y, locate->angle, SafeScale(locate->scale_x),
+                                  SafeScale(locate->scale_y)};
+        }
+      }
     }
     for (const Figure& f : figures_) {
       if ((f.flag == 1 || f.flag == 2) && f.placed) {
@@ -195,10 +198,10 @@ class Importer {
   void ForEachFeature(F use) {
     for (;;) {
       std::string name;
-      SxfFeature feature;
+      const SxfFeature* feature = nullptr;
       bool end = false;
       const int result = file_->ReadNextFeature(&name, &feature, &end);
-      if (result > 0) use(feature);
+      if (result > 0 && feature) use(*feature);
       if (result < 0) {
         std::string text;
         int number = 0;

@@ -89,12 +89,12 @@ TEST(SxfFile, ReadsAssembliesByKindEachWithItsFeatures) {
         int count = 0;
         for (;;) {
           std::string name;
-          SxfFeature feature;
+          const SxfFeature* feature = nullptr;
           bool last = false;
           const int result = file.ReadNextFeature(&name, &feature, &last);
           if (result > 0) {
             ++count;
-            EXPECT_EQ(name, FeatureName(feature));
+            EXPECT_EQ(name, FeatureName(*feature));
             file.DeleteFeature(&feature);
           }
           if (last || result < 0) break;
@@ -146,7 +146,7 @@ TEST(SxfFile, WritesOnCloseAndReadsBackTheSameCodes) {
   SxfAssembly sheet;
   EXPECT_EQ(in.ReadAssemblyName(kSxfSheetAssembly, &sheet, &end), 1);
   std::string name;
-  SxfFeature feature;
+  const SxfFeature* feature = nullptr;
   EXPECT_EQ(in.ReadNextFeature(&name, &feature, &end), 1);
   EXPECT_EQ(name, "SFIG_LOCATE");
   EXPECT_EQ(in.ReadNextFeature(&name, &feature, &end), 1);
