@@ -1102,7 +1102,7 @@ bool AppendInstance(const char* name, const Variant& value, int* number, std::st
 bool SfcValuesFit(const SxfFeature& feature, std::string* why) { return WriteAlternative(feature, nullptr, why); }
 bool SfcValuesFit(const SxfTableEntry& entry, std::string* why) { return WriteAlternative(entry, nullptr, why); }
 
-bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error) {
+bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error) {
   std::string out;
   const SfcHeader& h = document.header;
   out += "ISO-10303-21;\nHEADER;\n";
@@ -1111,26 +1111,45 @@ bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* erro
          ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
          "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
   out += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
-  std::size_t features = 0;
-  for (const SfcAssembly& assembly : document.assemblies) features += assembly.features.size() + 1;
-  out.reserve(out.size() + 96 * (document.tables.size() + features));
+  // The text goes out in pieces of about this size: a large drawing's text
+  // is never held whole.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  out.reserve(kPiece + 4096);
   int number = 10;
   std::string why;
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     return false;
   };
-  for (const SfcTable& table : document.tables)
+  auto pass_on = [&]() {
+    if (out.size() < kPiece) return true;
+    const bool ok = sink(out);
+    out.clear();
+    return ok;
+  };
+  const std::string write_failed = "ファイルに書き込めません";
+  for (const SfcTable& table : document.tables) {
     if (!AppendInstance(kTableInstances[table.entry.index()], table.entry, &number, &out, &why)) return fail(why);
+    if (!pass_on()) return fail(write_failed);
+  }
   for (const SfcAssembly& assembly : document.assemblies) {
-    for (const SxfFeature& feature : assembly.features)
+    for (const SxfFeature& feature : assembly.features) {
       if (!AppendInstance(kFeatureInstances[feature.index()], feature, &number, &out, &why))
         return fail(std::string(FeatureName(feature)) + ": " + why);
+      if (!pass_on()) return fail(write_failed);
+    }
     if (!AppendInstance(kAssemblyInstances[assembly.assembly.index()], assembly.assembly, &number, &out, &why))
       return fail(why);
   }
   out += "ENDSEC;\nEND-ISO-10303-21;\n";
-  *bytes = std::move(out);
+  if (!sink(out)) return fail(write_failed);
+  return true;
+}
+
+bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error) {
+  std::string all;
+  if (!WriteSfc(document, [&](std::string_view piece) { all.append(piece); return true; }, error)) return false;
+  *bytes = std::move(all);
   return true;
 }
 

@@ -19,6 +19,7 @@
 // (wrong start, an unclosed comment or string, a missing data section) fails.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,10 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
 // them); a value the form cannot hold (a non-finite number) fails with
 // *error and writes nothing.
 bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error);
+// The same text handed to `sink` piece by piece (false from the sink stops
+// the writing and fails it).
+using SfcSink = std::function<bool(std::string_view piece)>;
+bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error);
 
 // Whether the form can hold the values (finite numbers, list lengths); false
 // with *why when not. Checks without writing.

@@ -100,9 +100,16 @@ int SxfFile::Close() {
     document_ = {};
     return 0;
   }
-  std::string bytes, error;
-  if (!WriteSfc(document_, &bytes, &error) || !platform::WriteFileAtomically(path_, bytes, &error))
+  // Written beside the target and moved over it: a failed save leaves the
+  // old file.
+  std::string error;
+  platform::AtomicFileWriter writer;
+  if (!writer.Open(path_, &error)) return Refuse(kErrorWrite, error);
+  if (!WriteSfc(document_, [&](std::string_view piece) { return writer.Write(piece); }, &error)) {
+    writer.Discard();
     return Refuse(kErrorWrite, error);
+  }
+  if (!writer.Commit(&error)) return Refuse(kErrorWrite, error);
   return 0;
 }
 

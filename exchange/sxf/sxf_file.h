@@ -55,6 +55,8 @@ class SxfFile {
   // The next feature of the assembly read last, lent (it stays valid until
   // the file is closed); *name is its feature name.
   int ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end);
+  // Reading: the count of features of the assembly read last.
+  std::size_t feature_count() const { return current_ ? current_->features.size() : 0; }
   // Release what a read lent.
   void DeleteFeature(const SxfFeature** feature) { *feature = nullptr; }
   void DeleteAssembly(SxfAssembly* assembly) { *assembly = SxfAssembly{}; }

@@ -336,30 +336,64 @@ class Importer {
       if (found == figure_index_.end()) return;
       Figure& f = figures_[found->second];
       std::vector<PrimitiveRecord> records;
+      records.reserve(2 * file_->feature_count());
       ForEachFeature([&](const SxfFeature& feature) { Convert(feature, &records); });
       f.records = std::move(records);
       f.done = true;
     });
   }
 
+  // The sheet's features go to the drawing in runs, each scaled from the
+  // paper to the drawing as it is made; a partial drawing placed at the
+  // drawing's own scale needs no transform and goes in whole.
   void ReadSheet() {
     bool had_sheet = false;
     std::vector<PrimitiveRecord> records;
+    auto flush = [&]() {
+      if (!records.empty() && doc_->AddPrimitive(static_cast<int>(records.size()), records.data()) < 0)
+        failed_ = true;
+      records.clear();
+    };
+    const Placement to_drawing{0, 0, 0, 1 / scale_, 1 / scale_};
     ForEachAssembly(kSxfSheetAssembly, [&](int, const SxfAssembly& assembly) {
       ApplySheet(std::get<SxfSheet>(assembly));
       had_sheet = true;
-      ForEachFeature([&](const SxfFeature& feature) { Convert(feature, &records); });
+      ForEachFeature([&](const SxfFeature& feature) {
+        if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
+          const Figure* figure = PlacedWhole(*locate);
+          if (figure) {
+            flush();
+            if (!figure->records.empty() &&
+                doc_->AddPrimitive(static_cast<int>(figure->records.size()), figure->records.data()) < 0)
+              failed_ = true;
+            ++report_->features;
+            return;
+          }
+        }
+        const std::size_t at = records.size();
+        Convert(feature, &records);
+        PlaceRun(&records, at, to_drawing);
+        if (records.size() >= kRunRecords) flush();
+      });
     });
+    flush();
     if (!had_sheet && scale_ != 1) {
       document::PageSettings& page = doc_->page_settings();
       page.drawing_scale = scale_;
       page.paper_origin_y = page.paper_height / scale_;
       document::UpdatePaperFrame(*doc_);
     }
-    // The sheet is in millimetres on the paper; the drawing at its scale.
-    PlaceRun(&records, 0, Placement{0, 0, 0, 1 / scale_, 1 / scale_});
-    if (!records.empty() && doc_->AddPrimitive(static_cast<int>(records.size()), records.data()) < 0)
-      failed_ = true;
+  }
+
+  // A partial drawing placed at the origin, unturned, at the drawing's
+  // scale lands on the drawing as it is.
+  const Figure* PlacedWhole(const SxfFigureLocate& f) const {
+    const auto found = figure_index_.find(f.name);
+    if (found == figure_index_.end()) return nullptr;
+    const Figure& figure = figures_[found->second];
+    const bool whole = figure.done && (figure.flag == 1 || figure.flag == 2) && f.x == 0 && f.y == 0 &&
+                       f.angle == 0 && SafeScale(f.scale_x) == scale_ && SafeScale(f.scale_y) == scale_;
+    return whole ? &figure : nullptr;
   }
 
   void ApplySheet(const SxfSheet& sheet) {
@@ -671,6 +705,8 @@ class Importer {
     std::uint8_t charset = 0, pitch_and_family = 0;
   };
 
+  // Records added to the drawing at a time.
+  static constexpr std::size_t kRunRecords = 8192;
   // The division of curve polylines when they are drawn.
   static constexpr std::uint8_t kCurveDivision = 8;
 
