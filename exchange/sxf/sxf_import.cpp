@@ -8,6 +8,7 @@
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "document/text_services.h"
+#include "document/leaders.h"
 #include "exchange/sxf/sxf_fills.h"
 #include "geometry/record_transform.h"
 #include "platform/cp932.h"
@@ -102,6 +103,7 @@ class Importer {
     ReadCurves();
     ReadFigures();
     ReadSheet();
+    ScaleArrows();
     return failed_ ? 0 : 1;
   }
 
@@ -514,10 +516,11 @@ class Importer {
       return records;
     });
   }
-  void ConvertOne(const SxfText& f, std::vector<PrimitiveRecord>* out) {
-    if (f.text.empty()) return Drop("TEXT: 空の文字列です");
-    const int n = CharacterCount(f.text);
-    const SxfTextPlacement& p = f.place;
+  // The text setting of a text, dimension or leader label: sizes from the
+  // placement's box less the spacing, the alignment tables, the vertical
+  // turn, the font when it was found.
+  document::CurrentTextSetting TextSettingOf(int font_code, std::string_view string, const SxfTextPlacement& p) {
+    const int n = CharacterCount(string);
     const bool vertical = p.direction == 2;
     double height = p.height, width = p.width, angle = p.angle;
     int alignment = 0;
@@ -532,17 +535,16 @@ class Importer {
       width = n > 1 ? (p.width - (n - 1) * p.spacing) / n : p.width;
       alignment = kHorizontalAlignment[base];
     }
-    SetCurrent(f.layer, f.color, 1, 1);
-    document::TextStyle style;
-    document::TextStylesForDocument& styles = document::DocumentTextStyles();
-    styles.GetDefaultTextStyle(&style);
+    document::CurrentTextSetting setting;
+    document::TextStyle& style = setting.style;
+    document::DocumentTextStyles().GetDefaultTextStyle(&style);
     text::SetStyleDouble(&style, sf::kHeight, height);
     text::SetStyleDouble(&style, sf::kWidth, width);
     text::SetStyleDouble(&style, sf::kSpacing, p.spacing);
     text::SetStyleDouble(&style, sf::kSlant, p.slant);
     text::SetStyleDouble(&style, sf::kLineSpacing, 0);
     style.bytes[sf::kVertical] = vertical ? 1 : 0;
-    const auto font = fonts_.find(f.font);
+    const auto font = fonts_.find(font_code);
     style.bytes[sf::kFontKind] = 0;
     text::SetStyleFaceName(&style, "");
     if (font != fonts_.end() && font->second.found) {
@@ -552,19 +554,90 @@ class Importer {
       style.bytes[sf::kPitchAndFamily] = font->second.pitch_and_family;
       style.bytes[sf::kItalic] = p.slant != 0 ? 1 : 0;
     }
+    setting.alignment = alignment;
+    setting.angle = angle;
+    return setting;
+  }
+
+  void ConvertOne(const SxfText& f, std::vector<PrimitiveRecord>* out) {
+    if (f.text.empty()) return Drop("TEXT: 空の文字列です");
+    SetCurrent(f.layer, f.color, 1, 1);
+    document::TextStylesForDocument& styles = document::DocumentTextStyles();
+    const document::CurrentTextSetting setting = TextSettingOf(f.font, f.text, f.place);
     styles.PushTextSetting();
-    document::CurrentTextSetting& current = styles.CurrentSetting();
-    current.style = style;
-    current.alignment = alignment;
-    current.angle = angle;
+    styles.CurrentSetting() = setting;
     const std::size_t records = static_cast<std::size_t>(geometry::TextRecordCount(f.text.size()));
     const std::size_t at = out->size();
-    Emit(out, records, [&](PrimitiveRecord* b) { return doc_->MakeText(b, f.text, p.x, p.y, 0); });
+    Emit(out, records, [&](PrimitiveRecord* b) { return doc_->MakeText(b, f.text, f.place.x, f.place.y, 0); });
     styles.PopTextSetting();
     // A face that was not found is still named in the record.
+    const auto font = fonts_.find(f.font);
     if (out->size() > at && font != fonts_.end() && !font->second.found)
       geometry::SetText(out->data() + at, geometry::fields::text::facename, font->second.name);
   }
+
+  // Labels (kind 1) and balloons (kind 3, framed by their circle) are
+  // leaders; the arrow keeps its SXF size until ScaleArrows.
+  void MakeLeaderOf(const SxfAttributes& attr, const std::vector<double>& x, const std::vector<double>& y,
+                    int arrow_code, double arrow_size, const SxfDimensionText& label, const SxfBalloon* balloon,
+                    std::vector<PrimitiveRecord>* out) {
+    const char* what = balloon ? "BALLOON" : "LABEL";
+    const std::size_t n = std::min(x.size(), y.size());
+    if (n < 2) return Drop(std::string(what) + ": 頂点が二つありません");
+    document::LeaderValues values;
+    values.leadid = balloon ? document::lead::kEllipseFrame : 1;
+    values.xs.assign(x.begin(), x.begin() + n);
+    values.ys.assign(y.begin(), y.begin() + n);
+    values.arrowstyle1 = static_cast<std::uint8_t>(ArrowShapeOfCode(arrow_code));
+    values.sa1 = values.sa2 = arrow_size;
+    if (balloon) {
+      values.frame_x = balloon->center_x;
+      values.frame_y = balloon->center_y;
+      values.frame_w = values.frame_h = balloon->radius;
+    }
+    const bool has_text = label.flag != 0 && !label.text.empty();
+    if (!has_text) values.ledadflag |= document::lead::kNoText;
+    document::TextStylesForDocument& styles = document::DocumentTextStyles();
+    const document::CurrentTextSetting setting =
+        TextSettingOf(label.font, has_text ? label.text : std::string("?"), label.place);
+    values.text = has_text ? label.text : std::string();
+    values.text_x = label.place.x;
+    values.text_y = label.place.y;
+    values.text_angle = setting.angle;
+    values.alignment = setting.alignment;
+    SetCurrent(attr);
+    styles.PushTextSetting();
+    styles.CurrentSetting() = setting;
+    geometry::RecordBuffer made;
+    const int count = document::MakeLeader(*doc_, values, &made);
+    styles.PopTextSetting();
+    if (count <= 0 || count > made.count()) return Drop(std::string(what) + ": 引出線を作れません");
+    out->insert(out->end(), &made[0], &made[0] + count);
+    ++report_->features;
+  }
+  void ConvertOne(const SxfLabel& f, std::vector<PrimitiveRecord>* out) {
+    MakeLeaderOf(f.attr, f.x, f.y, f.arrow_code, f.arrow_size, f.text, nullptr, out);
+  }
+  void ConvertOne(const SxfBalloon& f, std::vector<PrimitiveRecord>* out) {
+    MakeLeaderOf(f.attr, f.x, f.y, f.arrow_code, f.arrow_size, f.text, &f, out);
+  }
+
+  // Arrow sizes were read in millimetres on the paper: each leader's pair
+  // becomes drawing units, the first 2.5 times, the second 2.5 or (for the
+  // shapes 4-7) 7.5 times.
+  void ScaleArrows() {
+    for (int i = 0; i < doc_->used_count();) {
+      PrimitiveRecord* r = doc_->RecordAt(i);
+      if (r->type() == geometry::OBJ_LEADER) {
+        const int shape = geometry::Get(r, document::lead::arrowstyle1);
+        geometry::Set(r, document::lead::sa1, geometry::Get(r, document::lead::sa1) / scale_ * 2.5);
+        geometry::Set(r, document::lead::sa2,
+                      geometry::Get(r, document::lead::sa2) / scale_ * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
+      }
+      i += r->type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r->nrec());
+    }
+  }
+
   void ConvertOne(const SxfFigureLocate& f, std::vector<PrimitiveRecord>* out) {
     const auto found = figure_index_.find(f.name);
     if (found == figure_index_.end()) return Drop("SFIG_LOCATE: 複合図形がありません");
@@ -655,8 +728,6 @@ class Importer {
   void ConvertOne(const SxfDiameterDimension&, std::vector<PrimitiveRecord>*) {
     Drop("DIAMETER_DIMENSION: 未対応");
   }
-  void ConvertOne(const SxfLabel&, std::vector<PrimitiveRecord>*) { Drop("LABEL: 未対応"); }
-  void ConvertOne(const SxfBalloon&, std::vector<PrimitiveRecord>*) { Drop("BALLOON: 未対応"); }
   const SxfCurveRecords* CurveOf(int code) const {
     const auto found = curves_.find(code);
     return found == curves_.end() ? nullptr : &found->second.area;
@@ -739,6 +810,11 @@ int PatternKindOfName(std::string_view name) {
   for (const auto& k : kinds)
     if (name.find(k.text) != std::string_view::npos) return k.kind;
   return 0;
+}
+
+int ArrowShapeOfCode(int code) {
+  constexpr int kShapes[12] = {0, 6, 9, 2, 1, 10, 7, 3, 12, 4, 11, 5};
+  return code >= 0 && code <= 11 ? kShapes[code] : 0;
 }
 
 int PointStyleOfMarker(int marker) {

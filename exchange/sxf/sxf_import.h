@@ -27,6 +27,8 @@ int PatternKindOfPredefined(int code);
 // "dashed_", "dotted_", "chain_", "chain double dash_", "chain triple dash_"
 // in its name (0 when none).
 int PatternKindOfName(std::string_view name);
+// The drawing's arrow shape of an SXF arrow code (0 for unknown codes).
+int ArrowShapeOfCode(int code);
 // The drawing point style of an SXF marker code (0 for unknown codes).
 int PointStyleOfMarker(int marker);
 

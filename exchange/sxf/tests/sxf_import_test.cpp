@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/leaders.h"
 #include "document/text_services.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
@@ -228,6 +229,48 @@ TEST(SxfImport, AFileWithoutASheetKeepsTheNewDrawingsPaper) {
   EXPECT_EQ(in.doc.page_settings().paper_size_index, fresh.page_settings().paper_size_index);
   EXPECT_DOUBLE_EQ(in.doc.page_settings().paper_width, fresh.page_settings().paper_width);
   EXPECT_TRUE(in.heads.empty());
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfImport, ArrowCodesBecomeArrowShapes) {
+  const int shapes[] = {0, 6, 9, 2, 1, 10, 7, 3, 12, 4, 11, 5};
+  for (int code = 0; code < 12; ++code) EXPECT_EQ(ArrowShapeOfCode(code), shapes[code]) << code;
+  EXPECT_EQ(ArrowShapeOfCode(12), 0);
+}
+
+// Inside a partial drawing at 1/100: an arrow of 1 mm on the paper becomes
+// 250 long and 250 wide, or 750 wide for the shapes 4-7 (SXF code 6 gives 7).
+TEST(SxfImport, LabelsAndBalloonsAreLeadersWithArrowsInDrawingUnits) {
+  const std::string label2 =
+      "label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.0',"
+      "'1','1','A','100.0','100.0','300.0','200.0','0.0','0.0','0.0','1','1')";
+  const std::string label1 =
+      "label_feature('1','1','1','1','1',('0.0'),('0.0'),'4','1.0',"
+      "'1','1','A','100.0','100.0','300.0','200.0','0.0','0.0','0.0','1','1')";
+  const std::string balloon =
+      "balloon_feature('1','1','1','1','2',('0.0','50.0'),('0.0','50.0'),'60.0','60.0','10.0','6','1.0',"
+      "'0','1','','60.0','60.0','300.0','200.0','0.0','0.0','0.0','5','1')";
+  Imported in(Wrap(Sxf(label2) + Sxf(label1) + Sxf(balloon) + Sxf("sfig_org_feature('P','1')") +
+                   Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','0.01','0.01')") +
+                   Sxf("drawing_sheet_feature('s','3','1','420','297')")),
+              true);
+  const auto leaders = in.OfType(geometry::OBJ_LEADER);
+  ASSERT_EQ(leaders.size(), 2u);  // the label of one vertex gives nothing
+  EXPECT_EQ(geometry::Get(leaders[0], document::lead::leadid), 1);
+  EXPECT_EQ(geometry::Get(leaders[0], document::lead::arrowstyle1), 1);
+  EXPECT_DOUBLE_EQ(geometry::Get(leaders[0], document::lead::sa1), 250);
+  EXPECT_DOUBLE_EQ(geometry::Get(leaders[0], document::lead::sa2), 250);
+  EXPECT_EQ(geometry::Get(leaders[1], document::lead::leadid), document::lead::kEllipseFrame);
+  EXPECT_EQ(geometry::Get(leaders[1], document::lead::arrowstyle1), 7);
+  EXPECT_DOUBLE_EQ(geometry::Get(leaders[1], document::lead::sa1), 250);
+  EXPECT_DOUBLE_EQ(geometry::Get(leaders[1], document::lead::sa2), 750);
+  EXPECT_TRUE(geometry::Get(leaders[1], document::lead::ledadflag) & document::lead::kNoText);
+  EXPECT_FALSE(in.report.dropped.empty());
 }
 
 }  // namespace
