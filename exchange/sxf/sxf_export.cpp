@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "document/curve_approximation.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "geometry/text_frame.h"
 #include "platform/cp932.h"
@@ -527,7 +528,7 @@ class Exporter {
       case geometry::OBJ_SYMBOL: Drop("シンボル参照は書き出しません"); return;
       case geometry::OBJ_OVERLAY: Drop("オーバーレイ参照は書き出しません"); return;
       case geometry::OBJ_DIM: Drop("寸法は書き出しません"); return;
-      case geometry::OBJ_LEADER: Drop("引出線は書き出しません"); return;
+      case geometry::OBJ_LEADER: WriteLeader(r, n, a, ox, oy); return;
       default: return;
     }
   }
@@ -617,22 +618,28 @@ class Exporter {
     WriteOneText(r, n, ox, oy);
   }
   void WriteOneText(const PrimitiveRecord* r, int n, double ox, double oy) {
-    if (n < 3) return;
+    SxfText text;
+    if (TextOf(r, n, ox, oy, &text)) Feature(std::move(text));
+  }
+  // A text primitive as an SXF text: the string as displayed, its frame's
+  // width and height, the alignment and vertical rules. False when the
+  // string is empty or the frame is below tolerance 1.
+  bool TextOf(const PrimitiveRecord* r, int n, double ox, double oy, SxfText* text) {
+    if (n < 3) return false;
     std::string string;
     doc_.GetTextString(r, &string, nullptr);
-    if (string.empty()) return;
+    if (string.empty()) return false;
     double xs[5], ys[5];
     geometry::CalcTextRecordFrame(r, n, scale_, xs, ys);
     double width = std::hypot(xs[3] - xs[0], ys[3] - ys[0]);
     double height = std::hypot(xs[1] - xs[0], ys[1] - ys[0]);
-    if (!(width >= s_.Tolerance1W && height >= s_.Tolerance1W)) return;
-    SxfText text;
+    if (!(width >= s_.Tolerance1W && height >= s_.Tolerance1W)) return false;
     const PrimitiveRecord& head = *r;
-    text.layer = Code(layer_code_, std::clamp(head.layer(), 0, 255));
-    text.color = Code(colour_code_, head.color());
-    text.font = FontCode(FaceOf(r));
-    text.text = std::string(platform::TruncateCp932(string, kSxfMaxString));
-    SxfTextPlacement& p = text.place;
+    text->layer = Code(layer_code_, std::clamp(head.layer(), 0, 255));
+    text->color = Code(colour_code_, head.color());
+    text->font = FontCode(FaceOf(r));
+    text->text = std::string(platform::TruncateCp932(string, kSxfMaxString));
+    SxfTextPlacement& p = text->place;
     p.x = geometry::Get(r, gf::text::x) - ox;
     p.y = geometry::Get(r, gf::text::y) - oy;
     p.spacing = std::max(0.0, geometry::Get(r, gf::text::kankaku));
@@ -653,7 +660,94 @@ class Exporter {
     }
     p.width = width;
     p.height = height;
-    Feature(text);
+    return true;
+  }
+
+  // The SXF arrow size of an arrow pair (length, width) in drawing units.
+  double ArrowSize(int shape, double length, double width) const {
+    const double size = shape >= 4 && shape <= 7 ? width * scale_ / 7.5 : length * scale_ / 2.5;
+    return size > 0 ? size : 1;
+  }
+
+  // A leader as "LABEL" (then its frame as a closed "POLYLINE" or an
+  // "ELLIPSE"), or, with a round frame, as "BALLOON".
+  void WriteLeader(const PrimitiveRecord* r, int n, const SxfAttributes& a, double ox, double oy) {
+    const double t1 = s_.Tolerance1W;
+    std::vector<double> xs, ys;
+    const PrimitiveRecord* rect = nullptr;
+    const PrimitiveRecord* ellipse = nullptr;
+    const PrimitiveRecord* text = nullptr;
+    int text_records = 0;
+    double last_x2 = 0, last_y2 = 0, last_length = 0;
+    bool any = false;
+    for (int i = 1; i < n;) {
+      const PrimitiveRecord* m = r + i;
+      const int step = m->type() == geometry::OBJ_TEXT || m->type() == geometry::OBJ_NUMTEXT
+                           ? std::max<int>(1, m->nrec())
+                           : 1;
+      if (m->type() == geometry::OBJ2_LEADL) {
+        const double x1 = m->Get<double>(document::lead::kX1), y1 = m->Get<double>(document::lead::kY1);
+        const double x2 = m->Get<double>(document::lead::kX2), y2 = m->Get<double>(document::lead::kY2);
+        if (!any || std::hypot(x1 - last_x2, y1 - last_y2) >= t1) {
+          xs.push_back(x1 - ox);
+          ys.push_back(y1 - oy);
+        }
+        last_x2 = x2;
+        last_y2 = y2;
+        last_length = std::hypot(x2 - x1, y2 - y1);
+        any = true;
+      } else if (m->type() == geometry::OBJ2_RECT && !rect) {
+        rect = m;
+      } else if (m->type() == geometry::OBJ2_ELLIPSE && !ellipse) {
+        ellipse = m;
+      } else if ((m->type() == geometry::OBJ_TEXT || m->type() == geometry::OBJ_NUMTEXT) && !text && i + step <= n) {
+        text = m;
+        text_records = step;
+      }
+      i += step;
+    }
+    if (any && last_length > t1) {
+      xs.push_back(last_x2 - ox);
+      ys.push_back(last_y2 - oy);
+    }
+    if (xs.size() < 2) return Drop("引出線: 頂点が二つありません");
+    const int shape = geometry::Get(r, document::lead::arrowstyle1);
+    const int code = ArrowCodeOfShape(shape);
+    const double size = ArrowSize(shape, geometry::Get(r, document::lead::sa1), geometry::Get(r, document::lead::sa2));
+    SxfDimensionText label;
+    SxfText t;
+    if (text && !(geometry::Get(r, document::lead::ledadflag) & document::lead::kNoText) &&
+        TextOf(text, text_records, ox, oy, &t)) {
+      label = SxfDimensionText{1, t.font, t.text, t.place};
+    }
+    const int frame = geometry::Get(r, document::lead::leadid);
+    if (frame == document::lead::kEllipseFrame && ellipse &&
+        std::fabs(ellipse->Get<double>(document::lead::kFrameW) - ellipse->Get<double>(document::lead::kFrameH)) < t1) {
+      Feature(SxfBalloon{a, xs, ys, ellipse->Get<double>(document::lead::kFrameX) - ox,
+                         ellipse->Get<double>(document::lead::kFrameY) - oy,
+                         ellipse->Get<double>(document::lead::kFrameW), code, size, label});
+      return;
+    }
+    const int before = report_->features;
+    Feature(SxfLabel{a, xs, ys, code, size, label});
+    if (report_->features == before) return;
+    if (frame == document::lead::kRectFrame && rect) {
+      const double x = rect->Get<double>(document::lead::kFrameX), y = rect->Get<double>(document::lead::kFrameY);
+      const double w = rect->Get<double>(document::lead::kFrameW), h = rect->Get<double>(document::lead::kFrameH);
+      const double turn = rect->Get<double>(document::lead::kFrameRotate) * M_PI / 180;
+      const double c = std::cos(turn), s = std::sin(turn);
+      SxfPolyline outline{a, {}, {}};
+      for (const auto& corner : {std::array<double, 2>{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}}) {
+        outline.x.push_back(x + corner[0] * c - corner[1] * s - ox);
+        outline.y.push_back(y + corner[0] * s + corner[1] * c - oy);
+      }
+      Feature(std::move(outline));
+    } else if (frame == document::lead::kEllipseFrame && ellipse) {
+      Feature(SxfEllipse{a, ellipse->Get<double>(document::lead::kFrameX) - ox,
+                         ellipse->Get<double>(document::lead::kFrameY) - oy,
+                         ellipse->Get<double>(document::lead::kFrameW), ellipse->Get<double>(document::lead::kFrameH),
+                         Normalized(ellipse->Get<double>(document::lead::kFrameRotate), s_.Tolerance2W)});
+    }
   }
 
   const document::COrvaneDoc& doc_;
@@ -686,6 +780,11 @@ double StandardSxfWidth(int w) {
   for (const auto& b : bands)
     if (w >= b.low && w <= b.high) return b.mm;
   return w / 100.0;
+}
+
+int ArrowCodeOfShape(int shape) {
+  constexpr int kCodes[13] = {1, 4, 3, 7, 9, 11, 1, 6, 2, 2, 5, 10, 8};
+  return shape >= 0 && shape <= 12 ? kCodes[shape] : 1;
 }
 
 int MarkerOfPointStyle(int style) { return style >= 0 && style <= 9 ? kMarkerOfStyle[style] : 1; }

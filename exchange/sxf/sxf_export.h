@@ -31,6 +31,9 @@ struct SxfExportReport {
 // written as: the nearest standard width, or w / 100 outside their bands.
 double StandardSxfWidth(int hundredths);
 
+// The SXF arrow code of a drawing arrow shape (1 for unknown shapes).
+int ArrowCodeOfShape(int shape);
+
 // The SXF marker code of a drawing point style.
 int MarkerOfPointStyle(int style);
 

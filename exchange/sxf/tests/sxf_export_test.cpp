@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/leaders.h"
 #include "document/text_services.h"
 #include "exchange/sxf/sxf_import.h"
 #include "geometry/primitive_record.h"
@@ -304,6 +305,66 @@ TEST(SxfExport, TheDrawingIsTheSameAfterTheExport) {
   EXPECT_EQ(before, after);
   // The RGB fill was written as the nearest drawing colour: red, code 2.
   EXPECT_NE(bytes.find("fill_area_style_colour_feature('1','2',"), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, ArrowShapesBecomeArrowCodes) {
+  const int codes[] = {1, 4, 3, 7, 9, 11, 1, 6, 2, 2, 5, 10, 8};
+  for (int shape = 0; shape <= 12; ++shape) EXPECT_EQ(ArrowCodeOfShape(shape), codes[shape]) << shape;
+}
+
+// A leader framed by a rectangle writes "LABEL" and then its frame as a
+// closed polyline; an arrow pair of length 0 and shape 1 has size 1.
+TEST(SxfExport, ALeaderWithARectangularFrameIsALabelAndAClosedPolyline) {
+  Drawing d;
+  d.Attributes(1);
+  document::LeaderValues v;
+  v.leadid = document::lead::kRectFrame;
+  v.xs = {0, 100};
+  v.ys = {0, 50};
+  v.arrowstyle1 = 1;
+  v.sa1 = 0;
+  v.sa2 = 0;
+  v.frame_x = 100;
+  v.frame_y = 50;
+  v.frame_w = 40;
+  v.frame_h = 20;
+  v.ledadflag = document::lead::kNoText;
+  geometry::RecordBuffer made;
+  const int count = document::MakeLeader(d.doc, v, &made);
+  ASSERT_GT(count, 0);
+  d.doc.AddPrimitive(count, &made[0]);
+  const std::string bytes = Export(d.doc);
+  const std::size_t label = bytes.find("label_feature('1','4','1','1','2',('0.0','100.0'),('0.0','50.0'),'4','1.0',");
+  ASSERT_NE(label, std::string::npos) << bytes;
+  const std::size_t frame = bytes.find("polyline_feature('1','4','1','1','5',('100.0','140.0','140.0','100.0','100.0'),"
+                                       "('50.0','50.0','70.0','70.0','50.0'))");
+  EXPECT_NE(frame, std::string::npos) << bytes;
+  EXPECT_GT(frame, label);
+}
+
+TEST(SxfExport, LabelsAndBalloonsComeBackWithTheirArrows) {
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.5',"
+      "'1','1','A','100.0','100.0','3.0','2.0','0.0','0.0','0.0','1','1')\nSXF*/\n"
+      "/*SXF\n#2 = balloon_feature('1','1','1','1','2',('0.0','50.0'),('0.0','50.0'),'60.0','60.0','10.0','6','2.0',"
+      "'0','1','','60.0','60.0','3.0','2.0','0.0','0.0','0.0','5','1')\nSXF*/\n"
+      "/*SXF\n#3 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\nENDSEC;\nEND-ISO-10303-21;\n";
+  Drawing first;
+  Import(bytes, &first);
+  const std::string written = Export(first.doc);
+  EXPECT_NE(written.find("label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.5','1',"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("balloon_feature('1','1','1','1','2',('0.0','50.0'),('0.0','50.0'),'60.0','60.0','10.0','6','2.0','0',"),
+            std::string::npos)
+      << written;
 }
 
 }  // namespace
