@@ -8,7 +8,9 @@
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "document/text_services.h"
+#include "document/dimensions.h"
 #include "document/leaders.h"
+#include "geometry/intersections.h"
 #include "exchange/sxf/sxf_fills.h"
 #include "geometry/record_transform.h"
 #include "platform/cp932.h"
@@ -622,12 +624,28 @@ class Importer {
     MakeLeaderOf(f.attr, f.x, f.y, f.arrow_code, f.arrow_size, f.text, &f, out);
   }
 
-  // Arrow sizes were read in millimetres on the paper: each leader's pair
+  // Arrow sizes were read in millimetres on the paper: each leader's and
+  // dimension's pair
   // becomes drawing units, the first 2.5 times, the second 2.5 or (for the
   // shapes 4-7) 7.5 times.
   void ScaleArrows() {
     for (int i = 0; i < doc_->used_count();) {
       PrimitiveRecord* r = doc_->RecordAt(i);
+      if (r->type() == geometry::OBJ_DIM) {
+        const int shape1 = geometry::Get(r, document::dim::arrowstyle1);
+        const int shape2 = geometry::Get(r, document::dim::arrowstyle2);
+        const int n = std::min<int>(std::max<int>(1, r->nrec()), doc_->used_count() - i);
+        for (int k = 1; k < n; ++k) {
+          PrimitiveRecord& sub = r[k];
+          if (sub.type() != geometry::OBJ2_ARRP) continue;
+          auto scale_pair = [&](int first, int second, int shape) {
+            sub.Set<double>(first, sub.Get<double>(first) / scale_ * 2.5);
+            sub.Set<double>(second, sub.Get<double>(second) / scale_ * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
+          };
+          scale_pair(document::dim::kW1, document::dim::kL1, shape1);
+          scale_pair(document::dim::kW2, document::dim::kL2, shape2);
+        }
+      }
       if (r->type() == geometry::OBJ_LEADER) {
         const int shape = geometry::Get(r, document::lead::arrowstyle1);
         geometry::Set(r, document::lead::sa1, geometry::Get(r, document::lead::sa1) / scale_ * 2.5);
@@ -722,11 +740,118 @@ class Importer {
   void ConvertOne(const SxfExternalSymbol&, std::vector<PrimitiveRecord>*) {
     Drop("EXTERNALLY_DEFINED_SYMBOL: 外部定義シンボルは読み込みません");
   }
-  void ConvertOne(const SxfLinearDimension&, std::vector<PrimitiveRecord>*) { Drop("LINEAR_DIMENSION: 未対応"); }
-  void ConvertOne(const SxfAngularDimension&, std::vector<PrimitiveRecord>*) { Drop("ANGULAR_DIMENSION: 未対応"); }
-  void ConvertOne(const SxfRadiusDimension&, std::vector<PrimitiveRecord>*) { Drop("RADIUS_DIMENSION: 未対応"); }
-  void ConvertOne(const SxfDiameterDimension&, std::vector<PrimitiveRecord>*) {
-    Drop("DIAMETER_DIMENSION: 未対応");
+  // The dimension run through the document's maker, its value text under
+  // the label's text setting.
+  void EmitDimension(const char* what, const SxfAttributes& attr, document::DimensionValues v,
+                     const SxfDimensionText& label, std::vector<PrimitiveRecord>* out) {
+    const bool has_text = label.flag != 0 && !label.text.empty();
+    v.dimflag |= document::dim::kKeepText | (label.flag == 0 ? document::dim::kNoText : 0);
+    v.textpos = 51;
+    v.has_text = has_text;
+    v.text = has_text ? label.text : std::string();
+    document::TextStylesForDocument& styles = document::DocumentTextStyles();
+    const document::CurrentTextSetting setting =
+        TextSettingOf(label.font, has_text ? label.text : std::string("0"), label.place);
+    v.text_x = label.place.x;
+    v.text_y = label.place.y;
+    v.text_angle = setting.angle;
+    v.alignment = setting.alignment;
+    SetCurrent(attr);
+    styles.PushTextSetting();
+    styles.CurrentSetting() = setting;
+    geometry::RecordBuffer made;
+    const int count = document::MakeDimension(*doc_, v, &made);
+    styles.PopTextSetting();
+    if (count <= 0 || count > made.count()) return Drop(std::string(what) + ": 寸法を作れません");
+    out->insert(out->end(), &made[0], &made[0] + count);
+    ++report_->features;
+  }
+
+  // A dimension line end: the SXF end, or the arrow's point when the arrow
+  // is set inside or outside, or where the extension line (point 0 to
+  // point 2) meets the dimension line.
+  static void DimensionEnd(double x, double y, double ox, double oy, const SxfArrow& arrow,
+                           const SxfExtensionLine* extension, double* ex, double* ey) {
+    *ex = x;
+    *ey = y;
+    if (arrow.inside != 0) {
+      *ex = arrow.x;
+      *ey = arrow.y;
+    }
+    if (extension && extension->flag != 0) {
+      double cx = 0, cy = 0;
+      const auto& p = extension->points;
+      if (geometry::IntersectLineLine(x, y, ox, oy, p[0], p[1], p[4], p[5], &cx, &cy) != 0 && std::isfinite(cx) &&
+          std::isfinite(cy)) {
+        *ex = cx;
+        *ey = cy;
+      }
+    }
+  }
+
+  void ConvertOne(const SxfLinearDimension& f, std::vector<PrimitiveRecord>* out) {
+    document::DimensionValues v;
+    v.dimid = 1;
+    v.dimflag = (f.extension1.flag == 0 ? document::dim::kPointOnly1 : 0) |
+                (f.extension2.flag == 0 ? document::dim::kPointOnly2 : 0);
+    v.arrowstyle1 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow1.code));
+    v.arrowdir1 = static_cast<std::uint8_t>(f.arrow1.inside);
+    v.arrowstyle2 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow2.code));
+    v.arrowdir2 = static_cast<std::uint8_t>(f.arrow2.inside);
+    DimensionEnd(f.start_x, f.start_y, f.end_x, f.end_y, f.arrow1, &f.extension1, &v.x1, &v.y1);
+    DimensionEnd(f.end_x, f.end_y, f.start_x, f.start_y, f.arrow2, &f.extension2, &v.x2, &v.y2);
+    v.ext1 = std::hypot(f.start_x - v.x1, f.start_y - v.y1);
+    v.ext2 = std::hypot(f.end_x - v.x2, f.end_y - v.y2);
+    const auto& p1 = f.extension1.points;
+    const auto& p2 = f.extension2.points;
+    v.ex1 = p1[0];
+    v.ey1 = p1[1];
+    v.offset1 = std::hypot(p1[2] - p1[0], p1[3] - p1[1]);
+    v.extlen1 = std::hypot(p1[4] - v.x1, p1[5] - v.y1);
+    v.ex2 = p2[0];
+    v.ey2 = p2[1];
+    v.offset2 = std::hypot(p2[2] - p2[0], p2[3] - p2[1]);
+    v.extlen2 = std::hypot(p2[4] - v.x2, p2[5] - v.y2);
+    v.s1arr1 = v.s2arr1 = f.arrow1.size;
+    v.s1arr2 = v.s2arr2 = f.arrow2.size;
+    v.value = std::hypot(v.x2 - v.x1, v.y2 - v.y1);
+    EmitDimension("LINEAR_DIMENSION", f.attr, v, f.text, out);
+  }
+  void ConvertOne(const SxfAngularDimension&, std::vector<PrimitiveRecord>*) {
+    Drop("ANGULAR_DIMENSION: 角度寸法は読み込みません");
+  }
+  void ConvertOne(const SxfRadiusDimension& f, std::vector<PrimitiveRecord>* out) {
+    document::DimensionValues v;
+    v.dimid = 4;
+    v.dimflag = document::dim::kPointOnly1 | document::dim::kPointOnly2;
+    v.arrowstyle1 = 0;
+    v.arrowdir1 = 1;
+    v.arrowstyle2 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow.code));
+    v.arrowdir2 = static_cast<std::uint8_t>(f.arrow.inside);
+    v.x1 = f.start_x;
+    v.y1 = f.start_y;
+    DimensionEnd(f.end_x, f.end_y, f.start_x, f.start_y, f.arrow, nullptr, &v.x2, &v.y2);
+    v.ext2 = std::hypot(f.end_x - v.x2, f.end_y - v.y2);
+    v.s1arr1 = v.s2arr1 = v.s1arr2 = v.s2arr2 = f.arrow.size;
+    v.value = std::hypot(f.end_x - f.start_x, f.end_y - f.start_y);
+    EmitDimension("RADIUS_DIMENSION", f.attr, v, f.text, out);
+  }
+  void ConvertOne(const SxfDiameterDimension& f, std::vector<PrimitiveRecord>* out) {
+    document::DimensionValues v;
+    v.dimid = 5;
+    v.dimflag = document::dim::kPointOnly1 | document::dim::kPointOnly2;
+    v.arrowstyle1 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow1.code));
+    v.arrowdir1 = static_cast<std::uint8_t>(f.arrow1.inside);
+    v.arrowstyle2 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow2.code));
+    v.arrowdir2 = static_cast<std::uint8_t>(f.arrow2.inside);
+    DimensionEnd(f.start_x, f.start_y, f.end_x, f.end_y, f.arrow1, nullptr, &v.x1, &v.y1);
+    DimensionEnd(f.end_x, f.end_y, f.start_x, f.start_y, f.arrow2, nullptr, &v.x2, &v.y2);
+    v.ext1 = std::hypot(f.start_x - v.x1, f.start_y - v.y1);
+    v.ext2 = std::hypot(f.end_x - v.x2, f.end_y - v.y2);
+    v.s1arr1 = v.s2arr1 = f.arrow1.size;
+    v.s1arr2 = v.s2arr2 = f.arrow2.size;
+    v.value = std::hypot(v.x2 - v.x1, v.y2 - v.y1);
+    EmitDimension("DIAMETER_DIMENSION", f.attr, v, f.text, out);
   }
   const SxfCurveRecords* CurveOf(int code) const {
     const auto found = curves_.find(code);

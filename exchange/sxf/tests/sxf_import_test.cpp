@@ -275,3 +275,76 @@ TEST(SxfImport, LabelsAndBalloonsAreLeadersWithArrowsInDrawingUnits) {
 
 }  // namespace
 }  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+// A linear dimension in a partial drawing at 1/100. Extension line 1 meets
+// the dimension line at its start; extension line 2 is parallel to it, so
+// the SXF end is kept; arrows of 1 mm of shape 6 (code 1) become 250 and
+// 750.
+TEST(SxfImport, ALinearDimensionFillsItsHeaderAndSubRecords) {
+  const std::string linear =
+      "linear_dim_feature('1','1','1','1','10.0','0.0','100.0','0.0',"
+      "'1','0.0','-10.0','0.0','-2.0','0.0','1.0',"
+      "'1','100.0','5.0','120.0','5.0','130.0','5.0',"
+      "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0',"
+      "'1','1','100','50.0','1.0','3.5','10.5','0.0','0.0','0.0','2','1')";
+  Imported in(Wrap(Sxf(linear) + Sxf("sfig_org_feature('P','1')") +
+                   Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','0.01','0.01')") +
+                   Sxf("drawing_sheet_feature('s','3','1','420','297')")),
+              true);
+  const auto dims = in.OfType(geometry::OBJ_DIM);
+  ASSERT_EQ(dims.size(), 1u);
+  const PrimitiveRecord* d = dims[0];
+  EXPECT_EQ(d->bytes[16], 1);
+  EXPECT_EQ(d->bytes[17], 0x20);
+  EXPECT_EQ(d->bytes[19], 6);
+  EXPECT_EQ(d->bytes[20], 0);
+  EXPECT_EQ(d->bytes[21], 6);
+  EXPECT_EQ(d->bytes[23], 51);
+  ASSERT_GE(d->nrec(), 6);
+  EXPECT_EQ(d[1].type(), geometry::OBJ2_DIML);
+  EXPECT_DOUBLE_EQ(d[1].Get<double>(16), 0);    // start moved to extension line 1
+  EXPECT_DOUBLE_EQ(d[1].Get<double>(32), 100);  // end kept
+  EXPECT_DOUBLE_EQ(d[1].Get<double>(48), 10);   // SXF start to start
+  EXPECT_EQ(d[2].type(), geometry::OBJ2_EXTL);
+  EXPECT_DOUBLE_EQ(d[2].Get<double>(24), -10);  // point 0
+  EXPECT_DOUBLE_EQ(d[2].Get<double>(32), 8);    // point 0 to point 1
+  EXPECT_DOUBLE_EQ(d[2].Get<double>(40), 1);    // start to point 2
+  EXPECT_EQ(d[4].type(), geometry::OBJ2_ARRP);
+  EXPECT_DOUBLE_EQ(d[4].Get<double>(16), 250);
+  EXPECT_DOUBLE_EQ(d[4].Get<double>(24), 750);
+  EXPECT_EQ(d[5].type(), geometry::OBJ_NUMTEXT);
+  EXPECT_DOUBLE_EQ(geometry::Get(&d[5], geometry::fields::text::value), 100);
+}
+
+TEST(SxfImport, RadiusAndDiameterDimensionsAndAnAngularOneLeftOut) {
+  const std::string radius =
+      "radius_dim_feature('1','1','1','1','0.0','0.0','20.0','0.0','3','1','25.0','0.0','2.0',"
+      "'1','1','R20','10.0','1.0','3.0','9.0','0.0','0.0','0.0','2','1')";
+  const std::string diameter =
+      "diameter_dim_feature('1','1','1','1','-20.0','0.0','20.0','0.0','1','0','-20.0','0.0','2.0',"
+      "'1','0','20.0','0.0','2.0','0','1','','0.0','1.0','3.0','9.0','0.0','0.0','0.0','2','1')";
+  const std::string angular =
+      "angular_dim_feature('1','1','1','1','0.0','0.0','30.0','0.0','90.0',"
+      "'0','0.0','0.0','0.0','0.0','0.0','0.0','0','0.0','0.0','0.0','0.0','0.0','0.0',"
+      "'2','0','30.0','0.0','2.0','2','0','0.0','30.0','2.0',"
+      "'1','1','90','21.2','21.2','3.0','9.0','0.0','45.0','0.0','2','1')";
+  Imported in(Wrap(Sxf(radius) + Sxf(diameter) + Sxf(angular) + Sxf("drawing_sheet_feature('s','3','1','420','297')")),
+              true);
+  const auto dims = in.OfType(geometry::OBJ_DIM);
+  ASSERT_EQ(dims.size(), 2u);
+  EXPECT_EQ(dims[0]->bytes[16], 4);
+  EXPECT_EQ(dims[0]->bytes[19], 0);
+  EXPECT_EQ(dims[0]->bytes[20], 1);
+  EXPECT_EQ(dims[0]->bytes[21], 2);                  // code 3
+  EXPECT_DOUBLE_EQ(dims[0][1].Get<double>(32), 25);  // end at the arrow placed outside
+  EXPECT_DOUBLE_EQ(dims[0][1].Get<double>(56), 5);
+  EXPECT_EQ(dims[1]->bytes[16], 5);
+  EXPECT_EQ(dims[1]->bytes[17] & 0x04, 0x04);  // no text
+  EXPECT_EQ(in.report.dropped.size(), 1u);     // the angular dimension
+}
+
+}  // namespace
+}  // namespace exchange::sxf
