@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "document/curve_approximation.h"
+#include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "geometry/text_frame.h"
@@ -527,7 +528,7 @@ class Exporter {
       }
       case geometry::OBJ_SYMBOL: Drop("シンボル参照は書き出しません"); return;
       case geometry::OBJ_OVERLAY: Drop("オーバーレイ参照は書き出しません"); return;
-      case geometry::OBJ_DIM: Drop("寸法は書き出しません"); return;
+      case geometry::OBJ_DIM: WriteDimension(r, n, a, ox, oy); return;
       case geometry::OBJ_LEADER: WriteLeader(r, n, a, ox, oy); return;
       default: return;
     }
@@ -667,6 +668,90 @@ class Exporter {
   double ArrowSize(int shape, double length, double width) const {
     const double size = shape >= 4 && shape <= 7 ? width * scale_ / 7.5 : length * scale_ / 2.5;
     return size > 0 ? size : 1;
+  }
+
+  // A dimension by its kind: the first dimension line, extension lines,
+  // arrow pairs and text of its run give the SXF points. Angular dimensions
+  // are not written yet.
+  void WriteDimension(const PrimitiveRecord* r, int n, const SxfAttributes& a, double ox, double oy) {
+    namespace dm = document::dim;
+    const PrimitiveRecord* diml = nullptr;
+    const PrimitiveRecord* extl[2] = {nullptr, nullptr};
+    const PrimitiveRecord* arrp = nullptr;
+    const PrimitiveRecord* text = nullptr;
+    int text_records = 0;
+    for (int i = 1; i < n;) {
+      const PrimitiveRecord* m = r + i;
+      const bool is_text = m->type() == geometry::OBJ_TEXT || m->type() == geometry::OBJ_NUMTEXT;
+      const int step = is_text ? std::max<int>(1, m->nrec()) : 1;
+      if (m->type() == geometry::OBJ2_DIML && !diml) diml = m;
+      if (m->type() == geometry::OBJ2_EXTL) {
+        if (!extl[0]) extl[0] = m;
+        else if (!extl[1]) extl[1] = m;
+      }
+      if (m->type() == geometry::OBJ2_ARRP && !arrp) arrp = m;
+      if (is_text && !text && i + step <= n) {
+        text = m;
+        text_records = step;
+      }
+      i += step;
+    }
+    const int kind = geometry::Get(r, dm::dimid);
+    if (!diml) return Drop("寸法: 寸法線がありません");
+    if (kind == 3 || kind == 6) return Drop("角度寸法は書き出しません");
+    const double t1 = s_.Tolerance1W;
+    const double sx = diml->Get<double>(dm::kX1), sy = diml->Get<double>(dm::kY1);
+    const double ex = diml->Get<double>(dm::kX2), ey = diml->Get<double>(dm::kY2);
+    const double o1 = diml->Get<double>(dm::kExt1), o2 = diml->Get<double>(dm::kExt2);
+    const double length = std::hypot(ex - sx, ey - sy);
+    if (!(length >= t1)) return;
+    const double ux = (ex - sx) / length, uy = (ey - sy) / length;
+    const double lx1 = o1 > 0 ? sx - ux * o1 : sx, ly1 = o1 > 0 ? sy - uy * o1 : sy;
+    const double lx2 = o2 > 0 ? ex + ux * o2 : ex, ly2 = o2 > 0 ? ey + uy * o2 : ey;
+    const int flags = geometry::Get(r, dm::dimflag);
+    auto arrow = [&](int shape, int inside, double x, double y, int pair) {
+      SxfArrow out;
+      out.code = ArrowCodeOfShape(shape);
+      out.inside = shape != 0 ? inside : 0;
+      out.x = x - ox;
+      out.y = y - oy;
+      const double first = arrp ? arrp->Get<double>(pair == 1 ? dm::kW1 : dm::kW2) : 0;
+      const double second = arrp ? arrp->Get<double>(pair == 1 ? dm::kL1 : dm::kL2) : 0;
+      out.size = ArrowSize(shape, first, second);
+      return out;
+    };
+    const int shape1 = geometry::Get(r, dm::arrowstyle1), shape2 = geometry::Get(r, dm::arrowstyle2);
+    const SxfArrow arrow1 = arrow(shape1, geometry::Get(r, dm::arrowdir1), sx, sy, 1);
+    const SxfArrow arrow2 = arrow(shape2, geometry::Get(r, dm::arrowdir2), ex, ey, 2);
+    SxfDimensionText label;
+    SxfText t;
+    if (!(flags & dm::kNoText) && text && TextOf(text, text_records, ox, oy, &t))
+      label = SxfDimensionText{1, t.font, t.text, t.place};
+    auto extension = [&](const PrimitiveRecord* e, double px, double py, bool absent) {
+      SxfExtensionLine line;
+      if (!e) return line;
+      const double x0 = e->Get<double>(dm::kEX), y0 = e->Get<double>(dm::kEY);
+      const double a_len = e->Get<double>(dm::kOffset), b_len = e->Get<double>(dm::kExt);
+      const double vx = px - x0, vy = py - y0, l = std::hypot(vx, vy);
+      line.flag = l >= t1 && !absent ? 1 : 0;
+      const double x1 = l > 0 && a_len != 0 ? x0 + vx * a_len / l : x0;
+      const double y1 = l > 0 && a_len != 0 ? y0 + vy * a_len / l : y0;
+      const double x2 = l > 0 && b_len != 0 ? px + vx * b_len / l : px;
+      const double y2 = l > 0 && b_len != 0 ? py + vy * b_len / l : py;
+      line.points = {x0 - ox, y0 - oy, x1 - ox, y1 - oy, x2 - ox, y2 - oy};
+      return line;
+    };
+    if (kind == 1 || kind == 2) {
+      Feature(SxfLinearDimension{a, lx1 - ox, ly1 - oy, lx2 - ox, ly2 - oy,
+                                 extension(extl[0], sx, sy, flags & dm::kPointOnly1),
+                                 extension(extl[1], ex, ey, flags & dm::kPointOnly2), arrow1, arrow2, label});
+    } else if (kind == 4) {
+      Feature(SxfRadiusDimension{a, sx - ox, sy - oy, lx2 - ox, ly2 - oy, arrow2, label});
+    } else if (kind == 5) {
+      Feature(SxfDiameterDimension{a, lx1 - ox, ly1 - oy, lx2 - ox, ly2 - oy, arrow1, arrow2, label});
+    } else {
+      Drop("寸法: 書けない種類です");
+    }
   }
 
   // A leader as "LABEL" (then its frame as a closed "POLYLINE" or an

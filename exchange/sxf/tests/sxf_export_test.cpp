@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/text_services.h"
 #include "exchange/sxf/sxf_import.h"
@@ -363,6 +364,54 @@ TEST(SxfExport, LabelsAndBalloonsComeBackWithTheirArrows) {
             std::string::npos)
       << written;
   EXPECT_NE(written.find("balloon_feature('1','1','1','1','2',('0.0','50.0'),('0.0','50.0'),'60.0','60.0','10.0','6','2.0','0',"),
+            std::string::npos)
+      << written;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, ALinearDimensionComesBackAsTheSameFeature) {
+  const std::string linear =
+      "linear_dim_feature('1','1','1','1','0.0','0.0','100.0','0.0',"
+      "'1','0.0','-10.0','0.0','-2.0','0.0','1.0',"
+      "'1','100.0','-10.0','100.0','-2.0','100.0','1.0',"
+      "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0',"
+      "'1','1','100','50.0','1.0','3.5','10.5','0.0','0.0','0.0','2','1')";
+  const std::string bytes = "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n/*SXF\n#1 = " + linear +
+                            "\nSXF*/\n/*SXF\n#2 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+                            "ENDSEC;\nEND-ISO-10303-21;\n";
+  Drawing d;
+  Import(bytes, &d);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("linear_dim_feature('1','1','1','1','0.0','0.0','100.0','0.0',"
+                         "'1','0.0','-10.0','0.0','-2.0','0.0','1.0',"
+                         "'1','100.0','-10.0','100.0','-2.0','100.0','1.0',"
+                         "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0','1',"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("'100','50.0','1.0',"), std::string::npos) << written;
+}
+
+TEST(SxfExport, AnArrowPairOfNoLengthIsWrittenWithSizeOne) {
+  Drawing d;
+  d.Attributes(1);
+  document::DimensionValues v;
+  v.dimid = 5;
+  v.x1 = -20;
+  v.x2 = 20;
+  v.arrowstyle1 = v.arrowstyle2 = 1;
+  v.value = 40;
+  geometry::RecordBuffer made;
+  const int count = document::MakeDimension(d.doc, v, &made);
+  ASSERT_GT(count, 0);
+  d.doc.AddPrimitive(count, &made[0]);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("diameter_dim_feature('1','4','1','1','-20.0','0.0','20.0','0.0','4','0','-20.0','0.0','1.0',"
+                         "'4','0','20.0','0.0','1.0',"),
             std::string::npos)
       << written;
 }
