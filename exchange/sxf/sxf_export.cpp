@@ -671,11 +671,11 @@ class Exporter {
   }
 
   // A dimension by its kind: the first dimension line, extension lines,
-  // arrow pairs and text of its run give the SXF points. Angular dimensions
-  // are not written yet.
+  // arrow pairs and text of its run give the SXF points.
   void WriteDimension(const PrimitiveRecord* r, int n, const SxfAttributes& a, double ox, double oy) {
     namespace dm = document::dim;
     const PrimitiveRecord* diml = nullptr;
+    const PrimitiveRecord* dima = nullptr;
     const PrimitiveRecord* extl[2] = {nullptr, nullptr};
     const PrimitiveRecord* arrp = nullptr;
     const PrimitiveRecord* text = nullptr;
@@ -685,6 +685,7 @@ class Exporter {
       const bool is_text = m->type() == geometry::OBJ_TEXT || m->type() == geometry::OBJ_NUMTEXT;
       const int step = is_text ? std::max<int>(1, m->nrec()) : 1;
       if (m->type() == geometry::OBJ2_DIML && !diml) diml = m;
+      if (m->type() == geometry::OBJ2_DIMA && !dima) dima = m;
       if (m->type() == geometry::OBJ2_EXTL) {
         if (!extl[0]) extl[0] = m;
         else if (!extl[1]) extl[1] = m;
@@ -698,13 +699,15 @@ class Exporter {
     }
     const int kind = geometry::Get(r, dm::dimid);
     if (!diml) return Drop("寸法: 寸法線がありません");
-    if (kind == 3 || kind == 6) return Drop("角度寸法は書き出しません");
+    const bool angular = kind == 3 || kind == 6;
+    if (angular && !dima) return Drop("角度寸法: 円弧がありません");
     const double t1 = s_.Tolerance1W;
     const double sx = diml->Get<double>(dm::kX1), sy = diml->Get<double>(dm::kY1);
     const double ex = diml->Get<double>(dm::kX2), ey = diml->Get<double>(dm::kY2);
     const double o1 = diml->Get<double>(dm::kExt1), o2 = diml->Get<double>(dm::kExt2);
     const double length = std::hypot(ex - sx, ey - sy);
-    if (!(length >= t1)) return;
+    if (!angular && !(length >= t1)) return;
+    if (angular && length == 0) return;
     const double ux = (ex - sx) / length, uy = (ey - sy) / length;
     const double lx1 = o1 > 0 ? sx - ux * o1 : sx, ly1 = o1 > 0 ? sy - uy * o1 : sy;
     const double lx2 = o2 > 0 ? ex + ux * o2 : ex, ly2 = o2 > 0 ? ey + uy * o2 : ey;
@@ -741,7 +744,21 @@ class Exporter {
       line.points = {x0 - ox, y0 - oy, x1 - ox, y1 - oy, x2 - ox, y2 - oy};
       return line;
     };
-    if (kind == 1 || kind == 2) {
+    if (angular) {
+      // The arc through S and E about the arc record's centre, widened by
+      // the overshoots measured along it.
+      const double cx = dima->Get<double>(dm::kCX), cy = dima->Get<double>(dm::kCY);
+      const double radius = std::hypot(sx - cx, sy - cy);
+      if (!(radius >= t1)) return;
+      double start = std::atan2(sy - cy, sx - cx) * 180 / M_PI;
+      double end = std::atan2(ey - cy, ex - cx) * 180 / M_PI;
+      if (o1 > 0) start -= o1 * 360 / (2 * M_PI * radius);
+      if (o2 > 0) end += o2 * 360 / (2 * M_PI * radius);
+      Feature(SxfAngularDimension{a, cx - ox, cy - oy, radius, Normalized(start, s_.Tolerance2W),
+                                  Normalized(end, s_.Tolerance2W),
+                                  extension(extl[0], sx, sy, flags & dm::kPointOnly1),
+                                  extension(extl[1], ex, ey, flags & dm::kPointOnly2), arrow1, arrow2, label});
+    } else if (kind == 1 || kind == 2) {
       Feature(SxfLinearDimension{a, lx1 - ox, ly1 - oy, lx2 - ox, ly2 - oy,
                                  extension(extl[0], sx, sy, flags & dm::kPointOnly1),
                                  extension(extl[1], ex, ey, flags & dm::kPointOnly2), arrow1, arrow2, label});

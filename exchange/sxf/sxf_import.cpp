@@ -10,6 +10,7 @@
 #include "document/text_services.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
+#include "geometry/angles.h"
 #include "geometry/intersections.h"
 #include "exchange/sxf/sxf_fills.h"
 #include "geometry/record_transform.h"
@@ -817,8 +818,70 @@ class Importer {
     v.value = std::hypot(v.x2 - v.x1, v.y2 - v.y1);
     EmitDimension("LINEAR_DIMENSION", f.attr, v, f.text, out);
   }
-  void ConvertOne(const SxfAngularDimension&, std::vector<PrimitiveRecord>*) {
-    Drop("ANGULAR_DIMENSION: 角度寸法は読み込みません");
+  // An end of an angular dimension: the arc's point at the angle, or the
+  // arrow's point when set inside or outside, or where the extension line
+  // meets the arc (of two hits the one nearer to the point so far).
+  static void AngularEnd(const SxfAngularDimension& f, double angle, const SxfArrow& arrow,
+                         const SxfExtensionLine& extension, double* x, double* y) {
+    *x = f.center_x + f.radius * std::cos(angle * M_PI / 180);
+    *y = f.center_y + f.radius * std::sin(angle * M_PI / 180);
+    if (arrow.inside != 0) {
+      *x = arrow.x;
+      *y = arrow.y;
+    }
+    if (extension.flag == 0) return;
+    const auto& p = extension.points;
+    double xa = 0, ya = 0, xb = 0, yb = 0;
+    const int hits = geometry::IntersectLineArc(f.center_x, f.center_y, f.radius, f.start_angle, f.end_angle, p[0],
+                                                p[1], p[4], p[5], &xa, &ya, &xb, &yb);
+    if (hits == 1 || (hits == 2 && std::hypot(xa - *x, ya - *y) <= std::hypot(xb - *x, yb - *y))) {
+      *x = xa;
+      *y = ya;
+    } else if (hits == 2) {
+      *x = xb;
+      *y = yb;
+    }
+  }
+  void ConvertOne(const SxfAngularDimension& f, std::vector<PrimitiveRecord>* out) {
+    document::DimensionValues v;
+    v.dimid = 3;
+    v.dimflag = (f.extension1.flag == 0 ? document::dim::kPointOnly1 : 0) |
+                (f.extension2.flag == 0 ? document::dim::kPointOnly2 : 0);
+    v.arrowstyle1 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow1.code));
+    v.arrowdir1 = static_cast<std::uint8_t>(f.arrow1.inside);
+    v.arrowstyle2 = static_cast<std::uint8_t>(ArrowShapeOfCode(f.arrow2.code));
+    v.arrowdir2 = static_cast<std::uint8_t>(f.arrow2.inside);
+    v.cx = f.center_x;
+    v.cy = f.center_y;
+    AngularEnd(f, f.start_angle, f.arrow1, f.extension1, &v.x1, &v.y1);
+    AngularEnd(f, f.end_angle, f.arrow2, f.extension2, &v.x2, &v.y2);
+    // Beyond the arc's ends: the arc length from the file's angle to the
+    // point's.
+    const double tolerance = file_->parameters().tolerances[1];
+    auto beyond = [&](double from, double to) {
+      double turn = from - to;
+      if (std::fabs(turn) < tolerance) return 0.0;
+      if (turn < 0) turn += 360;
+      return f.radius * 2 * M_PI * turn / 360;
+    };
+    const double a1 = geometry::CalcAngleDeg(v.x1 - v.cx, v.y1 - v.cy);
+    const double a2 = geometry::CalcAngleDeg(v.x2 - v.cx, v.y2 - v.cy);
+    v.ext1 = beyond(f.start_angle, a1);
+    v.ext2 = beyond(a2, f.end_angle);
+    const auto& p1 = f.extension1.points;
+    const auto& p2 = f.extension2.points;
+    v.ex1 = p1[0];
+    v.ey1 = p1[1];
+    v.offset1 = std::hypot(p1[2] - p1[0], p1[3] - p1[1]);
+    v.extlen1 = std::hypot(p1[4] - v.x1, p1[5] - v.y1);
+    v.ex2 = p2[0];
+    v.ey2 = p2[1];
+    v.offset2 = std::hypot(p2[2] - p2[0], p2[3] - p2[1]);
+    v.extlen2 = std::hypot(p2[4] - v.x2, p2[5] - v.y2);
+    v.s1arr1 = v.s2arr1 = f.arrow1.size;
+    v.s1arr2 = v.s2arr2 = f.arrow2.size;
+    v.value = 0;  // its text shows the file's string
+    EmitDimension("ANGULAR_DIMENSION", f.attr, v, f.text, out);
   }
   void ConvertOne(const SxfRadiusDimension& f, std::vector<PrimitiveRecord>* out) {
     document::DimensionValues v;

@@ -418,3 +418,25 @@ TEST(SxfExport, AnArrowPairOfNoLengthIsWrittenWithSizeOne) {
 
 }  // namespace
 }  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, AnAngularDimensionComesBackWithItsArc) {
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n/*SXF\n#1 = "
+      "angular_dim_feature('1','1','1','1','0.0','0.0','30.0','0.0','90.0',"
+      "'0','0.0','0.0','0.0','0.0','0.0','0.0','0','0.0','0.0','0.0','0.0','0.0','0.0',"
+      "'2','0','30.0','0.0','2.0','2','0','0.0','30.0','2.0',"
+      "'1','1','90','21.2','21.2','3.0','9.0','0.0','45.0','0.0','2','1')"
+      "\nSXF*/\n/*SXF\n#2 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\nENDSEC;\nEND-ISO-10303-21;\n";
+  Drawing d;
+  Import(bytes, &d);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("angular_dim_feature('1','1','1','1','0.0','0.0','30.0','0.0','90.0','0',"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find("'2','0','30.0','0.0','2.0','2','0',"), std::string::npos) << written;  // arrow code 2 both ways
+}
+
+}  // namespace
+}  // namespace exchange::sxf

@@ -319,7 +319,7 @@ TEST(SxfImport, ALinearDimensionFillsItsHeaderAndSubRecords) {
   EXPECT_DOUBLE_EQ(geometry::Get(&d[5], geometry::fields::text::value), 100);
 }
 
-TEST(SxfImport, RadiusAndDiameterDimensionsAndAnAngularOneLeftOut) {
+TEST(SxfImport, RadiusDiameterAndAngularDimensions) {
   const std::string radius =
       "radius_dim_feature('1','1','1','1','0.0','0.0','20.0','0.0','3','1','25.0','0.0','2.0',"
       "'1','1','R20','10.0','1.0','3.0','9.0','0.0','0.0','0.0','2','1')";
@@ -334,7 +334,7 @@ TEST(SxfImport, RadiusAndDiameterDimensionsAndAnAngularOneLeftOut) {
   Imported in(Wrap(Sxf(radius) + Sxf(diameter) + Sxf(angular) + Sxf("drawing_sheet_feature('s','3','1','420','297')")),
               true);
   const auto dims = in.OfType(geometry::OBJ_DIM);
-  ASSERT_EQ(dims.size(), 2u);
+  ASSERT_EQ(dims.size(), 3u);
   EXPECT_EQ(dims[0]->bytes[16], 4);
   EXPECT_EQ(dims[0]->bytes[19], 0);
   EXPECT_EQ(dims[0]->bytes[20], 1);
@@ -343,7 +343,19 @@ TEST(SxfImport, RadiusAndDiameterDimensionsAndAnAngularOneLeftOut) {
   EXPECT_DOUBLE_EQ(dims[0][1].Get<double>(56), 5);
   EXPECT_EQ(dims[1]->bytes[16], 5);
   EXPECT_EQ(dims[1]->bytes[17] & 0x04, 0x04);  // no text
-  EXPECT_EQ(in.report.dropped.size(), 1u);     // the angular dimension
+  // The angular one: its arc record, its ends on the arc, value 0.
+  const PrimitiveRecord* arc_dim = dims[2];
+  EXPECT_EQ(arc_dim->bytes[16], 3);
+  EXPECT_EQ(arc_dim->bytes[17] & 0x18, 0x18);  // both extension lines absent
+  ASSERT_GE(arc_dim->nrec(), 7);
+  EXPECT_NEAR(arc_dim[1].Get<double>(16), 30, 1e-9);
+  EXPECT_NEAR(arc_dim[1].Get<double>(40), 30, 1e-9);
+  EXPECT_EQ(arc_dim[2].type(), geometry::OBJ2_DIMA);
+  EXPECT_NEAR(arc_dim[2].Get<double>(32), 30, 1e-9);
+  EXPECT_NEAR(arc_dim[2].Get<double>(48), 90, 1e-9);
+  EXPECT_EQ(arc_dim[6].type(), geometry::OBJ_NUMTEXT);
+  EXPECT_DOUBLE_EQ(geometry::Get(&arc_dim[6], geometry::fields::text::value), 0);
+  EXPECT_TRUE(in.report.dropped.empty());
 }
 
 }  // namespace
