@@ -80,8 +80,8 @@ TEST_F(SxfConverterTest, OpensThroughTheDialogAndSaysWhatItLeftOut) {
   EXPECT_GT(doc.used_count(), 0);
   EXPECT_DOUBLE_EQ(doc.page_settings().drawing_scale, 0.01);
   EXPECT_EQ(profile.GetString("SXFRead", "Tolerance1R", ""), "0.5");
-  // The dimensions, labels and balloons of the fixture are not read yet:
-  // the person is told how many features were left out.
+  // The externally defined symbol of the fixture is not read: the person is
+  // told how many features were left out.
   ASSERT_EQ(user.messages.size(), 1u);
   EXPECT_NE(user.messages[0].text.find("個の要素をSXFファイルから読み込めませんでした"), std::string::npos);
 }
