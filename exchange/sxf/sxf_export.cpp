@@ -518,6 +518,14 @@ class Exporter {
       case geometry::OBJ_BLOCK: {
         if (n < 2) return;
         const std::string name = geometry::GetText(r, geometry::RecordText{0, 32, document::kBlockNameSize});
+        // A symbol that names an outside definition goes out as one again.
+        if (name.rfind("SXFSYM:", 0) == 0) {
+          const PrimitiveRecord& p = r[1];
+          Feature(SxfExternalSymbol{a.layer, r->color() != 0 ? 1 : 0, a.color, name.substr(7),
+                                    p.Get<double>(16) - ox, p.Get<double>(24) - oy,
+                                    Normalized(p.Get<double>(56), t2), p.Get<double>(40)});
+          return;
+        }
         const int index = doc_.block_table().Find(name);
         if (index < 0 || !block_written_.count(index)) return Drop("ブロック参照: 書けないブロックです");
         const PrimitiveRecord& p = r[1];

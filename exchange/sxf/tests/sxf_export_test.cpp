@@ -440,3 +440,27 @@ TEST(SxfExport, AnAngularDimensionComesBackWithItsArc) {
 
 }  // namespace
 }  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, AReferenceToAnOutsideSymbolIsWrittenAsOne) {
+  Drawing d;
+  d.Attributes(1, 2);
+  geometry::PrimitiveRecord r[2] = {};
+  d.doc.GetCurrentAttributes(&r[0]);
+  r[0].set_type(geometry::OBJ_BLOCK);
+  r[0].set_nrec(2);
+  geometry::SetText(r, geometry::RecordText{0, 32, document::kBlockNameSize}, "SXFSYM:north");
+  r[1].set_type(geometry::CMARK);
+  const double values[6] = {5, 6, 0, 2, 2, 30};
+  for (int k = 0; k < 6; ++k) r[1].Set<double>(16 + 8 * k, values[k]);
+  d.doc.AddPrimitive(2, r);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("externally_defined_symbol_feature('1','1','2','north','5.0','6.0','30.0','2.0')"),
+            std::string::npos)
+      << written;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
