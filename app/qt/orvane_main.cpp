@@ -77,6 +77,7 @@
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/jwc/qt/jwc_sheets_window.h"
+#include "exchange/sxf/sxf_converter.h"
 #include "exchange/dwg/qt/import_sheet_window.h"
 #include "exchange/dwg/writer/qt/dwg_out_sheet_window.h"
 #include "view/navigation/zoom_commands.h"
@@ -266,6 +267,10 @@ int main(int argc, char** argv) {
     static exchange::jwc::JwcDialogSheets jwc_sheets(&jwc_chooser);
     exchange::jwc::InstallQtJwcSheets(LineTypePatternPicture);
     exchange::jwc::InstallJwcConverter(args.screenshot.empty() ? &jwc_sheets : nullptr);
+    // SXF drawings (SFC form): the option dialogs ask first, except in a
+    // screenshot run.
+    static exchange::sxf::SxfModalDialogs sxf_dialogs;
+    exchange::sxf::InstallSxfConverter(args.screenshot.empty() ? &sxf_dialogs : nullptr);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;
     fileio::SetFileHooks(&file_hooks);

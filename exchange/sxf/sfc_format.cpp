@@ -1,0 +1,1156 @@
+#include "exchange/sxf/sfc_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "platform/cp932.h"
+
+namespace exchange::sxf {
+namespace {
+
+constexpr const char* kColourNames[16] = {
+    "black", "red", "green", "blue", "yellow", "magenta", "cyan", "white",
+    "deeppink", "brown", "orange", "lightgreen", "lightblue", "lavender", "lightgray", "darkgray"};
+
+constexpr const char* kLineTypeNames[15] = {
+    "continuous", "dashed", "dashed spaced", "long dashed dotted", "long dashed double-dotted",
+    "long dashed triplicate-dotted", "dotted", "chain", "chain double dash", "dashed dotted",
+    "double-dashed dotted", "dashed double-dotted", "double-dashed double-dotted",
+    "dashed triplicate-dotted", "double-dashed triplicate-dotted"};
+
+// Lists longer than this are refused: no drawing has a polyline of more points
+// and the limit keeps a hostile count from reserving gigabytes.
+constexpr std::size_t kMaxListLength = 1u << 20;
+constexpr int kMaxListDepth = 4;
+
+// ---- Parsed arguments ------------------------------------------------------
+
+// A string or token is a view into the file's bytes; only a string with
+// escapes is copied (unescaped) into `owned`, so parsing a large file does
+// not allocate per argument.
+struct Arg {
+  enum Kind { kString, kToken, kList } kind = kToken;
+  std::string_view raw;
+  std::string owned;
+  bool escaped = false;
+  std::vector<Arg> items;  // for lists
+  std::string_view text() const { return escaped ? std::string_view(owned) : raw; }
+};
+
+// ---- Field visitors: one description of each instance serves both ways ----
+
+// Reads fields from the parsed arguments in order; the first misfit marks the
+// whole instance bad.
+class FieldReader {
+ public:
+  static constexpr bool kReading = true;
+  explicit FieldReader(const std::vector<Arg>& args) : args_(args) {}
+
+  void Int(int& value) {
+    const Arg* arg = Next();
+    if (arg && !ParseInt(*arg, &value)) Fail("整数でない値があります");
+  }
+  void Real(double& value) {
+    const Arg* arg = Next();
+    if (arg && !ParseReal(*arg, &value)) Fail("数値でない値があります");
+  }
+  void Str(std::string& value) {
+    const Arg* arg = Next();
+    if (!arg) return;
+    if (arg->kind == Arg::kList) return Fail("文字列の位置にリストがあります");
+    value = std::string(platform::TruncateCp932(arg->text(), kSxfMaxString));
+  }
+  template <std::size_t N>
+  void Reals(std::array<double, N>& values, int count) {
+    std::vector<double> list;
+    RealList(list);
+    if (!ok_) return;
+    if (count < 0 || static_cast<std::size_t>(count) > N || list.size() != static_cast<std::size_t>(count))
+      return Fail("リストの長さが個数と合いません");
+    values.fill(0);
+    for (int i = 0; i < count; ++i) values[i] = list[i];
+  }
+  // A count followed by the lists that must have that many elements.
+  void Count(int& count, std::size_t) { Int(count); if (ok_ && count < 0) Fail("個数が負です"); }
+  void RealList(std::vector<double>& values, int expected = -1) {
+    const Arg* arg = Next();
+    if (!arg) return;
+    std::vector<const Arg*> items;
+    if (!ListItems(*arg, &items)) return Fail("リストがありません");
+    values.clear();
+    values.reserve(items.size());
+    for (const Arg* item : items) {
+      double v = 0;
+      if (!ParseReal(*item, &v)) return Fail("リストに数値でない値があります");
+      values.push_back(v);
+    }
+    if (expected >= 0 && values.size() != static_cast<std::size_t>(expected))
+      Fail("リストの長さが個数と合いません");
+  }
+  void IntList(std::vector<int>& values, int expected = -1) {
+    const Arg* arg = Next();
+    if (!arg) return;
+    std::vector<const Arg*> items;
+    if (!ListItems(*arg, &items)) return Fail("リストがありません");
+    values.clear();
+    for (const Arg* item : items) {
+      int v = 0;
+      if (!ParseInt(*item, &v)) return Fail("リストに整数でない値があります");
+      values.push_back(v);
+    }
+    if (expected >= 0 && values.size() != static_cast<std::size_t>(expected))
+      Fail("リストの長さが個数と合いません");
+  }
+
+  bool Finish(std::string* why) {
+    if (ok_ && next_ != args_.size()) Fail("引数が多すぎます");
+    if (!ok_) *why = why_;
+    return ok_;
+  }
+  bool ok() const { return ok_; }
+  void Fail(const char* why) {
+    if (ok_) why_ = why;
+    ok_ = false;
+  }
+
+ private:
+  const Arg* Next() {
+    if (!ok_) return nullptr;
+    if (next_ >= args_.size()) {
+      Fail("引数が足りません");
+      return nullptr;
+    }
+    return &args_[next_++];
+  }
+  static bool ParseReal(const Arg& arg, double* value) {
+    if (arg.kind == Arg::kList) return false;
+    std::string_view text = Trim(arg.text());
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+      // P21 writes reals such as "1." with a bare point; from_chars takes
+      // them too, so anything left is not a number.
+      return false;
+    }
+    return std::isfinite(*value);
+  }
+  static bool ParseInt(const Arg& arg, int* value) {
+    double real = 0;
+    if (!ParseReal(arg, &real)) return false;
+    if (real != std::floor(real) || real < std::numeric_limits<int>::min() ||
+        real > std::numeric_limits<int>::max())
+      return false;
+    *value = static_cast<int>(real);
+    return true;
+  }
+  static std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+  }
+  // A list argument, or a string holding "(a,b,...)" or "a,b,...", gives its
+  // items; the string form is split on commas.
+  bool ListItems(const Arg& arg, std::vector<const Arg*>* items) {
+    if (arg.kind == Arg::kList) {
+      if (arg.items.size() > kMaxListLength) return false;
+      for (const Arg& item : arg.items) items->push_back(&item);
+      return true;
+    }
+    std::string_view text = Trim(arg.text());
+    if (!text.empty() && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    split_.clear();
+    if (Trim(text).empty()) return true;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = text.find(',', start);
+      Arg piece;
+      piece.kind = Arg::kToken;
+      piece.raw = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+      split_.push_back(std::move(piece));
+      if (split_.size() > kMaxListLength) return false;
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    for (const Arg& item : split_) items->push_back(&item);
+    return true;
+  }
+
+  const std::vector<Arg>& args_;
+  std::size_t next_ = 0;
+  bool ok_ = true;
+  std::string why_;
+  std::vector<Arg> split_;
+};
+
+// Appends fields as SFC arguments to one text (no argument is built as a
+// string of its own: the writer of a large drawing is bound by this); refuses
+// non-finite numbers. With no text it only checks.
+class FieldWriter {
+ public:
+  static constexpr bool kReading = false;
+  explicit FieldWriter(std::string* out) : out_(out) {}
+
+  void Int(int value) {
+    if (!out_) return;
+    Separate();
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *out_ += '\'';
+    out_->append(buffer, result.ptr);
+    *out_ += '\'';
+  }
+  void Real(double value) {
+    if (!Finite(value) || !out_) return;
+    Separate();
+    AppendReal(value);
+  }
+  void Str(const std::string& value) {
+    if (!out_) return;
+    Separate();
+    AppendQuoted(out_, platform::TruncateCp932(value, kSxfMaxString));
+  }
+  template <std::size_t N>
+  void Reals(const std::array<double, N>& values, int count) {
+    RealList(values.data(), static_cast<std::size_t>(std::clamp<int>(count, 0, N)));
+  }
+  void Count(const int&, std::size_t size) { Int(static_cast<int>(size)); }
+  void RealList(const std::vector<double>& values, int = -1) { RealList(values.data(), values.size()); }
+  void RealList(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Finite(values[i]);
+    if (!out_) return;
+    Separate();
+    *out_ += '(';
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i) *out_ += ',';
+      AppendReal(values[i]);
+    }
+    *out_ += ')';
+  }
+  void IntList(const std::vector<int>& values, int = -1) {
+    if (!out_) return;
+    Separate();
+    *out_ += '(';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i) *out_ += ',';
+      *out_ += '\'';
+      *out_ += std::to_string(values[i]);
+      *out_ += '\'';
+    }
+    *out_ += ')';
+  }
+  void Fail(const char* why) {
+    if (ok_) why_ = why;
+    ok_ = false;
+  }
+  bool ok() const { return ok_; }
+  const std::string& why() const { return why_; }
+
+  // P21 strings double the apostrophe and the backslash; the trail byte of a
+  // double-byte character (it may be 0x5C) is copied as it is.
+  static void AppendQuoted(std::string* out, std::string_view text) {
+    *out += '\'';
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t length = platform::Cp932CharLength(text, i);
+      // A lead byte without its trail byte would take the closing quote.
+      if (length == 1 && platform::IsCp932LeadByte(static_cast<unsigned char>(text[i]))) break;
+      if (length == 1 && (text[i] == '\'' || text[i] == '\\')) *out += text[i];
+      out->append(text.substr(i, length));
+      i += length;
+    }
+    *out += '\'';
+  }
+  static std::string QuoteString(std::string_view text) {
+    std::string out;
+    AppendQuoted(&out, text);
+    return out;
+  }
+
+ private:
+  bool Finite(double value) {
+    if (std::isfinite(value)) return true;
+    Fail("有限でない数値は書けません");
+    return false;
+  }
+  void Separate() {
+    if (!first_) *out_ += ',';
+    first_ = false;
+  }
+  void AppendReal(double value) {
+    if (!std::isfinite(value)) value = 0;
+    if (value == 0) value = 0;  // no "-0"
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *out_ += '\'';
+    const std::size_t at = out_->size();
+    out_->append(buffer, result.ptr);
+    if (out_->find_first_of(".e", at) == std::string::npos) *out_ += ".0";
+    *out_ += '\'';
+  }
+
+  std::string* out_;
+  bool first_ = true;
+  bool ok_ = true;
+  std::string why_;
+};
+
+// ---- Instance descriptions -------------------------------------------------
+
+template <class Io, class A>
+void AttrFields(Io& io, A& a) {
+  io.Int(a.layer);
+  io.Int(a.color);
+  io.Int(a.type);
+  io.Int(a.line_width);
+}
+
+template <class Io, class P>
+void PlaceFields(Io& io, P& p) {
+  io.Real(p.x);
+  io.Real(p.y);
+  io.Real(p.height);
+  io.Real(p.width);
+  io.Real(p.spacing);
+  io.Real(p.angle);
+  io.Real(p.slant);
+  io.Int(p.base_point);
+  io.Int(p.direction);
+}
+
+template <class Io, class T>
+void TextFields(Io& io, T& t) {
+  io.Int(t.flag);
+  io.Int(t.font);
+  io.Str(t.text);
+  PlaceFields(io, t.place);
+}
+
+template <class Io, class A>
+void ArrowFields(Io& io, A& a) {
+  io.Int(a.code);
+  io.Int(a.inside);
+  io.Real(a.x);
+  io.Real(a.y);
+  io.Real(a.size);
+}
+
+template <class Io, class E>
+void ExtensionFields(Io& io, E& e) {
+  io.Int(e.flag);
+  for (auto& v : e.points) io.Real(v);
+}
+
+// Count, x list and y list of the same length.
+template <class Io, class V>
+void PointLists(Io& io, V& x, V& y) {
+  int count = 0;
+  io.Count(count, x.size());
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    io.RealList(x, count);
+    io.RealList(y, count);
+  } else {
+    if (x.size() != y.size()) io.Fail("x と y の点の数が違います");
+    io.RealList(x);
+    io.RealList(y);
+  }
+}
+
+template <class Io, class V>
+void HoleList(Io& io, V& holes) {
+  int count = 0;
+  io.Count(count, holes.size());
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    io.IntList(holes, count);
+  } else {
+    io.IntList(holes);
+  }
+}
+
+#define ORV_SXF_FIELDS(Type) template <class Io, class T> \
+  std::enable_if_t<std::is_same_v<std::remove_const_t<T>, Type>> Describe(Io& io, T& v)
+
+ORV_SXF_FIELDS(SxfLayer) { io.Str(v.name); io.Int(v.lflag); }
+ORV_SXF_FIELDS(SxfPredefinedColour) { io.Str(v.name); }
+ORV_SXF_FIELDS(SxfUserColour) { io.Int(v.red); io.Int(v.green); io.Int(v.blue); }
+ORV_SXF_FIELDS(SxfPredefinedLineType) { io.Str(v.name); }
+ORV_SXF_FIELDS(SxfUserLineType) {
+  io.Str(v.name);
+  io.Int(v.segment);
+  if constexpr (Io::kReading) {
+    if (io.ok() && (v.segment < 0 || v.segment > 8)) return io.Fail("ピッチの数が 0 から 8 の外です");
+  }
+  io.Reals(v.pitch, v.segment);
+}
+ORV_SXF_FIELDS(SxfWidth) { io.Real(v.width); }
+ORV_SXF_FIELDS(SxfFont) { io.Str(v.name); }
+ORV_SXF_FIELDS(SxfSheet) { io.Str(v.name); io.Int(v.type); io.Int(v.orient); io.Int(v.x); io.Int(v.y); }
+ORV_SXF_FIELDS(SxfCompositeFigure) { io.Str(v.name); io.Int(v.flag); }
+ORV_SXF_FIELDS(SxfCompositeCurve) { io.Int(v.color); io.Int(v.type); io.Int(v.line_width); io.Int(v.flag); }
+ORV_SXF_FIELDS(SxfPointMarker) {
+  io.Int(v.layer); io.Int(v.color); io.Real(v.x); io.Real(v.y); io.Int(v.marker); io.Real(v.rotation);
+  io.Real(v.scale);
+}
+ORV_SXF_FIELDS(SxfLine) {
+  AttrFields(io, v.attr); io.Real(v.start_x); io.Real(v.start_y); io.Real(v.end_x); io.Real(v.end_y);
+}
+ORV_SXF_FIELDS(SxfCircle) { AttrFields(io, v.attr); io.Real(v.center_x); io.Real(v.center_y); io.Real(v.radius); }
+ORV_SXF_FIELDS(SxfArc) {
+  AttrFields(io, v.attr); io.Real(v.center_x); io.Real(v.center_y); io.Real(v.radius); io.Int(v.direction);
+  io.Real(v.start_angle); io.Real(v.end_angle);
+}
+ORV_SXF_FIELDS(SxfEllipse) {
+  AttrFields(io, v.attr); io.Real(v.center_x); io.Real(v.center_y); io.Real(v.radius_x); io.Real(v.radius_y);
+  io.Real(v.rotation);
+}
+ORV_SXF_FIELDS(SxfEllipseArc) {
+  AttrFields(io, v.attr); io.Real(v.center_x); io.Real(v.center_y); io.Real(v.radius_x); io.Real(v.radius_y);
+  io.Int(v.direction); io.Real(v.rotation); io.Real(v.start_angle); io.Real(v.end_angle);
+}
+ORV_SXF_FIELDS(SxfPolyline) { AttrFields(io, v.attr); PointLists(io, v.x, v.y); }
+ORV_SXF_FIELDS(SxfSpline) { AttrFields(io, v.attr); io.Int(v.open_close); PointLists(io, v.x, v.y); }
+ORV_SXF_FIELDS(SxfText) {
+  io.Int(v.layer); io.Int(v.color); io.Int(v.font); io.Str(v.text); PlaceFields(io, v.place);
+}
+ORV_SXF_FIELDS(SxfFigureLocate) {
+  io.Int(v.layer); io.Str(v.name); io.Real(v.x); io.Real(v.y); io.Real(v.angle); io.Real(v.scale_x);
+  io.Real(v.scale_y);
+}
+ORV_SXF_FIELDS(SxfExternalSymbol) {
+  io.Int(v.layer); io.Int(v.color_flag); io.Int(v.color); io.Str(v.name); io.Real(v.x); io.Real(v.y);
+  io.Real(v.angle); io.Real(v.scale);
+}
+ORV_SXF_FIELDS(SxfLinearDimension) {
+  AttrFields(io, v.attr); io.Real(v.start_x); io.Real(v.start_y); io.Real(v.end_x); io.Real(v.end_y);
+  ExtensionFields(io, v.extension1); ExtensionFields(io, v.extension2);
+  ArrowFields(io, v.arrow1); ArrowFields(io, v.arrow2); TextFields(io, v.text);
+}
+ORV_SXF_FIELDS(SxfAngularDimension) {
+  AttrFields(io, v.attr); io.Real(v.center_x); io.Real(v.center_y); io.Real(v.radius);
+  io.Real(v.start_angle); io.Real(v.end_angle);
+  ExtensionFields(io, v.extension1); ExtensionFields(io, v.extension2);
+  ArrowFields(io, v.arrow1); ArrowFields(io, v.arrow2); TextFields(io, v.text);
+}
+ORV_SXF_FIELDS(SxfRadiusDimension) {
+  AttrFields(io, v.attr); io.Real(v.start_x); io.Real(v.start_y); io.Real(v.end_x); io.Real(v.end_y);
+  ArrowFields(io, v.arrow); TextFields(io, v.text);
+}
+ORV_SXF_FIELDS(SxfDiameterDimension) {
+  AttrFields(io, v.attr); io.Real(v.start_x); io.Real(v.start_y); io.Real(v.end_x); io.Real(v.end_y);
+  ArrowFields(io, v.arrow1); ArrowFields(io, v.arrow2); TextFields(io, v.text);
+}
+ORV_SXF_FIELDS(SxfLabel) {
+  AttrFields(io, v.attr); PointLists(io, v.x, v.y); io.Int(v.arrow_code); io.Real(v.arrow_size);
+  TextFields(io, v.text);
+}
+ORV_SXF_FIELDS(SxfBalloon) {
+  AttrFields(io, v.attr); PointLists(io, v.x, v.y); io.Real(v.center_x); io.Real(v.center_y);
+  io.Real(v.radius); io.Int(v.arrow_code); io.Real(v.arrow_size); TextFields(io, v.text);
+}
+ORV_SXF_FIELDS(SxfFillColour) { io.Int(v.layer); io.Int(v.color); io.Int(v.outer); HoleList(io, v.holes); }
+ORV_SXF_FIELDS(SxfFillHatching) {
+  io.Int(v.layer);
+  int count = 0;
+  io.Count(count, v.patterns.size());
+  std::vector<double> sx, sy, spacing, angle;
+  std::vector<int> colour, type, width;
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    if (count < 1 || count > 4) return io.Fail("ハッチングのパターン数が 1 から 4 の外です");
+  } else {
+    if (v.patterns.empty() || v.patterns.size() > 4) io.Fail("ハッチングのパターン数が 1 から 4 の外です");
+    for (const SxfHatchPattern& p : v.patterns) {
+      colour.push_back(p.color); type.push_back(p.type); width.push_back(p.line_width);
+      sx.push_back(p.start_x); sy.push_back(p.start_y); spacing.push_back(p.spacing); angle.push_back(p.angle);
+    }
+  }
+  io.IntList(colour, count); io.IntList(type, count); io.IntList(width, count);
+  io.RealList(sx, count); io.RealList(sy, count); io.RealList(spacing, count); io.RealList(angle, count);
+  io.Int(v.outer);
+  HoleList(io, v.holes);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    v.patterns.assign(count, SxfHatchPattern{});
+    for (int i = 0; i < count; ++i)
+      v.patterns[i] = SxfHatchPattern{colour[i], type[i], width[i], sx[i], sy[i], spacing[i], angle[i]};
+  }
+}
+ORV_SXF_FIELDS(SxfFillTiles) {
+  io.Int(v.layer); io.Str(v.name); io.Int(v.color); io.Real(v.origin_x); io.Real(v.origin_y);
+  io.Real(v.vector1_length); io.Real(v.vector1_angle); io.Real(v.vector2_length); io.Real(v.vector2_angle);
+  io.Real(v.scale_x); io.Real(v.scale_y); io.Real(v.angle); io.Int(v.outer); HoleList(io, v.holes);
+}
+ORV_SXF_FIELDS(SxfExternalHatch) { io.Int(v.layer); io.Str(v.name); }
+
+#undef ORV_SXF_FIELDS
+
+// Instance names, in the order of the variants.
+constexpr const char* kTableInstances[] = {
+    "layer_feature", "pre_defined_colour_feature", "user_defined_colour_feature", "pre_defined_font_feature",
+    "user_defined_font_feature", "width_feature", "text_font_feature"};
+constexpr const char* kAssemblyInstances[] = {"drawing_sheet_feature", "sfig_org_feature",
+                                              "composite_curve_org_feature"};
+constexpr const char* kFeatureInstances[] = {
+    "point_marker_feature", "line_feature", "circle_feature", "arc_feature", "ellipse_feature",
+    "ellipse_arc_feature", "polyline_feature", "spline_feature", "text_string_feature", "sfig_locate_feature",
+    "externally_defined_symbol_feature", "linear_dim_feature", "angular_dim_feature", "radius_dim_feature",
+    "diameter_dim_feature", "label_feature", "balloon_feature", "fill_area_style_colour_feature",
+    "fill_area_style_hatching_feature", "fill_area_style_tiles_feature", "externally_defined_hatch_feature"};
+constexpr const char* kFeatureNames[] = {
+    "POINT_MARKER", "LINE", "CIRCLE", "ARC", "ELLIPSE", "ELLIPSE_ARC", "POLYLINE", "SPLINE", "TEXT",
+    "SFIG_LOCATE", "EXTERNALLY_DEFINED_SYMBOL", "LINEAR_DIMENSION", "ANGULAR_DIMENSION", "RADIUS_DIMENSION",
+    "DIAMETER_DIMENSION", "LABEL", "BALLOON", "FILL_AREA_STYLE_COLOUR", "FILL_AREA_STYLE_HATCHING",
+    "FILL_AREA_STYLE_TILES", "EXTERNALLY_DEFINED_HATCH"};
+static_assert(std::size(kTableInstances) == std::variant_size_v<SxfTableEntry>);
+static_assert(std::size(kAssemblyInstances) == std::variant_size_v<SxfAssembly>);
+static_assert(std::size(kFeatureInstances) == std::variant_size_v<SxfFeature>);
+static_assert(std::size(kFeatureNames) == std::variant_size_v<SxfFeature>);
+
+// Builds variant alternative I from the arguments.
+template <class Variant, std::size_t I = 0>
+bool ReadAlternative(std::size_t index, const std::vector<Arg>& args, Variant* out, std::string* why) {
+  if constexpr (I < std::variant_size_v<Variant>) {
+    if (index != I) return ReadAlternative<Variant, I + 1>(index, args, out, why);
+    std::variant_alternative_t<I, Variant> value{};
+    FieldReader reader(args);
+    Describe(reader, value);
+    if (!reader.Finish(why)) return false;
+    *out = std::move(value);
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// Appends the instance's arguments to *out (nothing appended when out is
+// null: the values are only checked).
+template <class Variant>
+bool WriteAlternative(const Variant& value, std::string* out, std::string* why) {
+  FieldWriter writer(out);
+  std::visit([&](const auto& v) { Describe(writer, v); }, value);
+  if (!writer.ok()) {
+    *why = writer.why();
+    return false;
+  }
+  return true;
+}
+
+// ---- The tokenizer of the P21 text -----------------------------------------
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  std::size_t pos() const { return pos_; }
+  void set_pos(std::size_t pos) { pos_ = pos; }
+
+  void SkipSpace() {
+    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+  }
+  // Skips white space and plain comments; stops before "/*SXF".
+  bool SkipSpaceAndComments(std::string* error) {
+    while (true) {
+      SkipSpace();
+      if (!StartsWith("/*") || StartsWith("/*SXF")) return true;
+      const std::size_t close = text_.find("*/", pos_ + 2);
+      if (close == std::string_view::npos) {
+        *error = "閉じていない注釈があります";
+        return false;
+      }
+      pos_ = close + 2;
+    }
+  }
+  bool StartsWith(std::string_view word) const { return text_.substr(pos_, word.size()) == word; }
+  bool Take(std::string_view word) {
+    if (!StartsWith(word)) return false;
+    pos_ += word.size();
+    return true;
+  }
+  // Like Take but ignores ASCII case (keywords of the header).
+  bool TakeKeyword(std::string_view word) {
+    if (text_.size() - pos_ < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(text_[pos_ + i])) != word[i]) return false;
+    pos_ += word.size();
+    return true;
+  }
+  std::string Identifier() {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' ||
+                                   text_[pos_] == '-'))
+      ++pos_;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+  // A quoted string after its opening apostrophe. Double-byte characters are
+  // taken whole so a trail byte 0x5C or 0x27 never escapes or ends the string.
+  bool QuotedString(Arg* out, std::string* error) {
+    const std::size_t start = pos_;
+    out->escaped = false;
+    while (pos_ < text_.size()) {
+      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
+      if (platform::IsCp932LeadByte(c) && pos_ + 1 < text_.size()) {
+        if (out->escaped) out->owned.append(text_.substr(pos_, 2));
+        pos_ += 2;
+        continue;
+      }
+      const bool doubled_quote = c == '\'' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'';
+      const bool doubled_backslash = c == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\\';
+      if (doubled_quote || doubled_backslash) {
+        if (!out->escaped) {
+          out->escaped = true;
+          out->owned.assign(text_.substr(start, pos_ - start));
+        }
+        out->owned.push_back(static_cast<char>(c));
+        pos_ += 2;
+        continue;
+      }
+      if (c == '\'') {
+        out->raw = text_.substr(start, pos_ - start);
+        ++pos_;
+        return true;
+      }
+      if (out->escaped) out->owned.push_back(static_cast<char>(c));
+      ++pos_;
+    }
+    *error = "閉じていない文字列があります";
+    return false;
+  }
+  // Skips a P21 statement up to its ';', stepping over strings.
+  bool SkipStatement(std::string* error) {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '\'') {
+        ++pos_;
+        Arg ignored;
+        if (!QuotedString(&ignored, error)) return false;
+        continue;
+      }
+      ++pos_;
+      if (c == ';') return true;
+    }
+    *error = "文が ';' で終わっていません";
+    return false;
+  }
+  // An argument list after its '('; fills *args. A misfit inside the
+  // parentheses leaves *bad set but still finds the closing parenthesis.
+  bool Arguments(std::vector<Arg>* args, int depth, std::string* error) {
+    SkipSpace();
+    if (Take(")")) return true;
+    while (true) {
+      SkipSpace();
+      Arg arg;
+      if (AtEnd()) break;
+      const char c = text_[pos_];
+      if (c == '\'') {
+        ++pos_;
+        arg.kind = Arg::kString;
+        if (!QuotedString(&arg, error)) return false;
+      } else if (c == '(') {
+        if (depth >= kMaxListDepth) {
+          *error = "リストの入れ子が深すぎます";
+          return false;
+        }
+        ++pos_;
+        arg.kind = Arg::kList;
+        if (!Arguments(&arg.items, depth + 1, error)) return false;
+      } else {
+        arg.kind = Arg::kToken;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != ')' && text_[pos_] != '\'' &&
+               text_[pos_] != '(' && !IsSpace(text_[pos_]) && !StartsWith("SXF*/"))
+          ++pos_;
+        if (pos_ == start) {
+          *error = "引数が読めません";
+          return false;
+        }
+        arg.raw = text_.substr(start, pos_ - start);
+      }
+      if (args->size() >= kMaxListLength) {
+        *error = "引数が多すぎます";
+        return false;
+      }
+      args->push_back(std::move(arg));
+      SkipSpace();
+      if (Take(",")) continue;
+      if (Take(")")) return true;
+      *error = "引数の後に ',' か ')' がありません";
+      return false;
+    }
+    *error = "引数の並びが閉じていません";
+    return false;
+  }
+  std::size_t Find(std::string_view word) const { return text_.find(word, pos_); }
+  // The line of a position; positions come in increasing order, so the
+  // count goes on from the last one asked.
+  std::size_t LineAt(std::size_t pos) {
+    if (pos < line_pos_) line_pos_ = 0, line_ = 1;
+    for (; line_pos_ < pos && line_pos_ < text_.size(); ++line_pos_) line_ += text_[line_pos_] == '\n';
+    return line_;
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t line_pos_ = 0, line_ = 1;
+};
+
+template <std::size_t N>
+int IndexOf(const char* const (&names)[N], std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The header: FILE_DESCRIPTION gives the level, FILE_NAME the names.
+void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& args, SfcHeader* header) {
+  auto text = [&](std::size_t i) -> std::string {
+    if (i >= args.size()) return {};
+    const Arg& a = args[i];
+    if (a.kind == Arg::kString) return std::string(a.text());
+    if (a.kind == Arg::kList && !a.items.empty() && a.items[0].kind == Arg::kString)
+      return std::string(a.items[0].text());
+    return {};
+  };
+  if (keyword == "FILE_DESCRIPTION") {
+    const std::string description = text(0);
+    const std::size_t level = description.find("level");
+    if (level != std::string::npos && level + 5 < description.size()) {
+      const char digit = description[level + 5];
+      if (digit >= '1' && digit <= '9') header->level = digit - '0';
+    }
+  } else if (keyword == "FILE_NAME") {
+    header->file_name = text(0);
+    header->time_stamp = text(1);
+    header->author = text(2);
+    header->organization = text(3);
+    header->translator = text(5);
+  }
+}
+
+// The count of feature instances before each assembly instance (and after
+// the last), by a quick look at each feature comment's instance name.
+std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
+  std::vector<std::size_t> counts;
+  std::size_t count = 0;
+  for (std::size_t at = data.find("/*SXF"); at != std::string_view::npos; at = data.find("/*SXF", at + 5)) {
+    std::size_t p = at + 5;
+    auto skip = [&](auto is) {
+      while (p < data.size() && is(static_cast<unsigned char>(data[p]))) ++p;
+    };
+    skip([](unsigned char c) { return std::isspace(c) || c == '#' || std::isdigit(c) || c == '='; });
+    const std::size_t start = p;
+    skip([](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    const std::string_view name = data.substr(start, p - start);
+    if (IndexOf(kAssemblyInstances, name) >= 0) {
+      counts.push_back(count);
+      count = 0;
+    } else if (IndexOf(kFeatureInstances, name) >= 0) {
+      ++count;
+    }
+  }
+  counts.push_back(count);
+  return counts;
+}
+
+}  // namespace
+
+// ---- Names and codes -------------------------------------------------------
+
+int PredefinedColourCode(std::string_view name) { return IndexOf(kColourNames, name) + 1; }
+int PredefinedLineTypeCode(std::string_view name) { return IndexOf(kLineTypeNames, name) + 1; }
+const char* PredefinedColourName(int code) { return code >= 1 && code <= 16 ? kColourNames[code - 1] : nullptr; }
+const char* PredefinedLineTypeName(int code) {
+  return code >= 1 && code <= 15 ? kLineTypeNames[code - 1] : nullptr;
+}
+
+const char* FeatureName(const SxfFeature& feature) { return kFeatureNames[feature.index()]; }
+const char* SfcInstanceName(const SxfFeature& feature) { return kFeatureInstances[feature.index()]; }
+
+int SfcCodeBook::TableCode(const SxfTableEntry& entry, std::string* why) {
+  auto next = [&](int* counter, int first, int last, const char* what) {
+    if (first + *counter > last) {
+      *why = std::string(what) + "が多すぎます";
+      return 0;
+    }
+    return first + (*counter)++;
+  };
+  switch (TableKindOf(entry)) {
+    case kSxfLayerTable: return next(&layers_, 1, 256, "レイヤ");
+    case kSxfPredefinedColourTable: {
+      const int code = PredefinedColourCode(std::get<SxfPredefinedColour>(entry).name);
+      if (code == 0) *why = "既定義色の名前ではありません";
+      return code;
+    }
+    case kSxfUserColourTable: {
+      const SxfUserColour& c = std::get<SxfUserColour>(entry);
+      for (int v : {c.red, c.green, c.blue})
+        if (v < 0 || v > 255) {
+          *why = "色の値が 0 から 255 の外です";
+          return 0;
+        }
+      return next(&user_colours_, 17, 256, "ユーザ定義色");
+    }
+    case kSxfPredefinedLineTypeTable: {
+      const int code = PredefinedLineTypeCode(std::get<SxfPredefinedLineType>(entry).name);
+      if (code == 0) *why = "既定義線種の名前ではありません";
+      return code;
+    }
+    case kSxfUserLineTypeTable: {
+      const SxfUserLineType& t = std::get<SxfUserLineType>(entry);
+      if (t.segment < 0 || t.segment > 8 || t.segment % 2 != 0) {
+        *why = "ピッチの数が偶数で 8 以下ではありません";
+        return 0;
+      }
+      return next(&user_line_types_, 16, 32, "ユーザ定義線種");
+    }
+    case kSxfWidthTable:
+      if (!(std::get<SxfWidth>(entry).width >= 0)) {
+        *why = "線幅が負です";
+        return 0;
+      }
+      return next(&widths_, 1, 16, "線幅");
+    case kSxfFontTable: return next(&fonts_, 1, 1024, "文字フォント");
+  }
+  return 0;
+}
+
+int SfcCodeBook::AssemblyCode(const SxfAssembly& assembly, std::string* why) {
+  switch (AssemblyKindOf(assembly)) {
+    case kSxfSheetAssembly:
+      if (sheets_ > 0) {
+        *why = "用紙が二つあります";
+        return 0;
+      }
+      return ++sheets_;
+    case kSxfCompositeFigureAssembly: {
+      const std::string& name = std::get<SxfCompositeFigure>(assembly).name;
+      if (name.empty() || HasFigure(name)) {
+        *why = name.empty() ? "複合図形の名前が空です" : "同じ名前の複合図形があります";
+        return 0;
+      }
+      figure_names_.push_back(name);
+      return ++figures_;
+    }
+    case kSxfCompositeCurveAssembly: return ++curves_;
+  }
+  return 0;
+}
+
+bool SfcCodeBook::HasFigure(std::string_view name) const {
+  for (const std::string& known : figure_names_)
+    if (known == name) return true;
+  return false;
+}
+
+bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) const {
+  auto curves_ok = [&](int outer, const std::vector<int>& holes) {
+    if (!HasCurve(outer)) {
+      *why = "外形の複合曲線がありません";
+      return false;
+    }
+    for (int hole : holes)
+      if (!HasCurve(hole)) {
+        *why = "穴の複合曲線がありません";
+        return false;
+      }
+    return true;
+  };
+  if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
+    if (!HasFigure(locate->name)) {
+      *why = "配置する複合図形がその前にありません";
+      return false;
+    }
+  } else if (const auto* fill = std::get_if<SxfFillColour>(&feature)) {
+    return curves_ok(fill->outer, fill->holes);
+  } else if (const auto* hatch = std::get_if<SxfFillHatching>(&feature)) {
+    return curves_ok(hatch->outer, hatch->holes);
+  } else if (const auto* tiles = std::get_if<SxfFillTiles>(&feature)) {
+    // The tile's name picks a built-in shape, not a figure.
+    return curves_ok(tiles->outer, tiles->holes);
+  }
+  return true;
+}
+
+// ---- Reading ---------------------------------------------------------------
+
+bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error) {
+  *document = SfcDocument{};
+  Scanner in(bytes);
+  std::string local_error;
+  std::string* err = error ? error : &local_error;
+  in.Take("\xEF\xBB\xBF");
+  if (!in.SkipSpaceAndComments(err)) return false;
+  if (!in.TakeKeyword("ISO-10303-21")) {
+    *err = "SFC ファイルではありません (ISO-10303-21 で始まっていません)";
+    return false;
+  }
+  in.SkipSpace();
+  if (!in.Take(";")) {
+    *err = "ISO-10303-21 の後に ';' がありません";
+    return false;
+  }
+  if (!in.SkipSpaceAndComments(err)) return false;
+  if (!in.TakeKeyword("HEADER")) {
+    *err = "HEADER 部がありません";
+    return false;
+  }
+  in.SkipSpace();
+  in.Take(";");
+  // Header statements up to ENDSEC.
+  while (true) {
+    if (!in.SkipSpaceAndComments(err)) return false;
+    if (in.AtEnd()) {
+      *err = "HEADER 部が終わっていません";
+      return false;
+    }
+    if (in.TakeKeyword("ENDSEC")) {
+      in.SkipSpace();
+      in.Take(";");
+      break;
+    }
+    const std::size_t start = in.pos();
+    std::string keyword = in.Identifier();
+    in.SkipSpace();
+    std::vector<Arg> args;
+    if (!keyword.empty() && in.Take("(")) {
+      std::string ignored;
+      if (in.Arguments(&args, 0, &ignored)) ReadHeaderStatement(keyword, args, &document->header);
+    }
+    in.set_pos(start);
+    if (!in.SkipStatement(err)) return false;
+  }
+  if (!in.SkipSpaceAndComments(err)) return false;
+  if (!in.TakeKeyword("DATA")) {
+    *err = "DATA 部がありません";
+    return false;
+  }
+  in.SkipSpace();
+  in.Take(";");
+
+  SfcCodeBook codes;
+  SxfFeatureList pending;  // features waiting for their assembly
+  // The features before each assembly, counted ahead so that each list is
+  // made at its size once instead of growing (and moving) as it fills.
+  const std::vector<std::size_t> counts = CountFeaturesPerAssembly(bytes.substr(in.pos()));
+  std::size_t next_count = 0;
+  auto reserve = [&]() {
+    if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
+  };
+  reserve();
+  auto skip = [&](std::size_t at, const std::string& what) {
+    document->skipped.push_back(std::to_string(in.LineAt(at)) + " 行: " + what);
+  };
+  bool ended = false;
+  std::vector<Arg> args;
+  while (!ended) {
+    if (!in.SkipSpaceAndComments(err)) return false;
+    if (in.AtEnd()) {
+      *err = "DATA 部が ENDSEC で終わっていません";
+      return false;
+    }
+    if (in.TakeKeyword("ENDSEC")) {
+      in.SkipSpace();
+      in.Take(";");
+      ended = true;
+      break;
+    }
+    const std::size_t at = in.pos();
+    if (!in.Take("/*SXF")) {
+      // A plain instance outside the feature comments carries nothing of
+      // the SFC form; step over it.
+      if (!in.SkipStatement(err)) return false;
+      skip(at, "注釈の外の文を読み飛ばしました");
+      continue;
+    }
+    const std::size_t first_close = in.Find("SXF*/");
+    if (first_close == std::string_view::npos) {
+      *err = "閉じていない SXF 注釈があります";
+      return false;
+    }
+    // Parse the one instance. When it does not end right before "SXF*/",
+    // skip it and go on after the first closing mark.
+    std::string why;
+    std::string name;
+    args.clear();  // keeps its room from one instance to the next
+    in.SkipSpace();
+    bool parsed = false;
+    if (in.Take("#")) {
+      in.Identifier();  // the instance number carries nothing
+      in.SkipSpace();
+      if (in.Take("=")) {
+        in.SkipSpace();
+        name = LowerAscii(in.Identifier());
+        in.SkipSpace();
+        if (!name.empty() && in.Take("(")) {
+          std::string arg_error;
+          parsed = in.Arguments(&args, 0, &arg_error);
+          if (!parsed) why = arg_error;
+          if (parsed) {
+            in.SkipSpace();
+            in.Take(";");
+            in.SkipSpace();
+            if (!in.Take("SXF*/")) {
+              parsed = false;
+              why = "インスタンスの後に SXF*/ がありません";
+            }
+          }
+        }
+      }
+    }
+    if (!parsed) {
+      if (why.empty()) why = "インスタンスが読めません";
+      in.set_pos(first_close + 5);
+    }
+    if (!parsed) {
+      skip(at, why);
+      continue;
+    }
+
+    if (const int table = IndexOf(kTableInstances, name); table >= 0) {
+      SxfTableEntry entry;
+      if (!ReadAlternative(static_cast<std::size_t>(table), args, &entry, &why)) {
+        skip(at, name + ": " + why);
+        continue;
+      }
+      const int code = codes.TableCode(entry, &why);
+      if (code == 0) {
+        skip(at, name + ": " + why);
+        continue;
+      }
+      document->tables.push_back(SfcTable{std::move(entry), code});
+    } else if (const int kind = IndexOf(kAssemblyInstances, name); kind >= 0) {
+      SxfAssembly assembly;
+      if (!ReadAlternative(static_cast<std::size_t>(kind), args, &assembly, &why)) {
+        skip(at, name + ": " + why);
+        pending.clear();
+        ++next_count;
+        continue;
+      }
+      const int code = codes.AssemblyCode(assembly, &why);
+      if (code == 0) {
+        skip(at, name + ": " + why);
+        pending.clear();
+        ++next_count;
+        continue;
+      }
+      document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
+      pending = SxfFeatureList();
+      ++next_count;
+      reserve();
+    } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+      // Read in its place at the end of the list: a feature is large and
+      // moving each once more costs a large file dearly.
+      SxfFeature& feature = pending.emplace_back();
+      if (!ReadAlternative(static_cast<std::size_t>(feature_index), args, &feature, &why) ||
+          !codes.CheckReferences(feature, &why)) {
+        pending.pop_back();
+        skip(at, name + ": " + why);
+        continue;
+      }
+    } else {
+      skip(at, (name.empty() ? std::string("?") : name) + ": 扱わないインスタンスです");
+    }
+  }
+  if (!pending.empty())
+    document->skipped.push_back(std::to_string(pending.size()) + " 個の要素がどの構造にも属していません");
+  if (!in.SkipSpaceAndComments(err)) return false;
+  if (!in.TakeKeyword("END-ISO-10303-21")) {
+    *err = "END-ISO-10303-21 で終わっていません";
+    return false;
+  }
+  return true;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+namespace {
+
+template <class Variant>
+bool AppendInstance(const char* name, const Variant& value, int* number, std::string* out, std::string* why) {
+  const std::size_t at = out->size();
+  *out += "/*SXF\n#";
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
+  out->append(buffer, result.ptr);
+  *number += 10;
+  *out += " = ";
+  *out += name;
+  *out += '(';
+  if (!WriteAlternative(value, out, why)) {
+    out->resize(at);
+    return false;
+  }
+  *out += ")\nSXF*/\n";
+  return true;
+}
+
+}  // namespace
+
+bool SfcValuesFit(const SxfFeature& feature, std::string* why) { return WriteAlternative(feature, nullptr, why); }
+bool SfcValuesFit(const SxfTableEntry& entry, std::string* why) { return WriteAlternative(entry, nullptr, why); }
+
+bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error) {
+  std::string out;
+  const SfcHeader& h = document.header;
+  out += "ISO-10303-21;\nHEADER;\n";
+  out += "FILE_DESCRIPTION(('SCADEC level" + std::to_string(h.level) + " feature_mode'),'2;1');\n";
+  out += "FILE_NAME(" + FieldWriter::QuoteString(h.file_name) + "," + FieldWriter::QuoteString(h.time_stamp) +
+         ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
+         "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
+  out += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
+  // The text goes out in pieces of about this size: a large drawing's text
+  // is never held whole.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  out.reserve(kPiece + 4096);
+  int number = 10;
+  std::string why;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  auto pass_on = [&]() {
+    if (out.size() < kPiece) return true;
+    const bool ok = sink(out);
+    out.clear();
+    return ok;
+  };
+  const std::string write_failed = "ファイルに書き込めません";
+  for (const SfcTable& table : document.tables) {
+    if (!AppendInstance(kTableInstances[table.entry.index()], table.entry, &number, &out, &why)) return fail(why);
+    if (!pass_on()) return fail(write_failed);
+  }
+  for (const SfcAssembly& assembly : document.assemblies) {
+    for (const SxfFeature& feature : assembly.features) {
+      if (!AppendInstance(kFeatureInstances[feature.index()], feature, &number, &out, &why))
+        return fail(std::string(FeatureName(feature)) + ": " + why);
+      if (!pass_on()) return fail(write_failed);
+    }
+    if (!AppendInstance(kAssemblyInstances[assembly.assembly.index()], assembly.assembly, &number, &out, &why))
+      return fail(why);
+  }
+  out += "ENDSEC;\nEND-ISO-10303-21;\n";
+  if (!sink(out)) return fail(write_failed);
+  return true;
+}
+
+bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error) {
+  std::string all;
+  if (!WriteSfc(document, [&](std::string_view piece) { all.append(piece); return true; }, error)) return false;
+  *bytes = std::move(all);
+  return true;
+}
+
+}  // namespace exchange::sxf

@@ -1,0 +1,114 @@
+// The SFC form of an SXF file: an ISO 10303-21 text whose data section holds
+// every table entry, assembly and feature as a feature comment
+//
+//   /*SXF
+//   #10 = line_feature('1','1','1','1','0.0','0.0','100.0','50.0')
+//   SXF*/
+//
+// with one instance each. Arguments are quoted values in the order of the
+// fields of sxf_structures.h; point and code lists are parenthesised lists.
+// The features of an assembly stand before the assembly's own instance
+// (sfig_org_feature, composite_curve_org_feature, drawing_sheet_feature),
+// which closes them; a figure is placed (sfig_locate_feature) or a curve
+// used by a fill only after it was closed, so references never form a cycle.
+// (A tile fill's name picks a built-in tile shape and refers to nothing.)
+//
+// Reading checks every instance (its name, argument count and kinds, finite
+// numbers, the references to figures and curves) and skips what does not fit
+// with a note in SfcDocument::skipped; only a text that is no SFC file at all
+// (wrong start, an unclosed comment or string, a missing data section) fails.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/sxf/sxf_structures.h"
+#include "platform/fresh_memory.h"
+
+namespace exchange::sxf {
+
+struct SfcHeader {
+  std::string file_name;
+  std::string time_stamp;  // ISO 8601, as written
+  std::string author;
+  std::string organization;
+  std::string translator;  // the program that wrote the file
+  int level = 2;
+  bool operator==(const SfcHeader&) const = default;
+};
+
+struct SfcTable {
+  SxfTableEntry entry;
+  int code = 0;  // the code features use for this entry
+  bool operator==(const SfcTable&) const = default;
+};
+
+// A large drawing's features fill tens of megabytes at once: their memory is
+// made present in one step instead of page by page.
+using SxfFeatureList = std::vector<SxfFeature, platform::PresentAllocator<SxfFeature>>;
+
+struct SfcAssembly {
+  SxfAssembly assembly;
+  int code = 0;
+  SxfFeatureList features;
+  bool operator==(const SfcAssembly&) const = default;
+};
+
+struct SfcDocument {
+  SfcHeader header;
+  std::vector<SfcTable> tables;          // in file order
+  std::vector<SfcAssembly> assemblies;   // in file order
+  std::vector<std::string> skipped;      // one note (UTF-8) per skipped instance
+};
+
+// Hands out the codes of table entries and assemblies in the order they come,
+// the same way for reading and writing: layers 1-256, predefined colours and
+// line types the fixed code of their name, user colours 17-256, user line
+// types 16-32, widths 1-16, fonts 1-1024, composite figures and curves from 1.
+// Returns 0 (and says why) when the entry gets no code.
+class SfcCodeBook {
+ public:
+  int TableCode(const SxfTableEntry& entry, std::string* why);
+  int AssemblyCode(const SxfAssembly& assembly, std::string* why);
+  bool HasFigure(std::string_view name) const;
+  bool HasCurve(int code) const { return code >= 1 && code <= curves_; }
+  // Checks the references a feature makes (figure names, curve codes).
+  bool CheckReferences(const SxfFeature& feature, std::string* why) const;
+
+ private:
+  int layers_ = 0, user_colours_ = 0, user_line_types_ = 0, widths_ = 0, fonts_ = 0;
+  int figures_ = 0, curves_ = 0, sheets_ = 0;
+  std::vector<std::string> figure_names_;
+};
+
+// The fixed code (1-16) of a predefined colour name, 0 for another name.
+int PredefinedColourCode(std::string_view name);
+// The fixed code (1-15) of a predefined line type name, 0 for another name.
+int PredefinedLineTypeCode(std::string_view name);
+const char* PredefinedColourName(int code);    // null outside 1-16
+const char* PredefinedLineTypeName(int code);  // null outside 1-15
+
+// Parses a whole SFC file. False with *error (UTF-8) when the bytes are no
+// SFC file; single bad instances are skipped, not fatal.
+bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error);
+
+// Writes the document as SFC text. Codes are not written (their order makes
+// them); a value the form cannot hold (a non-finite number) fails with
+// *error and writes nothing.
+bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error);
+// The same text handed to `sink` piece by piece (false from the sink stops
+// the writing and fails it).
+using SfcSink = std::function<bool(std::string_view piece)>;
+bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error);
+
+// Whether the form can hold the values (finite numbers, list lengths); false
+// with *why when not. Checks without writing.
+bool SfcValuesFit(const SxfFeature& feature, std::string* why);
+bool SfcValuesFit(const SxfTableEntry& entry, std::string* why);
+
+// The instance name of a feature kind ("line_feature" for "LINE").
+const char* SfcInstanceName(const SxfFeature& feature);
+
+}  // namespace exchange::sxf

@@ -1,0 +1,142 @@
+#include "exchange/sxf/sxf_converter.h"
+
+#include <iostream>
+
+#include "document/orvane_doc.h"
+#include "fileio/drawing_io.h"
+#include "fileio/native_files.h"
+#include "fileio/file_hooks.h"
+#include "fileio/new_drawing.h"
+#include "fileio/page_placement.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace exchange::sxf {
+namespace {
+
+void Report(const std::string& message, const std::filesystem::path& path) {
+  platform::UserServices().MessageBox(message + "\n" + path.string(), "",
+                                      platform::kMbOk | platform::kMbIconExclamation);
+}
+
+std::string PopAll(SxfFile* file) {
+  std::string text, all;
+  int number = 0;
+  while (file->PopMessage(&text, &number)) all += (all.empty() ? "" : "\n") + text;
+  return all;
+}
+
+}  // namespace
+
+bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadSettings& settings,
+                               document::COrvaneDoc* doc, SxfImportReport* report, std::string* error) {
+  SxfFile file;
+  SxfOpenParameters parameters;
+  parameters.tolerances = {settings.Tolerance1R, settings.Tolerance2R, settings.Tolerance3R};
+  parameters.level = settings.nReadLevel;
+  parameters.mode = 1;
+  if (file.Open(path, kSxfRead, parameters) < 0) {
+    *error = PopAll(&file);
+    return false;
+  }
+  for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
+  if (ImportSxfDrawing(&file, doc, report) == 0) {
+    *error = "メモリが不足しているため、SXFファイルを読み込めません。";
+    return false;
+  }
+  file.Close();
+  return true;
+}
+
+bool CSxfConverter::ExportFile(const std::filesystem::path& path, const SxfWriteSettings& settings,
+                               const document::COrvaneDoc& doc, SxfExportReport* report, std::string* error) {
+  SxfFile file;
+  SxfOpenParameters parameters;
+  parameters.tolerances = {settings.Tolerance1W, settings.Tolerance2W, 0};
+  parameters.level = 2;
+  parameters.mode = 1;
+  parameters.strings = {"", "", "VEL-MOR", ""};
+  if (file.Open(path, kSxfWrite, parameters) < 0) {
+    *error = PopAll(&file);
+    return false;
+  }
+  if (ExportSxfDrawing(doc, settings, &file, report) == 0) {
+    *error = "メモリが不足しているため、SXFファイルを書き込めません。";
+    return false;
+  }
+  if (file.Close() < 0) {
+    *error = PopAll(&file);
+    return false;
+  }
+  return true;
+}
+
+// Features left out are not silent: they are counted on the error stream,
+// and a person saving or opening is told how many.
+void CSxfConverter::ReportDropped(const std::vector<std::string>& dropped, bool writing) {
+  last_dropped_ = dropped;
+  if (dropped.empty()) return;
+  for (const std::string& line : dropped) std::clog << "SXF: " << line << '\n';
+  if (fileio::SessionFlags().quiet_open) return;
+  const std::string message = std::to_string(dropped.size()) +
+                              (writing ? " 個の要素をSXFファイルに書き込めませんでした。"
+                                       : " 個の要素をSXFファイルから読み込めませんでした。");
+  platform::UserServices().MessageBox(message, "", platform::kMbOk | platform::kMbIconInformation);
+}
+
+bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneDoc* doc,
+                           fileio::DrawingFileState* state) {
+  platform::Profile& profile = platform::AppProfile();
+  SxfSettings settings;
+  LoadSxfSettings(profile, &settings);
+  const bool hidden = fileio::SessionFlags().quiet_open;
+  if (!hidden && dialogs_ && !dialogs_->ShowReadDialog(&settings.read, path)) return false;
+  SaveSxfSettings(profile, settings);
+  // Partial drawings are always placed onto the sheet (also when opened
+  // hidden, where no files may be left behind).
+  settings.read.nFigureConv = 1;
+
+  fileio::DeleteContents(doc, state);
+  fileio::LoadTemplateSettings({}, doc, state);
+  SxfImportReport report;
+  std::string error;
+  if (!ImportFile(path, settings.read, doc, &report, &error)) {
+    Report(error.empty() ? std::string(fileio::kCannotOpenMessage) : error, path);
+    return false;
+  }
+  fileio::PutPageIntoState(*doc, state);
+  ReportDropped(report.dropped, false);
+  return true;
+}
+
+bool CSxfConverter::Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
+                           fileio::DrawingFileState* state) {
+  platform::Profile& profile = platform::AppProfile();
+  SxfSettings settings;
+  LoadSxfSettings(profile, &settings);
+  const double scale = doc->page_settings().drawing_scale;
+  const bool unattended = fileio::SessionFlags().quiet_open || (state && state->auto_saving);
+  if (dialogs_ && !unattended && !dialogs_->ShowWriteDialog(&settings.write, path, scale)) return false;
+  if (scale != 1) settings.write.nSymbolConv = 1;
+  settings.write.Tolerance3W = 0;
+  settings.write.nWriteLevel = 2;
+  settings.write.nWriteMode = 1;
+  SaveSxfSettings(profile, settings);
+
+  SxfExportReport report;
+  std::string error;
+  if (!ExportFile(path, settings.write, *doc, &report, &error)) {
+    Report(error.empty() ? std::string(fileio::kWriteErrorMessage) : error, path);
+    return false;
+  }
+  ReportDropped(report.dropped, true);
+  return true;
+}
+
+void InstallSxfConverter(SxfDialogs* dialogs) {
+  static CSxfConverter converter(nullptr);
+  converter = CSxfConverter(dialogs);
+  fileio::SetFormatConverter(fileio::FileFormat::Sfc, &converter);
+}
+
+}  // namespace exchange::sxf

@@ -1,0 +1,230 @@
+#include "exchange/sxf/sxf_file.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "fileio/file_formats.h"
+#include "platform/atomic_file.h"
+#include "platform/mapped_file.h"
+
+namespace exchange::sxf {
+namespace {
+
+std::string NowStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &utc);
+  return buffer;
+}
+
+constexpr int kErrorNotOpen = -1;
+constexpr int kErrorOpen = -2;
+constexpr int kErrorKind = -3;
+constexpr int kErrorRefused = -4;
+constexpr int kErrorWrite = -5;
+
+}  // namespace
+
+SxfVariant SxfVariantFor(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension.find("P21") != std::string::npos ? SxfVariant::kAp202 : SxfVariant::kPlain;
+}
+
+void SxfFile::Reset() {
+  path_.clear();
+  parameters_ = {};
+  document_ = {};
+  codes_ = {};
+  table_cursor_ = {};
+  assembly_cursor_ = {};
+  current_ = nullptr;
+  feature_cursor_ = 0;
+  messages_.clear();
+  refused_ = 0;
+}
+
+int SxfFile::Refuse(int number, std::string text) {
+  ++refused_;
+  messages_.emplace_back(number, std::move(text));
+  return number;
+}
+
+int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters) {
+  if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
+  if (SxfVariantFor(path) == SxfVariant::kAp202) return Refuse(kErrorOpen, fileio::kFormatNotAvailableMessage);
+  if (read_write == kSxfWrite) {
+    Reset();
+    parameters_ = parameters;
+    path_ = path;
+    state_ = State::kWriting;
+    document_.header.file_name = path.filename().string();
+    document_.header.time_stamp = NowStamp();
+    document_.header.author = parameters.strings[0];
+    document_.header.organization = parameters.strings[1];
+    document_.header.translator = parameters.strings[2];
+    document_.header.level = parameters.level;
+    return 0;
+  }
+  if (read_write != kSxfRead) return Refuse(kErrorOpen, "開き方が読み込みでも書き込みでもありません");
+  platform::MappedFile file;
+  if (!file.Load(path)) return Refuse(kErrorOpen, "ファイルを読めません: " + path.string());
+  return OpenBytes(file.view(), parameters);
+}
+
+int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters) {
+  if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
+  Reset();
+  parameters_ = parameters;
+  std::string error;
+  if (!ParseSfc(bytes, &document_, &error)) {
+    document_ = {};
+    return Refuse(kErrorOpen, error);
+  }
+  state_ = State::kReading;
+  return 0;
+}
+
+bool SxfFile::WrittenBytes(std::string* bytes, std::string* error) const {
+  return WriteSfc(document_, bytes, error);
+}
+
+int SxfFile::Close() {
+  if (state_ == State::kClosed) return Refuse(kErrorNotOpen, "ファイルが開いていません");
+  const State was = state_;
+  state_ = State::kClosed;
+  current_ = nullptr;
+  if (was == State::kReading) {
+    document_ = {};
+    return 0;
+  }
+  // Written beside the target and moved over it: a failed save leaves the
+  // old file.
+  std::string error;
+  platform::AtomicFileWriter writer;
+  if (!writer.Open(path_, &error)) return Refuse(kErrorWrite, error);
+  if (!WriteSfc(document_, [&](std::string_view piece) { return writer.Write(piece); }, &error)) {
+    writer.Discard();
+    return Refuse(kErrorWrite, error);
+  }
+  if (!writer.Commit(&error)) return Refuse(kErrorWrite, error);
+  return 0;
+}
+
+int SxfFile::ReadTable(int kind, SxfTableEntry* entry, bool* end) {
+  *end = true;
+  if (state_ != State::kReading) return Refuse(kErrorNotOpen, "読み込みに開いていません");
+  if (kind < 1 || kind > 7) return Refuse(kErrorKind, "表の種類が 1 から 7 の外です");
+  std::size_t& cursor = table_cursor_[kind];
+  const auto& tables = document_.tables;
+  auto next_of_kind = [&](std::size_t from) {
+    while (from < tables.size() && TableKindOf(tables[from].entry) != kind) ++from;
+    return from;
+  };
+  cursor = next_of_kind(cursor);
+  if (cursor >= tables.size()) {
+    cursor = 0;
+    return 0;
+  }
+  *entry = tables[cursor].entry;
+  const int code = tables[cursor].code;
+  cursor = next_of_kind(cursor + 1);
+  *end = cursor >= tables.size();
+  if (*end) cursor = 0;
+  return code;
+}
+
+int SxfFile::ReadAssemblyName(int kind, SxfAssembly* assembly, bool* end) {
+  *end = true;
+  current_ = nullptr;
+  if (state_ != State::kReading) return Refuse(kErrorNotOpen, "読み込みに開いていません");
+  if (kind < 1 || kind > 3) return Refuse(kErrorKind, "構造の種類が 1 から 3 の外です");
+  std::size_t& cursor = assembly_cursor_[kind];
+  const auto& list = document_.assemblies;
+  auto next_of_kind = [&](std::size_t from) {
+    while (from < list.size() && AssemblyKindOf(list[from].assembly) != kind) ++from;
+    return from;
+  };
+  cursor = next_of_kind(cursor);
+  if (cursor >= list.size()) {
+    cursor = 0;
+    return 0;
+  }
+  current_ = &list[cursor];
+  feature_cursor_ = 0;
+  *assembly = current_->assembly;
+  cursor = next_of_kind(cursor + 1);
+  *end = cursor >= list.size();
+  if (*end) cursor = 0;
+  return current_->code;
+}
+
+int SxfFile::ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end) {
+  *end = true;
+  if (state_ != State::kReading) return Refuse(kErrorNotOpen, "読み込みに開いていません");
+  if (!current_) return Refuse(kErrorKind, "構造を読む前に要素を読もうとしました");
+  if (feature_cursor_ >= current_->features.size()) return 0;
+  *feature = &current_->features[feature_cursor_++];
+  *name = FeatureName(**feature);
+  *end = feature_cursor_ >= current_->features.size();
+  return 1;
+}
+
+int SxfFile::WriteTable(const SxfTableEntry& entry) {
+  if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  std::string why;
+  if (!SfcValuesFit(entry, &why)) return Refuse(kErrorRefused, why);
+  const int code = codes_.TableCode(entry, &why);
+  if (code <= 0) return Refuse(kErrorRefused, why);
+  document_.tables.push_back(SfcTable{entry, code});
+  return code;
+}
+
+int SxfFile::WriteAssemblyName(const SxfAssembly& assembly) {
+  if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  std::string why;
+  const int code = codes_.AssemblyCode(assembly, &why);
+  if (code <= 0) return Refuse(kErrorRefused, why);
+  document_.assemblies.push_back(SfcAssembly{assembly, code, {}});
+  return code;
+}
+
+int SxfFile::WriteNextFeature(SxfFeature feature) {
+  if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  auto refuse = [&](const std::string& why) { return Refuse(kErrorRefused, std::string(FeatureName(feature)) + ": " + why); };
+  if (document_.assemblies.empty()) return refuse("構造の前の要素です");
+  SfcAssembly& open = document_.assemblies.back();
+  std::string why;
+  // A feature may refer only to figures and curves closed before the open
+  // assembly, which is how the file orders them.
+  if (!codes_.CheckReferences(feature, &why)) return refuse(why);
+  const auto* figure = std::get_if<SxfCompositeFigure>(&open.assembly);
+  const auto* locate = std::get_if<SxfFigureLocate>(&feature);
+  if (figure && locate && locate->name == figure->name) return refuse("複合図形が自分自身を配置しています");
+  if (std::holds_alternative<SxfCompositeCurve>(open.assembly) &&
+      (std::holds_alternative<SxfFillColour>(feature) || std::holds_alternative<SxfFillHatching>(feature) ||
+       std::holds_alternative<SxfFillTiles>(feature)))
+    return refuse("複合曲線の中に塗りつぶしは置けません");
+  if (!SfcValuesFit(feature, &why)) return refuse(why);
+  open.features.push_back(std::move(feature));
+  return open.code;
+}
+
+void SxfFile::ReserveFeatures(std::size_t count) {
+  if (state_ == State::kWriting && !document_.assemblies.empty()) {
+    SxfFeatureList& features = document_.assemblies.back().features;
+    features.reserve(features.size() + count);
+  }
+}
+
+bool SxfFile::PopMessage(std::string* text, int* number) {
+  if (messages_.empty()) return false;
+  *number = messages_.front().first;
+  *text = std::move(messages_.front().second);
+  messages_.pop_front();
+  return true;
+}
+
+}  // namespace exchange::sxf

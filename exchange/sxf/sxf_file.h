@@ -1,0 +1,101 @@
+// One SXF file open for reading or writing, with the calls the SXF converter
+// makes: open, close, tables, assemblies and features one at a time, and the
+// message of the last refused call.
+//
+// Reading parses the whole file at open (the converter walks the kinds in
+// more than one order); writing holds everything until close, which writes
+// the file through a temporary file, so a failed save leaves the old file.
+// The variant follows the extension: when the upper-cased extension
+// contains "P21" the file is the AP202 form, which is not built yet and
+// fails to open; every other extension is the SFC form.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "exchange/sxf/sfc_format.h"
+#include "exchange/sxf/sxf_structures.h"
+
+namespace exchange::sxf {
+
+enum class SxfVariant { kPlain, kAp202 };
+SxfVariant SxfVariantFor(const std::filesystem::path& path);
+
+enum SxfOpenMode : int { kSxfRead = 0, kSxfWrite = 1 };
+
+struct SxfOpenParameters {
+  std::array<double, 3> tolerances{0.01, 0.01, 0.0};
+  int level = 2;
+  int mode = 1;                      // 1 plain, 2 AP202
+  std::array<std::string, 4> strings;  // writing: user name, company, translator, unused
+};
+
+class SxfFile {
+ public:
+  SxfFile() = default;
+  SxfFile(const SxfFile&) = delete;
+  SxfFile& operator=(const SxfFile&) = delete;
+
+  // 0 when open, below 0 when not (PopMessage says why).
+  int Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters);
+  // Reading: opens already parsed bytes (the fuzz target and tests).
+  int OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters = {});
+  // Writing: writes the file. 0 when it is complete, below 0 otherwise.
+  int Close();
+  // Writing: the file's text as Close would write it (tests).
+  bool WrittenBytes(std::string* bytes, std::string* error) const;
+
+  // Reading. Each call gives the next entry of a kind: above 0 its code,
+  // with *end set when it was the last; 0 with *end set when there is none.
+  // After the end a kind starts again from its first entry.
+  int ReadTable(int kind, SxfTableEntry* entry, bool* end);
+  int ReadAssemblyName(int kind, SxfAssembly* assembly, bool* end);
+  // The next feature of the assembly read last, lent (it stays valid until
+  // the file is closed); *name is its feature name.
+  int ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end);
+  // Reading: the count of features of the assembly read last.
+  std::size_t feature_count() const { return current_ ? current_->features.size() : 0; }
+  // Release what a read lent.
+  void DeleteFeature(const SxfFeature** feature) { *feature = nullptr; }
+  void DeleteAssembly(SxfAssembly* assembly) { *assembly = SxfAssembly{}; }
+
+  // Writing: the code given (above 0), below 0 when refused. Features go to
+  // the assembly written last.
+  int WriteTable(const SxfTableEntry& entry);
+  int WriteAssemblyName(const SxfAssembly& assembly);
+  int WriteNextFeature(SxfFeature feature);
+  // Writing: room for this many more features in the open assembly (a hint
+  // that spares a large drawing the growing of its list).
+  void ReserveFeatures(std::size_t count);
+
+  // The message of the oldest refused call not yet popped; false when none.
+  bool PopMessage(std::string* text, int* number);
+  // How many calls were refused since open (writes the converter reports).
+  int refused_count() const { return refused_; }
+  // Instances the parser skipped (reading).
+  const std::vector<std::string>& skipped() const { return document_.skipped; }
+  const SfcDocument& document() const { return document_; }
+  const SxfOpenParameters& parameters() const { return parameters_; }
+  // Writing: the time stamp written in the header (now, unless set).
+  void set_time_stamp(std::string stamp) { document_.header.time_stamp = std::move(stamp); }
+
+ private:
+  int Refuse(int number, std::string text);
+  void Reset();
+
+  enum class State { kClosed, kReading, kWriting } state_ = State::kClosed;
+  std::filesystem::path path_;
+  SxfOpenParameters parameters_;
+  SfcDocument document_;
+  SfcCodeBook codes_;
+  std::array<std::size_t, 8> table_cursor_{};
+  std::array<std::size_t, 4> assembly_cursor_{};
+  const SfcAssembly* current_ = nullptr;  // reading: assembly whose features are read
+  std::size_t feature_cursor_ = 0;
+  std::deque<std::pair<int, std::string>> messages_;
+  int refused_ = 0;
+};
+
+}  // namespace exchange::sxf

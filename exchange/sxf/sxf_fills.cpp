@@ -1,0 +1,498 @@
+#include "exchange/sxf/sxf_fills.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "document/curve_approximation.h"
+#include "document/orvane_doc.h"
+#include "geometry/ellipse_intersections.h"
+#include "geometry/intersections.h"
+#include "geometry/polygon_normals.h"
+
+namespace exchange::sxf {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace gf = geometry::fields;
+
+constexpr int kDivisions = 360;  // per full turn, for the inside test
+constexpr double kDegToRad = M_PI / 180.0;
+
+// One member of a boundary with what its crossings need.
+struct Member {
+  enum Kind { kLine, kArc, kCircle, kEllipse, kEllipticArc } kind = kLine;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line
+  double cx = 0, cy = 0, r = 0, a = 0, b = 0, rotation = 0, start = 0, end = 0;
+};
+
+int Step(const PrimitiveRecord& r) { return r.type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r.nrec()); }
+
+// The points of an approximating polyline's line members.
+void AppendPolylinePoints(const geometry::RecordBuffer& polyline, std::vector<std::array<double, 2>>* points) {
+  if (polyline.count() < 2) return;
+  const int n = std::min<int>(polyline[0].nrec(), polyline.count());
+  for (int i = 1; i < n; ++i) {
+    const PrimitiveRecord& line = polyline[i];
+    if (line.type() != geometry::OBJ_LINE) continue;
+    if (points->empty() || i == 1) points->push_back({geometry::Get(&line, gf::line::x1), geometry::Get(&line, gf::line::y1)});
+    points->push_back({geometry::Get(&line, gf::line::x2), geometry::Get(&line, gf::line::y2)});
+  }
+}
+
+// A boundary: its members for the crossings and its closed approximation
+// for the inside test.
+class Boundary {
+ public:
+  Boundary(const document::COrvaneDoc& doc, const SxfCurveRecords& curve) {
+    const auto& rs = curve.records;
+    for (std::size_t i = 0; i < rs.size();) {
+      const PrimitiveRecord* r = &rs[i];
+      const int n = Step(*r);
+      if (i + n > rs.size()) break;
+      AddPrimitive(doc, r, n);
+      i += n;
+    }
+    Close(doc);
+  }
+
+  const std::vector<Member>& members() const { return members_; }
+  bool empty() const { return points_.size() < 3; }
+  bool Inside(double x, double y) const {
+    return !polygon_.empty() && geometry::IsPointInPolyline2D(x, y, polygon_.data(), static_cast<int>(polygon_.size())) == 1;
+  }
+  void Extents(double* xmin, double* ymin, double* xmax, double* ymax) const {
+    for (const auto& p : points_) {
+      *xmin = std::min(*xmin, p[0]);
+      *ymin = std::min(*ymin, p[1]);
+      *xmax = std::max(*xmax, p[0]);
+      *ymax = std::max(*ymax, p[1]);
+    }
+  }
+
+ private:
+  void AddPrimitive(const document::COrvaneDoc& doc, const PrimitiveRecord* r, int n) {
+    switch (r->type()) {
+      case geometry::OBJ_LINE: AddLine(r); break;
+      case geometry::OBJ_POLYLINE: {
+        if (geometry::Get(r, gf::polyline::polyid) != 0) {
+          const geometry::RecordBuffer divided = doc.MakeCurveRecords(r, n);
+          if (divided.count() > 1) AddPolylineMembers(doc, &divided[0], std::min<int>(divided[0].nrec(), divided.count()));
+        } else {
+          AddPolylineMembers(doc, r, n);
+        }
+        break;
+      }
+      case geometry::OBJ_ARC: if (n >= 2) AddArc(r); break;
+      case geometry::OBJ_CIRCLE:
+        if (n >= 2) {
+          Member m{Member::kCircle};
+          m.cx = geometry::Get(r, gf::circle::x);
+          m.cy = geometry::Get(r, gf::circle::y);
+          m.r = geometry::Get(r, gf::circle::r);
+          members_.push_back(m);
+          Chain(document::MakeCirclePolyline(r, kDivisions));
+        }
+        break;
+      case geometry::OBJ_ELLIPSE:
+      case geometry::OBJ_EARC:
+        if (n >= 2) {
+          const bool arc = r->type() == geometry::OBJ_EARC;
+          Member m{arc ? Member::kEllipticArc : Member::kEllipse};
+          m.cx = geometry::Get(r, gf::ellipse::x);
+          m.cy = geometry::Get(r, gf::ellipse::y);
+          m.a = geometry::Get(r, gf::ellipse::xr);
+          m.b = geometry::Get(r, gf::ellipse::yr);
+          m.rotation = geometry::Get(r, gf::ellipse::rotate);
+          m.start = geometry::Get(r, gf::ellipse::sdeg);
+          m.end = geometry::Get(r, gf::ellipse::edeg);
+          members_.push_back(m);
+          Chain(arc ? document::MakeEllipticArcPolyline(r, kDivisions) : document::MakeEllipsePolyline(r, kDivisions),
+                arc && (r->flag() & geometry::kFlagReversed));
+        }
+        break;
+      default: break;
+    }
+  }
+  void AddPolylineMembers(const document::COrvaneDoc& doc, const PrimitiveRecord* head, int n) {
+    (void)doc;
+    for (int i = 1; i < n;) {
+      const PrimitiveRecord* m = head + i;
+      const int step = std::max<int>(1, m->nrec());
+      if (m->type() == geometry::OBJ_LINE) AddLine(m);
+      else if (m->type() == geometry::OBJ_ARC && i + 1 < n) AddArc(m);
+      i += step;
+    }
+  }
+  void AddLine(const PrimitiveRecord* r) {
+    Member m{Member::kLine};
+    m.x1 = geometry::Get(r, gf::line::x1);
+    m.y1 = geometry::Get(r, gf::line::y1);
+    m.x2 = geometry::Get(r, gf::line::x2);
+    m.y2 = geometry::Get(r, gf::line::y2);
+    members_.push_back(m);
+    ChainPoints({{m.x1, m.y1}, {m.x2, m.y2}});
+  }
+  void AddArc(const PrimitiveRecord* r) {
+    Member m{Member::kArc};
+    m.cx = geometry::Get(r, gf::circle::x);
+    m.cy = geometry::Get(r, gf::circle::y);
+    m.r = geometry::Get(r, gf::circle::r);
+    m.start = geometry::Get(r, gf::circle::sdeg);
+    m.end = geometry::Get(r, gf::circle::edeg);
+    members_.push_back(m);
+    Chain(document::MakeArcPolyline(r, kDivisions), (r->flag() & geometry::kFlagReversed) != 0);
+  }
+  void Chain(const geometry::RecordBuffer& polyline, bool reversed = false) {
+    std::vector<std::array<double, 2>> points;
+    AppendPolylinePoints(polyline, &points);
+    if (reversed) std::reverse(points.begin(), points.end());
+    ChainPoints(points);
+  }
+  // Members follow each other along the curve; each is turned so that it
+  // starts where the chain ends.
+  void ChainPoints(std::vector<std::array<double, 2>> points) {
+    if (points.empty()) return;
+    if (!points_.empty()) {
+      const auto& end = points_.back();
+      auto distance = [&](const std::array<double, 2>& p) { return std::hypot(p[0] - end[0], p[1] - end[1]); };
+      if (distance(points.back()) < distance(points.front())) std::reverse(points.begin(), points.end());
+    }
+    points_.insert(points_.end(), points.begin(), points.end());
+  }
+  void Close(const document::COrvaneDoc& doc) {
+    if (points_.size() < 3 || points_.size() > 0xFFFE) return;
+    std::vector<double> xs, ys;
+    for (const auto& p : points_) {
+      xs.push_back(p[0]);
+      ys.push_back(p[1]);
+    }
+    xs.push_back(points_.front()[0]);
+    ys.push_back(points_.front()[1]);
+    polygon_.assign(xs.size(), PrimitiveRecord{});
+    if (doc.MakePolyline(polygon_.data(), static_cast<int>(xs.size()), xs.data(), ys.data(), 0,
+                         gf::polyline::kClosed, 0, 0, 0) <= 0)
+      polygon_.clear();
+  }
+
+  std::vector<Member> members_;
+  std::vector<std::array<double, 2>> points_;
+  std::vector<PrimitiveRecord> polygon_;
+};
+
+// Cuts segments to the area: inside the outer boundary and no hole.
+class Clipper {
+ public:
+  Clipper(const document::COrvaneDoc& doc, const SxfCurveRecords& outer,
+          const std::vector<const SxfCurveRecords*>& holes)
+      : outer_(doc, outer) {
+    for (const SxfCurveRecords* hole : holes)
+      if (hole) holes_.emplace_back(doc, *hole);
+  }
+  bool usable() const { return !outer_.empty(); }
+  void Extents(double* xmin, double* ymin, double* xmax, double* ymax) const {
+    *xmin = *ymin = HUGE_VAL;
+    *xmax = *ymax = -HUGE_VAL;
+    outer_.Extents(xmin, ymin, xmax, ymax);
+  }
+
+  // The kept pieces of the segment as (x1, y1, x2, y2).
+  void Clip(double x1, double y1, double x2, double y2, std::vector<std::array<double, 4>>* pieces) const {
+    std::vector<double> at;  // distances from the start
+    // A segment that crosses nothing is kept or dropped whole by its middle.
+    Crossings(outer_, x1, y1, x2, y2, &at);
+    for (const Boundary& hole : holes_) Crossings(hole, x1, y1, x2, y2, &at);
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length <= 0) return;
+    at.push_back(0);
+    at.push_back(length);
+    std::sort(at.begin(), at.end());
+    const double ux = (x2 - x1) / length, uy = (y2 - y1) / length;
+    for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+      const double s = at[i], e = at[i + 1];
+      if (e - s <= 1e-9 * std::max(1.0, length)) continue;
+      const double m = (s + e) / 2;
+      const double mx = x1 + ux * m, my = y1 + uy * m;
+      if (!outer_.Inside(mx, my)) continue;
+      bool in_hole = false;
+      for (const Boundary& hole : holes_) in_hole = in_hole || hole.Inside(mx, my);
+      if (in_hole) continue;
+      pieces->push_back({x1 + ux * s, y1 + uy * s, x1 + ux * e, y1 + uy * e});
+    }
+  }
+
+ private:
+  static void Crossings(const Boundary& boundary, double x1, double y1, double x2, double y2,
+                        std::vector<double>* at) {
+    auto add = [&](double x, double y) { at->push_back(std::hypot(x - x1, y - y1)); };
+    for (const Member& m : boundary.members()) {
+      double xa = 0, ya = 0, xb = 0, yb = 0;
+      int n = 0;
+      switch (m.kind) {
+        case Member::kLine:
+          if (geometry::IntersectLineLine(x1, y1, x2, y2, m.x1, m.y1, m.x2, m.y2, &xa, &ya) == 1) add(xa, ya);
+          continue;
+        case Member::kArc:
+          n = geometry::IntersectSegmentArc(m.cx, m.cy, m.r, m.start, m.end, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+          break;
+        case Member::kCircle:
+          n = geometry::IntersectSegmentCircle(m.cx, m.cy, m.r, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+          break;
+        case Member::kEllipse:
+          n = geometry::IntersectSegmentEllipse(m.cx, m.cy, m.a, m.b, m.rotation, x1, y1, x2, y2, &xa, &ya, &xb,
+                                                &yb);
+          break;
+        case Member::kEllipticArc:
+          n = geometry::IntersectSegmentEllipticArc(m.cx, m.cy, m.a, m.b, m.rotation, m.start, m.end, x1, y1, x2,
+                                                    y2, &xa, &ya, &xb, &yb);
+          break;
+      }
+      if (n >= 1) add(xa, ya);
+      if (n >= 2) add(xb, yb);
+    }
+  }
+
+  Boundary outer_;
+  std::vector<Boundary> holes_;
+};
+
+void AppendOutlines(const SxfCurveRecords& outer, const std::vector<const SxfCurveRecords*>& holes, int layer,
+                    std::vector<PrimitiveRecord>* out) {
+  if (!outer.shown) return;
+  auto append = [&](const SxfCurveRecords& curve) {
+    const std::size_t at = out->size();
+    out->insert(out->end(), curve.records.begin(), curve.records.end());
+    for (std::size_t i = at; i < out->size();) {
+      PrimitiveRecord& r = (*out)[i];
+      r.set_attr(static_cast<std::uint16_t>((r.attr() & geometry::kSValueMask) | (layer & geometry::kLayerMask)));
+      i += Step(r);
+    }
+  };
+  append(outer);
+  for (const SxfCurveRecords* hole : holes)
+    if (hole) append(*hole);
+}
+
+void Rotate(double angle_deg, double* x, double* y) {
+  if (angle_deg == 0) return;
+  const double c = std::cos(angle_deg * kDegToRad), s = std::sin(angle_deg * kDegToRad);
+  const double rx = *x * c - *y * s, ry = *x * s + *y * c;
+  *x = rx;
+  *y = ry;
+}
+
+PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, const std::array<double, 4>& p, int layer, int colour,
+                           int type, int width) {
+  PrimitiveRecord r[1] = {};
+  doc.MakeLine(r, p[0], p[1], p[2], p[3], 0, 0);
+  r[0].set_attr(static_cast<std::uint16_t>(layer & geometry::kLayerMask));
+  r[0].set_color(static_cast<std::uint8_t>(colour));
+  r[0].set_ltype(static_cast<std::uint8_t>(type));
+  r[0].set_width(static_cast<std::uint8_t>(width));
+  return r[0];
+}
+
+}  // namespace
+
+std::vector<PrimitiveRecord> MakeColourFill(const document::COrvaneDoc& doc, const SxfCurveRecords& outer, int layer,
+                                            int fill_colour) {
+  std::vector<PrimitiveRecord> out;
+  int plain = 0, arcs = 0, elliptic = 0, curves = 0;
+  const auto& rs = outer.records;
+  for (std::size_t i = 0; i < rs.size(); i += Step(rs[i])) {
+    const PrimitiveRecord& r = rs[i];
+    if (r.type() == geometry::OBJ_POLYLINE) (geometry::Get(&r, gf::polyline::polyid) == 4 ? curves : plain)++;
+    else if (r.type() == geometry::OBJ_ARC || r.type() == geometry::OBJ_CIRCLE) ++arcs;
+    else if (r.type() == geometry::OBJ_EARC || r.type() == geometry::OBJ_ELLIPSE) ++elliptic;
+    else if (r.type() == geometry::OBJ_LINE) ++plain;
+  }
+  if (elliptic > 0 || (curves > 0 && plain == 0 && arcs == 0) || (plain == 0 && arcs == 0)) return out;
+
+  out.push_back(PrimitiveRecord{});  // the head, filled at the end
+  std::uint8_t colour = 0;
+  auto add_line = [&](double x1, double y1, double x2, double y2) {
+    PrimitiveRecord r[1] = {};
+    doc.MakeLine(r, x1, y1, x2, y2, 0, 0);
+    r[0].set_flag(geometry::kFlagMember);
+    out.push_back(r[0]);
+  };
+  auto add_arc = [&](const PrimitiveRecord* arc, double start, double end) {
+    PrimitiveRecord r[2] = {};
+    doc.MakeArc(r, geometry::Get(arc, gf::circle::x), geometry::Get(arc, gf::circle::y),
+                geometry::Get(arc, gf::circle::r), start, end, 0, 0);
+    r[0].set_flag(static_cast<std::uint8_t>(geometry::kFlagMember | (arc->flag() & geometry::kFlagReversed)));
+    out.insert(out.end(), r, r + 2);
+  };
+  for (std::size_t i = 0; i < rs.size();) {
+    const PrimitiveRecord* r = &rs[i];
+    const std::size_t n = Step(*r);
+    if (i + n > rs.size()) break;
+    if (colour == 0 && r->type() != geometry::OBJ_PACKAGE) colour = r->color();
+    switch (r->type()) {
+      case geometry::OBJ_LINE:
+        add_line(geometry::Get(r, gf::line::x1), geometry::Get(r, gf::line::y1), geometry::Get(r, gf::line::x2),
+                 geometry::Get(r, gf::line::y2));
+        break;
+      case geometry::OBJ_ARC:
+        add_arc(r, geometry::Get(r, gf::circle::sdeg), geometry::Get(r, gf::circle::edeg));
+        break;
+      case geometry::OBJ_CIRCLE:
+        add_arc(r, 0, 180);
+        add_arc(r, 180, 360);
+        break;
+      case geometry::OBJ_POLYLINE: {
+        geometry::RecordBuffer divided;
+        const PrimitiveRecord* head = r;
+        int count = static_cast<int>(n);
+        if (geometry::Get(r, gf::polyline::polyid) == 4) {
+          divided = doc.MakeCurveRecords(r, count);
+          if (divided.count() < 2) break;
+          head = &divided[0];
+          count = std::min<int>(divided[0].nrec(), divided.count());
+        }
+        for (int k = 1; k < count;) {
+          const PrimitiveRecord* m = head + k;
+          if (m->type() == geometry::OBJ_LINE)
+            add_line(geometry::Get(m, gf::line::x1), geometry::Get(m, gf::line::y1), geometry::Get(m, gf::line::x2),
+                     geometry::Get(m, gf::line::y2));
+          else if (m->type() == geometry::OBJ_ARC && k + 1 < count)
+            add_arc(m, geometry::Get(m, gf::circle::sdeg), geometry::Get(m, gf::circle::edeg));
+          k += std::max<int>(1, m->nrec());
+        }
+        break;
+      }
+      default: break;
+    }
+    i += n;
+  }
+  if (out.size() < 2 || out.size() > 0xFFFF) return {};
+  PrimitiveRecord& head = out[0];
+  PrimitiveRecord made[2] = {};
+  const double origin[2] = {0, 0};
+  doc.MakePolyline(made, 1, origin, origin, 0, 0, 0, 0, 0);
+  head = made[0];
+  head.set_attr(static_cast<std::uint16_t>(layer & geometry::kLayerMask));
+  head.set_color(colour ? colour : 1);
+  head.set_nrec(static_cast<std::uint16_t>(out.size()));
+  geometry::Set(&head, gf::polyline::polyflag, gf::polyline::kClosed | (outer.shown ? 0 : 0x02));
+  geometry::Set(&head, gf::polyline::fillcolor, fill_colour);
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    if (out[i].type() == geometry::CMARK) continue;
+    out[i].set_attr(head.attr());
+    out[i].set_color(head.color());
+  }
+  return out;
+}
+
+std::vector<PrimitiveRecord> MakeHatching(const document::COrvaneDoc& doc, const SxfCurveRecords& outer,
+                                          const std::vector<const SxfCurveRecords*>& holes,
+                                          const std::vector<HatchLinePattern>& patterns, int layer) {
+  std::vector<PrimitiveRecord> out;
+  const Clipper clipper(doc, outer, holes);
+  if (clipper.usable()) {
+    double xmin, ymin, xmax, ymax;
+    clipper.Extents(&xmin, &ymin, &xmax, &ymax);
+    std::vector<std::array<double, 4>> pieces;
+    for (const HatchLinePattern& p : patterns) {
+      // A spacing of 0 or below would never end.
+      if (!(p.spacing > 0) || !std::isfinite(p.spacing) || !std::isfinite(p.angle)) continue;
+      // The extents' corners in the pattern's frame: moved to its start and
+      // turned back by its angle.
+      double fxmin = HUGE_VAL, fymin = HUGE_VAL, fxmax = -HUGE_VAL, fymax = -HUGE_VAL;
+      for (const auto& c : {std::array<double, 2>{xmin, ymin}, {xmax, ymin}, {xmax, ymax}, {xmin, ymax}}) {
+        double x = c[0] - p.start_x, y = c[1] - p.start_y;
+        Rotate(-p.angle, &x, &y);
+        fxmin = std::min(fxmin, x);
+        fxmax = std::max(fxmax, x);
+        fymin = std::min(fymin, y);
+        fymax = std::max(fymax, y);
+      }
+      const double first = std::trunc(fymin / p.spacing);
+      if ((fymax - first * p.spacing) / p.spacing > kMaxHatchLines) continue;
+      for (double k = first; k * p.spacing < fymax; k += 1) {
+        double x1 = fxmin, y1 = k * p.spacing, x2 = fxmax, y2 = k * p.spacing;
+        Rotate(p.angle, &x1, &y1);
+        Rotate(p.angle, &x2, &y2);
+        pieces.clear();
+        clipper.Clip(x1 + p.start_x, y1 + p.start_y, x2 + p.start_x, y2 + p.start_y, &pieces);
+        for (const auto& piece : pieces) out.push_back(LineRecord(doc, piece, layer, p.colour, p.line_type, p.width));
+      }
+    }
+  }
+  AppendOutlines(outer, holes, layer, &out);
+  return out;
+}
+
+std::vector<std::array<double, 4>> TileShape(std::string_view name) {
+  if (name == "sxf_hatch_style_7_symbol")
+    return {{0, 0, 200, 0}, {200, 0, 200, 100}, {200, 100, 0, 100}, {100, 100, 100, 200}};
+  if (name == "sxf_hatch_style_8_symbol") {
+    const double q = 70.710678118655;
+    return {{0, 0, q, q},           {2 * q, 0, 0, 2 * q},     {0, 2 * q, q, 3 * q},     {q, 3 * q, 4 * q, 0},
+            {3 * q, q, 4 * q, 2 * q}, {q, 3 * q, 2 * q, 4 * q}, {2 * q, 4 * q, 3 * q, 3 * q}, {3 * q, 3 * q, 4 * q, 4 * q}};
+  }
+  return {};
+}
+
+std::vector<PrimitiveRecord> MakeTiles(const document::COrvaneDoc& doc, const SxfCurveRecords& outer,
+                                       const std::vector<const SxfCurveRecords*>& holes, const TileFill& tile,
+                                       int layer) {
+  std::vector<PrimitiveRecord> out;
+  std::vector<std::array<double, 4>> shape = TileShape(tile.name);
+  const Clipper clipper(doc, outer, holes);
+  const double p = tile.vector1_length;
+  const double theta = (tile.vector2_angle - tile.angle) * kDegToRad;
+  const double q = tile.vector2_length * std::sin(theta);
+  const double d = tile.vector2_length * std::cos(theta);
+  // Vectors of no length, or parallel ones, lay no rows: no tiles.
+  const bool lays = std::isfinite(p) && std::isfinite(q) && std::isfinite(d) && p > 1e-9 && std::fabs(q) > 1e-9;
+  if (!shape.empty() && clipper.usable() && lays) {
+    for (auto& s : shape) {
+      for (int k = 0; k < 4; k += 2) {
+        s[k] *= tile.scale_x;
+        s[k + 1] *= tile.scale_y;
+        Rotate(tile.angle, &s[k], &s[k + 1]);
+      }
+    }
+    double xmin, ymin, xmax, ymax;
+    clipper.Extents(&xmin, &ymin, &xmax, &ymax);
+    double fxmin = HUGE_VAL, fymin = HUGE_VAL, fxmax = -HUGE_VAL, fymax = -HUGE_VAL;
+    for (const auto& c : {std::array<double, 2>{xmin, ymin}, {xmax, ymin}, {xmax, ymax}, {xmin, ymax}}) {
+      double x = c[0] - tile.origin_x, y = c[1] - tile.origin_y;
+      Rotate(-tile.angle, &x, &y);
+      fxmin = std::min(fxmin, x);
+      fxmax = std::max(fxmax, x);
+      fymin = std::min(fymin, y);
+      fymax = std::max(fymax, y);
+    }
+    const long long rows = static_cast<long long>((fymax - fymin) / std::fabs(q)) + 3;
+    const long long columns = static_cast<long long>((fxmax - fxmin + std::fabs(d) * rows) / p) + 3;
+    if (rows > 0 && columns > 0 && rows * columns * static_cast<long long>(shape.size()) <= kMaxHatchLines) {
+      std::vector<std::array<double, 4>> pieces;
+      const double ja = fymin / q, jb = fymax / q;
+      const long long j0 = static_cast<long long>(std::floor(std::min(ja, jb))) - 1;
+      const long long j1 = static_cast<long long>(std::ceil(std::max(ja, jb))) + 1;
+      for (long long j = j0; j <= j1; ++j) {
+        const double y = j * q;
+        const double shift = j * d;  // each row is shifted by d more
+        const long long k0 = static_cast<long long>(std::floor((fxmin - shift) / p)) - 1;
+        const long long k1 = static_cast<long long>(std::ceil((fxmax - shift) / p)) + 1;
+        for (long long k = k0; k <= k1; ++k) {
+          const double x = shift + k * p;
+          double ox = x, oy = y;
+          Rotate(tile.angle, &ox, &oy);
+          for (const auto& s : shape) {
+            pieces.clear();
+            clipper.Clip(s[0] + ox + tile.origin_x, s[1] + oy + tile.origin_y, s[2] + ox + tile.origin_x,
+                         s[3] + oy + tile.origin_y, &pieces);
+            for (const auto& piece : pieces) out.push_back(LineRecord(doc, piece, layer, tile.colour, 1, 1));
+          }
+        }
+      }
+    }
+  }
+  AppendOutlines(outer, holes, layer, &out);
+  return out;
+}
+
+}  // namespace exchange::sxf

@@ -1,0 +1,216 @@
+#include "exchange/sxf/sfc_format.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "platform/cp932.h"
+
+namespace exchange::sxf {
+namespace {
+
+// The fixtures are written by tests/data/sxf/make_sxf_fixtures.py in the
+// published syntax, not by our writer.
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/sxf/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+
+SfcDocument Parse(const std::string& bytes) {
+  SfcDocument document;
+  std::string error;
+  EXPECT_TRUE(ParseSfc(bytes, &document, &error)) << error;
+  return document;
+}
+
+std::string Wrap(const std::string& data) {
+  return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\nENDSEC;\nDATA;\n" +
+         data + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+TEST(SfcFormat, ReadsTablesWithTheCodesFeaturesUse) {
+  const SfcDocument d = Parse(Fixture("tables.sfc"));
+  EXPECT_EQ(d.header.level, 2);
+  EXPECT_EQ(platform::Cp932ToUtf8(d.header.author), "設計者");
+  ASSERT_EQ(d.tables.size(), 15u);
+  EXPECT_EQ(d.skipped.size(), 0u);
+  // layers count from 1; predefined names keep their fixed codes; user
+  // colours start at 17 and user line types at 16.
+  EXPECT_EQ(d.tables[0].code, 1);
+  EXPECT_EQ(std::get<SxfLayer>(d.tables[0].entry), (SxfLayer{Sjis("基準線"), 1}));
+  EXPECT_EQ(std::get<SxfLayer>(d.tables[1].entry).lflag, 0);
+  EXPECT_EQ(d.tables[2].code, 3);
+  EXPECT_EQ(d.tables[3].code, 1);  // continuous
+  EXPECT_EQ(d.tables[4].code, 2);  // dashed
+  EXPECT_EQ(d.tables[5].code, 8);  // chain
+  EXPECT_EQ(d.tables[6].code, 16);
+  const SxfUserLineType& dashed = std::get<SxfUserLineType>(d.tables[6].entry);
+  EXPECT_EQ(dashed.name, "$$dashed_7");
+  EXPECT_EQ(dashed.segment, 2);
+  EXPECT_DOUBLE_EQ(dashed.pitch[0], 6.25);
+  EXPECT_DOUBLE_EQ(dashed.pitch[1], 1.5);
+  EXPECT_EQ(dashed.pitch[2], 0);
+  EXPECT_EQ(d.tables[7].code, 17);
+  EXPECT_EQ(d.tables[8].code, 1);   // black
+  EXPECT_EQ(d.tables[9].code, 2);   // red
+  EXPECT_EQ(d.tables[10].code, 17);
+  EXPECT_EQ(std::get<SxfUserColour>(d.tables[10].entry), (SxfUserColour{10, 20, 30}));
+  EXPECT_EQ(d.tables[11].code, 1);
+  EXPECT_EQ(d.tables[12].code, 2);
+  EXPECT_DOUBLE_EQ(std::get<SxfWidth>(d.tables[12].entry).width, 0.35);
+  EXPECT_EQ(d.tables[13].code, 1);
+  EXPECT_EQ(platform::Cp932ToUtf8(std::get<SxfFont>(d.tables[13].entry).name), "ＭＳ ゴシック");
+}
+
+TEST(SfcFormat, ReadsAssembliesWithTheFeaturesBeforeThem) {
+  const SfcDocument d = Parse(Fixture("drawing.sfc"));
+  EXPECT_TRUE(d.skipped.empty()) << d.skipped.front();
+  ASSERT_EQ(d.assemblies.size(), 5u);
+  EXPECT_EQ(d.assemblies[0].assembly, SxfAssembly(SxfCompositeCurve{2, 1, 2, 1}));
+  EXPECT_EQ(d.assemblies[0].code, 1);
+  ASSERT_EQ(d.assemblies[0].features.size(), 2u);
+  const SxfPolyline& outline = std::get<SxfPolyline>(d.assemblies[0].features[0]);
+  EXPECT_EQ(outline.x, (std::vector<double>{0, 100, 100}));
+  EXPECT_EQ(outline.y, (std::vector<double>{0, 0, 50}));
+  EXPECT_EQ(d.assemblies[1].code, 2);
+  EXPECT_EQ(std::get<SxfCompositeCurve>(d.assemblies[1].assembly).flag, 0);
+
+  const SfcAssembly& group = d.assemblies[2];
+  EXPECT_EQ(group.assembly, SxfAssembly(SxfCompositeFigure{Sjis("グループ1"), 3}));
+  EXPECT_EQ(group.code, 1);
+  ASSERT_EQ(group.features.size(), 2u);
+  // "表" ends in the byte 0x5C: it must not escape anything.
+  const SxfText& text = std::get<SxfText>(group.features[1]);
+  EXPECT_EQ(platform::Cp932ToUtf8(text.text), "表示\\文字's");
+  EXPECT_DOUBLE_EQ(text.place.angle, 90);
+  EXPECT_EQ(text.place.direction, 2);
+
+  const SfcAssembly& partial = d.assemblies[3];
+  EXPECT_EQ(partial.assembly, SxfAssembly(SxfCompositeFigure{Sjis("平面図"), 1}));
+  ASSERT_EQ(partial.features.size(), 20u);
+  const char* names[] = {"POINT_MARKER", "LINE", "CIRCLE", "ARC", "ELLIPSE", "ELLIPSE_ARC", "POLYLINE",
+                         "SPLINE", "SFIG_LOCATE", "EXTERNALLY_DEFINED_SYMBOL", "LINEAR_DIMENSION",
+                         "ANGULAR_DIMENSION", "RADIUS_DIMENSION", "DIAMETER_DIMENSION", "LABEL", "BALLOON",
+                         "FILL_AREA_STYLE_COLOUR", "FILL_AREA_STYLE_HATCHING", "FILL_AREA_STYLE_TILES",
+                         "EXTERNALLY_DEFINED_HATCH"};
+  for (std::size_t i = 0; i < partial.features.size(); ++i)
+    EXPECT_STREQ(FeatureName(partial.features[i]), names[i]) << i;
+  EXPECT_EQ(std::get<SxfLine>(partial.features[1]).attr, (SxfAttributes{300, 17, 16, 2}));
+  const SxfLinearDimension& dim = std::get<SxfLinearDimension>(partial.features[10]);
+  EXPECT_EQ(dim.extension2.points, (std::array<double, 6>{100, -10, 100, -2, 100, 1}));
+  EXPECT_EQ(dim.arrow2, (SxfArrow{1, 0, 100, 0, 2.5}));
+  EXPECT_EQ(dim.text.text, "100");
+  EXPECT_EQ(dim.text.place.base_point, 2);
+  const SxfFillHatching& hatch = std::get<SxfFillHatching>(partial.features[17]);
+  ASSERT_EQ(hatch.patterns.size(), 2u);
+  EXPECT_EQ(hatch.patterns[1], (SxfHatchPattern{2, 2, 1, 0, 0, 5, 135}));
+  EXPECT_EQ(std::get<SxfFillColour>(partial.features[16]).holes, std::vector<int>{2});
+
+  const SfcAssembly& sheet = d.assemblies[4];
+  EXPECT_EQ(sheet.assembly, SxfAssembly(SxfSheet{Sjis("図面 A3"), 3, 1, 420, 297}));
+  ASSERT_EQ(sheet.features.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::get<SxfFigureLocate>(sheet.features[0]).scale_x, 0.01);
+}
+
+TEST(SfcFormat, SkipsEachMisfitAndKeepsWhatFits) {
+  const SfcDocument d = Parse(Fixture("bad_instances.sfc"));
+  // 11 misfits in the list, one unreadable instance after the comment.
+  EXPECT_EQ(d.skipped.size(), 12u);
+  ASSERT_EQ(d.tables.size(), 1u);
+  ASSERT_EQ(d.assemblies.size(), 1u);
+  ASSERT_EQ(d.assemblies[0].features.size(), 1u);
+  EXPECT_EQ(std::get<SxfLine>(d.assemblies[0].features[0]).end_y, 10);
+  EXPECT_EQ(std::get<SxfSheet>(d.assemblies[0].assembly).type, 9);
+}
+
+TEST(SfcFormat, RefusesTextsThatAreNoSfcFile) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"other text", "hello"},
+      {"no data section", "ISO-10303-21;\nHEADER;\nENDSEC;\nEND-ISO-10303-21;\n"},
+      {"cut in the data", Wrap("").substr(0, 90)},
+      {"unclosed feature comment", Wrap("/*SXF\n#10 = line_feature('1'")},
+      {"unclosed comment", Wrap("/* no end")},
+      {"no end line", Wrap("").substr(0, Wrap("").size() - 18)},
+      {"string open at the end", "ISO-10303-21;\nHEADER;\nFILE_NAME('x"},
+  };
+  for (const auto& c : cases) {
+    SfcDocument d;
+    std::string error;
+    EXPECT_FALSE(ParseSfc(c.bytes, &d, &error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+}
+
+TEST(SfcFormat, ReferencesMustPointBackwardsSoNoFigurePlacesItself) {
+  const SfcDocument d = Parse(Wrap(
+      "/*SXF\n#10 = sfig_locate_feature('1','A','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
+      "/*SXF\n#20 = sfig_org_feature('A','3')\nSXF*/\n"
+      "/*SXF\n#30 = sfig_org_feature('A','3')\nSXF*/\n"
+      "/*SXF\n#40 = sfig_locate_feature('1','A','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
+      "/*SXF\n#50 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"));
+  ASSERT_EQ(d.assemblies.size(), 2u);
+  EXPECT_TRUE(d.assemblies[0].features.empty());  // A placed inside A is dropped
+  EXPECT_EQ(d.assemblies[1].features.size(), 1u);
+  EXPECT_EQ(d.skipped.size(), 2u);                // and the second A
+}
+
+TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {
+  std::string name(255, 'a');
+  name += Sjis("漢");
+  const SfcDocument d = Parse(Wrap("/*SXF\n#10 = layer_feature('" + name + "','1')\nSXF*/\n"));
+  ASSERT_EQ(d.tables.size(), 1u);
+  EXPECT_EQ(std::get<SxfLayer>(d.tables[0].entry).name, std::string(255, 'a'));
+}
+
+TEST(SfcFormat, WritesWhatItReadsToTheSameDocument) {
+  const SfcDocument d = Parse(Fixture("drawing.sfc"));
+  std::string bytes, error;
+  ASSERT_TRUE(WriteSfc(d, &bytes, &error)) << error;
+  const SfcDocument again = Parse(bytes);
+  EXPECT_EQ(again.header, d.header);
+  EXPECT_EQ(again.tables, d.tables);
+  EXPECT_EQ(again.assemblies, d.assemblies);
+  std::string twice;
+  ASSERT_TRUE(WriteSfc(again, &twice, &error));
+  EXPECT_EQ(twice, bytes);
+}
+
+TEST(SfcFormat, WritesTheFeatureCommentForm) {
+  SfcDocument d;
+  d.header.file_name = "a.sfc";
+  d.header.time_stamp = "2026-01-02T03:04:05";
+  d.header.translator = "VEL-MOR";
+  d.tables.push_back({SxfLayer{Sjis("表"), 1}, 1});
+  d.assemblies.push_back({SxfSheet{"s'", 3, 1, 420, 297}, 1, {SxfLine{{1, 1, 1, 1}, 0, -0.0, 12.5, 1e-7}}});
+  std::string bytes, error;
+  ASSERT_TRUE(WriteSfc(d, &bytes, &error)) << error;
+  EXPECT_EQ(bytes,
+            "ISO-10303-21;\nHEADER;\n"
+            "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\n"
+            "FILE_NAME('a.sfc','2026-01-02T03:04:05',(''),(''),'SCADEC_API_Ver3.30$$2.0','VEL-MOR','');\n"
+            "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n"
+            "/*SXF\n#10 = layer_feature('" + Sjis("表") + "','1')\nSXF*/\n"
+            "/*SXF\n#20 = line_feature('1','1','1','1','0.0','0.0','12.5','1e-07')\nSXF*/\n"
+            "/*SXF\n#30 = drawing_sheet_feature('s''','3','1','420','297')\nSXF*/\n"
+            "ENDSEC;\nEND-ISO-10303-21;\n");
+}
+
+TEST(SfcFormat, RefusesToWriteNumbersTheFormCannotHold) {
+  SfcDocument d;
+  d.assemblies.push_back({SxfSheet{}, 1, {SxfCircle{{}, 0, 0, std::numeric_limits<double>::infinity()}}});
+  std::string bytes = "old", error;
+  EXPECT_FALSE(WriteSfc(d, &bytes, &error));
+  EXPECT_EQ(bytes, "old");
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace exchange::sxf

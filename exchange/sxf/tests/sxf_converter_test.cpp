@@ -1,0 +1,189 @@
+#include "exchange/sxf/sxf_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "document/orvane_doc.h"
+#include "document/text_services.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
+#include "fileio/new_drawing.h"
+#include "platform/atomic_file.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace exchange::sxf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialogs, scripted: they count how often they were shown and answer.
+class ScriptedDialogs : public SxfDialogs {
+ public:
+  bool ShowReadDialog(SxfReadSettings* settings, const fs::path&) override {
+    ++read_shown;
+    if (ok) settings->Tolerance1R = 0.5;
+    return ok;
+  }
+  bool ShowWriteDialog(SxfWriteSettings* settings, const fs::path&, double scale) override {
+    ++write_shown;
+    last_scale = scale;
+    if (ok) settings->Tolerance1W = 0.25;
+    return ok;
+  }
+  int read_shown = 0, write_shown = 0;
+  double last_scale = 0;
+  bool ok = true;
+};
+
+class SxfConverterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAppProfile(&profile);
+    fileio::SessionFlags() = {};
+    folder = fs::temp_directory_path() / ("orv_sxf_conv_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder / "tmp");
+    profile.WriteString("General", "TmpPath", (folder / "tmp").string());
+    fileio::SetProgramFolder(folder / "program");
+    InstallSxfConverter(&dialogs);
+  }
+  void TearDown() override {
+    fileio::SetFormatConverter(fileio::FileFormat::Sfc, nullptr);
+    platform::SetAppProfile(nullptr);
+    fs::remove_all(folder);
+  }
+  fs::path Fixture(const std::string& name) {
+    const fs::path path = folder / name;
+    fs::copy_file(std::string(ORV_TEST_DATA_DIR) + "/sxf/" + name, path);
+    return path;
+  }
+
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  document::BasicTextStyles styles;
+  document::ScopedTextStyles scoped_styles{&styles};
+  ScriptedDialogs dialogs;
+  fs::path folder;
+};
+
+TEST_F(SxfConverterTest, OpensThroughTheDialogAndSaysWhatItLeftOut) {
+  const fs::path path = Fixture("drawing.sfc");
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(path, &doc, &state));
+  EXPECT_EQ(dialogs.read_shown, 1);
+  EXPECT_GT(doc.used_count(), 0);
+  EXPECT_DOUBLE_EQ(doc.page_settings().drawing_scale, 0.01);
+  EXPECT_EQ(profile.GetString("SXFRead", "Tolerance1R", ""), "0.5");
+  // The externally defined symbol of the fixture is not read: the person is
+  // told how many features were left out.
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_NE(user.messages[0].text.find("個の要素をSXFファイルから読み込めませんでした"), std::string::npos);
+}
+
+TEST_F(SxfConverterTest, AHiddenOpenShowsNothingAndCancelOpensNothing) {
+  const fs::path path = Fixture("tables.sfc");
+  {
+    fileio::QuietOpen quiet;
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    EXPECT_TRUE(fileio::OpenDrawing(path, &doc, &state));
+    EXPECT_EQ(dialogs.read_shown, 0);
+    EXPECT_TRUE(user.messages.empty());
+  }
+  dialogs.ok = false;
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  EXPECT_FALSE(fileio::OpenDrawing(path, &doc, &state));
+  EXPECT_TRUE(user.messages.empty());  // a cancel says nothing
+}
+
+TEST_F(SxfConverterTest, ABrokenFileIsRefusedWithItsReason) {
+  const fs::path path = folder / "broken.sfc";
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n/*SXF\n#1 = line"));
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  EXPECT_FALSE(fileio::OpenDrawing(path, &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_NE(user.messages[0].text.find("SXF"), std::string::npos);
+}
+
+TEST_F(SxfConverterTest, TheAp202FormIsNotAvailable) {
+  const fs::path path = folder / "plan.p21";
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "ISO-10303-21;"));
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  EXPECT_FALSE(fileio::OpenDrawing(path, &doc, &state));
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_NE(user.messages.back().text.find(fileio::kFormatNotAvailableMessage), std::string::npos);
+}
+
+TEST_F(SxfConverterTest, SavesWhatOpensAgainAndLeavesTheDrawingAsItWas) {
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  doc.page_settings().drawing_scale = 0.02;
+  doc.AddLine(0, 0, 500, 250, 0, 0);
+  doc.AddCircle(100, 100, 50, 0, 0);
+  const std::vector<geometry::PrimitiveRecord> before(doc.records(), doc.records() + doc.used_count());
+  const fs::path path = folder / "out.sfc";
+  ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state));
+  EXPECT_EQ(dialogs.write_shown, 1);
+  EXPECT_DOUBLE_EQ(dialogs.last_scale, 0.02);
+  EXPECT_EQ(profile.GetString("SXFWrite", "Tolerance1W", ""), "0.25");
+  EXPECT_EQ(profile.GetInt("SXFWrite", "nSymbolConv", -1), 1);
+  const std::vector<geometry::PrimitiveRecord> after(doc.records(), doc.records() + doc.used_count());
+  EXPECT_EQ(before, after);
+
+  document::COrvaneDoc again;
+  fileio::DrawingFileState again_state;
+  ASSERT_TRUE(fileio::OpenDrawing(path, &again, &again_state));
+  EXPECT_DOUBLE_EQ(again.page_settings().drawing_scale, 0.02);
+  int primitives = 0;
+  for (int i = 0; i < again.used_count(); i += std::max<int>(1, again.RecordAt(i)->nrec())) ++primitives;
+  EXPECT_EQ(primitives, 2);
+}
+
+TEST_F(SxfConverterTest, ACancelledOrFailedSaveLeavesTheOldFile) {
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  doc.AddLine(0, 0, 10, 10, 0, 0);
+  const fs::path path = folder / "kept.sfc";
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "old"));
+  dialogs.ok = false;
+  EXPECT_FALSE(fileio::SaveDrawing(path, &doc, &state));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
+  EXPECT_EQ(bytes, "old");
+
+  // A folder in the place of the file cannot be replaced.
+  dialogs.ok = true;
+  fs::create_directories(folder / "folder.sfc");
+  EXPECT_FALSE(fileio::SaveDrawing(folder / "folder.sfc", &doc, &state));
+  EXPECT_TRUE(fs::is_directory(folder / "folder.sfc"));
+}
+
+// What the export leaves out is reported, not passed over as success.
+TEST_F(SxfConverterTest, FeaturesLeftOutOfASaveAreCounted) {
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  doc.AddLine(0, 0, 10, 10, 0, 0);
+  geometry::PrimitiveRecord symbol{};
+  symbol.set_type(geometry::OBJ_SYMBOL);
+  symbol.set_nrec(1);
+  doc.AddPrimitive(1, &symbol);
+  SxfExportReport report;
+  std::string error;
+  ASSERT_TRUE(CSxfConverter::ExportFile(folder / "s.sfc", SxfWriteSettings{}, doc, &report, &error)) << error;
+  EXPECT_EQ(report.dropped.size(), 1u);
+  EXPECT_EQ(report.features, 1 + 1);  // the line and the placing of "図面"
+}
+
+}  // namespace
+}  // namespace exchange::sxf

@@ -1,0 +1,466 @@
+#include "exchange/sxf/sxf_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
+#include "document/text_services.h"
+#include "exchange/sxf/sxf_import.h"
+#include "geometry/primitive_record.h"
+#include "geometry/text_frame.h"
+#include "platform/cp932.h"
+
+namespace exchange::sxf {
+namespace {
+
+namespace gf = geometry::fields;
+using geometry::PrimitiveRecord;
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+
+// A drawing on A3 at a scale, its paper's lower left corner at the origin.
+struct Drawing {
+  document::BasicTextStyles styles;
+  document::ScopedTextStyles scoped{&styles};
+  document::COrvaneDoc doc;
+
+  explicit Drawing(double scale = 1) {
+    EXPECT_EQ(doc.InitDrawingData(), 1);
+    document::PageSettings& page = doc.page_settings();
+    page.drawing_scale = scale;
+    page.paper_size_index = 4;
+    page.paper_width = 420;
+    page.paper_height = 297;
+    page.paper_origin_x = 0;
+    page.paper_origin_y = 297 / scale;
+  }
+  void Attributes(int layer, int colour = 1, int type = 1, int width = 1) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = static_cast<std::uint16_t>(layer);
+    a.color = static_cast<std::uint8_t>(colour);
+    a.ltype = static_cast<std::uint8_t>(type);
+    a.width = static_cast<std::uint8_t>(width);
+  }
+  std::vector<const PrimitiveRecord*> Heads() const {
+    std::vector<const PrimitiveRecord*> heads;
+    for (int i = 0; i < doc.used_count();) {
+      const PrimitiveRecord* r = doc.RecordAt(i);
+      heads.push_back(r);
+      i += r->type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r->nrec());
+    }
+    return heads;
+  }
+};
+
+// The SFC text of a drawing, and what the writer refused or left out.
+std::string Export(const document::COrvaneDoc& doc, SxfExportReport* report = nullptr,
+                   SxfWriteSettings settings = {}) {
+  SxfFile file;
+  EXPECT_EQ(file.Open("out.sfc", kSxfWrite, {}), 0);
+  EXPECT_EQ(ExportSxfDrawing(doc, settings, &file, report), 1);
+  std::string bytes, error;
+  EXPECT_TRUE(file.WrittenBytes(&bytes, &error)) << error;
+  return bytes;
+}
+
+void Import(const std::string& bytes, Drawing* into) {
+  SxfFile file;
+  ASSERT_EQ(file.OpenBytes(bytes), 0);
+  EXPECT_TRUE(file.skipped().empty()) << file.skipped().front();
+  ASSERT_EQ(ImportSxfDrawing(&file, &into->doc, nullptr), 1);
+}
+
+std::vector<const PrimitiveRecord*> OfType(const std::vector<const PrimitiveRecord*>& heads, int type) {
+  std::vector<const PrimitiveRecord*> found;
+  for (const PrimitiveRecord* r : heads)
+    if (r->type() == type) found.push_back(r);
+  return found;
+}
+
+TEST(SxfExport, WidthsBecomeTheNearestStandardWidth) {
+  const std::pair<int, double> cases[] = {{10, 0.13}, {15, 0.13}, {25, 0.25}, {28, 0.25}, {30, 0.35},
+                                          {42, 0.35}, {59, 0.5},  {100, 1.0}, {229, 2.0}, {300, 3.0},
+                                          {5, 0.05}};
+  for (const auto& [w, mm] : cases) EXPECT_DOUBLE_EQ(StandardSxfWidth(w), mm) << w;
+}
+
+TEST(SxfExport, SameLayerNamesAreNumberedToStayUnique) {
+  std::vector<std::string> names(256);
+  std::vector<bool> used(256, false);
+  for (int l : {3, 5, 9, 12}) used[l] = true;
+  names[3] = "N";
+  names[5] = "n";
+  names[9] = "N";
+  names[12] = "";
+  const std::vector<std::string> out = UniqueLayerNames(names, used);
+  EXPECT_EQ(out[3], "N");
+  EXPECT_EQ(out[5], "n1");
+  EXPECT_EQ(out[9], "N2");
+  EXPECT_EQ(out[12], "12");
+}
+
+TEST(SxfExport, UserLineTypesFoldAnOddPitchIntoTheFirst) {
+  const SxfUserLineType seven = UserLineTypeOfPattern("", 1, 7, {600, 150, 25, 0});
+  EXPECT_EQ(seven.name, "$$dashed_7");
+  EXPECT_EQ(seven.segment, 2);
+  EXPECT_DOUBLE_EQ(seven.pitch[0], 6.25);
+  EXPECT_DOUBLE_EQ(seven.pitch[1], 1.5);
+  EXPECT_EQ(UserLineTypeOfPattern("x", 0, 9, {600, 0}).segment, 0);
+  EXPECT_EQ(UserLineTypeOfPattern("", 4, 9, {1, 2, 3, 4}).name, "$$chain double dash_9");
+}
+
+TEST(SxfExport, MarkerCodesOfPointStyles) {
+  const int expected[][2] = {{1, 3}, {2, 4}, {3, 7}, {4, 2}, {5, 5}, {6, 2}, {7, 5}, {8, 1}, {9, 6}, {0, 1}, {12, 1}};
+  for (const auto& e : expected) EXPECT_EQ(MarkerOfPointStyle(e[0]), e[1]) << e[0];
+}
+
+TEST(SxfExport, ThreeLayersOfOneNameAndALineTypeArePutInTheTables) {
+  Drawing d;
+  for (int l : {2, 3, 4}) {
+    d.doc.layer_table()[l].set_name("N");
+    d.Attributes(l, 1, l == 2 ? 7 : 1);
+    d.doc.AddLine(0, 0, 10, l, 0, 0);
+  }
+  document::AttributeEntry& seven = d.doc.ltype_table()[7];
+  seven.set_name("");
+  const int pattern[] = {600, 150, 25, 0};
+  for (int k = 0; k < 4; ++k) seven.Set<std::uint16_t>(document::ltype_entry::kPattern + 2 * k, pattern[k]);
+  seven.Set<std::int16_t>(document::ltype_entry::kClass, 1);
+  const std::string bytes = Export(d.doc);
+  EXPECT_NE(bytes.find("layer_feature('N','1')"), std::string::npos);
+  EXPECT_NE(bytes.find("layer_feature('N1','1')"), std::string::npos);
+  EXPECT_NE(bytes.find("layer_feature('N2','1')"), std::string::npos);
+  EXPECT_NE(bytes.find("user_defined_font_feature('$$dashed_7','2',('6.25','1.5'))"), std::string::npos);
+  // The line of type 7 refers to the user line type's code 16 (and drawing
+  // colour 1, blue, to the predefined colour code 4).
+  EXPECT_NE(bytes.find("line_feature('1','4','16','1'"), std::string::npos) << bytes;
+}
+
+TEST(SxfExport, AtAScaleOnePartialDrawingHoldsTheDrawing) {
+  Drawing d(0.01);
+  d.Attributes(1);
+  d.doc.AddLine(100, 200, 1100, 200, 0, 0);
+  const std::string bytes = Export(d.doc);
+  EXPECT_NE(bytes.find("sfig_org_feature('" + Sjis("図面") + "','1')"), std::string::npos);
+  EXPECT_NE(bytes.find("sfig_locate_feature('1','" + Sjis("図面") + "','0.0','0.0','0.0','0.01','0.01')"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("drawing_sheet_feature('','3','1','420','297')"), std::string::npos);
+
+  Drawing back;
+  Import(bytes, &back);
+  EXPECT_DOUBLE_EQ(back.doc.page_settings().drawing_scale, 0.01);
+  const auto lines = OfType(back.Heads(), geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(geometry::Get(lines[0], gf::line::x1), 100, 1e-9);
+  EXPECT_NEAR(geometry::Get(lines[0], gf::line::x2), 1100, 1e-9);
+  EXPECT_NEAR(geometry::Get(lines[0], gf::line::y2), 200, 1e-9);
+}
+
+TEST(SxfExport, AFilledCircleIsACompositeCurveOfTwoArcsAndAColourFill) {
+  Drawing d;
+  d.Attributes(1, 3);
+  const int index = d.doc.AddCircle(50, 60, 10, 0, 0);
+  ASSERT_GE(index, 0);
+  geometry::Set(d.doc.RecordAt(index), gf::circle::fillcolor, 5);
+  const std::string bytes = Export(d.doc);
+  EXPECT_EQ(bytes.find("circle_feature("), std::string::npos);
+  EXPECT_NE(bytes.find("composite_curve_org_feature("), std::string::npos);
+  EXPECT_NE(bytes.find("fill_area_style_colour_feature('1','7','1','0',())"), std::string::npos) << bytes;
+  std::size_t arcs = 0;
+  for (std::size_t at = bytes.find("arc_feature("); at != std::string::npos; at = bytes.find("arc_feature(", at + 1))
+    ++arcs;
+  EXPECT_EQ(arcs, 2u);
+
+  Drawing back;
+  Import(bytes, &back);
+  const auto heads = back.Heads();
+  const auto fills = OfType(heads, geometry::OBJ_POLYLINE);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(geometry::Get(fills[0], gf::polyline::fillcolor), 5);
+  EXPECT_EQ(fills[0]->nrec(), 1 + 2 + 2);
+}
+
+// What import(export(drawing)) gives back: every kind with its geometry and
+// attributes. Layers and widths travel by the codes handed out in their
+// tables: the one used layer 2 comes back as layer 1 with its name, the one
+// used width as width 1 with its value made standard.
+TEST(SxfExport, RoundTripKeepsGeometryAttributesGroupsAndBlocks) {
+  Drawing d;
+  d.doc.layer_table()[2].set_name(Sjis("壁"));
+  d.Attributes(2, 2, 2, 3);
+  d.doc.AddLine(10, 20, 110, 70, 0, 0);
+  d.doc.AddCircle(50, 50, 20, 0, 0);
+  d.doc.AddArc(50, 50, 30, 10, 80, 0, 0);
+  d.doc.AddEllipse(200, 100, 40, 20, 30, 0, 0);
+  d.doc.AddEllipticArc(200, 100, 40, 20, 30, 0, 90, 0, 0);
+  d.doc.AddPoint(5, 5, 0, 2);
+  const double xs[] = {0, 10, 20, 30}, ys[] = {0, 5, 0, 5};
+  {
+    PrimitiveRecord b[4] = {};
+    ASSERT_EQ(d.doc.MakePolyline(b, 4, xs, ys, 0, 0, 0, 0, 0), 4);
+    d.doc.AddPrimitive(4, b);
+  }
+  d.doc.AddText(Sjis("文字ABC"), 30, 40, 0);
+  const auto original = d.Heads();
+
+  Drawing back;
+  Import(Export(d.doc), &back);
+  const auto heads = back.Heads();
+  for (int type : {geometry::OBJ_LINE, geometry::OBJ_CIRCLE, geometry::OBJ_ARC, geometry::OBJ_ELLIPSE,
+                   geometry::OBJ_EARC, geometry::OBJ_POINT, geometry::OBJ_POLYLINE, geometry::OBJ_TEXT}) {
+    const auto was = OfType(original, type), now = OfType(heads, type);
+    ASSERT_EQ(now.size(), was.size()) << type;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i]->layer(), 1) << type;
+      EXPECT_EQ(now[i]->color(), was[i]->color()) << type;
+      if (type != geometry::OBJ_POINT && type != geometry::OBJ_TEXT) {
+        EXPECT_EQ(now[i]->ltype(), 2) << type;
+        EXPECT_EQ(now[i]->width(), 1) << type;
+      }
+      // The geometry fields of the first two records (a text's width below).
+      for (int offset = 16; offset < (type == geometry::OBJ_TEXT ? 40 : 48); offset += 8)
+        EXPECT_NEAR(now[i]->Get<double>(offset), was[i]->Get<double>(offset), 1e-9) << type << " @" << offset;
+      if (type == geometry::OBJ_ARC || type == geometry::OBJ_EARC || type == geometry::OBJ_ELLIPSE)
+        for (int offset = 16; offset < 40; offset += 8)
+          EXPECT_NEAR(now[i][1].Get<double>(offset), was[i][1].Get<double>(offset), 1e-9) << type << " @1:" << offset;
+    }
+  }
+  EXPECT_EQ(back.doc.layer_table()[1].name(), Sjis("壁"));
+  const int width = d.doc.width_table()[3].Get<std::uint16_t>(document::width_entry::kValue);
+  EXPECT_EQ(back.doc.width_table()[1].Get<std::uint16_t>(document::width_entry::kValue),
+            static_cast<int>(StandardSxfWidth(width) * 100 + 0.5));
+  const PrimitiveRecord* text = OfType(heads, geometry::OBJ_TEXT)[0];
+  // A text of the style's natural width (0) comes back with its width given,
+  // in the same frame.
+  const PrimitiveRecord* was_text = OfType(original, geometry::OBJ_TEXT)[0];
+  double fx[5], fy[5], was_xs[5], was_ys[5];
+  geometry::CalcTextRecordFrame(text, text->nrec(), 1, fx, fy);
+  geometry::CalcTextRecordFrame(was_text, was_text->nrec(), 1, was_xs, was_ys);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(fx[k], was_xs[k], 1e-6) << k;
+    EXPECT_NEAR(fy[k], was_ys[k], 1e-6) << k;
+  }
+  std::string string;
+  back.doc.GetTextString(text, &string, nullptr);
+  EXPECT_EQ(string, Sjis("文字ABC"));
+}
+
+TEST(SxfExport, GroupsAndBlocksComeBackAsPackagesAndReferences) {
+  Drawing d;
+  d.Attributes(1);
+  const int start = d.doc.used_count();
+  d.doc.AddLine(0, 0, 10, 0, 0, 0);
+  d.doc.AddLine(0, 0, 0, 10, 0, 0);
+  ASSERT_EQ(d.doc.DefineBlock(start, "BLK", 0, 0, 0, 0), 1);
+  d.doc.set_used_count(start);
+  d.doc.AddBlockReference("BLK", 100, 50, 0, 2, 2, 30);
+  // A group of two lines.
+  PrimitiveRecord group[3] = {};
+  d.doc.GetCurrentAttributes(&group[0]);
+  group[0].set_type(geometry::OBJ_PACKAGE);
+  group[0].set_nrec(3);
+  d.doc.MakeLine(&group[1], 1, 1, 2, 2, 0, 0);
+  d.doc.MakeLine(&group[2], 3, 3, 4, 4, 0, 0);
+  d.doc.AddPrimitive(3, group);
+
+  SxfExportReport report;
+  const std::string bytes = Export(d.doc, &report);
+  EXPECT_NE(bytes.find("sfig_org_feature('SXF_GROUP:0','3')"), std::string::npos);
+  EXPECT_NE(bytes.find("sfig_org_feature('BLK','4')"), std::string::npos);
+  EXPECT_TRUE(report.dropped.empty());
+  Drawing back;
+  Import(bytes, &back);
+  const auto heads = back.Heads();
+  const auto packages = OfType(heads, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(packages[0]->nrec(), 3);
+  EXPECT_EQ(geometry::GetText(packages[0], geometry::RecordText{0, 32, 32}), "SXF_GROUP:0");
+  const auto blocks = OfType(heads, geometry::OBJ_BLOCK);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_DOUBLE_EQ(blocks[0][1].Get<double>(16), 100);
+  EXPECT_DOUBLE_EQ(blocks[0][1].Get<double>(40), 2);
+  EXPECT_DOUBLE_EQ(blocks[0][1].Get<double>(56), 30);
+  ASSERT_NE(back.doc.FindBlock("BLK"), nullptr);
+  EXPECT_EQ(document::BlockRecordCount(*back.doc.FindBlock("BLK")), 2);
+}
+
+TEST(SxfExport, TheDrawingIsTheSameAfterTheExport) {
+  Drawing d;
+  d.Attributes(1);
+  const int index = d.doc.AddCircle(50, 60, 10, 0, 0);
+  geometry::Set(d.doc.RecordAt(index), gf::circle::fillcolor, 253);
+  geometry::Set(d.doc.RecordAt(index), gf::circle::fillrgb, 0x0000FFu);  // red as RGB
+  PrimitiveRecord group[2] = {};
+  group[0].set_type(geometry::OBJ_PACKAGE);
+  group[0].set_nrec(2);
+  d.doc.MakeLine(&group[1], 1, 1, 2, 2, 0, 0);
+  d.doc.AddPrimitive(2, group);
+  const std::vector<PrimitiveRecord> before(d.doc.records(), d.doc.records() + d.doc.used_count());
+  const std::string bytes = Export(d.doc);
+  const std::vector<PrimitiveRecord> after(d.doc.records(), d.doc.records() + d.doc.used_count());
+  EXPECT_EQ(before, after);
+  // The RGB fill was written as the nearest drawing colour: red, code 2.
+  EXPECT_NE(bytes.find("fill_area_style_colour_feature('1','2',"), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, ArrowShapesBecomeArrowCodes) {
+  const int codes[] = {1, 4, 3, 7, 9, 11, 1, 6, 2, 2, 5, 10, 8};
+  for (int shape = 0; shape <= 12; ++shape) EXPECT_EQ(ArrowCodeOfShape(shape), codes[shape]) << shape;
+}
+
+// A leader framed by a rectangle writes "LABEL" and then its frame as a
+// closed polyline; an arrow pair of length 0 and shape 1 has size 1.
+TEST(SxfExport, ALeaderWithARectangularFrameIsALabelAndAClosedPolyline) {
+  Drawing d;
+  d.Attributes(1);
+  document::LeaderValues v;
+  v.leadid = document::lead::kRectFrame;
+  v.xs = {0, 100};
+  v.ys = {0, 50};
+  v.arrowstyle1 = 1;
+  v.sa1 = 0;
+  v.sa2 = 0;
+  v.frame_x = 100;
+  v.frame_y = 50;
+  v.frame_w = 40;
+  v.frame_h = 20;
+  v.ledadflag = document::lead::kNoText;
+  geometry::RecordBuffer made;
+  const int count = document::MakeLeader(d.doc, v, &made);
+  ASSERT_GT(count, 0);
+  d.doc.AddPrimitive(count, &made[0]);
+  const std::string bytes = Export(d.doc);
+  const std::size_t label = bytes.find("label_feature('1','4','1','1','2',('0.0','100.0'),('0.0','50.0'),'4','1.0',");
+  ASSERT_NE(label, std::string::npos) << bytes;
+  const std::size_t frame = bytes.find("polyline_feature('1','4','1','1','5',('100.0','140.0','140.0','100.0','100.0'),"
+                                       "('50.0','50.0','70.0','70.0','50.0'))");
+  EXPECT_NE(frame, std::string::npos) << bytes;
+  EXPECT_GT(frame, label);
+}
+
+TEST(SxfExport, LabelsAndBalloonsComeBackWithTheirArrows) {
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.5',"
+      "'1','1','A','100.0','100.0','3.0','2.0','0.0','0.0','0.0','1','1')\nSXF*/\n"
+      "/*SXF\n#2 = balloon_feature('1','1','1','1','2',('0.0','50.0'),('0.0','50.0'),'60.0','60.0','10.0','6','2.0',"
+      "'0','1','','60.0','60.0','3.0','2.0','0.0','0.0','0.0','5','1')\nSXF*/\n"
+      "/*SXF\n#3 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\nENDSEC;\nEND-ISO-10303-21;\n";
+  Drawing first;
+  Import(bytes, &first);
+  const std::string written = Export(first.doc);
+  EXPECT_NE(written.find("label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.5','1',"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("balloon_feature('1','1','1','1','2',('0.0','50.0'),('0.0','50.0'),'60.0','60.0','10.0','6','2.0','0',"),
+            std::string::npos)
+      << written;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, ALinearDimensionComesBackAsTheSameFeature) {
+  const std::string linear =
+      "linear_dim_feature('1','1','1','1','0.0','0.0','100.0','0.0',"
+      "'1','0.0','-10.0','0.0','-2.0','0.0','1.0',"
+      "'1','100.0','-10.0','100.0','-2.0','100.0','1.0',"
+      "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0',"
+      "'1','1','100','50.0','1.0','3.5','10.5','0.0','0.0','0.0','2','1')";
+  const std::string bytes = "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n/*SXF\n#1 = " + linear +
+                            "\nSXF*/\n/*SXF\n#2 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+                            "ENDSEC;\nEND-ISO-10303-21;\n";
+  Drawing d;
+  Import(bytes, &d);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("linear_dim_feature('1','1','1','1','0.0','0.0','100.0','0.0',"
+                         "'1','0.0','-10.0','0.0','-2.0','0.0','1.0',"
+                         "'1','100.0','-10.0','100.0','-2.0','100.0','1.0',"
+                         "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0','1',"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("'100','50.0','1.0',"), std::string::npos) << written;
+}
+
+TEST(SxfExport, AnArrowPairOfNoLengthIsWrittenWithSizeOne) {
+  Drawing d;
+  d.Attributes(1);
+  document::DimensionValues v;
+  v.dimid = 5;
+  v.x1 = -20;
+  v.x2 = 20;
+  v.arrowstyle1 = v.arrowstyle2 = 1;
+  v.value = 40;
+  geometry::RecordBuffer made;
+  const int count = document::MakeDimension(d.doc, v, &made);
+  ASSERT_GT(count, 0);
+  d.doc.AddPrimitive(count, &made[0]);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("diameter_dim_feature('1','4','1','1','-20.0','0.0','20.0','0.0','4','0','-20.0','0.0','1.0',"
+                         "'4','0','20.0','0.0','1.0',"),
+            std::string::npos)
+      << written;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, AnAngularDimensionComesBackWithItsArc) {
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n/*SXF\n#1 = "
+      "angular_dim_feature('1','1','1','1','0.0','0.0','30.0','0.0','90.0',"
+      "'0','0.0','0.0','0.0','0.0','0.0','0.0','0','0.0','0.0','0.0','0.0','0.0','0.0',"
+      "'2','0','30.0','0.0','2.0','2','0','0.0','30.0','2.0',"
+      "'1','1','90','21.2','21.2','3.0','9.0','0.0','45.0','0.0','2','1')"
+      "\nSXF*/\n/*SXF\n#2 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\nENDSEC;\nEND-ISO-10303-21;\n";
+  Drawing d;
+  Import(bytes, &d);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("angular_dim_feature('1','1','1','1','0.0','0.0','30.0','0.0','90.0','0',"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find("'2','0','30.0','0.0','2.0','2','0',"), std::string::npos) << written;  // arrow code 2 both ways
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+TEST(SxfExport, AReferenceToAnOutsideSymbolIsWrittenAsOne) {
+  Drawing d;
+  d.Attributes(1, 2);
+  geometry::PrimitiveRecord r[2] = {};
+  d.doc.GetCurrentAttributes(&r[0]);
+  r[0].set_type(geometry::OBJ_BLOCK);
+  r[0].set_nrec(2);
+  geometry::SetText(r, geometry::RecordText{0, 32, document::kBlockNameSize}, "SXFSYM:north");
+  r[1].set_type(geometry::CMARK);
+  const double values[6] = {5, 6, 0, 2, 2, 30};
+  for (int k = 0; k < 6; ++k) r[1].Set<double>(16 + 8 * k, values[k]);
+  d.doc.AddPrimitive(2, r);
+  const std::string written = Export(d.doc);
+  EXPECT_NE(written.find("externally_defined_symbol_feature('1','1','2','north','5.0','6.0','30.0','2.0')"),
+            std::string::npos)
+      << written;
+}
+
+}  // namespace
+}  // namespace exchange::sxf

@@ -1,0 +1,53 @@
+// An SXF file in the SFC form read from its bytes through the file object the
+// converter uses; what reads is written again and must read back to the same
+// document, and our own output must be stable.
+#include <cstdlib>
+#include <string>
+
+#include "exchange/sxf/sfc_format.h"
+#include "exchange/sxf/sxf_file.h"
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace exchange::sxf;
+  SxfFile file;
+  if (file.OpenBytes(fuzz::BytesView(data, size)) < 0) {
+    std::string text;
+    int number = 0;
+    if (!file.PopMessage(&text, &number) || text.empty()) std::abort();  // a refusal says why
+    return 0;
+  }
+  // Walk it as the converter does.
+  for (int kind : {1, 4, 5, 2, 3, 6, 7}) {
+    for (;;) {
+      SxfTableEntry entry;
+      bool end = false;
+      const int code = file.ReadTable(kind, &entry, &end);
+      if (end || code <= 0) break;
+    }
+  }
+  for (int kind : {3, 2, 1}) {
+    for (;;) {
+      SxfAssembly assembly;
+      bool end = false;
+      const int code = file.ReadAssemblyName(kind, &assembly, &end);
+      if (code > 0) {
+        for (;;) {
+          std::string name;
+          const SxfFeature* feature = nullptr;
+          bool last = false;
+          if (file.ReadNextFeature(&name, &feature, &last) <= 0 || last) break;
+        }
+      }
+      if (end || code <= 0) break;
+    }
+  }
+  std::string first, error;
+  if (!WriteSfc(file.document(), &first, &error)) std::abort();  // everything read is finite
+  SfcDocument again;
+  if (!ParseSfc(first, &again, &error) || !again.skipped.empty()) std::abort();
+  if (again.tables != file.document().tables || again.assemblies != file.document().assemblies) std::abort();
+  std::string second;
+  if (!WriteSfc(again, &second, &error) || second != first) std::abort();
+  return 0;
+}
