@@ -25,6 +25,7 @@
 #include "imageeditor/processing/dialogs/document_dialogs.h"
 #include "imageeditor/processing/dialogs/qt/image_menu.h"
 #include "imageeditor/processing/plugins/qt/plugin_route.h"
+#include "imageeditor/printing/qt/image_print_commands.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
@@ -244,6 +245,64 @@ void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
   QAction* formats = settings->addAction(QStringLiteral("ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)..."));
   formats->setData(kCmdFormatSettings);
   QObject::connect(formats, &QAction::triggered, &frame, [&app] { ShowFormatSettings(*app.settings, 0); });
+}
+
+// "ﾍﾟｰｼﾞ設定(&U)...", "印刷(&P)..." (also the tool bar's button) and
+// "印刷ﾌﾟﾚﾋﾞｭｰ(&V)" of the file menu print the active image window's
+// document; they are enabled only while an image window with an idle
+// document is active (the browser carries its own).
+void AddImagePrintMenu(CQRXMainFrame& frame, QrxAppState& app) {
+  QMenu* file = nullptr;
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->menu() && action->menu()->objectName() == QLatin1String("file")) file = action->menu();
+  if (!file) return;
+  const auto active_document = [&frame]() -> CQRXDoc* {
+    QMdiSubWindow* sub = frame.mdi_area()->activeSubWindow();
+    auto* window = sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr;
+    return window ? &window->document() : nullptr;
+  };
+  file->addSeparator();
+  std::vector<QAction*> actions;
+  for (const auto& [id, text] : {std::pair<int, const char*>{kCmdImagePageSetup, "ﾍﾟｰｼﾞ設定(&U)..."},
+                                 {kCmdImagePrint, "印刷(&P)..."},
+                                 {kCmdImagePrintPreview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"}}) {
+    QAction* action = frame.command(id);
+    if (!action) {
+      action = new QAction(QString::fromUtf8(text), &frame);
+      action->setData(id);
+    }
+    if (id == kCmdImagePrint) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    file->addAction(action);
+    actions.push_back(action);
+  }
+  const auto refresh = [actions, active_document] {
+    CQRXDoc* doc = active_document();
+    for (QAction* action : actions)
+      action->setEnabled(doc && ImagePrintCommandEnabled(action->data().toInt(), *doc));
+  };
+  for (QAction* action : actions) {
+    QObject::connect(action, &QAction::triggered, &frame, [&frame, &app, action, active_document, refresh] {
+      CQRXDoc* doc = active_document();
+      if (!doc) return;
+      ImagePrintCommands services;
+      services.parent = &frame;
+      // The job's text in the progress pane; its end brings the image's panes back.
+      services.status_text = [&frame, &app](const std::string& text) {
+        if (!text.empty()) {
+          frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+          return;
+        }
+        QMdiSubWindow* sub = frame.mdi_area()->activeSubWindow();
+        ShowDocumentPanes(frame, app, sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr);
+      };
+      services.progress = [&frame](int percent) { frame.image_status_bar()->SetProgress(percent); };
+      RunImagePrintCommand(action->data().toInt(), *doc, *app.settings, ApplicationPrinter(), services);
+      refresh();
+    });
+  }
+  QObject::connect(frame.mdi_area(), &QMdiArea::subWindowActivated, &frame, refresh);
+  QObject::connect(file, &QMenu::aboutToShow, &frame, refresh);
+  refresh();
 }
 
 }  // namespace
@@ -466,6 +525,7 @@ int main(int argc, char** argv) {
         }
         RouteViewCommands(*frame);
         AddSettingsMenu(*frame, *app);
+        AddImagePrintMenu(*frame, *app);
         frame->RestoreBarLayout(true);
 
         std::string target;
