@@ -1,9 +1,10 @@
-// The start-up colour data file's inverse tables read as the depth
-// conversion reads them; a table that loads holds only indices of its
-// palette.
+// The start-up colour data file's three inverse tables (16 colours, the
+// colour cube, the browser palette) read as the program reads them; a
+// table that loads holds only indices of its palette.
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
+#include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = fuzz::BytesView(data, size);
   std::array<std::uint8_t, kInverseTableSize> table{};
   for (const auto& [offset, entries] : {std::pair<std::uint32_t, std::uint32_t>{kSixteenInverseOffset, 16},
-                                        {kCubeInverseOffset, 256}}) {
+                                        {kCubeInverseOffset, 256},
+                                        {kBrowserInverseOffset, 256}}) {
     if (Failed(ParseInverseTable(bytes, offset, entries, &table))) continue;
     for (std::uint8_t index : table)
       if (index >= entries) std::abort();

@@ -138,6 +138,14 @@ class CBrwsDoc {
   // selected), in list order: what Enter and double click open.
   std::vector<std::string> SelectedPaths() const;
 
+  // Thumbnails map to the browser palette through this table (the one the
+  // program loaded from its colour data); without it the document makes
+  // its own from the palette on first use.
+  void UseInverseTable(const InverseTable& table) {
+    inverse_ = table;
+    inverse_made_ = true;
+  }
+
   bool IsBusy() const { return busy_ > 0; }
   // Esc: the running loop stops after the current file.
   void RequestCancel() { cancel_ = true; }

@@ -16,6 +16,7 @@
 #include "imageeditor/browser/qt/browser_window.h"
 #include "imageeditor/common/qt/browser_look.h"
 #include "imageeditor/image_window_dialogs.h"
+#include "imageeditor/settings/format_pages.h"
 #include "imageeditor/settings/qt/settings_qt.h"
 #include "imageeditor/settings/settings_commands.h"
 #include "imageeditor/qrx_app_state.h"
@@ -25,6 +26,7 @@
 #include "imageeditor/processing/dialogs/document_dialogs.h"
 #include "imageeditor/processing/dialogs/qt/image_menu.h"
 #include "imageeditor/processing/plugins/qt/plugin_route.h"
+#include "imageeditor/printing/qt/image_print_commands.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
@@ -109,6 +111,8 @@ ImageMenu* g_image_menu = nullptr;
 QtToolDispatch* g_tools = nullptr;
 // The style bar of the current tool (its zoom box follows the active view).
 QPointer<CStyleBar> g_style_bar;
+// The tool palette, whose current tool the style bar shows.
+QPointer<CToolPalette> g_palette;
 // The colour bar, whose swatches follow the active image's colours.
 QPointer<CColorPaletteBar> g_colour_bar;
 // The plug-in filters: their scan, menu place and runs.
@@ -189,6 +193,10 @@ void ShowPreferencesWithEffects(CQRXMainFrame& frame, QrxAppState& app, int firs
   effects.rescan_plugins = [] {
     if (g_plugins && !g_plugins->Rescan()) platform::ErrorBeep();
   };
+  // The style bar's titles switched: its controls are made again.
+  effects.rebuild_style_bar = [] {
+    if (g_style_bar && g_palette) g_style_bar->SetTool(g_palette->current_tool());
+  };
   effects.set_palette_format = [&frame, &app](int colour, int number, bool changed) {
     app.tools.colour_mode = colour;
     app.tools.display_mode = number;
@@ -225,6 +233,24 @@ void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
   ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
 }
 
+// The active image's document as the format sheet's transparency preview:
+// the GIF and PNG pages show their transparency on it while the sheet is
+// open (never while a job uses the document).
+class DocumentTransparencyPreview : public TransparencyPreviewTarget {
+ public:
+  explicit DocumentTransparencyPreview(CQRXDoc& doc) : doc_(doc) {}
+  HDIB& image() override { return doc_.image; }
+  int transparent_index() const override { return doc_.transparent_index; }
+  bool busy() const override { return doc_.IsBusy(); }
+  void ImageReplaced() override {
+    doc_.UpdateImageState();
+    doc_.host().UpdateAllViews(nullptr);
+  }
+
+ private:
+  CQRXDoc& doc_;
+};
+
 // "ﾌｧｲﾙ(&F)" / "環境設定(&F)": the preferences (32805) and the file format
 // settings (32806), each on its first page.
 void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
@@ -243,7 +269,74 @@ void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
                    [&frame, &app] { ShowPreferencesWithEffects(frame, app, 0); });
   QAction* formats = settings->addAction(QStringLiteral("ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)..."));
   formats->setData(kCmdFormatSettings);
-  QObject::connect(formats, &QAction::triggered, &frame, [&app] { ShowFormatSettings(*app.settings, 0); });
+  QObject::connect(formats, &QAction::triggered, &frame, [&frame, &app] {
+    QMdiSubWindow* sub = frame.mdi_area()->activeSubWindow();
+    auto* window = sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr;
+    if (!window) {
+      ShowFormatSettings(*app.settings, 0);
+      return;
+    }
+    DocumentTransparencyPreview preview(window->document());
+    ShowFormatSettings(*app.settings, 0, &preview, &app.colours);
+  });
+}
+
+// "ﾍﾟｰｼﾞ設定(&U)...", "印刷(&P)..." (also the tool bar's button) and
+// "印刷ﾌﾟﾚﾋﾞｭｰ(&V)" of the file menu print the active image window's
+// document; they are enabled only while an image window with an idle
+// document is active (the browser carries its own).
+void AddImagePrintMenu(CQRXMainFrame& frame, QrxAppState& app) {
+  QMenu* file = nullptr;
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->menu() && action->menu()->objectName() == QLatin1String("file")) file = action->menu();
+  if (!file) return;
+  const auto active_document = [&frame]() -> CQRXDoc* {
+    QMdiSubWindow* sub = frame.mdi_area()->activeSubWindow();
+    auto* window = sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr;
+    return window ? &window->document() : nullptr;
+  };
+  file->addSeparator();
+  std::vector<QAction*> actions;
+  for (const auto& [id, text] : {std::pair<int, const char*>{kCmdImagePageSetup, "ﾍﾟｰｼﾞ設定(&U)..."},
+                                 {kCmdImagePrint, "印刷(&P)..."},
+                                 {kCmdImagePrintPreview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"}}) {
+    QAction* action = frame.command(id);
+    if (!action) {
+      action = new QAction(QString::fromUtf8(text), &frame);
+      action->setData(id);
+    }
+    if (id == kCmdImagePrint) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    file->addAction(action);
+    actions.push_back(action);
+  }
+  const auto refresh = [actions, active_document] {
+    CQRXDoc* doc = active_document();
+    for (QAction* action : actions)
+      action->setEnabled(doc && ImagePrintCommandEnabled(action->data().toInt(), *doc));
+  };
+  for (QAction* action : actions) {
+    QObject::connect(action, &QAction::triggered, &frame, [&frame, &app, action, active_document, refresh] {
+      CQRXDoc* doc = active_document();
+      if (!doc) return;
+      ImagePrintCommands services;
+      services.parent = &frame;
+      // The job's text in the progress pane; its end brings the image's panes back.
+      services.status_text = [&frame, &app](const std::string& text) {
+        if (!text.empty()) {
+          frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+          return;
+        }
+        QMdiSubWindow* sub = frame.mdi_area()->activeSubWindow();
+        ShowDocumentPanes(frame, app, sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr);
+      };
+      services.progress = [&frame](int percent) { frame.image_status_bar()->SetProgress(percent); };
+      RunImagePrintCommand(action->data().toInt(), *doc, *app.settings, ApplicationPrinter(), services);
+      refresh();
+    });
+  }
+  QObject::connect(frame.mdi_area(), &QMdiArea::subWindowActivated, &frame, refresh);
+  QObject::connect(file, &QMenu::aboutToShow, &frame, refresh);
+  refresh();
 }
 
 }  // namespace
@@ -397,6 +490,7 @@ int main(int argc, char** argv) {
         });
         frame->addToolBarBreak(Qt::TopToolBarArea);
         auto* palette = new CToolPalette(g_tools->dispatch(), frame_ptr);
+        g_palette = palette;
         frame->addToolBar(Qt::TopToolBarArea, palette);
         QObject::connect(palette, &CToolPalette::doubleClicked, frame_ptr, [frame_ptr] {
           QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
@@ -466,6 +560,7 @@ int main(int argc, char** argv) {
         }
         RouteViewCommands(*frame);
         AddSettingsMenu(*frame, *app);
+        AddImagePrintMenu(*frame, *app);
         frame->RestoreBarLayout(true);
 
         std::string target;

@@ -6,8 +6,13 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
+#include <QtGui/QScreen>
 
+#include "imageeditor/browser/browser_geometry.h"
 #include "imageeditor/browser/qt/brws_view.h"
+#include "imageeditor/qt/main_frame.h"
+#include "imageeditor/printing/qt/image_print_commands.h"
 
 using namespace imageeditor;
 
@@ -25,6 +30,46 @@ QAction* MainFileMenu(QMenuBar* bar) {
     if (action->menu() && action->menu()->objectName() == QLatin1String("file")) return action;
   return nullptr;
 }
+
+// In the main frame's two full-screen modes the browser's child window may
+// grow past the screen, so that its caption and borders lie outside it;
+// otherwise it keeps the ordinary limits. Follows the frame's window state.
+class FullScreenSizeRule : public QObject {
+ public:
+  FullScreenSizeRule(QMdiSubWindow* sub, QWidget* main) : QObject(sub), sub_(sub), main_(main) {
+    main->installEventFilter(this);
+    Apply();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == main_ && event->type() == QEvent::WindowStateChange) Apply();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Apply() {
+    auto* frame = qobject_cast<CQRXMainFrame*>(main_);
+    FullScreenMode mode = FullScreenMode::kNone;
+    if (frame && frame->full_screen_edit()) mode = FullScreenMode::kEdit;
+    else if (frame && frame->full_screen_view()) mode = FullScreenMode::kView;
+    FrameMetrics metrics;
+    const QScreen* screen = main_->screen();
+    const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    metrics.desktop_width = desktop.width();
+    metrics.desktop_height = desktop.height();
+    if (frame) metrics.menu_height = frame->menuBar()->sizeHint().height();
+    metrics.caption_height = sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub_);
+    metrics.border_width = metrics.border_height =
+        sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub_);
+    int width = 0, height = 0;
+    if (FullScreenFrameSize(mode, metrics, &width, &height)) sub_->setMaximumSize(width, height);
+    else sub_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+
+  QMdiSubWindow* sub_;
+  QWidget* main_;
+};
 
 // The browser's menus go in front of the menu bar; they show while the
 // browser window is active and the main file menu shows otherwise.
@@ -46,7 +91,10 @@ void InstallBrowserMenus(QMdiArea* area, CBrwsView* view) {
       if (action == divider) break;
       browser_file->removeAction(action);
     }
-    if (QAction* file = MainFileMenu(bar)) browser_file->insertActions(divider, file->menu()->actions());
+    // Printing is the browser's own (contact sheets), not the image's.
+    if (QAction* file = MainFileMenu(bar))
+      for (QAction* action : file->menu()->actions())
+        if (!IsImagePrintCommand(action->data().toInt())) browser_file->insertAction(divider, action);
     divider->setVisible(browser_file->actions().first() != divider);
   });
   const auto follow = [bar, area, guarded] {
@@ -93,6 +141,7 @@ CBrwsView* ShowFolderInBrowser(QMdiArea* area, const FormatRegistry& registry,
     sub->resize(5 * view->grid().pitch_x() + 40, 3 * view->grid().pitch_y() + 40);
     sub->show();
     InstallBrowserMenus(area, view);
+    new FullScreenSizeRule(sub, area->window());
   }
   // Brought to the top without moving or resizing it.
   if (sub) area->setActiveSubWindow(sub);

@@ -14,6 +14,8 @@
 
 #include "imageeditor/browser/qt/contact_sheet_printer.h"
 #include "imageeditor/browser/qt/thumbnail_qimage.h"
+#include "imageeditor/common/qt/browser_look.h"
+#include "imageeditor/printing/qt/image_print_commands.h"
 #include "imageeditor/printing/qt/image_printing.h"
 #include "imageeditor/printing/qt/page_setup_dialog.h"
 #include "imageeditor/qt/folder_chooser.h"
@@ -27,6 +29,12 @@ using namespace imageeditor;
 namespace {
 
 const QColor kFaceColour(192, 192, 192);
+
+// The look the main frame installed, when its colour data was read.
+const BrowserLook* LoadedLook() {
+  const BrowserLook* look = InstalledBrowserLook();
+  return look && look->colour_data.loaded ? look : nullptr;
+}
 
 // The browser menu: id, text, shortcut, menu (0 "ﾌｧｲﾙ(&F)", 1 "検索(&N)");
 // id 0 is a separator.
@@ -96,6 +104,13 @@ CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& sett
   viewport()->setPalette(background);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   document_->entries().SetObserver(this);
+  // The look the main frame installed: the small caption font and the
+  // colour data's table that maps thumbnails to the browser palette.
+  // Without "QCD.DAT" the browser keeps the plain font and cursor.
+  if (const BrowserLook* look = LoadedLook()) {
+    setFont(look->small_font);
+    document_->UseInverseTable(look->colour_data.browser_inverse);
+  }
   document_->status_text = [this](const std::string& text) {
     emit statusText(QString::fromStdString(text));
     // The window stays live during a scan: Esc reaches keyPressEvent, the
@@ -214,9 +229,8 @@ void CBrwsView::RunCommand(int id) {
 }
 
 QPrinter& CBrwsView::Printer() {
-  // One printer and page setup for the whole run.
-  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-  return *printer;
+  // One printer and paper for the whole run, shared with the image windows.
+  return ApplicationPrinter();
 }
 
 void CBrwsView::PageSetup() {
@@ -329,7 +343,8 @@ void CBrwsView::ReloadSettings() {
   const int first_shown = grid_.columns() > 0 ? verticalScrollBar()->value() * grid_.columns() : 0;
   int stamp = settings_.GetInt("Album", "StampSize", 80);
   if (stamp != 60 && stamp != 80 && stamp != 100 && stamp != 120) stamp = 80;
-  const int line_height = std::max(fontMetrics().height() - 1, 1);
+  const BrowserLook* look = LoadedLook();
+  const int line_height = std::max(look ? look->small_font_height : fontMetrics().height() - 1, 1);
   grid_.SetStampSize(stamp, line_height);
   selection_colour_ = QColor(std::clamp(settings_.GetInt("Album", "SelectionRed", 0), 0, 255),
                              std::clamp(settings_.GetInt("Album", "SelectionGreen", 0), 0, 255),
@@ -449,7 +464,8 @@ void CBrwsView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CBrwsView::mouseMoveEvent(QMouseEvent* event) {
-  if (pressed_ && event->buttons() != Qt::NoButton) viewport()->setCursor(Qt::DragMoveCursor);
+  if (pressed_ && event->buttons() != Qt::NoButton)
+    viewport()->setCursor(LoadedLook() ? BrowserDragCursor() : QCursor(Qt::DragMoveCursor));
   CZScrollView::mouseMoveEvent(event);
 }
 

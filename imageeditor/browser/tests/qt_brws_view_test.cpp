@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -203,6 +204,26 @@ std::vector<std::string> Names(const BrowserEntryList& list) {
   return names;
 }
 
+TEST_F(BrowserViewTest, InFullScreenEditTheBrowserWindowMayGrowPastTheScreen) {
+  view.reset();
+  CQRXMainFrame frame;
+  frame.resize(900, 700);
+  frame.show();
+  CBrwsView* browser =
+      ShowFolderInBrowser(frame.mdi_area(), FormatRegistry::BuiltIn(), profile, folder.string(), {});
+  ASSERT_TRUE(browser);
+  auto* sub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+  ASSERT_TRUE(sub);
+  const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  EXPECT_EQ(sub->maximumSize(), unlimited);
+  frame.SetFullScreenEdit(true);
+  const QRect screen = frame.screen()->geometry();
+  EXPECT_EQ(sub->maximumWidth(), screen.width());
+  EXPECT_EQ(sub->maximumHeight(), screen.height() + frame.menuBar()->sizeHint().height() - 2);
+  frame.SetFullScreenEdit(false);
+  EXPECT_EQ(sub->maximumSize(), unlimited);
+}
+
 TEST_F(BrowserViewTest, DraggingTheSelectionReordersAndDroppingOutsideOpens) {
   view.reset();
   CQRXMainFrame frame;
@@ -329,6 +350,71 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(FindBrowserView(area), nullptr);
   EXPECT_TRUE(file->menuAction()->isVisible());
+}
+
+}  // namespace
+
+#include <fstream>
+
+#include "imageeditor/browser/qt/thumbnail_qimage.h"
+#include "imageeditor/common/qt/browser_look.h"
+
+namespace {
+
+// Runs last in this program: the look, once installed, stays for the run.
+// A colour data file whose browser table sends every colour to entry 4
+// (blue) shows that thumbnails are made through the installed table.
+TEST_F(BrowserViewTest, DrawsWithTheLookTheMainFrameInstalled) {
+  const fs::path data = folder / "look";
+  fs::create_directories(data);
+  {
+    std::ofstream file(data / "QCD.DAT", std::ios::binary);
+    const std::string tables(65536, '\0'), browser(32768, '\4');
+    file << tables << browser;
+  }
+  const fs::path was = fs::current_path();
+  fs::current_path(data);
+  const BrowserLook& look = InstallBrowserLook(24, QApplication::font());
+  fs::current_path(was);
+  ASSERT_TRUE(look.colour_data.loaded);
+
+  CBrwsView fresh(std::make_unique<CBrwsDoc>(FormatRegistry::BuiltIn(), profile), profile);
+  EXPECT_EQ(fresh.font().pixelSize(), 12);
+  EXPECT_EQ(fresh.grid().cell_height(), 80 + look.small_font_height + 10);
+  fresh.resize(400, 400);
+  fresh.show();
+  // A picture larger than a thumbnail is shrunk and mapped through the table.
+  const fs::path pictures = folder / "big";
+  fs::create_directories(pictures);
+  HDIB image;
+  ASSERT_EQ(CreateDIB(&image, 200, 100, 24, false, 255, 0, 0), kOk);
+  EncodeRequest request;
+  request.path = (pictures / "big.bmp").string();
+  request.image = &image;
+  request.save_format = 1;
+  request.sub_type = 1;
+  std::uint16_t index = 0xFFFF;
+  ASSERT_EQ(EncodeImageFile(request, profile, &index), kOk);
+  fresh.OpenFolder(QString::fromStdString(pictures.string()));
+  ASSERT_EQ(fresh.document().entries().size(), 1);
+  const QImage thumbnail = ThumbnailQImage(*fresh.document().entries().GetEntry(0)->thumbnail);
+  ASSERT_FALSE(thumbnail.isNull());
+  EXPECT_EQ(thumbnail.pixelIndex(thumbnail.width() / 2, thumbnail.height() / 2), 4);
+
+  // While the selection is dragged the cursor is our own picture.
+  const QPoint at = fresh.CellRect(0, false).center();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), fresh.viewport()->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(fresh.viewport(), &press);
+  const QPoint to = at + QPoint(30, 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), fresh.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(fresh.viewport(), &move);
+  EXPECT_EQ(fresh.viewport()->cursor().shape(), Qt::BitmapCursor);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), fresh.viewport()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(fresh.viewport(), &release);
+  EXPECT_EQ(fresh.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

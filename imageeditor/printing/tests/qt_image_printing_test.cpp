@@ -1,3 +1,4 @@
+#include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -12,7 +13,11 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
+#include "imageeditor/dib.h"
+#include "imageeditor/printing/qt/image_print_commands.h"
 #include "imageeditor/printing/qt/image_printing.h"
+#include "imageeditor/qrx_app_state.h"
+#include "imageeditor/qrx_doc.h"
 #include "imageeditor/printing/qt/page_setup_dialog.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -74,6 +79,71 @@ TEST_F(ImagePrintTest, TheImageLandsWhereThePageSetupPutsIt) {
   EXPECT_EQ(At(page, 15, 55), QColor(Qt::white));   // left of it
   EXPECT_EQ(At(page, 70, 85), QColor(Qt::white));   // below its 50 mm
   EXPECT_GT(At(page, 118, 78).red(), 200);          // just inside its far corner
+}
+
+// The image window's commands print its document where its page setup puts
+// it; without a printer, a busy document or an image nothing runs.
+TEST_F(ImagePrintTest, ImageWindowCommandsPrintTheDocument) {
+  QrxAppState app(profile);
+  CQRXDoc doc(app);
+  for (int id : {kCmdImagePageSetup, kCmdImagePrint, kCmdImagePrintDirect, kCmdImagePrintPreview})
+    EXPECT_FALSE(ImagePrintCommandEnabled(id, doc)) << id;  // no image yet
+  HDIB blue;
+  ASSERT_EQ(CreateDIB(&blue, 200, 100, 24, false, 0, 0, 255), kOk);
+  doc.image = blue;
+  doc.width = 200;
+  doc.height = 100;
+  doc.bits = 24;
+  doc.title = "blue.bmp";
+  EXPECT_TRUE(ImagePrintCommandEnabled(kCmdImagePrint, doc));
+  EXPECT_FALSE(ImagePrintCommandEnabled(57606, doc));
+  profile.WriteInt("PageSetup", "Left", 1000);
+  profile.WriteInt("PageSetup", "Top", 1000);
+  profile.WriteInt("PageSetup", "Width", 8000);
+  profile.WriteInt("PageSetup", "Height", 4000);
+  profile.WriteInt("PageSetup", "Maintain", 1);
+
+  ImagePrintCommands services;
+  bool printer_there = false;
+  services.check_printer = [&printer_there] { return printer_there; };
+  int dialogs = 0;
+  bool accept = false;
+  services.print_dialog = [&](QPrinter&) {
+    ++dialogs;
+    return accept;
+  };
+  std::vector<std::string> texts;
+  services.status_text = [&texts](const std::string& text) { texts.push_back(text); };
+  // No printer: nothing asked, nothing printed.
+  EXPECT_FALSE(RunImagePrintCommand(kCmdImagePrint, doc, profile, printer, services));
+  printer_there = true;
+  // The print dialog cancelled: no job.
+  EXPECT_FALSE(RunImagePrintCommand(kCmdImagePrint, doc, profile, printer, services));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(QFile::exists(dir.filePath("image.pdf")));
+  // A busy document is refused.
+  doc.RaiseBusy();
+  EXPECT_FALSE(RunImagePrintCommand(kCmdImagePrintDirect, doc, profile, printer, services));
+  doc.LowerBusy();
+  // Printed direct: no dialog, the status bar says so while it runs.
+  ASSERT_TRUE(RunImagePrintCommand(kCmdImagePrintDirect, doc, profile, printer, services));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(doc.IsBusy());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "印刷しています - blue.bmp");
+  EXPECT_EQ(texts[1], "");
+  EXPECT_EQ(printer.docName(), QStringLiteral("blue.bmp"));
+
+  const QString base = dir.filePath("page");
+  RunTool("pdftoppm", {"-r", "30", "-png", "-singlefile", dir.filePath("image.pdf"), base});
+  const QImage page(base + ".png");
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(At(page, 50, 30).blue(), 200);  // 10-90 mm across, 10-50 mm down
+  EXPECT_LT(At(page, 50, 30).red(), 60);
+  EXPECT_GT(At(page, 87, 47).blue(), 200);
+  EXPECT_EQ(At(page, 5, 30), QColor(Qt::white));
+  EXPECT_EQ(At(page, 50, 55), QColor(Qt::white));
+  EXPECT_EQ(At(page, 95, 30), QColor(Qt::white));
 }
 
 TEST_F(ImagePrintTest, EscAbortsAndNoDefaultPrinterIsSaid) {
