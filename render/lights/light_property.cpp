@@ -127,6 +127,7 @@ void CLightPropertyDlg::ChooseItem(int item) {
 void CLightPropertyDlg::OnInitDialog() {
   pickAngleA = pickAngleB = 0;
   preview_.settings.Read("LightProperty");
+  window_place.Read("LightProperty");
   page1_->Open();
   page2_->Open();
   list_.Relabel();
@@ -169,6 +170,7 @@ void CLightPropertyDlg::DestroyWindow() {
     page1_->WriteSteps();
     page2_->WriteSteps();
     preview_.settings.Write("LightProperty");
+    window_place.Write("LightProperty");
     if (page1_->is_open()) page1_->EndDialog(2);
     if (page2_->is_open()) page2_->EndDialog(2);
   }

@@ -15,6 +15,7 @@
 #include "command/command.h"
 #include "render/files/render_records.h"
 #include "render/library/record_lists.h"
+#include "render/library/window_place.h"
 #include "render/lights/light_pages.h"
 #include "render/lights/light_preview.h"
 #include "ui/command_dialog.h"
@@ -61,6 +62,9 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner {
   // draw an item again.
   std::function<void()> repaint_preview;
   std::function<void(int item)> show_item, redraw_item;
+  // "x", "y", "cx", "cy" of "LightProperty": the window opens at the cursor
+  // with the saved size.
+  library::DialogWindowPlace window_place;
 
   ui::DialogModel* TabPageModel(int tab_id, int index) override;
   void DestroyWindow() override;

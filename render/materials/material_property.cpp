@@ -140,6 +140,7 @@ void CMaterialPropertyDlg::ChooseItem(int item) {
 
 void CMaterialPropertyDlg::OnInitDialog() {
   pick.fill(0);
+  window_place.Read("MaterialProperty");
   for (int tab = 0; tab < kMaterialTabCount; ++tab) page(tab).Open();
   list_.Relabel();
   std::vector<std::string> tabs;
@@ -167,6 +168,7 @@ void CMaterialPropertyDlg::OnControlChanged(int id) {
 
 void CMaterialPropertyDlg::DestroyWindow() {
   if (window_exists()) {
+    window_place.Write("MaterialProperty");
     for (int tab = 0; tab < kMaterialTabCount; ++tab) {
       page(tab).WriteSteps();
       if (page(tab).is_open()) page(tab).EndDialog(2);

@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "render/files/render_records.h"
 #include "render/library/record_lists.h"
+#include "render/library/window_place.h"
 #include "render/materials/material_pages.h"
 #include "render/preview/image_preview.h"
 #include "ui/command_dialog.h"
@@ -64,6 +65,9 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
 
   std::function<void()> repaint_preview;
   std::function<void(int item)> show_item, redraw_item;
+  // "x", "y", "cx", "cy" of "MaterialProperty": the window opens at the
+  // cursor with the saved size.
+  library::DialogWindowPlace window_place;
 
   ui::DialogModel* TabPageModel(int tab_id, int index) override;
   void DestroyWindow() override;

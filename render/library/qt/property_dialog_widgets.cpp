@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/library/qt/record_list_views.h"
+#include "render/library/qt/window_place_keeper.h"
 #include "render/lights/light_property.h"
 #include "render/lights/qt/light_editor_widgets.h"
 #include "render/materials/material_property.h"
@@ -53,6 +54,7 @@ QWidget* MakeLightDialogWidget(const ui::ControlDecl& control, ui::DialogModel& 
     if (guard) guard->Redraw(item);
   };
   view->ShowItem(dialog->selected_item());
+  KeepWindowPlace(view, &dialog->window_place);
   return view;
 }
 
@@ -100,6 +102,7 @@ QWidget* MakeMaterialDialogWidget(const ui::ControlDecl& control, ui::DialogMode
     if (guard) guard->Redraw(item);
   };
   view->ShowItem(dialog->selected_item());
+  KeepWindowPlace(view, &dialog->window_place);
   return view;
 }
 
