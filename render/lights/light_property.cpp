@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
+#include "render/library/import_dialog.h"
 
 namespace render::lights {
 
@@ -49,7 +50,7 @@ const ui::DialogTemplate& CLightPropertyDlg::Template() {
           {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
           {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow, 0, 0, 0},
           {ControlKind::Button, kLightImportButton, "ｲﾝﾎﾟｰﾄ(&I)...", "import lights of another drawing",
-           ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0},
+           ui::kControlSameRow, 0, 0, 0},
           {ControlKind::Button, kLightLibraryButton, "ﾗｲﾌﾞﾗﾘ(&B)..", "the light library",
            ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0},
           {ControlKind::Picture, kLightList, "", "the 200 lights", 0, 40, 4, 0},
@@ -152,6 +153,18 @@ void CLightPropertyDlg::OnControlChanged(int id) {
     current_tab_ = 0;
     SetSelection(kLightTabs, 0);
   }
+  ShowTab();
+}
+
+void CLightPropertyDlg::OnCommand(int id) {
+  if (id == kLightImportButton) ImportLights();
+}
+
+void CLightPropertyDlg::ImportLights() {
+  if (!library::RunLightImport(lights)) return;
+  list_.Relabel();
+  if (redraw_item)
+    for (int item = 0; item < library::LightListModel::kItems; ++item) redraw_item(item);
   ShowTab();
 }
 

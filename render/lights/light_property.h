@@ -84,9 +84,12 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner {
   void OnInitDialog() override;
   void OnOK() override;
   void OnControlChanged(int id) override;
+  void OnCommand(int id) override;
 
  private:
   void ShowTab();
+  // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
+  void ImportLights();
   std::unique_ptr<CLightPage1> page1_;
   std::unique_ptr<CLightPage2> page2_;
   library::LightListModel list_;

@@ -88,9 +88,12 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
  protected:
   void OnInitDialog() override;
   void OnControlChanged(int id) override;
+  void OnCommand(int id) override;
 
  private:
   void ShowTab();
+  // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
+  void ImportMaterials();
   std::unique_ptr<CMaterialColorPage> color_;
   std::unique_ptr<CMaterialTransparencyPage> transparency_;
   std::unique_ptr<CMaterialPicturePage> pictures_[3];

@@ -9,6 +9,9 @@
 #include <random>
 
 #include "render/files/render_file.h"
+#include "render/library/import_dialog.h"
+#include "render/lights/light_property.h"
+#include "render/materials/material_property.h"
 #include "render/preview/tests/editor_test_support.h"
 
 namespace render::library {
@@ -131,6 +134,116 @@ TEST(SelectionBlock, OnlyExactWellFormedBlocksAreRead) {
   for (const std::string& bad : cases) EXPECT_FALSE(ReadSelectionBlock(bad)) << bad.size();
   all.push_back(200);
   EXPECT_FALSE(ReadSelectionBlock(MakeSelectionBlock(all))) << "201 positions";
+}
+
+// The dialog: ">>" on the selection, the buttons following the history,
+// drops only from its own source list, and a right click that clears the
+// selection.
+TEST_F(RecordImportTest, TheDialogCopiesUndoesAndTakesOnlyItsOwnDrops) {
+  CLightImportDlg dialog;
+  for (int n = 1; n <= 200; ++n) {
+    dialog.records.source[n].Intensity = n;
+    dialog.records.target[n].Intensity = 1000 + n;
+  }
+  dialog.Open();
+  EXPECT_FALSE(dialog.Enabled(kImportUndo));
+  EXPECT_FALSE(dialog.Enabled(kImportRedo));
+  dialog.source_selected[3] = dialog.source_selected[4] = dialog.source_selected[7] = true;
+  dialog.target_item = 9;
+  dialog.PressButton(kImportCopy);
+  EXPECT_EQ(dialog.records.target[10].Intensity, 4);
+  EXPECT_EQ(dialog.records.target[14].Intensity, 8);
+  dialog.PressButton(kImportDeselectAll);
+  dialog.source_selected[0] = true;
+  dialog.PressButton(kImportCopy);
+  EXPECT_EQ(dialog.records.target[10].Intensity, 1);
+  EXPECT_TRUE(dialog.Enabled(kImportUndo));
+  dialog.PressButton(kImportUndo);
+  EXPECT_EQ(dialog.records.target[10].Intensity, 4);
+  EXPECT_TRUE(dialog.Enabled(kImportRedo));
+  const std::string block = MakeSelectionBlock({1});
+  EXPECT_FALSE(dialog.DropBlock(block, false, 30)) << "a block of another dialog";
+  EXPECT_EQ(dialog.records.target[31].Intensity, 1031);
+  ASSERT_TRUE(dialog.DropBlock(block, true, 30));
+  EXPECT_EQ(dialog.records.target[31].Intensity, 2);
+  EXPECT_FALSE(dialog.Enabled(kImportRedo)) << "a new import drops the redo step";
+  EXPECT_FALSE(dialog.DropBlock(MakeSelectionBlock({1}).substr(0, 6), true, 30));
+
+  // A right click clears the selection: ">>" then copies nothing.
+  dialog.PressButton(kImportSelectAll);
+  EXPECT_EQ(dialog.SelectedPositions().size(), 200u);
+  dialog.ClearSourceSelection();
+  dialog.target_item = -1;
+  dialog.source_selected[5] = true;
+  dialog.PressButton(kImportCopy);
+  EXPECT_EQ(dialog.records.target[1].Intensity, 6) << "no target item: the selection starts at record 1";
+  dialog.PressButton(2);
+}
+
+TEST_F(RecordImportTest, TheSourceIsAFileOrAnOpenDrawing) {
+  CMaterialImportDlg dialog;
+  bool both_keys = false;
+  dialog.ctrl_and_shift_held = [&] { return both_keys; };
+  dialog.choose_drawing = [] { return std::optional<fs::path>("/nowhere/house.mpz"); };
+  dialog.choose_open_drawing = [] {
+    OpenDrawingTable<MaterialRecord> open{"図面1", std::vector<MaterialRecord>(256)};
+    open.table[3].Ambient = 0.9;
+    return std::optional(open);
+  };
+  dialog.Open();
+  dialog.PressButton(kImportBrowse);
+  EXPECT_EQ(dialog.Text(kImportPath), "/nowhere/house.mpz");
+  EXPECT_DOUBLE_EQ(dialog.records.source[3].Ambient, 0.2) << "no render file: defaults";
+  both_keys = true;
+  dialog.PressButton(kImportBrowse);
+  EXPECT_EQ(dialog.Text(kImportPath), "図面1");
+  EXPECT_DOUBLE_EQ(dialog.records.source[3].Ambient, 0.9);
+  EXPECT_TRUE(services.messages.empty());
+  dialog.PressButton(2);
+}
+
+// The property dialogs' "ｲﾝﾎﾟｰﾄ(&I)...": OK takes the imported table,
+// Cancel leaves the dialog's table as it was.
+TEST_F(RecordImportTest, ThePropertyDialogsImportThroughTheirButton) {
+  lights::CLightPropertyDlg lights_dialog;
+  for (int n = 1; n <= 200; ++n) InitLight(&lights_dialog.lights[n]);
+  lights_dialog.Open();
+  ASSERT_TRUE(lights_dialog.Enabled(lights::kLightImportButton));
+  int result = 2;
+  ui::SetModalRunner([&](ui::DialogModel& model) {
+    auto& d = dynamic_cast<CLightImportDlg&>(model);
+    d.Open();
+    d.records.source[2].Kind = 4;
+    SetFieldText(d.records.source[2].Name, "spot");
+    d.source_selected[1] = true;
+    d.target_item = 6;
+    d.PressButton(kImportCopy);
+    d.PressButton(result);
+    return result;
+  });
+  lights_dialog.PressButton(lights::kLightImportButton);
+  EXPECT_EQ(lights_dialog.lights[7].Kind, lights_dialog.lights[8].Kind) << "cancelled";
+  result = 1;
+  lights_dialog.PressButton(lights::kLightImportButton);
+  EXPECT_EQ(lights_dialog.lights[7].Kind, 4);
+  EXPECT_EQ(lights_dialog.list().Label(6), "7 : spot");
+
+  materials::CMaterialPropertyDlg materials_dialog;
+  InitTables(nullptr, 0, materials_dialog.materials, 256);
+  materials_dialog.Open();
+  ASSERT_TRUE(materials_dialog.Enabled(materials::kMaterialImportButton));
+  ui::SetModalRunner([](ui::DialogModel& model) {
+    auto& d = dynamic_cast<CMaterialImportDlg&>(model);
+    d.Open();
+    SetFieldText(d.records.source[1].Name, "brick");
+    d.source_selected[0] = true;
+    d.PressButton(kImportCopy);
+    d.PressButton(1);
+    return 1;
+  });
+  materials_dialog.PressButton(materials::kMaterialImportButton);
+  EXPECT_EQ(FieldText(materials_dialog.materials[1].Name), "brick");
+  EXPECT_EQ(materials_dialog.list().Label(1), "1 : brick");
 }
 
 }  // namespace
