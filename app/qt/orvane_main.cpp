@@ -101,6 +101,7 @@
 #include "text/qt/qt_font_list.h"
 #include "render/background/qt/background_widgets.h"
 #include "render/library/qt/property_dialog_widgets.h"
+#include "render/library/qt/import_list_views.h"
 #include "render/fog/qt/fog_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
     render::fog::InstallFogWidgets();
     render::background::InstallBackgroundWidgets();
     render::library::InstallPropertyDialogWidgets();
+    render::library::InstallImportDialogWidgets();
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
     display3d::RegisterCameraCommands();
