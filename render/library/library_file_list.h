@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "render/files/render_records.h"
+#include "render/library/folder_tree.h"
 
 namespace render::library {
-
-enum class LibraryKind { kLight, kMaterial };
 
 struct LibraryFileItem {
   std::string name;      // the file name without extension, UTF-8
