@@ -9,10 +9,13 @@
 
 #include "app/command_dispatch.h"
 #include "command/testing/command_harness.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "render/files/library_files.h"
 #include "render/library/record_text.h"
+#include "render/lights/light_property.h"
 
 namespace render::lights {
 namespace {
@@ -31,6 +34,7 @@ class LightLibraryTest : public ::testing::Test {
   LightLibraryTest() {
     platform::SetAppProfile(&h.profile());
     h.Put<CLightLibrary>(SlotOf("LIGHTLIBRARY"));
+    h.Put<CLightProperty>(SlotOf("LIGHTPROPERTY"));
     std::random_device random;
     folder = fs::temp_directory_path() / ("orv_light_library_" + std::to_string(random()));
     fs::create_directories(folder);
@@ -205,6 +209,71 @@ TEST_F(LightLibraryTest, AnOpenerGetsTheFilesTextAndItsKeys) {
   d.DestroyWindow();
   EXPECT_EQ(h.profile().GetInt("LightLibrary", "Setcx", 0), 300);
   EXPECT_EQ(h.profile().GetInt("LightLibrary", "cx", 0), 0) << "mode 0's keys untouched";
+}
+
+// The library opened by the light property dialog: a file handed to the
+// chosen light, and a pick in the library that reopens both with the
+// folder, file, light and tab it had.
+TEST_F(LightLibraryTest, ThePropertyDialogsLibraryAndItsPick) {
+  PutLight("spot", 4);
+  const int index = h.doc().AddLight(0, 0, 0, 1, 1, -1, 3);
+  h.doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  h.doc().CountSelected();
+  ASSERT_TRUE(h.app().OnMenuCommand(CLightProperty::kCommandId));
+  h.RunUntilIdle();
+  auto* cmd = dynamic_cast<CLightProperty*>(h.app().current_command());
+  ASSERT_NE(cmd, nullptr);
+  CLightPropertyDlg& d = cmd->dialog();
+  ASSERT_TRUE(d.window_exists());
+  EXPECT_TRUE(d.Enabled(kLightLibraryButton));
+  d.PressButton(kLightLibraryButton);
+  CLightLibraryDlg* library = d.library();
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->mode, 1);
+  EXPECT_TRUE(library->Visible(kLibraryApply));
+  library->ResetAndSelect(folder, "spot");
+  ASSERT_EQ(library->selected_file, 0);
+
+  d.ChooseItem(5);  // light 6
+  library->PressButton(kLibraryApply);
+  EXPECT_EQ(d.lights[6].Kind, 4);
+  EXPECT_EQ(d.list().Label(5), "6 : spot");
+
+  // A pick in the library window.
+  library->UserSelect(kLightLibraryTabs, 1);
+  library->page2().PressButton(kConeBPick);
+  h.RunUntilIdle();
+  EXPECT_EQ(d.library(), nullptr);
+  EXPECT_FALSE(d.window_exists()) << "the property dialog closed for the points";
+  EXPECT_EQ(h.last_prompt(), "角度の中心を指示");
+  h.ClickAt(0, 0);
+  h.ClickAt(1, 0);
+  h.ClickAt(0, 1);
+  h.RunUntilIdle();
+  ASSERT_TRUE(d.window_exists());
+  library = d.library();
+  ASSERT_NE(library, nullptr) << "the library opens again with the dialog";
+  EXPECT_DOUBLE_EQ(library->record.ConeB, 90);
+  EXPECT_EQ(library->tab, 1);
+  EXPECT_EQ(library->files.folder(), folder);
+  EXPECT_EQ(library->selected_file, 0);
+  EXPECT_NE(d.lights[3].ConeB, 90) << "the drawing's light is not the one picked for";
+
+  // Closing with the library open opens it next time with a default light.
+  h.DialogCancel();
+  EXPECT_EQ(h.profile().GetInt("LightProperty", "Library", 0), 1);
+  h.doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  h.doc().CountSelected();
+  cmd->OnSelectionDone(1, &h.view());
+  h.RunUntilIdle();
+  ASSERT_NE(d.library(), nullptr);
+  LightRecord fresh{};
+  InitLight(&fresh);
+  EXPECT_FALSE(LightsDiffer(d.library()->record, fresh));
+  d.library()->PressButton(2);
+  EXPECT_EQ(d.library(), nullptr);
+  h.DialogCancel();
+  EXPECT_EQ(h.profile().GetInt("LightProperty", "Library", 1), 0);
 }
 
 }  // namespace
