@@ -8,6 +8,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 
@@ -89,6 +90,22 @@ TEST_F(LibraryWindow, TheTreeTheListAndDrops) {
     EXPECT_TRUE(Drop(*list, files, Qt::NoModifier));
     EXPECT_FALSE(fs::exists(base / "elsewhere" / "moved.lig"));
     EXPECT_EQ(list->count(), 3);
+
+    // Delete sends the file to the freedesktop trash of XDG_DATA_HOME.
+    const QByteArray old_data_home = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((base / "data").string()));
+    fs::create_directories(base / "data");
+    const int row = dialog.files.Find("desk");
+    ASSERT_GE(row, 0);
+    list->setCurrentRow(row);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list, &del);
+    if (old_data_home.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", old_data_home);
+    EXPECT_FALSE(fs::exists(base / "root" / "indoor" / "desk.lig"));
+    EXPECT_TRUE(fs::exists(base / "data" / "Trash" / "files" / "desk.lig"));
+    EXPECT_TRUE(fs::exists(base / "data" / "Trash" / "info" / "desk.lig.trashinfo"));
+    EXPECT_EQ(list->count(), 2);
     window.Detach();
   }
   dialog.EndDialog(2);
