@@ -4,6 +4,7 @@
 #include "render/background/background_command.h"
 #include "render/camera/camera_command.h"
 #include "render/fog/fog_command.h"
+#include "render/lights/light_library.h"
 #include "render/lights/light_property.h"
 #include "render/lights/light_set.h"
 #include "render/materials/material_property.h"
@@ -16,6 +17,7 @@ void RegisterRenderingMenuCommands() {
   RegisterCommandClass("FOG", [] { return std::make_unique<fog::CFog>(); });
   RegisterCommandClass("BACKGROUND", [] { return std::make_unique<background::CBackGround>(); });
   RegisterCommandClass("LIGHTSET", [] { return std::make_unique<lights::CLightSet>(); });
+  RegisterCommandClass("LIGHTLIBRARY", [] { return std::make_unique<lights::CLightLibrary>(); });
   RegisterCommandClass("LIGHTPROPERTY", [] { return std::make_unique<lights::CLightProperty>(); });
   RegisterCommandClass("MATERIALPROPERTY", [] { return std::make_unique<materials::CMaterialProperty>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });

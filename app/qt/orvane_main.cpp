@@ -102,6 +102,8 @@
 #include "text/qt/qt_font_list.h"
 #include "render/background/qt/background_widgets.h"
 #include "render/library/qt/property_dialog_widgets.h"
+#include "render/library/qt/import_list_views.h"
+#include "render/library/qt/light_library_pane.h"
 #include "render/fog/qt/fog_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
@@ -197,6 +199,8 @@ int main(int argc, char** argv) {
     render::fog::InstallFogWidgets();
     render::background::InstallBackgroundWidgets();
     render::library::InstallPropertyDialogWidgets();
+    render::library::InstallImportDialogWidgets();
+    render::library::InstallLightLibraryWidgets();
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
     display3d::RegisterCameraCommands();

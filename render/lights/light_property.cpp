@@ -10,7 +10,10 @@
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/dialog_pump.h"
+#include "render/library/import_dialog.h"
 
 namespace render::lights {
 
@@ -49,9 +52,9 @@ const ui::DialogTemplate& CLightPropertyDlg::Template() {
           {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
           {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow, 0, 0, 0},
           {ControlKind::Button, kLightImportButton, "ｲﾝﾎﾟｰﾄ(&I)...", "import lights of another drawing",
-           ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0},
+           ui::kControlSameRow, 0, 0, 0},
           {ControlKind::Button, kLightLibraryButton, "ﾗｲﾌﾞﾗﾘ(&B)..", "the light library",
-           ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0},
+           ui::kControlSameRow, 0, 0, 0},
           {ControlKind::Picture, kLightList, "", "the 200 lights", 0, 40, 4, 0},
       }};
   return kTemplate;
@@ -73,6 +76,8 @@ CLightPropertyDlg::CLightPropertyDlg()
 CLightPropertyDlg::~CLightPropertyDlg() = default;
 
 double* CLightPropertyDlg::PickedAngle() {
+  if (libraryPickA) return &savedLibraryLight.ConeA;
+  if (libraryPickB) return &savedLibraryLight.ConeB;
   if (!UsableNumber(currentLight)) return nullptr;
   if (pickAngleA) return &lights[currentLight].ConeA;
   if (pickAngleB) return &lights[currentLight].ConeB;
@@ -126,7 +131,9 @@ void CLightPropertyDlg::ChooseItem(int item) {
 
 void CLightPropertyDlg::OnInitDialog() {
   pickAngleA = pickAngleB = 0;
+  libraryPickA = libraryPickB = 0;
   preview_.settings.Read("LightProperty");
+  window_place.Read("LightProperty");
   page1_->Open();
   page2_->Open();
   list_.Relabel();
@@ -134,6 +141,60 @@ void CLightPropertyDlg::OnInitDialog() {
   if (current_tab_ < 0 || current_tab_ > 1) current_tab_ = 0;
   SetSelection(kLightTabs, current_tab_);
   ShowTab();
+  if (platform::AppProfile().GetInt("LightProperty", "Library", 0) != 0) OpenLibrary();
+}
+
+void CLightPropertyDlg::OpenLibrary() {
+  if (library_) return;
+  retired_library_.reset();
+  library_ = std::make_unique<CLightLibraryDlg>();
+  library_->mode = 1;
+  library_->owner = this;
+  library_->tab = savedLibraryTab;
+  library_->Open();
+  library_view_ = ui::MakeDialogView(*library_);
+  if (!savedLibraryFolder.empty()) {
+    library_->ResetAndSelect(savedLibraryFolder, savedLibraryFile);
+  } else {
+    InitLight(&savedLibraryLight);
+  }
+  library_->record = library_->saved = savedLibraryLight;
+  library_->ShowRecord();
+  savedLibraryFolder.clear();
+  savedLibraryFile.clear();
+  if (library_view_) library_view_->Show(true);
+}
+
+void CLightPropertyDlg::CloseLibrary() { CloseLibraryWindow(true); }
+
+void CLightPropertyDlg::CloseLibraryWindow(bool press_ok_for_pick) {
+  if (!library_) return;
+  savedLibraryFolder.clear();
+  savedLibraryFile.clear();
+  const bool pick = library_->PickPending();
+  if (pick) {
+    savedLibraryFolder = library_->files.folder().string();
+    if (library_->selected_file >= 0 && library_->selected_file < library_->files.size())
+      savedLibraryFile = library_->files.items()[library_->selected_file].name;
+    libraryPickA = library_->pickA;
+    libraryPickB = library_->pickB;
+    savedLibraryLight = library_->record;
+    savedLibraryTab = library_->tab;
+  }
+  library_->DestroyWindow();
+  library_view_.reset();
+  retired_library_ = std::move(library_);
+  // The library's "図面" closes it and this dialog for the points.
+  if (pick && press_ok_for_pick) PressButton(1);
+}
+
+void CLightPropertyDlg::ApplyLibraryText(const std::string& text) {
+  const int item = selected_item_;
+  if (item < 0 || item >= library::LightListModel::kItems) return;
+  if (!library::PasteLightText(lights, item + 1, text)) return;
+  list_.Relabel(item);
+  ChooseItem(item);
+  if (redraw_item) redraw_item(item);
 }
 
 void CLightPropertyDlg::ShowTab() {
@@ -154,6 +215,19 @@ void CLightPropertyDlg::OnControlChanged(int id) {
   ShowTab();
 }
 
+void CLightPropertyDlg::OnCommand(int id) {
+  if (id == kLightImportButton) ImportLights();
+  if (id == kLightLibraryButton) OpenLibrary();
+}
+
+void CLightPropertyDlg::ImportLights() {
+  if (!library::RunLightImport(lights)) return;
+  list_.Relabel();
+  if (redraw_item)
+    for (int item = 0; item < library::LightListModel::kItems; ++item) redraw_item(item);
+  ShowTab();
+}
+
 void CLightPropertyDlg::OnOK() {
   // A light of kind 0 cannot be placed or shown: OK waits for a kind,
   // unless the dialog closes for a pick.
@@ -166,9 +240,13 @@ void CLightPropertyDlg::OnOK() {
 
 void CLightPropertyDlg::DestroyWindow() {
   if (window_exists()) {
+    platform::AppProfile().WriteInt("LightProperty", "Library",
+                                    library_ || libraryPickA || libraryPickB ? 1 : 0);
+    CloseLibraryWindow(false);
     page1_->WriteSteps();
     page2_->WriteSteps();
     preview_.settings.Write("LightProperty");
+    window_place.Write("LightProperty");
     if (page1_->is_open()) page1_->EndDialog(2);
     if (page2_->is_open()) page2_->EndDialog(2);
   }

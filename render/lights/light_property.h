@@ -15,6 +15,8 @@
 #include "command/command.h"
 #include "render/files/render_records.h"
 #include "render/library/record_lists.h"
+#include "render/library/window_place.h"
+#include "render/lights/light_library.h"
 #include "render/lights/light_pages.h"
 #include "render/lights/light_preview.h"
 #include "ui/command_dialog.h"
@@ -34,7 +36,7 @@ enum LightPropertyControl : int {
 };
 inline constexpr int kLightPreviewWindow = 4096;
 
-class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner {
+class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner, public LightLibraryOwner {
  public:
   CLightPropertyDlg();
   ~CLightPropertyDlg() override;
@@ -44,7 +46,13 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner {
   LightRecord lights[kLightTableSlots]{};
   int currentLight = 1;
   int pickAngleA = 0, pickAngleB = 0;
-  bool PickPending() const { return pickAngleA || pickAngleB; }
+  // A pick started in the library window, and what the library reopens
+  // with after it: folder, file, light and tab.
+  int libraryPickA = 0, libraryPickB = 0;
+  LightRecord savedLibraryLight{};
+  std::string savedLibraryFolder, savedLibraryFile;
+  int savedLibraryTab = 0;
+  bool PickPending() const { return pickAngleA || pickAngleB || libraryPickA || libraryPickB; }
   // The cone angle a finished pick goes into (null: none pending).
   double* PickedAngle();
 
@@ -61,6 +69,9 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner {
   // draw an item again.
   std::function<void()> repaint_preview;
   std::function<void(int item)> show_item, redraw_item;
+  // "x", "y", "cx", "cy" of "LightProperty": the window opens at the cursor
+  // with the saved size.
+  library::DialogWindowPlace window_place;
 
   ui::DialogModel* TabPageModel(int tab_id, int index) override;
   void DestroyWindow() override;
@@ -76,13 +87,28 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner {
   void LightIconChanged() override;
   void ScrollListToCurrent() override;
 
+  // "ﾗｲﾌﾞﾗﾘ(&B).." (1676): the light library beside the dialog (mode 1).
+  void OpenLibrary();
+  CLightLibraryDlg* library() { return library_.get(); }
+  // LightLibraryOwner: the library's light onto the chosen list item, and
+  // the library's closing (carrying a pending pick over).
+  void ApplyLibraryText(const std::string& text) override;
+  void CloseLibrary() override;
  protected:
   void OnInitDialog() override;
   void OnOK() override;
   void OnControlChanged(int id) override;
+  void OnCommand(int id) override;
 
  private:
   void ShowTab();
+  // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
+  void ImportLights();
+  void CloseLibraryWindow(bool press_ok_for_pick);
+  std::unique_ptr<CLightLibraryDlg> library_;
+  std::unique_ptr<ui::DialogView> library_view_;
+  // A library that closed itself is let go only once its own handler is done.
+  std::unique_ptr<CLightLibraryDlg> retired_library_;
   std::unique_ptr<CLightPage1> page1_;
   std::unique_ptr<CLightPage2> page2_;
   library::LightListModel list_;

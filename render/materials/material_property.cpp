@@ -9,6 +9,7 @@
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "render/library/import_dialog.h"
 #include "render/lights/light_property.h"
 
 namespace render::materials {
@@ -40,7 +41,7 @@ const ui::DialogTemplate& CMaterialPropertyDlg::Template() {
     t.controls.push_back({ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0});
     t.controls.push_back({ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow, 0, 0, 0});
     t.controls.push_back({ControlKind::Button, kMaterialImportButton, "ｲﾝﾎﾟｰﾄ(&I)...",
-                          "import materials of another drawing", ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0});
+                          "import materials of another drawing", ui::kControlSameRow, 0, 0, 0});
     t.controls.push_back({ControlKind::Button, kMaterialLibraryButton, "ﾗｲﾌﾞﾗﾘ(&B)...", "the material library",
                           ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0});
     t.controls.push_back({ControlKind::Picture, kMaterialList, "", "materials 0-200", 0, 40, 6, 0});
@@ -140,6 +141,7 @@ void CMaterialPropertyDlg::ChooseItem(int item) {
 
 void CMaterialPropertyDlg::OnInitDialog() {
   pick.fill(0);
+  window_place.Read("MaterialProperty");
   for (int tab = 0; tab < kMaterialTabCount; ++tab) page(tab).Open();
   list_.Relabel();
   std::vector<std::string> tabs;
@@ -147,6 +149,18 @@ void CMaterialPropertyDlg::OnInitDialog() {
   SetItems(kMaterialTabs, std::move(tabs));
   if (current_tab_ < 0 || current_tab_ >= kMaterialTabCount) current_tab_ = 0;
   SetSelection(kMaterialTabs, current_tab_);
+  ShowTab();
+}
+
+void CMaterialPropertyDlg::OnCommand(int id) {
+  if (id == kMaterialImportButton) ImportMaterials();
+}
+
+void CMaterialPropertyDlg::ImportMaterials() {
+  if (!library::RunMaterialImport(materials)) return;
+  list_.Relabel();  // labels and every icon made again
+  if (redraw_item)
+    for (int item = 0; item < library::MaterialListModel::kItems; ++item) redraw_item(item);
   ShowTab();
 }
 
@@ -167,6 +181,7 @@ void CMaterialPropertyDlg::OnControlChanged(int id) {
 
 void CMaterialPropertyDlg::DestroyWindow() {
   if (window_exists()) {
+    window_place.Write("MaterialProperty");
     for (int tab = 0; tab < kMaterialTabCount; ++tab) {
       page(tab).WriteSteps();
       if (page(tab).is_open()) page(tab).EndDialog(2);

@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "render/files/render_records.h"
 #include "render/library/record_lists.h"
+#include "render/library/window_place.h"
 #include "render/materials/material_pages.h"
 #include "render/preview/image_preview.h"
 #include "ui/command_dialog.h"
@@ -64,6 +65,9 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
 
   std::function<void()> repaint_preview;
   std::function<void(int item)> show_item, redraw_item;
+  // "x", "y", "cx", "cy" of "MaterialProperty": the window opens at the
+  // cursor with the saved size.
+  library::DialogWindowPlace window_place;
 
   ui::DialogModel* TabPageModel(int tab_id, int index) override;
   void DestroyWindow() override;
@@ -84,9 +88,12 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
  protected:
   void OnInitDialog() override;
   void OnControlChanged(int id) override;
+  void OnCommand(int id) override;
 
  private:
   void ShowTab();
+  // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
+  void ImportMaterials();
   std::unique_ptr<CMaterialColorPage> color_;
   std::unique_ptr<CMaterialTransparencyPage> transparency_;
   std::unique_ptr<CMaterialPicturePage> pictures_[3];

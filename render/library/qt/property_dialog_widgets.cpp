@@ -7,6 +7,8 @@
 #include <string>
 
 #include "render/library/qt/record_list_views.h"
+#include "render/library/qt/window_place_keeper.h"
+#include "render/lights/light_library.h"
 #include "render/lights/light_property.h"
 #include "render/lights/qt/light_editor_widgets.h"
 #include "render/materials/material_property.h"
@@ -53,16 +55,27 @@ QWidget* MakeLightDialogWidget(const ui::ControlDecl& control, ui::DialogModel& 
     if (guard) guard->Redraw(item);
   };
   view->ShowItem(dialog->selected_item());
+  KeepWindowPlace(view, &dialog->window_place);
   return view;
 }
 
 QWidget* MakeLightPageWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
   auto* page = dynamic_cast<lights::CLightPage*>(&model);
-  auto* dialog = page ? dynamic_cast<lights::CLightPropertyDlg*>(&page->owner()) : nullptr;
-  if (!dialog) return nullptr;
+  if (!page) return nullptr;
+  // The pages serve the property dialog and the library alike.
+  lights::LightPreview* preview = nullptr;
+  std::function<void()>* repaint = nullptr;
+  if (auto* dialog = dynamic_cast<lights::CLightPropertyDlg*>(&page->owner())) {
+    preview = &dialog->preview();
+    repaint = &dialog->repaint_preview;
+  } else if (auto* library = dynamic_cast<lights::CLightLibraryDlg*>(&page->owner())) {
+    preview = &library->preview();
+    repaint = &library->repaint_preview;
+  }
+  if (!preview) return nullptr;
   if (control.id == lights::kLightPreviewPlace) {
-    auto* widget = new lights::LightPreviewWidget(dialog->preview(), parent);
-    ChainRepaint(&dialog->repaint_preview, widget);
+    auto* widget = new lights::LightPreviewWidget(*preview, parent);
+    ChainRepaint(repaint, widget);
     return widget;
   }
   auto* page1 = dynamic_cast<lights::CLightPage1*>(page);
@@ -100,6 +113,7 @@ QWidget* MakeMaterialDialogWidget(const ui::ControlDecl& control, ui::DialogMode
     if (guard) guard->Redraw(item);
   };
   view->ShowItem(dialog->selected_item());
+  KeepWindowPlace(view, &dialog->window_place);
   return view;
 }
 

@@ -133,5 +133,41 @@ TEST_F(PropertyWindows, TheMaterialDialogRefusesDropsOnTheBaseMaterial) {
   window.Detach();
 }
 
+// The windows open with the saved size at the cursor, and a move or resize
+// is what the dialog writes when it goes.
+TEST_F(PropertyWindows, TheDialogsOpenWithTheirSavedSize) {
+  InstallPropertyDialogWidgets();
+  // Larger than the laid-out window, which cannot shrink below it.
+  profile.WriteInt("MaterialProperty", "cx", 1000);
+  profile.WriteInt("MaterialProperty", "cy", 950);
+  materials::CMaterialPropertyDlg dialog;
+  InitBaseMaterial(&dialog.materials[0]);
+  dialog.Open();
+  ui::DialogWidget window(dialog);
+  ui::PlaceDialogWindow(&window);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(1000, 950));
+  window.setGeometry(50, 60, 1020, 960);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.window_place.rect, (ui::Rect{50, 60, 1070, 1020}));
+  dialog.window_place.Write("MaterialProperty");
+  EXPECT_EQ(profile.GetInt("MaterialProperty", "cx", 0), 1020);
+  EXPECT_EQ(profile.GetInt("MaterialProperty", "y", 0), 60);
+  window.Detach();
+
+  lights::CLightPropertyDlg light_dialog;
+  light_dialog.Open();
+  EXPECT_EQ(light_dialog.window_place.width, 0) << "nothing saved: the laid-out size";
+  ui::DialogWidget light_window(light_dialog);
+  ui::PlaceDialogWindow(&light_window);
+  const QSize laid_out = light_window.size();
+  light_window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(light_window.size(), laid_out);
+  EXPECT_EQ(light_dialog.window_place.rect.width(), laid_out.width());
+  light_window.Detach();
+}
+
 }  // namespace
 }  // namespace render::library

@@ -308,5 +308,46 @@ TEST_F(LightSetTest, ASpotAsksItsDirectionAndStepsBack) {
   EXPECT_EQ(h.app().current_command(), nullptr);
 }
 
+// The window opens with the size it had when it was last destroyed (after
+// OK or Cancel alike); its place is written but the cursor decides where it
+// opens.
+TEST_F(LightCommandTest, TheWindowKeepsItsSizeAcrossShowings) {
+  platform::Profile& p = h.profile();
+  p.WriteInt("LightProperty", "cx", 640);
+  p.WriteInt("LightProperty", "cy", 480);
+  p.WriteInt("LightProperty", "x", 7);
+  Select(AddLight(4));
+  CLightProperty* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  CLightPropertyDlg& d = cmd->dialog();
+  EXPECT_EQ(d.window_place.width, 640);
+  EXPECT_EQ(d.window_place.height, 480);
+  EXPECT_FALSE(d.window_place.move) << "the dialog opens at the cursor";
+  d.window_place.rect = {30, 40, 730, 540};  // moved and resized by the user
+  h.DialogCancel();
+  EXPECT_EQ(p.GetInt("LightProperty", "x", 0), 30);
+  EXPECT_EQ(p.GetInt("LightProperty", "y", 0), 40);
+  EXPECT_EQ(p.GetInt("LightProperty", "cx", 0), 700);
+  EXPECT_EQ(p.GetInt("LightProperty", "cy", 0), 500);
+
+  // A showing without a window on the screen keeps what was saved.
+  Select(AddLight(5));
+  cmd->OnSelectionDone(1, &h.view());
+  h.RunUntilIdle();
+  ASSERT_TRUE(d.window_exists());
+  EXPECT_EQ(d.window_place.width, 700);
+  h.DialogCancel();
+  EXPECT_EQ(p.GetInt("LightProperty", "cx", 0), 700);
+
+  // A broken size opens at the laid-out size.
+  p.WriteInt("LightProperty", "cy", -3);
+  Select(AddLight(6));
+  cmd->OnSelectionDone(1, &h.view());
+  h.RunUntilIdle();
+  EXPECT_EQ(d.window_place.width, 0);
+  EXPECT_EQ(d.window_place.height, 0);
+  h.DialogCancel();
+}
+
 }  // namespace
 }  // namespace render::lights

@@ -176,5 +176,25 @@ TEST_F(MaterialCommandTest, WithoutRoomForTheUndoCopyTheMaterialIsStillGiven) {
   for (auto [type, material] : LiveRecords()) EXPECT_EQ(material, 3);
 }
 
+TEST_F(MaterialCommandTest, TheWindowKeepsItsSizeAcrossShowings) {
+  platform::Profile& p = h.profile();
+  p.WriteInt("MaterialProperty", "cx", 800);
+  p.WriteInt("MaterialProperty", "cy", 600);
+  const int line = WithMaterial(h.doc().AddLine(0, 0, 10, 0, 0, 0), 5);
+  Select(line);
+  CMaterialProperty* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  CMaterialPropertyDlg& d = cmd->dialog();
+  EXPECT_EQ(d.window_place.width, 800);
+  EXPECT_EQ(d.window_place.height, 600);
+  EXPECT_FALSE(d.window_place.move);
+  d.window_place.rect = {-20, 15, 880, 715};
+  h.DialogOk();
+  EXPECT_EQ(p.GetInt("MaterialProperty", "x", 0), -20);
+  EXPECT_EQ(p.GetInt("MaterialProperty", "y", 0), 15);
+  EXPECT_EQ(p.GetInt("MaterialProperty", "cx", 0), 900);
+  EXPECT_EQ(p.GetInt("MaterialProperty", "cy", 0), 700);
+}
+
 }  // namespace
 }  // namespace render::materials
