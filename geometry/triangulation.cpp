@@ -246,15 +246,35 @@ class Triangulator {
     return v == loop_start_[l] + loop_size_[l] - 1;
   }
   void PrepareCones();
-  // Boxes of runs of consecutive vertices, so that a vertex passes over a
-  // whole run that lies plainly outside its corner.
-  static constexpr int kSmallRun = 16, kLargeRun = 256;
+  // Runs of consecutive vertices, each split in two halves across its
+  // thinner side (a run of a comb: the vertices on the teeth's bases and
+  // those on their tips), so that a vertex passes over a half whose box
+  // lies plainly outside its corner or plainly hidden behind a wall or a
+  // vertex that already blocked a candidate.
+  static constexpr int kSmallRun = 16, kLargeRun = 256, kHugeRun = 4096;
   struct Box {
     double xmin, ymin, xmax, ymax;
   };
-  std::vector<Box> small_runs_, large_runs_;
+  struct SplitRun {
+    Box half[2];
+    std::uint32_t members[2];  // runs of 16: which of its vertices each half holds
+    bool usable;               // false with a coordinate that is not a number
+  };
+  std::vector<SplitRun> small_runs_, large_runs_, huge_runs_;
   void PrepareRuns();
   bool OutsideCorner(int at, const Box& box) const;
+  bool BehindEdge(int at, int e, const Box& box) const;
+  bool BehindVertex(int at, int k, const Box& box) const;
+  bool Hidden(int at, const Box& box) const;
+  bool RunHidden(int at, const SplitRun& run) const {
+    return run.usable && Hidden(at, run.half[0]) && Hidden(at, run.half[1]);
+  }
+  // The vertices of a run of 16 that still need the pair tests, as bits.
+  std::uint32_t RunToTest(int at, const SplitRun& run) const {
+    if (!run.usable) return 0xFFFFu;
+    return (Hidden(at, run.half[0]) ? 0 : run.members[0]) |
+           (Hidden(at, run.half[1]) ? 0 : run.members[1]);
+  }
   int ConeSide(int at, int toward, int* along) const;
   // The two edges at a vertex, turned so that the polygon lies in the
   // counter-clockwise sweep from e1 to e0, and the sign of that corner.
@@ -439,21 +459,47 @@ void Triangulator::PrepareCones() {
 
 void Triangulator::PrepareRuns() {
   const int v = static_cast<int>(px_.size());
-  auto fill = [&](int run, std::vector<Box>* boxes) {
-    boxes->clear();
+  std::vector<int> order;
+  auto fill = [&](int run, std::vector<SplitRun>* runs) {
+    runs->clear();
     for (int begin = 0; begin + run <= v; begin += run) {
-      Box b{px_[begin], py_[begin], px_[begin], py_[begin]};
-      for (int k = begin + 1; k < begin + run; ++k) {
-        b.xmin = std::min(b.xmin, px_[k]);
-        b.ymin = std::min(b.ymin, py_[k]);
-        b.xmax = std::max(b.xmax, px_[k]);
-        b.ymax = std::max(b.ymax, py_[k]);
+      SplitRun r{};
+      r.usable = true;
+      double xmin = px_[begin], xmax = xmin, ymin = py_[begin], ymax = ymin;
+      for (int k = begin; k < begin + run; ++k) {
+        if (!std::isfinite(px_[k]) || !std::isfinite(py_[k])) r.usable = false;
+        xmin = std::min(xmin, px_[k]);
+        xmax = std::max(xmax, px_[k]);
+        ymin = std::min(ymin, py_[k]);
+        ymax = std::max(ymax, py_[k]);
       }
-      boxes->push_back(b);
+      if (r.usable) {
+        const std::vector<double>& across = xmax - xmin < ymax - ymin ? px_ : py_;
+        order.resize(run);
+        for (int k = 0; k < run; ++k) order[k] = begin + k;
+        std::sort(order.begin(), order.end(), [&](int p, int q) {
+          return across[p] < across[q] || (across[p] == across[q] && p < q);
+        });
+        for (int h = 0; h < 2; ++h) {
+          const int first = order[h * run / 2];
+          Box b{px_[first], py_[first], px_[first], py_[first]};
+          for (int k = h * run / 2; k < (h + 1) * run / 2; ++k) {
+            const int m = order[k];
+            b.xmin = std::min(b.xmin, px_[m]);
+            b.ymin = std::min(b.ymin, py_[m]);
+            b.xmax = std::max(b.xmax, px_[m]);
+            b.ymax = std::max(b.ymax, py_[m]);
+            if (run <= 32) r.members[h] |= 1u << (m - begin);
+          }
+          r.half[h] = b;
+        }
+      }
+      runs->push_back(r);
     }
   };
   fill(kSmallRun, &small_runs_);
   fill(kLargeRun, &large_runs_);
+  fill(kHugeRun, &huge_runs_);
 }
 
 // Whether ConeSide(at, j) is -1 for every vertex j in the box. The corner's
@@ -492,6 +538,91 @@ bool Triangulator::OutsideCorner(int at, const Box& box) const {
   // on the way decides): keep clear of that edge or point back from it.
   if (a_neg && (b_neg || b_at(false) > m0 || dot_max(c.e0x, c.e0y) < -m0)) return true;
   return b_neg && (a_at(false) > m1 || dot_max(c.e1x, c.e1y) < -m1);
+}
+
+// Whether edge e clearly crosses the segment from vertex `at` to every
+// point of the box, as ClearCrossing tells it (then no such pair can be a
+// diagonal). Each of its side tests is linear in the far end, so its
+// extremes over the box are at the box's corners; the margins cover the
+// pair test's own and the rounding of either.
+bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
+  if (e < 0) return false;
+  const Edge& edge = edges_[e];
+  const double x = px_[at], y = py_[at];
+  const double ax = px_[edge.a], ay = py_[edge.a];
+  const double ux = ax - x, uy = ay - y, wx = px_[edge.b] - x, wy = py_[edge.b] - y;
+  const double ex = px_[edge.b] - ax, ey = py_[edge.b] - ay;
+  const double escale = (ex * ex + ey * ey) * 1e-12;
+  const double sc = Cross(ex, ey, x - ax, y - ay);
+  if (!(sc > escale || sc < -escale)) return false;
+  const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
+  const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
+  double sa_lo = HUGE_VAL, sa_hi = -HUGE_VAL, sb_lo = HUGE_VAL, sb_hi = -HUGE_VAL;
+  double sd_lo = HUGE_VAL, sd_hi = -HUGE_VAL, dd_hi = 0, reach = 0, reach_e = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double dx = cx[k] - x, dy = cy[k] - y;
+    const double sa = Cross(dx, dy, ux, uy), sb = Cross(dx, dy, wx, wy);
+    const double sd = Cross(ex, ey, cx[k] - ax, cy[k] - ay);
+    sa_lo = std::min(sa_lo, sa), sa_hi = std::max(sa_hi, sa);
+    sb_lo = std::min(sb_lo, sb), sb_hi = std::max(sb_hi, sb);
+    sd_lo = std::min(sd_lo, sd), sd_hi = std::max(sd_hi, sd);
+    dd_hi = std::max(dd_hi, dx * dx + dy * dy);
+    reach = std::max(reach, std::fabs(dx) + std::fabs(dy));
+    reach_e = std::max(reach_e, std::fabs(cx[k] - ax) + std::fabs(cy[k] - ay));
+  }
+  const double scale = 2e-12 * dd_hi;
+  const double ra = scale + 1e-14 * reach * (std::fabs(ux) + std::fabs(uy));
+  const double rb = scale + 1e-14 * reach * (std::fabs(wx) + std::fabs(wy));
+  const double rd = 2 * escale + 1e-14 * reach_e * (std::fabs(ex) + std::fabs(ey));
+  const bool apart = (sa_lo > ra && sb_hi < -rb) || (sa_hi < -ra && sb_lo > rb);
+  const bool across = (sc > escale && sd_hi < -rd) || (sc < -escale && sd_lo > rd);
+  return apart && across;
+}
+
+// Whether vertex k lies on the segment from vertex `at` to every point of
+// the box, well within the tolerance and away from both ends, as
+// VertexOnSegment tells it: the box lies beyond k, in line with it as seen
+// from `at`.
+bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
+  if (k < 0) return false;
+  const double x = px_[at], y = py_[at];
+  const double wx = px_[k] - x, wy = py_[k] - y, ww = wx * wx + wy * wy;
+  if (!(ww > 0)) return false;
+  // The nearest the box comes to `at`: the segment is at least that long.
+  const double gx = std::max({box.xmin - x, x - box.xmax, 0.0});
+  const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
+  const double dd_lo = gx * gx + gy * gy;
+  if (!(ww <= dd_lo * (1 - 1e-4))) return false;
+  const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
+  const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
+  double cross_hi = 0, dot_lo = HUGE_VAL, dd_hi = 0, reach = 0;
+  for (int c = 0; c < 4; ++c) {
+    const double dx = cx[c] - x, dy = cy[c] - y;
+    cross_hi = std::max(cross_hi, std::fabs(Cross(dx, dy, wx, wy)));
+    dot_lo = std::min(dot_lo, dx * wx + dy * wy);
+    dd_hi = std::max(dd_hi, dx * dx + dy * dy);
+    reach = std::max(reach, std::fabs(dx) + std::fabs(dy));
+  }
+  // k's distance from the segment's line is the cross product over the
+  // segment's length.
+  const double w1 = std::fabs(wx) + std::fabs(wy);
+  const double off = (cross_hi + 1e-14 * reach * w1) / std::sqrt(dd_lo) + 1e-13 * w1;
+  return dot_lo >= 4 * kOnSegmentTolerance * dd_hi && off <= 0.3 * kOnSegmentTolerance;
+}
+
+// Whether no vertex in the box can make a diagonal with vertex `at`:
+// plainly outside its corner, behind a wall or vertex that blocked the
+// latest candidates, or behind one of its own neighbours.
+bool Triangulator::Hidden(int at, const Box& box) const {
+  if (OutsideCorner(at, box)) return true;
+  if (BehindEdge(at, recent_edges_[0], box) || BehindEdge(at, recent_edges_[1], box)) return true;
+  if (BehindVertex(at, Next(at), box) || BehindVertex(at, Prev(at), box) ||
+      BehindVertex(at, recent_vertices_[0], box))
+    return true;
+  // A wall met end on (the candidate touching its end) hides what lies
+  // beyond that end.
+  const int e = recent_edges_[0];
+  return e >= 0 && (BehindVertex(at, edges_[e].a, box) || BehindVertex(at, edges_[e].b, box));
 }
 
 inline int Triangulator::ConeSide(int at, int toward, int* along) const {
@@ -975,20 +1106,36 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const bool first_of_loop = i == loop_start_[l];
     const int last_of_loop = loop_start_[l] + loop_size_[l] - 1;
     const double xi = px_[i], yi = py_[i];
+    // The vertices of the current run of 16 still to test, as bits from
+    // run_begin on.
+    int run_begin = 0;
+    std::uint32_t run_left = 0xFFFFFFFFu;
     for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
-      // Runs of vertices plainly outside i's corner: every pair there is
-      // refused by the first test below, with nothing else to do.
+      // Runs of vertices hidden from i: every pair there is refused by the
+      // tests below, which (but for the blockers they remember) change
+      // nothing, so passing over them leaves the result as it was.
       if (j % kSmallRun == 0) {
-        if (j % kLargeRun == 0 && j + kLargeRun <= v &&
-            OutsideCorner(i, large_runs_[j / kLargeRun])) {
+        if (j % kHugeRun == 0 && j + kHugeRun <= v && RunHidden(i, huge_runs_[j / kHugeRun])) {
+          j += kHugeRun - 1;
+          continue;
+        }
+        if (j % kLargeRun == 0 && j + kLargeRun <= v && RunHidden(i, large_runs_[j / kLargeRun])) {
           j += kLargeRun - 1;
           continue;
         }
-        if (j + kSmallRun <= v && OutsideCorner(i, small_runs_[j / kSmallRun])) {
-          j += kSmallRun - 1;
-          continue;
+        if (j + kSmallRun <= v) {
+          run_begin = j;
+          run_left = RunToTest(i, small_runs_[j / kSmallRun]);
+          if (run_left == 0) {
+            j += kSmallRun - 1;
+            continue;
+          }
+        } else {
+          run_left = 0xFFFFFFFFu;
         }
       }
+      if (j >= run_begin && j - run_begin < kSmallRun && !((run_left >> (j - run_begin)) & 1))
+        continue;
       if (first_of_loop && j == last_of_loop) continue;
       // Most pairs leave one end outside its corner, or run along an edge
       // through the neighbour at its other end: these cheap tests come
