@@ -258,7 +258,7 @@ class Triangulator {
   struct SplitRun {
     Box half[2];
     std::uint32_t members[2];  // runs of 16: which of its vertices each half holds
-    bool usable;               // false with a coordinate that is not a number
+    bool usable;               // false when a coordinate is not a plain number
   };
   std::vector<SplitRun> small_runs_, large_runs_, huge_runs_;
   void PrepareRuns();
@@ -459,15 +459,19 @@ void Triangulator::PrepareCones() {
 
 void Triangulator::PrepareRuns() {
   const int v = static_cast<int>(px_.size());
+  // The hiding tests square differences of coordinates: only coordinates
+  // well within the range of doubles (numbers, and no overflow) take them.
+  bool plain = true;
+  for (int k = 0; k < v; ++k)
+    if (!(std::fabs(px_[k]) <= 1e100 && std::fabs(py_[k]) <= 1e100)) plain = false;
   std::vector<int> order;
   auto fill = [&](int run, std::vector<SplitRun>* runs) {
     runs->clear();
     for (int begin = 0; begin + run <= v; begin += run) {
       SplitRun r{};
-      r.usable = true;
+      r.usable = plain;
       double xmin = px_[begin], xmax = xmin, ymin = py_[begin], ymax = ymin;
       for (int k = begin; k < begin + run; ++k) {
-        if (!std::isfinite(px_[k]) || !std::isfinite(py_[k])) r.usable = false;
         xmin = std::min(xmin, px_[k]);
         xmax = std::max(xmax, px_[k]);
         ymin = std::min(ymin, py_[k]);
@@ -555,28 +559,34 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
   const double escale = (ex * ex + ey * ey) * 1e-12;
   const double sc = Cross(ex, ey, x - ax, y - ay);
   if (!(sc > escale || sc < -escale)) return false;
-  const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
-  const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
-  double sa_lo = HUGE_VAL, sa_hi = -HUGE_VAL, sb_lo = HUGE_VAL, sb_hi = -HUGE_VAL;
-  double sd_lo = HUGE_VAL, sd_hi = -HUGE_VAL, dd_hi = 0, reach = 0, reach_e = 0;
-  for (int k = 0; k < 4; ++k) {
-    const double dx = cx[k] - x, dy = cy[k] - y;
-    const double sa = Cross(dx, dy, ux, uy), sb = Cross(dx, dy, wx, wy);
-    const double sd = Cross(ex, ey, cx[k] - ax, cy[k] - ay);
-    sa_lo = std::min(sa_lo, sa), sa_hi = std::max(sa_hi, sa);
-    sb_lo = std::min(sb_lo, sb), sb_hi = std::max(sb_hi, sb);
-    sd_lo = std::min(sd_lo, sd), sd_hi = std::max(sd_hi, sd);
-    dd_hi = std::max(dd_hi, dx * dx + dy * dy);
-    reach = std::max(reach, std::fabs(dx) + std::fabs(dy));
-    reach_e = std::max(reach_e, std::fabs(cx[k] - ax) + std::fabs(cy[k] - ay));
-  }
-  const double scale = 2e-12 * dd_hi;
+  // Bounds over the box's corners, worked out first so that the corners
+  // can be tried one by one and the first that fails ends the test.
+  const double fx = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x));
+  const double fy = std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double reach = fx + fy;
+  const double reach_e = std::max(std::fabs(box.xmin - ax), std::fabs(box.xmax - ax)) +
+                         std::max(std::fabs(box.ymin - ay), std::fabs(box.ymax - ay));
+  const double scale = 2e-12 * (fx * fx + fy * fy);
   const double ra = scale + 1e-14 * reach * (std::fabs(ux) + std::fabs(uy));
   const double rb = scale + 1e-14 * reach * (std::fabs(wx) + std::fabs(wy));
   const double rd = 2 * escale + 1e-14 * reach_e * (std::fabs(ex) + std::fabs(ey));
-  const bool apart = (sa_lo > ra && sb_hi < -rb) || (sa_hi < -ra && sb_lo > rb);
-  const bool across = (sc > escale && sd_hi < -rd) || (sc < -escale && sd_lo > rd);
-  return apart && across;
+  // Margins down among the denormals would no longer cover the rounding.
+  if (!(std::min({ra, rb, rd}) > 1e-290)) return false;
+  // Beyond the wall's line: on the other side of it from `at`.
+  const double beyond = sc > 0 ? -1 : 1;
+  // Between the rays from `at` through the wall's ends, on the side the
+  // first corner picks.
+  const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
+  const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
+  double side = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(beyond * Cross(ex, ey, cx[k] - ax, cy[k] - ay) > rd)) return false;
+    const double dx = cx[k] - x, dy = cy[k] - y;
+    const double sa = Cross(dx, dy, ux, uy), sb = Cross(dx, dy, wx, wy);
+    if (side == 0) side = sa > 0 ? 1 : -1;
+    if (!(side * sa > ra && side * sb < -rb)) return false;
+  }
+  return true;
 }
 
 // Whether vertex k lies on the segment from vertex `at` to every point of
@@ -587,7 +597,8 @@ bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
   if (k < 0) return false;
   const double x = px_[at], y = py_[at];
   const double wx = px_[k] - x, wy = py_[k] - y, ww = wx * wx + wy * wy;
-  if (!(ww > 0)) return false;
+  // (Far from the denormals, so that the margins below cover the rounding.)
+  if (!(ww > 1e-200)) return false;
   // The nearest the box comes to `at`: the segment is at least that long.
   const double gx = std::max({box.xmin - x, x - box.xmax, 0.0});
   const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
