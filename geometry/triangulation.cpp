@@ -626,14 +626,14 @@ bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
 // latest candidates, or behind one of its own neighbours.
 bool Triangulator::Hidden(int at, const Box& box) const {
   if (OutsideCorner(at, box)) return true;
-  if (BehindEdge(at, recent_edges_[0], box) || BehindEdge(at, recent_edges_[1], box)) return true;
-  if (BehindVertex(at, Next(at), box) || BehindVertex(at, Prev(at), box) ||
-      BehindVertex(at, recent_vertices_[0], box))
-    return true;
+  const int e = recent_edges_[0];
+  if (BehindEdge(at, e, box)) return true;
   // A wall met end on (the candidate touching its end) hides what lies
   // beyond that end.
-  const int e = recent_edges_[0];
-  return e >= 0 && (BehindVertex(at, edges_[e].a, box) || BehindVertex(at, edges_[e].b, box));
+  if (e >= 0 && (BehindVertex(at, edges_[e].a, box) || BehindVertex(at, edges_[e].b, box)))
+    return true;
+  return BehindVertex(at, Next(at), box) || BehindVertex(at, recent_vertices_[0], box) ||
+         BehindEdge(at, recent_edges_[1], box) || BehindVertex(at, Prev(at), box);
 }
 
 inline int Triangulator::ConeSide(int at, int toward, int* along) const {
