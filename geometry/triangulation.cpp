@@ -251,7 +251,7 @@ class Triangulator {
   // those on their tips), so that a vertex passes over a half whose box
   // lies plainly outside its corner or plainly hidden behind a wall or a
   // vertex that already blocked a candidate.
-  static constexpr int kSmallRun = 16, kLargeRun = 256, kHugeRun = 4096;
+  static constexpr int kSmallRun = 16, kMiddleRun = 64, kLargeRun = 256, kHugeRun = 4096;
   struct Box {
     double xmin, ymin, xmax, ymax;
   };
@@ -260,7 +260,7 @@ class Triangulator {
     std::uint32_t members[2];  // runs of 16: which of its vertices each half holds
     bool usable;               // false when a coordinate is not a plain number
   };
-  std::vector<SplitRun> small_runs_, large_runs_, huge_runs_;
+  std::vector<SplitRun> small_runs_, middle_runs_, large_runs_, huge_runs_;
   void PrepareRuns();
   bool OutsideCorner(int at, const Box& box) const;
   bool BehindEdge(int at, int e, const Box& box) const;
@@ -502,6 +502,7 @@ void Triangulator::PrepareRuns() {
     }
   };
   fill(kSmallRun, &small_runs_);
+  fill(kMiddleRun, &middle_runs_);
   fill(kLargeRun, &large_runs_);
   fill(kHugeRun, &huge_runs_);
 }
@@ -1132,6 +1133,11 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
         }
         if (j % kLargeRun == 0 && j + kLargeRun <= v && RunHidden(i, large_runs_[j / kLargeRun])) {
           j += kLargeRun - 1;
+          continue;
+        }
+        if (j % kMiddleRun == 0 && j + kMiddleRun <= v &&
+            RunHidden(i, middle_runs_[j / kMiddleRun])) {
+          j += kMiddleRun - 1;
           continue;
         }
         if (j + kSmallRun <= v) {
