@@ -106,13 +106,13 @@ class SegmentGrid {
   double margin() const { return margin_; }
 
  private:
+  // Clamped first, then truncated: the same cell as the floor of the
+  // quotient clamped, without a call to floor.
   int Column(double x) const {
-    const double c = std::floor((x - x0_) / cw_);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(nx_ - 1)));
+    return static_cast<int>(std::clamp((x - x0_) / cw_, 0.0, static_cast<double>(nx_ - 1)));
   }
   int Row(double y) const {
-    const double r = std::floor((y - y0_) / ch_);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(ny_ - 1)));
+    return static_cast<int>(std::clamp((y - y0_) / ch_, 0.0, static_cast<double>(ny_ - 1)));
   }
 
   static constexpr double kLongEdgeCells = 8;
