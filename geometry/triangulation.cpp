@@ -337,6 +337,10 @@ class Triangulator {
   struct Fan {
     int apex;
     std::vector<FanEdge> edges;
+    // The direction from the apex to the vertex whose row is under way,
+    // the same for all its candidates.
+    int toward = -1;
+    double toward_angle = 0;
   };
   static constexpr int kMinFanEdges = 8;
   std::vector<LooseEdge> loose_;
@@ -347,7 +351,7 @@ class Triangulator {
   void SettleLongDiagonals(int from);
   void AddToFan(int fan, int edge, int other);
   template <typename Test>
-  bool FanBlocks(const Fan& fan, int i, int j, Test edge_blocks);
+  bool FanBlocks(Fan& fan, int i, int j, Test edge_blocks);
   std::vector<unsigned> edge_stamp_;
   unsigned stamp_ = 0;
   static constexpr int kRecent = 4;
@@ -797,7 +801,7 @@ bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
       return true;
     }
   }
-  for (const Fan& fan : fans_) {
+  for (Fan& fan : fans_) {
     if (fan.apex == i || fan.apex == j) continue;
     if (FanBlocks(fan, i, j, edge_blocks)) return true;
   }
@@ -888,7 +892,7 @@ void Triangulator::AddToFan(int fan_index, int edge, int other) {
 // (widened for rounding) can reach it; when the apex lies close to the
 // candidate's line that angle nears a half turn and every edge is tried.
 template <typename Test>
-bool Triangulator::FanBlocks(const Fan& fan, int i, int j, Test edge_blocks) {
+bool Triangulator::FanBlocks(Fan& fan, int i, int j, Test edge_blocks) {
   const int p = fan.apex;
   const double ix = px_[i] - px_[p], iy = py_[i] - py_[p];
   const double jx = px_[j] - px_[p], jy = py_[j] - py_[p];
@@ -910,7 +914,8 @@ bool Triangulator::FanBlocks(const Fan& fan, int i, int j, Test edge_blocks) {
   const double distance = std::sqrt(dx * dx + dy * dy);
   const double slack = 1e-9 * grid_.extent() + 4 * grid_.margin();
   if (distance <= 64 * slack) return try_range(0, fan.edges.size());
-  double lo = std::atan2(iy, ix), hi = std::atan2(jy, jx);
+  if (fan.toward != i) fan.toward = i, fan.toward_angle = std::atan2(iy, ix);
+  double lo = fan.toward_angle, hi = std::atan2(jy, jx);
   if (lo > hi) std::swap(lo, hi);
   const double widen = 1e-9 + 4 * slack / distance;
   auto lower = [&](double angle) {
