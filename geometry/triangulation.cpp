@@ -106,13 +106,13 @@ class SegmentGrid {
   double margin() const { return margin_; }
 
  private:
+  // Clamped first, then truncated: the same cell as the floor of the
+  // quotient clamped, without a call to floor.
   int Column(double x) const {
-    const double c = std::floor((x - x0_) / cw_);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(nx_ - 1)));
+    return static_cast<int>(std::clamp((x - x0_) / cw_, 0.0, static_cast<double>(nx_ - 1)));
   }
   int Row(double y) const {
-    const double r = std::floor((y - y0_) / ch_);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(ny_ - 1)));
+    return static_cast<int>(std::clamp((y - y0_) / ch_, 0.0, static_cast<double>(ny_ - 1)));
   }
 
   static constexpr double kLongEdgeCells = 8;
@@ -246,15 +246,35 @@ class Triangulator {
     return v == loop_start_[l] + loop_size_[l] - 1;
   }
   void PrepareCones();
-  // Boxes of runs of consecutive vertices, so that a vertex passes over a
-  // whole run that lies plainly outside its corner.
-  static constexpr int kSmallRun = 16, kLargeRun = 256;
+  // Runs of consecutive vertices, each split in two halves across its
+  // thinner side (a run of a comb: the vertices on the teeth's bases and
+  // those on their tips), so that a vertex passes over a half whose box
+  // lies plainly outside its corner or plainly hidden behind a wall or a
+  // vertex that already blocked a candidate.
+  static constexpr int kSmallRun = 16, kMiddleRun = 64, kLargeRun = 256, kHugeRun = 4096;
   struct Box {
     double xmin, ymin, xmax, ymax;
   };
-  std::vector<Box> small_runs_, large_runs_;
+  struct SplitRun {
+    Box half[2];
+    std::uint32_t members[2];  // runs of 16: which of its vertices each half holds
+    bool usable;               // false when a coordinate is not a plain number
+  };
+  std::vector<SplitRun> small_runs_, middle_runs_, large_runs_, huge_runs_;
   void PrepareRuns();
   bool OutsideCorner(int at, const Box& box) const;
+  bool BehindEdge(int at, int e, const Box& box) const;
+  bool BehindVertex(int at, int k, const Box& box) const;
+  bool Hidden(int at, const Box& box) const;
+  bool RunHidden(int at, const SplitRun& run) const {
+    return run.usable && Hidden(at, run.half[0]) && Hidden(at, run.half[1]);
+  }
+  // The vertices of a run of 16 that still need the pair tests, as bits.
+  std::uint32_t RunToTest(int at, const SplitRun& run) const {
+    if (!run.usable) return 0xFFFFu;
+    return (Hidden(at, run.half[0]) ? 0 : run.members[0]) |
+           (Hidden(at, run.half[1]) ? 0 : run.members[1]);
+  }
   int ConeSide(int at, int toward, int* along) const;
   // The two edges at a vertex, turned so that the polygon lies in the
   // counter-clockwise sweep from e1 to e0, and the sign of that corner.
@@ -317,6 +337,10 @@ class Triangulator {
   struct Fan {
     int apex;
     std::vector<FanEdge> edges;
+    // The direction from the apex to the vertex whose row is under way,
+    // the same for all its candidates.
+    int toward = -1;
+    double toward_angle = 0;
   };
   static constexpr int kMinFanEdges = 8;
   std::vector<LooseEdge> loose_;
@@ -327,7 +351,7 @@ class Triangulator {
   void SettleLongDiagonals(int from);
   void AddToFan(int fan, int edge, int other);
   template <typename Test>
-  bool FanBlocks(const Fan& fan, int i, int j, Test edge_blocks);
+  bool FanBlocks(Fan& fan, int i, int j, Test edge_blocks);
   std::vector<unsigned> edge_stamp_;
   unsigned stamp_ = 0;
   static constexpr int kRecent = 4;
@@ -439,21 +463,52 @@ void Triangulator::PrepareCones() {
 
 void Triangulator::PrepareRuns() {
   const int v = static_cast<int>(px_.size());
-  auto fill = [&](int run, std::vector<Box>* boxes) {
-    boxes->clear();
+  // The hiding tests square differences of coordinates: only coordinates
+  // well within the range of doubles (numbers, and no overflow) take them.
+  bool plain = true;
+  for (int k = 0; k < v; ++k)
+    if (!(std::fabs(px_[k]) <= 1e100 && std::fabs(py_[k]) <= 1e100)) plain = false;
+  std::vector<int> order;
+  auto fill = [&](int run, std::vector<SplitRun>* runs) {
+    runs->clear();
     for (int begin = 0; begin + run <= v; begin += run) {
-      Box b{px_[begin], py_[begin], px_[begin], py_[begin]};
-      for (int k = begin + 1; k < begin + run; ++k) {
-        b.xmin = std::min(b.xmin, px_[k]);
-        b.ymin = std::min(b.ymin, py_[k]);
-        b.xmax = std::max(b.xmax, px_[k]);
-        b.ymax = std::max(b.ymax, py_[k]);
+      SplitRun r{};
+      r.usable = plain;
+      double xmin = px_[begin], xmax = xmin, ymin = py_[begin], ymax = ymin;
+      for (int k = begin; k < begin + run; ++k) {
+        xmin = std::min(xmin, px_[k]);
+        xmax = std::max(xmax, px_[k]);
+        ymin = std::min(ymin, py_[k]);
+        ymax = std::max(ymax, py_[k]);
       }
-      boxes->push_back(b);
+      if (r.usable) {
+        const std::vector<double>& across = xmax - xmin < ymax - ymin ? px_ : py_;
+        order.resize(run);
+        for (int k = 0; k < run; ++k) order[k] = begin + k;
+        std::sort(order.begin(), order.end(), [&](int p, int q) {
+          return across[p] < across[q] || (across[p] == across[q] && p < q);
+        });
+        for (int h = 0; h < 2; ++h) {
+          const int first = order[h * run / 2];
+          Box b{px_[first], py_[first], px_[first], py_[first]};
+          for (int k = h * run / 2; k < (h + 1) * run / 2; ++k) {
+            const int m = order[k];
+            b.xmin = std::min(b.xmin, px_[m]);
+            b.ymin = std::min(b.ymin, py_[m]);
+            b.xmax = std::max(b.xmax, px_[m]);
+            b.ymax = std::max(b.ymax, py_[m]);
+            if (run <= 32) r.members[h] |= 1u << (m - begin);
+          }
+          r.half[h] = b;
+        }
+      }
+      runs->push_back(r);
     }
   };
   fill(kSmallRun, &small_runs_);
+  fill(kMiddleRun, &middle_runs_);
   fill(kLargeRun, &large_runs_);
+  fill(kHugeRun, &huge_runs_);
 }
 
 // Whether ConeSide(at, j) is -1 for every vertex j in the box. The corner's
@@ -492,6 +547,98 @@ bool Triangulator::OutsideCorner(int at, const Box& box) const {
   // on the way decides): keep clear of that edge or point back from it.
   if (a_neg && (b_neg || b_at(false) > m0 || dot_max(c.e0x, c.e0y) < -m0)) return true;
   return b_neg && (a_at(false) > m1 || dot_max(c.e1x, c.e1y) < -m1);
+}
+
+// Whether edge e clearly crosses the segment from vertex `at` to every
+// point of the box, as ClearCrossing tells it (then no such pair can be a
+// diagonal). Each of its side tests is linear in the far end, so its
+// extremes over the box are at the box's corners; the margins cover the
+// pair test's own and the rounding of either.
+bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
+  if (e < 0) return false;
+  const Edge& edge = edges_[e];
+  const double x = px_[at], y = py_[at];
+  const double ax = px_[edge.a], ay = py_[edge.a];
+  const double ux = ax - x, uy = ay - y, wx = px_[edge.b] - x, wy = py_[edge.b] - y;
+  const double ex = px_[edge.b] - ax, ey = py_[edge.b] - ay;
+  const double escale = (ex * ex + ey * ey) * 1e-12;
+  const double sc = Cross(ex, ey, x - ax, y - ay);
+  if (!(sc > escale || sc < -escale)) return false;
+  // Bounds over the box's corners, worked out first so that the corners
+  // can be tried one by one and the first that fails ends the test.
+  const double fx = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x));
+  const double fy = std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double reach = fx + fy;
+  const double reach_e = std::max(std::fabs(box.xmin - ax), std::fabs(box.xmax - ax)) +
+                         std::max(std::fabs(box.ymin - ay), std::fabs(box.ymax - ay));
+  const double scale = 2e-12 * (fx * fx + fy * fy);
+  const double ra = scale + 1e-14 * reach * (std::fabs(ux) + std::fabs(uy));
+  const double rb = scale + 1e-14 * reach * (std::fabs(wx) + std::fabs(wy));
+  const double rd = 2 * escale + 1e-14 * reach_e * (std::fabs(ex) + std::fabs(ey));
+  // Margins down among the denormals would no longer cover the rounding.
+  if (!(std::min({ra, rb, rd}) > 1e-290)) return false;
+  // Beyond the wall's line: on the other side of it from `at`.
+  const double beyond = sc > 0 ? -1 : 1;
+  // Between the rays from `at` through the wall's ends, on the side the
+  // first corner picks.
+  const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
+  const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
+  double side = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(beyond * Cross(ex, ey, cx[k] - ax, cy[k] - ay) > rd)) return false;
+    const double dx = cx[k] - x, dy = cy[k] - y;
+    const double sa = Cross(dx, dy, ux, uy), sb = Cross(dx, dy, wx, wy);
+    if (side == 0) side = sa > 0 ? 1 : -1;
+    if (!(side * sa > ra && side * sb < -rb)) return false;
+  }
+  return true;
+}
+
+// Whether vertex k lies on the segment from vertex `at` to every point of
+// the box, well within the tolerance and away from both ends, as
+// VertexOnSegment tells it: the box lies beyond k, in line with it as seen
+// from `at`.
+bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
+  if (k < 0) return false;
+  const double x = px_[at], y = py_[at];
+  const double wx = px_[k] - x, wy = py_[k] - y, ww = wx * wx + wy * wy;
+  // (Far from the denormals, so that the margins below cover the rounding.)
+  if (!(ww > 1e-200)) return false;
+  // The nearest the box comes to `at`: the segment is at least that long.
+  const double gx = std::max({box.xmin - x, x - box.xmax, 0.0});
+  const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
+  const double dd_lo = gx * gx + gy * gy;
+  if (!(ww <= dd_lo * (1 - 1e-4))) return false;
+  const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
+  const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
+  double cross_hi = 0, dot_lo = HUGE_VAL, dd_hi = 0, reach = 0;
+  for (int c = 0; c < 4; ++c) {
+    const double dx = cx[c] - x, dy = cy[c] - y;
+    cross_hi = std::max(cross_hi, std::fabs(Cross(dx, dy, wx, wy)));
+    dot_lo = std::min(dot_lo, dx * wx + dy * wy);
+    dd_hi = std::max(dd_hi, dx * dx + dy * dy);
+    reach = std::max(reach, std::fabs(dx) + std::fabs(dy));
+  }
+  // k's distance from the segment's line is the cross product over the
+  // segment's length.
+  const double w1 = std::fabs(wx) + std::fabs(wy);
+  const double off = (cross_hi + 1e-14 * reach * w1) / std::sqrt(dd_lo) + 1e-13 * w1;
+  return dot_lo >= 4 * kOnSegmentTolerance * dd_hi && off <= 0.3 * kOnSegmentTolerance;
+}
+
+// Whether no vertex in the box can make a diagonal with vertex `at`:
+// plainly outside its corner, behind a wall or vertex that blocked the
+// latest candidates, or behind one of its own neighbours.
+bool Triangulator::Hidden(int at, const Box& box) const {
+  if (OutsideCorner(at, box)) return true;
+  const int e = recent_edges_[0];
+  if (BehindEdge(at, e, box)) return true;
+  // A wall met end on (the candidate touching its end) hides what lies
+  // beyond that end.
+  if (e >= 0 && (BehindVertex(at, edges_[e].a, box) || BehindVertex(at, edges_[e].b, box)))
+    return true;
+  return BehindVertex(at, Next(at), box) || BehindVertex(at, recent_vertices_[0], box) ||
+         BehindEdge(at, recent_edges_[1], box) || BehindVertex(at, Prev(at), box);
 }
 
 inline int Triangulator::ConeSide(int at, int toward, int* along) const {
@@ -654,7 +801,7 @@ bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
       return true;
     }
   }
-  for (const Fan& fan : fans_) {
+  for (Fan& fan : fans_) {
     if (fan.apex == i || fan.apex == j) continue;
     if (FanBlocks(fan, i, j, edge_blocks)) return true;
   }
@@ -745,7 +892,7 @@ void Triangulator::AddToFan(int fan_index, int edge, int other) {
 // (widened for rounding) can reach it; when the apex lies close to the
 // candidate's line that angle nears a half turn and every edge is tried.
 template <typename Test>
-bool Triangulator::FanBlocks(const Fan& fan, int i, int j, Test edge_blocks) {
+bool Triangulator::FanBlocks(Fan& fan, int i, int j, Test edge_blocks) {
   const int p = fan.apex;
   const double ix = px_[i] - px_[p], iy = py_[i] - py_[p];
   const double jx = px_[j] - px_[p], jy = py_[j] - py_[p];
@@ -767,7 +914,8 @@ bool Triangulator::FanBlocks(const Fan& fan, int i, int j, Test edge_blocks) {
   const double distance = std::sqrt(dx * dx + dy * dy);
   const double slack = 1e-9 * grid_.extent() + 4 * grid_.margin();
   if (distance <= 64 * slack) return try_range(0, fan.edges.size());
-  double lo = std::atan2(iy, ix), hi = std::atan2(jy, jx);
+  if (fan.toward != i) fan.toward = i, fan.toward_angle = std::atan2(iy, ix);
+  double lo = fan.toward_angle, hi = std::atan2(jy, jx);
   if (lo > hi) std::swap(lo, hi);
   const double widen = 1e-9 + 4 * slack / distance;
   auto lower = [&](double angle) {
@@ -975,20 +1123,41 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const bool first_of_loop = i == loop_start_[l];
     const int last_of_loop = loop_start_[l] + loop_size_[l] - 1;
     const double xi = px_[i], yi = py_[i];
+    // The vertices of the current run of 16 still to test, as bits from
+    // run_begin on.
+    int run_begin = 0;
+    std::uint32_t run_left = 0xFFFFFFFFu;
     for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
-      // Runs of vertices plainly outside i's corner: every pair there is
-      // refused by the first test below, with nothing else to do.
+      // Runs of vertices hidden from i: every pair there is refused by the
+      // tests below, which (but for the blockers they remember) change
+      // nothing, so passing over them leaves the result as it was.
       if (j % kSmallRun == 0) {
-        if (j % kLargeRun == 0 && j + kLargeRun <= v &&
-            OutsideCorner(i, large_runs_[j / kLargeRun])) {
+        if (j % kHugeRun == 0 && j + kHugeRun <= v && RunHidden(i, huge_runs_[j / kHugeRun])) {
+          j += kHugeRun - 1;
+          continue;
+        }
+        if (j % kLargeRun == 0 && j + kLargeRun <= v && RunHidden(i, large_runs_[j / kLargeRun])) {
           j += kLargeRun - 1;
           continue;
         }
-        if (j + kSmallRun <= v && OutsideCorner(i, small_runs_[j / kSmallRun])) {
-          j += kSmallRun - 1;
+        if (j % kMiddleRun == 0 && j + kMiddleRun <= v &&
+            RunHidden(i, middle_runs_[j / kMiddleRun])) {
+          j += kMiddleRun - 1;
           continue;
         }
+        if (j + kSmallRun <= v) {
+          run_begin = j;
+          run_left = RunToTest(i, small_runs_[j / kSmallRun]);
+          if (run_left == 0) {
+            j += kSmallRun - 1;
+            continue;
+          }
+        } else {
+          run_left = 0xFFFFFFFFu;
+        }
       }
+      if (j >= run_begin && j - run_begin < kSmallRun && !((run_left >> (j - run_begin)) & 1))
+        continue;
       if (first_of_loop && j == last_of_loop) continue;
       // Most pairs leave one end outside its corner, or run along an edge
       // through the neighbour at its other end: these cheap tests come

@@ -411,6 +411,39 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
   EXPECT_GE(compared, 50);
 }
 
+// Combs whose bases and tips are not quite straight: vertices off the line
+// by about the on-segment tolerance, walls leaning a little, so that a wall
+// or a vertex on the way hides (or only just fails to hide) the runs beyond
+// it. The search passes over hidden runs; it must pass over no pair that
+// can be a diagonal.
+TEST(Triangulate, HiddenRunsHideNoDiagonal) {
+  std::mt19937 random(5);
+  int compared = 0;
+  for (double jitter : {1e-7, 4e-7, 1.1e-6, 3e-3}) {
+    for (bool holes : {false, true}) {
+      std::vector<P3> comb = testing::Comb(40, 3);
+      for (std::size_t k = 3; k + 1 < comb.size(); ++k) {
+        comb[k].y += jitter * (static_cast<int>(random() % 5) - 2);
+        comb[k].x += jitter * (static_cast<int>(random() % 3) - 1);
+      }
+      std::vector<std::vector<P3>> loops = {comb};
+      if (holes) {
+        for (int h = 0; h < 6; ++h)
+          loops.push_back({{12.0 * h + 5, 1, 0}, {12.0 * h + 5, 2, 0}, {12.0 * h + 6, 2, 0},
+                           {12.0 * h + 6, 1, 0}});
+      }
+      auto face = holes ? testing::Face(loops) : testing::Polygon3D(comb);
+      auto out = TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, 0);
+      if (!out) {
+        continue;
+      }
+      EXPECT_EQ(MaskedMembers(*out), ReferenceDiagonals(loops)) << jitter << " " << holes;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 6);
+}
+
 }  // namespace
 }  // namespace geometry
 
