@@ -107,6 +107,9 @@ class Importer {
     ReadFigures();
     ReadSheet();
     ScaleArrows();
+    // The curves' block definitions served the fills; they and any other
+    // definition no reference places are not kept with the drawing.
+    doc_->PurgeUnusedBlocks();
     return failed_ ? 0 : 1;
   }
 
@@ -120,10 +123,14 @@ class Importer {
     std::vector<PrimitiveRecord> records;
     bool block_defined = false;
   };
+  // A composite curve lives as the block definition "CORG:<code>"; `area`
+  // takes its members from there when a fill first asks for them.
   struct Curve {
     SxfCompositeCurve curve;
     SxfCurveRecords area;  // its members and shown flag, for the fills
+    bool loaded = false;
   };
+  static std::string CurveBlockName(int code) { return "CORG:" + std::to_string(code); }
 
   void Drop(const std::string& what) { report_->dropped.push_back(what); }
 
@@ -315,10 +322,11 @@ class Importer {
 
   void ReadCurves() {
     ForEachAssembly(kSxfCompositeCurveAssembly, [&](int code, const SxfAssembly& assembly) {
-      Curve& curve = curves_[code];
+      Curve curve;
       curve.curve = std::get<SxfCompositeCurve>(assembly);
       curve.area.shown = curve.curve.flag == 1;
-      std::vector<PrimitiveRecord>& records = curve.area.records;
+      std::vector<PrimitiveRecord> records;
+      records.reserve(file_->feature_count() + 8);
       ForEachFeature([&](const SxfFeature& feature) {
         const std::size_t at = records.size();
         Convert(feature, &records);
@@ -331,6 +339,9 @@ class Importer {
           r.set_width(static_cast<std::uint8_t>(std::clamp(curve.curve.line_width, 1, 255)));
         }
       });
+      if (!DefineBlock(CurveBlockName(code), records)) return Drop("複合曲線: ブロックを定義できません");
+      curves_[code] = std::move(curve);
+      curve_blocks_ = doc_->block_table().count();
     });
   }
 
@@ -363,6 +374,7 @@ class Importer {
     ForEachAssembly(kSxfSheetAssembly, [&](int, const SxfAssembly& assembly) {
       ApplySheet(std::get<SxfSheet>(assembly));
       had_sheet = true;
+      ReserveRecords(file_->feature_count());
       ForEachFeature([&](const SxfFeature& feature) {
         if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
           const Figure* figure = PlacedWhole(*locate);
@@ -388,6 +400,22 @@ class Importer {
       page.paper_origin_y = page.paper_height / scale_;
       document::UpdatePaperFrame(*doc_);
     }
+  }
+
+  // Makes room at once for the records of the features still to come (texts
+  // and dimensions take more than one; a quarter more covers a plain drawing)
+  // and of the figures placed whole: growing the record array step by step
+  // copies and clears it again and again on a large drawing.
+  void ReserveRecords(std::size_t features) {
+    std::size_t wanted = static_cast<std::size_t>(doc_->used_count()) + features + features / 4 + 1000 + 5000;
+    for (const Figure& figure : figures_)
+      if (figure.done) wanted += figure.records.size();
+    // The steps of the array's own growth rule, taken at once.
+    long long capacity = doc_->capacity();
+    if (capacity <= 0) return;
+    long long grown = capacity;
+    while (static_cast<std::size_t>(grown) < wanted) grown += std::max(grown / 2, 5000LL);
+    if (grown > capacity && grown <= 0x7FFFFFFF) doc_->ResizePrimitiveArray(static_cast<int>(grown));
   }
 
   // A partial drawing placed at the origin, unturned, at the drawing's
@@ -688,6 +716,10 @@ class Importer {
                   std::vector<PrimitiveRecord>* out) {
     const std::string name = std::string(platform::TruncateCp932(figure.name, 32));
     if (!figure.block_defined) {
+      // The curves' definitions come first in the table; a part of the same
+      // name would place a curve's outline instead of its own records.
+      if (const int index = doc_->block_table().Find(name); index >= 0 && index < curve_blocks_)
+        return Drop("SFIG_LOCATE: 部品の名前が複合曲線のブロック名と同じです");
       if (!DefineBlock(name, figure.records)) return Drop("SFIG_LOCATE: ブロックを定義できません");
       figure.block_defined = true;
     }
@@ -706,7 +738,8 @@ class Importer {
   bool DefineBlock(const std::string& name, const std::vector<PrimitiveRecord>& records) {
     document::BlockTable& table = doc_->block_table();
     if (table.Find(name) >= 0) return true;
-    if (table.capacity() < table.count() + 1 && !table.Resize(table.count() + 50)) return false;
+    if (table.capacity() < table.count() + 1 && !table.Resize(table.count() + std::max(50, table.count() / 2)))
+      return false;
     const int index = table.count();
     geometry::RecordBuffer buffer;
     if (!buffer.Reallocate(static_cast<int>(records.size()) + 2)) return false;
@@ -916,11 +949,24 @@ class Importer {
     v.value = std::hypot(v.x2 - v.x1, v.y2 - v.y1);
     EmitDimension("DIAMETER_DIMENSION", f.attr, v, f.text, out);
   }
-  const SxfCurveRecords* CurveOf(int code) const {
+  // The boundary of a curve code: the records of its block definition
+  // "CORG:<code>" (none when the definition is missing) with its shown flag.
+  const SxfCurveRecords* CurveOf(int code) {
     const auto found = curves_.find(code);
-    return found == curves_.end() ? nullptr : &found->second.area;
+    if (found == curves_.end()) return nullptr;
+    Curve& curve = found->second;
+    if (!curve.loaded) {
+      const document::BlockTable& table = doc_->block_table();
+      const int index = table.Find(CurveBlockName(code));
+      if (index < 0) return nullptr;
+      const geometry::RecordBuffer* run = table.records(index);
+      const int count = std::min(document::BlockRecordCount(*table.entry(index)), run ? run->count() : 0);
+      curve.area.records.assign(count > 0 ? &(*run)[0] : nullptr, count > 0 ? &(*run)[0] + count : nullptr);
+      curve.loaded = true;
+    }
+    return &curve.area;
   }
-  std::vector<const SxfCurveRecords*> HolesOf(const std::vector<int>& codes) const {
+  std::vector<const SxfCurveRecords*> HolesOf(const std::vector<int>& codes) {
     std::vector<const SxfCurveRecords*> holes;
     for (int code : codes)
       if (const SxfCurveRecords* hole = CurveOf(code)) holes.push_back(hole);
@@ -980,6 +1026,7 @@ class Importer {
   std::vector<Figure> figures_;
   std::unordered_map<std::string, std::size_t> figure_index_;
   std::unordered_map<int, Curve> curves_;
+  int curve_blocks_ = 0;  // the block table's entries below this are curves
   std::vector<PrimitiveRecord> scratch_;
 };
 
