@@ -657,19 +657,61 @@ class Importer {
   // dimension's pair
   // becomes drawing units, the first 2.5 times, the second 2.5 or (for the
   // shapes 4-7) 7.5 times.
+  // Arrow sizes come in paper millimetres: each is divided by the scale of
+  // where it lies, then made the drawing's arrow length (x 2.5) and width
+  // (x 2.5, or x 7.5 for the shapes 4-7). Inside a block definition the
+  // scale is the drawing's times the scale x of the block's first reference.
   void ScaleArrows() {
-    for (int i = 0; i < doc_->used_count();) {
-      PrimitiveRecord* r = doc_->RecordAt(i);
+    ScaleArrowsIn(doc_->RecordAt(0), doc_->used_count(), scale_);
+    document::BlockTable& table = doc_->block_table();
+    for (int b = curve_blocks_; b < table.count(); ++b) {
+      geometry::RecordBuffer* run = table.records(b);
+      if (!run || run->count() <= 0) continue;
+      const int count = std::min(document::BlockRecordCount(*table.entry(b)), run->count());
+      ScaleArrowsIn(&(*run)[0], count, scale_ * FirstReferenceScaleX(document::BlockName(*table.entry(b))));
+    }
+  }
+  // The scale x of the first reference to the block: in the drawing, else in
+  // another block definition; 1 when none places it.
+  double FirstReferenceScaleX(const std::string& name) const {
+    auto find_in = [&](const PrimitiveRecord* records, int count, double* scale_x) {
+      for (int i = 0; i < count;) {
+        const PrimitiveRecord& r = records[i];
+        if (r.type() == geometry::OBJ_BLOCK && i + 1 < count &&
+            document::SameBlockName(geometry::GetText(&r, geometry::RecordText{0, 32, document::kBlockNameSize}),
+                                    name)) {
+          *scale_x = std::fabs(SafeScale(records[i + 1].Get<double>(40)));
+          return true;
+        }
+        i += r.type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r.nrec());
+      }
+      return false;
+    };
+    double scale_x = 1;
+    if (find_in(doc_->RecordAt(0), doc_->used_count(), &scale_x)) return scale_x;
+    const document::BlockTable& table = doc_->block_table();
+    for (int b = 0; b < table.count(); ++b) {
+      const geometry::RecordBuffer* run = table.records(b);
+      if (!run || run->count() <= 0) continue;
+      if (find_in(&(*run)[0], std::min(document::BlockRecordCount(*table.entry(b)), run->count()), &scale_x))
+        return scale_x;
+    }
+    return 1;
+  }
+  static void ScaleArrowsIn(PrimitiveRecord* records, int count, double scale) {
+    if (!records || count <= 0 || !(scale > 0) || !std::isfinite(scale)) return;
+    for (int i = 0; i < count;) {
+      PrimitiveRecord* r = records + i;
       if (r->type() == geometry::OBJ_DIM) {
         const int shape1 = geometry::Get(r, document::dim::arrowstyle1);
         const int shape2 = geometry::Get(r, document::dim::arrowstyle2);
-        const int n = std::min<int>(std::max<int>(1, r->nrec()), doc_->used_count() - i);
+        const int n = std::min<int>(std::max<int>(1, r->nrec()), count - i);
         for (int k = 1; k < n; ++k) {
           PrimitiveRecord& sub = r[k];
           if (sub.type() != geometry::OBJ2_ARRP) continue;
           auto scale_pair = [&](int first, int second, int shape) {
-            sub.Set<double>(first, sub.Get<double>(first) / scale_ * 2.5);
-            sub.Set<double>(second, sub.Get<double>(second) / scale_ * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
+            sub.Set<double>(first, sub.Get<double>(first) / scale * 2.5);
+            sub.Set<double>(second, sub.Get<double>(second) / scale * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
           };
           scale_pair(document::dim::kW1, document::dim::kL1, shape1);
           scale_pair(document::dim::kW2, document::dim::kL2, shape2);
@@ -677,9 +719,9 @@ class Importer {
       }
       if (r->type() == geometry::OBJ_LEADER) {
         const int shape = geometry::Get(r, document::lead::arrowstyle1);
-        geometry::Set(r, document::lead::sa1, geometry::Get(r, document::lead::sa1) / scale_ * 2.5);
+        geometry::Set(r, document::lead::sa1, geometry::Get(r, document::lead::sa1) / scale * 2.5);
         geometry::Set(r, document::lead::sa2,
-                      geometry::Get(r, document::lead::sa2) / scale_ * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
+                      geometry::Get(r, document::lead::sa2) / scale * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
       }
       i += r->type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r->nrec());
     }
