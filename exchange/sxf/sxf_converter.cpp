@@ -4,6 +4,7 @@
 
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
+#include "fileio/export_flattening.h"
 #include "fileio/native_files.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
@@ -109,6 +110,44 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
   return true;
 }
 
+namespace {
+
+// Expands the drawing's references for a save and, when it ends, erases the
+// block definitions the expansion added to the drawing.
+class ExpandedReferences {
+ public:
+  explicit ExpandedReferences(document::COrvaneDoc* doc) : doc_(doc), blocks_(doc->block_table().count()) {}
+  ~ExpandedReferences() {
+    document::BlockTable& table = doc_->block_table();
+    for (int i = table.count() - 1; i >= blocks_; --i) table.Erase(i);
+  }
+  ExpandedReferences(const ExpandedReferences&) = delete;
+  ExpandedReferences& operator=(const ExpandedReferences&) = delete;
+
+  // False when memory ran out. A drawing without references is left alone
+  // (the expansion compacts the records first, which a large drawing would
+  // pay for nothing).
+  bool Expand(bool overlays) {
+    bool any = false;
+    for (int i = 0; i < doc_->used_count() && !any; ++i) {
+      const std::uint8_t type = doc_->records()[i].type();
+      any = type == geometry::OBJ_SYMBOL || (overlays && type == geometry::OBJ_OVERLAY);
+    }
+    if (!any) return true;
+    fileio::FlattenSwitches what;
+    what.ellipses = what.dimensions = what.leaders = false;
+    what.symbols = true;
+    what.overlays = overlays;
+    return fileio::ExpandReferencesForExport(doc_, what) != 0;
+  }
+
+ private:
+  document::COrvaneDoc* doc_;
+  int blocks_;
+};
+
+}  // namespace
+
 bool CSxfConverter::Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
                            fileio::DrawingFileState* state) {
   platform::Profile& profile = platform::AppProfile();
@@ -123,6 +162,15 @@ bool CSxfConverter::Export(const std::filesystem::path& path, document::COrvaneD
   settings.write.nWriteMode = 1;
   SaveSxfSettings(profile, settings);
 
+  // Symbol references (and overlay references when they are to be
+  // converted) go out as their drawings' primitives placed by the
+  // reference. The save puts the records back afterwards; the block
+  // definitions the expansion merged in are taken out again here.
+  ExpandedReferences expanded(doc);
+  if (!expanded.Expand(settings.write.bOverlayConv != 0)) {
+    Report(std::string(fileio::kWriteErrorMessage), path);
+    return false;
+  }
   SxfExportReport report;
   std::string error;
   if (!ExportFile(path, settings.write, *doc, &report, &error)) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <unistd.h>
 
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "document/text_services.h"
 #include "fileio/drawing_io.h"
+#include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "platform/atomic_file.h"
@@ -183,6 +187,72 @@ TEST_F(SxfConverterTest, FeaturesLeftOutOfASaveAreCounted) {
   ASSERT_TRUE(CSxfConverter::ExportFile(folder / "s.sfc", SxfWriteSettings{}, doc, &report, &error)) << error;
   EXPECT_EQ(report.dropped.size(), 1u);
   EXPECT_EQ(report.features, 1 + 1);  // the line and the placing of "図面"
+}
+
+// Referenced drawings made in memory, each holding one line at x0.
+class LineDrawings : public fileio::ReferenceDrawingSource {
+ public:
+  class Hidden : public fileio::HiddenDrawing {
+   public:
+    explicit Hidden(double x0) {
+      doc_.InitDrawingData(100);
+      doc_.AddLine(x0, 0, x0 + 5, 0, 0, 0);
+    }
+    document::COrvaneDoc& doc() override { return doc_; }
+
+   private:
+    document::COrvaneDoc doc_;
+  };
+  std::unique_ptr<fileio::HiddenDrawing> OpenHidden(const std::string& path) override {
+    const auto found = lines.find(path);
+    return found == lines.end() ? nullptr : std::make_unique<Hidden>(found->second);
+  }
+  std::map<std::string, double> lines;
+};
+
+// Symbol references are written as the lines of their drawings, placed by
+// the reference; overlay references too when "bOverlayConv" is set, else
+// they are left out and counted. The drawing keeps its records and blocks.
+TEST_F(SxfConverterTest, ReferencesAreSavedAsThePrimitivesOfTheirDrawings) {
+  LineDrawings source;
+  source.lines["R:\\s\\sym.mpz"] = 1;
+  source.lines["R:\\s\\over.mpz"] = 20;
+  fileio::SetReferenceDrawingSource(&source);
+  for (const int overlays : {0, 1}) {
+    profile.WriteInt("SXFWrite", "bOverlayConv", overlays);
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    document::DocumentReferences refs(doc, nullptr, nullptr);
+    document::SymbolPlacement at;
+    at.x = 100;
+    auto symbol = refs.MakeSymbolReference(nullptr, "R:\\s\\sym.mpz", at);
+    auto overlay = refs.MakeOverlayReference(nullptr, "R:\\s\\over.mpz", at);
+    ASSERT_FALSE(symbol.empty());
+    ASSERT_FALSE(overlay.empty());
+    doc.AddPrimitive(static_cast<int>(symbol.size()), symbol.data());
+    doc.AddPrimitive(static_cast<int>(overlay.size()), overlay.data());
+    const std::vector<geometry::PrimitiveRecord> before(doc.records(), doc.records() + doc.used_count());
+    const int blocks = doc.block_table().count();
+
+    const fs::path path = folder / ("refs" + std::to_string(overlays) + ".sfc");
+    user.messages.clear();
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state));
+    EXPECT_EQ(std::vector<geometry::PrimitiveRecord>(doc.records(), doc.records() + doc.used_count()), before);
+    EXPECT_EQ(doc.block_table().count(), blocks);
+    EXPECT_EQ(user.messages.empty(), overlays == 1) << overlays;  // the overlay left out is said
+
+    document::COrvaneDoc again;
+    fileio::DrawingFileState again_state;
+    ASSERT_TRUE(fileio::OpenDrawing(path, &again, &again_state));
+    std::vector<double> starts;
+    for (int i = 0; i < again.used_count(); ++i)  // a reference comes back as a group of its lines
+      if (again.RecordAt(i)->type() == geometry::OBJ_LINE)
+        starts.push_back(geometry::Get(again.RecordAt(i), geometry::fields::line::x1));
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, overlays ? std::vector<double>({101, 120}) : std::vector<double>({101})) << overlays;
+  }
+  fileio::SetReferenceDrawingSource(nullptr);
 }
 
 }  // namespace
