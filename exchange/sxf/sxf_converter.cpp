@@ -29,6 +29,21 @@ std::string PopAll(SxfFile* file) {
 
 }  // namespace
 
+// The folder of the partial drawings kept as files: the input path without
+// its extension, or the input's own folder when that path is a file.
+bool CSxfConverter::PartialDrawingFolder(const std::filesystem::path& path, SxfPartialDrawingFiles* files) {
+  std::error_code ec;
+  std::filesystem::path folder = path;
+  folder.replace_extension();
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  files->folder = folder;
+  files->made_folder = false;
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  files->made_folder = std::filesystem::create_directory(folder, ec);
+  return files->made_folder;
+}
+
 bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadSettings& settings,
                                document::COrvaneDoc* doc, SxfImportReport* report, std::string* error) {
   SxfFile file;
@@ -41,8 +56,18 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
     return false;
   }
   for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
-  if (ImportSxfDrawing(&file, doc, report) == 0) {
-    *error = "メモリが不足しているため、SXFファイルを読み込めません。";
+  SxfPartialDrawingFiles files;
+  const bool keep_files = settings.nFigureConv == 0;
+  if (keep_files && !PartialDrawingFolder(path, &files)) {
+    *error = "部分図を保存するフォルダを作れません。";
+    return false;
+  }
+  if (ImportSxfDrawing(&file, doc, report, keep_files ? &files : nullptr) == 0) {
+    // Nothing of a failed import stays behind: only the files it wrote go,
+    // and its folder when it made it.
+    RemovePartialDrawingFiles(&files);
+    *error = keep_files ? "部分図を保存できないか、メモリが不足しているため、SXFファイルを読み込めません。"
+                        : "メモリが不足しているため、SXFファイルを読み込めません。";
     return false;
   }
   file.Close();
@@ -93,9 +118,9 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
   const bool hidden = fileio::SessionFlags().quiet_open;
   if (!hidden && dialogs_ && !dialogs_->ShowReadDialog(&settings.read, path)) return false;
   SaveSxfSettings(profile, settings);
-  // Partial drawings are always placed onto the sheet (also when opened
-  // hidden, where no files may be left behind).
-  settings.read.nFigureConv = 1;
+  // A hidden open places partial drawings onto the sheet: it leaves no
+  // files behind.
+  if (hidden) settings.read.nFigureConv = 1;
 
   fileio::DeleteContents(doc, state);
   fileio::LoadTemplateSettings({}, doc, state);

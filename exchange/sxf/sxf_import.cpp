@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <unordered_map>
 
 #include "document/orvane_doc.h"
+#include "document/references.h"
+#include "fileio/drawing_io.h"
+#include "fileio/new_drawing.h"
+#include "fileio/page_placement.h"
 #include "document/paper.h"
 #include "document/text_services.h"
 #include "document/dimensions.h"
@@ -96,8 +101,8 @@ void PlaceRun(std::vector<PrimitiveRecord>* run, std::size_t from, const Placeme
 
 class Importer {
  public:
-  Importer(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report)
-      : file_(file), doc_(doc), report_(report) {}
+  Importer(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report, SxfPartialDrawingFiles* files)
+      : file_(file), doc_(doc), report_(report), files_(files) {}
 
   int Run() {
     PresetTables();
@@ -122,6 +127,7 @@ class Importer {
     Placement placement;
     std::vector<PrimitiveRecord> records;
     bool block_defined = false;
+    std::string file;  // stored (CP932) path of its drawing file, when kept as one
   };
   // A composite curve lives as the block definition "CORG:<code>"; `area`
   // takes its members from there when a fill first asks for them.
@@ -177,8 +183,10 @@ class Importer {
         }
       }
     }
+    // Kept as files, the partial drawings carry their scales and the sheet
+    // stays at 1.
     for (const Figure& f : figures_) {
-      if ((f.flag == 1 || f.flag == 2) && f.placed) {
+      if (!files_ && (f.flag == 1 || f.flag == 2) && f.placed) {
         scale_ = f.placement.sx > 0 ? f.placement.sx : 1;
         break;
       }
@@ -356,7 +364,59 @@ class Importer {
       ForEachFeature([&](const SxfFeature& feature) { Convert(feature, &records); });
       f.records = std::move(records);
       f.done = true;
+      if (files_ && (f.flag == 1 || f.flag == 2) && !WritePartialDrawing(&f)) {
+        Drop("部分図を保存できません: " + f.name);
+        failed_ = true;
+      }
     });
+  }
+
+  // Saves a partial drawing as a drawing file of its own, at the scale of
+  // its placement, with the drawing's tables as read so far.
+  bool WritePartialDrawing(Figure* figure) {
+    const std::string title = PartialDrawingFileName(figure->name, taken_names_, files_->folder);
+    taken_names_.push_back(title);
+    const std::filesystem::path path = files_->folder / platform::Cp932ToUtf8(title);
+    document::COrvaneDoc part;
+    fileio::DrawingFileState state;
+    if (!fileio::NewDrawing(&part, &state)) return false;
+    constexpr int kTableEntries = 256;
+    std::copy_n(doc_->layer_table(), kTableEntries, part.layer_table());
+    std::copy_n(doc_->color_table(), kTableEntries, part.color_table());
+    std::copy_n(doc_->ltype_table(), kTableEntries, part.ltype_table());
+    std::copy_n(doc_->width_table(), kTableEntries, part.width_table());
+    document::PageSettings& page = part.page_settings();
+    page = doc_->page_settings();
+    const double old_scale = page.drawing_scale > 0 ? page.drawing_scale : 1;
+    const double new_scale = figure->placed ? std::fabs(figure->placement.sx) : 1;
+    // The paper's lower edge stays where it was.
+    page.paper_origin_y = page.paper_origin_y - page.paper_height / old_scale + page.paper_height / new_scale;
+    page.drawing_scale = new_scale;
+    document::UpdatePaperFrame(part);
+    if (!figure->records.empty() &&
+        part.AddPrimitive(static_cast<int>(figure->records.size()), figure->records.data()) < 0)
+      return false;
+    fileio::PutPageIntoState(part, &state);  // the file takes the paper from the state
+    if (!fileio::SaveDrawing(path, &part, &state, false)) return false;
+    files_->written.push_back(path);
+    figure->file = platform::Utf8ToCp932(path.string());
+    return true;
+  }
+
+  // A partial drawing kept as a file is placed by a symbol reference to it.
+  void PlaceSymbol(const Figure& figure, const SxfFigureLocate& f, std::vector<PrimitiveRecord>* out) {
+    document::DocumentReferences references(*doc_, nullptr, nullptr);
+    document::SymbolPlacement at;
+    at.x = f.x;
+    at.y = f.y;
+    at.xscale = SafeScale(f.scale_x);
+    at.yscale = SafeScale(f.scale_y);
+    at.zrotate = f.angle;
+    std::vector<PrimitiveRecord> reference = references.MakeSymbolReference(nullptr, figure.file, at);
+    if (reference.empty()) return Drop("SFIG_LOCATE: 部分図を参照できません");
+    reference[0].set_attr(static_cast<std::uint16_t>((reference[0].attr() & geometry::kSValueMask) | LayerOf(f.layer)));
+    out->insert(out->end(), reference.begin(), reference.end());
+    ++report_->features;
   }
 
   // The sheet's features go to the drawing in runs, each scaled from the
@@ -736,6 +796,7 @@ class Importer {
     if (!figure.done) return Drop("SFIG_LOCATE: 複合図形が自分自身を配置しています");
     const Placement place{f.x, f.y, f.angle, SafeScale(f.scale_x), SafeScale(f.scale_y)};
     if (figure.flag == 4) return PlaceBlock(figure, f, place, out);
+    if (!figure.file.empty()) return PlaceSymbol(figure, f, out);
     const std::size_t at = out->size();
     const bool package = figure.flag == 3 && figure.records.size() + 1 <= kMaxPackageRecords;
     if (package) {
@@ -1060,6 +1121,8 @@ class Importer {
   SxfFile* file_;
   document::COrvaneDoc* doc_;
   SxfImportReport* report_;
+  SxfPartialDrawingFiles* files_;  // null: partial drawings are exploded
+  std::vector<std::string> taken_names_;
   bool failed_ = false;
   double scale_ = 1;
   int colour_of_code_[257] = {};
@@ -1099,9 +1162,50 @@ int PointStyleOfMarker(int marker) {
   return marker >= 1 && marker <= 8 ? kStyles[marker] : 0;
 }
 
-int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report) {
+int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report,
+                     SxfPartialDrawingFiles* files) {
   SxfImportReport ignored;
-  return Importer(file, doc, report ? report : &ignored).Run();
+  return Importer(file, doc, report ? report : &ignored, files).Run();
+}
+
+std::string PartialDrawingFileName(std::string_view figure_name, const std::vector<std::string>& taken,
+                                   const std::filesystem::path& folder) {
+  std::string title;
+  for (std::size_t i = 0; i < figure_name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(figure_name[i]);
+    if (platform::IsCp932LeadByte(c) && i + 1 < figure_name.size()) {
+      title.append(figure_name.substr(i, 2));  // a trail byte 0x5C is no separator
+      ++i;
+      continue;
+    }
+    const bool unsafe = c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr;
+    title.push_back(unsafe ? '_' : static_cast<char>(c));
+  }
+  if (title.empty()) title = "partial";
+  if (title.front() == '.') title.insert(title.begin(), '_');
+  auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  auto free = [&](const std::string& name) {
+    for (const std::string& t : taken)
+      if (lower(t) == lower(name)) return false;
+    std::error_code ec;
+    return !std::filesystem::exists(folder / platform::Cp932ToUtf8(name), ec);
+  };
+  std::string name = title + ".mpz";
+  for (int n = 1; !free(name); ++n) name = title + "_" + std::to_string(n) + ".mpz";
+  return name;
+}
+
+void RemovePartialDrawingFiles(SxfPartialDrawingFiles* files) {
+  std::error_code ec;
+  for (const std::filesystem::path& path : files->written) std::filesystem::remove(path, ec);
+  files->written.clear();
+  if (files->made_folder && std::filesystem::is_empty(files->folder, ec) && !ec)
+    std::filesystem::remove(files->folder, ec);
+  files->made_folder = false;
 }
 
 }  // namespace exchange::sxf

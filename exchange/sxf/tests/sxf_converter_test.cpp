@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -253,6 +254,82 @@ TEST_F(SxfConverterTest, ReferencesAreSavedAsThePrimitivesOfTheirDrawings) {
     EXPECT_EQ(starts, overlays ? std::vector<double>({101, 120}) : std::vector<double>({101})) << overlays;
   }
   fileio::SetReferenceDrawingSource(nullptr);
+}
+
+// File names of partial drawings stay inside their folder and unique.
+TEST_F(SxfConverterTest, PartialDrawingFileNamesArePlainAndUnique) {
+  std::ofstream(folder / "taken.mpz") << "x";
+  const struct {
+    const char* figure;
+    std::vector<std::string> taken;
+    const char* name;
+  } cases[] = {
+      {"plan", {}, "plan.mpz"},
+      {"../../etc/x", {}, "_.._.._etc_x.mpz"},
+      {"C:\\a", {}, "C__a.mpz"},
+      {".hidden", {}, "_.hidden.mpz"},
+      {"", {}, "partial.mpz"},
+      {"Plan", {"plan.mpz"}, "Plan_1.mpz"},
+      {"plan", {"PLAN.mpz", "plan_1.mpz"}, "plan_2.mpz"},
+      {"taken", {}, "taken_1.mpz"},  // a file already there is not overwritten
+      {"\x95\x5c", {}, "\x95\x5c.mpz"},  // the trail byte 0x5C is no separator
+  };
+  for (const auto& c : cases) EXPECT_EQ(PartialDrawingFileName(c.figure, c.taken, folder), c.name) << c.figure;
+}
+
+// With nFigureConv 0 each partial drawing is saved as a drawing file at its
+// placement's scale and placed by a symbol reference; a failed import takes
+// back only what it wrote.
+TEST_F(SxfConverterTest, PartialDrawingsAreKeptAsDrawingFiles) {
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = line_feature('1','1','1','1','0.0','0.0','1000.0','0.0')\nSXF*/\n"
+      "/*SXF\n#2 = sfig_org_feature('../A','1')\nSXF*/\n"
+      "/*SXF\n#3 = line_feature('1','1','1','1','0.0','0.0','500.0','0.0')\nSXF*/\n"
+      "/*SXF\n#4 = sfig_org_feature('a','1')\nSXF*/\n"
+      "/*SXF\n#5 = sfig_locate_feature('2','../A','10.0','20.0','0.0','0.01','0.01')\nSXF*/\n"
+      "/*SXF\n#6 = sfig_locate_feature('2','a','50.0','20.0','0.0','0.02','0.02')\nSXF*/\n"
+      "/*SXF\n#7 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n";
+  const fs::path path = folder / "plan.sfc";
+  std::ofstream(path, std::ios::binary) << bytes;
+  SxfReadSettings settings;
+  settings.nFigureConv = 0;
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  SxfImportReport report;
+  std::string error;
+  ASSERT_TRUE(CSxfConverter::ImportFile(path, settings, &doc, &report, &error)) << error;
+  EXPECT_DOUBLE_EQ(doc.page_settings().drawing_scale, 1);
+  int symbols = 0;
+  for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+    symbols += doc.RecordAt(i)->type() == geometry::OBJ_SYMBOL;
+  EXPECT_EQ(symbols, 2);
+  const fs::path first = folder / "plan" / "_.._A.mpz";
+  const fs::path second = folder / "plan" / "a.mpz";
+  ASSERT_TRUE(fs::exists(first));
+  ASSERT_TRUE(fs::exists(second));
+  document::COrvaneDoc part;
+  fileio::DrawingFileState part_state;
+  ASSERT_TRUE(fileio::OpenDrawing(first, &part, &part_state));
+  EXPECT_DOUBLE_EQ(part_state.settings.scale, 0.01);  // a native file keeps its paper in the state
+  ASSERT_GE(part.used_count(), 1);
+  EXPECT_EQ(part.RecordAt(0)->type(), geometry::OBJ_LINE);
+  EXPECT_DOUBLE_EQ(geometry::Get(part.RecordAt(0), geometry::fields::line::x2), 1000);
+
+  // Taking back: only the files written go; the folder only when made and empty.
+  std::ofstream(folder / "plan" / "mine.txt") << "keep";
+  SxfPartialDrawingFiles files{folder / "plan", true, {first, second}};
+  RemovePartialDrawingFiles(&files);
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(folder / "plan" / "mine.txt"));
+  fs::remove(folder / "plan" / "mine.txt");
+  SxfPartialDrawingFiles not_made{folder / "plan", false, {}};
+  RemovePartialDrawingFiles(&not_made);
+  EXPECT_TRUE(fs::is_directory(folder / "plan"));
+  SxfPartialDrawingFiles made{folder / "plan", true, {}};
+  RemovePartialDrawingFiles(&made);
+  EXPECT_FALSE(fs::exists(folder / "plan"));
 }
 
 }  // namespace
