@@ -9,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/drawing_io.h"
+#include "fileio/export_flattening.h"
 #include "fileio/new_drawing.h"
 #include "fileio/page_placement.h"
 #include "document/paper.h"
@@ -393,9 +394,15 @@ class Importer {
     page.paper_origin_y = page.paper_origin_y - page.paper_height / old_scale + page.paper_height / new_scale;
     page.drawing_scale = new_scale;
     document::UpdatePaperFrame(part);
+    // The parts it places go with it; the curves' definitions and whatever
+    // else it does not place are purged again.
+    if (fileio::MergeBlockDefinitions(&part, *doc_) < 0) return false;
     if (!figure->records.empty() &&
         part.AddPrimitive(static_cast<int>(figure->records.size()), figure->records.data()) < 0)
       return false;
+    part.PurgeUnusedBlocks();
+    // Its arrows take its own scale; the main drawing's are converted later.
+    ScaleArrowsIn(part.RecordAt(0), part.used_count(), new_scale);
     fileio::PutPageIntoState(part, &state);  // the file takes the paper from the state
     if (!fileio::SaveDrawing(path, &part, &state, false)) return false;
     files_->written.push_back(path);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "document/text_services.h"
@@ -286,6 +287,10 @@ TEST_F(SxfConverterTest, PartialDrawingsAreKeptAsDrawingFiles) {
       "/*SXF\n#1 = line_feature('1','1','1','1','0.0','0.0','1000.0','0.0')\nSXF*/\n"
       "/*SXF\n#2 = sfig_org_feature('../A','1')\nSXF*/\n"
       "/*SXF\n#3 = line_feature('1','1','1','1','0.0','0.0','500.0','0.0')\nSXF*/\n"
+      "/*SXF\n#31 = sfig_org_feature('P','4')\nSXF*/\n"
+      "/*SXF\n#32 = label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.0',"
+      "'1','1','A','100.0','100.0','300.0','200.0','0.0','0.0','0.0','1','1')\nSXF*/\n"
+      "/*SXF\n#33 = sfig_locate_feature('1','P','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
       "/*SXF\n#4 = sfig_org_feature('a','1')\nSXF*/\n"
       "/*SXF\n#5 = sfig_locate_feature('2','../A','10.0','20.0','0.0','0.01','0.01')\nSXF*/\n"
       "/*SXF\n#6 = sfig_locate_feature('2','a','50.0','20.0','0.0','0.02','0.02')\nSXF*/\n"
@@ -316,6 +321,23 @@ TEST_F(SxfConverterTest, PartialDrawingsAreKeptAsDrawingFiles) {
   ASSERT_GE(part.used_count(), 1);
   EXPECT_EQ(part.RecordAt(0)->type(), geometry::OBJ_LINE);
   EXPECT_DOUBLE_EQ(geometry::Get(part.RecordAt(0), geometry::fields::line::x2), 1000);
+
+  // The second one places part P and holds a label: the part's definition
+  // goes with it, the curves' do not, and the arrow takes the file's scale.
+  document::COrvaneDoc with_part;
+  fileio::DrawingFileState with_part_state;
+  ASSERT_TRUE(fileio::OpenDrawing(second, &with_part, &with_part_state));
+  EXPECT_DOUBLE_EQ(with_part_state.settings.scale, 0.02);
+  EXPECT_NE(with_part.FindBlock("P"), nullptr);
+  EXPECT_EQ(with_part.block_table().count(), 1);
+  bool label = false;
+  for (int i = 0; i < with_part.used_count(); i += std::max<int>(1, with_part.RecordAt(i)->nrec()))
+    if (with_part.RecordAt(i)->type() == geometry::OBJ_LEADER) {
+      label = true;
+      EXPECT_DOUBLE_EQ(geometry::Get(with_part.RecordAt(i), document::lead::sa1), 125);  // 1 / 0.02 * 2.5
+    }
+  EXPECT_TRUE(label);
+  EXPECT_EQ(doc.block_table().count(), 0);  // the main drawing places no part
 
   // Taking back: only the files written go; the folder only when made and empty.
   std::ofstream(folder / "plan" / "mine.txt") << "keep";
