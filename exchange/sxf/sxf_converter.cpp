@@ -57,7 +57,13 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
   }
   for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
   SxfPartialDrawingFiles files;
-  const bool keep_files = settings.nFigureConv == 0;
+  // A single partial drawing may be asked to go onto the sheet all the same.
+  int partial_drawings = 0;
+  for (const SfcAssembly& entry : file.document().assemblies)
+    if (const auto* figure = std::get_if<SxfCompositeFigure>(&entry.assembly))
+      partial_drawings += figure->flag == 1 || figure->flag == 2;
+  const bool keep_files = settings.nFigureConv == 0 && partial_drawings > 0 &&
+                          !(settings.bExplodeOneFigure != 0 && partial_drawings == 1);
   if (keep_files && !PartialDrawingFolder(path, &files)) {
     *error = "部分図を保存するフォルダを作れません。";
     return false;

@@ -339,6 +339,24 @@ TEST_F(SxfConverterTest, PartialDrawingsAreKeptAsDrawingFiles) {
   EXPECT_TRUE(label);
   EXPECT_EQ(doc.block_table().count(), 0);  // the main drawing places no part
 
+  // A drawing of one partial drawing goes onto the sheet when the option
+  // says so, and then no folder is made.
+  const std::string one =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = line_feature('1','1','1','1','0.0','0.0','1000.0','0.0')\nSXF*/\n"
+      "/*SXF\n#2 = sfig_org_feature('B','1')\nSXF*/\n"
+      "/*SXF\n#3 = sfig_locate_feature('2','B','0.0','0.0','0.0','0.01','0.01')\nSXF*/\n"
+      "/*SXF\n#4 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n";
+  std::ofstream(folder / "one.sfc", std::ios::binary) << one;
+  settings.bExplodeOneFigure = 1;
+  document::COrvaneDoc single;
+  ASSERT_EQ(single.InitDrawingData(), 1);
+  ASSERT_TRUE(CSxfConverter::ImportFile(folder / "one.sfc", settings, &single, &report, &error)) << error;
+  EXPECT_FALSE(fs::exists(folder / "one"));
+  EXPECT_DOUBLE_EQ(single.page_settings().drawing_scale, 0.01);
+  EXPECT_EQ(single.RecordAt(0)->type(), geometry::OBJ_LINE);
+
   // Taking back: only the files written go; the folder only when made and empty.
   std::ofstream(folder / "plan" / "mine.txt") << "keep";
   SxfPartialDrawingFiles files{folder / "plan", true, {first, second}};
