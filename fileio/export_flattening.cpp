@@ -66,6 +66,12 @@ bool PackagesTake(const COrvaneDoc& doc, const std::vector<int>& packages, int d
   return true;
 }
 
+// Symbol references always carry the switch; overlay references share their
+// layout and are placed the same way when asked for.
+bool IsReferenceToExpand(const FlattenSwitches& what, std::uint8_t type) {
+  return (what.symbols && type == geometry::OBJ_SYMBOL) || (what.overlays && type == geometry::OBJ_OVERLAY);
+}
+
 enum class Outcome { kLeft, kReplaced, kNoMemory };
 
 // The package that replaces the symbol reference at `ref`: its header and
@@ -182,7 +188,7 @@ int ExpandInside(COrvaneDoc* doc, std::vector<int>* chain, int* changed, int* in
         doc->RecordAt(k)->set_type(geometry::OBJ_FREE);
         ++*changed;
       }
-    } else if (what.symbols && type == geometry::OBJ_SYMBOL && geometry::IsLive(r)) {
+    } else if (IsReferenceToExpand(what, type) && geometry::IsLive(r)) {
       RecordBuffer records;
       std::unique_ptr<HiddenDrawing> hidden;
       const Outcome outcome = BuildSymbolPackage(doc, k, source, &records, &hidden);
@@ -288,7 +294,7 @@ int ExpandReferencesOnce(COrvaneDoc* doc, int* changed, const FlattenSwitches& w
         doc->RecordAt(i)->set_type(geometry::OBJ_FREE);
         ++*changed;
       }
-    } else if (what.symbols && type == geometry::OBJ_SYMBOL && geometry::IsLive(r)) {
+    } else if (IsReferenceToExpand(what, type) && geometry::IsLive(r)) {
       RecordBuffer records;
       std::unique_ptr<HiddenDrawing> hidden;
       const Outcome outcome = BuildSymbolPackage(doc, i, source, &records, &hidden);
@@ -318,6 +324,10 @@ int ExpandReferencesOnce(COrvaneDoc* doc, int* changed, const FlattenSwitches& w
 int FlattenForExport(COrvaneDoc* doc, int mode, ReferenceDrawingSource* source) {
   FlattenSwitches what;
   what.ellipses = mode != kFlattenJwc;
+  return ExpandReferencesForExport(doc, what, source);
+}
+
+int ExpandReferencesForExport(COrvaneDoc* doc, const FlattenSwitches& what, ReferenceDrawingSource* source) {
   try {
     doc->Compact();
     doc->ValidateRecords(~0);

@@ -61,11 +61,17 @@ geometry::RecordBuffer DefaultEllipsePolyline(const geometry::PrimitiveRecord* e
 
 struct FlattenSwitches {
   bool ellipses = true, dimensions = true, leaders = true, symbols = true;
+  bool overlays = false;  // overlay references placed like symbols
 };
 
 // 1, or 0 when memory ran out (the drawing is then partly flattened).
 int FlattenForExport(document::COrvaneDoc* doc, int mode,
                      ReferenceDrawingSource* source = GetReferenceDrawingSource());
+// The passes of FlattenForExport with the switches given (a format that
+// keeps dimensions or ellipses expands only the references); 1, or 0 when
+// memory ran out.
+int ExpandReferencesForExport(document::COrvaneDoc* doc, const FlattenSwitches& what,
+                              ReferenceDrawingSource* source = GetReferenceDrawingSource());
 // One pass over the top level; adds the objects replaced to *changed.
 int ExpandReferencesOnce(document::COrvaneDoc* doc, int* changed, const FlattenSwitches& what,
                          ReferenceDrawingSource* source);

@@ -543,6 +543,12 @@ bool WriteAlternative(const Variant& value, std::string* out, std::string* why) 
 
 // ---- The tokenizer of the P21 text -----------------------------------------
 
+// ASCII classes without the locale lookups of <cctype>: the scanner asks
+// them for every byte of a large file.
+inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {}
@@ -581,12 +587,10 @@ class Scanner {
     pos_ += word.size();
     return true;
   }
-  std::string Identifier() {
+  std::string_view Identifier() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' ||
-                                   text_[pos_] == '-'))
-      ++pos_;
-    return std::string(text_.substr(start, pos_ - start));
+    while (pos_ < text_.size() && (IsAsciiAlnum(text_[pos_]) || text_[pos_] == '_' || text_[pos_] == '-')) ++pos_;
+    return text_.substr(start, pos_ - start);
   }
   // A quoted string after its opening apostrophe. Double-byte characters are
   // taken whole so a trail byte 0x5C or 0x27 never escapes or ends the string.
@@ -663,9 +667,11 @@ class Scanner {
       } else {
         arg.kind = Arg::kToken;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != ')' && text_[pos_] != '\'' &&
-               text_[pos_] != '(' && !IsSpace(text_[pos_]) && !StartsWith("SXF*/"))
+        while (pos_ < text_.size()) {
+          const char t = text_[pos_];
+          if (t == ',' || t == ')' || t == '\'' || t == '(' || IsSpace(t) || (t == 'S' && StartsWith("SXF*/"))) break;
           ++pos_;
+        }
         if (pos_ == start) {
           *error = "引数が読めません";
           return false;
@@ -696,7 +702,6 @@ class Scanner {
   }
 
  private:
-  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_pos_ = 0, line_ = 1;
@@ -709,9 +714,11 @@ int IndexOf(const char* const (&names)[N], std::string_view name) {
   return -1;
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// Lower-cases an identifier into *out, whose room is kept from call to call.
+void AssignLowerAscii(std::string_view text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 // The header: FILE_DESCRIPTION gives the level, FILE_NAME the names.
@@ -748,11 +755,11 @@ std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
   for (std::size_t at = data.find("/*SXF"); at != std::string_view::npos; at = data.find("/*SXF", at + 5)) {
     std::size_t p = at + 5;
     auto skip = [&](auto is) {
-      while (p < data.size() && is(static_cast<unsigned char>(data[p]))) ++p;
+      while (p < data.size() && is(data[p])) ++p;
     };
-    skip([](unsigned char c) { return std::isspace(c) || c == '#' || std::isdigit(c) || c == '='; });
+    skip([](char c) { return IsSpace(c) || c == '#' || IsAsciiDigit(c) || c == '='; });
     const std::size_t start = p;
-    skip([](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    skip([](char c) { return IsAsciiAlnum(c) || c == '_'; });
     const std::string_view name = data.substr(start, p - start);
     if (IndexOf(kAssemblyInstances, name) >= 0) {
       counts.push_back(count);
@@ -922,7 +929,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       break;
     }
     const std::size_t start = in.pos();
-    std::string keyword = in.Identifier();
+    const std::string keyword(in.Identifier());
     in.SkipSpace();
     std::vector<Arg> args;
     if (!keyword.empty() && in.Take("(")) {
@@ -955,6 +962,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   };
   bool ended = false;
   std::vector<Arg> args;
+  std::string name;  // the instance name, its room kept from one to the next
   while (!ended) {
     if (!in.SkipSpaceAndComments(err)) return false;
     if (in.AtEnd()) {
@@ -975,24 +983,20 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       skip(at, "注釈の外の文を読み飛ばしました");
       continue;
     }
-    const std::size_t first_close = in.Find("SXF*/");
-    if (first_close == std::string_view::npos) {
-      *err = "閉じていない SXF 注釈があります";
-      return false;
-    }
     // Parse the one instance. When it does not end right before "SXF*/",
-    // skip it and go on after the first closing mark.
+    // skip it and go on after the first closing mark (looked for only then:
+    // an instance that parses has found its own).
     std::string why;
-    std::string name;
     args.clear();  // keeps its room from one instance to the next
     in.SkipSpace();
     bool parsed = false;
+    name.clear();
     if (in.Take("#")) {
       in.Identifier();  // the instance number carries nothing
       in.SkipSpace();
       if (in.Take("=")) {
         in.SkipSpace();
-        name = LowerAscii(in.Identifier());
+        AssignLowerAscii(in.Identifier(), &name);
         in.SkipSpace();
         if (!name.empty() && in.Take("(")) {
           std::string arg_error;
@@ -1011,6 +1015,11 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       }
     }
     if (!parsed) {
+      const std::size_t first_close = bytes.find("SXF*/", at + 5);
+      if (first_close == std::string_view::npos) {
+        *err = "閉じていない SXF 注釈があります";
+        return false;
+      }
       if (why.empty()) why = "インスタンスが読めません";
       in.set_pos(first_close + 5);
     }

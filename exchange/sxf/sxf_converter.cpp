@@ -4,6 +4,7 @@
 
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
+#include "fileio/export_flattening.h"
 #include "fileio/native_files.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
@@ -28,6 +29,21 @@ std::string PopAll(SxfFile* file) {
 
 }  // namespace
 
+// The folder of the partial drawings kept as files: the input path without
+// its extension, or the input's own folder when that path is a file.
+bool CSxfConverter::PartialDrawingFolder(const std::filesystem::path& path, SxfPartialDrawingFiles* files) {
+  std::error_code ec;
+  std::filesystem::path folder = path;
+  folder.replace_extension();
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  files->folder = folder;
+  files->made_folder = false;
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  files->made_folder = std::filesystem::create_directory(folder, ec);
+  return files->made_folder;
+}
+
 bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadSettings& settings,
                                document::COrvaneDoc* doc, SxfImportReport* report, std::string* error) {
   SxfFile file;
@@ -40,8 +56,24 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
     return false;
   }
   for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
-  if (ImportSxfDrawing(&file, doc, report) == 0) {
-    *error = "メモリが不足しているため、SXFファイルを読み込めません。";
+  SxfPartialDrawingFiles files;
+  // A single partial drawing may be asked to go onto the sheet all the same.
+  int partial_drawings = 0;
+  for (const SfcAssembly& entry : file.document().assemblies)
+    if (const auto* figure = std::get_if<SxfCompositeFigure>(&entry.assembly))
+      partial_drawings += figure->flag == 1 || figure->flag == 2;
+  const bool keep_files = settings.nFigureConv == 0 && partial_drawings > 0 &&
+                          !(settings.bExplodeOneFigure != 0 && partial_drawings == 1);
+  if (keep_files && !PartialDrawingFolder(path, &files)) {
+    *error = "部分図を保存するフォルダを作れません。";
+    return false;
+  }
+  if (ImportSxfDrawing(&file, doc, report, keep_files ? &files : nullptr) == 0) {
+    // Nothing of a failed import stays behind: only the files it wrote go,
+    // and its folder when it made it.
+    RemovePartialDrawingFiles(&files);
+    *error = keep_files ? "部分図を保存できないか、メモリが不足しているため、SXFファイルを読み込めません。"
+                        : "メモリが不足しているため、SXFファイルを読み込めません。";
     return false;
   }
   file.Close();
@@ -92,9 +124,9 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
   const bool hidden = fileio::SessionFlags().quiet_open;
   if (!hidden && dialogs_ && !dialogs_->ShowReadDialog(&settings.read, path)) return false;
   SaveSxfSettings(profile, settings);
-  // Partial drawings are always placed onto the sheet (also when opened
-  // hidden, where no files may be left behind).
-  settings.read.nFigureConv = 1;
+  // A hidden open places partial drawings onto the sheet: it leaves no
+  // files behind.
+  if (hidden) settings.read.nFigureConv = 1;
 
   fileio::DeleteContents(doc, state);
   fileio::LoadTemplateSettings({}, doc, state);
@@ -108,6 +140,44 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
   ReportDropped(report.dropped, false);
   return true;
 }
+
+namespace {
+
+// Expands the drawing's references for a save and, when it ends, erases the
+// block definitions the expansion added to the drawing.
+class ExpandedReferences {
+ public:
+  explicit ExpandedReferences(document::COrvaneDoc* doc) : doc_(doc), blocks_(doc->block_table().count()) {}
+  ~ExpandedReferences() {
+    document::BlockTable& table = doc_->block_table();
+    for (int i = table.count() - 1; i >= blocks_; --i) table.Erase(i);
+  }
+  ExpandedReferences(const ExpandedReferences&) = delete;
+  ExpandedReferences& operator=(const ExpandedReferences&) = delete;
+
+  // False when memory ran out. A drawing without references is left alone
+  // (the expansion compacts the records first, which a large drawing would
+  // pay for nothing).
+  bool Expand(bool overlays) {
+    bool any = false;
+    for (int i = 0; i < doc_->used_count() && !any; ++i) {
+      const std::uint8_t type = doc_->records()[i].type();
+      any = type == geometry::OBJ_SYMBOL || (overlays && type == geometry::OBJ_OVERLAY);
+    }
+    if (!any) return true;
+    fileio::FlattenSwitches what;
+    what.ellipses = what.dimensions = what.leaders = false;
+    what.symbols = true;
+    what.overlays = overlays;
+    return fileio::ExpandReferencesForExport(doc_, what) != 0;
+  }
+
+ private:
+  document::COrvaneDoc* doc_;
+  int blocks_;
+};
+
+}  // namespace
 
 bool CSxfConverter::Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
                            fileio::DrawingFileState* state) {
@@ -123,6 +193,15 @@ bool CSxfConverter::Export(const std::filesystem::path& path, document::COrvaneD
   settings.write.nWriteMode = 1;
   SaveSxfSettings(profile, settings);
 
+  // Symbol references (and overlay references when they are to be
+  // converted) go out as their drawings' primitives placed by the
+  // reference. The save puts the records back afterwards; the block
+  // definitions the expansion merged in are taken out again here.
+  ExpandedReferences expanded(doc);
+  if (!expanded.Expand(settings.write.bOverlayConv != 0)) {
+    Report(std::string(fileio::kWriteErrorMessage), path);
+    return false;
+  }
   SxfExportReport report;
   std::string error;
   if (!ExportFile(path, settings.write, *doc, &report, &error)) {

@@ -33,6 +33,9 @@ class CSxfConverter : public fileio::FormatConverter {
   // message (UTF-8) in *error. The export writes through a temporary file.
   static bool ImportFile(const std::filesystem::path& path, const SxfReadSettings& settings,
                          document::COrvaneDoc* doc, SxfImportReport* report, std::string* error);
+  // The folder of partial drawings kept as files (nFigureConv 0) for the
+  // SXF file at `path`, created when missing; false when it cannot be had.
+  static bool PartialDrawingFolder(const std::filesystem::path& path, SxfPartialDrawingFiles* files);
   static bool ExportFile(const std::filesystem::path& path, const SxfWriteSettings& settings,
                          const document::COrvaneDoc& doc, SxfExportReport* report, std::string* error);
 

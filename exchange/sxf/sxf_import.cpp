@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <unordered_map>
 
 #include "document/orvane_doc.h"
+#include "document/references.h"
+#include "fileio/drawing_io.h"
+#include "fileio/export_flattening.h"
+#include "fileio/new_drawing.h"
+#include "fileio/page_placement.h"
 #include "document/paper.h"
 #include "document/text_services.h"
 #include "document/dimensions.h"
@@ -96,8 +102,8 @@ void PlaceRun(std::vector<PrimitiveRecord>* run, std::size_t from, const Placeme
 
 class Importer {
  public:
-  Importer(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report)
-      : file_(file), doc_(doc), report_(report) {}
+  Importer(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report, SxfPartialDrawingFiles* files)
+      : file_(file), doc_(doc), report_(report), files_(files) {}
 
   int Run() {
     PresetTables();
@@ -107,6 +113,9 @@ class Importer {
     ReadFigures();
     ReadSheet();
     ScaleArrows();
+    // The curves' block definitions served the fills; they and any other
+    // definition no reference places are not kept with the drawing.
+    doc_->PurgeUnusedBlocks();
     return failed_ ? 0 : 1;
   }
 
@@ -119,11 +128,16 @@ class Importer {
     Placement placement;
     std::vector<PrimitiveRecord> records;
     bool block_defined = false;
+    std::string file;  // stored (CP932) path of its drawing file, when kept as one
   };
+  // A composite curve lives as the block definition "CORG:<code>"; `area`
+  // takes its members from there when a fill first asks for them.
   struct Curve {
     SxfCompositeCurve curve;
     SxfCurveRecords area;  // its members and shown flag, for the fills
+    bool loaded = false;
   };
+  static std::string CurveBlockName(int code) { return "CORG:" + std::to_string(code); }
 
   void Drop(const std::string& what) { report_->dropped.push_back(what); }
 
@@ -170,8 +184,10 @@ class Importer {
         }
       }
     }
+    // Kept as files, the partial drawings carry their scales and the sheet
+    // stays at 1.
     for (const Figure& f : figures_) {
-      if ((f.flag == 1 || f.flag == 2) && f.placed) {
+      if (!files_ && (f.flag == 1 || f.flag == 2) && f.placed) {
         scale_ = f.placement.sx > 0 ? f.placement.sx : 1;
         break;
       }
@@ -315,10 +331,11 @@ class Importer {
 
   void ReadCurves() {
     ForEachAssembly(kSxfCompositeCurveAssembly, [&](int code, const SxfAssembly& assembly) {
-      Curve& curve = curves_[code];
+      Curve curve;
       curve.curve = std::get<SxfCompositeCurve>(assembly);
       curve.area.shown = curve.curve.flag == 1;
-      std::vector<PrimitiveRecord>& records = curve.area.records;
+      std::vector<PrimitiveRecord> records;
+      records.reserve(file_->feature_count() + 8);
       ForEachFeature([&](const SxfFeature& feature) {
         const std::size_t at = records.size();
         Convert(feature, &records);
@@ -331,6 +348,9 @@ class Importer {
           r.set_width(static_cast<std::uint8_t>(std::clamp(curve.curve.line_width, 1, 255)));
         }
       });
+      if (!DefineBlock(CurveBlockName(code), records)) return Drop("複合曲線: ブロックを定義できません");
+      curves_[code] = std::move(curve);
+      curve_blocks_ = doc_->block_table().count();
     });
   }
 
@@ -345,7 +365,65 @@ class Importer {
       ForEachFeature([&](const SxfFeature& feature) { Convert(feature, &records); });
       f.records = std::move(records);
       f.done = true;
+      if (files_ && (f.flag == 1 || f.flag == 2) && !WritePartialDrawing(&f)) {
+        Drop("部分図を保存できません: " + f.name);
+        failed_ = true;
+      }
     });
+  }
+
+  // Saves a partial drawing as a drawing file of its own, at the scale of
+  // its placement, with the drawing's tables as read so far.
+  bool WritePartialDrawing(Figure* figure) {
+    const std::string title = PartialDrawingFileName(figure->name, taken_names_, files_->folder);
+    taken_names_.push_back(title);
+    const std::filesystem::path path = files_->folder / platform::Cp932ToUtf8(title);
+    document::COrvaneDoc part;
+    fileio::DrawingFileState state;
+    if (!fileio::NewDrawing(&part, &state)) return false;
+    constexpr int kTableEntries = 256;
+    std::copy_n(doc_->layer_table(), kTableEntries, part.layer_table());
+    std::copy_n(doc_->color_table(), kTableEntries, part.color_table());
+    std::copy_n(doc_->ltype_table(), kTableEntries, part.ltype_table());
+    std::copy_n(doc_->width_table(), kTableEntries, part.width_table());
+    document::PageSettings& page = part.page_settings();
+    page = doc_->page_settings();
+    const double old_scale = page.drawing_scale > 0 ? page.drawing_scale : 1;
+    const double new_scale = figure->placed ? std::fabs(figure->placement.sx) : 1;
+    // The paper's lower edge stays where it was.
+    page.paper_origin_y = page.paper_origin_y - page.paper_height / old_scale + page.paper_height / new_scale;
+    page.drawing_scale = new_scale;
+    document::UpdatePaperFrame(part);
+    // The parts it places go with it; the curves' definitions and whatever
+    // else it does not place are purged again.
+    if (fileio::MergeBlockDefinitions(&part, *doc_) < 0) return false;
+    if (!figure->records.empty() &&
+        part.AddPrimitive(static_cast<int>(figure->records.size()), figure->records.data()) < 0)
+      return false;
+    part.PurgeUnusedBlocks();
+    // Its arrows take its own scale; the main drawing's are converted later.
+    ScaleArrowsIn(part.RecordAt(0), part.used_count(), new_scale);
+    fileio::PutPageIntoState(part, &state);  // the file takes the paper from the state
+    if (!fileio::SaveDrawing(path, &part, &state, false)) return false;
+    files_->written.push_back(path);
+    figure->file = platform::Utf8ToCp932(path.string());
+    return true;
+  }
+
+  // A partial drawing kept as a file is placed by a symbol reference to it.
+  void PlaceSymbol(const Figure& figure, const SxfFigureLocate& f, std::vector<PrimitiveRecord>* out) {
+    document::DocumentReferences references(*doc_, nullptr, nullptr);
+    document::SymbolPlacement at;
+    at.x = f.x;
+    at.y = f.y;
+    at.xscale = SafeScale(f.scale_x);
+    at.yscale = SafeScale(f.scale_y);
+    at.zrotate = f.angle;
+    std::vector<PrimitiveRecord> reference = references.MakeSymbolReference(nullptr, figure.file, at);
+    if (reference.empty()) return Drop("SFIG_LOCATE: 部分図を参照できません");
+    reference[0].set_attr(static_cast<std::uint16_t>((reference[0].attr() & geometry::kSValueMask) | LayerOf(f.layer)));
+    out->insert(out->end(), reference.begin(), reference.end());
+    ++report_->features;
   }
 
   // The sheet's features go to the drawing in runs, each scaled from the
@@ -363,6 +441,7 @@ class Importer {
     ForEachAssembly(kSxfSheetAssembly, [&](int, const SxfAssembly& assembly) {
       ApplySheet(std::get<SxfSheet>(assembly));
       had_sheet = true;
+      ReserveRecords(file_->feature_count());
       ForEachFeature([&](const SxfFeature& feature) {
         if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
           const Figure* figure = PlacedWhole(*locate);
@@ -388,6 +467,22 @@ class Importer {
       page.paper_origin_y = page.paper_height / scale_;
       document::UpdatePaperFrame(*doc_);
     }
+  }
+
+  // Makes room at once for the records of the features still to come (texts
+  // and dimensions take more than one; a quarter more covers a plain drawing)
+  // and of the figures placed whole: growing the record array step by step
+  // copies and clears it again and again on a large drawing.
+  void ReserveRecords(std::size_t features) {
+    std::size_t wanted = static_cast<std::size_t>(doc_->used_count()) + features + features / 4 + 1000 + 5000;
+    for (const Figure& figure : figures_)
+      if (figure.done) wanted += figure.records.size();
+    // The steps of the array's own growth rule, taken at once.
+    long long capacity = doc_->capacity();
+    if (capacity <= 0) return;
+    long long grown = capacity;
+    while (static_cast<std::size_t>(grown) < wanted) grown += std::max(grown / 2, 5000LL);
+    if (grown > capacity && grown <= 0x7FFFFFFF) doc_->ResizePrimitiveArray(static_cast<int>(grown));
   }
 
   // A partial drawing placed at the origin, unturned, at the drawing's
@@ -629,19 +724,61 @@ class Importer {
   // dimension's pair
   // becomes drawing units, the first 2.5 times, the second 2.5 or (for the
   // shapes 4-7) 7.5 times.
+  // Arrow sizes come in paper millimetres: each is divided by the scale of
+  // where it lies, then made the drawing's arrow length (x 2.5) and width
+  // (x 2.5, or x 7.5 for the shapes 4-7). Inside a block definition the
+  // scale is the drawing's times the scale x of the block's first reference.
   void ScaleArrows() {
-    for (int i = 0; i < doc_->used_count();) {
-      PrimitiveRecord* r = doc_->RecordAt(i);
+    ScaleArrowsIn(doc_->RecordAt(0), doc_->used_count(), scale_);
+    document::BlockTable& table = doc_->block_table();
+    for (int b = curve_blocks_; b < table.count(); ++b) {
+      geometry::RecordBuffer* run = table.records(b);
+      if (!run || run->count() <= 0) continue;
+      const int count = std::min(document::BlockRecordCount(*table.entry(b)), run->count());
+      ScaleArrowsIn(&(*run)[0], count, scale_ * FirstReferenceScaleX(document::BlockName(*table.entry(b))));
+    }
+  }
+  // The scale x of the first reference to the block: in the drawing, else in
+  // another block definition; 1 when none places it.
+  double FirstReferenceScaleX(const std::string& name) const {
+    auto find_in = [&](const PrimitiveRecord* records, int count, double* scale_x) {
+      for (int i = 0; i < count;) {
+        const PrimitiveRecord& r = records[i];
+        if (r.type() == geometry::OBJ_BLOCK && i + 1 < count &&
+            document::SameBlockName(geometry::GetText(&r, geometry::RecordText{0, 32, document::kBlockNameSize}),
+                                    name)) {
+          *scale_x = std::fabs(SafeScale(records[i + 1].Get<double>(40)));
+          return true;
+        }
+        i += r.type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r.nrec());
+      }
+      return false;
+    };
+    double scale_x = 1;
+    if (find_in(doc_->RecordAt(0), doc_->used_count(), &scale_x)) return scale_x;
+    const document::BlockTable& table = doc_->block_table();
+    for (int b = 0; b < table.count(); ++b) {
+      const geometry::RecordBuffer* run = table.records(b);
+      if (!run || run->count() <= 0) continue;
+      if (find_in(&(*run)[0], std::min(document::BlockRecordCount(*table.entry(b)), run->count()), &scale_x))
+        return scale_x;
+    }
+    return 1;
+  }
+  static void ScaleArrowsIn(PrimitiveRecord* records, int count, double scale) {
+    if (!records || count <= 0 || !(scale > 0) || !std::isfinite(scale)) return;
+    for (int i = 0; i < count;) {
+      PrimitiveRecord* r = records + i;
       if (r->type() == geometry::OBJ_DIM) {
         const int shape1 = geometry::Get(r, document::dim::arrowstyle1);
         const int shape2 = geometry::Get(r, document::dim::arrowstyle2);
-        const int n = std::min<int>(std::max<int>(1, r->nrec()), doc_->used_count() - i);
+        const int n = std::min<int>(std::max<int>(1, r->nrec()), count - i);
         for (int k = 1; k < n; ++k) {
           PrimitiveRecord& sub = r[k];
           if (sub.type() != geometry::OBJ2_ARRP) continue;
           auto scale_pair = [&](int first, int second, int shape) {
-            sub.Set<double>(first, sub.Get<double>(first) / scale_ * 2.5);
-            sub.Set<double>(second, sub.Get<double>(second) / scale_ * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
+            sub.Set<double>(first, sub.Get<double>(first) / scale * 2.5);
+            sub.Set<double>(second, sub.Get<double>(second) / scale * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
           };
           scale_pair(document::dim::kW1, document::dim::kL1, shape1);
           scale_pair(document::dim::kW2, document::dim::kL2, shape2);
@@ -649,9 +786,9 @@ class Importer {
       }
       if (r->type() == geometry::OBJ_LEADER) {
         const int shape = geometry::Get(r, document::lead::arrowstyle1);
-        geometry::Set(r, document::lead::sa1, geometry::Get(r, document::lead::sa1) / scale_ * 2.5);
+        geometry::Set(r, document::lead::sa1, geometry::Get(r, document::lead::sa1) / scale * 2.5);
         geometry::Set(r, document::lead::sa2,
-                      geometry::Get(r, document::lead::sa2) / scale_ * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
+                      geometry::Get(r, document::lead::sa2) / scale * (shape >= 4 && shape <= 7 ? 7.5 : 2.5));
       }
       i += r->type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r->nrec());
     }
@@ -666,6 +803,7 @@ class Importer {
     if (!figure.done) return Drop("SFIG_LOCATE: 複合図形が自分自身を配置しています");
     const Placement place{f.x, f.y, f.angle, SafeScale(f.scale_x), SafeScale(f.scale_y)};
     if (figure.flag == 4) return PlaceBlock(figure, f, place, out);
+    if (!figure.file.empty()) return PlaceSymbol(figure, f, out);
     const std::size_t at = out->size();
     const bool package = figure.flag == 3 && figure.records.size() + 1 <= kMaxPackageRecords;
     if (package) {
@@ -688,6 +826,10 @@ class Importer {
                   std::vector<PrimitiveRecord>* out) {
     const std::string name = std::string(platform::TruncateCp932(figure.name, 32));
     if (!figure.block_defined) {
+      // The curves' definitions come first in the table; a part of the same
+      // name would place a curve's outline instead of its own records.
+      if (const int index = doc_->block_table().Find(name); index >= 0 && index < curve_blocks_)
+        return Drop("SFIG_LOCATE: 部品の名前が複合曲線のブロック名と同じです");
       if (!DefineBlock(name, figure.records)) return Drop("SFIG_LOCATE: ブロックを定義できません");
       figure.block_defined = true;
     }
@@ -706,7 +848,8 @@ class Importer {
   bool DefineBlock(const std::string& name, const std::vector<PrimitiveRecord>& records) {
     document::BlockTable& table = doc_->block_table();
     if (table.Find(name) >= 0) return true;
-    if (table.capacity() < table.count() + 1 && !table.Resize(table.count() + 50)) return false;
+    if (table.capacity() < table.count() + 1 && !table.Resize(table.count() + std::max(50, table.count() / 2)))
+      return false;
     const int index = table.count();
     geometry::RecordBuffer buffer;
     if (!buffer.Reallocate(static_cast<int>(records.size()) + 2)) return false;
@@ -916,11 +1059,24 @@ class Importer {
     v.value = std::hypot(v.x2 - v.x1, v.y2 - v.y1);
     EmitDimension("DIAMETER_DIMENSION", f.attr, v, f.text, out);
   }
-  const SxfCurveRecords* CurveOf(int code) const {
+  // The boundary of a curve code: the records of its block definition
+  // "CORG:<code>" (none when the definition is missing) with its shown flag.
+  const SxfCurveRecords* CurveOf(int code) {
     const auto found = curves_.find(code);
-    return found == curves_.end() ? nullptr : &found->second.area;
+    if (found == curves_.end()) return nullptr;
+    Curve& curve = found->second;
+    if (!curve.loaded) {
+      const document::BlockTable& table = doc_->block_table();
+      const int index = table.Find(CurveBlockName(code));
+      if (index < 0) return nullptr;
+      const geometry::RecordBuffer* run = table.records(index);
+      const int count = std::min(document::BlockRecordCount(*table.entry(index)), run ? run->count() : 0);
+      curve.area.records.assign(count > 0 ? &(*run)[0] : nullptr, count > 0 ? &(*run)[0] + count : nullptr);
+      curve.loaded = true;
+    }
+    return &curve.area;
   }
-  std::vector<const SxfCurveRecords*> HolesOf(const std::vector<int>& codes) const {
+  std::vector<const SxfCurveRecords*> HolesOf(const std::vector<int>& codes) {
     std::vector<const SxfCurveRecords*> holes;
     for (int code : codes)
       if (const SxfCurveRecords* hole = CurveOf(code)) holes.push_back(hole);
@@ -972,6 +1128,8 @@ class Importer {
   SxfFile* file_;
   document::COrvaneDoc* doc_;
   SxfImportReport* report_;
+  SxfPartialDrawingFiles* files_;  // null: partial drawings are exploded
+  std::vector<std::string> taken_names_;
   bool failed_ = false;
   double scale_ = 1;
   int colour_of_code_[257] = {};
@@ -980,6 +1138,7 @@ class Importer {
   std::vector<Figure> figures_;
   std::unordered_map<std::string, std::size_t> figure_index_;
   std::unordered_map<int, Curve> curves_;
+  int curve_blocks_ = 0;  // the block table's entries below this are curves
   std::vector<PrimitiveRecord> scratch_;
 };
 
@@ -1010,9 +1169,50 @@ int PointStyleOfMarker(int marker) {
   return marker >= 1 && marker <= 8 ? kStyles[marker] : 0;
 }
 
-int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report) {
+int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report,
+                     SxfPartialDrawingFiles* files) {
   SxfImportReport ignored;
-  return Importer(file, doc, report ? report : &ignored).Run();
+  return Importer(file, doc, report ? report : &ignored, files).Run();
+}
+
+std::string PartialDrawingFileName(std::string_view figure_name, const std::vector<std::string>& taken,
+                                   const std::filesystem::path& folder) {
+  std::string title;
+  for (std::size_t i = 0; i < figure_name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(figure_name[i]);
+    if (platform::IsCp932LeadByte(c) && i + 1 < figure_name.size()) {
+      title.append(figure_name.substr(i, 2));  // a trail byte 0x5C is no separator
+      ++i;
+      continue;
+    }
+    const bool unsafe = c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr;
+    title.push_back(unsafe ? '_' : static_cast<char>(c));
+  }
+  if (title.empty()) title = "partial";
+  if (title.front() == '.') title.insert(title.begin(), '_');
+  auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  auto free = [&](const std::string& name) {
+    for (const std::string& t : taken)
+      if (lower(t) == lower(name)) return false;
+    std::error_code ec;
+    return !std::filesystem::exists(folder / platform::Cp932ToUtf8(name), ec);
+  };
+  std::string name = title + ".mpz";
+  for (int n = 1; !free(name); ++n) name = title + "_" + std::to_string(n) + ".mpz";
+  return name;
+}
+
+void RemovePartialDrawingFiles(SxfPartialDrawingFiles* files) {
+  std::error_code ec;
+  for (const std::filesystem::path& path : files->written) std::filesystem::remove(path, ec);
+  files->written.clear();
+  if (files->made_folder && std::filesystem::is_empty(files->folder, ec) && !ec)
+    std::filesystem::remove(files->folder, ec);
+  files->made_folder = false;
 }
 
 }  // namespace exchange::sxf

@@ -2,11 +2,14 @@
 // layers, colours, line types and widths; the sheet its paper; composite
 // curves "CORG:%d" outlines for the fills; drawing groups packages; drawing
 // parts block definitions with their references; partial drawings are
-// placed onto the sheet (exploded) at the scale of the first one; every
-// feature becomes primitive records.
+// placed onto the sheet (exploded) at the scale of the first one, or kept as
+// drawing files of their own placed by symbol references; every feature
+// becomes primitive records.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/sxf/sxf_file.h"
@@ -37,8 +40,33 @@ struct SxfImportReport {
   std::vector<std::string> dropped;    // features that gave nothing, and why
 };
 
+// Partial drawings kept as drawing files of their own: each is saved as a
+// ".mpz" file in `folder` and placed on the sheet by a symbol reference.
+// `written` lists the files this import wrote, `made_folder` says whether it
+// created the folder; RemovePartialDrawingFiles takes back only those.
+struct SxfPartialDrawingFiles {
+  std::filesystem::path folder;
+  bool made_folder = false;
+  std::vector<std::filesystem::path> written;
+};
+
 // Fills the document, which the caller has reset, from the file open for
-// reading. 1, or 0 when memory ran out.
-int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report);
+// reading. Partial drawings are placed onto the sheet (exploded), or with
+// `files` saved as files of their own and referenced. 1, or 0 when memory ran
+// out or a partial drawing could not be saved.
+int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report,
+                     SxfPartialDrawingFiles* files = nullptr);
+
+// The file name (title and ".mpz") of a partial drawing: the figure's name
+// with path separators, drive colons and control characters made '_', a
+// leading '.' prefixed by '_' (so no name leaves the folder), an empty name
+// "partial"; then made unique, ASCII case ignored, against `taken` and the
+// files in `folder` by "_1", "_2", ... before the extension.
+std::string PartialDrawingFileName(std::string_view figure_name, const std::vector<std::string>& taken,
+                                   const std::filesystem::path& folder);
+
+// Deletes the files this import wrote, and the folder only when the import
+// made it and it is empty now.
+void RemovePartialDrawingFiles(SxfPartialDrawingFiles* files);
 
 }  // namespace exchange::sxf

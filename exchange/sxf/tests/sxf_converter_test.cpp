@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <unistd.h>
 
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "document/text_services.h"
 #include "fileio/drawing_io.h"
+#include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "platform/atomic_file.h"
@@ -183,6 +189,187 @@ TEST_F(SxfConverterTest, FeaturesLeftOutOfASaveAreCounted) {
   ASSERT_TRUE(CSxfConverter::ExportFile(folder / "s.sfc", SxfWriteSettings{}, doc, &report, &error)) << error;
   EXPECT_EQ(report.dropped.size(), 1u);
   EXPECT_EQ(report.features, 1 + 1);  // the line and the placing of "図面"
+}
+
+// Referenced drawings made in memory, each holding one line at x0.
+class LineDrawings : public fileio::ReferenceDrawingSource {
+ public:
+  class Hidden : public fileio::HiddenDrawing {
+   public:
+    explicit Hidden(double x0) {
+      doc_.InitDrawingData(100);
+      doc_.AddLine(x0, 0, x0 + 5, 0, 0, 0);
+    }
+    document::COrvaneDoc& doc() override { return doc_; }
+
+   private:
+    document::COrvaneDoc doc_;
+  };
+  std::unique_ptr<fileio::HiddenDrawing> OpenHidden(const std::string& path) override {
+    const auto found = lines.find(path);
+    return found == lines.end() ? nullptr : std::make_unique<Hidden>(found->second);
+  }
+  std::map<std::string, double> lines;
+};
+
+// Symbol references are written as the lines of their drawings, placed by
+// the reference; overlay references too when "bOverlayConv" is set, else
+// they are left out and counted. The drawing keeps its records and blocks.
+TEST_F(SxfConverterTest, ReferencesAreSavedAsThePrimitivesOfTheirDrawings) {
+  LineDrawings source;
+  source.lines["R:\\s\\sym.mpz"] = 1;
+  source.lines["R:\\s\\over.mpz"] = 20;
+  fileio::SetReferenceDrawingSource(&source);
+  for (const int overlays : {0, 1}) {
+    profile.WriteInt("SXFWrite", "bOverlayConv", overlays);
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    document::DocumentReferences refs(doc, nullptr, nullptr);
+    document::SymbolPlacement at;
+    at.x = 100;
+    auto symbol = refs.MakeSymbolReference(nullptr, "R:\\s\\sym.mpz", at);
+    auto overlay = refs.MakeOverlayReference(nullptr, "R:\\s\\over.mpz", at);
+    ASSERT_FALSE(symbol.empty());
+    ASSERT_FALSE(overlay.empty());
+    doc.AddPrimitive(static_cast<int>(symbol.size()), symbol.data());
+    doc.AddPrimitive(static_cast<int>(overlay.size()), overlay.data());
+    const std::vector<geometry::PrimitiveRecord> before(doc.records(), doc.records() + doc.used_count());
+    const int blocks = doc.block_table().count();
+
+    const fs::path path = folder / ("refs" + std::to_string(overlays) + ".sfc");
+    user.messages.clear();
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state));
+    EXPECT_EQ(std::vector<geometry::PrimitiveRecord>(doc.records(), doc.records() + doc.used_count()), before);
+    EXPECT_EQ(doc.block_table().count(), blocks);
+    EXPECT_EQ(user.messages.empty(), overlays == 1) << overlays;  // the overlay left out is said
+
+    document::COrvaneDoc again;
+    fileio::DrawingFileState again_state;
+    ASSERT_TRUE(fileio::OpenDrawing(path, &again, &again_state));
+    std::vector<double> starts;
+    for (int i = 0; i < again.used_count(); ++i)  // a reference comes back as a group of its lines
+      if (again.RecordAt(i)->type() == geometry::OBJ_LINE)
+        starts.push_back(geometry::Get(again.RecordAt(i), geometry::fields::line::x1));
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, overlays ? std::vector<double>({101, 120}) : std::vector<double>({101})) << overlays;
+  }
+  fileio::SetReferenceDrawingSource(nullptr);
+}
+
+// File names of partial drawings stay inside their folder and unique.
+TEST_F(SxfConverterTest, PartialDrawingFileNamesArePlainAndUnique) {
+  std::ofstream(folder / "taken.mpz") << "x";
+  const struct {
+    const char* figure;
+    std::vector<std::string> taken;
+    const char* name;
+  } cases[] = {
+      {"plan", {}, "plan.mpz"},
+      {"../../etc/x", {}, "_.._.._etc_x.mpz"},
+      {"C:\\a", {}, "C__a.mpz"},
+      {".hidden", {}, "_.hidden.mpz"},
+      {"", {}, "partial.mpz"},
+      {"Plan", {"plan.mpz"}, "Plan_1.mpz"},
+      {"plan", {"PLAN.mpz", "plan_1.mpz"}, "plan_2.mpz"},
+      {"taken", {}, "taken_1.mpz"},  // a file already there is not overwritten
+      {"\x95\x5c", {}, "\x95\x5c.mpz"},  // the trail byte 0x5C is no separator
+  };
+  for (const auto& c : cases) EXPECT_EQ(PartialDrawingFileName(c.figure, c.taken, folder), c.name) << c.figure;
+}
+
+// With nFigureConv 0 each partial drawing is saved as a drawing file at its
+// placement's scale and placed by a symbol reference; a failed import takes
+// back only what it wrote.
+TEST_F(SxfConverterTest, PartialDrawingsAreKeptAsDrawingFiles) {
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = line_feature('1','1','1','1','0.0','0.0','1000.0','0.0')\nSXF*/\n"
+      "/*SXF\n#2 = sfig_org_feature('../A','1')\nSXF*/\n"
+      "/*SXF\n#3 = line_feature('1','1','1','1','0.0','0.0','500.0','0.0')\nSXF*/\n"
+      "/*SXF\n#31 = sfig_org_feature('P','4')\nSXF*/\n"
+      "/*SXF\n#32 = label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.0',"
+      "'1','1','A','100.0','100.0','300.0','200.0','0.0','0.0','0.0','1','1')\nSXF*/\n"
+      "/*SXF\n#33 = sfig_locate_feature('1','P','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
+      "/*SXF\n#4 = sfig_org_feature('a','1')\nSXF*/\n"
+      "/*SXF\n#5 = sfig_locate_feature('2','../A','10.0','20.0','0.0','0.01','0.01')\nSXF*/\n"
+      "/*SXF\n#6 = sfig_locate_feature('2','a','50.0','20.0','0.0','0.02','0.02')\nSXF*/\n"
+      "/*SXF\n#7 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n";
+  const fs::path path = folder / "plan.sfc";
+  std::ofstream(path, std::ios::binary) << bytes;
+  SxfReadSettings settings;
+  settings.nFigureConv = 0;
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  SxfImportReport report;
+  std::string error;
+  ASSERT_TRUE(CSxfConverter::ImportFile(path, settings, &doc, &report, &error)) << error;
+  EXPECT_DOUBLE_EQ(doc.page_settings().drawing_scale, 1);
+  int symbols = 0;
+  for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+    symbols += doc.RecordAt(i)->type() == geometry::OBJ_SYMBOL;
+  EXPECT_EQ(symbols, 2);
+  const fs::path first = folder / "plan" / "_.._A.mpz";
+  const fs::path second = folder / "plan" / "a.mpz";
+  ASSERT_TRUE(fs::exists(first));
+  ASSERT_TRUE(fs::exists(second));
+  document::COrvaneDoc part;
+  fileio::DrawingFileState part_state;
+  ASSERT_TRUE(fileio::OpenDrawing(first, &part, &part_state));
+  EXPECT_DOUBLE_EQ(part_state.settings.scale, 0.01);  // a native file keeps its paper in the state
+  ASSERT_GE(part.used_count(), 1);
+  EXPECT_EQ(part.RecordAt(0)->type(), geometry::OBJ_LINE);
+  EXPECT_DOUBLE_EQ(geometry::Get(part.RecordAt(0), geometry::fields::line::x2), 1000);
+
+  // The second one places part P and holds a label: the part's definition
+  // goes with it, the curves' do not, and the arrow takes the file's scale.
+  document::COrvaneDoc with_part;
+  fileio::DrawingFileState with_part_state;
+  ASSERT_TRUE(fileio::OpenDrawing(second, &with_part, &with_part_state));
+  EXPECT_DOUBLE_EQ(with_part_state.settings.scale, 0.02);
+  EXPECT_NE(with_part.FindBlock("P"), nullptr);
+  EXPECT_EQ(with_part.block_table().count(), 1);
+  bool label = false;
+  for (int i = 0; i < with_part.used_count(); i += std::max<int>(1, with_part.RecordAt(i)->nrec()))
+    if (with_part.RecordAt(i)->type() == geometry::OBJ_LEADER) {
+      label = true;
+      EXPECT_DOUBLE_EQ(geometry::Get(with_part.RecordAt(i), document::lead::sa1), 125);  // 1 / 0.02 * 2.5
+    }
+  EXPECT_TRUE(label);
+  EXPECT_EQ(doc.block_table().count(), 0);  // the main drawing places no part
+
+  // A drawing of one partial drawing goes onto the sheet when the option
+  // says so, and then no folder is made.
+  const std::string one =
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = line_feature('1','1','1','1','0.0','0.0','1000.0','0.0')\nSXF*/\n"
+      "/*SXF\n#2 = sfig_org_feature('B','1')\nSXF*/\n"
+      "/*SXF\n#3 = sfig_locate_feature('2','B','0.0','0.0','0.0','0.01','0.01')\nSXF*/\n"
+      "/*SXF\n#4 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n";
+  std::ofstream(folder / "one.sfc", std::ios::binary) << one;
+  settings.bExplodeOneFigure = 1;
+  document::COrvaneDoc single;
+  ASSERT_EQ(single.InitDrawingData(), 1);
+  ASSERT_TRUE(CSxfConverter::ImportFile(folder / "one.sfc", settings, &single, &report, &error)) << error;
+  EXPECT_FALSE(fs::exists(folder / "one"));
+  EXPECT_DOUBLE_EQ(single.page_settings().drawing_scale, 0.01);
+  EXPECT_EQ(single.RecordAt(0)->type(), geometry::OBJ_LINE);
+
+  // Taking back: only the files written go; the folder only when made and empty.
+  std::ofstream(folder / "plan" / "mine.txt") << "keep";
+  SxfPartialDrawingFiles files{folder / "plan", true, {first, second}};
+  RemovePartialDrawingFiles(&files);
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(folder / "plan" / "mine.txt"));
+  fs::remove(folder / "plan" / "mine.txt");
+  SxfPartialDrawingFiles not_made{folder / "plan", false, {}};
+  RemovePartialDrawingFiles(&not_made);
+  EXPECT_TRUE(fs::is_directory(folder / "plan"));
+  SxfPartialDrawingFiles made{folder / "plan", true, {}};
+  RemovePartialDrawingFiles(&made);
+  EXPECT_FALSE(fs::exists(folder / "plan"));
 }
 
 }  // namespace

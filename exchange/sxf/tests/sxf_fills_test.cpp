@@ -79,6 +79,36 @@ TEST(SxfFills, AColourFillIsOneClosedFilledPolylineOfTheCurve) {
   EXPECT_EQ(fill[3].flag() & geometry::kFlagMember, geometry::kFlagMember);
 }
 
+// Composite curves are the block definitions "CORG:<code>" while the file
+// is read: a fill inside a part takes its boundary from there, and the
+// definitions no reference places are gone from the drawing afterwards.
+TEST(SxfFills, CurvesAreBlocksOnlyWhileTheFileIsRead) {
+  Imported in(Wrap(Curves(false) + Sxf("fill_area_style_colour_feature('4','2','1','0',())") +
+                   Sxf("sfig_org_feature('P','4')") + Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','1.0','1.0')")));
+  EXPECT_EQ(in.doc.FindBlock("CORG:1"), nullptr);
+  EXPECT_EQ(in.doc.FindBlock("CORG:2"), nullptr);
+  ASSERT_EQ(in.doc.block_table().count(), 1);
+  const document::BlockDefinition* part = in.doc.FindBlock("P");
+  ASSERT_NE(part, nullptr);
+  ASSERT_GT(document::BlockRecordCount(*part), 1);  // the filled L outline
+  const geometry::RecordBuffer* run = in.doc.block_table().records(in.doc.block_table().Find("P"));
+  EXPECT_EQ((*run)[0].type(), geometry::OBJ_POLYLINE);
+  EXPECT_EQ(geometry::Get(&(*run)[0], gf::polyline::fillcolor), 2);
+  EXPECT_EQ(in.Count(geometry::OBJ_BLOCK), 1);
+}
+
+// A part named like a curve's definition would place the curve's outline:
+// it is left out and said so.
+TEST(SxfFills, APartNamedLikeACurveIsLeftOut) {
+  Imported in(Wrap(Curves(true) + Sxf("line_feature('1','1','1','1','0.0','0.0','10.0','0.0')") +
+                   Sxf("sfig_org_feature('CORG:1','4')") +
+                   Sxf("sfig_locate_feature('1','CORG:1','0.0','0.0','0.0','1.0','1.0')")));
+  EXPECT_EQ(in.Count(geometry::OBJ_BLOCK), 0);
+  EXPECT_EQ(in.doc.block_table().count(), 0);
+  ASSERT_FALSE(in.report.dropped.empty());
+  EXPECT_NE(in.report.dropped.back().find("SFIG_LOCATE"), std::string::npos);
+}
+
 TEST(SxfFills, AColourFillWhoseBoundaryHasAnEllipticArcGivesNothing) {
   Imported in(Wrap(Sxf("line_feature('1','1','1','1','-20.0','0.0','20.0','0.0')") +
                    Sxf("ellipse_arc_feature('1','1','1','1','0.0','0.0','20.0','10.0','0','0.0','0.0','180.0')") +

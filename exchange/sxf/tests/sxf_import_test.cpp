@@ -273,6 +273,29 @@ TEST(SxfImport, LabelsAndBalloonsAreLeadersWithArrowsInDrawingUnits) {
   EXPECT_FALSE(in.report.dropped.empty());
 }
 
+// Inside a part the arrow size is divided by the drawing's scale times the
+// scale x of the part's first reference (its size, not its mirroring).
+TEST(SxfImport, ArrowsInsideAPartFollowTheScaleOfItsFirstReference) {
+  const std::string label =
+      "label_feature('1','1','1','1','2',('0.0','100.0'),('0.0','100.0'),'4','1.0',"
+      "'1','1','A','100.0','100.0','300.0','200.0','0.0','0.0','0.0','1','1')";
+  for (const char* scale_x : {"2.0", "-2.0"}) {
+    Imported in(Wrap(Sxf(label) + Sxf("sfig_org_feature('B','4')") +
+                     Sxf(std::string("sfig_locate_feature('1','B','10.0','0.0','0.0','") + scale_x + "','2.0')") +
+                     Sxf("sfig_locate_feature('1','B','90.0','0.0','0.0','5.0','5.0')") +
+                     Sxf("sfig_org_feature('P','1')") +
+                     Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','0.01','0.01')") +
+                     Sxf("drawing_sheet_feature('s','3','1','420','297')")),
+                true);
+    const int index = in.doc.block_table().Find("B");
+    ASSERT_GE(index, 0) << scale_x;
+    const PrimitiveRecord& leader = (*in.doc.block_table().records(index))[0];
+    ASSERT_EQ(leader.type(), geometry::OBJ_LEADER);
+    EXPECT_DOUBLE_EQ(geometry::Get(&leader, document::lead::sa1), 125) << scale_x;  // 1 / (0.01 * 2) * 2.5
+    EXPECT_DOUBLE_EQ(geometry::Get(&leader, document::lead::sa2), 125) << scale_x;
+  }
+}
+
 }  // namespace
 }  // namespace exchange::sxf
 
