@@ -475,6 +475,98 @@ std::int32_t GetWidthEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
   return PutEntryName(e, args, 5);
 }
 
+// --- Flags by number (read and written as 16-bit values).
+
+struct NumberedFlag {
+  std::int32_t number;
+  int AppSettings::*field;
+};
+constexpr NumberedFlag kNumberedFlags[] = {
+    {1001, &AppSettings::IdleSel},
+    {1002, &AppSettings::MSelectInCmd},
+    {1003, &AppSettings::KeepSel},
+    {1004, &AppSettings::RButtonPMenu},
+    {1005, &AppSettings::DialogModal},
+    {1006, &AppSettings::bExecCommand},
+    {1007, &AppSettings::StrictSnap},
+    {1008, &AppSettings::DimDraft},
+    {1009, &AppSettings::AutoFEPActivate},
+    {1015, &AppSettings::bKeepOptionSelect},
+    {1016, &AppSettings::bShiftSnap},
+    {1017, &AppSettings::bPanDynamin},
+    {1018, &AppSettings::bMoveSelectData},
+    {1019, &AppSettings::bSelectBigCross},
+    {1020, &AppSettings::bBasePointCopy},
+    {1101, &AppSettings::HighLight},
+    {1102, &AppSettings::DrawCtrlBoxAll},
+    {1103, &AppSettings::PolylineBoxDraw},
+    {1104, &AppSettings::bSplineMasterDraw},
+    {1105, &AppSettings::BlockRect},
+    {1106, &AppSettings::ArcLine},
+    {1107, &AppSettings::EnableFontWidth},
+    {1108, &AppSettings::DrawTextVelFont},
+    {1109, &AppSettings::bFillPoly},
+    {1112, &AppSettings::bDrawPrintLineType},
+    {1113, &AppSettings::bDrawPrintLineColor},
+    {1114, &AppSettings::bDrawPrintLineWidth},
+    {1201, &AppSettings::bPrintPoint},
+    {1202, &AppSettings::bPrintNoWhite},
+    {1203, &AppSettings::bPrintNoWidth0},
+    {1204, &AppSettings::bArcLinePr},
+    {1205, &AppSettings::bFontWidthPr},
+    {1206, &AppSettings::bTextVelPr},
+    {1207, &AppSettings::bFillPolyPr},
+    {1301, &AppSettings::AutoBackUp},
+    {1302, &AppSettings::AutoSave},
+    {1303, &AppSettings::bMakeThumbNailSaveAs},
+    {1304, &AppSettings::bInitNoDoc},
+    {1305, &AppSettings::bInitMaximize},
+    {1306, &AppSettings::bAutoLinkCheck},
+    {1401, &AppSettings::bCopyByPrint},
+    {1402, &AppSettings::bCopyBlack},
+};
+constexpr std::int32_t kSearchDotNumber = 1010;
+constexpr std::int32_t kOriginMarkNumber = 2101;
+
+int AppSettings::*FlagField(std::int32_t number) {
+  for (const NumberedFlag& flag : kNumberedFlags)
+    if (flag.number == number) return flag.field;
+  return nullptr;
+}
+
+// A number without a flag reads 0.
+std::int32_t GetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_SETTINGS_OR_UNBOUND;
+  const std::int32_t number = I4(args, 0);
+  std::int32_t value = 0;
+  if (int AppSettings::*field = FlagField(number)) {
+    value = settings->*field;
+  } else if (number == kSearchDotNumber) {
+    value = settings->SearchDot;
+  } else if (number == kOriginMarkNumber) {
+    COrvaneDoc* doc = DrawingOf(session);
+    if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+    value = doc->page_settings().origin_mark;
+  }
+  I2(args, 1) = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+  return ORV_OPTCMD_DONE;
+}
+// A number without a flag changes nothing.
+std::int32_t SetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_SETTINGS_OR_UNBOUND;
+  const std::int32_t number = I4(args, 0);
+  if (int AppSettings::*field = FlagField(number)) {
+    settings->*field = I2(args, 1);
+  } else if (number == kSearchDotNumber) {
+    settings->SearchDot = I2(args, 1);
+  } else if (number == kOriginMarkNumber) {
+    COrvaneDoc* doc = DrawingOf(session);
+    if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+    doc->page_settings().origin_mark = I2(args, 1);
+  }
+  return ORV_OPTCMD_DONE;
+}
+
 #undef ORV_SETTINGS_OR_UNBOUND
 #undef ORV_DRAWING_OR_UNBOUND
 
@@ -571,6 +663,8 @@ constexpr EventRow kRows[] = {
     {227, kAllGenerations, "ORV_OPTCMD_EVENT_GET_COLOR_ENTRY", GetColourEntry, 7, {kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
     {228, kAllGenerations, "ORV_OPTCMD_EVENT_GET_LINE_TYPE_ENTRY", GetLineTypeEntry, 19, {kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
     {229, kAllGenerations, "ORV_OPTCMD_EVENT_GET_WIDTH_ENTRY", GetWidthEntry, 6, {kI4, kI4, kI4, kI4, kI4, kStr}},
+    {333, kAllGenerations, "ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG", GetNumberedFlag, 2, {kI4, kI2}},
+    {334, kAllGenerations, "ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG", SetNumberedFlag, 2, {kI4, kI2}},
 };
 
 }  // namespace

@@ -282,6 +282,44 @@ TEST_F(SetupEvents, LayersShowLockAndReadTheirEntries) {
   EXPECT_GE(free_layer.i4(1), 1);
 }
 
+TEST_F(SetupEvents, FlagsByNumber) {
+  settings().SearchDot = -3;
+  Args dot;
+  dot.I4(1010).I2(99);
+  ASSERT_EQ(dot.Fire(run, ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG), ORV_OPTCMD_DONE);
+  EXPECT_EQ(dot.i2(1), -3) << "the 16-bit SearchDot unchanged";
+  settings().DrawCtrlBoxAll = 0x18001;
+  Args box;
+  box.I4(1102).I2(0);
+  box.Fire(run, ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG);
+  EXPECT_EQ(box.i2(1), static_cast<std::int16_t>(0x8001));
+  Args idle;
+  idle.I4(1001).I2(-1);
+  idle.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(settings().IdleSel, -1) << "sign-extended into the 32-bit setting";
+  Args copy_black;
+  copy_black.I4(1402).I2(1);
+  copy_black.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(settings().bCopyBlack, 1);
+  Args origin;
+  origin.I4(2101).I2(1);
+  origin.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(doc().page_settings().origin_mark, 1);
+
+  const AppSettings before = settings();
+  for (std::int32_t number : {0, -1, 1000, 1011, 9999, INT32_MIN, INT32_MAX}) {
+    Args get;
+    get.I4(number).I2(77);
+    EXPECT_EQ(get.Fire(run, ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG), ORV_OPTCMD_DONE);
+    EXPECT_EQ(get.i2(1), 0) << number;
+    Args set;
+    set.I4(number).I2(77);
+    EXPECT_EQ(set.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG), ORV_OPTCMD_DONE);
+  }
+  EXPECT_EQ(settings().IdleSel, before.IdleSel);
+  EXPECT_EQ(settings().SearchDot, before.SearchDot);
+}
+
 // Random arguments of the right types at every row must leave a drawing
 // whose records still pass validation, and crash nothing.
 TEST_F(SetupEvents, RandomArgumentsLeaveTheDrawingSound) {
