@@ -6,6 +6,7 @@
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_service_events.h"
 #include "command/optcmd/optcmd_setup_events.h"
 #include "command/record_drawing.h"
 #include "document/orvane_doc.h"
@@ -16,7 +17,8 @@ namespace command::optcmd {
 
 COptCommand::COptCommand() {
   static const bool installed =
-      (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()), true);
+      (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
+       InstallEventRows(ServiceEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

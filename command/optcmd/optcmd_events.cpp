@@ -62,7 +62,8 @@ std::span<const EventRow> EventTable() { return Rows(); }
 void InstallEventRows(std::span<const EventRow> rows) {
   for (const EventRow& row : rows) {
     bool served = false;
-    for (const EventRow& present : Rows()) served = served || present.dispid == row.dispid;
+    for (const EventRow& present : Rows())
+      served = served || (present.dispid == row.dispid && (present.generations & row.generations));
     if (!served) Rows().push_back(row);
   }
 }

@@ -34,7 +34,8 @@ constexpr unsigned kAllGenerations = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4;
 // command library installs.
 std::span<const EventRow> EventTable();
 
-// Adds rows to the table (a dispid already served is kept as it was).
+// Adds rows to the table (a dispid already served in one of the row's
+// generations is kept as it was).
 void InstallEventRows(std::span<const EventRow> rows);
 
 // The row serving `dispid` in `generation`, or null.

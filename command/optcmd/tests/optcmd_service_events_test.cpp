@@ -1,0 +1,139 @@
+// The coded service event: the record banks (swaps move ownership, appends
+// may name the same bank twice, a failed growth changes nothing), the banks
+// drawn under and over the drawing, and the checks on bank numbers and
+// record ranges.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+#include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/testing/event_args.h"
+#include "command/optcmd/testing/optcmd_harness.h"
+#include "document/orvane_doc.h"
+#include "platform/user_services.h"
+
+namespace command::optcmd {
+namespace {
+
+using geometry::PrimitiveRecord;
+using testing::Args;
+
+class ServiceEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.Register(0, OPTCMD_SAMPLE_200));
+    ASSERT_TRUE(run.Run(0));
+    PrimitiveRecord line, circle[2];
+    MakeLineRecord(nullptr, 0, 0, 10, 5, 0, 0, &line);
+    MakeCircleRecord(nullptr, 20, 0, 2, 0, 0, circle);
+    ASSERT_TRUE(buffer().Append(&line, 1));
+    ASSERT_TRUE(buffer().Append(circle, 2));
+  }
+  RecordStore& buffer() { return run.command().CommandRecordBuffer; }
+  RecordStore& bank(int n) { return run.command().CommandRecordBanks[static_cast<std::size_t>(n)]; }
+  // Fires the service; gives C.
+  std::int32_t Service(std::int32_t code, std::int32_t a, std::int32_t b = 0, std::int32_t c = 77,
+                       std::int32_t* status = nullptr) {
+    Args args;
+    args.I4(code).I4(a).I4(b).I4(c);
+    const std::int32_t s = args.Fire(run, ORV_OPTCMD_EVENT_SERVICE);
+    if (status) *status = s;
+    return args.i4(3);
+  }
+  testing::OptionCommandHarness run;
+};
+
+TEST_F(ServiceEvents, BanksCopyAppendAndSwap) {
+  EXPECT_EQ(Service(2012, 5), 3);
+  EXPECT_EQ(Service(2008, 5, 5), 6) << "a bank appended to itself doubles";
+  EXPECT_EQ(bank(5).data()[6].type(), geometry::EMARK);
+  const PrimitiveRecord* records = bank(5).data();
+  EXPECT_EQ(Service(2006, 5, 9), 1);
+  EXPECT_EQ(bank(9).data(), records) << "a swap moves the records, never copies them";
+  EXPECT_EQ(bank(5).count(), 0);
+  EXPECT_EQ(Service(2002, 9), 1);
+  EXPECT_EQ(buffer().data(), records);
+  EXPECT_EQ(bank(9).count(), 3);
+  EXPECT_EQ(Service(2003, 9), 3) << "the buffer becomes a copy of the bank";
+  EXPECT_EQ(Service(2004, 9), 6);
+  EXPECT_EQ(Service(2007, 1, 9), 3);
+  EXPECT_EQ(Service(2011, 2), 6);
+  EXPECT_EQ(Service(2005, 2), 1);
+  EXPECT_EQ(bank(2).count(), 0);
+  // Two records of bank 1 from record 1 (the circle).
+  Service(2009, 1, 1, 2);
+  EXPECT_EQ(buffer().count(), 8);
+  EXPECT_EQ(buffer().data()[6].type(), geometry::OBJ_CIRCLE);
+  std::int32_t status = 0;
+  EXPECT_EQ(Service(1999, 1, 0, 77, &status), 77) << "a code without a service does nothing";
+  EXPECT_EQ(status, ORV_OPTCMD_DONE);
+}
+
+TEST_F(ServiceEvents, BankNumbersAndRangesAreChecked) {
+  Service(2012, 0);
+  const struct {
+    std::int32_t code, a, b, c;
+  } refused[] = {
+      {2002, -1, 0, 0},      {2002, 1000, 0, 0},  {2004, INT_MAX, 0, 0}, {2005, INT_MIN, 0, 0},
+      {2006, 0, 1000, 0},    {2008, 1000, 0, 0},  {2012, -1, 0, 0},      {2040, 1000, 0, 0},
+      {2041, -2, 0, 0},      {2009, 0, 0, 4},     {2009, 0, 3, 1},       {2009, 0, -1, 1},
+      {2009, 0, 1, INT_MAX}, {2009, 0, 0, -1},    {2044, 1000, 1, 0},    {2058, -1, 0, 0},
+      {2059, INT_MAX, 0, 0},
+  };
+  for (const auto& r : refused) {
+    std::int32_t status = 0;
+    EXPECT_EQ(Service(r.code, r.a, r.b, r.c, &status), -1) << r.code << " " << r.a << " " << r.b << " " << r.c;
+    EXPECT_EQ(status, ORV_OPTCMD_REFUSED) << r.code;
+  }
+  EXPECT_EQ(buffer().count(), 3);
+  EXPECT_EQ(bank(0).count(), 3);
+  EXPECT_EQ(run.command().UnderBank, -1);
+  Service(2040, 0);
+  Service(2041, -1);
+  EXPECT_EQ(run.command().UnderBank, 0);
+  EXPECT_EQ(run.command().OverBank, -1);
+  std::int32_t status = 0;
+  Service(2042, 1, 0, 0, &status);
+  EXPECT_EQ(status, ORV_OPTCMD_DONE);
+}
+
+TEST_F(ServiceEvents, AFailedGrowthLeavesTheBankAndSays52005) {
+  platform::RecordingUserServices messages;
+  platform::SetUserServices(&messages);
+  Service(2012, 3);
+  for (int i = 0; i < 400; ++i) Service(2012, 3);  // 1,203 records: the next append must grow
+  const int count = bank(3).count();
+  ASSERT_LT(bank(3).capacity() - count, count);
+  RecordStore::FailNextGrowth();
+  EXPECT_EQ(Service(2008, 3, 3), -1);
+  EXPECT_EQ(bank(3).count(), count);
+  EXPECT_EQ(bank(3).data()[count].type(), geometry::EMARK);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "メモリが足りません。直ちにVEL-MOR for Windowsを終了してください。");
+  platform::SetUserServices(nullptr);
+}
+
+TEST(ServiceEventGenerations, OnlyGenerationsThreeAndFourHaveIt) {
+  COptCommand command;  // installs the program's events
+  EXPECT_EQ(FindEvent(Generation::kV120, ORV_OPTCMD_EVENT_SERVICE), nullptr);
+  EXPECT_EQ(FindEvent(Generation::kV130, ORV_OPTCMD_EVENT_SERVICE), nullptr);
+  EXPECT_NE(FindEvent(Generation::kV200, ORV_OPTCMD_EVENT_SERVICE), nullptr);
+  EXPECT_EQ(FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE), nullptr);
+  EXPECT_NE(FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE_GEN4), nullptr);
+}
+
+TEST_F(ServiceEvents, RandomArgumentsLeaveTheDrawingSound) {
+  std::mt19937 random(2000);
+  const std::int32_t values[] = {-1, 0, 1, 2, 3, 999, 1000, INT_MIN, INT_MAX};
+  for (int i = 0; i < 3000; ++i) {
+    const std::int32_t code = 2000 + static_cast<std::int32_t>(random() % 72);
+    if (code == 2069) continue;  // selection: its own test in the document
+    Service(code, values[random() % 9], values[random() % 9], values[random() % 9]);
+    if (buffer().count() > 100000) Service(2003, 999);  // keep it small
+  }
+  EXPECT_EQ(run.h().doc().ValidateRecords(0), 0);
+}
+
+}  // namespace
+}  // namespace command::optcmd
