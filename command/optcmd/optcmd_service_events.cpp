@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
+#include "document/block_table.h"
 #include "document/orvane_doc.h"
+#include "geometry/bounds.h"
+#include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {
@@ -43,6 +47,61 @@ bool AppendRange(const RecordStore& from, int start, int count, RecordStore& to)
   return true;
 }
 bool AppendAll(const RecordStore& from, RecordStore& to) { return AppendRange(from, 0, from.count(), to); }
+
+// Whether `index` is the first record of a primitive of the drawing's used
+// records.
+bool IsDrawingHead(const COrvaneDoc& doc, std::int32_t index) {
+  if (index < 0 || index >= doc.used_count()) return false;
+  const PrimitiveRecord* records = doc.records();
+  int i = 0;
+  while (i < index && records[i].type() != geometry::EMARK) i += geometry::RecordStep(records[i]);
+  return i == index && records[i].type() != geometry::EMARK;
+}
+
+// The reference number's offset in a primitive of `type`, or -1.
+int ReferenceOffset(int type) {
+  switch (type) {
+    case 6: case 10: case 11: case 18: case 23: case 24: case 25: case 48: case 49: case 50: case 51:
+      return 20;
+    case 26: case 27:
+      return 24;
+    default:
+      return -1;
+  }
+}
+
+// Sets the reference number of the primitive at `index` of `records`; the
+// index, or -1 for a type without one.
+std::int32_t SetReferenceNumber(PrimitiveRecord* records, std::int32_t index, std::int32_t number) {
+  const int offset = ReferenceOffset(records[index].type());
+  if (offset < 0) return -1;
+  records[index].Set<std::uint16_t>(offset, static_cast<std::uint16_t>(number & 0xFFFF));
+  return index;
+}
+
+// The drawing's extents from the buffer's live primitives from record
+// `start` on (A = 1: visible layers only), given to the point list as
+// maximum x, minimum x, maximum y, minimum y, maximum z, minimum z.
+void ExtentsFromBuffer(COptCommand& command, COrvaneDoc& doc, bool visible_only, int start) {
+  double* e = doc.extents();
+  geometry::InitBounds(e[0], e[1], e[2], e[3], e[4], e[5]);
+  const RecordStore& buffer = command.CommandRecordBuffer;
+  const PrimitiveRecord* records = buffer.data();
+  for (int i = start; i < buffer.count() && records[i].type() != geometry::EMARK; i += geometry::RecordStep(records[i])) {
+    const PrimitiveRecord& r = records[i];
+    if (!geometry::IsLive(r)) continue;
+    if (r.type() == geometry::OBJ_OVERLAY && (r.bytes[17] & 1)) continue;
+    if (visible_only && doc.IsLayerHidden(r.layer())) continue;
+    if (geometry::RecordStep(r) > buffer.count() - i) break;
+    doc.ExtendExtentsByRecord(&r);
+  }
+  if (e[3] < e[0] || e[4] < e[1] || e[5] < e[2]) doc.SetExtentsToPaper();
+  CommandPoint point;
+  const double values[6] = {e[3], e[0], e[4], e[1], e[5], e[2]};
+  for (int k = 0; k < 6; ++k) point.v[k] = values[k];
+  command.PointList.Clear();
+  command.PointList.Append(point);
+}
 
 // Draws or erases every primitive of a store in the drawing's views.
 void DrawStore(COrvaneDoc& doc, const RecordStore& store, bool on) {
@@ -144,8 +203,33 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
       break;
   }
 
+  // The buffer's own services.
+  switch (code) {
+    case 2037:  // a reference number in the buffer
+      if (!IsPrimitiveHead(buffer, a)) return refuse();
+      c = SetReferenceNumber(buffer.data(), a, b);
+      return ORV_OPTCMD_DONE;
+    default:
+      break;
+  }
+
   // The document's reference numbering and selection.
   switch (code) {
+    case 2010:
+    case 2015:
+    case 2016:
+    case 2017:
+    case 2018:
+    case 2019:
+    case 2020:
+    case 2021:
+    case 2022:
+    case 2027:
+    case 2028:
+    case 2029:
+    case 2030:
+    case 2036:
+    case 2045:
     case 2023:
     case 2024:
     case 2025:
@@ -161,10 +245,42 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
     default:
       return ORV_OPTCMD_DONE;  // codes without a service do nothing
   }
-  // Renumbering starts at a record inside the used ones.
+  // Renumbering and searching start at a record inside the used ones; the
+  // primitives named by index must be primitives of the drawing.
   if (code >= 2058 && code <= 2062 && (a < 0 || a > doc->used_count())) return refuse();
+  if (code >= 2015 && code <= 2022 && (b < 0 || b > doc->used_count())) return refuse();
+  if (((code >= 2027 && code <= 2030) || code == 2036) && !IsDrawingHead(*doc, a)) return refuse();
+  if (code == 2045 && b != buffer.count() && !IsPrimitiveHead(buffer, b)) return refuse();
   const std::int32_t start16 = a & 0xFFFF;
   switch (code) {
+    case 2010: {  // the buffer becomes a copy of block definition A
+      const document::BlockTable& blocks = doc->block_table();
+      if (a < 0 || a >= blocks.count()) return c = -1, ORV_OPTCMD_DONE;
+      const geometry::RecordBuffer* block = blocks.records(a);
+      RecordStore fresh;
+      const int n = block ? block->count() : 0;
+      if (n > 0 && !fresh.Append(block->data(), n)) {
+        platform::ShowMessage(kOutOfMemory);
+        return c = -1, ORV_OPTCMD_DONE;
+      }
+      buffer.Swap(fresh);
+      c = n;
+      break;
+    }
+    case 2015: c = doc->FindGeneratedPolyline(start16, b); break;
+    case 2016: c = doc->FindBlockPackage(start16, b); break;
+    case 2017: c = doc->FindDimensionPackage(start16, b); break;
+    case 2018: c = doc->FindLeaderPackage(start16, b); break;
+    case 2019: c = doc->FindCurvePolyline(start16, b); break;
+    case 2020: c = doc->FindBlockReference(start16, b); break;
+    case 2021: c = doc->FindDimension(start16, b); break;
+    case 2022: c = doc->FindLeader(start16, b); break;
+    case 2027: c = doc->GenerateCurve(a); break;
+    case 2028: c = doc->ExpandBlockReference(a); break;
+    case 2029: c = doc->ExpandDimension(a); break;
+    case 2030: c = doc->ExpandLeader(a); break;
+    case 2036: c = SetReferenceNumber(doc->records(), a, b); break;
+    case 2045: ExtentsFromBuffer(command, *doc, a == 1, b); break;
     case 2023: c = doc->GetFreeCurveRefNo(start16); break;
     case 2024: c = doc->GetFreeBlockRefNo(start16); break;
     case 2025: c = doc->GetFreeDimensionRefNo(start16); break;

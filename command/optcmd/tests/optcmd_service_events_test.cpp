@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <random>
 
 #include "command/optcmd/optcmd_buffer_events.h"
@@ -112,6 +113,38 @@ TEST_F(ServiceEvents, AFailedGrowthLeavesTheBankAndSays52005) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "メモリが足りません。直ちにVEL-MOR for Windowsを終了してください。");
   platform::SetUserServices(nullptr);
+}
+
+TEST_F(ServiceEvents, DrawingServicesCheckTheirIndices) {
+  document::COrvaneDoc& doc = run.h().doc();
+  const int blocks = doc.block_table().count();
+  EXPECT_EQ(Service(2010, blocks), -1);
+  EXPECT_EQ(Service(2010, -1), -1);
+  EXPECT_EQ(buffer().count(), 3) << "the buffer stays as it was";
+
+  // 2036 on a line: no reference number, nothing changed.
+  ASSERT_EQ(doc.AddPrimitive(1, buffer().data()), 0);
+  const PrimitiveRecord before = doc.records()[0];
+  EXPECT_EQ(Service(2036, 0, 1234), -1);
+  EXPECT_EQ(std::memcmp(&doc.records()[0], &before, sizeof before), 0);
+  std::int32_t status = 0;
+  EXPECT_EQ(Service(2036, 1, 1234, 0, &status), -1);
+  EXPECT_EQ(status, ORV_OPTCMD_REFUSED) << "past the used records";
+  EXPECT_EQ(Service(2028, 5, 0, 0, &status), -1);
+  EXPECT_EQ(status, ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(Service(2037, 1, 9), -1) << "inside the buffer's circle";
+  EXPECT_EQ(Service(2020, 1, doc.used_count() + 1), -1);
+
+  // 2045: the extents of the buffer, into the point list.
+  Service(2045, 0, 0);
+  ASSERT_EQ(run.command().PointList.count(), 1);
+  const CommandPoint& e = run.command().PointList.at(0);
+  EXPECT_DOUBLE_EQ(e.v[0], 22);
+  EXPECT_DOUBLE_EQ(e.v[1], 0);
+  EXPECT_DOUBLE_EQ(e.v[2], 5);
+  EXPECT_DOUBLE_EQ(e.v[3], -2);
+  EXPECT_DOUBLE_EQ(doc.extents()[3], 22);
+  EXPECT_EQ(Service(2045, 0, 2, 0, &status), -1) << "not a primitive's first record";
 }
 
 TEST(ServiceEventGenerations, OnlyGenerationsThreeAndFourHaveIt) {
