@@ -7,8 +7,11 @@
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/block_table.h"
+#include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
+#include "geometry/packages.h"
+#include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
@@ -101,6 +104,55 @@ void ExtentsFromBuffer(COptCommand& command, COrvaneDoc& doc, bool visible_only,
   for (int k = 0; k < 6; ++k) point.v[k] = values[k];
   command.PointList.Clear();
   command.PointList.Append(point);
+}
+
+// A primitive of a record source (0 the drawing, 1 the record buffer, 2 the
+// drag image): its first record and the records readable from it, or null
+// when the index names no primitive there.
+struct SourcePrimitive {
+  PrimitiveRecord* head = nullptr;
+  int available = 0;
+};
+SourcePrimitive PrimitiveOf(COptCommand& command, COrvaneDoc& doc, std::int32_t source, std::int32_t index) {
+  if (source == 0) {
+    if (!IsDrawingHead(doc, index)) return {};
+    return {doc.records() + index, doc.used_count() - index};
+  }
+  RecordStore* store = source == 1 ? &command.CommandRecordBuffer : source == 2 ? &command.RubberBandBuffer : nullptr;
+  if (!store || !IsPrimitiveHead(*store, index)) return {};
+  return {store->data() + index, store->count() - index};
+}
+
+// 2D kinds: points to texts, polylines, numeric texts, OLE items, flat
+// blocks and packages without the 3D bit.
+int Is2DKind(const PrimitiveRecord& r) {
+  switch (r.type()) {
+    case 1: case 2: case 3: case 4: case 5: case 10: case 20: case 32:
+      return 1;
+    case geometry::OBJ_BLOCK:
+      return r.nrec() != 3 ? 1 : 0;
+    case geometry::OBJ_PACKAGE:
+      return (r.bytes[17] & 1) == 0 ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+int Is3DKind(const PrimitiveRecord& r) {
+  switch (r.type()) {
+    case 18: case 19: case 22: case 49: case 50:
+      return 1;
+    case geometry::OBJ_BLOCK:
+      return r.nrec() == 3 ? 1 : 0;
+    case geometry::OBJ_PACKAGE:
+      return (r.bytes[17] & 1) != 0 ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+// Adds a built polyline to the drawing; its index or -1.
+std::int32_t AddBuilt(COrvaneDoc& doc, const geometry::RecordBuffer& built) {
+  return built.count() > 0 ? doc.AddPrimitive(built.count(), built.data()) : -1;
 }
 
 // Draws or erases every primitive of a store in the drawing's views.
@@ -205,6 +257,26 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
 
   // The buffer's own services.
   switch (code) {
+    case 2052: {  // the first A points reversed, the list refilled with them
+      CommandPointList& list = command.PointList;
+      if (a < 0 || a > list.count()) return refuse();
+      std::vector<double> xs, ys, zs;
+      for (int i = 0; i < a; ++i) {
+        xs.push_back(list.at(i).v[0]);
+        ys.push_back(list.at(i).v[1]);
+        zs.push_back(list.at(i).v[2]);
+      }
+      geometry::ReversePointArrays(a, xs.data(), ys.data(), zs.data());
+      list.Clear();
+      c = 1;
+      for (int i = 0; i < a; ++i) {
+        CommandPoint point;
+        point.v[0] = xs[static_cast<std::size_t>(i)], point.v[1] = ys[static_cast<std::size_t>(i)];
+        point.v[2] = zs[static_cast<std::size_t>(i)];
+        if (list.Append(point) < 0) c = 0;
+      }
+      return ORV_OPTCMD_DONE;
+    }
     case 2037:  // a reference number in the buffer
       if (!IsPrimitiveHead(buffer, a)) return refuse();
       c = SetReferenceNumber(buffer.data(), a, b);
@@ -230,6 +302,17 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
     case 2030:
     case 2036:
     case 2045:
+    case 2046:
+    case 2047:
+    case 2048:
+    case 2049:
+    case 2050:
+    case 2051:
+    case 2053:
+    case 2054:
+    case 2055:
+    case 2056:
+    case 2057:
     case 2023:
     case 2024:
     case 2025:
@@ -251,8 +334,43 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
   if (code >= 2015 && code <= 2022 && (b < 0 || b > doc->used_count())) return refuse();
   if (((code >= 2027 && code <= 2030) || code == 2036) && !IsDrawingHead(*doc, a)) return refuse();
   if (code == 2045 && b != buffer.count() && !IsPrimitiveHead(buffer, b)) return refuse();
+  // Services on one primitive of a source (2046, 2053, 2054) or of the
+  // drawing (the others).
+  SourcePrimitive p;
+  if (code == 2046 || code == 2053 || code == 2054) {
+    p = PrimitiveOf(command, *doc, a, b);
+    if (!p.head) return refuse();
+  } else if (code >= 2047 && code <= 2057) {
+    p = PrimitiveOf(command, *doc, 0, a);
+    if (!p.head) return refuse();
+    if (code >= 2055 && (b < 1 || b > document::kMaxEllipseDivisions)) return refuse();
+  }
   const std::int32_t start16 = a & 0xFFFF;
   switch (code) {
+    case 2046: c = document::PolylineHasArcs(p.head, p.available); break;
+    case 2047: c = geometry::GetCompoundDimensions(p.head, p.available); break;
+    case 2048: c = geometry::IsCompound2D(p.head, p.available); break;
+    case 2049: c = geometry::IsCompound3D(p.head, p.available); break;
+    case 2050: c = Is2DKind(*p.head); break;
+    case 2051: c = Is3DKind(*p.head); break;
+    case 2053:
+    case 2054: geometry::ReversePolyline(p.head, p.available); break;
+    case 2055:
+      c = p.head->type() == geometry::OBJ_POLYLINE
+              ? AddBuilt(*doc, document::ExpandPolylineArcs(p.head, p.available, b))
+              : -1;
+      break;
+    case 2056:
+      c = p.head->type() == geometry::OBJ_ELLIPSE && p.available >= 2
+              ? AddBuilt(*doc, document::MakeEllipsePolyline(p.head, b))
+          : p.head->type() == geometry::OBJ_EARC && p.available >= 2
+              ? AddBuilt(*doc, document::MakeEllipticArcPolyline(p.head, b))
+              : -1;
+      break;
+    case 2057:
+      c = p.head->type() == geometry::OBJ_ARC && p.available >= 2 ? AddBuilt(*doc, document::MakeArcPolyline(p.head, b))
+                                                                  : -1;
+      break;
     case 2010: {  // the buffer becomes a copy of block definition A
       const document::BlockTable& blocks = doc->block_table();
       if (a < 0 || a >= blocks.count()) return c = -1, ORV_OPTCMD_DONE;

@@ -147,6 +147,39 @@ TEST_F(ServiceEvents, DrawingServicesCheckTheirIndices) {
   EXPECT_EQ(Service(2045, 0, 2, 0, &status), -1) << "not a primitive's first record";
 }
 
+TEST_F(ServiceEvents, KindsPolylinesAndPoints) {
+  document::COrvaneDoc& doc = run.h().doc();
+  ASSERT_EQ(doc.AddPrimitive(1, buffer().data()), 0);  // a line
+  PrimitiveRecord arc[2];
+  MakeArcRecord(&doc, 0, 0, 5, 0, 90, 0, 0, arc);
+  ASSERT_EQ(doc.AddPrimitive(2, arc), 1);
+  EXPECT_EQ(Service(2050, 0), 1);
+  EXPECT_EQ(Service(2051, 0), 0);
+  EXPECT_EQ(Service(2057, 1, 8), 3) << "the arc's polyline is added behind it";
+  EXPECT_EQ(doc.records()[3].type(), geometry::OBJ_POLYLINE);
+  EXPECT_EQ(Service(2057, 0, 8), -1) << "a line is no arc";
+  EXPECT_EQ(Service(2055, 3, 0), -1) << "no divisions";
+  EXPECT_EQ(Service(2046, 0, 3), 0) << "the built polyline has line members only";
+  std::int32_t status = 0;
+  EXPECT_EQ(Service(2046, 3, 0, 0, &status), -1) << "no source 3";
+  EXPECT_EQ(status, ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(doc.ValidateRecords(0), 0);
+
+  CommandPointList& points = run.command().PointList;
+  for (int i = 0; i < 3; ++i) {
+    CommandPoint p;
+    p.v[0] = i, p.v[3] = 9;
+    points.Append(p);
+  }
+  EXPECT_EQ(Service(2052, 4), -1) << "more points than the list holds";
+  EXPECT_EQ(points.count(), 3);
+  EXPECT_EQ(Service(2052, 2), 1);
+  ASSERT_EQ(points.count(), 2);
+  EXPECT_EQ(points.at(0).v[0], 1);
+  EXPECT_EQ(points.at(1).v[0], 0);
+  EXPECT_EQ(points.at(0).v[3], 0) << "the further values are not kept";
+}
+
 TEST(ServiceEventGenerations, OnlyGenerationsThreeAndFourHaveIt) {
   COptCommand command;  // installs the program's events
   EXPECT_EQ(FindEvent(Generation::kV120, ORV_OPTCMD_EVENT_SERVICE), nullptr);
