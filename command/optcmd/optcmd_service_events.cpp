@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "app/orvane_app.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
@@ -13,6 +14,7 @@
 #include "geometry/packages.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
+#include "platform/paths.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {
@@ -155,6 +157,45 @@ std::int32_t AddBuilt(COrvaneDoc& doc, const geometry::RecordBuffer& built) {
   return built.count() > 0 ? doc.AddPrimitive(built.count(), built.data()) : -1;
 }
 
+// 2033: a block reference heading the buffer is expanded by the drawing;
+// the buffer then holds the reference and its generated package, and the
+// drawing is as it was. The buffer's count before, or -1.
+std::int32_t ExpandBufferBlock(COptCommand& command, COrvaneDoc& doc) {
+  RecordStore& buffer = command.CommandRecordBuffer;
+  if (buffer.count() == 0 || buffer.data()[0].type() != geometry::OBJ_BLOCK) return -1;
+  const std::int32_t before = buffer.count();
+  const int old_end = doc.used_count();
+  const int live = doc.live_count();
+  const int selected = doc.selected_count();
+  const bool modified = doc.IsModified();
+  RecordStore reference;
+  if (!reference.Append(buffer.data(), geometry::RecordStep(buffer.data()[0]) <= before
+                                           ? geometry::RecordStep(buffer.data()[0])
+                                           : before))
+    return -1;
+  const int head = AddValidatedRun(doc, reference);
+  if (head < 0) return -1;
+  std::int32_t result = -1;
+  if (doc.ExpandBlockReference(head) >= 0) {
+    RecordStore expanded;
+    if (expanded.Append(doc.records() + head, doc.used_count() - head)) {
+      buffer.Swap(expanded);
+      result = before;
+    } else {
+      platform::ShowMessage(kOutOfMemory);
+    }
+  }
+  // The reference and its package leave the drawing again.
+  PrimitiveRecord end{};
+  end.set_type(geometry::EMARK);
+  doc.SetRecords(old_end, 1, &end);
+  doc.set_used_count(old_end);
+  doc.set_live_count(live);
+  doc.set_selected_count(selected);
+  doc.SetModifiedFlag(modified);
+  return result;
+}
+
 // Draws or erases every primitive of a store in the drawing's views.
 void DrawStore(COrvaneDoc& doc, const RecordStore& store, bool on) {
   store.ForEachPrimitive([&](const PrimitiveRecord* head, int) { doc.DrawRecord(head, on ? 1 : 0); });
@@ -255,6 +296,20 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
       break;
   }
 
+  // The text-to-lines command and the command popup window are not in this
+  // program yet.
+  if (code == 2001 || code == 2064) return ORV_OPTCMD_NOTHING_BOUND;
+  if (code == 2063) {  // whether the first string names an open drawing
+    COrvaneApp* app = TheApp();
+    if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+    c = 0;
+    if (command.StringList.count() > 0)
+      if (const auto local = platform::DefaultPathMapper().ToLocal(command.StringList.at(0)))
+        c = app->IsDocumentOpen(*local) ? 1 : 0;
+    command.StringList.Clear();
+    return ORV_OPTCMD_DONE;
+  }
+
   // The buffer's own services.
   switch (code) {
     case 2052: {  // the first A points reversed, the list refilled with them
@@ -301,6 +356,7 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
     case 2029:
     case 2030:
     case 2036:
+    case 2033:
     case 2045:
     case 2046:
     case 2047:
@@ -398,6 +454,7 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
     case 2029: c = doc->ExpandDimension(a); break;
     case 2030: c = doc->ExpandLeader(a); break;
     case 2036: c = SetReferenceNumber(doc->records(), a, b); break;
+    case 2033: c = ExpandBufferBlock(command, *doc); break;
     case 2045: ExtentsFromBuffer(command, *doc, a == 1, b); break;
     case 2023: c = doc->GetFreeCurveRefNo(start16); break;
     case 2024: c = doc->GetFreeBlockRefNo(start16); break;

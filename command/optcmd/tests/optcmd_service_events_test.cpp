@@ -12,6 +12,7 @@
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {
@@ -178,6 +179,34 @@ TEST_F(ServiceEvents, KindsPolylinesAndPoints) {
   EXPECT_EQ(points.at(0).v[0], 1);
   EXPECT_EQ(points.at(1).v[0], 0);
   EXPECT_EQ(points.at(0).v[3], 0) << "the further values are not kept";
+}
+
+TEST_F(ServiceEvents, ABlockReferenceInTheBufferComesBackExpanded) {
+  document::COrvaneDoc& doc = run.h().doc();
+  EXPECT_EQ(Service(2033, 0), -1) << "the buffer starts with a line";
+  const int start = doc.used_count();
+  ASSERT_EQ(doc.AddPrimitive(1, buffer().data()), start);
+  doc.SetPrimitiveFlags(start, 1, 1);
+  ASSERT_EQ(doc.DefineBlock(start, "L", 0, 0, 0, 0), 1);
+  doc.DeleteFrom(start);
+  doc.Compact();
+  const int ref = doc.AddBlockReference("L", 0, 0, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  const int n = geometry::RecordStep(doc.records()[ref]);
+  RecordStore reference;
+  ASSERT_TRUE(reference.Append(doc.records() + ref, n));
+  buffer().Swap(reference);
+  const int used = doc.used_count();
+  EXPECT_EQ(Service(2033, 0), n);
+  EXPECT_EQ(buffer().data()[0].type(), geometry::OBJ_BLOCK);
+  ASSERT_GT(buffer().count(), n);
+  EXPECT_EQ(buffer().data()[n].type(), geometry::OBJ_PACKAGE);
+  EXPECT_EQ(buffer().data()[buffer().count()].type(), geometry::EMARK);
+  EXPECT_EQ(doc.used_count(), used) << "the drawing is as it was";
+  EXPECT_EQ(doc.ValidateRecords(0), 0);
+  RecordStore empty;
+  buffer().Swap(empty);
+  EXPECT_EQ(Service(2033, 0), -1);
 }
 
 TEST(ServiceEventGenerations, OnlyGenerationsThreeAndFourHaveIt) {
