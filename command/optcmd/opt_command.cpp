@@ -6,6 +6,7 @@
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
 #include "command/optcmd/optcmd_setup_events.h"
 #include "command/record_drawing.h"
@@ -18,7 +19,7 @@ namespace command::optcmd {
 COptCommand::COptCommand() {
   static const bool installed =
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
-       InstallEventRows(ServiceEvents()), true);
+       InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

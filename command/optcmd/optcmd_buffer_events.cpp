@@ -320,23 +320,28 @@ bool IsPrimitiveHead(const RecordStore& store, int index) {
   return i == index && records[i].type() != geometry::EMARK;
 }
 
-int AddValidatedRun(COrvaneDoc& doc, const RecordStore& store) {
-  const int old_end = doc.used_count();
-  const int live = doc.live_count();
-  const int selected = doc.selected_count();
-  const bool modified = doc.IsModified();
-  const int head = doc.AddPrimitive(store.count(), store.data());
-  if (head < 0) return -1;
-  if (doc.ValidateRecords(0, head) == 0) return head;
-  // A primitive of the run was unsound: the run is taken back whole.
+DrawingMark MarkDrawing(const COrvaneDoc& doc) {
+  return {doc.used_count(), doc.live_count(), doc.selected_count(), doc.IsModified()};
+}
+
+bool KeepSoundAddition(COrvaneDoc& doc, const DrawingMark& mark) {
+  if (doc.used_count() <= mark.used || doc.ValidateRecords(0, mark.used) == 0) return true;
   PrimitiveRecord end{};
   end.set_type(geometry::EMARK);
-  doc.SetRecords(old_end, 1, &end);
-  doc.set_used_count(old_end);
-  doc.set_live_count(live);
-  doc.set_selected_count(selected);
-  doc.SetModifiedFlag(modified);
-  return -1;
+  doc.SetRecords(mark.used, 1, &end);
+  doc.set_used_count(mark.used);
+  doc.set_live_count(mark.live);
+  doc.set_selected_count(mark.selected);
+  doc.SetModifiedFlag(mark.modified);
+  return false;
+}
+
+int AddValidatedRun(COrvaneDoc& doc, const RecordStore& store) {
+  const DrawingMark mark = MarkDrawing(doc);
+  const int head = doc.AddPrimitive(store.count(), store.data());
+  if (head < 0) return -1;
+  // A primitive of the run that is unsound takes the whole run back.
+  return KeepSoundAddition(doc, mark) ? head : -1;
 }
 
 std::span<const EventRow> RecordBufferEvents() { return kRows; }

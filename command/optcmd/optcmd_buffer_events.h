@@ -32,6 +32,17 @@ void MakeArcRecord(const document::COrvaneDoc* doc, double x, double y, double r
 // records (walking from record 0 by the record counts).
 bool IsPrimitiveHead(const RecordStore& store, int index);
 
+// The drawing's counts before an addition, so that an addition whose
+// records fail validation can be taken back whole.
+struct DrawingMark {
+  int used = 0, live = 0, selected = 0;
+  bool modified = false;
+};
+DrawingMark MarkDrawing(const document::COrvaneDoc& doc);
+// Keeps what was added behind the mark when it passes the drawing's record
+// validation (true); otherwise the drawing returns to the mark (false).
+bool KeepSoundAddition(document::COrvaneDoc& doc, const DrawingMark& mark);
+
 // Appends the records of `store` to the drawing as one run and keeps them
 // only when they pass the drawing's record validation; the index of the
 // first record, or -1 with the drawing as it was.
