@@ -5,6 +5,10 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_request.h"
+#include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_primitive_events.h"
+#include "command/optcmd/optcmd_service_events.h"
+#include "command/optcmd/optcmd_setup_events.h"
 #include "command/record_drawing.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_transform.h"
@@ -13,6 +17,11 @@
 namespace command::optcmd {
 
 COptCommand::COptCommand() {
+  static const bool installed =
+      (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
+       InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()), true);
+  (void)installed;
+  session_.owner = this;
   // The plug-in ending its own run ends the command.
   session_.on_ended = [this] {
     if (started_ && !ending_) End();

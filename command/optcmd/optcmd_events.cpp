@@ -1,6 +1,7 @@
 #include "command/optcmd/optcmd_events.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "command/optcmd/optcmd_session.h"
 
@@ -51,11 +52,25 @@ bool ValidUtf8(const char* text) {
 
 }  // namespace
 
-std::span<const EventRow> EventTable() { return kEvents; }
+std::vector<EventRow>& Rows() {
+  static std::vector<EventRow> rows(std::begin(kEvents), std::end(kEvents));
+  return rows;
+}
+
+std::span<const EventRow> EventTable() { return Rows(); }
+
+void InstallEventRows(std::span<const EventRow> rows) {
+  for (const EventRow& row : rows) {
+    bool served = false;
+    for (const EventRow& present : Rows())
+      served = served || (present.dispid == row.dispid && (present.generations & row.generations));
+    if (!served) Rows().push_back(row);
+  }
+}
 
 const EventRow* FindEvent(Generation generation, std::int32_t dispid) {
   const unsigned bit = 1u << static_cast<int>(generation);
-  for (const EventRow& row : kEvents)
+  for (const EventRow& row : Rows())
     if (row.dispid == dispid && (row.generations & bit)) return &row;
   return nullptr;
 }

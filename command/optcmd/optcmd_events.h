@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "command/optcmd/plugin_file.h"
 #include "command/optcmd/sdk/orv_optcmd.h"
@@ -29,7 +30,13 @@ struct EventRow {
 
 constexpr unsigned kAllGenerations = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4;
 
+// Every row the program serves: the run's own rows and the rows the
+// command library installs.
 std::span<const EventRow> EventTable();
+
+// Adds rows to the table (a dispid already served in one of the row's
+// generations is kept as it was).
+void InstallEventRows(std::span<const EventRow> rows);
 
 // The row serving `dispid` in `generation`, or null.
 const EventRow* FindEvent(Generation generation, std::int32_t dispid);

@@ -62,6 +62,9 @@ class OptionCommandSession {
   // "nothing bound" without.
   bool document_bound = true;
   bool view_bound = true;
+  // The command the run belongs to, for the events that reach its drawing
+  // and the application (null when the session runs on its own).
+  void* owner = nullptr;
 
   // Called before each event the plug-in fires is dispatched: the program
   // (and tests) see events arrive inside plug-in calls.

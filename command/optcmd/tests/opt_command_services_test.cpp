@@ -267,7 +267,7 @@ TEST_F(OptCommandServices, EndingOrReplacingInsideAPluginCallWaitsForItToReturn)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Run(OPTCMD_SAMPLE_300, "Orvane.SampleVelOptCmd300"));
-    sample->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);  // any event: the program acts while it arrives
+    sample->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);  // any event: the program acts while it arrives
     sample->Script(ORV_OPTCMD_LBUTTON_DOWN, ORV_OPTCMD_EVENT_END_RUN);
     int depth_seen = -1;
     bool acted = false;
@@ -286,7 +286,7 @@ TEST_F(OptCommandServices, EndingOrReplacingInsideAPluginCallWaitsForItToReturn)
     const std::string log = sample->log();
     // Later events inside the call get "nothing bound"; the exit call (if
     // asked) comes after the call returned and before the teardown.
-    const std::string tail = std::string("fire 77 -> 1\nfire 1 -> 4\n") +
+    const std::string tail = std::string("fire 9977 -> 1\nfire 1 -> 4\n") +
                              (c.name == std::string("view closed") ? "" : "invoke 0x60030006 n=0\n") + "destroy\n";
     EXPECT_NE(log.find(tail), std::string::npos) << log;
     sample.reset();

@@ -95,8 +95,8 @@ TEST(OptionCommandReplaced, AReplacingCallInsideAPluginCallWaitsForTheCallToRetu
   ASSERT_TRUE(line);
   ASSERT_TRUE(run.Register(3, OPTCMD_SAMPLE_120));
   ASSERT_TRUE(run.Run(3));
-  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
-  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 77);
+  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
+  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
   COptCommand& command = run.command();
   bool called = false;
   command.session().on_event = [&](std::int32_t) {
@@ -111,7 +111,7 @@ TEST(OptionCommandReplaced, AReplacingCallInsideAPluginCallWaitsForTheCallToRetu
   command.session().on_event = nullptr;
   EXPECT_FALSE(command.session().running());
   EXPECT_EQ(run.h().app().current_command(), line);
-  EXPECT_NE(run.CallLog().find("fire 77 -> 1\nfire 77 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
+  EXPECT_NE(run.CallLog().find("fire 9977 -> 1\nfire 9977 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
       << run.CallLog();
 }
 
