@@ -81,6 +81,10 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
                          const view::DrawArgs& args) {
   view::ImagePlacement placed;
   if (!view::ReadImagePlacement(r, available, &placed)) return;
+  // The renderer works on its own copy of the reference; without room for
+  // it the picture is not drawn.
+  view::ImageWorkingCopy copy(r, available);
+  if (copy.empty()) return;
   const view::ViewTransform& t = painter.transform();
   // The outline takes the reference's attributes and the draw mode: it is
   // drawn as a temporary polyline through the dispatcher, from the
@@ -93,7 +97,9 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
   const int mode = args.mode;
   // A display the drafter turns shows the picture in its own frame: only
   // one placed along the drafter stands straight there.
-  const view::ImagePlacement in_view = view::ImagePlacementInView(placed, t);
+  view::WriteImagePlacement(copy.records(), copy.count(), view::ImagePlacementInView(placed, t));
+  view::ImagePlacement in_view;
+  if (!view::ReadImagePlacement(copy.records(), copy.count(), &in_view)) return;
   const double x = in_view.x, y = in_view.y, w = in_view.width, h = in_view.height;
   const bool frame_only =
       (r->bytes[17] & 1) != 0 || (app != nullptr && app->settings.bImageRect != 0);
