@@ -41,7 +41,11 @@ class LinkedFileCaches {
 };
 
 // A decoded picture: its pixel size and resolution (pixels per metre, 0 when
-// the file gives none).
+// the file gives none), and its pixels as a device-independent bitmap holds
+// them: 1, 4, 8, 24 or 32 bits a pixel, rows stored from the bottom up, each
+// padded to a multiple of 4 bytes, and a colour table for 1, 4 and 8 bits.
+// A picture that knows only its sizes holds no pixels (bit count 0, no
+// rows); views draw such a picture as its outline.
 class RasterImage {
  public:
   virtual ~RasterImage() = default;
@@ -49,6 +53,16 @@ class RasterImage {
   virtual int pixel_height() const = 0;
   virtual double x_pixels_per_metre() const = 0;
   virtual double y_pixels_per_metre() const = 0;
+
+  virtual int bit_count() const { return 0; }
+  virtual int row_bytes() const { return 0; }
+  // Stored row 0 (the bottom row), the others following at row_bytes();
+  // null without pixels.
+  virtual const std::uint8_t* rows() const { return nullptr; }
+  virtual int color_table_entries() const { return 0; }
+  // Entry `index` of the colour table as red | green << 8 | blue << 16;
+  // 0 outside the table.
+  virtual std::uint32_t color_table_rgb(int index) const { return 0; }
 };
 
 enum class ImageFormat { Bmp, Jpeg, Tiff };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,10 @@ namespace {
 constexpr int kRopXor = 7;
 constexpr int kImageFixedRecords = 3;
 
-const exchange::raster::CDibImage* PictureOf(const document::COrvaneDoc* doc,
-                                             const geometry::PrimitiveRecord* r, int available) {
+// The reference's picture as the drawing's image list holds it (loaded on
+// first use); null when its file cannot be found or read.
+const document::RasterImage* PictureOf(const document::COrvaneDoc* doc,
+                                       const geometry::PrimitiveRecord* r, int available) {
   if (doc == nullptr) return nullptr;
   document::DocumentReferences* refs = document::DocumentReferences::For(*doc);
   if (refs == nullptr) return nullptr;
@@ -50,7 +53,7 @@ const exchange::raster::CDibImage* PictureOf(const document::COrvaneDoc* doc,
     return nullptr;
   document::ImageListEntry* entry = refs->GetImageEntry(found);
   if (entry == nullptr) return nullptr;
-  return dynamic_cast<const exchange::raster::CDibImage*>(entry->image.get());
+  return entry->image.get();
 }
 
 }  // namespace
@@ -78,6 +81,10 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
                          const view::DrawArgs& args) {
   view::ImagePlacement placed;
   if (!view::ReadImagePlacement(r, available, &placed)) return;
+  // The renderer works on its own copy of the reference; without room for
+  // it the picture is not drawn.
+  view::ImageWorkingCopy copy(r, available);
+  if (copy.empty()) return;
   const view::ViewTransform& t = painter.transform();
   // The outline takes the reference's attributes and the draw mode: it is
   // drawn as a temporary polyline through the dispatcher, from the
@@ -90,17 +97,23 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
   const int mode = args.mode;
   // A display the drafter turns shows the picture in its own frame: only
   // one placed along the drafter stands straight there.
-  const view::ImagePlacement in_view = view::ImagePlacementInView(placed, t);
+  view::WriteImagePlacement(copy.records(), copy.count(), view::ImagePlacementInView(placed, t));
+  view::ImagePlacement in_view;
+  if (!view::ReadImagePlacement(copy.records(), copy.count(), &in_view)) return;
   const double x = in_view.x, y = in_view.y, w = in_view.width, h = in_view.height;
   const bool frame_only =
       (r->bytes[17] & 1) != 0 || (app != nullptr && app->settings.bImageRect != 0);
-  const exchange::raster::CDibImage* image =
+  const document::RasterImage* image =
       frame_only || in_view.degrees != 0 || c.rop() == kRopXor
           ? nullptr
           : PictureOf(painter.document, r, available);
-  // A picture of a depth the reduction cannot read stands as its outline.
+  // A picture without pixels, of a depth the reduction cannot read or with
+  // rows shorter than its width stands as its outline.
   const int bits = image != nullptr ? image->bit_count() : 0;
-  if (image == nullptr || image->empty() || image->bits() == nullptr || !(w > 0) || !(h > 0) ||
+  if (image == nullptr || image->rows() == nullptr || image->pixel_width() <= 0 ||
+      image->pixel_height() <= 0 ||
+      image->row_bytes() < (static_cast<std::int64_t>(image->pixel_width()) * bits + 7) / 8 ||
+      !(w > 0) || !(h > 0) ||
       (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
     outline();
     return;
@@ -113,8 +126,8 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
   t.WorldToScreen(x, y, &sx1, &sy1, 0);
   t.WorldToScreen(x + w, y + h, &sx2, &sy2, 0);
   const view::PixelRect clip = c.ClipBox();
-  const view::ImageMapping m = view::MapImage(sx1, sy1, sx2, sy2, image->width(),
-                                              image->height(), clip.left, clip.top, clip.right,
+  const view::ImageMapping m = view::MapImage(sx1, sy1, sx2, sy2, image->pixel_width(),
+                                              image->pixel_height(), clip.left, clip.top, clip.right,
                                               clip.bottom);
   if (m.result == view::ImageMapping::kOutline) {
     outline();
@@ -127,19 +140,18 @@ void PaintImageReference(view::Canvas& c, view::PrimitivePainter& painter,
     return;
   }
   const int dw = m.right - m.left, dh = m.bottom - m.top;
-  std::vector<std::uint32_t> table(static_cast<std::size_t>(image->color_table_entries()));
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const exchange::raster::PaletteColor e = image->table_color(static_cast<int>(i));
-    table[i] = e.red | (e.green << 8) | (e.blue << 16);
-  }
+  std::vector<std::uint32_t> table(
+      static_cast<std::size_t>(std::max(image->color_table_entries(), 0)));
+  for (std::size_t i = 0; i < table.size(); ++i)
+    table[i] = image->color_table_rgb(static_cast<int>(i));
   if (image->bit_count() == 1 && (m.src_width < dw || m.src_height < dh)) {
     // Enlarged line art: black on white whatever its table holds.
     const std::array<std::uint32_t, 2> black_white =
         view::OneBitEnlargeTable(table.data(), static_cast<int>(table.size()));
     table.assign(black_white.begin(), black_white.end());
   }
-  const view::SourcePixels source{image->width(),  image->height(), image->bit_count(),
-                                  image->bits(),   image->row_bytes(), table.data(),
+  const view::SourcePixels source{image->pixel_width(), image->pixel_height(), bits,
+                                  image->rows(),        image->row_bytes(),    table.data(),
                                   static_cast<int>(table.size())};
   const std::uint8_t flags = r->bytes[17];
   const bool fast = (flags & 8) != 0 || (app && app->settings.bImageFast != 0);

@@ -47,6 +47,22 @@ struct ViewTracker {
 
 constexpr int kCutId = 57635, kCopyId = 57634;
 
+class ItemRectsOnActivation : public QObject {
+ public:
+  ItemRectsOnActivation(QObject* parent, view::input::PlaceholderTracker* tracker)
+      : QObject(parent), tracker_(tracker) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::WindowActivate)
+      tracker_->UpdateItemRects();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  view::input::PlaceholderTracker* tracker_;
+};
+
 }  // namespace
 
 void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app) {
@@ -55,7 +71,9 @@ void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app) {
     app->SetViewMode(0);
     app->EndAllCommands();
   };
-  host.show_unavailable = [] {
+  // Neither the primary verb nor opening in its own window (Ctrl) can run
+  // an embedded object here.
+  host.run_verb = [](int) {
     platform::ShowMessage(kEmbeddedObjectsUnavailableMessage,
                           platform::kMbOk | platform::kMbIconInformation);
   };
@@ -81,6 +99,17 @@ void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app) {
   auto* owned = new ViewTracker(view, std::move(host));
   *made = owned;
   view->input().SetItemTracker(&owned->tracker);
+  // The selected placeholder's frame over every repaint of the item mode,
+  // in the background's opposite colour (black on the usual white).
+  view->draw_over = [previous = view->draw_over, owned, app](view::Canvas& c) {
+    if (previous) previous(c);
+    if (app->ViewMode() != view::input::kModeItemTracker) return;
+    const ColorValue back = app->settings.BackColor;
+    owned->tracker.DrawTracker(
+        c, Rgb(255 - RedOf(back), 255 - GreenOf(back), 255 - BlueOf(back)));
+  };
+  // An activated view takes its placeholders' screen rectangles again.
+  view->installEventFilter(new ItemRectsOnActivation(view, &owned->tracker));
   QObject::connect(view, &QObject::destroyed, [owned] { delete owned; });
 }
 

@@ -149,8 +149,22 @@ TEST_F(ClipboardInWindowTest, PlaceholderDraggedInTheView) {
     if (r->type() == geometry::OBJ_RECTITEM && geometry::IsLive(*r)) x = r->Get<double>(16);
   }
   EXPECT_NEAR(x, cx + 30 / t.m_ScaleX, 1.5 / t.m_ScaleX);
+  // The selected placeholder shows its tracker: a handle in the inner
+  // corner of its moved rectangle, in the background's opposite colour.
+  harness.app().settings.BackColor = Rgb(255, 255, 255);
+  view->RedrawNow();
+  for (int i = 0; i < 2000 && (i < 5 || view->IsPassRunning()); ++i)
+    QCoreApplication::processEvents();
+  const QImage& shown = view->backing_image();
+  EXPECT_EQ(shown.pixel(left + 30 + 1, top + 5), qRgb(0, 0, 0));
+  EXPECT_EQ(shown.pixel(right + 30 - 6, bottom - 4), qRgb(0, 0, 0));
   ClickInWidget(view, QPoint(2, 2));
   EXPECT_EQ(harness.app().ViewMode(), 0);
+  view->RedrawNow();
+  for (int i = 0; i < 2000 && (i < 5 || view->IsPassRunning()); ++i)
+    QCoreApplication::processEvents();
+  EXPECT_NE(view->backing_image().pixel(left + 30 + 1, top + 5), qRgb(0, 0, 0))
+      << "no frame outside the item mode";
 }
 
 // Drawing files dropped on a view go to the main window; other files are

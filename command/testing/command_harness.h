@@ -41,6 +41,7 @@ class FakeFrame : public CommandFrame {
   void Refresh() override { ++refreshes; }
   void RefreshAttributes() override { ++attribute_refreshes; }
   void ShowPopupPage(int page) override { popup_pages.push_back(page); }
+  void ShowPopupMenu(int x, int y) override { popup_moves.push_back({x, y}); }
   void RunPromptText(std::string_view text) override { prompt_runs.emplace_back(text); }
   // Cycles through `drawing_views` from `active_drawing` (none listed: null).
   CommandView* ActivateNextDrawingView() override {
@@ -61,6 +62,7 @@ class FakeFrame : public CommandFrame {
   std::vector<int> posted_ids;
   std::vector<InputRequest*> posted_requests;
   std::vector<int> popup_pages;
+  std::vector<Point2i> popup_moves;  // where the command popup window was brought
   std::vector<std::string> prompt_runs;
   int refreshes = 0, attribute_refreshes = 0;
   std::vector<CommandView*> drawing_views;  // the open drawing windows, in order

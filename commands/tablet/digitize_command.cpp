@@ -4,6 +4,8 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "command/command_frame.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
@@ -151,8 +153,18 @@ void CWintablet::OnPoint(command::CommandView* view) {
     if (step_ > 0) {
       --step_;
       if (view) view->EraseRubberBand();
-    } else if (calibrating_ && dialog_) {
-      dialog_->Show(true);
+    } else if (calibrating_) {
+      if (dialog_) dialog_->Show(true);
+    } else if (request_.button == 2) {
+      // Nothing to step back from: as for a right click while idle, the
+      // floating command window comes to the click.
+      const COrvaneApp* app = TheApp();
+      command::CommandApp* commands = command::TheCommandApp();
+      command::CommandFrame* frame = commands ? commands->Frame() : nullptr;
+      if (app && app->settings.RButtonPMenu == 0 && frame && view) {
+        const command::Point2i at = view->ClientToScreen(request_.cursor);
+        frame->ShowPopupMenu(at.x, at.y);
+      }
     }
   } else if (request_.button == 1 && (!calibrating_ || step_ < 2)) {
     // The point's view and drawing get the lines from now on.

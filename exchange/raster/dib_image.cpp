@@ -187,6 +187,11 @@ PaletteColor CDibImage::table_color(int index) const {
   return {p[2], p[1], p[0]};
 }
 
+std::uint32_t CDibImage::color_table_rgb(int index) const {
+  const PaletteColor c = table_color(index);
+  return c.red | (c.green << 8) | (static_cast<std::uint32_t>(c.blue) << 16);
+}
+
 void CDibImage::set_table_color(int index, PaletteColor color) {
   if (index < 0 || index >= entries_) return;
   std::uint8_t* p = &header_[kInfoHeaderBytes + index * 4];

@@ -37,7 +37,7 @@ constexpr int kDefaultPixelsPerMetre = 2834;
 constexpr int kInfoHeaderBytes = 40;
 constexpr int kFileHeaderBytes = 14;
 
-class CDibImage : public document::RasterImage {
+class CDibImage final : public document::RasterImage {
  public:
   CDibImage() = default;
   CDibImage(const CDibImage&) = delete;
@@ -120,11 +120,14 @@ class CDibImage : public document::RasterImage {
   double x_pixels_per_metre() const override;
   double y_pixels_per_metre() const override;
 
+  int bit_count() const override { return bit_count_; }
+  int row_bytes() const override { return row_bytes_; }
+  const std::uint8_t* rows() const override { return empty() ? nullptr : bits_.data(); }
+  int color_table_entries() const override { return entries_; }
+  std::uint32_t color_table_rgb(int index) const override;
+
   int width() const { return width_; }
   int height() const { return height_; }
-  int bit_count() const { return bit_count_; }
-  int row_bytes() const { return row_bytes_; }
-  int color_table_entries() const { return entries_; }
   // The header block: 40 bytes then entries x 4 bytes (blue, green, red, 0).
   const std::vector<std::uint8_t>& header() const { return header_; }
   std::uint8_t* bits() { return bits_.data(); }

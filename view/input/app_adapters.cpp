@@ -130,4 +130,9 @@ void FrameInputAdapter::CommandLineKey(int key) {
   if (command_line_) command_line_->OnKeyDown(key, false, false);
 }
 
+void FrameInputAdapter::MoveCommandWindow(int x, int y) {
+  if (move_command_window) move_command_window(x, y);
+  else if (frame_) frame_->ShowPopupMenu(x, y);
+}
+
 }  // namespace view::input

@@ -107,9 +107,9 @@ class FrameInputAdapter : public ViewInputFrame {
   void SelectTypeChanged() override {
     if (select_type_changed) select_type_changed();
   }
-  void MoveCommandWindow(int x, int y) override {
-    if (move_command_window) move_command_window(x, y);
-  }
+  // Without a hook of its own the frame brings its floating command window
+  // there (nothing while that window is hidden).
+  void MoveCommandWindow(int x, int y) override;
 
  private:
   command::CommandFrame* frame_;

@@ -1,6 +1,7 @@
 #include "view/input/placeholder_tracker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "document/orvane_doc.h"
@@ -15,6 +16,8 @@ using document::ItemScreenRect;
 using document::TrackerHandle;
 
 bool Near(int a, int b) { return std::abs(a - b) <= kTrackerHandleReach; }
+
+constexpr int kRopCopy = 13;
 
 }  // namespace
 
@@ -44,20 +47,95 @@ bool HitTestTracker(const ItemScreenRect& r, int x, int y, TrackerHandle* handle
   return true;
 }
 
-int PlaceholderTracker::HitTestItems(int x, int y, ItemScreenRect* rect,
-                                     TrackerHandle* handle) const {
-  int found = -1;
+TrackerStyle SetupTrackerStyle(bool selected, bool linked, bool open) {
+  TrackerStyle s;
+  s.resize_inside = selected;
+  s.dotted_border = linked;
+  s.solid_border = !linked;
+  s.hatch_inside = open;
+  return s;
+}
+
+ItemScreenRect TrackerFrameRect(const ItemScreenRect& r) {
+  ItemScreenRect f{std::min(r.left, r.right), std::min(r.top, r.bottom),
+                   std::max(r.left, r.right), std::max(r.top, r.bottom)};
+  f.right = std::max(f.right, f.left + kTrackerMinimumSize);
+  f.bottom = std::max(f.bottom, f.top + kTrackerMinimumSize);
+  return f;
+}
+
+void DrawTrackerFrame(Canvas& c, const ItemScreenRect& rect, const TrackerStyle& style,
+                      ColorValue color) {
+  const ItemScreenRect f = TrackerFrameRect(rect);
+  const PenDescription pen_before = c.pen();
+  const int rop_before = c.SetRop(kRopCopy);
+  // The border runs on the last pixel inside the rectangle.
+  const int right = f.right - 1, bottom = f.bottom - 1;
+  if (style.solid_border || style.dotted_border) {
+    c.SetPen({true, style.dotted_border ? 2 : 0, 1, color});
+    c.MoveTo(f.left, f.top);
+    c.LineTo(right, f.top);
+    c.LineTo(right, bottom);
+    c.LineTo(f.left, bottom);
+    c.LineTo(f.left, f.top);
+  }
+  if (style.hatch_inside) {
+    // Lines x + y = k, every kTrackerHatchStep pixels, cut to the inside.
+    c.SetPen({true, 0, 1, color});
+    for (int k = f.left + f.top + kTrackerHatchStep; k < right + bottom; k += kTrackerHatchStep) {
+      const int x1 = std::max(f.left, k - bottom), y1 = k - x1;
+      const int x2 = std::min(right, k - f.top), y2 = k - x2;
+      c.MoveTo(x1, y1);
+      c.LineTo(x2, y2);
+    }
+  }
+  if (style.resize_inside) {
+    const int size = std::min({kTrackerHandleSize, f.right - f.left, f.bottom - f.top});
+    const int mx = (f.left + f.right - size) / 2, my = (f.top + f.bottom - size) / 2;
+    const int xs[3] = {f.left, mx, f.right - size}, ys[3] = {f.top, my, f.bottom - size};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (i != 1 || j != 1) c.FillRect({xs[i], ys[j], xs[i] + size, ys[j] + size}, color);
+  }
+  c.SetRop(rop_before);
+  c.SetPen(pen_before);
+}
+
+bool PlaceholderTracker::ScreenRectOf(int record, ItemScreenRect* rect) const {
+  if (record < 0 || record >= doc_.used_count()) return false;
+  const geometry::PrimitiveRecord* r = doc_.RecordAt(record);
+  if (r == nullptr || r->type() != geometry::OBJ_RECTITEM) return false;
+  document::ItemPlacement item;
+  item.record = record;
+  item.x = r->Get<double>(16), item.y = r->Get<double>(24);
+  item.width = r->Get<double>(32), item.height = r->Get<double>(40);
+  document::SetItemVSConv(&item, view_, doc_.page_settings().drawing_scale);
+  *rect = item.rect;
+  return true;
+}
+
+void PlaceholderTracker::UpdateItemRects() {
+  items_.clear();
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
     const geometry::PrimitiveRecord* r = doc_.RecordAt(p.index);
     if (r->type() != geometry::OBJ_RECTITEM) continue;
     document::ItemPlacement item;
-    item.x = r->Get<double>(16), item.y = r->Get<double>(24);
-    item.width = r->Get<double>(32), item.height = r->Get<double>(40);
-    document::SetItemVSConv(&item, view_, doc_.page_settings().drawing_scale);
+    item.number = r->Get<std::uint32_t>(48);
+    item.record = p.index;
+    ScreenRectOf(p.index, &item.rect);
+    item.previous = item.rect;
+    items_.push_back(item);
+  }
+}
+
+int PlaceholderTracker::HitTestItems(int x, int y, ItemScreenRect* rect,
+                                     TrackerHandle* handle) const {
+  int found = -1;
+  for (const document::ItemPlacement& item : items_) {
     TrackerHandle hit;
     if (HitTestTracker(item.rect, x, y, &hit)) {
-      found = p.index;
+      found = item.record;
       *rect = item.rect;
       *handle = hit;
     }
@@ -65,11 +143,35 @@ int PlaceholderTracker::HitTestItems(int x, int y, ItemScreenRect* rect,
   return found;
 }
 
+void PlaceholderTracker::InvalidateItem(int record) {
+  // The view repaints as a whole; a record that is no placeholder needs none.
+  ItemScreenRect rect;
+  if (ScreenRectOf(record, &rect) && host_.invalidate) host_.invalidate();
+}
+
+void PlaceholderTracker::SetSelection(int record) {
+  if (record == selected_) return;
+  const int old = selected_;
+  selected_ = record;
+  InvalidateItem(old);
+  InvalidateItem(record);
+}
+
+void PlaceholderTracker::DrawTracker(Canvas& canvas, ColorValue color) const {
+  ItemScreenRect rect;
+  if (dragging_) rect = current_;
+  else if (!ScreenRectOf(selected_, &rect)) return;
+  // A placeholder is never linked nor open in another program.
+  const TrackerStyle style = SetupTrackerStyle(true, false, false);
+  if (style.Shows()) DrawTrackerFrame(canvas, rect, style, color);
+}
+
 void PlaceholderTracker::Press(unsigned flags, int x, int y) {
   ItemScreenRect rect;
   TrackerHandle handle;
-  selected_ = HitTestItems(x, y, &rect, &handle);
+  UpdateItemRects();
   dragging_ = false;
+  SetSelection(HitTestItems(x, y, &rect, &handle));
   if (selected_ < 0) {
     if (host_.leave_mode) host_.leave_mode();
     return;
@@ -115,22 +217,27 @@ void PlaceholderTracker::Release(unsigned flags, int x, int y) {
   const int moved = document::MoveItemRecord(&doc_, selected_, view_,
                                              doc_.page_settings().drawing_scale, start_, to);
   if (moved >= 0) selected_ = moved;
+  UpdateItemRects();
   if (host_.invalidate) host_.invalidate();
 }
 
 void PlaceholderTracker::DoubleClick(unsigned flags, int x, int y) {
   ItemScreenRect rect;
   TrackerHandle handle;
+  UpdateItemRects();
   dragging_ = false;
-  selected_ = HitTestItems(x, y, &rect, &handle);
-  if (selected_ >= 0 && host_.show_unavailable) host_.show_unavailable();
+  SetSelection(HitTestItems(x, y, &rect, &handle));
+  if (selected_ < 0) return;
+  if (host_.invalidate) host_.invalidate();
+  if (host_.run_verb) host_.run_verb((flags & kMkControl) ? kVerbOpen : kVerbPrimary);
 }
 
 void PlaceholderTracker::RightPress(unsigned flags, int x, int y) {
   ItemScreenRect rect;
   TrackerHandle handle;
+  UpdateItemRects();
   dragging_ = false;
-  selected_ = HitTestItems(x, y, &rect, &handle);
+  SetSelection(HitTestItems(x, y, &rect, &handle));
   if (selected_ < 0) {
     if (host_.leave_mode) host_.leave_mode();
     return;

@@ -1,6 +1,8 @@
 #include "view/render/image_outline.h"
 
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "geometry/angles.h"
 #include "view/render/outline_records.h"
@@ -18,6 +20,26 @@ bool ReadImagePlacement(const geometry::PrimitiveRecord* r, int available, Image
     if (!std::isfinite(v)) return false;
   *out = p;
   return true;
+}
+
+ImageWorkingCopy::ImageWorkingCopy(const geometry::PrimitiveRecord* records, int count) {
+  if (records == nullptr || count < 1) return;
+  geometry::PrimitiveRecord* to = fixed_.data();
+  if (count > kFixedRecords) {
+    allocated_.reset(new (std::nothrow) geometry::PrimitiveRecord[static_cast<std::size_t>(count) + 1]);
+    if (!allocated_) return;
+    to = allocated_.get();
+    // The spare record after the copy stays an end marker.
+    to[count] = geometry::EndMarkerRecord();
+  }
+  std::memcpy(to, records, static_cast<std::size_t>(count) * sizeof(geometry::PrimitiveRecord));
+  count_ = count;
+}
+
+void WriteImagePlacement(geometry::PrimitiveRecord* r, int available, const ImagePlacement& p) {
+  if (r == nullptr || available < 3) return;
+  r[1].Set<double>(16, p.x), r[1].Set<double>(24, p.y);
+  r[2].Set<double>(32, p.degrees);
 }
 
 ImagePlacement ImagePlacementInView(const ImagePlacement& p, const ViewTransform& t) {

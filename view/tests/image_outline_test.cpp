@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "view/render/image_resample.h"
@@ -75,6 +76,39 @@ TEST(ImageOutline, DrafterTurnedDisplayShowsOnlyPicturesAlongTheDrafterStraight)
   EXPECT_DOUBLE_EQ(turned.y, ey);
   p.degrees = 0;
   EXPECT_EQ(ImagePlacementInView(p, t).degrees, -30) << "an upright picture is turned there";
+}
+
+// The renderer's copy: a reference of up to 256 records in its own buffer,
+// a longer one (a long path chain) in an allocated buffer that ends with an
+// end marker; the drafter's turn written into the copy leaves the drawing's
+// records alone.
+TEST(ImageOutline, WorkingCopyHoldsTheWholeReferenceAndTakesTheTurnAlone) {
+  for (const int count : {3, ImageWorkingCopy::kFixedRecords, ImageWorkingCopy::kFixedRecords + 1,
+                          1000}) {
+    std::vector<PrimitiveRecord> image = Image(10, 20, 40, 30, 0);
+    image[0].set_nrec(static_cast<std::uint16_t>(count));
+    image.resize(static_cast<std::size_t>(count));
+    for (int i = 3; i < count; ++i) image[i].Set<std::uint32_t>(0, 0xC0DE0000u + i);
+    ImageWorkingCopy copy(image.data(), count);
+    ASSERT_FALSE(copy.empty()) << count;
+    EXPECT_EQ(copy.count(), count);
+    EXPECT_EQ(copy.allocated(), count > ImageWorkingCopy::kFixedRecords) << count;
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(std::memcmp(copy.records()[i].bytes, image[i].bytes, 64), 0) << count << " " << i;
+    if (copy.allocated()) EXPECT_EQ(copy.records()[count].type(), geometry::EMARK);
+    WriteImagePlacement(copy.records(), copy.count(), ImagePlacement{1, 2, 0, 0, -30});
+    ImagePlacement p;
+    ASSERT_TRUE(ReadImagePlacement(copy.records(), copy.count(), &p));
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, 2);
+    EXPECT_EQ(p.width, 40) << "the sizes stay";
+    EXPECT_EQ(p.degrees, -30);
+    ASSERT_TRUE(ReadImagePlacement(image.data(), count, &p));
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.degrees, 0);
+  }
+  EXPECT_TRUE(ImageWorkingCopy(nullptr, 3).empty());
+  EXPECT_TRUE(ImageWorkingCopy(Image(0, 0, 1, 1, 0).data(), 0).empty());
 }
 
 TEST(ImageOutline, EnlargedLineArtIsBlackOnWhite) {

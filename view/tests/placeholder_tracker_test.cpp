@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -28,6 +30,52 @@ class PlainView : public document::ItemView {
   }
   double PixelsPerUnitX() const override { return 1; }
   double PixelsPerUnitY() const override { return 1; }
+};
+
+// A canvas of black-and-white pixels that draws lines and fills (enough
+// for the frame: axis-parallel and 45-degree lines).
+class QImageLikeCanvas : public Canvas {
+ public:
+  QImageLikeCanvas(int w, int h) : w_(w), h_(h), ink_(static_cast<std::size_t>(w * h), false) {}
+  bool Black(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_ && ink_[y * w_ + x]; }
+  int rop_before = 7, rop_now = 7;
+
+  void SetPen(const PenDescription& pen) override { pen_ = pen; }
+  PenDescription pen() const override { return pen_; }
+  void SetBrush(const BrushDescription& b) override { brush_ = b; }
+  BrushDescription brush() const override { return brush_; }
+  int SetRop(int rop) override {
+    const int old = rop_now;
+    rop_now = rop;
+    return old;
+  }
+  int rop() const override { return rop_now; }
+  void MoveTo(int x, int y) override { x_ = x, y_ = y; }
+  void LineTo(int x, int y) override {
+    // LineTo leaves out the end pixel.
+    const int steps = std::max(std::abs(x - x_), std::abs(y - y_));
+    for (int i = 0; i < steps; ++i)
+      Set(x_ + (x - x_) * i / steps, y_ + (y - y_) * i / steps);
+    x_ = x, y_ = y;
+  }
+  bool Ellipse(int, int, int, int) override { return true; }
+  bool Arc(int, int, int, int, int, int, int, int) override { return true; }
+  bool Polygon(const PixelPoint*, int) override { return true; }
+  void FillRect(const PixelRect& r, ColorValue) override {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) Set(x, y);
+  }
+  PixelRect ClipBox() const override { return {0, 0, w_, h_}; }
+
+ private:
+  void Set(int x, int y) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) ink_[y * w_ + x] = true;
+  }
+  int w_, h_;
+  std::vector<bool> ink_;
+  PenDescription pen_;
+  BrushDescription brush_;
+  int x_ = 0, y_ = 0;
 };
 
 TEST(PlaceholderTracker, HandlesInsideAndOutside) {
@@ -56,7 +104,8 @@ class PlaceholderTrackerTest : public ::testing::Test {
     doc.InitDrawingData();
     host.leave_mode = [this] { ++left; };
     host.show_item_menu = [this](int x, int y) { menus.push_back({x, y}); };
-    host.show_unavailable = [this] { ++messages; };
+    host.run_verb = [this](int verb) { verbs.push_back(verb); };
+    host.invalidate = [this] { ++repaints; };
     // An item of 100 x 50 with its top-left corner at (100, 300): pixels
     // (100, 100)-(200, 150).
     record = doc.AddRectItem(100, 300, 100, 50, 0);
@@ -70,7 +119,8 @@ class PlaceholderTrackerTest : public ::testing::Test {
   document::COrvaneDoc doc;
   PlainView view;
   PlaceholderTrackerHost host;
-  int record = -1, left = 0, messages = 0;
+  int record = -1, left = 0, repaints = 0;
+  std::vector<int> verbs;
   std::vector<std::vector<int>> menus;
 };
 
@@ -117,11 +167,75 @@ TEST_F(PlaceholderTrackerTest, ButtonsAwayFromItemsLeaveTheMode) {
   EXPECT_EQ(left, 2);
   tracker.RightPress(0, 150, 125);
   EXPECT_EQ(menus, (std::vector<std::vector<int>>{{150, 125}}));
+  // A double-click runs the primary verb, with Ctrl the open verb; away
+  // from items nothing.
   tracker.DoubleClick(0, 150, 125);
-  EXPECT_EQ(messages, 1);
+  tracker.DoubleClick(kMkControl, 150, 125);
   tracker.DoubleClick(0, 10, 10);
-  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(verbs, (std::vector<int>{kVerbPrimary, kVerbOpen}));
   EXPECT_EQ(doc.used_count(), record + 1);
+}
+
+TEST_F(PlaceholderTrackerTest, SelectionRepaintsOnlyWhenItChanges) {
+  PlaceholderTracker tracker(doc, view, host);
+  tracker.UpdateItemRects();
+  ASSERT_EQ(tracker.items().size(), 1u);
+  EXPECT_EQ(tracker.items()[0].record, record);
+  EXPECT_EQ(tracker.items()[0].rect, (ItemScreenRect{100, 100, 200, 150}));
+  tracker.SetSelection(record);
+  const int after_first = repaints;
+  EXPECT_GT(after_first, 0);
+  tracker.SetSelection(record);
+  EXPECT_EQ(repaints, after_first) << "already selected: nothing";
+  tracker.SetSelection(-1);
+  EXPECT_EQ(tracker.selected(), -1);
+  EXPECT_GT(repaints, after_first);
+}
+
+TEST_F(PlaceholderTrackerTest, PressesFindItemsWhereTheViewShowsThemNow) {
+  PlaceholderTracker tracker(doc, view, host);
+  tracker.UpdateItemRects();
+  // A second item added after the rectangles were taken is found by the
+  // next press, which takes them again.
+  const int second = doc.AddRectItem(300, 300, 50, 50, 0);
+  tracker.Press(kMkLButton, 320, 120);
+  EXPECT_EQ(tracker.selected(), second);
+  EXPECT_EQ(left, 0);
+}
+
+// Frames: selected items get handles, linked ones a dotted border, open
+// ones hatching; a plain solid border is not drawn at all.
+TEST(PlaceholderTracker, FrameStylesAndTheirDrawing) {
+  EXPECT_FALSE(SetupTrackerStyle(false, false, false).Shows());
+  EXPECT_TRUE(SetupTrackerStyle(true, false, false).Shows());
+  EXPECT_TRUE(SetupTrackerStyle(false, true, false).dotted_border);
+  EXPECT_FALSE(SetupTrackerStyle(false, true, false).solid_border);
+  EXPECT_TRUE(SetupTrackerStyle(false, false, true).hatch_inside);
+  EXPECT_EQ(TrackerFrameRect({50, 40, 10, 38}), (ItemScreenRect{10, 38, 50, 46}))
+      << "turned right way round, at least 8 high";
+
+  struct Case {
+    TrackerStyle style;
+    bool border, handles, hatching;
+  } cases[] = {
+      {SetupTrackerStyle(true, false, false), true, true, false},
+      {SetupTrackerStyle(false, false, true), true, false, true},
+  };
+  for (const Case& c : cases) {
+    QImageLikeCanvas canvas(60, 60);
+    DrawTrackerFrame(canvas, {10, 10, 50, 40}, c.style, 0);
+    EXPECT_EQ(canvas.Black(30, 10), c.border) << "top side";
+    EXPECT_EQ(canvas.Black(49, 25), c.border) << "right side on the last pixel inside";
+    EXPECT_FALSE(canvas.Black(30, 9)) << "nothing outside";
+    EXPECT_FALSE(canvas.Black(50, 25)) << "nothing outside";
+    EXPECT_EQ(canvas.Black(13, 13), c.handles) << "the top-left handle";
+    EXPECT_EQ(canvas.Black(46, 36), c.handles) << "the bottom-right handle";
+    int inside = 0;
+    for (int y = 18; y < 32; ++y)
+      for (int x = 18; x < 42; ++x) inside += canvas.Black(x, y);
+    EXPECT_EQ(inside > 0, c.hatching);
+    EXPECT_EQ(canvas.rop_now, canvas.rop_before) << "the raster operation is put back";
+  }
 }
 
 }  // namespace

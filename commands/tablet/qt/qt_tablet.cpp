@@ -1,6 +1,7 @@
 #include "commands/tablet/qt/qt_tablet.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <QtCore/QPointer>
 #include <QtGui/QInputDevice>
@@ -94,15 +95,32 @@ bool QtTabletSource::Open(TabletSink* sink) {
   if (sink == nullptr || qApp == nullptr) return false;
   if (sink_ == nullptr) qApp->installEventFilter(this);
   sink_ = sink;
+  setObjectName(QString::fromStdString(TabletContextName(QCoreApplication::applicationPid())));
   return true;
 }
 
 void QtTabletSource::Close() {
   if (sink_ != nullptr && qApp != nullptr) qApp->removeEventFilter(this);
   sink_ = nullptr;
+  setObjectName(QString());
 }
 
-TabletPacket QtTabletSource::PacketOf(const QTabletEvent& event) {
+std::string TabletContextName(unsigned long process_id) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Orvane Digitizing %lx", process_id);
+  return name;
+}
+
+QRect QtTabletSource::AreaOf(const QInputDevice* device) {
+  return device != nullptr ? device->availableVirtualGeometry() : QRect();
+}
+
+void QtTabletSource::ExtentOf(const QRect& area, int* x, int* y) {
+  *x = area.isEmpty() ? 0 : area.width() * 100;
+  *y = area.isEmpty() ? 0 : area.height() * 100;
+}
+
+TabletPacket QtTabletSource::PacketOf(const QTabletEvent& event, const QRect& area) {
   TabletPacket packet;
   switch (event.type()) {
     case QEvent::TabletPress: packet.kind = TabletPacket::kPress; break;
@@ -111,8 +129,11 @@ TabletPacket QtTabletSource::PacketOf(const QTabletEvent& event) {
   }
   packet.button = packet.kind == TabletPacket::kMove ? 0 : ButtonNumber(event.button());
   const QPointF at = event.globalPosition();
-  packet.x = static_cast<int>(std::lround(at.x() * 100));
-  packet.y = static_cast<int>(-std::lround(at.y() * 100));
+  // The area's bottom edge is the row below its last pixel row.
+  const double left = area.isEmpty() ? 0.0 : area.left();
+  const double bottom = area.isEmpty() ? 0.0 : area.top() + area.height();
+  packet.x = static_cast<int>(std::lround((at.x() - left) * 100));
+  packet.y = static_cast<int>(std::lround((bottom - at.y()) * 100));
   return packet;
 }
 
@@ -125,7 +146,8 @@ bool QtTabletSource::eventFilter(QObject* watched, QEvent* event) {
   // Taken where it first arrives (the window, or the widget it is sent
   // to) and accepted, so it goes no further and becomes no mouse click.
   event->accept();
-  sink_->OnTabletPacket(PacketOf(*static_cast<QTabletEvent*>(event)));
+  auto* tablet = static_cast<QTabletEvent*>(event);
+  sink_->OnTabletPacket(PacketOf(*tablet, AreaOf(tablet->pointingDevice())));
   return true;
 }
 

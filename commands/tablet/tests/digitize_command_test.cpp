@@ -122,6 +122,26 @@ TEST_F(DigitizeTest, MouseLinesSingleAndContinuous) {
   EXPECT_EQ(Lines()[3], (std::vector<double>{200, 100, 200, 200}));
 }
 
+// A right click with no point to drop brings the floating command window
+// to the click, unless "RButtonPMenu" says otherwise; with a point pending
+// it only drops the point.
+TEST_F(DigitizeTest, RightClickWithNothingPendingMovesTheCommandWindow) {
+  ASSERT_TRUE(h.Start(kDigitizeCommandId));
+  h.app().settings.RButtonPMenu = 0;
+  h.ClickAt(30, 40, 2);
+  ASSERT_EQ(h.frame().popup_moves.size(), 1u);
+  EXPECT_EQ(h.frame().popup_moves[0].x, 30);
+  EXPECT_EQ(h.frame().popup_moves[0].y, 960);
+  h.ClickAt(10, 10);
+  h.ClickAt(30, 40, 2);  // drops the first point only
+  EXPECT_EQ(h.frame().popup_moves.size(), 1u);
+  h.app().settings.RButtonPMenu = 1;
+  h.ClickAt(30, 40, 2);
+  EXPECT_EQ(h.frame().popup_moves.size(), 1u);
+  EXPECT_EQ(Command(), h.app().current_command()) << "the command goes on";
+  EXPECT_NE(Command(), nullptr);
+}
+
 TEST_F(DigitizeTest, TabletPressesDrawAndButtonsAboveOneStepBack) {
   h.app().settings.PolylineMode = 1;
   ASSERT_TRUE(h.Start(kDigitizeCommandId));

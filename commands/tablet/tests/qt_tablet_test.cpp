@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QInputDevice>
 #include <QtGui/QPointingDevice>
 #include <QtGui/QTabletEvent>
@@ -55,16 +56,53 @@ TEST(QtTablet, EventsBecomePacketsWhileOpen) {
   source.Close();
   Send(&widget, QEvent::TabletPress, {1, 2}, Qt::LeftButton);
   ASSERT_EQ(sink.got.size(), 6u);
+  // Counted from the lower-left corner of the area the pen's pad covers.
+  const QRect area = QtTabletSource::AreaOf(QPointingDevice::primaryPointingDevice());
+  const int left = area.isEmpty() ? 0 : area.left();
+  const int bottom = area.isEmpty() ? 0 : area.top() + area.height();
   EXPECT_EQ(sink.got[0].kind, TabletPacket::kPress);
   EXPECT_EQ(sink.got[0].button, 0);
-  EXPECT_EQ(sink.got[0].x, 1000);
-  EXPECT_EQ(sink.got[0].y, -2000);  // counts run upwards
+  EXPECT_EQ(sink.got[0].x, (10 - left) * 100);
+  EXPECT_EQ(sink.got[0].y, (bottom - 20) * 100);  // counts run upwards
   EXPECT_EQ(sink.got[1].kind, TabletPacket::kMove);
-  EXPECT_EQ(sink.got[1].x, 1150);
+  EXPECT_EQ(sink.got[1].x, 1150 - left * 100);
   EXPECT_EQ(sink.got[2].kind, TabletPacket::kRelease);
   EXPECT_EQ(sink.got[3].button, 1);
   EXPECT_EQ(sink.got[4].button, 2);
   EXPECT_EQ(sink.got[5].button, 3);
+}
+
+// A pad mapped onto the screen area (100, 50) 1600 x 1000: its corners are
+// counts (0, 0) and the extent, y upwards, as a tablet's own counts run.
+TEST(QtTablet, PositionsAreCountsAcrossThePadsArea) {
+  const QRect area(100, 50, 1600, 1000);
+  const QPointingDevice* pen = QPointingDevice::primaryPointingDevice();
+  struct Case {
+    QPointF global;
+    int x, y;
+  } cases[] = {{{100, 1050}, 0, 0}, {{1700, 50}, 160000, 100000}, {{900.5, 550}, 80050, 50000}};
+  for (const Case& c : cases) {
+    const QTabletEvent event(QEvent::TabletMove, pen, QPointF(), c.global, 0, 0, 0, 0, 0, 0,
+                             Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+    const TabletPacket packet = QtTabletSource::PacketOf(event, area);
+    EXPECT_EQ(packet.x, c.x) << c.global.x();
+    EXPECT_EQ(packet.y, c.y) << c.global.y();
+  }
+  int ex = 0, ey = 0;
+  QtTabletSource::ExtentOf(area, &ex, &ey);
+  EXPECT_EQ(ex, 160000);
+  EXPECT_EQ(ey, 100000);
+  QtTabletSource::ExtentOf(QRect(), &ex, &ey);
+  EXPECT_EQ(ex, 0);
+  EXPECT_EQ(TabletContextName(0x1a2b), "Orvane Digitizing 1a2b");
+  // The open source carries the context's name.
+  QtTabletSource source([] { return true; });
+  Packets sink;
+  ASSERT_TRUE(source.Open(&sink));
+  EXPECT_EQ(source.objectName().toStdString(),
+            TabletContextName(QCoreApplication::applicationPid()));
+  source.Close();
+  EXPECT_TRUE(source.objectName().isEmpty());
 }
 
 TEST(QtTablet, DialogCalibratesAndEndsTheCommand) {
