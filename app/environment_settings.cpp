@@ -161,7 +161,7 @@ EnvironmentApplyResult SetEnvironmentSettings(const EnvironmentSettingsRecord& r
   s.bMoveSelectData = r.bMoveSelectData;
   s.bSelectBigCross = r.bSelectBigCross;
   s.bBasePointCopy = r.bBasePointCopy;
-  s.SearchDot = r.SearchDot;
+  s.SearchDot = static_cast<std::int16_t>(r.SearchDot);
   s.nUndoMax = std::clamp(r.nUndoMax, 1, 127);
   s.CtrlRAngle = r.CtrlRAngle;
   s.nWheelClick = r.nWheelClick;

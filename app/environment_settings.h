@@ -20,7 +20,7 @@ struct EnvironmentSettingsRecord {
       bExecCommand = 0, StrictSnap = 0, DimDraft = 0, AutoFepActivate = 0,
       bKeepOptionSelect = 0, bShiftSnap = 0, bPanDynamin = 0, bMoveSelectData = 0,
       bSelectBigCross = 0, bBasePointCopy = 0;
-  short SearchDot = 0;
+  int SearchDot = 0;  // kept as a 16-bit value
   int nUndoMax = 0;
   double CtrlRAngle = 0;
   int nWheelClick = 0, nWheelRotate = 0, bViewBackup = 0, bWheelReverse = 0,
