@@ -524,14 +524,24 @@ void ReadToolBars(const SectionView& s, ToolBarSet& bars) {
   }
 }
 
-void ReadTextStyles(const platform::IniFile& ini, const SectionView& s, EnvironmentTables& t) {
+void ReadTextStyles(const SectionView& s, EnvironmentTables& t) {
   const long count = s.Int("SystemTextStyleCount", 0);
   if (count <= 0) return;
   const int used = static_cast<int>(std::min<long>(count, kMaxSystemTextStyles));
+  // The keys of style i start with "(i) "; they are sorted out in one pass.
+  std::vector<std::string> texts(used, "[TextStyle]\r\n");
+  for (const auto& [key, value] : s.entries()) {
+    if (key.size() < 4 || key[0] != '(') continue;
+    std::size_t used_chars = 0;
+    const long index = platform::ParseLong(std::string_view(key).substr(1), &used_chars);
+    if (used_chars == 0 || index < 0 || index >= used) continue;
+    texts[index] += key + "=" + value + "\r\n";
+  }
   t.text_styles->resize(used + 32);
   *t.text_style_count = used;
   for (int i = 0; i < used; ++i)
-    ReadTextStyleIniKeys(ini, &(*t.text_styles)[i], "TextStyle", FormatC("(%d) ", i));
+    ReadTextStyleIniKeys(platform::IniFile::FromText(texts[i]), &(*t.text_styles)[i], "TextStyle",
+                         FormatC("(%d) ", i));
 }
 
 }  // namespace
@@ -590,12 +600,15 @@ std::string EnvironmentFileText(const EnvironmentTables& t,
   const int count = std::clamp(*t.text_style_count, 0,
                                static_cast<int>(t.text_styles->size()));
   w.Int("SystemTextStyleCount", count);
-  platform::IniFile ini = platform::IniFile::FromText(w.text());
+  // Each style's keys go through a small file of their own, so the time
+  // stays linear in the number of styles.
   for (int i = 0; i < count; ++i) {
     TextStyle style = (*t.text_styles)[i];
-    WriteTextStyleIniKeys(ini, style, "TextStyle", FormatC("(%d) ", i));
+    platform::IniFile one;
+    WriteTextStyleIniKeys(one, style, "TextStyle", FormatC("(%d) ", i));
+    for (const auto& [key, value] : one.GetSection("TextStyle")) w.Key(key, value);
   }
-  return ini.ToText();
+  return std::move(w.text());
 }
 
 bool WriteEnvironmentFile(const std::filesystem::path& file, const EnvironmentTables& tables,
@@ -632,7 +645,7 @@ EnvironmentReadResult ReadEnvironmentText(std::string_view bytes, EnvironmentTab
     ReadDwg(SectionView(ini, "DWGWrite"), *t.profile, false);
   }
   if (t.toolbars) ReadToolBars(SectionView(ini, "ToolBar"), *t.toolbars);
-  if (t.text_styles && t.text_style_count) ReadTextStyles(ini, SectionView(ini, "TextStyle"), t);
+  if (t.text_styles && t.text_style_count) ReadTextStyles(SectionView(ini, "TextStyle"), t);
   return result;
 }
 
