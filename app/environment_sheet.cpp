@@ -6,6 +6,7 @@
 #include "app/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
+#include "ui/load_dialog_template.h"
 #include "ui/spin.h"
 
 namespace app {
@@ -278,6 +279,15 @@ constexpr int kOperationPage = 0, kDocPage = 3, kThreeDPage = 5;
 
 }  // namespace
 
+const std::vector<const ui::DialogTemplate*>& EnvironmentSheetTemplates() {
+  static const std::vector<const ui::DialogTemplate*> kTemplates = [] {
+    std::vector<const ui::DialogTemplate*> list{&EnvironmentSheetTemplate()};
+    for (int i = 0; i < kEnvironmentPageCount; ++i) list.push_back(&EnvironmentPageTemplate(i));
+    return list;
+  }();
+  return kTemplates;
+}
+
 const ui::DialogTemplate& EnvironmentPageTemplate(int index) {
   static const std::array<ui::DialogTemplate, kEnvironmentPageCount> kTemplates = [] {
     std::array<ui::DialogTemplate, kEnvironmentPageCount> t;
@@ -355,11 +365,8 @@ EnvironmentPage::EnvironmentPage(int index, EnvironmentSettingsRecord* values,
   }
   if (index == kOperationPage) {
     Spin(130).SetValueType(ui::kSpinInteger);
-    Spin(130).int_step = state->search_dot_step;
     Spin(132).SetValueType(ui::kSpinInteger);
-    Spin(132).int_step = state->undo_step;
     Spin(133).SetValueType(ui::kSpinReal);
-    Spin(133).real_step = state->angle_step;
     Spin(133).template_kind = 2;
   }
   if (index == 2) {
@@ -377,6 +384,12 @@ EnvironmentPage::EnvironmentPage(int index, EnvironmentSettingsRecord* values,
 }
 
 void EnvironmentPage::OnInitDialog() {
+  if (index_ == kOperationPage) {
+    // The steps as the sheet keeps them (read when it opened).
+    Spin(130).int_step = state_->search_dot_step;
+    Spin(132).int_step = state_->undo_step;
+    Spin(133).real_step = state_->angle_step;
+  }
   UpdateData(false);
   UpdateEnabling();
 }
@@ -515,14 +528,17 @@ EnvironmentSheet::EnvironmentSheet(const EnvironmentSettingsRecord& values,
                                    platform::Profile* profile)
     : ui::CCommandDialog(EnvironmentSheetTemplate()), values_(values), profile_(profile) {
   place_at_cursor = 0;
+  ui::DeclareDialogTemplates(&EnvironmentSheetTemplates);
+  for (int i = 0; i < kEnvironmentPageCount; ++i)
+    pages_[i] = std::make_unique<EnvironmentPage>(i, &values_, &state_);
   SetItems(kEnvironmentSheetTab, {std::begin(kPageCaptions), std::end(kPageCaptions)});
 }
 
 EnvironmentSheet::~EnvironmentSheet() = default;
 
 ui::DialogModel* EnvironmentSheet::TabPageModel(int tab_id, int index) {
-  if (tab_id != kEnvironmentSheetTab || !shown_ || shown_->index() != index) return nullptr;
-  return shown_.get();
+  if (tab_id != kEnvironmentSheetTab || index < 0 || index >= kEnvironmentPageCount) return nullptr;
+  return pages_[index].get();
 }
 
 void EnvironmentSheet::OnInitDialog() {
@@ -533,19 +549,19 @@ void EnvironmentSheet::OnInitDialog() {
 }
 
 void EnvironmentSheet::TakeShownPage() {
-  if (!shown_) return;
+  if (shown_ < 0) return;
   // A refused value has shown its message; the values before it are taken
   // and the switch or the closing goes on.
-  shown_->UpdateData(true);
-  shown_.reset();
+  pages_[shown_]->UpdateData(true);
+  shown_ = -1;
 }
 
 void EnvironmentSheet::ShowPage(int index) {
   TakeShownPage();
   current_ = index;
   const int page = index >= 1 && index < kEnvironmentPageCount ? index : 0;
-  shown_ = std::make_unique<EnvironmentPage>(page, &values_, &state_);
-  shown_->Open();
+  shown_ = page;
+  pages_[page]->Open();
 }
 
 void EnvironmentSheet::OnControlChanged(int id) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/environment_settings.h"
 #include "ui/command_dialog.h"
@@ -80,8 +81,9 @@ class EnvironmentSheet : public ui::CCommandDialog {
   const EnvironmentSettingsRecord& values() const { return values_; }
   const EnvironmentSheetState& state() const { return state_; }
   int current_page() const { return current_; }
-  // The page shown (its window exists only while shown).
-  EnvironmentPage* shown_page() { return shown_.get(); }
+  // The page shown; every page takes the copy's values when it is shown
+  // and gives them back when another is chosen or the sheet closes.
+  EnvironmentPage* shown_page() { return shown_ >= 0 ? pages_[shown_].get() : nullptr; }
   DialogModel* TabPageModel(int tab_id, int index) override;
 
  protected:
@@ -99,11 +101,13 @@ class EnvironmentSheet : public ui::CCommandDialog {
   EnvironmentSheetState state_;
   platform::Profile* profile_;
   int current_ = 0;
-  std::unique_ptr<EnvironmentPage> shown_;
+  int shown_ = -1;
+  std::array<std::unique_ptr<EnvironmentPage>, kEnvironmentPageCount> pages_;
 };
 
-// The templates of the sheet and of page 0-5.
+// The templates of the sheet and of page 0-5, and the whole list.
 const ui::DialogTemplate& EnvironmentSheetTemplate();
 const ui::DialogTemplate& EnvironmentPageTemplate(int index);
+const std::vector<const ui::DialogTemplate*>& EnvironmentSheetTemplates();
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/environment_sheet.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/spin.h"
 
 namespace {
 
@@ -180,6 +181,27 @@ TEST_F(SheetFixture, InvertedBoxesAndThreeDEnabling) {
   sheet->PressButton(1);
   EXPECT_EQ(sheet->values().bUseSysTextStyle, 1);
   EXPECT_EQ(sheet->values().nHideSurface, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetFixture, SpinStepsComeFromSetEnvAndGoBackOnClosing) {
+  profile.WriteInt("SetEnv", "SearchDotInc", 5);
+  profile.WriteString("SetEnv", "CtrlRAngleInc", "15.");
+  auto sheet = Open(0);
+  EnvironmentPage* page = sheet->shown_page();
+  EXPECT_EQ(page->Spin(130).int_step, 5);
+  EXPECT_EQ(page->Spin(133).real_step, 15.0);
+  page->Spin(132).int_step = 10;
+  sheet->PressButton(2);
+  EXPECT_EQ(profile.GetInt("SetEnv", "nUndoMaxInc", 0), 10);
+  EXPECT_EQ(profile.GetInt("SetEnv", "SearchDotInc", 0), 5);
+  // Every page is there for the window side for as long as the sheet lives.
+  for (int i = 0; i < app::kEnvironmentPageCount; ++i)
+    EXPECT_EQ(sheet->TabPageModel(app::kEnvironmentSheetTab, i)->template_id(),
+              app::kEnvironmentPageTemplates[i]);
 }
 
 }  // namespace
