@@ -568,6 +568,13 @@ void EnvironmentExportChoices::Save(platform::Profile& profile) const {
   profile.WriteInt("SetEnv", "bOptionCommand", bOptionCommand);
 }
 
+std::string EnvironmentVersionText(std::string_view program_version) {
+  double first = 0;
+  geometry::ParseDoubleList(program_version, &first, 1);
+  if (settings_values::TruncateToInt(first) >= 3) return std::string(program_version);
+  return "4, 0, 0, 0";
+}
+
 std::string EnvironmentFileText(const EnvironmentTables& t,
                                 const EnvironmentExportChoices& choices,
                                 std::string_view version_text) {

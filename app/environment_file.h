@@ -70,6 +70,11 @@ inline constexpr std::uint32_t kMaxEnvironmentToolButtons = 1000;
 // A value longer than this is cut when it is read.
 inline constexpr std::size_t kEnvironmentValueChars = 5119;
 
+// The "Version" text written: the program's file version when it names a
+// version of 3 or later, else "4, 0, 0, 0", so that a file this program
+// writes is never taken for an old one.
+std::string EnvironmentVersionText(std::string_view program_version);
+
 // The whole file as it is written: "General" "Version" first, then each
 // chosen group in its fixed order, CR LF line ends.
 std::string EnvironmentFileText(const EnvironmentTables& tables,

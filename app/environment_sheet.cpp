@@ -276,12 +276,14 @@ const Row* RadioRowOf(int page, int id) {
 }
 
 constexpr int kOperationPage = 0, kDocPage = 3, kThreeDPage = 5;
+const ui::DialogTemplate& WriteSelectTemplate();
 
 }  // namespace
 
 const std::vector<const ui::DialogTemplate*>& EnvironmentSheetTemplates() {
   static const std::vector<const ui::DialogTemplate*> kTemplates = [] {
-    std::vector<const ui::DialogTemplate*> list{&EnvironmentSheetTemplate()};
+    std::vector<const ui::DialogTemplate*> list{&EnvironmentSheetTemplate(),
+                                                &WriteSelectTemplate()};
     for (int i = 0; i < kEnvironmentPageCount; ++i) list.push_back(&EnvironmentPageTemplate(i));
     return list;
   }();
@@ -488,6 +490,10 @@ void EnvironmentPage::PaperChosen() {
 }
 
 void EnvironmentPage::OnCommand(int id) {
+  if (index_ == 4 && (id == 1332 || id == 1333)) {
+    if (file_action_) file_action_(id == 1332, PressedWithCtrl());
+    return;
+  }
   if (index_ == kOperationPage && (id == 125 || id == 126)) {
     UpdateData(true);
     const int windows = id == 126 ? 1 : 0;
@@ -520,6 +526,43 @@ void EnvironmentPage::OnControlChanged(int id) {
     }
   }
   if (index_ == kThreeDPage && id >= 2019 && id <= 2021) UpdateEnabling();
+}
+
+// --- Dialog 355
+
+namespace {
+constexpr struct {
+  int id;
+  const char* text;
+  int EnvironmentExportChoices::*value;
+} kWriteChoices[] = {
+    {1336, "キー割付とコマンド名称(&K)", &EnvironmentExportChoices::bWKeyAssign},
+    {1337, "ポップアップメニューのレイアウト(&P)", &EnvironmentExportChoices::bWPopup},
+    {185, "属性リスト(&Z)", &EnvironmentExportChoices::bWAttribList},
+    {188, "MPP/MPWの読み書き設定(&M)", &EnvironmentExportChoices::bWMpwRW},
+    {189, "DXF/DWGの読み書き設定(&D)", &EnvironmentExportChoices::bWDwgRW},
+    {208, "ツールバーの設定(&T)", &EnvironmentExportChoices::bWToolBar},
+    {209, "文字スタイルリスト(&S)", &EnvironmentExportChoices::bTextStyle},
+};
+
+const ui::DialogTemplate& WriteSelectTemplate() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t{kEnvironmentWriteSelectDialog, "書き込む環境の設定", {}};
+    for (const auto& choice : kWriteChoices) t.controls.push_back({K::CheckBox, choice.id, choice.text});
+    t.controls.push_back({K::Button, 1, "書き込み(&S)", "", ui::kControlDefault});
+    t.controls.push_back({K::Button, 2, "ｷｬﾝｾﾙ"});
+    return t;
+  }();
+  return kTemplate;
+}
+}  // namespace
+
+CEnvWriteSelectDlg::CEnvWriteSelectDlg(const EnvironmentExportChoices& choices)
+    : ui::CCommandDialog(WriteSelectTemplate()), choices_(choices) {}
+
+bool CEnvWriteSelectDlg::ExchangeData(bool save) {
+  for (const auto& choice : kWriteChoices) ExchangeCheck(save, choice.id, &(choices_.*choice.value));
+  return true;
 }
 
 // --- The sheet

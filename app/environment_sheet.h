@@ -7,10 +7,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/environment_file.h"
 #include "app/environment_settings.h"
 #include "ui/command_dialog.h"
 
@@ -49,11 +51,29 @@ std::array<std::string, 5> UpdateFrameDrawingList(const std::array<std::string, 
 // The names of the eight point types of string 40250.
 std::array<std::string, 8> PointTypeNames();
 
+// Dialog 355 "書き込む環境の設定": which groups the environment file gets.
+class CEnvWriteSelectDlg : public ui::CCommandDialog {
+ public:
+  explicit CEnvWriteSelectDlg(const EnvironmentExportChoices& choices);
+  const EnvironmentExportChoices& choices() const { return choices_; }
+
+ protected:
+  bool ExchangeData(bool save) override;
+
+ private:
+  EnvironmentExportChoices choices_;
+};
+
+// What the "その他" page's buttons do: write (true) or read the
+// environment file; `ctrl` asks for a path first.
+using EnvironmentFileAction = std::function<void(bool write, bool ctrl)>;
+
 // One page over the sheet's copy.
 class EnvironmentPage : public ui::DialogModel {
  public:
   EnvironmentPage(int index, EnvironmentSettingsRecord* values, EnvironmentSheetState* state);
   int index() const { return index_; }
+  void set_file_action(EnvironmentFileAction action) { file_action_ = std::move(action); }
 
  protected:
   void OnInitDialog() override;
@@ -69,6 +89,7 @@ class EnvironmentPage : public ui::DialogModel {
   int index_;
   EnvironmentSettingsRecord* values_;
   EnvironmentSheetState* state_;
+  EnvironmentFileAction file_action_;
   bool filling_ = false;
 };
 
@@ -85,6 +106,10 @@ class EnvironmentSheet : public ui::CCommandDialog {
   // and gives them back when another is chosen or the sheet closes.
   EnvironmentPage* shown_page() { return shown_ >= 0 ? pages_[shown_].get() : nullptr; }
   DialogModel* TabPageModel(int tab_id, int index) override;
+  // The buttons of the "その他" page; none: they do nothing.
+  void set_file_action(EnvironmentFileAction action) {
+    pages_[4]->set_file_action(std::move(action));
+  }
 
  protected:
   void OnInitDialog() override;

@@ -4,7 +4,10 @@
 
 #include "app/environment_commands.h"
 #include "app/tests/app_test_support.h"
+#include "platform/atomic_file.h"
 #include "platform/user_services.h"
+#include "ui/command_dialog.h"
+#include <filesystem>
 
 namespace {
 
@@ -55,6 +58,61 @@ TEST_F(EnvironmentCommandsTest, AnUnchangedCopyRepaintsNothing) {
 TEST(OleItemName, FourDigits) {
   EXPECT_EQ(app::MakeOleItemName(7), "O'Client #0007");
   EXPECT_EQ(app::MakeOleItemName(12345), "O'Client #12345");
+}
+
+}  // namespace
+
+namespace {
+
+// Dialog 355 answered by a script: the popup layout left out, then OK.
+struct ScriptedWriteSelect {
+  ScriptedWriteSelect() {
+    ui::SetModalRunner([](ui::DialogModel& dialog) {
+      dialog.Open();
+      dialog.UserSetChecked(1337, false);
+      dialog.PressButton(1);
+      return dialog.result();
+    });
+  }
+  ~ScriptedWriteSelect() { ui::SetModalRunner(nullptr); }
+};
+
+TEST_F(EnvironmentCommandsTest, TheButtonsWriteWithTheChosenGroupsAndReadBack) {
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped(&services);
+  ScriptedWriteSelect script;
+  const auto dir = std::filesystem::temp_directory_path() / "orv_env_commands_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  app->command_alias1[0] = "せん";
+  app::EnvironmentTables tables = app::ApplicationEnvironmentTables(*app);
+  ASSERT_TRUE(app::WriteApplicationEnvironment(*app, tables, dir / "ORVANE.INI"));
+  EXPECT_EQ(profile.GetInt("SetEnv", "bWPopup", 1), 0);
+  EXPECT_EQ(profile.GetInt("SetEnv", "bWKeyAssign", 0), 1);
+  EXPECT_TRUE(services.messages.empty());
+
+  // A failed write is told and leaves the good file alone.
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(dir / "ORVANE.INI", &before));
+  EXPECT_FALSE(app::WriteApplicationEnvironment(*app, tables, dir / "no" / "ORVANE.INI"));
+  ASSERT_EQ(services.messages.size(), 1u);
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(dir / "ORVANE.INI", &after));
+  EXPECT_EQ(after, before);
+
+  app->command_alias1[0] = "";
+  EXPECT_TRUE(app::ReadApplicationEnvironment(*app, tables, dir / "ORVANE.INI"));
+  EXPECT_TRUE(services.messages.size() == 1u) << "no message for a file of this program";
+  EXPECT_EQ(app->command_alias1[0], "せん");
+  EXPECT_FALSE(app::ReadApplicationEnvironment(*app, tables, dir / "none.ini"));
+
+  // A file of an older program says where its popup pages went.
+  services.messages.clear();
+  ASSERT_TRUE(platform::WriteFileAtomically(dir / "old.ini", "[General]\r\nVersion=2, 0, 0, 0\r\n"));
+  EXPECT_TRUE(app::ReadApplicationEnvironment(*app, tables, dir / "old.ini"));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].text.find("ver2.0以前"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -340,6 +340,12 @@ TEST(EnvironmentFile, AFailedWriteReportsAndKeepsNothingHalfWritten) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(EnvironmentFile, OurOwnFilesAreNeverTakenForOldOnes) {
+  EXPECT_EQ(app::EnvironmentVersionText("4, 1, 0, 2"), "4, 1, 0, 2");
+  EXPECT_EQ(app::EnvironmentVersionText(""), "4, 0, 0, 0");
+  EXPECT_EQ(app::EnvironmentVersionText("0.9.1"), "4, 0, 0, 0");
+}
+
 TEST(EnvironmentFile, ExportChoicesLiveUnderSetEnv) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test");
