@@ -116,3 +116,17 @@ TEST_F(EnvironmentCommandsTest, TheButtonsWriteWithTheChosenGroupsAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnvironmentCommandsTest, SettingItemsReachTheApplicationFromTheMenu) {
+  EXPECT_TRUE(app->OnMenuCommand(33295));
+  EXPECT_EQ(app->settings.SnapMode, 99);
+  EXPECT_TRUE(app->OnMenuCommand(32866));
+  EXPECT_EQ(app->settings.SelectType, 3);
+  app->settings.IdleSel = 0;
+  EXPECT_TRUE(app->OnMenuCommand(32956));
+  EXPECT_EQ(app->settings.PolylineMode, 1);
+}
+
+}  // namespace
