@@ -8,6 +8,7 @@
 #include "app/command_id_table.h"
 #include "app/option_command_start.h"
 #include "app/orvane_app.h"
+#include "app/setting_items.h"
 #include "command/macro/macro_run.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
@@ -551,6 +552,23 @@ bool HandleAllLayersCommand(int id, bool has_view, document::COrvaneDoc* documen
 
 }  // namespace
 
+bool AppCommandCore::HandleSettingItemCommand(int id) {
+  constexpr int kLineMenuId = 32785;
+  AppSettings& settings = app().settings;
+  if (!app::SettingItemMenuState(id, settings, app::ApplicationSelectionSwitches())) return false;
+  // The line modes start LINE first when the idle state selects.
+  if ((id == 32955 || id == 32956) && settings.IdleSel != 0) OnMenuCommand(kLineMenuId);
+  const app::SettingItemResult result = app::HandleSettingItem(
+      id, settings, app::ApplicationSelectionSwitches(), current_command_ != nullptr);
+  if (result.beep) {
+    platform::ErrorBeep();
+    return true;
+  }
+  // The frame shows the snap mode, the selection type and the 3D state.
+  if (result.frame_message != 0 || result.toggled_3d) app().host().RepaintMainFrame();
+  return true;
+}
+
 bool AppCommandCore::OnCommandMessage(int id) {
   if (IsOptionCommandId(id)) {
     const OptionCommandRecord& record = app().option_commands[id - OptionCommandRecord::kFirstId];
@@ -580,6 +598,7 @@ bool AppCommandCore::OnCommandMessage(int id) {
     if (item.id == id) return StartCommand(id, item.keyword, 0, false);
   }
   if (HandleAllLayersCommand(id, view_ != nullptr, ActiveCommandDocument())) return true;
+  if (HandleSettingItemCommand(id)) return true;
   if (id == kSingleDeleteId) {
     document::COrvaneDoc* document = ActiveCommandDocument();
     if (!view_ || !document) {

@@ -119,6 +119,10 @@ class AppCommandCore : public command::CommandApp,
   // recorded id after the kind's checks (a refusal beeps); any other id goes
   // to OnCommandMessage.
   bool OnMenuCommand(int id);
+  // The setting items (snap mode, selection type and option, the selection
+  // switches, snap marker, work-plane limit, line modes, 3D editing);
+  // false for other ids.
+  bool HandleSettingItemCommand(int id);
   // The tool-bar button code while a button sends its command.
   void set_tool_bar_button(int code) { tool_bar_button_ = code; }
   bool run_without_dialog() const { return run_without_dialog_; }

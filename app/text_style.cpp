@@ -218,7 +218,18 @@ void ReadTextStyleIni(const std::filesystem::path& file, TextStyle* style,
 
 void ReadTextStyleIniBytes(std::string_view bytes, TextStyle* style, std::string_view section,
                            std::string_view prefix) {
-  platform::IniFile ini = platform::IniFile::FromText(bytes);
+  ReadTextStyleIniKeys(platform::IniFile::FromText(bytes), style, section, prefix);
+}
+
+void WriteTextStyleIniKeys(platform::IniFile& ini, TextStyle& style, std::string_view section,
+                           std::string_view prefix) {
   IniKeys keys(ini, section);
+  WriteTextStyleKeys(keys, style, prefix);
+}
+
+void ReadTextStyleIniKeys(const platform::IniFile& ini, TextStyle* style,
+                          std::string_view section, std::string_view prefix) {
+  // The keys only read; IniKeys takes the file by reference for both ways.
+  IniKeys keys(const_cast<platform::IniFile&>(ini), section);
   ReadTextStyleKeys(keys, style, prefix);
 }

@@ -14,6 +14,7 @@
 #include "document/text_style.h"
 
 namespace platform {
+class IniFile;
 class Profile;
 }
 
@@ -57,6 +58,11 @@ bool WriteTextStyleIni(const std::filesystem::path& file, TextStyle& style,
                        std::string_view section, std::string_view prefix);
 void ReadTextStyleIni(const std::filesystem::path& file, TextStyle* style,
                       std::string_view section, std::string_view prefix);
+// The same keys in an INI file held in memory.
+void WriteTextStyleIniKeys(platform::IniFile& ini, TextStyle& style, std::string_view section,
+                           std::string_view prefix);
+void ReadTextStyleIniKeys(const platform::IniFile& ini, TextStyle* style,
+                          std::string_view section, std::string_view prefix);
 // The same read from the INI file's bytes.
 void ReadTextStyleIniBytes(std::string_view bytes, TextStyle* style, std::string_view section,
                            std::string_view prefix);

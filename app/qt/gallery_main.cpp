@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/command_popup.h"
+#include "app/environment_sheet.h"
 #include "app/key_assign_dialog.h"
 #include "app/qt/command_popup_window.h"
 #include "app/qt/customise_widgets.h"
@@ -48,7 +49,19 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       page->values = SampleValues();
       return page;
     }
+    case app::kEnvironmentSheetTemplate: {
+      auto sheet = std::make_unique<app::EnvironmentSheet>(
+          app::GetEnvironmentSettings(AppSettings()), nullptr);
+      return sheet;
+    }
     default:
+      for (int i = 0; i < app::kEnvironmentPageCount; ++i) {
+        if (t.id != app::kEnvironmentPageTemplates[i]) continue;
+        // A page alone over a fresh program's settings.
+        static app::EnvironmentSettingsRecord values = app::GetEnvironmentSettings(AppSettings());
+        static app::EnvironmentSheetState state;
+        return std::make_unique<app::EnvironmentPage>(i, &values, &state);
+      }
       return nullptr;
   }
 }
@@ -76,9 +89,10 @@ bool RenderPopupWindow(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<const ui::DialogTemplate*> templates = {
+  std::vector<const ui::DialogTemplate*> templates = {
       &KeyAssignTemplate(), &ToolBarDialogTemplate(), &ToolBarDisplayPageTemplate(),
       &ToolBarCommandPageTemplate()};
+  for (const ui::DialogTemplate* t : app::EnvironmentSheetTemplates()) templates.push_back(t);
   bool popup_written = true;
   const int status = ui::RunDialogGalleryProgram(
       argc, argv, "app_gallery", templates, SampleModel, [&popup_written, argc, argv] {

@@ -41,6 +41,7 @@
 #include "app/help_files.h"
 #include "app/input_method_off.h"
 #include "app/snap_settings_dialog.h"
+#include "app/environment_commands.h"
 #include "app/orvane_app.h"
 #include "app/toolbars.h"
 #include "app/window_title.h"
@@ -77,7 +78,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058, kIdRegistOption = 33055;
+              kIdSnapSettings = 33058, kIdRegistOption = 33055, kIdEnvironment = 32879;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -611,6 +612,9 @@ void CMainFrame::DispatchCommand(int id) {
         app::UpdateButtonImageTable(app_->option_commands);
         RebuildToolBars();
       }
+      return;
+    case kIdEnvironment:
+      if (app_) RunEnvironmentSheet();
       return;
     case kIdToggleAttributePalette:
       if (attribute_palette_) attribute_palette_->Toggle(ActiveDocument());

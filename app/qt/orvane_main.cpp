@@ -9,6 +9,7 @@
 
 #include "app/clipboard_commands.h"
 #include "app/document_commands.h"
+#include "app/environment_commands.h"
 #include "app/orvane_app.h"
 #include "app/start_options.h"
 #include "app/key_assign_dialog.h"
@@ -156,6 +157,12 @@ int main(int argc, char** argv) {
                                                                           static_cast<int>(default_name.size())),
               ui::QtFilter(std::string(filter)));
           return chosen.toStdString();
+        });
+    // Option commands named by an environment file are checked and recorded
+    // again by the host, which runs none of their code.
+    app::SetEnvironmentOptionCommandHost(
+        [registry = option_plugins.get()](OptionCommandRecord& record) {
+          return registry->ReregisterOptionCommand(record);
         });
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();

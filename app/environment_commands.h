@@ -1,0 +1,48 @@
+// The environment settings sheet (SETENV, 32879) run against the
+// application: the copy is filled from its settings, and on OK applied with
+// the messages, the drawings' redraw, the menu and the saved sections.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/environment_file.h"
+#include "app/environment_settings.h"
+
+class COrvaneApp;
+
+namespace app {
+
+// Applies a confirmed copy: the settings rules, messages 40229 and 40231,
+// "Text"/"bUseSysTextStyleDelay" and "General"/"nRecentFont" in the profile,
+// the drawings deselected and repainted when needed, the main frame
+// repainted (its menu follows the 3D mode), "General", "3D" and
+// "HiddenSurface" saved.
+EnvironmentApplyResult ApplyEnvironmentSheet(COrvaneApp& app,
+                                             const EnvironmentSettingsRecord& record);
+
+// The application's own tables for the environment file (the popup pages,
+// tool bars and system text styles belong to the main frame, which adds
+// them).
+EnvironmentTables ApplicationEnvironmentTables(COrvaneApp& app);
+// The option-command host's re-registration (checks a record's file and
+// records it without running its code); unset: records read are cleared.
+void SetEnvironmentOptionCommandHost(std::function<int(OptionCommandRecord&)> host);
+std::function<int(OptionCommandRecord&)> EnvironmentOptionCommandHost();
+// The "書込" button: dialog 355, "SetEnv", then the file; a failure is told
+// and keeps the old file. False when cancelled or failed.
+bool WriteApplicationEnvironment(COrvaneApp& app, const EnvironmentTables& tables,
+                                 const std::filesystem::path& file);
+// The "読込" button: every section present; 40251 for an old file. False
+// when there is no such file (nothing said, nothing changed).
+bool ReadApplicationEnvironment(COrvaneApp& app, EnvironmentTables& tables,
+                                const std::filesystem::path& file);
+
+// Runs the sheet over the application's settings; true on OK.
+bool RunEnvironmentSheet(COrvaneApp* app);
+
+// The name of an embedded item: "O'Client #" and its number in four digits.
+std::string MakeOleItemName(int number);
+
+}  // namespace app
