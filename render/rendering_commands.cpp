@@ -7,6 +7,7 @@
 #include "render/lights/light_library.h"
 #include "render/lights/light_property.h"
 #include "render/lights/light_set.h"
+#include "render/materials/material_library.h"
 #include "render/materials/material_property.h"
 #include "render/section/section_command.h"
 
@@ -19,6 +20,7 @@ void RegisterRenderingMenuCommands() {
   RegisterCommandClass("LIGHTSET", [] { return std::make_unique<lights::CLightSet>(); });
   RegisterCommandClass("LIGHTLIBRARY", [] { return std::make_unique<lights::CLightLibrary>(); });
   RegisterCommandClass("LIGHTPROPERTY", [] { return std::make_unique<lights::CLightProperty>(); });
+  RegisterCommandClass("MATERIALLIBRARY", [] { return std::make_unique<materials::CMaterialLibrary>(); });
   RegisterCommandClass("MATERIALPROPERTY", [] { return std::make_unique<materials::CMaterialProperty>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });
 }

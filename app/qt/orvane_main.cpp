@@ -104,7 +104,7 @@
 #include "render/background/qt/background_widgets.h"
 #include "render/library/qt/property_dialog_widgets.h"
 #include "render/library/qt/import_list_views.h"
-#include "render/library/qt/light_library_pane.h"
+#include "render/library/qt/library_pane.h"
 #include "render/fog/qt/fog_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
     render::library::InstallPropertyDialogWidgets();
     render::library::InstallImportDialogWidgets();
     render::library::InstallLightLibraryWidgets();
+    render::library::InstallMaterialLibraryWidgets();
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
     display3d::RegisterCameraCommands();

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "app/orvane_app.h"
+#include "render/library/open_drawing_choice.h"
+
 namespace render::library {
 
 namespace {
@@ -25,7 +28,21 @@ struct ImportTraits<MaterialRecord> {
 }  // namespace
 
 ImportDialogServices& ImportServices() {
-  static ImportDialogServices services;
+  static ImportDialogServices services = [] {
+    ImportDialogServices s;
+    // The drawings open in the program, chosen in "ドキュメントの選択".
+    s.choose_open_lights = []() -> std::optional<OpenDrawingTable<LightRecord>> {
+      COrvaneApp* app = TheApp();
+      if (!app) return std::nullopt;
+      return ChooseOpenDrawingLights(app->drawing_documents());
+    };
+    s.choose_open_materials = []() -> std::optional<OpenDrawingTable<MaterialRecord>> {
+      COrvaneApp* app = TheApp();
+      if (!app) return std::nullopt;
+      return ChooseOpenDrawingMaterials(app->drawing_documents());
+    };
+    return s;
+  }();
   return services;
 }
 

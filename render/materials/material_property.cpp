@@ -8,9 +8,11 @@
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "render/library/import_dialog.h"
 #include "render/lights/light_property.h"
+#include "ui/dialog_pump.h"
 
 namespace render::materials {
 
@@ -43,7 +45,7 @@ const ui::DialogTemplate& CMaterialPropertyDlg::Template() {
     t.controls.push_back({ControlKind::Button, kMaterialImportButton, "ｲﾝﾎﾟｰﾄ(&I)...",
                           "import materials of another drawing", ui::kControlSameRow, 0, 0, 0});
     t.controls.push_back({ControlKind::Button, kMaterialLibraryButton, "ﾗｲﾌﾞﾗﾘ(&B)...", "the material library",
-                          ui::kControlSameRow | ui::kControlDisabled, 0, 0, 0});
+                          ui::kControlSameRow, 0, 0, 0});
     t.controls.push_back({ControlKind::Picture, kMaterialList, "", "materials 0-200", 0, 40, 6, 0});
     return t;
   }();
@@ -89,6 +91,18 @@ int CMaterialPropertyDlg::FirstPick() const {
   for (int i = 0; i < kMaterialPickFields; ++i)
     if (pick[i]) return i;
   return -1;
+}
+
+int CMaterialPropertyDlg::FirstLibraryPick() const {
+  for (int i = 0; i < kMaterialPickFields; ++i)
+    if (libraryPick[i]) return i;
+  return -1;
+}
+
+double* CMaterialPropertyDlg::PickedLength() {
+  if (FirstLibraryPick() >= 0) return LibraryPickedField(savedLibraryMaterial, FirstLibraryPick());
+  MaterialRecord* m = EditedMaterial();
+  return m ? PickedField(*m, FirstPick()) : nullptr;
 }
 
 ui::DialogModel* CMaterialPropertyDlg::TabPageModel(int tab_id, int index) {
@@ -141,6 +155,7 @@ void CMaterialPropertyDlg::ChooseItem(int item) {
 
 void CMaterialPropertyDlg::OnInitDialog() {
   pick.fill(0);
+  libraryPick.fill(0);
   window_place.Read("MaterialProperty");
   for (int tab = 0; tab < kMaterialTabCount; ++tab) page(tab).Open();
   list_.Relabel();
@@ -150,10 +165,67 @@ void CMaterialPropertyDlg::OnInitDialog() {
   if (current_tab_ < 0 || current_tab_ >= kMaterialTabCount) current_tab_ = 0;
   SetSelection(kMaterialTabs, current_tab_);
   ShowTab();
+  if (platform::AppProfile().GetInt("MaterialProperty", "Library", 0) != 0) OpenLibrary();
 }
 
 void CMaterialPropertyDlg::OnCommand(int id) {
   if (id == kMaterialImportButton) ImportMaterials();
+  if (id == kMaterialLibraryButton) OpenLibrary();
+}
+
+void CMaterialPropertyDlg::OpenLibrary() {
+  if (library_) return;
+  retired_library_.reset();
+  library_ = std::make_unique<CMaterialLibraryDlg>();
+  library_->mode = 1;
+  library_->owner = this;
+  library_->tab = savedLibraryTab;
+  library_->SetServices(color_->services);
+  library_->Open();
+  library_view_ = ui::MakeDialogView(*library_);
+  if (!savedLibraryFolder.empty()) {
+    library_->ResetAndSelect(savedLibraryFolder, savedLibraryFile);
+  } else {
+    InitMaterial(&savedLibraryMaterial);
+  }
+  library_->record = library_->saved = savedLibraryMaterial;
+  library_->ShowRecord();
+  savedLibraryFolder.clear();
+  savedLibraryFile.clear();
+  if (library_view_) library_view_->Show(true);
+}
+
+void CMaterialPropertyDlg::CloseLibrary() { CloseLibraryWindow(true); }
+
+void CMaterialPropertyDlg::CloseLibraryWindow(bool press_ok_for_pick) {
+  if (!library_) return;
+  savedLibraryFolder.clear();
+  savedLibraryFile.clear();
+  const bool pick = library_->PickPending();
+  if (pick) {
+    savedLibraryFolder = library_->files.folder().string();
+    if (library_->selected_file >= 0 && library_->selected_file < library_->files.size())
+      savedLibraryFile = library_->files.items()[library_->selected_file].name;
+    libraryPick = library_->pick;
+    savedLibraryMaterial = library_->record;
+    savedLibraryTab = library_->tab;
+  }
+  library_->DestroyWindow();
+  library_view_.reset();
+  retired_library_ = std::move(library_);
+  // The library's "図面" closes it and this dialog for the points.
+  if (pick && press_ok_for_pick) PressButton(1);
+}
+
+void CMaterialPropertyDlg::ApplyLibraryText(const std::string& text) {
+  const int item = selected_item_;
+  if (item < 0 || item >= library::MaterialListModel::kItems) return;
+  if (!library::PasteMaterialText(materials, item, text)) return;
+  list_.Relabel(item);
+  list_.MarkStale(item);
+  if (redraw_item) redraw_item(item);
+  ChooseItem(item);
+  if (item == currentMaterial) UpdatePreview(true);
 }
 
 void CMaterialPropertyDlg::ImportMaterials() {
@@ -181,6 +253,8 @@ void CMaterialPropertyDlg::OnControlChanged(int id) {
 
 void CMaterialPropertyDlg::DestroyWindow() {
   if (window_exists()) {
+    platform::AppProfile().WriteInt("MaterialProperty", "Library", library_ || FirstLibraryPick() >= 0 ? 1 : 0);
+    CloseLibraryWindow(false);
     window_place.Write("MaterialProperty");
     for (int tab = 0; tab < kMaterialTabCount; ++tab) {
       page(tab).WriteSteps();
@@ -296,7 +370,7 @@ void CMaterialProperty::AfterDialog() {
 }
 
 int CMaterialProperty::OptionDialogClosed(int result) {
-  if (result == 1 && dialog_->FirstPick() >= 0) {
+  if (result == 1 && dialog_->PickPending()) {
     commands::draw::RequestMeasure(*this, commands::draw::Measure::kDistance3D);
     return 0;
   }
@@ -317,9 +391,7 @@ void CMaterialProperty::OnInputDone(int result, command::CommandView* view) {
   double distance = 0;
   // The raw distance in space: the picture sizes are drawing lengths.
   if (commands::draw::TakeMeasurement(result, commands::draw::Measure::kDistance3D, nullptr, &distance)) {
-    const int index = dialog_->FirstPick();
-    if (MaterialRecord* m = dialog_->EditedMaterial())
-      if (double* field = PickedField(*m, index)) *field = distance;
+    if (double* field = dialog_->PickedLength()) *field = distance;
   }
   dialog_->pick.fill(0);
   RequestOptionDialog();

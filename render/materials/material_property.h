@@ -12,11 +12,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "command/command.h"
 #include "render/files/render_records.h"
 #include "render/library/record_lists.h"
 #include "render/library/window_place.h"
+#include "render/materials/material_library.h"
 #include "render/materials/material_pages.h"
 #include "render/preview/image_preview.h"
 #include "ui/command_dialog.h"
@@ -39,7 +41,7 @@ inline constexpr int kMaterialTabCount = 5;
 // Record types whose byte 7 is a material (the others keep theirs).
 bool TakesMaterial(int type);
 
-class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner {
+class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner, public MaterialLibraryOwner {
  public:
   CMaterialPropertyDlg();
   ~CMaterialPropertyDlg() override;
@@ -50,6 +52,17 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
   // The "図面" requests of the current material (PickIndex order).
   std::array<int, kMaterialPickFields> pick{};
   int FirstPick() const;
+  // A length pick started in the library window (PickIndex order), and
+  // what the library reopens with after it.
+  std::array<int, kMaterialPickFields> libraryPick{};
+  int FirstLibraryPick() const;
+  bool PickPending() const { return FirstPick() >= 0 || FirstLibraryPick() >= 0; }
+  // The field the measured length goes into: the library's material for
+  // a library pick, else the current material's.
+  double* PickedLength();
+  MaterialRecord savedLibraryMaterial{};
+  std::string savedLibraryFolder, savedLibraryFile;
+  int savedLibraryTab = 0;
 
   CMaterialColorPage& color_page() { return *color_; }
   CMaterialTransparencyPage& transparency_page() { return *transparency_; }
@@ -71,6 +84,14 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
 
   ui::DialogModel* TabPageModel(int tab_id, int index) override;
   void DestroyWindow() override;
+
+  // "ﾗｲﾌﾞﾗﾘ(&B)..." (1676): the material library beside the dialog (mode 1).
+  void OpenLibrary();
+  CMaterialLibraryDlg* library() { return library_.get(); }
+  // MaterialLibraryOwner: the library's material onto the chosen list
+  // item, and the library's closing (carrying a pending pick over).
+  void ApplyLibraryText(const std::string& text) override;
+  void CloseLibrary() override;
 
   // MaterialPageOwner
   MaterialRecord* EditedMaterial() override;
@@ -94,6 +115,11 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
   void ShowTab();
   // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
   void ImportMaterials();
+  void CloseLibraryWindow(bool press_ok_for_pick);
+  std::unique_ptr<CMaterialLibraryDlg> library_;
+  std::unique_ptr<ui::DialogView> library_view_;
+  // A library that closed itself is let go only once its own handler is done.
+  std::unique_ptr<CMaterialLibraryDlg> retired_library_;
   std::unique_ptr<CMaterialColorPage> color_;
   std::unique_ptr<CMaterialTransparencyPage> transparency_;
   std::unique_ptr<CMaterialPicturePage> pictures_[3];

@@ -119,12 +119,23 @@ QWidget* MakeMaterialDialogWidget(const ui::ControlDecl& control, ui::DialogMode
 
 QWidget* MakeMaterialPageWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
   auto* page = dynamic_cast<materials::CMaterialPage*>(&model);
-  auto* dialog = page ? dynamic_cast<materials::CMaterialPropertyDlg*>(&page->owner()) : nullptr;
-  if (!dialog) return nullptr;
+  if (!page) return nullptr;
+  // The pages live in the property dialog or in the material library.
+  preview::ImagePreview* shown_preview = nullptr;
+  std::function<void()>* repaint = nullptr;
+  if (auto* dialog = dynamic_cast<materials::CMaterialPropertyDlg*>(&page->owner())) {
+    shown_preview = &dialog->preview();
+    repaint = &dialog->repaint_preview;
+  } else if (auto* library = dynamic_cast<materials::CMaterialLibraryDlg*>(&page->owner())) {
+    shown_preview = &library->preview();
+    repaint = &library->repaint_preview;
+  } else {
+    return nullptr;
+  }
   if (control.id == materials::kMaterialPreviewPlace) {
-    auto* widget = new preview::ImagePreviewWidget(dialog->preview(), parent);
+    auto* widget = new preview::ImagePreviewWidget(*shown_preview, parent);
     widget->setMinimumSize(96, 96);
-    ChainRepaint(&dialog->repaint_preview, widget);
+    ChainRepaint(repaint, widget);
     return widget;
   }
   auto* color = dynamic_cast<materials::CMaterialColorPage*>(page);

@@ -10,6 +10,11 @@
 
 #include "render/files/render_file.h"
 #include "render/library/import_dialog.h"
+#include "render/library/open_drawing_choice.h"
+#include "render/render_dialogs.h"
+#include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
+#include "fileio/drawing_documents.h"
 #include "render/lights/light_property.h"
 #include "render/materials/material_property.h"
 #include "render/preview/tests/editor_test_support.h"
@@ -244,6 +249,63 @@ TEST_F(RecordImportTest, ThePropertyDialogsImportThroughTheirButton) {
   materials_dialog.PressButton(materials::kMaterialImportButton);
   EXPECT_EQ(FieldText(materials_dialog.materials[1].Name), "brick");
   EXPECT_EQ(materials_dialog.list().Label(1), "1 : brick");
+}
+
+// Ctrl+Shift on "参照": the chooser of open drawings lists them by title,
+// and the chosen drawing's table is the source; a cancelled chooser or no
+// selection gives nothing.
+TEST_F(RecordImportTest, TheOpenDrawingComesFromTheDocumentChooser) {
+  fileio::DrawingDocuments documents;
+  for (const char* title : {"wing.mpz", "hall.mpz"}) {
+    auto drawing = std::make_unique<fileio::OpenedDrawing>();
+    drawing->doc = std::make_unique<document::COrvaneDoc>();
+    drawing->state = std::make_unique<fileio::DrawingFileState>();
+    drawing->state->title = title;
+    drawing->visible = true;
+    documents.Adopt(std::move(drawing));
+  }
+  document::RenderTables& hall = documents.drawings()[1]->doc->reference_expansion().tables;
+  LightRecord spot = RecordFromBytes<LightRecord>(hall.light(5));
+  spot.Kind = 4;
+  SetFieldText(spot.Name, "spot");
+  RecordToBytes(spot, hall.light(5));
+  MaterialRecord brick = RecordFromBytes<MaterialRecord>(hall.material(7));
+  SetFieldText(brick.Name, "brick");
+  RecordToBytes(brick, hall.material(7));
+
+  int answer = 1;
+  std::vector<std::string> listed;
+  ui::SetModalRunner([&](ui::DialogModel& model) {
+    auto& chooser = dynamic_cast<CSelectDocumentDlg&>(model);
+    chooser.Open();
+    listed = chooser.Control(kSelectDocumentList).items;
+    chooser.UserSelect(kSelectDocumentList, 0);  // "hall.mpz" sorts first
+    chooser.PressButton(answer);
+    return answer;
+  });
+  std::optional<OpenDrawingTable<LightRecord>> lights = ChooseOpenDrawingLights(documents);
+  ASSERT_TRUE(lights);
+  EXPECT_EQ(listed, (std::vector<std::string>{"hall.mpz", "wing.mpz"}));
+  EXPECT_EQ(lights->title, "hall.mpz");
+  ASSERT_EQ(lights->table.size(), 256u);
+  EXPECT_EQ(lights->table[5].Kind, 4);
+  std::optional<OpenDrawingTable<MaterialRecord>> materials_table = ChooseOpenDrawingMaterials(documents);
+  ASSERT_TRUE(materials_table);
+  EXPECT_EQ(FieldText(materials_table->table[7].Name), "brick");
+
+  // Through the dialog: Ctrl+Shift held, the chooser's drawing is the source.
+  CLightImportDlg dialog;
+  dialog.ctrl_and_shift_held = [] { return true; };
+  dialog.choose_open_drawing = [&] { return ChooseOpenDrawingLights(documents); };
+  dialog.Open();
+  dialog.PressButton(kImportBrowse);
+  EXPECT_EQ(dialog.Text(kImportPath), "hall.mpz");
+  EXPECT_EQ(dialog.records.source[5].Kind, 4);
+  dialog.PressButton(2);
+
+  answer = 2;
+  EXPECT_FALSE(ChooseOpenDrawingLights(documents)) << "a cancelled chooser gives nothing";
+  ui::SetModalRunner(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// "ライトライブラリ" offscreen: the folder tree and the file list beside the
-// pages, a click that loads a file, and scripted drops of a record text and
-// of files.
-#include "render/library/qt/light_library_pane.h"
+// The library windows offscreen: "ライトライブラリ" with the folder tree and
+// the file list beside the pages, a click that loads a file, scripted drops
+// of a record text and of files; "材質ライブラリ" with its thumbnails.
+#include "render/library/qt/library_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 
+#include <fstream>
 #include <random>
 
 #include "render/files/library_files.h"
@@ -21,6 +22,8 @@
 #include "render/library/record_text.h"
 #include "render/lights/light_library.h"
 #include "render/lights/qt/light_editor_widgets.h"
+#include "render/materials/material_library.h"
+#include "render/preview/qt/image_preview_widget.h"
 #include "render/preview/tests/editor_test_support.h"
 #include "ui/qt/dialog_widget.h"
 
@@ -106,6 +109,61 @@ TEST_F(LibraryWindow, TheTreeTheListAndDrops) {
     EXPECT_TRUE(fs::exists(base / "data" / "Trash" / "files" / "desk.lig"));
     EXPECT_TRUE(fs::exists(base / "data" / "Trash" / "info" / "desk.lig.trashinfo"));
     EXPECT_EQ(list->count(), 2);
+    window.Detach();
+  }
+  dialog.EndDialog(2);
+  std::error_code ec;
+  fs::remove_all(base, ec);
+}
+
+// "材質ライブラリ" offscreen: the pages with their preview, thumbnails of
+// 64 x 64 (white for a file that does not read), and a dropped material
+// text that becomes a file.
+TEST_F(LibraryWindow, TheMaterialLibraryShowsThumbnailsAndTakesDrops) {
+  std::random_device random;
+  const fs::path base = fs::temp_directory_path() / ("orv_material_pane_" + std::to_string(random()));
+  fs::create_directories(base / "root" / "stone");
+  profile.WriteString("MaterialLibrary", "Root", (base / "root").string());
+  MaterialRecord brick{};
+  InitMaterial(&brick);
+  SetFieldText(brick.Name, "brick");
+  ASSERT_TRUE(SaveMaterialLibrary(base / "root" / "stone", &brick, false));
+  { std::ofstream(base / "root" / "stone" / "broken.mat"); }  // empty: nothing to read
+
+  InstallPropertyDialogWidgets();
+  InstallMaterialLibraryWidgets();
+  materials::CMaterialLibraryDlg dialog;
+  dialog.Open();
+  {
+    ui::DialogWidget window(dialog);
+    window.resize(700, 760);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_NE(window.findChild<FolderTreeWidget*>(), nullptr);
+    EXPECT_NE(window.findChild<preview::ImagePreviewWidget*>(), nullptr) << "the library pages have their preview";
+    auto* list = window.findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->iconSize(), QSize(64, 64));
+
+    dialog.ResetAndSelect(base / "root" / "stone", "brick");
+    QApplication::processEvents();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(FieldText(dialog.record.Name), "brick") << "the selected file is loaded";
+    const int broken = dialog.files.Find("broken");
+    ASSERT_GE(broken, 0);
+    const QImage white = list->item(broken)->icon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(white.isNull());
+    EXPECT_EQ(white.pixelColor(32, 32), QColor(Qt::white)) << "an unreadable file shows a white square";
+    EXPECT_TRUE(dialog.files.ThumbnailMade(dialog.files.items()[broken].slot));
+
+    // A record text of 30 cells becomes a file.
+    MaterialRecord marble{};
+    InitMaterial(&marble);
+    SetFieldText(marble.Name, "marble");
+    std::unique_ptr<QMimeData> text(MakeRecordTextData(MaterialRecordText(marble)));
+    EXPECT_TRUE(Drop(*list, *text, Qt::NoModifier));
+    EXPECT_TRUE(fs::exists(base / "root" / "stone" / "marble.mat"));
+    EXPECT_EQ(list->count(), 3);
     window.Detach();
   }
   dialog.EndDialog(2);

@@ -1,4 +1,4 @@
-#include "render/library/qt/light_library_pane.h"
+#include "render/library/qt/library_pane.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -13,12 +13,17 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
+#include <map>
+
 #include "platform/settings_store.h"
 #include "render/library/qt/folder_tree_widget.h"
 #include "render/library/qt/record_drag_data.h"
 #include "render/library/qt/window_place_keeper.h"
+#include "render/files/library_files.h"
 #include "render/library/record_lists.h"
 #include "render/lights/light_library.h"
+#include "render/materials/material_library.h"
+#include "render/preview/qt/picture_file_dialog.h"
 #include "render/preview/qt/preview_painting.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
@@ -36,14 +41,41 @@ std::optional<std::string> MoveToTrash(const std::filesystem::path& file) {
   return std::string("ごみ箱に移動できません: ") + file.filename().string();
 }
 
+QIcon IconOf(const ui::Picture& picture) { return QIcon(QPixmap::fromImage(preview::PictureToImage(picture))); }
+
+// The picture of a file item: the light's kind icon.
+QIcon ItemIcon(lights::CLightLibraryDlg&, const LibraryFileItem& file, std::map<int, QIcon>&) {
+  return file.picture >= 0 ? IconOf(LightKindPicture(file.picture)) : QIcon();
+}
+
+// The material's thumbnail, drawn once per slot when the list shows it
+// (again after a save of that file); a file that does not read gives a
+// white square.
+QIcon ItemIcon(materials::CMaterialLibraryDlg& dialog, const LibraryFileItem& file, std::map<int, QIcon>& made) {
+  LibraryFileList& files = dialog.files;
+  if (file.slot < 0) return QIcon();
+  auto found = made.find(file.slot);
+  if (found != made.end() && files.ThumbnailMade(file.slot)) return found->second;
+  MaterialRecord material{};
+  const int item = files.Find(file.name);
+  const bool read = item >= 0 && LoadMaterialLibrary(files.PathOf(item), files.folder(), &material, false);
+  const QIcon icon = IconOf(read ? MaterialIcon(material, preview::DefaultPictureLoader())
+                                 : ui::Picture(64, 64, ui::kWhite));
+  files.SetThumbnailMade(file.slot);
+  made[file.slot] = icon;
+  return icon;
+}
+
+template <class Dialog>
 class LibraryFileView : public QListWidget {
  public:
-  explicit LibraryFileView(lights::CLightLibraryDlg& dialog, QWidget* parent)
+  explicit LibraryFileView(Dialog& dialog, QWidget* parent)
       : QListWidget(parent), dialog_(dialog) {
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
-    setIconSize(QSize(32, 32));
+    const int icon = dialog.files.kind() == LibraryKind::kLight ? 32 : 64;
+    setIconSize(QSize(icon, icon));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setDragEnabled(true);
@@ -61,8 +93,7 @@ class LibraryFileView : public QListWidget {
     clear();
     for (const LibraryFileItem& file : dialog_.files.items()) {
       auto* item = new QListWidgetItem(QString::fromStdString(file.name), this);
-      if (file.picture >= 0)
-        item->setIcon(QIcon(QPixmap::fromImage(preview::PictureToImage(LightKindPicture(file.picture)))));
+      item->setIcon(ItemIcon(dialog_, file, thumbnails_));
       item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
     }
     if (dialog_.selected_file >= 0 && dialog_.selected_file < count()) setCurrentRow(dialog_.selected_file);
@@ -178,26 +209,47 @@ class LibraryFileView : public QListWidget {
     dialog_.LoadSelectedFile();
   }
 
-  lights::CLightLibraryDlg& dialog_;
+  Dialog& dialog_;
   bool building_ = false;
+  std::map<int, QIcon> thumbnails_;
 };
 
-QWidget* MakeLightLibraryPane(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  auto* dialog = dynamic_cast<lights::CLightLibraryDlg*>(&model);
-  if (!dialog || control.id != lights::kLibraryPane) return nullptr;
-  if (!dialog->page1().services.choose_color)
-    dialog->page1().services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+std::optional<std::string> ChoosePicture(const std::string& start) {
+  const std::optional<std::filesystem::path> chosen =
+      preview::OpenPictureFile(std::filesystem::path(start).parent_path());
+  if (!chosen) return std::nullopt;
+  return chosen->string();
+}
+
+void SetPageServices(lights::CLightLibraryDlg& dialog) {
+  if (!dialog.page1().services.choose_color)
+    dialog.page1().services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+}
+
+void SetPageServices(materials::CMaterialLibraryDlg& dialog) {
+  materials::MaterialPageServices services = dialog.page(0).services;
+  if (!services.choose_color) services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+  if (!services.choose_picture) services.choose_picture = ChoosePicture;
+  dialog.SetServices(services);
+}
+
+template <class Dialog>
+QWidget* MakeLibraryPane(Dialog& given, QWidget* parent) {
+  Dialog* dialog = &given;
+  const LibraryKind kind = dialog->files.kind();
+  const char* section = dialog->SettingsSection();
+  SetPageServices(*dialog);
   auto* splitter = new QSplitter(Qt::Horizontal, parent);
   splitter->setMinimumHeight(180);
   const std::filesystem::path user =
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-  auto* tree = new FolderTreeWidget(LibraryKind::kLight, ui::ProgramFolder(), user, dialog, splitter);
-  auto* files = new LibraryFileView(*dialog, splitter);
+  auto* tree = new FolderTreeWidget(kind, ui::ProgramFolder(), user, dialog, splitter);
+  auto* files = new LibraryFileView<Dialog>(*dialog, splitter);
   splitter->addWidget(tree);
   splitter->addWidget(files);
   const platform::Profile& profile = platform::AppProfile();
-  splitter->setSizes({profile.GetInt("LightLibrary", "Tree", 200), profile.GetInt("LightLibrary", "List", 200)});
-  QPointer<LibraryFileView> guard(files);
+  splitter->setSizes({profile.GetInt(section, "Tree", 200), profile.GetInt(section, "List", 200)});
+  QPointer<LibraryFileView<Dialog>> guard(files);
   dialog->refresh_files = [guard] {
     if (guard) guard->Rebuild();
   };
@@ -210,22 +262,38 @@ QWidget* MakeLightLibraryPane(const ui::ControlDecl& control, ui::DialogModel& m
     dialog->reset_and_select = nullptr;
   });
   // The pane widths are kept when the window goes.
-  QObject::connect(splitter, &QSplitter::splitterMoved, splitter, [splitter] {
+  QObject::connect(splitter, &QSplitter::splitterMoved, splitter, [splitter, section] {
     const QList<int> sizes = splitter->sizes();
     platform::Profile& p = platform::AppProfile();
     if (sizes.size() == 2) {
-      p.WriteInt("LightLibrary", "Tree", sizes[0]);
-      p.WriteInt("LightLibrary", "List", sizes[1]);
+      p.WriteInt(section, "Tree", sizes[0]);
+      p.WriteInt(section, "List", sizes[1]);
     }
   });
   KeepWindowPlace(splitter, &dialog->window_place);
   return splitter;
 }
 
+QWidget* MakeLightLibraryPane(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<lights::CLightLibraryDlg*>(&model);
+  if (!dialog || control.id != lights::kLibraryPane) return nullptr;
+  return MakeLibraryPane(*dialog, parent);
+}
+
+QWidget* MakeMaterialLibraryPane(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<materials::CMaterialLibraryDlg*>(&model);
+  if (!dialog || control.id != materials::kMatLibraryPane) return nullptr;
+  return MakeLibraryPane(*dialog, parent);
+}
+
 }  // namespace
 
 void InstallLightLibraryWidgets() {
   ui::DialogWidget::SetPictureFactory(lights::kLightLibraryDialog, MakeLightLibraryPane);
+}
+
+void InstallMaterialLibraryWidgets() {
+  ui::DialogWidget::SetPictureFactory(materials::kMaterialLibraryDialog, MakeMaterialLibraryPane);
 }
 
 }  // namespace render::library
