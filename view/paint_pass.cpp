@@ -58,6 +58,8 @@ constexpr int kBandsPerThread = 1;
 // Records gathered before the bands paint them: few enough that a stop
 // request ends the pass within about a frame.
 constexpr std::size_t kGatherLimit = 65536;
+// The bands see the gathered records in steps of this many.
+constexpr std::size_t kPublishEvery = 256;
 
 // The kinds the painter draws by itself in a plan view, touching no state
 // shared with other painters.
@@ -118,15 +120,17 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 
 }  // namespace
 
-// The threads of a banded pass. There are more bands than threads, and
-// each thread takes the next band nobody has taken yet, so that a thread
-// the system holds back delays only the band it has; the calling thread is
-// one of them and a round never waits for a thread that has not started.
-// In each round every band paints the same records in the same order, each
-// band by one thread, and the round ends when every band is done. The rows
-// each record reaches are measured once, in blocks, by the threads that
-// need them, each taking the next block nobody has taken.
-class BandWorkers {
+// The threads of banded passes and their scratch memory, kept from pass to
+// pass: starting threads and faulting in fresh pages for every frame cost a
+// good part of what the bands gain. Threads take the next band nobody has
+// taken yet, so that a thread the system holds back delays only the band it
+// has; the calling thread is one of them and a round never waits for a
+// thread that has not started. In each round every band paints the same
+// records in the same order, each band by one thread, and the round ends
+// when every band is done. The rows each record reaches are measured once,
+// in blocks, by the threads that need them, each taking the next block
+// nobody has taken.
+class BandCrew {
  public:
   struct Band {
     std::unique_ptr<Canvas> canvas;
@@ -134,14 +138,12 @@ class BandWorkers {
     int top, bottom;  // its rows
   };
 
-  // `wide` and `marker` as for RowsOf.
-  BandWorkers(std::vector<Band> bands, int threads, bool wide, int marker)
-      : bands_(std::move(bands)), wide_(wide), marker_(marker), rows_(kGatherLimit),
-        blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
+  BandCrew()
+      : rows_(kGatherLimit), blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
     for (std::size_t i = 0; i <= kGatherLimit / kBlock; ++i) blocks_[i] = 0;
-    for (int i = 1; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+    items_buffer_.reserve(kGatherLimit);
   }
-  ~BandWorkers() {
+  ~BandCrew() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       quit_ = true;
@@ -150,49 +152,96 @@ class BandWorkers {
     for (std::thread& t : threads_) t.join();
   }
 
-  // At most kGatherLimit items.
-  void Paint(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+  // The crew the passes share, free when `lease` owns its lock.
+  static BandCrew& Shared(std::unique_lock<std::mutex>& lease) {
+    static std::mutex lease_mutex;
+    static BandCrew crew;
+    lease = std::unique_lock<std::mutex>(lease_mutex, std::try_to_lock);
+    return crew;
+  }
+
+  // Starts a round: the helpers paint `items` in `bands` while the calling
+  // thread goes on gathering them; they read only the items published
+  // (Publish) so far. `items` must not move: its capacity holds
+  // kGatherLimit. `wide` and `marker` as for RowsOf.
+  void Begin(std::vector<Band>& bands, int helpers, bool wide, int marker,
+             const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+    while (static_cast<int>(threads_.size()) < helpers) {
+      const int id = static_cast<int>(threads_.size());
+      std::uint64_t seen;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen = round_;
+      }
+      threads_.emplace_back([this, id, seen] { Work(id, seen); });
+    }
     std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      bands_ = &bands;
+      band_total_.store(bands.size());
+      helpers_ = helpers;
+      wide_ = wide;
+      marker_ = marker;
       records_ = records;
-      items_ = &items;
+      items_ = items.data();
+      published_.store(0);
+      gathered_all_.store(false);
       bands_done_ = 0;
       round = ++round_;
       next_band_.store(round << 32);
     }
     start_.notify_all();
+  }
+  // The first `count` items of the round may be painted.
+  void Publish(std::size_t count) { published_.store(count, std::memory_order_release); }
+  // Ends the round's gathering at `count` items, paints the bands nobody
+  // has taken and waits for all of them.
+  void Finish(std::size_t count) {
+    published_.store(count, std::memory_order_release);
+    gathered_all_.store(true, std::memory_order_release);
+    const std::uint64_t round = next_band_.load() >> 32;
     TakeBands(round);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return bands_done_ == bands_.size(); });
+    std::vector<Band>& bands = *bands_;
+    done_.wait(lock, [&] { return bands_done_ == bands.size(); });
+    // Closed: a thread that wakes late finds no band of this round.
+    next_band_.store(round << 32 | kClosed);
   }
 
-  const Canvas& canvas() const { return *bands_[0].canvas; }
+  // A buffer of kGatherLimit items kept from pass to pass.
+  std::vector<PassItem>& items_buffer() { return items_buffer_; }
 
  private:
   static constexpr std::size_t kBlock = 1024;
+  static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
 
-  // Paints bands of `round` until none is left.
+  // Paints bands of `round` until none is left. A band is taken only while
+  // the round's counter still reads the round, so its data are still there.
   void TakeBands(std::uint64_t round) {
     while (true) {
       std::uint64_t next = next_band_.load();
       std::size_t band;
       do {
-        if ((next >> 32) != round || (next & 0xFFFFFFFFu) >= bands_.size()) return;
-        band = next & 0xFFFFFFFFu;
+        if ((next >> 32) != round || (next & kClosed) >= band_total_.load()) return;
+        band = next & kClosed;
       } while (!next_band_.compare_exchange_weak(next, next + 1));
-      PaintBand(bands_[band], round);
+      std::vector<Band>& bands = *bands_;
+      PaintBand(bands[band], round);
       std::lock_guard<std::mutex> lock(mutex_);
-      if (++bands_done_ == bands_.size()) done_.notify_one();
+      if (++bands_done_ == bands.size()) done_.notify_one();
     }
   }
   // Makes sure the rows of block `block` are measured: measures the first
   // blocks nobody has taken, from it on, until someone has measured it.
+  // Only blocks whose items are all published are measured.
   void EnsureMeasured(const Band& band, std::size_t block, std::uint64_t round) {
     const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
-    const std::vector<PassItem>& items = *items_;
-    const std::size_t blocks = (items.size() + kBlock - 1) / kBlock;
+    const PassItem* items = items_;
     while (blocks_[block].load(std::memory_order_acquire) != measured) {
+      const bool all = gathered_all_.load(std::memory_order_acquire);
+      const std::size_t size = published_.load(std::memory_order_acquire);
+      const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
       bool took = false;
       for (std::size_t b = block; b < blocks && !took; ++b) {
         std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
@@ -200,19 +249,32 @@ class BandWorkers {
             !blocks_[b].compare_exchange_strong(state, measuring))
           continue;
         took = true;
-        const std::size_t end = std::min(items.size(), (b + 1) * kBlock);
+        const std::size_t end = std::min(size, (b + 1) * kBlock);
         for (std::size_t k = b * kBlock; k < end; ++k)
           rows_[k] = RowsOf(*band.painter, records_ + items[k].index, items[k].count,
                             items[k].mode, wide_, marker_);
         blocks_[b].store(measured, std::memory_order_release);
       }
-      if (!took) std::this_thread::yield();  // another thread is measuring it
+      // Another thread is measuring it, or its items are still gathered.
+      if (!took) std::this_thread::yield();
     }
   }
+  // Items still being gathered are waited for block by block.
   void PaintBand(Band& band, std::uint64_t round) {
-    const std::vector<PassItem>& items = *items_;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-      if (k % kBlock == 0) EnsureMeasured(band, k / kBlock, round);
+    const PassItem* items = items_;
+    std::size_t size = 0;
+    for (std::size_t k = 0;; ++k) {
+      if (k % kBlock == 0) {
+        while (true) {
+          const bool all = gathered_all_.load(std::memory_order_acquire);
+          size = published_.load(std::memory_order_acquire);
+          if (all || size >= k + kBlock) break;
+          std::this_thread::yield();
+        }
+        if (k >= size) break;
+        EnsureMeasured(band, k / kBlock, round);
+      }
+      if (k >= size) break;
       if (rows_[k].bottom <= band.top || rows_[k].top >= band.bottom) continue;
       band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
                                   PlainArgs(items[k].mode));
@@ -220,12 +282,12 @@ class BandWorkers {
     // Nothing stays queued: the target is read and drawn on between rounds.
     band.canvas->Flush();
   }
-  void Work() {
-    std::uint64_t seen = 0;
+  // Helper `id` joins the rounds that ask for it.
+  void Work(int id, std::uint64_t seen) {
     while (true) {
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        start_.wait(lock, [&] { return quit_ || round_ != seen; });
+        start_.wait(lock, [&] { return quit_ || (round_ != seen && id < helpers_); });
         if (quit_) return;
         seen = round_;
       }
@@ -233,23 +295,67 @@ class BandWorkers {
     }
   }
 
-  std::vector<Band> bands_;
-  const bool wide_;
-  const int marker_;
   // The rows of each item, and per block of items the round and whether it
   // is being measured (1) or measured (2).
   std::vector<RowSpan> rows_;
   std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  std::vector<PassItem> items_buffer_;
   // The round in the high half, the next band to take in the low half.
   std::atomic<std::uint64_t> next_band_{0};
+  std::atomic<std::size_t> band_total_{0};
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
+  // The round's data, written under the mutex before the round starts.
+  std::vector<Band>* bands_ = nullptr;
+  int helpers_ = 0;
+  bool wide_ = false;
+  int marker_ = 0;
   const geometry::PrimitiveRecord* records_ = nullptr;
-  const std::vector<PassItem>* items_ = nullptr;
+  const PassItem* items_ = nullptr;
+  // Items of the round that may be read, and whether all are there.
+  std::atomic<std::size_t> published_{0};
+  std::atomic<bool> gathered_all_{false};
   std::uint64_t round_ = 0;
   std::size_t bands_done_ = 0;
   bool quit_ = false;
+};
+
+// The bands of one pass, painted by the shared crew, or by a crew of their
+// own when another pass (on another thread) holds the shared one.
+class BandWorkers {
+ public:
+  using Band = BandCrew::Band;
+
+  // `wide` and `marker` as for RowsOf.
+  BandWorkers(std::vector<Band> bands, int threads, bool wide, int marker)
+      : bands_(std::move(bands)), helpers_(threads - 1), wide_(wide), marker_(marker) {
+    crew_ = &BandCrew::Shared(lease_);
+    if (!lease_.owns_lock()) {
+      own_crew_ = std::make_unique<BandCrew>();
+      crew_ = own_crew_.get();
+    }
+  }
+
+  // A round of at most kGatherLimit items, painted while they are
+  // gathered: as for BandCrew.
+  void Begin(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+    crew_->Begin(bands_, helpers_, wide_, marker_, records, items);
+  }
+  void Publish(std::size_t count) { crew_->Publish(count); }
+  void Finish(std::size_t count) { crew_->Finish(count); }
+
+  const Canvas& canvas() const { return *bands_[0].canvas; }
+  std::vector<PassItem>& items_buffer() { return crew_->items_buffer(); }
+
+ private:
+  std::vector<Band> bands_;
+  const int helpers_;
+  const bool wide_;
+  const int marker_;
+  std::unique_lock<std::mutex> lease_;
+  std::unique_ptr<BandCrew> own_crew_;
+  BandCrew* crew_ = nullptr;
 };
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
@@ -295,7 +401,9 @@ bool PaintPass::DrawOne(int index, int count) {
       mode = kModeLocked;
   }
   if (bands_) {
+    if (gathered_.empty()) bands_->Begin(doc_.records(), gathered_);
     gathered_.push_back({index, count, mode});
+    if (gathered_.size() % kPublishEvery == 0) bands_->Publish(gathered_.size());
     if (gathered_.size() >= kGatherLimit) PaintGathered();
   } else {
     painter_.DrawPrimitive(canvas_, &r, count, PlainArgs(mode));
@@ -341,11 +449,15 @@ void PaintPass::StartBands() {
   bands_ = std::make_unique<BandWorkers>(
       std::move(bands), std::min(workers, n), wide,
       std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002);
+  // The crew's buffer, so that no pass gathers into fresh memory.
+  gathered_.clear();
+  gathered_.swap(bands_->items_buffer());
+  gathered_.reserve(kGatherLimit);  // the bands read it while it grows
 }
 
 void PaintPass::PaintGathered() {
   if (!bands_ || gathered_.empty()) return;
-  bands_->Paint(doc_.records(), gathered_);
+  bands_->Finish(gathered_.size());
   gathered_.clear();
 }
 
@@ -355,6 +467,8 @@ void PaintPass::EndBands() {
   // The canvas goes on in the state the records left it in.
   canvas_.SetPen(bands_->canvas().pen());
   canvas_.SetBrush(bands_->canvas().brush());
+  gathered_.clear();
+  gathered_.swap(bands_->items_buffer());
   bands_.reset();
 }
 

@@ -174,6 +174,35 @@ TEST_F(ParallelPaint, BandsPaintTheOneThreadPictureInEveryMode) {
   EXPECT_GT(inked, kWidth * kHeight / 4);
 }
 
+// More records than one round holds: the bands paint while the next
+// records are gathered, and the threads and buffers of one pass serve the
+// next (the passes here run one after the other on 8, 2 and 8 threads).
+TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-12, 12);
+  for (int i = 0; i < 70000; ++i) {
+    const double px = x(rng), py = y(rng);
+    if (i % 3 == 0) doc.AddPoint(px, py, 0, 0);
+    else doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0);
+  }
+  ASSERT_GE(doc.used_count(), 70000);
+  const Mode modes[] = {{"XOR", 0, 7}, {"stopped in the second round", 1, 13, 0, 0, 0, 0, 1700}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    int bands = 0;
+    PaintPass::State one_state, state;
+    const QImage one = Paint(m, 1, &bands, &one_state);
+    EXPECT_EQ(one_state, m.stop_at ? PaintPass::State::kStopped : PaintPass::State::kDone);
+    for (int threads : {8, 2, 8}) {
+      const QImage many = Paint(m, threads, &bands, &state);
+      EXPECT_EQ(bands, threads);
+      EXPECT_EQ(state, one_state);
+      ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+      EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
+    }
+  }
+}
+
 TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
   MakeMixedDrawing();
   int bands = -1;
