@@ -523,10 +523,16 @@ class Importer {
 
   template <class Make>
   void Emit(std::vector<PrimitiveRecord>* out, std::size_t most, Make make) {
-    scratch_.assign(most, PrimitiveRecord{});
-    const int n = make(scratch_.data());
-    if (n <= 0 || static_cast<std::size_t>(n) > most) return;
-    out->insert(out->end(), scratch_.begin(), scratch_.begin() + n);
+    // Made in place at the end of the run (cleared records, as the makers
+    // expect): a line or text of a large drawing is not copied once more.
+    const std::size_t at = out->size();
+    out->resize(at + most);
+    const int n = make(out->data() + at);
+    if (n <= 0 || static_cast<std::size_t>(n) > most) {
+      out->resize(at);
+      return;
+    }
+    out->resize(at + static_cast<std::size_t>(n));
     ++report_->features;
   }
 
@@ -1139,7 +1145,6 @@ class Importer {
   std::unordered_map<std::string, std::size_t> figure_index_;
   std::unordered_map<int, Curve> curves_;
   int curve_blocks_ = 0;  // the block table's entries below this are curves
-  std::vector<PrimitiveRecord> scratch_;
 };
 
 }  // namespace
