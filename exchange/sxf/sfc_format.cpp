@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -158,6 +159,7 @@ class FieldReader {
     std::string_view text = Trim(arg.text());
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
+    if (ParsePlainDecimal(text, value)) return true;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     if (ec != std::errc() || end != text.data() + text.size()) {
       // P21 writes reals such as "1." with a bare point; from_chars takes
@@ -165,6 +167,35 @@ class FieldReader {
       return false;
     }
     return std::isfinite(*value);
+  }
+  // "-123.456" with at most 15 digits: the digits as a whole number are
+  // exact in a double and so is the power of ten, so one division gives the
+  // correctly rounded value, the same one from_chars gives, at a fraction of
+  // its cost. Anything else is left to from_chars.
+  static bool ParsePlainDecimal(std::string_view text, double* value) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (IsDigitByte(c)) {
+        if (++count > 15) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (fraction >= 0) ++fraction;
+      } else if (c == '.' && fraction < 0) {
+        fraction = 0;
+      } else {
+        return false;
+      }
+    }
+    if (count == 0) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+    *value = negative ? -magnitude : magnitude;
+    return true;
   }
   static bool ParseInt(const Arg& arg, int* value) {
     // Plain decimal digits (nearly every integer of a file) need no detour
