@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -44,12 +45,29 @@ struct Arg {
 
 // ---- Field visitors: one description of each instance serves both ways ----
 
-// Reads fields from the parsed arguments in order; the first misfit marks the
-// whole instance bad.
+inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// The arguments of one instance taken straight from the text, one at a time,
+// without a list of them being built first.
+class ArgStream {
+ public:
+  // The next argument (valid until the next call), or null when none is left
+  // or it is not a plain value.
+  virtual const Arg* Pull() = 0;
+  // After the last field: whether the argument list closes here.
+  virtual bool Closed() = 0;
+
+ protected:
+  ~ArgStream() = default;
+};
+
+// Reads fields from the parsed arguments (or from a stream of them) in order;
+// the first misfit marks the whole instance bad.
 class FieldReader {
  public:
   static constexpr bool kReading = true;
   explicit FieldReader(const std::vector<Arg>& args) : args_(args) {}
+  explicit FieldReader(ArgStream& stream) : args_(NoArgs()), stream_(&stream) {}
 
   void Int(int& value) {
     const Arg* arg = Next();
@@ -108,7 +126,7 @@ class FieldReader {
   }
 
   bool Finish(std::string* why) {
-    if (ok_ && next_ != args_.size()) Fail("引数が多すぎます");
+    if (ok_ && (stream_ ? !stream_->Closed() : next_ != args_.size())) Fail("引数が多すぎます");
     if (!ok_) *why = why_;
     return ok_;
   }
@@ -119,8 +137,17 @@ class FieldReader {
   }
 
  private:
+  static const std::vector<Arg>& NoArgs() {
+    static const std::vector<Arg> none;
+    return none;
+  }
   const Arg* Next() {
     if (!ok_) return nullptr;
+    if (stream_) {
+      const Arg* arg = stream_->Pull();
+      if (!arg) Fail("引数が足りません");
+      return arg;
+    }
     if (next_ >= args_.size()) {
       Fail("引数が足りません");
       return nullptr;
@@ -132,6 +159,7 @@ class FieldReader {
     std::string_view text = Trim(arg.text());
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
+    if (ParsePlainDecimal(text, value)) return true;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     if (ec != std::errc() || end != text.data() + text.size()) {
       // P21 writes reals such as "1." with a bare point; from_chars takes
@@ -140,7 +168,49 @@ class FieldReader {
     }
     return std::isfinite(*value);
   }
+  // "-123.456" with at most 15 digits: the digits as a whole number are
+  // exact in a double and so is the power of ten, so one division gives the
+  // correctly rounded value, the same one from_chars gives, at a fraction of
+  // its cost. Anything else is left to from_chars.
+  static bool ParsePlainDecimal(std::string_view text, double* value) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (IsDigitByte(c)) {
+        if (++count > 15) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (fraction >= 0) ++fraction;
+      } else if (c == '.' && fraction < 0) {
+        fraction = 0;
+      } else {
+        return false;
+      }
+    }
+    if (count == 0) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+  }
   static bool ParseInt(const Arg& arg, int* value) {
+    // Plain decimal digits (nearly every integer of a file) need no detour
+    // through a real; anything else ("1.", "+2", "1E3") takes it.
+    const std::string_view plain = arg.kind == Arg::kList ? std::string_view() : arg.text();
+    if (!plain.empty() && plain.size() <= 9) {
+      const bool negative = plain.front() == '-';
+      std::size_t i = negative ? 1 : 0;
+      int sum = 0;
+      for (; i < plain.size() && IsDigitByte(plain[i]); ++i) sum = sum * 10 + (plain[i] - '0');
+      if (i == plain.size() && plain.size() > (negative ? 1u : 0u)) {
+        *value = negative ? -sum : sum;
+        return true;
+      }
+    }
     double real = 0;
     if (!ParseReal(arg, &real)) return false;
     if (real != std::floor(real) || real < std::numeric_limits<int>::min() ||
@@ -182,6 +252,7 @@ class FieldReader {
   }
 
   const std::vector<Arg>& args_;
+  ArgStream* stream_ = nullptr;
   std::size_t next_ = 0;
   bool ok_ = true;
   std::string why_;
@@ -513,8 +584,8 @@ static_assert(std::size(kFeatureInstances) == std::variant_size_v<SxfFeature>);
 static_assert(std::size(kFeatureNames) == std::variant_size_v<SxfFeature>);
 
 // Builds variant alternative I from the arguments.
-template <class Variant, std::size_t I = 0>
-bool ReadAlternative(std::size_t index, const std::vector<Arg>& args, Variant* out, std::string* why) {
+template <class Variant, std::size_t I = 0, class Source>
+bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string* why) {
   if constexpr (I < std::variant_size_v<Variant>) {
     if (index != I) return ReadAlternative<Variant, I + 1>(index, args, out, why);
     std::variant_alternative_t<I, Variant> value{};
@@ -579,6 +650,13 @@ class Scanner {
     pos_ += word.size();
     return true;
   }
+  // One punctuation byte: the scanner asks this several times per argument,
+  // where a string comparison would cost a library call each time.
+  bool Take(char c) {
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
   // Like Take but ignores ASCII case (keywords of the header).
   bool TakeKeyword(std::string_view word) {
     if (text_.size() - pos_ < word.size()) return false;
@@ -599,7 +677,7 @@ class Scanner {
     out->escaped = false;
     while (pos_ < text_.size()) {
       const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-      if (platform::IsCp932LeadByte(c) && pos_ + 1 < text_.size()) {
+      if (c >= 0x80 && platform::IsCp932LeadByte(c) && pos_ + 1 < text_.size()) {
         if (out->escaped) out->owned.append(text_.substr(pos_, 2));
         pos_ += 2;
         continue;
@@ -642,15 +720,43 @@ class Scanner {
     *error = "文が ';' で終わっていません";
     return false;
   }
+  // An unquoted value (a number, an enumeration, $); false when there is none.
+  bool Token(Arg* out) {
+    out->kind = Arg::kToken;
+    out->escaped = false;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size()) {
+      const char t = text_[pos_];
+      if (t == ',' || t == ')' || t == '\'' || t == '(' || IsSpace(t) || (t == 'S' && StartsWith("SXF*/"))) break;
+      ++pos_;
+    }
+    out->raw = text_.substr(start, pos_ - start);
+    return pos_ != start;
+  }
+  // One value that is no list: a quoted string or a token.
+  bool Scalar(Arg* out) {
+    if (AtEnd() || text_[pos_] == '(') return false;
+    if (text_[pos_] != '\'') return Token(out);
+    ++pos_;
+    out->kind = Arg::kString;
+    std::string ignored;
+    return QuotedString(out, &ignored);
+  }
   // An argument list after its '('; fills *args. A misfit inside the
   // parentheses leaves *bad set but still finds the closing parenthesis.
   bool Arguments(std::vector<Arg>* args, int depth, std::string* error) {
     SkipSpace();
-    if (Take(")")) return true;
+    if (Take(')')) return true;
     while (true) {
       SkipSpace();
-      Arg arg;
       if (AtEnd()) break;
+      if (args->size() >= kMaxListLength) {
+        *error = "引数が多すぎます";
+        return false;
+      }
+      // Filled in its place: an argument moved into the list would cost a
+      // move and a destruction for each of the millions in a large file.
+      Arg& arg = args->emplace_back();
       const char c = text_[pos_];
       if (c == '\'') {
         ++pos_;
@@ -664,28 +770,13 @@ class Scanner {
         ++pos_;
         arg.kind = Arg::kList;
         if (!Arguments(&arg.items, depth + 1, error)) return false;
-      } else {
-        arg.kind = Arg::kToken;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size()) {
-          const char t = text_[pos_];
-          if (t == ',' || t == ')' || t == '\'' || t == '(' || IsSpace(t) || (t == 'S' && StartsWith("SXF*/"))) break;
-          ++pos_;
-        }
-        if (pos_ == start) {
-          *error = "引数が読めません";
-          return false;
-        }
-        arg.raw = text_.substr(start, pos_ - start);
-      }
-      if (args->size() >= kMaxListLength) {
-        *error = "引数が多すぎます";
+      } else if (!Token(&arg)) {
+        *error = "引数が読めません";
         return false;
       }
-      args->push_back(std::move(arg));
       SkipSpace();
-      if (Take(",")) continue;
-      if (Take(")")) return true;
+      if (Take(',')) continue;
+      if (Take(')')) return true;
       *error = "引数の後に ',' か ')' がありません";
       return false;
     }
@@ -705,6 +796,32 @@ class Scanner {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_pos_ = 0, line_ = 1;
+};
+
+// The plain values of an instance read as the fields ask for them. Anything
+// else (a nested list, a syntax fault) stops it; the caller then reads the
+// instance the general way, which finds the same values or says what is wrong.
+class ScannedArgs final : public ArgStream {
+ public:
+  explicit ScannedArgs(Scanner& in) : in_(in) {}
+  const Arg* Pull() override {
+    in_.SkipSpace();
+    if (!first_) {
+      if (!in_.Take(',')) return nullptr;
+      in_.SkipSpace();
+    }
+    first_ = false;
+    return in_.Scalar(&slot_) ? &slot_ : nullptr;
+  }
+  bool Closed() override {
+    in_.SkipSpace();
+    return in_.Take(')');
+  }
+
+ private:
+  Scanner& in_;
+  Arg slot_;
+  bool first_ = true;
 };
 
 template <std::size_t N>
@@ -905,7 +1022,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     return false;
   }
   in.SkipSpace();
-  if (!in.Take(";")) {
+  if (!in.Take(';')) {
     *err = "ISO-10303-21 の後に ';' がありません";
     return false;
   }
@@ -915,7 +1032,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     return false;
   }
   in.SkipSpace();
-  in.Take(";");
+  in.Take(';');
   // Header statements up to ENDSEC.
   while (true) {
     if (!in.SkipSpaceAndComments(err)) return false;
@@ -925,14 +1042,14 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     }
     if (in.TakeKeyword("ENDSEC")) {
       in.SkipSpace();
-      in.Take(";");
+      in.Take(';');
       break;
     }
     const std::size_t start = in.pos();
     const std::string keyword(in.Identifier());
     in.SkipSpace();
     std::vector<Arg> args;
-    if (!keyword.empty() && in.Take("(")) {
+    if (!keyword.empty() && in.Take('(')) {
       std::string ignored;
       if (in.Arguments(&args, 0, &ignored)) ReadHeaderStatement(keyword, args, &document->header);
     }
@@ -945,7 +1062,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     return false;
   }
   in.SkipSpace();
-  in.Take(";");
+  in.Take(';');
 
   SfcCodeBook codes;
   SxfFeatureList pending;  // features waiting for their assembly
@@ -971,7 +1088,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     }
     if (in.TakeKeyword("ENDSEC")) {
       in.SkipSpace();
-      in.Take(";");
+      in.Take(';');
       ended = true;
       break;
     }
@@ -991,20 +1108,38 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     in.SkipSpace();
     bool parsed = false;
     name.clear();
-    if (in.Take("#")) {
+    if (in.Take('#')) {
       in.Identifier();  // the instance number carries nothing
       in.SkipSpace();
-      if (in.Take("=")) {
+      if (in.Take('=')) {
         in.SkipSpace();
         AssignLowerAscii(in.Identifier(), &name);
         in.SkipSpace();
-        if (!name.empty() && in.Take("(")) {
+        if (!name.empty() && in.Take('(')) {
+          // The features of a large drawing are read straight from the text
+          // into their place; one that does not read so is read again below.
+          const std::size_t args_at = in.pos();
+          if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+            SxfFeature& feature = pending.emplace_back();
+            ScannedArgs stream(in);
+            std::string ignored;
+            bool fast = ReadAlternative(static_cast<std::size_t>(feature_index), stream, &feature, &ignored);
+            if (fast) {
+              in.SkipSpace();
+              in.Take(';');
+              in.SkipSpace();
+              fast = in.Take("SXF*/") && codes.CheckReferences(feature, &ignored);
+            }
+            if (fast) continue;
+            pending.pop_back();
+            in.set_pos(args_at);
+          }
           std::string arg_error;
           parsed = in.Arguments(&args, 0, &arg_error);
           if (!parsed) why = arg_error;
           if (parsed) {
             in.SkipSpace();
-            in.Take(";");
+            in.Take(';');
             in.SkipSpace();
             if (!in.Take("SXF*/")) {
               parsed = false;

@@ -21,6 +21,7 @@
 #include "exchange/sxf/sxf_fills.h"
 #include "geometry/record_transform.h"
 #include "platform/cp932.h"
+#include "platform/fresh_memory.h"
 #include "text/font_list.h"
 #include "text/style_record.h"
 
@@ -28,6 +29,9 @@ namespace exchange::sxf {
 namespace {
 
 using geometry::PrimitiveRecord;
+// Converted records. A partial drawing of a large file holds megabytes of
+// them: their memory is made present in one step instead of page by page.
+using RecordArray = std::vector<PrimitiveRecord, platform::PresentAllocator<PrimitiveRecord>>;
 namespace sf = text::style_field;
 
 constexpr int kColourOfPredefined[17] = {0, 16, 2, 4, 1, 6, 3, 5, 7, 9, 10, 11, 12, 13, 14, 8, 15};
@@ -88,7 +92,7 @@ struct Placement {
 // A scale of 0 (or one that is not a number) would flatten or divide: 1.
 double SafeScale(double scale) { return std::isfinite(scale) && scale != 0 ? scale : 1; }
 
-void PlaceRun(std::vector<PrimitiveRecord>* run, std::size_t from, const Placement& p) {
+void PlaceRun(RecordArray* run, std::size_t from, const Placement& p) {
   PrimitiveRecord* first = run->data() + from;
   const int count = static_cast<int>(run->size() - from);
   if (count <= 0) return;
@@ -126,7 +130,7 @@ class Importer {
     bool done = false;  // converted; only done figures may be placed
     bool placed = false;
     Placement placement;
-    std::vector<PrimitiveRecord> records;
+    RecordArray records;
     bool block_defined = false;
     std::string file;  // stored (CP932) path of its drawing file, when kept as one
   };
@@ -334,7 +338,7 @@ class Importer {
       Curve curve;
       curve.curve = std::get<SxfCompositeCurve>(assembly);
       curve.area.shown = curve.curve.flag == 1;
-      std::vector<PrimitiveRecord> records;
+      RecordArray records;
       records.reserve(file_->feature_count() + 8);
       ForEachFeature([&](const SxfFeature& feature) {
         const std::size_t at = records.size();
@@ -360,7 +364,7 @@ class Importer {
       const auto found = figure_index_.find(figure.name);
       if (found == figure_index_.end()) return;
       Figure& f = figures_[found->second];
-      std::vector<PrimitiveRecord> records;
+      RecordArray records;
       records.reserve(2 * file_->feature_count());
       ForEachFeature([&](const SxfFeature& feature) { Convert(feature, &records); });
       f.records = std::move(records);
@@ -411,7 +415,7 @@ class Importer {
   }
 
   // A partial drawing kept as a file is placed by a symbol reference to it.
-  void PlaceSymbol(const Figure& figure, const SxfFigureLocate& f, std::vector<PrimitiveRecord>* out) {
+  void PlaceSymbol(const Figure& figure, const SxfFigureLocate& f, RecordArray* out) {
     document::DocumentReferences references(*doc_, nullptr, nullptr);
     document::SymbolPlacement at;
     at.x = f.x;
@@ -431,7 +435,8 @@ class Importer {
   // drawing's own scale needs no transform and goes in whole.
   void ReadSheet() {
     bool had_sheet = false;
-    std::vector<PrimitiveRecord> records;
+    RecordArray records;
+    records.reserve(kRunRecords + 256);
     auto flush = [&]() {
       if (!records.empty() && doc_->AddPrimitive(static_cast<int>(records.size()), records.data()) < 0)
         failed_ = true;
@@ -522,11 +527,17 @@ class Importer {
   // ---- Features ----
 
   template <class Make>
-  void Emit(std::vector<PrimitiveRecord>* out, std::size_t most, Make make) {
-    scratch_.assign(most, PrimitiveRecord{});
-    const int n = make(scratch_.data());
-    if (n <= 0 || static_cast<std::size_t>(n) > most) return;
-    out->insert(out->end(), scratch_.begin(), scratch_.begin() + n);
+  void Emit(RecordArray* out, std::size_t most, Make make) {
+    // Made in place at the end of the run (cleared records, as the makers
+    // expect): a line or text of a large drawing is not copied once more.
+    const std::size_t at = out->size();
+    out->resize(at + most);
+    const int n = make(out->data() + at);
+    if (n <= 0 || static_cast<std::size_t>(n) > most) {
+      out->resize(at);
+      return;
+    }
+    out->resize(at + static_cast<std::size_t>(n));
     ++report_->features;
   }
 
@@ -536,24 +547,24 @@ class Importer {
     return true;
   }
 
-  void Convert(const SxfFeature& feature, std::vector<PrimitiveRecord>* out) {
+  void Convert(const SxfFeature& feature, RecordArray* out) {
     std::visit([&](const auto& f) { ConvertOne(f, out); }, feature);
   }
 
-  void ConvertOne(const SxfPointMarker& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfPointMarker& f, RecordArray* out) {
     SetCurrent(f.layer, f.color, 1, 1);
     const auto style = static_cast<std::uint8_t>(PointStyleOfMarker(f.marker));
     Emit(out, 2, [&](PrimitiveRecord* b) { return doc_->MakePoint(b, f.x, f.y, 0, style); });
   }
-  void ConvertOne(const SxfLine& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfLine& f, RecordArray* out) {
     SetCurrent(f.attr);
     Emit(out, 2, [&](PrimitiveRecord* b) { return doc_->MakeLine(b, f.start_x, f.start_y, f.end_x, f.end_y, 0, 0); });
   }
-  void ConvertOne(const SxfCircle& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfCircle& f, RecordArray* out) {
     SetCurrent(f.attr);
     Emit(out, 2, [&](PrimitiveRecord* b) { return doc_->MakeCircle(b, f.center_x, f.center_y, f.radius, 0, 0); });
   }
-  void ConvertOne(const SxfArc& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfArc& f, RecordArray* out) {
     SetCurrent(f.attr);
     double start = f.start_angle, end = f.end_angle;
     if (f.direction == 1) std::swap(start, end);
@@ -563,13 +574,13 @@ class Importer {
       return n;
     });
   }
-  void ConvertOne(const SxfEllipse& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfEllipse& f, RecordArray* out) {
     SetCurrent(f.attr);
     Emit(out, 2, [&](PrimitiveRecord* b) {
       return doc_->MakeEllipse(b, f.center_x, f.center_y, f.radius_x, f.radius_y, f.rotation, 0, 0);
     });
   }
-  void ConvertOne(const SxfEllipseArc& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfEllipseArc& f, RecordArray* out) {
     SetCurrent(f.attr);
     double start = f.start_angle, end = f.end_angle;
     if (f.direction == 1) std::swap(start, end);
@@ -580,7 +591,7 @@ class Importer {
       return n;
     });
   }
-  void ConvertOne(const SxfPolyline& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfPolyline& f, RecordArray* out) {
     const int n = static_cast<int>(std::min(f.x.size(), f.y.size()));
     if (n < 2 || n > 65535) return Drop("POLYLINE: 点の数が 2 から 65535 の外です");
     SetCurrent(f.attr);
@@ -590,7 +601,7 @@ class Importer {
   }
   // A curve polyline of cubic segments: anchor, two handles, next anchor.
   // Only segments whose four points are all present are taken.
-  void ConvertOne(const SxfSpline& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfSpline& f, RecordArray* out) {
     const int n = static_cast<int>(std::min(f.x.size(), f.y.size()));
     const int segments = n >= 4 ? (n - 1) / 3 : 0;
     if (segments < 1 || 1 + 2 * segments > 65535) return Drop("SPLINE: 曲線の区間がありません");
@@ -657,7 +668,7 @@ class Importer {
     return setting;
   }
 
-  void ConvertOne(const SxfText& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfText& f, RecordArray* out) {
     if (f.text.empty()) return Drop("TEXT: 空の文字列です");
     SetCurrent(f.layer, f.color, 1, 1);
     document::TextStylesForDocument& styles = document::DocumentTextStyles();
@@ -678,7 +689,7 @@ class Importer {
   // leaders; the arrow keeps its SXF size until ScaleArrows.
   void MakeLeaderOf(const SxfAttributes& attr, const std::vector<double>& x, const std::vector<double>& y,
                     int arrow_code, double arrow_size, const SxfDimensionText& label, const SxfBalloon* balloon,
-                    std::vector<PrimitiveRecord>* out) {
+                    RecordArray* out) {
     const char* what = balloon ? "BALLOON" : "LABEL";
     const std::size_t n = std::min(x.size(), y.size());
     if (n < 2) return Drop(std::string(what) + ": 頂点が二つありません");
@@ -713,10 +724,10 @@ class Importer {
     out->insert(out->end(), &made[0], &made[0] + count);
     ++report_->features;
   }
-  void ConvertOne(const SxfLabel& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfLabel& f, RecordArray* out) {
     MakeLeaderOf(f.attr, f.x, f.y, f.arrow_code, f.arrow_size, f.text, nullptr, out);
   }
-  void ConvertOne(const SxfBalloon& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfBalloon& f, RecordArray* out) {
     MakeLeaderOf(f.attr, f.x, f.y, f.arrow_code, f.arrow_size, f.text, &f, out);
   }
 
@@ -794,7 +805,7 @@ class Importer {
     }
   }
 
-  void ConvertOne(const SxfFigureLocate& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfFigureLocate& f, RecordArray* out) {
     const auto found = figure_index_.find(f.name);
     if (found == figure_index_.end()) return Drop("SFIG_LOCATE: 複合図形がありません");
     Figure& figure = figures_[found->second];
@@ -823,7 +834,7 @@ class Importer {
     ++report_->features;
   }
   void PlaceBlock(Figure& figure, const SxfFigureLocate& f, const Placement& place,
-                  std::vector<PrimitiveRecord>* out) {
+                  RecordArray* out) {
     const std::string name = std::string(platform::TruncateCp932(figure.name, 32));
     if (!figure.block_defined) {
       // The curves' definitions come first in the table; a part of the same
@@ -845,7 +856,7 @@ class Importer {
     out->insert(out->end(), r, r + 2);
     ++report_->features;
   }
-  bool DefineBlock(const std::string& name, const std::vector<PrimitiveRecord>& records) {
+  bool DefineBlock(const std::string& name, const RecordArray& records) {
     document::BlockTable& table = doc_->block_table();
     if (table.Find(name) >= 0) return true;
     if (table.capacity() < table.count() + 1 && !table.Resize(table.count() + std::max(50, table.count() / 2)))
@@ -881,13 +892,13 @@ class Importer {
     table.set_count(index + 1);
     return true;
   }
-  void ConvertOne(const SxfExternalSymbol&, std::vector<PrimitiveRecord>*) {
+  void ConvertOne(const SxfExternalSymbol&, RecordArray*) {
     Drop("EXTERNALLY_DEFINED_SYMBOL: 外部定義シンボルは読み込みません");
   }
   // The dimension run through the document's maker, its value text under
   // the label's text setting.
   void EmitDimension(const char* what, const SxfAttributes& attr, document::DimensionValues v,
-                     const SxfDimensionText& label, std::vector<PrimitiveRecord>* out) {
+                     const SxfDimensionText& label, RecordArray* out) {
     const bool has_text = label.flag != 0 && !label.text.empty();
     v.dimflag |= document::dim::kKeepText | (label.flag == 0 ? document::dim::kNoText : 0);
     v.textpos = 51;
@@ -933,7 +944,7 @@ class Importer {
     }
   }
 
-  void ConvertOne(const SxfLinearDimension& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfLinearDimension& f, RecordArray* out) {
     document::DimensionValues v;
     v.dimid = 1;
     v.dimflag = (f.extension1.flag == 0 ? document::dim::kPointOnly1 : 0) |
@@ -985,7 +996,7 @@ class Importer {
       *y = yb;
     }
   }
-  void ConvertOne(const SxfAngularDimension& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfAngularDimension& f, RecordArray* out) {
     document::DimensionValues v;
     v.dimid = 3;
     v.dimflag = (f.extension1.flag == 0 ? document::dim::kPointOnly1 : 0) |
@@ -1026,7 +1037,7 @@ class Importer {
     v.value = 0;  // its text shows the file's string
     EmitDimension("ANGULAR_DIMENSION", f.attr, v, f.text, out);
   }
-  void ConvertOne(const SxfRadiusDimension& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfRadiusDimension& f, RecordArray* out) {
     document::DimensionValues v;
     v.dimid = 4;
     v.dimflag = document::dim::kPointOnly1 | document::dim::kPointOnly2;
@@ -1042,7 +1053,7 @@ class Importer {
     v.value = std::hypot(f.end_x - f.start_x, f.end_y - f.start_y);
     EmitDimension("RADIUS_DIMENSION", f.attr, v, f.text, out);
   }
-  void ConvertOne(const SxfDiameterDimension& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfDiameterDimension& f, RecordArray* out) {
     document::DimensionValues v;
     v.dimid = 5;
     v.dimflag = document::dim::kPointOnly1 | document::dim::kPointOnly2;
@@ -1082,11 +1093,11 @@ class Importer {
       if (const SxfCurveRecords* hole = CurveOf(code)) holes.push_back(hole);
     return holes;
   }
-  void Append(const std::vector<PrimitiveRecord>& records, std::vector<PrimitiveRecord>* out) {
+  void Append(const std::vector<PrimitiveRecord>& records, RecordArray* out) {
     out->insert(out->end(), records.begin(), records.end());
     ++report_->features;
   }
-  void ConvertOne(const SxfFillColour& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfFillColour& f, RecordArray* out) {
     const SxfCurveRecords* outer = CurveOf(f.outer);
     if (!outer) return Drop("FILL_AREA_STYLE_COLOUR: 外形の複合曲線がありません");
     // The holes are not cut out of a colour fill.
@@ -1094,7 +1105,7 @@ class Importer {
     if (fill.empty()) return Drop("FILL_AREA_STYLE_COLOUR: この外形は塗りつぶせません");
     Append(fill, out);
   }
-  void ConvertOne(const SxfFillHatching& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfFillHatching& f, RecordArray* out) {
     const SxfCurveRecords* outer = CurveOf(f.outer);
     if (!outer) return Drop("FILL_AREA_STYLE_HATCHING: 外形の複合曲線がありません");
     std::vector<HatchLinePattern> patterns;
@@ -1105,14 +1116,14 @@ class Importer {
     }
     Append(MakeHatching(*doc_, *outer, HolesOf(f.holes), patterns, LayerOf(f.layer)), out);
   }
-  void ConvertOne(const SxfFillTiles& f, std::vector<PrimitiveRecord>* out) {
+  void ConvertOne(const SxfFillTiles& f, RecordArray* out) {
     const SxfCurveRecords* outer = CurveOf(f.outer);
     if (!outer) return Drop("FILL_AREA_STYLE_TILES: 外形の複合曲線がありません");
     TileFill tile{f.name, f.origin_x, f.origin_y, f.vector1_length, f.vector1_angle, f.vector2_length,
                   f.vector2_angle, SafeScale(f.scale_x), SafeScale(f.scale_y), f.angle, ColourOf(f.color)};
     Append(MakeTiles(*doc_, *outer, HolesOf(f.holes), tile, LayerOf(f.layer)), out);
   }
-  void ConvertOne(const SxfExternalHatch&, std::vector<PrimitiveRecord>*) {}  // gives nothing by design
+  void ConvertOne(const SxfExternalHatch&, RecordArray*) {}  // gives nothing by design
 
   struct Font {
     std::string name;
@@ -1120,8 +1131,10 @@ class Importer {
     std::uint8_t charset = 0, pitch_and_family = 0;
   };
 
-  // Records added to the drawing at a time.
-  static constexpr std::size_t kRunRecords = 8192;
+  // Records added to the drawing at a time. A run this small stays in the
+  // cache and comes from the heap: a larger one is mapped afresh for every
+  // open, and its pages are faulted in one by one.
+  static constexpr std::size_t kRunRecords = 1024;
   // The division of curve polylines when they are drawn.
   static constexpr std::uint8_t kCurveDivision = 8;
 
@@ -1139,7 +1152,6 @@ class Importer {
   std::unordered_map<std::string, std::size_t> figure_index_;
   std::unordered_map<int, Curve> curves_;
   int curve_blocks_ = 0;  // the block table's entries below this are curves
-  std::vector<PrimitiveRecord> scratch_;
 };
 
 }  // namespace

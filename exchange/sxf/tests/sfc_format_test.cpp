@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -125,6 +128,59 @@ TEST(SfcFormat, SkipsEachMisfitAndKeepsWhatFits) {
   ASSERT_EQ(d.assemblies[0].features.size(), 1u);
   EXPECT_EQ(std::get<SxfLine>(d.assemblies[0].features[0]).end_y, 10);
   EXPECT_EQ(std::get<SxfSheet>(d.assemblies[0].assembly).type, 9);
+}
+
+// Features are read straight from the text; what that read cannot take is
+// read the general way, so both give the same values and the same notes.
+TEST(SfcFormat, FeaturesReadTheSameWhateverTheirSpelling) {
+  struct Case {
+    const char* args;
+    double end_x;  // NaN: the instance is skipped
+    const char* note;
+  };
+  const double skipped = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"'1','1','1','1','0.0','0.0','0.1','5.'", 0.1, ""},
+      {"'1','1','1','1','0.0','0.0','-123456.789012345','5.'", -123456.789012345, ""},
+      {"'1','1','1','1','0.0','0.0','1234567890.1234567','5.'", 1234567890.1234567, ""},  // 17 digits
+      {"'1','1','1','1','0.0','0.0','1e-07','5.'", 1e-07, ""},
+      {"'1','1','1','1','0.0','0.0','+2.5','5.'", 2.5, ""},
+      {" 1 , '1','1','1', 0.0 ,'0.0',' 7.5 ','5.' ", 7.5, ""},
+      {"'1','1','1','1','0.0','0.0','-0.0','5.'", -0.0, ""},
+      {"'1','1','1','1','0.0','0.0','x','5.'", skipped, "数値でない値があります"},
+      {"'1','1','1','1.5','0.0','0.0','1','5.'", skipped, "整数でない値があります"},
+      {"'1','1','1','1','0.0','0.0','1'", skipped, "引数が足りません"},
+      {"'1','1','1','1','0.0','0.0','1','5.','6.'", skipped, "引数が多すぎます"},
+      {"'1','1','1','1','0.0','0.0',('1'),'5.'", skipped, "数値でない値があります"},
+      {"'1','1','1','1','0.0','0.0','1',,'5.'", skipped, "引数が読めません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const SfcDocument d = Parse(Wrap(std::string("/*SXF\n#1 = line_feature(") + c.args +
+                                     ")\nSXF*/\n/*SXF\n#2 = drawing_sheet_feature('s','9','1','420','297')\nSXF*/\n"));
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    if (std::isnan(c.end_x)) {
+      EXPECT_TRUE(d.assemblies[0].features.empty());
+      ASSERT_EQ(d.skipped.size(), 1u);
+      EXPECT_NE(d.skipped[0].find(c.note), std::string::npos) << d.skipped[0];
+      continue;
+    }
+    EXPECT_TRUE(d.skipped.empty());
+    ASSERT_EQ(d.assemblies[0].features.size(), 1u);
+    const SxfLine& line = std::get<SxfLine>(d.assemblies[0].features[0]);
+    double expected = 0;
+    std::string spelled = c.args;
+    spelled = spelled.substr(0, spelled.rfind(','));
+    spelled = spelled.substr(spelled.rfind(',') + 1);
+    while (!spelled.empty() && (spelled.front() == ' ' || spelled.front() == '\'' || spelled.front() == '+'))
+      spelled.erase(0, 1);
+    while (!spelled.empty() && (spelled.back() == ' ' || spelled.back() == '\'')) spelled.pop_back();
+    std::from_chars(spelled.data(), spelled.data() + spelled.size(), expected);
+    EXPECT_EQ(std::memcmp(&line.end_x, &expected, sizeof expected), 0) << line.end_x << " " << expected;
+    EXPECT_EQ(line.end_x, c.end_x);
+    EXPECT_EQ(line.end_y, 5);
+    EXPECT_EQ(line.attr, (SxfAttributes{1, 1, 1, 1}));
+  }
 }
 
 TEST(SfcFormat, RefusesTextsThatAreNoSfcFile) {
