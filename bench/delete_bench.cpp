@@ -6,9 +6,10 @@
 //
 // Deleting the selection opens the step, copies the deleted lines into the
 // undo buffer and clears the selection in one walk. The first deletion in a
-// new drawing grows the undo buffer into room the drawing made ready while
-// it grew (fresh pages are slow to hand out here); the same deletion once
-// more after Undo is the state of a user deleting and undoing over and over.
+// new drawing grows the undo buffer into memory the process has never
+// touched, and the first writes to fresh pages are most of its time here;
+// the same deletion once more after Undo (the buffer keeps its pages) is
+// the state of a user deleting and undoing over and over.
 // Setting up the drawing, the selection and the undo state is not timed.
 // Each benchmark reports the median ratio of its iterations.
 #include <benchmark/benchmark.h>

@@ -76,9 +76,7 @@ int COrvaneDoc::ResizePrimitiveArray(int capacity) {
   if (capacity <= used_count()) return 0;
   if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return 0;
   NoteRecordsChanged();
-  if (!records_.Reallocate(capacity)) return 0;
-  PrepareUndoRoom();
-  return 1;
+  return records_.Reallocate(capacity) ? 1 : 0;
 }
 
 int COrvaneDoc::FreePrimitiveArray() {

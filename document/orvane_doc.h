@@ -875,11 +875,6 @@ class COrvaneDoc {
   // records (AgeUndoLevels' second walk, one primitive); -1 when a redone
   // deletion could not go to the undo buffer.
   int AgeArrayPrimitive(int index, int used, int max, bool discard_redo);
-  // Once a drawing is large, makes zeroed pages present for an undo buffer
-  // the size of the drawing (up to a bound) while the drawing grows, so that
-  // the first large deletion does not wait for the kernel to hand out fresh
-  // pages one by one.
-  void PrepareUndoRoom();
 
   struct FreeDeleter {
     void operator()(void* p) const;
@@ -914,8 +909,6 @@ class COrvaneDoc {
   int undo_count_ = 0;
   int redo_count_ = 0;
   geometry::RecordBuffer undo_;  // count = undo used; an end marker stands there
-  // Zeroed, present pages that the undo buffer grows into (PrepareUndoRoom).
-  geometry::RecordBuffer undo_room_;
   int record_limit_for_testing_ = 0;
   DrawingTextValues text_values_;
   int next_text_style_slot_ = 1;

@@ -11,7 +11,6 @@
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
-#include "platform/fresh_memory.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
 
@@ -75,42 +74,13 @@ int COrvaneDoc::AllocUndoBuffer(int count) {
   if (!undo_.Reallocate(count)) return 0;
   undo_[0] = EndMarkerRecord();
   undo_.set_count(0);
-  PrepareUndoRoom();
   return 1;
 }
 
 int COrvaneDoc::GrowUndoBuffer(int count) {
   if (count <= undo_.count()) return 0;
   if (record_limit_for_testing_ > 0 && count > record_limit_for_testing_) return 0;
-  if (count > undo_.capacity() && count <= undo_room_.capacity()) {
-    // Growing into the prepared room: its pages are present and zeroed, so
-    // the result is that of growing in place (the old records, then zeros)
-    // at the cost of copying the old buffer once.
-    geometry::RecordBuffer grown = std::move(undo_room_);
-    if (grown.Reallocate(count)) {
-      if (undo_.data() != nullptr)
-        std::copy(undo_.data(), undo_.data() + undo_.capacity(), grown.data());
-      grown.set_count(undo_.count());
-      undo_ = std::move(grown);
-      return 1;
-    }
-  }
   return undo_.Reallocate(count) ? 1 : 0;
-}
-
-void COrvaneDoc::PrepareUndoRoom() {
-  // Small drawings grow their undo buffer cheaply; beyond the bound the
-  // memory kept aside would cost more than the first deletion gains.
-  constexpr int kRoomFromRecords = 50000;
-  constexpr int kRoomLimitRecords = 1 << 20;  // 64 MB
-  if (capacity() < kRoomFromRecords || record_limit_for_testing_ > 0) return;
-  int wanted = std::min(capacity(), kRoomLimitRecords - kUndoBufferRecords) + kUndoBufferRecords;
-  if (undo_.capacity() >= wanted || undo_room_.capacity() >= wanted) return;
-  // Pages are made present a large page at a time at least.
-  const int large_page_records = static_cast<int>(platform::kLargePageBytes / kRecordSize);
-  wanted = std::max(wanted, undo_room_.capacity() + large_page_records);
-  // Only advice: without the memory the buffer grows as it did before.
-  undo_room_.Reallocate(wanted);
 }
 
 int COrvaneDoc::FreeUndoBuffer() {

@@ -544,36 +544,6 @@ TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing)
   }
 }
 
-TEST_F(UndoTest, ALargeDrawingsUndoBufferGrowsIntoPreparedRoomAsInPlace) {
-  // The same large drawing with room prepared and without (a record cap far
-  // above what is used turns the preparation off).
-  COrvaneDoc prepared, plain;
-  plain.SetRecordLimitForTesting(1 << 24);
-  for (COrvaneDoc* d : {&prepared, &plain}) {
-    ASSERT_EQ(d->InitDrawingData(60000), 1);
-    for (int i = 0; i < 3000; ++i) d->AddLine(i, 0, i, 1, 0, 0);
-    std::vector<PrimitiveRecord> run(2000);
-    run[0].set_type(OBJ_FREE);
-    run[0].set_nrec(2000);
-    ASSERT_EQ(d->AppendToUndoBuffer(2000, run.data()), 0);
-    d->SelectAll(1, 0, 1);
-    int records = 0;
-    ASSERT_EQ(d->DeleteSelectionInNewStep(&records), 0);
-    EXPECT_EQ(records, 3000);
-  }
-  EXPECT_EQ(prepared.undo_capacity(), plain.undo_capacity());
-  EXPECT_GT(prepared.undo_capacity(), 5000);
-  EXPECT_EQ(Stores(prepared), Stores(plain));
-  // Records behind the count read zero, as after growing in place.
-  const auto tail = [](const COrvaneDoc& d) {
-    return Bytes(d.undo_records() + d.undo_used() + 1, d.undo_capacity() - d.undo_used() - 1);
-  };
-  EXPECT_EQ(tail(prepared), tail(plain));
-  prepared.OnEditUndo();
-  plain.OnEditUndo();
-  EXPECT_EQ(Stores(prepared), Stores(plain));
-}
-
 TEST_F(UndoTest, DeleteUndoRedoAndDeleteAgainMixedWithAdds) {
   doc.BeginUndoStep();
   for (int i = 1; i <= 6; ++i) CreateLine(i);
