@@ -4,13 +4,19 @@
 // lines, a tenth of which cross the rectangle and are cut. Target: each at
 // most 5 times the reading pass.
 //
-// The first deletion in a new drawing grows the undo buffer into memory the
-// process has never touched, and mapping those pages is most of its time.
-// The same deletion once more after Undo (the buffer keeps its room) shows
-// the cost of the deletion's own passes.
+// Deleting the selection opens the step, copies the deleted lines into the
+// undo buffer and clears the selection in one walk. The first deletion in a
+// new drawing grows the undo buffer into memory the process has never
+// touched, and the first writes to fresh pages are most of its time here;
+// the same deletion once more after Undo (the buffer keeps its pages) is
+// the state of a user deleting and undoing over and over.
+// Setting up the drawing, the selection and the undo state is not timed.
+// Each benchmark reports the median ratio of its iterations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "bench/memcpy_baseline.h"
 #include "commands/edit/clip_delete.h"
@@ -42,6 +48,13 @@ void AddSelectedLines(document::COrvaneDoc* doc) {
   doc->CountSelected();
 }
 
+// The median of the ratios of the iterations.
+double Median(std::vector<double> ratios) {
+  if (ratios.empty()) return 0;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
 // Deletes the selection as the delete command does, timed against one
 // reading pass; `ratio` receives the deletion's time per reading pass.
 void TimeSelectionDeletion(benchmark::State& state, document::COrvaneDoc* doc, double* ratio) {
@@ -56,18 +69,20 @@ void TimeSelectionDeletion(benchmark::State& state, document::COrvaneDoc* doc, d
 }
 
 void BM_DeleteSelectionAgainstReadPass(benchmark::State& state) {
-  double ratio = 0;
+  std::vector<double> ratios;
   for (auto _ : state) {
     document::COrvaneDoc doc;
     AddSelectedLines(&doc);
+    double ratio = 0;
     TimeSelectionDeletion(state, &doc, &ratio);
+    ratios.push_back(ratio);
   }
-  state.counters["per_read_pass"] = ratio;
+  state.counters["per_read_pass"] = Median(ratios);
 }
-BENCHMARK(BM_DeleteSelectionAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteSelectionAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DeleteSelectionAgainAfterUndo(benchmark::State& state) {
-  double ratio = 0;
+  std::vector<double> ratios;
   for (auto _ : state) {
     document::COrvaneDoc doc;
     AddSelectedLines(&doc);
@@ -77,11 +92,13 @@ void BM_DeleteSelectionAgainAfterUndo(benchmark::State& state) {
     doc.Compact();  // as every command's start does
     doc.SelectAll(1, 0, 1);
     if (doc.selected_count() != kSelectedLines) state.SkipWithError("undo lost lines");
+    double ratio = 0;
     TimeSelectionDeletion(state, &doc, &ratio);
+    ratios.push_back(ratio);
   }
-  state.counters["per_read_pass"] = ratio;
+  state.counters["per_read_pass"] = Median(ratios);
 }
-BENCHMARK(BM_DeleteSelectionAgainAfterUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteSelectionAgainAfterUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
   constexpr int kLines = 1000000;

@@ -359,6 +359,12 @@ class COrvaneDoc {
   // Deletes every selected live primitive, as DeletePrimitive does one;
   // `deleted_records` (optional) receives the number of records they had.
   int DeleteSelection(int level = 1, int* deleted_records = nullptr);
+  // What deleting the selection as an edit of its own does: BeginUndoStep,
+  // DeleteSelection(1, deleted_records) and SelectAll(0, 1, 0) one after the
+  // other, with the same result. When the undo buffer has room it takes one
+  // walk over the array instead of four: a large deletion costs little more
+  // than copying the deleted records once.
+  int DeleteSelectionInNewStep(int* deleted_records = nullptr);
   void MarkCreatedFrom(int start, int level = 1);
   int DeleteFrom(int start, int level = 1);
   // 0, or -1 when a primitive could not be moved between the array and the
@@ -863,6 +869,12 @@ class COrvaneDoc {
   // Grows the undo buffer, when it must, for `count` more records by the
   // buffer's growth rule; false when it cannot.
   bool MakeUndoRoom(int count);
+  // The undo buffer's part of opening a step (AgeUndoLevels' first walk).
+  int AgeUndoBufferLevels(bool discard_redo, int max);
+  // Ages the levels of the primitive at `index` of the array's first `used`
+  // records (AgeUndoLevels' second walk, one primitive); -1 when a redone
+  // deletion could not go to the undo buffer.
+  int AgeArrayPrimitive(int index, int used, int max, bool discard_redo);
 
   struct FreeDeleter {
     void operator()(void* p) const;

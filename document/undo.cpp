@@ -262,13 +262,9 @@ int COrvaneDoc::DiscardRedo() {
   return 0;
 }
 
-int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
-  const int max = UndoMax();
+int COrvaneDoc::AgeUndoBufferLevels(bool discard_redo, int max) {
   int result = 0;
-  // Both used counts are taken first: primitives moved during the walks
-  // already carry their new levels and are not visited again.
   const int undo_used = undo_.count();
-  const int used = used_count();
   for (int i = 0; i < undo_used;) {
     PrimitiveRecord& r = undo_[i];
     if (r.type() == EMARK) break;
@@ -296,36 +292,127 @@ int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
     }
     i += step;
   }
+  return result;
+}
+
+int COrvaneDoc::AgeArrayPrimitive(int index, int used, int max, bool discard_redo) {
+  PrimitiveRecord& r = records()[index];
+  if (discard_redo) DiscardUndoneLevels(r);
+  if (!HasLevels(r)) return 0;
+  int result = 0;
+  const int n = SpanAt(records(), index, used);
+  const bool was_live = IsLive(r);
+  int deleted = StepUp(r.delundo());
+  int created = StepUp(r.creundo());
+  if (created > max) created = 0;
+  if (deleted > max) {
+    deleted = 0;
+    r.set_type(OBJ_FREE);
+  }
+  SetLevels(r, deleted, created);
+  if (r.type() != OBJ_FREE && deleted == 1) {
+    // A redone deletion leaves the array; when the undo buffer is full it
+    // stays here, not live.
+    if (AppendToUndoBuffer(n, &r) >= 0)
+      records()[index].set_type(OBJ_FREE);
+    else
+      result = -1;
+  }
+  const PrimitiveRecord& now = records()[index];
+  const bool live = now.type() != OBJ_FREE && IsLive(now);
+  if (was_live != live) set_live_count(live_count() + (live ? n : -n));
+  return result;
+}
+
+int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
+  const int max = UndoMax();
+  // Both used counts are taken first: primitives moved during the walks
+  // already carry their new levels and are not visited again.
+  const int used = used_count();
+  int result = AgeUndoBufferLevels(discard_redo, max);
   for (int i = 0; i < used;) {
-    PrimitiveRecord& r = records()[i];
+    const PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
-    if (discard_redo) DiscardUndoneLevels(r);
-    if (HasLevels(r)) {
-      const int n = SpanAt(records(), i, used);
-      const bool was_live = IsLive(r);
-      int deleted = StepUp(r.delundo());
-      int created = StepUp(r.creundo());
-      if (created > max) created = 0;
-      if (deleted > max) {
-        deleted = 0;
+    if (AgeArrayPrimitive(i, used, max, discard_redo) < 0) result = -1;
+    i += step;
+  }
+  return result;
+}
+
+// --- Deleting the selection as a step of its own.
+
+int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
+  const int used = used_count();
+  const bool had_buffer = undo_.capacity() > 0;
+  PrimitiveRecord* const array = records();  // the walks below move no record
+  // Room for every record of the array means room for the selection
+  // whatever it holds, and no count is needed to know it.
+  long long total = -1;
+  if (static_cast<long long>(undo_.count()) + used + 1000 >= undo_.capacity()) {
+    total = 0;
+    for (int i = 0; i < used;) {
+      const PrimitiveRecord& r = array[i];
+      if (r.type() == EMARK) break;
+      const int step = RecordStep(r);
+      if (IsLive(r) && (r.flag() & kFlagSelected)) total += SpanAt(array, i, used);
+      i += step;
+    }
+    // Opening the step changes neither what is live nor what is selected:
+    // it frees only primitives that are not live. So the count holds, and
+    // where the room cannot be made the three passes run as they are.
+    const bool room = total == 0 || (total <= 0x7FFFFFFF && MakeUndoRoom(static_cast<int>(total)));
+    if (!room) {
+      BeginUndoStep();
+      const int result = DeleteSelection(1, deleted_records);
+      SelectAll(0, 1, 0);
+      return result;
+    }
+  }
+
+  undo_count_ = std::min(undo_count_ + 1, UndoMax());
+  redo_count_ = 0;
+  const int max = UndoMax();
+  int result = AgeUndoBufferLevels(/*discard_redo=*/true, max);
+
+  // One walk over the array: each primitive's levels are aged, a selected
+  // live one is copied into the undo buffer and freed, and the selection
+  // flag of what stays is cleared (except on locked layers, as SelectAll
+  // leaves them). No primitive is moved by the ageing (a new step drops the
+  // undone levels first, so no level becomes deleted-at 1), and no live
+  // selected primitive is left to redraw.
+  int head = undo_.count();
+  const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
+  long long deleted = 0;
+  for (int i = 0; i < used;) {
+    PrimitiveRecord& r = array[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (r.bytes[12] != 0 || r.bytes[13] != 0) {
+      if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) result = -1;
+    }
+    if (r.flag() & kFlagSelected) {
+      if (IsLive(r)) {
+        const int n = SpanAt(array, i, used);
+        SetRecordDeletedLevel(&r, 1);
+        std::copy(&r, &r + n, undo_.data() + head);
+        head += n;
+        deleted += n;
         r.set_type(OBJ_FREE);
+      } else if (r.type() >= 1 && r.type() < kFirstSystemType && !IsLayerLocked(r.layer())) {
+        r.set_flag(r.flag() & ~kFlagSelected);
       }
-      SetLevels(r, deleted, created);
-      if (r.type() != OBJ_FREE && deleted == 1) {
-        // A redone deletion leaves the array; when the undo buffer is full
-        // it stays here, not live.
-        if (AppendToUndoBuffer(n, &r) >= 0)
-          records()[i].set_type(OBJ_FREE);
-        else
-          result = -1;
-      }
-      const PrimitiveRecord& now = records()[i];
-      const bool live = now.type() != OBJ_FREE && IsLive(now);
-      if (was_live != live) set_live_count(live_count() + (live ? n : -n));
     }
     i += step;
   }
+  if (deleted > 0) {
+    undo_.set_count(head);
+    undo_[head] = end_marker;
+  }
+  if (deleted_records != nullptr) *deleted_records = static_cast<int>(std::min(deleted, 0x7FFFFFFFLL));
+  set_selected_count(0);
+  ApplicationForDocument& app = DocumentApplication();
+  if (!app.KeepOptionSelect()) app.ClearSelectionModes();
   return result;
 }
 

@@ -246,10 +246,8 @@ int CDelete::OptionDialogClosed(int result) {
 void CDelete::EraseAndDeleteSelection(document::COrvaneDoc* doc) {
   if (!doc) return;
   RedrawSelection(doc, false);
-  doc->BeginUndoStep();
   int records = 0;
-  doc->DeleteSelection(1, &records);
-  doc->SelectAll(0, 1, 0);
+  doc->DeleteSelectionInNewStep(&records);
   doc->set_live_count(std::max(0, doc->live_count() - records));
   doc->SetModifiedFlag(true);
   own_step_.Note(doc);

@@ -478,6 +478,72 @@ TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
   EXPECT_EQ(fused.redo_count(), 0);
 }
 
+TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing) {
+  // Undone steps to drop, levels of older steps to age, a selected
+  // primitive that is not live and one on a locked layer that stays.
+  auto build = [](COrvaneDoc* d, const std::vector<int>& selected, bool full_buffer) {
+    BuildDeletionDrawing(d);
+    d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
+    d->BeginUndoStep();
+    d->DeletePrimitive(4, 1);
+    d->OnEditUndo();
+    d->OnEditUndo();
+    d->Compact();
+    // Deleted two steps ago yet kept in the array (a full buffer did so),
+    // and still flagged: not deleted again, its flag is cleared.
+    const int kept = d->AddLine(30, 0, 30, 1, 0, 0);
+    d->RecordAt(kept)->set_delundo(2);
+    d->RecordAt(kept)->set_flag(d->RecordAt(kept)->flag() | kFlagSelected);
+    std::vector<int> heads;
+    for (PrimitiveSpan p : WalkLivePrimitives(d->records(), d->used_count())) heads.push_back(p.index);
+    for (int k : selected) d->SetPrimitiveFlags(heads.at(k), kFlagSelected, 1);
+    if (full_buffer) {
+      // Room below the growth point for one line only: the count decides
+      // the growth, and the buffer may not grow.
+      std::vector<PrimitiveRecord> filler(d->undo_capacity() - 1002 - d->undo_used());
+      filler[0].set_type(OBJ_FREE);
+      filler[0].set_nrec(static_cast<std::uint16_t>(filler.size()));
+      ASSERT_GE(d->AppendToUndoBuffer(static_cast<int>(filler.size()), filler.data()), 0);
+      d->SetRecordLimitForTesting(d->undo_capacity());
+    }
+  };
+  // Selections by position among the live primitives: lines 0-3 and 5
+  // (3 locked), the polyline, the arc, line 4 (its deletion undone).
+  const struct {
+    const char* name;
+    std::vector<int> selected;
+    bool full_buffer;
+  } cases[] = {
+      {"nothing", {}, false},
+      {"lines, one locked", {0, 1, 3}, false},
+      {"everything", {0, 1, 2, 3, 4, 5, 6, 7}, false},
+      {"one fits, the others stay", {0, 1, 2}, true},
+      {"one fits exactly", {0}, true},
+  };
+  for (const auto& c : cases) {
+    COrvaneDoc fused, three_calls;
+    build(&fused, c.selected, c.full_buffer);
+    build(&three_calls, c.selected, c.full_buffer);
+    int fused_records = -1, expected_records = -1;
+    const int fused_result = fused.DeleteSelectionInNewStep(&fused_records);
+    three_calls.BeginUndoStep();
+    const int expected_result = three_calls.DeleteSelection(1, &expected_records);
+    three_calls.SelectAll(0, 1, 0);
+    EXPECT_EQ(fused_result, expected_result) << c.name;
+    EXPECT_EQ(fused_records, expected_records) << c.name;
+    EXPECT_EQ(Stores(fused), Stores(three_calls)) << c.name;
+    EXPECT_EQ(fused.undo_capacity(), three_calls.undo_capacity()) << c.name;
+    EXPECT_EQ(fused.live_count(), three_calls.live_count()) << c.name;
+    EXPECT_EQ(fused.selected_count(), 0) << c.name;
+    EXPECT_EQ(fused.undo_count(), three_calls.undo_count()) << c.name;
+    EXPECT_EQ(fused.redo_count(), 0) << c.name;
+    // And undo brings back the same.
+    fused.OnEditUndo();
+    three_calls.OnEditUndo();
+    EXPECT_EQ(Stores(fused), Stores(three_calls)) << c.name;
+  }
+}
+
 TEST_F(UndoTest, DeleteUndoRedoAndDeleteAgainMixedWithAdds) {
   doc.BeginUndoStep();
   for (int i = 1; i <= 6; ++i) CreateLine(i);
