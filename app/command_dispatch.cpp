@@ -552,6 +552,22 @@ bool HandleAllLayersCommand(int id, bool has_view, document::COrvaneDoc* documen
 
 }  // namespace
 
+bool AppCommandCore::HandleInvertSelection() {
+  constexpr int kViewModeSelecting = 32765;
+  constexpr int kInputModeSelecting = 1;
+  document::COrvaneDoc* document = ActiveCommandDocument();
+  // Only where a selection is being made: idle selection, the view's
+  // selection mode, or a command asking for a selection.
+  const bool selecting = app().settings.IdleSel == 1 || view_mode_ == kViewModeSelecting ||
+                         input_mode_ == kInputModeSelecting;
+  if (!document || !selecting) {
+    platform::ErrorBeep();
+    return true;
+  }
+  document->OnInvertSelection(1, 1);
+  return true;
+}
+
 bool AppCommandCore::HandleSettingItemCommand(int id) {
   constexpr int kLineMenuId = 32785;
   AppSettings& settings = app().settings;
@@ -599,6 +615,7 @@ bool AppCommandCore::OnCommandMessage(int id) {
   }
   if (HandleAllLayersCommand(id, view_ != nullptr, ActiveCommandDocument())) return true;
   if (HandleSettingItemCommand(id)) return true;
+  if (id == kInvertSelectionId) return HandleInvertSelection();
   if (id == kSingleDeleteId) {
     document::COrvaneDoc* document = ActiveCommandDocument();
     if (!view_ || !document) {

@@ -57,6 +57,7 @@ bool RegisterCommandClass(std::string_view keyword, CommandMaker maker);
 using SelectionDeleter = std::function<void(document::COrvaneDoc*)>;
 void RegisterSelectionDeleter(SelectionDeleter deleter);
 inline constexpr int kSingleDeleteId = 32915;
+inline constexpr int kInvertSelectionId = 32878;
 
 class AppCommandCore : public command::CommandApp,
                        public command::VariableHost,
@@ -123,6 +124,9 @@ class AppCommandCore : public command::CommandApp,
   // switches, snap marker, work-plane limit, line modes, 3D editing);
   // false for other ids.
   bool HandleSettingItemCommand(int id);
+  // 32878: inverts the selection of the active drawing, locked layers
+  // included, while a selection is being made; a beep otherwise.
+  bool HandleInvertSelection();
   // The tool-bar button code while a button sends its command.
   void set_tool_bar_button(int code) { tool_bar_button_ = code; }
   bool run_without_dialog() const { return run_without_dialog_; }

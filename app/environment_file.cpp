@@ -406,25 +406,8 @@ void ReadOptionCommands(const SectionView& s, EnvironmentTables& t) {
       r.nVelOptCmdVer = static_cast<std::int32_t>(s.Int(FormatC("(%d) nVelOptCmdVer", i), 0));
     }
   }
-  // A record names an outside file: it stays only when the host checks and
-  // records that file again, which runs none of its code.
-  int registered = 0;
-  for (int i = 0; i < OptionCommandRecord::kSlots; ++i) {
-    OptionCommandRecord& r = records[i];
-    const int result = t.reregister_option_command ? t.reregister_option_command(r) : -1;
-    if (result != 0) r = OptionCommandRecord{};
-    r.nType = 1;
-    if (!r.ProgID.empty()) {
-      r.nID = OptionCommandRecord::kFirstId + i;
-      ++registered;
-    } else {
-      r.nID = 0;
-      if (t.popup) {
-        for (auto& page : t.popup->pages)
-          std::replace(page.begin(), page.end(), OptionCommandRecord::kFirstId + i, kVoidId);
-      }
-    }
-  }
+  const int registered =
+      ReregisterOptionCommands(records, t.reregister_option_command, t.popup);
   if (t.option_command_count) *t.option_command_count = registered;
 }
 
@@ -663,6 +646,31 @@ EnvironmentReadResult ReadEnvironmentFile(const std::filesystem::path& file,
   if (!std::filesystem::is_regular_file(file, ec) || !platform::ReadWholeFile(file, &bytes))
     return {};
   return ReadEnvironmentText(bytes, tables, option_commands);
+}
+
+int ReregisterOptionCommands(std::array<OptionCommandRecord, OptionCommandRecord::kSlots>& records,
+                             const std::function<int(OptionCommandRecord&)>& host,
+                             CommandPopupMenu* popup) {
+  // A record names an outside file: it stays only when the host checks and
+  // records that file again, which runs none of its code.
+  int registered = 0;
+  for (int i = 0; i < OptionCommandRecord::kSlots; ++i) {
+    OptionCommandRecord& r = records[i];
+    const int result = host ? host(r) : -1;
+    if (result != 0) r = OptionCommandRecord{};
+    r.nType = 1;
+    if (!r.ProgID.empty()) {
+      r.nID = OptionCommandRecord::kFirstId + i;
+      ++registered;
+    } else {
+      r.nID = 0;
+      if (popup) {
+        for (auto& page : popup->pages)
+          std::replace(page.begin(), page.end(), OptionCommandRecord::kFirstId + i, kVoidId);
+      }
+    }
+  }
+  return registered;
 }
 
 std::filesystem::path DefaultEnvironmentWritePath() {

@@ -97,6 +97,14 @@ EnvironmentReadResult ReadEnvironmentText(std::string_view bytes, EnvironmentTab
 EnvironmentReadResult ReadEnvironmentFile(const std::filesystem::path& file,
                                           EnvironmentTables& tables, bool option_commands);
 
+// Checks every option-command record again through the option-command
+// host (which runs none of their code): a record it refuses is cleared and
+// its popup cells emptied; kept records get their command ids. The count
+// of records kept.
+int ReregisterOptionCommands(std::array<OptionCommandRecord, OptionCommandRecord::kSlots>& records,
+                             const std::function<int(OptionCommandRecord&)>& host,
+                             CommandPopupMenu* popup);
+
 // "ORVANE.INI" in the user's configuration folder (the program folder is
 // read-only); reading falls back to the program folder's copy.
 std::filesystem::path DefaultEnvironmentWritePath();

@@ -10,6 +10,9 @@
 #include "app/clipboard_commands.h"
 #include "app/document_commands.h"
 #include "app/environment_commands.h"
+#include "app/user_profile_dialog.h"
+#include "app/command_popup.h"
+#include "app/toolbars.h"
 #include "app/orvane_app.h"
 #include "app/start_options.h"
 #include "app/key_assign_dialog.h"
@@ -24,6 +27,7 @@
 #include "app/qt/paste_special_dialog.h"
 #include "app/qt/tablet_services.h"
 #include "app/qt/tool_pictures.h"
+#include "app/qt/user_profile_widgets.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
@@ -240,6 +244,23 @@ int main(int argc, char** argv) {
     InstallOverlayManage(frame.get(), app.get());
     InstallArchiveCommands(frame.get());
     RegisterKeyAssignCommand();
+    // USERPROFILE: a profile carries the frame's tool bars and popup pages.
+    app::RegisterUserProfileCommand();
+    InstallUserProfileWidgets();
+    {
+      CMainFrame* profile_frame = frame.get();
+      app::UserProfileFrameHooks& hooks = app::TheUserProfileFrameHooks();
+      hooks.save_layout = [profile_frame] { profile_frame->StorePlacement(); };
+      hooks.load_layout = [profile_frame, app = app.get()] {
+        if (profile_frame->tool_bar_set()) profile_frame->tool_bar_set()->Load(app->profile());
+        if (profile_frame->popup_menu()) profile_frame->popup_menu()->LoadSettings(app->profile());
+      };
+      hooks.rebuild_layout = [profile_frame] {
+        profile_frame->RebuildToolBars();
+        profile_frame->RebuildPopupWindow();
+      };
+      hooks.popup_menu = [profile_frame] { return profile_frame->popup_menu(); };
+    }
     RegisterCustomiseWidgets();
     InstallFileBrowser(frame.get(), app.get());
     // DIGITIZE reads the tablet through Qt; its dialog sits over the frame.

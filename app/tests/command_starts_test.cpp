@@ -153,3 +153,58 @@ TEST(CommandStartsTest, BreakItemsStartTheirModeOrReportAMissingObject) {
 }
 
 }  // namespace
+
+// The layer menu's all-layer entries act without a command: showing and
+// hiding leave the drawing unmodified, the lock entries mark it modified
+// and beep without a drawing view.
+TEST(CommandStartsTest, AllLayerItemsActOnTheActiveDrawing) {
+  command::testing::CommandHarness h;
+  document::COrvaneDoc& doc = h.doc();
+  doc.InitDrawingData(100);
+  doc.LockLayer(3, 1, 0);
+  doc.SetModifiedFlag(false);
+  struct Case {
+    int id;
+    bool layer1_hidden, layer3_hidden, layer1_locked, layer3_locked, modified;
+  } cases[] = {
+      {32847, true, true, false, true, false},    // hide all
+      {32846, false, false, false, true, false},  // show all
+      {32848, true, true, false, true, false},    // invert shown
+      {32851, true, true, true, false, true},     // invert locks
+      {33278, true, true, false, false, true},    // unlock all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_TRUE(h.app().OnCommandMessage(c.id));
+    EXPECT_EQ(doc.IsLayerHidden(1), c.layer1_hidden);
+    EXPECT_EQ(doc.IsLayerHidden(3), c.layer3_hidden);
+    EXPECT_EQ(doc.IsLayerLocked(1), c.layer1_locked);
+    EXPECT_EQ(doc.IsLayerLocked(3), c.layer3_locked);
+    EXPECT_EQ(doc.IsModified(), c.modified);
+  }
+  h.app().SetActiveCommandView(nullptr);
+  const std::size_t beeps = h.user().beeps.size();
+  EXPECT_TRUE(h.app().OnCommandMessage(32851));
+  EXPECT_EQ(h.user().beeps.size(), beeps + 1);
+}
+
+// Invert selection flips every live primitive, locked layers included,
+// but only while a selection is being made.
+TEST(CommandStartsTest, InvertSelectionNeedsASelectionInProgress) {
+  command::testing::CommandHarness h;
+  document::COrvaneDoc& doc = h.doc();
+  doc.InitDrawingData(100);
+  doc.AddLine(0, 0, 10, 0, 0, 0);
+  const int locked = doc.AddLine(0, 5, 10, 5, 0, 0);
+  doc.LockLayer(doc.records()[locked].layer(), 1, 0);
+  h.app().settings.IdleSel = 0;
+  const std::size_t beeps = h.user().beeps.size();
+  EXPECT_TRUE(h.app().OnCommandMessage(32878));
+  EXPECT_EQ(h.user().beeps.size(), beeps + 1);
+  EXPECT_EQ(doc.selected_count(), 0);
+  h.app().settings.IdleSel = 1;
+  EXPECT_TRUE(h.app().OnCommandMessage(32878));
+  EXPECT_EQ(doc.selected_count(), 2);
+  EXPECT_TRUE(h.app().OnCommandMessage(32878));
+  EXPECT_EQ(doc.selected_count(), 0);
+}
