@@ -1,3 +1,4 @@
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <cstdio>
@@ -28,6 +29,9 @@
 #include "app/qt/tablet_services.h"
 #include "app/qt/tool_pictures.h"
 #include "app/qt/user_profile_widgets.h"
+#include "app/qt/jump_services.h"
+#include "app/qt/automation_service.h"
+#include "app/jump_command.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
@@ -123,8 +127,6 @@ int main(int argc, char** argv) {
   // The program's own switches go before the common start sees the line.
   std::vector<std::string> words(argv + 1, argv + argc);
   const StartOptions options = ParseStartOptions(words);
-  if (options.embedding_or_automation)
-    std::fprintf(stderr, "orvane: started for embedding or automation; starting normally\n");
   std::vector<char*> rest_argv{argv[0]};
   std::vector<std::string> rest = options.rest;
   for (std::string& word : rest) rest_argv.push_back(word.data());
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Profile> profile;
   std::unique_ptr<command::optcmd::PluginRegistry> option_plugins;
   std::unique_ptr<COrvaneApp> app;
+  // Started for another program: the automation objects on the session bus.
+  AutomationHandle automation;
   int result = platform::RunProgram(rest_argc, rest_argv.data(), info, [&](const platform::ProgramArguments& args)
                                         -> std::unique_ptr<QWidget> {
     // A screenshot run starts from a copy of the stored settings, kept in
@@ -246,6 +250,8 @@ int main(int argc, char** argv) {
     RegisterKeyAssignCommand();
     // USERPROFILE: a profile carries the frame's tool bars and popup pages.
     app::RegisterUserProfileCommand();
+    app::RegisterJumpCommand();
+    InstallQtJumpServices();
     InstallUserProfileWidgets();
     {
       CMainFrame* profile_frame = frame.get();
@@ -364,6 +370,15 @@ int main(int argc, char** argv) {
     // The splash, except for a picture run and a start for another program.
     if (args.screenshot.empty() && !options.embedding_or_automation) {
       ShowSplashWindow(nullptr, app->user_name(), app->company_name(), app->program_version());
+    }
+    // A start for another program stays hidden until the client shows it,
+    // and offers the automation objects instead of a first drawing.
+    if (options.embedding_or_automation && args.screenshot.empty()) {
+      automation = StartAutomationService(app.get(), frame.get());
+      if (!automation) return nullptr;
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&automation] { automation.reset(); });
+      frame->setProperty(platform::kStartHiddenProperty, true);
+      return frame;
     }
     // A drawing named on the command line that cannot be read ends the start.
     // The frame is laid out before its first drawing window takes a size.

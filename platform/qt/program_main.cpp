@@ -3,6 +3,7 @@
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
+#include <QtCore/QVariant>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
@@ -170,7 +171,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
 
   std::unique_ptr<QWidget> window = factory(arguments);
   if (!window) return 1;
-  window->show();
+  if (!window->property(kStartHiddenProperty).toBool()) window->show();
 
   if (!unattended) return application.exec();
 

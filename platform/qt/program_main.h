@@ -26,7 +26,10 @@ struct ProgramArguments {
   std::string screenshot;    // PNG to write, empty for a normal run
 };
 
-// Builds the main window; the window is shown and owned by RunProgram.
+// Builds the main window; the window is shown and owned by RunProgram. A
+// window whose property kStartHiddenProperty is true is not shown (a
+// program started for another program shows itself when asked).
+inline constexpr char kStartHiddenProperty[] = "orvStartHidden";
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const ProgramArguments&)>;
 
 // Runs a program: parses the command line, makes the QApplication, shows the

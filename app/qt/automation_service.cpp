@@ -1,0 +1,406 @@
+#include "app/qt/automation_service.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusContext>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusObjectPath>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "app/orvane_app.h"
+#include "app/qt/drawing_window.h"
+#include "app/qt/main_window.h"
+#include "command/input_request.h"
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
+#include "fileio/save_commands.h"
+#include "platform/cp932.h"
+#include "platform/paths.h"
+#include "platform/unattended_user_services.h"
+#include "platform/user_services.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace {
+
+constexpr char kServiceName[] = "ORVANE.Application";
+constexpr char kApplicationPath[] = "/ORVANE/Application";
+constexpr char kDrawingPathPrefix[] = "/ORVANE/Drawing/";
+constexpr char kVersion[] = "VELMOR for Windows 2.0 β0.6";
+constexpr int kIdAppExit = 57665;
+constexpr int kIdViewHome = 32774;
+// The longest text a drawing's text takes from a client, in CP932 bytes.
+constexpr std::size_t kMaxClientTextBytes = 1023;
+
+QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
+
+// Messages that would open a box while a client waits are collected
+// instead, so a call never waits on a dialog.
+class CollectedMessages : public platform::UserServiceSink {
+ public:
+  int MessageBox(std::string_view text, std::string_view, unsigned style) override {
+    if (!texts.isEmpty()) texts += '\n';
+    texts += Q(text);
+    // The default button: the first of the style's set.
+    switch (style & platform::kMbButtonMask) {
+      case platform::kMbYesNo:
+      case platform::kMbYesNoCancel:
+        return platform::kIdYes;
+      case platform::kMbRetryCancel:
+        return platform::kIdRetry;
+      case platform::kMbAbortRetryIgnore:
+        return platform::kIdAbort;
+      default:
+        return platform::kIdOk;
+    }
+  }
+  void Beep(unsigned) override {}
+  void SetStatusText(std::string_view) override {}
+  void SetPromptText(std::string_view) override {}
+  QString texts;
+};
+
+class CollectMessages {
+ public:
+  CollectMessages() : previous_(&platform::UserServices()) { platform::SetUserServices(&sink_); }
+  ~CollectMessages() { platform::SetUserServices(previous_); }
+  QString texts() const { return sink_.texts; }
+
+ private:
+  platform::UserServiceSink* previous_;
+  CollectedMessages sink_;
+};
+
+}  // namespace
+
+class AutomationService;
+
+// One drawing reached by a client.
+class AutomationDrawing : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "ORVANE.Drawing")
+
+ public:
+  AutomationDrawing(AutomationService* service, document::COrvaneDoc* doc)
+      : service_(service), doc_(doc) {}
+
+ public slots:
+  bool ShowWindow();
+  bool GCIN(double x, double y, double& x_out, double& y_out);
+  void Close();
+  void Save();
+  int SetText(const QString& text, double x, double y);
+  int SetLine(double x1, double y1, double x2, double y2);
+  void Home();
+  void Redraw();
+
+ private:
+  // The drawing while it is open; otherwise the call gets an error.
+  document::COrvaneDoc* Drawing();
+  view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
+
+  AutomationService* service_;
+  document::COrvaneDoc* doc_;
+};
+
+class AutomationService : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "ORVANE.Application")
+  Q_PROPERTY(QString Version READ Version)
+  Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+ public:
+  AutomationService(COrvaneApp* app, CMainFrame* frame) : app_(app), frame_(frame) {}
+  ~AutomationService() override;
+
+  bool Register();
+  QString Version() const { return Q(kVersion); }
+  bool Visible() const { return true; }
+  void SetVisible(bool visible);
+
+  COrvaneApp* app() const { return app_; }
+  CMainFrame* frame() const { return frame_; }
+  // Whether a drawing is still open in the program.
+  bool IsOpen(const document::COrvaneDoc* doc) const;
+  void ShowFrame();
+
+ public slots:
+  bool Quit();
+  QDBusObjectPath Add();
+  QDBusObjectPath Open(const QString& path);
+
+ private:
+  QDBusObjectPath PathFor(document::COrvaneDoc* doc);
+
+  COrvaneApp* app_;
+  QPointer<CMainFrame> frame_;
+  int last_visible_ = 0;
+  int next_id_ = 1;
+  std::map<document::COrvaneDoc*, std::pair<int, std::unique_ptr<AutomationDrawing>>> drawings_;
+};
+
+// --- The application object.
+
+AutomationService::~AutomationService() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  for (auto& [doc, entry] : drawings_) bus.unregisterObject(Q(kDrawingPathPrefix) + QString::number(entry.first));
+  bus.unregisterObject(Q(kApplicationPath));
+  bus.unregisterService(Q(kServiceName));
+}
+
+bool AutomationService::Register() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    std::fprintf(stderr, "orvane: no session bus for automation\n");
+    return false;
+  }
+  if (!bus.registerObject(Q(kApplicationPath), this,
+                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)) {
+    std::fprintf(stderr, "orvane: cannot register the automation object\n");
+    return false;
+  }
+  if (!bus.registerService(Q(kServiceName))) {
+    std::fprintf(stderr, "orvane: the bus name %s is taken\n", kServiceName);
+    bus.unregisterObject(Q(kApplicationPath));
+    return false;
+  }
+  return true;
+}
+
+bool AutomationService::IsOpen(const document::COrvaneDoc* doc) const {
+  if (!frame_) return false;
+  for (const auto& drawing : frame_->documents().drawings())
+    if (drawing && drawing->doc.get() == doc) return true;
+  return false;
+}
+
+void AutomationService::ShowFrame() {
+  if (!frame_) return;
+  frame_->show();
+  frame_->raise();
+  frame_->activateWindow();
+}
+
+void AutomationService::SetVisible(bool visible) {
+  // Either value shows the main window; the value is kept only.
+  last_visible_ = visible ? 1 : 0;
+  ShowFrame();
+}
+
+bool AutomationService::Quit() {
+  // Posted: the call returns before the program closes.
+  QTimer::singleShot(0, this, [this] {
+    if (!frame_) return QCoreApplication::quit();
+    frame_->DispatchCommand(kIdAppExit);
+    if (frame_ && !frame_->isVisible()) QCoreApplication::quit();
+  });
+  return true;
+}
+
+QDBusObjectPath AutomationService::PathFor(document::COrvaneDoc* doc) {
+  auto found = drawings_.find(doc);
+  if (found == drawings_.end()) {
+    const int id = next_id_++;
+    auto object = std::make_unique<AutomationDrawing>(this, doc);
+    QDBusConnection::sessionBus().registerObject(Q(kDrawingPathPrefix) + QString::number(id),
+                                                 object.get(), QDBusConnection::ExportAllSlots);
+    found = drawings_.emplace(doc, std::make_pair(id, std::move(object))).first;
+  }
+  return QDBusObjectPath(Q(kDrawingPathPrefix) + QString::number(found->second.first));
+}
+
+QDBusObjectPath AutomationService::Add() {
+  if (!frame_) {
+    sendErrorReply(QDBusError::Failed, QStringLiteral("the program is closing"));
+    return {};
+  }
+  CollectMessages quiet;
+  const std::size_t before = frame_->documents().drawings().size();
+  if (!frame_->NewDocument() || frame_->documents().drawings().size() <= before) {
+    sendErrorReply(QDBusError::Failed, QStringLiteral("no new drawing could be made: ") + quiet.texts());
+    return {};
+  }
+  return PathFor(frame_->documents().drawings().back()->doc.get());
+}
+
+QDBusObjectPath AutomationService::Open(const QString& path) {
+  if (!frame_) {
+    sendErrorReply(QDBusError::Failed, QStringLiteral("the program is closing"));
+    return {};
+  }
+  const std::string text = path.toStdString();
+  std::filesystem::path local(text);
+  if (text.empty() || text.front() != '/') {
+    const auto mapped = platform::DefaultPathMapper().ToLocal(text);
+    if (!mapped) {
+      sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not a path: ") + path);
+      return {};
+    }
+    local = *mapped;
+  }
+  CollectMessages quiet;
+  fileio::OpenedDrawing* drawing = frame_->documents().OpenDocumentFile(local);
+  if (!drawing || !drawing->doc) {
+    QString reason = quiet.texts();
+    if (reason.isEmpty()) reason = QStringLiteral("the file could not be opened");
+    sendErrorReply(QDBusError::Failed, path + QStringLiteral(": ") + reason);
+    return {};
+  }
+  return PathFor(drawing->doc.get());
+}
+
+// --- The drawing objects.
+
+document::COrvaneDoc* AutomationDrawing::Drawing() {
+  if (service_->IsOpen(doc_)) return doc_;
+  sendErrorReply(QDBusError::UnknownObject, QStringLiteral("the drawing is no longer open"));
+  return nullptr;
+}
+
+view::DrawingView* AutomationDrawing::MainView(QMdiSubWindow** window_out) {
+  CMainFrame* frame = service_->frame();
+  if (!frame) return nullptr;
+  for (QMdiSubWindow* window : frame->mdi_area()->subWindowList()) {
+    auto* view = qobject_cast<view::DrawingView*>(window->widget());
+    if (view && view->input().Document() == doc_) {
+      if (window_out) *window_out = window;
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+bool AutomationDrawing::ShowWindow() {
+  if (!Drawing()) return false;
+  QMdiSubWindow* window = nullptr;
+  view::DrawingView* view = MainView(&window);
+  if (!view) return false;
+  service_->frame()->mdi_area()->setActiveSubWindow(window);
+  window->show();
+  service_->ShowFrame();
+  DrawingViewMenu(view, kIdViewHome);
+  return true;
+}
+
+bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
+  x_out = x;
+  y_out = y;
+  if (!Drawing()) return false;
+  // The answer waits for the user's pick; the bus goes on meanwhile.
+  setDelayedReply(true);
+  QDBusMessage call = message();
+  QTimer::singleShot(0, this, [this, call] {
+    command::InputRequest request;
+    COrvaneApp* app = service_->app();
+    bool picked = false;
+    if (app && service_->IsOpen(doc_)) {
+      app->InitInputRequest(&request);
+      request.input_kind = command::kKindPoint2D;
+      app->RunModalInput(&request);
+      // A cancelled pick (right button, Escape, the program closing) is
+      // answered false.
+      picked = request.button == 1;
+    }
+    QDBusConnection::sessionBus().send(
+        call.createReply({picked, picked ? request.world.x : 0.0, picked ? request.world.y : 0.0}));
+  });
+  return false;
+}
+
+void AutomationDrawing::Close() {
+  document::COrvaneDoc* doc = Drawing();
+  if (!doc) return;
+  COrvaneApp* app = service_->app();
+  if (app && app->current_command()) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("a command is running"));
+    return;
+  }
+  // Without a person to ask, changes are never thrown away.
+  if (doc->IsModified()) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has unsaved changes; save it first"));
+    return;
+  }
+  service_->frame()->documents().CloseDrawing(doc);
+}
+
+void AutomationDrawing::Save() {
+  document::COrvaneDoc* doc = Drawing();
+  if (!doc) return;
+  fileio::OpenedDrawing* drawing = service_->frame()->documents().Find(doc);
+  if (!drawing || !drawing->state || drawing->state->path.empty()) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has no file name"));
+    return;
+  }
+  CollectMessages quiet;
+  if (!fileio::OnFileSave(doc, drawing->state.get()) || doc->IsModified()) {
+    QString reason = quiet.texts();
+    if (reason.isEmpty()) reason = QStringLiteral("the drawing could not be saved");
+    sendErrorReply(QDBusError::Failed, reason);
+  }
+}
+
+int AutomationDrawing::SetText(const QString& text, double x, double y) {
+  document::COrvaneDoc* doc = Drawing();
+  if (!doc) return -1;
+  std::string cp932;
+  if (!platform::TryUtf8ToCp932(text.toStdString(), &cp932)) {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the text has characters a drawing cannot hold"));
+    return -1;
+  }
+  if (cp932.size() > kMaxClientTextBytes) {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the text is longer than 1023 bytes"));
+    return -1;
+  }
+  // No undo step: the client's additions are the drawing's own.
+  const int index = doc->AddText(cp932, x, y, 0);
+  if (index < 0) {
+    sendErrorReply(QDBusError::Failed, QStringLiteral("the text could not be added"));
+    return -1;
+  }
+  doc->SetModifiedFlag(true);
+  doc->DrawPrimitive(index, 1);
+  return index;
+}
+
+int AutomationDrawing::SetLine(double x1, double y1, double x2, double y2) {
+  document::COrvaneDoc* doc = Drawing();
+  if (!doc) return -1;
+  const int index = doc->AddLine(x1, y1, x2, y2, 0, 0);
+  if (index < 0) {
+    sendErrorReply(QDBusError::Failed, QStringLiteral("the line could not be added"));
+    return -1;
+  }
+  doc->SetModifiedFlag(true);
+  doc->DrawPrimitive(index, 1);
+  return index;
+}
+
+void AutomationDrawing::Home() {
+  if (!Drawing()) return;
+  if (view::DrawingView* view = MainView()) DrawingViewMenu(view, kIdViewHome);
+}
+
+void AutomationDrawing::Redraw() {
+  if (!Drawing()) return;
+  if (view::DrawingView* view = MainView()) view->InvalidateView();
+}
+
+void AutomationServiceDeleter::operator()(AutomationService* service) const { delete service; }
+
+AutomationHandle StartAutomationService(COrvaneApp* app, CMainFrame* frame) {
+  AutomationHandle service(new AutomationService(app, frame));
+  if (!service->Register()) return nullptr;
+  return service;
+}
+
+#include "automation_service.moc"
