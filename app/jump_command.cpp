@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/command_dispatch.h"
+#include "app/jump_dialogs.h"
 #include "app/jump_links.h"
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
@@ -19,7 +20,9 @@
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/string_utils.h"
 #include "text/text_string.h"
@@ -121,7 +124,7 @@ void KeyEchoSound(std::string_view cp932, const std::filesystem::path& folder,
   services.StopSound();
 }
 
-CJump::CJump() = default;
+CJump::CJump() : dialog_(std::make_unique<CJumpListDlg>(*this)) {}
 CJump::~CJump() = default;
 
 JumpDrawings& CJump::drawings() {
@@ -144,7 +147,94 @@ int CJump::Start(command::CommandView* view, document::COrvaneDoc* document, int
   return 0;
 }
 
-int CJump::End() { return CCommand::End(); }
+int CJump::End() {
+  if (dialog_ && dialog_->window_exists()) dialog_->DestroyWindow();
+  return CCommand::End();
+}
+
+int CJump::ShowOptionDialog() {
+  dialog_->Create(this);
+  dialog_->ShowWindow(true);
+  return 0;
+}
+
+int CJump::OptionDialogClosed(int result) {
+  namespace jc = jump_control;
+  if (result != 1) {
+    End();
+    return 0;
+  }
+  const int button = dialog_->last_button;
+  switch (button) {
+    case jc::kReadList:
+      ReadJumpList();
+      break;
+    case jc::kWriteList:
+      WriteJumpList();
+      break;
+    case jc::kOpen:
+      OpenJumpTarget(dialog_->last_path);
+      break;
+    case jc::kPrevious:
+      JumpRelative(-1);
+      break;
+    case jc::kNext:
+      JumpRelative(+1);
+      break;
+    default: {
+      // 指示: a text is picked in the active drawing window.
+      COrvaneApp* app = TheApp();
+      command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
+      if (!active) {
+        End();
+        return 0;
+      }
+      SetView(active);
+      pick_document_ = active->Document();
+      BeginStep();
+      return 0;
+    }
+  }
+  RequestOptionDialog();
+  return 0;
+}
+
+void CJump::ReadJumpList() {
+  COrvaneApp* app = TheApp();
+  if (!app) return;
+  platform::Profile& profile = app->profile();
+  const std::string folder =
+      profile.GetString("Jump", "JumpfilePath", profile.GetString("General", "FilePath", ""));
+  const std::string chosen = TheJumpServices().ChooseJumpListFile(false, folder);
+  if (chosen.empty()) return;
+  std::string bytes;
+  if (!platform::ReadWholeFile(chosen, &bytes)) return;
+  app->ClearJumpList();
+  list_path_ = chosen;
+  ReadJumpListText(
+      bytes,
+      [app](const std::string& path, std::uint32_t value) { return app->AddJumpEntry(path, value); },
+      platform::DefaultPathMapper());
+  profile.WriteString("Jump", "JumpfilePath", std::filesystem::path(chosen).parent_path().string());
+}
+
+void CJump::WriteJumpList() {
+  COrvaneApp* app = TheApp();
+  if (!app) return;
+  platform::Profile& profile = app->profile();
+  const std::string folder =
+      profile.GetString("Jump", "JumpfilePath", profile.GetString("General", "FilePath", ""));
+  const std::string chosen = TheJumpServices().ChooseJumpListFile(true, folder);
+  if (chosen.empty()) return;
+  std::string error;
+  if (!platform::WriteFileAtomically(chosen, JumpListFileText(app->jump_list(), platform::DefaultPathMapper()),
+                                     &error)) {
+    platform::UserServices().MessageBox(chosen + "\n" + error, "", platform::kMbOk | platform::kMbIconExclamation);
+    return;
+  }
+  list_path_ = chosen;
+  profile.WriteString("Jump", "JumpfilePath", std::filesystem::path(chosen).parent_path().string());
+}
 
 void CJump::BeginStep() {
   InitInputRequest(&input_);

@@ -23,6 +23,8 @@ class COrvaneApp;
 
 namespace app {
 
+class CJumpListDlg;
+
 class JumpServices {
  public:
   virtual ~JumpServices() = default;
@@ -37,6 +39,11 @@ class JumpServices {
   virtual bool PlaySound(const std::filesystem::path& file) { return false; }
   virtual void StopSound() {}
   virtual bool EscapeHeld() const { return false; }
+  // The jump-list file to read or write (filter 40204, in `folder`);
+  // empty when cancelled.
+  virtual std::string ChooseJumpListFile(bool save, const std::string& folder) { return {}; }
+  // Drawings to add, from the program's open dialog; none when cancelled.
+  virtual std::vector<std::string> ChooseDrawings(const std::string& folder) { return {}; }
 };
 // The services in force: until the program installs its own, ones that do
 // nothing.
@@ -76,6 +83,8 @@ class CJump : public command::CCommand {
   const char* GetRuntimeClass() const override { return "CJump"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
   void OnPoint(command::CommandView* view) override;
   void BeginStep();
 
@@ -88,6 +97,12 @@ class CJump : public command::CCommand {
   int RunCommandString(std::string_view text);
   // An address, a document or (confirmed) a program; 1.
   int ShellOpen(std::string_view target, std::string_view parameters);
+  // The jump-list file: the history replaced by one read, or written out.
+  void ReadJumpList();
+  void WriteJumpList();
+  const std::string& list_path() const { return list_path_; }
+  void set_list_path(std::string path) { list_path_ = std::move(path); }
+  CJumpListDlg* dialog() { return dialog_.get(); }
 
   // Tests give their own drawings; by default the application's.
   void set_drawings(std::unique_ptr<JumpDrawings> drawings) { drawings_ = std::move(drawings); }
@@ -109,6 +124,8 @@ class CJump : public command::CCommand {
   document::COrvaneDoc* pick_document_ = nullptr;
   std::unique_ptr<JumpDrawings> drawings_;
   std::filesystem::path voice_folder_;
+  std::string list_path_;  // the jump-list file read or written last
+  std::unique_ptr<CJumpListDlg> dialog_;
 };
 
 void RegisterJumpCommand();

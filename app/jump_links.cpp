@@ -144,7 +144,8 @@ std::string JumpListFileText(const JumpList& list, const platform::PathMapper& m
   return text;
 }
 
-int ReadJumpListText(std::string_view bytes, JumpList& list, const platform::PathMapper& mapper) {
+int ReadJumpListText(std::string_view bytes, const JumpEntryAdder& add,
+                     const platform::PathMapper& mapper) {
   std::size_t pos = 0;
   // One line as a 1,024-byte line buffer takes it: up to 1,023 characters,
   // the line feed (and the CR before it) removed.
@@ -171,7 +172,7 @@ int ReadJumpListText(std::string_view bytes, JumpList& list, const platform::Pat
       if (c < '0' || c > '9') break;
       value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
-    if (list.Add(local.string(), value) < 0) break;
+    if (add(local.string(), value) < 0) break;
     ++added;
   }
   return added;

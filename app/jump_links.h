@@ -63,12 +63,15 @@ bool IsProgramFile(const std::filesystem::path& path);
 // file name and its flag word in decimal, one a line, CR LF, in the stored
 // (Windows) form of the path, in CP932.
 std::string JumpListFileText(const JumpList& list, const platform::PathMapper& mapper);
-// Reads a jump-list file into `list` (which the caller cleared): lines
+// Reads a jump-list file into a history (which the caller cleared): lines
 // over 1,023 characters are taken in pieces of 1,023, each entry's path is
 // mapped to a local one and resolved (ResolveJumpPath); reading stops at
 // the end, in the middle of an entry, or when the list refuses an entry.
 // The count of entries added.
-int ReadJumpListText(std::string_view bytes, JumpList& list, const platform::PathMapper& mapper);
+// `add` takes each entry as a history would (negative: refused).
+using JumpEntryAdder = std::function<int(const std::string& path, std::uint32_t value)>;
+int ReadJumpListText(std::string_view bytes, const JumpEntryAdder& add,
+                     const platform::PathMapper& mapper);
 
 // The name of the voice file of a byte ("minus" for "-", "blank" for any
 // byte that has none).

@@ -67,3 +67,9 @@ int JumpList::Swap(int first, int second) {
   std::swap(values_[first], values_[second]);
   return 0;
 }
+
+int JumpList::SetValue(int index, std::uint32_t value) {
+  if (index < 0 || index >= count_) return -1;
+  values_[index] = value;
+  return 0;
+}

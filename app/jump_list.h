@@ -27,6 +27,8 @@ class JumpList {
   // makes the entry current; -1 when out of range.
   int Get(int index, std::string* path, std::size_t size, std::uint32_t* value);
   int Swap(int first, int second);
+  // Sets an entry's flag word (its lock bit); -1 when out of range.
+  int SetValue(int index, std::uint32_t value);
 
   int count() const { return count_; }
   int current() const { return current_; }

@@ -175,6 +175,7 @@ class COrvaneApp : public AppCommandCore {
     return jump_list_.Get(index, path, size, value);
   }
   int SwapJumpEntries(int first, int second) { return jump_list_.Swap(first, second); }
+  int SetJumpEntryValue(int index, std::uint32_t value) { return jump_list_.SetValue(index, value); }
   const JumpList& jump_list() const { return jump_list_; }
 
   // --- Colour pens and palettes

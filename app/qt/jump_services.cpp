@@ -1,6 +1,7 @@
 #include "app/qt/jump_services.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
@@ -9,8 +10,11 @@
 #include <QtGui/QKeyEvent>
 #include <QtMultimedia/QSoundEffect>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 
 #include "app/jump_command.h"
+#include "platform/messages.h"
+#include "ui/qt/file_filters.h"
 
 namespace {
 
@@ -74,6 +78,25 @@ class QtJumpServices : public app::JumpServices {
   }
 
   bool EscapeHeld() const override { return escape_.held; }
+
+  std::string ChooseJumpListFile(bool save, const std::string& folder) override {
+    constexpr int kJumpListFilter = 40204;
+    const QString filter = ui::QtFilter(std::string(platform::MessageText(kJumpListFilter)));
+    const QString start = Q(folder);
+    QString chosen = save ? QFileDialog::getSaveFileName(nullptr, QString(), start, filter)
+                          : QFileDialog::getOpenFileName(nullptr, QString(), start, filter);
+    if (save && !chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".jlk");
+    return chosen.toStdString();
+  }
+
+  std::vector<std::string> ChooseDrawings(const std::string& folder) override {
+    constexpr int kDrawingFilter = 40002;  // the drawing open filter
+    const QStringList files = QFileDialog::getOpenFileNames(
+        nullptr, QString(), Q(folder), ui::QtFilter(std::string(platform::MessageText(kDrawingFilter))));
+    std::vector<std::string> out;
+    for (const QString& file : files) out.push_back(file.toStdString());
+    return out;
+  }
 
  private:
   std::unique_ptr<QSoundEffect> sound_;

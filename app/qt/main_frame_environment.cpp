@@ -1,6 +1,8 @@
 // The environment settings sheet run from the main frame: the application
 // applies the copy on OK; the environment file's buttons also carry the
 // frame's popup pages and tool bars, which are rebuilt after a read.
+#include <QtWidgets/QFileDialog>
+
 #include <filesystem>
 
 #include "app/command_popup.h"
@@ -12,17 +14,27 @@
 
 void CMainFrame::RunEnvironmentSheet() {
   app::EnvironmentSheet sheet(app::GetEnvironmentSettings(app_->settings), &app_->profile());
-  sheet.set_file_action([this](bool write, bool /*ctrl*/) {
+  sheet.set_file_action([this](bool write, bool ctrl) {
     app::EnvironmentTables tables = app::ApplicationEnvironmentTables(*app_);
     tables.popup = popup_menu_.get();
     tables.toolbars = tool_bar_set_.get();
+    const std::filesystem::path program(app_->host().ProgramFilePath());
+    std::filesystem::path file = write ? app::DefaultEnvironmentWritePath()
+                                       : app::DefaultEnvironmentReadPath(program.parent_path());
+    // Ctrl held at the click asks where the file is.
+    if (ctrl) {
+      const QString filter = QStringLiteral("INI (*.ini *.INI);;* (*)");
+      const QString start = QString::fromStdString(file.string());
+      const QString chosen = write ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                                   : QFileDialog::getOpenFileName(this, QString(), start, filter);
+      if (chosen.isEmpty()) return;
+      file = chosen.toStdString();
+    }
     if (write) {
-      app::WriteApplicationEnvironment(*app_, tables, app::DefaultEnvironmentWritePath());
+      app::WriteApplicationEnvironment(*app_, tables, file);
       return;
     }
-    const std::filesystem::path program(app_->host().ProgramFilePath());
-    if (app::ReadApplicationEnvironment(*app_, tables,
-                                        app::DefaultEnvironmentReadPath(program.parent_path()))) {
+    if (app::ReadApplicationEnvironment(*app_, tables, file)) {
       RebuildToolBars();
       RebuildPopupWindow();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/jump_dialogs.h"
 #include "app/jump_links.h"
 #include "app/jump_list.h"
 #include "app/orvane_app.h"
@@ -16,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "ui/command_dialog.h"
 
 namespace {
 
@@ -69,6 +71,10 @@ TEST(JumpLinks, VoiceFileNames) {
   for (const Case& c : cases) EXPECT_EQ(app::KeyEchoFileName(c.c), c.name) << int(c.c);
 }
 
+app::JumpEntryAdder AdderOf(JumpList& list) {
+  return [&list](const std::string& path, std::uint32_t value) { return list.Add(path, value); };
+}
+
 class JumpFolder : public ::testing::Test {
  protected:
   JumpFolder() {
@@ -116,7 +122,7 @@ TEST_F(JumpFolder, JumpListFileLinesAndReadingBack) {
   // leading digits; an entry cut short is not taken.
   Touch(folder / "c" / "A" / "x.mpz");
   JumpList back;
-  EXPECT_EQ(app::ReadJumpListText("C:\\A\\\nx\n1 locked\nD:\\\ny.mpw\n0\nC:\\\nz.mpz\n", back, mapper),
+  EXPECT_EQ(app::ReadJumpListText("C:\\A\\\nx\n1 locked\nD:\\\ny.mpw\n0\nC:\\\nz.mpz\n", AdderOf(back), mapper),
             2);
   ASSERT_EQ(back.count(), 2);
   EXPECT_EQ(back.path(0), (folder / "c" / "A" / "x.mpz").string());
@@ -126,7 +132,7 @@ TEST_F(JumpFolder, JumpListFileLinesAndReadingBack) {
   // A line over 1,023 characters is read in two pieces.
   const std::string long_name(1100, 'n');
   JumpList split;
-  app::ReadJumpListText("C:\\" + long_name + "\n5\n", split, mapper);
+  app::ReadJumpListText("C:\\" + long_name + "\n5\n", AdderOf(split), mapper);
   ASSERT_EQ(split.count(), 1);
   EXPECT_EQ(split.path(0), (folder / "c" / long_name).string());
   EXPECT_EQ(split.value(0), 5u);
@@ -151,6 +157,8 @@ class RecordingJumpServices : public app::JumpServices {
   }
   void StopSound() override { ++stops; }
   bool EscapeHeld() const override { return escape; }
+  std::string ChooseJumpListFile(bool, const std::string&) override { return jump_file; }
+  std::string jump_file;
   std::vector<std::string> opened, started, played;
   int stops = 0, escape_after = 0;
   bool escape = false;
@@ -337,6 +345,92 @@ TEST_F(JumpCommandTest, CtrlClickReadsTheTextAloud) {
   PutText("B1-", 30);
   Jump(30, command::kFlagCtrl);
   EXPECT_EQ(services.played, std::vector<std::string>{"blank.wav"});
+}
+
+namespace jc = app::jump_control;
+
+TEST_F(JumpCommandTest, TheJumpListDialogEditsWritesAndReadsTheHistory) {
+  const auto a = Touch(folder / "c" / "Plans" / "A.mpz");
+  const auto b = Touch(folder / "d" / "B.mpw");
+  h.app().AddJumpEntry(a.string(), 0);
+  h.app().AddJumpEntry(b.string(), 0);
+  h.app().settings.RClickMenu = 1;
+  ASSERT_TRUE(h.app().OnMenuCommand(app::CJump::kCommandId));
+  h.RunUntilIdle();
+  app::CJumpListDlg* dialog = command->dialog();
+  ASSERT_EQ(h.app().CurrentOptionDialog(), dialog);
+  ASSERT_EQ(dialog->Control(jc::kList).items.size(), 2u);
+  EXPECT_NE(dialog->Control(jc::kList).items[0].find("A.mpz"), std::string::npos);
+
+  // A lock, then Ctrl+次 moves the first entry below the second.
+  dialog->ToggleLock(0);
+  EXPECT_EQ(h.app().jump_list().value(0), JumpList::kPinned);
+  dialog->UserSelect(jc::kList, 0);
+  dialog->PressButton(jc::kNext, true);
+  EXPECT_EQ(h.app().jump_list().path(1), a.string());
+  EXPECT_EQ(h.app().jump_list().current(), 1);
+  EXPECT_EQ(dialog->Selection(jc::kList), 1);
+
+  // ﾘｽﾄ登録 closes, writes the file and opens the dialog again.
+  services.jump_file = (folder / "list.jlk").string();
+  dialog->PressButton(jc::kWriteList);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().CurrentOptionDialog(), dialog);
+  std::string written;
+  ASSERT_TRUE(platform::ReadWholeFile(folder / "list.jlk", &written));
+  EXPECT_EQ(written, "D:\\\r\nB.mpw\r\n0\r\nC:\\Plans\\\r\nA.mpz\r\n1\r\n");
+  EXPECT_EQ(h.profile().GetString("Jump", "JumpfilePath"), folder.string());
+
+  // A locked entry is not deleted; 新規ﾘｽﾄ empties the history; ﾘｽﾄ読込
+  // brings the written one back.
+  dialog->UserSelect(jc::kList, 1);
+  dialog->PressButton(jc::kDelete);
+  EXPECT_EQ(h.app().jump_list().count(), 2);
+  dialog->PressButton(jc::kNewList);
+  EXPECT_EQ(h.app().jump_list().count(), 0);
+  dialog->PressButton(jc::kReadList);
+  h.RunUntilIdle();
+  ASSERT_EQ(h.app().jump_list().count(), 2);
+  EXPECT_EQ(h.app().jump_list().path(1), a.string());
+  EXPECT_EQ(h.app().jump_list().value(1), JumpList::kPinned);
+  EXPECT_EQ(command->list_path(), (folder / "list.jlk").string());
+
+  // 呼出 opens the selected entry; Cancel ends the command.
+  dialog = command->dialog();
+  dialog->UserSelect(jc::kList, 0);
+  dialog->PressButton(jc::kOpen);
+  ASSERT_FALSE(drawings->opened.empty());
+  EXPECT_EQ(drawings->opened.back(), b);
+  dialog->PressButton(2);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+}
+
+TEST_F(JumpCommandTest, TheSettingsDialogStoresTheFourChoices) {
+  h.app().settings.RClickMenu = 1;
+  ASSERT_TRUE(h.app().OnMenuCommand(app::CJump::kCommandId));
+  h.RunUntilIdle();
+  ui::SetModalRunner([](ui::DialogModel& settings) {
+    settings.Open();
+    EXPECT_TRUE(settings.Checked(jc::kSaveNever));
+    EXPECT_TRUE(settings.Checked(jc::kRightClickList));
+    settings.UserSetChecked(jc::kSaveNever, false);
+    settings.UserSetChecked(jc::kSaveAlways, true);
+    settings.UserSetChecked(jc::kCreateNever, false);
+    settings.UserSetChecked(jc::kCreateAsk, true);
+    settings.UserSetChecked(jc::kCloseCurrent, true);
+    settings.UserSetChecked(jc::kRightClickList, false);
+    settings.PressButton(1);
+    return settings.result();
+  });
+  command->dialog()->PressButton(jc::kSettings);
+  ui::SetModalRunner(nullptr);
+  EXPECT_EQ(h.app().settings.SaveDocument, 2);
+  EXPECT_EQ(h.app().settings.CreateNewFile, 1);
+  EXPECT_EQ(h.app().settings.CloseCurrentFile, 1);
+  EXPECT_EQ(h.app().settings.RClickMenu, 0);
+  command->dialog()->PressButton(2);
+  h.RunUntilIdle();
 }
 
 }  // namespace
