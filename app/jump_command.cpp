@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "app/command_dispatch.h"
@@ -23,6 +24,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "platform/sound.h"
 #include "platform/user_services.h"
 #include "text/string_utils.h"
 #include "text/text_string.h"
@@ -114,14 +116,15 @@ bool IsVoiceFolder(const std::filesystem::path& folder) {
 }
 
 void KeyEchoSound(std::string_view cp932, const std::filesystem::path& folder,
-                  JumpServices& services) {
+                  const JumpServices& services) {
+  platform::SoundService& sound = platform::Sound();
   for (unsigned char c : cp932) {
     if (services.EscapeHeld()) break;
     std::filesystem::path file = folder / (KeyEchoFileName(c) + ".wav");
     if (!std::ifstream(file, std::ios::binary).good()) file = folder / "blank.wav";
-    services.PlaySound(file);
+    sound.PlaySync(file.string());
   }
-  services.StopSound();
+  sound.Stop();
 }
 
 CJump::CJump() : dialog_(std::make_unique<CJumpListDlg>(*this)) {}
@@ -340,7 +343,10 @@ int CJump::JumpFromText(int index) {
     return 1;
   }
   const std::filesystem::path folder = drawing_path.parent_path();
-  for (std::string piece : SplitLinkPieces(text)) {
+  // One drawing a line (or between tabs), split while the text is CP932.
+  for (const std::string& raw_piece :
+       text::SplitStringFixed(raw, std::numeric_limits<std::size_t>::max(), "\n\r\t")) {
+    std::string piece = platform::Cp932ToUtf8(raw_piece);
     if (platform::StoredExtension(piece).empty()) piece += extension;
     const std::optional<std::filesystem::path> local =
         platform::DefaultPathMapper().ToLocal(piece, folder);

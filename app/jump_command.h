@@ -4,8 +4,9 @@
 // aloud from the voice files. Every drawing reached enters the
 // application's jump history, which the command walks back and forward.
 //
-// What the command does outside the program goes through JumpServices, so
-// tests record it and nothing is ever launched there. A program that a
+// What the command does outside the program goes through JumpServices (and
+// the voice files through the sound service), so tests record it and
+// nothing is ever launched there. A program that a
 // link names runs only after the user confirmed exactly what would run, and
 // never through a shell.
 #pragma once
@@ -35,9 +36,7 @@ class JumpServices {
                             const std::filesystem::path& folder) {
     return false;
   }
-  // Plays a sound file to its end.
-  virtual bool PlaySound(const std::filesystem::path& file) { return false; }
-  virtual void StopSound() {}
+  // Whether Escape is held (it stops a reading aloud).
   virtual bool EscapeHeld() const { return false; }
   // The jump-list file to read or write (filter 40204, in `folder`);
   // empty when cancelled.
@@ -68,10 +67,11 @@ class JumpDrawings {
 // The drawings of the application (its document set).
 std::unique_ptr<JumpDrawings> ApplicationJumpDrawings(COrvaneApp& app);
 
-// Reads a text aloud: one voice file a byte from `folder` ("blank.wav" for
-// a byte whose file cannot be read), stopping when Escape is held.
+// Reads a text aloud through the program's sound service: one voice file a
+// byte from `folder` ("blank.wav" for a byte whose file cannot be read),
+// stopping when Escape is held.
 void KeyEchoSound(std::string_view cp932, const std::filesystem::path& folder,
-                  JumpServices& services);
+                  const JumpServices& services);
 // Whether `folder` can speak: its "0.wav" is readable.
 bool IsVoiceFolder(const std::filesystem::path& folder);
 

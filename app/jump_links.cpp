@@ -54,18 +54,6 @@ std::optional<CommandString> ParseCommandString(std::string_view text) {
   return command;
 }
 
-std::vector<std::string> SplitLinkPieces(std::string_view text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\n' || text[i] == '\r' || text[i] == '\t') {
-      if (i > start) pieces.emplace_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return pieces;
-}
-
 std::vector<std::string> SplitCommandLine(std::string_view line) {
   std::vector<std::string> words;
   std::string word;

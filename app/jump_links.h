@@ -38,9 +38,6 @@ struct CommandString {
 };
 std::optional<CommandString> ParseCommandString(std::string_view text);
 
-// The pieces of a link text between LF, CR and tab, empty ones dropped.
-std::vector<std::string> SplitLinkPieces(std::string_view text);
-
 // A command line split into words as a program receives them: blanks
 // separate, double quotes group (and are removed). No shell is involved.
 std::vector<std::string> SplitCommandLine(std::string_view line);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
+#include "text/string_utils.h"
 
 namespace app {
 
@@ -157,22 +159,10 @@ bool WithinKey(std::string_view path, std::string_view key) {
   return path.size() == key.size() || path[key.size()] == '\\';
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
-      if (i > start) lines.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return lines;
-}
-
 // The value of one value line (and its continuation lines for wrapped
 // byte data, consumed through *next); nothing for lines that set nothing.
 std::optional<std::pair<std::string, platform::SettingValue>> ParseValueLine(
-    const std::vector<std::string_view>& lines, std::size_t* next) {
+    const std::vector<std::string>& lines, std::size_t* next) {
   const std::string_view line = lines[*next];
   ++*next;
   if (line.empty() || line.front() != '"') return std::nullopt;
@@ -272,7 +262,9 @@ bool ParseProfileText(std::string_view bytes, std::string_view key, platform::Se
   std::string& log_text = log ? *log : ignored;
   const std::size_t zero = bytes.find('\0');
   if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
-  const std::vector<std::string_view> lines = SplitLines(bytes);
+  // Lines at CR and LF, empty ones dropped.
+  const std::vector<std::string> lines =
+      text::SplitStringFixed(bytes, std::numeric_limits<std::size_t>::max(), "\r\n");
   if (lines.empty() || Trimmed(lines.front()) != kFirstLine) return false;
   const std::string key_cp932 = platform::Utf8ToCp932(key);
   const std::string header_start = "[" + std::string(kRootName);

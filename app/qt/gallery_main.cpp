@@ -9,11 +9,13 @@
 
 #include "app/command_popup.h"
 #include "app/environment_sheet.h"
+#include "app/jump_dialogs.h"
 #include "app/key_assign_dialog.h"
 #include "app/qt/command_popup_window.h"
 #include "app/qt/customise_widgets.h"
 #include "app/toolbar_dialog.h"
 #include "app/toolbars.h"
+#include "app/user_profile_dialog.h"
 #include "ui/qt/dialog_gallery.h"
 
 namespace {
@@ -91,7 +93,8 @@ bool RenderPopupWindow(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   std::vector<const ui::DialogTemplate*> templates = {
       &KeyAssignTemplate(), &ToolBarDialogTemplate(), &ToolBarDisplayPageTemplate(),
-      &ToolBarCommandPageTemplate()};
+      &ToolBarCommandPageTemplate(), &app::UserProfileTemplate(), &app::JumpListTemplate(),
+      &app::JumpSettingsTemplate()};
   for (const ui::DialogTemplate* t : app::EnvironmentSheetTemplates()) templates.push_back(t);
   bool popup_written = true;
   const int status = ui::RunDialogGalleryProgram(

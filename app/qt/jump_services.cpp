@@ -1,18 +1,19 @@
 #include "app/qt/jump_services.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
-#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QKeyEvent>
-#include <QtMultimedia/QSoundEffect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
+#include <QtGui/QMouseEvent>
 
 #include "app/jump_command.h"
+#include "app/jump_dialogs.h"
+#include "ui/qt/dialog_widget.h"
 #include "platform/messages.h"
 #include "ui/qt/file_filters.h"
 
@@ -42,6 +43,7 @@ class QtJumpServices : public app::JumpServices {
     if (qApp) qApp->installEventFilter(&escape_);
   }
 
+
   bool OpenWithDesktop(const std::string& target) override {
     const QString text = Q(target);
     const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
@@ -53,28 +55,6 @@ class QtJumpServices : public app::JumpServices {
     QStringList list;
     for (const std::string& argument : arguments) list << Q(argument);
     return QProcess::startDetached(Q(program), list, Q(folder.string()));
-  }
-
-  bool PlaySound(const std::filesystem::path& file) override {
-    if (!sound_) sound_ = std::make_unique<QSoundEffect>();
-    sound_->setSource(QUrl::fromLocalFile(Q(file.string())));
-    QEventLoop loop;
-    QObject::connect(sound_.get(), &QSoundEffect::playingChanged, &loop, [this, &loop] {
-      if (!sound_->isPlaying()) loop.quit();
-    });
-    QObject::connect(sound_.get(), &QSoundEffect::statusChanged, &loop, [this, &loop] {
-      if (sound_->status() == QSoundEffect::Error) loop.quit();
-      if (sound_->status() == QSoundEffect::Ready && !sound_->isPlaying()) sound_->play();
-    });
-    // A file that never plays does not hold the reading up.
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (sound_->status() == QSoundEffect::Ready) sound_->play();
-    loop.exec();
-    return sound_->status() != QSoundEffect::Error;
-  }
-
-  void StopSound() override {
-    if (sound_) sound_->stop();
   }
 
   bool EscapeHeld() const override { return escape_.held; }
@@ -99,8 +79,29 @@ class QtJumpServices : public app::JumpServices {
   }
 
  private:
-  std::unique_ptr<QSoundEffect> sound_;
   EscapeWatch escape_;
+};
+
+// The jump list: a click on a row's lock mark (its first characters)
+// locks or unlocks the entry; a double click opens it.
+class JumpListWidget : public QListWidget {
+ public:
+  JumpListWidget(app::CJumpListDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QListWidget::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && event->position().x() < fontMetrics().horizontalAdvance(QStringLiteral("MM")))
+      dialog_.ToggleLock(index.row());
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid()) dialog_.PressButton(app::jump_control::kOpen);
+  }
+
+ private:
+  app::CJumpListDlg& dialog_;
 };
 
 }  // namespace
@@ -108,4 +109,11 @@ class QtJumpServices : public app::JumpServices {
 void InstallQtJumpServices() {
   static QtJumpServices services;
   app::SetJumpServices(&services);
+  ui::DialogWidget::SetPictureFactory(
+      app::kJumpListDialog,
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        auto* dialog = dynamic_cast<app::CJumpListDlg*>(&model);
+        if (!dialog || control.id != app::jump_control::kList) return nullptr;
+        return new JumpListWidget(*dialog, parent);
+      });
 }

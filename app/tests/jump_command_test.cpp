@@ -17,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "platform/sound.h"
 #include "ui/command_dialog.h"
 
 namespace {
@@ -52,7 +53,6 @@ TEST(JumpLinks, WhatALinkTextIs) {
     EXPECT_EQ(command->target, c.target);
     EXPECT_EQ(command->parameters, c.parameters);
   }
-  EXPECT_EQ(app::SplitLinkPieces("A\r\nB\t\tC\n"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(app::SplitCommandLine("prog \"a b\"  c"), (std::vector<std::string>{"prog", "a b", "c"}));
   EXPECT_EQ(app::SplitCommandLine("prog; rm -rf x"),
             (std::vector<std::string>{"prog;", "rm", "-rf", "x"}));
@@ -150,18 +150,15 @@ class RecordingJumpServices : public app::JumpServices {
     for (const auto& a : arguments) started.push_back(a);
     return true;
   }
-  bool PlaySound(const std::filesystem::path& file) override {
-    played.push_back(file.filename().string());
-    if (escape_after > 0 && static_cast<int>(played.size()) >= escape_after) escape = true;
-    return true;
+  // Escape goes down once `escape_after` voice files were played.
+  bool EscapeHeld() const override {
+    return escape_after > 0 && static_cast<int>(sound.played.size()) >= escape_after;
   }
-  void StopSound() override { ++stops; }
-  bool EscapeHeld() const override { return escape; }
+  platform::RecordingSound sound;
   std::string ChooseJumpListFile(bool, const std::string&) override { return jump_file; }
   std::string jump_file;
-  std::vector<std::string> opened, started, played;
-  int stops = 0, escape_after = 0;
-  bool escape = false;
+  std::vector<std::string> opened, started;
+  int escape_after = 0;
 };
 
 class FakeJumpDrawings : public app::JumpDrawings {
@@ -236,10 +233,10 @@ class JumpCommandTest : public JumpFolder {
 
 TEST_F(JumpCommandTest, TextsOpenTheDrawingsTheyNameBesideTheirDrawing) {
   Touch(folder / "c" / "Plans" / "B101.dxf");
-  Touch(folder / "c" / "Plans" / "A.mpz");
-  Touch(folder / "c" / "Plans" / "B.mpz");
+  Touch(folder / "c" / "Plans" / "図面あ.mpz");
+  Touch(folder / "c" / "Plans" / "図面い.mpz");
   PutText("B101", 10);
-  PutText("A\nB", 20);
+  PutText("図面あ\n図面い", 20);
   Jump(10);
   ASSERT_EQ(drawings->opened.size(), 1u);
   EXPECT_EQ(drawings->opened[0], folder / "c" / "Plans" / "B101.dxf");
@@ -249,11 +246,11 @@ TEST_F(JumpCommandTest, TextsOpenTheDrawingsTheyNameBesideTheirDrawing) {
   EXPECT_EQ(h.app().current_command(), command);
   Jump(20);
   ASSERT_EQ(drawings->opened.size(), 3u);
-  EXPECT_EQ(drawings->opened[1], folder / "c" / "Plans" / "A.mpz");
-  EXPECT_EQ(drawings->opened[2], folder / "c" / "Plans" / "B.mpz");
+  EXPECT_EQ(drawings->opened[1], folder / "c" / "Plans" / "図面あ.mpz");
+  EXPECT_EQ(drawings->opened[2], folder / "c" / "Plans" / "図面い.mpz");
   // Back one step through the history.
   EXPECT_EQ(command->JumpRelative(-1), 0);
-  EXPECT_EQ(drawings->opened.back(), folder / "c" / "Plans" / "A.mpz");
+  EXPECT_EQ(drawings->opened.back(), folder / "c" / "Plans" / "図面あ.mpz");
   EXPECT_TRUE(services.opened.empty());
   EXPECT_TRUE(services.started.empty());
 }
@@ -335,16 +332,23 @@ TEST_F(JumpCommandTest, CtrlClickReadsTheTextAloud) {
   for (const char* name : {"0", "A", "minus", "1", "blank"}) Touch(voice / (std::string(name) + ".wav"));
   command->set_voice_folder(voice);
   PutText("A-1", 10);
+  platform::SetSound(&services.sound);
   Jump(10, command::kFlagCtrl);
-  EXPECT_EQ(services.played, (std::vector<std::string>{"A.wav", "minus.wav", "1.wav"}));
-  EXPECT_EQ(services.stops, 1);
+  const auto played = [&](std::initializer_list<const char*> names) {
+    std::vector<std::string> files;
+    for (const char* name : names) files.push_back("sync:" + (voice / name).string());
+    return files;
+  };
+  EXPECT_EQ(services.sound.played, played({"A.wav", "minus.wav", "1.wav"}));
+  EXPECT_EQ(services.sound.stops, 1);
   EXPECT_TRUE(drawings->opened.empty());
   // A missing voice file speaks as "blank"; Escape stops the reading.
-  services.played.clear();
+  services.sound.played.clear();
   services.escape_after = 1;
   PutText("B1-", 30);
   Jump(30, command::kFlagCtrl);
-  EXPECT_EQ(services.played, std::vector<std::string>{"blank.wav"});
+  EXPECT_EQ(services.sound.played, played({"blank.wav"}));
+  platform::SetSound(nullptr);
 }
 
 namespace jc = app::jump_control;
