@@ -1,5 +1,6 @@
 #include "app/environment_commands.h"
 
+#include "app/command_dispatch.h"
 #include "app/environment_sheet.h"
 #include "app/environment_file.h"
 #include "app/orvane_app.h"
@@ -92,21 +93,70 @@ bool ReadApplicationEnvironment(COrvaneApp& app, EnvironmentTables& tables,
   return result.read;
 }
 
+namespace {
+EnvironmentFileActionMaker& FileActionMakerSlot() {
+  static EnvironmentFileActionMaker maker;
+  return maker;
+}
+}  // namespace
+
+void SetEnvironmentFileActionMaker(EnvironmentFileActionMaker maker) {
+  FileActionMakerSlot() = std::move(maker);
+}
+
+EnvironmentFileAction MakeEnvironmentFileAction(COrvaneApp& app) {
+  if (FileActionMakerSlot()) return FileActionMakerSlot()(app);
+  return [&app](bool write, bool /*ctrl*/) {
+    EnvironmentTables tables = ApplicationEnvironmentTables(app);
+    if (write) {
+      WriteApplicationEnvironment(app, tables, DefaultEnvironmentWritePath());
+    } else {
+      const std::filesystem::path program(app.host().ProgramFilePath());
+      ReadApplicationEnvironment(app, tables, DefaultEnvironmentReadPath(program.parent_path()));
+    }
+  };
+}
+
 bool RunEnvironmentSheet(COrvaneApp* app) {
   EnvironmentSheet sheet(GetEnvironmentSettings(app->settings), &app->profile());
-  sheet.set_file_action([app](bool write, bool /*ctrl*/) {
-    EnvironmentTables tables = ApplicationEnvironmentTables(*app);
-    if (write) {
-      WriteApplicationEnvironment(*app, tables, DefaultEnvironmentWritePath());
-    } else {
-      const std::filesystem::path program(app->host().ProgramFilePath());
-      ReadApplicationEnvironment(*app, tables,
-                                 DefaultEnvironmentReadPath(program.parent_path()));
-    }
-  });
+  sheet.set_file_action(MakeEnvironmentFileAction(*app));
   if (sheet.DoModal() != 1) return false;
   ApplyEnvironmentSheet(*app, sheet.values());
   return true;
+}
+
+CSetEnv::CSetEnv() = default;
+CSetEnv::~CSetEnv() = default;
+
+int CSetEnv::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  RequestOptionDialog();
+  return 0;
+}
+
+int CSetEnv::ShowOptionDialog() {
+  COrvaneApp* app = TheApp();
+  if (!app) return 0;
+  // A fresh copy of the settings each time the sheet opens.
+  sheet_ = std::make_unique<EnvironmentSheet>(GetEnvironmentSettings(app->settings), &app->profile());
+  sheet_->set_file_action(MakeEnvironmentFileAction(*app));
+  sheet_->Create(this);
+  sheet_->ShowWindow(true);
+  return 0;
+}
+
+int CSetEnv::OptionDialogClosed(int result) {
+  COrvaneApp* app = TheApp();
+  if (sheet_ && app) {
+    sheet_->TakeValues();
+    if (result == 1) ApplyEnvironmentSheet(*app, sheet_->values());
+  }
+  End();
+  return 0;
+}
+
+void RegisterEnvironmentCommand() {
+  RegisterCommandClass("SETENV", [] { return std::make_unique<CSetEnv>(); });
 }
 
 std::string MakeOleItemName(int number) {

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/environment_file.h"
 #include "app/environment_settings.h"
+#include "app/environment_sheet.h"
+#include "command/command.h"
 
 class COrvaneApp;
 
@@ -39,8 +42,33 @@ bool WriteApplicationEnvironment(COrvaneApp& app, const EnvironmentTables& table
 bool ReadApplicationEnvironment(COrvaneApp& app, EnvironmentTables& tables,
                                 const std::filesystem::path& file);
 
-// Runs the sheet over the application's settings; true on OK.
+// Runs the sheet modally over the application's settings; true on OK.
 bool RunEnvironmentSheet(COrvaneApp* app);
+
+// The file buttons' action of the sheet: by default the application's
+// tables; the main frame sets one that carries its popup pages and tool
+// bars too.
+using EnvironmentFileActionMaker = std::function<EnvironmentFileAction(COrvaneApp&)>;
+void SetEnvironmentFileActionMaker(EnvironmentFileActionMaker maker);
+EnvironmentFileAction MakeEnvironmentFileAction(COrvaneApp& app);
+
+// SETENV (32879): the sheet as the modeless option dialog of a command,
+// its copy applied on OK.
+class CSetEnv : public command::CCommand {
+ public:
+  static constexpr int kCommandId = 32879;
+  CSetEnv();
+  ~CSetEnv() override;
+  const char* GetRuntimeClass() const override { return "CSetEnv"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  EnvironmentSheet* sheet() { return sheet_.get(); }
+
+ private:
+  std::unique_ptr<EnvironmentSheet> sheet_;
+};
+void RegisterEnvironmentCommand();
 
 // The name of an embedded item: "O'Client #" and its number in four digits.
 std::string MakeOleItemName(int number);

@@ -611,11 +611,23 @@ void EnvironmentSheet::OnControlChanged(int id) {
   if (id == kEnvironmentSheetTab) ShowPage(Selection(kEnvironmentSheetTab));
 }
 
-void EnvironmentSheet::Close(int result) {
+void EnvironmentSheet::TakeValues() {
   TakeShownPage();
   state_.page = current_;
   state_.frame_drawings = UpdateFrameDrawingList(state_.frame_drawings, values_.InitDrawing);
   if (profile_) state_.Save(*profile_);
+}
+
+void EnvironmentSheet::Close(int result) {
+  TakeValues();
+  // Modeless, the sheet goes back to its command through the application.
+  if (!modal() && window_exists()) {
+    if (result == 1)
+      ui::CCommandDialog::OnOK();
+    else
+      ui::CCommandDialog::OnCancel();
+    return;
+  }
   EndDialog(result);
 }
 

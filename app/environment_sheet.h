@@ -110,6 +110,10 @@ class EnvironmentSheet : public ui::CCommandDialog {
   void set_file_action(EnvironmentFileAction action) {
     pages_[4]->set_file_action(std::move(action));
   }
+  // Takes the shown page's values into the copy and keeps the sheet's own
+  // memory under "SetEnv" (done by OK and Cancel; the modeless sheet's
+  // owner calls it when the sheet was closed another way).
+  void TakeValues();
 
  protected:
   void OnInitDialog() override;

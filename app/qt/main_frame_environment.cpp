@@ -12,33 +12,32 @@
 #include "app/qt/main_window.h"
 #include "app/toolbars.h"
 
-void CMainFrame::RunEnvironmentSheet() {
-  app::EnvironmentSheet sheet(app::GetEnvironmentSettings(app_->settings), &app_->profile());
-  sheet.set_file_action([this](bool write, bool ctrl) {
-    app::EnvironmentTables tables = app::ApplicationEnvironmentTables(*app_);
-    tables.popup = popup_menu_.get();
-    tables.toolbars = tool_bar_set_.get();
-    const std::filesystem::path program(app_->host().ProgramFilePath());
-    std::filesystem::path file = write ? app::DefaultEnvironmentWritePath()
-                                       : app::DefaultEnvironmentReadPath(program.parent_path());
-    // Ctrl held at the click asks where the file is.
-    if (ctrl) {
-      const QString filter = QStringLiteral("INI (*.ini *.INI);;* (*)");
-      const QString start = QString::fromStdString(file.string());
-      const QString chosen = write ? QFileDialog::getSaveFileName(this, QString(), start, filter)
-                                   : QFileDialog::getOpenFileName(this, QString(), start, filter);
-      if (chosen.isEmpty()) return;
-      file = chosen.toStdString();
-    }
-    if (write) {
-      app::WriteApplicationEnvironment(*app_, tables, file);
-      return;
-    }
-    if (app::ReadApplicationEnvironment(*app_, tables, file)) {
-      RebuildToolBars();
-      RebuildPopupWindow();
-    }
+void CMainFrame::InstallEnvironmentFileAction() {
+  app::SetEnvironmentFileActionMaker([this](COrvaneApp& app) -> app::EnvironmentFileAction {
+    return [this, &app](bool write, bool ctrl) {
+      app::EnvironmentTables tables = app::ApplicationEnvironmentTables(app);
+      tables.popup = popup_menu_.get();
+      tables.toolbars = tool_bar_set_.get();
+      const std::filesystem::path program(app.host().ProgramFilePath());
+      std::filesystem::path file = write ? app::DefaultEnvironmentWritePath()
+                                         : app::DefaultEnvironmentReadPath(program.parent_path());
+      // Ctrl held at the click asks where the file is.
+      if (ctrl) {
+        const QString filter = QStringLiteral("INI (*.ini *.INI);;* (*)");
+        const QString start = QString::fromStdString(file.string());
+        const QString chosen = write ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                                     : QFileDialog::getOpenFileName(this, QString(), start, filter);
+        if (chosen.isEmpty()) return;
+        file = chosen.toStdString();
+      }
+      if (write) {
+        app::WriteApplicationEnvironment(app, tables, file);
+        return;
+      }
+      if (app::ReadApplicationEnvironment(app, tables, file)) {
+        RebuildToolBars();
+        RebuildPopupWindow();
+      }
+    };
   });
-  if (sheet.DoModal() != 1) return;
-  app::ApplyEnvironmentSheet(*app_, sheet.values());
 }

@@ -78,7 +78,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058, kIdRegistOption = 33055, kIdEnvironment = 32879;
+              kIdSnapSettings = 33058, kIdRegistOption = 33055;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -250,6 +250,9 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
     input_method->hide();
   });
 
+  // SETENV's file buttons carry this frame's popup pages and tool bars.
+  InstallEnvironmentFileAction();
+
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   timer->start(250);
@@ -262,6 +265,7 @@ CMainFrame::~CMainFrame() {
   // The palette window goes before the frame's children and drawings.
   attribute_palette_.reset();
   fileio::SetSavePathPrompt(nullptr);
+  app::SetEnvironmentFileActionMaker(nullptr);
   SetInputMethodCloser(nullptr);
   if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
   // The windows go before the drawings they show.
@@ -612,9 +616,6 @@ void CMainFrame::DispatchCommand(int id) {
         app::UpdateButtonImageTable(app_->option_commands);
         RebuildToolBars();
       }
-      return;
-    case kIdEnvironment:
-      if (app_) RunEnvironmentSheet();
       return;
     case kIdToggleAttributePalette:
       if (attribute_palette_) attribute_palette_->Toggle(ActiveDocument());

@@ -198,9 +198,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // 59392: the tool-bar dialog, modeless, with the bars being customised
   // while it is open; a second opening beeps.
   void OpenToolBarDialog();
-  // SETENV: the environment settings sheet, its file buttons carrying the
-  // frame's popup pages and tool bars too.
-  void RunEnvironmentSheet();
+  // SETENV runs as a command; its file buttons carry the frame's popup
+  // pages and tool bars too (Ctrl held asks for the file).
+  void InstallEnvironmentFileAction();
   CToolBarDlg* tool_bar_dialog() const { return tool_bar_dialog_.get(); }
   bool tool_bar_customising() const { return tool_bar_customising_; }
   ToolBarDragger* tool_bar_dragger() const { return tool_bar_dragger_.get(); }

@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
     RegisterKeyAssignCommand();
     // USERPROFILE: a profile carries the frame's tool bars and popup pages.
     app::RegisterUserProfileCommand();
+    app::RegisterEnvironmentCommand();
     app::RegisterJumpCommand();
     InstallQtJumpServices();
     InstallUserProfileWidgets();

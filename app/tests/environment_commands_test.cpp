@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/command_dispatch.h"
 #include "app/environment_commands.h"
+#include "command/testing/command_harness.h"
 #include "app/tests/app_test_support.h"
 #include "platform/atomic_file.h"
 #include "platform/user_services.h"
@@ -127,6 +129,43 @@ TEST_F(EnvironmentCommandsTest, SettingItemsReachTheApplicationFromTheMenu) {
   app->settings.IdleSel = 0;
   EXPECT_TRUE(app->OnMenuCommand(32956));
   EXPECT_EQ(app->settings.PolylineMode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+int SlotOf(std::string_view keyword) {
+  for (int slot = 0; slot < kCommandSlots; ++slot)
+    if (CommandSlotKeyword(slot) == keyword) return slot;
+  return -1;
+}
+
+// SETENV shows the sheet as its modeless option dialog; OK applies the
+// copy, Cancel leaves the settings alone, both keep the sheet's memory.
+TEST(SetEnvCommand, TheModelessSheetAppliesItsCopyOnOkOnly) {
+  command::testing::CommandHarness h;
+  platform::SetAppProfile(&h.profile());
+  h.profile().WriteInt("SetEnv", "EnvDialogPage", 0);
+  auto* command = h.Put<app::CSetEnv>(SlotOf("SETENV"));
+  ASSERT_NE(command, nullptr);
+  h.app().settings.nUndoMax = 20;
+  for (int button : {2, 1}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(h.app().OnMenuCommand(app::CSetEnv::kCommandId));
+    h.RunUntilIdle();
+    app::EnvironmentSheet* sheet = command->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(h.app().CurrentOptionDialog(), sheet);
+    EXPECT_FALSE(sheet->modal());
+    sheet->shown_page()->UserSetText(132, "50");
+    sheet->PressButton(button);
+    h.RunUntilIdle();
+    EXPECT_EQ(h.app().current_command(), nullptr);
+    EXPECT_EQ(h.app().settings.nUndoMax, button == 1 ? 50 : 20);
+    EXPECT_EQ(h.profile().GetInt("SetEnv", "EnvDialogPage", -1), 0);
+  }
+  platform::SetAppProfile(nullptr);
 }
 
 }  // namespace
