@@ -582,6 +582,9 @@ bool AppCommandCore::HandleSettingItemCommand(int id) {
   }
   // The frame shows the snap mode, the selection type and the 3D state.
   if (result.frame_message != 0 || result.toggled_3d) app().host().RepaintMainFrame();
+  // The active view's projection follows 3D editing.
+  if (result.toggled_3d && app::TheEditing3DFollower())
+    app::TheEditing3DFollower()(settings.Mode3D != 0);
   return true;
 }
 

@@ -153,4 +153,14 @@ int FindViewForEditing(const std::array<ViewRingEntry, 16>& ring, bool editing_3
   return -1;
 }
 
+namespace {
+Editing3DFollower& FollowerSlot() {
+  static Editing3DFollower follower;
+  return follower;
+}
+}  // namespace
+
+void SetEditing3DFollower(Editing3DFollower follower) { FollowerSlot() = std::move(follower); }
+const Editing3DFollower& TheEditing3DFollower() { return FollowerSlot(); }
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "app/app_settings.h"
@@ -54,6 +55,13 @@ struct ViewRingEntry {
   bool plan = true;
 };
 int FindViewForEditing(const std::array<ViewRingEntry, 16>& ring, bool editing_3d);
+// Brings the active drawing view's projection in line after 3D editing was
+// switched (the frame with drawing views sets it; FindViewForEditing
+// chooses the view).
+using Editing3DFollower = std::function<void(bool editing_3d)>;
+void SetEditing3DFollower(Editing3DFollower follower);
+const Editing3DFollower& TheEditing3DFollower();
+
 // The command a view is sent when the ring holds no such view.
 inline constexpr int kSouthWestAxonometric = 33067;
 inline constexpr int kPlanView2D = 33061;

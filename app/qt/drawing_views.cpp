@@ -1,5 +1,11 @@
 #include "app/qt/drawing_views.h"
 
+#include <array>
+
+#include "app/setting_items.h"
+#include "view/navigation/navigation_target.h"
+#include "view/view_state.h"
+
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 #include <QtCore/QPointer>
@@ -386,6 +392,32 @@ void InstallDrawingViews(COrvaneApp& app) {
   probe.command_view = [](QWidget* widget) -> command::CommandView* {
     if (auto* view = qobject_cast<view::DrawingView*>(widget)) return &view->input();
     return dynamic_cast<command::CommandView*>(widget);
+  };
+  probe.follow_3d_editing = [](QWidget* widget, bool editing_3d) {
+    auto* view = qobject_cast<view::DrawingView*>(widget);
+    if (!view) return;
+    view::navigation::NavigationTarget& target = view->navigation().target();
+    // A view that already shows what the mode wants stays as it is.
+    const bool plan = target.Transform().m_nProjection == view::kPlan2D;
+    if (editing_3d ? !plan : plan) return;
+    view::ViewHistory& history = target.History();
+    constexpr int n = view::kViewHistorySlots;
+    std::array<app::ViewRingEntry, n> ring;
+    for (int i = 0; i < n; ++i) {
+      const view::ViewState& entry = history.ring[(history.next - 1 - i + 2 * n) % n];
+      ring[i].empty = entry.x1() == entry.x2();
+      ring[i].plan = entry.projection() == view::kPlan2D;
+    }
+    const int found = app::FindViewForEditing(ring, editing_3d);
+    if (found >= 0) {
+      const view::ViewState entry = history.ring[(history.next - 1 - found + 2 * n) % n];
+      if (view::RestoreViewState(entry, target.DrawingExtent(), &target.Transform())) {
+        target.PushViewHistory();
+        target.InvalidateView();
+        return;
+      }
+    }
+    DrawingViewMenu(widget, editing_3d ? app::kSouthWestAxonometric : app::kPlanView2D);
   };
   probe.view_menu = [owner](QWidget* widget, int id) {
     auto* view = qobject_cast<view::DrawingView*>(widget);

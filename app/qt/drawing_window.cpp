@@ -54,6 +54,10 @@ bool DrawingViewMenu(QWidget* widget, int id) {
   return widget && Probe().view_menu && Probe().view_menu(widget, id);
 }
 
+void FollowEditing3D(QWidget* widget, bool editing_3d) {
+  if (widget && Probe().follow_3d_editing) Probe().follow_3d_editing(widget, editing_3d);
+}
+
 DrawingMenuItemState DrawingViewMenuState(QWidget* widget, int id) {
   if (!widget || !Probe().view_menu_state) return {};
   return Probe().view_menu_state(widget, id);

@@ -39,6 +39,8 @@ struct DrawingWidgetProbe {
   // true when the view handled the id.
   std::function<bool(QWidget* widget, int id)> view_menu;
   std::function<DrawingMenuItemState(QWidget* widget, int id)> view_menu_state;
+  // 3D editing was switched: the view's projection follows it.
+  std::function<void(QWidget* widget, bool editing_3d)> follow_3d_editing;
 };
 void SetDrawingWidgetProbe(DrawingWidgetProbe probe);
 int DrawingProjection(QWidget* widget);
@@ -46,3 +48,4 @@ std::string DrawingProjectionName(int kind);
 command::CommandView* DrawingCommandView(QWidget* widget);
 bool DrawingViewMenu(QWidget* widget, int id);
 DrawingMenuItemState DrawingViewMenuState(QWidget* widget, int id);
+void FollowEditing3D(QWidget* widget, bool editing_3d);

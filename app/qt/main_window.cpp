@@ -42,6 +42,7 @@
 #include "app/input_method_off.h"
 #include "app/snap_settings_dialog.h"
 #include "app/environment_commands.h"
+#include "app/setting_items.h"
 #include "app/orvane_app.h"
 #include "app/toolbars.h"
 #include "app/window_title.h"
@@ -252,6 +253,10 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 
   // SETENV's file buttons carry this frame's popup pages and tool bars.
   InstallEnvironmentFileAction();
+  // Switching 3D editing brings the active drawing view along.
+  app::SetEditing3DFollower([this](bool editing_3d) {
+    if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) FollowEditing3D(window->widget(), editing_3d);
+  });
 
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
@@ -266,6 +271,7 @@ CMainFrame::~CMainFrame() {
   attribute_palette_.reset();
   fileio::SetSavePathPrompt(nullptr);
   app::SetEnvironmentFileActionMaker(nullptr);
+  app::SetEditing3DFollower(nullptr);
   SetInputMethodCloser(nullptr);
   if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
   // The windows go before the drawings they show.

@@ -979,3 +979,31 @@ TEST_F(DrawingWindowsTest, PartialZBufferStopsAtAClickEscapeOrSpace) {
     EXPECT_FALSE(view->IsPassRunning()) << stop.name;
   }
 }
+
+namespace {
+
+// Switching 3D editing brings the active drawing view along: on, a plan
+// view without a 3D view among its previous ones shows the south-west
+// axonometric view; off, the plan view comes back from the ring.
+TEST_F(DrawingWindowsTest, ThreeDEditingBringsTheActiveViewAlong) {
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("edit3d.mpz")));
+  QMdiSubWindow* window = frame.mdi_area()->subWindowList().front();
+  frame.mdi_area()->setActiveSubWindow(window);
+  view::DrawingView* view = ViewOf(window);
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  AppSettings& settings = harness.app().settings;
+  settings.nUse3d = 1;
+  settings.Mode3D = 0;
+  ASSERT_EQ(view->transform().m_nProjection, view::kPlan2D);
+  ASSERT_TRUE(harness.app().OnCommandMessage(33087));
+  EXPECT_EQ(settings.Mode3D, 1);
+  EXPECT_EQ(view->transform().m_nProjection, view::kAxonometric);
+  ASSERT_TRUE(harness.app().OnCommandMessage(33087));
+  EXPECT_EQ(settings.Mode3D, 0);
+  EXPECT_EQ(view->transform().m_nProjection, view::kPlan2D);
+}
+
+}  // namespace
