@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/environment_commands.h"
 #include "app/orvane_app.h"
 #include "app/user_profile_dialog.h"
 #include "command/testing/command_harness.h"
@@ -393,6 +394,39 @@ TEST_F(UserProfileCommandTest, CopyPasteRenameDeleteAndSorting) {
   dialog.PressButton(1);
   h.RunUntilIdle();
   EXPECT_EQ(h.profile().GetInt("General", "UserProfileListSort", 0), 16);
+}
+
+// After a load the frame reloads its bars and popup pages, and every option
+// command the profile names is checked again by the option-command host,
+// which runs none of its code; a record the host refuses is dropped.
+TEST_F(UserProfileCommandTest, ALoadReloadsTheFrameAndChecksOptionCommandsAgain) {
+  platform::WriteFileAtomically(
+      folder / "ops.usr",
+      "REGEDIT4\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\OptionCommand\\0]\r\n"
+      "\"ProgID\"=\"Good.VelOptCmd120\"\r\n\"Path\"=\"/opt/good.ocx\"\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\OptionCommand\\1]\r\n"
+      "\"ProgID\"=\"Evil.VelOptCmd120\"\r\n\"Path\"=\"/tmp/evil.ocx\"\r\n");
+  std::vector<std::string> checked, frame_calls;
+  app::SetEnvironmentOptionCommandHost([&checked](OptionCommandRecord& record) {
+    if (!record.Path.empty()) checked.push_back(record.Path);
+    return record.Path == "/opt/good.ocx" ? 0 : -1;
+  });
+  app::UserProfileFrameHooks& hooks = app::TheUserProfileFrameHooks();
+  hooks.load_layout = [&frame_calls] { frame_calls.push_back("load"); };
+  hooks.rebuild_layout = [&frame_calls] { frame_calls.push_back("rebuild"); };
+  app::CUserProfileDlg& dialog = Open();
+  Select(dialog, "ops");
+  dialog.PressButton(uc::kLoad);
+  h.RunUntilIdle();
+  hooks = {};
+  app::SetEnvironmentOptionCommandHost(nullptr);
+  EXPECT_EQ(checked, (std::vector<std::string>{"/opt/good.ocx", "/tmp/evil.ocx"}));
+  EXPECT_EQ(frame_calls, (std::vector<std::string>{"load", "rebuild"}));
+  EXPECT_EQ(h.app().option_commands[0].ProgID, "Good.VelOptCmd120");
+  EXPECT_EQ(h.app().option_commands[0].nID, OptionCommandRecord::kFirstId);
+  EXPECT_TRUE(h.app().option_commands[1].ProgID.empty());
+  EXPECT_EQ(h.app().option_command_count, 1);
 }
 
 }  // namespace
