@@ -198,6 +198,17 @@ void AutomationService::SetVisible(bool visible) {
 }
 
 bool AutomationService::Quit() {
+  // Nobody may be there to answer the save question: unsaved drawings
+  // keep the program running, and the client is told.
+  if (frame_) {
+    for (const auto& drawing : frame_->documents().drawings()) {
+      if (drawing && drawing->visible && drawing->doc && drawing->doc->IsModified()) {
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("a drawing has unsaved changes; save or close it first"));
+        return false;
+      }
+    }
+  }
   // Posted: the call returns before the program closes.
   QTimer::singleShot(0, this, [this] {
     if (!frame_) return QCoreApplication::quit();
@@ -208,6 +219,17 @@ bool AutomationService::Quit() {
 }
 
 QDBusObjectPath AutomationService::PathFor(document::COrvaneDoc* doc) {
+  // Objects of drawings closed since go first, so a new drawing never takes
+  // over the path of an old one.
+  for (auto it = drawings_.begin(); it != drawings_.end();) {
+    if (it->first != doc && !IsOpen(it->first)) {
+      QDBusConnection::sessionBus().unregisterObject(Q(kDrawingPathPrefix) +
+                                                     QString::number(it->second.first));
+      it = drawings_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   auto found = drawings_.find(doc);
   if (found == drawings_.end()) {
     const int id = next_id_++;

@@ -46,6 +46,9 @@ if app org.freedesktop.DBus.Properties.Set ORVANE.Application Version "<'x'>" 2>
   fail "Version was written"
 fi
 
+visible=$(app org.freedesktop.DBus.Properties.Get ORVANE.Application Visible)
+[ "$visible" = "(<true>,)" ] || fail "Visible: $visible"
+
 added=$(app ORVANE.Application.Add | object_path)
 case "$added" in /ORVANE/Drawing/*) ;; *) fail "Add gave '$added'" ;; esac
 drawing=$(app ORVANE.Application.Open "$work/copy.mpz" | object_path)
@@ -66,6 +69,13 @@ if drawing_call ORVANE.Drawing.SetText "😀" 0.0 0.0 2> /dev/null; then
   fail "a text without CP932 form was taken"
 fi
 drawing_call ORVANE.Drawing.Save > /dev/null || fail "Save"
+# Closing a drawing, or quitting, with unsaved changes is refused rather
+# than losing them or waiting for someone to answer.
+drawing_call ORVANE.Drawing.SetLine -- 0.0 0.0 1.0 1.0 > /dev/null || fail "a second SetLine"
+if drawing_call ORVANE.Drawing.Close 2> /dev/null; then fail "a modified drawing was closed"; fi
+if app ORVANE.Application.Quit 2> /dev/null; then fail "Quit with unsaved changes"; fi
+drawing_call ORVANE.Drawing.Save > /dev/null || fail "the second Save"
+app org.freedesktop.DBus.Properties.Set ORVANE.Application Visible "<true>" || fail "Visible could not be written"
 if call --object-path /ORVANE/Drawing/999 --method ORVANE.Drawing.Home 2> /dev/null; then
   fail "an unknown object answered"
 fi
