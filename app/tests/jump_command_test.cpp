@@ -437,4 +437,33 @@ TEST_F(JumpCommandTest, TheSettingsDialogStoresTheFourChoices) {
   h.RunUntilIdle();
 }
 
+// Shift with the right button shows the list menu 40202; its items step
+// through the history or open the jump-list dialog. A plain right click
+// ends the command.
+TEST_F(JumpCommandTest, TheListMenuStepsThroughTheHistory) {
+  const auto a = Touch(folder / "c" / "Plans" / "A.mpz");
+  const auto b = Touch(folder / "c" / "Plans" / "B.mpz");
+  h.app().AddJumpEntry(a.string(), 0);
+  h.app().AddJumpEntry(b.string(), 0);
+  ASSERT_TRUE(h.app().OnMenuCommand(app::CJump::kCommandId));
+  h.RunUntilIdle();
+  h.ClickAt(50, 50, 2, command::kFlagShift);
+  ASSERT_EQ(h.frame().list_menus.size(), 1u);
+  EXPECT_EQ(h.frame().list_menus[0].items, "一つ戻る\n一つ進む\n-\nｼﾞｬﾝﾌﾟﾘｽﾄ管理\n\n");
+  h.PickListItem(0);
+  ASSERT_EQ(drawings->opened.size(), 1u);
+  EXPECT_EQ(drawings->opened[0], a);
+  h.PickListItem(1);
+  ASSERT_EQ(drawings->opened.size(), 2u);
+  EXPECT_EQ(drawings->opened[1], b);
+  h.PickListItem(3);
+  EXPECT_EQ(h.app().CurrentOptionDialog(), command->dialog());
+  command->dialog()->PressButton(2);
+  h.RunUntilIdle();
+  ASSERT_TRUE(h.app().OnMenuCommand(app::CJump::kCommandId));
+  h.RunUntilIdle();
+  h.ClickAt(50, 50, 2);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+}
+
 }  // namespace
