@@ -1,7 +1,7 @@
 // The switches of the drawing program's command line that the common
 // program start does not know: "nodialog" (open the named drawing without
-// dialogs) and the embedding and automation starts, which run as a normal
-// start. A switch is a word of letters after "-" or "/"; unknown switches
+// dialogs) and the embedding and automation starts, which start hidden and
+// offer the automation objects on the session bus. A switch is a word of letters after "-" or "/"; unknown switches
 // are ignored.
 #pragma once
 
