@@ -191,6 +191,20 @@ TEST_F(ProfileFolder, WriteKeepsABackupAndLogsAndAMissingKeyWritesNothing) {
             std::string::npos);
 }
 
+TEST_F(ProfileFolder, AWriteThatCannotBeDoneIsReportedAndKeepsWhatWasThere) {
+  platform::SettingsStore store;
+  store.SetValue(std::string(kKey) + "\\General", "A", SettingValue::OfNumber(1));
+  // A folder where the file should go: the rename over it fails.
+  std::filesystem::create_directories(folder / "busy.usr" / "inside");
+  EXPECT_LT(app::WriteUserProfile(store, folder / "busy.usr"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "busy.usr" / "inside"));
+  EXPECT_NE(Read(folder / "busy.log").find("WriteFileFromBuffer::"), std::string::npos);
+  // A folder that cannot be made at all.
+  platform::WriteFileAtomically(folder / "plain", "x");
+  EXPECT_EQ(app::WriteUserProfile(store, folder / "plain" / "x.usr"), app::kProfileCreateFailed);
+  EXPECT_EQ(Read(folder / "plain"), "x");
+}
+
 TEST_F(ProfileFolder, ReadReplacesTheKeyInOneChangeOrChangesNothing) {
   platform::SettingsStore store;
   const std::string general = std::string(kKey) + "\\General";
