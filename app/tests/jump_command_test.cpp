@@ -303,13 +303,13 @@ TEST_F(JumpCommandTest, ProgramsRunOnlyAfterConfirmationAndWithoutAShell) {
   // OPEN of a document goes to the opener, its parameters dropped; OPEN of
   // an executable file asks first.
   services.started.clear();
-  Touch(folder / "c" / "Plans" / "spec.pdf");
+  Touch(folder / "c" / "Plans" / "manual.pdf");
   const auto script = Touch(folder / "c" / "Plans" / "setup.sh");
   ::chmod(script.c_str(), 0755);
-  PutText("{OPEN:\"spec.pdf\" /r}", 20);
+  PutText("{OPEN:\"manual.pdf\" /r}", 20);
   PutText("{OPEN:\"C:\\Plans\\setup.sh\" -y}", 30);
   Jump(20);
-  EXPECT_EQ(services.opened, std::vector<std::string>{(folder / "c" / "Plans" / "spec.pdf").string()});
+  EXPECT_EQ(services.opened, std::vector<std::string>{(folder / "c" / "Plans" / "manual.pdf").string()});
   h.user().QueueReply(platform::kIdNo);
   Jump(30);
   EXPECT_TRUE(services.started.empty());
