@@ -7,6 +7,7 @@
 #include "render/lights/light_library.h"
 #include "render/lights/light_property.h"
 #include "render/lights/light_set.h"
+#include "render/lights/light_table.h"
 #include "render/materials/material_library.h"
 #include "render/materials/material_property.h"
 #include "render/section/section_command.h"
@@ -18,6 +19,7 @@ void RegisterRenderingMenuCommands() {
   RegisterCommandClass("FOG", [] { return std::make_unique<fog::CFog>(); });
   RegisterCommandClass("BACKGROUND", [] { return std::make_unique<background::CBackGround>(); });
   RegisterCommandClass("LIGHTSET", [] { return std::make_unique<lights::CLightSet>(); });
+  RegisterCommandClass("LIGHTTABLE", [] { return std::make_unique<lights::CLight>(); });
   RegisterCommandClass("LIGHTLIBRARY", [] { return std::make_unique<lights::CLightLibrary>(); });
   RegisterCommandClass("LIGHTPROPERTY", [] { return std::make_unique<lights::CLightProperty>(); });
   RegisterCommandClass("MATERIALLIBRARY", [] { return std::make_unique<materials::CMaterialLibrary>(); });

@@ -256,37 +256,45 @@ void CLightPropertyDlg::DestroyWindow() {
 // ---------------------------------------------------------------------------
 // Shared by LIGHTPROPERTY and LIGHTSET.
 
-void CopyLightTableToDialog(const document::COrvaneDoc& doc, CLightPropertyDlg& dialog) {
+void CopyLightRecords(const document::COrvaneDoc& doc, LightRecord* lights, int last) {
   const document::RenderTables& tables = doc.reference_expansion().tables;
-  for (int i = 0; i < kLightTableSlots; ++i) dialog.lights[i] = RecordFromBytes<LightRecord>(tables.light(i));
-  dialog.list().Relabel();
+  for (int i = 0; i <= last && i < kLightTableSlots; ++i) lights[i] = RecordFromBytes<LightRecord>(tables.light(i));
 }
 
-void WriteLightTable(document::COrvaneDoc& doc, const CLightPropertyDlg& dialog) {
+bool WriteLightRecords(document::COrvaneDoc& doc, const LightRecord* lights, int last) {
   document::RenderTables& tables = doc.reference_expansion().tables;
   const geometry::PrimitiveRecord* records = static_cast<const document::COrvaneDoc&>(doc).records();
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, doc.used_count())) {
     if (records[p.index].type() != kLightType || OnHiddenLayer(doc, p.index)) continue;
     const int number = LightNumberOf(records[p.index]);
     // Only numbers of the table's lights index it.
-    if (!UsableNumber(number)) continue;
+    if (!UsableNumber(number) || number > last) continue;
     std::uint8_t* kind = tables.light(number) + kLightKindOffset;
     std::uint8_t saved[4];
     std::memcpy(saved, kind, 4);
     doc.DrawPrimitive(p.index, 0);
-    std::memcpy(kind, &dialog.lights[number].Kind, 4);
+    std::memcpy(kind, &lights[number].Kind, 4);
     doc.DrawPrimitive(p.index, 1);
     std::memcpy(kind, saved, 4);
   }
   bool changed = false;
-  for (int i = 0; i < kLightTableSlots; ++i) {
+  for (int i = 0; i <= last && i < kLightTableSlots; ++i) {
     std::uint8_t bytes[kLightRecordBytes];
-    RecordToBytes(dialog.lights[i], bytes);
+    RecordToBytes(lights[i], bytes);
     if (std::memcmp(bytes, tables.light(i), kLightRecordBytes) != 0) changed = true;
     std::memcpy(tables.light(i), bytes, kLightRecordBytes);
   }
+  return changed;
+}
+
+void CopyLightTableToDialog(const document::COrvaneDoc& doc, CLightPropertyDlg& dialog) {
+  CopyLightRecords(doc, dialog.lights, kLightTableSlots - 1);
+  dialog.list().Relabel();
+}
+
+void WriteLightTable(document::COrvaneDoc& doc, const CLightPropertyDlg& dialog) {
   // Not an undo step, but a change the drawing must be saved for.
-  if (changed) doc.SetModifiedFlag();
+  if (WriteLightRecords(doc, dialog.lights, kLightTableSlots - 1)) doc.SetModifiedFlag();
 }
 
 void FinishAnglePick(command::CCommand& command, CLightPropertyDlg& dialog, int result) {

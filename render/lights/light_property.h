@@ -117,6 +117,12 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner, publ
   int selected_item_ = 0;
 };
 
+// The drawing's lights 0 to `last` into `lights`.
+void CopyLightRecords(const document::COrvaneDoc& doc, LightRecord* lights, int last);
+// Lights 0 to `last` into the drawing's table; first every light object on
+// a visible layer whose number is one of them (1..200) is drawn again with
+// the kind its light has in `lights`. True when the table changed.
+bool WriteLightRecords(document::COrvaneDoc& doc, const LightRecord* lights, int last);
 // What LIGHTPROPERTY and LIGHTSET share: the drawing's table into the
 // dialog, and the dialog's table back with the light symbols redrawn.
 void CopyLightTableToDialog(const document::COrvaneDoc& doc, CLightPropertyDlg& dialog);

@@ -1,0 +1,95 @@
+// LIGHTTABLE (33225): all lights of the drawing as one grid. The command
+// copies the drawing's lights 0 to 200 into a working copy; the modeless
+// dialog "ライトの一覧" (30858) shows it in the light grid beside a light
+// preview; OK writes lights 0 to 200 back with the light symbols redrawn
+// for their new kinds, Cancel drops the copy. A position button closes the
+// dialog for one or two points in the drawing, which go into the row as one
+// undo step of the reopened dialog.
+#pragma once
+
+#include <memory>
+
+#include "command/command.h"
+#include "grid/window/grid_undo.h"
+#include "render/files/render_records.h"
+#include "render/lights/light_grid.h"
+#include "render/lights/light_preview.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace render::lights {
+
+inline constexpr int kLightTableDialog = 30858;
+enum LightTableControl : int {
+  kLightTableGrid = 1601,
+  kLightTablePreview = 1658,
+  kLightTableLine = 1669,
+};
+inline constexpr int kShowLibraryCommand = 33229;
+
+// The grid cell whose button asked for points (column and row 0: none).
+struct GridPickRequest {
+  int page = 0, sheet = 0, column = 0, row = 0;
+  bool pending() const { return column != 0 || row != 0; }
+};
+
+class CLightDlg : public grid::CGridEditDialog, public LightGridOwner {
+ public:
+  CLightDlg();
+  ~CLightDlg() override;
+  static const ui::DialogTemplate& Template();
+
+  // The working copy (records 0 to 200 from the drawing, the rest zero).
+  LightRecord lights[kLightTableSlots]{};
+  int mode = 0x11;
+  int rowCount = CLightGridWnd::kRowCount;
+  // Some change was made in this run (edits and picks alike).
+  bool modified = false;
+  GridPickRequest pick;
+
+  CLightGridWnd* grid() const { return grid_.get(); }
+  LightPreview& preview() { return preview_; }
+  // Set by the window: repaint the preview.
+  std::function<void()> repaint_preview;
+
+  // LightGridOwner
+  grid::CGridUndoStack& UndoStack() override { return undo_stack(); }
+  void UpdatePreview(int row) override;
+  void CloseForPick() override;
+
+  // A library light into every selected row, one undo step.
+  void ApplyLibraryRow(const std::string& text);
+  void DestroyWindow() override;
+
+ protected:
+  void OnInitDialog() override;
+  void OnCommand(int id) override;
+
+ private:
+  std::unique_ptr<CLightGridWnd> grid_;
+  LightPreview preview_;
+};
+
+class CLight : public command::CCommand {
+ public:
+  static constexpr int kCommandId = 33225;
+  CLight();
+  ~CLight() override;
+  const char* GetRuntimeClass() const override { return "CLight"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void OnInputDone(int result, command::CommandView* view) override;
+  CLightDlg& dialog() { return *dialog_; }
+
+ private:
+  std::unique_ptr<CLightDlg> dialog_;
+  document::COrvaneDoc* doc_ = nullptr;
+  // The points the pick asks: 1 for a point light picked from page 2.
+  int picked_points_ = 0;
+};
+
+}  // namespace render::lights
