@@ -35,7 +35,7 @@ struct GridPickRequest {
   bool pending() const { return column != 0 || row != 0; }
 };
 
-class CLightDlg : public grid::CGridEditDialog, public LightGridOwner {
+class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner {
  public:
   CLightDlg();
   ~CLightDlg() override;
@@ -54,7 +54,7 @@ class CLightDlg : public grid::CGridEditDialog, public LightGridOwner {
   // Set by the window: repaint the preview.
   std::function<void()> repaint_preview;
 
-  // LightGridOwner
+  // RecordGridOwner
   grid::CGridUndoStack& UndoStack() override { return undo_stack(); }
   void UpdatePreview(int row) override;
   void CloseForPick() override;

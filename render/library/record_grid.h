@@ -1,0 +1,145 @@
+// What the light and material grids share: a paged grid over an editor's
+// working copy of records, one record per row (row r is record r), whose
+// group pages are followed by one page of all their columns. The grid keeps
+// no texts; a subclass reads and writes the record fields. This base frames
+// undo steps on the editor's undo stack, keeps the modified mark, copies and
+// pastes row texts (TAB-separated cells of the visible columns of the group
+// pages, CR LF at the end, CP932), takes dropped texts, keeps widths,
+// heights, page and scroll state in the settings section, and draws the
+// check boxes, colour cells and header captions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid/window/paged_grid.h"
+#include "render/files/render_records.h"
+
+namespace grid {
+class CGridUndoStack;
+}
+
+namespace render::library {
+
+// What the grid asks of the editor that holds it.
+class RecordGridOwner {
+ public:
+  virtual ~RecordGridOwner() = default;
+  virtual grid::CGridUndoStack& UndoStack() = 0;
+  // After each paint: the preview follows the current row.
+  virtual void UpdatePreview(int row) = 0;
+  // A pick button: the editor closes to have points picked.
+  virtual void CloseForPick() = 0;
+};
+
+// Cells of a line and lines of a text: a line ends at LF, a CR before it
+// is dropped, a last line without LF is taken whole.
+std::vector<std::string_view> SplitCells(std::string_view text, char separator = '\t');
+std::vector<std::string_view> RowTextLines(std::string_view text);
+
+class CRecordGridWnd : public grid::CPagedGridWnd {
+ public:
+  // `columns[p]` is the column count of page p (1 to n, the last the all
+  // page); the row heights of pages 1 to `height_pages` are kept.
+  CRecordGridWnd(RecordGridOwner* owner, int row_count, std::string section, std::vector<int> columns,
+                 int height_pages);
+
+  bool modified() const { return modified_; }
+  int row_count() const { return row_count_; }
+  const std::string& section() const { return section_; }
+  int group_pages() const { return static_cast<int>(columns_.size()) - 2; }
+  int all_page() const { return static_cast<int>(columns_.size()) - 1; }
+  int columns(int page) const { return columns_[static_cast<std::size_t>(page)]; }
+
+  // One row's text (CP932).
+  std::string RowText(int row) const;
+  // Lines of row texts into consecutive rows from `row`, each line's
+  // fields into the visible columns of the group pages; a line that runs
+  // out of fields stops there. The caller frames the undo step.
+  void PasteRowText(std::string_view text, int row);
+  // The check box of a cell toggled (a double click sets it on), one step.
+  void ToggleCheck(int page, int column, int row, bool double_click);
+  static ui::Rect CheckBoxRect(const ui::Rect& cell);
+
+  // ---- The grid's contract ----
+  bool CopyRows(int left, int top, int right, int bottom) override;
+  bool PasteRows(int flag) override;
+  int OnGridDragEnter(const grid::GridDragData& data, int x, int y) override;
+  int OnGridDragOver(const grid::GridDragData& data, int x, int y) override;
+  bool OnGridDrop(const grid::GridDragData& data, int x, int y) override;
+  bool CanUndo() override;
+  bool CanRedo() override;
+  bool OnCommand(int id) override;
+  void UpdatePopupMenu(std::vector<grid::GridMenuItem>* menu) override;
+  bool DrawColumnLabel(ui::Canvas& canvas, int column, int header_row, const std::string& text,
+                       const ui::Rect& cell, const ui::Rect& clip) override;
+  grid::CellPart HitTestCellPart(int column, int row, int x, int y, const ui::Rect& cell) override;
+  void GetCellPartRect(int column, int row, int part, int sub_part, ui::Rect* rect) override;
+  int GetCellPartCount(int column, int row, int a, int b) override;
+  bool OnDrawCurrentCell(ui::Canvas& canvas, int column, int row, const ui::Rect& cell,
+                         const ui::Rect& part) override;
+  bool OnCellClick(int press, int x, int y, int hit, int pane, int column, int row,
+                   const ui::Rect& cell) override;
+  bool OnKeyDownHook(int key, int repeat, int flags) override;
+  void Paint(ui::Canvas& canvas) override;
+
+  // What a subclass tells of its cells.
+  virtual bool IsCheckCell(int page, int column) const = 0;
+  virtual bool IsColorCell(int page, int column) const = 0;
+  virtual bool HasButton(int page, int column) const = 0;
+  virtual void PressCellButton(int page, int column, int row) = 0;
+  // The rectangle of the "参照..." button inside a cell.
+  virtual ui::Rect ButtonRect(int page, int column, const ui::Rect& cell) const;
+
+ protected:
+  // The cells a pasted line should have.
+  virtual int RowTextCells() const = 0;
+  virtual bool HasTable() const = 0;
+  // F3 toggles check cells of this page.
+  virtual bool F3TogglesChecks(int page) const { return true; }
+
+  bool RowInTable(int row) const { return HasTable() && row >= 1 && row <= row_count_; }
+  // The 0x10000 (begin) and 0x20000 (end) calls of SetPageCellText; false
+  // for other flags.
+  bool FrameAction(int flags, int page, int sheet);
+  void RecordUndo(int flags, const std::string& old_text, const std::string& new_text, int choice, int page,
+                  int sheet, int column, int row, int part);
+  void MarkModified() { modified_ = true; }
+  void ClearModified() { modified_ = false; }
+  void BeginStep(int kind);
+  void EndStep();
+  void Write(int page, int column, int row, const std::string& text, int part = 0, int choice = -1);
+
+  // The pages with their tab texts, each page's captions and default
+  // widths (by column from 1), the header and corner colours and 18-pixel
+  // rows, and the background picture "GridBack.bmp" of the program folder
+  // when there is one.
+  void SetUpPages(const std::vector<std::string>& tab_texts,
+                  const std::vector<std::vector<std::string>>& captions,
+                  const std::vector<std::vector<int>>& widths, const std::filesystem::path& program_folder);
+  // The section's keys applied after the pages are set up, and written.
+  void ReadSettings();
+  void WriteSettings();
+
+  void DrawColorCell(ui::Canvas& canvas, const ui::Rect& inner, const ColorBlock& color);
+  void DrawCheckBox(ui::Canvas& canvas, const ui::Rect& inner, bool on) const;
+  ui::Rect ColorFieldRect(const ui::Rect& cell, int field) const;
+  int button_text_width() const { return button_text_width_; }
+
+  RecordGridOwner* owner_;
+
+ private:
+  int row_count_;
+  std::string section_;
+  std::vector<int> columns_;  // index 0 unused
+  int height_pages_;
+  bool modified_ = false;
+  // Measured by the last paint: the width of "00000" in the grid font and
+  // of the button's text.
+  int field_width_ = 35;
+  int button_text_width_ = 42;
+};
+
+}  // namespace render::library
