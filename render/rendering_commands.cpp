@@ -10,6 +10,7 @@
 #include "render/lights/light_table.h"
 #include "render/materials/material_library.h"
 #include "render/materials/material_property.h"
+#include "render/materials/material_table.h"
 #include "render/section/section_command.h"
 
 namespace render {
@@ -22,6 +23,7 @@ void RegisterRenderingMenuCommands() {
   RegisterCommandClass("LIGHTTABLE", [] { return std::make_unique<lights::CLight>(); });
   RegisterCommandClass("LIGHTLIBRARY", [] { return std::make_unique<lights::CLightLibrary>(); });
   RegisterCommandClass("LIGHTPROPERTY", [] { return std::make_unique<lights::CLightProperty>(); });
+  RegisterCommandClass("MATERIALTABLE", [] { return std::make_unique<materials::CMaterial>(); });
   RegisterCommandClass("MATERIALLIBRARY", [] { return std::make_unique<materials::CMaterialLibrary>(); });
   RegisterCommandClass("MATERIALPROPERTY", [] { return std::make_unique<materials::CMaterialProperty>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });

@@ -307,11 +307,16 @@ bool CRecordGridWnd::OnGridDrop(const grid::GridDragData& data, int, int) {
 
 // ---- Checks and buttons ----
 
+bool CRecordGridWnd::IsCheckOn(int page, int column, int row) const {
+  return const_cast<CRecordGridWnd*>(this)->GetPageCellText(page, 1, column, row, 0, 0, nullptr) !=
+         platform::MessageText(48341);
+}
+
 void CRecordGridWnd::ToggleCheck(int page, int column, int row, bool double_click) {
   if (!IsCheckCell(page, column) || !RowInTable(row)) return;
-  const bool off = GetPageCellText(page, 1, column, row, 0, 0, nullptr) == platform::MessageText(48341);
+  const bool on = IsCheckOn(page, column, row);
   BeginStep(0x10);
-  Write(page, column, row, std::string(), 0, (off || double_click) ? 1 : 0);
+  Write(page, column, row, std::string(), 0, (!on || double_click) ? 1 : 0);
   EndStep();
 }
 

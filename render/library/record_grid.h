@@ -34,6 +34,13 @@ class RecordGridOwner {
   virtual void CloseForPick() = 0;
 };
 
+// The grid cell whose button asked for points in the drawing (column and
+// row 0: none), kept while the editor is closed for them.
+struct GridPickRequest {
+  int page = 0, sheet = 0, column = 0, row = 0;
+  bool pending() const { return column != 0 || row != 0; }
+};
+
 // Cells of a line and lines of a text: a line ends at LF, a CR before it
 // is dropped, a last line without LF is taken whole.
 std::vector<std::string_view> SplitCells(std::string_view text, char separator = '\t');
@@ -97,6 +104,8 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   // The cells a pasted line should have.
   virtual int RowTextCells() const = 0;
   virtual bool HasTable() const = 0;
+  // The check box of a cell shows on (by default: its text is not "無効").
+  virtual bool IsCheckOn(int page, int column, int row) const;
   // F3 toggles check cells of this page.
   virtual bool F3TogglesChecks(int page) const { return true; }
 

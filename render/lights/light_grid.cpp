@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "render/library/import_dialog.h"
 #include "render/library/record_text.h"
 #include "render/lights/attenuation_dialog.h"
 #include "render/lights/spot_light_dialog.h"
@@ -351,6 +352,12 @@ bool CLightGridWnd::OnCommand(int id) {
       return true;
     case grid::kCmdPage2:
       return true;
+    case 33201: {  // "インポート(&I)"
+      if (!table_) return true;
+      std::vector<LightRecord> copy(table_, table_ + kLightTableSlots);
+      if (library::RunLightImport(copy.data())) ImportRecords(copy.data());
+      return true;
+    }
     default:
       return library::CRecordGridWnd::OnCommand(id);
   }
@@ -415,11 +422,12 @@ void CLightGridWnd::SetRowFromRecord(int row, const LightRecord& light) {
   Write(3, 5, row, Exact(light.Kq));
 }
 
-void CLightGridWnd::ImportRecords(const LightRecord (&lights)[kLightTableSlots]) {
+void CLightGridWnd::ImportRecords(const LightRecord* lights) {
   if (!table_) return;
   bool opened = false;
   for (int slot = 0; slot < kLightTableSlots; ++slot) {
-    if (!LightsDiffer(lights[slot], table_[slot])) continue;
+    // Slots without a row (the base material, those past 200) stay as they are.
+    if (!RowInTable(slot) || !LightsDiffer(lights[slot], table_[slot])) continue;
     if (!opened) {
       BeginStep(0x10);
       opened = true;

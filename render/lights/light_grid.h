@@ -87,9 +87,10 @@ class CLightGridWnd : public library::CRecordGridWnd {
   // A whole light into a row (not its positions or specular colour): the
   // cone angles as a pair and the coefficients with all their digits.
   void SetRowFromRecord(int row, const LightRecord& light);
-  // Every light that differs from the row's goes in, in one undo step
-  // opened only when one differs.
-  void ImportRecords(const LightRecord (&lights)[kLightTableSlots]);
+  // Of 256 lights, every one that differs from the row's goes in, in one
+  // undo step opened only when one differs ("インポート(&I)" runs the import
+  // dialog on a copy of the table for them).
+  void ImportRecords(const LightRecord* lights);
 
   bool IsCheckCell(int page, int column) const override;
   bool IsColorCell(int page, int column) const override;

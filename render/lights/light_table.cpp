@@ -120,7 +120,7 @@ int CLight::OptionDialogClosed(int result) {
     WriteLightRecords(*doc_, dialog_->lights, kLastStoredLight);
     if (dialog_->modified) doc_->SetModifiedFlag();
   }
-  const GridPickRequest& pick = dialog_->pick;
+  const library::GridPickRequest& pick = dialog_->pick;
   if (result == 1 && pick.pending()) {
     const bool point_light = pick.row >= 1 && pick.row < kLightTableSlots && (dialog_->lights[pick.row].Kind & 2);
     picked_points_ = point_light && pick.page == 2 ? 1 : 2;
@@ -132,7 +132,7 @@ int CLight::OptionDialogClosed(int result) {
 }
 
 void CLight::OnInputDone(int result, command::CommandView*) {
-  const GridPickRequest pick = dialog_->pick;
+  const library::GridPickRequest pick = dialog_->pick;
   const double scale = doc_ ? doc_->page_settings().unit_ratio : 1.0;
   if (result == 1 && pick.pending() && pick.row >= 1 && pick.row <= dialog_->rowCount && std::isfinite(scale) &&
       scale != 0) {

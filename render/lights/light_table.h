@@ -29,12 +29,6 @@ enum LightTableControl : int {
 };
 inline constexpr int kShowLibraryCommand = 33229;
 
-// The grid cell whose button asked for points (column and row 0: none).
-struct GridPickRequest {
-  int page = 0, sheet = 0, column = 0, row = 0;
-  bool pending() const { return column != 0 || row != 0; }
-};
-
 class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner {
  public:
   CLightDlg();
@@ -47,7 +41,7 @@ class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner 
   int rowCount = CLightGridWnd::kRowCount;
   // Some change was made in this run (edits and picks alike).
   bool modified = false;
-  GridPickRequest pick;
+  library::GridPickRequest pick;
 
   CLightGridWnd* grid() const { return grid_.get(); }
   LightPreview& preview() { return preview_; }

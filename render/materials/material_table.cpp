@@ -1,0 +1,198 @@
+#include "render/materials/material_table.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "commands/draw/option_dialog.h"
+#include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
+#include "platform/numbers.h"
+#include "ui/spin.h"
+
+namespace render::materials {
+
+// ---------------------------------------------------------------------------
+// The dialog.
+
+const ui::DialogTemplate& CMaterialDlg::Template() {
+  using ui::ControlKind;
+  static const ui::DialogTemplate kTemplate{
+      kMaterialTableDialog,
+      "材質の一覧",
+      {
+          {ControlKind::Picture, kMaterialTableGrid, "", "the material grid", 0, 120, 40, 0},
+          {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
+          {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow, 0, 0, 0},
+          {ControlKind::CheckBox, kMaterialTableLayerSync, "レイヤ同期(&L)", "materials follow the layers",
+           ui::kControlSameRow, 0, 0, 0},
+          {ControlKind::Picture, kMaterialTablePreview, "", "the material preview", ui::kControlSameRow, 0, 0, 0},
+      }};
+  return kTemplate;
+}
+
+CMaterialDlg::CMaterialDlg() : grid::CGridEditDialog(Template()) {}
+
+CMaterialDlg::~CMaterialDlg() = default;
+
+void CMaterialDlg::OnInitDialog() {
+  grid::CGridEditDialog::OnInitDialog();
+  grid_ = std::make_unique<CMaterialGridWnd>(materials, this, maxIndex, "Material");
+  SetGridWindow(grid_.get());
+  // The window connects its ports to the grid once it exists.
+  grid_->Create(ui::ProgramFolder());
+  pick = {};
+}
+
+bool CMaterialDlg::ExchangeData(bool save) {
+  if (save)
+    layerSync = Checked(kMaterialTableLayerSync) ? 1 : 0;
+  else
+    SetChecked(kMaterialTableLayerSync, layerSync != 0);
+  return true;
+}
+
+void CMaterialDlg::DestroyWindow() {
+  grid::CGridEditDialog::DestroyWindow();
+  if (grid_) {
+    if (grid_->modified()) modified = true;
+    if (grid_->initialized()) grid_->Destroy();
+    SetGridWindow(nullptr);
+    grid_.reset();
+  }
+}
+
+void CMaterialDlg::OnCommand(int id) {
+  if (grid_) grid_->OnCommand(id);
+}
+
+int CMaterialDlg::PreviewModeFor(int page, int column) const {
+  switch (page) {
+    case 3: return preview::kPreviewTexture;
+    case 4: return preview::kPreviewAlpha;
+    case 5: return preview::kPreviewBump;
+    case kMaterialAllPage:
+      if (column >= 10 && column <= 16) return preview::kPreviewTexture;
+      if (column >= 17 && column <= 23) return preview::kPreviewAlpha;
+      if (column >= 24 && column <= 30) return preview::kPreviewBump;
+      return preview::kPreviewBall;
+    default: return preview::kPreviewBall;
+  }
+}
+
+void CMaterialDlg::UpdatePreview(int row) {
+  if (!grid_) return;
+  const int mode = PreviewModeFor(grid_->current_page(), grid_->GetCurrentCell().column);
+  const MaterialRecord shown = row >= 0 && row <= maxIndex && row < kMaterialTableSlots ? materials[row] : MaterialRecord{};
+  if (mode == preview_.mode && std::memcmp(&shown, &preview_.material, sizeof shown) == 0) return;
+  preview_.mode = mode;
+  preview_.material = shown;
+  if (repaint_preview) repaint_preview();
+}
+
+void CMaterialDlg::CloseForPick() {
+  if (!grid_) return;
+  const grid::GridCell at = grid_->GetCurrentCell();
+  pick = {grid_->current_page(), grid_->current_sheet(), at.column, at.row};
+  PressButton(1);
+}
+
+void CMaterialDlg::ApplyLibraryRow(const std::string& text) {
+  if (grid_) grid_->ApplyLibraryText(text);
+}
+
+// ---------------------------------------------------------------------------
+// The command.
+
+namespace {
+
+// The picture length a width or height cell holds; null for other cells.
+double* PickedLength(MaterialRecord& m, int page, int column) {
+  const MaterialGridCell cell = MaterialGroupCellOf(page, column);
+  if (cell.page < 3 || cell.page > 5 || (cell.column != 3 && cell.column != 4)) return nullptr;
+  double* widths[3] = {&m.Texture.TileWidth, &m.Alpha.TileWidth, &m.Bump.TileWidth};
+  double* heights[3] = {&m.Texture.TileHeight, &m.Alpha.TileHeight, &m.Bump.TileHeight};
+  return (cell.column == 3 ? widths : heights)[cell.page - 3];
+}
+
+}  // namespace
+
+CMaterial::CMaterial() : dialog_(std::make_unique<CMaterialDlg>()) {}
+
+CMaterial::~CMaterial() {
+  if (dialog_->window_exists()) dialog_->DestroyWindow();
+}
+
+int CMaterial::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  doc_ = document;
+  for (MaterialRecord& m : dialog_->materials) m = MaterialRecord{};
+  if (doc_) {
+    const document::RenderTables& tables = doc_->reference_expansion().tables;
+    for (int i = 0; i <= dialog_->maxIndex; ++i)
+      dialog_->materials[i] = RecordFromBytes<MaterialRecord>(tables.material(i));
+    dialog_->layerSync = doc_->material_by_layer();
+  }
+  // A run starts unchanged whatever an earlier run did.
+  dialog_->modified = false;
+  dialog_->pick = {};
+  RequestOptionDialog();
+  return 0;
+}
+
+int CMaterial::End() {
+  doc_ = nullptr;
+  return CCommand::End();
+}
+
+int CMaterial::ShowOptionDialog() {
+  commands::draw::ShowCommandDialog(*this, *dialog_);
+  return 0;
+}
+
+int CMaterial::OptionDialogClosed(int result) {
+  if (result != 1) {
+    End();
+    return 0;
+  }
+  if (doc_) {
+    document::RenderTables& tables = doc_->reference_expansion().tables;
+    for (int i = 0; i <= dialog_->maxIndex; ++i) RecordToBytes(dialog_->materials[i], tables.material(i));
+    if (dialog_->modified) doc_->SetModifiedFlag();
+    if (dialog_->layerSync != doc_->material_by_layer()) {
+      doc_->set_material_by_layer(dialog_->layerSync);
+      doc_->SetModifiedFlag();
+    }
+  }
+  if (dialog_->pick.pending()) {
+    commands::draw::RequestMeasure(*this, commands::draw::Measure::kDistance3D);
+    return 0;
+  }
+  End();
+  return 0;
+}
+
+void CMaterial::OnInputDone(int result, command::CommandView*) {
+  const library::GridPickRequest pick = dialog_->pick;
+  const double scale = doc_ ? doc_->page_settings().unit_ratio : 1.0;
+  double distance = 0;
+  // The distance in space of the two points, in drawing units.
+  if (std::isfinite(scale) && scale != 0 && pick.row >= 1 && pick.row <= dialog_->maxIndex &&
+      commands::draw::TakeMeasurement(result, commands::draw::Measure::kDistance3D, nullptr, &distance)) {
+    MaterialRecord& m = dialog_->materials[pick.row];
+    if (double* field = PickedLength(m, pick.page, pick.column)) {
+      const MaterialGridCell cell = MaterialGroupCellOf(pick.page, pick.column);
+      const double value = distance / scale;
+      grid::CGridUndoStack& undo = dialog_->undo_stack();
+      undo.BeginAction(0x10, pick.page, pick.sheet, pick.column, pick.row);
+      undo.RecordCell(0x10, platform::FormatC("%.17g", *field), platform::FormatC("%.17g", value), -1, -1,
+                      cell.page, 1, cell.column, pick.row, 0, 0);
+      undo.EndAction();
+      *field = value;
+      dialog_->modified = true;
+    }
+  }
+  dialog_->pick = {};
+  RequestOptionDialog();
+}
+
+}  // namespace render::materials

@@ -1,0 +1,92 @@
+// MATERIALTABLE (33223): all materials of the drawing as one grid. The
+// command copies the drawing's materials 0 to 200 into a working copy; the
+// modeless dialog "材質の一覧" (30859) shows it in the material grid beside
+// a preview of the current material or picture, with "レイヤ同期(&L)" bound
+// to the drawing's material-follows-layer switch; OK writes materials 0 to
+// 200 and the switch back, Cancel drops both. A width or height button
+// closes the dialog for two points whose distance goes into the cell as
+// one undo step of the reopened dialog.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "command/command.h"
+#include "grid/window/grid_undo.h"
+#include "render/files/render_records.h"
+#include "render/materials/material_grid.h"
+#include "render/preview/image_preview.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace render::materials {
+
+inline constexpr int kMaterialTableDialog = 30859;
+enum MaterialTableControl : int {
+  kMaterialTableGrid = 1601,
+  kMaterialTablePreview = 1658,
+  kMaterialTableLayerSync = 1671,
+};
+
+class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwner {
+ public:
+  CMaterialDlg();
+  ~CMaterialDlg() override;
+  static const ui::DialogTemplate& Template();
+
+  // The working copy (slots 0 to 200 from the drawing, the rest zero).
+  MaterialRecord materials[kMaterialTableSlots]{};
+  int maxIndex = 200;
+  int layerSync = 0;
+  // Some change was made in this run (edits and picks alike).
+  bool modified = false;
+  library::GridPickRequest pick;
+
+  CMaterialGridWnd* grid() const { return grid_.get(); }
+  preview::ImagePreview& preview() { return preview_; }
+  std::function<void()> repaint_preview;
+
+  // The preview mode of the grid's page (and, on the all page, column):
+  // the ball, the texture, the alpha or the bump picture.
+  int PreviewModeFor(int page, int column) const;
+
+  // RecordGridOwner
+  grid::CGridUndoStack& UndoStack() override { return undo_stack(); }
+  void UpdatePreview(int row) override;
+  void CloseForPick() override;
+
+  // A library material into every selected row, one undo step.
+  void ApplyLibraryRow(const std::string& text);
+  void DestroyWindow() override;
+
+ protected:
+  void OnInitDialog() override;
+  bool ExchangeData(bool save) override;
+  void OnCommand(int id) override;
+
+ private:
+  std::unique_ptr<CMaterialGridWnd> grid_;
+  preview::ImagePreview preview_;
+};
+
+class CMaterial : public command::CCommand {
+ public:
+  static constexpr int kCommandId = 33223;
+  CMaterial();
+  ~CMaterial() override;
+  const char* GetRuntimeClass() const override { return "CMaterial"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void OnInputDone(int result, command::CommandView* view) override;
+  CMaterialDlg& dialog() { return *dialog_; }
+
+ private:
+  std::unique_ptr<CMaterialDlg> dialog_;
+  document::COrvaneDoc* doc_ = nullptr;
+};
+
+}  // namespace render::materials
