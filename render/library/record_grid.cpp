@@ -299,7 +299,8 @@ bool CRecordGridWnd::OnGridDrop(const grid::GridDragData& data, int, int) {
   std::string text;
   if (current() && OffersText(data) && data.Read(kDropFormat, &text)) {
     BeginStep(0x100);
-    PasteRowText(text, GetCurrentCell().row);
+    // Dragged text is UTF-8; row texts are CP932.
+    PasteRowText(platform::Utf8ToCp932(text), GetCurrentCell().row);
     EndStep();
   }
   return true;

@@ -1,0 +1,106 @@
+#include "render/library/qt/table_dialog_widgets.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "grid/qt/grid_window_widget.h"
+#include "grid/window/paged_grid.h"
+#include "render/lights/light_table.h"
+#include "render/lights/qt/light_editor_widgets.h"
+#include "render/materials/material_table.h"
+#include "render/preview/qt/image_preview_widget.h"
+#include "render/preview/qt/picture_file_dialog.h"
+#include "ui/qt/color_dialogs.h"
+#include "ui/qt/dialog_widget.h"
+
+namespace render::library {
+namespace {
+
+// The grid's end commands press the dialog's OK or Cancel once the command
+// that asked is over; the grid takes the focus of the dialog.
+class TableHost : public QObject, public grid::GridHostDialog {
+ public:
+  TableHost(ui::DialogModel& dialog, grid::CPagedGridWnd& window, QWidget* grid)
+      : QObject(grid), dialog_(&dialog), window_(&window), grid_(grid) {
+    window_->SetOwnerDialog(this);
+  }
+  ~TableHost() override { window_->SetOwnerDialog(nullptr); }
+  void PostEnd(int result) override {
+    ui::DialogModel* dialog = dialog_;
+    QTimer::singleShot(0, grid_, [dialog, result] { dialog->PressButton(result == 1 ? 1 : 2); });
+  }
+  void FocusGrid() override { grid_->setFocus(); }
+
+ private:
+  ui::DialogModel* dialog_;
+  grid::CPagedGridWnd* window_;
+  QWidget* grid_;
+};
+
+QWidget* MakeGridWidget(grid::CPagedGridWnd& grid, ui::DialogModel& dialog, QWidget* parent) {
+  auto* widget = new grid::GridWindowWidget(parent);
+  widget->setMinimumSize(480, 240);
+  widget->SetGridWindow(&grid);
+  widget->InstallGridAccelerators();
+  new TableHost(dialog, grid, widget);
+  return widget;
+}
+
+void ChainRepaint(std::function<void()>* slot, QWidget* widget) {
+  QPointer<QWidget> guard(widget);
+  std::function<void()> before = *slot;
+  *slot = [guard, before] {
+    if (guard) guard->update();
+    if (before) before();
+  };
+}
+
+QWidget* MakeLightTableWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<lights::CLightDlg*>(&model);
+  if (!dialog || !dialog->grid()) return nullptr;
+  if (control.id == lights::kLightTableGrid) {
+    dialog->grid()->services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+    return MakeGridWidget(*dialog->grid(), *dialog, parent);
+  }
+  if (control.id == lights::kLightTablePreview) {
+    auto* widget = new lights::LightPreviewWidget(dialog->preview(), parent);
+    ChainRepaint(&dialog->repaint_preview, widget);
+    return widget;
+  }
+  return nullptr;
+}
+
+QWidget* MakeMaterialTableWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<materials::CMaterialDlg*>(&model);
+  if (!dialog || !dialog->grid()) return nullptr;
+  if (control.id == materials::kMaterialTableGrid) {
+    materials::MaterialGridServices& services = dialog->grid()->services;
+    services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+    services.choose_picture = [](const std::string& initial) {
+      return preview::OpenPictureFile(std::filesystem::path(initial).parent_path());
+    };
+    return MakeGridWidget(*dialog->grid(), *dialog, parent);
+  }
+  if (control.id == materials::kMaterialTablePreview) {
+    auto* widget = new preview::ImagePreviewWidget(dialog->preview(), parent);
+    widget->setMinimumSize(96, 96);
+    ChainRepaint(&dialog->repaint_preview, widget);
+    return widget;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallTableDialogWidgets() {
+  ui::DialogWidget::SetPictureFactory(lights::kLightTableDialog, MakeLightTableWidget);
+  ui::DialogWidget::SetPictureFactory(materials::kMaterialTableDialog, MakeMaterialTableWidget);
+}
+
+}  // namespace render::library
