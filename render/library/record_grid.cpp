@@ -219,6 +219,32 @@ void CRecordGridWnd::UpdatePopupMenu(std::vector<grid::GridMenuItem>* menu) {
   if (!current() || current()->rows_per_record() <= 1) grid::RemoveMenuItem(menu, grid::kCmdSubLabels);
 }
 
+std::vector<EditorMenu> CRecordGridWnd::EditorMenus() {
+  std::vector<EditorMenu> menus;
+  menus.push_back({"ファイル(&F)",
+                   {{33201, true, false, "インポート(&I)"},
+                    {33229, true, false, "ライブラリを表示(&L)..."},
+                    {0, true, false, ""},
+                    {grid::kCmdSaveAndEnd, true, false, "保存して終了(&O)"},
+                    {grid::kCmdCancelAndEnd, true, false, "キャンセルして終了(&C)"}}});
+  std::vector<grid::GridMenuItem> grid_items = grid::GridContextMenu();
+  UpdatePopupMenu(&grid_items);
+  menus.push_back({"グリッド(&G)", grid_items});
+  const bool split = split_mode();
+  std::vector<grid::GridMenuItem> pages = {{grid::kCmdNextPage, split, false, "次ページ(&N)"},
+                                           {grid::kCmdPreviousPage, split, false, "前ページ(&P)"},
+                                           {0, true, false, ""}};
+  for (grid::GridMenuItem item : PageMenuItems()) {
+    item.enabled = split;
+    pages.push_back(item);
+  }
+  pages.push_back({0, true, false, ""});
+  pages.push_back({grid::kCmdSplitAll, true, false,
+                   std::string(platform::MessageText(current_page() == all_page() ? 48354 : 48353))});
+  menus.push_back({"ページ(&P)", pages});
+  return menus;
+}
+
 // ---- Rows ----
 
 std::string CRecordGridWnd::RowText(int row) const {

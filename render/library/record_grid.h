@@ -41,6 +41,12 @@ struct GridPickRequest {
   bool pending() const { return column != 0 || row != 0; }
 };
 
+// One menu of the editor dialogs' menu bar (menu 473).
+struct EditorMenu {
+  std::string title;
+  std::vector<grid::GridMenuItem> items;
+};
+
 // Cells of a line and lines of a text: a line ends at LF, a CR before it
 // is dropped, a last line without LF is taken whole.
 std::vector<std::string_view> SplitCells(std::string_view text, char separator = '\t');
@@ -69,6 +75,12 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   // The check box of a cell toggled (a double click sets it on), one step.
   void ToggleCheck(int page, int column, int row, bool double_click);
   static ui::Rect CheckBoxRect(const ui::Rect& cell);
+
+  // Menu 473 as the editor shows it now: "ファイル(&F)" without reading
+  // and writing grid files, "グリッド(&G)" pruned like the grid's own menu,
+  // and "ページ(&P)" with the group pages (enabled while they are shown) and
+  // the split/all switch named for what it does.
+  std::vector<EditorMenu> EditorMenus();
 
   // ---- The grid's contract ----
   bool CopyRows(int left, int top, int right, int bottom) override;
@@ -101,6 +113,8 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   virtual ui::Rect ButtonRect(int page, int column, const ui::Rect& cell) const;
 
  protected:
+  // The items of "ページ(&P)" that name the group pages.
+  virtual std::vector<grid::GridMenuItem> PageMenuItems() const = 0;
   // The cells a pasted line should have.
   virtual int RowTextCells() const = 0;
   virtual bool HasTable() const = 0;

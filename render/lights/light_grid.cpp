@@ -363,6 +363,12 @@ bool CLightGridWnd::OnCommand(int id) {
   }
 }
 
+std::vector<grid::GridMenuItem> CLightGridWnd::PageMenuItems() const {
+  // The position page is reached through the all page only.
+  return {{grid::kCmdPage1, true, false, Word(kTabFirst) + "(&1)"},
+          {grid::kCmdPage3, true, false, Word(kTabFirst + 2) + "(&3)"}};
+}
+
 bool CLightGridWnd::IsCommandEnabled(int id) {
   if (id == grid::kCmdPage2) return false;
   return library::CRecordGridWnd::IsCommandEnabled(id);

@@ -110,6 +110,7 @@ class CLightGridWnd : public library::CRecordGridWnd {
   bool DrawCell(ui::Canvas& canvas, int column, int row, const ui::Rect& inner) override;
 
  protected:
+  std::vector<grid::GridMenuItem> PageMenuItems() const override;
   int RowTextCells() const override { return show_specular_ ? 18 : 17; }
   bool HasTable() const override { return table_ != nullptr; }
   bool F3TogglesChecks(int page) const override { return page == 1; }

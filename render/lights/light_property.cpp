@@ -76,8 +76,8 @@ CLightPropertyDlg::CLightPropertyDlg()
 CLightPropertyDlg::~CLightPropertyDlg() = default;
 
 double* CLightPropertyDlg::PickedAngle() {
-  if (libraryPickA) return &savedLibraryLight.ConeA;
-  if (libraryPickB) return &savedLibraryLight.ConeB;
+  if (libraryPickA) return &library_host_.saved_record.ConeA;
+  if (libraryPickB) return &library_host_.saved_record.ConeB;
   if (!UsableNumber(currentLight)) return nullptr;
   if (pickAngleA) return &lights[currentLight].ConeA;
   if (pickAngleB) return &lights[currentLight].ConeB;
@@ -144,48 +144,18 @@ void CLightPropertyDlg::OnInitDialog() {
   if (platform::AppProfile().GetInt("LightProperty", "Library", 0) != 0) OpenLibrary();
 }
 
-void CLightPropertyDlg::OpenLibrary() {
-  if (library_) return;
-  retired_library_.reset();
-  library_ = std::make_unique<CLightLibraryDlg>();
-  library_->mode = 1;
-  library_->owner = this;
-  library_->tab = savedLibraryTab;
-  library_->Open();
-  library_view_ = ui::MakeDialogView(*library_);
-  if (!savedLibraryFolder.empty()) {
-    library_->ResetAndSelect(savedLibraryFolder, savedLibraryFile);
-  } else {
-    InitLight(&savedLibraryLight);
-  }
-  library_->record = library_->saved = savedLibraryLight;
-  library_->ShowRecord();
-  savedLibraryFolder.clear();
-  savedLibraryFile.clear();
-  if (library_view_) library_view_->Show(true);
-}
+void CLightPropertyDlg::OpenLibrary() { library_host_.Open(1, this, nullptr, InitLight); }
 
 void CLightPropertyDlg::CloseLibrary() { CloseLibraryWindow(true); }
 
 void CLightPropertyDlg::CloseLibraryWindow(bool press_ok_for_pick) {
-  if (!library_) return;
-  savedLibraryFolder.clear();
-  savedLibraryFile.clear();
-  const bool pick = library_->PickPending();
-  if (pick) {
-    savedLibraryFolder = library_->files.folder().string();
-    if (library_->selected_file >= 0 && library_->selected_file < library_->files.size())
-      savedLibraryFile = library_->files.items()[library_->selected_file].name;
-    libraryPickA = library_->pickA;
-    libraryPickB = library_->pickB;
-    savedLibraryLight = library_->record;
-    savedLibraryTab = library_->tab;
-  }
-  library_->DestroyWindow();
-  library_view_.reset();
-  retired_library_ = std::move(library_);
+  if (CLightLibraryDlg* library = library_host_.library())
+    if (library->PickPending()) {
+      libraryPickA = library->pickA;
+      libraryPickB = library->pickB;
+    }
   // The library's "図面" closes it and this dialog for the points.
-  if (pick && press_ok_for_pick) PressButton(1);
+  if (library_host_.Close() && press_ok_for_pick) PressButton(1);
 }
 
 void CLightPropertyDlg::ApplyLibraryText(const std::string& text) {
@@ -241,7 +211,7 @@ void CLightPropertyDlg::OnOK() {
 void CLightPropertyDlg::DestroyWindow() {
   if (window_exists()) {
     platform::AppProfile().WriteInt("LightProperty", "Library",
-                                    library_ || libraryPickA || libraryPickB ? 1 : 0);
+                                    library_host_.open() || libraryPickA || libraryPickB ? 1 : 0);
     CloseLibraryWindow(false);
     page1_->WriteSteps();
     page2_->WriteSteps();

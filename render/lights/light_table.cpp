@@ -6,6 +6,7 @@
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "platform/numbers.h"
+#include "platform/settings_store.h"
 #include "render/lights/light_property.h"
 #include "ui/spin.h"
 
@@ -47,9 +48,27 @@ void CLightDlg::OnInitDialog() {
   // The window connects its ports to the grid once it exists.
   grid_->Create(ui::ProgramFolder());
   pick = {};
+  libraryPickA = libraryPickB = 0;
+  if (platform::AppProfile().GetInt("Light", "Library", 0)) ShowLibrary();
+}
+
+void CLightDlg::ShowLibrary() { library_host_.Open(2, this, nullptr, InitLight); }
+
+void CLightDlg::CloseLibraryWindow(bool press_ok_for_pick) {
+  if (CLightLibraryDlg* library = library_host_.library())
+    if (library->PickPending()) {
+      libraryPickA = library->pickA;
+      libraryPickB = library->pickB;
+    }
+  // The library's "図面" closes it and this editor for the points.
+  if (library_host_.Close() && press_ok_for_pick) PressButton(1);
 }
 
 void CLightDlg::DestroyWindow() {
+  if (window_exists()) {
+    platform::AppProfile().WriteInt("Light", "Library", library_host_.open() || LibraryPickPending() ? 1 : 0);
+    CloseLibraryWindow(false);
+  }
   grid::CGridEditDialog::DestroyWindow();
   if (grid_) {
     if (grid_->modified()) modified = true;
@@ -60,6 +79,10 @@ void CLightDlg::DestroyWindow() {
 }
 
 void CLightDlg::OnCommand(int id) {
+  if (id == kShowLibraryCommand) {
+    ShowLibrary();
+    return;
+  }
   if (grid_) grid_->OnCommand(id);
 }
 
@@ -120,6 +143,10 @@ int CLight::OptionDialogClosed(int result) {
     WriteLightRecords(*doc_, dialog_->lights, kLastStoredLight);
     if (dialog_->modified) doc_->SetModifiedFlag();
   }
+  if (result == 1 && dialog_->LibraryPickPending()) {
+    commands::draw::RequestMeasure(*this, commands::draw::Measure::kSweepAngle);
+    return 0;
+  }
   const library::GridPickRequest& pick = dialog_->pick;
   if (result == 1 && pick.pending()) {
     const bool point_light = pick.row >= 1 && pick.row < kLightTableSlots && (dialog_->lights[pick.row].Kind & 2);
@@ -132,6 +159,16 @@ int CLight::OptionDialogClosed(int result) {
 }
 
 void CLight::OnInputDone(int result, command::CommandView*) {
+  if (dialog_->LibraryPickPending()) {
+    double angle = 0;
+    if (commands::draw::TakeMeasurement(result, commands::draw::Measure::kSweepAngle, nullptr, &angle)) {
+      LightRecord& light = dialog_->library_host().saved_record;
+      (dialog_->libraryPickA ? light.ConeA : light.ConeB) = angle;
+    }
+    dialog_->libraryPickA = dialog_->libraryPickB = 0;
+    RequestOptionDialog();
+    return;
+  }
   const library::GridPickRequest pick = dialog_->pick;
   const double scale = doc_ ? doc_->page_settings().unit_ratio : 1.0;
   if (result == 1 && pick.pending() && pick.row >= 1 && pick.row <= dialog_->rowCount && std::isfinite(scale) &&

@@ -12,7 +12,9 @@
 #include "command/command.h"
 #include "grid/window/grid_undo.h"
 #include "render/files/render_records.h"
+#include "render/library/library_host.h"
 #include "render/lights/light_grid.h"
+#include "render/lights/light_library.h"
 #include "render/lights/light_preview.h"
 
 namespace document {
@@ -29,7 +31,7 @@ enum LightTableControl : int {
 };
 inline constexpr int kShowLibraryCommand = 33229;
 
-class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner {
+class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner, public LightLibraryOwner {
  public:
   CLightDlg();
   ~CLightDlg() override;
@@ -57,13 +59,29 @@ class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner 
   void ApplyLibraryRow(const std::string& text);
   void DestroyWindow() override;
 
+  // "ライブラリを表示(&L)..." (33229): the light library beside the editor
+  // (mode 2), on the place it had when it closed for a pick.
+  void ShowLibrary();
+  CLightLibraryDlg* library() { return library_host_.library(); }
+  library::LibraryHost<CLightLibraryDlg, LightRecord>& library_host() { return library_host_; }
+  // A cone-angle pick asked in the library, carried out when the editor
+  // closes with OK.
+  int libraryPickA = 0, libraryPickB = 0;
+  bool LibraryPickPending() const { return libraryPickA || libraryPickB; }
+
+  // LightLibraryOwner
+  void ApplyLibraryText(const std::string& text) override { ApplyLibraryRow(text); }
+  void CloseLibrary() override { CloseLibraryWindow(true); }
+
  protected:
   void OnInitDialog() override;
   void OnCommand(int id) override;
 
  private:
+  void CloseLibraryWindow(bool press_ok_for_pick);
   std::unique_ptr<CLightGridWnd> grid_;
   LightPreview preview_;
+  library::LibraryHost<CLightLibraryDlg, LightRecord> library_host_;
 };
 
 class CLight : public command::CCommand {

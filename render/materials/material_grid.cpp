@@ -140,7 +140,7 @@ bool CMaterialGridWnd::IsCheckCell(int page, int column) const {
   const int field = MaterialFieldOf(page, column);
   if (field == kMaterialFieldNoShading || field == kMaterialFieldShadow) return true;
   const auto [block, k] = PictureFieldOf(field);
-  return block >= 0 && (k == kPictureOn || k >= kPictureFlipLeftRight);
+  return block >= 0 && (k == kPictureCellOn || k >= kPictureCellFlipLeftRight);
 }
 
 bool CMaterialGridWnd::IsColorCell(int page, int column) const {
@@ -151,7 +151,7 @@ bool CMaterialGridWnd::IsColorCell(int page, int column) const {
 bool CMaterialGridWnd::HasButton(int page, int column) const {
   if (IsColorCell(page, column)) return true;
   const auto [block, k] = PictureFieldOf(MaterialFieldOf(page, column));
-  return block >= 0 && (k == kPicturePath || k == kPictureWidth || k == kPictureHeight);
+  return block >= 0 && (k == kPictureCellPath || k == kPictureCellWidth || k == kPictureCellHeight);
 }
 
 bool CMaterialGridWnd::IsCheckOn(int page, int column, int row) const {
@@ -162,7 +162,7 @@ bool CMaterialGridWnd::IsCheckOn(int page, int column, int row) const {
 bool CMaterialGridWnd::IsGreyed(int page, int column, int row) const {
   if (!RowInTable(row)) return false;
   const auto [block, k] = PictureFieldOf(MaterialFieldOf(page, column));
-  if (block < 0 || (page != kMaterialAllPage && k == kPictureOn)) return false;
+  if (block < 0 || (page != kMaterialAllPage && k == kPictureCellOn)) return false;
   const PictureRef picture = PictureOf(table_[row], block);
   return *picture.on == 0 || picture.path[0] == '\0';
 }
@@ -189,11 +189,11 @@ std::string CMaterialGridWnd::FieldText(int field, int row, int part) const {
   if (block < 0) return {};
   const PictureRef picture = PictureOf(m, block);
   switch (k) {
-    case kPictureOn: return Word(*picture.on ? kWordOn : kWordOff);
-    case kPicturePath: return Cp932Field(picture.path, kPicturePathSize);
-    case kPictureWidth: return Three(*picture.width);
-    case kPictureHeight: return Three(*picture.height);
-    default: return Word((*picture.flags & kFlagBits[k - kPictureFlipLeftRight]) ? kWordOn : kWordOff);
+    case kPictureCellOn: return Word(*picture.on ? kWordOn : kWordOff);
+    case kPictureCellPath: return Cp932Field(picture.path, kPicturePathSize);
+    case kPictureCellWidth: return Three(*picture.width);
+    case kPictureCellHeight: return Three(*picture.height);
+    default: return Word((*picture.flags & kFlagBits[k - kPictureCellFlipLeftRight]) ? kWordOn : kWordOff);
   }
 }
 
@@ -240,12 +240,12 @@ void CMaterialGridWnd::WriteField(int field, int row, const std::string& text, i
   if (block < 0) return;
   const PictureRef picture = PictureOf(m, block);
   switch (k) {
-    case kPictureOn: *picture.on = on ? 1 : 0; return;
-    case kPicturePath: SetCp932Field(picture.path, kPicturePathSize, text); return;
-    case kPictureWidth: *picture.width = EditNumber(text); return;
-    case kPictureHeight: *picture.height = EditNumber(text); return;
+    case kPictureCellOn: *picture.on = on ? 1 : 0; return;
+    case kPictureCellPath: SetCp932Field(picture.path, kPicturePathSize, text); return;
+    case kPictureCellWidth: *picture.width = EditNumber(text); return;
+    case kPictureCellHeight: *picture.height = EditNumber(text); return;
     default: {
-      const std::int32_t bit = kFlagBits[k - kPictureFlipLeftRight];
+      const std::int32_t bit = kFlagBits[k - kPictureCellFlipLeftRight];
       *picture.flags = on ? (*picture.flags | bit) : (*picture.flags & ~bit);
       return;
     }
@@ -270,11 +270,11 @@ void CMaterialGridWnd::ClearField(int field, int row) {
   if (block < 0) return;
   const PictureRef picture = PictureOf(m, block);
   switch (k) {
-    case kPictureOn: *picture.on = 0; return;
-    case kPicturePath: std::memset(picture.path, 0, kPicturePathSize); return;
-    case kPictureWidth: *picture.width = 0; return;
-    case kPictureHeight: *picture.height = 0; return;
-    default: *picture.flags &= ~kFlagBits[k - kPictureFlipLeftRight]; return;
+    case kPictureCellOn: *picture.on = 0; return;
+    case kPictureCellPath: std::memset(picture.path, 0, kPicturePathSize); return;
+    case kPictureCellWidth: *picture.width = 0; return;
+    case kPictureCellHeight: *picture.height = 0; return;
+    default: *picture.flags &= ~kFlagBits[k - kPictureCellFlipLeftRight]; return;
   }
 }
 
@@ -399,7 +399,7 @@ void CMaterialGridWnd::DeriveFromMaterialColor() {
 ui::Rect CMaterialGridWnd::ButtonRect(int page, int column, const ui::Rect& cell) const {
   const int width = std::min(button_text_width() + 8, cell.right - cell.left);
   const auto [block, k] = PictureFieldOf(MaterialFieldOf(page, column));
-  if (block >= 0 && k == kPicturePath) return {cell.right - width, cell.top + 2, cell.right, cell.bottom - 2};
+  if (block >= 0 && k == kPictureCellPath) return {cell.right - width, cell.top + 2, cell.right, cell.bottom - 2};
   return {cell.left, cell.top + 2, cell.left + width, cell.bottom - 2};
 }
 
@@ -420,7 +420,7 @@ void CMaterialGridWnd::PressCellButton(int page, int column, int row) {
     return;
   }
   const auto [block, k] = PictureFieldOf(field);
-  if (k == kPicturePath) {
+  if (k == kPictureCellPath) {
     if (!services.choose_picture) return;
     platform::Profile& profile = platform::AppProfile();
     const std::string initial = profile.GetString(section(), "Path") + std::string(platform::MessageText(kPictureFiles));
@@ -452,6 +452,15 @@ bool CMaterialGridWnd::OnCommand(int id) {
   }
 }
 
+std::vector<grid::GridMenuItem> CMaterialGridWnd::PageMenuItems() const {
+  const int ids[5] = {grid::kCmdPage1, grid::kCmdPage2, grid::kCmdPage3, grid::kCmdPage4, grid::kCmdPage5};
+  const int names[5] = {48400, 48401, 48402, 48403, 48405};
+  std::vector<grid::GridMenuItem> items;
+  for (int i = 0; i < 5; ++i)
+    items.push_back({ids[i], true, false, Word(names[i]) + platform::FormatC("(&%d)", i + 1)});
+  return items;
+}
+
 void CMaterialGridWnd::UpdatePopupMenu(std::vector<grid::GridMenuItem>* menu) {
   // The paged grid removes the colour-coefficients item; it comes back for
   // colour cells.
@@ -480,7 +489,7 @@ bool CMaterialGridWnd::DrawCell(ui::Canvas& canvas, int column, int row, const u
     return true;
   }
   const auto [block, k] = PictureFieldOf(field);
-  const bool left = field == kMaterialFieldName || (block >= 0 && k == kPicturePath);
+  const bool left = field == kMaterialFieldName || (block >= 0 && k == kPictureCellPath);
   DrawCellText(canvas, GetPageCellText(page, 1, column, row, 0, 0, nullptr), inner, inner, left ? 2 : (2 | 0x20));
   return true;
 }

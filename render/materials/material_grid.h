@@ -35,14 +35,14 @@ enum MaterialGridField : int {
   kMaterialFieldAlpha = kMaterialFieldTexture + 7,
   kMaterialFieldBump = kMaterialFieldAlpha + 7,
 };
-enum PictureField : int {
-  kPictureOn,
-  kPicturePath,
-  kPictureWidth,
-  kPictureHeight,
-  kPictureFlipLeftRight,
-  kPictureFlipTopBottom,
-  kPictureRotate,
+enum PictureCellField : int {
+  kPictureCellOn,
+  kPictureCellPath,
+  kPictureCellWidth,
+  kPictureCellHeight,
+  kPictureCellFlipLeftRight,
+  kPictureCellFlipTopBottom,
+  kPictureCellRotate,
 };
 
 struct MaterialGridCell {
@@ -108,6 +108,7 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
   bool DrawCell(ui::Canvas& canvas, int column, int row, const ui::Rect& inner) override;
 
  protected:
+  std::vector<grid::GridMenuItem> PageMenuItems() const override;
   int RowTextCells() const override { return 30; }
   bool HasTable() const override { return table_ != nullptr; }
   bool IsCheckOn(int page, int column, int row) const override;

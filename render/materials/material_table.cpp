@@ -7,6 +7,7 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "platform/numbers.h"
+#include "platform/settings_store.h"
 #include "ui/spin.h"
 
 namespace render::materials {
@@ -41,6 +42,40 @@ void CMaterialDlg::OnInitDialog() {
   // The window connects its ports to the grid once it exists.
   grid_->Create(ui::ProgramFolder());
   pick = {};
+  libraryPick.fill(0);
+  if (platform::AppProfile().GetInt("Material", "Library", 0)) ShowLibrary();
+}
+
+int CMaterialDlg::FirstLibraryPick() const {
+  for (int i = 0; i < kMaterialPickFields; ++i)
+    if (libraryPick[static_cast<std::size_t>(i)]) return i;
+  return -1;
+}
+
+void CMaterialDlg::ShowLibrary() {
+  library_host_.Open(
+      1, this,
+      [this](CMaterialLibraryDlg& library) {
+        if (!grid_) return;
+        // The library's pages ask the same system dialogs as the grid.
+        MaterialPageServices services;
+        services.choose_color = grid_->services.choose_color;
+        if (auto choose = grid_->services.choose_picture)
+          services.choose_picture = [choose](const std::string& start) -> std::optional<std::string> {
+            const std::optional<std::filesystem::path> chosen = choose(start);
+            if (!chosen) return std::nullopt;
+            return chosen->string();
+          };
+        library.SetServices(services);
+      },
+      InitMaterial);
+}
+
+void CMaterialDlg::CloseLibraryWindow(bool press_ok_for_pick) {
+  if (CMaterialLibraryDlg* library = library_host_.library())
+    if (library->PickPending()) libraryPick = library->pick;
+  // The library's "図面" closes it and this editor for the points.
+  if (library_host_.Close() && press_ok_for_pick) PressButton(1);
 }
 
 bool CMaterialDlg::ExchangeData(bool save) {
@@ -52,6 +87,10 @@ bool CMaterialDlg::ExchangeData(bool save) {
 }
 
 void CMaterialDlg::DestroyWindow() {
+  if (window_exists()) {
+    platform::AppProfile().WriteInt("Material", "Library", library_host_.open() || FirstLibraryPick() >= 0 ? 1 : 0);
+    CloseLibraryWindow(false);
+  }
   grid::CGridEditDialog::DestroyWindow();
   if (grid_) {
     if (grid_->modified()) modified = true;
@@ -62,6 +101,10 @@ void CMaterialDlg::DestroyWindow() {
 }
 
 void CMaterialDlg::OnCommand(int id) {
+  if (id == 33229) {
+    ShowLibrary();
+    return;
+  }
   if (grid_) grid_->OnCommand(id);
 }
 
@@ -163,7 +206,7 @@ int CMaterial::OptionDialogClosed(int result) {
       doc_->SetModifiedFlag();
     }
   }
-  if (dialog_->pick.pending()) {
+  if (dialog_->pick.pending() || dialog_->FirstLibraryPick() >= 0) {
     commands::draw::RequestMeasure(*this, commands::draw::Measure::kDistance3D);
     return 0;
   }
@@ -172,6 +215,18 @@ int CMaterial::OptionDialogClosed(int result) {
 }
 
 void CMaterial::OnInputDone(int result, command::CommandView*) {
+  const int library_pick = dialog_->FirstLibraryPick();
+  if (library_pick >= 0) {
+    double distance = 0;
+    // A library material's length is the distance itself, not divided by
+    // the drawing's scale.
+    if (commands::draw::TakeMeasurement(result, commands::draw::Measure::kDistance3D, nullptr, &distance))
+      if (double* field = LibraryPickedField(dialog_->library_host().saved_record, library_pick)) *field = distance;
+    dialog_->libraryPick.fill(0);
+    dialog_->pick = {};
+    RequestOptionDialog();
+    return;
+  }
   const library::GridPickRequest pick = dialog_->pick;
   const double scale = doc_ ? doc_->page_settings().unit_ratio : 1.0;
   double distance = 0;

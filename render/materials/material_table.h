@@ -8,13 +8,16 @@
 // one undo step of the reopened dialog.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "command/command.h"
 #include "grid/window/grid_undo.h"
 #include "render/files/render_records.h"
+#include "render/library/library_host.h"
 #include "render/materials/material_grid.h"
+#include "render/materials/material_library.h"
 #include "render/preview/image_preview.h"
 
 namespace document {
@@ -30,7 +33,7 @@ enum MaterialTableControl : int {
   kMaterialTableLayerSync = 1671,
 };
 
-class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwner {
+class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwner, public MaterialLibraryOwner {
  public:
   CMaterialDlg();
   ~CMaterialDlg() override;
@@ -61,14 +64,30 @@ class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwn
   void ApplyLibraryRow(const std::string& text);
   void DestroyWindow() override;
 
+  // "ライブラリを表示(&L)..." (33229): the material library beside the
+  // editor (mode 1), on the place it had when it closed for a pick.
+  void ShowLibrary();
+  CMaterialLibraryDlg* library() { return library_host_.library(); }
+  library::LibraryHost<CMaterialLibraryDlg, MaterialRecord>& library_host() { return library_host_; }
+  // A length pick asked in the library (texture, alpha, bump width and
+  // height), carried out when the editor closes with OK.
+  std::array<int, kMaterialPickFields> libraryPick{};
+  int FirstLibraryPick() const;
+
+  // MaterialLibraryOwner
+  void ApplyLibraryText(const std::string& text) override { ApplyLibraryRow(text); }
+  void CloseLibrary() override { CloseLibraryWindow(true); }
+
  protected:
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
 
  private:
+  void CloseLibraryWindow(bool press_ok_for_pick);
   std::unique_ptr<CMaterialGridWnd> grid_;
   preview::ImagePreview preview_;
+  library::LibraryHost<CMaterialLibraryDlg, MaterialRecord> library_host_;
 };
 
 class CMaterial : public command::CCommand {

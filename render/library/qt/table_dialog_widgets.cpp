@@ -3,11 +3,15 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QVBoxLayout>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "grid/qt/grid_window_widget.h"
 #include "grid/window/paged_grid.h"
@@ -43,13 +47,44 @@ class TableHost : public QObject, public grid::GridHostDialog {
   QWidget* grid_;
 };
 
-QWidget* MakeGridWidget(grid::CPagedGridWnd& grid, ui::DialogModel& dialog, QWidget* parent) {
-  auto* widget = new grid::GridWindowWidget(parent);
+// Menu 473 over the grid: each menu is built afresh from the grid's state
+// when it opens; a chosen command goes to the dialog.
+QMenuBar* MakeEditorMenuBar(CRecordGridWnd& grid, ui::DialogModel& dialog, QWidget* parent) {
+  auto* bar = new QMenuBar(parent);
+  const std::vector<EditorMenu> menus = grid.EditorMenus();
+  for (std::size_t index = 0; index < menus.size(); ++index) {
+    QMenu* menu = bar->addMenu(QString::fromStdString(menus[index].title));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, index, &grid, &dialog] {
+      menu->clear();
+      const std::vector<EditorMenu> now = grid.EditorMenus();
+      for (const grid::GridMenuItem& item : now[index].items) {
+        if (item.id == 0) {
+          menu->addSeparator();
+          continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(item.text));
+        action->setEnabled(item.enabled);
+        const int id = item.id;
+        QObject::connect(action, &QAction::triggered, menu, [&dialog, id] { dialog.PressButton(id); });
+      }
+    });
+  }
+  return bar;
+}
+
+QWidget* MakeGridWidget(CRecordGridWnd& grid, ui::DialogModel& dialog, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(MakeEditorMenuBar(grid, dialog, box));
+  auto* widget = new grid::GridWindowWidget(box);
   widget->setMinimumSize(480, 240);
   widget->SetGridWindow(&grid);
   widget->InstallGridAccelerators();
   new TableHost(dialog, grid, widget);
-  return widget;
+  layout->addWidget(widget);
+  return box;
 }
 
 void ChainRepaint(std::function<void()>* slot, QWidget* widget) {

@@ -10,6 +10,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <cstring>
 #include <memory>
@@ -65,6 +67,28 @@ TEST_F(TableWindows, TheLightTableEditsUndoesPastesAndTakesDrops) {
   ASSERT_NE(grid_widget, nullptr);
   ASSERT_NE(window->findChild<lights::LightPreviewWidget*>(), nullptr);
   lights::CLightGridWnd& grid = *dialog.grid();
+
+  // Menu 473: no reading or writing of grid files, never page 2.
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> titles;
+  for (QAction* menu : bar->actions()) titles.push_back(menu->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"ファイル(&F)", "グリッド(&G)", "ページ(&P)"}));
+  QMenu* pages = bar->actions()[2]->menu();
+  emit pages->aboutToShow();
+  std::vector<std::string> page_items;
+  for (QAction* item : pages->actions())
+    if (!item->isSeparator()) page_items.push_back(item->text().toStdString());
+  EXPECT_EQ(page_items, (std::vector<std::string>{"次ページ(&N)", "前ページ(&P)", "種類と色(&1)", "スポットと減衰(&3)",
+                                                  "全て表示(&A)"}));
+  // Chosen from the menu: the all page.
+  pages->actions().back()->trigger();
+  EXPECT_EQ(grid.current_page(), 4);
+  emit pages->aboutToShow();
+  EXPECT_EQ(pages->actions().back()->text().toStdString(), "分割して表示(&D)");
+  EXPECT_FALSE(pages->actions().front()->isEnabled());
+  pages->actions().back()->trigger();
+  EXPECT_EQ(grid.current_page(), 1);
 
   // "強度" of light 3 typed.
   grid_widget->setFocus();

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "app/command_dispatch.h"
 #include "command/testing/command_harness.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
+#include "render/files/library_files.h"
+#include "render/lights/light_library.h"
+#include "render/lights/light_pages.h"
 
 namespace render::lights {
 namespace {
@@ -155,6 +161,57 @@ TEST_F(LightTableTest, ACancelledPickReopensWithoutChange) {
   EXPECT_DOUBLE_EQ(d.lights[4].X0, 0);
   EXPECT_FALSE(d.grid()->CanUndo());
   h.DialogCancel();
+}
+
+// The library opened from the table: a file's light into the selected
+// rows, and an angle pick in the library that reopens both where they were.
+TEST_F(LightTableTest, TheLibraryHandsLightsToTheRowsAndPicksAnAngle) {
+  std::random_device random;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orv_light_table_" + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+  LightRecord spot{};
+  InitLight(&spot);
+  spot.Kind = 4;
+  spot.Intensity = 3;
+  SetFieldText(spot.Name, "spot");
+  ASSERT_TRUE(SaveLightLibrary(folder, &spot, false));
+
+  CLight* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  CLightDlg& d = cmd->dialog();
+  d.PressButton(kShowLibraryCommand);
+  CLightLibraryDlg* library = d.library();
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->mode, 2);
+  library->ResetAndSelect(folder, "spot");
+  ASSERT_EQ(library->selected_file, 0);
+  d.grid()->current()->MoveCurrentCell(1, 5, false, false);
+  d.grid()->current()->ExtendSelectionTo(1, 7);
+  library->PressButton(kLibraryApply);
+  for (int row = 5; row <= 7; ++row) EXPECT_DOUBLE_EQ(d.lights[row].Intensity, 3) << row;
+  EXPECT_DOUBLE_EQ(d.lights[8].Intensity, 1);
+
+  library->UserSelect(kLightLibraryTabs, 1);
+  library->page2().PressButton(kConeAPick);
+  h.RunUntilIdle();
+  EXPECT_FALSE(d.window_exists()) << "the editor closed for the points";
+  EXPECT_DOUBLE_EQ(InDrawing(5).Intensity, 3) << "OK wrote the table first";
+  h.ClickAt(0, 0);
+  h.ClickAt(1, 0);
+  h.ClickAt(0, 1);
+  h.RunUntilIdle();
+  ASSERT_TRUE(d.window_exists());
+  library = d.library();
+  ASSERT_NE(library, nullptr) << "the library opens again with the editor";
+  EXPECT_DOUBLE_EQ(library->record.ConeA, 90);
+  EXPECT_EQ(library->files.folder(), folder);
+  EXPECT_EQ(library->selected_file, 0);
+
+  h.DialogCancel();
+  EXPECT_EQ(h.profile().GetInt("Light", "Library", 0), 1);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
+#include "render/materials/material_library.h"
+#include "render/materials/material_pages.h"
 
 namespace render::materials {
 namespace {
@@ -112,6 +114,29 @@ TEST_F(MaterialTableTest, LengthPicksDivideByTheScaleAndReopenAsOneUndoStep) {
     EXPECT_TRUE(h.doc().IsModified()) << "a pick is a change";
     platform::AppProfile().WriteInt("Material", "Tab", 1);
   }
+}
+
+TEST_F(MaterialTableTest, ALibraryPickStoresTheDistanceItself) {
+  h.doc().page_settings().unit_ratio = 0.5;
+  CMaterial* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  CMaterialDlg& d = cmd->dialog();
+  d.PressButton(33229);
+  CMaterialLibraryDlg* library = d.library();
+  ASSERT_NE(library, nullptr);
+  library->UserSelect(kMaterialLibraryTabs, 2);
+  library->page(2).PressButton(kPictureWidthPick);
+  h.RunUntilIdle();
+  ASSERT_FALSE(d.window_exists());
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 2000);
+  h.RunUntilIdle();
+  ASSERT_TRUE(d.window_exists());
+  ASSERT_NE(d.library(), nullptr);
+  EXPECT_DOUBLE_EQ(d.library()->record.Texture.TileWidth, 2000) << "not divided by the scale";
+  EXPECT_EQ(d.library()->tab, 2);
+  h.DialogCancel();
+  EXPECT_EQ(h.profile().GetInt("Material", "Library", 0), 1);
 }
 
 }  // namespace
