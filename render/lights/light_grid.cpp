@@ -352,6 +352,9 @@ bool CLightGridWnd::OnCommand(int id) {
       return true;
     case grid::kCmdPage2:
       return true;
+    case grid::kCmdWizard:
+      RunWizard();
+      return true;
     case 33201: {  // "インポート(&I)"
       if (!table_) return true;
       std::vector<LightRecord> copy(table_, table_ + kLightTableSlots);
@@ -426,6 +429,63 @@ void CLightGridWnd::SetRowFromRecord(int row, const LightRecord& light) {
   Write(3, 3, row, Exact(light.Kc));
   Write(3, 4, row, Exact(light.Kl));
   Write(3, 5, row, Exact(light.Kq));
+}
+
+void CLightGridWnd::RunWizard() {
+  if (!current() || !services.run_wizard) return;
+  const int row = GetCurrentCell().row;
+  if (!RowInTable(row)) return;
+  const LightRecord& light = table_[row];
+  wizard_data = {platform::Cp932ToUtf8(std::string_view(light.Name, strnlen(light.Name, sizeof light.Name))),
+                 KindPicture(light.Kind), light.Diffuse, light.CastsShadow, light.ConeA, light.ConeB};
+  // The wizard's preview: the light being built, lit and unattenuated.
+  LightPreview preview;
+  LightRecord& shown = preview.light;
+  shown.Enabled = 1;
+  shown.CastsShadow = light.CastsShadow;
+  shown.ShadowCoefficient = 1.0;
+  shown.Kind = PictureKind(wizard_data.kind);
+  shown.Diffuse = shown.Specular = light.Diffuse;
+  shown.ConeA = light.ConeA;
+  shown.ConeB = light.ConeB;
+  shown.Kc = 1.0;
+  shown.Intensity = 1.0;
+  LightWizard wizard(&wizard_data, &preview);
+  wizard.choose_color = services.choose_color;
+  if (services.run_wizard(wizard, preview) && wizard.finished()) {
+    BeginStep(0x10);
+    for (const grid::CGridRange& range : current()->extra_ranges()) {
+      const ui::Rect r = grid::CGridSheet::NormalizeRect(range.rect);
+      ApplyWizardToRows(r.top, r.bottom);
+    }
+    const ui::Rect r = current()->selection().kind == grid::kRangeNone
+                           ? ui::Rect{0, row, 0, row}
+                           : grid::CGridSheet::NormalizeRect(current()->selection().rect);
+    ApplyWizardToRows(r.top, r.bottom);
+    EndStep();
+  }
+  wizard_data = {};
+}
+
+void CLightGridWnd::ApplyWizardToRows(int first, int last) {
+  const LightWizardData& w = wizard_data;
+  for (int row = std::max(first, 1); row <= std::min(last, row_count()); ++row) {
+    Write(1, 1, row, w.name);
+    Write(1, 3, row, std::string(), 0, w.castShadow ? 1 : 0);
+    Write(1, 4, row, "1.0");
+    const int kind = PictureKind(w.kind);
+    Write(1, 5, row, std::string(), 0, kind == 4 ? 3 : kind == 2 ? 2 : kind == 1 ? 1 : 0);
+    const int channels[3] = {w.diffuseColor.R, w.diffuseColor.G, w.diffuseColor.B};
+    for (int column : {6, 7})
+      for (int part = 1; part <= 3; ++part) Write(1, column, row, platform::FormatC("%d", channels[part - 1]), part);
+    if (w.kind == kSpotPicture)
+      WriteConePair(row, w.coneAngleA, w.coneAngleB);
+    else
+      WriteConePair(row, 45, 60);
+    Write(3, 3, row, Lf(1.0));
+    Write(3, 4, row, Lf(0));
+    Write(3, 5, row, Lf(0));
+  }
 }
 
 void CLightGridWnd::ImportRecords(const LightRecord* lights) {

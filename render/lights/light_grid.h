@@ -14,6 +14,8 @@
 
 #include "render/files/render_records.h"
 #include "render/library/record_grid.h"
+#include "render/lights/light_preview.h"
+#include "render/lights/light_wizard.h"
 
 namespace render::lights {
 
@@ -55,9 +57,13 @@ LightGridCell GroupCellOf(int page, int column);
 // The field of a cell of any page; -1 for none.
 int LightFieldOf(int page, int column);
 
-// The system dialogs behind the "参照..." buttons (set by the windows).
+class LightWizard;
+
+// The system dialogs behind the "参照..." buttons and the wizard's window
+// (set by the windows). The wizard runner answers true for Finish.
 struct LightGridServices {
   std::function<std::optional<ui::Rgb>(ui::Rgb)> choose_color;
+  std::function<bool(LightWizard& wizard, LightPreview& preview)> run_wizard;
 };
 
 class CLightGridWnd : public library::CRecordGridWnd {
@@ -91,6 +97,14 @@ class CLightGridWnd : public library::CRecordGridWnd {
   // undo step opened only when one differs ("インポート(&I)" runs the import
   // dialog on a copy of the table for them).
   void ImportRecords(const LightRecord* lights);
+
+  // "ウィザード(&W)..." (33192): the wizard from the current row's light;
+  // after Finish its light goes into every selected row in one undo step.
+  void RunWizard();
+  // The wizard's light into rows first to last (not "有効", "強度" or the
+  // positions).
+  void ApplyWizardToRows(int first, int last);
+  LightWizardData wizard_data;
 
   bool IsCheckCell(int page, int column) const override;
   bool IsColorCell(int page, int column) const override;
