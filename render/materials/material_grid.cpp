@@ -103,10 +103,11 @@ int MaterialFieldOf(int page, int column) {
   return kFirstAllColumn[cell.page] + cell.column - 2;
 }
 
-CMaterialGridWnd::CMaterialGridWnd(MaterialRecord* table, library::RecordGridOwner* owner, int row_count,
-                                   std::string section)
+CMaterialGridWnd::CMaterialGridWnd(MaterialRecord* table, library::RecordGridOwner* owner,
+                                   MaterialWizardData* wizard, int row_count, std::string section)
     : library::CRecordGridWnd(owner, row_count, std::move(section), {6, 3, 7, 7, 7, kMaterialAllColumns}, 6),
-      table_(table) {}
+      table_(table),
+      wizard_(wizard) {}
 
 void CMaterialGridWnd::Create(const std::filesystem::path& program_folder) {
   std::vector<std::string> tabs;
@@ -394,6 +395,99 @@ void CMaterialGridWnd::DeriveFromMaterialColor() {
   EndStep();
 }
 
+// ---- The wizard ----
+
+void CMaterialGridWnd::ResumeWizard() {
+  if (wizard_ && wizard_->restartCode != 0) RunWizard();
+}
+
+void CMaterialGridWnd::RunWizard() {
+  if (!current() || !wizard_ || !services.run_wizard) return;
+  MaterialWizardData& w = *wizard_;
+  const int row = GetCurrentCell().row;
+  const bool restart = w.restartCode != 0;
+  if (!restart) {
+    if (!RowInTable(row)) return;
+    const MaterialRecord& m = table_[row];
+    w.name = Cp932Field(m.Name, sizeof m.Name);
+    w.diffuseColor = m.Diffuse;
+    w.ambient = m.Ambient;
+    w.gloss = 1.0;
+    w.reflectance = m.Reflectivity;
+    w.transmittance = m.Transparency;
+    w.texturePath = Cp932Field(m.Texture.Path, sizeof m.Texture.Path);
+    w.textureWidth = m.Texture.TileWidth;
+    w.textureHeight = m.Texture.TileHeight;
+    w.textureFlags = m.Texture.MapFlags;
+  }
+  preview::ImagePreview preview;
+  MaterialRecord& shown = preview.material;
+  shown.Diffuse = w.diffuseColor;
+  shown.Ambient = w.ambient;
+  const std::uint8_t specular = static_cast<std::uint8_t>(static_cast<int>(w.gloss * 255) & 0xFF);
+  shown.Specular.R = shown.Specular.G = shown.Specular.B = specular;
+  shown.SpecularExponent = 200.0;
+  shown.Transparency = w.transmittance;
+  shown.Reflectivity = w.reflectance;
+  shown.Texture.On = w.texturePath.empty() ? 0 : 1;
+  SetCp932Field(shown.Texture.Path, sizeof shown.Texture.Path, w.texturePath);
+  shown.Texture.TileWidth = w.textureWidth;
+  shown.Texture.TileHeight = w.textureHeight;
+  shown.Texture.MapFlags = w.textureFlags;
+  preview.mode = restart ? preview::kPreviewTexture : preview::kPreviewBall;
+  w.restartCode = 0;
+
+  MaterialWizard wizard(&w, &preview, restart ? MaterialWizard::kTexturePage : MaterialWizard::kNamePage);
+  wizard.choose_color = services.choose_color;
+  wizard.choose_picture = services.choose_picture;
+  wizard.picture_size = services.picture_size;
+  services.run_wizard(wizard, preview);
+  if (wizard.result() == MaterialWizard::kFinished) {
+    BeginStep(0x10);
+    for (const grid::CGridRange& range : current()->extra_ranges()) {
+      const ui::Rect r = grid::CGridSheet::NormalizeRect(range.rect);
+      ApplyWizardToRows(r.top, r.bottom);
+    }
+    const ui::Rect r = current()->selection().kind == grid::kRangeNone
+                           ? ui::Rect{0, row, 0, row}
+                           : grid::CGridSheet::NormalizeRect(current()->selection().rect);
+    ApplyWizardToRows(r.top, r.bottom);
+    EndStep();
+  } else if (w.restartCode != 0) {
+    // The values stay with the editor over the measure.
+    if (owner_) owner_->CloseForPick();
+    return;
+  }
+  const ColorBlock colour = w.diffuseColor;
+  w = MaterialWizardData{};
+  w.diffuseColor = colour;
+}
+
+void CMaterialGridWnd::ApplyWizardToRows(int first, int last) {
+  if (!wizard_) return;
+  const MaterialWizardData& w = *wizard_;
+  const int specular = static_cast<int>(w.gloss * 255);
+  for (int row = std::max(first, 1); row <= std::min(last, row_count()); ++row) {
+    Write(1, 1, row, w.name);
+    const int diffuse[3] = {w.diffuseColor.R, w.diffuseColor.G, w.diffuseColor.B};
+    for (int part = 1; part <= 3; ++part) {
+      Write(1, 2, row, platform::FormatC("%d", diffuse[part - 1]), part);
+      Write(1, 4, row, platform::FormatC("%d", specular), part);
+    }
+    Write(1, 3, row, Exact(w.ambient));
+    Write(1, 5, row, "200");
+    // A wizard's material is shaded.
+    Write(1, 6, row, std::string(), 0, 0);
+    Write(2, 1, row, Exact(w.reflectance));
+    Write(2, 2, row, Exact(w.transmittance));
+    Write(3, 1, row, std::string(), 0, w.texturePath.empty() ? 0 : 1);
+    Write(3, 2, row, w.texturePath);
+    Write(3, 3, row, Exact(w.textureWidth));
+    Write(3, 4, row, Exact(w.textureHeight));
+    for (int k = 0; k < 3; ++k) Write(3, 5 + k, row, std::string(), 0, (w.textureFlags & kFlagBits[k]) ? 1 : 0);
+  }
+}
+
 // ---- Buttons ----
 
 ui::Rect CMaterialGridWnd::ButtonRect(int page, int column, const ui::Rect& cell) const {
@@ -448,6 +542,7 @@ bool CMaterialGridWnd::OnCommand(int id) {
       return true;
     }
     case grid::kCmdFactorsFromColour: DeriveFromMaterialColor(); return true;
+    case grid::kCmdWizard: RunWizard(); return true;
     default: return library::CRecordGridWnd::OnCommand(id);
   }
 }

@@ -12,6 +12,8 @@
 
 #include "render/files/render_records.h"
 #include "render/library/record_grid.h"
+#include "render/materials/material_wizard.h"
+#include "render/preview/image_preview.h"
 
 namespace render::materials {
 
@@ -56,18 +58,22 @@ int MaterialFieldOf(int page, int column);
 
 // The system dialogs behind the "参照..." buttons (set by the windows):
 // the colour dialog, and the picture file dialog started on a folder.
+// The wizard runner shows the wizard until it ends (its result says how).
 struct MaterialGridServices {
   std::function<std::optional<ui::Rgb>(ui::Rgb)> choose_color;
   std::function<std::optional<std::filesystem::path>(const std::string& initial)> choose_picture;
+  std::function<std::optional<std::pair<int, int>>(const std::filesystem::path&)> picture_size;
+  std::function<void(MaterialWizard& wizard, preview::ImagePreview& preview)> run_wizard;
 };
 
 class CMaterialGridWnd : public library::CRecordGridWnd {
  public:
   static constexpr int kRowCount = 200;
 
-  // `table` holds 256 materials (owned by the editor); `owner` may be null.
-  CMaterialGridWnd(MaterialRecord* table, library::RecordGridOwner* owner, int row_count = kRowCount,
-                   std::string section = "Material");
+  // `table` holds 256 materials and `wizard` the wizard's values (both
+  // owned by the editor, which keeps them over a pick); `owner` may be null.
+  CMaterialGridWnd(MaterialRecord* table, library::RecordGridOwner* owner, MaterialWizardData* wizard,
+                   int row_count = kRowCount, std::string section = "Material");
 
   void Create(const std::filesystem::path& program_folder = {});
   void Destroy() { WriteSettings(); }
@@ -91,6 +97,17 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
   // "材質色から係数を決定(&O)...": the colour dialog's diffuse and specular
   // colours into the current row, one undo step.
   void DeriveFromMaterialColor();
+
+  // "ウィザード(&W)..." (33192): the wizard from the current row, or, after
+  // a measure, on its texture page with the values it had. Finish writes
+  // its material into every selected row in one undo step; a "図面" asks
+  // the editor to close for the two points.
+  void RunWizard();
+  // The grid gets the focus: a wizard left for a measure opens again.
+  void ResumeWizard();
+  // The wizard's material into rows first to last (not "影生成" or the
+  // alpha and bump pictures; "シェーディングなし" left clear).
+  void ApplyWizardToRows(int first, int last);
 
   bool IsCheckCell(int page, int column) const override;
   bool IsColorCell(int page, int column) const override;
@@ -119,6 +136,7 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
   std::string FieldText(int field, int row, int part) const;
 
   MaterialRecord* table_;
+  MaterialWizardData* wizard_;
 };
 
 }  // namespace render::materials

@@ -37,10 +37,16 @@ CMaterialDlg::~CMaterialDlg() = default;
 
 void CMaterialDlg::OnInitDialog() {
   grid::CGridEditDialog::OnInitDialog();
-  grid_ = std::make_unique<CMaterialGridWnd>(materials, this, maxIndex, "Material");
+  grid_ = std::make_unique<CMaterialGridWnd>(materials, this, &wizard, maxIndex, "Material");
   SetGridWindow(grid_.get());
   // The window connects its ports to the grid once it exists.
   grid_->Create(ui::ProgramFolder());
+  // Back from a wizard's measure: the selection it was run on.
+  if (wizard.restartCode != 0 && grid_->current() && savedSelection.right > 0) {
+    grid_->current()->ClearSelection();
+    grid_->current()->MoveCurrentCell(savedSelection.left, savedSelection.top, false, false);
+    grid_->current()->ExtendSelectionTo(savedSelection.right, savedSelection.bottom);
+  }
   pick = {};
   libraryPick.fill(0);
   if (platform::AppProfile().GetInt("Material", "Library", 0)) ShowLibrary();
@@ -136,6 +142,10 @@ void CMaterialDlg::CloseForPick() {
   if (!grid_) return;
   const grid::GridCell at = grid_->GetCurrentCell();
   pick = {grid_->current_page(), grid_->current_sheet(), at.column, at.row};
+  savedSelection = grid_->current() ? grid::CGridSheet::NormalizeRect(grid_->current()->selection().kind == grid::kRangeNone
+                                                                          ? ui::Rect{at.column, at.row, at.column, at.row}
+                                                                          : grid_->current()->selection().rect)
+                                    : ui::Rect{};
   PressButton(1);
 }
 
@@ -178,6 +188,7 @@ int CMaterial::Start(command::CommandView* view, document::COrvaneDoc* document,
   // A run starts unchanged whatever an earlier run did.
   dialog_->modified = false;
   dialog_->pick = {};
+  dialog_->wizard = MaterialWizardData{};
   RequestOptionDialog();
   return 0;
 }
@@ -230,6 +241,17 @@ void CMaterial::OnInputDone(int result, command::CommandView*) {
   const library::GridPickRequest pick = dialog_->pick;
   const double scale = doc_ ? doc_->page_settings().unit_ratio : 1.0;
   double distance = 0;
+  MaterialWizardData& wizard = dialog_->wizard;
+  if (wizard.restartCode != 0) {
+    // The wizard's tile width or height; the wizard opens again on its
+    // texture page with the editor.
+    if (std::isfinite(scale) && scale != 0 &&
+        commands::draw::TakeMeasurement(result, commands::draw::Measure::kDistance3D, nullptr, &distance))
+      (wizard.restartCode == kPickTextureWidth ? wizard.textureWidth : wizard.textureHeight) = distance / scale;
+    dialog_->pick = {};
+    RequestOptionDialog();
+    return;
+  }
   // The distance in space of the two points, in drawing units.
   if (std::isfinite(scale) && scale != 0 && pick.row >= 1 && pick.row <= dialog_->maxIndex &&
       commands::draw::TakeMeasurement(result, commands::draw::Measure::kDistance3D, nullptr, &distance)) {

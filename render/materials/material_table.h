@@ -46,6 +46,9 @@ class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwn
   // Some change was made in this run (edits and picks alike).
   bool modified = false;
   library::GridPickRequest pick;
+  // The wizard's values, kept over a measure with the grid's selection.
+  MaterialWizardData wizard;
+  ui::Rect savedSelection;
 
   CMaterialGridWnd* grid() const { return grid_.get(); }
   preview::ImagePreview& preview() { return preview_; }
