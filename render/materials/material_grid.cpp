@@ -440,7 +440,6 @@ void CMaterialGridWnd::RunWizard() {
   MaterialWizard wizard(&w, &preview, restart ? MaterialWizard::kTexturePage : MaterialWizard::kNamePage);
   wizard.choose_color = services.choose_color;
   wizard.choose_picture = services.choose_picture;
-  wizard.picture_size = services.picture_size;
   services.run_wizard(wizard, preview);
   if (wizard.result() == MaterialWizard::kFinished) {
     BeginStep(0x10);

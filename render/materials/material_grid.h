@@ -62,7 +62,6 @@ int MaterialFieldOf(int page, int column);
 struct MaterialGridServices {
   std::function<std::optional<ui::Rgb>(ui::Rgb)> choose_color;
   std::function<std::optional<std::filesystem::path>(const std::string& initial)> choose_picture;
-  std::function<std::optional<std::pair<int, int>>(const std::filesystem::path&)> picture_size;
   std::function<void(MaterialWizard& wizard, preview::ImagePreview& preview)> run_wizard;
 };
 

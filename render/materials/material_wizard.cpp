@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
+#include "render/materials/material_pages.h"
 #include "render/preview/edit_number.h"
 
 namespace render::materials {
@@ -278,7 +279,8 @@ void MaterialWizard::ChoosePicture() {
   if (!chosen) return;
   if (data_) data_->texturePath = chosen->string();
   SetPathText(chosen->string());
-  const std::optional<std::pair<int, int>> size = picture_size ? picture_size(*chosen) : std::nullopt;
+  const std::optional<std::pair<int, int>> size =
+      picture_size ? picture_size(chosen->string()) : PictureFileSize(chosen->string());
   const auto [w, h] = size.value_or(std::pair<int, int>{0, 0});
   // Only an empty size takes the picture's pixels.
   if (static_cast<long long>(EditNumber(width_text) * 1000) == 0) SetSizeText(false, platform::FormatC("%d", w));

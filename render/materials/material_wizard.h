@@ -98,9 +98,10 @@ class MaterialWizard {
   std::array<int, 2> size_step{1, 1};
 
   std::function<std::optional<ui::Rgb>(ui::Rgb)> choose_color;
-  // The picture dialog in a folder and the size in pixels of a picture.
+  // The picture dialog in a folder, and the size in pixels of a picture
+  // (by default the program's own picture reader).
   std::function<std::optional<std::filesystem::path>(const std::string& initial)> choose_picture;
-  std::function<std::optional<std::pair<int, int>>(const std::filesystem::path&)> picture_size;
+  std::function<std::optional<std::pair<int, int>>(const std::string& path)> picture_size;
   std::function<void()> repaint_preview;
 
  private:

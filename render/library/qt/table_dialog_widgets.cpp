@@ -15,6 +15,7 @@
 
 #include "grid/qt/grid_window_widget.h"
 #include "grid/window/paged_grid.h"
+#include "render/library/qt/table_wizards.h"
 #include "render/lights/light_table.h"
 #include "render/lights/qt/light_editor_widgets.h"
 #include "render/materials/material_table.h"
@@ -100,7 +101,12 @@ QWidget* MakeLightTableWidget(const ui::ControlDecl& control, ui::DialogModel& m
   auto* dialog = dynamic_cast<lights::CLightDlg*>(&model);
   if (!dialog || !dialog->grid()) return nullptr;
   if (control.id == lights::kLightTableGrid) {
-    dialog->grid()->services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+    lights::LightGridServices& services = dialog->grid()->services;
+    services.choose_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+    services.run_wizard = [](lights::LightWizard& wizard, lights::LightPreview& preview) {
+      RunLightWizard(wizard, preview);
+      return wizard.finished();
+    };
     return MakeGridWidget(*dialog->grid(), *dialog, parent);
   }
   if (control.id == lights::kLightTablePreview) {
@@ -120,7 +126,15 @@ QWidget* MakeMaterialTableWidget(const ui::ControlDecl& control, ui::DialogModel
     services.choose_picture = [](const std::string& initial) {
       return preview::OpenPictureFile(std::filesystem::path(initial).parent_path());
     };
-    return MakeGridWidget(*dialog->grid(), *dialog, parent);
+    services.run_wizard = RunMaterialWizard;
+    QWidget* widget = MakeGridWidget(*dialog->grid(), *dialog, parent);
+    // Back from a wizard's measure: the wizard opens again once the editor
+    // is on screen.
+    if (dialog->wizard.restartCode != 0) {
+      materials::CMaterialGridWnd* grid = dialog->grid();
+      QTimer::singleShot(0, widget, [grid] { grid->ResumeWizard(); });
+    }
+    return widget;
   }
   if (control.id == materials::kMaterialTablePreview) {
     auto* widget = new preview::ImagePreviewWidget(dialog->preview(), parent);

@@ -2,6 +2,7 @@
 // in the dialog, an edit typed into a cell, its undo, a row paste and a
 // dropped row text.
 #include "render/library/qt/table_dialog_widgets.h"
+#include "render/library/qt/table_wizards.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWizard>
 
 #include <cstring>
 #include <memory>
@@ -156,6 +159,47 @@ TEST_F(TableWindows, TheMaterialTableShowsItsGridAndPreview) {
   // The window goes first, as when the dialog is closed.
   window.reset();
   dialog.DestroyWindow();
+}
+
+// The wizards on screen: the model follows Next, Back and Finish, and a
+// material wizard's "図面" ends it with the measure's result.
+TEST_F(TableWindows, TheWizardsFollowTheirModels) {
+  lights::LightWizardData light_data;
+  lights::LightPreview light_preview;
+  lights::LightWizard light(&light_data, &light_preview);
+  std::unique_ptr<QWizard> window = MakeLightWizard(light, light_preview);
+  window->show();
+  QApplication::processEvents();
+  window->currentPage()->findChild<QLineEdit*>()->setText("sun");
+  light.name = "sun";
+  window->next();
+  EXPECT_EQ(light.page(), lights::LightWizard::kKindPage);
+  EXPECT_EQ(light_data.name, "sun");
+  window->next();
+  EXPECT_EQ(light.page(), lights::LightWizard::kColorPage);
+  EXPECT_EQ(window->currentPage()->nextId(), -1) << "a parallel light ends on the colour page";
+  auto* red = window->currentPage()->findChildren<QLineEdit*>().front();
+  red->setText("300");
+  emit red->textEdited("300");
+  EXPECT_EQ(light.slider[0], 255);
+  window->accept();
+  EXPECT_TRUE(light.finished());
+  EXPECT_EQ(light_data.diffuseColor.R, 44);
+
+  materials::MaterialWizardData data;
+  preview::ImagePreview shown;
+  materials::MaterialWizard material(&data, &shown, materials::MaterialWizard::kTexturePage);
+  std::unique_ptr<QWizard> sheet = MakeMaterialWizard(material, shown);
+  sheet->show();
+  QApplication::processEvents();
+  EXPECT_EQ(sheet->currentId(), 4);
+  QPushButton* pick = nullptr;
+  for (QPushButton* button : sheet->currentPage()->findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("図面(&X)")) pick = button;
+  ASSERT_NE(pick, nullptr);
+  pick->click();
+  EXPECT_EQ(material.result(), materials::MaterialWizard::kPickWidth);
+  EXPECT_EQ(data.restartCode, materials::kPickTextureWidth);
 }
 
 }  // namespace

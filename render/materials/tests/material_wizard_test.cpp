@@ -69,7 +69,7 @@ TEST_F(MaterialWizardTest, TheTexturePage) {
   MaterialWizard wizard(&data, &preview, MaterialWizard::kTexturePage);
   EXPECT_EQ(preview.mode, preview::kPreviewTexture);
   wizard.choose_picture = [](const std::string&) { return std::optional<std::filesystem::path>("/pics/wood.bmp"); };
-  wizard.picture_size = [](const std::filesystem::path&) { return std::optional<std::pair<int, int>>({640, 480}); };
+  wizard.picture_size = [](const std::string&) { return std::optional<std::pair<int, int>>({640, 480}); };
   wizard.ChoosePicture();
   EXPECT_EQ(wizard.width_text, "640");
   EXPECT_EQ(wizard.height_text, "100") << "a size already given stays";
