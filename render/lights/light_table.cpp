@@ -47,6 +47,7 @@ void CLightDlg::OnInitDialog() {
   SetGridWindow(grid_.get());
   // The window connects its ports to the grid once it exists.
   grid_->Create(ui::ProgramFolder());
+  window_place.ReadPlacement("Light");
   pick = {};
   libraryPickA = libraryPickB = 0;
   if (platform::AppProfile().GetInt("Light", "Library", 0)) ShowLibrary();
@@ -68,6 +69,7 @@ void CLightDlg::DestroyWindow() {
   if (window_exists()) {
     platform::AppProfile().WriteInt("Light", "Library", library_host_.open() || LibraryPickPending() ? 1 : 0);
     CloseLibraryWindow(false);
+    window_place.WritePlacement("Light");
   }
   grid::CGridEditDialog::DestroyWindow();
   if (grid_) {

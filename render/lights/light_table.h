@@ -13,6 +13,7 @@
 #include "grid/window/grid_undo.h"
 #include "render/files/render_records.h"
 #include "render/library/library_host.h"
+#include "render/library/window_place.h"
 #include "render/lights/light_grid.h"
 #include "render/lights/light_library.h"
 #include "render/lights/light_preview.h"
@@ -49,6 +50,10 @@ class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner,
   LightPreview& preview() { return preview_; }
   // Set by the window: repaint the preview.
   std::function<void()> repaint_preview;
+
+  // The window placement under the section's ten keys, kept by the
+  // window side while the dialog is shown.
+  library::DialogWindowPlace window_place;
 
   // RecordGridOwner
   grid::CGridUndoStack& UndoStack() override { return undo_stack(); }

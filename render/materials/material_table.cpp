@@ -41,6 +41,7 @@ void CMaterialDlg::OnInitDialog() {
   SetGridWindow(grid_.get());
   // The window connects its ports to the grid once it exists.
   grid_->Create(ui::ProgramFolder());
+  window_place.ReadPlacement("Material");
   // Back from a wizard's measure: the selection it was run on.
   if (wizard.restartCode != 0 && grid_->current() && savedSelection.right > 0) {
     grid_->current()->ClearSelection();
@@ -96,6 +97,7 @@ void CMaterialDlg::DestroyWindow() {
   if (window_exists()) {
     platform::AppProfile().WriteInt("Material", "Library", library_host_.open() || FirstLibraryPick() >= 0 ? 1 : 0);
     CloseLibraryWindow(false);
+    window_place.WritePlacement("Material");
   }
   grid::CGridEditDialog::DestroyWindow();
   if (grid_) {

@@ -16,6 +16,7 @@
 #include "grid/window/grid_undo.h"
 #include "render/files/render_records.h"
 #include "render/library/library_host.h"
+#include "render/library/window_place.h"
 #include "render/materials/material_grid.h"
 #include "render/materials/material_library.h"
 #include "render/preview/image_preview.h"
@@ -57,6 +58,10 @@ class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwn
   // The preview mode of the grid's page (and, on the all page, column):
   // the ball, the texture, the alpha or the bump picture.
   int PreviewModeFor(int page, int column) const;
+
+  // The window placement under the section's ten keys, kept by the
+  // window side while the dialog is shown.
+  library::DialogWindowPlace window_place;
 
   // RecordGridOwner
   grid::CGridUndoStack& UndoStack() override { return undo_stack(); }

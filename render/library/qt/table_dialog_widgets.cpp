@@ -16,6 +16,7 @@
 #include "grid/qt/grid_window_widget.h"
 #include "grid/window/paged_grid.h"
 #include "render/library/qt/table_wizards.h"
+#include "render/library/qt/window_place_keeper.h"
 #include "render/lights/light_table.h"
 #include "render/lights/qt/light_editor_widgets.h"
 #include "render/materials/material_table.h"
@@ -107,7 +108,9 @@ QWidget* MakeLightTableWidget(const ui::ControlDecl& control, ui::DialogModel& m
       RunLightWizard(wizard, preview);
       return wizard.finished();
     };
-    return MakeGridWidget(*dialog->grid(), *dialog, parent);
+    QWidget* widget = MakeGridWidget(*dialog->grid(), *dialog, parent);
+    KeepWindowPlace(widget, &dialog->window_place);
+    return widget;
   }
   if (control.id == lights::kLightTablePreview) {
     auto* widget = new lights::LightPreviewWidget(dialog->preview(), parent);
@@ -128,6 +131,7 @@ QWidget* MakeMaterialTableWidget(const ui::ControlDecl& control, ui::DialogModel
     };
     services.run_wizard = RunMaterialWizard;
     QWidget* widget = MakeGridWidget(*dialog->grid(), *dialog, parent);
+    KeepWindowPlace(widget, &dialog->window_place);
     // Back from a wizard's measure: the wizard opens again once the editor
     // is on screen.
     if (dialog->wizard.restartCode != 0) {

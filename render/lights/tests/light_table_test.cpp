@@ -163,6 +163,30 @@ TEST_F(LightTableTest, ACancelledPickReopensWithoutChange) {
   h.DialogCancel();
 }
 
+TEST_F(LightTableTest, TheWindowGoesBackOnlyWithAllFourNormalPositionValues) {
+  platform::Profile& profile = h.profile();
+  const char* keys[4] = {"rcNormalPosition.left", "rcNormalPosition.top", "rcNormalPosition.right",
+                         "rcNormalPosition.bottom"};
+  const int values[4] = {10, 20, 610, 420};
+  for (int i = 0; i < 4; ++i) profile.WriteInt("Light", keys[i], values[i]);
+  CLight* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  const library::DialogWindowPlace& place = cmd->dialog().window_place;
+  EXPECT_TRUE(place.move);
+  EXPECT_EQ(place.width, 600);
+  EXPECT_EQ(place.y, 20);
+  cmd->dialog().window_place.rect = {30, 40, 530, 340};
+  h.DialogCancel();
+  EXPECT_EQ(profile.GetInt("Light", "rcNormalPosition.right", 0), 530);
+  EXPECT_EQ(profile.GetInt("Light", "showCmd", 0), 1);
+
+  profile.WriteInt("Light", "rcNormalPosition.left", 0);
+  cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_FALSE(cmd->dialog().window_place.move);
+  h.DialogCancel();
+}
+
 // The library opened from the table: a file's light into the selected
 // rows, and an angle pick in the library that reopens both where they were.
 TEST_F(LightTableTest, TheLibraryHandsLightsToTheRowsAndPicksAnAngle) {
