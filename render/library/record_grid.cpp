@@ -175,6 +175,49 @@ bool CRecordGridWnd::FrameAction(int flags, int page, int sheet) {
   return false;
 }
 
+std::string CRecordGridWnd::GetPageCellText(int page, int, int column, int row, int part, int, std::string*) {
+  if (!RowInTable(row) || !current()) return {};
+  const GroupCell cell = GroupCellOf(page, column);
+  if (cell.page == 0) return {};
+  return CellText(cell.page, cell.column, row, IsColorCell(cell.page, cell.column) ? part : 0);
+}
+
+bool CRecordGridWnd::SetPageCellText(int flags, int page, int sheet, int column, int row, int column2, int row2,
+                                     std::string text, int choice, int) {
+  if (!HasTable() || !current()) return false;
+  if (FrameAction(flags, page, sheet)) return true;
+  if (flags & 0x10) {
+    if (!RowInTable(row)) return false;
+    const GroupCell cell = GroupCellOf(page, column);
+    if (cell.page == 0) return false;
+    // An all-page write is recorded as the write of its group-page cell.
+    const int part = WritePart(cell.page, cell.column, column2);
+    RecordUndo(flags, CellText(cell.page, cell.column, row, part), text, choice, cell.page, sheet, cell.column, row,
+               part);
+    MarkModified();
+    WriteCell(cell.page, cell.column, row, text, part, choice);
+    InvalidateAll();
+    return true;
+  }
+  if (flags & 0x20) {
+    if (!RowInTable(row)) return false;
+    const int last_row = std::min(row2, row_count_);
+    for (int r = row; r <= last_row; ++r)
+      for (int c = column; c <= column2; ++c) {
+        const GroupCell cell = GroupCellOf(page, c);
+        if (cell.page == 0) continue;
+        RecordUndo(0x10, CellText(cell.page, cell.column, r, 0), std::string(), -1, cell.page, sheet, cell.column, r,
+                   0);
+        ClearCell(cell.page, cell.column, r);
+      }
+    MarkModified();
+    InvalidateAll();
+    return true;
+  }
+  // Deletes, inserts and sorts do not apply to a table of records.
+  return true;
+}
+
 void CRecordGridWnd::RecordUndo(int flags, const std::string& old_text, const std::string& new_text, int choice,
                                 int page, int sheet, int column, int row, int part) {
   if (owner_) owner_->UndoStack().RecordCell(flags, old_text, new_text, -1, choice, page, sheet, column, row, part, 0);

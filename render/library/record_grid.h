@@ -83,6 +83,13 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   std::vector<EditorMenu> EditorMenus();
 
   // ---- The grid's contract ----
+  // Reads and writes of any page go to the group-page cell they stand for;
+  // writes and clears are recorded for undo under the group page, and rows
+  // beyond the table are refused.
+  std::string GetPageCellText(int page, int sheet, int column, int row, int part, int sub_part,
+                              std::string* choices) override;
+  bool SetPageCellText(int flags, int page, int sheet, int column, int row, int column2, int row2,
+                       std::string text, int choice, int further) override;
   bool CopyRows(int left, int top, int right, int bottom) override;
   bool PasteRows(int flag) override;
   int OnGridDragEnter(const grid::GridDragData& data, int x, int y) override;
@@ -104,6 +111,12 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   bool OnKeyDownHook(int key, int repeat, int flags) override;
   void Paint(ui::Canvas& canvas) override;
 
+  // The group-page cell a cell of any page stands for (page 0: none).
+  struct GroupCell {
+    int page = 0, column = 0;
+  };
+  virtual GroupCell GroupCellOf(int page, int column) const = 0;
+
   // What a subclass tells of its cells.
   virtual bool IsCheckCell(int page, int column) const = 0;
   virtual bool IsColorCell(int page, int column) const = 0;
@@ -113,6 +126,14 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   virtual ui::Rect ButtonRect(int page, int column, const ui::Rect& cell) const;
 
  protected:
+  // A group-page cell's field: its text (`part` a colour channel or 0),
+  // a write (`choice` the state of a check box or the index of a choice, -1
+  // for a text) and a clear.
+  virtual std::string CellText(int page, int column, int row, int part) const = 0;
+  virtual void WriteCell(int page, int column, int row, const std::string& text, int part, int choice) = 0;
+  virtual void ClearCell(int page, int column, int row) = 0;
+  // The part a write names: the colour channel of a colour cell, else 0.
+  virtual int WritePart(int page, int column, int part) const { return IsColorCell(page, column) ? part : 0; }
   // The items of "ページ(&P)" that name the group pages.
   virtual std::vector<grid::GridMenuItem> PageMenuItems() const = 0;
   // The cells a pasted line should have.

@@ -88,7 +88,7 @@ double* NumberField(LightRecord& light, int field) {
 
 }  // namespace
 
-LightGridCell GroupCellOf(int page, int column) {
+library::CRecordGridWnd::GroupCell LightGroupCellOf(int page, int column) {
   if (page >= 1 && page <= 3) {
     if (column < 1 || column > kColumns[page]) return {};
     return {page, column};
@@ -100,7 +100,7 @@ LightGridCell GroupCellOf(int page, int column) {
 }
 
 int LightFieldOf(int page, int column) {
-  const LightGridCell cell = GroupCellOf(page, column);
+  const library::CRecordGridWnd::GroupCell cell = LightGroupCellOf(page, column);
   if (cell.page == 0) return -1;
   return kFirstAllColumn[cell.page] + cell.column - 2;
 }
@@ -148,14 +148,14 @@ bool CLightGridWnd::IsColorCell(int page, int column) const {
 }
 
 bool CLightGridWnd::HasButton(int page, int column) const {
-  const LightGridCell cell = GroupCellOf(page, column);
+  const GroupCell cell = LightGroupCellOf(page, column);
   if (cell.page == 0) return false;
   return IsColorCell(page, column) || cell.page == 3 || (cell.page == 2 && (mode_ & 1));
 }
 
 bool CLightGridWnd::IsInapplicable(int page, int column, int row) const {
   if (!RowInTable(row)) return false;
-  const LightGridCell cell = GroupCellOf(page, column);
+  const GroupCell cell = LightGroupCellOf(page, column);
   if (cell.page == 0) return false;
   const LightRecord& light = table_[row];
   if (light.Kind == 0) return true;
@@ -198,20 +198,43 @@ std::string CLightGridWnd::FieldText(int field, int row, int part) const {
   }
 }
 
-std::string CLightGridWnd::GetPageCellText(int page, int sheet, int column, int row, int part, int,
+std::string CLightGridWnd::GetPageCellText(int page, int sheet, int column, int row, int part, int sub_part,
                                            std::string* choices) {
-  if (!RowInTable(row) || !current()) return {};
-  const int field = LightFieldOf(page, column);
-  if (field < 0) return {};
-  if (field == kLightFieldKind && choices) {
+  if (choices && LightFieldOf(page, column) == kLightFieldKind) {
     choices->clear();
     for (std::string_view choice : library::SplitCells(platform::MessageText(kKindChoices), '\n')) {
       if (!choices->empty()) *choices += '\n';
       *choices += choice;
     }
   }
-  return FieldText(field, row, IsColorCell(page, column) ? part : 0);
+  return library::CRecordGridWnd::GetPageCellText(page, sheet, column, row, part, sub_part, choices);
 }
+
+int CLightGridWnd::WritePart(int page, int column, int part) const {
+  const int field = LightFieldOf(page, column);
+  if (part == kConePairPart && (field == kLightFieldConeA || field == kLightFieldConeB)) return kConePairPart;
+  return library::CRecordGridWnd::WritePart(page, column, part);
+}
+
+std::string CLightGridWnd::CellText(int page, int column, int row, int part) const {
+  const LightRecord& light = table_[row];
+  if (part == kConePairPart) return Exact(light.ConeA) + '\t' + Exact(light.ConeB);
+  return FieldText(LightFieldOf(page, column), row, part);
+}
+
+void CLightGridWnd::WriteCell(int page, int column, int row, const std::string& text, int part, int choice) {
+  if (part == kConePairPart) {
+    const std::vector<std::string_view> angles = library::SplitCells(text, '\t');
+    const double a = std::clamp(EditNumber(angles[0]), 0.0, 180.0);
+    const double b = std::clamp(angles.size() > 1 ? EditNumber(angles[1]) : 0.0, 0.0, 180.0);
+    table_[row].ConeB = b;
+    table_[row].ConeA = std::min(a, b);
+    return;
+  }
+  WriteField(LightFieldOf(page, column), row, text, part, choice);
+}
+
+void CLightGridWnd::ClearCell(int page, int column, int row) { ClearField(LightFieldOf(page, column), row); }
 
 void CLightGridWnd::WriteField(int field, int row, const std::string& text, int part, int choice) {
   LightRecord& light = table_[row];
@@ -283,56 +306,6 @@ void CLightGridWnd::ClearField(int field, int row) {
   }
 }
 
-bool CLightGridWnd::SetPageCellText(int flags, int page, int sheet, int column, int row,
-                                    int column2, int row2, std::string text, int choice, int) {
-  if (!table_ || !current()) return false;
-  if (FrameAction(flags, page, sheet)) return true;
-  if (flags & 0x10) {
-    if (!RowInTable(row)) return false;
-    const LightGridCell cell = GroupCellOf(page, column);
-    if (cell.page == 0) return false;
-    if (page == kLightAllPage)
-      return SetPageCellText(flags, cell.page, sheet, cell.column, row, column2, row2, std::move(text),
-                             choice, 0);
-    const int field = LightFieldOf(page, column);
-    const bool pair = column2 == kConePairPart && (field == kLightFieldConeA || field == kLightFieldConeB);
-    const int part = IsColorCell(page, column) || pair ? column2 : 0;
-    const LightRecord& light = table_[row];
-    RecordUndo(flags,
-               pair ? Exact(light.ConeA) + '\t' + Exact(light.ConeB)
-                    : GetPageCellText(page, sheet, column, row, part, 0, nullptr),
-               text, choice, page, sheet, column, row, part);
-    MarkModified();
-    if (pair) {
-      const std::vector<std::string_view> angles = library::SplitCells(text, '\t');
-      const double a = std::clamp(EditNumber(angles[0]), 0.0, 180.0);
-      const double b = std::clamp(angles.size() > 1 ? EditNumber(angles[1]) : 0.0, 0.0, 180.0);
-      table_[row].ConeB = b;
-      table_[row].ConeA = std::min(a, b);
-    } else {
-      WriteField(field, row, text, part, choice);
-    }
-    InvalidateAll();
-    return true;
-  }
-  if (flags & 0x20) {
-    if (!RowInTable(row)) return false;
-    const int last_row = std::min(row2, row_count());
-    for (int r = row; r <= last_row; ++r)
-      for (int c = column; c <= column2; ++c) {
-        const LightGridCell cell = GroupCellOf(page, c);
-        if (cell.page == 0) continue;
-        RecordUndo(0x10, GetPageCellText(cell.page, sheet, cell.column, r, 0, 0, nullptr), std::string(), -1,
-                   cell.page, sheet, cell.column, r, 0);
-        ClearField(LightFieldOf(cell.page, cell.column), r);
-      }
-    MarkModified();
-    InvalidateAll();
-    return true;
-  }
-  return true;
-}
-
 // ---- Pages ----
 
 void CLightGridWnd::ToggleSplitAll() {
@@ -398,7 +371,7 @@ void CLightGridWnd::ApplyLibraryText(std::string_view text) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const int field = kLibraryFields[i];
       if (field == kLightFieldConeA || field == kLightFieldConeB) continue;
-      const LightGridCell cell = GroupCellOf(kLightAllPage, field + 1);
+      const GroupCell cell = LightGroupCellOf(kLightAllPage, field + 1);
       Write(cell.page, cell.column, row, platform::Cp932ToUtf8(fields[i]));
     }
     WriteConePair(row, EditNumber(fields[12]), EditNumber(fields[13]));
@@ -505,7 +478,7 @@ void CLightGridWnd::ImportRecords(const LightRecord* lights) {
 
 void CLightGridWnd::PressCellButton(int page, int column, int row) {
   if (!RowInTable(row) || !HasButton(page, column)) return;
-  const LightGridCell cell = GroupCellOf(page, column);
+  const GroupCell cell = LightGroupCellOf(page, column);
   const int field = LightFieldOf(page, column);
   LightRecord& light = table_[row];
   if (IsColorCell(page, column)) {

@@ -47,13 +47,9 @@ enum LightGridField : int {
   kLightFieldKq,
 };
 
-// A cell of a group page (1 to 3).
-struct LightGridCell {
-  int page = 0, column = 0;
-};
-// The group page cell an all-page column shows (pages 1-3 map to
+// The group page cell (1 to 3) an all-page column shows (pages 1-3 map to
 // themselves); page 0 for a column of no page.
-LightGridCell GroupCellOf(int page, int column);
+library::CRecordGridWnd::GroupCell LightGroupCellOf(int page, int column);
 // The field of a cell of any page; -1 for none.
 int LightFieldOf(int page, int column);
 
@@ -113,10 +109,9 @@ class CLightGridWnd : public library::CRecordGridWnd {
   void PressCellButton(int page, int column, int row) override;
 
   // ---- The grid's contract ----
+  // The kind cell also gives its choices.
   std::string GetPageCellText(int page, int sheet, int column, int row, int part, int sub_part,
                               std::string* choices) override;
-  bool SetPageCellText(int flags, int page, int sheet, int column, int row, int column2, int row2,
-                       std::string text, int choice, int further) override;
   void ToggleSplitAll() override;
   bool OnCommand(int id) override;
   bool IsCommandEnabled(int id) override;
@@ -127,6 +122,11 @@ class CLightGridWnd : public library::CRecordGridWnd {
   std::vector<grid::GridMenuItem> PageMenuItems() const override;
   int RowTextCells() const override { return show_specular_ ? 18 : 17; }
   bool HasTable() const override { return table_ != nullptr; }
+  GroupCell GroupCellOf(int page, int column) const override { return LightGroupCellOf(page, column); }
+  std::string CellText(int page, int column, int row, int part) const override;
+  void WriteCell(int page, int column, int row, const std::string& text, int part, int choice) override;
+  void ClearCell(int page, int column, int row) override;
+  int WritePart(int page, int column, int part) const override;
   bool F3TogglesChecks(int page) const override { return page == 1; }
 
  private:

@@ -198,13 +198,6 @@ std::string CMaterialGridWnd::FieldText(int field, int row, int part) const {
   }
 }
 
-std::string CMaterialGridWnd::GetPageCellText(int page, int, int column, int row, int part, int, std::string*) {
-  if (!RowInTable(row)) return {};
-  const int field = MaterialFieldOf(page, column);
-  if (field < 0) return {};
-  return FieldText(field, row, IsColorCell(page, column) ? part : 0);
-}
-
 void CMaterialGridWnd::WriteField(int field, int row, const std::string& text, int part, int choice) {
   MaterialRecord& m = table_[row];
   const bool on = choice == 1 || text == Word(kWordOn);
@@ -277,42 +270,6 @@ void CMaterialGridWnd::ClearField(int field, int row) {
     case kPictureCellHeight: *picture.height = 0; return;
     default: *picture.flags &= ~kFlagBits[k - kPictureCellFlipLeftRight]; return;
   }
-}
-
-bool CMaterialGridWnd::SetPageCellText(int flags, int page, int sheet, int column, int row, int column2, int row2,
-                                       std::string text, int choice, int) {
-  if (!table_ || !current()) return false;
-  if (FrameAction(flags, page, sheet)) return true;
-  if (flags & 0x10) {
-    if (!RowInTable(row)) return false;
-    const MaterialGridCell cell = MaterialGroupCellOf(page, column);
-    if (cell.page == 0) return false;
-    if (page == kMaterialAllPage)
-      return SetPageCellText(flags, cell.page, sheet, cell.column, row, column2, row2, std::move(text), choice, 0);
-    const int part = IsColorCell(page, column) ? column2 : 0;
-    RecordUndo(flags, GetPageCellText(page, sheet, column, row, part, 0, nullptr), text, choice, page, sheet, column,
-               row, part);
-    MarkModified();
-    WriteField(MaterialFieldOf(page, column), row, text, part, choice);
-    InvalidateAll();
-    return true;
-  }
-  if (flags & 0x20) {
-    if (!RowInTable(row)) return false;
-    const int last_row = std::min(row2, row_count());
-    for (int r = row; r <= last_row; ++r)
-      for (int c = column; c <= column2; ++c) {
-        const MaterialGridCell cell = MaterialGroupCellOf(page, c);
-        if (cell.page == 0) continue;
-        RecordUndo(0x10, GetPageCellText(cell.page, sheet, cell.column, r, 0, 0, nullptr), std::string(), -1,
-                   cell.page, sheet, cell.column, r, 0);
-        ClearField(MaterialFieldOf(cell.page, cell.column), r);
-      }
-    MarkModified();
-    InvalidateAll();
-    return true;
-  }
-  return true;
 }
 
 // ---- Whole materials ----

@@ -47,9 +47,7 @@ enum PictureCellField : int {
   kPictureCellRotate,
 };
 
-struct MaterialGridCell {
-  int page = 0, column = 0;
-};
+using MaterialGridCell = library::CRecordGridWnd::GroupCell;
 // The group page cell an all-page column shows (pages 1-5 map to
 // themselves); page 0 for a column of no page.
 MaterialGridCell MaterialGroupCellOf(int page, int column);
@@ -115,10 +113,6 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
   ui::Rect ButtonRect(int page, int column, const ui::Rect& cell) const override;
 
   // ---- The grid's contract ----
-  std::string GetPageCellText(int page, int sheet, int column, int row, int part, int sub_part,
-                              std::string* choices) override;
-  bool SetPageCellText(int flags, int page, int sheet, int column, int row, int column2, int row2,
-                       std::string text, int choice, int further) override;
   bool OnCommand(int id) override;
   void UpdatePopupMenu(std::vector<grid::GridMenuItem>* menu) override;
   bool DrawCell(ui::Canvas& canvas, int column, int row, const ui::Rect& inner) override;
@@ -127,6 +121,14 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
   std::vector<grid::GridMenuItem> PageMenuItems() const override;
   int RowTextCells() const override { return 30; }
   bool HasTable() const override { return table_ != nullptr; }
+  GroupCell GroupCellOf(int page, int column) const override { return MaterialGroupCellOf(page, column); }
+  std::string CellText(int page, int column, int row, int part) const override {
+    return FieldText(MaterialFieldOf(page, column), row, part);
+  }
+  void WriteCell(int page, int column, int row, const std::string& text, int part, int choice) override {
+    WriteField(MaterialFieldOf(page, column), row, text, part, choice);
+  }
+  void ClearCell(int page, int column, int row) override { ClearField(MaterialFieldOf(page, column), row); }
   bool IsCheckOn(int page, int column, int row) const override;
 
  private:
