@@ -59,6 +59,15 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   CRecordGridWnd(RecordGridOwner* owner, int row_count, std::string section, std::vector<int> columns,
                  int height_pages);
 
+  // The pages set up, then the section's settings applied.
+  virtual void Create(const std::filesystem::path& program_folder) = 0;
+  // A library record text (its own cells, whatever columns are shown) into
+  // every row of the selection, one undo step.
+  virtual void ApplyLibraryText(std::string_view text) = 0;
+  // The section's keys applied after the pages are set up, and written.
+  void ReadSettings();
+  void WriteSettings();
+
   bool modified() const { return modified_; }
   int row_count() const { return row_count_; }
   const std::string& section() const { return section_; }
@@ -163,10 +172,6 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   void SetUpPages(const std::vector<std::string>& tab_texts,
                   const std::vector<std::vector<std::string>>& captions,
                   const std::vector<std::vector<int>>& widths, const std::filesystem::path& program_folder);
-  // The section's keys applied after the pages are set up, and written.
-  void ReadSettings();
-  void WriteSettings();
-
   void DrawColorCell(ui::Canvas& canvas, const ui::Rect& inner, const ColorBlock& color);
   void DrawCheckBox(ui::Canvas& canvas, const ui::Rect& inner, bool on) const;
   ui::Rect ColorFieldRect(const ui::Rect& cell, int field) const;

@@ -73,9 +73,7 @@ class CLightGridWnd : public library::CRecordGridWnd {
   // The four pages with their columns, widths and hidden columns, the
   // background picture of `program_folder` when there is one, then the
   // settings of the section.
-  void Create(const std::filesystem::path& program_folder = {});
-  // Writes the settings of the section.
-  void Destroy() { WriteSettings(); }
+  void Create(const std::filesystem::path& program_folder = {}) override;
 
   LightRecord* table() const { return table_; }
   LightGridServices services;
@@ -85,7 +83,7 @@ class CLightGridWnd : public library::CRecordGridWnd {
 
   // A library light text (its own 17 cells, whatever columns are shown)
   // into every row of the selection, one undo step.
-  void ApplyLibraryText(std::string_view text);
+  void ApplyLibraryText(std::string_view text) override;
   // A whole light into a row (not its positions or specular colour): the
   // cone angles as a pair and the coefficients with all their digits.
   void SetRowFromRecord(int row, const LightRecord& light);

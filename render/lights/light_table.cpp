@@ -37,20 +37,14 @@ const ui::DialogTemplate& CLightDlg::Template() {
   return kTemplate;
 }
 
-CLightDlg::CLightDlg() : grid::CGridEditDialog(Template()) {}
+CLightDlg::CLightDlg() : library::CTableEditorDialog(Template(), "Light") {}
 
 CLightDlg::~CLightDlg() = default;
 
 void CLightDlg::OnInitDialog() {
   grid::CGridEditDialog::OnInitDialog();
-  grid_ = std::make_unique<CLightGridWnd>(lights, this, mode, rowCount, "Light");
-  SetGridWindow(grid_.get());
-  // The window connects its ports to the grid once it exists.
-  grid_->Create(ui::ProgramFolder());
-  window_place.ReadPlacement("Light");
-  pick = {};
   libraryPickA = libraryPickB = 0;
-  if (platform::AppProfile().GetInt("Light", "Library", 0)) ShowLibrary();
+  AdoptGrid(std::make_unique<CLightGridWnd>(lights, this, mode, rowCount, "Light"));
 }
 
 void CLightDlg::ShowLibrary() { library_host_.Open(2, this, nullptr, InitLight); }
@@ -65,45 +59,11 @@ void CLightDlg::CloseLibraryWindow(bool press_ok_for_pick) {
   if (library_host_.Close() && press_ok_for_pick) PressButton(1);
 }
 
-void CLightDlg::DestroyWindow() {
-  if (window_exists()) {
-    platform::AppProfile().WriteInt("Light", "Library", library_host_.open() || LibraryPickPending() ? 1 : 0);
-    CloseLibraryWindow(false);
-    window_place.WritePlacement("Light");
-  }
-  grid::CGridEditDialog::DestroyWindow();
-  if (grid_) {
-    if (grid_->modified()) modified = true;
-    if (grid_->initialized()) grid_->Destroy();
-    SetGridWindow(nullptr);
-    grid_.reset();
-  }
-}
-
-void CLightDlg::OnCommand(int id) {
-  if (id == kShowLibraryCommand) {
-    ShowLibrary();
-    return;
-  }
-  if (grid_) grid_->OnCommand(id);
-}
-
 void CLightDlg::UpdatePreview(int row) {
   const LightRecord shown = row >= 1 && row <= rowCount && row < kLightTableSlots ? lights[row] : LightRecord{};
   if (!LightsDiffer(shown, preview_.light) && !LightsDiffer(preview_.light, shown)) return;
   preview_.light = shown;
   if (repaint_preview) repaint_preview();
-}
-
-void CLightDlg::CloseForPick() {
-  if (!grid_) return;
-  const grid::GridCell at = grid_->GetCurrentCell();
-  pick = {grid_->current_page(), grid_->current_sheet(), at.column, at.row};
-  PressButton(1);
-}
-
-void CLightDlg::ApplyLibraryRow(const std::string& text) {
-  if (grid_) grid_->ApplyLibraryText(text);
 }
 
 // ---------------------------------------------------------------------------

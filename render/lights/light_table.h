@@ -10,10 +10,9 @@
 #include <memory>
 
 #include "command/command.h"
-#include "grid/window/grid_undo.h"
 #include "render/files/render_records.h"
 #include "render/library/library_host.h"
-#include "render/library/window_place.h"
+#include "render/library/table_editor_dialog.h"
 #include "render/lights/light_grid.h"
 #include "render/lights/light_library.h"
 #include "render/lights/light_preview.h"
@@ -30,9 +29,9 @@ enum LightTableControl : int {
   kLightTablePreview = 1658,
   kLightTableLine = 1669,
 };
-inline constexpr int kShowLibraryCommand = 33229;
+using library::kShowLibraryCommand;
 
-class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner, public LightLibraryOwner {
+class CLightDlg : public library::CTableEditorDialog, public LightLibraryOwner {
  public:
   CLightDlg();
   ~CLightDlg() override;
@@ -42,31 +41,16 @@ class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner,
   LightRecord lights[kLightTableSlots]{};
   int mode = 0x11;
   int rowCount = CLightGridWnd::kRowCount;
-  // Some change was made in this run (edits and picks alike).
-  bool modified = false;
-  library::GridPickRequest pick;
 
-  CLightGridWnd* grid() const { return grid_.get(); }
+  CLightGridWnd* grid() const { return static_cast<CLightGridWnd*>(record_grid()); }
   LightPreview& preview() { return preview_; }
-  // Set by the window: repaint the preview.
-  std::function<void()> repaint_preview;
-
-  // The window placement under the section's ten keys, kept by the
-  // window side while the dialog is shown.
-  library::DialogWindowPlace window_place;
 
   // RecordGridOwner
-  grid::CGridUndoStack& UndoStack() override { return undo_stack(); }
   void UpdatePreview(int row) override;
-  void CloseForPick() override;
-
-  // A library light into every selected row, one undo step.
-  void ApplyLibraryRow(const std::string& text);
-  void DestroyWindow() override;
 
   // "ライブラリを表示(&L)..." (33229): the light library beside the editor
   // (mode 2), on the place it had when it closed for a pick.
-  void ShowLibrary();
+  void ShowLibrary() override;
   CLightLibraryDlg* library() { return library_host_.library(); }
   library::LibraryHost<CLightLibraryDlg, LightRecord>& library_host() { return library_host_; }
   // A cone-angle pick asked in the library, carried out when the editor
@@ -80,11 +64,10 @@ class CLightDlg : public grid::CGridEditDialog, public library::RecordGridOwner,
 
  protected:
   void OnInitDialog() override;
-  void OnCommand(int id) override;
+  bool LibraryKept() const override { return library_host_.open() || LibraryPickPending(); }
+  void CloseLibraryWindow(bool press_ok_for_pick) override;
 
  private:
-  void CloseLibraryWindow(bool press_ok_for_pick);
-  std::unique_ptr<CLightGridWnd> grid_;
   LightPreview preview_;
   library::LibraryHost<CLightLibraryDlg, LightRecord> library_host_;
 };

@@ -72,8 +72,7 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
   CMaterialGridWnd(MaterialRecord* table, library::RecordGridOwner* owner, MaterialWizardData* wizard,
                    int row_count = kRowCount, std::string section = "Material");
 
-  void Create(const std::filesystem::path& program_folder = {});
-  void Destroy() { WriteSettings(); }
+  void Create(const std::filesystem::path& program_folder = {}) override;
 
   MaterialRecord* table() const { return table_; }
   MaterialGridServices services;
@@ -83,7 +82,7 @@ class CMaterialGridWnd : public library::CRecordGridWnd {
 
   // A library material text (its own 30 cells, whatever columns are shown)
   // into every row of the selection, one undo step.
-  void ApplyLibraryText(std::string_view text);
+  void ApplyLibraryText(std::string_view text) override;
   // Every column of pages 1 to 5 of a row from a material, with every digit
   // of its numbers; "シェーディングなし" sets or clears bit 0 only.
   void SetRowFromRecord(int row, const MaterialRecord& material);

@@ -31,26 +31,21 @@ const ui::DialogTemplate& CMaterialDlg::Template() {
   return kTemplate;
 }
 
-CMaterialDlg::CMaterialDlg() : grid::CGridEditDialog(Template()) {}
+CMaterialDlg::CMaterialDlg() : library::CTableEditorDialog(Template(), "Material") {}
 
 CMaterialDlg::~CMaterialDlg() = default;
 
 void CMaterialDlg::OnInitDialog() {
   grid::CGridEditDialog::OnInitDialog();
-  grid_ = std::make_unique<CMaterialGridWnd>(materials, this, &wizard, maxIndex, "Material");
-  SetGridWindow(grid_.get());
-  // The window connects its ports to the grid once it exists.
-  grid_->Create(ui::ProgramFolder());
-  window_place.ReadPlacement("Material");
-  // Back from a wizard's measure: the selection it was run on.
-  if (wizard.restartCode != 0 && grid_->current() && savedSelection.right > 0) {
-    grid_->current()->ClearSelection();
-    grid_->current()->MoveCurrentCell(savedSelection.left, savedSelection.top, false, false);
-    grid_->current()->ExtendSelectionTo(savedSelection.right, savedSelection.bottom);
-  }
-  pick = {};
   libraryPick.fill(0);
-  if (platform::AppProfile().GetInt("Material", "Library", 0)) ShowLibrary();
+  AdoptGrid(std::make_unique<CMaterialGridWnd>(materials, this, &wizard, maxIndex, "Material"));
+  // Back from a wizard's measure: the selection it was run on.
+  CMaterialGridWnd* g = grid();
+  if (wizard.restartCode != 0 && g->current() && savedSelection.right > 0) {
+    g->current()->ClearSelection();
+    g->current()->MoveCurrentCell(savedSelection.left, savedSelection.top, false, false);
+    g->current()->ExtendSelectionTo(savedSelection.right, savedSelection.bottom);
+  }
 }
 
 int CMaterialDlg::FirstLibraryPick() const {
@@ -63,11 +58,11 @@ void CMaterialDlg::ShowLibrary() {
   library_host_.Open(
       1, this,
       [this](CMaterialLibraryDlg& library) {
-        if (!grid_) return;
+        if (!grid()) return;
         // The library's pages ask the same system dialogs as the grid.
         MaterialPageServices services;
-        services.choose_color = grid_->services.choose_color;
-        if (auto choose = grid_->services.choose_picture)
+        services.choose_color = grid()->services.choose_color;
+        if (auto choose = grid()->services.choose_picture)
           services.choose_picture = [choose](const std::string& start) -> std::optional<std::string> {
             const std::optional<std::filesystem::path> chosen = choose(start);
             if (!chosen) return std::nullopt;
@@ -93,29 +88,6 @@ bool CMaterialDlg::ExchangeData(bool save) {
   return true;
 }
 
-void CMaterialDlg::DestroyWindow() {
-  if (window_exists()) {
-    platform::AppProfile().WriteInt("Material", "Library", library_host_.open() || FirstLibraryPick() >= 0 ? 1 : 0);
-    CloseLibraryWindow(false);
-    window_place.WritePlacement("Material");
-  }
-  grid::CGridEditDialog::DestroyWindow();
-  if (grid_) {
-    if (grid_->modified()) modified = true;
-    if (grid_->initialized()) grid_->Destroy();
-    SetGridWindow(nullptr);
-    grid_.reset();
-  }
-}
-
-void CMaterialDlg::OnCommand(int id) {
-  if (id == 33229) {
-    ShowLibrary();
-    return;
-  }
-  if (grid_) grid_->OnCommand(id);
-}
-
 int CMaterialDlg::PreviewModeFor(int page, int column) const {
   switch (page) {
     case 3: return preview::kPreviewTexture;
@@ -131,28 +103,13 @@ int CMaterialDlg::PreviewModeFor(int page, int column) const {
 }
 
 void CMaterialDlg::UpdatePreview(int row) {
-  if (!grid_) return;
-  const int mode = PreviewModeFor(grid_->current_page(), grid_->GetCurrentCell().column);
+  if (!grid()) return;
+  const int mode = PreviewModeFor(grid()->current_page(), grid()->GetCurrentCell().column);
   const MaterialRecord shown = row >= 0 && row <= maxIndex && row < kMaterialTableSlots ? materials[row] : MaterialRecord{};
   if (mode == preview_.mode && std::memcmp(&shown, &preview_.material, sizeof shown) == 0) return;
   preview_.mode = mode;
   preview_.material = shown;
   if (repaint_preview) repaint_preview();
-}
-
-void CMaterialDlg::CloseForPick() {
-  if (!grid_) return;
-  const grid::GridCell at = grid_->GetCurrentCell();
-  pick = {grid_->current_page(), grid_->current_sheet(), at.column, at.row};
-  savedSelection = grid_->current() ? grid::CGridSheet::NormalizeRect(grid_->current()->selection().kind == grid::kRangeNone
-                                                                          ? ui::Rect{at.column, at.row, at.column, at.row}
-                                                                          : grid_->current()->selection().rect)
-                                    : ui::Rect{};
-  PressButton(1);
-}
-
-void CMaterialDlg::ApplyLibraryRow(const std::string& text) {
-  if (grid_) grid_->ApplyLibraryText(text);
 }
 
 // ---------------------------------------------------------------------------

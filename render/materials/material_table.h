@@ -13,10 +13,9 @@
 #include <memory>
 
 #include "command/command.h"
-#include "grid/window/grid_undo.h"
 #include "render/files/render_records.h"
 #include "render/library/library_host.h"
-#include "render/library/window_place.h"
+#include "render/library/table_editor_dialog.h"
 #include "render/materials/material_grid.h"
 #include "render/materials/material_library.h"
 #include "render/preview/image_preview.h"
@@ -34,7 +33,7 @@ enum MaterialTableControl : int {
   kMaterialTableLayerSync = 1671,
 };
 
-class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwner, public MaterialLibraryOwner {
+class CMaterialDlg : public library::CTableEditorDialog, public MaterialLibraryOwner {
  public:
   CMaterialDlg();
   ~CMaterialDlg() override;
@@ -44,37 +43,22 @@ class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwn
   MaterialRecord materials[kMaterialTableSlots]{};
   int maxIndex = 200;
   int layerSync = 0;
-  // Some change was made in this run (edits and picks alike).
-  bool modified = false;
-  library::GridPickRequest pick;
-  // The wizard's values, kept over a measure with the grid's selection.
+  // The wizard's values, kept over a measure.
   MaterialWizardData wizard;
-  ui::Rect savedSelection;
 
-  CMaterialGridWnd* grid() const { return grid_.get(); }
+  CMaterialGridWnd* grid() const { return static_cast<CMaterialGridWnd*>(record_grid()); }
   preview::ImagePreview& preview() { return preview_; }
-  std::function<void()> repaint_preview;
 
   // The preview mode of the grid's page (and, on the all page, column):
   // the ball, the texture, the alpha or the bump picture.
   int PreviewModeFor(int page, int column) const;
 
-  // The window placement under the section's ten keys, kept by the
-  // window side while the dialog is shown.
-  library::DialogWindowPlace window_place;
-
   // RecordGridOwner
-  grid::CGridUndoStack& UndoStack() override { return undo_stack(); }
   void UpdatePreview(int row) override;
-  void CloseForPick() override;
-
-  // A library material into every selected row, one undo step.
-  void ApplyLibraryRow(const std::string& text);
-  void DestroyWindow() override;
 
   // "ライブラリを表示(&L)..." (33229): the material library beside the
   // editor (mode 1), on the place it had when it closed for a pick.
-  void ShowLibrary();
+  void ShowLibrary() override;
   CMaterialLibraryDlg* library() { return library_host_.library(); }
   library::LibraryHost<CMaterialLibraryDlg, MaterialRecord>& library_host() { return library_host_; }
   // A length pick asked in the library (texture, alpha, bump width and
@@ -89,11 +73,10 @@ class CMaterialDlg : public grid::CGridEditDialog, public library::RecordGridOwn
  protected:
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
-  void OnCommand(int id) override;
+  bool LibraryKept() const override { return library_host_.open() || FirstLibraryPick() >= 0; }
+  void CloseLibraryWindow(bool press_ok_for_pick) override;
 
  private:
-  void CloseLibraryWindow(bool press_ok_for_pick);
-  std::unique_ptr<CMaterialGridWnd> grid_;
   preview::ImagePreview preview_;
   library::LibraryHost<CMaterialLibraryDlg, MaterialRecord> library_host_;
 };
