@@ -437,6 +437,48 @@ bool CRecordGridWnd::OnKeyDownHook(int key, int, int) {
   return true;
 }
 
+void CRecordGridWnd::PressColorButton(const GroupCell& cell, int row, const ColorBlock& current,
+                                      const std::function<std::optional<ui::Rgb>(ui::Rgb)>& choose) {
+  if (!choose || cell.page == 0) return;
+  const std::optional<ui::Rgb> chosen = choose(ui::MakeRgb(current.R, current.G, current.B));
+  if (!chosen) return;
+  BeginStep(0x10);
+  Write(cell.page, cell.column, row,
+        platform::FormatC("%d,%d,%d", ui::RedOf(*chosen), ui::GreenOf(*chosen), ui::BlueOf(*chosen)));
+  EndStep();
+}
+
+void CRecordGridWnd::ForSelectedRowsInOneStep(const std::function<void(int first, int last)>& apply) {
+  if (!current()) return;
+  BeginStep(0x10);
+  for (const grid::CGridRange& range : current()->extra_ranges()) {
+    const ui::Rect r = grid::CGridSheet::NormalizeRect(range.rect);
+    apply(r.top, r.bottom);
+  }
+  const int row = GetCurrentCell().row;
+  const ui::Rect r = current()->selection().kind == grid::kRangeNone
+                         ? ui::Rect{0, row, 0, row}
+                         : grid::CGridSheet::NormalizeRect(current()->selection().rect);
+  apply(r.top, r.bottom);
+  EndStep();
+}
+
+void CRecordGridWnd::ImportDiffering(int slots, const std::function<bool(int slot)>& differs,
+                                     const std::function<void(int slot)>& set_row) {
+  if (!HasTable()) return;
+  bool opened = false;
+  for (int slot = 0; slot < slots; ++slot) {
+    // Slots without a row (the base material, those past the rows) stay.
+    if (!RowInTable(slot) || !differs(slot)) continue;
+    if (!opened) {
+      BeginStep(0x10);
+      opened = true;
+    }
+    set_row(slot);
+  }
+  if (opened) EndStep();
+}
+
 // ---- Drawing ----
 
 ui::Rect CRecordGridWnd::ColorFieldRect(const ui::Rect& cell, int field) const {

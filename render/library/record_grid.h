@@ -10,6 +10,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +174,18 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   void SetUpPages(const std::vector<std::string>& tab_texts,
                   const std::vector<std::vector<std::string>>& captions,
                   const std::vector<std::vector<int>>& widths, const std::filesystem::path& program_folder);
+  // A colour button: the colour dialog from `current`; a chosen colour goes
+  // into the group-page cell as one undo step.
+  void PressColorButton(const GroupCell& cell, int row, const ColorBlock& current,
+                        const std::function<std::optional<ui::Rgb>(ui::Rgb)>& choose);
+  // `apply` on the rows of every extra selected range, then of the main
+  // selection (the current row when nothing is selected), in one undo step.
+  void ForSelectedRowsInOneStep(const std::function<void(int first, int last)>& apply);
+  // In one undo step opened at the first difference, `set_row` for every
+  // slot of the grid's rows whose record `differs`.
+  void ImportDiffering(int slots, const std::function<bool(int slot)>& differs,
+                       const std::function<void(int slot)>& set_row);
+
   void DrawColorCell(ui::Canvas& canvas, const ui::Rect& inner, const ColorBlock& color);
   void DrawCheckBox(ui::Canvas& canvas, const ui::Rect& inner, bool on) const;
   ui::Rect ColorFieldRect(const ui::Rect& cell, int field) const;

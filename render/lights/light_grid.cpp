@@ -425,18 +425,8 @@ void CLightGridWnd::RunWizard() {
   shown.Intensity = 1.0;
   LightWizard wizard(&wizard_data, &preview);
   wizard.choose_color = services.choose_color;
-  if (services.run_wizard(wizard, preview) && wizard.finished()) {
-    BeginStep(0x10);
-    for (const grid::CGridRange& range : current()->extra_ranges()) {
-      const ui::Rect r = grid::CGridSheet::NormalizeRect(range.rect);
-      ApplyWizardToRows(r.top, r.bottom);
-    }
-    const ui::Rect r = current()->selection().kind == grid::kRangeNone
-                           ? ui::Rect{0, row, 0, row}
-                           : grid::CGridSheet::NormalizeRect(current()->selection().rect);
-    ApplyWizardToRows(r.top, r.bottom);
-    EndStep();
-  }
+  if (services.run_wizard(wizard, preview) && wizard.finished())
+    ForSelectedRowsInOneStep([this](int first, int last) { ApplyWizardToRows(first, last); });
   wizard_data = {};
 }
 
@@ -462,18 +452,9 @@ void CLightGridWnd::ApplyWizardToRows(int first, int last) {
 }
 
 void CLightGridWnd::ImportRecords(const LightRecord* lights) {
-  if (!table_) return;
-  bool opened = false;
-  for (int slot = 0; slot < kLightTableSlots; ++slot) {
-    // Slots without a row (the base material, those past 200) stay as they are.
-    if (!RowInTable(slot) || !LightsDiffer(lights[slot], table_[slot])) continue;
-    if (!opened) {
-      BeginStep(0x10);
-      opened = true;
-    }
-    SetRowFromRecord(slot, lights[slot]);
-  }
-  if (opened) EndStep();
+  ImportDiffering(
+      kLightTableSlots, [&](int slot) { return LightsDiffer(lights[slot], table_[slot]); },
+      [&](int slot) { SetRowFromRecord(slot, lights[slot]); });
 }
 
 void CLightGridWnd::PressCellButton(int page, int column, int row) {
@@ -482,14 +463,7 @@ void CLightGridWnd::PressCellButton(int page, int column, int row) {
   const int field = LightFieldOf(page, column);
   LightRecord& light = table_[row];
   if (IsColorCell(page, column)) {
-    const ColorBlock& c = field == kLightFieldDiffuse ? light.Diffuse : light.Specular;
-    if (!services.choose_color) return;
-    const std::optional<ui::Rgb> chosen = services.choose_color(ui::MakeRgb(c.R, c.G, c.B));
-    if (!chosen) return;
-    BeginStep(0x10);
-    Write(cell.page, cell.column, row,
-          platform::FormatC("%d,%d,%d", ui::RedOf(*chosen), ui::GreenOf(*chosen), ui::BlueOf(*chosen)));
-    EndStep();
+    PressColorButton(cell, row, field == kLightFieldDiffuse ? light.Diffuse : light.Specular, services.choose_color);
     return;
   }
   if (cell.page == 3 && cell.column <= 2) {

@@ -321,18 +321,9 @@ void CMaterialGridWnd::SetRowFromRecord(int row, const MaterialRecord& m) {
 }
 
 void CMaterialGridWnd::ImportRecords(const MaterialRecord* materials) {
-  if (!table_) return;
-  bool opened = false;
-  for (int slot = 0; slot < kMaterialTableSlots; ++slot) {
-    // Slots without a row (the base material, those past 200) stay as they are.
-    if (!RowInTable(slot) || !MaterialsDiffer(materials[slot], table_[slot])) continue;
-    if (!opened) {
-      BeginStep(0x10);
-      opened = true;
-    }
-    SetRowFromRecord(slot, materials[slot]);
-  }
-  if (opened) EndStep();
+  ImportDiffering(
+      kMaterialTableSlots, [&](int slot) { return MaterialsDiffer(materials[slot], table_[slot]); },
+      [&](int slot) { SetRowFromRecord(slot, materials[slot]); });
 }
 
 void CMaterialGridWnd::DeriveFromMaterialColor() {
@@ -399,16 +390,7 @@ void CMaterialGridWnd::RunWizard() {
   wizard.choose_picture = services.choose_picture;
   services.run_wizard(wizard, preview);
   if (wizard.result() == MaterialWizard::kFinished) {
-    BeginStep(0x10);
-    for (const grid::CGridRange& range : current()->extra_ranges()) {
-      const ui::Rect r = grid::CGridSheet::NormalizeRect(range.rect);
-      ApplyWizardToRows(r.top, r.bottom);
-    }
-    const ui::Rect r = current()->selection().kind == grid::kRangeNone
-                           ? ui::Rect{0, row, 0, row}
-                           : grid::CGridSheet::NormalizeRect(current()->selection().rect);
-    ApplyWizardToRows(r.top, r.bottom);
-    EndStep();
+    ForSelectedRowsInOneStep([this](int first, int last) { ApplyWizardToRows(first, last); });
   } else if (w.restartCode != 0) {
     // The values stay with the editor over the measure.
     if (owner_) owner_->CloseForPick();
@@ -459,14 +441,7 @@ void CMaterialGridWnd::PressCellButton(int page, int column, int row) {
   const int field = MaterialFieldOf(page, column);
   MaterialRecord& m = table_[row];
   if (IsColorCell(page, column)) {
-    const ColorBlock& c = field == kMaterialFieldDiffuse ? m.Diffuse : m.Specular;
-    if (!services.choose_color) return;
-    const std::optional<ui::Rgb> chosen = services.choose_color(ui::MakeRgb(c.R, c.G, c.B));
-    if (!chosen) return;
-    BeginStep(0x10);
-    Write(cell.page, cell.column, row,
-          platform::FormatC("%d,%d,%d", ui::RedOf(*chosen), ui::GreenOf(*chosen), ui::BlueOf(*chosen)));
-    EndStep();
+    PressColorButton(cell, row, field == kMaterialFieldDiffuse ? m.Diffuse : m.Specular, services.choose_color);
     return;
   }
   const auto [block, k] = PictureFieldOf(field);
