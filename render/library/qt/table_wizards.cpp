@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -16,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "render/library/record_lists.h"
 #include "render/lights/qt/light_editor_widgets.h"
+#include "render/preview/qt/preview_painting.h"
 #include "render/preview/qt/image_preview_widget.h"
 #include "ui/qt/small_controls.h"
 
@@ -113,6 +117,11 @@ std::unique_ptr<QWizard> MakeLightWizard(lights::LightWizard& model, lights::Lig
     std::vector<QPushButton*> buttons;
     for (const auto& [picture, text] : kinds) {
       auto* button = new QPushButton(QString::fromUtf8(text), kind_page);
+      // The kind pictures the light lists draw.
+      const QImage picture_image =
+          preview::PictureToImage(LightKindPicture(LightKindIcon(lights::PictureKind(picture))));
+      button->setIcon(QIcon(QPixmap::fromImage(picture_image)));
+      button->setIconSize(QSize(48, 48));
       button->setCheckable(true);
       button->setProperty("picture", picture);
       layout->addWidget(button);
