@@ -250,5 +250,37 @@ TEST_F(MaterialGridTest, ThePreviewFollowsThePageAndTheAllPagesColumn) {
   EXPECT_DOUBLE_EQ(dialog.preview().material.Ambient, 0.0) << "a zeroed record past the table";
 }
 
+TEST_F(MaterialGridTest, TheEditorsMenusFollowThePageAndTheCell) {
+  Open();
+  auto items_of = [](const library::EditorMenu& menu) {
+    std::vector<std::string> texts;
+    for (const grid::GridMenuItem& item : menu.items)
+      if (item.id != 0) texts.push_back(item.text);
+    return texts;
+  };
+  auto has = [](const library::EditorMenu& menu, int id) {
+    for (const grid::GridMenuItem& item : menu.items)
+      if (item.id == id) return true;
+    return false;
+  };
+  std::vector<library::EditorMenu> menus = grid->EditorMenus();
+  ASSERT_EQ(menus.size(), 3u);
+  EXPECT_FALSE(has(menus[0], 33202)) << "no reading of grid files";
+  EXPECT_FALSE(has(menus[0], 33200));
+  EXPECT_EQ(items_of(menus[2]),
+            (std::vector<std::string>{"次ページ(&N)", "前ページ(&P)", "材質名と色(&1)", "透過・反射と影(&2)", "テクスチャー(&3)",
+                                      "アルファ(&4)", "バンプ(&5)", "全て表示(&A)"}));
+  EXPECT_TRUE(menus[2].items[3].enabled);
+  EXPECT_FALSE(has(menus[1], grid::kCmdSort));
+  grid->SetCurrentCell(2, 1);
+  EXPECT_TRUE(has(grid->EditorMenus()[1], grid::kCmdFactorsFromColour)) << "a colour cell of page 1";
+  grid->SetCurrentCell(3, 1);
+  EXPECT_FALSE(has(grid->EditorMenus()[1], grid::kCmdFactorsFromColour));
+  grid->ToggleSplitAll();
+  menus = grid->EditorMenus();
+  EXPECT_FALSE(menus[2].items[3].enabled) << "the group pages are greyed on the all page";
+  EXPECT_EQ(menus[2].items.back().text, "分割して表示(&D)");
+}
+
 }  // namespace
 }  // namespace render::materials
