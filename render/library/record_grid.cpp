@@ -14,6 +14,7 @@ namespace render::library {
 namespace {
 
 constexpr int kButtonText = 48350;
+constexpr int kGridFontName = 10016;
 constexpr int kCountMismatch = 10005;
 constexpr int kRowHeight = 18;
 constexpr int kCheckBoxSize = 13;
@@ -78,17 +79,25 @@ void CRecordGridWnd::SetUpPages(const std::vector<std::string>& tab_texts,
   std::error_code error;
   const std::filesystem::path back = program_folder.empty() ? std::filesystem::path() : program_folder / "GridBack.bmp";
   const bool has_back = !back.empty() && std::filesystem::is_regular_file(back, error);
+  // The system's small dialog font for the tabs, the cells and the headers.
+  const ui::CanvasFont font{std::string(platform::MessageText(kGridFontName)), -12, 400, 128};
+  font_ = font;
+  SetFont(font);
   for (int page = 1; page <= all_page(); ++page) {
     const std::size_t p = static_cast<std::size_t>(page - 1);
-    AddSheet(page, 1, p < tab_texts.size() ? tab_texts[p] : std::string(), "", true);
+    // The split pages show their tabs; the all page's shows once it is chosen.
+    AddSheet(page, 1, p < tab_texts.size() ? tab_texts[p] : std::string(), "", page != all_page());
     SelectSheet(page, 1);
     SetupSheet(0, columns(page), row_count_, 0, 0, 1, 1, 1, 1);
+    SetColumnWidth(0, 36);  // the record numbers
     for (int c = 1; c <= columns(page); ++c) {
       const std::size_t i = static_cast<std::size_t>(c - 1);
       if (p < captions.size() && i < captions[p].size()) SetHeaderText(c, 0, captions[p][i], 1, 1);
       SetHeaderColor(c, 0, kLabelColor);
       if (p < widths.size() && i < widths[p].size()) SetColumnWidth(c, widths[p][i]);
     }
+    SetCellFont(font);
+    SetHeaderFont(font);
     SetLabelHeight(kRowHeight);
     SetCellHeight(kRowHeight);
     SetCornerColor(kCornerColor);
@@ -99,6 +108,13 @@ void CRecordGridWnd::SetUpPages(const std::vector<std::string>& tab_texts,
   SetStyle(grid::kStyleTabStrip);
   SelectSheet(1, 1);
   Initialize();
+}
+
+void CRecordGridWnd::Remeasure() {
+  SetFont(font_);
+  SetStyle(style());
+  RecalcLayout();
+  OnSize();
 }
 
 void CRecordGridWnd::ReadSettings() {

@@ -70,6 +70,11 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   void ReadSettings();
   void WriteSettings();
 
+  // Once the window's ports are connected: tabs, strips and tables
+  // measured again with its font metrics (the pages were set up before the
+  // window could measure).
+  void Remeasure();
+
   bool modified() const { return modified_; }
   int row_count() const { return row_count_; }
   const std::string& section() const { return section_; }
@@ -198,6 +203,7 @@ class CRecordGridWnd : public grid::CPagedGridWnd {
   std::string section_;
   std::vector<int> columns_;  // index 0 unused
   int height_pages_;
+  ui::CanvasFont font_;
   bool modified_ = false;
   // Measured by the last paint: the width of "00000" in the grid font and
   // of the button's text.

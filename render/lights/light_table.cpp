@@ -29,7 +29,7 @@ const ui::DialogTemplate& CLightDlg::Template() {
       kLightTableDialog,
       "ライトの一覧",
       {
-          {ControlKind::Picture, kLightTableGrid, "", "the light grid", 0, 120, 40, 0},
+          {ControlKind::Picture, kLightTableGrid, "", "the light grid", 0, 90, 20, 0},
           {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
           {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow, 0, 0, 0},
           {ControlKind::Picture, kLightTablePreview, "", "the light preview", ui::kControlSameRow, 0, 0, 0},

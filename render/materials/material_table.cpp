@@ -21,7 +21,7 @@ const ui::DialogTemplate& CMaterialDlg::Template() {
       kMaterialTableDialog,
       "材質の一覧",
       {
-          {ControlKind::Picture, kMaterialTableGrid, "", "the material grid", 0, 120, 40, 0},
+          {ControlKind::Picture, kMaterialTableGrid, "", "the material grid", 0, 90, 20, 0},
           {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
           {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow, 0, 0, 0},
           {ControlKind::CheckBox, kMaterialTableLayerSync, "レイヤ同期(&L)", "materials follow the layers",

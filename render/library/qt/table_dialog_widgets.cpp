@@ -80,9 +80,12 @@ QWidget* MakeGridWidget(CRecordGridWnd& grid, ui::DialogModel& dialog, QWidget* 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setMenuBar(MakeEditorMenuBar(grid, dialog, box));
+  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* widget = new grid::GridWindowWidget(box);
   widget->setMinimumSize(480, 240);
+  widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   widget->SetGridWindow(&grid);
+  grid.Remeasure();
   widget->InstallGridAccelerators();
   new TableHost(dialog, grid, widget);
   layout->addWidget(widget);
@@ -114,6 +117,7 @@ QWidget* MakeLightTableWidget(const ui::ControlDecl& control, ui::DialogModel& m
   }
   if (control.id == lights::kLightTablePreview) {
     auto* widget = new lights::LightPreviewWidget(dialog->preview(), parent);
+    widget->setFixedSize(140, 140);
     ChainRepaint(&dialog->repaint_preview, widget);
     return widget;
   }
@@ -142,7 +146,7 @@ QWidget* MakeMaterialTableWidget(const ui::ControlDecl& control, ui::DialogModel
   }
   if (control.id == materials::kMaterialTablePreview) {
     auto* widget = new preview::ImagePreviewWidget(dialog->preview(), parent);
-    widget->setMinimumSize(96, 96);
+    widget->setFixedSize(140, 140);
     ChainRepaint(&dialog->repaint_preview, widget);
     return widget;
   }
