@@ -423,10 +423,12 @@ void CLightGridWnd::RunWizard() {
   shown.ConeB = light.ConeB;
   shown.Kc = 1.0;
   shown.Intensity = 1.0;
+  if (editor_preview) preview.settings = editor_preview->settings;
   LightWizard wizard(&wizard_data, &preview);
   wizard.choose_color = services.choose_color;
   if (services.run_wizard(wizard, preview) && wizard.finished())
     ForSelectedRowsInOneStep([this](int first, int last) { ApplyWizardToRows(first, last); });
+  if (editor_preview) editor_preview->settings = preview.settings;
   wizard_data = {};
 }
 
@@ -471,7 +473,9 @@ void CLightGridWnd::PressCellButton(int page, int column, int row) {
     spot.light = light;
     spot.coneA = light.ConeA;
     spot.coneB = light.ConeB;
+    if (editor_preview) spot.preview_settings = editor_preview->settings;
     if (ui::RunModalDialog(spot) != 1) return;
+    if (editor_preview) editor_preview->settings = spot.preview_settings;
     BeginStep(0x10);
     WriteConePair(row, spot.coneA, spot.coneB);
     EndStep();
@@ -483,7 +487,9 @@ void CLightGridWnd::PressCellButton(int page, int column, int row) {
     att.kc = light.Kc;
     att.kl = light.Kl;
     att.kq = light.Kq;
+    if (editor_preview) att.preview_settings = editor_preview->settings;
     if (ui::RunModalDialog(att) != 1) return;
+    if (editor_preview) editor_preview->settings = att.preview_settings;
     BeginStep(0x10);
     Write(3, 3, row, Exact(att.kc));
     Write(3, 4, row, Exact(att.kl));

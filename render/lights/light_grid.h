@@ -77,6 +77,9 @@ class CLightGridWnd : public library::CRecordGridWnd {
 
   LightRecord* table() const { return table_; }
   LightGridServices services;
+  // The editor's preview (may be null): the spot-light and attenuation
+  // dialogs and the wizard start from its settings and give theirs back.
+  LightPreview* editor_preview = nullptr;
 
   // The cell is filled grey: its light does not use the value.
   bool IsInapplicable(int page, int column, int row) const;

@@ -44,7 +44,17 @@ CLightDlg::~CLightDlg() = default;
 void CLightDlg::OnInitDialog() {
   grid::CGridEditDialog::OnInitDialog();
   libraryPickA = libraryPickB = 0;
-  AdoptGrid(std::make_unique<CLightGridWnd>(lights, this, mode, rowCount, "Light"));
+  preview_.settings.Read("Light");
+  auto grid = std::make_unique<CLightGridWnd>(lights, this, mode, rowCount, "Light");
+  // The grid's dialogs and wizard start from this preview's settings and
+  // give theirs back.
+  grid->editor_preview = &preview_;
+  AdoptGrid(std::move(grid));
+}
+
+void CLightDlg::DestroyWindow() {
+  if (window_exists()) preview_.settings.Write("Light");
+  library::CTableEditorDialog::DestroyWindow();
 }
 
 void CLightDlg::ShowLibrary() { library_host_.Open(2, this, nullptr, InitLight); }

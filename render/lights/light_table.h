@@ -47,6 +47,7 @@ class CLightDlg : public library::CTableEditorDialog, public LightLibraryOwner {
 
   // RecordGridOwner
   void UpdatePreview(int row) override;
+  void DestroyWindow() override;
 
   // "ライブラリを表示(&L)..." (33229): the light library beside the editor
   // (mode 2), on the place it had when it closed for a pick.

@@ -13,7 +13,9 @@
 #include "platform/user_services.h"
 #include "render/library/record_text.h"
 #include "render/lights/light_table.h"
+#include "render/lights/spot_light_dialog.h"
 #include "ui/canvas.h"
+#include "ui/command_dialog.h"
 
 namespace render::lights {
 namespace {
@@ -407,6 +409,28 @@ TEST_F(LightGridTest, TheColourButtonWritesBothColoursInOneStep) {
   grid->services.choose_color = [](ui::Rgb) { return std::optional<ui::Rgb>(); };
   grid->PressCellButton(1, 6, 13);
   EXPECT_EQ(dialog.undo_stack().actions().size(), 1u);
+}
+
+// The spot-light dialog's pair goes in whole (a row of 45 and 60 takes 70
+// and 80), and the editor's preview takes the dialog's preview settings.
+TEST_F(LightGridTest, TheSpotDialogsAnglesGoInAsAPair) {
+  Open();
+  ui::SetModalRunner([](ui::DialogModel& d) {
+    auto* spot = dynamic_cast<CSpotLightDlg*>(&d);
+    if (!spot) return 2;
+    spot->coneA = 70;
+    spot->coneB = 80;
+    spot->preview_settings.area_size = 900;
+    return 1;
+  });
+  grid->PressCellButton(3, 1, 11);
+  ui::SetModalRunner(nullptr);
+  EXPECT_DOUBLE_EQ(light(11).ConeA, 70);
+  EXPECT_DOUBLE_EQ(light(11).ConeB, 80);
+  EXPECT_EQ(dialog.preview().settings.area_size, 900);
+  grid->OnCommand(grid::kCmdUndo);
+  EXPECT_DOUBLE_EQ(light(11).ConeA, 45);
+  EXPECT_DOUBLE_EQ(light(11).ConeB, 60);
 }
 
 }  // namespace
