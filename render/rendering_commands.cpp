@@ -7,8 +7,10 @@
 #include "render/lights/light_library.h"
 #include "render/lights/light_property.h"
 #include "render/lights/light_set.h"
+#include "render/lights/light_table.h"
 #include "render/materials/material_library.h"
 #include "render/materials/material_property.h"
+#include "render/materials/material_table.h"
 #include "render/section/section_command.h"
 
 namespace render {
@@ -18,8 +20,10 @@ void RegisterRenderingMenuCommands() {
   RegisterCommandClass("FOG", [] { return std::make_unique<fog::CFog>(); });
   RegisterCommandClass("BACKGROUND", [] { return std::make_unique<background::CBackGround>(); });
   RegisterCommandClass("LIGHTSET", [] { return std::make_unique<lights::CLightSet>(); });
+  RegisterCommandClass("LIGHTTABLE", [] { return std::make_unique<lights::CLight>(); });
   RegisterCommandClass("LIGHTLIBRARY", [] { return std::make_unique<lights::CLightLibrary>(); });
   RegisterCommandClass("LIGHTPROPERTY", [] { return std::make_unique<lights::CLightProperty>(); });
+  RegisterCommandClass("MATERIALTABLE", [] { return std::make_unique<materials::CMaterial>(); });
   RegisterCommandClass("MATERIALLIBRARY", [] { return std::make_unique<materials::CMaterialLibrary>(); });
   RegisterCommandClass("MATERIALPROPERTY", [] { return std::make_unique<materials::CMaterialProperty>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });

@@ -111,6 +111,7 @@
 #include "text/qt/qt_font_list.h"
 #include "render/background/qt/background_widgets.h"
 #include "render/library/qt/property_dialog_widgets.h"
+#include "render/library/qt/table_dialog_widgets.h"
 #include "render/library/qt/import_list_views.h"
 #include "render/library/qt/library_pane.h"
 #include "render/fog/qt/fog_widgets.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
     render::fog::InstallFogWidgets();
     render::background::InstallBackgroundWidgets();
     render::library::InstallPropertyDialogWidgets();
+    render::library::InstallTableDialogWidgets();
     render::library::InstallImportDialogWidgets();
     render::library::InstallLightLibraryWidgets();
     render::library::InstallMaterialLibraryWidgets();

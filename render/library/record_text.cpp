@@ -33,7 +33,7 @@ std::string CellText(std::string_view text) {
 
 std::string Lf(double value) { return platform::FormatC("%lf", value); }
 std::string Trimmed(double value, int mode) { return geometry::FormatDoubleString(value, mode); }
-std::string Color(const ColorBlock& c) { return platform::FormatC("%5d,%5d,%5d", c.R, c.G, c.B); }
+std::string Color(const ColorBlock& c) { return ColorCellText(c); }
 
 std::string Join(const std::vector<std::string>& cells) {
   std::string line;
@@ -77,21 +77,7 @@ long Integer(std::string_view cell) {
   return std::clamp(platform::ParseLong(cell), -0x7FFFFFFFL - 1, 0x7FFFFFFFL);
 }
 
-// "  300,   -5,  128": three integers, each held to 0..255, missing ones 0.
-void ReadColor(std::string_view cell, ColorBlock* color) {
-  int channel[3] = {0, 0, 0};
-  std::size_t start = 0;
-  for (int i = 0; i < 3 && start <= cell.size(); ++i) {
-    const std::size_t comma = cell.find(',', start);
-    const std::string_view part = cell.substr(start, comma == cell.npos ? cell.npos : comma - start);
-    channel[i] = static_cast<int>(std::clamp(platform::ParseLong(part), 0L, 255L));
-    if (comma == cell.npos) break;
-    start = comma + 1;
-  }
-  color->R = static_cast<std::uint8_t>(channel[0]);
-  color->G = static_cast<std::uint8_t>(channel[1]);
-  color->B = static_cast<std::uint8_t>(channel[2]);
-}
+void ReadColor(std::string_view cell, ColorBlock* color) { ReadColorCell(cell, color); }
 
 int KindOfWord(std::string_view cell) {
   if (cell == WordText(kSpot)) return 4;
@@ -142,6 +128,24 @@ void ReadPictureCell(int index, std::string_view cell, Block* b) {
 }
 
 }  // namespace
+
+std::string ColorCellText(const ColorBlock& c) { return platform::FormatC("%5d,%5d,%5d", c.R, c.G, c.B); }
+
+void ReadColorCell(std::string_view cell, ColorBlock* color) {
+  int channel[3] = {0, 0, 0};
+  std::size_t start = 0;
+  for (int i = 0; i < 3 && start <= cell.size(); ++i) {
+    const std::size_t comma = cell.find(',', start);
+    const std::string_view part = cell.substr(start, comma == cell.npos ? cell.npos : comma - start);
+    channel[i] = static_cast<int>(std::clamp(platform::ParseLong(part), 0L, 255L));
+    if (comma == cell.npos) break;
+    start = comma + 1;
+  }
+  color->R = static_cast<std::uint8_t>(channel[0]);
+  color->G = static_cast<std::uint8_t>(channel[1]);
+  color->B = static_cast<std::uint8_t>(channel[2]);
+}
+
 
 std::string LightRecordText(const LightRecord& l) {
   std::vector<std::string> cells = {

@@ -22,6 +22,12 @@ inline constexpr int kMaterialTextCells = 30;
 std::string LightRecordText(const LightRecord& light);
 std::string MaterialRecordText(const MaterialRecord& material);
 
+// A colour cell: "%5d,%5d,%5d"; read as up to three comma-separated
+// integers into red, green and blue in turn, each held to 0..255, missing
+// ones 0 (the kind byte is left alone).
+std::string ColorCellText(const ColorBlock& color);
+void ReadColorCell(std::string_view cell, ColorBlock* color);
+
 // The largest cell count of the text's lines (0 for a text without cells).
 int RecordTextCells(std::string_view text);
 

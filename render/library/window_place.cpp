@@ -34,4 +34,31 @@ void DialogWindowPlace::Write(std::string_view section, std::string_view prefix)
   profile.WriteInt(section, Key(prefix, "cy"), rect.height());
 }
 
+void DialogWindowPlace::ReadPlacement(std::string_view section) {
+  const platform::Profile& profile = platform::AppProfile();
+  rect = {};
+  const int left = profile.GetInt(section, "rcNormalPosition.left", 0);
+  const int top = profile.GetInt(section, "rcNormalPosition.top", 0);
+  const int right = profile.GetInt(section, "rcNormalPosition.right", 0);
+  const int bottom = profile.GetInt(section, "rcNormalPosition.bottom", 0);
+  move = left != 0 && top != 0 && right != 0 && bottom != 0 && right > left && bottom > top;
+  width = move ? right - left : 0;
+  height = move ? bottom - top : 0;
+  x = move ? left : 0;
+  y = move ? top : 0;
+}
+
+void DialogWindowPlace::WritePlacement(std::string_view section) const {
+  if (rect.IsEmpty()) return;
+  platform::Profile& profile = platform::AppProfile();
+  profile.WriteInt(section, "flags", 0);
+  profile.WriteInt(section, "showCmd", 1);  // shown normally
+  for (const char* key : {"ptMinPosition.x", "ptMinPosition.y", "ptMaxPosition.x", "ptMaxPosition.y"})
+    profile.WriteInt(section, key, -1);
+  profile.WriteInt(section, "rcNormalPosition.left", rect.left);
+  profile.WriteInt(section, "rcNormalPosition.top", rect.top);
+  profile.WriteInt(section, "rcNormalPosition.right", rect.right);
+  profile.WriteInt(section, "rcNormalPosition.bottom", rect.bottom);
+}
+
 }  // namespace render::library

@@ -28,6 +28,13 @@ struct DialogWindowPlace {
   // Writes prefix + "x", "y", "cx", "cy" from the shown rectangle; nothing
   // when no window was shown, so a headless run keeps the saved place.
   void Write(std::string_view section, std::string_view prefix = {}) const;
+
+  // The table editors keep the window placement under ten keys: "flags",
+  // "showCmd", "ptMinPosition.x" and ".y", "ptMaxPosition.x" and ".y" and
+  // "rcNormalPosition.left", ".top", ".right" and ".bottom". The window goes
+  // back to the normal rectangle only when its four values are all nonzero.
+  void ReadPlacement(std::string_view section);
+  void WritePlacement(std::string_view section) const;
 };
 
 }  // namespace render::library

@@ -76,8 +76,8 @@ CLightPropertyDlg::CLightPropertyDlg()
 CLightPropertyDlg::~CLightPropertyDlg() = default;
 
 double* CLightPropertyDlg::PickedAngle() {
-  if (libraryPickA) return &savedLibraryLight.ConeA;
-  if (libraryPickB) return &savedLibraryLight.ConeB;
+  if (libraryPickA) return &library_host_.saved_record.ConeA;
+  if (libraryPickB) return &library_host_.saved_record.ConeB;
   if (!UsableNumber(currentLight)) return nullptr;
   if (pickAngleA) return &lights[currentLight].ConeA;
   if (pickAngleB) return &lights[currentLight].ConeB;
@@ -144,48 +144,18 @@ void CLightPropertyDlg::OnInitDialog() {
   if (platform::AppProfile().GetInt("LightProperty", "Library", 0) != 0) OpenLibrary();
 }
 
-void CLightPropertyDlg::OpenLibrary() {
-  if (library_) return;
-  retired_library_.reset();
-  library_ = std::make_unique<CLightLibraryDlg>();
-  library_->mode = 1;
-  library_->owner = this;
-  library_->tab = savedLibraryTab;
-  library_->Open();
-  library_view_ = ui::MakeDialogView(*library_);
-  if (!savedLibraryFolder.empty()) {
-    library_->ResetAndSelect(savedLibraryFolder, savedLibraryFile);
-  } else {
-    InitLight(&savedLibraryLight);
-  }
-  library_->record = library_->saved = savedLibraryLight;
-  library_->ShowRecord();
-  savedLibraryFolder.clear();
-  savedLibraryFile.clear();
-  if (library_view_) library_view_->Show(true);
-}
+void CLightPropertyDlg::OpenLibrary() { library_host_.Open(1, this, nullptr, InitLight); }
 
 void CLightPropertyDlg::CloseLibrary() { CloseLibraryWindow(true); }
 
 void CLightPropertyDlg::CloseLibraryWindow(bool press_ok_for_pick) {
-  if (!library_) return;
-  savedLibraryFolder.clear();
-  savedLibraryFile.clear();
-  const bool pick = library_->PickPending();
-  if (pick) {
-    savedLibraryFolder = library_->files.folder().string();
-    if (library_->selected_file >= 0 && library_->selected_file < library_->files.size())
-      savedLibraryFile = library_->files.items()[library_->selected_file].name;
-    libraryPickA = library_->pickA;
-    libraryPickB = library_->pickB;
-    savedLibraryLight = library_->record;
-    savedLibraryTab = library_->tab;
-  }
-  library_->DestroyWindow();
-  library_view_.reset();
-  retired_library_ = std::move(library_);
+  if (CLightLibraryDlg* library = library_host_.library())
+    if (library->PickPending()) {
+      libraryPickA = library->pickA;
+      libraryPickB = library->pickB;
+    }
   // The library's "図面" closes it and this dialog for the points.
-  if (pick && press_ok_for_pick) PressButton(1);
+  if (library_host_.Close() && press_ok_for_pick) PressButton(1);
 }
 
 void CLightPropertyDlg::ApplyLibraryText(const std::string& text) {
@@ -241,7 +211,7 @@ void CLightPropertyDlg::OnOK() {
 void CLightPropertyDlg::DestroyWindow() {
   if (window_exists()) {
     platform::AppProfile().WriteInt("LightProperty", "Library",
-                                    library_ || libraryPickA || libraryPickB ? 1 : 0);
+                                    library_host_.open() || libraryPickA || libraryPickB ? 1 : 0);
     CloseLibraryWindow(false);
     page1_->WriteSteps();
     page2_->WriteSteps();
@@ -256,37 +226,45 @@ void CLightPropertyDlg::DestroyWindow() {
 // ---------------------------------------------------------------------------
 // Shared by LIGHTPROPERTY and LIGHTSET.
 
-void CopyLightTableToDialog(const document::COrvaneDoc& doc, CLightPropertyDlg& dialog) {
+void CopyLightRecords(const document::COrvaneDoc& doc, LightRecord* lights, int last) {
   const document::RenderTables& tables = doc.reference_expansion().tables;
-  for (int i = 0; i < kLightTableSlots; ++i) dialog.lights[i] = RecordFromBytes<LightRecord>(tables.light(i));
-  dialog.list().Relabel();
+  for (int i = 0; i <= last && i < kLightTableSlots; ++i) lights[i] = RecordFromBytes<LightRecord>(tables.light(i));
 }
 
-void WriteLightTable(document::COrvaneDoc& doc, const CLightPropertyDlg& dialog) {
+bool WriteLightRecords(document::COrvaneDoc& doc, const LightRecord* lights, int last) {
   document::RenderTables& tables = doc.reference_expansion().tables;
   const geometry::PrimitiveRecord* records = static_cast<const document::COrvaneDoc&>(doc).records();
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, doc.used_count())) {
     if (records[p.index].type() != kLightType || OnHiddenLayer(doc, p.index)) continue;
     const int number = LightNumberOf(records[p.index]);
     // Only numbers of the table's lights index it.
-    if (!UsableNumber(number)) continue;
+    if (!UsableNumber(number) || number > last) continue;
     std::uint8_t* kind = tables.light(number) + kLightKindOffset;
     std::uint8_t saved[4];
     std::memcpy(saved, kind, 4);
     doc.DrawPrimitive(p.index, 0);
-    std::memcpy(kind, &dialog.lights[number].Kind, 4);
+    std::memcpy(kind, &lights[number].Kind, 4);
     doc.DrawPrimitive(p.index, 1);
     std::memcpy(kind, saved, 4);
   }
   bool changed = false;
-  for (int i = 0; i < kLightTableSlots; ++i) {
+  for (int i = 0; i <= last && i < kLightTableSlots; ++i) {
     std::uint8_t bytes[kLightRecordBytes];
-    RecordToBytes(dialog.lights[i], bytes);
+    RecordToBytes(lights[i], bytes);
     if (std::memcmp(bytes, tables.light(i), kLightRecordBytes) != 0) changed = true;
     std::memcpy(tables.light(i), bytes, kLightRecordBytes);
   }
+  return changed;
+}
+
+void CopyLightTableToDialog(const document::COrvaneDoc& doc, CLightPropertyDlg& dialog) {
+  CopyLightRecords(doc, dialog.lights, kLightTableSlots - 1);
+  dialog.list().Relabel();
+}
+
+void WriteLightTable(document::COrvaneDoc& doc, const CLightPropertyDlg& dialog) {
   // Not an undo step, but a change the drawing must be saved for.
-  if (changed) doc.SetModifiedFlag();
+  if (WriteLightRecords(doc, dialog.lights, kLightTableSlots - 1)) doc.SetModifiedFlag();
 }
 
 void FinishAnglePick(command::CCommand& command, CLightPropertyDlg& dialog, int result) {

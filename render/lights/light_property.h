@@ -14,6 +14,7 @@
 
 #include "command/command.h"
 #include "render/files/render_records.h"
+#include "render/library/library_host.h"
 #include "render/library/record_lists.h"
 #include "render/library/window_place.h"
 #include "render/lights/light_library.h"
@@ -49,9 +50,6 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner, publ
   // A pick started in the library window, and what the library reopens
   // with after it: folder, file, light and tab.
   int libraryPickA = 0, libraryPickB = 0;
-  LightRecord savedLibraryLight{};
-  std::string savedLibraryFolder, savedLibraryFile;
-  int savedLibraryTab = 0;
   bool PickPending() const { return pickAngleA || pickAngleB || libraryPickA || libraryPickB; }
   // The cone angle a finished pick goes into (null: none pending).
   double* PickedAngle();
@@ -89,7 +87,8 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner, publ
 
   // "ﾗｲﾌﾞﾗﾘ(&B).." (1676): the light library beside the dialog (mode 1).
   void OpenLibrary();
-  CLightLibraryDlg* library() { return library_.get(); }
+  CLightLibraryDlg* library() { return library_host_.library(); }
+  library::LibraryHost<CLightLibraryDlg, LightRecord>& library_host() { return library_host_; }
   // LightLibraryOwner: the library's light onto the chosen list item, and
   // the library's closing (carrying a pending pick over).
   void ApplyLibraryText(const std::string& text) override;
@@ -105,10 +104,7 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner, publ
   // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
   void ImportLights();
   void CloseLibraryWindow(bool press_ok_for_pick);
-  std::unique_ptr<CLightLibraryDlg> library_;
-  std::unique_ptr<ui::DialogView> library_view_;
-  // A library that closed itself is let go only once its own handler is done.
-  std::unique_ptr<CLightLibraryDlg> retired_library_;
+  library::LibraryHost<CLightLibraryDlg, LightRecord> library_host_;
   std::unique_ptr<CLightPage1> page1_;
   std::unique_ptr<CLightPage2> page2_;
   library::LightListModel list_;
@@ -117,6 +113,12 @@ class CLightPropertyDlg : public ui::CCommandDialog, public LightPageOwner, publ
   int selected_item_ = 0;
 };
 
+// The drawing's lights 0 to `last` into `lights`.
+void CopyLightRecords(const document::COrvaneDoc& doc, LightRecord* lights, int last);
+// Lights 0 to `last` into the drawing's table; first every light object on
+// a visible layer whose number is one of them (1..200) is drawn again with
+// the kind its light has in `lights`. True when the table changed.
+bool WriteLightRecords(document::COrvaneDoc& doc, const LightRecord* lights, int last);
 // What LIGHTPROPERTY and LIGHTSET share: the drawing's table into the
 // dialog, and the dialog's table back with the light symbols redrawn.
 void CopyLightTableToDialog(const document::COrvaneDoc& doc, CLightPropertyDlg& dialog);

@@ -120,13 +120,13 @@ PictureFields FieldsOf(MaterialRecord& m, PictureKind kind) {
   }
 }
 
-std::optional<std::pair<int, int>> DefaultPictureSize(const std::string& path) {
+}  // namespace
+
+std::optional<std::pair<int, int>> PictureFileSize(const std::string& path) {
   exchange::raster::CDibImage image;
   if (!preview::DefaultPictureLoader().Load(std::filesystem::path(path), &image)) return std::nullopt;
   return std::pair{image.width(), image.height()};
 }
-
-}  // namespace
 
 double* PickedField(MaterialRecord& material, int index) {
   if (index < 0 || index >= kMaterialPickFields) return nullptr;
@@ -145,7 +145,7 @@ void CMaterialPage::OnInitDialog() {
     SetVisible(kMaterialNumber, false);
     SetVisible(kMaterialNumberSpin, false);
   }
-  if (!services.picture_size) services.picture_size = DefaultPictureSize;
+  if (!services.picture_size) services.picture_size = PictureFileSize;
 }
 
 void CMaterialPage::TakeNumber(int number) {

@@ -103,6 +103,10 @@ class MaterialPageOwner {
 
 // Services the pages ask of the program (the Qt side sets them; tests
 // script them).
+// The size in pixels of a picture file (UTF-8 path) as the program's own
+// picture reader loads it; nothing when it does not load.
+std::optional<std::pair<int, int>> PictureFileSize(const std::string& path);
+
 struct MaterialPageServices {
   std::function<std::optional<ui::Rgb>(ui::Rgb)> choose_color;
   // The picture open dialog from a start (folder and pattern, UTF-8); the

@@ -100,7 +100,7 @@ int CMaterialPropertyDlg::FirstLibraryPick() const {
 }
 
 double* CMaterialPropertyDlg::PickedLength() {
-  if (FirstLibraryPick() >= 0) return LibraryPickedField(savedLibraryMaterial, FirstLibraryPick());
+  if (FirstLibraryPick() >= 0) return LibraryPickedField(library_host_.saved_record, FirstLibraryPick());
   MaterialRecord* m = EditedMaterial();
   return m ? PickedField(*m, FirstPick()) : nullptr;
 }
@@ -174,47 +174,17 @@ void CMaterialPropertyDlg::OnCommand(int id) {
 }
 
 void CMaterialPropertyDlg::OpenLibrary() {
-  if (library_) return;
-  retired_library_.reset();
-  library_ = std::make_unique<CMaterialLibraryDlg>();
-  library_->mode = 1;
-  library_->owner = this;
-  library_->tab = savedLibraryTab;
-  library_->SetServices(color_->services);
-  library_->Open();
-  library_view_ = ui::MakeDialogView(*library_);
-  if (!savedLibraryFolder.empty()) {
-    library_->ResetAndSelect(savedLibraryFolder, savedLibraryFile);
-  } else {
-    InitMaterial(&savedLibraryMaterial);
-  }
-  library_->record = library_->saved = savedLibraryMaterial;
-  library_->ShowRecord();
-  savedLibraryFolder.clear();
-  savedLibraryFile.clear();
-  if (library_view_) library_view_->Show(true);
+  library_host_.Open(
+      1, this, [this](CMaterialLibraryDlg& library) { library.SetServices(color_->services); }, InitMaterial);
 }
 
 void CMaterialPropertyDlg::CloseLibrary() { CloseLibraryWindow(true); }
 
 void CMaterialPropertyDlg::CloseLibraryWindow(bool press_ok_for_pick) {
-  if (!library_) return;
-  savedLibraryFolder.clear();
-  savedLibraryFile.clear();
-  const bool pick = library_->PickPending();
-  if (pick) {
-    savedLibraryFolder = library_->files.folder().string();
-    if (library_->selected_file >= 0 && library_->selected_file < library_->files.size())
-      savedLibraryFile = library_->files.items()[library_->selected_file].name;
-    libraryPick = library_->pick;
-    savedLibraryMaterial = library_->record;
-    savedLibraryTab = library_->tab;
-  }
-  library_->DestroyWindow();
-  library_view_.reset();
-  retired_library_ = std::move(library_);
+  if (CMaterialLibraryDlg* library = library_host_.library())
+    if (library->PickPending()) libraryPick = library->pick;
   // The library's "図面" closes it and this dialog for the points.
-  if (pick && press_ok_for_pick) PressButton(1);
+  if (library_host_.Close() && press_ok_for_pick) PressButton(1);
 }
 
 void CMaterialPropertyDlg::ApplyLibraryText(const std::string& text) {
@@ -253,7 +223,7 @@ void CMaterialPropertyDlg::OnControlChanged(int id) {
 
 void CMaterialPropertyDlg::DestroyWindow() {
   if (window_exists()) {
-    platform::AppProfile().WriteInt("MaterialProperty", "Library", library_ || FirstLibraryPick() >= 0 ? 1 : 0);
+    platform::AppProfile().WriteInt("MaterialProperty", "Library", library_host_.open() || FirstLibraryPick() >= 0 ? 1 : 0);
     CloseLibraryWindow(false);
     window_place.Write("MaterialProperty");
     for (int tab = 0; tab < kMaterialTabCount; ++tab) {

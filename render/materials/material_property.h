@@ -16,6 +16,7 @@
 
 #include "command/command.h"
 #include "render/files/render_records.h"
+#include "render/library/library_host.h"
 #include "render/library/record_lists.h"
 #include "render/library/window_place.h"
 #include "render/materials/material_library.h"
@@ -60,9 +61,6 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
   // The field the measured length goes into: the library's material for
   // a library pick, else the current material's.
   double* PickedLength();
-  MaterialRecord savedLibraryMaterial{};
-  std::string savedLibraryFolder, savedLibraryFile;
-  int savedLibraryTab = 0;
 
   CMaterialColorPage& color_page() { return *color_; }
   CMaterialTransparencyPage& transparency_page() { return *transparency_; }
@@ -87,7 +85,8 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
 
   // "ﾗｲﾌﾞﾗﾘ(&B)..." (1676): the material library beside the dialog (mode 1).
   void OpenLibrary();
-  CMaterialLibraryDlg* library() { return library_.get(); }
+  CMaterialLibraryDlg* library() { return library_host_.library(); }
+  library::LibraryHost<CMaterialLibraryDlg, MaterialRecord>& library_host() { return library_host_; }
   // MaterialLibraryOwner: the library's material onto the chosen list
   // item, and the library's closing (carrying a pending pick over).
   void ApplyLibraryText(const std::string& text) override;
@@ -116,10 +115,7 @@ class CMaterialPropertyDlg : public ui::CCommandDialog, public MaterialPageOwner
   // "ｲﾝﾎﾟｰﾄ(&I)...": the import dialog on a copy of the table; OK takes it.
   void ImportMaterials();
   void CloseLibraryWindow(bool press_ok_for_pick);
-  std::unique_ptr<CMaterialLibraryDlg> library_;
-  std::unique_ptr<ui::DialogView> library_view_;
-  // A library that closed itself is let go only once its own handler is done.
-  std::unique_ptr<CMaterialLibraryDlg> retired_library_;
+  library::LibraryHost<CMaterialLibraryDlg, MaterialRecord> library_host_;
   std::unique_ptr<CMaterialColorPage> color_;
   std::unique_ptr<CMaterialTransparencyPage> transparency_;
   std::unique_ptr<CMaterialPicturePage> pictures_[3];
