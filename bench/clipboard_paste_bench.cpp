@@ -54,23 +54,25 @@ void BM_PasteRecordBlockAgainstMemcpy(benchmark::State& state) {
   const std::vector<geometry::PrimitiveRecord> run = CopiedRecords();
   const std::vector<unsigned char> block =
       fileio::MakeMpzClipboardBlock(run.data(), kRecords, 0, 0, 1.0);
-  double ratio = 0;
+  // Sums over the iterations: one round of either is short enough for a
+  // busy machine to swing it several times over.
+  double paste_s = 0, memcpy_s = 0;
   for (auto _ : state) {
     document::COrvaneDoc doc;
     doc.InitDrawingData();
-    const double baseline = bench::MemcpySeconds(block.data(), block.size());
+    memcpy_s += bench::MemcpySeconds(block.data(), block.size());
     const auto start = std::chrono::steady_clock::now();
     const int added = fileio::PasteMpzClipboardBlock(block.data(), block.size(), 2.0, &doc);
     const double paste = bench::SecondsSince(start);
     if (added <= 0) state.SkipWithError("block not pasted");
-    ratio = paste / baseline;
+    paste_s += paste;
     state.SetIterationTime(paste);
   }
-  state.counters["paste_per_memcpy"] = ratio;
+  state.counters["paste_per_memcpy"] = paste_s / memcpy_s;
 }
 BENCHMARK(BM_PasteRecordBlockAgainstMemcpy)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(10);
 
 }  // namespace

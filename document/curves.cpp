@@ -242,14 +242,39 @@ int COrvaneDoc::RegenerateCurves(int start) {
 
 int COrvaneDoc::RenumberCurves(int start) {
   if (records() == nullptr) return 0;
+  start = std::max(start, 0);
   int next = GetNextCurveRefNo(1);
   bool exhausted = next > kLastCurveNumber;
+  // The polylines a generated one may pair with, by number in drawing
+  // order, gathered in one walk: each pairs with the first of its number
+  // not yet taken, as a search from `start` would find it, without a
+  // search per pair (a large paste holds thousands of pairs).
+  std::vector<int> partners;
+  for (int i = start; i < used_count();) {
+    const PrimitiveRecord& r = records()[i];
+    if (r.type() == geometry::EMARK) break;
+    if (r.type() == geometry::OBJ_POLYLINE && !IsGeneratedPolyline(r) && RefNo(r) != 0)
+      partners.push_back(i);
+    i += geometry::StepIntoPackages(r);
+  }
+  std::vector<int> first_of(0x10000, -1), next_of(partners.size(), -1);
+  for (std::size_t k = partners.size(); k-- > 0;) {
+    const int n = RefNo(records()[partners[k]]);
+    next_of[k] = first_of[n];
+    first_of[n] = static_cast<int>(k);
+  }
+  auto take_partner = [&](int refno) {
+    const int k = first_of[refno];
+    if (k < 0) return -1;
+    first_of[refno] = next_of[k];
+    return partners[k];
+  };
   int pairs = 0;
-  for (int i = std::max(start, 0); i < used_count();) {
+  for (int i = start; i < used_count();) {
     PrimitiveRecord& r = records()[i];
     if (r.type() == geometry::EMARK) break;
     if (IsGeneratedPolyline(r) && RefNo(r) != 0) {
-      const int partner = FindCurvePolyline(RefNo(r), start);
+      const int partner = take_partner(RefNo(r));
       if (exhausted) next = GetFreeCurveRefNo(1);
       if (partner < 0 || next <= 0) {
         SetRefNo(r, 0);

@@ -145,26 +145,33 @@ TEST_F(Curves, RegenerateNumbersPairsInWalkOrderAlsoInsidePackages) {
 }
 
 TEST_F(Curves, RenumberGivesCopiesNewNumbersAndDropsOrphans) {
-  const int curve = Add(Curve(3, {0, 1, 2}, {0, 1, 0}, 2));
-  ASSERT_EQ(doc_.RegenerateCurves(0), 1);
-  const int generated = doc_.FindGeneratedPolyline(1, 0);
-  ASSERT_GT(generated, curve);
-  // Copy both: the copies share number 1 with the originals.
-  const int start = doc_.used_count();
-  Add(std::vector<PrimitiveRecord>(doc_.RecordAt(curve), doc_.RecordAt(curve) + 3));
-  const PrimitiveRecord* g = doc_.RecordAt(generated);
-  Add(std::vector<PrimitiveRecord>(g, g + g->nrec()));
-  // A copied generated polyline without its curve.
-  const int orphan = Add(std::vector<PrimitiveRecord>(g, g + g->nrec()));
-  doc_.RecordAt(orphan)->Set<std::uint16_t>(20, 77);
-  EXPECT_EQ(doc_.RenumberCurves(start), 1);
-  EXPECT_EQ(RefNo(start), 2);
-  EXPECT_EQ(RefNo(start + 3), 2);
-  EXPECT_EQ(RefNo(orphan), 0);
-  EXPECT_EQ(RefNo(curve), 1);
-  std::vector<std::uint8_t> bitmap(8192);
-  doc_.GetCurveRefNoBitmap(bitmap.data());
-  EXPECT_EQ(bitmap[0], 0b110);
+  // A copied generated polyline without its curve, numbered 77 or 2: 2 is
+  // the number the copied pair is given first, and the orphan must not
+  // take the copied curve away from its own polyline.
+  for (const int orphan_number : {77, 2}) {
+    SCOPED_TRACE(orphan_number);
+    ASSERT_EQ(doc_.InitDrawingData(), 1);
+    const int curve = Add(Curve(3, {0, 1, 2}, {0, 1, 0}, 2));
+    ASSERT_EQ(doc_.RegenerateCurves(0), 1);
+    const int generated = doc_.FindGeneratedPolyline(1, 0);
+    ASSERT_GT(generated, curve);
+    // Copy both: the copies share number 1 with the originals.
+    const int start = doc_.used_count();
+    Add(std::vector<PrimitiveRecord>(doc_.RecordAt(curve), doc_.RecordAt(curve) + 3));
+    const PrimitiveRecord* g = doc_.RecordAt(generated);
+    Add(std::vector<PrimitiveRecord>(g, g + g->nrec()));
+    g = doc_.RecordAt(generated);
+    const int orphan = Add(std::vector<PrimitiveRecord>(g, g + g->nrec()));
+    doc_.RecordAt(orphan)->Set<std::uint16_t>(20, static_cast<std::uint16_t>(orphan_number));
+    EXPECT_EQ(doc_.RenumberCurves(start), 1);
+    EXPECT_EQ(RefNo(start), 2);
+    EXPECT_EQ(RefNo(start + 3), 2);
+    EXPECT_EQ(RefNo(orphan), 0);
+    EXPECT_EQ(RefNo(curve), 1);
+    std::vector<std::uint8_t> bitmap(8192);
+    doc_.GetCurveRefNoBitmap(bitmap.data());
+    EXPECT_EQ(bitmap[0], 0b110);
+  }
 }
 
 }  // namespace
