@@ -28,6 +28,14 @@ class ClipView {
   // rectangle lies in the view's frame (turned by the drafter rotation).
   virtual int RectHitTest(int index, int mode, double xmin, double ymin, double xmax,
                           double ymax) = 0;
+  // Both tests for a caller that needs both: RectHitTest's mode 1 as the
+  // result and, when `inside` is given, its mode 0 there. A view that finds
+  // both from one measurement of the primitive (its box) says so here.
+  virtual int RectHitTests(int index, double xmin, double ymin, double xmax, double ymax,
+                           bool* inside) {
+    if (inside != nullptr) *inside = RectHitTest(index, 0, xmin, ymin, xmax, ymax) == 1;
+    return RectHitTest(index, 1, xmin, ymin, xmax, ymax);
+  }
 
   // True while the view's drafter rotation turns its frame against the world.
   virtual bool IsDrafterRotationOn() const = 0;

@@ -388,14 +388,24 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
     PrimitiveRecord& r = array[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
-    if (r.bytes[12] != 0 || r.bytes[13] != 0) {
-      if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) result = -1;
+    if ((r.bytes[12] != 0 || r.bytes[13] != 0) && HasLevels(r)) {
+      // A primitive brought back by an Undo carries only its undone
+      // deletion, which the new step discards: nothing else to age, and no
+      // call for each of a large selection.
+      if (r.creundo() == 0 && r.delundo() < 0) {
+        r.set_delundo(0);
+      } else if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) {
+        result = -1;
+      }
     }
     if (r.flag() & kFlagSelected) {
       if (IsLive(r)) {
         const int n = SpanAt(array, i, used);
         SetRecordDeletedLevel(&r, 1);
-        std::copy(&r, &r + n, undo_.data() + head);
+        // Most primitives are one record: a plain assignment, not a call.
+        PrimitiveRecord* to = undo_.data() + head;
+        if (n == 1) *to = r;
+        else std::copy(&r, &r + n, to);
         head += n;
         deleted += n;
         r.set_type(OBJ_FREE);

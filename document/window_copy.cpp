@@ -250,7 +250,9 @@ std::optional<RecordBuffer> ClipRecordsToRect(ClipView* view, double x1, double 
                               !doc->IsLayerLocked(r.layer()) && IsLive(r) &&
                               (!selected_only || (r.flag() & kFlagSelected));
       if (considered) {
-        if (view->RectHitTest(i, 0, xmin, ymin, xmax, ymax) == 1) {
+        bool inside = false;
+        const int contact = view->RectHitTests(i, xmin, ymin, xmax, ymax, &inside);
+        if (inside) {
           if (cut && !undo_step_open) doc->BeginUndoStep(), undo_step_open = true;
           const int n = std::min(step, used - i);
           ok = AppendWhole(&out, doc->RecordAt(i), n);
@@ -273,7 +275,7 @@ std::optional<RecordBuffer> ClipRecordsToRect(ClipView* view, double x1, double 
               ok = journal.Delete(i);
             }
           }
-        } else if (view->RectHitTest(i, 1, xmin, ymin, xmax, ymax) == 1) {
+        } else if (contact == 1) {
           if (cut && !undo_step_open) doc->BeginUndoStep(), undo_step_open = true;
           ok = internal::ClipRecordByPolygon(view, i, px, py, 5, &out, cut != 0, &journal);
         }

@@ -479,9 +479,11 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     const int step = geometry::RecordStep(r);
     if (geometry::IsLive(r) && !NeverTouched(r.type()) && !doc->IsLayerHidden(r.layer()) &&
         !doc->IsLayerLocked(r.layer())) {
-      const int contact = view->RectHitTest(i, 1, xmin, ymin, xmax, ymax);
+      bool inside = false;
+      const int contact =
+          view->RectHitTests(i, xmin, ymin, xmax, ymax, rectangle ? &inside : nullptr);
       bool done = false;
-      if (rectangle && view->RectHitTest(i, 0, xmin, ymin, xmax, ymax)) {
+      if (inside) {
         // Wholly inside the rectangle: deleted whole when the inside goes.
         if (side == 0) done = DeleteWhole(view, i, region, side);
       } else if (!contact) {

@@ -9,11 +9,20 @@ namespace commands::edit {
 
 int DocumentClipView::RectHitTest(int index, int mode, double xmin, double ymin, double xmax,
                                   double ymax) {
+  bool inside = false;
+  const int contact = RectHitTests(index, xmin, ymin, xmax, ymax, mode == 0 ? &inside : nullptr);
+  return mode == 0 ? (inside ? 1 : 0) : contact;
+}
+
+int DocumentClipView::RectHitTests(int index, double xmin, double ymin, double xmax, double ymax,
+                                   bool* inside) {
+  if (inside != nullptr) *inside = false;
   if (!doc_ || index < 0 || index >= doc_->used_count()) return 0;
   double box[6];
   doc_->GetRecordExtentsIn(doc_->records() + index, doc_->used_count() - index, box, 0, 0);
   double bx0 = box[0], by0 = box[1], bx1 = box[3], by1 = box[4];
-  if (!(bx0 <= bx1 && by0 <= by1)) return mode == 1 ? 1 : 0;
+  // A primitive without a box counts as touching, so its own rule decides.
+  if (!(bx0 <= bx1 && by0 <= by1)) return 1;
   if (IsDrafterRotationOn()) {
     // The box of the turned corners: never smaller than the figure, so a
     // figure it calls outside is outside.
@@ -26,7 +35,7 @@ int DocumentClipView::RectHitTest(int index, int mode, double xmin, double ymin,
       by0 = std::min(by0, y), by1 = std::max(by1, y);
     }
   }
-  if (mode == 0) return bx0 >= xmin && bx1 <= xmax && by0 >= ymin && by1 <= ymax ? 1 : 0;
+  if (inside != nullptr) *inside = bx0 >= xmin && bx1 <= xmax && by0 >= ymin && by1 <= ymax;
   return bx1 >= xmin && bx0 <= xmax && by1 >= ymin && by0 <= ymax ? 1 : 0;
 }
 

@@ -21,6 +21,9 @@ class DocumentClipView : public document::ClipView {
   // A primitive without a box counts as touching, so its own rule decides.
   int RectHitTest(int index, int mode, double xmin, double ymin, double xmax,
                   double ymax) override;
+  // Both tests from one box of the primitive, turned into the view's frame.
+  int RectHitTests(int index, double xmin, double ymin, double xmax, double ymax,
+                   bool* inside) override;
   bool IsDrafterRotationOn() const override;
   void RotateToWorld(double* x, double* y) const override;
   void RotateToView(double* x, double* y) const override;

@@ -110,6 +110,43 @@ TEST(ClipDeleteTest, PolygonPrimitiveWhollyInside) {
   EXPECT_TRUE(h.IsLive(index));
 }
 
+// The clip walk asks for both rectangle tests at once, from one box of the
+// figure: touching (the result) and wholly inside, in a plain and in a
+// turned frame; a figure without a box touches and is never inside, and an
+// index past the drawing neither.
+TEST(ClipDeleteTest, BothRectangleTestsFromOneBox) {
+  for (bool turned : {false, true}) {
+    EditHarness h;
+    h.view().drafter = turned;
+    h.view().drafter_angle = 30;
+    PrimitiveRecord polygon[1] = {};
+    polygon[0].set_type(geometry::OBJ_POLYGON);
+    polygon[0].set_nrec(1);
+    const struct {
+      const char* name;
+      int index;
+      int contact;
+      bool inside;
+    } cases[] = {
+        {"inside", h.doc().AddLine(1, 1, 2, 2, 0, 0), 1, true},
+        {"crossing", h.doc().AddLine(-15, 5, 15, 5, 0, 0), 1, false},
+        {"outside", h.doc().AddLine(40, 40, 45, 45, 0, 0), 0, false},
+        {"no box", h.doc().AddPrimitive(1, polygon), 1, false},
+        {"past the drawing", h.doc().used_count() + 1, 0, false},
+    };
+    DocumentClipView view(&h.doc(), &h.view());
+    for (const auto& c : cases) {
+      bool inside = !c.inside;
+      EXPECT_EQ(view.RectHitTests(c.index, -10, -10, 10, 10, &inside), c.contact)
+          << c.name << (turned ? " turned" : "");
+      EXPECT_EQ(inside, c.inside) << c.name << (turned ? " turned" : "");
+      EXPECT_EQ(view.RectHitTests(c.index, -10, -10, 10, 10, nullptr), c.contact) << c.name;
+      EXPECT_EQ(view.RectHitTest(c.index, 0, -10, -10, 10, 10), c.inside ? 1 : 0) << c.name;
+      EXPECT_EQ(view.RectHitTest(c.index, 1, -10, -10, 10, 10), c.contact) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace commands::edit::testing
 
