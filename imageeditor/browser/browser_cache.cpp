@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "imageeditor/common/file_utilities.h"
 #include "platform/cp932.h"
@@ -151,6 +156,27 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
   const auto* p = begin;
   const std::uint8_t* const end = p + in.size();
   std::uint32_t made = *done;
+  static_assert(std::endian::native == std::endian::little);
+  std::uint32_t stored = made;  // the end of what the eight-byte stores wrote
+  // While a whole run of the longest kind still fits and its value byte is
+  // ready, every code is decoded without a branch on its kind: the value is
+  // stored eight times and the count says how far the output moves. Coded
+  // photographs mix single bytes and short runs at random, so a branch on
+  // the kind would be mispredicted at nearly every code.
+  while (made + 64 <= size && end - p >= 2) {
+    const std::uint32_t code = p[0];
+    // Arithmetic on masks, so that the compiler makes no branch.
+    const std::uint32_t run = static_cast<std::uint32_t>(code > 0xC0);
+    const std::uint32_t count = (code - 0xC1u) * run + 1u;
+    const std::uint32_t value = code ^ ((code ^ p[1]) & (0u - run));
+    const std::uint64_t eight = value * 0x0101010101010101ull;
+    std::uint8_t* o = out + made;
+    std::memcpy(o, &eight, 8);
+    for (std::uint32_t k = 8; k < count; k += 8) std::memcpy(o + k, &eight, 8);
+    made += count;
+    stored = std::max(stored, made + 8);
+    p += 1 + run;
+  }
   while (made < size && p < end) {
     const std::uint8_t code = *p;
     if (code <= 0xC0) {  // a byte that stands for itself
@@ -170,6 +196,8 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
     for (std::uint32_t k = 0; k < run; ++k) o[k] = value;
     made += run;
   }
+  // Bytes stored past the decoded ones stay zero until decoded.
+  if (stored > made) std::memset(out + made, 0, std::min(stored, size) - made);
   *done = made;
   return static_cast<std::size_t>(p - begin);
 }
@@ -191,28 +219,67 @@ struct EndProgress {
 
 }  // namespace
 
+namespace {
+
+// Bit k set where the byte at `at + k` differs from the one before it: the
+// places where runs begin, 64 bytes at a time (bits past `count` clear).
+std::uint64_t RunStarts(const std::uint8_t* bytes, std::size_t at, std::size_t count) {
+  std::uint64_t starts = 0;
+#if defined(__SSE2__)
+  if (at + 64 <= count) {
+    for (int part = 0; part < 4; ++part) {
+      const auto* here = reinterpret_cast<const __m128i*>(bytes + at + 16 * part);
+      const auto* before = reinterpret_cast<const __m128i*>(bytes + at + 16 * part - 1);
+      const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(here), _mm_loadu_si128(before)));
+      starts |= static_cast<std::uint64_t>(~same & 0xFFFF) << (16 * part);
+    }
+    return starts;
+  }
+#endif
+  const std::size_t n = std::min<std::size_t>(64, count - at);
+  for (std::size_t k = 0; k < n; ++k)
+    starts |= static_cast<std::uint64_t>(bytes[at + k] != bytes[at + k - 1]) << k;
+  return starts;
+}
+
+// Codes one run of at least one byte.
+std::uint8_t* PutRun(std::uint8_t* o, std::uint8_t value, std::size_t run) {
+  for (; run >= 64; run -= 63) {
+    *o++ = 0xFF;
+    *o++ = value;
+  }
+  // A single byte below 0xC0 stands for itself; anything else is a count
+  // and its value. Both bytes are stored and the count says which stay,
+  // as arithmetic on masks so that the compiler makes no branch: coded
+  // photographs mix single bytes and short runs at random.
+  const unsigned single = static_cast<unsigned>(run == 1) & static_cast<unsigned>(value < 0xC0);
+  const unsigned counted = 0xC0u + static_cast<unsigned>(run);
+  o[0] = static_cast<std::uint8_t>(counted ^ ((counted ^ value) & (0u - single)));
+  o[1] = value;
+  return o + 2 - single;
+}
+
+}  // namespace
+
 void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
+  if (count == 0) return;
   // At most two bytes out for every byte in.
   const std::size_t start = out.size();
   out.resize(start + 2 * count);
   auto* o = reinterpret_cast<std::uint8_t*>(out.data()) + start;
-  std::size_t i = 0;
-  while (i < count) {
-    const std::uint8_t value = bytes[i];
-    std::size_t run = 1;
-    while (i + run < count && bytes[i + run] == value) ++run;
-    i += run;
-    for (; run >= 64; run -= 63) {
-      *o++ = 0xFF;
-      *o++ = value;
-    }
-    if (run == 1 && value < 0xC0) {
-      *o++ = value;
-    } else if (run > 0) {
-      *o++ = static_cast<std::uint8_t>(0xC0 + run);
-      *o++ = value;
+  // The places where runs begin come from comparing 64 bytes at once; each
+  // run is then the distance to the next place.
+  std::size_t run_start = 0;
+  std::uint8_t value = bytes[0];
+  for (std::size_t at = 1; at < count; at += 64) {
+    for (std::uint64_t starts = RunStarts(bytes, at, count); starts != 0; starts &= starts - 1) {
+      const std::size_t next = at + static_cast<std::size_t>(std::countr_zero(starts));
+      o = PutRun(o, value, next - run_start);
+      run_start = next;
+      value = bytes[next];
     }
   }
+  o = PutRun(o, value, count - run_start);
   out.resize(static_cast<std::size_t>(o - reinterpret_cast<std::uint8_t*>(out.data())));
 }
 

@@ -294,5 +294,28 @@ TEST_F(ImageWindowDialogsTest, CaptureSettingsRoundTripThroughTheProfile) {
   EXPECT_EQ(profile.GetInt("Capture", "Ctrl", -1), 1);
 }
 
+// Shift and Alt both stored: Shift wins when the code is made, and OK writes
+// back only the Shift flag.
+TEST_F(ImageWindowDialogsTest, CaptureHotKeyWithShiftAndAltStoredTakesShift) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  profile.WriteInt("Capture", "Key", 4);
+  profile.WriteInt("Capture", "Shift", 1);
+  profile.WriteInt("Capture", "Alt", 1);
+  int shown_code = -1;
+  ui::SetModalRunner([&](ui::DialogModel& model) {
+    model.Open();
+    shown_code = model.Selection(CCaptureSettingsDlg::kHotKeyList);
+    model.PressButton(1);
+    return model.result();
+  });
+  EXPECT_EQ(EditCaptureSettings(profile), 1);
+  EXPECT_EQ(shown_code, 4 + 12);
+  EXPECT_EQ(profile.GetInt("Capture", "Shift", -1), 1);
+  EXPECT_EQ(profile.GetInt("Capture", "Alt", -1), 0);
+  EXPECT_EQ(profile.GetInt("Capture", "Ctrl", -1), 0);
+  EXPECT_EQ(profile.GetInt("Capture", "Key", -1), 4);
+}
+
 }  // namespace
 }  // namespace imageeditor

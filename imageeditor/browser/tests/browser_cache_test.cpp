@@ -86,6 +86,11 @@ TEST(RunLengthTest, RunsAndSingles) {
       {std::string(63, 'a'), "\xFF" "a"},
       {std::string(64, 'a'), "\xFF" "a" "a"},
       {"ab", "ab"},
+      // Runs that cross the places where the coder looks 64 bytes ahead.
+      {std::string(60, 'a') + std::string(70, 'b'), "\xFC" "a" "\xFF" "b" "\xC7" "b"},
+      {std::string(65, 'a') + "b", "\xFF" "a" "\xC2" "a" "b"},
+      {std::string(64, 'a') + "\xD0" + std::string(63, 'c') + "d",
+       "\xFF" "a" "a" "\xC1\xD0" "\xFF" "c" "d"},
   };
   for (const Case& c : cases) {
     std::string out;
