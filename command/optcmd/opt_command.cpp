@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_view.h"
+#include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_primitive_events.h"
@@ -19,7 +21,8 @@ namespace command::optcmd {
 COptCommand::COptCommand() {
   static const bool installed =
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
-       InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()), true);
+       InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
+       InstallEventRows(PrimitiveListEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.
@@ -37,6 +40,8 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   PointList.Clear();
   DragAngle = 0.0;
   LastDragPoint = {};
+  // The texts and numbers the run builds take the text setting of its start.
+  if (COrvaneApp* app = TheApp()) TextSetting = app->current_text_setting.style;
   if (ProgId.empty()) {
     End();
     return kEmptyProgId;

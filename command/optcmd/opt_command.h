@@ -9,6 +9,7 @@
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "document/text_style.h"
 #include "command/optcmd/debug_print_window.h"
 #include "command/optcmd/optcmd_session.h"
 #include "command/optcmd/optcmd_stores.h"
@@ -95,6 +96,9 @@ class COptCommand : public CCommand {
   CommandStringList StringList;
   int UnderBank = -1;
   int OverBank = -1;
+  // The application's text setting as the run started: the style of the
+  // texts the run builds and its number format.
+  document::TextStyle TextSetting{};
   // The drag image's state: the turn still to apply (degrees) and the
   // point it was last moved to.
   double DragAngle = 0.0;

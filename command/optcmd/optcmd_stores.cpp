@@ -1,5 +1,6 @@
 #include "command/optcmd/optcmd_stores.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -27,10 +28,19 @@ bool RecordStore::Grow(int n) {
   if (GrowthRefused()) return false;
   const std::size_t wanted = static_cast<std::size_t>(capacity()) + static_cast<std::size_t>(n) + 1;
   try {
-    // A new vector first: the old records stay as they are until it exists.
-    std::vector<geometry::PrimitiveRecord> grown(wanted, geometry::PrimitiveRecord{});
-    if (!records_.empty()) std::memcpy(grown.data(), records_.data(), records_.size() * sizeof records_[0]);
-    records_.swap(grown);
+    if (wanted <= records_.capacity()) {
+      // Memory set aside by an earlier growth: no copy.
+      records_.resize(wanted, geometry::PrimitiveRecord{});
+    } else {
+      // A new vector first: the old records stay as they are until it
+      // exists. It sets aside twice the old memory, so that appends of
+      // fixed steps stay linear however long the store grows.
+      std::vector<geometry::PrimitiveRecord> grown;
+      grown.reserve(std::max(wanted, 2 * records_.capacity()));
+      grown.resize(wanted, geometry::PrimitiveRecord{});
+      if (!records_.empty()) std::memcpy(grown.data(), records_.data(), records_.size() * sizeof records_[0]);
+      records_.swap(grown);
+    }
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {

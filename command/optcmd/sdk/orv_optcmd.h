@@ -88,6 +88,8 @@ enum {
   ORV_OPTCMD_RUBBER_BAND_ALL = 0x60030018
 };
 
+#define ORV_OPTCMD_PRIMITIVE_ARGUMENTS 58
+
 /* Events the plug-in fires (more follow with later versions of this file). */
 enum {
   ORV_OPTCMD_EVENT_END_RUN = 1, /* no arguments: the run ends after the outermost call returns */
@@ -257,6 +259,19 @@ enum {
   ORV_OPTCMD_EVENT_DELETE_FROM = 217,
   ORV_OPTCMD_EVENT_DELETE_SELECTION = 218,
   ORV_OPTCMD_EVENT_FREE_PRIMITIVE = 219,
+  /* One primitive in 58 arguments (ORV_OPTCMD_PRIMITIVE_ARGUMENTS), by
+   * position: 1-12 I4 (type, header bytes 1-7, record count, group, undo
+   * word, link number), 13-21 R8, 22-23 I4, 24 STR (text or name), 25-26
+   * I2, 27-36 R8, 37-57 I2, 58 STR (face name). The reads put an I4 index
+   * in front of the list, the adds an I4 result (index or -1) behind it.
+   * The text events take STR text, R8 x, y, h, angle, I4 base point and
+   * I4 (out) index. */
+  ORV_OPTCMD_EVENT_READ_PRIMITIVE = 103,
+  ORV_OPTCMD_EVENT_ADD_PRIMITIVE = 104,
+  ORV_OPTCMD_EVENT_ADD_TEXT = 111,
+  ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE = 141,
+  ORV_OPTCMD_EVENT_APPEND_PRIMITIVE = 142,
+  ORV_OPTCMD_EVENT_APPEND_TEXT = 149,
   ORV_OPTCMD_EVENT_SERVICE = 403,
   ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462
 };
