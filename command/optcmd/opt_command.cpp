@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_primitive_events.h"
@@ -22,7 +23,7 @@ COptCommand::COptCommand() {
   static const bool installed =
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
        InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
-       InstallEventRows(PrimitiveListEvents()), true);
+       InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.
@@ -40,6 +41,7 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   PointList.Clear();
   DragAngle = 0.0;
   LastDragPoint = {};
+  DrafterApplied = FollowDrafter = 0;
   // The texts and numbers the run builds take the text setting of its start.
   if (COrvaneApp* app = TheApp()) TextSetting = app->current_text_setting.style;
   if (ProgId.empty()) {

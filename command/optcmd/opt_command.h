@@ -101,6 +101,10 @@ class COptCommand : public CCommand {
   document::TextStyle TextSetting{};
   // The drag image's state: the turn still to apply (degrees) and the
   // point it was last moved to.
+  // Whether the drag image is turned by the drafter angle now, and whether
+  // it is to follow the view's drafter (plug-ins set both).
+  int DrafterApplied = 0;
+  int FollowDrafter = 0;
   double DragAngle = 0.0;
   Point3d LastDragPoint{};
 

@@ -10,6 +10,7 @@
 #include "app/orvane_app.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
 #include "geometry/format_double.h"
@@ -67,14 +68,7 @@ class PrimitiveArgs {
   }
   // Replaces the plug-in's string (program-allocated); false, the old one
   // kept, when no memory is left.
-  bool Put(int p, const std::string& utf8) const {
-    char* copy = static_cast<char*>(std::malloc(utf8.size() + 1));
-    if (!copy) return false;
-    std::memcpy(copy, utf8.c_str(), utf8.size() + 1);
-    std::free(Str(p));
-    Str(p) = copy;
-    return true;
-  }
+  bool Put(int p, const std::string& utf8) const { return ReplaceString(a_, p - 1, utf8); }
 
  private:
   OrvOptCmdArg* a_;
@@ -280,7 +274,13 @@ TextStyle ApplicationNumberStyle() {
 // page cannot hold. `members_follow` tells a head whose members the plug-in
 // is still to add as further primitives.
 struct Built {
-  std::vector<PrimitiveRecord> records;
+  // Texts take as many records as their string needs; every other layout
+  // fits in the few records kept here, so that building one costs no
+  // allocation.
+  std::array<PrimitiveRecord, 3> fixed;
+  std::vector<PrimitiveRecord> text;
+  PrimitiveRecord* records = nullptr;
+  int count = 0;
   bool members_follow = false;
   bool memory = true;
 };
@@ -308,14 +308,21 @@ bool BuildRecords(const PrimitiveArgs& L, Into into, const COrvaneDoc* doc, Text
     }
     count = geometry::TextRecordCount(characters.size());
   }
-  try {
-    out.records.assign(static_cast<std::size_t>(count), PrimitiveRecord{});
-  } catch (const std::bad_alloc&) {
-    out.memory = false;
-    return false;
+  if (count <= static_cast<int>(out.fixed.size())) {
+    out.fixed = {};
+    out.records = out.fixed.data();
+  } else {
+    try {
+      out.text.assign(static_cast<std::size_t>(count), PrimitiveRecord{});
+    } catch (const std::bad_alloc&) {
+      out.memory = false;
+      return false;
+    }
+    out.records = out.text.data();
   }
-  PrimitiveRecord* head = out.records.data();
-  for (int k = 1; k < count; ++k) out.records[static_cast<std::size_t>(k)].set_type(geometry::CMARK);
+  out.count = count;
+  PrimitiveRecord* head = out.records;
+  for (int k = 1; k < count; ++k) head[k].set_type(geometry::CMARK);
   head->set_type(static_cast<std::uint8_t>(type));
   for (int p = 2; p <= 8; ++p) head->bytes[p - 1] = L.Byte(p);
   head->set_nrec(static_cast<std::uint16_t>(count));
@@ -443,7 +450,7 @@ void AddToDrawing(COrvaneDoc& doc, const PrimitiveArgs& L, TextStyle& setting, s
     return;
   }
   const DrawingMark mark = MarkDrawing(doc);
-  const int index = doc.AddPrimitive(static_cast<int>(built.records.size()), built.records.data());
+  const int index = doc.AddPrimitive(built.count, built.records);
   if (index < 0 || (!built.members_follow && !KeepSoundAddition(doc, mark))) {
     *result = -1;
     return;
@@ -463,7 +470,7 @@ void AppendToBuffer(COptCommand& command, const COrvaneDoc* doc, const Primitive
     return;
   }
   const int index = buffer.count();
-  *result = buffer.Append(built.records.data(), static_cast<int>(built.records.size())) ? index : -1;
+  *result = buffer.Append(built.records, built.count) ? index : -1;
 }
 
 // --- The events.

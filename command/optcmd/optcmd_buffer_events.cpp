@@ -71,6 +71,7 @@ std::int32_t CopySelection(OptionCommandSession& session, OrvOptCmdArg* args) {
 
 std::int32_t ClearBuffer(OptionCommandSession& session, OrvOptCmdArg*) {
   CommandOf(session).CommandRecordBuffer.Clear();
+  CommandOf(session).DrafterApplied = 0;
   return ORV_OPTCMD_DONE;
 }
 

@@ -8,13 +8,16 @@
 #include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
+#include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "fileio/native_drawing.h"
 
 namespace command::optcmd {
 
@@ -33,18 +36,6 @@ std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>
 std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
 double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
 const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-// Replaces the plug-in's string (program-allocated) with a copy of `utf8`;
-// false, the old string kept, when no memory is left.
-bool PutString(OrvOptCmdArg* args, int i, const std::string& utf8) {
-  char* copy = static_cast<char*>(std::malloc(utf8.size() + 1));
-  if (!copy) return false;
-  std::memcpy(copy, utf8.c_str(), utf8.size() + 1);
-  char*& slot = *static_cast<char**>(args[i].value);
-  std::free(slot);
-  slot = copy;
-  return true;
-}
 
 COptCommand* CommandOf(OptionCommandSession& session) { return static_cast<COptCommand*>(session.owner); }
 
@@ -145,7 +136,7 @@ std::int32_t SetHighlight(OptionCommandSession&, OrvOptCmdArg* args) {
 
 std::int32_t GetInitDrawing(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
-  return PutString(args, 0, settings->InitDrawing) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, 0, settings->InitDrawing) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 // A path longer than the setting holds is cut at a character boundary.
 std::int32_t SetInitDrawing(OptionCommandSession&, OrvOptCmdArg* args) {
@@ -167,11 +158,11 @@ std::int32_t GetProgramDrive(OptionCommandSession&, OrvOptCmdArg* args) {
   if (!TheApp()) return ORV_OPTCMD_NOTHING_BOUND;
   const std::string path = StoredProgramPath();
   const bool drive = path.size() >= 2 && path[1] == ':';
-  return PutString(args, 0, drive ? path.substr(0, 2) : std::string()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, 0, drive ? path.substr(0, 2) : std::string()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 std::int32_t GetProgramPath(OptionCommandSession&, OrvOptCmdArg* args) {
   if (!TheApp()) return ORV_OPTCMD_NOTHING_BOUND;
-  return PutString(args, 0, StoredProgramPath()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, 0, StoredProgramPath()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 
 // The corners of the user's last selection by window, crossing or line.
@@ -272,6 +263,59 @@ std::int32_t SetPaperOrigin(OptionCommandSession& session, OrvOptCmdArg* args) {
   RebuildFrame(*doc);
   return ORV_OPTCMD_DONE;
 }
+
+// --- The drawing's unit factor and paper-frame pen, kept with its file
+// settings.
+
+#define ORV_FILE_SETTINGS_OR_UNBOUND                          \
+  COrvaneDoc* doc = DrawingOf(session);                       \
+  fileio::DrawingSettings* file = DrawingFileSettings(doc);   \
+  if (!file) return ORV_OPTCMD_NOTHING_BOUND
+
+std::int32_t GetUnitFactor(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  R8(args, 0) = file->unit_factor;
+  return ORV_OPTCMD_DONE;
+}
+// Lengths are divided by the factor: it must be a positive number.
+std::int32_t SetUnitFactor(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  const double factor = R8(args, 0);
+  if (!std::isfinite(factor) || factor <= 0.0) return ORV_OPTCMD_REFUSED;
+  file->unit_factor = factor;
+  return ORV_OPTCMD_DONE;
+}
+
+template <std::int32_t fileio::DrawingSettings::*F>
+std::int32_t GetFrameValue(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  I4(args, 0) = file->*F;
+  return ORV_OPTCMD_DONE;
+}
+// The frame's pen styles are 0-4 and its widths device pixels.
+bool FramePenValue(std::int32_t fileio::DrawingSettings::*field, std::int32_t value) {
+  if (field == &fileio::DrawingSettings::frame_line_style) return value >= 0 && value <= 4;
+  if (field == &fileio::DrawingSettings::frame_line_width) return value >= 0 && value <= 255;
+  return true;
+}
+// Sets the value with the drawing and its view bound, rebuilds the frame
+// and shows it in the view; the colour also makes frames take the drawing's
+// own colour.
+template <std::int32_t fileio::DrawingSettings::*F>
+std::int32_t SetFrameValue(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  CommandView* view = session.view_bound ? CommandOf(session)->view() : nullptr;
+  if (!view) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!FramePenValue(F, I4(args, 0))) return ORV_OPTCMD_REFUSED;
+  file->*F = I4(args, 0);
+  if (F == &fileio::DrawingSettings::frame_color)
+    if (AppSettings* settings = Settings()) settings->bUseDocWakuColor = 1;
+  RebuildFrame(*doc);
+  view->InvalidateView();
+  return ORV_OPTCMD_DONE;
+}
+
+#undef ORV_FILE_SETTINGS_OR_UNBOUND
 
 // --- Current attributes (what new primitives take).
 
@@ -438,7 +482,7 @@ std::int32_t WordAt(const AttributeEntry& e, int offset) { return e.Get<std::int
 std::int32_t PutEntryName(const AttributeEntry& e, OrvOptCmdArg* args, int i) {
   const std::string name = e.name();
   if (name.empty()) return ORV_OPTCMD_DONE;
-  return PutString(args, i, platform::Cp932ToUtf8(name)) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, i, platform::Cp932ToUtf8(name)) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 
 std::int32_t GetLayerEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -629,6 +673,14 @@ constexpr EventRow kRows[] = {
     {60, kAllGenerations, "ORV_OPTCMD_EVENT_SET_PAPER_ORIGIN", SetPaperOrigin, 2, {kR8, kR8}},
     {61, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_61", Ignore, 1, {kR8}},
     {62, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_62", Ignore, 1, {kR8}},
+    {63, kAllGenerations, "ORV_OPTCMD_EVENT_GET_UNIT_FACTOR", GetUnitFactor, 1, {kR8}},
+    {64, kAllGenerations, "ORV_OPTCMD_EVENT_SET_UNIT_FACTOR", SetUnitFactor, 1, {kR8}},
+    {65, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FRAME_LINE_TYPE", GetFrameValue<&fileio::DrawingSettings::frame_line_style>, 1, {kI4}},
+    {66, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE", SetFrameValue<&fileio::DrawingSettings::frame_line_style>, 1, {kI4}},
+    {67, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FRAME_LINE_WIDTH", GetFrameValue<&fileio::DrawingSettings::frame_line_width>, 1, {kI4}},
+    {68, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FRAME_LINE_WIDTH", SetFrameValue<&fileio::DrawingSettings::frame_line_width>, 1, {kI4}},
+    {69, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FRAME_COLOR", GetFrameValue<&fileio::DrawingSettings::frame_color>, 1, {kI4}},
+    {70, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FRAME_COLOR", SetFrameValue<&fileio::DrawingSettings::frame_color>, 1, {kI4}},
     {71, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_LAYER", GetCurrentLayer, 1, {kI4}},
     {72, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_LAYER", SetCurrentLayer, 1, {kI4}},
     {73, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_COLOR", GetCurrentByte<&CurrentAttributes::color>, 1, {kI4}},

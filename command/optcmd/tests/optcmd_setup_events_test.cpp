@@ -18,6 +18,7 @@
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
+#include "view/print/print_range_commands.h"
 
 namespace command::optcmd {
 namespace {
@@ -172,6 +173,55 @@ TEST_F(SetupEvents, PaperSizeFollowsTypeAndDirection) {
   }
   EXPECT_EQ(page.drawing_scale, scale);
   EXPECT_FALSE(doc().IsModified()) << "setup events do not mark the drawing modified";
+}
+
+TEST_F(SetupEvents, UnitFactorAndFramePenLiveWithTheDrawingsFileSettings) {
+  fileio::DrawingSettings& file = *view::print::GetPrintDrawingAccess()->SettingsOf(doc());
+  file.unit_factor = 2.5;
+  Args factor;
+  factor.R8(0);
+  ASSERT_EQ(factor.Fire(run, ORV_OPTCMD_EVENT_GET_UNIT_FACTOR), ORV_OPTCMD_DONE);
+  EXPECT_EQ(factor.r8(0), 2.5);
+  for (double bad : {0.0, -1.0, std::nan("")}) {
+    Args a;
+    a.R8(bad);
+    EXPECT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_SET_UNIT_FACTOR), ORV_OPTCMD_REFUSED) << bad;
+  }
+  EXPECT_EQ(file.unit_factor, 2.5);
+  settings().bUseDocWakuColor = 0;
+  const int repaints = run.h().view().invalidations;
+  struct Step {
+    std::int32_t set, get, value, status;
+  };
+  const Step steps[] = {
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE, ORV_OPTCMD_EVENT_GET_FRAME_LINE_TYPE, 3, ORV_OPTCMD_DONE},
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE, ORV_OPTCMD_EVENT_GET_FRAME_LINE_TYPE, 5, ORV_OPTCMD_REFUSED},
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_WIDTH, ORV_OPTCMD_EVENT_GET_FRAME_LINE_WIDTH, 4, ORV_OPTCMD_DONE},
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_WIDTH, ORV_OPTCMD_EVENT_GET_FRAME_LINE_WIDTH, -1, ORV_OPTCMD_REFUSED},
+      {ORV_OPTCMD_EVENT_SET_FRAME_COLOR, ORV_OPTCMD_EVENT_GET_FRAME_COLOR, 0x00FF00, ORV_OPTCMD_DONE},
+  };
+  std::int32_t kept = 0;
+  for (const Step& s : steps) {
+    Args set;
+    set.I4(s.value);
+    EXPECT_EQ(set.Fire(run, s.set), s.status) << s.set << " " << s.value;
+    if (s.status == ORV_OPTCMD_DONE) kept = s.value;
+    Args get;
+    get.I4(-9);
+    ASSERT_EQ(get.Fire(run, s.get), ORV_OPTCMD_DONE);
+    EXPECT_EQ(get.i4(0), kept) << s.set << " " << s.value;
+  }
+  EXPECT_EQ(file.frame_line_style, 3);
+  EXPECT_EQ(file.frame_line_width, 4);
+  EXPECT_EQ(settings().bUseDocWakuColor, 1) << "the drawing's own frame colour is used";
+  EXPECT_EQ(run.h().view().invalidations, repaints + 3) << "each change shows the frame";
+  // Without the view the frame is not set.
+  run.command().session().view_bound = false;
+  Args unbound;
+  unbound.I4(1);
+  EXPECT_EQ(unbound.Fire(run, ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE), ORV_OPTCMD_NOTHING_BOUND);
+  run.command().session().view_bound = true;
+  EXPECT_EQ(file.frame_line_style, 3);
 }
 
 TEST_F(SetupEvents, CurrentAttributesReadBackAndSetKeepTheMaterial) {
