@@ -42,6 +42,8 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   DragAngle = 0.0;
   LastDragPoint = {};
   DrafterApplied = FollowDrafter = 0;
+  DebugOutputMode = 0;
+  DebugLogPath.clear();
   // The texts and numbers the run builds take the text setting of its start.
   if (COrvaneApp* app = TheApp()) TextSetting = app->current_text_setting.style;
   if (ProgId.empty()) {

@@ -4,6 +4,7 @@
 // key events to it and ends when the plug-in or the application ends it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -105,6 +106,10 @@ class COptCommand : public CCommand {
   // it is to follow the view's drafter (plug-ins set both).
   int DrafterApplied = 0;
   int FollowDrafter = 0;
+  // Debug lines go to DebugLogPath while DebugOutputMode is 1 (else to the
+  // Debug Print window).
+  int DebugOutputMode = 0;
+  std::filesystem::path DebugLogPath;
   double DragAngle = 0.0;
   Point3d LastDragPoint{};
 

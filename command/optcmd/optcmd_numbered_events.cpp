@@ -1,6 +1,9 @@
 #include "command/optcmd/optcmd_numbered_events.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -70,7 +73,7 @@ int AppSettings::*IntegerField(std::int32_t number) {
 constexpr std::int32_t kMaterial = 9, kNoDialog = 1022, kPrintsHeaderFooter = 1901, kFrameColour = 2102,
                        kRecordCount = 3001, kBlockCount = 3010, kAxisIcon = 6011, kClearStrings = 7001,
                        kStringCount = 7003, kFontNames = 1951, kDrafterApplied = 1952, kDrafterAppliedToo = 1953,
-                       kFollowDrafter = 1954;
+                       kFollowDrafter = 1954, kDebugOutput = 1902;
 
 // 335: 0 first, then the value (a number without one leaves 0).
 std::int32_t GetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -107,6 +110,31 @@ std::int32_t GetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// Creates `path` empty (an existing file is emptied); false when it cannot.
+bool CreateEmpty(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  return std::fclose(file) == 0;
+}
+
+// The debug log "debuglog.html": in the program's folder, or in the user's
+// data folder when the program's folder is not writable (as installed
+// programs' folders are not).
+std::filesystem::path StartDebugLog() {
+  const std::filesystem::path name = "debuglog.html";
+  if (COrvaneApp* app = TheApp()) {
+    const std::filesystem::path program = app->host().ProgramFilePath();
+    if (!program.empty() && CreateEmpty(program.parent_path() / name)) return program.parent_path() / name;
+  }
+  std::filesystem::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') data = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) data = std::filesystem::path(home) / ".local/share";
+  if (data.empty()) return {};
+  std::error_code error;
+  std::filesystem::create_directories(data / "orvane", error);
+  return CreateEmpty(data / "orvane" / name) ? data / "orvane" / name : std::filesystem::path();
+}
+
 // The names of the fonts texts may use: the vector font first, then every
 // listed face but the vertical "@" forms.
 void ListFontNames(CommandStringList& list) {
@@ -133,6 +161,14 @@ std::int32_t SetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
     if (file) file->frame_color = value;
   } else if (number == kAxisIcon) {
     if (file) file->axis_icon_shown = value;
+  } else if (number == kDebugOutput) {
+    if (doc) {
+      command.DebugOutputMode = value == 1 ? 1 : 0;
+      if (command.DebugOutputMode == 1) {
+        command.DebugLogPath = StartDebugLog();
+        if (command.DebugLogPath.empty()) command.DebugOutputMode = 0;
+      }
+    }
   } else if (number == kFontNames) {
     ListFontNames(command.StringList);
   } else if (number == kClearStrings) {

@@ -550,6 +550,8 @@ constexpr NumberedFlag kNumberedFlags[] = {
     {1107, &AppSettings::EnableFontWidth},
     {1108, &AppSettings::DrawTextVelFont},
     {1109, &AppSettings::bFillPoly},
+    {1110, &AppSettings::bDrawOR},
+    {1111, &AppSettings::bPaintOR},
     {1112, &AppSettings::bDrawPrintLineType},
     {1113, &AppSettings::bDrawPrintLineColor},
     {1114, &AppSettings::bDrawPrintLineWidth},
@@ -570,7 +572,7 @@ constexpr NumberedFlag kNumberedFlags[] = {
     {1402, &AppSettings::bCopyBlack},
 };
 constexpr std::int32_t kSearchDotNumber = 1010;
-constexpr std::int32_t kOriginMarkNumber = 2101;
+constexpr std::int32_t kOriginMarkNumber = 2101, kFrameShownNumber = 2103;
 
 int AppSettings::*FlagField(std::int32_t number) {
   for (const NumberedFlag& flag : kNumberedFlags)
@@ -591,6 +593,10 @@ std::int32_t GetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) 
     COrvaneDoc* doc = DrawingOf(session);
     if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
     value = doc->page_settings().origin_mark;
+  } else if (number == kFrameShownNumber) {
+    fileio::DrawingSettings* file = DrawingFileSettings(DrawingOf(session));
+    if (!file) return ORV_OPTCMD_NOTHING_BOUND;
+    value = file->frame_shown;
   }
   I2(args, 1) = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
   return ORV_OPTCMD_DONE;
@@ -607,6 +613,10 @@ std::int32_t SetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) 
     COrvaneDoc* doc = DrawingOf(session);
     if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
     doc->page_settings().origin_mark = I2(args, 1);
+  } else if (number == kFrameShownNumber) {
+    fileio::DrawingSettings* file = DrawingFileSettings(DrawingOf(session));
+    if (!file) return ORV_OPTCMD_NOTHING_BOUND;
+    file->frame_shown = I2(args, 1);
   }
   return ORV_OPTCMD_DONE;
 }

@@ -136,6 +136,23 @@ TEST_F(NumberedValues, DoublesAndStringsOfSettingsAndDrawing) {
   EXPECT_EQ(GetString(1511), "as passed") << "actions read nothing";
 }
 
+TEST_F(NumberedValues, DebugOutputGoesToAnEmptiedLogFile) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "optcmd_debuglog_test";
+  std::filesystem::create_directories(dir / "data");
+  // The harness has no program folder: the log goes to the user's data folder.
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  SetInt(1902, 1);
+  COptCommand& command = run.command();
+  ASSERT_EQ(command.DebugOutputMode, 1);
+  EXPECT_EQ(command.DebugLogPath.filename(), "debuglog.html");
+  EXPECT_TRUE(std::filesystem::exists(command.DebugLogPath));
+  EXPECT_EQ(std::filesystem::file_size(command.DebugLogPath), 0u);
+  SetInt(1902, 2);
+  EXPECT_EQ(command.DebugOutputMode, 0) << "any value but 1 turns it off";
+  unsetenv("XDG_DATA_HOME");
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(NumberedValues, RecordFileActionsWriteAndReadTheBuffer) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "optcmd_numbered_test";
   std::filesystem::create_directories(dir);

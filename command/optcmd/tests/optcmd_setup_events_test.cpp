@@ -355,6 +355,14 @@ TEST_F(SetupEvents, FlagsByNumber) {
   origin.I4(2101).I2(1);
   origin.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
   EXPECT_EQ(doc().page_settings().origin_mark, 1);
+  Args frame;
+  frame.I4(2103).I2(0);
+  frame.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(view::print::GetPrintDrawingAccess()->SettingsOf(doc())->frame_shown, 0) << "the paper frame is hidden";
+  Args paint;
+  paint.I4(1111).I2(1);
+  paint.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(settings().bPaintOR, 1);
 
   const AppSettings before = settings();
   for (std::int32_t number : {0, -1, 1000, 1011, 9999, INT32_MIN, INT32_MAX}) {
