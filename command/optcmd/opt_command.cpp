@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_buffer_events.h"
@@ -23,7 +24,8 @@ COptCommand::COptCommand() {
   static const bool installed =
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
        InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
-       InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()), true);
+       InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
+       InstallEventRows(GeometryEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -286,6 +286,23 @@ enum {
   ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE = 141,
   ORV_OPTCMD_EVENT_APPEND_PRIMITIVE = 142,
   ORV_OPTCMD_EVENT_APPEND_TEXT = 149,
+  /* The program's geometry, needing no drawing: R8 inputs, then outputs. */
+  ORV_OPTCMD_EVENT_ANGLE_RAD = 197,              /* dx, dy, angle (out) */
+  ORV_OPTCMD_EVENT_ANGLE_DEG = 198,              /* dx, dy, angle (out) */
+  ORV_OPTCMD_EVENT_NORMALIZE_ANGLE = 199,        /* angle, 0-360 (out) */
+  ORV_OPTCMD_EVENT_IS_PARALLEL = 200,            /* two lines, I2 (out) */
+  ORV_OPTCMD_EVENT_PERPENDICULAR_FOOT = 201,     /* point, line, foot (out), I2 (out) */
+  ORV_OPTCMD_EVENT_INTERSECT_LINE_LINE = 202,    /* two lines, point (out), I4 0, 1 or -1 (out) */
+  ORV_OPTCMD_EVENT_INTERSECT_LINE_CIRCLE = 203,  /* cx, cy, r, line, two points (out), I4 count (out) */
+  ORV_OPTCMD_EVENT_INTERSECT_SEGMENT_CIRCLE = 204,
+  ORV_OPTCMD_EVENT_INTERSECT_LINE_ARC = 205,     /* cx, cy, r, start, end, line, two points, I4 */
+  ORV_OPTCMD_EVENT_INTERSECT_SEGMENT_ARC = 206,
+  ORV_OPTCMD_EVENT_INTERSECT_ARC_ARC = 207,      /* two arcs of five values, two points, I4 */
+  ORV_OPTCMD_EVENT_INTERSECT_CIRCLE_ARC = 208,   /* circle of three, arc of five, two points, I4 */
+  ORV_OPTCMD_EVENT_INTERSECT_CIRCLE_CIRCLE = 209,
+  ORV_OPTCMD_EVENT_IS_ANGLE_ON_ARC = 210,        /* start, end, angle, I2 (out) */
+  ORV_OPTCMD_EVENT_OUTCODE = 211,                /* x, y, xmin, xmax, ymin, ymax, I4 (out) */
+  ORV_OPTCMD_EVENT_POINT_ON_CIRCLE = 212,        /* cx, cy, r, degrees, x, y (out) */
   ORV_OPTCMD_EVENT_SERVICE = 403,
   ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462
 };
