@@ -13,6 +13,7 @@
 #include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
+#include "fileio/native_drawing.h"
 #include "geometry/format_double.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
@@ -662,6 +663,75 @@ bool BuildTextPrimitive(COptCommand& command, COrvaneDoc* doc, int kind, TextTar
   else
     AppendToBuffer(command, doc, L, index);
   return true;
+}
+
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+
+int BuildNumericTextRecords(COptCommand& command, COrvaneDoc* doc, double value, std::string_view prefix, double x,
+                            double y, double h, double kaiten, int genten, std::vector<PrimitiveRecord>* records) {
+  TextStyle& s = command.TextSetting;
+  const std::string characters(
+      platform::TruncateCp932(std::string(prefix) + FormatCommandNumber(value, s), geometry::kMaxTextLength));
+  const int count = geometry::TextRecordCount(characters.size());
+  try {
+    records->assign(static_cast<std::size_t>(count), PrimitiveRecord{});
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  PrimitiveRecord* head = records->data();
+  if (doc) {
+    doc->GetCurrentAttributes(head);
+  } else {
+    head->set_attr(1), head->set_color(1), head->set_ltype(1), head->set_width(1), head->set_group(1);
+  }
+  head->set_type(geometry::OBJ_NUMTEXT);
+  Set(head, f::text::x, x), Set(head, f::text::y, y), Set(head, f::text::h, h);
+  Set(head, f::text::kaiten, kaiten);
+  Set(head, f::text::genten, static_cast<std::uint16_t>(genten & 0xFFFF));
+  Set(head, f::text::value, value);
+  // A setting without a height takes the default style's.
+  if (!(text::StyleDouble(s, sf::kHeight) > 0)) {
+    TextStyle fallback{};
+    if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&fallback);
+    text::SetStyleDouble(&s, sf::kHeight, text::StyleDouble(fallback, sf::kHeight));
+  }
+  const fileio::DrawingSettings* file = DrawingFileSettings(doc);
+  const double factor = s.bytes[sf::kScaleIndependent] != 0 || !file ? 1.0 : file->unit_factor;
+  Set(head, f::text::takasa, text::StyleDouble(s, sf::kHeight) * factor);
+  Set(head, f::text::haba, text::StyleDouble(s, sf::kWidth) * factor);
+  Set(head, f::text::kankaku, text::StyleDouble(s, sf::kSpacing) * factor);
+  Set(head, f::text::pitch, text::StyleDouble(s, sf::kLineSpacing) * factor);
+  Set(head, f::text::katamuki, text::StyleDouble(s, sf::kSlant));
+  // Numeric texts are never box texts.
+  s.bytes[sf::kBoxText] = 0;
+  const std::uint8_t font_kind = s.bytes[sf::kFontKind];
+  Set(head, f::text::fonttype, font_kind);
+  Set(head, f::text::rectflag, 0);
+  Set(head, f::text::pitchflag, s.bytes[sf::kPitchFlag]);
+  Set(head, f::text::pointflag, s.bytes[sf::kPointUnit]);
+  Set(head, f::text::scaleflag, s.bytes[sf::kScaleIndependent]);
+  Set(head, f::text::tateflag, s.bytes[sf::kVertical]);
+  Set(head, f::text::style, -1);
+  if (font_kind == 1) {
+    Set(head, f::text::charset, s.bytes[sf::kCharset]);
+    Set(head, f::text::family, s.bytes[sf::kPitchAndFamily]);
+    Set(head, f::text::italic, s.bytes[sf::kItalic]);
+    Set(head, f::text::bold, s.bytes[sf::kBold]);
+    Set(head, f::text::underline, s.bytes[sf::kUnderline]);
+    Set(head, f::text::strikeout, s.bytes[sf::kStrikeout]);
+    geometry::SetText(head, f::text::facename, text::StyleFaceName(s));
+  }
+  Set(head, f::text::unit, s.bytes[sf::kUnit]);
+  Set(head, f::text::unitdisp, s.bytes[sf::kUnitDisplay]);
+  Set(head, f::text::item, s.bytes[sf::kItem]);  // the unit's kind, set by the number format
+  Set(head, f::text::hi5, s.bytes[sf::kHi5]);
+  Set(head, f::text::textflag, s.bytes[sf::kNumericFlags]);
+  Set(head, f::text::dgsymbol, ','), Set(head, f::text::decsymbol, '.'), Set(head, f::text::nodg, 3);
+  Set(head, f::text::nodec, static_cast<std::int8_t>(s.bytes[sf::kDecimalCount]));
+  if (geometry::StoreTextString(head, characters) != 0) return -1;
+  return count;
 }
 
 }  // namespace command::optcmd

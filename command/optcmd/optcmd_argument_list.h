@@ -9,9 +9,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command/optcmd/optcmd_events.h"
 #include "document/text_style.h"
+#include "geometry/primitive_record.h"
 
 namespace document {
 class COrvaneDoc;
@@ -56,5 +58,14 @@ enum class TextTarget { kDrawing = 0, kRecordBuffer = 1 };
 bool BuildTextPrimitive(COptCommand& command, document::COrvaneDoc* doc, int kind, TextTarget target, int link,
                         std::string_view utf8, double x, double y, double h, double kaiten, int genten, int item,
                         std::int32_t* index);
+
+// The records of a numeric text (type 20) of `prefix` (CP932) and the
+// value in the command's number format, in the command's text settings at
+// the drawing's current attributes and unit factor (without a drawing:
+// layer, colour, line type, width and group 1, factor 1). Its record
+// count, or -1 when memory runs out.
+int BuildNumericTextRecords(COptCommand& command, document::COrvaneDoc* doc, double value, std::string_view prefix,
+                            double x, double y, double h, double kaiten, int genten,
+                            std::vector<geometry::PrimitiveRecord>* records);
 
 }  // namespace command::optcmd

@@ -17,6 +17,7 @@
 #include "platform/cp932.h"
 #include "text/font_list.h"
 #include "text/style_record.h"
+#include "view/print/print_range_commands.h"
 
 namespace command::optcmd {
 namespace {
@@ -255,6 +256,35 @@ TEST_F(ArgumentList, CommandNumbersRoundGroupAndTrim) {
     s.bytes[sf::kNumericFlags] = c.flags;
     EXPECT_EQ(FormatCommandNumber(c.value, s), c.text) << c.value;
   }
+}
+
+TEST_F(ArgumentList, NumericTextRecordsTakeTheSettingsAndTheUnitFactor) {
+  document::TextStyle& setting = run.command().TextSetting;
+  setting = document::TextStyle{};
+  setting.bytes[sf::kNumericFlags] = sf::kGroupDigits;
+  setting.bytes[sf::kDecimalCount] = 1;
+  setting.bytes[sf::kBoxText] = 1;
+  text::SetStyleDouble(&setting, sf::kWidth, 200);
+  view::print::GetPrintDrawingAccess()->SettingsOf(doc())->unit_factor = 2;
+  doc().current_attributes().color = 9;
+  std::vector<PrimitiveRecord> records;
+  const int n = BuildNumericTextRecords(run.command(), &doc(), 1234.5, "L=", 1, 2, 0, 90, 3, &records);
+  ASSERT_EQ(n, 4);
+  const PrimitiveRecord* t = records.data();
+  EXPECT_EQ(t->type(), geometry::OBJ_NUMTEXT);
+  EXPECT_EQ(t->color(), 9);
+  EXPECT_EQ(geometry::ReadTextString(t, n), "L=1,234.5");
+  EXPECT_EQ(Get(t, f::text::value), 1234.5);
+  EXPECT_GT(Get(t, f::text::takasa), 0) << "a setting without a height takes the default style's";
+  EXPECT_EQ(Get(t, f::text::haba), 400) << "sizes at the drawing's unit factor";
+  EXPECT_EQ(Get(t, f::text::nodec), 1);
+  EXPECT_EQ(Get(t, f::text::style), -1);
+  EXPECT_EQ(Get(t, f::text::rectflag), 0);
+  EXPECT_EQ(setting.bytes[sf::kBoxText], 0) << "numeric texts are never box texts";
+  setting.bytes[sf::kScaleIndependent] = 1;
+  ASSERT_EQ(BuildNumericTextRecords(run.command(), nullptr, 5, "", 0, 0, 0, 0, 0, &records), 4);
+  EXPECT_EQ(Get(records.data(), f::text::haba), 200) << "scale-independent sizes stay";
+  EXPECT_EQ(records[0].color(), 1) << "without a drawing, colour 1";
 }
 
 TEST_F(ArgumentList, TextEventsUseTheCommandsTextSettingAndFace) {
