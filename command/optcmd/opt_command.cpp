@@ -7,6 +7,7 @@
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_geometry_events.h"
+#include "command/optcmd/optcmd_input_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_buffer_events.h"
@@ -25,7 +26,7 @@ COptCommand::COptCommand() {
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
        InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
-       InstallEventRows(GeometryEvents()), true);
+       InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -93,6 +93,12 @@ enum {
 /* Events the plug-in fires (more follow with later versions of this file). */
 enum {
   ORV_OPTCMD_EVENT_END_RUN = 1, /* no arguments: the run ends after the outermost call returns */
+  /* Requests answered later through ORV_OPTCMD_SELECTION_DONE and
+   * ORV_OPTCMD_INPUT_DONE (at once, cancelled, without a drawing). */
+  ORV_OPTCMD_EVENT_REQUEST_SELECTION = 2,
+  ORV_OPTCMD_EVENT_CLEAR_DRAG_IMAGE = 4,
+  ORV_OPTCMD_EVENT_DEBUG_LINE = 223,     /* STR: to the debug log or the Debug Print window */
+  ORV_OPTCMD_EVENT_REQUEST_POINTS = 235, /* I4 count, I2 kind (non-zero: 1) */
   /* Settings, the drawing's setup, its current attributes and its tables.
    * Arguments in the order of the program's table; IGNORED_ events are
    * accepted and do nothing. */

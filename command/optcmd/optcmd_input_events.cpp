@@ -1,0 +1,101 @@
+#include "command/optcmd/optcmd_input_events.h"
+
+#include <cstdio>
+#include <string>
+
+#include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_session.h"
+#include "document/orvane_doc.h"
+#include "platform/cp932.h"
+
+namespace command::optcmd {
+
+namespace {
+
+constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kStr = ORV_OPTCMD_STR;
+// The longest debug line written to the log, in CP932 bytes.
+constexpr std::size_t kDebugLineBytes = 1023;
+
+COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
+document::COrvaneDoc* DrawingOf(OptionCommandSession& session) {
+  return session.document_bound ? CommandOf(session).document() : nullptr;
+}
+
+// 2: the selection comes back through the selection method; without a
+// drawing at once, cancelled with nothing selected.
+std::int32_t RequestSelection(OptionCommandSession& session, OrvOptCmdArg*) {
+  COptCommand& command = CommandOf(session);
+  if (document::COrvaneDoc* doc = DrawingOf(session)) {
+    doc->set_selected_count(0);
+    command.RequestSelection();
+    return ORV_OPTCMD_DONE;
+  }
+  std::int16_t result = 2;
+  std::int32_t selected = 0;
+  OrvOptCmdArg answer[] = {{kI2, 0, &result}, {kI4, 0, &selected}};
+  session.Invoke(ORV_OPTCMD_SELECTION_DONE, answer, 2);
+  return ORV_OPTCMD_DONE;
+}
+
+// 235: count and kind (1 for any non-zero I2); without a drawing the input
+// method answers at once, cancelled, every other value 0.
+std::int32_t RequestPoints(OptionCommandSession& session, OrvOptCmdArg* args) {
+  COptCommand& command = CommandOf(session);
+  const std::int32_t count = *static_cast<std::int32_t*>(args[0].value);
+  const int kind = *static_cast<std::int16_t*>(args[1].value) != 0 ? 1 : 0;
+  if (DrawingOf(session)) {
+    command.RequestPoints(count, kind);
+    return ORV_OPTCMD_DONE;
+  }
+  std::int32_t values[7] = {2, 0, 0, 0, 0, 0, 0};
+  double points[6] = {};
+  OrvOptCmdArg answer[13];
+  for (int i = 0; i < 7; ++i) answer[i] = {kI4, 0, &values[i]};
+  for (int i = 0; i < 6; ++i) answer[7 + i] = {ORV_OPTCMD_R8, 0, &points[i]};
+  session.Invoke(ORV_OPTCMD_INPUT_DONE, answer, 13);
+  return ORV_OPTCMD_DONE;
+}
+
+// 4: the drag image goes and the step's values return to their defaults.
+std::int32_t ClearDragImage(OptionCommandSession& session, OrvOptCmdArg*) {
+  COptCommand& command = CommandOf(session);
+  command.RubberBandBuffer.Clear();
+  command.InitInputRequest(&command.Request);
+  command.Request.rubber_records = nullptr;
+  command.Request.rubber_count = 0;
+  command.LastDragPoint = {};
+  return ORV_OPTCMD_DONE;
+}
+
+// 223: to the log file while debug output is on ("<br>", the line, CR LF;
+// a file that cannot be opened loses the line), else to the Debug Print
+// window.
+std::int32_t DebugLine(OptionCommandSession& session, OrvOptCmdArg* args) {
+  COptCommand& command = CommandOf(session);
+  const char* utf8 = *static_cast<char**>(args[0].value);
+  if (command.DebugOutputMode != 1 || command.DebugLogPath.empty()) {
+    command.AddDebugLine(utf8);
+    return ORV_OPTCMD_DONE;
+  }
+  std::string line;
+  if (!platform::TryUtf8ToCp932(utf8, &line)) return ORV_OPTCMD_REFUSED;
+  line = "<br>" + std::string(platform::TruncateCp932(line, kDebugLineBytes)) + "\r\n";
+  if (std::FILE* file = std::fopen(command.DebugLogPath.c_str(), "ab")) {
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+  }
+  return ORV_OPTCMD_DONE;
+}
+
+constexpr EventRow kRows[] = {
+    {2, kAllGenerations, "ORV_OPTCMD_EVENT_REQUEST_SELECTION", RequestSelection, 0, {}},
+    {4, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_DRAG_IMAGE", ClearDragImage, 0, {}},
+    {223, kAllGenerations, "ORV_OPTCMD_EVENT_DEBUG_LINE", DebugLine, 1, {kStr}},
+    {235, kAllGenerations, "ORV_OPTCMD_EVENT_REQUEST_POINTS", RequestPoints, 2, {kI4, kI2}},
+};
+
+}  // namespace
+
+std::span<const EventRow> InputEvents() { return kRows; }
+
+}  // namespace command::optcmd
