@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
@@ -87,7 +88,68 @@ std::int32_t DebugLine(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// --- The view's drafter and projection, and its constraints and turns.
+
+CommandView* ViewOf(OptionCommandSession& session) {
+  return session.view_bound ? CommandOf(session).view() : nullptr;
+}
+double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
+
+#define ORV_VIEW_OR_UNBOUND              \
+  CommandView* view = ViewOf(session);   \
+  if (!view) return ORV_OPTCMD_NOTHING_BOUND
+
+std::int32_t DrafterIsOn(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_VIEW_OR_UNBOUND;
+  *static_cast<std::int16_t*>(args[0].value) = view->DrafterOn() ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t DrafterAngle(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_VIEW_OR_UNBOUND;
+  R8(args, 0) = view->DrafterAngle();
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t ProjectionKind(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_VIEW_OR_UNBOUND;
+  *static_cast<std::int32_t*>(args[0].value) = view->Projection();
+  return ORV_OPTCMD_DONE;
+}
+// 190 and 191: a point into the drafter's frame and back.
+template <bool kToView>
+std::int32_t Turn(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_VIEW_OR_UNBOUND;
+  const Point3d p{R8(args, 0), R8(args, 1), 0.0};
+  const Point3d q = kToView ? view->RotateToView(p) : view->RotateToWorld(p);
+  R8(args, 2) = q.x, R8(args, 3) = q.y;
+  return ORV_OPTCMD_DONE;
+}
+// 193 and 194: the second point made horizontal or vertical, or put on a
+// 45-degree direction from the first.
+template <bool kOrtho>
+std::int32_t Constrain(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_VIEW_OR_UNBOUND;
+  const Point3d anchor{R8(args, 0), R8(args, 1), 0.0}, p{R8(args, 2), R8(args, 3), 0.0};
+  const Point3d q = kOrtho ? view->ConstrainOrtho(anchor, p) : view->Constrain45(anchor, p);
+  R8(args, 4) = q.x, R8(args, 5) = q.y;
+  return ORV_OPTCMD_DONE;
+}
+#undef ORV_VIEW_OR_UNBOUND
+
+std::int32_t Ignore(OptionCommandSession&, OrvOptCmdArg*) { return ORV_OPTCMD_DONE; }
+
+constexpr std::int32_t kR8 = ORV_OPTCMD_R8;
+
 constexpr EventRow kRows[] = {
+    {182, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DRAFTER_ON", DrafterIsOn, 1, {kI2}},
+    {184, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_184", Ignore, 2, {kR8, kR8}},
+    {185, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_185", Ignore, 2, {kR8, kR8}},
+    {186, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAFTER_ANGLE", DrafterAngle, 1, {kR8}},
+    {188, kAllGenerations, "ORV_OPTCMD_EVENT_GET_PROJECTION", ProjectionKind, 1, {kI4}},
+    {190, kAllGenerations, "ORV_OPTCMD_EVENT_ROTATE_TO_VIEW", Turn<true>, 4, {kR8, kR8, kR8, kR8}},
+    {191, kAllGenerations, "ORV_OPTCMD_EVENT_ROTATE_TO_WORLD", Turn<false>, 4, {kR8, kR8, kR8, kR8}},
+    {192, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_192", Ignore, 4, {kR8, kR8, kR8, kR8}},
+    {193, kAllGenerations, "ORV_OPTCMD_EVENT_CONSTRAIN_ORTHO", Constrain<true>, 6, {kR8, kR8, kR8, kR8, kR8, kR8}},
+    {194, kAllGenerations, "ORV_OPTCMD_EVENT_CONSTRAIN_45", Constrain<false>, 6, {kR8, kR8, kR8, kR8, kR8, kR8}},
     {2, kAllGenerations, "ORV_OPTCMD_EVENT_REQUEST_SELECTION", RequestSelection, 0, {}},
     {4, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_DRAG_IMAGE", ClearDragImage, 0, {}},
     {223, kAllGenerations, "ORV_OPTCMD_EVENT_DEBUG_LINE", DebugLine, 1, {kStr}},

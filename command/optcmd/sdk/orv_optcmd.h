@@ -99,6 +99,17 @@ enum {
   ORV_OPTCMD_EVENT_CLEAR_DRAG_IMAGE = 4,
   ORV_OPTCMD_EVENT_DEBUG_LINE = 223,     /* STR: to the debug log or the Debug Print window */
   ORV_OPTCMD_EVENT_REQUEST_POINTS = 235, /* I4 count, I2 kind (non-zero: 1) */
+  /* The view's drafter and projection, its turns and constraints. */
+  ORV_OPTCMD_EVENT_IS_DRAFTER_ON = 182,     /* I2 (out) */
+  ORV_OPTCMD_EVENT_IGNORED_184 = 184,
+  ORV_OPTCMD_EVENT_IGNORED_185 = 185,
+  ORV_OPTCMD_EVENT_GET_DRAFTER_ANGLE = 186, /* R8 degrees (out) */
+  ORV_OPTCMD_EVENT_GET_PROJECTION = 188,    /* I4 (out) */
+  ORV_OPTCMD_EVENT_ROTATE_TO_VIEW = 190,    /* x, y, x (out), y (out) */
+  ORV_OPTCMD_EVENT_ROTATE_TO_WORLD = 191,
+  ORV_OPTCMD_EVENT_IGNORED_192 = 192,
+  ORV_OPTCMD_EVENT_CONSTRAIN_ORTHO = 193,   /* x1, y1, x2, y2, x (out), y (out) */
+  ORV_OPTCMD_EVENT_CONSTRAIN_45 = 194,
   /* Settings, the drawing's setup, its current attributes and its tables.
    * Arguments in the order of the program's table; IGNORED_ events are
    * accepted and do nothing. */

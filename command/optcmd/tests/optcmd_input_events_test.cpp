@@ -91,5 +91,43 @@ TEST_F(InputEvents, DebugLinesGoToTheLogFileOrTheWindow) {
   EXPECT_EQ(line.Fire(run, ORV_OPTCMD_EVENT_DEBUG_LINE), ORV_OPTCMD_DONE) << "a log that cannot be opened loses the line";
 }
 
+TEST_F(InputEvents, TheViewsDrafterTurnsAndConstrainsPoints) {
+  command::testing::FakeView& view = run.h().view();
+  view.drafter = true;
+  view.drafter_angle = 90;
+  view.projection = 3;
+  Args on;
+  on.I2(-1);
+  on.Fire(run, ORV_OPTCMD_EVENT_IS_DRAFTER_ON);
+  EXPECT_EQ(on.i2(0), 1);
+  Args angle;
+  angle.R8(-1);
+  angle.Fire(run, ORV_OPTCMD_EVENT_GET_DRAFTER_ANGLE);
+  EXPECT_EQ(angle.r8(0), 90);
+  Args kind;
+  kind.I4(-1);
+  kind.Fire(run, ORV_OPTCMD_EVENT_GET_PROJECTION);
+  EXPECT_EQ(kind.i4(0), 3);
+  Args turned;
+  turned.R8(1).R8(0).R8(0).R8(0);
+  turned.Fire(run, ORV_OPTCMD_EVENT_ROTATE_TO_VIEW);
+  Args back;
+  back.R8(turned.r8(2)).R8(turned.r8(3)).R8(0).R8(0);
+  back.Fire(run, ORV_OPTCMD_EVENT_ROTATE_TO_WORLD);
+  EXPECT_NEAR(back.r8(2), 1, 1e-9) << "there and back";
+  EXPECT_NEAR(back.r8(3), 0, 1e-9);
+  view.drafter = false;
+  Args ortho;
+  ortho.R8(0).R8(0).R8(10).R8(2).R8(-1).R8(-1);
+  ortho.Fire(run, ORV_OPTCMD_EVENT_CONSTRAIN_ORTHO);
+  EXPECT_NEAR(ortho.r8(5), 0, 1e-9) << "made horizontal";
+  EXPECT_NEAR(ortho.r8(4), 10, 1e-9);
+  run.command().session().view_bound = false;
+  Args unbound;
+  unbound.R8(-1);
+  EXPECT_EQ(unbound.Fire(run, ORV_OPTCMD_EVENT_GET_DRAFTER_ANGLE), ORV_OPTCMD_NOTHING_BOUND);
+  EXPECT_EQ(unbound.r8(0), -1) << "the output keeps the plug-in's value";
+}
+
 }  // namespace
 }  // namespace command::optcmd
