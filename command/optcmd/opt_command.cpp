@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_drawing_events.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
@@ -26,7 +27,8 @@ COptCommand::COptCommand() {
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
        InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
-       InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()), true);
+       InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
+       InstallEventRows(DrawingEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

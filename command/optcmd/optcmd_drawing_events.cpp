@@ -1,0 +1,327 @@
+#include "command/optcmd/optcmd_drawing_events.h"
+
+#include <cmath>
+
+#include "app/orvane_app.h"
+#include "command/command_view.h"
+#include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_session.h"
+#include "document/orvane_doc.h"
+#include "document/record_measures.h"
+#include "geometry/record_walk.h"
+
+namespace command::optcmd {
+
+namespace {
+
+using document::COrvaneDoc;
+using geometry::PrimitiveRecord;
+
+constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8;
+
+std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>(args[i].value); }
+std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
+double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
+
+COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
+COrvaneDoc* DrawingOf(OptionCommandSession& session) {
+  return session.document_bound ? CommandOf(session).document() : nullptr;
+}
+AppSettings* Settings() {
+  COrvaneApp* app = TheApp();
+  return app ? &app->settings : nullptr;
+}
+
+// A primitive of the drawing (`buffer` false) or the record buffer: its
+// first record and the records readable from it, or null for an index that
+// names no primitive there.
+struct Primitive {
+  PrimitiveRecord* head = nullptr;
+  int available = 0;
+};
+Primitive PrimitiveAt(OptionCommandSession& session, bool buffer, std::int32_t index) {
+  if (buffer) {
+    RecordStore& store = CommandOf(session).CommandRecordBuffer;
+    if (!IsPrimitiveHead(store, index)) return {};
+    return {store.data() + index, store.count() - index};
+  }
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc || !IsDrawingPrimitiveHead(*doc, index)) return {};
+  return {doc->records() + index, doc->used_count() - index};
+}
+
+#define ORV_DRAWING_OR_UNBOUND          \
+  COrvaneDoc* doc = DrawingOf(session); \
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND
+#define ORV_SETTINGS_OR_UNBOUND         \
+  AppSettings* settings = Settings();   \
+  if (!settings) return ORV_OPTCMD_NOTHING_BOUND
+
+// 257-260: area or length; -1 and the refused status for an index that
+// names no primitive.
+template <bool kBuffer, bool kArea>
+std::int32_t Measure(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!kBuffer && !DrawingOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  const Primitive p = PrimitiveAt(session, kBuffer, I4(args, 0));
+  if (!p.head) {
+    R8(args, 1) = -1;
+    return ORV_OPTCMD_REFUSED;
+  }
+  double value = 0;
+  if (kArea) document::GetRecordArea(p.head, p.available, &value);
+  else document::GetRecordLength(p.head, p.available, &value);
+  R8(args, 1) = value;
+  return ORV_OPTCMD_DONE;
+}
+
+// 261, 262: whether the point lies inside the closed polyline.
+template <bool kBuffer>
+std::int32_t PointInPolyline(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!kBuffer && !DrawingOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  const Primitive p = PrimitiveAt(session, kBuffer, I4(args, 0));
+  if (!p.head) {
+    I2(args, 3) = 0;
+    return ORV_OPTCMD_REFUSED;
+  }
+  I2(args, 3) = static_cast<std::int16_t>(document::IsPointInPolylineRecord(R8(args, 1), R8(args, 2), p.head, p.available));
+  return ORV_OPTCMD_DONE;
+}
+
+// 270, 272, 297: type, flags, the layer word's two bytes, colour, line
+// type, width, material, record count, group, undo word, link number.
+template <bool kBuffer>
+std::int32_t ReadHeader(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!kBuffer && !DrawingOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  const Primitive p = PrimitiveAt(session, kBuffer, I4(args, 0));
+  if (!p.head) return ORV_OPTCMD_REFUSED;
+  for (int k = 0; k < 8; ++k) I4(args, 1 + k) = p.head->bytes[k];
+  I4(args, 9) = p.head->nrec();
+  I4(args, 10) = p.head->group();
+  I4(args, 11) = p.head->Get<std::uint16_t>(12);
+  I4(args, 12) = p.head->linkno();
+  return ORV_OPTCMD_DONE;
+}
+
+// 287: the box of one primitive, minimum x, y, z then maximum.
+std::int32_t PrimitiveExtents(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  const Primitive p = PrimitiveAt(session, false, I4(args, 0));
+  if (!p.head) return ORV_OPTCMD_REFUSED;
+  double box[6];
+  doc->GetRecordExtentsIn(p.head, p.available, box, I2(args, 7) == 1 ? 1 : 0, I2(args, 8) == 1 ? 1 : 0);
+  for (int k = 0; k < 6; ++k) R8(args, 1 + k) = box[k];
+  return ORV_OPTCMD_DONE;
+}
+
+// 288: frees a primitive of the buffer without undo (types with a record
+// count only); 1 when freed.
+std::int32_t FreeInBuffer(OptionCommandSession& session, OrvOptCmdArg* args) {
+  const Primitive p = PrimitiveAt(session, true, I4(args, 0));
+  if (!p.head) {
+    I2(args, 1) = 0;
+    return ORV_OPTCMD_REFUSED;
+  }
+  const int type = p.head->type();
+  const bool freeable = (type >= 1 && type <= 6) || type == 10 || (type >= 18 && type <= 20) || type == 22 ||
+                        type == 32 || type == 48;
+  const int n = p.head->nrec();
+  if (!freeable || n == 0) {
+    I2(args, 1) = 0;
+    return ORV_OPTCMD_DONE;
+  }
+  for (int k = 0; k < n && k < p.available; ++k) p.head[k].set_type(geometry::OBJ_FREE);
+  I2(args, 1) = 1;
+  return ORV_OPTCMD_DONE;
+}
+
+// 274-277: a primitive with the current attributes and the link number;
+// its index, or -1 (the drawing as it was) when it makes no sound
+// primitive.
+std::int32_t Linked(COrvaneDoc& doc, const DrawingMark& mark, int index, std::int16_t link) {
+  if (index < 0 || !KeepSoundAddition(doc, mark)) return -1;
+  doc.records()[index].set_linkno(static_cast<std::uint16_t>(link));
+  doc.SetModifiedFlag();
+  return index;
+}
+std::int32_t AddLinkedPoint(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  const DrawingMark mark = MarkDrawing(*doc);
+  I4(a, 4) = Linked(*doc, mark, doc->AddPoint(R8(a, 1), R8(a, 2), R8(a, 3), 0), I2(a, 0));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t AddLinkedLine(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  const DrawingMark mark = MarkDrawing(*doc);
+  I4(a, 7) = Linked(*doc, mark, doc->AddLine(R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6)), I2(a, 0));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t AddLinkedCircle(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  const DrawingMark mark = MarkDrawing(*doc);
+  I4(a, 6) = Linked(*doc, mark, doc->AddCircle(R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5)), I2(a, 0));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t AddLinkedArc(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  const DrawingMark mark = MarkDrawing(*doc);
+  I4(a, 8) = Linked(*doc, mark,
+                    doc->AddArc(R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), R8(a, 7)), I2(a, 0));
+  return ORV_OPTCMD_DONE;
+}
+
+// 279-282: the same appended to the record buffer by its record makers.
+std::int32_t AppendLinked(OptionCommandSession& session, OrvOptCmdArg* a, int result, PrimitiveRecord* records,
+                          int n) {
+  records[0].set_linkno(static_cast<std::uint16_t>(I2(a, 0)));
+  RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+  const int index = buffer.count();
+  I4(a, result) = buffer.Append(records, n) ? index : -1;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t AppendLinkedPoint(OptionCommandSession& session, OrvOptCmdArg* a) {
+  PrimitiveRecord r;
+  MakePointRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), &r);
+  return AppendLinked(session, a, 4, &r, 1);
+}
+std::int32_t AppendLinkedLine(OptionCommandSession& session, OrvOptCmdArg* a) {
+  PrimitiveRecord r;
+  MakeLineRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), &r);
+  return AppendLinked(session, a, 7, &r, 1);
+}
+std::int32_t AppendLinkedCircle(OptionCommandSession& session, OrvOptCmdArg* a) {
+  PrimitiveRecord r[2];
+  MakeCircleRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), r);
+  return AppendLinked(session, a, 6, r, 2);
+}
+std::int32_t AppendLinkedArc(OptionCommandSession& session, OrvOptCmdArg* a) {
+  PrimitiveRecord r[2];
+  MakeArcRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), R8(a, 7), r);
+  return AppendLinked(session, a, 8, r, 2);
+}
+
+std::int32_t FreeLinkNumber(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  I4(a, 1) = doc->GetFreeLinkNumber(I2(a, 0));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t Undo(OptionCommandSession& session, OrvOptCmdArg*) {
+  ORV_DRAWING_OR_UNBOUND;
+  doc->UndoStep();
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t Redo(OptionCommandSession& session, OrvOptCmdArg*) {
+  ORV_DRAWING_OR_UNBOUND;
+  doc->RedoStep();
+  return ORV_OPTCMD_DONE;
+}
+// 299: maximum x, y, z, then minimum x, y, z.
+std::int32_t DrawingExtents(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  const double* e = doc->extents();
+  const double values[6] = {e[3], e[4], e[5], e[0], e[1], e[2]};
+  for (int k = 0; k < 6; ++k) R8(a, k) = values[k];
+  return ORV_OPTCMD_DONE;
+}
+
+// --- The view.
+std::int32_t RepaintView(OptionCommandSession& session, OrvOptCmdArg*) {
+  CommandView* view = session.view_bound ? CommandOf(session).view() : nullptr;
+  if (!view) return ORV_OPTCMD_NOTHING_BOUND;
+  view->InvalidateView();
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetViewWindow(OptionCommandSession& session, OrvOptCmdArg* a) {
+  CommandView* view = session.view_bound ? CommandOf(session).view() : nullptr;
+  if (!view) return ORV_OPTCMD_NOTHING_BOUND;
+  for (int k = 0; k < 4; ++k)
+    if (!std::isfinite(R8(a, k))) return ORV_OPTCMD_REFUSED;
+  if (R8(a, 0) == R8(a, 2) || R8(a, 1) == R8(a, 3)) return ORV_OPTCMD_REFUSED;  // a window has a size
+  view->SetWorldWindow(R8(a, 0), R8(a, 1), R8(a, 2), R8(a, 3), false);
+  return ORV_OPTCMD_DONE;
+}
+
+// --- Switches.
+std::int32_t GetIconSize(OptionCommandSession&, OrvOptCmdArg* a) {
+  ORV_SETTINGS_OR_UNBOUND;
+  I4(a, 0) = settings->IconSize;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetIconSize(OptionCommandSession&, OrvOptCmdArg* a) {
+  ORV_SETTINGS_OR_UNBOUND;
+  settings->IconSize = I4(a, 0);
+  return ORV_OPTCMD_DONE;
+}
+template <int AppSettings::*F>
+std::int32_t IsNonZero(OptionCommandSession&, OrvOptCmdArg* a) {
+  ORV_SETTINGS_OR_UNBOUND;
+  I2(a, 0) = settings->*F != 0 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+template <int AppSettings::*F>
+std::int32_t IsOne(OptionCommandSession&, OrvOptCmdArg* a) {
+  ORV_SETTINGS_OR_UNBOUND;
+  I2(a, 0) = settings->*F == 1 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+// The switches hold 1 or 0: 1 only for the argument 1.
+template <int AppSettings::*F>
+std::int32_t SetOne(OptionCommandSession&, OrvOptCmdArg* a) {
+  ORV_SETTINGS_OR_UNBOUND;
+  settings->*F = I2(a, 0) == 1 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t GetFillPoly(OptionCommandSession&, OrvOptCmdArg* a) {
+  ORV_SETTINGS_OR_UNBOUND;
+  I2(a, 0) = static_cast<std::int16_t>(settings->bFillPoly & 0xFFFF);
+  return ORV_OPTCMD_DONE;
+}
+
+#undef ORV_DRAWING_OR_UNBOUND
+#undef ORV_SETTINGS_OR_UNBOUND
+
+#define I4X12 kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4
+constexpr EventRow kRows[] = {
+    {243, kAllGenerations, "ORV_OPTCMD_EVENT_GET_ICON_SIZE", GetIconSize, 1, {kI4}},
+    {244, kAllGenerations, "ORV_OPTCMD_EVENT_SET_ICON_SIZE", SetIconSize, 1, {kI4}},
+    {257, kAllGenerations, "ORV_OPTCMD_EVENT_PRIMITIVE_AREA", Measure<false, true>, 2, {kI4, kR8}},
+    {258, kAllGenerations, "ORV_OPTCMD_EVENT_PRIMITIVE_LENGTH", Measure<false, false>, 2, {kI4, kR8}},
+    {259, kAllGenerations, "ORV_OPTCMD_EVENT_BUFFER_PRIMITIVE_AREA", Measure<true, true>, 2, {kI4, kR8}},
+    {260, kAllGenerations, "ORV_OPTCMD_EVENT_BUFFER_PRIMITIVE_LENGTH", Measure<true, false>, 2, {kI4, kR8}},
+    {261, kAllGenerations, "ORV_OPTCMD_EVENT_POINT_IN_POLYLINE", PointInPolyline<false>, 4, {kI4, kR8, kR8, kI2}},
+    {262, kAllGenerations, "ORV_OPTCMD_EVENT_POINT_IN_BUFFER_POLYLINE", PointInPolyline<true>, 4, {kI4, kR8, kR8, kI2}},
+    {267, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FREE_LINK_NUMBER", FreeLinkNumber, 2, {kI2, kI4}},
+    {268, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DIM_DRAFT", IsNonZero<&AppSettings::DimDraft>, 1, {kI2}},
+    {269, kAllGenerations, "ORV_OPTCMD_EVENT_IS_EDIT_CHECK", IsNonZero<&AppSettings::bEditCheck>, 1, {kI2}},
+    {270, kAllGenerations, "ORV_OPTCMD_EVENT_READ_HEADER", ReadHeader<false>, 13, {kI4, I4X12}},
+    {272, kAllGenerations, "ORV_OPTCMD_EVENT_READ_BUFFER_HEADER", ReadHeader<true>, 13, {kI4, I4X12}},
+    {274, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_POINT", AddLinkedPoint, 5, {kI2, kR8, kR8, kR8, kI4}},
+    {275, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_LINE", AddLinkedLine, 8, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {276, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_CIRCLE", AddLinkedCircle, 7, {kI2, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {277, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_ARC", AddLinkedArc, 9, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {279, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_POINT", AppendLinkedPoint, 5, {kI2, kR8, kR8, kR8, kI4}},
+    {280, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_LINE", AppendLinkedLine, 8, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {281, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_CIRCLE", AppendLinkedCircle, 7, {kI2, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {282, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_ARC", AppendLinkedArc, 9, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {284, kAllGenerations, "ORV_OPTCMD_EVENT_REPAINT_VIEW", RepaintView, 0, {}},
+    {285, kAllGenerations, "ORV_OPTCMD_EVENT_SET_VIEW_WINDOW", SetViewWindow, 4, {kR8, kR8, kR8, kR8}},
+    {287, kAllGenerations, "ORV_OPTCMD_EVENT_PRIMITIVE_EXTENTS", PrimitiveExtents, 9, {kI4, kR8, kR8, kR8, kR8, kR8, kR8, kI2, kI2}},
+    {288, kAllGenerations, "ORV_OPTCMD_EVENT_FREE_BUFFER_PRIMITIVE", FreeInBuffer, 2, {kI4, kI2}},
+    {289, kAllGenerations, "ORV_OPTCMD_EVENT_UNDO", Undo, 0, {}},
+    {290, kAllGenerations, "ORV_OPTCMD_EVENT_REDO", Redo, 0, {}},
+    {291, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FILL_POLY", GetFillPoly, 1, {kI2}},
+    {292, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FILL_POLY", SetOne<&AppSettings::bFillPoly>, 1, {kI2}},
+    {293, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAW_OR", IsOne<&AppSettings::bDrawOR>, 1, {kI2}},
+    {294, kAllGenerations, "ORV_OPTCMD_EVENT_SET_DRAW_OR", SetOne<&AppSettings::bDrawOR>, 1, {kI2}},
+    {295, kAllGenerations, "ORV_OPTCMD_EVENT_GET_PAINT_OR", IsOne<&AppSettings::bPaintOR>, 1, {kI2}},
+    {296, kAllGenerations, "ORV_OPTCMD_EVENT_SET_PAINT_OR", SetOne<&AppSettings::bPaintOR>, 1, {kI2}},
+    {297, kAllGenerations, "ORV_OPTCMD_EVENT_READ_HEADER_TOO", ReadHeader<false>, 13, {kI4, I4X12}},
+    {299, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_EXTENTS", DrawingExtents, 6, {kR8, kR8, kR8, kR8, kR8, kR8}},
+};
+#undef I4X12
+
+}  // namespace
+
+std::span<const EventRow> DrawingEvents() { return kRows; }
+
+}  // namespace command::optcmd

@@ -1,0 +1,111 @@
+// Measures, record headers, primitives with link numbers, freeing in the
+// buffer, undo and redo, the view's window and a few switches.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "app/orvane_app.h"
+#include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/testing/event_args.h"
+#include "command/optcmd/testing/optcmd_harness.h"
+#include "document/orvane_doc.h"
+
+namespace command::optcmd {
+namespace {
+
+using geometry::PrimitiveRecord;
+using testing::Args;
+
+class DrawingEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.Register(0, OPTCMD_SAMPLE_120));
+    ASSERT_TRUE(run.Run(0));
+  }
+  document::COrvaneDoc& doc() { return run.h().doc(); }
+  testing::OptionCommandHarness run;
+};
+
+TEST_F(DrawingEvents, LinkedPrimitivesMeasureAndReadTheirHeaders) {
+  Args line;
+  line.I2(77).R8(0).R8(0).R8(3).R8(4).R8(0).R8(0).I4(-9);
+  ASSERT_EQ(line.Fire(run, ORV_OPTCMD_EVENT_ADD_LINKED_LINE), ORV_OPTCMD_DONE);
+  ASSERT_EQ(line.i4(7), 0);
+  EXPECT_EQ(doc().records()[0].linkno(), 77);
+  EXPECT_TRUE(doc().IsModified());
+  Args circle;
+  circle.I2(5).R8(0).R8(0).R8(1).R8(0).R8(0).I4(-9);
+  circle.Fire(run, ORV_OPTCMD_EVENT_ADD_LINKED_CIRCLE);
+  ASSERT_EQ(circle.i4(6), 1);
+  Args length;
+  length.I4(0).R8(0);
+  ASSERT_EQ(length.Fire(run, ORV_OPTCMD_EVENT_PRIMITIVE_LENGTH), ORV_OPTCMD_DONE);
+  EXPECT_DOUBLE_EQ(length.r8(1), 5);
+  Args area;
+  area.I4(1).R8(0);
+  area.Fire(run, ORV_OPTCMD_EVENT_PRIMITIVE_AREA);
+  EXPECT_NEAR(area.r8(1), M_PI, 1e-9);
+  for (const std::int32_t index : {-1, 2, 3, INT_MAX}) {
+    Args bad;
+    bad.I4(index).R8(9);
+    EXPECT_EQ(bad.Fire(run, ORV_OPTCMD_EVENT_PRIMITIVE_AREA), ORV_OPTCMD_REFUSED) << index;
+    EXPECT_EQ(bad.r8(1), -1) << "-1 for a missing primitive";
+  }
+  for (const std::int32_t dispid : {ORV_OPTCMD_EVENT_READ_HEADER, ORV_OPTCMD_EVENT_READ_HEADER_TOO}) {
+    Args header;
+    header.I4(1);
+    for (int k = 0; k < 12; ++k) header.I4(-9);
+    ASSERT_EQ(header.Fire(run, dispid), ORV_OPTCMD_DONE);
+    EXPECT_EQ(header.i4(1), geometry::OBJ_CIRCLE);
+    EXPECT_EQ(header.i4(9), 2) << "the record count";
+    EXPECT_EQ(header.i4(12), 5) << "the link number";
+  }
+  Args drawn;
+  drawn.R8(0).R8(0).R8(0).R8(0).R8(0).R8(0);
+  doc().CalcExtents(1);
+  drawn.Fire(run, ORV_OPTCMD_EVENT_GET_DRAWING_EXTENTS);
+  EXPECT_EQ(drawn.r8(0), 3) << "maximum x first";
+  EXPECT_EQ(drawn.r8(3), -1) << "then the minima";
+}
+
+TEST_F(DrawingEvents, BufferPrimitivesWithLinksAreFreedWithoutUndo) {
+  Args arc;
+  arc.I2(3).R8(0).R8(0).R8(2).R8(0).R8(90).R8(0).R8(0).I4(-9);
+  ASSERT_EQ(arc.Fire(run, ORV_OPTCMD_EVENT_APPEND_LINKED_ARC), ORV_OPTCMD_DONE);
+  ASSERT_EQ(arc.i4(8), 0);
+  RecordStore& buffer = run.command().CommandRecordBuffer;
+  EXPECT_EQ(buffer.data()[0].linkno(), 3);
+  Args length;
+  length.I4(0).R8(0);
+  length.Fire(run, ORV_OPTCMD_EVENT_BUFFER_PRIMITIVE_LENGTH);
+  EXPECT_NEAR(length.r8(1), M_PI, 1e-9);
+  Args freed;
+  freed.I4(0).I2(-1);
+  ASSERT_EQ(freed.Fire(run, ORV_OPTCMD_EVENT_FREE_BUFFER_PRIMITIVE), ORV_OPTCMD_DONE);
+  EXPECT_EQ(freed.i2(1), 1);
+  EXPECT_EQ(buffer.data()[0].type(), geometry::OBJ_FREE);
+  EXPECT_EQ(buffer.data()[1].type(), geometry::OBJ_FREE) << "every record of the arc";
+  EXPECT_EQ(buffer.count(), 2) << "the count stays";
+}
+
+TEST_F(DrawingEvents, SwitchesHoldOneOrZero) {
+  AppSettings& s = run.h().app().settings;
+  s.bFillPoly = 1;
+  Args fill;
+  fill.I2(2);
+  fill.Fire(run, ORV_OPTCMD_EVENT_SET_FILL_POLY);
+  EXPECT_EQ(s.bFillPoly, 0) << "292 with the value 2 clears it";
+  Args draw_or;
+  draw_or.I2(1);
+  draw_or.Fire(run, ORV_OPTCMD_EVENT_SET_DRAW_OR);
+  Args read;
+  read.I2(-1);
+  read.Fire(run, ORV_OPTCMD_EVENT_GET_DRAW_OR);
+  EXPECT_EQ(read.i2(0), 1);
+  Args window;
+  window.R8(0).R8(0).R8(0).R8(10);
+  EXPECT_EQ(window.Fire(run, ORV_OPTCMD_EVENT_SET_VIEW_WINDOW), ORV_OPTCMD_REFUSED) << "a window has a size";
+}
+
+}  // namespace
+}  // namespace command::optcmd
