@@ -1,15 +1,21 @@
 #include "command/optcmd/optcmd_drawing_events.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
 #include "document/record_measures.h"
 #include "geometry/record_walk.h"
+#include "platform/numbers.h"
+#include "platform/settings_store.h"
 
 namespace command::optcmd {
 
@@ -18,7 +24,7 @@ namespace {
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 
-constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8;
+constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
 
 std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>(args[i].value); }
 std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
@@ -277,11 +283,86 @@ std::int32_t GetFillPoly(OptionCommandSession&, OrvOptCmdArg* a) {
   return ORV_OPTCMD_DONE;
 }
 
+// --- The profile (239-242): any section and key of the program's own.
+const char* Str(OrvOptCmdArg* a, int i) { return *static_cast<char**>(a[i].value); }
+std::int32_t WriteProfileString(OptionCommandSession&, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+  app->profile().WriteString(Str(a, 0), Str(a, 1), Str(a, 2));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t ReadProfileString(OptionCommandSession&, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+  return ReplaceString(a, 3, app->profile().GetString(Str(a, 0), Str(a, 1), Str(a, 2))) ? ORV_OPTCMD_DONE
+                                                                                          : ORV_OPTCMD_REFUSED;
+}
+std::int32_t WriteProfileInt(OptionCommandSession&, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+  app->profile().WriteInt(Str(a, 0), Str(a, 1), I4(a, 2));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t ReadProfileInt(OptionCommandSession&, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+  I4(a, 3) = app->profile().GetInt(Str(a, 0), Str(a, 1), I4(a, 2));
+  return ORV_OPTCMD_DONE;
+}
+
+// --- Numeric texts.
+
+// 265: in the application's text setting, for this text with the angle and
+// placement kind given.
+std::int32_t AddNumericTextEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  ORV_DRAWING_OR_UNBOUND;
+  COrvaneApp* app = TheApp();
+  if (!app || !std::isfinite(R8(a, 0))) return ORV_OPTCMD_REFUSED;
+  const DrawingMark mark = MarkDrawing(*doc);
+  app->PushTextSetting();
+  app->current_text_setting.angle = R8(a, 4);
+  app->current_text_setting.alignment = I4(a, 5);
+  const int index = doc->AddNumericText(R8(a, 0), "", R8(a, 1), R8(a, 2), R8(a, 3));
+  app->PopTextSetting();
+  I4(a, 6) = index >= 0 && KeepSoundAddition(*doc, mark) ? index : -1;
+  if (I4(a, 6) >= 0) doc->SetModifiedFlag();
+  return ORV_OPTCMD_DONE;
+}
+// 266: in the command's text settings and number format, behind the
+// buffer's records.
+std::int32_t AppendNumericTextEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  if (!std::isfinite(R8(a, 0))) return ORV_OPTCMD_REFUSED;
+  COptCommand& command = CommandOf(session);
+  std::vector<PrimitiveRecord> records;
+  const int n = BuildNumericTextRecords(command, DrawingOf(session), R8(a, 0), "", R8(a, 1), R8(a, 2), R8(a, 3),
+                                        R8(a, 4), I2(a, 5), &records);
+  RecordStore& buffer = command.CommandRecordBuffer;
+  const int index = buffer.count();
+  I4(a, 6) = n > 0 && buffer.Append(records.data(), n) ? index : -1;
+  return ORV_OPTCMD_DONE;
+}
+// 278 and 283: the value written with 12 significant digits as a numeric
+// text (link, value, x, y, h, angle, base point, item, index out).
+template <TextTarget kTarget>
+std::int32_t NumericTextOfValue(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (kTarget == TextTarget::kDrawing && !doc) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!std::isfinite(R8(a, 1))) return ORV_OPTCMD_REFUSED;
+  const std::string text = platform::FormatC("%.12g", R8(a, 1));
+  BuildTextPrimitive(CommandOf(session), doc, geometry::OBJ_NUMTEXT, kTarget, I4(a, 0), text, R8(a, 2), R8(a, 3),
+                     R8(a, 4), R8(a, 5), I4(a, 6), I4(a, 7), &I4(a, 8));
+  return ORV_OPTCMD_DONE;
+}
+
 #undef ORV_DRAWING_OR_UNBOUND
 #undef ORV_SETTINGS_OR_UNBOUND
 
 #define I4X12 kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4
 constexpr EventRow kRows[] = {
+    {239, kAllGenerations, "ORV_OPTCMD_EVENT_WRITE_PROFILE_STRING", WriteProfileString, 3, {kStr, kStr, kStr}},
+    {240, kAllGenerations, "ORV_OPTCMD_EVENT_READ_PROFILE_STRING", ReadProfileString, 4, {kStr, kStr, kStr, kStr}},
+    {241, kAllGenerations, "ORV_OPTCMD_EVENT_WRITE_PROFILE_INT", WriteProfileInt, 3, {kStr, kStr, kI4}},
+    {242, kAllGenerations, "ORV_OPTCMD_EVENT_READ_PROFILE_INT", ReadProfileInt, 4, {kStr, kStr, kI4, kI4}},
     {243, kAllGenerations, "ORV_OPTCMD_EVENT_GET_ICON_SIZE", GetIconSize, 1, {kI4}},
     {244, kAllGenerations, "ORV_OPTCMD_EVENT_SET_ICON_SIZE", SetIconSize, 1, {kI4}},
     {257, kAllGenerations, "ORV_OPTCMD_EVENT_PRIMITIVE_AREA", Measure<false, true>, 2, {kI4, kR8}},
@@ -290,6 +371,8 @@ constexpr EventRow kRows[] = {
     {260, kAllGenerations, "ORV_OPTCMD_EVENT_BUFFER_PRIMITIVE_LENGTH", Measure<true, false>, 2, {kI4, kR8}},
     {261, kAllGenerations, "ORV_OPTCMD_EVENT_POINT_IN_POLYLINE", PointInPolyline<false>, 4, {kI4, kR8, kR8, kI2}},
     {262, kAllGenerations, "ORV_OPTCMD_EVENT_POINT_IN_BUFFER_POLYLINE", PointInPolyline<true>, 4, {kI4, kR8, kR8, kI2}},
+    {265, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_NUMERIC_TEXT", AddNumericTextEvent, 7, {kR8, kR8, kR8, kR8, kR8, kI4, kI4}},
+    {266, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_NUMERIC_TEXT", AppendNumericTextEvent, 7, {kR8, kR8, kR8, kR8, kR8, kI2, kI4}},
     {267, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FREE_LINK_NUMBER", FreeLinkNumber, 2, {kI2, kI4}},
     {268, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DIM_DRAFT", IsNonZero<&AppSettings::DimDraft>, 1, {kI2}},
     {269, kAllGenerations, "ORV_OPTCMD_EVENT_IS_EDIT_CHECK", IsNonZero<&AppSettings::bEditCheck>, 1, {kI2}},
@@ -299,10 +382,12 @@ constexpr EventRow kRows[] = {
     {275, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_LINE", AddLinkedLine, 8, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
     {276, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_CIRCLE", AddLinkedCircle, 7, {kI2, kR8, kR8, kR8, kR8, kR8, kI4}},
     {277, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_ARC", AddLinkedArc, 9, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {278, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_VALUE_TEXT", NumericTextOfValue<TextTarget::kDrawing>, 9, {kI4, kR8, kR8, kR8, kR8, kR8, kI4, kI4, kI4}},
     {279, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_POINT", AppendLinkedPoint, 5, {kI2, kR8, kR8, kR8, kI4}},
     {280, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_LINE", AppendLinkedLine, 8, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
     {281, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_CIRCLE", AppendLinkedCircle, 7, {kI2, kR8, kR8, kR8, kR8, kR8, kI4}},
     {282, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_LINKED_ARC", AppendLinkedArc, 9, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
+    {283, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_VALUE_TEXT", NumericTextOfValue<TextTarget::kRecordBuffer>, 9, {kI4, kR8, kR8, kR8, kR8, kR8, kI4, kI4, kI4}},
     {284, kAllGenerations, "ORV_OPTCMD_EVENT_REPAINT_VIEW", RepaintView, 0, {}},
     {285, kAllGenerations, "ORV_OPTCMD_EVENT_SET_VIEW_WINDOW", SetViewWindow, 4, {kR8, kR8, kR8, kR8}},
     {287, kAllGenerations, "ORV_OPTCMD_EVENT_PRIMITIVE_EXTENTS", PrimitiveExtents, 9, {kI4, kR8, kR8, kR8, kR8, kR8, kR8, kI2, kI2}},

@@ -107,5 +107,35 @@ TEST_F(DrawingEvents, SwitchesHoldOneOrZero) {
   EXPECT_EQ(window.Fire(run, ORV_OPTCMD_EVENT_SET_VIEW_WINDOW), ORV_OPTCMD_REFUSED) << "a window has a size";
 }
 
+TEST_F(DrawingEvents, ProfileValuesAndNumericTexts) {
+  Args write;
+  write.Str("Plugin").Str("Name").Str("値");
+  ASSERT_EQ(write.Fire(run, ORV_OPTCMD_EVENT_WRITE_PROFILE_STRING), ORV_OPTCMD_DONE);
+  Args read;
+  read.Str("Plugin").Str("Name").Str("none").Str("");
+  read.Fire(run, ORV_OPTCMD_EVENT_READ_PROFILE_STRING);
+  EXPECT_EQ(read.str(3), "値");
+  Args absent;
+  absent.Str("Plugin").Str("Count").I4(42).I4(0);
+  absent.Fire(run, ORV_OPTCMD_EVENT_READ_PROFILE_INT);
+  EXPECT_EQ(absent.i4(3), 42) << "the default when absent";
+
+  Args buffered;
+  buffered.R8(12.5).R8(1).R8(2).R8(0).R8(0).I2(0).I4(-9);
+  ASSERT_EQ(buffered.Fire(run, ORV_OPTCMD_EVENT_APPEND_NUMERIC_TEXT), ORV_OPTCMD_DONE);
+  ASSERT_EQ(buffered.i4(6), 0);
+  RecordStore& buffer = run.command().CommandRecordBuffer;
+  EXPECT_EQ(buffer.data()[0].type(), geometry::OBJ_NUMTEXT);
+  EXPECT_EQ(buffer.count(), buffer.data()[0].nrec());
+  EXPECT_EQ(buffer.data()[buffer.count()].type(), geometry::EMARK);
+  Args value;
+  value.I4(4).R8(1.0 / 3).R8(0).R8(0).R8(0).R8(0).I4(0).I4(0).I4(-9);
+  ASSERT_EQ(value.Fire(run, ORV_OPTCMD_EVENT_APPEND_VALUE_TEXT), ORV_OPTCMD_DONE);
+  const int at = value.i4(8);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(Get(buffer.data() + at, geometry::fields::text::value), 0.333333333333) << "12 significant digits";
+  EXPECT_EQ(buffer.data()[at].linkno(), 4);
+}
+
 }  // namespace
 }  // namespace command::optcmd
