@@ -1,5 +1,6 @@
 #include "command/optcmd/optcmd_drawing_events.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,6 +108,46 @@ std::int32_t ReadHeader(OptionCommandSession& session, OrvOptCmdArg* args) {
   I4(args, 11) = p.head->Get<std::uint16_t>(12);
   I4(args, 12) = p.head->linkno();
   return ORV_OPTCMD_DONE;
+}
+
+// 271, 273, 298: the 12 header values written into a primitive's first
+// record (no redraw, no undo, not marked modified). A record count that
+// would reach past the used records is refused; in the drawing a header
+// that leaves the primitive unsound is taken back.
+void WriteHeaderValues(PrimitiveRecord& r, OrvOptCmdArg* args) {
+  for (int k = 0; k < 8; ++k) r.bytes[k] = static_cast<std::uint8_t>(I4(args, 1 + k));
+  r.set_nrec(static_cast<std::uint16_t>(I4(args, 9)));
+  r.set_group(static_cast<std::uint16_t>(I4(args, 10)));
+  r.Set<std::uint16_t>(12, static_cast<std::uint16_t>(I4(args, 11)));
+  r.set_linkno(static_cast<std::uint16_t>(I4(args, 12)));
+}
+bool CountFits(OrvOptCmdArg* args, int available) {
+  const int n = static_cast<std::uint16_t>(I4(args, 9));
+  return (n == 0 ? 1 : n) <= available;
+}
+template <bool kBuffer>
+std::int32_t WriteHeader(OptionCommandSession& session, OrvOptCmdArg* args) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!kBuffer && !doc) return ORV_OPTCMD_NOTHING_BOUND;
+  const Primitive p = PrimitiveAt(session, kBuffer, I4(args, 0));
+  if (!p.head || !CountFits(args, p.available)) return ORV_OPTCMD_REFUSED;
+  if (kBuffer) {
+    WriteHeaderValues(*p.head, args);
+    return ORV_OPTCMD_DONE;
+  }
+  // What the primitive and its records were, to put back.
+  const int span = std::max(geometry::RecordStep(*p.head), static_cast<int>(static_cast<std::uint16_t>(I4(args, 9))));
+  const std::vector<PrimitiveRecord> kept(p.head, p.head + std::min(span, p.available));
+  const bool modified = doc->IsModified();
+  WriteHeaderValues(*p.head, args);
+  const int index = I4(args, 0);
+  if (doc->ValidateRecords(0, index) == 0 && doc->ValidateRecords(0, index) == 0) {
+    doc->SetModifiedFlag(modified);
+    return ORV_OPTCMD_DONE;
+  }
+  std::copy(kept.begin(), kept.end(), p.head);
+  doc->SetModifiedFlag(modified);
+  return ORV_OPTCMD_REFUSED;
 }
 
 // 287: the box of one primitive, minimum x, y, z then maximum.
@@ -377,7 +418,9 @@ constexpr EventRow kRows[] = {
     {268, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DIM_DRAFT", IsNonZero<&AppSettings::DimDraft>, 1, {kI2}},
     {269, kAllGenerations, "ORV_OPTCMD_EVENT_IS_EDIT_CHECK", IsNonZero<&AppSettings::bEditCheck>, 1, {kI2}},
     {270, kAllGenerations, "ORV_OPTCMD_EVENT_READ_HEADER", ReadHeader<false>, 13, {kI4, I4X12}},
+    {271, kAllGenerations, "ORV_OPTCMD_EVENT_WRITE_HEADER", WriteHeader<false>, 13, {kI4, I4X12}},
     {272, kAllGenerations, "ORV_OPTCMD_EVENT_READ_BUFFER_HEADER", ReadHeader<true>, 13, {kI4, I4X12}},
+    {273, kAllGenerations, "ORV_OPTCMD_EVENT_WRITE_BUFFER_HEADER", WriteHeader<true>, 13, {kI4, I4X12}},
     {274, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_POINT", AddLinkedPoint, 5, {kI2, kR8, kR8, kR8, kI4}},
     {275, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_LINE", AddLinkedLine, 8, {kI2, kR8, kR8, kR8, kR8, kR8, kR8, kI4}},
     {276, kAllGenerations, "ORV_OPTCMD_EVENT_ADD_LINKED_CIRCLE", AddLinkedCircle, 7, {kI2, kR8, kR8, kR8, kR8, kR8, kI4}},
@@ -401,6 +444,7 @@ constexpr EventRow kRows[] = {
     {295, kAllGenerations, "ORV_OPTCMD_EVENT_GET_PAINT_OR", IsOne<&AppSettings::bPaintOR>, 1, {kI2}},
     {296, kAllGenerations, "ORV_OPTCMD_EVENT_SET_PAINT_OR", SetOne<&AppSettings::bPaintOR>, 1, {kI2}},
     {297, kAllGenerations, "ORV_OPTCMD_EVENT_READ_HEADER_TOO", ReadHeader<false>, 13, {kI4, I4X12}},
+    {298, kAllGenerations, "ORV_OPTCMD_EVENT_WRITE_HEADER_TOO", WriteHeader<false>, 13, {kI4, I4X12}},
     {299, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_EXTENTS", DrawingExtents, 6, {kR8, kR8, kR8, kR8, kR8, kR8}},
 };
 #undef I4X12

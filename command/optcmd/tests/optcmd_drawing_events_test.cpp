@@ -137,5 +137,34 @@ TEST_F(DrawingEvents, ProfileValuesAndNumericTexts) {
   EXPECT_EQ(buffer.data()[at].linkno(), 4);
 }
 
+TEST_F(DrawingEvents, HeaderWritesStayInsideThePrimitiveAndKeepItSound) {
+  PrimitiveRecord line, circle[2];
+  MakeLineRecord(&doc(), 0, 0, 1, 1, 0, 0, &line);
+  MakeCircleRecord(&doc(), 5, 5, 1, 0, 0, circle);
+  ASSERT_GE(doc().AddPrimitive(1, &line), 0);
+  ASSERT_GE(doc().AddPrimitive(2, circle), 0);
+  doc().SetModifiedFlag(false);
+  auto header = [](Args& a, std::int32_t index, std::int32_t type, std::int32_t colour, std::int32_t n) {
+    a.I4(index).I4(type).I4(0).I4(1).I4(0).I4(colour).I4(1).I4(1).I4(0).I4(n).I4(1).I4(0).I4(9);
+  };
+  Args colour;
+  header(colour, 1, geometry::OBJ_CIRCLE, 7, 2);
+  ASSERT_EQ(colour.Fire(run, ORV_OPTCMD_EVENT_WRITE_HEADER_TOO), ORV_OPTCMD_DONE);
+  EXPECT_EQ(doc().records()[1].color(), 7);
+  EXPECT_EQ(doc().records()[1].linkno(), 9);
+  EXPECT_FALSE(doc().IsModified());
+  Args past_end;
+  header(past_end, 1, geometry::OBJ_CIRCLE, 7, 3);
+  EXPECT_EQ(past_end.Fire(run, ORV_OPTCMD_EVENT_WRITE_HEADER), ORV_OPTCMD_REFUSED) << "N past the used records";
+  Args unsound;
+  header(unsound, 0, geometry::OBJ_CIRCLE, 7, 1);
+  EXPECT_EQ(unsound.Fire(run, ORV_OPTCMD_EVENT_WRITE_HEADER), ORV_OPTCMD_REFUSED) << "a one-record circle";
+  EXPECT_EQ(doc().records()[0], line) << "the line as it was";
+  EXPECT_EQ(doc().ValidateRecords(0), 0);
+  Args inside;
+  header(inside, 2, geometry::OBJ_LINE, 7, 1);
+  EXPECT_EQ(inside.Fire(run, ORV_OPTCMD_EVENT_WRITE_HEADER), ORV_OPTCMD_REFUSED) << "not a primitive's first record";
+}
+
 }  // namespace
 }  // namespace command::optcmd
