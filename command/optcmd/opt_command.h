@@ -108,6 +108,9 @@ class COptCommand : public CCommand {
   int FollowDrafter = 0;
   // Debug lines go to DebugLogPath while DebugOutputMode is 1 (else to the
   // Debug Print window).
+  // The application's view mode kept while the main frame is locked for
+  // one of the plug-in's dialogs.
+  int SavedViewMode = 0;
   int DebugOutputMode = 0;
   std::filesystem::path DebugLogPath;
   double DragAngle = 0.0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/orvane_app.h"
+#include "command/command_frame.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_record_file.h"
@@ -73,7 +74,7 @@ int AppSettings::*IntegerField(std::int32_t number) {
 constexpr std::int32_t kMaterial = 9, kNoDialog = 1022, kPrintsHeaderFooter = 1901, kFrameColour = 2102,
                        kRecordCount = 3001, kBlockCount = 3010, kAxisIcon = 6011, kClearStrings = 7001,
                        kStringCount = 7003, kFontNames = 1951, kDrafterApplied = 1952, kDrafterAppliedToo = 1953,
-                       kFollowDrafter = 1954, kDebugOutput = 1902;
+                       kFollowDrafter = 1954, kDebugOutput = 1902, kLockMainFrame = 4101;
 
 // 335: 0 first, then the value (a number without one leaves 0).
 std::int32_t GetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -169,6 +170,8 @@ std::int32_t SetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
         if (command.DebugLogPath.empty()) command.DebugOutputMode = 0;
       }
     }
+  } else if (number == kLockMainFrame) {
+    LockMainFrameForDialog(command, value != 0 ? 1 : 0);
   } else if (number == kFontNames) {
     ListFontNames(command.StringList);
   } else if (number == kClearStrings) {
@@ -313,5 +316,17 @@ constexpr EventRow kRows[] = {
 }  // namespace
 
 std::span<const EventRow> NumberedValueEvents() { return kRows; }
+
+void LockMainFrameForDialog(COptCommand& command, int lock) {
+  COrvaneApp* app = TheApp();
+  if (!app) return;
+  if (lock) {
+    command.SavedViewMode = app->view_mode();
+    app->SetViewMode(kOptionDialogViewMode);
+    return;
+  }
+  app->SetViewMode(command.SavedViewMode);
+  if (CommandFrame* frame = app->Frame()) frame->Refresh();
+}
 
 }  // namespace command::optcmd

@@ -13,4 +13,11 @@ namespace command::optcmd {
 
 std::span<const EventRow> NumberedValueEvents();
 
+class COptCommand;
+// The main frame locked for a dialog of the plug-in (`lock` 1: its view
+// mode kept and set to the option dialog's, 0x7FFA) or unlocked (0: the
+// kept mode back and the frame painted again).
+void LockMainFrameForDialog(COptCommand& command, int lock);
+inline constexpr int kOptionDialogViewMode = 0x7FFA;
+
 }  // namespace command::optcmd

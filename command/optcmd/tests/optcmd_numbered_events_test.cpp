@@ -82,6 +82,12 @@ TEST_F(NumberedValues, IntegersReadAndWriteTheirSettings) {
   EXPECT_EQ(GetInt(1953), 0);
   SetInt(1954, -2);
   EXPECT_EQ(run.command().FollowDrafter, 1);
+  // The main frame locked for the plug-in's dialog and given back.
+  const int mode = run.h().app().view_mode();
+  SetInt(4101, 3);
+  EXPECT_EQ(run.h().app().view_mode(), 0x7FFA);
+  SetInt(4101, 0);
+  EXPECT_EQ(run.h().app().view_mode(), mode) << "the kept mode back";
 }
 
 TEST_F(NumberedValues, DrawingCountsAndTheStringList) {
