@@ -28,7 +28,7 @@ COptCommand::COptCommand() {
        InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
-       InstallEventRows(DrawingEvents()), true);
+       InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -395,6 +395,37 @@ std::int32_t NumericTextOfValue(OptionCommandSession& session, OrvOptCmdArg* a) 
   return ORV_OPTCMD_DONE;
 }
 
+// --- The command's point list (367-371): indices from 0 to the count
+// minus 1; any other index is refused and nothing is read or written.
+std::int32_t ClearPoints(OptionCommandSession& session, OrvOptCmdArg*) {
+  CommandOf(session).PointList.Clear();
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t PointCount(OptionCommandSession& session, OrvOptCmdArg* a) {
+  I4(a, 0) = CommandOf(session).PointList.count();
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t ReadPoint(OptionCommandSession& session, OrvOptCmdArg* a) {
+  const CommandPointList& list = CommandOf(session).PointList;
+  const std::int32_t i = I4(a, 0);
+  if (i < 0 || i >= list.count()) return ORV_OPTCMD_REFUSED;
+  for (int k = 0; k < 6; ++k) R8(a, 1 + k) = list.at(i).v[k];
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t WritePoint(OptionCommandSession& session, OrvOptCmdArg* a) {
+  CommandPointList& list = CommandOf(session).PointList;
+  const std::int32_t i = I4(a, 0);
+  if (i < 0 || i >= list.count()) return ORV_OPTCMD_REFUSED;
+  for (int k = 0; k < 6; ++k) list.at(i).v[k] = R8(a, 1 + k);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t AppendPoint(OptionCommandSession& session, OrvOptCmdArg* a) {
+  CommandPoint point;
+  for (int k = 0; k < 6; ++k) point.v[k] = R8(a, k);
+  I4(a, 6) = CommandOf(session).PointList.Append(point);
+  return ORV_OPTCMD_DONE;
+}
+
 #undef ORV_DRAWING_OR_UNBOUND
 #undef ORV_SETTINGS_OR_UNBOUND
 
@@ -448,9 +479,19 @@ constexpr EventRow kRows[] = {
     {299, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_EXTENTS", DrawingExtents, 6, {kR8, kR8, kR8, kR8, kR8, kR8}},
 };
 #undef I4X12
+#define R8X6 kR8, kR8, kR8, kR8, kR8, kR8
+constexpr EventRow kPointRows[] = {
+    {367, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_POINTS", ClearPoints, 0, {}},
+    {368, kAllGenerations, "ORV_OPTCMD_EVENT_GET_POINT_COUNT", PointCount, 1, {kI4}},
+    {369, kAllGenerations, "ORV_OPTCMD_EVENT_READ_POINT", ReadPoint, 7, {kI4, R8X6}},
+    {370, kAllGenerations, "ORV_OPTCMD_EVENT_WRITE_POINT", WritePoint, 7, {kI4, R8X6}},
+    {371, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_POINT_TO_LIST", AppendPoint, 7, {R8X6, kI4}},
+};
+#undef R8X6
 
 }  // namespace
 
 std::span<const EventRow> DrawingEvents() { return kRows; }
+std::span<const EventRow> PointListEvents() { return kPointRows; }
 
 }  // namespace command::optcmd

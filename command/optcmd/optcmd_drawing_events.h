@@ -13,5 +13,8 @@
 namespace command::optcmd {
 
 std::span<const EventRow> DrawingEvents();
+// The command's point list: emptied, counted, read, written and appended
+// to (367-371).
+std::span<const EventRow> PointListEvents();
 
 }  // namespace command::optcmd

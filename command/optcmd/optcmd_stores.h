@@ -76,6 +76,7 @@ class CommandPointList {
   int count() const { return static_cast<int>(points_.size()); }
   int capacity() const { return static_cast<int>(points_.capacity()); }
   const CommandPoint& at(int i) const { return points_[static_cast<std::size_t>(i)]; }
+  CommandPoint& at(int i) { return points_[static_cast<std::size_t>(i)]; }
   // The new point's index, or -1 when the list cannot grow (unchanged).
   int Append(const CommandPoint& point);
   void Clear();

@@ -368,6 +368,12 @@ enum {
   ORV_OPTCMD_EVENT_WRITE_BUFFER_HEADER = 273,
   ORV_OPTCMD_EVENT_WRITE_HEADER_TOO = 298,
   ORV_OPTCMD_EVENT_GET_DRAWING_EXTENTS = 299,
+  /* The command's point list: six doubles per point, indices from 0. */
+  ORV_OPTCMD_EVENT_CLEAR_POINTS = 367,
+  ORV_OPTCMD_EVENT_GET_POINT_COUNT = 368,       /* I4 (out) */
+  ORV_OPTCMD_EVENT_READ_POINT = 369,            /* I4 index, R8 x6 (out) */
+  ORV_OPTCMD_EVENT_WRITE_POINT = 370,           /* I4 index, R8 x6 */
+  ORV_OPTCMD_EVENT_APPEND_POINT_TO_LIST = 371,  /* R8 x6, I4 index or -1 (out) */
   ORV_OPTCMD_EVENT_SERVICE = 403,
   ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462
 };

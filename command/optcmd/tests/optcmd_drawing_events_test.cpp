@@ -166,5 +166,33 @@ TEST_F(DrawingEvents, HeaderWritesStayInsideThePrimitiveAndKeepItSound) {
   EXPECT_EQ(inside.Fire(run, ORV_OPTCMD_EVENT_WRITE_HEADER), ORV_OPTCMD_REFUSED) << "not a primitive's first record";
 }
 
+TEST_F(DrawingEvents, ThePointListTakesOnlyIndicesItHolds) {
+  Args append;
+  append.R8(1).R8(2).R8(3).R8(4).R8(5).R8(6).I4(-9);
+  ASSERT_EQ(append.Fire(run, ORV_OPTCMD_EVENT_APPEND_POINT_TO_LIST), ORV_OPTCMD_DONE);
+  EXPECT_EQ(append.i4(6), 0);
+  Args write;
+  write.I4(0).R8(9).R8(8).R8(7).R8(6).R8(5).R8(4);
+  ASSERT_EQ(write.Fire(run, ORV_OPTCMD_EVENT_WRITE_POINT), ORV_OPTCMD_DONE);
+  Args read;
+  read.I4(0).R8(0).R8(0).R8(0).R8(0).R8(0).R8(0);
+  read.Fire(run, ORV_OPTCMD_EVENT_READ_POINT);
+  EXPECT_EQ(read.r8(1), 9);
+  EXPECT_EQ(read.r8(6), 4);
+  for (const std::int32_t index : {-1, 1, INT_MAX}) {
+    Args outside;
+    outside.I4(index).R8(-1).R8(-1).R8(-1).R8(-1).R8(-1).R8(-1);
+    EXPECT_EQ(outside.Fire(run, ORV_OPTCMD_EVENT_READ_POINT), ORV_OPTCMD_REFUSED) << index;
+    EXPECT_EQ(outside.r8(1), -1) << "nothing read";
+    EXPECT_EQ(outside.Fire(run, ORV_OPTCMD_EVENT_WRITE_POINT), ORV_OPTCMD_REFUSED) << index;
+  }
+  Args none;
+  ASSERT_EQ(none.Fire(run, ORV_OPTCMD_EVENT_CLEAR_POINTS), ORV_OPTCMD_DONE);
+  Args count;
+  count.I4(-9);
+  count.Fire(run, ORV_OPTCMD_EVENT_GET_POINT_COUNT);
+  EXPECT_EQ(count.i4(0), 0);
+}
+
 }  // namespace
 }  // namespace command::optcmd
