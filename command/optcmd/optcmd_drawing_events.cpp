@@ -395,6 +395,12 @@ std::int32_t NumericTextOfValue(OptionCommandSession& session, OrvOptCmdArg* a) 
   return ORV_OPTCMD_DONE;
 }
 
+// 363: freed primitives leave the record buffer.
+std::int32_t CompactBuffer(OptionCommandSession& session, OrvOptCmdArg*) {
+  CommandOf(session).CommandRecordBuffer.Compact();
+  return ORV_OPTCMD_DONE;
+}
+
 // --- The command's point list (367-371): indices from 0 to the count
 // minus 1; any other index is refused and nothing is read or written.
 std::int32_t ClearPoints(OptionCommandSession& session, OrvOptCmdArg*) {
@@ -481,6 +487,7 @@ constexpr EventRow kRows[] = {
 #undef I4X12
 #define R8X6 kR8, kR8, kR8, kR8, kR8, kR8
 constexpr EventRow kPointRows[] = {
+    {363, kAllGenerations, "ORV_OPTCMD_EVENT_COMPACT_BUFFER", CompactBuffer, 0, {}},
     {367, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_POINTS", ClearPoints, 0, {}},
     {368, kAllGenerations, "ORV_OPTCMD_EVENT_GET_POINT_COUNT", PointCount, 1, {kI4}},
     {369, kAllGenerations, "ORV_OPTCMD_EVENT_READ_POINT", ReadPoint, 7, {kI4, R8X6}},

@@ -64,6 +64,28 @@ void RecordStore::Clear() {
   count_ = 0;
 }
 
+void RecordStore::Compact() {
+  if (count_ <= 0) return;
+  int to = 0;
+  for (int i = 0; i < count_;) {
+    const geometry::PrimitiveRecord& r = records_[static_cast<std::size_t>(i)];
+    const int type = r.type();
+    if (type == geometry::EMARK) break;
+    const int n = r.nrec();
+    int step = (type >= 1 && type <= 63 && n > 0) || (type == 0 && n > 0) ? n : 1;
+    if (step > count_ - i) step = count_ - i;
+    if (type >= 1 && type <= 64) {
+      if (to != i)
+        std::memmove(&records_[static_cast<std::size_t>(to)], &records_[static_cast<std::size_t>(i)],
+                     static_cast<std::size_t>(step) * sizeof records_[0]);
+      to += step;
+    }
+    i += step;
+  }
+  count_ = to;
+  MarkEnd();
+}
+
 void RecordStore::Swap(RecordStore& other) noexcept {
   records_.swap(other.records_);
   std::swap(count_, other.count_);

@@ -194,5 +194,27 @@ TEST_F(DrawingEvents, ThePointListTakesOnlyIndicesItHolds) {
   EXPECT_EQ(count.i4(0), 0);
 }
 
+TEST_F(DrawingEvents, CompactingTheBufferRemovesFreedPrimitivesOnly) {
+  RecordStore& buffer = run.command().CommandRecordBuffer;
+  PrimitiveRecord line, circle[2], arc[2];
+  MakeLineRecord(nullptr, 0, 0, 1, 1, 0, 0, &line);
+  MakeCircleRecord(nullptr, 0, 0, 1, 0, 0, circle);
+  MakeArcRecord(nullptr, 0, 0, 1, 0, 90, 0, 0, arc);
+  ASSERT_TRUE(buffer.Append(&line, 1));
+  ASSERT_TRUE(buffer.Append(circle, 2));
+  ASSERT_TRUE(buffer.Append(arc, 2));
+  buffer.data()[0].set_delundo(1);  // deleted, not freed: it stays
+  Args freed;
+  freed.I4(1).I2(0);
+  ASSERT_EQ(freed.Fire(run, ORV_OPTCMD_EVENT_FREE_BUFFER_PRIMITIVE), ORV_OPTCMD_DONE);
+  ASSERT_EQ(freed.i2(1), 1);
+  Args none;
+  ASSERT_EQ(none.Fire(run, ORV_OPTCMD_EVENT_COMPACT_BUFFER), ORV_OPTCMD_DONE);
+  ASSERT_EQ(buffer.count(), 3) << "one primitive shorter";
+  EXPECT_EQ(buffer.data()[0].type(), geometry::OBJ_LINE);
+  EXPECT_EQ(buffer.data()[1], arc[0]) << "the third primitive moved down";
+  EXPECT_EQ(buffer.data()[3].type(), geometry::EMARK);
+}
+
 }  // namespace
 }  // namespace command::optcmd
