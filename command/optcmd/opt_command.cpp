@@ -11,6 +11,7 @@
 #include "command/optcmd/optcmd_input_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
+#include "command/optcmd/optcmd_search_events.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
@@ -28,7 +29,8 @@ COptCommand::COptCommand() {
        InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
-       InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()), true);
+       InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
+       InstallEventRows(SearchEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

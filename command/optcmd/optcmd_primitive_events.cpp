@@ -46,6 +46,9 @@ bool Finite(OrvOptCmdArg* args, int first, int last) {
     if (!std::isfinite(R8(args, i))) return false;
   return true;
 }
+// A factor of 0 in x or y collapses the primitives it scales into ones the
+// drawing cannot hold.
+bool PlaneFactors(OrvOptCmdArg* args, int fx) { return R8(args, fx) != 0.0 && R8(args, fx + 1) != 0.0; }
 // Undo levels are kept in one signed byte of the records.
 bool IsLevel(std::int32_t level) { return level >= -128 && level <= 127; }
 
@@ -114,7 +117,7 @@ std::int32_t RotatePrimitive(OptionCommandSession& session, OrvOptCmdArg* args) 
 }
 std::int32_t ScalePrimitive(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DRAWING_OR_UNBOUND;
-  ORV_REFUSE_UNLESS(IsHead(*doc, I4(args, 0)) && Finite(args, 1, 6));
+  ORV_REFUSE_UNLESS(IsHead(*doc, I4(args, 0)) && Finite(args, 1, 6) && PlaneFactors(args, 4));
   doc->ScalePrimitive(I4(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), R8(args, 5), R8(args, 6), 0);
   doc->SetModifiedFlag();
   return ORV_OPTCMD_DONE;
@@ -259,7 +262,7 @@ std::int32_t MoveSelection(OptionCommandSession& session, OrvOptCmdArg* args) {
 }
 std::int32_t ScaleSelection(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DRAWING_OR_UNBOUND;
-  ORV_REFUSE_UNLESS(IsStart(*doc, I4(args, 6)) && Finite(args, 0, 5));
+  ORV_REFUSE_UNLESS(IsStart(*doc, I4(args, 6)) && Finite(args, 0, 5) && PlaneFactors(args, 3));
   doc->ScaleSelection(R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), R8(args, 5), 0, I4(args, 6));
   return ORV_OPTCMD_DONE;
 }

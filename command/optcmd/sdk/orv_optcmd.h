@@ -375,6 +375,18 @@ enum {
   ORV_OPTCMD_EVENT_READ_POINT = 369,            /* I4 index, R8 x6 (out) */
   ORV_OPTCMD_EVENT_WRITE_POINT = 370,           /* I4 index, R8 x6 */
   ORV_OPTCMD_EVENT_APPEND_POINT_TO_LIST = 371,  /* R8 x6, I4 index or -1 (out) */
+  /* Finds by link, attribute kind (1 group, 2 layer high byte, 3 layer,
+   * 4 colour, 5 line type, 6 width, 7 type, 8 flags, 9 material, 10 link)
+   * or ten criteria (-1 any); changes of the selection; a number formatted. */
+  ORV_OPTCMD_EVENT_FIND_TEXT_BY_LINK = 350,
+  ORV_OPTCMD_EVENT_FIND_BY_LINK = 351,
+  ORV_OPTCMD_EVENT_CHANGE_SELECTED = 352,
+  ORV_OPTCMD_EVENT_CHANGE_SELECTED_IN_BUFFER = 353,
+  ORV_OPTCMD_EVENT_FIND_BY_ATTRIBUTE = 356,
+  ORV_OPTCMD_EVENT_FIND_BY_ATTRIBUTE_IN_BUFFER = 357,
+  ORV_OPTCMD_EVENT_FIND_BY_CRITERIA = 358,
+  ORV_OPTCMD_EVENT_FIND_BY_CRITERIA_IN_BUFFER = 359,
+  ORV_OPTCMD_EVENT_FORMAT_NUMBER = 360,
   ORV_OPTCMD_EVENT_SERVICE = 403,
   ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462
 };

@@ -216,5 +216,21 @@ TEST_F(DrawingEvents, CompactingTheBufferRemovesFreedPrimitivesOnly) {
   EXPECT_EQ(buffer.data()[3].type(), geometry::EMARK);
 }
 
+// A factor of 0 would collapse the selection into primitives the drawing
+// cannot hold.
+TEST_F(DrawingEvents, ScalingByZeroIsRefused) {
+  PrimitiveRecord line;
+  MakeLineRecord(&doc(), 0, 0, 1, 1, 0, 0, &line);
+  line.set_flag(geometry::kFlagSelected);
+  ASSERT_GE(doc().AddPrimitive(1, &line), 0);
+  Args selection;
+  selection.R8(0).R8(0).R8(0).R8(0).R8(1).R8(1).I4(0);
+  EXPECT_EQ(selection.Fire(run, ORV_OPTCMD_EVENT_SCALE_SELECTION), ORV_OPTCMD_REFUSED);
+  Args one;
+  one.I4(0).R8(0).R8(0).R8(0).R8(2).R8(0).R8(1);
+  EXPECT_EQ(one.Fire(run, ORV_OPTCMD_EVENT_SCALE_PRIMITIVE), ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(doc().records()[0], line);
+}
+
 }  // namespace
 }  // namespace command::optcmd
