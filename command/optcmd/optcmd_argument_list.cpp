@@ -270,6 +270,128 @@ TextStyle ApplicationNumberStyle() {
   return app ? app->current_text_setting.style : TextStyle{};
 }
 
+// The header of positions 1-8 and 10-12 (the record count is the
+// caller's).
+void WriteHeader(const PrimitiveArgs& L, PrimitiveRecord* head) {
+  head->set_type(static_cast<std::uint8_t>(L.I4(1) & 0xFF));
+  for (int p = 2; p <= 8; ++p) head->bytes[p - 1] = L.Byte(p);
+  head->set_group(L.Word(10));
+  head->Set<std::uint16_t>(12, L.Word(11));
+  head->set_linkno(L.Word(12));
+}
+
+// The fields the type carries, from the positions of the list, into a
+// primitive that has the type's records; a text's characters are the
+// caller's. False for a name or face the program's code page cannot hold.
+bool WriteLayoutFields(const PrimitiveArgs& L, Into into, const COrvaneDoc* doc, PrimitiveRecord* head,
+                       double numeric_value) {
+  const int type = head->type();
+  auto r8 = [head](int offset, double v) { head[offset / 64].Set<double>(offset % 64, v); };
+  auto byte = [head](int offset, std::uint8_t v) { head[offset / 64].bytes[offset % 64] = v; };
+  auto word = [head](int offset, std::uint16_t v) { head[offset / 64].Set<std::uint16_t>(offset % 64, v); };
+  auto name = [&L, head](int p) {
+    std::string cp932;
+    if (!Cp932Of(L.Str(p), kNameBytes - 1, &cp932)) return false;
+    geometry::SetText(head, geometry::RecordText{0, 32, kNameBytes}, cp932);
+    return true;
+  };
+  switch (type) {
+    case geometry::OBJ_POINT:
+      r8(16, L.R8(13)), r8(24, L.R8(14));
+      // The drawing takes the height from 32 and no t; the buffer both from 17 and 18.
+      if (into == Into::kDrawing) r8(48, L.R8(32)), r8(56, 0.0);
+      else r8(48, L.R8(17)), r8(56, L.R8(18));
+      break;
+    case geometry::OBJ_LINE:
+      for (int p = 13; p <= 18; ++p) r8(16 + 8 * (p - 13), L.R8(p));
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      r8(16, L.R8(13)), r8(24, L.R8(14)), r8(48, L.R8(17)), r8(56, L.R8(18)), r8(80, L.R8(19));
+      r8(88, type == geometry::OBJ_ARC ? L.R8(20) : 0.0);
+      r8(96, type == geometry::OBJ_ARC ? L.R8(21) : 360.0);
+      byte(112, L.Byte(22));
+      head[1].Set<std::uint32_t>(52, static_cast<std::uint32_t>(L.I4(23)));
+      break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: {
+      r8(16, L.R8(13)), r8(24, L.R8(14)), r8(32, L.R8(17));
+      r8(40, L.R8(33)), r8(48, L.R8(32)), r8(56, L.R8(34));
+      std::string face;
+      if (!Cp932Of(L.Str(58), f::text::facename.size - 1, &face)) return false;
+      const ResolvedFace resolved = ResolveFaceName(face);
+      byte(72, static_cast<std::uint8_t>(resolved.kind));
+      for (int p = 38; p <= 42; ++p) byte(73 + (p - 38), L.Byte(p));
+      byte(78, L.Byte(25));
+      word(82, L.Word(26));
+      r8(88, L.R8(36));
+      for (int p = 49; p <= 53; ++p) byte(130 + (p - 49), L.Byte(p));
+      if (resolved.kind == 1) {
+        byte(136, resolved.charset), byte(137, resolved.pitch_and_family);
+        for (int p = 45; p <= 48; ++p) byte(138 + (p - 45), L.Byte(p));
+      } else {
+        for (int offset = 136; offset <= 141; ++offset) byte(offset, 0);
+      }
+      r8(144, L.R8(31)), r8(152, L.R8(35));
+      geometry::SetText(head, f::text::facename, face);
+      if (into == Into::kDrawing && doc) {
+        const document::DrawingTextValues& values = doc->text_values();
+        byte(194, values.digit_symbol), byte(195, values.decimal_symbol);
+        byte(196, static_cast<std::uint8_t>(values.digit_count));
+      } else {
+        byte(194, ','), byte(195, '.'), byte(196, 3);
+      }
+      byte(197, L.Byte(57));
+      if (type == geometry::OBJ_NUMTEXT) Set(head, f::text::value, numeric_value);
+      break;
+    }
+    case geometry::OBJ_BLOCK:
+      byte(16, L.Byte(37)), byte(17, L.Byte(38)), word(20, L.Word(40));
+      r8(80, L.R8(13)), r8(88, L.R8(14)), r8(96, L.R8(32)), r8(104, L.R8(15)), r8(112, L.R8(16));
+      r8(120, L.R8(19));
+      if (!name(24)) return false;
+      break;
+    case geometry::OBJ_POLYLINE:
+    case geometry::OBJ_3DPOLY:
+      byte(16, L.Byte(37)), byte(17, L.Byte(38)), byte(18, L.Byte(22)), byte(19, L.Byte(39));
+      word(20, L.Word(40));
+      if (type == geometry::OBJ_POLYLINE) {
+        head->Set<std::uint32_t>(24, static_cast<std::uint32_t>(L.I4(23)));
+        r8(48, L.R8(17)), r8(56, L.R8(18));
+      }
+      break;
+    case geometry::OBJ_3DLINE:
+      r8(16, L.R8(13)), r8(24, L.R8(14)), r8(32, L.R8(32)), r8(40, L.R8(15)), r8(48, L.R8(16));
+      r8(56, L.R8(33));
+      break;
+    case geometry::OBJ_3DHOLE:
+      word(16, L.Word(41));
+      break;
+    case geometry::OBJ_RECTITEM:
+      for (int p = 13; p <= 16; ++p) r8(16 + 8 * (p - 13), L.R8(p));
+      head->Set<std::int32_t>(48, L.I2(40));
+      break;
+    case geometry::OBJ_PACKAGE: {
+      byte(16, L.Byte(37)), byte(17, L.Byte(38)), word(20, L.Word(40));
+      const long long pid1 = 32767LL * L.I2(43) + L.I2(44), pid2 = 32767LL * L.I2(45) + L.I2(46);
+      head->Set<std::int32_t>(24, static_cast<std::int32_t>(pid1));
+      head->Set<std::int32_t>(28, static_cast<std::int32_t>(pid2));
+      if (!name(24)) return false;
+      break;
+    }
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT:
+      byte(16, L.Byte(37)), byte(17, L.Byte(38)), byte(18, L.Byte(42)), word(20, L.Word(40));
+      r8(80, L.R8(13)), r8(88, L.R8(14)), r8(96, L.R8(32)), r8(104, L.R8(15)), r8(112, L.R8(16));
+      r8(120, L.R8(33));
+      if (type == geometry::OBJ_CAMERA)
+        for (int p = 27; p <= 30; ++p) r8(160 + 8 * (p - 27), L.R8(p));
+      if (!name(24)) return false;
+      break;
+  }
+  return true;
+}
+
 // The records of the primitive the list describes, or a status: refused
 // for a type without a layout (none is built) or text the program's code
 // page cannot hold. `members_follow` tells a head whose members the plug-in
@@ -324,114 +446,11 @@ bool BuildRecords(const PrimitiveArgs& L, Into into, const COrvaneDoc* doc, Text
   out.count = count;
   PrimitiveRecord* head = out.records;
   for (int k = 1; k < count; ++k) head[k].set_type(geometry::CMARK);
-  head->set_type(static_cast<std::uint8_t>(type));
-  for (int p = 2; p <= 8; ++p) head->bytes[p - 1] = L.Byte(p);
+  WriteHeader(L, head);
   head->set_nrec(static_cast<std::uint16_t>(count));
-  head->set_group(L.Word(10));
-  head->Set<std::uint16_t>(12, L.Word(11));
-  head->set_linkno(L.Word(12));
-  auto r8 = [head](int offset, double v) { head[offset / 64].Set<double>(offset % 64, v); };
-  auto byte = [head](int offset, std::uint8_t v) { head[offset / 64].bytes[offset % 64] = v; };
-  auto word = [head](int offset, std::uint16_t v) { head[offset / 64].Set<std::uint16_t>(offset % 64, v); };
-  auto name = [&L, head](int p) {
-    std::string cp932;
-    if (!Cp932Of(L.Str(p), kNameBytes - 1, &cp932)) return false;
-    geometry::SetText(head, geometry::RecordText{0, 32, kNameBytes}, cp932);
-    return true;
-  };
-  switch (type) {
-    case geometry::OBJ_POINT:
-      r8(16, L.R8(13)), r8(24, L.R8(14));
-      // The drawing takes the height from 32 and no t; the buffer both from 17 and 18.
-      if (into == Into::kDrawing) r8(48, L.R8(32)), r8(56, 0.0);
-      else r8(48, L.R8(17)), r8(56, L.R8(18));
-      break;
-    case geometry::OBJ_LINE:
-      for (int p = 13; p <= 18; ++p) r8(16 + 8 * (p - 13), L.R8(p));
-      break;
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-      r8(16, L.R8(13)), r8(24, L.R8(14)), r8(48, L.R8(17)), r8(56, L.R8(18)), r8(80, L.R8(19));
-      r8(88, type == geometry::OBJ_ARC ? L.R8(20) : 0.0);
-      r8(96, type == geometry::OBJ_ARC ? L.R8(21) : 360.0);
-      byte(112, L.Byte(22));
-      head[1].Set<std::uint32_t>(52, static_cast<std::uint32_t>(L.I4(23)));
-      break;
-    case geometry::OBJ_TEXT:
-    case geometry::OBJ_NUMTEXT: {
-      r8(16, L.R8(13)), r8(24, L.R8(14)), r8(32, L.R8(17));
-      r8(40, L.R8(33)), r8(48, L.R8(32)), r8(56, L.R8(34));
-      std::string face;
-      if (!Cp932Of(L.Str(58), f::text::facename.size - 1, &face)) return false;
-      const ResolvedFace resolved = ResolveFaceName(face);
-      byte(72, static_cast<std::uint8_t>(resolved.kind));
-      for (int p = 38; p <= 42; ++p) byte(73 + (p - 38), L.Byte(p));
-      byte(78, L.Byte(25));
-      word(82, L.Word(26));
-      r8(88, L.R8(36));
-      for (int p = 49; p <= 53; ++p) byte(130 + (p - 49), L.Byte(p));
-      if (resolved.kind == 1) {
-        byte(136, resolved.charset), byte(137, resolved.pitch_and_family);
-        for (int p = 45; p <= 48; ++p) byte(138 + (p - 45), L.Byte(p));
-      }
-      r8(144, L.R8(31)), r8(152, L.R8(35));
-      geometry::SetText(head, f::text::facename, face);
-      if (into == Into::kDrawing && doc) {
-        const document::DrawingTextValues& values = doc->text_values();
-        byte(194, values.digit_symbol), byte(195, values.decimal_symbol);
-        byte(196, static_cast<std::uint8_t>(values.digit_count));
-      } else {
-        byte(194, ','), byte(195, '.'), byte(196, 3);
-      }
-      byte(197, L.Byte(57));
-      if (type == geometry::OBJ_NUMTEXT) Set(head, f::text::value, numeric_value);
-      if (geometry::StoreTextString(head, characters) != 0) return false;
-      break;
-    }
-    case geometry::OBJ_BLOCK:
-      byte(16, L.Byte(37)), byte(17, L.Byte(38)), word(20, L.Word(40));
-      r8(80, L.R8(13)), r8(88, L.R8(14)), r8(96, L.R8(32)), r8(104, L.R8(15)), r8(112, L.R8(16));
-      r8(120, L.R8(19));
-      if (!name(24)) return false;
-      break;
-    case geometry::OBJ_POLYLINE:
-    case geometry::OBJ_3DPOLY:
-      byte(16, L.Byte(37)), byte(17, L.Byte(38)), byte(18, L.Byte(22)), byte(19, L.Byte(39));
-      word(20, L.Word(40));
-      if (type == geometry::OBJ_POLYLINE) {
-        head->Set<std::uint32_t>(24, static_cast<std::uint32_t>(L.I4(23)));
-        r8(48, L.R8(17)), r8(56, L.R8(18));
-      }
-      break;
-    case geometry::OBJ_3DLINE:
-      r8(16, L.R8(13)), r8(24, L.R8(14)), r8(32, L.R8(32)), r8(40, L.R8(15)), r8(48, L.R8(16));
-      r8(56, L.R8(33));
-      break;
-    case geometry::OBJ_3DHOLE:
-      word(16, L.Word(41));
-      break;
-    case geometry::OBJ_RECTITEM:
-      for (int p = 13; p <= 16; ++p) r8(16 + 8 * (p - 13), L.R8(p));
-      head->Set<std::int32_t>(48, L.I2(40));
-      break;
-    case geometry::OBJ_PACKAGE: {
-      byte(16, L.Byte(37)), byte(17, L.Byte(38)), word(20, L.Word(40));
-      const long long pid1 = 32767LL * L.I2(43) + L.I2(44), pid2 = 32767LL * L.I2(45) + L.I2(46);
-      head->Set<std::int32_t>(24, static_cast<std::int32_t>(pid1));
-      head->Set<std::int32_t>(28, static_cast<std::int32_t>(pid2));
-      if (!name(24)) return false;
-      break;
-    }
-    case geometry::OBJ_CAMERA:
-    case geometry::OBJ_LIGHT:
-      byte(16, L.Byte(37)), byte(17, L.Byte(38)), byte(18, L.Byte(42)), word(20, L.Word(40));
-      r8(80, L.R8(13)), r8(88, L.R8(14)), r8(96, L.R8(32)), r8(104, L.R8(15)), r8(112, L.R8(16));
-      r8(120, L.R8(33));
-      if (type == geometry::OBJ_CAMERA)
-        for (int p = 27; p <= 30; ++p) r8(160 + 8 * (p - 27), L.R8(p));
-      if (!name(24)) return false;
-      break;
-  }
+  if (!WriteLayoutFields(L, into, doc, head, numeric_value)) return false;
+  if ((type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) && geometry::StoreTextString(head, characters) != 0)
+    return false;
   // Polyline, 3D polyline and package heads count the members the plug-in
   // adds behind them as further primitives.
   if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY || type == geometry::OBJ_PACKAGE) {
@@ -519,6 +538,69 @@ std::int32_t AppendEvent(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// 354 and 355: I4 index, then the list. The primitive is rewritten in
+// place from 104's positions: no record is added, removed or moved, so the
+// record count the list gives must lie within the records the primitive
+// already spans; a text keeps its characters. In the drawing a rewrite
+// that leaves the primitive unsound is taken back.
+int RewriteCount(const PrimitiveArgs& L) {
+  switch (L.I4(1) & 0xFF) {
+    case geometry::OBJ_POINT: case geometry::OBJ_LINE: case geometry::OBJ_RECTITEM:
+      return 1;
+    case geometry::OBJ_CIRCLE: case geometry::OBJ_ARC:
+      return 2;
+    case geometry::OBJ_TEXT: case geometry::OBJ_BLOCK: case geometry::OBJ_POLYLINE: case geometry::OBJ_3DPOLY:
+    case geometry::OBJ_3DLINE: case geometry::OBJ_NUMTEXT: case geometry::OBJ_3DHOLE: case geometry::OBJ_PACKAGE:
+    case geometry::OBJ_CAMERA: case geometry::OBJ_LIGHT:
+      return L.Word(9);
+    default:
+      return 0;  // the header alone
+  }
+}
+template <bool kBuffer>
+std::int32_t RewriteEvent(OptionCommandSession& session, OrvOptCmdArg* args) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+  PrimitiveRecord* records = kBuffer ? buffer.data() : doc->records();
+  const int used = kBuffer ? buffer.count() : doc->used_count();
+  const std::int32_t index = *static_cast<std::int32_t*>(args[0].value);
+  if (!IsHeadIn(records, used, index, kBuffer ? g_buffer_walk : g_drawing_walk)) return ORV_OPTCMD_REFUSED;
+  PrimitiveRecord* head = records + index;
+  const int span = std::min(geometry::RecordStep(*head), used - index);
+  const PrimitiveArgs L(args + 1);
+  const int type = L.I4(1) & 0xFF;
+  const int count = RewriteCount(L);
+  if (count > span || (count > 0 && count < LayoutRecords(type))) return ORV_OPTCMD_REFUSED;
+  double value = 0.0;
+  if (type == geometry::OBJ_NUMTEXT) {
+    std::string cp932;
+    if (!Cp932Of(L.Str(24), geometry::kMaxTextLength, &cp932)) return ORV_OPTCMD_REFUSED;
+    value = platform::ParseDouble(cp932);
+    if (!std::isfinite(value)) return ORV_OPTCMD_REFUSED;
+  }
+  const std::vector<PrimitiveRecord> kept(head, head + span);
+  auto take_back = [&] {
+    std::copy(kept.begin(), kept.end(), head);
+    return ORV_OPTCMD_REFUSED;
+  };
+  WriteHeader(L, head);
+  if (count > 0) {
+    head->set_nrec(static_cast<std::uint16_t>(count));
+    if (type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ARC) head[1].set_type(geometry::CMARK);
+    if (type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) {
+      head[1].set_type(geometry::CMARK);
+      head[2].set_type(geometry::CMARK);
+    }
+    if (!WriteLayoutFields(L, Into::kDrawing, doc, head, value)) return take_back();
+  } else {
+    head->set_nrec(kept[0].nrec());
+  }
+  if (!kBuffer && !(doc->ValidateRecords(0, index) == 0 && doc->ValidateRecords(0, index) == 0)) return take_back();
+  doc->SetModifiedFlag();
+  return ORV_OPTCMD_DONE;
+}
+
 // 111 and 149: BSTR text, x, y, h, kaiten, I4 genten, I4 index out.
 std::int32_t TextEvent(OptionCommandSession& session, OrvOptCmdArg* args, TextTarget target) {
   COrvaneDoc* doc = DrawingOf(session);
@@ -551,6 +633,8 @@ constexpr EventRow kRows[] = {
     MakeListRow(141, "ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE", ReadFromBuffer, true),
     MakeListRow(142, "ORV_OPTCMD_EVENT_APPEND_PRIMITIVE", AppendEvent, false),
     {149, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_TEXT", AppendTextEvent, 7, {kStr, kR8, kR8, kR8, kR8, kI4, kI4}},
+    MakeListRow(354, "ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE", RewriteEvent<false>, true),
+    MakeListRow(355, "ORV_OPTCMD_EVENT_REWRITE_BUFFER_PRIMITIVE", RewriteEvent<true>, true),
 };
 
 }  // namespace

@@ -303,6 +303,8 @@ enum {
   ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE = 141,
   ORV_OPTCMD_EVENT_APPEND_PRIMITIVE = 142,
   ORV_OPTCMD_EVENT_APPEND_TEXT = 149,
+  ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE = 354,        /* I4 index, then the list: in place */
+  ORV_OPTCMD_EVENT_REWRITE_BUFFER_PRIMITIVE = 355,
   /* The program's geometry, needing no drawing: R8 inputs, then outputs. */
   ORV_OPTCMD_EVENT_ANGLE_RAD = 197,              /* dx, dy, angle (out) */
   ORV_OPTCMD_EVENT_ANGLE_DEG = 198,              /* dx, dy, angle (out) */

@@ -351,6 +351,44 @@ TEST_F(ArgumentList, APolylineHeadCountsTheSegmentsAddedBehindIt) {
   EXPECT_EQ(Read(ORV_OPTCMD_EVENT_READ_PRIMITIVE, 1, segment), ORV_OPTCMD_REFUSED) << "a member is no primitive head";
 }
 
+TEST_F(ArgumentList, RewritesStayInThePrimitivesRecordsAndKeepATextsCharacters) {
+  const std::int32_t circle = Build(ORV_OPTCMD_EVENT_ADD_PRIMITIVE, Header(3).Set(13, 1).Set(14, 1).Set(19, 2));
+  const std::int32_t text =
+      Build(ORV_OPTCMD_EVENT_ADD_PRIMITIVE, Header(5).Set(32, 250).Set(33, 250).Text(24, "door"));
+  ASSERT_EQ(circle, 0);
+  ASSERT_EQ(text, 2);
+  doc().SetModifiedFlag(false);
+  auto rewrite = [this](std::int32_t dispid, std::int32_t index, const List& list) {
+    Args a;
+    a.I4(index);
+    list.Into(a);
+    return a.Fire(run, dispid);
+  };
+  EXPECT_EQ(rewrite(ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE, circle, Header(3).Set(5, 6).Set(13, 1).Set(14, 1).Set(19, 7)),
+            ORV_OPTCMD_DONE);
+  EXPECT_EQ(Get(doc().records(), f::circle::r), 7.0);
+  EXPECT_EQ(doc().records()[0].color(), 6);
+  EXPECT_EQ(Get(doc().records(), f::circle::edeg), 360.0);
+  EXPECT_TRUE(doc().IsModified());
+  const std::string longer(200, 'x');
+  EXPECT_EQ(rewrite(ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE, text,
+                    Header(5).Set(9, 4).Set(32, 500).Set(33, 500).Text(24, longer)),
+            ORV_OPTCMD_DONE);
+  EXPECT_EQ(Get(doc().records() + text, f::text::takasa), 500.0);
+  EXPECT_EQ(geometry::ReadTextString(doc().records() + text, 4), "door") << "the characters as they were";
+  // A count past the records the primitive spans, or an unsound result, is refused.
+  const PrimitiveRecord before = doc().records()[0];
+  EXPECT_EQ(rewrite(ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE, text, Header(5).Set(9, 9).Set(32, 1).Text(24, "")),
+            ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(rewrite(ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE, circle, Header(3).Set(19, -1)), ORV_OPTCMD_REFUSED)
+      << "a circle of radius -1";
+  EXPECT_EQ(doc().records()[0], before);
+  EXPECT_EQ(doc().ValidateRecords(0), 0);
+  ASSERT_EQ(Build(ORV_OPTCMD_EVENT_APPEND_PRIMITIVE, Header(2).Set(15, 1)), 0);
+  EXPECT_EQ(rewrite(ORV_OPTCMD_EVENT_REWRITE_BUFFER_PRIMITIVE, 0, Header(2).Set(15, 9)), ORV_OPTCMD_DONE);
+  EXPECT_EQ(Get(buffer().data(), f::line::x2), 9.0);
+}
+
 TEST_F(ArgumentList, AFailedGrowthLeavesTheBufferAsItWas) {
   ASSERT_EQ(Build(ORV_OPTCMD_EVENT_APPEND_PRIMITIVE, Header(2).Set(15, 1)), 0);
   const int capacity = buffer().capacity();
