@@ -12,6 +12,7 @@
 #include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
+#include "document/dialogs/record_dump_dialog.h"
 #include "document/orvane_doc.h"
 #include "document/record_measures.h"
 #include "geometry/record_walk.h"
@@ -395,6 +396,31 @@ std::int32_t NumericTextOfValue(OptionCommandSession& session, OrvOptCmdArg* a) 
   return ORV_OPTCMD_DONE;
 }
 
+// 341: the record dump of a record source (0 the drawing, 1 the record
+// buffer, 2 the drag image) over all its records; nothing for a source
+// without records.
+std::int32_t ShowDump(OptionCommandSession& session, OrvOptCmdArg* a) {
+  const std::int32_t source = I4(a, 0);
+  if (source < 0 || source > 2) return ORV_OPTCMD_REFUSED;
+  const PrimitiveRecord* records = nullptr;
+  long count = 0;
+  if (source == 0) {
+    COrvaneDoc* doc = DrawingOf(session);
+    if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+    records = doc->records(), count = doc->used_count();
+  } else {
+    const RecordStore& store =
+        source == 1 ? CommandOf(session).CommandRecordBuffer : CommandOf(session).RubberBandBuffer;
+    records = store.data(), count = store.count();
+  }
+  if (!records || count <= 0) return ORV_OPTCMD_DONE;
+  document::CRecordDumpDlg dialog;
+  dialog.SetRecords(records, count + 1);  // with the end marker
+  dialog.SetRange(0, count);
+  dialog.DoModal();
+  return ORV_OPTCMD_DONE;
+}
+
 // 363: freed primitives leave the record buffer.
 std::int32_t CompactBuffer(OptionCommandSession& session, OrvOptCmdArg*) {
   CommandOf(session).CommandRecordBuffer.Compact();
@@ -487,6 +513,7 @@ constexpr EventRow kRows[] = {
 #undef I4X12
 #define R8X6 kR8, kR8, kR8, kR8, kR8, kR8
 constexpr EventRow kPointRows[] = {
+    {341, kAllGenerations, "ORV_OPTCMD_EVENT_SHOW_RECORD_DUMP", ShowDump, 1, {kI4}},
     {363, kAllGenerations, "ORV_OPTCMD_EVENT_COMPACT_BUFFER", CompactBuffer, 0, {}},
     {367, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_POINTS", ClearPoints, 0, {}},
     {368, kAllGenerations, "ORV_OPTCMD_EVENT_GET_POINT_COUNT", PointCount, 1, {kI4}},

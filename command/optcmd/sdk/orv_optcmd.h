@@ -371,6 +371,7 @@ enum {
   ORV_OPTCMD_EVENT_WRITE_HEADER_TOO = 298,
   ORV_OPTCMD_EVENT_GET_DRAWING_EXTENTS = 299,
   /* The command's point list: six doubles per point, indices from 0. */
+  ORV_OPTCMD_EVENT_SHOW_RECORD_DUMP = 341,  /* I4 source: 0 drawing, 1 buffer, 2 drag image */
   ORV_OPTCMD_EVENT_COMPACT_BUFFER = 363,  /* freed primitives leave the record buffer */
   ORV_OPTCMD_EVENT_CLEAR_POINTS = 367,
   ORV_OPTCMD_EVENT_GET_POINT_COUNT = 368,       /* I4 (out) */

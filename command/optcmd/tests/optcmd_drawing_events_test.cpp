@@ -8,7 +8,9 @@
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
+#include "document/dialogs/record_dump_dialog.h"
 #include "document/orvane_doc.h"
+#include "ui/command_dialog.h"
 
 namespace command::optcmd {
 namespace {
@@ -230,6 +232,27 @@ TEST_F(DrawingEvents, ScalingByZeroIsRefused) {
   one.I4(0).R8(0).R8(0).R8(0).R8(2).R8(0).R8(1);
   EXPECT_EQ(one.Fire(run, ORV_OPTCMD_EVENT_SCALE_PRIMITIVE), ORV_OPTCMD_REFUSED);
   EXPECT_EQ(doc().records()[0], line);
+}
+
+TEST_F(DrawingEvents, TheRecordDumpShowsASourceThatHasRecords) {
+  int shown = 0;
+  ui::SetModalRunner([&shown](ui::DialogModel& dialog) {
+    if (dynamic_cast<document::CRecordDumpDlg*>(&dialog)) ++shown;
+    return 2;
+  });
+  PrimitiveRecord line;
+  MakeLineRecord(nullptr, 0, 0, 1, 1, 0, 0, &line);
+  ASSERT_TRUE(run.command().CommandRecordBuffer.Append(&line, 1));
+  for (const std::int32_t source : {1, 2, 0}) {
+    Args dump;
+    dump.I4(source);
+    EXPECT_EQ(dump.Fire(run, ORV_OPTCMD_EVENT_SHOW_RECORD_DUMP), ORV_OPTCMD_DONE) << source;
+  }
+  Args bad;
+  bad.I4(3);
+  EXPECT_EQ(bad.Fire(run, ORV_OPTCMD_EVENT_SHOW_RECORD_DUMP), ORV_OPTCMD_REFUSED);
+  ui::SetModalRunner({});
+  EXPECT_EQ(shown, 1) << "only the buffer had records";
 }
 
 }  // namespace
