@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/orvane_app.h"
@@ -154,6 +155,7 @@ std::string StoredProgramPath() {
   const std::string local = app ? app->host().ProgramFilePath() : std::string();
   return local.empty() ? std::string() : platform::DefaultPathMapper().ToStored(local);
 }
+std::string StoredPathOf(const std::filesystem::path& local) { return platform::DefaultPathMapper().ToStored(local); }
 std::int32_t GetProgramDrive(OptionCommandSession&, OrvOptCmdArg* args) {
   if (!TheApp()) return ORV_OPTCMD_NOTHING_BOUND;
   const std::string path = StoredProgramPath();
@@ -519,6 +521,91 @@ std::int32_t GetWidthEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
   return PutEntryName(e, args, 5);
 }
 
+// --- Table writers (312-315): the same fields the readers give, and the
+// name (cut to its 31 bytes at a character boundary). A number outside
+// the table changes nothing. No redraw, not marked modified.
+
+void WordTo(AttributeEntry& e, int offset, std::int32_t v) { e.Set<std::int16_t>(offset, static_cast<std::int16_t>(v)); }
+std::int32_t PutEntryNameFrom(AttributeEntry& e, OrvOptCmdArg* args, int i) {
+  std::string cp932;
+  if (!platform::TryUtf8ToCp932(Str(args, i), &cp932)) return ORV_OPTCMD_REFUSED;
+  e.set_name(cp932);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetLayerEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 255)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->layer_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  WordTo(e, 2, I4(args, 3)), WordTo(e, 4, I4(args, 4)), WordTo(e, 6, I4(args, 5));
+  e.Set<double>(16, R8(args, 6)), e.Set<double>(24, R8(args, 7));
+  return PutEntryNameFrom(e, args, 8);
+}
+std::int32_t SetColourEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 252)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->color_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  WordTo(e, 2, I4(args, 3));
+  e.Set<std::int32_t>(4, I4(args, 4)), e.Set<std::int32_t>(8, I4(args, 5));
+  return PutEntryNameFrom(e, args, 6);
+}
+std::int32_t SetLineTypeEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 32)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->ltype_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  for (int k = 0; k < 15; ++k) WordTo(e, 2 + 2 * k, I4(args, 3 + k));
+  return PutEntryNameFrom(e, args, 18);
+}
+std::int32_t SetWidthEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 16)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->width_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  WordTo(e, 2, I4(args, 3)), WordTo(e, 4, I4(args, 4));
+  return PutEntryNameFrom(e, args, 5);
+}
+
+// --- The drawing's path and origin, the command's forwarding, a menu
+// command (301-326).
+
+std::int32_t GetDrawingPath(OptionCommandSession& session, OrvOptCmdArg* args) {
+  I2(args, 1) = 0;
+  ORV_DRAWING_OR_UNBOUND;
+  const std::string path = doc->file_path().empty() ? std::string() : StoredPathOf(doc->file_path());
+  if (!ReplaceString(args, 0, path)) return ORV_OPTCMD_REFUSED;
+  I2(args, 1) = path.empty() ? 0 : 1;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t GetOrigin(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  R8(args, 0) = doc->page_settings().origin_x, R8(args, 1) = doc->page_settings().origin_y;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetOrigin(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!std::isfinite(R8(args, 0)) || !std::isfinite(R8(args, 1))) return ORV_OPTCMD_REFUSED;
+  doc->page_settings().origin_x = R8(args, 0), doc->page_settings().origin_y = R8(args, 1);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetMouseForwarding(OptionCommandSession& session, OrvOptCmdArg* args) {
+  CommandOf(session)->forward_mouse = I2(args, 0) != 0 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetKeyForwarding(OptionCommandSession& session, OrvOptCmdArg* args) {
+  CommandOf(session)->forward_keys = I2(args, 0) != 0 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+// 326: as if the command were chosen from the menu.
+std::int32_t SendMenuCommand(OptionCommandSession&, OrvOptCmdArg* args) {
+  CommandApp* app = TheCommandApp();
+  CommandFrame* frame = app ? app->Frame() : nullptr;
+  if (!frame) return ORV_OPTCMD_NOTHING_BOUND;
+  frame->PostCommand(I4(args, 0));
+  return ORV_OPTCMD_DONE;
+}
+
 // --- Flags by number (read and written as 16-bit values).
 
 struct NumberedFlag {
@@ -725,6 +812,18 @@ constexpr EventRow kRows[] = {
     {227, kAllGenerations, "ORV_OPTCMD_EVENT_GET_COLOR_ENTRY", GetColourEntry, 7, {kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
     {228, kAllGenerations, "ORV_OPTCMD_EVENT_GET_LINE_TYPE_ENTRY", GetLineTypeEntry, 19, {kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
     {229, kAllGenerations, "ORV_OPTCMD_EVENT_GET_WIDTH_ENTRY", GetWidthEntry, 6, {kI4, kI4, kI4, kI4, kI4, kStr}},
+    {301, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_PATH", GetDrawingPath, 2, {kStr, kI2}},
+    {303, kAllGenerations, "ORV_OPTCMD_EVENT_GET_SELECT_KAKUNIN", GetInt<&AppSettings::SelectKakunin>, 1, {kI4}},
+    {304, kAllGenerations, "ORV_OPTCMD_EVENT_SET_SELECT_KAKUNIN", SetInt<&AppSettings::SelectKakunin>, 1, {kI4}},
+    {305, kAllGenerations, "ORV_OPTCMD_EVENT_SET_MOUSE_FORWARDING", SetMouseForwarding, 1, {kI2}},
+    {306, kAllGenerations, "ORV_OPTCMD_EVENT_SET_KEY_FORWARDING", SetKeyForwarding, 1, {kI2}},
+    {310, kAllGenerations, "ORV_OPTCMD_EVENT_GET_ORIGIN", GetOrigin, 2, {kR8, kR8}},
+    {311, kAllGenerations, "ORV_OPTCMD_EVENT_SET_ORIGIN", SetOrigin, 2, {kR8, kR8}},
+    {312, kAllGenerations, "ORV_OPTCMD_EVENT_SET_LAYER_ENTRY", SetLayerEntry, 9, {kI4, kI4, kI4, kI4, kI4, kI4, kR8, kR8, kStr}},
+    {313, kAllGenerations, "ORV_OPTCMD_EVENT_SET_COLOR_ENTRY", SetColourEntry, 7, {kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
+    {314, kAllGenerations, "ORV_OPTCMD_EVENT_SET_LINE_TYPE_ENTRY", SetLineTypeEntry, 19, {kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
+    {315, kAllGenerations, "ORV_OPTCMD_EVENT_SET_WIDTH_ENTRY", SetWidthEntry, 6, {kI4, kI4, kI4, kI4, kI4, kStr}},
+    {326, kAllGenerations, "ORV_OPTCMD_EVENT_SEND_MENU_COMMAND", SendMenuCommand, 1, {kI4}},
     {333, kAllGenerations, "ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG", GetNumberedFlag, 2, {kI4, kI2}},
     {334, kAllGenerations, "ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG", SetNumberedFlag, 2, {kI4, kI2}},
 };

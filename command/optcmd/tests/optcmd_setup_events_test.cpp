@@ -332,6 +332,39 @@ TEST_F(SetupEvents, LayersShowLockAndReadTheirEntries) {
   EXPECT_GE(free_layer.i4(1), 1);
 }
 
+TEST_F(SetupEvents, TableWritersMirrorTheReaders) {
+  Args layer;
+  layer.I4(7).I4(2).I4(1).I4(-3).I4(4).I4(5).R8(1.5).R8(2.5).Str("壁");
+  ASSERT_EQ(layer.Fire(run, ORV_OPTCMD_EVENT_SET_LAYER_ENTRY), ORV_OPTCMD_DONE);
+  Args back;
+  back.I4(7).I4(0).I4(0).I4(0).I4(0).I4(0).R8(0).R8(0).Str("");
+  ASSERT_EQ(back.Fire(run, ORV_OPTCMD_EVENT_GET_LAYER_ENTRY), ORV_OPTCMD_DONE);
+  EXPECT_EQ(back.i4(1), 2);
+  EXPECT_EQ(back.i4(3), -3);
+  EXPECT_EQ(back.r8(7), 2.5);
+  EXPECT_EQ(back.str(8), "壁");
+  Args outside;
+  outside.I4(256).I4(1).I4(1).I4(1).I4(1).Str("x");
+  EXPECT_EQ(outside.Fire(run, ORV_OPTCMD_EVENT_SET_WIDTH_ENTRY), ORV_OPTCMD_REFUSED);
+  EXPECT_FALSE(doc().IsModified());
+  Args origin;
+  origin.R8(3).R8(4);
+  ASSERT_EQ(origin.Fire(run, ORV_OPTCMD_EVENT_SET_ORIGIN), ORV_OPTCMD_DONE);
+  EXPECT_EQ(doc().page_settings().origin_y, 4);
+  Args forward;
+  forward.I2(5);
+  forward.Fire(run, ORV_OPTCMD_EVENT_SET_MOUSE_FORWARDING);
+  EXPECT_EQ(run.command().forward_mouse, 1);
+  Args menu;
+  menu.I4(32001);
+  ASSERT_EQ(menu.Fire(run, ORV_OPTCMD_EVENT_SEND_MENU_COMMAND), ORV_OPTCMD_DONE);
+  EXPECT_EQ(run.h().frame().posted_ids.back(), 32001);
+  Args path;
+  path.Str("as passed").I2(9);
+  ASSERT_EQ(path.Fire(run, ORV_OPTCMD_EVENT_GET_DRAWING_PATH), ORV_OPTCMD_DONE);
+  EXPECT_EQ(path.i2(1), 0) << "a drawing never saved has no path";
+}
+
 TEST_F(SetupEvents, FlagsByNumber) {
   settings().SearchDot = -3;
   Args dot;
