@@ -5,6 +5,8 @@
 
 #include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_values.h"
+#include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
@@ -137,9 +139,32 @@ std::int32_t Constrain(OptionCommandSession& session, OrvOptCmdArg* args) {
 
 std::int32_t Ignore(OptionCommandSession&, OrvOptCmdArg*) { return ORV_OPTCMD_DONE; }
 
+// 318: the answered step as the point method receives it (screen values,
+// the eight coordinate values, button, key flags, key code, typed text).
+std::int32_t StepResult(OptionCommandSession& session, OrvOptCmdArg* args) {
+  RequestArguments step(CommandOf(session).Request, false, session.host());
+  OrvOptCmdArg* from = step.args();
+  for (int i = 0; i < 16; ++i) {
+    if (args[i].type == ORV_OPTCMD_R8) *static_cast<double*>(args[i].value) = *static_cast<double*>(from[i].value);
+    else *static_cast<std::int32_t*>(args[i].value) = *static_cast<std::int32_t*>(from[i].value);
+  }
+  return ReplaceString(args, 16, *static_cast<char**>(from[16].value)) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+}
+// 264: coordinate values 1, 2, 3, 4, 7, 10, 13, 16 and 17 to 22.
+std::int32_t StepCoordinates(OptionCommandSession& session, OrvOptCmdArg* args) {
+  const std::array<double, 22> v = CoordinateValues(CommandOf(session).Request);
+  constexpr int kNumbers[14] = {1, 2, 3, 4, 7, 10, 13, 16, 17, 18, 19, 20, 21, 22};
+  for (int k = 0; k < 14; ++k) R8(args, k) = v[static_cast<std::size_t>(kNumbers[k] - 1)];
+  return ORV_OPTCMD_DONE;
+}
+
 constexpr std::int32_t kR8 = ORV_OPTCMD_R8;
 
 constexpr EventRow kRows[] = {
+    {264, kAllGenerations, "ORV_OPTCMD_EVENT_GET_STEP_COORDINATES", StepCoordinates, 14,
+     {kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8}},
+    {318, kAllGenerations, "ORV_OPTCMD_EVENT_GET_STEP_RESULT", StepResult, 17,
+     {kI4, kI4, kI4, kI4, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kI4, kI4, kI4, kI4, kStr}},
     {182, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DRAFTER_ON", DrafterIsOn, 1, {kI2}},
     {184, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_184", Ignore, 2, {kR8, kR8}},
     {185, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_185", Ignore, 2, {kR8, kR8}},

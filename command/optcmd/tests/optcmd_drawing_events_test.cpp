@@ -232,6 +232,16 @@ TEST_F(DrawingEvents, ScalingByZeroIsRefused) {
   one.I4(0).R8(0).R8(0).R8(0).R8(2).R8(0).R8(1);
   EXPECT_EQ(one.Fire(run, ORV_OPTCMD_EVENT_SCALE_PRIMITIVE), ORV_OPTCMD_REFUSED);
   EXPECT_EQ(doc().records()[0], line);
+  // Factors that overflow the coordinates are taken back as well.
+  Args huge;
+  huge.R8(0).R8(0).R8(0).R8(1e300).R8(1e300).R8(1).I4(0);
+  ASSERT_EQ(huge.Fire(run, ORV_OPTCMD_EVENT_SCALE_SELECTION), ORV_OPTCMD_DONE);
+  const PrimitiveRecord scaled = doc().records()[0];
+  Args again;
+  again.R8(0).R8(0).R8(0).R8(1e300).R8(1e300).R8(1).I4(0);
+  EXPECT_EQ(again.Fire(run, ORV_OPTCMD_EVENT_SCALE_SELECTION), ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(doc().records()[0], scaled);
+  EXPECT_EQ(doc().ValidateRecords(0), 0);
 }
 
 TEST_F(DrawingEvents, TheRecordDumpShowsASourceThatHasRecords) {

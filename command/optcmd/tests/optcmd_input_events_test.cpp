@@ -129,5 +129,23 @@ TEST_F(InputEvents, TheViewsDrafterTurnsAndConstrainsPoints) {
   EXPECT_EQ(unbound.r8(0), -1) << "the output keeps the plug-in's value";
 }
 
+TEST_F(InputEvents, TheStepsValuesReadBackAsThePointMethodGetsThem) {
+  InputRequest& request = run.command().Request;
+  request.cursor.x = 31;
+  request.text = "12";
+  Args result;
+  for (int i = 0; i < 4; ++i) result.I4(-1);
+  for (int i = 0; i < 8; ++i) result.R8(-1);
+  for (int i = 0; i < 4; ++i) result.I4(-1);
+  result.Str("old");
+  ASSERT_EQ(result.Fire(run, ORV_OPTCMD_EVENT_GET_STEP_RESULT), ORV_OPTCMD_DONE);
+  EXPECT_EQ(result.i4(0), 31);
+  EXPECT_EQ(result.str(16), "12") << "the typed text";
+  Args values;
+  for (int i = 0; i < 14; ++i) values.R8(-1);
+  ASSERT_EQ(values.Fire(run, ORV_OPTCMD_EVENT_GET_STEP_COORDINATES), ORV_OPTCMD_DONE);
+  EXPECT_EQ(values.r8(13), 0) << "value 22 is 0";
+}
+
 }  // namespace
 }  // namespace command::optcmd
