@@ -87,6 +87,7 @@ int COptCommand::End() {
   RubberBandBuffer.Clear();
   CommandRecordBuffer.Clear();
   PointList.Clear();
+  WaitCursors.clear();
   debug_window_.Close();
   const int result = CCommand::End();
   ending_ = false;

@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "command/command.h"
 #include "command/input_request.h"
 #include "document/text_style.h"
+#include "platform/wait_cursor.h"
 #include "command/optcmd/debug_print_window.h"
 #include "command/optcmd/optcmd_session.h"
 #include "command/optcmd/optcmd_stores.h"
@@ -111,6 +114,8 @@ class COptCommand : public CCommand {
   // The application's view mode kept while the main frame is locked for
   // one of the plug-in's dialogs.
   int SavedViewMode = 0;
+  // The busy cursors the plug-in has put up; the run's end takes them down.
+  std::vector<std::unique_ptr<platform::WaitCursor>> WaitCursors;
   int DebugOutputMode = 0;
   std::filesystem::path DebugLogPath;
   double DragAngle = 0.0;

@@ -150,6 +150,19 @@ std::int32_t StepResult(OptionCommandSession& session, OrvOptCmdArg* args) {
   }
   return ReplaceString(args, 16, *static_cast<char**>(from[16].value)) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
+// 300: with a view bound, 1 puts the busy cursor up once more, any other
+// value takes one down.
+std::int32_t BusyCursor(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!ViewOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  std::vector<std::unique_ptr<platform::WaitCursor>>& cursors = CommandOf(session).WaitCursors;
+  if (*static_cast<std::int16_t*>(args[0].value) == 1) {
+    cursors.push_back(std::make_unique<platform::WaitCursor>());
+  } else if (!cursors.empty()) {
+    cursors.pop_back();
+  }
+  return ORV_OPTCMD_DONE;
+}
+
 // 264: coordinate values 1, 2, 3, 4, 7, 10, 13, 16 and 17 to 22.
 std::int32_t StepCoordinates(OptionCommandSession& session, OrvOptCmdArg* args) {
   const std::array<double, 22> v = CoordinateValues(CommandOf(session).Request);
@@ -161,6 +174,7 @@ std::int32_t StepCoordinates(OptionCommandSession& session, OrvOptCmdArg* args) 
 constexpr std::int32_t kR8 = ORV_OPTCMD_R8;
 
 constexpr EventRow kRows[] = {
+    {300, kAllGenerations, "ORV_OPTCMD_EVENT_BUSY_CURSOR", BusyCursor, 1, {kI2}},
     {264, kAllGenerations, "ORV_OPTCMD_EVENT_GET_STEP_COORDINATES", StepCoordinates, 14,
      {kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8, kR8}},
     {318, kAllGenerations, "ORV_OPTCMD_EVENT_GET_STEP_RESULT", StepResult, 17,

@@ -101,6 +101,7 @@ enum {
   ORV_OPTCMD_EVENT_REQUEST_POINTS = 235, /* I4 count, I2 kind (non-zero: 1) */
   /* The view's drafter and projection, its turns and constraints. */
   ORV_OPTCMD_EVENT_GET_STEP_COORDINATES = 264, /* R8 x14 (out): values 1-4, 7, 10, 13, 16-22 */
+  ORV_OPTCMD_EVENT_BUSY_CURSOR = 300,         /* I2: 1 up, else down; the run's end takes all down */
   ORV_OPTCMD_EVENT_GET_STEP_RESULT = 318,      /* as ORV_OPTCMD_POINT's arguments, all out */
   ORV_OPTCMD_EVENT_IS_DRAFTER_ON = 182,     /* I2 (out) */
   ORV_OPTCMD_EVENT_IGNORED_184 = 184,

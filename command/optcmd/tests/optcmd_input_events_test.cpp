@@ -11,6 +11,7 @@
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
+#include "platform/wait_cursor.h"
 
 namespace command::optcmd {
 namespace {
@@ -145,6 +146,21 @@ TEST_F(InputEvents, TheStepsValuesReadBackAsThePointMethodGetsThem) {
   for (int i = 0; i < 14; ++i) values.R8(-1);
   ASSERT_EQ(values.Fire(run, ORV_OPTCMD_EVENT_GET_STEP_COORDINATES), ORV_OPTCMD_DONE);
   EXPECT_EQ(values.r8(13), 0) << "value 22 is 0";
+}
+
+TEST_F(InputEvents, BusyCursorsGoDownWithTheRun) {
+  int shown = 0;
+  platform::SetWaitCursorHandler([&shown](bool on) { shown += on ? 1 : -1; });
+  for (const std::int16_t value : {1, 1, 0, 1}) {
+    Args busy;
+    busy.I2(value);
+    ASSERT_EQ(busy.Fire(run, ORV_OPTCMD_EVENT_BUSY_CURSOR), ORV_OPTCMD_DONE);
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(run.command().WaitCursors.size(), 2u);
+  run.command().End();
+  EXPECT_EQ(shown, 0) << "no busy cursor outlives the run";
+  platform::SetWaitCursorHandler({});
 }
 
 }  // namespace
