@@ -618,6 +618,38 @@ std::int32_t AppendTextEvent(OptionCommandSession& session, OrvOptCmdArg* args) 
   return TextEvent(session, args, TextTarget::kRecordBuffer);
 }
 
+// 237, 238: the command's text setting as five doubles (height, width,
+// spacing, slant, line spacing), the 21 bytes from the font kind on (72-92)
+// and the face; the first I2 is not read. Setting it takes the font kind,
+// character set and pitch and family from the face and, with a drawing,
+// makes it the text setting new texts take.
+constexpr int kSettingBytes = 21;
+std::int32_t GetTextSetting(OptionCommandSession& session, OrvOptCmdArg* args) {
+  const TextStyle& s = CommandOf(session).TextSetting;
+  for (int k = 0; k < 5; ++k) *static_cast<double*>(args[1 + k].value) = text::StyleDouble(s, sf::kHeight + 8 * k);
+  for (int k = 0; k < kSettingBytes; ++k)
+    *static_cast<std::int16_t*>(args[6 + k].value) = s.bytes[sf::kFontKind + k];
+  return ReplaceString(args, 27, platform::Cp932ToUtf8(text::StyleFaceName(s))) ? ORV_OPTCMD_DONE
+                                                                                 : ORV_OPTCMD_REFUSED;
+}
+std::int32_t SetTextSetting(OptionCommandSession& session, OrvOptCmdArg* args) {
+  COptCommand& command = CommandOf(session);
+  std::string face;
+  if (!Cp932Of(*static_cast<char**>(args[27].value), sf::kFaceSize - 1, &face)) return ORV_OPTCMD_REFUSED;
+  TextStyle& s = command.TextSetting;
+  for (int k = 0; k < 5; ++k) text::SetStyleDouble(&s, sf::kHeight + 8 * k, *static_cast<double*>(args[1 + k].value));
+  for (int k = 0; k < kSettingBytes; ++k)
+    s.bytes[sf::kFontKind + k] = static_cast<std::uint8_t>(*static_cast<std::int16_t*>(args[6 + k].value));
+  text::SetStyleFaceName(&s, face);
+  const ResolvedFace resolved = ResolveFaceName(face);
+  s.bytes[sf::kFontKind] = static_cast<std::uint8_t>(resolved.kind);
+  s.bytes[sf::kCharset] = resolved.charset;
+  s.bytes[sf::kPitchAndFamily] = resolved.pitch_and_family;
+  if (DrawingOf(session))
+    if (COrvaneApp* app = TheApp()) app->current_text_setting.style = s;
+  return ORV_OPTCMD_DONE;
+}
+
 constexpr EventRow MakeListRow(std::int32_t dispid, const char* name, EventHandler handler, bool index_first) {
   EventRow row{dispid, kAllGenerations, name, handler, kPrimitiveArgumentCount + 1, {}};
   const int first = index_first ? 1 : 0;
@@ -633,6 +665,12 @@ constexpr EventRow kRows[] = {
     MakeListRow(141, "ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE", ReadFromBuffer, true),
     MakeListRow(142, "ORV_OPTCMD_EVENT_APPEND_PRIMITIVE", AppendEvent, false),
     {149, kAllGenerations, "ORV_OPTCMD_EVENT_APPEND_TEXT", AppendTextEvent, 7, {kStr, kR8, kR8, kR8, kR8, kI4, kI4}},
+    {237, kAllGenerations, "ORV_OPTCMD_EVENT_GET_TEXT_SETTING", GetTextSetting, 28,
+     {kI2, kR8, kR8, kR8, kR8, kR8, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2,
+      kI2, kI2, kI2, kI2, kI2, kStr}},
+    {238, kAllGenerations, "ORV_OPTCMD_EVENT_SET_TEXT_SETTING", SetTextSetting, 28,
+     {kI2, kR8, kR8, kR8, kR8, kR8, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2, kI2,
+      kI2, kI2, kI2, kI2, kI2, kStr}},
     MakeListRow(354, "ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE", RewriteEvent<false>, true),
     MakeListRow(355, "ORV_OPTCMD_EVENT_REWRITE_BUFFER_PRIMITIVE", RewriteEvent<true>, true),
 };

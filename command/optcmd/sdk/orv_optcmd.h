@@ -318,6 +318,8 @@ enum {
   ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE = 141,
   ORV_OPTCMD_EVENT_APPEND_PRIMITIVE = 142,
   ORV_OPTCMD_EVENT_APPEND_TEXT = 149,
+  ORV_OPTCMD_EVENT_GET_TEXT_SETTING = 237, /* I2, R8 x5, I2 x21 (bytes 72-92 of the style), STR face */
+  ORV_OPTCMD_EVENT_SET_TEXT_SETTING = 238,
   ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE = 354,        /* I4 index, then the list: in place */
   ORV_OPTCMD_EVENT_REWRITE_BUFFER_PRIMITIVE = 355,
   /* The program's geometry, needing no drawing: R8 inputs, then outputs. */

@@ -389,6 +389,31 @@ TEST_F(ArgumentList, RewritesStayInThePrimitivesRecordsAndKeepATextsCharacters) 
   EXPECT_EQ(Get(buffer().data(), f::line::x2), 9.0);
 }
 
+TEST_F(ArgumentList, TheTextSettingCrossesWithItsFaceResolved) {
+  text::ScopedFontList fonts({{"IPAGothic", text::kTrueTypeFontType, 128, 2}});
+  Args set;
+  set.I2(0);
+  for (double v : {300.0, 250.0, 20.0, 0.0, 450.0}) set.R8(v);
+  for (int k = 0; k < 21; ++k) set.I2(k == 0 ? 0 : k == 9 ? 1 : 0);  // font kind 0 given, bold on
+  set.Str("IPAGothic");
+  ASSERT_EQ(set.Fire(run, ORV_OPTCMD_EVENT_SET_TEXT_SETTING), ORV_OPTCMD_DONE);
+  const document::TextStyle& s = run.command().TextSetting;
+  EXPECT_EQ(s.bytes[sf::kFontKind], 1) << "taken from the face";
+  EXPECT_EQ(s.bytes[sf::kCharset], 128);
+  EXPECT_EQ(s.bytes[sf::kBold], 1);
+  EXPECT_EQ(text::StyleDouble(run.h().app().current_text_setting.style, sf::kHeight), 300)
+      << "with a drawing, new texts take it";
+  Args get;
+  get.I2(0);
+  for (int k = 0; k < 5; ++k) get.R8(-1);
+  for (int k = 0; k < 21; ++k) get.I2(-1);
+  get.Str("");
+  ASSERT_EQ(get.Fire(run, ORV_OPTCMD_EVENT_GET_TEXT_SETTING), ORV_OPTCMD_DONE);
+  EXPECT_EQ(get.r8(5), 450);
+  EXPECT_EQ(get.i2(6), 1);
+  EXPECT_EQ(get.str(27), "IPAGothic");
+}
+
 TEST_F(ArgumentList, AFailedGrowthLeavesTheBufferAsItWas) {
   ASSERT_EQ(Build(ORV_OPTCMD_EVENT_APPEND_PRIMITIVE, Header(2).Set(15, 1)), 0);
   const int capacity = buffer().capacity();
