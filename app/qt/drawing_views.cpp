@@ -30,6 +30,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/placeholder_items.h"
 #include "app/qt/print_lists.h"
+#include "command/optcmd/optcmd_view_window.h"
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
@@ -42,6 +43,7 @@
 #include "view/navigation/display_services.h"
 #include "view/navigation/projection_drawing.h"
 #include "view/navigation/view_menu.h"
+#include "view/navigation/view_steps.h"
 #include "view/new_view.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
@@ -321,8 +323,64 @@ void MakeProjectionDrawing(COrvaneApp& app, view::DrawingView& view) {
 
 }  // namespace
 
+// The view services option commands ask for: the history of previous
+// views, and the view's frame window in the main frame's window area.
+class OptionCommandViews : public command::optcmd::OptionCommandViewWindow {
+ public:
+  explicit OptionCommandViews(COrvaneApp* app) : app_(app) {}
+  void PushViewHistory(command::CommandView& view) override {
+    if (view::DrawingView* v = ViewOf(view)) v->history().Push(v->transform());
+  }
+  bool StepViewHistoryBack(command::CommandView& view, int steps) override {
+    view::DrawingView* v = ViewOf(view);
+    if (!v) return false;
+    document::COrvaneDoc& doc = v->document();
+    doc.CalcExtents(1);
+    const double* e = doc.extents();
+    const view::Box3 extent{e[0], e[1], e[2], e[3], e[4], e[5]};
+    if (!view::navigation::StepViewHistoryBack(&v->history(), steps, extent, &v->transform())) return false;
+    v->InvalidateView();
+    return true;
+  }
+  void ShowFrame(command::CommandView& view) override {
+    if (QWidget* frame = FrameOf(view)) frame->show();
+  }
+  void SizeClientArea(command::CommandView& view, int width, int height) override {
+    view::DrawingView* v = ViewOf(view);
+    QWidget* frame = FrameOf(view);
+    if (!v || !frame) return;
+    // The frame's borders, title and whatever lies around the view inside
+    // it are the difference of the two sizes; they stay as they are.
+    const QSize around = frame->size() - v->size();
+    frame->move(0, 0);
+    frame->resize(width + around.width(), height + around.height());
+  }
+
+ private:
+  view::DrawingView* ViewOf(command::CommandView& view) const {
+    auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
+    if (!frame) return nullptr;
+    for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
+      if (static_cast<command::CommandView*>(&v->input()) == &view) return v;
+    return nullptr;
+  }
+  // The window that frames the view: its window-area child, else its own
+  // top-level window.
+  QWidget* FrameOf(command::CommandView& view) const {
+    view::DrawingView* v = ViewOf(view);
+    if (!v) return nullptr;
+    for (QWidget* w = v; w; w = w->parentWidget())
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return v->window();
+  }
+  COrvaneApp* app_;
+};
+
 void InstallDrawingViews(COrvaneApp& app) {
   InstallDrawingValuesAccess(&app);
+  static std::unique_ptr<OptionCommandViews> option_command_views;
+  option_command_views = std::make_unique<OptionCommandViews>(&app);
+  command::optcmd::SetOptionCommandViewWindow(option_command_views.get());
   static std::unique_ptr<FramePrintAccess> print_access;
   print_access = std::make_unique<FramePrintAccess>(&app);
   view::print::SetPrintDrawingAccess(print_access.get());
@@ -470,6 +528,7 @@ void CompleteDrawingViews(QWidget* root) {
 }
 
 void RemoveDrawingViews() {
+  command::optcmd::SetOptionCommandViewWindow(nullptr);
   view::print::SetPrintDrawingAccess(nullptr);
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);

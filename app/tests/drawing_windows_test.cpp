@@ -27,6 +27,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bars.h"
 #include "app/tests/qt/window_test_support.h"
+#include "command/optcmd/optcmd_view_window.h"
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
 #include "display3d/display_services.h"
@@ -272,6 +273,27 @@ TEST_F(DrawingWindowsTest, DrawingSettingsReachTheOpenDrawingsFileState) {
   ASSERT_NE(harness.app().current_command(), nullptr);
   EXPECT_STREQ(harness.app().current_command()->GetRuntimeClass(), "CPropDrawing");
   harness.app().current_command()->End();
+}
+
+TEST_F(DrawingWindowsTest, OptionCommandsSizeTheViewExactlyAndStepItsHistory) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  command::optcmd::OptionCommandViewWindow* window = command::optcmd::TheOptionCommandViewWindow();
+  ASSERT_NE(window, nullptr);
+  for (const QSize size : {QSize(389, 213), QSize(500, 301)}) {
+    window->SizeClientArea(view->input(), size.width(), size.height());
+    Settle(view);
+    EXPECT_EQ(view->size(), size) << "whatever the frame's borders";
+    EXPECT_EQ(frame.mdi_area()->subWindowList().front()->pos(), QPoint(0, 0));
+  }
+  view::ViewTransform& t = view->transform();
+  const double centre = t.m_WinCenterX;
+  window->PushViewHistory(view->input());
+  t.SetWorldWindow(t.m_WinXMin + 5000, t.m_WinYMin, t.m_WinXMax + 5000, t.m_WinYMax, 0);
+  ASSERT_NE(t.m_WinCenterX, centre);
+  ASSERT_TRUE(window->StepViewHistoryBack(view->input(), 0)) << "the entry before the position";
+  EXPECT_NEAR(t.m_WinCenterX, centre, 1e-6);
 }
 
 // The typed "dump" opens the record dump of the active drawing over its

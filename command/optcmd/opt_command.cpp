@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_view.h"
+#include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_drawing_events.h"
+#include "command/optcmd/optcmd_geometry_events.h"
+#include "command/optcmd/optcmd_input_events.h"
+#include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
+#include "command/optcmd/optcmd_search_events.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
@@ -19,7 +26,11 @@ namespace command::optcmd {
 COptCommand::COptCommand() {
   static const bool installed =
       (InstallEventRows(SettingAndSetupEvents()), InstallEventRows(RecordBufferEvents()),
-       InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()), true);
+       InstallEventRows(ServiceEvents()), InstallEventRows(PrimitiveEvents()),
+       InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
+       InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
+       InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
+       InstallEventRows(SearchEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.
@@ -37,6 +48,11 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   PointList.Clear();
   DragAngle = 0.0;
   LastDragPoint = {};
+  DrafterApplied = FollowDrafter = 0;
+  DebugOutputMode = 0;
+  DebugLogPath.clear();
+  // The texts and numbers the run builds take the text setting of its start.
+  if (COrvaneApp* app = TheApp()) TextSetting = app->current_text_setting.style;
   if (ProgId.empty()) {
     End();
     return kEmptyProgId;
@@ -71,6 +87,7 @@ int COptCommand::End() {
   RubberBandBuffer.Clear();
   CommandRecordBuffer.Clear();
   PointList.Clear();
+  WaitCursors.clear();
   debug_window_.Close();
   const int result = CCommand::End();
   ending_ = false;

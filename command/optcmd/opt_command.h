@@ -4,11 +4,16 @@
 // key events to it and ends when the plug-in or the application ends it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "document/text_style.h"
+#include "platform/wait_cursor.h"
 #include "command/optcmd/debug_print_window.h"
 #include "command/optcmd/optcmd_session.h"
 #include "command/optcmd/optcmd_stores.h"
@@ -95,8 +100,24 @@ class COptCommand : public CCommand {
   CommandStringList StringList;
   int UnderBank = -1;
   int OverBank = -1;
+  // The application's text setting as the run started: the style of the
+  // texts the run builds and its number format.
+  document::TextStyle TextSetting{};
   // The drag image's state: the turn still to apply (degrees) and the
   // point it was last moved to.
+  // Whether the drag image is turned by the drafter angle now, and whether
+  // it is to follow the view's drafter (plug-ins set both).
+  int DrafterApplied = 0;
+  int FollowDrafter = 0;
+  // Debug lines go to DebugLogPath while DebugOutputMode is 1 (else to the
+  // Debug Print window).
+  // The application's view mode kept while the main frame is locked for
+  // one of the plug-in's dialogs.
+  int SavedViewMode = 0;
+  // The busy cursors the plug-in has put up; the run's end takes them down.
+  std::vector<std::unique_ptr<platform::WaitCursor>> WaitCursors;
+  int DebugOutputMode = 0;
+  std::filesystem::path DebugLogPath;
   double DragAngle = 0.0;
   Point3d LastDragPoint{};
 

@@ -71,6 +71,7 @@ std::int32_t CopySelection(OptionCommandSession& session, OrvOptCmdArg* args) {
 
 std::int32_t ClearBuffer(OptionCommandSession& session, OrvOptCmdArg*) {
   CommandOf(session).CommandRecordBuffer.Clear();
+  CommandOf(session).DrafterApplied = 0;
   return ORV_OPTCMD_DONE;
 }
 
@@ -320,12 +321,26 @@ bool IsPrimitiveHead(const RecordStore& store, int index) {
   return i == index && records[i].type() != geometry::EMARK;
 }
 
+bool IsDrawingPrimitiveHead(const COrvaneDoc& doc, int index) {
+  if (index < 0 || index >= doc.used_count()) return false;
+  const PrimitiveRecord* records = doc.records();
+  int i = 0;
+  while (i < index && records[i].type() != geometry::EMARK) i += geometry::RecordStep(records[i]);
+  return i == index && records[i].type() != geometry::EMARK &&
+         geometry::RecordStep(records[i]) <= doc.used_count() - index;
+}
+
 DrawingMark MarkDrawing(const COrvaneDoc& doc) {
   return {doc.used_count(), doc.live_count(), doc.selected_count(), doc.IsModified()};
 }
 
 bool KeepSoundAddition(COrvaneDoc& doc, const DrawingMark& mark) {
-  if (doc.used_count() <= mark.used || doc.ValidateRecords(0, mark.used) == 0) return true;
+  // The checks repair some values as they go; what they repaired must pass
+  // them again (the edge-value test of every event found an arc that did
+  // not), or the addition goes.
+  if (doc.used_count() <= mark.used ||
+      (doc.ValidateRecords(0, mark.used) == 0 && doc.ValidateRecords(0, mark.used) == 0))
+    return true;
   PrimitiveRecord end{};
   end.set_type(geometry::EMARK);
   doc.SetRecords(mark.used, 1, &end);

@@ -31,6 +31,9 @@ void MakeArcRecord(const document::COrvaneDoc* doc, double x, double y, double r
 // Whether `index` is the first record of a primitive of the store's used
 // records (walking from record 0 by the record counts).
 bool IsPrimitiveHead(const RecordStore& store, int index);
+// The same for the drawing's used records; the primitive lies wholly
+// inside them.
+bool IsDrawingPrimitiveHead(const document::COrvaneDoc& doc, int index);
 
 // The drawing's counts before an addition, so that an addition whose
 // records fail validation can be taken back whole.

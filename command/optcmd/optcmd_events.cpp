@@ -57,6 +57,34 @@ std::vector<EventRow>& Rows() {
   return rows;
 }
 
+namespace {
+
+// Per generation, the row of each dispid (null where none), so that a fire
+// finds its row in one step however many rows the table has. Rebuilt after
+// rows are installed (the table's storage may have moved).
+constexpr int kGenerationSlots = 5;
+std::vector<const EventRow*>& RowIndex(int generation) {
+  static std::vector<const EventRow*> index[kGenerationSlots];
+  return index[generation];
+}
+bool g_index_built = false;
+
+void BuildRowIndex() {
+  for (int g = 0; g < kGenerationSlots; ++g) {
+    std::vector<const EventRow*>& index = RowIndex(g);
+    index.clear();
+    for (const EventRow& row : Rows()) {
+      if (!(row.generations & (1u << g)) || row.dispid < 0) continue;
+      const auto at = static_cast<std::size_t>(row.dispid);
+      if (index.size() <= at) index.resize(at + 1, nullptr);
+      if (!index[at]) index[at] = &row;
+    }
+  }
+  g_index_built = true;
+}
+
+}  // namespace
+
 std::span<const EventRow> EventTable() { return Rows(); }
 
 void InstallEventRows(std::span<const EventRow> rows) {
@@ -66,13 +94,16 @@ void InstallEventRows(std::span<const EventRow> rows) {
       served = served || (present.dispid == row.dispid && (present.generations & row.generations));
     if (!served) Rows().push_back(row);
   }
+  g_index_built = false;
 }
 
 const EventRow* FindEvent(Generation generation, std::int32_t dispid) {
-  const unsigned bit = 1u << static_cast<int>(generation);
-  for (const EventRow& row : Rows())
-    if (row.dispid == dispid && (row.generations & bit)) return &row;
-  return nullptr;
+  const int g = static_cast<int>(generation);
+  if (g < 0 || g >= kGenerationSlots || dispid < 0) return nullptr;
+  if (!g_index_built) BuildRowIndex();
+  const std::vector<const EventRow*>& index = RowIndex(g);
+  const auto at = static_cast<std::size_t>(dispid);
+  return at < index.size() ? index[at] : nullptr;
 }
 
 std::int32_t CheckEventArguments(const EventRow& row, const OrvOptCmdArg* args, std::int32_t n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
@@ -46,6 +47,49 @@ bool Finite(OrvOptCmdArg* args, int first, int last) {
     if (!std::isfinite(R8(args, i))) return false;
   return true;
 }
+// A factor of 0 in x or y collapses the primitives it scales into ones the
+// drawing cannot hold.
+bool PlaneFactors(OrvOptCmdArg* args, int fx) { return R8(args, fx) != 0.0 && R8(args, fx + 1) != 0.0; }
+// The records from `start` on as they were, to put back a change (a scale
+// that overflows, say) that leaves them unsound.
+class RecordsKept {
+ public:
+  RecordsKept(COrvaneDoc& doc, int start)
+      : doc_(doc), start_(start), mark_(MarkDrawing(doc)),
+        kept_(doc.records() + start, doc.records() + doc.used_count()) {}
+  // True when the records pass the drawing's checks (twice, since the
+  // checks repair as they go); else they are put back.
+  bool KeepWhenSound() {
+    if (Finite() && doc_.ValidateRecords(0, start_) == 0 && doc_.ValidateRecords(0, start_) == 0) return true;
+    std::copy(kept_.begin(), kept_.end(), doc_.records() + start_);
+    doc_.set_live_count(mark_.live);
+    doc_.set_selected_count(mark_.selected);
+    doc_.SetModifiedFlag(mark_.modified);
+    return false;
+  }
+
+ private:
+  // Whether every primitive from the start still lies at finite
+  // coordinates (the record checks take infinities for places).
+  bool Finite() const {
+    const PrimitiveRecord* records = doc_.records();
+    const int used = doc_.used_count();
+    for (int i = start_; i < used && records[i].type() != geometry::EMARK; i += geometry::RecordStep(records[i])) {
+      if (!geometry::IsLive(records[i])) continue;
+      double box[6];
+      doc_.GetRecordExtentsIn(records + i, used - i, box, 0, 0);
+      for (double v : box)
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+  }
+
+  COrvaneDoc& doc_;
+  int start_;
+  DrawingMark mark_;
+  std::vector<PrimitiveRecord> kept_;
+};
+
 // Undo levels are kept in one signed byte of the records.
 bool IsLevel(std::int32_t level) { return level >= -128 && level <= 127; }
 
@@ -114,8 +158,10 @@ std::int32_t RotatePrimitive(OptionCommandSession& session, OrvOptCmdArg* args) 
 }
 std::int32_t ScalePrimitive(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DRAWING_OR_UNBOUND;
-  ORV_REFUSE_UNLESS(IsHead(*doc, I4(args, 0)) && Finite(args, 1, 6));
+  ORV_REFUSE_UNLESS(IsHead(*doc, I4(args, 0)) && Finite(args, 1, 6) && PlaneFactors(args, 4));
+  RecordsKept kept(*doc, I4(args, 0));
   doc->ScalePrimitive(I4(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), R8(args, 5), R8(args, 6), 0);
+  ORV_REFUSE_UNLESS(kept.KeepWhenSound());
   doc->SetModifiedFlag();
   return ORV_OPTCMD_DONE;
 }
@@ -259,8 +305,10 @@ std::int32_t MoveSelection(OptionCommandSession& session, OrvOptCmdArg* args) {
 }
 std::int32_t ScaleSelection(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DRAWING_OR_UNBOUND;
-  ORV_REFUSE_UNLESS(IsStart(*doc, I4(args, 6)) && Finite(args, 0, 5));
+  ORV_REFUSE_UNLESS(IsStart(*doc, I4(args, 6)) && Finite(args, 0, 5) && PlaneFactors(args, 3));
+  RecordsKept kept(*doc, I4(args, 6));
   doc->ScaleSelection(R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), R8(args, 5), 0, I4(args, 6));
+  ORV_REFUSE_UNLESS(kept.KeepWhenSound());
   return ORV_OPTCMD_DONE;
 }
 std::int32_t RemoveSelection(OptionCommandSession& session, OrvOptCmdArg* args) {

@@ -7,6 +7,7 @@
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
+#include "command/optcmd/optcmd_view_window.h"
 #include "document/block_table.h"
 #include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
@@ -296,6 +297,31 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
       break;
   }
 
+  // The view's frame window and its ring of previous views.
+  if (code == 2000 || (code >= 2065 && code <= 2067)) {
+    CommandView* view = session.view_bound ? command.view() : nullptr;
+    OptionCommandViewWindow* window = TheOptionCommandViewWindow();
+    if (!view || !doc || !window) return ORV_OPTCMD_NOTHING_BOUND;
+    switch (code) {
+      case 2000:
+        if (a == 1) window->ShowFrame(*view);
+        if (a == 2) window->SizeClientArea(*view, 389, 213);
+        c = 0;
+        break;
+      case 2065:
+        if (a < 1 || b < 1 || a > 16384 || b > 16384) return refuse();
+        window->SizeClientArea(*view, a, b);
+        break;
+      case 2066:
+        window->PushViewHistory(*view);
+        break;
+      default:
+        if (!window->StepViewHistoryBack(*view, a)) platform::ErrorBeep();
+        break;
+    }
+    return ORV_OPTCMD_DONE;
+  }
+
   // The text-to-lines command and the command popup window are not in this
   // program yet.
   if (code == 2001 || code == 2064) return ORV_OPTCMD_NOTHING_BOUND;
@@ -343,6 +369,7 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
   // The document's reference numbering and selection.
   switch (code) {
     case 2010:
+    case 2031:
     case 2015:
     case 2016:
     case 2017:
@@ -387,7 +414,7 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
   // Renumbering and searching start at a record inside the used ones; the
   // primitives named by index must be primitives of the drawing.
   if (code >= 2058 && code <= 2062 && (a < 0 || a > doc->used_count())) return refuse();
-  if (code >= 2015 && code <= 2022 && (b < 0 || b > doc->used_count())) return refuse();
+  if (((code >= 2015 && code <= 2022) || code == 2031) && (b < 0 || b > doc->used_count())) return refuse();
   if (((code >= 2027 && code <= 2030) || code == 2036) && !IsDrawingHead(*doc, a)) return refuse();
   if (code == 2045 && b != buffer.count() && !IsPrimitiveHead(buffer, b)) return refuse();
   // Services on one primitive of a source (2046, 2053, 2054) or of the
@@ -441,6 +468,7 @@ std::int32_t RunService(OptionCommandSession& session, OrvOptCmdArg* args) {
       c = n;
       break;
     }
+    case 2031: c = doc->RenumberPackageReferences(a & 0xFF, b); break;
     case 2015: c = doc->FindGeneratedPolyline(start16, b); break;
     case 2016: c = doc->FindBlockPackage(start16, b); break;
     case 2017: c = doc->FindDimensionPackage(start16, b); break;
@@ -480,5 +508,12 @@ constexpr EventRow kRows[] = {
 }  // namespace
 
 std::span<const EventRow> ServiceEvents() { return kRows; }
+
+namespace {
+OptionCommandViewWindow* g_view_window = nullptr;
+}  // namespace
+
+OptionCommandViewWindow* TheOptionCommandViewWindow() { return g_view_window; }
+void SetOptionCommandViewWindow(OptionCommandViewWindow* window) { g_view_window = window; }
 
 }  // namespace command::optcmd

@@ -3,18 +3,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
+#include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "fileio/native_drawing.h"
 
 namespace command::optcmd {
 
@@ -33,18 +37,6 @@ std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>
 std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
 double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
 const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-// Replaces the plug-in's string (program-allocated) with a copy of `utf8`;
-// false, the old string kept, when no memory is left.
-bool PutString(OrvOptCmdArg* args, int i, const std::string& utf8) {
-  char* copy = static_cast<char*>(std::malloc(utf8.size() + 1));
-  if (!copy) return false;
-  std::memcpy(copy, utf8.c_str(), utf8.size() + 1);
-  char*& slot = *static_cast<char**>(args[i].value);
-  std::free(slot);
-  slot = copy;
-  return true;
-}
 
 COptCommand* CommandOf(OptionCommandSession& session) { return static_cast<COptCommand*>(session.owner); }
 
@@ -145,7 +137,7 @@ std::int32_t SetHighlight(OptionCommandSession&, OrvOptCmdArg* args) {
 
 std::int32_t GetInitDrawing(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
-  return PutString(args, 0, settings->InitDrawing) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, 0, settings->InitDrawing) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 // A path longer than the setting holds is cut at a character boundary.
 std::int32_t SetInitDrawing(OptionCommandSession&, OrvOptCmdArg* args) {
@@ -163,15 +155,16 @@ std::string StoredProgramPath() {
   const std::string local = app ? app->host().ProgramFilePath() : std::string();
   return local.empty() ? std::string() : platform::DefaultPathMapper().ToStored(local);
 }
+std::string StoredPathOf(const std::filesystem::path& local) { return platform::DefaultPathMapper().ToStored(local); }
 std::int32_t GetProgramDrive(OptionCommandSession&, OrvOptCmdArg* args) {
   if (!TheApp()) return ORV_OPTCMD_NOTHING_BOUND;
   const std::string path = StoredProgramPath();
   const bool drive = path.size() >= 2 && path[1] == ':';
-  return PutString(args, 0, drive ? path.substr(0, 2) : std::string()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, 0, drive ? path.substr(0, 2) : std::string()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 std::int32_t GetProgramPath(OptionCommandSession&, OrvOptCmdArg* args) {
   if (!TheApp()) return ORV_OPTCMD_NOTHING_BOUND;
-  return PutString(args, 0, StoredProgramPath()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, 0, StoredProgramPath()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 
 // The corners of the user's last selection by window, crossing or line.
@@ -272,6 +265,59 @@ std::int32_t SetPaperOrigin(OptionCommandSession& session, OrvOptCmdArg* args) {
   RebuildFrame(*doc);
   return ORV_OPTCMD_DONE;
 }
+
+// --- The drawing's unit factor and paper-frame pen, kept with its file
+// settings.
+
+#define ORV_FILE_SETTINGS_OR_UNBOUND                          \
+  COrvaneDoc* doc = DrawingOf(session);                       \
+  fileio::DrawingSettings* file = DrawingFileSettings(doc);   \
+  if (!file) return ORV_OPTCMD_NOTHING_BOUND
+
+std::int32_t GetUnitFactor(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  R8(args, 0) = file->unit_factor;
+  return ORV_OPTCMD_DONE;
+}
+// Lengths are divided by the factor: it must be a positive number.
+std::int32_t SetUnitFactor(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  const double factor = R8(args, 0);
+  if (!std::isfinite(factor) || factor <= 0.0) return ORV_OPTCMD_REFUSED;
+  file->unit_factor = factor;
+  return ORV_OPTCMD_DONE;
+}
+
+template <std::int32_t fileio::DrawingSettings::*F>
+std::int32_t GetFrameValue(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  I4(args, 0) = file->*F;
+  return ORV_OPTCMD_DONE;
+}
+// The frame's pen styles are 0-4 and its widths device pixels.
+bool FramePenValue(std::int32_t fileio::DrawingSettings::*field, std::int32_t value) {
+  if (field == &fileio::DrawingSettings::frame_line_style) return value >= 0 && value <= 4;
+  if (field == &fileio::DrawingSettings::frame_line_width) return value >= 0 && value <= 255;
+  return true;
+}
+// Sets the value with the drawing and its view bound, rebuilds the frame
+// and shows it in the view; the colour also makes frames take the drawing's
+// own colour.
+template <std::int32_t fileio::DrawingSettings::*F>
+std::int32_t SetFrameValue(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_FILE_SETTINGS_OR_UNBOUND;
+  CommandView* view = session.view_bound ? CommandOf(session)->view() : nullptr;
+  if (!view) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!FramePenValue(F, I4(args, 0))) return ORV_OPTCMD_REFUSED;
+  file->*F = I4(args, 0);
+  if (F == &fileio::DrawingSettings::frame_color)
+    if (AppSettings* settings = Settings()) settings->bUseDocWakuColor = 1;
+  RebuildFrame(*doc);
+  view->InvalidateView();
+  return ORV_OPTCMD_DONE;
+}
+
+#undef ORV_FILE_SETTINGS_OR_UNBOUND
 
 // --- Current attributes (what new primitives take).
 
@@ -438,7 +484,7 @@ std::int32_t WordAt(const AttributeEntry& e, int offset) { return e.Get<std::int
 std::int32_t PutEntryName(const AttributeEntry& e, OrvOptCmdArg* args, int i) {
   const std::string name = e.name();
   if (name.empty()) return ORV_OPTCMD_DONE;
-  return PutString(args, i, platform::Cp932ToUtf8(name)) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
+  return ReplaceString(args, i, platform::Cp932ToUtf8(name)) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
 }
 
 std::int32_t GetLayerEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -475,6 +521,91 @@ std::int32_t GetWidthEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
   return PutEntryName(e, args, 5);
 }
 
+// --- Table writers (312-315): the same fields the readers give, and the
+// name (cut to its 31 bytes at a character boundary). A number outside
+// the table changes nothing. No redraw, not marked modified.
+
+void WordTo(AttributeEntry& e, int offset, std::int32_t v) { e.Set<std::int16_t>(offset, static_cast<std::int16_t>(v)); }
+std::int32_t PutEntryNameFrom(AttributeEntry& e, OrvOptCmdArg* args, int i) {
+  std::string cp932;
+  if (!platform::TryUtf8ToCp932(Str(args, i), &cp932)) return ORV_OPTCMD_REFUSED;
+  e.set_name(cp932);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetLayerEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 255)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->layer_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  WordTo(e, 2, I4(args, 3)), WordTo(e, 4, I4(args, 4)), WordTo(e, 6, I4(args, 5));
+  e.Set<double>(16, R8(args, 6)), e.Set<double>(24, R8(args, 7));
+  return PutEntryNameFrom(e, args, 8);
+}
+std::int32_t SetColourEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 252)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->color_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  WordTo(e, 2, I4(args, 3));
+  e.Set<std::int32_t>(4, I4(args, 4)), e.Set<std::int32_t>(8, I4(args, 5));
+  return PutEntryNameFrom(e, args, 6);
+}
+std::int32_t SetLineTypeEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 32)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->ltype_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  for (int k = 0; k < 15; ++k) WordTo(e, 2 + 2 * k, I4(args, 3 + k));
+  return PutEntryNameFrom(e, args, 18);
+}
+std::int32_t SetWidthEntry(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!InTable(I4(args, 0), 16)) return ORV_OPTCMD_REFUSED;
+  AttributeEntry& e = doc->width_table()[I4(args, 0)];
+  e.bytes[0] = static_cast<std::uint8_t>(I4(args, 1)), e.bytes[1] = static_cast<std::uint8_t>(I4(args, 2));
+  WordTo(e, 2, I4(args, 3)), WordTo(e, 4, I4(args, 4));
+  return PutEntryNameFrom(e, args, 5);
+}
+
+// --- The drawing's path and origin, the command's forwarding, a menu
+// command (301-326).
+
+std::int32_t GetDrawingPath(OptionCommandSession& session, OrvOptCmdArg* args) {
+  I2(args, 1) = 0;
+  ORV_DRAWING_OR_UNBOUND;
+  const std::string path = doc->file_path().empty() ? std::string() : StoredPathOf(doc->file_path());
+  if (!ReplaceString(args, 0, path)) return ORV_OPTCMD_REFUSED;
+  I2(args, 1) = path.empty() ? 0 : 1;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t GetOrigin(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  R8(args, 0) = doc->page_settings().origin_x, R8(args, 1) = doc->page_settings().origin_y;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetOrigin(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  if (!std::isfinite(R8(args, 0)) || !std::isfinite(R8(args, 1))) return ORV_OPTCMD_REFUSED;
+  doc->page_settings().origin_x = R8(args, 0), doc->page_settings().origin_y = R8(args, 1);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetMouseForwarding(OptionCommandSession& session, OrvOptCmdArg* args) {
+  CommandOf(session)->forward_mouse = I2(args, 0) != 0 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t SetKeyForwarding(OptionCommandSession& session, OrvOptCmdArg* args) {
+  CommandOf(session)->forward_keys = I2(args, 0) != 0 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+// 326: as if the command were chosen from the menu.
+std::int32_t SendMenuCommand(OptionCommandSession&, OrvOptCmdArg* args) {
+  CommandApp* app = TheCommandApp();
+  CommandFrame* frame = app ? app->Frame() : nullptr;
+  if (!frame) return ORV_OPTCMD_NOTHING_BOUND;
+  frame->PostCommand(I4(args, 0));
+  return ORV_OPTCMD_DONE;
+}
+
 // --- Flags by number (read and written as 16-bit values).
 
 struct NumberedFlag {
@@ -506,6 +637,8 @@ constexpr NumberedFlag kNumberedFlags[] = {
     {1107, &AppSettings::EnableFontWidth},
     {1108, &AppSettings::DrawTextVelFont},
     {1109, &AppSettings::bFillPoly},
+    {1110, &AppSettings::bDrawOR},
+    {1111, &AppSettings::bPaintOR},
     {1112, &AppSettings::bDrawPrintLineType},
     {1113, &AppSettings::bDrawPrintLineColor},
     {1114, &AppSettings::bDrawPrintLineWidth},
@@ -526,7 +659,7 @@ constexpr NumberedFlag kNumberedFlags[] = {
     {1402, &AppSettings::bCopyBlack},
 };
 constexpr std::int32_t kSearchDotNumber = 1010;
-constexpr std::int32_t kOriginMarkNumber = 2101;
+constexpr std::int32_t kOriginMarkNumber = 2101, kFrameShownNumber = 2103;
 
 int AppSettings::*FlagField(std::int32_t number) {
   for (const NumberedFlag& flag : kNumberedFlags)
@@ -547,6 +680,10 @@ std::int32_t GetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) 
     COrvaneDoc* doc = DrawingOf(session);
     if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
     value = doc->page_settings().origin_mark;
+  } else if (number == kFrameShownNumber) {
+    fileio::DrawingSettings* file = DrawingFileSettings(DrawingOf(session));
+    if (!file) return ORV_OPTCMD_NOTHING_BOUND;
+    value = file->frame_shown;
   }
   I2(args, 1) = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
   return ORV_OPTCMD_DONE;
@@ -563,6 +700,10 @@ std::int32_t SetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) 
     COrvaneDoc* doc = DrawingOf(session);
     if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
     doc->page_settings().origin_mark = I2(args, 1);
+  } else if (number == kFrameShownNumber) {
+    fileio::DrawingSettings* file = DrawingFileSettings(DrawingOf(session));
+    if (!file) return ORV_OPTCMD_NOTHING_BOUND;
+    file->frame_shown = I2(args, 1);
   }
   return ORV_OPTCMD_DONE;
 }
@@ -629,6 +770,14 @@ constexpr EventRow kRows[] = {
     {60, kAllGenerations, "ORV_OPTCMD_EVENT_SET_PAPER_ORIGIN", SetPaperOrigin, 2, {kR8, kR8}},
     {61, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_61", Ignore, 1, {kR8}},
     {62, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_62", Ignore, 1, {kR8}},
+    {63, kAllGenerations, "ORV_OPTCMD_EVENT_GET_UNIT_FACTOR", GetUnitFactor, 1, {kR8}},
+    {64, kAllGenerations, "ORV_OPTCMD_EVENT_SET_UNIT_FACTOR", SetUnitFactor, 1, {kR8}},
+    {65, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FRAME_LINE_TYPE", GetFrameValue<&fileio::DrawingSettings::frame_line_style>, 1, {kI4}},
+    {66, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE", SetFrameValue<&fileio::DrawingSettings::frame_line_style>, 1, {kI4}},
+    {67, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FRAME_LINE_WIDTH", GetFrameValue<&fileio::DrawingSettings::frame_line_width>, 1, {kI4}},
+    {68, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FRAME_LINE_WIDTH", SetFrameValue<&fileio::DrawingSettings::frame_line_width>, 1, {kI4}},
+    {69, kAllGenerations, "ORV_OPTCMD_EVENT_GET_FRAME_COLOR", GetFrameValue<&fileio::DrawingSettings::frame_color>, 1, {kI4}},
+    {70, kAllGenerations, "ORV_OPTCMD_EVENT_SET_FRAME_COLOR", SetFrameValue<&fileio::DrawingSettings::frame_color>, 1, {kI4}},
     {71, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_LAYER", GetCurrentLayer, 1, {kI4}},
     {72, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_LAYER", SetCurrentLayer, 1, {kI4}},
     {73, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_COLOR", GetCurrentByte<&CurrentAttributes::color>, 1, {kI4}},
@@ -663,6 +812,18 @@ constexpr EventRow kRows[] = {
     {227, kAllGenerations, "ORV_OPTCMD_EVENT_GET_COLOR_ENTRY", GetColourEntry, 7, {kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
     {228, kAllGenerations, "ORV_OPTCMD_EVENT_GET_LINE_TYPE_ENTRY", GetLineTypeEntry, 19, {kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
     {229, kAllGenerations, "ORV_OPTCMD_EVENT_GET_WIDTH_ENTRY", GetWidthEntry, 6, {kI4, kI4, kI4, kI4, kI4, kStr}},
+    {301, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_PATH", GetDrawingPath, 2, {kStr, kI2}},
+    {303, kAllGenerations, "ORV_OPTCMD_EVENT_GET_SELECT_KAKUNIN", GetInt<&AppSettings::SelectKakunin>, 1, {kI4}},
+    {304, kAllGenerations, "ORV_OPTCMD_EVENT_SET_SELECT_KAKUNIN", SetInt<&AppSettings::SelectKakunin>, 1, {kI4}},
+    {305, kAllGenerations, "ORV_OPTCMD_EVENT_SET_MOUSE_FORWARDING", SetMouseForwarding, 1, {kI2}},
+    {306, kAllGenerations, "ORV_OPTCMD_EVENT_SET_KEY_FORWARDING", SetKeyForwarding, 1, {kI2}},
+    {310, kAllGenerations, "ORV_OPTCMD_EVENT_GET_ORIGIN", GetOrigin, 2, {kR8, kR8}},
+    {311, kAllGenerations, "ORV_OPTCMD_EVENT_SET_ORIGIN", SetOrigin, 2, {kR8, kR8}},
+    {312, kAllGenerations, "ORV_OPTCMD_EVENT_SET_LAYER_ENTRY", SetLayerEntry, 9, {kI4, kI4, kI4, kI4, kI4, kI4, kR8, kR8, kStr}},
+    {313, kAllGenerations, "ORV_OPTCMD_EVENT_SET_COLOR_ENTRY", SetColourEntry, 7, {kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
+    {314, kAllGenerations, "ORV_OPTCMD_EVENT_SET_LINE_TYPE_ENTRY", SetLineTypeEntry, 19, {kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kStr}},
+    {315, kAllGenerations, "ORV_OPTCMD_EVENT_SET_WIDTH_ENTRY", SetWidthEntry, 6, {kI4, kI4, kI4, kI4, kI4, kStr}},
+    {326, kAllGenerations, "ORV_OPTCMD_EVENT_SEND_MENU_COMMAND", SendMenuCommand, 1, {kI4}},
     {333, kAllGenerations, "ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG", GetNumberedFlag, 2, {kI4, kI2}},
     {334, kAllGenerations, "ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG", SetNumberedFlag, 2, {kI4, kI2}},
 };

@@ -1,5 +1,6 @@
 #include "command/optcmd/optcmd_stores.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -27,10 +28,19 @@ bool RecordStore::Grow(int n) {
   if (GrowthRefused()) return false;
   const std::size_t wanted = static_cast<std::size_t>(capacity()) + static_cast<std::size_t>(n) + 1;
   try {
-    // A new vector first: the old records stay as they are until it exists.
-    std::vector<geometry::PrimitiveRecord> grown(wanted, geometry::PrimitiveRecord{});
-    if (!records_.empty()) std::memcpy(grown.data(), records_.data(), records_.size() * sizeof records_[0]);
-    records_.swap(grown);
+    if (wanted <= records_.capacity()) {
+      // Memory set aside by an earlier growth: no copy.
+      records_.resize(wanted, geometry::PrimitiveRecord{});
+    } else {
+      // A new vector first: the old records stay as they are until it
+      // exists. It sets aside twice the old memory, so that appends of
+      // fixed steps stay linear however long the store grows.
+      std::vector<geometry::PrimitiveRecord> grown;
+      grown.reserve(std::max(wanted, 2 * records_.capacity()));
+      grown.resize(wanted, geometry::PrimitiveRecord{});
+      if (!records_.empty()) std::memcpy(grown.data(), records_.data(), records_.size() * sizeof records_[0]);
+      records_.swap(grown);
+    }
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
@@ -52,6 +62,28 @@ bool RecordStore::Append(const geometry::PrimitiveRecord* records, int n) {
 void RecordStore::Clear() {
   std::vector<geometry::PrimitiveRecord>().swap(records_);
   count_ = 0;
+}
+
+void RecordStore::Compact() {
+  if (count_ <= 0) return;
+  int to = 0;
+  for (int i = 0; i < count_;) {
+    const geometry::PrimitiveRecord& r = records_[static_cast<std::size_t>(i)];
+    const int type = r.type();
+    if (type == geometry::EMARK) break;
+    const int n = r.nrec();
+    int step = (type >= 1 && type <= 63 && n > 0) || (type == 0 && n > 0) ? n : 1;
+    if (step > count_ - i) step = count_ - i;
+    if (type >= 1 && type <= 64) {
+      if (to != i)
+        std::memmove(&records_[static_cast<std::size_t>(to)], &records_[static_cast<std::size_t>(i)],
+                     static_cast<std::size_t>(step) * sizeof records_[0]);
+      to += step;
+    }
+    i += step;
+  }
+  count_ = to;
+  MarkEnd();
 }
 
 void RecordStore::Swap(RecordStore& other) noexcept {

@@ -36,6 +36,11 @@ class RecordStore {
   bool Append(const geometry::PrimitiveRecord* records, int n);
   // Frees the records.
   void Clear();
+  // Removes freed primitives (type 0, over their record count) and stray
+  // records above type 64 from the used records, moving the rest down in
+  // order; deleted primitives stay. Stops at an end marker. The end marker
+  // follows the new count.
+  void Compact();
   // Exchanges the contents of two stores (ownership moves, nothing is copied).
   void Swap(RecordStore& other) noexcept;
 
@@ -76,6 +81,7 @@ class CommandPointList {
   int count() const { return static_cast<int>(points_.size()); }
   int capacity() const { return static_cast<int>(points_.capacity()); }
   const CommandPoint& at(int i) const { return points_[static_cast<std::size_t>(i)]; }
+  CommandPoint& at(int i) { return points_[static_cast<std::size_t>(i)]; }
   // The new point's index, or -1 when the list cannot grow (unchanged).
   int Append(const CommandPoint& point);
   void Clear();

@@ -62,4 +62,17 @@ bool StepPreviousView(ViewHistory* history, bool forward, const Box3& extent,
   return true;
 }
 
+bool StepViewHistoryBack(ViewHistory* history, int steps, const Box3& extent, ViewTransform* t) {
+  const int n = kViewHistorySlots;
+  long long position = static_cast<long long>(history->next) - steps;
+  if (position < 0) position = n - 1;
+  if (position > n - 1) position = 0;
+  const int index = static_cast<int>(position);
+  const ViewState& entry = history->ring[(index + n - 1) % n];
+  if (entry.x1() == entry.x2()) return false;
+  if (!RestoreViewState(entry, extent, t)) return false;
+  history->next = index;
+  return true;
+}
+
 }  // namespace view::navigation

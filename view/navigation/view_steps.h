@@ -41,4 +41,10 @@ void FixedZoom(ViewTransform* t, bool zoom_in, double zoom_ratio);
 bool StepPreviousView(ViewHistory* history, bool forward, const Box3& extent,
                       ViewTransform* t);
 
+// Moves the ring's position back by `steps` (a position below the first
+// slot becomes the last, one past the last becomes the first, as option
+// commands step it) and restores the entry before the new position. An
+// empty or unusable entry changes nothing and gives false.
+bool StepViewHistoryBack(ViewHistory* history, int steps, const Box3& extent, ViewTransform* t);
+
 }  // namespace view::navigation

@@ -17,7 +17,8 @@ class Sample {
     log_ = reinterpret_cast<const char* (*)()>(::dlsym(handle_, "OrvSampleLog"));
     reset_ = reinterpret_cast<void (*)()>(::dlsym(handle_, "OrvSampleReset"));
     script_ = reinterpret_cast<void (*)(std::int32_t, std::int32_t)>(::dlsym(handle_, "OrvSampleScript"));
-    reset_();
+    // Another plug-in than the sample has none of these.
+    if (reset_) reset_();
   }
   ~Sample() {
     if (handle_) ::dlclose(handle_);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_view_window.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
@@ -228,6 +229,45 @@ TEST_F(ServiceEvents, RandomArgumentsLeaveTheDrawingSound) {
     if (buffer().count() > 100000) Service(2003, 999);  // keep it small
   }
   EXPECT_EQ(run.h().doc().ValidateRecords(0), 0);
+}
+
+// What the window side was asked; steps back succeed while `saved` holds.
+struct RecordingViewWindow : OptionCommandViewWindow {
+  void PushViewHistory(CommandView&) override { ++pushes; }
+  bool StepViewHistoryBack(CommandView&, int s) override {
+    steps.push_back(s);
+    return saved;
+  }
+  void ShowFrame(CommandView&) override { ++shows; }
+  void SizeClientArea(CommandView&, int w, int h) override { sizes.push_back({w, h}); }
+  int pushes = 0, shows = 0;
+  bool saved = true;
+  std::vector<int> steps;
+  std::vector<std::pair<int, int>> sizes;
+};
+
+TEST_F(ServiceEvents, ViewServicesReachTheViewsWindow) {
+  std::int32_t status = 0;
+  Service(2066, 0, 0, 77, &status);
+  EXPECT_EQ(status, ORV_OPTCMD_NOTHING_BOUND) << "no window services installed";
+  RecordingViewWindow window;
+  SetOptionCommandViewWindow(&window);
+  EXPECT_EQ(Service(2000, 2), 0);
+  EXPECT_EQ(Service(2000, 1), 0);
+  Service(2065, 640, 480);
+  Service(2065, 0, 480, 77, &status);
+  EXPECT_EQ(status, ORV_OPTCMD_REFUSED) << "a client area has a size";
+  Service(2066, 0);
+  Service(2067, 0);
+  const int beeps = run.h().beeps();
+  window.saved = false;
+  Service(2067, 3);
+  EXPECT_EQ(run.h().beeps(), beeps + 1) << "an empty entry beeps";
+  SetOptionCommandViewWindow(nullptr);
+  EXPECT_EQ(window.shows, 1);
+  EXPECT_EQ(window.pushes, 1);
+  EXPECT_EQ(window.steps, (std::vector<int>{0, 3}));
+  EXPECT_EQ(window.sizes, (std::vector<std::pair<int, int>>{{389, 213}, {640, 480}}));
 }
 
 }  // namespace

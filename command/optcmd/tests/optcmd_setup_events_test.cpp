@@ -18,6 +18,7 @@
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
+#include "view/print/print_range_commands.h"
 
 namespace command::optcmd {
 namespace {
@@ -174,6 +175,55 @@ TEST_F(SetupEvents, PaperSizeFollowsTypeAndDirection) {
   EXPECT_FALSE(doc().IsModified()) << "setup events do not mark the drawing modified";
 }
 
+TEST_F(SetupEvents, UnitFactorAndFramePenLiveWithTheDrawingsFileSettings) {
+  fileio::DrawingSettings& file = *view::print::GetPrintDrawingAccess()->SettingsOf(doc());
+  file.unit_factor = 2.5;
+  Args factor;
+  factor.R8(0);
+  ASSERT_EQ(factor.Fire(run, ORV_OPTCMD_EVENT_GET_UNIT_FACTOR), ORV_OPTCMD_DONE);
+  EXPECT_EQ(factor.r8(0), 2.5);
+  for (double bad : {0.0, -1.0, std::nan("")}) {
+    Args a;
+    a.R8(bad);
+    EXPECT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_SET_UNIT_FACTOR), ORV_OPTCMD_REFUSED) << bad;
+  }
+  EXPECT_EQ(file.unit_factor, 2.5);
+  settings().bUseDocWakuColor = 0;
+  const int repaints = run.h().view().invalidations;
+  struct Step {
+    std::int32_t set, get, value, status;
+  };
+  const Step steps[] = {
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE, ORV_OPTCMD_EVENT_GET_FRAME_LINE_TYPE, 3, ORV_OPTCMD_DONE},
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE, ORV_OPTCMD_EVENT_GET_FRAME_LINE_TYPE, 5, ORV_OPTCMD_REFUSED},
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_WIDTH, ORV_OPTCMD_EVENT_GET_FRAME_LINE_WIDTH, 4, ORV_OPTCMD_DONE},
+      {ORV_OPTCMD_EVENT_SET_FRAME_LINE_WIDTH, ORV_OPTCMD_EVENT_GET_FRAME_LINE_WIDTH, -1, ORV_OPTCMD_REFUSED},
+      {ORV_OPTCMD_EVENT_SET_FRAME_COLOR, ORV_OPTCMD_EVENT_GET_FRAME_COLOR, 0x00FF00, ORV_OPTCMD_DONE},
+  };
+  std::int32_t kept = 0;
+  for (const Step& s : steps) {
+    Args set;
+    set.I4(s.value);
+    EXPECT_EQ(set.Fire(run, s.set), s.status) << s.set << " " << s.value;
+    if (s.status == ORV_OPTCMD_DONE) kept = s.value;
+    Args get;
+    get.I4(-9);
+    ASSERT_EQ(get.Fire(run, s.get), ORV_OPTCMD_DONE);
+    EXPECT_EQ(get.i4(0), kept) << s.set << " " << s.value;
+  }
+  EXPECT_EQ(file.frame_line_style, 3);
+  EXPECT_EQ(file.frame_line_width, 4);
+  EXPECT_EQ(settings().bUseDocWakuColor, 1) << "the drawing's own frame colour is used";
+  EXPECT_EQ(run.h().view().invalidations, repaints + 3) << "each change shows the frame";
+  // Without the view the frame is not set.
+  run.command().session().view_bound = false;
+  Args unbound;
+  unbound.I4(1);
+  EXPECT_EQ(unbound.Fire(run, ORV_OPTCMD_EVENT_SET_FRAME_LINE_TYPE), ORV_OPTCMD_NOTHING_BOUND);
+  run.command().session().view_bound = true;
+  EXPECT_EQ(file.frame_line_style, 3);
+}
+
 TEST_F(SetupEvents, CurrentAttributesReadBackAndSetKeepTheMaterial) {
   document::CurrentAttributes& a = doc().current_attributes();
   a.layer = 7, a.svalue = 9, a.color = 3, a.ltype = 4, a.width = 5, a.material = 12, a.group = 40;
@@ -282,6 +332,39 @@ TEST_F(SetupEvents, LayersShowLockAndReadTheirEntries) {
   EXPECT_GE(free_layer.i4(1), 1);
 }
 
+TEST_F(SetupEvents, TableWritersMirrorTheReaders) {
+  Args layer;
+  layer.I4(7).I4(2).I4(1).I4(-3).I4(4).I4(5).R8(1.5).R8(2.5).Str("壁");
+  ASSERT_EQ(layer.Fire(run, ORV_OPTCMD_EVENT_SET_LAYER_ENTRY), ORV_OPTCMD_DONE);
+  Args back;
+  back.I4(7).I4(0).I4(0).I4(0).I4(0).I4(0).R8(0).R8(0).Str("");
+  ASSERT_EQ(back.Fire(run, ORV_OPTCMD_EVENT_GET_LAYER_ENTRY), ORV_OPTCMD_DONE);
+  EXPECT_EQ(back.i4(1), 2);
+  EXPECT_EQ(back.i4(3), -3);
+  EXPECT_EQ(back.r8(7), 2.5);
+  EXPECT_EQ(back.str(8), "壁");
+  Args outside;
+  outside.I4(256).I4(1).I4(1).I4(1).I4(1).Str("x");
+  EXPECT_EQ(outside.Fire(run, ORV_OPTCMD_EVENT_SET_WIDTH_ENTRY), ORV_OPTCMD_REFUSED);
+  EXPECT_FALSE(doc().IsModified());
+  Args origin;
+  origin.R8(3).R8(4);
+  ASSERT_EQ(origin.Fire(run, ORV_OPTCMD_EVENT_SET_ORIGIN), ORV_OPTCMD_DONE);
+  EXPECT_EQ(doc().page_settings().origin_y, 4);
+  Args forward;
+  forward.I2(5);
+  forward.Fire(run, ORV_OPTCMD_EVENT_SET_MOUSE_FORWARDING);
+  EXPECT_EQ(run.command().forward_mouse, 1);
+  Args menu;
+  menu.I4(32001);
+  ASSERT_EQ(menu.Fire(run, ORV_OPTCMD_EVENT_SEND_MENU_COMMAND), ORV_OPTCMD_DONE);
+  EXPECT_EQ(run.h().frame().posted_ids.back(), 32001);
+  Args path;
+  path.Str("as passed").I2(9);
+  ASSERT_EQ(path.Fire(run, ORV_OPTCMD_EVENT_GET_DRAWING_PATH), ORV_OPTCMD_DONE);
+  EXPECT_EQ(path.i2(1), 0) << "a drawing never saved has no path";
+}
+
 TEST_F(SetupEvents, FlagsByNumber) {
   settings().SearchDot = -3;
   Args dot;
@@ -305,6 +388,14 @@ TEST_F(SetupEvents, FlagsByNumber) {
   origin.I4(2101).I2(1);
   origin.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
   EXPECT_EQ(doc().page_settings().origin_mark, 1);
+  Args frame;
+  frame.I4(2103).I2(0);
+  frame.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(view::print::GetPrintDrawingAccess()->SettingsOf(doc())->frame_shown, 0) << "the paper frame is hidden";
+  Args paint;
+  paint.I4(1111).I2(1);
+  paint.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_EQ(settings().bPaintOR, 1);
 
   const AppSettings before = settings();
   for (std::int32_t number : {0, -1, 1000, 1011, 9999, INT32_MIN, INT32_MAX}) {

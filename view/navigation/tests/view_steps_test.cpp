@@ -101,6 +101,38 @@ TEST(ViewSteps, PreviousViewStepsBackAndForwardThroughTheRing) {
   EXPECT_NEAR(t.m_WinCenterX, 500, 1e-9);
 }
 
+// The option commands' step back: by A slots, clamped to the ring's ends.
+TEST(ViewSteps, StepBackMovesByStepsAndClampsAtTheRingsEnds) {
+  const Box3 extent{0, 0, 0, 1, 1, 1};
+  ViewHistory history;
+  ViewTransform t = Window(0, 0, 100);
+  for (int centre : {100, 200, 300}) history.Push(Window(centre, 0, 100));  // slots 0-2, next 3
+  struct Case {
+    int steps;
+    int next;
+    double centre;  // the entry before the new position
+  };
+  const Case cases[] = {{0, 3, 300}, {1, 2, 200}, {2, 1, 100}};
+  for (const Case& c : cases) {
+    ViewHistory h = history;
+    ASSERT_TRUE(StepViewHistoryBack(&h, c.steps, extent, &t)) << c.steps;
+    EXPECT_EQ(h.next, c.next) << c.steps;
+    EXPECT_NEAR(t.m_WinCenterX, c.centre, 1e-9) << c.steps;
+  }
+  // Below the first slot the position is the last: the entry before it is
+  // slot 14, never saved, so nothing changes.
+  ViewHistory h = history;
+  const ViewTransform shown = t;
+  EXPECT_FALSE(StepViewHistoryBack(&h, 4, extent, &t));
+  EXPECT_EQ(h.next, 3);
+  EXPECT_EQ(t.m_WinCenterX, shown.m_WinCenterX);
+  // Past the last slot it is the first: the entry before it is slot 15.
+  h.ring[15] = h.ring[0];
+  ASSERT_TRUE(StepViewHistoryBack(&h, -20, extent, &t));
+  EXPECT_EQ(h.next, 0);
+  EXPECT_NEAR(t.m_WinCenterX, 100, 1e-9);
+}
+
 TEST(ViewSteps, DamagedHistoryEntryIsRefusedAndTheViewStays) {
   ViewHistory history;
   ViewTransform t = Window(0, 0, 100);
