@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -112,8 +113,15 @@ TEST(DisplaySheetWindow, OpensOverTheViewFollowsItsCameraAndClosesBothWays) {
   Settle();
   widget = SheetWidget();
   ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(widget->findChild<QTabWidget*>()->currentIndex(), 0);
-  widget->reject();
+  tabs = widget->findChild<QTabWidget*>();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  // Escape typed into an edit of the position page is the sheet's.
+  tabs->setCurrentIndex(1);
+  auto* lens_edit = qobject_cast<QLineEdit*>(
+      static_cast<ui::DialogWidget*>(tabs->widget(1))->ControlWidget(kPosLens));
+  ASSERT_NE(lens_edit, nullptr);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(lens_edit, &escape);
   Settle();
   EXPECT_FALSE(d->Has3DDialog());
   EXPECT_EQ(view->transform().m_nProjection, view::kPlan2D);
