@@ -126,7 +126,17 @@ TEST(DisplaySheetWindow, OpensOverTheViewFollowsItsCameraAndClosesBothWays) {
   EXPECT_FALSE(d->Has3DDialog());
   EXPECT_EQ(view->transform().m_nProjection, view::kPlan2D);
 
+  // A view closed with its sheet open takes the sheet with it; the page on
+  // show is written as at any close.
+  ASSERT_TRUE(view::navigation::HandleViewMenu(view::navigation::kView3D,
+                                               view->navigation().target(), menu));
+  Settle();
+  ASSERT_NE(SheetWidget(), nullptr);
+  EXPECT_EQ(DisplaySheetOf(*view)->current_page(), 1);
   view.reset();
+  Settle();
+  EXPECT_EQ(SheetWidget(), nullptr);
+  EXPECT_EQ(platform::AppProfile().GetInt("General", "View3DDialogPage", -1), 1);
   DeleteColorPens();
 }
 
