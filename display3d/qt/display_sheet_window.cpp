@@ -47,7 +47,13 @@ class SheetWindow : public QObject, public DisplaySheetHost {
     setObjectName(kObjectName);
   }
   static constexpr const char* kObjectName = "orv_display_sheet";
-  ~SheetWindow() override { Close(); }
+  // Only the view deletes it, as its child, when the view's own part is
+  // already gone: the view is let go untouched, and the sheet closes as at
+  // any close.
+  ~SheetWindow() override {
+    view_.clear();
+    Close();
+  }
 
   bool IsOpen() const { return sheet_ != nullptr; }
   C3DDisplaySheet* sheet() { return sheet_.get(); }

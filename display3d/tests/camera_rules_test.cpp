@@ -155,12 +155,23 @@ TEST(DisplaySheetRules, TurningByTheButtonsSteps) {
 
   // An elevation view becomes axonometric, its pivot staying at the window
   // centre.
+  // Panned off the middle first, so that the pivot is not the extents'
+  // centre itself.
   view::ViewTransform e = View(view::kEast);
-  const double cu = e.m_WinCenterX, cv = e.m_WinCenterY;
+  e.SetWorldWindow(e.m_WinCenterX - 1500 - e.m_WinWidth / 2, e.m_WinCenterY + 400 - e.m_WinHeight / 2,
+                   e.m_WinCenterX - 1500 + e.m_WinWidth / 2, e.m_WinCenterY + 400 + e.m_WinHeight / 2,
+                   0);
+  const double width = e.m_WinWidth, height = e.m_WinHeight;
+  double u, w, depth, px, py, pz;
+  e.ProjectToView(5000, 4000, 1500, &u, &w, &depth);
+  e.UnprojectFromView(e.m_WinCenterX, e.m_WinCenterY, depth, &px, &py, &pz);
   ASSERT_TRUE(TurnCamera(&e, kExtents, TurnButton::kRight, 10, false));
   EXPECT_EQ(e.m_nProjection, view::kAxonometric);
-  EXPECT_NE(e.m_WinCenterX, cu);  // the window follows the pivot
-  (void)cv;
+  e.ProjectToView(px, py, pz, &u, &w, &depth);
+  EXPECT_NEAR(u, e.m_WinCenterX, 1e-6);
+  EXPECT_NEAR(w, e.m_WinCenterY, 1e-6);
+  EXPECT_NEAR(e.m_WinWidth, width, 1e-6);
+  EXPECT_NEAR(e.m_WinHeight, height, 1e-6);
   view::ViewTransform plan = View(view::kPlan2D);
   EXPECT_FALSE(TurnCamera(&plan, kExtents, TurnButton::kUp, 10, false));
 

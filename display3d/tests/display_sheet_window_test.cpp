@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -112,13 +113,30 @@ TEST(DisplaySheetWindow, OpensOverTheViewFollowsItsCameraAndClosesBothWays) {
   Settle();
   widget = SheetWidget();
   ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(widget->findChild<QTabWidget*>()->currentIndex(), 0);
-  widget->reject();
+  tabs = widget->findChild<QTabWidget*>();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  // Escape typed into an edit of the position page is the sheet's.
+  tabs->setCurrentIndex(1);
+  auto* lens_edit = qobject_cast<QLineEdit*>(
+      static_cast<ui::DialogWidget*>(tabs->widget(1))->ControlWidget(kPosLens));
+  ASSERT_NE(lens_edit, nullptr);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(lens_edit, &escape);
   Settle();
   EXPECT_FALSE(d->Has3DDialog());
   EXPECT_EQ(view->transform().m_nProjection, view::kPlan2D);
 
+  // A view closed with its sheet open takes the sheet with it; the page on
+  // show is written as at any close.
+  ASSERT_TRUE(view::navigation::HandleViewMenu(view::navigation::kView3D,
+                                               view->navigation().target(), menu));
+  Settle();
+  ASSERT_NE(SheetWidget(), nullptr);
+  EXPECT_EQ(DisplaySheetOf(*view)->current_page(), 1);
   view.reset();
+  Settle();
+  EXPECT_EQ(SheetWidget(), nullptr);
+  EXPECT_EQ(platform::AppProfile().GetInt("General", "View3DDialogPage", -1), 1);
   DeleteColorPens();
 }
 
