@@ -195,6 +195,33 @@ TEST_F(GLRenderTest, DiffuseSceneAgreesWithTheRayTracedPicture) {
   }
 }
 
+TEST_F(GLRenderTest, ConcaveFacesAndFacesWithHolesAreTessellated) {
+  // Drawn as one convex polygon, the hole would be filled and the L's
+  // notch covered: both must show the background as in the ray-traced
+  // picture.
+  Add(HoleFace({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}},
+               {{2, 2, 0}, {6, 2, 0}, {6, 6, 0}, {2, 6, 0}}));
+  auto l_shape = Contour({{10, 0, 0}, {16, 0, 0}, {16, 3, 0}, {13, 3, 0}, {13, 8, 0}, {10, 8, 0}});
+  l_shape[0].set_material(2);
+  Add(l_shape);
+  AddParallelLight({0, 0, 10});
+  LookAt(&engine, {8, 3.999, 30}, {8, 4, 0});
+  engine.draw_back = 1;
+  const auto traced = Render(kModeRayTrace);
+  const auto drawn = Render(kModeOpenGL);
+  int compared = 0, background = 0;
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i) {
+      if (!Inside(traced, i, j)) continue;
+      ++compared;
+      const auto a = PixelAt(traced, i, j), b = PixelAt(drawn, i, j);
+      if (a == std::array<int, 3>{10, 20, 30}) ++background;
+      for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(b[ch], a[ch], 4) << i << "," << j << " ch " << ch;
+    }
+  EXPECT_GT(compared, kW * kH / 2);
+  EXPECT_GT(background, 0);
+}
+
 TEST_F(GLRenderTest, DrawnOnAWorkerThreadAsOnTheMainThread) {
   // The ray-trace window renders on a thread of its own: the context is
   // made, used and freed there.
