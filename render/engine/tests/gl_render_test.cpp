@@ -614,5 +614,17 @@ TEST_F(GLRenderTest, StopsAreSeenPerMaterialAndPerRecord) {
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(GLRenderTest, OnAScreenOfEightBitsThePaletteIsMadeLast) {
+  Add(Square(0, 0, 10, 10, 0, 1));
+  engine.palette = 1;
+  engine.mode = kModeOpenGL;
+  engine.picture.Create(kW, kH, 24);
+  window = StatusStopWindow();
+  window.depth = 8;
+  ASSERT_EQ(engine.RenderOpenGL(), 1);
+  EXPECT_EQ(window.statuses, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 6, -1}));
+  EXPECT_FALSE(engine.picture.palette().empty());
+}
+
 }  // namespace
 }  // namespace render::engine
