@@ -29,7 +29,6 @@ using namespace scene_fixtures;
 
 constexpr int kW = 48, kH = 36;
 
-// Stops the rendering once a status has been posted.
 // Stops the rendering at the `polls_after`-th poll once a status has been
 // posted.
 class StatusStopWindow : public StoppingWindow {
@@ -124,11 +123,15 @@ class GLRenderTest : public ::testing::Test {
     light.Specular = {0, 0, 0, 0};
     light.Intensity = 1;
     RecordToBytes(light, doc.reference_expansion().tables.light(1));
+    AddLightEntity(1, from, {0, 0, 0});
+  }
+  // A light entity of light `number` at P aimed at T.
+  void AddLightEntity(int number, CRtVector p, CRtVector t) {
     std::vector<PrimitiveRecord> records(2);
     records[0].set_type(geometry::OBJ_LIGHT);
     records[0].set_nrec(2);
-    records[0].Set<std::uint16_t>(20, 1);
-    records[1] = Edge({from.x, from.y, from.z}, {0, 0, 0});
+    records[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(number));
+    records[1] = Edge({p.x, p.y, p.z}, {t.x, t.y, t.z});
     Add(records);
   }
   std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& bytes, int i, int j) const {
@@ -461,18 +464,10 @@ TEST_F(GLRenderTest, LightSlotsSkipUnusableLightsAndEndAtTheMaximum) {
   parallel.Kind = 1;
   parallel.Diffuse = {0, 255, 255, 255};
   RecordToBytes(parallel, tables.light(1));
-  auto add_light = [&](CRtVector from, CRtVector to) {
-    std::vector<PrimitiveRecord> records(2);
-    records[0].set_type(geometry::OBJ_LIGHT);
-    records[0].set_nrec(2);
-    records[0].Set<std::uint16_t>(20, 1);
-    records[1] = Edge({from.x, from.y, from.z}, {to.x, to.y, to.z});
-    Add(records);
-  };
   // Its two points coincide: no light, and the next entity takes GL_LIGHT0.
-  add_light({3, 3, 3}, {3, 3, 3});
-  add_light({0, 0, 10}, {0, 0, 0});
-  for (int i = 0; i < 12; ++i) add_light({1.0 + i, 0, 0}, {0, 0, 0});
+  AddLightEntity(1, {3, 3, 3}, {3, 3, 3});
+  AddLightEntity(1, {0, 0, 10}, {0, 0, 0});
+  for (int i = 0; i < 12; ++i) AddLightEntity(1, {1.0 + i, 0, 0}, {0, 0, 0});
 
   auto context = display3d::MakeQtGLContext({16, 16, 24, 24});
   ASSERT_NE(context, nullptr);
