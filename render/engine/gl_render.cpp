@@ -34,7 +34,7 @@ constexpr int kStatusFiltering = 4, kStatusInitialising = 8, kStatusBackground =
               kStatusLights = 10, kStatusTextures = 11, kStatusOpaque = 12,
               kStatusTransparent = 13, kStatusDrawing = 14, kStatusEnding = 15,
               kStatusFinished = -1;
-// "OpenGL でレンダリングできません。" when no context can be had.
+// Said when no OpenGL context can be had.
 constexpr int kMsgOpenGLUnavailable = 48232;
 // Current, pixel mode, lighting, fog, depth, stencil and viewport.
 constexpr GLbitfield kFaceAttributes = 0x0DE1;

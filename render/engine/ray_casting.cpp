@@ -74,6 +74,7 @@ std::string FillMessage(std::string_view text, const std::vector<std::string>& v
 }  // namespace
 
 void RenderEngine::ApplySettings(const render::RenderSettings& s) {
+  mode = s.render;
   anti = s.anti;
   anti_width = s.anti_width;
   anti_height = s.anti_height;

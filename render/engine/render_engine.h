@@ -533,7 +533,7 @@ class RenderEngine {
   bool TraceOnePerPixel(int hw, int hh);
   bool TraceSupersampled(int hw, int hh);
   // The samples of a mode-1 rendering, one per pixel or supersampled;
-  // false when stopped (the resume position is stored).
+  // false when stopped (the resume position is stored) or out of memory.
   bool TraceItemsOnePerPixel(const ItemBufferPass& pass, const ItemGrid& grid);
   bool TraceItemsSupersampled(const ItemBufferPass& pass, const ItemGrid& lattice,
                               const ItemBufferPass* pixel_pass, const ItemGrid& pixel_grid);

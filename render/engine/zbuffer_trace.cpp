@@ -276,8 +276,10 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
                                           const ItemGrid& pixel_grid) {
   const int aw = anti_width, ah = anti_height;
   const int step_x = (aw & 1) + aw / 2, step_y = (ah & 1) + ah / 2;
+  // Out of memory for the weights or the buffers: nothing more is traced,
+  // the picture keeps what was written and the post filter does not run.
   const std::vector<double> weights = BuildSampleWeights(aw, ah);
-  if (weights.empty()) return true;  // out of memory: the rendering finishes as it is
+  if (weights.empty()) return false;
   const bool extra = aw % 2 == 0 || ah % 2 == 0;
   // The sample rows of the current pixel row's windows, across the whole
   // rectangle: the last ah − step_y rows are kept for the row below (the
@@ -292,7 +294,7 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
     samples.resize(width * ah);
     traced.assign(samples.size(), 0);
   } catch (const std::bad_alloc&) {
-    return true;
+    return false;
   }
   int first_row = window->ResumeRow();
   int first_column = window->ResumeColumn();

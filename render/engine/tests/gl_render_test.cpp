@@ -29,7 +29,6 @@ using namespace scene_fixtures;
 
 constexpr int kW = 48, kH = 36;
 
-// Stops the rendering once a status has been posted.
 // Stops the rendering at the `polls_after`-th poll once a status has been
 // posted.
 class StatusStopWindow : public StoppingWindow {
@@ -124,11 +123,15 @@ class GLRenderTest : public ::testing::Test {
     light.Specular = {0, 0, 0, 0};
     light.Intensity = 1;
     RecordToBytes(light, doc.reference_expansion().tables.light(1));
+    AddLightEntity(1, from, {0, 0, 0});
+  }
+  // A light entity of light `number` at P aimed at T.
+  void AddLightEntity(int number, CRtVector p, CRtVector t) {
     std::vector<PrimitiveRecord> records(2);
     records[0].set_type(geometry::OBJ_LIGHT);
     records[0].set_nrec(2);
-    records[0].Set<std::uint16_t>(20, 1);
-    records[1] = Edge({from.x, from.y, from.z}, {0, 0, 0});
+    records[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(number));
+    records[1] = Edge({p.x, p.y, p.z}, {t.x, t.y, t.z});
     Add(records);
   }
   std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& bytes, int i, int j) const {
@@ -193,6 +196,33 @@ TEST_F(GLRenderTest, DiffuseSceneAgreesWithTheRayTracedPicture) {
       }
     EXPECT_GT(compared, kW * kH / 2);
   }
+}
+
+TEST_F(GLRenderTest, ConcaveFacesAndFacesWithHolesAreTessellated) {
+  // Drawn as one convex polygon, the hole would be filled and the L's
+  // notch covered: both must show the background as in the ray-traced
+  // picture.
+  Add(HoleFace({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}},
+               {{2, 2, 0}, {6, 2, 0}, {6, 6, 0}, {2, 6, 0}}));
+  auto l_shape = Contour({{10, 0, 0}, {16, 0, 0}, {16, 3, 0}, {13, 3, 0}, {13, 8, 0}, {10, 8, 0}});
+  l_shape[0].set_material(2);
+  Add(l_shape);
+  AddParallelLight({0, 0, 10});
+  LookAt(&engine, {8, 3.999, 30}, {8, 4, 0});
+  engine.draw_back = 1;
+  const auto traced = Render(kModeRayTrace);
+  const auto drawn = Render(kModeOpenGL);
+  int compared = 0, background = 0;
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i) {
+      if (!Inside(traced, i, j)) continue;
+      ++compared;
+      const auto a = PixelAt(traced, i, j), b = PixelAt(drawn, i, j);
+      if (a == std::array<int, 3>{10, 20, 30}) ++background;
+      for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(b[ch], a[ch], 4) << i << "," << j << " ch " << ch;
+    }
+  EXPECT_GT(compared, kW * kH / 2);
+  EXPECT_GT(background, 0);
 }
 
 TEST_F(GLRenderTest, DrawnOnAWorkerThreadAsOnTheMainThread) {
@@ -425,6 +455,170 @@ TEST_F(GLRenderTest, SupersamplingDownsamplesAndFacePushesPair) {
   EXPECT_EQ(depth, 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   context->DoneCurrent();
+}
+
+TEST_F(GLRenderTest, LightSlotsSkipUnusableLightsAndEndAtTheMaximum) {
+  auto& tables = doc.reference_expansion().tables;
+  LightRecord parallel;
+  InitLight(&parallel);
+  parallel.Kind = 1;
+  parallel.Diffuse = {0, 255, 255, 255};
+  RecordToBytes(parallel, tables.light(1));
+  // Its two points coincide: no light, and the next entity takes GL_LIGHT0.
+  AddLightEntity(1, {3, 3, 3}, {3, 3, 3});
+  AddLightEntity(1, {0, 0, 10}, {0, 0, 0});
+  for (int i = 0; i < 12; ++i) AddLightEntity(1, {1.0 + i, 0, 0}, {0, 0, 0});
+
+  auto context = display3d::MakeQtGLContext({16, 16, 24, 24});
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(context->MakeCurrent());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  ASSERT_EQ(engine.SetupGLLights(), 1);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_LIGHTS, &most);
+  ASSERT_GE(most, 8);
+  ASSERT_LT(most, 13) << "the drawing must hold more lights than OpenGL has";
+  float position[4] = {};
+  glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+  EXPECT_FLOAT_EQ(position[0], 0);
+  EXPECT_FLOAT_EQ(position[1], 0);
+  EXPECT_FLOAT_EQ(position[2], 1);
+  EXPECT_FLOAT_EQ(position[3], 0);
+  glGetLightfv(GL_LIGHT1, GL_POSITION, position);
+  EXPECT_FLOAT_EQ(position[0], 1) << "the first light of the row of twelve";
+  for (int i = 0; i < most; ++i) EXPECT_TRUE(glIsEnabled(GL_LIGHT0 + i)) << i;
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  context->DoneCurrent();
+}
+
+TEST_F(GLRenderTest, TexturesAreSizedAndCombinedWithTheirAlphaPictures) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("gl_texture_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto save = [&](const char* name, int w, int h, exchange::raster::PixelColor c) {
+    exchange::raster::CDibImage picture;
+    EXPECT_TRUE(picture.Create(w, h, 24));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) picture.SetPixel(x, y, c);
+    const auto path = folder / name;
+    EXPECT_TRUE(picture.SaveBmp(path));
+    return path.string();
+  };
+  const std::string tall = save("tall.bmp", 256, 300, {200, 100, 50});
+  const std::string wide = save("wide.bmp", 256, 128, {200, 100, 50});
+  const std::string dot = save("dot.bmp", 1, 1, {200, 100, 50});
+  const std::string alpha = save("alpha.bmp", 256, 128, {0, 0, 0});
+  const std::string small_alpha = save("small_alpha.bmp", 16, 16, {0, 0, 0});
+  auto& tables = doc.reference_expansion().tables;
+  struct Case {
+    std::string texture, alpha;
+    int alpha_tile_width;
+    int width, height;
+    bool has_alpha;
+  };
+  // Texture and alpha combine only with equal tiles and equal sizes; else
+  // the texture goes alone as RGB. An alpha picture alone gives RGBA.
+  const std::vector<Case> cases = {
+      {tall, "", 10, 256, 256, false},     {wide, "", 10, 256, 128, false},
+      {dot, "", 10, 1, 1, false},          {wide, alpha, 10, 256, 128, true},
+      {wide, alpha, 20, 256, 128, false},  {wide, small_alpha, 10, 256, 128, false},
+      {"", alpha, 10, 256, 128, true},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const int material = static_cast<int>(i) + 1;
+    MaterialRecord m;
+    InitMaterial(&m);
+    m.Texture.On = c.texture.empty() ? 0 : 1;
+    std::strncpy(m.Texture.Path, c.texture.c_str(), sizeof m.Texture.Path - 1);
+    m.Texture.TileWidth = m.Texture.TileHeight = 10;
+    m.Alpha.On = c.alpha.empty() ? 0 : 1;
+    std::strncpy(m.Alpha.Path, c.alpha.c_str(), sizeof m.Alpha.Path - 1);
+    m.Alpha.TileWidth = c.alpha_tile_width;
+    m.Alpha.TileHeight = 10;
+    RecordToBytes(m, tables.material(material));
+    Add(Square(static_cast<double>(i), 0, i + 1.0, 1, 0, material));
+  }
+  auto context = display3d::MakeQtGLContext({16, 16, 24, 24});
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(context->MakeCurrent());
+  std::vector<unsigned> names;
+  ASSERT_EQ(engine.UploadGLTextures(&names), 1);
+  ASSERT_EQ(names.size(), cases.size() + 1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_NE(names[i + 1], 0u) << i;
+    glBindTexture(GL_TEXTURE_2D, names[i + 1]);
+    GLint w = 0, h = 0, alpha_bits = -1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha_bits);
+    EXPECT_EQ(w, cases[i].width) << i;
+    EXPECT_EQ(h, cases[i].height) << i;
+    EXPECT_EQ(alpha_bits > 0, cases[i].has_alpha) << i;
+  }
+  for (unsigned name : names)
+    if (name != 0) glDeleteTextures(1, &name);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  context->DoneCurrent();
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(GLRenderTest, StopsAreSeenPerMaterialAndPerRecord) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("gl_stop_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  exchange::raster::CDibImage picture;
+  ASSERT_TRUE(picture.Create(4, 4, 24));
+  const auto path = (folder / "plain.bmp").string();
+  ASSERT_TRUE(picture.SaveBmp(path));
+  auto& tables = doc.reference_expansion().tables;
+  for (int material = 1; material <= 2; ++material) {
+    MaterialRecord m = RecordFromBytes<MaterialRecord>(tables.material(material));
+    m.Texture.On = 1;
+    std::strncpy(m.Texture.Path, path.c_str(), sizeof m.Texture.Path - 1);
+    m.Texture.TileWidth = m.Texture.TileHeight = 10;
+    RecordToBytes(m, tables.material(material));
+  }
+  Add(Square(0, 0, 5, 10, 0, 1));
+  Add(Square(5, 0, 10, 10, 0, 2));
+  AddParallelLight({0, 0, 10});
+  struct Case {
+    int status, polls_after;
+    std::vector<int> statuses;
+  };
+  // After status 11 the three entities are walked to find the materials in
+  // use, then each material polls: a stop at the fifth poll is the second
+  // material's. In the face pass the second face's record stops it.
+  const std::vector<Case> cases = {
+      {11, 4, {8, 9, 10, 11, 15, -1}},
+      {12, 1, {8, 9, 10, 11, 12, 15, -1}},
+  };
+  for (const Case& c : cases) {
+    engine.mode = kModeOpenGL;
+    engine.picture.Create(kW, kH, 24);
+    engine.picture.bits()[10] = 123;
+    const auto before = Bytes();
+    window = StatusStopWindow();
+    window.stop_on_status = c.status;
+    window.polls_after = c.polls_after;
+    ASSERT_EQ(engine.RenderOpenGL(), 1);
+    EXPECT_EQ(window.statuses, c.statuses) << c.status;
+    EXPECT_EQ(Bytes(), before) << c.status;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(GLRenderTest, OnAScreenOfEightBitsThePaletteIsMadeLast) {
+  Add(Square(0, 0, 10, 10, 0, 1));
+  engine.palette = 1;
+  engine.mode = kModeOpenGL;
+  engine.picture.Create(kW, kH, 24);
+  window = StatusStopWindow();
+  window.depth = 8;
+  ASSERT_EQ(engine.RenderOpenGL(), 1);
+  EXPECT_EQ(window.statuses, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 6, -1}));
+  EXPECT_FALSE(engine.picture.palette().empty());
 }
 
 }  // namespace

@@ -131,11 +131,15 @@ TEST(RenderEngineTest, RenderReadsAmbientLowBytesAndDispatchesByMode) {
     int mode;
     const char* path;
   };
-  for (const Case& c : {Case{0, "raytrace"}, Case{1, "raytrace"}, Case{2, "opengl"}}) {
+  // The way of rendering comes from "Raytrace"/"Render"; other values ray
+  // trace.
+  for (const Case& c : {Case{0, "raytrace"}, Case{1, "raytrace"}, Case{2, "opengl"},
+                        Case{3, "raytrace"}}) {
     engine.paths.clear();
-    engine.mode = c.mode;
+    profile.WriteInt("Raytrace", "Render", c.mode);
     engine.Render(profile);
     EXPECT_EQ(engine.paths, std::vector<std::string>{c.path}) << c.mode;
+    EXPECT_EQ(engine.mode, c.mode == 3 ? 0 : c.mode);
   }
 }
 

@@ -91,8 +91,16 @@ class FakeEngine : public engine::RenderEngine {
     window->PostStatus(5);
     window->PostStatus(0);
     ++runs;
+    traced_modes.push_back(mode);
     return 1;
   }
+  int RenderOpenGL() override {
+    ++opengl_runs;
+    window->PostStatus(-1);
+    return 1;
+  }
+  std::vector<int> traced_modes;
+  int opengl_runs = 0;
   std::atomic<int> hold_row{-1};
   int hold_column = -1;
   std::atomic<bool> held{false};
@@ -164,6 +172,19 @@ TEST_F(RayTraceViewTest, RendersOnItsThreadAndReportsInOrder) {
   EXPECT_TRUE(view->unsaved());
   EXPECT_EQ(view->CommandEnabled(kCmdSaveAs), true);
   EXPECT_EQ(view->CommandEnabled(kCmdRenderResume), false);
+}
+
+TEST_F(RayTraceViewTest, TheRenderSettingChoosesTheWayOfRendering) {
+  // "Raytrace"/"Render": 1 ray traces with a Z-buffer pass, 2 draws with
+  // OpenGL, 0 ray traces plainly.
+  ASSERT_TRUE(Open());
+  for (int render : {1, 2, 0}) {
+    profile.WriteInt("Raytrace", "Render", render);
+    view->Start(profile);
+    RunToEnd();
+  }
+  EXPECT_EQ(fake->traced_modes, (std::vector<int>{1, 0}));
+  EXPECT_EQ(fake->opengl_runs, 1);
 }
 
 TEST_F(RayTraceViewTest, StopKeepsThePixelAndResumeGoesOnFromIt) {
