@@ -8,6 +8,18 @@ std::function<void()>& Pump() {
   return pump;
 }
 
+using KeyWatchFactory = std::function<std::unique_ptr<KeyWatch>(std::vector<int>)>;
+
+KeyWatchFactory& WatchFactory() {
+  static KeyWatchFactory factory;
+  return factory;
+}
+
+class NoKeys : public KeyWatch {
+ public:
+  bool Pressed() override { return false; }
+};
+
 }  // namespace
 
 void SetEventPump(std::function<void()> pump) { Pump() = std::move(pump); }
@@ -15,5 +27,12 @@ void SetEventPump(std::function<void()> pump) { Pump() = std::move(pump); }
 void PumpEvents() {
   if (Pump()) Pump()();
 }
+
+std::unique_ptr<KeyWatch> WatchKeys(std::vector<int> virtual_keys) {
+  if (WatchFactory()) return WatchFactory()(std::move(virtual_keys));
+  return std::make_unique<NoKeys>();
+}
+
+void SetKeyWatchFactory(KeyWatchFactory factory) { WatchFactory() = std::move(factory); }
 
 }  // namespace ui
