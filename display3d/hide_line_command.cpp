@@ -159,7 +159,12 @@ int RunHiddenLinesWithProgress(const HiddenLineEngineRun& engine, const HiddenLi
   dialog.Open();
   std::unique_ptr<ui::DialogView> window = ui::MakeDialogView(dialog);
   ui::CommandDialogFrame* frame = ui::CommandDialogHostFrame();
-  if (window) window->Show(true);
+  if (window) {
+    // Nothing else of the program takes input while the engine works: the
+    // drawing it reads must stay as it is until the result is written.
+    ui::BlockProgramWhileShown(*window);
+    window->Show(true);
+  }
   if (frame) frame->EnableFrame(false);
 
   std::atomic<bool> cancel{false}, done{false};

@@ -8,6 +8,11 @@ std::function<void()>& Pump() {
   return pump;
 }
 
+std::function<void(DialogView&)>& Blocker() {
+  static std::function<void(DialogView&)> blocker;
+  return blocker;
+}
+
 using KeyWatchFactory = std::function<std::unique_ptr<KeyWatch>(std::vector<int>)>;
 
 KeyWatchFactory& WatchFactory() {
@@ -21,6 +26,12 @@ class NoKeys : public KeyWatch {
 };
 
 }  // namespace
+
+void BlockProgramWhileShown(DialogView& view) {
+  if (Blocker()) Blocker()(view);
+}
+
+void SetProgramBlocker(std::function<void(DialogView&)> blocker) { Blocker() = std::move(blocker); }
 
 void SetEventPump(std::function<void()> pump) { Pump() = std::move(pump); }
 

@@ -16,7 +16,12 @@ namespace ui {
 // A modeless window showing `model` (made by the installed view factory).
 std::unique_ptr<DialogView> MakeDialogView(DialogModel& model);
 
+// Makes a window of MakeDialogView take all input of the program while it
+// is shown (the other windows wait); called before it is first shown.
+void BlockProgramWhileShown(DialogView& view);
+
 // Installed by the Qt layer.
+void SetProgramBlocker(std::function<void(DialogView&)> blocker);
 void SetEventPump(std::function<void()> pump);
 // Lets pending window events run once.
 void PumpEvents();

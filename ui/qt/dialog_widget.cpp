@@ -604,6 +604,8 @@ class QtDialogView : public DialogView {
     widget_->hide();
     widget_->deleteLater();
   }
+  // Before the window is first shown.
+  void BlockProgram() { widget_->setWindowModality(Qt::ApplicationModal); }
   void Show(bool show) override {
     if (show && !placed_) {
       placed_ = true;
@@ -670,6 +672,9 @@ void InstallQtDialogs() {
     return std::make_unique<QtDialogView>(model);
   });
   SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+  SetProgramBlocker([](DialogView& view) {
+    if (auto* window = dynamic_cast<QtDialogView*>(&view)) window->BlockProgram();
+  });
   SetKeyWatchFactory([](std::vector<int> keys) -> std::unique_ptr<KeyWatch> {
     return std::make_unique<QtKeyWatch>(std::move(keys));
   });

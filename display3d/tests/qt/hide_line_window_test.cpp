@@ -128,10 +128,10 @@ QWidget* ProgressWindow() {
   return nullptr;
 }
 
-// Q or Escape typed while the engine works stops the run: nothing is
-// written and nothing is said. The engine here only waits to be stopped
+// The progress window takes all input while the engine works, and Q or
+// Escape typed then stops the run: nothing is written and nothing is said. The engine here only waits to be stopped
 // (or gives up after a while, which fails the test).
-TEST(HideLineWindow, QOrEscapeTypedDuringTheRunStopsIt) {
+TEST(HideLineWindow, TheRunHoldsTheProgramAndQOrEscapeStopsIt) {
   ui::InstallQtDialogs();
   command::testing::CommandHarness h;
   platform::SetAppProfile(&h.profile());
@@ -166,6 +166,8 @@ TEST(HideLineWindow, QOrEscapeTypedDuringTheRunStopsIt) {
       QWidget* window = ProgressWindow();
       ASSERT_NE(window, nullptr);
       ASSERT_NE(window->windowHandle(), nullptr);
+      // The rest of the program waits for it.
+      EXPECT_EQ(QApplication::activeModalWidget(), window);
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
       QCoreApplication::sendEvent(window->windowHandle(), &press);
     });
