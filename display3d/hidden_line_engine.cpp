@@ -436,12 +436,15 @@ class Engine {
 
   void CellRange(double u0, double u1, double v0, double v1, int* c0, int* c1, int* r0,
                  int* r1) const {
-    auto col = [&](double u) {
-      return std::clamp(static_cast<int>(std::floor((u - xmin_) / cell_w_)), 0, grid_n_ - 1);
+    // Clamped before the cast: a face far larger than the window reaches
+    // cells beyond any int, and must still lie in every cell it covers.
+    auto cell = [this](double at) {
+      if (!(at > 0)) return 0;
+      if (at >= grid_n_ - 1) return grid_n_ - 1;
+      return static_cast<int>(at);
     };
-    auto row = [&](double v) {
-      return std::clamp(static_cast<int>(std::floor((v - ymin_) / cell_h_)), 0, grid_n_ - 1);
-    };
+    auto col = [&](double u) { return cell((u - xmin_) / cell_w_); };
+    auto row = [&](double v) { return cell((v - ymin_) / cell_h_); };
     *c0 = col(u0);
     *c1 = col(u1);
     *r0 = row(v0);
@@ -623,8 +626,14 @@ class Engine {
     const double len = std::hypot(du, dv);
     const double angle = std::atan2(dv, du);
     const double offset = (du * v0 - dv * u0) / len;
-    return {static_cast<long long>(std::floor(angle / kAngleBin)),
-            static_cast<long long>(std::floor(offset / (diag_ * kOffsetBin)))};
+    return {Bin(angle / kAngleBin), Bin(offset / (diag_ * kOffsetBin))};
+  }
+  // Lines far from the window's own size still get a bin of their own.
+  static long long Bin(double at) {
+    constexpr double kLimit = 4e18;
+    if (!(at > -kLimit)) return static_cast<long long>(-kLimit);
+    if (at >= kLimit) return static_cast<long long>(kLimit);
+    return static_cast<long long>(std::floor(at));
   }
   static constexpr double kAngleBin = 1e-6, kOffsetBin = 1e-6;
 

@@ -10,6 +10,7 @@
 #include "app/command_dispatch.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
+#include "command/input_request.h"
 #include "commands/draw/option_dialog.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
@@ -158,7 +159,12 @@ int RunHiddenLinesWithProgress(const HiddenLineEngineRun& engine, const HiddenLi
   dialog.Open();
   std::unique_ptr<ui::DialogView> window = ui::MakeDialogView(dialog);
   ui::CommandDialogFrame* frame = ui::CommandDialogHostFrame();
-  if (window) window->Show(true);
+  if (window) {
+    // Nothing else of the program takes input while the engine works: the
+    // drawing it reads must stay as it is until the result is written.
+    ui::BlockProgramWhileShown(*window);
+    window->Show(true);
+  }
   if (frame) frame->EnableFrame(false);
 
   std::atomic<bool> cancel{false}, done{false};
@@ -335,8 +341,10 @@ int CHideline::Run() {
   input_.window_items = static_cast<int>(window_list_.size());
   std::function<bool()> held = escape_or_q_held;
   if (!held) {
+    // Q and Escape stop the run whichever window has the focus.
+    std::shared_ptr<ui::KeyWatch> keys = ui::WatchKeys({command::kKeyEscape, 'Q'});
     command::CommandView* v = view_;
-    held = [v] { return v && v->CheckCancel(); };
+    held = [keys, v] { return keys->Pressed() || (v && v->CheckCancel()); };
   }
   PerspectiveList result;
   const int answer = RunHiddenLinesWithProgress(engine, input_, &result, held);

@@ -3,6 +3,7 @@
 // every drawing format, and settings, INI, colour list, template and menu
 // files with every kind of value. Usage: fuzz_make_seeds <corpus folder>.
 // Seeds are committed; run this again when a writer changes.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -727,6 +728,40 @@ void PluginSeeds() {
             PluginResourceBytes("PiMI", "#1", std::string("\x03\0", 2) + "Sharpen" + '\0' + description));
 }
 
+// Records as HIDE and the view's 2D projection drawing read them: a cube of
+// faces, two squares crossing at right angles, and every kind of primitive
+// the program makes.
+void HiddenLineSeeds() {
+  COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
+  auto face = [&doc](std::vector<std::array<double, 3>> pts) {
+    pts.push_back(pts.front());
+    std::vector<double> xs, ys, zs;
+    for (const auto& p : pts) {
+      xs.push_back(p[0]);
+      ys.push_back(p[1]);
+      zs.push_back(p[2]);
+    }
+    doc.Add3DPolyline(static_cast<int>(pts.size()), xs.data(), ys.data(), zs.data(), 1);
+  };
+  face({{0, 0, 0}, {0, 50, 0}, {50, 50, 0}, {50, 0, 0}});
+  face({{0, 0, 50}, {50, 0, 50}, {50, 50, 50}, {0, 50, 50}});
+  face({{0, 0, 0}, {50, 0, 0}, {50, 0, 50}, {0, 0, 50}});
+  face({{0, 50, 0}, {0, 50, 50}, {50, 50, 50}, {50, 50, 0}});
+  face({{0, 0, 0}, {0, 0, 50}, {0, 50, 50}, {0, 50, 0}});
+  face({{50, 0, 0}, {50, 50, 0}, {50, 50, 50}, {50, 0, 50}});
+  face({{60, 0, 10}, {100, 0, 10}, {100, 40, 10}, {60, 40, 10}});
+  face({{80, 20, -10}, {80, 20, 30}, {80, -20, 30}, {80, -20, -10}});
+  Write("hidden_lines", "CUBE-AND-CROSSING-SQUARES.REC",
+        std::string(reinterpret_cast<const char*>(doc.records()),
+                    static_cast<std::size_t>(doc.used_count()) * geometry::kRecordSize));
+  FillDrawing(&doc);
+  Write("hidden_lines", "EVERY-KIND.REC",
+        std::string(reinterpret_cast<const char*>(doc.records()),
+                    static_cast<std::size_t>(doc.used_count()) * geometry::kRecordSize));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -749,5 +784,6 @@ int main(int argc, char** argv) {
   SelectionSeeds();
   AlbumSeeds();
   PluginSeeds();
+  HiddenLineSeeds();
   return 0;
 }

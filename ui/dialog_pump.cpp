@@ -8,12 +8,42 @@ std::function<void()>& Pump() {
   return pump;
 }
 
+std::function<void(DialogView&)>& Blocker() {
+  static std::function<void(DialogView&)> blocker;
+  return blocker;
+}
+
+using KeyWatchFactory = std::function<std::unique_ptr<KeyWatch>(std::vector<int>)>;
+
+KeyWatchFactory& WatchFactory() {
+  static KeyWatchFactory factory;
+  return factory;
+}
+
+class NoKeys : public KeyWatch {
+ public:
+  bool Pressed() override { return false; }
+};
+
 }  // namespace
+
+void BlockProgramWhileShown(DialogView& view) {
+  if (Blocker()) Blocker()(view);
+}
+
+void SetProgramBlocker(std::function<void(DialogView&)> blocker) { Blocker() = std::move(blocker); }
 
 void SetEventPump(std::function<void()> pump) { Pump() = std::move(pump); }
 
 void PumpEvents() {
   if (Pump()) Pump()();
 }
+
+std::unique_ptr<KeyWatch> WatchKeys(std::vector<int> virtual_keys) {
+  if (WatchFactory()) return WatchFactory()(std::move(virtual_keys));
+  return std::make_unique<NoKeys>();
+}
+
+void SetKeyWatchFactory(KeyWatchFactory factory) { WatchFactory() = std::move(factory); }
 
 }  // namespace ui

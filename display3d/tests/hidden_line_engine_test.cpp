@@ -342,6 +342,15 @@ TEST(HiddenLineEngine, NearerFacesHideFartherEdgesAndHolesLetThemThrough) {
     EXPECT_NEAR(TotalLength(d), 12 + 2, 1e-9);
     ExpectMatchesBruteForce(s, plan, d);
   }
+  {
+    SCOPED_TRACE("a face far wider than the window hides what lies behind it everywhere");
+    const double far = 1e12;
+    Scene s;
+    s.Face({{-far, -far, 1}, {far, -far, 1}, {far, far, 1}, {-far, far, 1}});
+    s.Face(small);
+    const Drawn d = RunEngine(s, plan, false, false);
+    EXPECT_TRUE(d.segments.empty()) << d.segments.size() << " pieces drawn";
+  }
 }
 
 TEST(HiddenLineEngine, AFaceThroughAnotherIsCutAtTheirCommonLine) {

@@ -207,6 +207,40 @@ TEST_F(HideLineTest, TheResultBecomesLinesAndPolylinesInANewFittedDrawing) {
   EXPECT_EQ(posted.back(), 32773);
 }
 
+// An object the drawing cannot take whole leaves nothing of itself behind,
+// and the objects after it are still written.
+TEST_F(HideLineTest, AnObjectTheDrawingCannotTakeIsLeftOutWhole) {
+  const ItemAttributes a{1, 1, 1, 1, 0};
+  PerspectiveList r{PerspectiveItem::ListHeader(0, 0)};
+  auto segment = [&](double y) {
+    r.push_back(PerspectiveItem::ObjectHeader(kItemSegment, 3, a, 2));
+    r.push_back(PerspectiveItem::Vertex(0, y, 0));
+    r.push_back(PerspectiveItem::Vertex(10, y, 0));
+  };
+  segment(1);
+  const int vertices = 600;
+  r.push_back(PerspectiveItem::ObjectHeader(kItemOpenPolyline, vertices + 1, a, vertices));
+  for (int k = 0; k < vertices; ++k) r.push_back(PerspectiveItem::Vertex(k, k % 2, 0));
+  segment(2);
+  r[0].set_count(static_cast<int>(r.size()));
+  r[0].set_objects(3);
+
+  document::COrvaneDoc drawing;
+  // Room for 1,500 records, of which the drawing keeps 1,000 free, and no
+  // growth: the segments fit, the polyline of 600 records does not.
+  ASSERT_EQ(drawing.InitDrawingData(1500), 1);
+  drawing.SetRecordLimitForTesting(drawing.capacity());
+  EXPECT_EQ(WriteHiddenLineResult(h.doc(), r, &drawing), 2);
+  std::vector<double> ys;
+  for (int i = 0; i < drawing.used_count(); i += geometry::RecordStep(*drawing.RecordAt(i))) {
+    const PrimitiveRecord* p = drawing.RecordAt(i);
+    if (p->type() == 0 || p->type() >= geometry::kFirstSystemType) continue;
+    ASSERT_EQ(p->type(), geometry::OBJ_LINE);
+    ys.push_back(geometry::Get(p, fields::line::y1));
+  }
+  EXPECT_EQ(ys, (std::vector<double>{1, 2}));
+}
+
 TEST_F(HideLineTest, FromAPerspectiveTheResultFillsEightyPercentOfThePaper) {
   nav.transform.m_nProjection = view::kPerspective;
   nav.transform.m_EyeX = -3;

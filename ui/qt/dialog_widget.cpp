@@ -4,6 +4,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QVariant>
 #include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -25,6 +26,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ui/canvas.h"
@@ -602,6 +604,8 @@ class QtDialogView : public DialogView {
     widget_->hide();
     widget_->deleteLater();
   }
+  // Before the window is first shown.
+  void BlockProgram() { widget_->setWindowModality(Qt::ApplicationModal); }
   void Show(bool show) override {
     if (show && !placed_) {
       placed_ = true;
@@ -613,6 +617,43 @@ class QtDialogView : public DialogView {
  private:
   DialogWidget* widget_;
   bool placed_ = false;
+};
+
+// Key presses seen by the application while the watch lives. The events
+// go on to their windows as usual.
+class QtKeyWatch : public QObject, public KeyWatch {
+ public:
+  explicit QtKeyWatch(std::vector<int> keys) : keys_(std::move(keys)) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+  ~QtKeyWatch() override {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  }
+  // A key held down repeats its presses, so the latest press stands for
+  // it being held.
+  bool Pressed() override { return std::exchange(went_down_, false); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A key event comes to its window first and then goes on to the focus
+    // widget and its parents, each seen here: only the window's counts.
+    if (event->type() == QEvent::KeyPress && watched->isWindowType() &&
+        Watched(static_cast<QKeyEvent*>(event)->key()))
+      went_down_ = true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // Escape and the letters have the same virtual key on every keyboard.
+  bool Watched(int qt_key) const {
+    int virtual_key = 0;
+    if (qt_key == Qt::Key_Escape) virtual_key = 27;
+    else if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) virtual_key = 'A' + (qt_key - Qt::Key_A);
+    return virtual_key != 0 && std::find(keys_.begin(), keys_.end(), virtual_key) != keys_.end();
+  }
+
+  std::vector<int> keys_;
+  bool went_down_ = false;
 };
 
 }  // namespace
@@ -631,6 +672,12 @@ void InstallQtDialogs() {
     return std::make_unique<QtDialogView>(model);
   });
   SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+  SetProgramBlocker([](DialogView& view) {
+    if (auto* window = dynamic_cast<QtDialogView*>(&view)) window->BlockProgram();
+  });
+  SetKeyWatchFactory([](std::vector<int> keys) -> std::unique_ptr<KeyWatch> {
+    return std::make_unique<QtKeyWatch>(std::move(keys));
+  });
 }
 
 }  // namespace ui

@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <thread>
 
+#include "app/command_dispatch.h"
 #include "command/testing/command_harness.h"
 #include "display3d/hide_line_command.h"
 #include "display3d/perspective_command.h"
@@ -109,6 +116,70 @@ TEST(HideLineWindow, ABoxThroughTheProgressWindowGivesItsVisibleEdges) {
   for (int i = 0; i < h.other_doc().used_count(); ++i)
     if (h.other_doc().RecordAt(i)->type() == geometry::OBJ_LINE) ++lines;
   EXPECT_EQ(lines, 9);
+  SetNewDrawingOpener(nullptr);
+  platform::SetAppProfile(nullptr);
+}
+
+// The progress window on screen, found by its caption.
+QWidget* ProgressWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle().toStdString() == CHideLineProgressDlg::Template().caption)
+      return w;
+  return nullptr;
+}
+
+// The progress window takes all input while the engine works, and Q or
+// Escape typed then stops the run: nothing is written and nothing is said. The engine here only waits to be stopped
+// (or gives up after a while, which fails the test).
+TEST(HideLineWindow, TheRunHoldsTheProgramAndQOrEscapeStopsIt) {
+  ui::InstallQtDialogs();
+  command::testing::CommandHarness h;
+  platform::SetAppProfile(&h.profile());
+  int slot = 0;
+  while (slot < kCommandSlots && CommandSlotKeyword(slot) != "HIDE") ++slot;
+  auto* cmd = h.Put<CHideline>(slot);
+  h.view().projection = view::kAxonometric;
+  FakeNavigation nav;
+  view::navigation::ScopedNavigationBinding binding(&h.view(), &nav);
+  nav.transform.SetScreenRect(0, 0, 400, 300);
+  nav.transform.m_nProjection = view::kAxonometric;
+  const view::Box3 e{0, 0, 0, 1, 1, 1};
+  nav.transform.FitCameraToExtents(e);
+  nav.transform.SetupProjection(e);
+  nav.transform.ZoomExtents3D(e);
+  int opened = 0;
+  SetNewDrawingOpener([&] {
+    ++opened;
+    return &h.other_doc();
+  });
+  for (Qt::Key key : {Qt::Key_Q, Qt::Key_Escape}) {
+    bool stopped = false;
+    cmd->engine = [&](const HiddenLineInput&, const HiddenLineControl& control,
+                      PerspectiveList* out) {
+      for (int i = 0; i < 1000 && !control.cancel->load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      stopped = control.cancel->load();
+      out->clear();
+      return stopped ? 1 : 0;
+    };
+    QTimer::singleShot(50, [key] {
+      QWidget* window = ProgressWindow();
+      ASSERT_NE(window, nullptr);
+      ASSERT_NE(window->windowHandle(), nullptr);
+      // The rest of the program waits for it.
+      EXPECT_EQ(QApplication::activeModalWidget(), window);
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QCoreApplication::sendEvent(window->windowHandle(), &press);
+    });
+    ASSERT_TRUE(h.app().OnMenuCommand(CHideline::kCommandId));
+    h.RunUntilIdle();
+    ASSERT_EQ(h.app().CurrentOptionDialog(), &cmd->dialog());
+    h.DialogOk();
+    EXPECT_TRUE(stopped) << "key " << key;
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(h.user().messages.empty());
+    EXPECT_EQ(ProgressWindow(), nullptr);
+  }
   SetNewDrawingOpener(nullptr);
   platform::SetAppProfile(nullptr);
 }
