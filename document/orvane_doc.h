@@ -62,6 +62,9 @@ struct CurrentAttributes {
   // Fill of closed polylines: a colour number (0 none, 253 the RGB below).
   std::uint8_t fillcolor = 0;
   std::uint32_t fillrgb = 0;
+  // Two further current values that option commands read and set; no
+  // primitive takes them, and the attribute stack saves them with the rest.
+  double further[2] = {0, 0};
 };
 
 inline constexpr int kInitialRecordCapacity = 30000;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/jump_command.h"
 #include "app/orvane_app.h"
 #include "command/command_frame.h"
 #include "command/optcmd/opt_command.h"
@@ -20,6 +21,7 @@
 #include "text/font_list.h"
 #include "text/style_record.h"
 #include "fileio/native_drawing.h"
+#include "view/navigation/navigation_target.h"
 
 namespace command::optcmd {
 
@@ -40,6 +42,11 @@ COrvaneDoc* DrawingOf(OptionCommandSession& session) {
 AppSettings* Settings() {
   COrvaneApp* app = TheApp();
   return app ? &app->settings : nullptr;
+}
+// The command's view as the view commands move it, or null when no view is
+// bound.
+view::navigation::NavigationTarget* ViewOf(OptionCommandSession& session) {
+  return session.view_bound ? view::navigation::NavigationOf(CommandOf(session).view()) : nullptr;
 }
 // --- Integers.
 
@@ -74,7 +81,8 @@ int AppSettings::*IntegerField(std::int32_t number) {
 constexpr std::int32_t kMaterial = 9, kNoDialog = 1022, kPrintsHeaderFooter = 1901, kFrameColour = 2102,
                        kRecordCount = 3001, kBlockCount = 3010, kAxisIcon = 6011, kClearStrings = 7001,
                        kStringCount = 7003, kFontNames = 1951, kDrafterApplied = 1952, kDrafterAppliedToo = 1953,
-                       kFollowDrafter = 1954, kDebugOutput = 1902, kLockMainFrame = 4101;
+                       kFollowDrafter = 1954, kDebugOutput = 1902, kOpenDebugLog = 1903, kLockMainFrame = 4101,
+                       kAxonometricKind = 4002, kWorkPlaneKind = 6002;
 
 // 335: 0 first, then the value (a number without one leaves 0).
 std::int32_t GetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -107,6 +115,10 @@ std::int32_t GetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
     value = command.DrafterApplied ? 1 : 0;
   } else if (number == kFollowDrafter) {
     value = command.FollowDrafter ? 1 : 0;
+  } else if (number == kAxonometricKind) {
+    if (view::navigation::NavigationTarget* view = ViewOf(session)) value = view->Transform().m_nAxonometricKind;
+  } else if (number == kWorkPlaneKind) {
+    if (view::navigation::NavigationTarget* view = ViewOf(session)) value = view->Transform().grid.kind;
   }
   return ORV_OPTCMD_DONE;
 }
@@ -170,6 +182,13 @@ std::int32_t SetInteger(OptionCommandSession& session, OrvOptCmdArg* args) {
         if (command.DebugLogPath.empty()) command.DebugOutputMode = 0;
       }
     }
+  } else if (number == kOpenDebugLog) {
+    // The log the plug-in has written, shown by the desktop's opener.
+    if (!command.DebugLogPath.empty()) app::TheJumpServices().OpenWithDesktop(command.DebugLogPath.string());
+  } else if (number == kAxonometricKind) {
+    if (view::navigation::NavigationTarget* view = ViewOf(session)) view->Transform().m_nAxonometricKind = value;
+  } else if (number == kWorkPlaneKind) {
+    if (view::navigation::NavigationTarget* view = ViewOf(session)) view->Transform().grid.kind = value;
   } else if (number == kLockMainFrame) {
     LockMainFrameForDialog(command, value != 0 ? 1 : 0);
   } else if (number == kFontNames) {
@@ -199,7 +218,37 @@ double AppSettings::*DoubleField(std::int32_t number) {
     if (s.number == number) return s.field;
   return nullptr;
 }
-constexpr std::int32_t kOriginX = 2001, kOriginY = 2002;
+constexpr std::int32_t kOriginX = 2001, kOriginY = 2002, kCamera = 4001;
+
+// The view's camera goes through the point list: the lens is the double
+// itself, the first point holds the eye and the target, the second the
+// head, pitch and bank (and three zeros).
+void ReadCamera(const view::ViewTransform& t, double* lens, CommandPointList& points) {
+  *lens = t.m_FocalLength;
+  points.Clear();
+  points.Append({{t.m_EyeX, t.m_EyeY, t.m_EyeZ, t.m_TargetX, t.m_TargetY, t.m_TargetZ}});
+  points.Append({{t.m_CameraExtra[0], t.m_CameraExtra[1], t.m_CameraExtra[2], 0, 0, 0}});
+}
+// Takes the camera from the lens and the list's first two points, then
+// rebuilds the projection, fits the window to the drawing's 3D extent and
+// repaints the view. Refused, the view unchanged, unless the list holds two
+// points of numbers.
+std::int32_t WriteCamera(view::navigation::NavigationTarget& view, double lens, const CommandPointList& points) {
+  if (points.count() < 2) return ORV_OPTCMD_REFUSED;
+  const CommandPoint &first = points.at(0), &second = points.at(1);
+  for (int i = 0; i < 6; ++i)
+    if (!std::isfinite(first.v[i]) || (i < 3 && !std::isfinite(second.v[i]))) return ORV_OPTCMD_REFUSED;
+  view::ViewTransform& t = view.Transform();
+  t.m_FocalLength = lens;
+  t.m_EyeX = first.v[0], t.m_EyeY = first.v[1], t.m_EyeZ = first.v[2];
+  t.m_TargetX = first.v[3], t.m_TargetY = first.v[4], t.m_TargetZ = first.v[5];
+  t.m_CameraExtra = {second.v[0], second.v[1], second.v[2]};
+  const view::Box3 extent = view.DrawingExtent();
+  t.SetupProjection(extent);
+  t.ZoomExtents3D(extent);
+  view.InvalidateView();
+  return ORV_OPTCMD_DONE;
+}
 
 std::int32_t GetDouble(OptionCommandSession& session, OrvOptCmdArg* args) {
   const std::int32_t number = I4(args, 0);
@@ -211,6 +260,9 @@ std::int32_t GetDouble(OptionCommandSession& session, OrvOptCmdArg* args) {
     if (settings) value = settings->*field;
   } else if ((number == kOriginX || number == kOriginY) && doc) {
     value = number == kOriginX ? doc->page_settings().origin_x : doc->page_settings().origin_y;
+  } else if (number == kCamera) {
+    if (view::navigation::NavigationTarget* view = ViewOf(session))
+      ReadCamera(view->Transform(), &value, CommandOf(session).PointList);
   }
   return ORV_OPTCMD_DONE;
 }
@@ -225,6 +277,9 @@ std::int32_t SetDouble(OptionCommandSession& session, OrvOptCmdArg* args) {
     if (settings) settings->*field = value;
   } else if ((number == kOriginX || number == kOriginY) && doc) {
     (number == kOriginX ? doc->page_settings().origin_x : doc->page_settings().origin_y) = value;
+  } else if (number == kCamera) {
+    if (view::navigation::NavigationTarget* view = ViewOf(session))
+      return WriteCamera(*view, value, CommandOf(session).PointList);
   }
   return ORV_OPTCMD_DONE;
 }

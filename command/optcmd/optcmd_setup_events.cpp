@@ -18,6 +18,7 @@
 #include "document/paper.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "fileio/file_hooks.h"
 #include "fileio/native_drawing.h"
 
 namespace command::optcmd {
@@ -373,6 +374,21 @@ std::int32_t SetFillRgb(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// The two further current doubles: kept with the current attributes (and
+// saved with them by the attribute stack), taken by no primitive.
+template <int kWhich>
+std::int32_t GetCurrentFurther(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  R8(args, 0) = doc->current_attributes().further[kWhich];
+  return ORV_OPTCMD_DONE;
+}
+template <int kWhich>
+std::int32_t SetCurrentFurther(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_DRAWING_OR_UNBOUND;
+  doc->current_attributes().further[kWhich] = R8(args, 0);
+  return ORV_OPTCMD_DONE;
+}
+
 // Layer, 0, colour, line type, width, material and group; the defaults
 // without a drawing.
 std::int32_t GetCurrentAttributes(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -660,6 +676,8 @@ constexpr NumberedFlag kNumberedFlags[] = {
 };
 constexpr std::int32_t kSearchDotNumber = 1010;
 constexpr std::int32_t kOriginMarkNumber = 2101, kFrameShownNumber = 2103;
+// Set while a drawing is read only to take its settings.
+constexpr std::int32_t kSettingsOnlyReadNumber = 1601;
 
 int AppSettings::*FlagField(std::int32_t number) {
   for (const NumberedFlag& flag : kNumberedFlags)
@@ -676,6 +694,8 @@ std::int32_t GetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) 
     value = settings->*field;
   } else if (number == kSearchDotNumber) {
     value = settings->SearchDot;
+  } else if (number == kSettingsOnlyReadNumber) {
+    value = fileio::SessionFlags().settings_only ? 1 : 0;
   } else if (number == kOriginMarkNumber) {
     COrvaneDoc* doc = DrawingOf(session);
     if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
@@ -696,6 +716,8 @@ std::int32_t SetNumberedFlag(OptionCommandSession& session, OrvOptCmdArg* args) 
     settings->*field = I2(args, 1);
   } else if (number == kSearchDotNumber) {
     settings->SearchDot = I2(args, 1);
+  } else if (number == kSettingsOnlyReadNumber) {
+    fileio::SessionFlags().settings_only = I2(args, 1) != 0;
   } else if (number == kOriginMarkNumber) {
     COrvaneDoc* doc = DrawingOf(session);
     if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
@@ -790,6 +812,10 @@ constexpr EventRow kRows[] = {
     {80, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_GROUP", SetCurrentGroup, 1, {kI4}},
     {81, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_SVALUE", GetCurrentByte<&CurrentAttributes::svalue>, 1, {kI4}},
     {82, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_SVALUE", SetCurrentByte<&CurrentAttributes::svalue, false>, 1, {kI4}},
+    {83, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_1", GetCurrentFurther<0>, 1, {kR8}},
+    {84, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_1", SetCurrentFurther<0>, 1, {kR8}},
+    {85, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_2", GetCurrentFurther<1>, 1, {kR8}},
+    {86, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_2", SetCurrentFurther<1>, 1, {kR8}},
     {87, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_FILL_COLOR", GetCurrentByte<&CurrentAttributes::fillcolor>, 1, {kI4}},
     {88, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CURRENT_FILL_COLOR", SetCurrentByte<&CurrentAttributes::fillcolor, false>, 1, {kI4}},
     {89, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CURRENT_FILL_RGB", GetFillRgb, 1, {kI4}},

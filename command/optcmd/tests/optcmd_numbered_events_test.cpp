@@ -6,7 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "app/jump_command.h"
 #include "app/orvane_app.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/testing/event_args.h"
@@ -14,6 +18,7 @@
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
+#include "view/navigation/navigation_target.h"
 #include "view/print/print_range_commands.h"
 
 namespace command::optcmd {
@@ -157,6 +162,132 @@ TEST_F(NumberedValues, DebugOutputGoesToAnEmptiedLogFile) {
   EXPECT_EQ(command.DebugOutputMode, 0) << "any value but 1 turns it off";
   unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(dir);
+}
+
+// The desktop's opener, recording what it was asked to open.
+class RecordingOpener : public app::JumpServices {
+ public:
+  bool OpenWithDesktop(const std::string& target) override {
+    opened.push_back(target);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(NumberedValues, TheDebugLogOpensWithTheDesktopsOpener) {
+  RecordingOpener opener;
+  app::SetJumpServices(&opener);
+  SetInt(1903, 0);
+  EXPECT_TRUE(opener.opened.empty()) << "no log was started: nothing to open";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "optcmd_debuglog_open_test";
+  std::filesystem::create_directories(dir / "data");
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  SetInt(1902, 1);
+  SetInt(1903, 5);
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(opener.opened[0], run.command().DebugLogPath.string());
+  EXPECT_EQ(GetInt(1903), 0) << "an action reads 0";
+  app::SetJumpServices(nullptr);
+  unsetenv("XDG_DATA_HOME");
+  std::filesystem::remove_all(dir);
+}
+
+// The harness view's transform and repaints, as the view commands move it.
+class FakeNavigation : public view::navigation::NavigationTarget {
+ public:
+  FakeNavigation() {
+    transform.SetScreenRect(0, 0, 640, 400);
+    transform.SetWorldWindow(0, 0, 640, 400, 0);
+  }
+  view::ViewTransform& Transform() override { return transform; }
+  view::ViewHistory& History() override { return history; }
+  void InvalidateView() override { ++invalidations; }
+  view::Box3 DrawingExtent() override { return {-100, -100, 0, 100, 100, 50}; }
+  view::ViewTransform transform;
+  view::ViewHistory history;
+  int invalidations = 0;
+};
+
+class ViewValues : public NumberedValues {
+ protected:
+  double GetDouble(std::int32_t number) {
+    Args a;
+    a.I4(number).R8(-99);
+    EXPECT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_GET_NUMBERED_DOUBLE), ORV_OPTCMD_DONE);
+    return a.r8(1);
+  }
+  std::int32_t SetDouble(std::int32_t number, double value) {
+    Args a;
+    a.I4(number).R8(value);
+    return a.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_DOUBLE);
+  }
+  CommandPointList& points() { return run.command().PointList; }
+  FakeNavigation nav;
+  view::navigation::ScopedNavigationBinding binding{&run.h().view(), &nav};
+};
+
+TEST_F(ViewValues, TheCameraIsReadIntoThePointList) {
+  view::ViewTransform& t = nav.transform;
+  t.m_FocalLength = 28;
+  t.m_EyeX = 1, t.m_EyeY = 2, t.m_EyeZ = 3, t.m_TargetX = 4, t.m_TargetY = 5, t.m_TargetZ = 6;
+  t.m_CameraExtra = {0.5, -0.25, 0.125};
+  points().Append({{9, 9, 9, 9, 9, 9}});
+  EXPECT_EQ(GetDouble(4001), 28);
+  ASSERT_EQ(points().count(), 2) << "the list is emptied first";
+  const double eye_target[6] = {1, 2, 3, 4, 5, 6}, turns[6] = {0.5, -0.25, 0.125, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(points().at(0).v[i], eye_target[i]) << i;
+    EXPECT_EQ(points().at(1).v[i], turns[i]) << i;
+  }
+}
+
+TEST_F(ViewValues, TheCameraIsWrittenFromThePointListAndShown) {
+  const view::ViewTransform before = nav.transform;
+  points().Append({{0, -1000, 500, 0, 0, 0}});
+  EXPECT_EQ(SetDouble(4001, 50), ORV_OPTCMD_REFUSED) << "one point is not a camera";
+  EXPECT_EQ(nav.transform.m_FocalLength, before.m_FocalLength);
+  points().Append({{0.7, 0.1, 0.3, 0, 0, 0}});
+  points().Append({{std::nan(""), 0, 0, 0, 0, 0}});
+  ASSERT_EQ(SetDouble(4001, 50), ORV_OPTCMD_DONE) << "points past the second are not read";
+  const view::ViewTransform& t = nav.transform;
+  EXPECT_EQ(t.m_FocalLength, 50);
+  EXPECT_EQ(t.m_EyeY, -1000);
+  EXPECT_EQ(t.m_EyeZ, 500);
+  EXPECT_EQ(t.m_TargetX, 0);
+  EXPECT_EQ(t.m_CameraExtra[2], 0.3) << "the bank is kept";
+  EXPECT_NEAR(t.m_CameraExtra[1], std::atan2(-500.0, 1000.0), 1e-12) << "the projection was rebuilt from eye and target";
+  EXPECT_NE(t.m_WinWidth, before.m_WinWidth) << "the window was fitted to the 3D extent";
+  EXPECT_EQ(nav.invalidations, 1);
+  // A camera that is not numbers leaves the view as it is.
+  points().at(0).v[2] = std::numeric_limits<double>::infinity();
+  const double lens = t.m_FocalLength;
+  EXPECT_EQ(SetDouble(4001, 70), ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(t.m_FocalLength, lens);
+  EXPECT_EQ(nav.invalidations, 1);
+}
+
+TEST_F(ViewValues, DisplayValueAndWorkPlaneKindOfTheView) {
+  EXPECT_EQ(GetInt(4002), 1) << "a new view's display value";
+  EXPECT_EQ(GetInt(6002), 1) << "a new view's work-plane kind";
+  SetInt(4002, 3);
+  SetInt(6002, 4);
+  EXPECT_EQ(nav.transform.m_nAxonometricKind, 3);
+  EXPECT_EQ(nav.transform.grid.kind, 4);
+  EXPECT_EQ(GetInt(4002), 3);
+  EXPECT_EQ(GetInt(6002), 4);
+  // Without a view: reading leaves 0, writing is ignored.
+  run.command().session().view_bound = false;
+  EXPECT_EQ(GetInt(4002), 0);
+  EXPECT_EQ(GetInt(6002), 0);
+  SetInt(6002, 2);
+  EXPECT_EQ(nav.transform.grid.kind, 4);
+  points().Clear();
+  EXPECT_EQ(GetDouble(4001), 0.0);
+  EXPECT_EQ(points().count(), 0) << "the point list is left alone";
+  points().Append({{0, -10, 5, 0, 0, 0}});
+  points().Append({{0, 0, 0, 0, 0, 0}});
+  EXPECT_EQ(SetDouble(4001, 12), ORV_OPTCMD_DONE);
+  EXPECT_NE(nav.transform.m_FocalLength, 12);
 }
 
 TEST_F(NumberedValues, RecordFileActionsWriteAndReadTheBuffer) {

@@ -17,6 +17,7 @@
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
+#include "fileio/file_hooks.h"
 #include "platform/cp932.h"
 #include "view/print/print_range_commands.h"
 
@@ -265,6 +266,47 @@ TEST_F(SetupEvents, CurrentAttributesReadBackAndSetKeepTheMaterial) {
   EXPECT_EQ(scale.r8(0), -3);
 }
 
+// The two further current doubles are set apart from each other and ride
+// the attribute stack with the rest of the current attributes.
+TEST_F(SetupEvents, FurtherCurrentDoublesAreKeptOnTheAttributeStack) {
+  auto set = [&](std::int32_t dispid, double value) {
+    Args a;
+    a.R8(value);
+    return a.Fire(run, dispid);
+  };
+  auto get = [&](std::int32_t dispid) {
+    Args a;
+    a.R8(-1);
+    EXPECT_EQ(a.Fire(run, dispid), ORV_OPTCMD_DONE);
+    return a.r8(0);
+  };
+  EXPECT_EQ(get(ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_1), 0.0) << "a new drawing starts at 0";
+  ASSERT_EQ(set(ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_1, 2.5), ORV_OPTCMD_DONE);
+  ASSERT_EQ(set(ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_2, -7.25), ORV_OPTCMD_DONE);
+  EXPECT_EQ(get(ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_1), 2.5);
+  EXPECT_EQ(get(ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_2), -7.25);
+
+  Args push;
+  push.I2(0);
+  ASSERT_EQ(push.Fire(run, ORV_OPTCMD_EVENT_PUSH_ATTRIBUTES), ORV_OPTCMD_DONE);
+  set(ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_1, 100);
+  set(ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_2, 200);
+  Args pop;
+  pop.I2(0);
+  ASSERT_EQ(pop.Fire(run, ORV_OPTCMD_EVENT_POP_ATTRIBUTES), ORV_OPTCMD_DONE);
+  EXPECT_EQ(get(ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_1), 2.5) << "the pop gives the saved values back";
+  EXPECT_EQ(get(ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_2), -7.25);
+
+  run.command().session().document_bound = false;
+  Args unbound;
+  unbound.R8(-3);
+  EXPECT_EQ(unbound.Fire(run, ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_2), ORV_OPTCMD_NOTHING_BOUND);
+  EXPECT_EQ(unbound.r8(0), -3) << "without a drawing the output stays as passed";
+  EXPECT_EQ(set(ORV_OPTCMD_EVENT_SET_CURRENT_FURTHER_VALUE_2, 9), ORV_OPTCMD_NOTHING_BOUND);
+  run.command().session().document_bound = true;
+  EXPECT_EQ(get(ORV_OPTCMD_EVENT_GET_CURRENT_FURTHER_VALUE_2), -7.25);
+}
+
 TEST_F(SetupEvents, LayersShowLockAndReadTheirEntries) {
   Args hide;
   hide.I4(4).I4(0).I2(0).I2(-1);
@@ -396,6 +438,20 @@ TEST_F(SetupEvents, FlagsByNumber) {
   paint.I4(1111).I2(1);
   paint.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
   EXPECT_EQ(settings().bPaintOR, 1);
+  // The application's switch for reading a drawing only for its settings.
+  ASSERT_FALSE(fileio::SessionFlags().settings_only);
+  Args import;
+  import.I4(1601).I2(-2);
+  import.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_TRUE(fileio::SessionFlags().settings_only);
+  Args import_read;
+  import_read.I4(1601).I2(7);
+  import_read.Fire(run, ORV_OPTCMD_EVENT_GET_NUMBERED_FLAG);
+  EXPECT_EQ(import_read.i2(1), 1);
+  Args import_off;
+  import_off.I4(1601).I2(0);
+  import_off.Fire(run, ORV_OPTCMD_EVENT_SET_NUMBERED_FLAG);
+  EXPECT_FALSE(fileio::SessionFlags().settings_only);
 
   const AppSettings before = settings();
   for (std::int32_t number : {0, -1, 1000, 1011, 9999, INT32_MIN, INT32_MAX}) {
