@@ -584,13 +584,14 @@ static_assert(std::size(kAssemblyInstances) == std::variant_size_v<SxfAssembly>)
 static_assert(std::size(kFeatureInstances) == std::variant_size_v<SxfFeature>);
 static_assert(std::size(kFeatureNames) == std::variant_size_v<SxfFeature>);
 
-// Builds variant alternative I from the arguments.
-template <class Variant, std::size_t I = 0, class Source>
+// Builds variant alternative I from the arguments (or from another form's
+// values, with a Reader of that form).
+template <class Variant, std::size_t I = 0, class Reader = FieldReader, class Source>
 bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string* why) {
   if constexpr (I < std::variant_size_v<Variant>) {
-    if (index != I) return ReadAlternative<Variant, I + 1>(index, args, out, why);
+    if (index != I) return ReadAlternative<Variant, I + 1, Reader>(index, args, out, why);
     std::variant_alternative_t<I, Variant> value{};
-    FieldReader reader(args);
+    Reader reader(args);
     Describe(reader, value);
     if (!reader.Finish(why)) return false;
     *out = std::move(value);
@@ -1417,20 +1418,13 @@ bool WriteThroughSink(const Variant& value, SxfFieldSink& sink, std::string* why
   return io.Finish(why);
 }
 
-template <class Variant, std::size_t I = 0>
+template <class Variant>
 bool ReadFromSource(std::size_t index, SxfFieldSource& source, Variant* out, std::string* why) {
-  if constexpr (I < std::variant_size_v<Variant>) {
-    if (index != I) return ReadFromSource<Variant, I + 1>(index, source, out, why);
-    std::variant_alternative_t<I, Variant> value{};
-    SourceIo io(source);
-    Describe(io, value);
-    if (!io.Finish(why)) return false;
-    *out = std::move(value);
-    return true;
-  } else {
+  if (index >= std::variant_size_v<Variant>) {
     *why = "扱わないインスタンスです";
     return false;
   }
+  return ReadAlternative<Variant, 0, SourceIo>(index, source, out, why);
 }
 
 }  // namespace
