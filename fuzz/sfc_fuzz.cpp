@@ -7,6 +7,7 @@
 #include "exchange/sxf/sfc_format.h"
 #include "exchange/sxf/sxf_file.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/sxf_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace exchange::sxf;
@@ -17,31 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.PopMessage(&text, &number) || text.empty()) std::abort();  // a refusal says why
     return 0;
   }
-  // Walk it as the converter does.
-  for (int kind : {1, 4, 5, 2, 3, 6, 7}) {
-    for (;;) {
-      SxfTableEntry entry;
-      bool end = false;
-      const int code = file.ReadTable(kind, &entry, &end);
-      if (end || code <= 0) break;
-    }
-  }
-  for (int kind : {3, 2, 1}) {
-    for (;;) {
-      SxfAssembly assembly;
-      bool end = false;
-      const int code = file.ReadAssemblyName(kind, &assembly, &end);
-      if (code > 0) {
-        for (;;) {
-          std::string name;
-          const SxfFeature* feature = nullptr;
-          bool last = false;
-          if (file.ReadNextFeature(&name, &feature, &last) <= 0 || last) break;
-        }
-      }
-      if (end || code <= 0) break;
-    }
-  }
+  fuzz::WalkSxfFile(file);
   std::string first, error;
   if (!WriteSfc(file.document(), &first, &error)) std::abort();  // everything read is finite
   SfcDocument again;

@@ -50,7 +50,7 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
   SxfOpenParameters parameters;
   parameters.tolerances = {settings.Tolerance1R, settings.Tolerance2R, settings.Tolerance3R};
   parameters.level = settings.nReadLevel;
-  parameters.mode = 1;
+  parameters.mode = SxfVariantFor(path) == SxfVariant::kAp202 ? 2 : 1;
   if (file.Open(path, kSxfRead, parameters) < 0) {
     *error = PopAll(&file);
     return false;
@@ -86,7 +86,7 @@ bool CSxfConverter::ExportFile(const std::filesystem::path& path, const SxfWrite
   SxfOpenParameters parameters;
   parameters.tolerances = {settings.Tolerance1W, settings.Tolerance2W, 0};
   parameters.level = 2;
-  parameters.mode = 1;
+  parameters.mode = SxfVariantFor(path) == SxfVariant::kAp202 ? 2 : 1;
   parameters.strings = {"", "", "VEL-MOR", ""};
   if (file.Open(path, kSxfWrite, parameters) < 0) {
     *error = PopAll(&file);
@@ -216,6 +216,7 @@ void InstallSxfConverter(SxfDialogs* dialogs) {
   static CSxfConverter converter(nullptr);
   converter = CSxfConverter(dialogs);
   fileio::SetFormatConverter(fileio::FileFormat::Sfc, &converter);
+  fileio::SetFormatConverter(fileio::FileFormat::P21, &converter);
 }
 
 }  // namespace exchange::sxf

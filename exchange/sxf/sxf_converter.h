@@ -1,8 +1,7 @@
-// The SXF converter of the document's open and save for the SFC form: the
-// settings from the program's profile, the option dialogs (none while a
-// drawing is opened hidden or saved without a person), the file through
-// SxfFile, the drawing through the import and the export. The AP202 form
-// (".p21") has no converter yet and is refused by the open and save.
+// The SXF converter of the document's open and save for the SFC form and the
+// AP202 form (".p21"): the settings from the program's profile, the option
+// dialogs (none while a drawing is opened hidden or saved without a person),
+// the file through SxfFile, the drawing through the import and the export.
 #pragma once
 
 #include <filesystem>

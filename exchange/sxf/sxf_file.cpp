@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "exchange/sxf/ap202_format.h"
 #include "fileio/file_formats.h"
 #include "platform/atomic_file.h"
 #include "platform/mapped_file.h"
@@ -36,6 +37,7 @@ SxfVariant SxfVariantFor(const std::filesystem::path& path) {
 void SxfFile::Reset() {
   path_.clear();
   parameters_ = {};
+  variant_ = SxfVariant::kPlain;
   document_ = {};
   codes_ = {};
   table_cursor_ = {};
@@ -54,10 +56,10 @@ int SxfFile::Refuse(int number, std::string text) {
 
 int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters) {
   if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
-  if (SxfVariantFor(path) == SxfVariant::kAp202) return Refuse(kErrorOpen, fileio::kFormatNotAvailableMessage);
   if (read_write == kSxfWrite) {
     Reset();
     parameters_ = parameters;
+    variant_ = SxfVariantFor(path);
     path_ = path;
     state_ = State::kWriting;
     document_.header.file_name = path.filename().string();
@@ -71,15 +73,22 @@ int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOp
   if (read_write != kSxfRead) return Refuse(kErrorOpen, "開き方が読み込みでも書き込みでもありません");
   platform::MappedFile file;
   if (!file.Load(path)) return Refuse(kErrorOpen, "ファイルを読めません: " + path.string());
-  return OpenBytes(file.view(), parameters);
+  return ParseBytes(file.view(), parameters, SxfVariantFor(path));
 }
 
 int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters) {
+  return ParseBytes(bytes, parameters, parameters.mode == 2 ? SxfVariant::kAp202 : SxfVariant::kPlain);
+}
+
+int SxfFile::ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant) {
   if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
   Reset();
   parameters_ = parameters;
+  variant_ = variant;
   std::string error;
-  if (!ParseSfc(bytes, &document_, &error)) {
+  const bool parsed = variant == SxfVariant::kAp202 ? ParseAp202(bytes, &document_, &error)
+                                                    : ParseSfc(bytes, &document_, &error);
+  if (!parsed) {
     document_ = {};
     return Refuse(kErrorOpen, error);
   }
@@ -88,7 +97,7 @@ int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& paramete
 }
 
 bool SxfFile::WrittenBytes(std::string* bytes, std::string* error) const {
-  return WriteSfc(document_, bytes, error);
+  return variant_ == SxfVariant::kAp202 ? WriteAp202(document_, bytes, error) : WriteSfc(document_, bytes, error);
 }
 
 int SxfFile::Close() {
@@ -105,7 +114,10 @@ int SxfFile::Close() {
   std::string error;
   platform::AtomicFileWriter writer;
   if (!writer.Open(path_, &error)) return Refuse(kErrorWrite, error);
-  if (!WriteSfc(document_, [&](std::string_view piece) { return writer.Write(piece); }, &error)) {
+  const SfcSink sink = [&](std::string_view piece) { return writer.Write(piece); };
+  const bool written =
+      variant_ == SxfVariant::kAp202 ? WriteAp202(document_, sink, &error) : WriteSfc(document_, sink, &error);
+  if (!written) {
     writer.Discard();
     return Refuse(kErrorWrite, error);
   }

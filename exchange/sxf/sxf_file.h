@@ -6,8 +6,8 @@
 // more than one order); writing holds everything until close, which writes
 // the file through a temporary file, so a failed save leaves the old file.
 // The variant follows the extension: when the upper-cased extension
-// contains "P21" the file is the AP202 form, which is not built yet and
-// fails to open; every other extension is the SFC form.
+// contains "P21" the file is the AP202 form (ap202_format.h), every other
+// extension is the SFC form (sfc_format.h).
 #pragma once
 
 #include <array>
@@ -40,7 +40,8 @@ class SxfFile {
 
   // 0 when open, below 0 when not (PopMessage says why).
   int Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters);
-  // Reading: opens already parsed bytes (the fuzz target and tests).
+  // Reading: opens bytes already in memory (the fuzz target and tests), in
+  // the AP202 form when parameters.mode is 2.
   int OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters = {});
   // Writing: writes the file. 0 when it is complete, below 0 otherwise.
   int Close();
@@ -83,10 +84,12 @@ class SxfFile {
 
  private:
   int Refuse(int number, std::string text);
+  int ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant);
   void Reset();
 
   enum class State { kClosed, kReading, kWriting } state_ = State::kClosed;
   std::filesystem::path path_;
+  SxfVariant variant_ = SxfVariant::kPlain;
   SxfOpenParameters parameters_;
   SfcDocument document_;
   SfcCodeBook codes_;

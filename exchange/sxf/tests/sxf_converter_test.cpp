@@ -12,11 +12,13 @@
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "document/text_services.h"
+#include "exchange/sxf/p21_syntax.h"
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -58,6 +60,7 @@ class SxfConverterTest : public ::testing::Test {
   }
   void TearDown() override {
     fileio::SetFormatConverter(fileio::FileFormat::Sfc, nullptr);
+    fileio::SetFormatConverter(fileio::FileFormat::P21, nullptr);
     platform::SetAppProfile(nullptr);
     fs::remove_all(folder);
   }
@@ -119,14 +122,42 @@ TEST_F(SxfConverterTest, ABrokenFileIsRefusedWithItsReason) {
   EXPECT_NE(user.messages[0].text.find("SXF"), std::string::npos);
 }
 
-TEST_F(SxfConverterTest, TheAp202FormIsNotAvailable) {
-  const fs::path path = folder / "plan.p21";
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "ISO-10303-21;"));
+// The same drawing saved as ".p21" and as ".sfc" opens again to the same
+// records.
+TEST_F(SxfConverterTest, TheAp202FormGivesTheSameRecordsAsTheSfcForm) {
+  auto saved_and_opened = [&](const char* name) {
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    EXPECT_EQ(doc.InitDrawingData(), 1);
+    doc.page_settings().drawing_scale = 0.02;
+    doc.AddLine(0, 0, 500, 250, 0, 0);
+    doc.AddCircle(100, 100, 50, 0, 0);
+    doc.AddArc(-30, 40, 25, 15, 200, 0, 0);
+    doc.AddText(platform::Utf8ToCp932("図面の表題 A3"), 10, 20, 3.5);
+    const fs::path path = folder / name;
+    EXPECT_TRUE(fileio::SaveDrawing(path, &doc, &state)) << name;
+    document::COrvaneDoc again;
+    fileio::DrawingFileState again_state;
+    EXPECT_TRUE(fileio::OpenDrawing(path, &again, &again_state)) << name;
+    EXPECT_DOUBLE_EQ(again.page_settings().drawing_scale, 0.02);
+    return std::vector<geometry::PrimitiveRecord>(again.records(), again.records() + again.used_count());
+  };
+  const auto through_sfc = saved_and_opened("plan.sfc");
+  const auto through_p21 = saved_and_opened("plan.p21");
+  EXPECT_GT(through_sfc.size(), 4u);
+  EXPECT_EQ(through_p21, through_sfc);
+  std::string bytes, error;
+  ASSERT_TRUE(platform::ReadWholeFile(folder / "plan.p21", &bytes));
+  EXPECT_TRUE(CheckP21Syntax(bytes, &error)) << error;
+  EXPECT_EQ(bytes.find("/*SXF"), std::string::npos);
+}
+
+TEST_F(SxfConverterTest, AHandWrittenAp202FileOpens) {
   document::COrvaneDoc doc;
   fileio::DrawingFileState state;
-  EXPECT_FALSE(fileio::OpenDrawing(path, &doc, &state));
-  ASSERT_FALSE(user.messages.empty());
-  EXPECT_NE(user.messages.back().text.find(fileio::kFormatNotAvailableMessage), std::string::npos);
+  ASSERT_TRUE(fileio::OpenDrawing(Fixture("hand.p21"), &doc, &state));
+  EXPECT_GT(doc.used_count(), 0);
+  EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
 }
 
 TEST_F(SxfConverterTest, SavesWhatOpensAgainAndLeavesTheDrawingAsItWas) {

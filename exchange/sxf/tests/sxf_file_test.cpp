@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "exchange/sxf/p21_syntax.h"
 #include "fileio/file_formats.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -34,17 +35,44 @@ TEST(SxfFile, TheVariantFollowsTheUpperCasedExtension) {
   EXPECT_EQ(SxfVariantFor("noext"), SxfVariant::kPlain);
 }
 
-TEST(SxfFile, TheAp202FormIsNotAvailableForReadingOrWriting) {
-  for (int mode : {kSxfRead, kSxfWrite}) {
-    SxfFile file;
-    EXPECT_LT(file.Open(TempDir() / "x.P21", mode, {}), 0);
-    std::string text;
-    int number = 0;
-    ASSERT_TRUE(file.PopMessage(&text, &number));
-    EXPECT_EQ(text, fileio::kFormatNotAvailableMessage);
-    EXPECT_LT(number, 0);
-    EXPECT_FALSE(fs::exists(TempDir() / "x.P21"));
-  }
+// A ".P21" file is written in the AP202 form and read back through it; the
+// same bytes read as the other form do not open.
+TEST(SxfFile, TheAp202FormFollowsTheExtension) {
+  const fs::path path = TempDir() / "x.P21";
+  SxfFile out;
+  ASSERT_EQ(out.Open(path, kSxfWrite, {}), 0);
+  ASSERT_EQ(out.WriteTable(SxfLayer{platform::Utf8ToCp932("基準線"), 1}), 1);
+  ASSERT_EQ(out.WriteAssemblyName(SxfSheet{"S", 3, 1, 420, 297}), 1);
+  ASSERT_EQ(out.WriteNextFeature(SxfLine{{1, 1, 1, 1}, 0, 0, 100, 50}), 1);
+  std::string held, error;
+  ASSERT_TRUE(out.WrittenBytes(&held, &error)) << error;
+  ASSERT_EQ(out.Close(), 0);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
+  EXPECT_EQ(bytes.substr(bytes.find("DATA;")), held.substr(held.find("DATA;")));
+  EXPECT_TRUE(CheckP21Syntax(bytes, &error)) << error;
+  EXPECT_NE(bytes.find("#2=LINE_FEATURE(1,1,1,1,0.,0.,100.,50.);"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("'\\X2\\57FA6E967DDA\\X0\\'"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("/*SXF"), std::string::npos);
+
+  SxfFile in;
+  ASSERT_EQ(in.Open(path, kSxfRead, {}), 0);
+  ASSERT_EQ(in.document().assemblies.size(), 1u);
+  EXPECT_EQ(in.document().assemblies[0].features[0], SxfFeature(SxfLine{{1, 1, 1, 1}, 0, 0, 100, 50}));
+  SxfOpenParameters ap202;
+  ap202.mode = 2;
+  SxfFile from_bytes;
+  EXPECT_EQ(from_bytes.OpenBytes(bytes, ap202), 0);
+  EXPECT_EQ(from_bytes.document().tables, in.document().tables);
+
+  // SFC bytes under a ".p21" name are no AP202 file.
+  fs::copy_file(FixturePath("tables.sfc"), TempDir() / "tables.p21", fs::copy_options::overwrite_existing);
+  SxfFile wrong;
+  EXPECT_LT(wrong.Open(TempDir() / "tables.p21", kSxfRead, {}), 0);
+  std::string text;
+  int number = 0;
+  ASSERT_TRUE(wrong.PopMessage(&text, &number));
+  EXPECT_FALSE(text.empty());
 }
 
 // The converter reads the kinds 1 to 7, then 1, 4, 5, 2, 3, 6, 7 in one
@@ -110,48 +138,52 @@ TEST(SxfFile, ReadsAssembliesByKindEachWithItsFeatures) {
 }
 
 TEST(SxfFile, WritesOnCloseAndReadsBackTheSameCodes) {
-  const fs::path path = TempDir() / "written.sfc";
-  SxfFile out;
-  SxfOpenParameters p;
-  p.strings = {"user", "company", "VEL-MOR", ""};
-  ASSERT_EQ(out.Open(path, kSxfWrite, p), 0);
-  EXPECT_EQ(out.WriteTable(SxfLayer{"A", 1}), 1);
-  EXPECT_EQ(out.WriteTable(SxfLayer{"B", 0}), 2);
-  EXPECT_EQ(out.WriteTable(SxfPredefinedColour{"red"}), 2);
-  EXPECT_EQ(out.WriteTable(SxfUserColour{1, 2, 3}), 17);
-  EXPECT_EQ(out.WriteTable(SxfPredefinedLineType{"dotted"}), 7);
-  EXPECT_EQ(out.WriteTable(SxfUserLineType{"$$dashed_7", 2, {6.25, 1.5}}), 16);
-  EXPECT_EQ(out.WriteTable(SxfWidth{0.35}), 1);
-  EXPECT_EQ(out.WriteTable(SxfFont{"VELMOR"}), 1);
-  EXPECT_EQ(out.WriteAssemblyName(SxfCompositeCurve{2, 1, 1, 1}), 1);
-  EXPECT_EQ(out.WriteNextFeature(SxfCircle{{1, 2, 1, 1}, 0, 0, 5}), 1);
-  EXPECT_EQ(out.WriteAssemblyName(SxfCompositeFigure{"G", 3}), 1);
-  EXPECT_EQ(out.WriteNextFeature(SxfLine{{2, 17, 16, 1}, 0, 0, 1, 1}), 1);
-  EXPECT_EQ(out.WriteAssemblyName(SxfSheet{"S", 3, 1, 420, 297}), 1);
-  EXPECT_EQ(out.WriteNextFeature(SxfFigureLocate{1, "G", 1, 2, 0, 1, 1}), 1);
-  EXPECT_EQ(out.WriteNextFeature(SxfFillColour{1, 2, 1, {}}), 1);
-  EXPECT_FALSE(fs::exists(path));  // all is held until close
-  ASSERT_EQ(out.Close(), 0);
-  EXPECT_EQ(out.refused_count(), 0);
+  for (const char* file_name : {"written.sfc", "written.p21"}) {
+    SCOPED_TRACE(file_name);
+    const fs::path path = TempDir() / file_name;
+    fs::remove(path);
+    SxfFile out;
+    SxfOpenParameters p;
+    p.strings = {"user", "company", "VEL-MOR", ""};
+    ASSERT_EQ(out.Open(path, kSxfWrite, p), 0);
+    EXPECT_EQ(out.WriteTable(SxfLayer{"A", 1}), 1);
+    EXPECT_EQ(out.WriteTable(SxfLayer{"B", 0}), 2);
+    EXPECT_EQ(out.WriteTable(SxfPredefinedColour{"red"}), 2);
+    EXPECT_EQ(out.WriteTable(SxfUserColour{1, 2, 3}), 17);
+    EXPECT_EQ(out.WriteTable(SxfPredefinedLineType{"dotted"}), 7);
+    EXPECT_EQ(out.WriteTable(SxfUserLineType{"$$dashed_7", 2, {6.25, 1.5}}), 16);
+    EXPECT_EQ(out.WriteTable(SxfWidth{0.35}), 1);
+    EXPECT_EQ(out.WriteTable(SxfFont{"VELMOR"}), 1);
+    EXPECT_EQ(out.WriteAssemblyName(SxfCompositeCurve{2, 1, 1, 1}), 1);
+    EXPECT_EQ(out.WriteNextFeature(SxfCircle{{1, 2, 1, 1}, 0, 0, 5}), 1);
+    EXPECT_EQ(out.WriteAssemblyName(SxfCompositeFigure{"G", 3}), 1);
+    EXPECT_EQ(out.WriteNextFeature(SxfLine{{2, 17, 16, 1}, 0, 0, 1, 1}), 1);
+    EXPECT_EQ(out.WriteAssemblyName(SxfSheet{"S", 3, 1, 420, 297}), 1);
+    EXPECT_EQ(out.WriteNextFeature(SxfFigureLocate{1, "G", 1, 2, 0, 1, 1}), 1);
+    EXPECT_EQ(out.WriteNextFeature(SxfFillColour{1, 2, 1, {}}), 1);
+    EXPECT_FALSE(fs::exists(path));  // all is held until close
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(out.refused_count(), 0);
 
-  SxfFile in;
-  ASSERT_EQ(in.Open(path, kSxfRead, {}), 0);
-  EXPECT_TRUE(in.skipped().empty());
-  EXPECT_EQ(in.document().header.translator, "VEL-MOR");
-  EXPECT_EQ(in.document().header.author, "user");
-  SxfTableEntry entry;
-  bool end = false;
-  EXPECT_EQ(in.ReadTable(kSxfUserLineTypeTable, &entry, &end), 16);
-  EXPECT_TRUE(end);
-  SxfAssembly sheet;
-  EXPECT_EQ(in.ReadAssemblyName(kSxfSheetAssembly, &sheet, &end), 1);
-  std::string name;
-  const SxfFeature* feature = nullptr;
-  EXPECT_EQ(in.ReadNextFeature(&name, &feature, &end), 1);
-  EXPECT_EQ(name, "SFIG_LOCATE");
-  EXPECT_EQ(in.ReadNextFeature(&name, &feature, &end), 1);
-  EXPECT_EQ(name, "FILL_AREA_STYLE_COLOUR");
-  EXPECT_TRUE(end);
+    SxfFile in;
+    ASSERT_EQ(in.Open(path, kSxfRead, {}), 0);
+    EXPECT_TRUE(in.skipped().empty());
+    EXPECT_EQ(in.document().header.translator, "VEL-MOR");
+    EXPECT_EQ(in.document().header.author, "user");
+    SxfTableEntry entry;
+    bool end = false;
+    EXPECT_EQ(in.ReadTable(kSxfUserLineTypeTable, &entry, &end), 16);
+    EXPECT_TRUE(end);
+    SxfAssembly sheet;
+    EXPECT_EQ(in.ReadAssemblyName(kSxfSheetAssembly, &sheet, &end), 1);
+    std::string name;
+    const SxfFeature* feature = nullptr;
+    EXPECT_EQ(in.ReadNextFeature(&name, &feature, &end), 1);
+    EXPECT_EQ(name, "SFIG_LOCATE");
+    EXPECT_EQ(in.ReadNextFeature(&name, &feature, &end), 1);
+    EXPECT_EQ(name, "FILL_AREA_STYLE_COLOUR");
+    EXPECT_TRUE(end);
+  }
 }
 
 // Refused writes say why, are counted, and do not stop the file.
