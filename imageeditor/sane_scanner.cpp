@@ -158,6 +158,10 @@ Status SaneScanner::Acquire(const std::string& device, const std::atomic<bool>& 
       api->close(handle);
     }
   } closer{api_.get(), handle};
+  // A scan cancelled before it starts never starts the device: backends read
+  // on a thread of their own that sane_cancel may stop at any instruction,
+  // even inside the allocator, so a start only to cancel it is not harmless.
+  if (cancel.load()) return kCancelled;
   if (api_->start(handle) != kSaneGood) return kReadError;
   SaneParameters p{};
   if (api_->get_parameters(handle, &p) != kSaneGood) return kReadError;
