@@ -562,6 +562,14 @@ void ImageSeeds() {
   put("image_pnm", "RAW.PGM", EncodePXM(grey, 17, true, "QRX", &bytes));
   put("image_pnm", "PLAIN.PPM", EncodePXM(rgb, 20, false, "QRX", &bytes));
   put("image_pnm", "RAW.PPM", EncodePXM(rgb, 20, true, "QRX", &bytes));
+  put("image_tga", "RGBA-PACKED.TGA", EncodeTGA(rgb, &mask, 24, true, &bytes));
+  put("image_tga", "PALETTE.TGA", EncodeTGA(palette, nullptr, 8, false, &bytes));
+  put("image_tga", "GREY-PACKED.TGA", EncodeTGA(grey, nullptr, 8, true, &bytes));
+  put("image_tga", "16BIT.TGA", EncodeTGA(rgb, nullptr, 16, false, &bytes));
+  put("image_pcx", "RGB.PCX", EncodePCX(rgb, 5, 300, &bytes));
+  put("image_pcx", "PALETTE.PCX", EncodePCX(palette, 5, 150, &bytes));
+  put("image_pcx", "PLANES4.PCX", EncodePCX(sixteen, 2, 150, &bytes));
+  put("image_pcx", "BILEVEL.PCX", EncodePCX(bilevel, 0, 72, &bytes));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

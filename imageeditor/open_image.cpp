@@ -177,6 +177,8 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePgm:
     case kCodePpm: status = InfoPXM(bytes, &info); break;
     case kCodeRaw: status = InfoRAW(bytes, &info); break;
+    case kCodePcx: status = InfoPCX(bytes, &info); break;
+    case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);
@@ -229,6 +231,16 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: return info.sub_type >= 4 && info.sub_type <= 6 ? 1 : 0;
+    case kCodePcx:
+      if (info.sub_type == 0) return 0;
+      return info.sub_type == 5 ? 2 : 1;
+    case kCodeTga: {
+      const bool packed = info.compression == 1;
+      // Mapped and grey files are the 8-bit sub-types.
+      if (info.sub_type == 1 || info.sub_type == 9 || info.sub_type == 3 || info.sub_type == 11) return packed ? 0 : 1;
+      if (info.bits_per_plane == 16 || info.bits_per_plane == 15) return packed ? 2 : 3;
+      return packed ? 4 : 5;
+    }
     default: return 0;
   }
 }
@@ -262,6 +274,8 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: status = DecodePXM(bytes, &decoded); break;
+    case kCodePcx: status = DecodePCX(bytes, &decoded); break;
+    case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);

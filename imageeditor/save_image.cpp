@@ -295,6 +295,10 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 17:
     case 20:
       return EncodePXM(image, request.save_format, sub == 1, request.program_name, bytes);
+    case 16: {
+      static constexpr int kVersion[3] = {0, 2, 5};
+      return EncodePCX(image, kVersion[sub], settings.GetInt("Format", "PCXDPI", 150), bytes);
+    }
     case 19: {
       std::uint16_t index;
       const HDIB* alpha = nullptr;
@@ -321,6 +325,10 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 24:
       if (sub == 1) return EncodeBMP(image, 2, bytes);
       return kNoDecoder;
+    case 25: {
+      static constexpr int kDepth[6] = {8, 8, 16, 16, 24, 24};
+      return EncodeTGA(image, request.alpha, kDepth[sub], sub % 2 == 0, bytes);
+    }
     case 26: {
       static constexpr int kCompression[5] = {3, 2, 5, 32773, 1};
       return EncodeTIF(image, request.alpha, kCompression[sub], request.grey,

@@ -131,6 +131,23 @@ Status DecodePXM(std::string_view bytes, DecodedImage* out);
 Status EncodePXM(const HDIB& dib, int save_format, bool binary, std::string_view program,
                  std::string* out);
 
+// Truevision Targa. Info's sub-type is the file's image type (1 colour
+// mapped, 2 true colour, 3 grey, plus 8 when run-length packed). Decode
+// gives 8 bits for mapped and grey files, 24 bits otherwise, with the alpha
+// channel of a 32-bit file as the mask. Encode: depth 8 from an 8-bit
+// picture (its colour table as the map), 16 or 24 from a 24-bit picture; an
+// alpha mask makes a 24-bit file one of 32 bits.
+Status InfoTGA(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeTGA(std::string_view bytes, DecodedImage* out);
+Status EncodeTGA(const HDIB& dib, const HDIB* alpha, int depth, bool compressed, std::string* out);
+
+// ZSoft PCX. Info's sub-type is the file's version, its bits per plane and
+// planes the file's own. Encode: version 0 takes 1 bit, version 2 1 or 4
+// bits, version 5 every depth; dpi is stored in both resolution fields.
+Status InfoPCX(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePCX(std::string_view bytes, DecodedImage* out);
+Status EncodePCX(const HDIB& dib, int version, int dpi, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

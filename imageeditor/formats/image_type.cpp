@@ -34,6 +34,13 @@ std::uint16_t ImageType(std::string_view bytes) {
       default: break;
     }
   }
+  // PCX: the maker byte 10, a known version, packed or plain, 1-8 bits.
+  if (bytes.size() >= 4 && bytes[0] == '\x0A' && (bytes[1] == 0 || (bytes[1] >= 2 && bytes[1] <= 5)) &&
+      (bytes[2] == 0 || bytes[2] == 1) && (bytes[3] == 1 || bytes[3] == 2 || bytes[3] == 4 || bytes[3] == 8))
+    return kCodePcx;
+  // Targa files have no mark at the start; files of version 2 end in one.
+  if (bytes.size() >= 18 + 26 && bytes.substr(bytes.size() - 18) == std::string_view("TRUEVISION-XFILE.\0", 18))
+    return kCodeTga;
   return kCodeNone;
 }
 

@@ -2,6 +2,7 @@
 // netpbm, libjpeg's and libtiff's tools) from tests, in a scratch folder.
 #pragma once
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imageeditor/dib.h"
 #include "platform/atomic_file.h"
 
 namespace imageeditor::testing {
@@ -49,6 +51,50 @@ inline std::string ReadFile(const std::string& path) {
   std::string bytes;
   platform::ReadWholeFile(path, &bytes);
   return bytes;
+}
+
+// The pixels of a binary PPM (P6, maxval 255) or PGM.
+struct PeerPixels {
+  std::uint32_t width = 0, height = 0;
+  int channels = 3;
+  std::string data;
+};
+inline PeerPixels ReadPnm(const std::string& bytes) {
+  PeerPixels p;
+  if (bytes.size() < 2) return p;
+  p.channels = bytes[1] == '6' ? 3 : 1;
+  std::size_t at = 2;
+  auto number = [&]() {
+    while (at < bytes.size() && (isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
+      if (bytes[at] == '#') while (at < bytes.size() && bytes[at] != '\n') ++at;
+      else ++at;
+    }
+    std::uint32_t v = 0;
+    while (at < bytes.size() && isdigit(static_cast<unsigned char>(bytes[at]))) v = v * 10 + (bytes[at++] - '0');
+    return v;
+  };
+  p.width = number();
+  p.height = number();
+  number();
+  p.data = bytes.substr(at + 1);
+  return p;
+}
+
+// Counts pixels whose colour differs from the peer's.
+inline int Differences(const HDIB& dib, const PeerPixels& peer) {
+  const DibLayout layout = LayoutOf(dib);
+  EXPECT_EQ(layout.width, peer.width);
+  EXPECT_EQ(layout.height, peer.height);
+  if (layout.width != peer.width || layout.height != peer.height) return -1;
+  int differences = 0;
+  for (std::uint32_t y = 0; y < peer.height; ++y)
+    for (std::uint32_t x = 0; x < peer.width; ++x) {
+      const std::uint32_t c = GetDIBPixelColor(x, y, dib);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * peer.width + x) * peer.channels;
+      const std::uint32_t expected = peer.channels == 3 ? (p[0] | p[1] << 8 | p[2] << 16) : (p[0] * 0x010101u);
+      if (c != expected) ++differences;
+    }
+  return differences;
 }
 
 }  // namespace imageeditor::testing

@@ -1,0 +1,250 @@
+// Targa and PCX files written by ImageMagick and netpbm open to the pixels
+// those programs read from them, with the sub-type the save list names; what
+// our encoders write ImageMagick reads back to the same pixels.
+#include <gtest/gtest.h>
+
+#include "imageeditor/dib.h"
+#include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/formats/format_library.h"
+#include "imageeditor/open_image.h"
+#include "imageeditor/save_image.h"
+#include "imageeditor/tests/peer_tools.h"
+
+namespace imageeditor {
+namespace {
+
+using testing::Differences;
+using testing::HasProgram;
+using testing::PeerPixels;
+using testing::ReadFile;
+using testing::ReadPnm;
+using testing::RunCommand;
+using testing::ScratchFolder;
+
+constexpr std::uint32_t kWidth = 37, kHeight = 23;
+
+class TargaPcxPeers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasProgram("/usr/bin/convert") || !HasProgram("/usr/bin/pcxtoppm")) GTEST_SKIP() << "ImageMagick and netpbm are needed";
+    std::string ppm = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x) {
+        ppm.push_back(static_cast<char>(x * 7 % 256));
+        ppm.push_back(static_cast<char>(y * 11 % 256));
+        ppm.push_back(static_cast<char>(x * y % 256));
+      }
+    ASSERT_TRUE(platform::WriteFileAtomically(folder_ / "rgb.ppm", ppm));
+  }
+  // Runs a peer's command in the scratch folder; false when it failed.
+  bool Peer(const std::string& command) {
+    int status = 0;
+    RunCommand("cd " + folder_.path().string() + " && " + command + " 2>/dev/null", &status);
+    return status == 0;
+  }
+  // ImageMagick reads a Targa file in its stored row order and only notes
+  // where its origin lies: -auto-orient turns it the way the file says.
+  PeerPixels PeerRead(const std::string& path) { return ReadPnm(RunCommand("/usr/bin/convert " + path + " -auto-orient -depth 8 ppm:-")); }
+  // ImageMagick reads a 1-bit PCX file with its two colours exchanged;
+  // netpbm takes them from the file's palette, as the file says.
+  PeerPixels NetpbmRead(const std::string& path) { return ReadPnm(RunCommand("/usr/bin/pcxtoppm " + path)); }
+  OpenedImage Open(const std::string& path, Status* status) {
+    OpenedImage opened;
+    *status = DecodeImageFile(FormatRegistry::BuiltIn(), profile_, nullptr, path, 0, &opened);
+    return opened;
+  }
+  Status Save(const std::string& path, const HDIB& image, int format, int sub_type, const HDIB* alpha = nullptr) {
+    EncodeRequest request;
+    request.path = path;
+    request.image = &image;
+    request.alpha = alpha;
+    request.save_format = format;
+    request.sub_type = sub_type;
+    std::uint16_t index = 0xFFFF;
+    return EncodeImageFile(request, profile_, &index);
+  }
+
+  ScratchFolder folder_;
+  platform::SettingsStore store_;
+  platform::Profile profile_{store_, "Software\\Test\\QRX"};
+};
+
+TEST_F(TargaPcxPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
+  struct Case {
+    const char* file;
+    const char* command;  // makes the file from rgb.ppm
+    int sub_type;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {
+      {"c24.tga", "convert rgb.ppm -compress RLE c24.tga", 4, 24},
+      {"u24.tga", "convert rgb.ppm -compress None u24.tga", 5, 24},
+      {"c8.tga", "convert rgb.ppm -colors 50 -type Palette -compress RLE c8.tga", 0, 8},
+      {"u8.tga", "convert rgb.ppm -colors 50 -type Palette -compress None u8.tga", 1, 8},
+      {"g8.tga", "convert rgb.ppm -colorspace Gray -compress None g8.tga", 1, 8},
+      {"cg8.tga", "convert rgb.ppm -colorspace Gray -compress RLE cg8.tga", 0, 8},
+      {"n24.tga", "ppmtotga -rgb rgb.ppm > n24.tga", 4, 24},
+      {"nu24.tga", "ppmtotga -rgb -norle rgb.ppm > nu24.tga", 5, 24},
+      {"rgb.pcx", "convert rgb.ppm rgb.pcx", 2, 24},
+      {"p8.pcx", "convert rgb.ppm -colors 50 -type Palette p8.pcx", 2, 8},
+      {"n24.pcx", "ppmtopcx rgb.ppm > n24.pcx", 2, 24},
+      {"n4.pcx", "pnmquant 16 rgb.ppm | ppmtopcx -planes 4 > n4.pcx", 2, 4},
+      {"n2.pcx", "pnmquant 4 rgb.ppm | ppmtopcx -packed > n2.pcx", 2, 4},
+      {"n1.pcx", "convert rgb.ppm -monochrome pbm:- | ppmtopcx > n1.pcx", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!Peer(c.command)) {
+      ADD_FAILURE() << "the peer did not write the file: " << c.command;
+      continue;
+    }
+    const std::string path = folder_ / c.file;
+    Status status;
+    const OpenedImage opened = Open(path, &status);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(opened.sub_type, c.sub_type);
+    EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
+    EXPECT_EQ(Differences(opened.image, c.bits == 1 ? NetpbmRead(path) : PeerRead(path)), 0);
+  }
+}
+
+TEST_F(TargaPcxPeers, TheAlphaOfA32BitTargaBecomesTheMask) {
+  ASSERT_TRUE(Peer("convert rgb.ppm -alpha set -channel A -fx 'i/w' +channel -compress RLE a32.tga"));
+  Status status;
+  const OpenedImage opened = Open(folder_ / "a32.tga", &status);
+  ASSERT_EQ(status, kOk);
+  ASSERT_TRUE(opened.alpha);
+  EXPECT_EQ(Differences(opened.alpha, ReadPnm(RunCommand("/usr/bin/convert " + folder_ / "a32.tga" +
+                                                         " -auto-orient -alpha extract -depth 8 pgm:-"))),
+            0);
+  EXPECT_EQ(Differences(opened.image, PeerRead(folder_ / "a32.tga")), 0);
+}
+
+TEST_F(TargaPcxPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
+  Status status;
+  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
+  ASSERT_EQ(status, kOk);
+  const HDIB& rgb = source.image;
+  HDIB palette, sixteen, bilevel;
+  ASSERT_EQ(OrderedDither2(rgb, &palette, 2), kOk);
+  ASSERT_EQ(OrderedDither2(rgb, &sixteen, 1), kOk);
+  ASSERT_EQ(OrderedDither2(rgb, &bilevel, 0), kOk);
+  struct Case {
+    const char* file;
+    const HDIB* image;
+    int format, sub_type;
+    bool exact;  // 16-bit Targa files keep five bits a channel
+  };
+  const Case cases[] = {
+      {"s0.tga", &palette, 25, 0, true}, {"s1.tga", &palette, 25, 1, true}, {"s2.tga", &rgb, 25, 2, false},
+      {"s3.tga", &rgb, 25, 3, false},    {"s4.tga", &rgb, 25, 4, true},     {"s5.tga", &rgb, 25, 5, true},
+      {"v0.pcx", &bilevel, 16, 0, true}, {"v2.pcx", &sixteen, 16, 1, true}, {"v2b.pcx", &bilevel, 16, 1, true},
+      {"v5.pcx", &rgb, 16, 2, true},     {"v5p.pcx", &palette, 16, 2, true}, {"v5s.pcx", &sixteen, 16, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = folder_ / c.file;
+    ASSERT_EQ(Save(path, *c.image, c.format, c.sub_type), kOk);
+    const PeerPixels peer = c.image == &bilevel ? NetpbmRead(path) : PeerRead(path);
+    const OpenedImage back = Open(path, &status);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(back.sub_type, c.sub_type);
+    EXPECT_EQ(Differences(back.image, peer), 0);
+    if (c.exact) EXPECT_EQ(Differences(*c.image, peer), 0);
+  }
+  // Five bits a channel: each level within 5 of the picture's as the peer
+  // reads it (the nearest of 32 levels, read back without the fraction).
+  const PeerPixels sixteen_bits = PeerRead(folder_ / "s3.tga");
+  ASSERT_EQ(sixteen_bits.data.size(), std::size_t{kWidth} * kHeight * 3);
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) {
+      const std::uint32_t c = GetDIBPixelColor(x, y, rgb);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(sixteen_bits.data.data()) + (y * kWidth + x) * 3;
+      for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(int(c >> (8 * k) & 0xFF) - int(p[k])), 5) << x << "," << y;
+    }
+}
+
+TEST_F(TargaPcxPeers, PcxFilesCarryTheStoredResolution) {
+  Status status;
+  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
+  ASSERT_EQ(status, kOk);
+  HDIB bilevel;
+  ASSERT_EQ(OrderedDither2(source.image, &bilevel, 0), kOk);
+  // Without the key, 150 dpi.
+  ASSERT_EQ(Save(folder_ / "d.pcx", bilevel, 16, 0), kOk);
+  EXPECT_EQ(RunCommand("/usr/bin/identify -format '%x' " + folder_ / "d.pcx"), "150");
+  profile_.WriteInt("Format", "PCXDPI", 300);
+  for (int sub_type : {0, 1, 2}) {
+    const std::string path = folder_ / ("d" + std::to_string(sub_type) + ".pcx");
+    ASSERT_EQ(Save(path, bilevel, 16, sub_type), kOk);
+    EXPECT_EQ(RunCommand("/usr/bin/identify -format '%x' " + path), "300") << sub_type;
+    const std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes[1], "\x00\x02\x05"[sub_type]);  // the version byte
+  }
+}
+
+TEST(TargaPcxDamage, DamagedFilesGiveStatusesAndNoPicture) {
+  HDIB rgb;
+  ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
+  DibAccess(rgb).row(5)[7] = 99;
+  HDIB palette;
+  ASSERT_EQ(CreateDIB(&palette, 40, 30, 8, false, 0, 0, 0), kOk);
+  DibAccess(palette).row(3)[4] = 77;
+  struct Encoded {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Encoded> files;
+  for (bool packed : {true, false}) {
+    std::string bytes;
+    ASSERT_EQ(EncodeTGA(rgb, nullptr, 24, packed, &bytes), kOk);
+    files.push_back({"a.tga", bytes});
+    ASSERT_EQ(EncodeTGA(palette, nullptr, 8, packed, &bytes), kOk);
+    files.push_back({"b.tga", bytes});
+  }
+  std::string pcx;
+  ASSERT_EQ(EncodePCX(rgb, 5, 150, &pcx), kOk);
+  files.push_back({"a.pcx", pcx});
+  ASSERT_EQ(EncodePCX(palette, 5, 150, &pcx), kOk);
+  files.push_back({"b.pcx", pcx});
+  for (const Encoded& f : files) {
+    SCOPED_TRACE(f.name);
+    // The Targa footer goes first: then the data end early.
+    const std::size_t footer = std::string_view(f.name).ends_with(".tga") ? 26 : 0;
+    for (std::size_t keep : {f.bytes.size() / 2, std::size_t{20}, std::size_t{5}}) {
+      DecodedImage decoded;
+      const Status status = std::string_view(f.name).ends_with(".tga")
+                                ? DecodeTGA(std::string_view(f.bytes).substr(0, std::min(keep, f.bytes.size() - footer)), &decoded)
+                                : DecodePCX(std::string_view(f.bytes).substr(0, keep), &decoded);
+      EXPECT_TRUE(status == kReadError || status == kWrongKind) << keep << ": " << status;
+      EXPECT_TRUE(decoded.image.empty());
+    }
+  }
+  // Headers of 65,535 x 65,535 pixels over a few bytes are refused before
+  // the picture is made.
+  std::string tga(18 + 40, '\0');
+  tga[2] = 10;
+  tga[12] = tga[13] = tga[14] = tga[15] = '\xFF';
+  tga[16] = 24;
+  DecodedImage decoded;
+  EXPECT_EQ(DecodeTGA(tga, &decoded), kReadError);
+  std::string big(128 + 40, '\xFF');
+  big[0] = 0x0A;
+  big[1] = 5;
+  big[2] = 1;
+  big[3] = 8;
+  big[4] = big[5] = big[6] = big[7] = 0;
+  big[8] = big[10] = '\xFE';  // 65,535 a side
+  big[65] = 3;
+  EXPECT_EQ(DecodePCX(big, &decoded), kReadError);
+  EXPECT_TRUE(decoded.image.empty());
+  // Kinds neither format has.
+  tga[2] = 4;
+  EXPECT_EQ(DecodeTGA(tga, &decoded), kWrongKind);
+  big[3] = 3;
+  EXPECT_EQ(DecodePCX(big, &decoded), kWrongKind);
+}
+
+}  // namespace
+}  // namespace imageeditor
