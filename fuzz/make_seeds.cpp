@@ -570,6 +570,9 @@ void ImageSeeds() {
   put("image_pcx", "PALETTE.PCX", EncodePCX(palette, 5, 150, &bytes));
   put("image_pcx", "PLANES4.PCX", EncodePCX(sixteen, 2, 150, &bytes));
   put("image_pcx", "BILEVEL.PCX", EncodePCX(bilevel, 0, 72, &bytes));
+  put("image_ras", "RGB.RAS", EncodeRAS(rgb, false, &bytes));
+  put("image_ras", "PALETTE-PACKED.RAS", EncodeRAS(palette, true, &bytes));
+  put("image_ras", "BILEVEL.RAS", EncodeRAS(bilevel, false, &bytes));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

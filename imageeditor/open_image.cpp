@@ -178,6 +178,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePpm: status = InfoPXM(bytes, &info); break;
     case kCodeRaw: status = InfoRAW(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
+    case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
@@ -275,6 +276,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePgm:
     case kCodePpm: status = DecodePXM(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
+    case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {
       std::uint8_t kind = 0;

@@ -313,6 +313,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       *transparent_index = index;
       return EncodePNG(image, alpha, sub == 1, request.grey, index, bytes);
     }
+    case 22:
+      return EncodeRAS(image, false, bytes);
     case 23: {
       RawLayout raw;
       raw.layout = (settings.GetInt("Format", "RAW_SAVE_PlanarMode", 0) == 1 ? 10 : 0) + (layout.bits == 24 ? 2 : 1);

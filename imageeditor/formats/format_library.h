@@ -148,6 +148,14 @@ Status InfoPCX(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodePCX(std::string_view bytes, DecodedImage* out);
 Status EncodePCX(const HDIB& dib, int version, int dpi, std::string* out);
 
+// Sun raster. Info's sub-type is the file's type (1 plain, 2 packed, 3 RGB
+// order). Decode gives 1, 8 or 24 bits. Encode writes 1, 8 or 24 bits
+// (8 bits with the colour table as the map, 1 bit without a map, a set bit
+// the darker colour), packed or plain.
+Status InfoRAS(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeRAS(std::string_view bytes, DecodedImage* out);
+Status EncodeRAS(const HDIB& dib, bool packed, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -220,8 +220,8 @@ TEST(FormatRegistryTest, SortedEntriesAndLookups) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
   OpenedImage opened;
-  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.ras", "\x59\xa6", 0, &opened), kNoDecoder);
-  EXPECT_EQ(opened.code, kCodeRas);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.psd", "8BPS", 0, &opened), kNoDecoder);
+  EXPECT_EQ(opened.code, kCodePsd);
   EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
 }
 

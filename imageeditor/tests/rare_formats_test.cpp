@@ -1,7 +1,9 @@
-// Targa and PCX files written by ImageMagick and netpbm open to the pixels
-// those programs read from them, with the sub-type the save list names; what
-// our encoders write ImageMagick reads back to the same pixels.
+// Targa, PCX and Sun raster files written by ImageMagick and netpbm open to
+// the pixels those programs read from them, with the sub-type the save list
+// names; what our encoders write ImageMagick reads back to the same pixels.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/dib_ops.h"
@@ -23,7 +25,7 @@ using testing::ScratchFolder;
 
 constexpr std::uint32_t kWidth = 37, kHeight = 23;
 
-class TargaPcxPeers : public ::testing::Test {
+class RareFormatPeers : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HasProgram("/usr/bin/convert") || !HasProgram("/usr/bin/pcxtoppm")) GTEST_SKIP() << "ImageMagick and netpbm are needed";
@@ -69,7 +71,7 @@ class TargaPcxPeers : public ::testing::Test {
   platform::Profile profile_{store_, "Software\\Test\\QRX"};
 };
 
-TEST_F(TargaPcxPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
+TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
   struct Case {
     const char* file;
     const char* command;  // makes the file from rgb.ppm
@@ -91,6 +93,13 @@ TEST_F(TargaPcxPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
       {"n4.pcx", "pnmquant 16 rgb.ppm | ppmtopcx -planes 4 > n4.pcx", 2, 4},
       {"n2.pcx", "pnmquant 4 rgb.ppm | ppmtopcx -packed > n2.pcx", 2, 4},
       {"n1.pcx", "convert rgb.ppm -monochrome pbm:- | ppmtopcx > n1.pcx", 2, 1},
+      {"r24.ras", "convert rgb.ppm r24.ras", 0, 24},
+      {"c24.ras", "convert rgb.ppm -compress RLE c24.ras", 0, 24},
+      {"p8.ras", "convert rgb.ppm -colors 50 -type Palette p8.ras", 0, 8},
+      {"g8.ras", "convert rgb.ppm -colorspace Gray g8.ras", 0, 24},  // grey, as RGB in type 3
+      {"n24.ras", "pnmtorast -standard rgb.ppm > n24.ras", 0, 24},
+      {"nc24.ras", "pnmtorast -rle rgb.ppm > nc24.ras", 0, 24},
+      {"n1.ras", "convert rgb.ppm -monochrome pbm:- | pnmtorast > n1.ras", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -104,11 +113,11 @@ TEST_F(TargaPcxPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
     ASSERT_EQ(status, kOk);
     EXPECT_EQ(opened.sub_type, c.sub_type);
     EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
-    EXPECT_EQ(Differences(opened.image, c.bits == 1 ? NetpbmRead(path) : PeerRead(path)), 0);
+    EXPECT_EQ(Differences(opened.image, c.bits == 1 && std::string_view(c.file).ends_with(".pcx") ? NetpbmRead(path) : PeerRead(path)), 0);
   }
 }
 
-TEST_F(TargaPcxPeers, TheAlphaOfA32BitTargaBecomesTheMask) {
+TEST_F(RareFormatPeers, TheAlphaOfA32BitTargaBecomesTheMask) {
   ASSERT_TRUE(Peer("convert rgb.ppm -alpha set -channel A -fx 'i/w' +channel -compress RLE a32.tga"));
   Status status;
   const OpenedImage opened = Open(folder_ / "a32.tga", &status);
@@ -120,7 +129,7 @@ TEST_F(TargaPcxPeers, TheAlphaOfA32BitTargaBecomesTheMask) {
   EXPECT_EQ(Differences(opened.image, PeerRead(folder_ / "a32.tga")), 0);
 }
 
-TEST_F(TargaPcxPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
+TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
   Status status;
   const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
   ASSERT_EQ(status, kOk);
@@ -140,12 +149,13 @@ TEST_F(TargaPcxPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
       {"s3.tga", &rgb, 25, 3, false},    {"s4.tga", &rgb, 25, 4, true},     {"s5.tga", &rgb, 25, 5, true},
       {"v0.pcx", &bilevel, 16, 0, true}, {"v2.pcx", &sixteen, 16, 1, true}, {"v2b.pcx", &bilevel, 16, 1, true},
       {"v5.pcx", &rgb, 16, 2, true},     {"v5p.pcx", &palette, 16, 2, true}, {"v5s.pcx", &sixteen, 16, 2, true},
+      {"a.ras", &rgb, 22, 0, true},      {"p.ras", &palette, 22, 0, true},  {"b.ras", &bilevel, 22, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = folder_ / c.file;
     ASSERT_EQ(Save(path, *c.image, c.format, c.sub_type), kOk);
-    const PeerPixels peer = c.image == &bilevel ? NetpbmRead(path) : PeerRead(path);
+    const PeerPixels peer = c.image == &bilevel && c.format == 16 ? NetpbmRead(path) : PeerRead(path);
     const OpenedImage back = Open(path, &status);
     ASSERT_EQ(status, kOk);
     EXPECT_EQ(back.sub_type, c.sub_type);
@@ -164,7 +174,7 @@ TEST_F(TargaPcxPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
     }
 }
 
-TEST_F(TargaPcxPeers, PcxFilesCarryTheStoredResolution) {
+TEST_F(RareFormatPeers, PcxFilesCarryTheStoredResolution) {
   Status status;
   const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
   ASSERT_EQ(status, kOk);
@@ -184,39 +194,41 @@ TEST_F(TargaPcxPeers, PcxFilesCarryTheStoredResolution) {
   }
 }
 
-TEST(TargaPcxDamage, DamagedFilesGiveStatusesAndNoPicture) {
+TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
   DibAccess(rgb).row(5)[7] = 99;
   HDIB palette;
   ASSERT_EQ(CreateDIB(&palette, 40, 30, 8, false, 0, 0, 0), kOk);
   DibAccess(palette).row(3)[4] = 77;
+  using Decoder = Status (*)(std::string_view, DecodedImage*);
   struct Encoded {
     const char* name;
+    Decoder decode;
     std::string bytes;
+    std::size_t trailer;  // bytes after the data, cut first
   };
   std::vector<Encoded> files;
+  std::string bytes;
   for (bool packed : {true, false}) {
-    std::string bytes;
     ASSERT_EQ(EncodeTGA(rgb, nullptr, 24, packed, &bytes), kOk);
-    files.push_back({"a.tga", bytes});
+    files.push_back({"a.tga", DecodeTGA, bytes, 26});
     ASSERT_EQ(EncodeTGA(palette, nullptr, 8, packed, &bytes), kOk);
-    files.push_back({"b.tga", bytes});
+    files.push_back({"b.tga", DecodeTGA, bytes, 26});
+    ASSERT_EQ(EncodeRAS(rgb, packed, &bytes), kOk);
+    files.push_back({"a.ras", DecodeRAS, bytes, 0});
+    ASSERT_EQ(EncodeRAS(palette, packed, &bytes), kOk);
+    files.push_back({"b.ras", DecodeRAS, bytes, 0});
   }
-  std::string pcx;
-  ASSERT_EQ(EncodePCX(rgb, 5, 150, &pcx), kOk);
-  files.push_back({"a.pcx", pcx});
-  ASSERT_EQ(EncodePCX(palette, 5, 150, &pcx), kOk);
-  files.push_back({"b.pcx", pcx});
+  ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
+  files.push_back({"a.pcx", DecodePCX, bytes, 0});
+  ASSERT_EQ(EncodePCX(palette, 5, 150, &bytes), kOk);
+  files.push_back({"b.pcx", DecodePCX, bytes, 0});
   for (const Encoded& f : files) {
     SCOPED_TRACE(f.name);
-    // The Targa footer goes first: then the data end early.
-    const std::size_t footer = std::string_view(f.name).ends_with(".tga") ? 26 : 0;
     for (std::size_t keep : {f.bytes.size() / 2, std::size_t{20}, std::size_t{5}}) {
       DecodedImage decoded;
-      const Status status = std::string_view(f.name).ends_with(".tga")
-                                ? DecodeTGA(std::string_view(f.bytes).substr(0, std::min(keep, f.bytes.size() - footer)), &decoded)
-                                : DecodePCX(std::string_view(f.bytes).substr(0, keep), &decoded);
+      const Status status = f.decode(std::string_view(f.bytes).substr(0, std::min(keep, f.bytes.size() - f.trailer)), &decoded);
       EXPECT_TRUE(status == kReadError || status == kWrongKind) << keep << ": " << status;
       EXPECT_TRUE(decoded.image.empty());
     }
@@ -239,11 +251,19 @@ TEST(TargaPcxDamage, DamagedFilesGiveStatusesAndNoPicture) {
   big[65] = 3;
   EXPECT_EQ(DecodePCX(big, &decoded), kReadError);
   EXPECT_TRUE(decoded.image.empty());
-  // Kinds neither format has.
+  std::string ras(32 + 40, '\x80');
+  const unsigned char ras_header[32] = {0x59, 0xA6, 0x6A, 0x95, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF,
+                                        0, 0, 0, 24,   0, 0, 0, 0,       0, 0, 0, 2,       0, 0, 0, 0};
+  std::memcpy(ras.data(), ras_header, 32);
+  EXPECT_EQ(DecodeRAS(ras, &decoded), kReadError);
+  EXPECT_TRUE(decoded.image.empty());
+  // Kinds none of the formats has.
   tga[2] = 4;
   EXPECT_EQ(DecodeTGA(tga, &decoded), kWrongKind);
   big[3] = 3;
   EXPECT_EQ(DecodePCX(big, &decoded), kWrongKind);
+  ras[15] = 4;
+  EXPECT_EQ(DecodeRAS(ras, &decoded), kWrongKind);
 }
 
 }  // namespace
