@@ -573,6 +573,11 @@ void ImageSeeds() {
   put("image_ras", "RGB.RAS", EncodeRAS(rgb, false, &bytes));
   put("image_ras", "PALETTE-PACKED.RAS", EncodeRAS(palette, true, &bytes));
   put("image_ras", "BILEVEL.RAS", EncodeRAS(bilevel, false, &bytes));
+  HDIB page;
+  CreateDIB(&page, 576, 720, 1, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 720; y += 7) DibAccess(page).row(y)[y % 72] = static_cast<std::uint8_t>(y);
+  put("image_mac", "PAGE.MAC", EncodeMAC(page, true, &bytes));
+  put("image_mac", "MACBINARY.MAC", EncodeMAC(page, false, &bytes));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

@@ -177,6 +177,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePgm:
     case kCodePpm: status = InfoPXM(bytes, &info); break;
     case kCodeRaw: status = InfoRAW(bytes, &info); break;
+    case kCodeMac: status = InfoMAC(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
     case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
@@ -232,6 +233,7 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: return info.sub_type >= 4 && info.sub_type <= 6 ? 1 : 0;
+    case kCodeMac: return info.compression == 1 ? 1 : 0;
     case kCodePcx:
       if (info.sub_type == 0) return 0;
       return info.sub_type == 5 ? 2 : 1;
@@ -275,6 +277,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: status = DecodePXM(bytes, &decoded); break;
+    case kCodeMac: status = DecodeMAC(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;

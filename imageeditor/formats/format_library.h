@@ -156,6 +156,13 @@ Status InfoRAS(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeRAS(std::string_view bytes, DecodedImage* out);
 Status EncodeRAS(const HDIB& dib, bool packed, std::string* out);
 
+// MacPaint: one 576 x 720 page of 1 bit. Info's compression is 1 when the
+// file leads with a MacBinary header. Encode takes exactly such a page; it
+// writes the MacBinary header unless `headerless`.
+Status InfoMAC(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeMAC(std::string_view bytes, DecodedImage* out);
+Status EncodeMAC(const HDIB& dib, bool headerless, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -35,6 +35,8 @@ std::uint16_t ImageType(std::string_view bytes) {
     }
   }
   if (starts("\x59\xA6\x6A\x95")) return kCodeRas;
+  // MacPaint files copied with their MacBinary header name their type.
+  if (bytes.size() >= 128 && bytes[0] == 0 && bytes.substr(65, 4) == "PNTG") return kCodeMac;
   // PCX: the maker byte 10, a known version, packed or plain, 1-8 bits.
   if (bytes.size() >= 4 && bytes[0] == '\x0A' && (bytes[1] == 0 || (bytes[1] >= 2 && bytes[1] <= 5)) &&
       (bytes[2] == 0 || bytes[2] == 1) && (bytes[3] == 1 || bytes[3] == 2 || bytes[3] == 4 || bytes[3] == 8))

@@ -1,6 +1,7 @@
-// Targa, PCX and Sun raster files written by ImageMagick and netpbm open to
-// the pixels those programs read from them, with the sub-type the save list
-// names; what our encoders write ImageMagick reads back to the same pixels.
+// Targa, PCX, Sun raster and MacPaint files written by ImageMagick and netpbm
+// open to the pixels those programs read from them, with the sub-type the
+// save list names; what our encoders write those programs read back to the
+// same pixels.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -194,6 +195,33 @@ TEST_F(RareFormatPeers, PcxFilesCarryTheStoredResolution) {
   }
 }
 
+// netpbm's MacPaint reader is the peer here: ImageMagick's reads the rows
+// of pbmtomacp's centred picture out of place.
+TEST_F(RareFormatPeers, MacPaintPagesWithAndWithoutTheirMacBinaryHeader) {
+  auto netpbm_read = [&](const std::string& path, bool mac_binary) {
+    return ReadPnm(RunCommand(std::string("/usr/bin/macptopbm ") + (mac_binary ? "-extraskip 128 " : "") + path +
+                              " | /usr/bin/ppmtoppm"));
+  };
+  ASSERT_TRUE(Peer("convert rgb.ppm -monochrome pbm:- | pbmtomacp > n.mac"));
+  Status status;
+  const OpenedImage page = Open(folder_ / "n.mac", &status);
+  ASSERT_EQ(status, kOk);
+  EXPECT_EQ(page.sub_type, 0);
+  EXPECT_EQ(LayoutOf(page.image).bits, 1u);
+  const PeerPixels peer = netpbm_read(folder_ / "n.mac", false);
+  EXPECT_EQ(Differences(page.image, peer), 0);
+  for (int sub_type : {0, 1}) {
+    SCOPED_TRACE(sub_type);
+    const std::string path = folder_ / ("s" + std::to_string(sub_type) + ".mac");
+    ASSERT_EQ(Save(path, page.image, 12, sub_type), kOk);
+    EXPECT_EQ(Differences(page.image, netpbm_read(path, sub_type == 1)), 0);
+    const OpenedImage back = Open(path, &status);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(back.sub_type, sub_type);
+    EXPECT_EQ(Differences(back.image, peer), 0);
+  }
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
@@ -219,6 +247,13 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
     files.push_back({"a.ras", DecodeRAS, bytes, 0});
     ASSERT_EQ(EncodeRAS(palette, packed, &bytes), kOk);
     files.push_back({"b.ras", DecodeRAS, bytes, 0});
+  }
+  HDIB page;
+  ASSERT_EQ(CreateDIB(&page, 576, 720, 1, false, 0, 0, 0), kOk);
+  DibAccess(page).row(100)[3] = 0x5A;
+  for (bool headerless : {true, false}) {
+    ASSERT_EQ(EncodeMAC(page, headerless, &bytes), kOk);
+    files.push_back({"a.mac", DecodeMAC, bytes, headerless ? 0u : 128u});
   }
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
   files.push_back({"a.pcx", DecodePCX, bytes, 0});
