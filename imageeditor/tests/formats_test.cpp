@@ -86,9 +86,7 @@ bool PeerFixtures::ready_ = false;
 OpenedImage Open(const std::string& path, Status* status) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
-  OpenedImage opened;
-  *status = DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, path, 0, &opened);
-  return opened;
+  return testing::OpenWith(profile, path, status);
 }
 
 TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
@@ -283,15 +281,7 @@ class EncoderPeers : public ::testing::Test {
   }
   Status Save(const std::string& path, const HDIB& image, int format, int sub_type,
               bool grey = false, std::uint16_t* index = nullptr, const HDIB* alpha = nullptr) {
-    EncodeRequest request;
-    request.path = path;
-    request.image = &image;
-    request.alpha = alpha;
-    request.save_format = format;
-    request.sub_type = sub_type;
-    request.grey = grey;
-    std::uint16_t local = 0xFFFF;
-    return EncodeImageFile(request, profile_, index ? index : &local);
+    return testing::SaveWith(profile_, path, image, format, sub_type, grey, index, alpha);
   }
   // The picture as Python's imaging library reads the file.
   PeerPixels PeerRead(const std::string& path) {

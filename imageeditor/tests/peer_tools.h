@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/open_image.h"
+#include "imageeditor/save_image.h"
 #include "platform/atomic_file.h"
 
 namespace imageeditor::testing {
@@ -95,6 +97,26 @@ inline int Differences(const HDIB& dib, const PeerPixels& peer) {
       if (c != expected) ++differences;
     }
   return differences;
+}
+
+// Opens and saves through the dispatch the document uses, with the settings
+// of `profile`; a save takes and gives back the transparent index in *index.
+inline OpenedImage OpenWith(platform::Profile& profile, const std::string& path, Status* status) {
+  OpenedImage opened;
+  *status = DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, path, 0, &opened);
+  return opened;
+}
+inline Status SaveWith(platform::Profile& profile, const std::string& path, const HDIB& image, int format,
+                       int sub_type, bool grey = false, std::uint16_t* index = nullptr, const HDIB* alpha = nullptr) {
+  EncodeRequest request;
+  request.path = path;
+  request.image = &image;
+  request.alpha = alpha;
+  request.save_format = format;
+  request.sub_type = sub_type;
+  request.grey = grey;
+  std::uint16_t local = 0xFFFF;
+  return EncodeImageFile(request, profile, index ? index : &local);
 }
 
 }  // namespace imageeditor::testing

@@ -51,20 +51,9 @@ class RareFormatPeers : public ::testing::Test {
   // ImageMagick reads a 1-bit PCX file with its two colours exchanged;
   // netpbm takes them from the file's palette, as the file says.
   PeerPixels NetpbmRead(const std::string& path) { return ReadPnm(RunCommand("/usr/bin/pcxtoppm " + path)); }
-  OpenedImage Open(const std::string& path, Status* status) {
-    OpenedImage opened;
-    *status = DecodeImageFile(FormatRegistry::BuiltIn(), profile_, nullptr, path, 0, &opened);
-    return opened;
-  }
-  Status Save(const std::string& path, const HDIB& image, int format, int sub_type, const HDIB* alpha = nullptr) {
-    EncodeRequest request;
-    request.path = path;
-    request.image = &image;
-    request.alpha = alpha;
-    request.save_format = format;
-    request.sub_type = sub_type;
-    std::uint16_t index = 0xFFFF;
-    return EncodeImageFile(request, profile_, &index);
+  OpenedImage Open(const std::string& path, Status* status) { return testing::OpenWith(profile_, path, status); }
+  Status Save(const std::string& path, const HDIB& image, int format, int sub_type) {
+    return testing::SaveWith(profile_, path, image, format, sub_type);
   }
 
   ScratchFolder folder_;
