@@ -578,6 +578,10 @@ void ImageSeeds() {
   for (std::uint32_t y = 0; y < 720; y += 7) DibAccess(page).row(y)[y % 72] = static_cast<std::uint8_t>(y);
   put("image_mac", "PAGE.MAC", EncodeMAC(page, true, &bytes));
   put("image_mac", "MACBINARY.MAC", EncodeMAC(page, false, &bytes));
+  put("image_psd", "RGB.PSD", EncodePSD(rgb, false, &bytes));
+  put("image_psd", "INDEXED.PSD", EncodePSD(palette, false, &bytes));
+  put("image_psd", "GREY.PSD", EncodePSD(grey, true, &bytes));
+  put("image_psd", "BITMAP.PSD", EncodePSD(bilevel, false, &bytes));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

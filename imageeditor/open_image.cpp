@@ -180,6 +180,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeMac: status = InfoMAC(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
     case kCodeRas: status = InfoRAS(bytes, &info); break;
+    case kCodePsd: status = InfoPSD(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
@@ -280,6 +281,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeMac: status = DecodeMAC(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
+    case kCodePsd: status = DecodePSD(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {
       std::uint8_t kind = 0;

@@ -315,6 +315,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       *transparent_index = index;
       return EncodePNG(image, alpha, sub == 1, request.grey, index, bytes);
     }
+    case 21:
+      return EncodePSD(image, request.grey, bytes);
     case 22:
       return EncodeRAS(image, false, bytes);
     case 23: {

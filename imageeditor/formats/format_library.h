@@ -163,6 +163,15 @@ Status InfoMAC(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeMAC(std::string_view bytes, DecodedImage* out);
 Status EncodeMAC(const HDIB& dib, bool headerless, std::string* out);
 
+// Photoshop: the merged picture. Info's sub-type is the colour mode (0
+// bitmap, 1 grey, 2 indexed, 3 RGB, 4 CMYK, 8 duotone), its compression 1
+// when packed. Decode gives 1, 8 or 24 bits, an alpha channel of grey and
+// RGB pictures as the mask. Encode writes packed bitmap, grey (`grey`, or a
+// grey colour table), indexed or RGB pictures.
+Status InfoPSD(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePSD(std::string_view bytes, DecodedImage* out);
+Status EncodePSD(const HDIB& dib, bool grey, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -8,6 +8,7 @@
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/formats/packbits.h"
 
 namespace imageeditor {
 
@@ -36,27 +37,6 @@ Status DataStart(std::string_view bytes, std::size_t* at, bool* mac_binary) {
   return kOk;
 }
 
-void PackRow(const std::uint8_t* row, std::string* out) {
-  std::size_t x = 0;
-  while (x < kRowBytes) {
-    std::size_t run = 1;
-    while (x + run < kRowBytes && run < 128 && row[x + run] == row[x]) ++run;
-    if (run >= 2) {
-      out->push_back(static_cast<char>(257 - run));
-      out->push_back(static_cast<char>(row[x]));
-      x += run;
-      continue;
-    }
-    std::size_t literal = 1;
-    while (x + literal < kRowBytes && literal < 128 &&
-           !(x + literal + 1 < kRowBytes && row[x + literal] == row[x + literal + 1]))
-      ++literal;
-    out->push_back(static_cast<char>(literal - 1));
-    out->append(reinterpret_cast<const char*>(row + x), literal);
-    x += literal;
-  }
-}
-
 }  // namespace
 
 Status InfoMAC(std::string_view bytes, ImageFileInfoRecord* info) {
@@ -82,28 +62,9 @@ Status DecodeMAC(std::string_view bytes, DecodedImage* out) {
   if (!image) return kOutOfMemory;
   DibAccess access(image);
   std::memset(access.table(), 255, 3);  // index 0 white, 1 black
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   // Rows are packed one by one, but a run may reach into the next row.
   std::vector<std::uint8_t> pixels(kRowBytes * kHeight);
-  std::size_t filled = 0;
-  while (filled < pixels.size()) {
-    if (at >= bytes.size()) return kReadError;
-    const int code = static_cast<std::int8_t>(p[at++]);
-    if (code == -128) continue;
-    if (code >= 0) {
-      const std::size_t n = static_cast<std::size_t>(code) + 1;
-      if (bytes.size() - at < n) return kReadError;
-      const std::size_t take = std::min(n, pixels.size() - filled);
-      std::memcpy(pixels.data() + filled, p + at, take);
-      at += n;
-      filled += take;
-    } else {
-      if (at >= bytes.size()) return kReadError;
-      const std::size_t n = std::min<std::size_t>(1 - code, pixels.size() - filled);
-      std::memset(pixels.data() + filled, p[at++], n);
-      filled += n;
-    }
-  }
+  if (!UnpackBits(bytes, &at, pixels.data(), pixels.size())) return kReadError;
   for (std::uint32_t y = 0; y < kHeight; ++y) std::memcpy(access.row(y), pixels.data() + y * kRowBytes, kRowBytes);
   out->image = std::move(image);
   return kOk;
@@ -126,7 +87,7 @@ Status EncodeMAC(const HDIB& dib, bool headerless, std::string* out) {
     std::memcpy(row, dib.data() + layout.pixel_offset + (kHeight - 1 - y) * layout.stride, kRowBytes);
     if (invert)
       for (std::uint8_t& b : row) b = static_cast<std::uint8_t>(~b);
-    PackRow(row, &data);
+    PackBits(row, kRowBytes, &data);
   }
   std::string bytes;
   if (!headerless) {

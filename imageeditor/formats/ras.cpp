@@ -15,13 +15,8 @@ namespace {
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::uint32_t kMagic = 0x59A66A95;
 
-std::uint32_t ReadBe32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-void AppendBe32(std::string* out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(v >> shift & 0xFF));
-}
+using platform::AppendBe32;
+using platform::LoadBe32;
 
 struct RasHeader {
   std::uint32_t width = 0, height = 0, depth = 0, length = 0, type = 0, map_type = 0, map_length = 0;
@@ -31,15 +26,15 @@ struct RasHeader {
 
 Status ReadHeader(std::string_view bytes, RasHeader* h) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (bytes.size() < 4 || ReadBe32(p) != kMagic) return kWrongKind;
+  if (bytes.size() < 4 || LoadBe32(p) != kMagic) return kWrongKind;
   if (bytes.size() < kHeaderSize) return kReadError;
-  h->width = ReadBe32(p + 4);
-  h->height = ReadBe32(p + 8);
-  h->depth = ReadBe32(p + 12);
-  h->length = ReadBe32(p + 16);
-  h->type = ReadBe32(p + 20);
-  h->map_type = ReadBe32(p + 24);
-  h->map_length = ReadBe32(p + 28);
+  h->width = LoadBe32(p + 4);
+  h->height = LoadBe32(p + 8);
+  h->depth = LoadBe32(p + 12);
+  h->length = LoadBe32(p + 16);
+  h->type = LoadBe32(p + 20);
+  h->map_type = LoadBe32(p + 24);
+  h->map_length = LoadBe32(p + 28);
   if (h->depth != 1 && h->depth != 8 && h->depth != 24 && h->depth != 32) return kWrongKind;
   if (h->type > 3 || h->map_type > 1) return kWrongKind;
   if (h->width == 0 || h->height == 0) return kReadError;
@@ -221,14 +216,14 @@ Status EncodeRAS(const HDIB& dib, bool packed, std::string* out) {
     data = std::move(plain);
   }
   std::string bytes;
-  AppendBe32(&bytes, kMagic);
-  AppendBe32(&bytes, h.width);
-  AppendBe32(&bytes, h.height);
-  AppendBe32(&bytes, h.depth);
-  AppendBe32(&bytes, static_cast<std::uint32_t>(data.size()));
-  AppendBe32(&bytes, packed ? 2 : 1);
-  AppendBe32(&bytes, map.empty() ? 0 : 1);
-  AppendBe32(&bytes, static_cast<std::uint32_t>(map.size()));
+  AppendBe32(bytes, kMagic);
+  AppendBe32(bytes, h.width);
+  AppendBe32(bytes, h.height);
+  AppendBe32(bytes, h.depth);
+  AppendBe32(bytes, static_cast<std::uint32_t>(data.size()));
+  AppendBe32(bytes, packed ? 2 : 1);
+  AppendBe32(bytes, map.empty() ? 0 : 1);
+  AppendBe32(bytes, static_cast<std::uint32_t>(map.size()));
   bytes += map;
   bytes += data;
   *out = std::move(bytes);

@@ -218,8 +218,8 @@ TEST(FormatRegistryTest, SortedEntriesAndLookups) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
   OpenedImage opened;
-  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.psd", "8BPS", 0, &opened), kNoDecoder);
-  EXPECT_EQ(opened.code, kCodePsd);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.wpg", "\xFFWPC", 0, &opened), kNoDecoder);
+  EXPECT_EQ(opened.code, kCodeWpg);
   EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
 }
 
@@ -284,11 +284,7 @@ class EncoderPeers : public ::testing::Test {
     return testing::SaveWith(profile_, path, image, format, sub_type, grey, index, alpha);
   }
   // The picture as Python's imaging library reads the file.
-  PeerPixels PeerRead(const std::string& path) {
-    return ReadPnm(RunCommand(std::string(kPython) +
-                       " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                       "im.convert('RGB').save(sys.stdout.buffer, 'PPM')\" " + path));
-  }
+  PeerPixels PeerRead(const std::string& path) { return testing::PilRead(path); }
 
   ScratchFolder folder_;
   platform::SettingsStore store_;

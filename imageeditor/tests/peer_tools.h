@@ -99,6 +99,12 @@ inline int Differences(const HDIB& dib, const PeerPixels& peer) {
   return differences;
 }
 
+// The picture as Python's imaging library reads the file.
+inline PeerPixels PilRead(const std::string& path) {
+  return ReadPnm(RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                            "im.convert('RGB').save(sys.stdout.buffer, 'PPM')\" " + path));
+}
+
 // Opens and saves through the dispatch the document uses, with the settings
 // of `profile`; a save takes and gives back the transparent index in *index.
 inline OpenedImage OpenWith(platform::Profile& profile, const std::string& path, Status* status) {

@@ -1,4 +1,4 @@
-// Targa, PCX, Sun raster and MacPaint files written by ImageMagick and netpbm
+// Targa, PCX, Sun raster, MacPaint and Photoshop files written by ImageMagick and netpbm
 // open to the pixels those programs read from them, with the sub-type the
 // save list names; what our encoders write those programs read back to the
 // same pixels.
@@ -51,6 +51,14 @@ class RareFormatPeers : public ::testing::Test {
   // ImageMagick reads a 1-bit PCX file with its two colours exchanged;
   // netpbm takes them from the file's palette, as the file says.
   PeerPixels NetpbmRead(const std::string& path) { return ReadPnm(RunCommand("/usr/bin/pcxtoppm " + path)); }
+  // The peer that reads a file as it says: ImageMagick, but netpbm for 1-bit
+  // PCX files and Python's imaging library for indexed Photoshop files,
+  // which this ImageMagick refuses (its own among them).
+  PeerPixels Peer(std::string_view file, std::uint32_t bits, const std::string& path) {
+    if (bits == 1 && file.ends_with(".pcx")) return NetpbmRead(path);
+    if (bits == 8 && file.ends_with(".psd") && file.starts_with("p")) return testing::PilRead(path);
+    return PeerRead(path);
+  }
   OpenedImage Open(const std::string& path, Status* status) { return testing::OpenWith(profile_, path, status); }
   Status Save(const std::string& path, const HDIB& image, int format, int sub_type) {
     return testing::SaveWith(profile_, path, image, format, sub_type);
@@ -90,6 +98,13 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
       {"n24.ras", "pnmtorast -standard rgb.ppm > n24.ras", 0, 24},
       {"nc24.ras", "pnmtorast -rle rgb.ppm > nc24.ras", 0, 24},
       {"n1.ras", "convert rgb.ppm -monochrome pbm:- | pnmtorast > n1.ras", 0, 1},
+      {"r.psd", "convert rgb.ppm r.psd", 0, 24},
+      {"u.psd", "convert rgb.ppm -compress None u.psd", 0, 24},
+      {"w.psd", "convert rgb.ppm -depth 16 w.psd", 0, 24},
+      {"p.psd", "convert rgb.ppm -colors 50 -type Palette p.psd", 0, 8},
+      {"g.psd", "convert rgb.ppm -colorspace Gray g.psd", 0, 8},
+      {"b.psd", "convert rgb.ppm -monochrome -type bilevel b.psd", 0, 8},  // grey
+      {"k.psd", "convert rgb.ppm -colorspace CMYK k.psd", 0, 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -103,7 +118,7 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
     ASSERT_EQ(status, kOk);
     EXPECT_EQ(opened.sub_type, c.sub_type);
     EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
-    EXPECT_EQ(Differences(opened.image, c.bits == 1 && std::string_view(c.file).ends_with(".pcx") ? NetpbmRead(path) : PeerRead(path)), 0);
+    EXPECT_EQ(Differences(opened.image, Peer(c.file, c.bits, path)), 0);
   }
 }
 
@@ -128,6 +143,10 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
   ASSERT_EQ(OrderedDither2(rgb, &palette, 2), kOk);
   ASSERT_EQ(OrderedDither2(rgb, &sixteen, 1), kOk);
   ASSERT_EQ(OrderedDither2(rgb, &bilevel, 0), kOk);
+  HDIB grey;
+  ASSERT_EQ(CreateDIB(&grey, kWidth, kHeight, 8, true, 0, 0, 0), kOk);
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) DibAccess(grey).row(y)[x] = static_cast<std::uint8_t>(x * 7 + y);
   struct Case {
     const char* file;
     const HDIB* image;
@@ -140,12 +159,14 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
       {"v0.pcx", &bilevel, 16, 0, true}, {"v2.pcx", &sixteen, 16, 1, true}, {"v2b.pcx", &bilevel, 16, 1, true},
       {"v5.pcx", &rgb, 16, 2, true},     {"v5p.pcx", &palette, 16, 2, true}, {"v5s.pcx", &sixteen, 16, 2, true},
       {"a.ras", &rgb, 22, 0, true},      {"p.ras", &palette, 22, 0, true},  {"b.ras", &bilevel, 22, 0, true},
+      {"a.psd", &rgb, 21, 0, true},      {"p.psd", &palette, 21, 0, true},  {"b.psd", &bilevel, 21, 0, true},
+      {"g.psd", &grey, 21, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = folder_ / c.file;
     ASSERT_EQ(Save(path, *c.image, c.format, c.sub_type), kOk);
-    const PeerPixels peer = c.image == &bilevel && c.format == 16 ? NetpbmRead(path) : PeerRead(path);
+    const PeerPixels peer = Peer(c.file, LayoutOf(*c.image).bits, path);
     const OpenedImage back = Open(path, &status);
     ASSERT_EQ(status, kOk);
     EXPECT_EQ(back.sub_type, c.sub_type);
@@ -244,6 +265,10 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
     ASSERT_EQ(EncodeMAC(page, headerless, &bytes), kOk);
     files.push_back({"a.mac", DecodeMAC, bytes, headerless ? 0u : 128u});
   }
+  ASSERT_EQ(EncodePSD(rgb, false, &bytes), kOk);
+  files.push_back({"a.psd", DecodePSD, bytes, 0});
+  ASSERT_EQ(EncodePSD(palette, false, &bytes), kOk);
+  files.push_back({"b.psd", DecodePSD, bytes, 0});
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
   files.push_back({"a.pcx", DecodePCX, bytes, 0});
   ASSERT_EQ(EncodePCX(palette, 5, 150, &bytes), kOk);
@@ -281,6 +306,12 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   std::memcpy(ras.data(), ras_header, 32);
   EXPECT_EQ(DecodeRAS(ras, &decoded), kReadError);
   EXPECT_TRUE(decoded.image.empty());
+  std::string psd = std::string("8BPS\0\1", 6) + std::string(6, '\0') + std::string("\0\3\0\0\xFF\xFF\0\0\xFF\xFF\0\x08\0\3", 14) +
+                    std::string(12, '\0');
+  for (char compression : {'\0', '\1'}) {
+    EXPECT_EQ(DecodePSD(psd + '\0' + compression + std::string(40, '\x81'), &decoded), kReadError);
+    EXPECT_TRUE(decoded.image.empty());
+  }
   // Kinds none of the formats has.
   tga[2] = 4;
   EXPECT_EQ(DecodeTGA(tga, &decoded), kWrongKind);
