@@ -582,6 +582,9 @@ void ImageSeeds() {
   put("image_psd", "INDEXED.PSD", EncodePSD(palette, false, &bytes));
   put("image_psd", "GREY.PSD", EncodePSD(grey, true, &bytes));
   put("image_psd", "BITMAP.PSD", EncodePSD(bilevel, false, &bytes));
+  put("image_iff", "PALETTE.IFF", EncodeIFF(palette, true, &bytes));
+  put("image_iff", "SIXTEEN-PLAIN.IFF", EncodeIFF(sixteen, false, &bytes));
+  put("image_iff", "BILEVEL.LBM", EncodeIFF(bilevel, true, &bytes));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

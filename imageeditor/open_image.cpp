@@ -177,6 +177,8 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePgm:
     case kCodePpm: status = InfoPXM(bytes, &info); break;
     case kCodeRaw: status = InfoRAW(bytes, &info); break;
+    case kCodeIff:
+    case kCodeLbm: status = InfoIFF(bytes, &info); break;
     case kCodeMac: status = InfoMAC(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
     case kCodeRas: status = InfoRAS(bytes, &info); break;
@@ -234,6 +236,8 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: return info.sub_type >= 4 && info.sub_type <= 6 ? 1 : 0;
+    case kCodeIff:
+    case kCodeLbm: return info.compression == 0 ? 1 : 0;
     case kCodeMac: return info.compression == 1 ? 1 : 0;
     case kCodePcx:
       if (info.sub_type == 0) return 0;
@@ -278,6 +282,8 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: status = DecodePXM(bytes, &decoded); break;
+    case kCodeIff:
+    case kCodeLbm: status = DecodeIFF(bytes, &decoded); break;
     case kCodeMac: status = DecodeMAC(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;

@@ -172,6 +172,14 @@ Status InfoPSD(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodePSD(std::string_view bytes, DecodedImage* out);
 Status EncodePSD(const HDIB& dib, bool grey, std::string* out);
 
+// Amiga IFF ("ILBM" planes, "PBM " chunky). Info's compression is the
+// file's (1 ByteRun1); its planes the file's. Decode gives 1, 4, 8 bits, or
+// 24 for 24 planes and hold-and-modify. Encode writes the planes of a
+// picture of 1 to 8 bits with its colour map, packed or plain.
+Status InfoIFF(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeIFF(std::string_view bytes, DecodedImage* out);
+Status EncodeIFF(const HDIB& dib, bool compressed, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

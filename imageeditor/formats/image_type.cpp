@@ -36,6 +36,8 @@ std::uint16_t ImageType(std::string_view bytes) {
   }
   if (starts("\x59\xA6\x6A\x95")) return kCodeRas;
   if (starts("8BPS")) return kCodePsd;
+  if (starts("FORM") && bytes.size() >= 12 && (bytes.substr(8, 4) == "ILBM" || bytes.substr(8, 4) == "PBM "))
+    return kCodeIff;
   // MacPaint files copied with their MacBinary header name their type.
   if (bytes.size() >= 128 && bytes[0] == 0 && bytes.substr(65, 4) == "PNTG") return kCodeMac;
   // PCX: the maker byte 10, a known version, packed or plain, 1-8 bits.

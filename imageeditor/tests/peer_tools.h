@@ -2,7 +2,9 @@
 // netpbm, libjpeg's and libtiff's tools) from tests, in a scratch folder.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -97,6 +99,21 @@ inline int Differences(const HDIB& dib, const PeerPixels& peer) {
       if (c != expected) ++differences;
     }
   return differences;
+}
+
+// The largest difference of one channel of one pixel from the peer's (-1
+// when the sizes differ).
+inline int LargestDifference(const HDIB& dib, const PeerPixels& peer) {
+  const DibLayout layout = LayoutOf(dib);
+  if (layout.width != peer.width || layout.height != peer.height || peer.channels != 3) return -1;
+  int largest = 0;
+  for (std::uint32_t y = 0; y < peer.height; ++y)
+    for (std::uint32_t x = 0; x < peer.width; ++x) {
+      const std::uint32_t c = GetDIBPixelColor(x, y, dib);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * peer.width + x) * 3;
+      for (int k = 0; k < 3; ++k) largest = std::max(largest, std::abs(static_cast<int>(c >> (8 * k) & 0xFF) - p[k]));
+    }
+  return largest;
 }
 
 // The picture as Python's imaging library reads the file.

@@ -1,7 +1,7 @@
-// Targa, PCX, Sun raster, MacPaint and Photoshop files written by ImageMagick and netpbm
-// open to the pixels those programs read from them, with the sub-type the
-// save list names; what our encoders write those programs read back to the
-// same pixels.
+// Targa, PCX, Sun raster, MacPaint, Photoshop and IFF files written by
+// ImageMagick and netpbm open to the pixels those programs read from them,
+// with the sub-type the save list names; what our encoders write those
+// programs read back to the same pixels.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +18,7 @@ namespace {
 
 using testing::Differences;
 using testing::HasProgram;
+using testing::LargestDifference;
 using testing::PeerPixels;
 using testing::ReadFile;
 using testing::ReadPnm;
@@ -52,11 +53,13 @@ class RareFormatPeers : public ::testing::Test {
   // netpbm takes them from the file's palette, as the file says.
   PeerPixels NetpbmRead(const std::string& path) { return ReadPnm(RunCommand("/usr/bin/pcxtoppm " + path)); }
   // The peer that reads a file as it says: ImageMagick, but netpbm for 1-bit
-  // PCX files and Python's imaging library for indexed Photoshop files,
-  // which this ImageMagick refuses (its own among them).
+  // PCX files and for IFF files (which ImageMagick does not read), Python's
+  // imaging library for indexed Photoshop files, which this ImageMagick
+  // refuses (its own among them).
   PeerPixels Peer(std::string_view file, std::uint32_t bits, const std::string& path) {
     if (bits == 1 && file.ends_with(".pcx")) return NetpbmRead(path);
     if (bits == 8 && file.ends_with(".psd") && file.starts_with("p")) return testing::PilRead(path);
+    if (file.ends_with(".iff") || file.ends_with(".lbm")) return ReadPnm(RunCommand("/usr/bin/ilbmtoppm " + path));
     return PeerRead(path);
   }
   OpenedImage Open(const std::string& path, Status* status) { return testing::OpenWith(profile_, path, status); }
@@ -75,6 +78,7 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
     const char* command;  // makes the file from rgb.ppm
     int sub_type;
     std::uint32_t bits;
+    int tolerance = 0;  // a channel's level may differ by this much
   };
   const Case cases[] = {
       {"c24.tga", "convert rgb.ppm -compress RLE c24.tga", 4, 24},
@@ -105,6 +109,15 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
       {"g.psd", "convert rgb.ppm -colorspace Gray g.psd", 0, 8},
       {"b.psd", "convert rgb.ppm -monochrome -type bilevel b.psd", 0, 8},  // grey
       {"k.psd", "convert rgb.ppm -colorspace CMYK k.psd", 0, 24},
+      {"a.iff", "ppmtoilbm rgb.ppm > a.iff", 0, 24},
+      {"u.iff", "ppmtoilbm -nocompress rgb.ppm > u.iff", 1, 24},
+      {"p4.iff", "pnmquant 16 rgb.ppm | ppmtoilbm > p4.iff", 0, 4},
+      {"p8.iff", "pnmquant 200 rgb.ppm | ppmtoilbm -maxplanes 8 > p8.iff", 0, 8},
+      // Hold-and-modify: netpbm scales a modified level v of n bits as
+      // v << (8 - n), we as the colour map does, to 255 at the top.
+      {"h6.iff", "ppmtoilbm -hamforce -hamplanes 6 rgb.ppm > h6.iff", 0, 24, 15},
+      {"h8.lbm", "ppmtoilbm -hamforce -hamplanes 8 rgb.ppm > h8.lbm", 0, 24, 3},
+      {"m1.lbm", "convert rgb.ppm -monochrome pbm:- | ppmtoilbm > m1.lbm", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -118,7 +131,14 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
     ASSERT_EQ(status, kOk);
     EXPECT_EQ(opened.sub_type, c.sub_type);
     EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
-    EXPECT_EQ(Differences(opened.image, Peer(c.file, c.bits, path)), 0);
+    const PeerPixels peer = Peer(c.file, c.bits, path);
+    if (c.tolerance == 0) {
+      EXPECT_EQ(Differences(opened.image, peer), 0);
+    } else {
+      const int largest = LargestDifference(opened.image, peer);
+      EXPECT_GE(largest, 0);
+      EXPECT_LE(largest, c.tolerance);
+    }
   }
 }
 
@@ -161,6 +181,7 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
       {"a.ras", &rgb, 22, 0, true},      {"p.ras", &palette, 22, 0, true},  {"b.ras", &bilevel, 22, 0, true},
       {"a.psd", &rgb, 21, 0, true},      {"p.psd", &palette, 21, 0, true},  {"b.psd", &bilevel, 21, 0, true},
       {"g.psd", &grey, 21, 0, true},
+      {"c.iff", &palette, 7, 0, true},   {"u.iff", &sixteen, 7, 1, true},   {"b.lbm", &bilevel, 11, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -175,14 +196,9 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
   }
   // Five bits a channel: each level within 5 of the picture's as the peer
   // reads it (the nearest of 32 levels, read back without the fraction).
-  const PeerPixels sixteen_bits = PeerRead(folder_ / "s3.tga");
-  ASSERT_EQ(sixteen_bits.data.size(), std::size_t{kWidth} * kHeight * 3);
-  for (std::uint32_t y = 0; y < kHeight; ++y)
-    for (std::uint32_t x = 0; x < kWidth; ++x) {
-      const std::uint32_t c = GetDIBPixelColor(x, y, rgb);
-      const auto* p = reinterpret_cast<const std::uint8_t*>(sixteen_bits.data.data()) + (y * kWidth + x) * 3;
-      for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(int(c >> (8 * k) & 0xFF) - int(p[k])), 5) << x << "," << y;
-    }
+  const int largest = LargestDifference(rgb, PeerRead(folder_ / "s3.tga"));
+  EXPECT_GE(largest, 0);
+  EXPECT_LE(largest, 5);
 }
 
 TEST_F(RareFormatPeers, PcxFilesCarryTheStoredResolution) {
@@ -265,6 +281,10 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
     ASSERT_EQ(EncodeMAC(page, headerless, &bytes), kOk);
     files.push_back({"a.mac", DecodeMAC, bytes, headerless ? 0u : 128u});
   }
+  for (bool packed : {true, false}) {
+    ASSERT_EQ(EncodeIFF(palette, packed, &bytes), kOk);
+    files.push_back({"b.iff", DecodeIFF, bytes, 0});
+  }
   ASSERT_EQ(EncodePSD(rgb, false, &bytes), kOk);
   files.push_back({"a.psd", DecodePSD, bytes, 0});
   ASSERT_EQ(EncodePSD(palette, false, &bytes), kOk);
@@ -312,6 +332,11 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
     EXPECT_EQ(DecodePSD(psd + '\0' + compression + std::string(40, '\x81'), &decoded), kReadError);
     EXPECT_TRUE(decoded.image.empty());
   }
+  std::string iff = std::string("FORM\0\0\1\0ILBMBMHD\0\0\0\x14\xFF\xFF\xFF\xFF", 24) + std::string(4, '\0') +
+                    std::string("\x08\0\1\0", 4) + std::string(8, '\0') + std::string("BODY\0\0\0\x40", 8) +
+                    std::string(64, '\x81');
+  EXPECT_EQ(DecodeIFF(iff, &decoded), kReadError);
+  EXPECT_TRUE(decoded.image.empty());
   // Kinds none of the formats has.
   tga[2] = 4;
   EXPECT_EQ(DecodeTGA(tga, &decoded), kWrongKind);
