@@ -585,6 +585,8 @@ void ImageSeeds() {
   put("image_iff", "PALETTE.IFF", EncodeIFF(palette, true, &bytes));
   put("image_iff", "SIXTEEN-PLAIN.IFF", EncodeIFF(sixteen, false, &bytes));
   put("image_iff", "BILEVEL.LBM", EncodeIFF(bilevel, true, &bytes));
+  put("image_clp", "PALETTE.CLP", EncodeCLP(palette, &bytes));
+  put("image_clp", "RGB.CLP", EncodeCLP(rgb, &bytes));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

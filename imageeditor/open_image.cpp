@@ -177,6 +177,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePgm:
     case kCodePpm: status = InfoPXM(bytes, &info); break;
     case kCodeRaw: status = InfoRAW(bytes, &info); break;
+    case kCodeClp: status = InfoCLP(bytes, &info); break;
     case kCodeIff:
     case kCodeLbm: status = InfoIFF(bytes, &info); break;
     case kCodeMac: status = InfoMAC(bytes, &info); break;
@@ -282,6 +283,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: status = DecodePXM(bytes, &decoded); break;
+    case kCodeClp: status = DecodeCLP(bytes, &decoded); break;
     case kCodeIff:
     case kCodeLbm: status = DecodeIFF(bytes, &decoded); break;
     case kCodeMac: status = DecodeMAC(bytes, &decoded); break;

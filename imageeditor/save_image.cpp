@@ -291,6 +291,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       const int flags = (sub == 1 ? 1 : 0) | (dct == 1 ? 8 : 0) | (dct == 2 ? 16 : 0);
       return EncodeJPG(image, 100 - compression, settings.GetInt("Format", "JpegDPI", 300), flags, bytes);
     }
+    case 2:
+      return EncodeCLP(image, bytes);
     case 7:
     case 11:
       return EncodeIFF(image, sub == 0, bytes);

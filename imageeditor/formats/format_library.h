@@ -180,6 +180,12 @@ Status InfoIFF(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeIFF(std::string_view bytes, DecodedImage* out);
 Status EncodeIFF(const HDIB& dib, bool compressed, std::string* out);
 
+// Windows clipboard files: the CF_DIB (or CF_DIBV5) entry's packed image.
+// Encode writes a Windows 3.x file of one CF_DIB entry.
+Status InfoCLP(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeCLP(std::string_view bytes, DecodedImage* out);
+Status EncodeCLP(const HDIB& dib, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -1,4 +1,4 @@
-// Targa, PCX, Sun raster, MacPaint, Photoshop and IFF files written by
+// Targa, PCX, Sun raster, MacPaint, Photoshop, IFF and clipboard files written by
 // ImageMagick and netpbm open to the pixels those programs read from them,
 // with the sub-type the save list names; what our encoders write those
 // programs read back to the same pixels.
@@ -248,6 +248,52 @@ TEST_F(RareFormatPeers, MacPaintPagesWithAndWithoutTheirMacBinaryHeader) {
   }
 }
 
+// No program of ours reads or writes clipboard files: the files are put
+// together here from their layout around a picture ImageMagick wrote.
+TEST_F(RareFormatPeers, ClipboardFilesOfBothLayoutsGiveTheirPackedImage) {
+  for (const char* type : {"Palette", "TrueColor"}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(Peer(std::string("convert rgb.ppm -colors 40 -type ") + type + " bmp3:x.bmp"));
+    const std::string bmp = ReadFile(folder_ / "x.bmp");
+    ASSERT_GT(bmp.size(), 54u);
+    const std::string dib = bmp.substr(14);
+    const std::string text = "words";
+    auto le = [](std::uint32_t v, int bytes) {
+      std::string out;
+      for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+      return out;
+    };
+    // Windows 3.x: a CF_TEXT entry, then CF_DIB; entries of 89 bytes.
+    std::string old_file = le(0xC350, 2) + le(2, 2);
+    const std::size_t old_data = 4 + 2 * 89;
+    old_file += le(1, 2) + le(text.size(), 4) + le(old_data, 4) + std::string(79, '\0');
+    old_file += le(8, 2) + le(dib.size(), 4) + le(old_data + text.size(), 4) + std::string(79, '\0');
+    old_file += text + dib;
+    // Windows NT: 32-bit format numbers and wide names, 170 bytes.
+    std::string nt_file = le(0xC351, 2) + le(2, 2);
+    const std::size_t nt_data = 4 + 2 * 170;
+    nt_file += le(1, 4) + le(text.size(), 4) + le(nt_data, 4) + std::string(158, '\0');
+    nt_file += le(8, 4) + le(dib.size(), 4) + le(nt_data + text.size(), 4) + std::string(158, '\0');
+    nt_file += text + dib;
+    const PeerPixels peer = PeerRead(folder_ / "x.bmp");
+    for (const std::string* file : {&old_file, &nt_file}) {
+      const std::string path = folder_ / "x.clp";
+      ASSERT_TRUE(platform::WriteFileAtomically(path, *file));
+      Status status;
+      const OpenedImage opened = Open(path, &status);
+      ASSERT_EQ(status, kOk);
+      EXPECT_EQ(opened.code, kCodeClp);
+      EXPECT_EQ(opened.info.width, kWidth);
+      EXPECT_EQ(Differences(opened.image, peer), 0);
+      // Saved again: one CF_DIB entry holding the picture as it is.
+      ASSERT_EQ(Save(folder_ / "y.clp", opened.image, 2, 0), kOk);
+      const std::string saved = ReadFile(folder_ / "y.clp");
+      EXPECT_EQ(saved.substr(0, 6), le(0xC350, 2) + le(1, 2) + le(8, 2));
+      EXPECT_EQ(saved.substr(4 + 89), std::string(reinterpret_cast<const char*>(opened.image.data()), opened.image.size()));
+    }
+  }
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
@@ -289,6 +335,8 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   files.push_back({"a.psd", DecodePSD, bytes, 0});
   ASSERT_EQ(EncodePSD(palette, false, &bytes), kOk);
   files.push_back({"b.psd", DecodePSD, bytes, 0});
+  ASSERT_EQ(EncodeCLP(rgb, &bytes), kOk);
+  files.push_back({"a.clp", DecodeCLP, bytes, 0});
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
   files.push_back({"a.pcx", DecodePCX, bytes, 0});
   ASSERT_EQ(EncodePCX(palette, 5, 150, &bytes), kOk);
