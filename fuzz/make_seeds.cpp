@@ -587,6 +587,11 @@ void ImageSeeds() {
   put("image_iff", "BILEVEL.LBM", EncodeIFF(bilevel, true, &bytes));
   put("image_clp", "PALETTE.CLP", EncodeCLP(palette, &bytes));
   put("image_clp", "RGB.CLP", EncodeCLP(rgb, &bytes));
+  put("image_msp", "BILEVEL.MSP", EncodeMSP(bilevel, &bytes));
+  // Version 1 keeps its rows as they are.
+  Write("image_msp", "VERSION1.MSP",
+        std::string("DanM\x0A\0\x03\0\1\0\1\0\1\0\1\0\0\0\0\0\1\0\1\0", 24) + std::string("\x23\x2C", 2) +
+            std::string(6, '\0') + std::string("\xFF\xC0\x00\x00\xAA\x80", 6));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

@@ -181,6 +181,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeIff:
     case kCodeLbm: status = InfoIFF(bytes, &info); break;
     case kCodeMac: status = InfoMAC(bytes, &info); break;
+    case kCodeMsp: status = InfoMSP(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
     case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodePsd: status = InfoPSD(bytes, &info); break;
@@ -287,6 +288,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeIff:
     case kCodeLbm: status = DecodeIFF(bytes, &decoded); break;
     case kCodeMac: status = DecodeMAC(bytes, &decoded); break;
+    case kCodeMsp: status = DecodeMSP(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodePsd: status = DecodePSD(bytes, &decoded); break;

@@ -298,6 +298,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       return EncodeIFF(image, sub == 0, bytes);
     case 12:
       return EncodeMAC(image, sub == 0, bytes);
+    case 13:
+      return EncodeMSP(image, bytes);
     case 14:
     case 17:
     case 20:

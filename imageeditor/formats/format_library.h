@@ -186,6 +186,13 @@ Status InfoCLP(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeCLP(std::string_view bytes, DecodedImage* out);
 Status EncodeCLP(const HDIB& dib, std::string* out);
 
+// Microsoft Paint: 1 bit. Info's sub-type is the version (1 or 2), its
+// compression 1 for version 2. Encode writes version 2 (packed rows), a set
+// bit the lighter colour.
+Status InfoMSP(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeMSP(std::string_view bytes, DecodedImage* out);
+Status EncodeMSP(const HDIB& dib, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -294,6 +294,55 @@ TEST_F(RareFormatPeers, ClipboardFilesOfBothLayoutsGiveTheirPackedImage) {
   }
 }
 
+// No program we can run reads or writes Microsoft Paint files: both
+// versions are put together here from their layout.
+TEST(MicrosoftPaintFiles, BothVersionsReadBitByBitAndSavesReadBack) {
+  auto words = [](std::initializer_list<std::uint16_t> values) {
+    std::string out;
+    for (std::uint16_t v : values) platform::AppendU16(out, v);
+    return out;
+  };
+  auto header = [&](std::uint16_t k1, std::uint16_t k2, std::uint16_t width, std::uint16_t height) {
+    const std::uint16_t check = k1 ^ k2 ^ width ^ height ^ 1 ^ 1 ^ 1 ^ 1 ^ 1 ^ 1;
+    return words({k1, k2, width, height, 1, 1, 1, 1, 0, 0, 1, 1, check, 0, 0, 0});
+  };
+  struct Case {
+    std::string bytes;
+    std::uint32_t width, height;
+    std::vector<std::string> rows;  // '1' white, '0' black
+  };
+  const Case cases[] = {
+      {header(0x6144, 0x4D6E, 10, 3) + std::string("\xFF\xC0\x00\x00\xAA\x80", 6), 10, 3,
+       {"1111111111", "0000000000", "1010101010"}},
+      {header(0x694C, 0x536E, 20, 2) + words({3, 4}) + std::string("\x00\x03\xF0\x03\x12\x34\x56", 7), 20, 2,
+       {"11110000111100001111", "00010010001101000101"}},
+  };
+  for (const Case& c : cases) {
+    DecodedImage decoded;
+    ASSERT_EQ(DecodeMSP(c.bytes, &decoded), kOk);
+    ASSERT_EQ(LayoutOf(decoded.image).width, c.width);
+    ASSERT_EQ(LayoutOf(decoded.image).height, c.height);
+    auto pixels = [&](const HDIB& image) {
+      std::vector<std::string> rows;
+      for (std::uint32_t y = 0; y < c.height; ++y) {
+        rows.emplace_back();
+        for (std::uint32_t x = 0; x < c.width; ++x) rows.back() += GetDIBPixelColor(x, y, image) == 0xFFFFFF ? '1' : '0';
+      }
+      return rows;
+    };
+    EXPECT_EQ(pixels(decoded.image), c.rows);
+    std::string saved;
+    ASSERT_EQ(EncodeMSP(decoded.image, &saved), kOk);
+    EXPECT_EQ(saved.substr(0, 4), "LinS");
+    std::uint16_t check = 0;
+    for (int i = 0; i < 13; ++i) check ^= ReadLe16(reinterpret_cast<const std::uint8_t*>(saved.data()) + 2 * i);
+    EXPECT_EQ(check, 0);
+    DecodedImage back;
+    ASSERT_EQ(DecodeMSP(saved, &back), kOk);
+    EXPECT_EQ(pixels(back.image), c.rows);
+  }
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
@@ -335,6 +384,10 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   files.push_back({"a.psd", DecodePSD, bytes, 0});
   ASSERT_EQ(EncodePSD(palette, false, &bytes), kOk);
   files.push_back({"b.psd", DecodePSD, bytes, 0});
+  HDIB bilevel;
+  ASSERT_EQ(OrderedDither2(rgb, &bilevel, 0), kOk);
+  ASSERT_EQ(EncodeMSP(bilevel, &bytes), kOk);
+  files.push_back({"a.msp", DecodeMSP, bytes, 0});
   ASSERT_EQ(EncodeCLP(rgb, &bytes), kOk);
   files.push_back({"a.clp", DecodeCLP, bytes, 0});
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
@@ -384,6 +437,9 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
                     std::string("\x08\0\1\0", 4) + std::string(8, '\0') + std::string("BODY\0\0\0\x40", 8) +
                     std::string(64, '\x81');
   EXPECT_EQ(DecodeIFF(iff, &decoded), kReadError);
+  EXPECT_TRUE(decoded.image.empty());
+  std::string msp = std::string("LinS\xFF\xFF\xFF\xFF", 8) + std::string(24, '\0') + std::string(40, '\0');
+  EXPECT_EQ(DecodeMSP(msp, &decoded), kReadError);
   EXPECT_TRUE(decoded.image.empty());
   // Kinds none of the formats has.
   tga[2] = 4;
