@@ -180,6 +180,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeClp: status = InfoCLP(bytes, &info); break;
     case kCodeIff:
     case kCodeLbm: status = InfoIFF(bytes, &info); break;
+    case kCodeImg: status = InfoIMG(bytes, &info); break;
     case kCodeMac: status = InfoMAC(bytes, &info); break;
     case kCodeMsp: status = InfoMSP(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
@@ -287,6 +288,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeClp: status = DecodeCLP(bytes, &decoded); break;
     case kCodeIff:
     case kCodeLbm: status = DecodeIFF(bytes, &decoded); break;
+    case kCodeImg: status = DecodeIMG(bytes, &decoded); break;
     case kCodeMac: status = DecodeMAC(bytes, &decoded); break;
     case kCodeMsp: status = DecodeMSP(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;

@@ -296,6 +296,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 7:
     case 11:
       return EncodeIFF(image, sub == 0, bytes);
+    case 8:
+      return EncodeIMG(image, bytes);
     case 12:
       return EncodeMAC(image, sub == 0, bytes);
     case 13:

@@ -193,6 +193,14 @@ Status InfoMSP(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeMSP(std::string_view bytes, DecodedImage* out);
 Status EncodeMSP(const HDIB& dib, std::string* out);
 
+// GEM bit images. Info's sub-type is the header's length in words. Decode
+// gives 1, 4 or 8 bits (the "XIMG" palette, or grey levels for 8 planes).
+// Encode writes one plane (a set bit the darker colour) or eight of a grey
+// picture.
+Status InfoIMG(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeIMG(std::string_view bytes, DecodedImage* out);
+Status EncodeIMG(const HDIB& dib, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

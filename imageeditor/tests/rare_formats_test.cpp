@@ -1,4 +1,4 @@
-// Targa, PCX, Sun raster, MacPaint, Photoshop, IFF and clipboard files written by
+// Targa, PCX, Sun raster, MacPaint, Photoshop, IFF, GEM and clipboard files written by
 // ImageMagick and netpbm open to the pixels those programs read from them,
 // with the sub-type the save list names; what our encoders write those
 // programs read back to the same pixels.
@@ -53,13 +53,14 @@ class RareFormatPeers : public ::testing::Test {
   // netpbm takes them from the file's palette, as the file says.
   PeerPixels NetpbmRead(const std::string& path) { return ReadPnm(RunCommand("/usr/bin/pcxtoppm " + path)); }
   // The peer that reads a file as it says: ImageMagick, but netpbm for 1-bit
-  // PCX files and for IFF files (which ImageMagick does not read), Python's
+  // PCX files and for IFF and GEM files (which ImageMagick does not read), Python's
   // imaging library for indexed Photoshop files, which this ImageMagick
   // refuses (its own among them).
   PeerPixels Peer(std::string_view file, std::uint32_t bits, const std::string& path) {
     if (bits == 1 && file.ends_with(".pcx")) return NetpbmRead(path);
     if (bits == 8 && file.ends_with(".psd") && file.starts_with("p")) return testing::PilRead(path);
     if (file.ends_with(".iff") || file.ends_with(".lbm")) return ReadPnm(RunCommand("/usr/bin/ilbmtoppm " + path));
+    if (file.ends_with(".img")) return ReadPnm(RunCommand("/usr/bin/gemtopnm " + path + " | /usr/bin/ppmtoppm"));
     return PeerRead(path);
   }
   OpenedImage Open(const std::string& path, Status* status) { return testing::OpenWith(profile_, path, status); }
@@ -118,6 +119,7 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
       {"h6.iff", "ppmtoilbm -hamforce -hamplanes 6 rgb.ppm > h6.iff", 0, 24, 15},
       {"h8.lbm", "ppmtoilbm -hamforce -hamplanes 8 rgb.ppm > h8.lbm", 0, 24, 3},
       {"m1.lbm", "convert rgb.ppm -monochrome pbm:- | ppmtoilbm > m1.lbm", 0, 1},
+      {"m.img", "convert rgb.ppm -monochrome pbm:- | pbmtogem > m.img", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -182,6 +184,7 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
       {"a.psd", &rgb, 21, 0, true},      {"p.psd", &palette, 21, 0, true},  {"b.psd", &bilevel, 21, 0, true},
       {"g.psd", &grey, 21, 0, true},
       {"c.iff", &palette, 7, 0, true},   {"u.iff", &sixteen, 7, 1, true},   {"b.lbm", &bilevel, 11, 0, true},
+      {"b.img", &bilevel, 8, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -343,6 +346,49 @@ TEST(MicrosoftPaintFiles, BothVersionsReadBitByBitAndSavesReadBack) {
   }
 }
 
+// Grey and colour GEM images no peer here writes: eight planes of grey
+// levels go out and come back, and a four-plane file with its "XIMG"
+// palette, put together from the layout, takes the palette's colours.
+TEST(GemImages, GreyPlanesAndTheExtendedPalette) {
+  HDIB grey;
+  ASSERT_EQ(CreateDIB(&grey, 21, 5, 8, true, 0, 0, 0), kOk);
+  for (std::uint32_t y = 0; y < 5; ++y)
+    for (std::uint32_t x = 0; x < 21; ++x) DibAccess(grey).row(y)[x] = static_cast<std::uint8_t>(x * 12 + y);
+  std::string bytes;
+  ASSERT_EQ(EncodeIMG(grey, &bytes), kOk);
+  DecodedImage back;
+  ASSERT_EQ(DecodeIMG(bytes, &back), kOk);
+  for (std::uint32_t y = 0; y < 5; ++y)
+    for (std::uint32_t x = 0; x < 21; ++x) ASSERT_EQ(GetDIBPixelColor(x, y, back.image), GetDIBPixelColor(x, y, grey));
+
+  std::string ximg;
+  auto word = [&](std::uint16_t v) { platform::AppendBe16(ximg, v); };
+  for (std::uint16_t v : {1, 11 + 3 * 16, 4, 2, 353, 353, 8, 2}) word(v);
+  ximg += "XIMG";
+  word(0);  // RGB
+  for (int i = 0; i < 16; ++i) {
+    word(static_cast<std::uint16_t>(i * 1000 / 15));
+    word(static_cast<std::uint16_t>(1000 - i * 1000 / 15));
+    word(500);
+  }
+  // One scanline repeated twice; plane k gives bit k of each pixel's index.
+  ximg += std::string("\x00\x00\xFF\x02", 4);
+  ximg += std::string("\x80\x01\xF0", 3);  // plane 0: 1111 0000
+  ximg += std::string("\x80\x01\xCC", 3);  // plane 1: 1100 1100
+  ximg += std::string("\x01", 1);            // plane 2: clear
+  ximg += std::string("\x81", 1);            // plane 3: set
+  DecodedImage colour;
+  ASSERT_EQ(DecodeIMG(ximg, &colour), kOk);
+  ASSERT_EQ(LayoutOf(colour.image).height, 2u);
+  const int expected[8] = {8 + 3, 8 + 3, 8 + 1, 8 + 1, 8 + 2, 8 + 2, 8, 8};
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 8; ++x) {
+      const int i = expected[x];
+      const std::uint32_t r = i * 1000 / 15 * 255 / 1000, g = (1000 - i * 1000 / 15) * 255 / 1000, b = 500 * 255 / 1000;
+      EXPECT_EQ(GetDIBPixelColor(x, y, colour.image), r | g << 8 | b << 16) << x;
+    }
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
@@ -388,6 +434,8 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   ASSERT_EQ(OrderedDither2(rgb, &bilevel, 0), kOk);
   ASSERT_EQ(EncodeMSP(bilevel, &bytes), kOk);
   files.push_back({"a.msp", DecodeMSP, bytes, 0});
+  ASSERT_EQ(EncodeIMG(bilevel, &bytes), kOk);
+  files.push_back({"a.img", DecodeIMG, bytes, 0});
   ASSERT_EQ(EncodeCLP(rgb, &bytes), kOk);
   files.push_back({"a.clp", DecodeCLP, bytes, 0});
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
