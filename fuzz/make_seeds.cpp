@@ -590,6 +590,9 @@ void ImageSeeds() {
   put("image_msp", "BILEVEL.MSP", EncodeMSP(bilevel, &bytes));
   put("image_img", "BILEVEL.IMG", EncodeIMG(bilevel, &bytes));
   put("image_img", "GREY.IMG", EncodeIMG(grey, &bytes));
+  put("image_pict", "RGB.PCT", EncodePICT(rgb, &bytes));
+  put("image_pict", "PALETTE.PCT", EncodePICT(palette, &bytes));
+  put("image_pict", "BILEVEL.PCT", EncodePICT(bilevel, &bytes));
   // Version 1 keeps its rows as they are.
   Write("image_msp", "VERSION1.MSP",
         std::string("DanM\x0A\0\x03\0\1\0\1\0\1\0\1\0\0\0\0\0\1\0\1\0", 24) + std::string("\x23\x2C", 2) +

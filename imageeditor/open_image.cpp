@@ -185,6 +185,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeMsp: status = InfoMSP(bytes, &info); break;
     case kCodePcx: status = InfoPCX(bytes, &info); break;
     case kCodeRas: status = InfoRAS(bytes, &info); break;
+    case kCodePct: status = InfoPICT(bytes, &info); break;
     case kCodePsd: status = InfoPSD(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
@@ -293,6 +294,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeMsp: status = DecodeMSP(bytes, &decoded); break;
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
+    case kCodePct: status = DecodePICT(bytes, &decoded); break;
     case kCodePsd: status = DecodePSD(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {

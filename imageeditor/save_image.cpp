@@ -306,6 +306,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 17:
     case 20:
       return EncodePXM(image, request.save_format, sub == 1, request.program_name, bytes);
+    case 15:
+      return EncodePICT(image, bytes);
     case 16: {
       static constexpr int kVersion[3] = {0, 2, 5};
       return EncodePCX(image, kVersion[sub], settings.GetInt("Format", "PCXDPI", 150), bytes);

@@ -201,6 +201,13 @@ Status InfoIMG(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeIMG(std::string_view bytes, DecodedImage* out);
 Status EncodeIMG(const HDIB& dib, std::string* out);
 
+// Macintosh PICT: the first bitmap of the picture. Decode gives 1, 4, 8 or
+// 24 bits. Encode writes a version 2 picture of one packed bitmap: indexed
+// with the colour table, 24-bit pictures as 32-bit direct pixels.
+Status InfoPICT(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePICT(std::string_view bytes, DecodedImage* out);
+Status EncodePICT(const HDIB& dib, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -1,7 +1,7 @@
-// Targa, PCX, Sun raster, MacPaint, Photoshop, IFF, GEM and clipboard files written by
-// ImageMagick and netpbm open to the pixels those programs read from them,
-// with the sub-type the save list names; what our encoders write those
-// programs read back to the same pixels.
+// Targa, PCX, Sun raster, MacPaint, Photoshop, IFF, GEM, PICT and clipboard
+// files written by ImageMagick and netpbm open to the pixels those programs
+// read from them, with the sub-type the save list names; what our encoders
+// write those programs read back to the same pixels.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,6 +120,10 @@ TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
       {"h8.lbm", "ppmtoilbm -hamforce -hamplanes 8 rgb.ppm > h8.lbm", 0, 24, 3},
       {"m1.lbm", "convert rgb.ppm -monochrome pbm:- | ppmtoilbm > m1.lbm", 0, 1},
       {"m.img", "convert rgb.ppm -monochrome pbm:- | pbmtogem > m.img", 0, 1},
+      {"r.pct", "convert rgb.ppm pict:r.pct", 0, 24},
+      {"p.pct", "convert rgb.ppm -colors 50 -type Palette pict:p.pct", 0, 8},
+      {"b.pct", "convert rgb.ppm -monochrome pict:b.pct", 0, 8},  // 8 bits of two colours
+      {"n.pct", "pnmquant 200 rgb.ppm | ppmtopict > n.pct", 0, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -185,6 +189,8 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
       {"g.psd", &grey, 21, 0, true},
       {"c.iff", &palette, 7, 0, true},   {"u.iff", &sixteen, 7, 1, true},   {"b.lbm", &bilevel, 11, 0, true},
       {"b.img", &bilevel, 8, 0, true},
+      {"a.pct", &rgb, 15, 0, true},      {"p.pct", &palette, 15, 0, true},  {"s.pct", &sixteen, 15, 0, true},
+      {"b.pct", &bilevel, 15, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -436,6 +442,10 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   files.push_back({"a.msp", DecodeMSP, bytes, 0});
   ASSERT_EQ(EncodeIMG(bilevel, &bytes), kOk);
   files.push_back({"a.img", DecodeIMG, bytes, 0});
+  ASSERT_EQ(EncodePICT(rgb, &bytes), kOk);
+  files.push_back({"a.pct", DecodePICT, bytes, 0});
+  ASSERT_EQ(EncodePICT(palette, &bytes), kOk);
+  files.push_back({"b.pct", DecodePICT, bytes, 0});
   ASSERT_EQ(EncodeCLP(rgb, &bytes), kOk);
   files.push_back({"a.clp", DecodeCLP, bytes, 0});
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
