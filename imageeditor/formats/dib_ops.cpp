@@ -531,4 +531,12 @@ Status DibFromPackedBytes(std::string_view bytes, HDIB* result) {
   return FixDIB(copy, result);
 }
 
+int DarkerOfTwoColours(const HDIB& dib) {
+  const DibLayout layout = LayoutOf(dib);
+  if (!layout.valid || layout.bits != 1 || layout.colours < 2) return -1;
+  const std::uint8_t* t = dib.data() + layout.table_offset;
+  const int first = GreyLevel(t[2], t[1], t[0]), second = GreyLevel(t[6], t[5], t[4]);
+  return first < second ? 0 : second < first ? 1 : -1;
+}
+
 }  // namespace imageeditor

@@ -22,6 +22,11 @@ bool IsDIBGreyScaled(const HDIB& dib);
 // consumed on success only.
 Status FixDIB(HDIB& in, HDIB* out);
 
+// Of the two colours of a 1-bit picture, the darker one's index (0 or 1); -1
+// when they are equally light or the picture has no two colours. Writers of
+// black-and-white formats set the bits of one of them.
+int DarkerOfTwoColours(const HDIB& dib);
+
 // A packed image as the clipboard and clipboard files hold it (a 40-byte
 // header with one plane, RLE rows expanded), normalised as by FixDIB: 300
 // for another header, the statuses of the normalising otherwise.

@@ -174,12 +174,7 @@ Status EncodeIMG(const HDIB& dib, std::string* out) {
   if (!layout.valid || (layout.bits != 1 && !grey) || layout.width > 65535 || layout.height > 65535) return kBadArgument;
   const std::uint32_t planes = layout.bits;
   const std::size_t row_bytes = (static_cast<std::size_t>(layout.width) + 7) / 8;
-  const std::uint8_t* table = dib.data() + layout.table_offset;
-  bool invert = false;  // a set bit is the darker colour
-  if (layout.bits == 1 && layout.colours >= 2) {
-    auto level = [&](int i) { return GreyLevel(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]); };
-    invert = level(0) < level(1);
-  }
+  const bool invert = DarkerOfTwoColours(dib) == 0;  // a set bit is the darker colour
   std::string bytes;
   for (std::uint32_t w : {1u, 8u, planes, 1u, 353u, 353u, layout.width, layout.height})  // 72 dpi pixels
     platform::AppendBe16(bytes, static_cast<std::uint16_t>(w));

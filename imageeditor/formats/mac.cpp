@@ -74,10 +74,7 @@ Status EncodeMAC(const HDIB& dib, bool headerless, std::string* out) {
   if (!out) return kBadArgument;
   const DibLayout layout = LayoutOf(dib);
   if (!layout.valid || layout.bits != 1 || layout.width != kWidth || layout.height != kHeight) return kBadArgument;
-  // A set bit is the darker of the two colours.
-  const std::uint8_t* table = dib.data() + layout.table_offset;
-  auto level = [&](int i) { return GreyLevel(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]); };
-  const bool invert = layout.colours >= 2 && level(0) < level(1);
+  const bool invert = DarkerOfTwoColours(dib) == 0;  // a set bit is the darker colour
 
   std::string data(kPaintHeaderSize, '\0');
   data[3] = 2;  // version 2: the patterns follow

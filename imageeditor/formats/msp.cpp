@@ -111,10 +111,7 @@ Status EncodeMSP(const HDIB& dib, std::string* out) {
   if (!out) return kBadArgument;
   const DibLayout layout = LayoutOf(dib);
   if (!layout.valid || layout.bits != 1 || layout.width > 65535 || layout.height > 65535) return kBadArgument;
-  // A set bit is the lighter of the two colours.
-  const std::uint8_t* table = dib.data() + layout.table_offset;
-  auto level = [&](int i) { return GreyLevel(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]); };
-  const bool invert = layout.colours >= 2 && level(0) > level(1);
+  const bool invert = DarkerOfTwoColours(dib) == 1;  // a set bit is the lighter colour
   const std::size_t row_bytes = (static_cast<std::size_t>(layout.width) + 7) / 8;
 
   std::string lengths, rows;

@@ -218,11 +218,7 @@ Status EncodePSD(const HDIB& dib, bool grey, std::string* out) {
   platform::AppendBe16(bytes, static_cast<std::uint16_t>(1));  // packed
 
   // Black is a set bit of a bitmap picture.
-  bool invert = false;
-  if (layout.bits == 1 && layout.colours >= 2) {
-    auto level = [&](int i) { return GreyLevel(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]); };
-    invert = level(0) < level(1);
-  }
+  const bool invert = DarkerOfTwoColours(dib) == 0;  // a set bit is the darker colour
   const std::size_t row_bytes = (static_cast<std::size_t>(layout.width) * depth + 7) / 8;
   std::vector<std::uint8_t> row(row_bytes);
   std::vector<std::uint32_t> lengths;

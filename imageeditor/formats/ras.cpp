@@ -191,11 +191,7 @@ Status EncodeRAS(const HDIB& dib, bool packed, std::string* out) {
   }
   // Two colours go out without a map, a set bit the darker one, as readers
   // of monochrome files take them.
-  bool invert = false;
-  if (layout.bits == 1 && layout.colours >= 2) {
-    auto level = [&](int i) { return GreyLevel(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]); };
-    invert = level(0) < level(1);
-  }
+  const bool invert = DarkerOfTwoColours(dib) == 0;  // a set bit is the darker colour
   std::string data;
   std::vector<std::uint8_t> row(h.stride());
   std::string plain;
