@@ -186,6 +186,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePcx: status = InfoPCX(bytes, &info); break;
     case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodePct: status = InfoPICT(bytes, &info); break;
+    case kCodeWpg: status = InfoWPG(bytes, &info); break;
     case kCodePsd: status = InfoPSD(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
@@ -243,6 +244,7 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodeIff:
     case kCodeLbm: return info.compression == 0 ? 1 : 0;
     case kCodeMac: return info.compression == 1 ? 1 : 0;
+    case kCodeWpg: return info.sub_type == 51 ? 1 : info.sub_type == 60 ? 2 : 0;
     case kCodePcx:
       if (info.sub_type == 0) return 0;
       return info.sub_type == 5 ? 2 : 1;
@@ -295,6 +297,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePcx: status = DecodePCX(bytes, &decoded); break;
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodePct: status = DecodePICT(bytes, &decoded); break;
+    case kCodeWpg: status = DecodeWPG(bytes, &decoded); break;
     case kCodePsd: status = DecodePSD(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {

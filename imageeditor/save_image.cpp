@@ -351,6 +351,10 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       return EncodeTIF(image, request.alpha, kCompression[sub], request.grey,
                        settings.GetInt("Format", "TIFDPI", 300), bytes);
     }
+    case 28: {
+      static constexpr int kVersion[3] = {50, 51, 60};
+      return EncodeWPG(image, kVersion[sub], settings.GetInt("Format", "WPGDPI", 75), bytes);
+    }
     default:
       return kNoDecoder;
   }

@@ -208,6 +208,15 @@ Status InfoPICT(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodePICT(std::string_view bytes, DecodedImage* out);
 Status EncodePICT(const HDIB& dib, std::string* out);
 
+// WordPerfect graphics, the 5.x form. Info's sub-type is the version: 50,
+// 51 (by the bitmap record), or 60 for the 6.0 form, which has no reader or
+// writer here (1000). Decode gives the first bitmap (1, 4 or 8 bits), 539
+// for a file of vector records only. Encode writes version 50 or 51 with the
+// colour table as the map and `dpi` as the resolution.
+Status InfoWPG(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeWPG(std::string_view bytes, DecodedImage* out);
+Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

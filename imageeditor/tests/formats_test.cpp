@@ -218,8 +218,8 @@ TEST(FormatRegistryTest, SortedEntriesAndLookups) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
   OpenedImage opened;
-  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.wpg", "\xFFWPC", 0, &opened), kNoDecoder);
-  EXPECT_EQ(opened.code, kCodeWpg);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.cut", "\x0a\x05", 0, &opened), kNoDecoder);
+  EXPECT_EQ(opened.code, kCodeCut);
   EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
 }
 

@@ -1,7 +1,8 @@
 // Targa, PCX, Sun raster, MacPaint, Photoshop, IFF, GEM, PICT and clipboard
 // files written by ImageMagick and netpbm open to the pixels those programs
 // read from them, with the sub-type the save list names; what our encoders
-// write those programs read back to the same pixels.
+// (WordPerfect graphics and Microsoft Paint included) write those programs
+// read back to the same pixels.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -191,6 +192,7 @@ TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
       {"b.img", &bilevel, 8, 0, true},
       {"a.pct", &rgb, 15, 0, true},      {"p.pct", &palette, 15, 0, true},  {"s.pct", &sixteen, 15, 0, true},
       {"b.pct", &bilevel, 15, 0, true},
+      {"p.wpg", &palette, 28, 0, true},  {"s.wpg", &sixteen, 28, 1, true},  {"b.wpg", &bilevel, 28, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -395,6 +397,37 @@ TEST(GemImages, GreyPlanesAndTheExtendedPalette) {
     }
 }
 
+// The packing codes our writer does not use, a file of vectors only and one
+// of the 6.0 form, put together from the layout.
+TEST(WordPerfectGraphics, PackingCodesVectorsAndTheNewerForm) {
+  auto header = [](char major) { return std::string("\xFFWPC\x10\0\0\0\x01\x16", 10) + major + std::string(5, '\0'); };
+  // 16 x 3 pixels of 1 bit: row 0 is 0x80 0x02 (two bytes of 0xFF), rows 1
+  // and 2 a literal row 0x0F 0xF0 and the row again (0 0x01).
+  const std::string bitmap = std::string("\x10\0\x03\0\x01\0\x4B\0\x4B\0", 10) +
+                             std::string("\x80\x02\x02\x0F\xF0\x00\x01", 7);
+  const std::string map = std::string("\0\0\x02\0", 4) + std::string("\0\0\0\xFF\xFF\xFF", 6);
+  const std::string file = header(1) + std::string("\x0F\x06\x01\0\0\0\0\0", 8) + "\x0E" +
+                           static_cast<char>(map.size()) + map + "\x0B" + static_cast<char>(bitmap.size()) + bitmap +
+                           std::string("\x10\0", 2);
+  DecodedImage decoded;
+  ASSERT_EQ(DecodeWPG(file, &decoded), kOk);
+  const char* rows[] = {"1111111111111111", "0000111111110000", "0000111111110000"};
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 16; ++x)
+      EXPECT_EQ(GetDIBPixelColor(x, y, decoded.image), rows[y][x] == '1' ? 0xFFFFFFu : 0u) << x << "," << y;
+  ImageFileInfoRecord info;
+  ASSERT_EQ(InfoWPG(file, &info), kOk);
+  EXPECT_EQ(info.sub_type, 50);
+  // A line and nothing else.
+  const std::string vectors = header(1) + std::string("\x05\x08", 2) + std::string(8, '\0') + std::string("\x10\0", 2);
+  EXPECT_EQ(DecodeWPG(vectors, &decoded), kWordPerfectVector);
+  EXPECT_TRUE(decoded.image.empty());
+  const std::string newer = header(2) + std::string(16, '\0');
+  EXPECT_EQ(DecodeWPG(newer, &decoded), kNoDecoder);
+  ASSERT_EQ(InfoWPG(newer, &info), kOk);
+  EXPECT_EQ(info.sub_type, 60);
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
@@ -446,6 +479,10 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   files.push_back({"a.pct", DecodePICT, bytes, 0});
   ASSERT_EQ(EncodePICT(palette, &bytes), kOk);
   files.push_back({"b.pct", DecodePICT, bytes, 0});
+  for (int version : {50, 51}) {
+    ASSERT_EQ(EncodeWPG(palette, version, 75, &bytes), kOk);
+    files.push_back({"a.wpg", DecodeWPG, bytes, 2});  // the end record goes first
+  }
   ASSERT_EQ(EncodeCLP(rgb, &bytes), kOk);
   files.push_back({"a.clp", DecodeCLP, bytes, 0});
   ASSERT_EQ(EncodePCX(rgb, 5, 150, &bytes), kOk);
