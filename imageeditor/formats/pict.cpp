@@ -53,10 +53,24 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// How the unpacked rows of direct pixels hold them.
+enum class DirectRow { kNone, kWords, kWholePixels, kTriples, kComponents };
+
 struct Bitmap {
   std::uint32_t row_bytes = 0, width = 0, height = 0, pixel_size = 1, pack_type = 0, components = 1;
   std::vector<RgbColour> table;
   bool direct = false;
+  bool packed = false;  // rows packed with PackBits
+  DirectRow form = DirectRow::kNone;
+  // The bytes of one unpacked row.
+  std::size_t line() const {
+    switch (form) {
+      case DirectRow::kTriples: return static_cast<std::size_t>(width) * 3;
+      case DirectRow::kComponents: return static_cast<std::size_t>(width) * std::max<std::uint32_t>(components, 3);
+      case DirectRow::kWholePixels: return std::max<std::size_t>(row_bytes, static_cast<std::size_t>(width) * 4);
+      default: return std::max<std::size_t>(row_bytes, (static_cast<std::size_t>(width) * pixel_size + 7) / 8);
+    }
+  }
 };
 
 // Steps over the data of a drawing opcode; false for one whose length is
@@ -156,6 +170,15 @@ Status ReadBitmapHead(Reader& in, std::uint32_t op, Bitmap* b) {
   if (!known || b->row_bytes == 0) return kWrongKind;
   if (b->row_bytes < (static_cast<std::size_t>(b->width) * b->pixel_size + 7) / 8 && !(b->direct && b->pack_type == 2))
     return kReadError;
+  const bool packed_op = op != 0x90 && op != 0x91;
+  b->packed = packed_op && b->row_bytes >= 8 && b->pack_type != 1 && !(b->direct && b->pack_type == 2);
+  // Packed 16-bit pixels are packed by words, which is not read here.
+  if (b->direct && b->pixel_size == 16 && b->packed) return kWrongKind;
+  if (b->direct)
+    b->form = b->pixel_size == 16 ? DirectRow::kWords
+              : b->pack_type == 2 ? DirectRow::kTriples
+              : b->packed         ? DirectRow::kComponents
+                                  : DirectRow::kWholePixels;
   if (!in.Skip(18)) return kReadError;  // source, destination, mode
   if (op == 0x91 || op == 0x99 || op == 0x9B) {
     if (!in.Has(2)) return kReadError;
@@ -166,10 +189,9 @@ Status ReadBitmapHead(Reader& in, std::uint32_t op, Bitmap* b) {
 }
 
 // The rows of the bitmap unpacked, each `line` bytes.
-Status ReadRows(Reader& in, const Bitmap& b, std::uint32_t op, std::size_t line, std::vector<std::uint8_t>* rows) {
-  const bool packed_op = op != 0x90 && op != 0x91;
-  const bool plain = !packed_op || b.row_bytes < 8 || b.pack_type == 1 || (b.direct && b.pack_type == 2);
-  const std::size_t stored = b.direct && b.pack_type == 2 ? static_cast<std::size_t>(b.width) * 3 : b.row_bytes;
+Status ReadRows(Reader& in, const Bitmap& b, std::size_t line, std::vector<std::uint8_t>* rows) {
+  const bool plain = !b.packed;
+  const std::size_t stored = b.form == DirectRow::kTriples ? static_cast<std::size_t>(b.width) * 3 : b.row_bytes;
   // A packed row takes its count and two bytes for every 128 at least.
   const std::uint64_t present = in.bytes().size() - in.at();
   const std::uint64_t most = plain ? present / stored : present / (1 + 2 * ((line + 127) / 128)) + 1;
@@ -217,12 +239,8 @@ Status ReadPict(std::string_view bytes, Bitmap* bitmap, std::vector<std::uint8_t
     if ((op >= 0x90 && op <= 0x91) || (op >= 0x98 && op <= 0x9B)) {
       Status status = ReadBitmapHead(in, op, bitmap);
       if (Failed(status)) return status;
-      const Bitmap& b = *bitmap;
-      *line = b.direct && b.pixel_size == 32 ? static_cast<std::size_t>(b.width) * std::max<std::uint32_t>(b.components, 3)
-                                             : std::max<std::size_t>(b.row_bytes, (b.width * b.pixel_size + 7) / 8);
-      // Packing type 2 stores 32-bit pixels as three bytes each, unpacked.
-      if (b.direct && b.pixel_size == 32 && b.pack_type == 2) *line = static_cast<std::size_t>(b.width) * 3;
-      return ReadRows(in, b, op, *line, rows);
+      *line = bitmap->line();
+      return ReadRows(in, *bitmap, *line, rows);
     }
     if (!SkipOpcode(in, op, version)) return kWrongKind;
   }
@@ -274,15 +292,15 @@ Status DecodePICT(std::string_view bytes, DecodedImage* out) {
     }
     for (std::uint32_t x = 0; x < b.width; ++x) {
       std::uint8_t* t = target + 3 * x;
-      if (b.pixel_size == 16) {
+      if (b.form == DirectRow::kWords) {
         // 1-5-5-5, scaled as the file's other readers scale five bits.
         const std::uint32_t v = LoadBe16(row + 2 * x);
         t[0] = static_cast<std::uint8_t>((v & 31) * 255 / 31);
         t[1] = static_cast<std::uint8_t>((v >> 5 & 31) * 255 / 31);
         t[2] = static_cast<std::uint8_t>((v >> 10 & 31) * 255 / 31);
-      } else if (b.pack_type == 2 || b.pack_type == 1 || b.row_bytes < 8) {
-        // Whole pixels: x R G B (type 1), or R G B (type 2).
-        const std::uint8_t* s = b.pack_type == 2 ? row + 3 * x : row + 4 * x + 1;
+      } else if (b.form != DirectRow::kComponents) {
+        // Whole pixels: x R G B, or R G B (packing type 2).
+        const std::uint8_t* s = b.form == DirectRow::kTriples ? row + 3 * x : row + 4 * x + 1;
         t[0] = s[2];
         t[1] = s[1];
         t[2] = s[0];
