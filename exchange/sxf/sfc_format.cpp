@@ -931,6 +931,13 @@ class FeatureReadAhead {
     SxfFeature feature;
   };
 
+  FeatureReadAhead() = default;
+  FeatureReadAhead(const FeatureReadAhead&) = delete;
+  FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
+  // The threads end before what they read and fill goes, also when the
+  // reading in order gives up early.
+  ~FeatureReadAhead() { Join(); }
+
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
     constexpr std::size_t kLeastRange = 64 * 1024;
