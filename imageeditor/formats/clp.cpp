@@ -44,7 +44,7 @@ Status InfoCLP(std::string_view bytes, ImageFileInfoRecord* info) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(dib.data());
   if (dib.size() < kDibHeaderSize || ReadLe32(p) < kDibHeaderSize) return kReadError;
   const auto height = static_cast<std::int32_t>(ReadLe32(p + 8));
-  info->sub_type = 0;
+  info->sub_type = 1;  // a DIB
   info->compression = static_cast<std::uint16_t>(ReadLe32(p + 16));
   FillImageSize(info, ReadLe32(p + 4), static_cast<std::uint32_t>(height < 0 ? -static_cast<std::int64_t>(height) : height),
                 ReadLe16(p + 14), bytes.size());

@@ -61,6 +61,7 @@ struct Bitmap {
   std::vector<RgbColour> table;
   bool direct = false;
   bool packed = false;  // rows packed with PackBits
+  int version = 0;      // of the picture, 1 or 2
   DirectRow form = DirectRow::kNone;
   // The bytes of one unpacked row.
   std::size_t line() const {
@@ -231,6 +232,7 @@ Status ReadPict(std::string_view bytes, Bitmap* bitmap, std::vector<std::uint8_t
   } else {
     return kWrongKind;
   }
+  bitmap->version = version;
   while (true) {
     if (version == 2 && in.at() % 2) in.Skip(1);
     if (!in.Has(version == 1 ? 1 : 2)) return kReadError;
@@ -255,7 +257,7 @@ Status InfoPICT(std::string_view bytes, ImageFileInfoRecord* info) {
   std::size_t line = 0;
   const Status status = ReadPict(bytes, &b, &rows, &line);
   if (Failed(status)) return status;
-  info->sub_type = 0;
+  info->sub_type = static_cast<std::uint16_t>(b.version);
   info->compression = static_cast<std::uint16_t>(b.pack_type);
   FillImageSize(info, b.width, b.height, b.direct ? 24 : static_cast<int>(b.pixel_size), bytes.size());
   return kOk;

@@ -295,6 +295,7 @@ TEST_F(RareFormatPeers, ClipboardFilesOfBothLayoutsGiveTheirPackedImage) {
       ASSERT_EQ(status, kOk);
       EXPECT_EQ(opened.code, kCodeClp);
       EXPECT_EQ(opened.info.width, kWidth);
+      EXPECT_EQ(opened.info.sub_type, 1);  // a DIB
       EXPECT_EQ(Differences(opened.image, peer), 0);
       // Saved again: one CF_DIB entry holding the picture as it is.
       ASSERT_EQ(Save(folder_ / "y.clp", opened.image, 2, 0), kOk);
