@@ -161,7 +161,7 @@ TEST_F(RareFormatPeers, TheAlphaOfA32BitTargaBecomesTheMask) {
   EXPECT_EQ(Differences(opened.image, PeerRead(folder_ / "a32.tga")), 0);
 }
 
-TEST_F(RareFormatPeers, EveryTargaAndPcxSubTypeIsReadBackByThePeer) {
+TEST_F(RareFormatPeers, WhatOurEncodersWriteThePeersReadBack) {
   Status status;
   const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
   ASSERT_EQ(status, kOk);
