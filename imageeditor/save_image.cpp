@@ -275,6 +275,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 1:
     case 4:
       return EncodeBMP(image, sub == 0 ? 1 : sub == 1 ? 0 : 2, bytes);
+    case 5:
+      return EncodeEPS(image, request.grey, sub <= 1, sub == 1 || sub == 3, bytes);
     case 6: {
       if (sub <= 1) return EncodeGIF(image, false, sub == 0, 0xFFFF, bytes);
       const std::uint16_t index =

@@ -217,6 +217,12 @@ Status InfoWPG(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeWPG(std::string_view bytes, DecodedImage* out);
 Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out);
 
+// Encapsulated PostScript (written only): a sample per point, grey when
+// `monochrome` (black-and-white pictures one bit a sample) or when the
+// picture is grey, else RGB; `preview` adds a TIFF picture behind a DOS
+// binary header.
+Status EncodeEPS(const HDIB& dib, bool grey, bool monochrome, bool preview, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

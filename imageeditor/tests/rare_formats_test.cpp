@@ -429,6 +429,45 @@ TEST(WordPerfectGraphics, PackingCodesVectorsAndTheNewerForm) {
   EXPECT_EQ(info.sub_type, 60);
 }
 
+// Ghostscript renders each EPS sub-type at 72 dots per inch, a sample a
+// pixel: the same pixels, grey for the black-and-white sub-types.
+TEST_F(RareFormatPeers, EpsPicturesRenderToTheirPixels) {
+  if (!HasProgram("/usr/bin/gs")) GTEST_SKIP() << "ghostscript is needed";
+  Status status;
+  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
+  ASSERT_EQ(status, kOk);
+  HDIB bilevel;
+  ASSERT_EQ(OrderedDither2(source.image, &bilevel, 0), kOk);
+  auto render = [&](const std::string& path) {
+    return ReadPnm(RunCommand("/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dEPSCrop "
+                              "-sOutputFile=- " + path));
+  };
+  for (int sub_type : {0, 1, 2, 3}) {
+    SCOPED_TRACE(sub_type);
+    const std::string path = folder_ / ("p" + std::to_string(sub_type) + ".eps");
+    ASSERT_EQ(Save(path, source.image, 5, sub_type), kOk);
+    const PeerPixels peer = render(path);
+    if (sub_type >= 2) {
+      EXPECT_EQ(Differences(source.image, peer), 0);
+    } else {
+      HDIB grey;
+      ASSERT_EQ(CreateDIB(&grey, kWidth, kHeight, 8, true, 0, 0, 0), kOk);
+      for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+          const std::uint32_t c = GetDIBPixelColor(x, y, source.image);
+          DibAccess(grey).row(y)[x] = GreyLevel(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+        }
+      EXPECT_EQ(Differences(grey, peer), 0);
+    }
+    // With a preview, the binary header and a TIFF picture of the image.
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(bytes.substr(0, 4) == "\xC5\xD0\xD3\xC6", sub_type % 2 == 1);
+  }
+  const std::string path = folder_ / "b.eps";
+  ASSERT_EQ(Save(path, bilevel, 5, 0), kOk);
+  EXPECT_EQ(Differences(bilevel, render(path)), 0);
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);
