@@ -353,6 +353,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       return EncodeTIF(image, request.alpha, kCompression[sub], request.grey,
                        settings.GetInt("Format", "TIFDPI", 300), bytes);
     }
+    case 27:
+      return EncodeWMF(image, bytes);
     case 28: {
       static constexpr int kVersion[3] = {50, 51, 60};
       return EncodeWPG(image, kVersion[sub], settings.GetInt("Format", "WPGDPI", 75), bytes);

@@ -223,6 +223,11 @@ Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out);
 // binary header.
 Status EncodeEPS(const HDIB& dib, bool grey, bool monochrome, bool preview, std::string* out);
 
+// Windows metafiles (written here; reading them is left to the metafile
+// player): a placeable metafile at 72 units an inch holding the picture as
+// one StretchDIB record, palette pictures with their logical palette.
+Status EncodeWMF(const HDIB& dib, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

@@ -5,6 +5,8 @@
 // read back to the same pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "imageeditor/dib.h"
@@ -466,6 +468,42 @@ TEST_F(RareFormatPeers, EpsPicturesRenderToTheirPixels) {
   const std::string path = folder_ / "b.eps";
   ASSERT_EQ(Save(path, bilevel, 5, 0), kOk);
   EXPECT_EQ(Differences(bilevel, render(path)), 0);
+}
+
+// libwmf draws the metafiles we write, a unit a pixel, to the picture: it
+// resamples the bitmap onto a grid a pixel narrower, so each pixel it draws
+// lies within the levels of the picture's pixels around the same place.
+TEST_F(RareFormatPeers, MetafilesDrawTheirPicture) {
+  if (!HasProgram("/usr/bin/wmf2gd")) GTEST_SKIP() << "libwmf-bin is needed";
+  Status status;
+  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
+  ASSERT_EQ(status, kOk);
+  HDIB palette;
+  ASSERT_EQ(OrderedDither2(source.image, &palette, 2), kOk);
+  for (const HDIB* image : {static_cast<const HDIB*>(&source.image), static_cast<const HDIB*>(&palette)}) {
+    const std::string path = folder_ / "p.wmf";
+    ASSERT_EQ(Save(path, *image, 27, 0), kOk);
+    ASSERT_TRUE(Peer("wmf2gd -t png -o p.png p.wmf"));
+    const PeerPixels peer = PeerRead(folder_ / "p.png");
+    ASSERT_EQ(peer.width, kWidth);
+    ASSERT_EQ(peer.height, kHeight);
+    int outside = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x) {
+        const auto* drawn = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * kWidth + x) * 3;
+        for (int k = 0; k < 3; ++k) {
+          int low = 255, high = 0;
+          for (std::uint32_t v = y ? y - 1 : 0; v <= std::min(y + 1, kHeight - 1); ++v)
+            for (std::uint32_t u = x ? x - 1 : 0; u <= std::min(x + 1, kWidth - 1); ++u) {
+              const int level = GetDIBPixelColor(u, v, *image) >> (8 * k) & 0xFF;
+              low = std::min(low, level);
+              high = std::max(high, level);
+            }
+          outside += drawn[k] < low - 1 || drawn[k] > high + 1;
+        }
+      }
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
