@@ -595,6 +595,8 @@ void ImageSeeds() {
   put("image_pict", "BILEVEL.PCT", EncodePICT(bilevel, &bytes));
   put("image_wpg", "PALETTE-50.WPG", EncodeWPG(palette, 50, 75, &bytes));
   put("image_wpg", "SIXTEEN-51.WPG", EncodeWPG(sixteen, 51, 300, &bytes));
+  put("image_wmf", "RGB.WMF", EncodeWMF(rgb, &bytes));
+  put("image_wmf", "PALETTE.WMF", EncodeWMF(palette, &bytes));
   // Version 1 keeps its rows as they are.
   Write("image_msp", "VERSION1.MSP",
         std::string("DanM\x0A\0\x03\0\1\0\1\0\1\0\1\0\0\0\0\0\1\0\1\0", 24) + std::string("\x23\x2C", 2) +

@@ -187,6 +187,7 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodePct: status = InfoPICT(bytes, &info); break;
     case kCodeWpg: status = InfoWPG(bytes, &info); break;
+    case kCodeWmf: status = InfoWMF(bytes, &info); break;
     case kCodePsd: status = InfoPSD(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
@@ -298,6 +299,10 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodePct: status = DecodePICT(bytes, &decoded); break;
     case kCodeWpg: status = DecodeWPG(bytes, &decoded); break;
+    case kCodeWmf:
+      status = DecodeWMF(bytes, settings.GetInt("Format", "WMF_Width", 100), settings.GetInt("Format", "WMF_Height", 100),
+                         &decoded);
+      break;
     case kCodePsd: status = DecodePSD(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {

@@ -223,9 +223,13 @@ Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out);
 // binary header.
 Status EncodeEPS(const HDIB& dib, bool grey, bool monochrome, bool preview, std::string* out);
 
-// Windows metafiles (written here; reading them is left to the metafile
-// player): a placeable metafile at 72 units an inch holding the picture as
-// one StretchDIB record, palette pictures with their logical palette.
+// Windows metafiles. Info's sub-type is 1 for a placeable metafile (its
+// frame given in screen pixels), else 0. Decode draws the metafile (libwmf)
+// over width x height pixels on white. Encode writes a placeable metafile
+// at 72 units an inch holding the picture as one StretchDIB record, palette
+// pictures with their logical palette.
+Status InfoWMF(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeWMF(std::string_view bytes, int width, int height, DecodedImage* out);
 Status EncodeWMF(const HDIB& dib, std::string* out);
 
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,

@@ -36,6 +36,7 @@ std::uint16_t ImageType(std::string_view bytes) {
   }
   if (starts("\x59\xA6\x6A\x95")) return kCodeRas;
   if (starts("8BPS")) return kCodePsd;
+  if (starts("\xD7\xCD\xC6\x9A")) return kCodeWmf;
   if (starts("\xFFWPC")) return kCodeWpg;
   if (starts("DanM") || starts("LinS")) return kCodeMsp;
   if (starts("\x50\xC3") || starts("\x51\xC3") || starts("\x52\xC3")) return kCodeClp;

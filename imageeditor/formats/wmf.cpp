@@ -1,11 +1,15 @@
-// Windows metafiles as the editor writes them: a placeable header (the
-// picture's frame at 72 units an inch), the metafile header, the window,
-// for palette pictures a logical palette of the colour table, the picture
-// as one StretchDIB record of its packed image, and the end record.
+// Windows metafiles: read by drawing them with libwmf at the size asked;
+// written as a placeable header (the picture's frame at 72 units an inch),
+// the metafile header, the window, for palette pictures a logical palette
+// of the colour table, the picture as one StretchDIB record of its packed
+// image, and the end record.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
+#include "platform/image/metafile_player.h"
 
 namespace imageeditor {
 
@@ -26,6 +30,48 @@ void Record(std::string* out, std::uint16_t function, const std::string& paramet
 }
 
 }  // namespace
+
+Status InfoWMF(std::string_view bytes, ImageFileInfoRecord* info) {
+  if (!info) return kBadArgument;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const bool placeable = bytes.size() >= 22 && ReadLe32(p) == kPlaceableKey;
+  const std::size_t header = placeable ? 22 : 0;
+  if (bytes.size() < header + 18) return placeable || bytes.size() < 4 ? kReadError : kWrongKind;
+  const std::uint16_t type = ReadLe16(p + header), words = ReadLe16(p + header + 2);
+  if ((type != 1 && type != 2) || words != 9) return kWrongKind;
+  info->sub_type = placeable ? 1 : 0;
+  info->compression = 0;
+  if (placeable) {
+    // The frame in screen pixels (96 an inch).
+    const auto left = static_cast<std::int16_t>(ReadLe16(p + 6)), top = static_cast<std::int16_t>(ReadLe16(p + 8));
+    const auto right = static_cast<std::int16_t>(ReadLe16(p + 10)), bottom = static_cast<std::int16_t>(ReadLe16(p + 12));
+    const std::uint32_t inch = std::max<std::uint32_t>(ReadLe16(p + 14), 1);
+    const auto side = [&](int a, int b) { return static_cast<std::uint32_t>(std::abs(b - a)) * 96 / inch; };
+    FillImageSize(info, side(left, right), side(top, bottom), 24, bytes.size());
+  } else {
+    info->bits_per_plane = 24;
+    info->planes = 1;
+    info->max_colours = 1u << 24;
+  }
+  return kOk;
+}
+
+Status DecodeWMF(std::string_view bytes, int width, int height, DecodedImage* out) {
+  if (!out) return kBadArgument;
+  *out = DecodedImage();
+  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxDibSide) || height > static_cast<int>(kMaxDibSide))
+    return kBadArgument;
+  platform::image::Raster drawn;
+  const auto result = platform::image::PlayMetafile(bytes, static_cast<std::uint32_t>(width),
+                                                    static_cast<std::uint32_t>(height), &drawn);
+  switch (result) {
+    case platform::image::CodecResult::kOk: return RasterToDib(drawn, &out->image, nullptr);
+    case platform::image::CodecResult::kNotThisFormat: return kWrongKind;
+    case platform::image::CodecResult::kOutOfMemory: return kOutOfMemory;
+    case platform::image::CodecResult::kTooLarge: return kBadArgument;
+    default: return kReadError;
+  }
+}
 
 Status EncodeWMF(const HDIB& dib, std::string* out) {
   if (!out) return kBadArgument;

@@ -506,6 +506,78 @@ TEST_F(RareFormatPeers, MetafilesDrawTheirPicture) {
   }
 }
 
+// A metafile of a red line, written from the layout, opens at the size the
+// settings ask for and draws its line where libwmf's own renderer draws it.
+TEST_F(RareFormatPeers, MetafilesOpenAtTheAskedSize) {
+  if (!HasProgram("/usr/bin/wmf2gd")) GTEST_SKIP() << "libwmf-bin is needed";
+  std::string records;
+  auto record = [&](std::uint16_t function, std::initializer_list<std::uint16_t> words) {
+    platform::AppendU32(records, static_cast<std::uint32_t>(3 + words.size()));
+    platform::AppendU16(records, function);
+    for (std::uint16_t w : words) platform::AppendU16(records, w);
+  };
+  record(0x020B, {0, 0});                  // window origin
+  record(0x020C, {100, 100});              // window extent
+  record(0x02FA, {0, 1, 0, 0x00FF, 0});    // a solid red pen of width 1
+  record(0x012D, {0});                     // selected
+  record(0x0214, {10, 10});                // move to (10, 10)
+  record(0x0213, {50, 90});                // line to (90, 50)
+  record(0x0000, {});
+  std::string file;
+  platform::AppendU32(file, 0x9AC6CDD7);
+  for (std::uint16_t v : {0, 0, 0, 100, 100, 72}) platform::AppendU16(file, v);
+  platform::AppendU32(file, 0);
+  std::uint16_t checksum = 0;
+  for (std::size_t i = 0; i < 20; i += 2) checksum ^= platform::LoadU16At(file, i);
+  platform::AppendU16(file, checksum);
+  for (std::uint16_t v : {1, 9, 0x0300}) platform::AppendU16(file, v);
+  platform::AppendU32(file, static_cast<std::uint32_t>(9 + records.size() / 2));
+  platform::AppendU16(file, 1);
+  platform::AppendU32(file, 8);
+  platform::AppendU16(file, 0);
+  file += records;
+  ASSERT_TRUE(platform::WriteFileAtomically(folder_ / "line.wmf", file));
+  profile_.WriteInt("Format", "WMF_Width", 100);
+  profile_.WriteInt("Format", "WMF_Height", 100);
+  Status status;
+  const OpenedImage opened = Open(folder_ / "line.wmf", &status);
+  ASSERT_EQ(status, kOk);
+  EXPECT_EQ(opened.info.sub_type, 1);  // placeable
+  ASSERT_TRUE(Peer("wmf2gd -t png -o line.png line.wmf"));
+  const PeerPixels peer = PeerRead(folder_ / "line.png");
+  ASSERT_EQ(peer.width, 100u);
+  ASSERT_EQ(peer.height, 100u);
+  // Every red pixel of one has a red pixel of the other within a pixel.
+  auto red_in_peer = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= 100 || y >= 100) return false;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * 100 + x) * 3;
+    return p[0] > 128 && p[1] < 128 && p[2] < 128;
+  };
+  auto red_in_ours = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= 100 || y >= 100) return false;
+    const std::uint32_t c = GetDIBPixelColor(x, y, opened.image);
+    return (c & 0xFF) > 128 && (c >> 8 & 0xFF) < 128 && (c >> 16 & 0xFF) < 128;
+  };
+  int ours = 0, strays = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      auto near = [&](auto red) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (red(x + dx, y + dy)) return true;
+        return false;
+      };
+      if (red_in_ours(x, y)) {
+        ++ours;
+        strays += !near(red_in_peer);
+      }
+      if (red_in_peer(x, y)) strays += !near(red_in_ours);
+    }
+  EXPECT_GE(ours, 70);  // the line is drawn, about 80 pixels long
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(GetDIBPixelColor(90, 10, opened.image), 0xFFFFFFu);  // the page is white
+}
+
 TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   HDIB rgb;
   ASSERT_EQ(CreateDIB(&rgb, 40, 30, 24, false, 10, 200, 30), kOk);

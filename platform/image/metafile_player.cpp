@@ -1,0 +1,108 @@
+#include "platform/image/metafile_player.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/image/png_codec.h"
+
+namespace platform::image {
+
+namespace {
+
+// A metafile starts with the placeable key or a header of type 1 (memory) or
+// 2 (disk) and 9 words.
+bool LooksLikeMetafile(std::string_view bytes) {
+  if (bytes.size() < 18) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) return true;
+  return (p[0] == 1 || p[0] == 2) && p[1] == 0 && p[2] == 9 && p[3] == 0;
+}
+
+// Ends the player however the drawing ends.
+struct Player {
+  wmfAPI* api = nullptr;
+  ~Player() {
+    if (api) wmf_api_destroy(api);
+  }
+};
+
+}  // namespace
+
+// The length of the PNG stream libwmf left in memory: its chunks up to and
+// with IEND (libwmf writes the stream whole, so each chunk's length is
+// there to read).
+static std::size_t PngLength(const unsigned char* png) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!png || std::memcmp(png, kSignature, 8) != 0) return 0;
+  std::size_t at = 8;
+  for (int chunks = 0; chunks < (1 << 20); ++chunks) {
+    const std::uint32_t length = static_cast<std::uint32_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 |
+                                 png[at + 3];
+    if (length > (1u << 30)) return 0;
+    const bool end = std::memcmp(png + at + 4, "IEND", 4) == 0;
+    at += 12 + length;
+    if (end) return at;
+  }
+  return 0;
+}
+
+CodecResult PlayMetafile(std::string_view bytes, std::uint32_t width, std::uint32_t height, Raster* out) {
+  if (!LooksLikeMetafile(bytes)) return CodecResult::kNotThisFormat;
+  if (width == 0 || height == 0 || width > kMaxRasterSide || height > kMaxRasterSide) return CodecResult::kTooLarge;
+  wmfAPI_Options options{};
+  options.function = wmf_gd_function;
+  Player player;
+  // Nothing is printed, and records libwmf does not know are stepped over.
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+  if (wmf_api_create(&player.api, flags, &options) != wmf_E_None) return CodecResult::kOutOfMemory;
+  // libwmf reads from the buffer only; it takes it without const.
+  std::vector<unsigned char> copy(bytes.begin(), bytes.end());
+  if (wmf_mem_open(player.api, copy.data(), static_cast<long>(copy.size())) != wmf_E_None) return CodecResult::kDamaged;
+  wmfD_Rect frame;
+  if (wmf_scan(player.api, 0, &frame) != wmf_E_None) return CodecResult::kDamaged;
+  // The picture comes back as a PNG stream in libwmf's own memory (freed
+  // with the player): its image form would stay allocated.
+  wmf_gd_t* device = WMF_GD_GetData(player.api);
+  device->type = wmf_gd_png;
+  device->flags |= WMF_GD_OUTPUT_MEMORY;
+  device->bbox = frame;
+  device->width = width;
+  device->height = height;
+  if (wmf_play(player.api, 0, &frame) != wmf_E_None) return CodecResult::kDamaged;
+  const auto* png = reinterpret_cast<const unsigned char*>(device->memory);
+  const std::size_t length = PngLength(png);
+  if (length == 0) return CodecResult::kDamaged;
+  Raster drawn;
+  const CodecResult read = DecodePng(std::string_view(reinterpret_cast<const char*>(png), length), &drawn);
+  wmf_mem_close(player.api);
+  if (read != CodecResult::kOk) return read;
+  // The page is white where nothing was drawn.
+  const CodecResult made = AllocateRaster(out, drawn.width, drawn.height, PixelLayout::kRgb);
+  if (made != CodecResult::kOk) return made;
+  const int channels = ChannelsOf(drawn.layout);
+  for (std::uint32_t y = 0; y < drawn.height; ++y) {
+    const std::uint8_t* s = drawn.row(y);
+    std::uint8_t* t = out->row(y);
+    for (std::uint32_t x = 0; x < drawn.width; ++x, s += channels, t += 3) {
+      if (drawn.layout == PixelLayout::kIndexed) {
+        const auto& c = s[0] < drawn.palette.size() ? drawn.palette[s[0]] : std::array<std::uint8_t, 3>{255, 255, 255};
+        const int alpha = s[0] < drawn.palette_alpha.size() ? drawn.palette_alpha[s[0]] : 255;
+        for (int k = 0; k < 3; ++k) t[k] = static_cast<std::uint8_t>((c[k] * alpha + 255 * (255 - alpha) + 127) / 255);
+      } else if (channels >= 3) {
+        const int alpha = channels == 4 ? s[3] : 255;
+        for (int k = 0; k < 3; ++k) t[k] = static_cast<std::uint8_t>((s[k] * alpha + 255 * (255 - alpha) + 127) / 255);
+      } else {
+        const int alpha = channels == 2 ? s[1] : 255;
+        const auto v = static_cast<std::uint8_t>((s[0] * alpha + 255 * (255 - alpha) + 127) / 255);
+        t[0] = t[1] = t[2] = v;
+      }
+    }
+  }
+  return CodecResult::kOk;
+}
+
+}  // namespace platform::image
