@@ -42,6 +42,9 @@ class RareFormatPeers : public ::testing::Test {
         ppm.push_back(static_cast<char>(x * y % 256));
       }
     ASSERT_TRUE(platform::WriteFileAtomically(folder_ / "rgb.ppm", ppm));
+    Status status;
+    source_ = Open(folder_ / "rgb.ppm", &status);
+    ASSERT_EQ(status, kOk);
   }
   // Runs a peer's command in the scratch folder; false when it failed.
   bool Peer(const std::string& command) {
@@ -74,6 +77,7 @@ class RareFormatPeers : public ::testing::Test {
   ScratchFolder folder_;
   platform::SettingsStore store_;
   platform::Profile profile_{store_, "Software\\Test\\QRX"};
+  OpenedImage source_;  // rgb.ppm as opened
 };
 
 TEST_F(RareFormatPeers, PeerFilesOpenToThePeersPixelsWithTheirSubType) {
@@ -165,8 +169,7 @@ TEST_F(RareFormatPeers, TheAlphaOfA32BitTargaBecomesTheMask) {
 
 TEST_F(RareFormatPeers, WhatOurEncodersWriteThePeersReadBack) {
   Status status;
-  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
-  ASSERT_EQ(status, kOk);
+  const OpenedImage& source = source_;
   const HDIB& rgb = source.image;
   HDIB palette, sixteen, bilevel;
   ASSERT_EQ(OrderedDither2(rgb, &palette, 2), kOk);
@@ -215,9 +218,7 @@ TEST_F(RareFormatPeers, WhatOurEncodersWriteThePeersReadBack) {
 }
 
 TEST_F(RareFormatPeers, PcxFilesCarryTheStoredResolution) {
-  Status status;
-  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
-  ASSERT_EQ(status, kOk);
+  const OpenedImage& source = source_;
   HDIB bilevel;
   ASSERT_EQ(OrderedDither2(source.image, &bilevel, 0), kOk);
   // Without the key, 150 dpi.
@@ -435,9 +436,7 @@ TEST(WordPerfectGraphics, PackingCodesVectorsAndTheNewerForm) {
 // pixel: the same pixels, grey for the black-and-white sub-types.
 TEST_F(RareFormatPeers, EpsPicturesRenderToTheirPixels) {
   if (!HasProgram("/usr/bin/gs")) GTEST_SKIP() << "ghostscript is needed";
-  Status status;
-  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
-  ASSERT_EQ(status, kOk);
+  const OpenedImage& source = source_;
   HDIB bilevel;
   ASSERT_EQ(OrderedDither2(source.image, &bilevel, 0), kOk);
   auto render = [&](const std::string& path) {
@@ -475,9 +474,7 @@ TEST_F(RareFormatPeers, EpsPicturesRenderToTheirPixels) {
 // lies within the levels of the picture's pixels around the same place.
 TEST_F(RareFormatPeers, MetafilesDrawTheirPicture) {
   if (!HasProgram("/usr/bin/wmf2gd")) GTEST_SKIP() << "libwmf-bin is needed";
-  Status status;
-  const OpenedImage source = Open(folder_ / "rgb.ppm", &status);
-  ASSERT_EQ(status, kOk);
+  const OpenedImage& source = source_;
   HDIB palette;
   ASSERT_EQ(OrderedDither2(source.image, &palette, 2), kOk);
   for (const HDIB* image : {static_cast<const HDIB*>(&source.image), static_cast<const HDIB*>(&palette)}) {
