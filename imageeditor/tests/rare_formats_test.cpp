@@ -683,6 +683,16 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   std::string msp = std::string("LinS\xFF\xFF\xFF\xFF", 8) + std::string(24, '\0') + std::string(40, '\0');
   EXPECT_EQ(DecodeMSP(msp, &decoded), kReadError);
   EXPECT_TRUE(decoded.image.empty());
+  // A metafile's bitmap whose header claims billions of colours is refused
+  // before the player would allocate them (found by fuzzing).
+  std::string wmf;
+  ASSERT_EQ(EncodeWMF(rgb, &wmf), kOk);
+  const std::size_t dib_at = 22 + 18 + 10 + 10 + 6 + 22;
+  ASSERT_EQ(ReadLe32(reinterpret_cast<const std::uint8_t*>(wmf.data()) + dib_at), 40u);
+  EXPECT_EQ(DecodeWMF(wmf, 64, 48, &decoded), kOk);
+  WriteLe32(reinterpret_cast<std::uint8_t*>(wmf.data()) + dib_at + 32, 0xC890F0A0);
+  EXPECT_EQ(DecodeWMF(wmf, 64, 48, &decoded), kReadError);
+  EXPECT_TRUE(decoded.image.empty());
   // Kinds none of the formats has.
   tga[2] = 4;
   EXPECT_EQ(DecodeTGA(tga, &decoded), kWrongKind);

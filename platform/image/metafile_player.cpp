@@ -4,6 +4,7 @@
 #include <libwmf/gd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,54 @@ bool LooksLikeMetafile(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) return true;
   return (p[0] == 1 || p[0] == 2) && p[1] == 0 && p[2] == 9 && p[3] == 0;
+}
+
+std::uint32_t Le16(const unsigned char* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
+std::uint32_t Le32(const unsigned char* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+// The records must lie within the file, and every bitmap a record carries
+// must hold the rows its header declares: libwmf allocates a bitmap by its
+// header alone, so a few bytes could make it ask for gigabytes.
+bool RecordsAreSound(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t header = p[0] == 0xD7 ? 22 : 0;
+  std::size_t at = header + 18;
+  while (at + 6 <= bytes.size()) {
+    const std::uint64_t size = static_cast<std::uint64_t>(Le32(p + at)) * 2;
+    const std::uint32_t function = Le16(p + at + 4);
+    if (size < 6 || size > bytes.size() - at) return false;
+    if (function == 0) return true;  // the end
+    // Where each bitmap record's packed image starts among its parameters.
+    std::size_t dib = 0;
+    switch (function) {
+      case 0x0F43: dib = 22; break;  // StretchDIB
+      case 0x0B41: dib = 20; break;  // DIBStretchBlt
+      case 0x0940: dib = 16; break;  // DIBBitBlt
+      case 0x0D33: dib = 18; break;  // SetDIBitsToDevice
+      case 0x0142: dib = 4; break;   // DIBCreatePatternBrush
+      default: break;
+    }
+    const std::size_t parameters = static_cast<std::size_t>(size) - 6;
+    if (dib != 0 && parameters >= dib + 40) {
+      const unsigned char* info = p + at + 6 + dib;
+      const std::uint64_t width = Le32(info + 4);
+      const auto raw_height = static_cast<std::int32_t>(Le32(info + 8));
+      const std::uint64_t height = raw_height < 0 ? -static_cast<std::int64_t>(raw_height) : raw_height;
+      const std::uint64_t bits = Le16(info + 14), compression = Le32(info + 16), used = Le32(info + 32);
+      if (width > kMaxRasterSide || height > kMaxRasterSide || bits > 32) return false;
+      // The colour table: the entries used, at most 256.
+      const std::uint64_t colours = used != 0 ? used : bits <= 8 ? std::uint64_t{1} << bits : 0;
+      if (colours > 256) return false;
+      const std::uint64_t rows = (width * bits + 31) / 32 * 4 * height;
+      const std::uint64_t head = 40 + 4 * colours;
+      const std::uint64_t present = parameters - dib;
+      if (head > present) return false;
+      // Run-length rows take at least two bytes for 255 pixels.
+      if (rows > (compression == 1 || compression == 2 ? (present - head) * 128 * 8 : present - head)) return false;
+    }
+    at += static_cast<std::size_t>(size);
+  }
+  return true;
 }
 
 // Ends the player however the drawing ends.
@@ -53,6 +102,7 @@ static std::size_t PngLength(const unsigned char* png) {
 CodecResult PlayMetafile(std::string_view bytes, std::uint32_t width, std::uint32_t height, Raster* out) {
   if (!LooksLikeMetafile(bytes)) return CodecResult::kNotThisFormat;
   if (width == 0 || height == 0 || width > kMaxRasterSide || height > kMaxRasterSide) return CodecResult::kTooLarge;
+  if (!RecordsAreSound(bytes)) return CodecResult::kDamaged;
   wmfAPI_Options options{};
   options.function = wmf_gd_function;
   Player player;
