@@ -690,9 +690,13 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   const std::size_t dib_at = 22 + 18 + 10 + 10 + 6 + 22;
   ASSERT_EQ(ReadLe32(reinterpret_cast<const std::uint8_t*>(wmf.data()) + dib_at), 40u);
   EXPECT_EQ(DecodeWMF(wmf, 64, 48, &decoded), kOk);
-  WriteLe32(reinterpret_cast<std::uint8_t*>(wmf.data()) + dib_at + 32, 0xC890F0A0);
-  EXPECT_EQ(DecodeWMF(wmf, 64, 48, &decoded), kReadError);
+  std::string huge_table = wmf;
+  WriteLe32(reinterpret_cast<std::uint8_t*>(huge_table.data()) + dib_at + 32, 0xC890F0A0);
+  EXPECT_EQ(DecodeWMF(huge_table, 64, 48, &decoded), kReadError);
   EXPECT_TRUE(decoded.image.empty());
+  // So is a header naming a largest record of gigabytes.
+  WriteLe32(reinterpret_cast<std::uint8_t*>(wmf.data()) + 22 + 12, 0x4200005E);
+  EXPECT_EQ(DecodeWMF(wmf, 64, 48, &decoded), kReadError);
   // Kinds none of the formats has.
   tga[2] = 4;
   EXPECT_EQ(DecodeTGA(tga, &decoded), kWrongKind);

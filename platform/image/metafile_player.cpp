@@ -26,12 +26,16 @@ bool LooksLikeMetafile(std::string_view bytes) {
 std::uint32_t Le16(const unsigned char* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
 std::uint32_t Le32(const unsigned char* p) { return Le16(p) | Le16(p + 2) << 16; }
 
-// The records must lie within the file, and every bitmap a record carries
-// must hold the rows its header declares: libwmf allocates a bitmap by its
-// header alone, so a few bytes could make it ask for gigabytes.
+// The records must lie within the file, the largest record the header names
+// too, and every bitmap a record carries must hold the colour table and rows
+// its header declares: libwmf allocates by these sizes alone, so a few bytes
+// could make it ask for gigabytes.
 bool RecordsAreSound(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t header = p[0] == 0xD7 ? 22 : 0;
+  if (bytes.size() < header + 18) return false;
+  // The largest record, which the player allocates room for at once.
+  if (static_cast<std::uint64_t>(Le32(p + header + 12)) * 2 > bytes.size()) return false;
   std::size_t at = header + 18;
   while (at + 6 <= bytes.size()) {
     const std::uint64_t size = static_cast<std::uint64_t>(Le32(p + at)) * 2;
@@ -107,7 +111,7 @@ CodecResult PlayMetafile(std::string_view bytes, std::uint32_t width, std::uint3
   options.function = wmf_gd_function;
   Player player;
   // Nothing is printed, and records libwmf does not know are stepped over.
-  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   if (wmf_api_create(&player.api, flags, &options) != wmf_E_None) return CodecResult::kOutOfMemory;
   // libwmf reads from the buffer only; it takes it without const.
   std::vector<unsigned char> copy(bytes.begin(), bytes.end());
