@@ -41,7 +41,7 @@ bool RecordsAreSound(std::string_view bytes) {
     const std::uint64_t size = static_cast<std::uint64_t>(Le32(p + at)) * 2;
     const std::uint32_t function = Le16(p + at + 4);
     if (size < 6 || size > bytes.size() - at) return false;
-    if (function == 0) return true;  // the end
+    if (function == 0 && size == 6) return true;  // the end (the player reads on past other sizes)
     // Where each bitmap record's packed image starts among its parameters.
     std::size_t dib = 0;
     switch (function) {
