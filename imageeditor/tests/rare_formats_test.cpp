@@ -694,6 +694,10 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   WriteLe32(reinterpret_cast<std::uint8_t*>(huge_table.data()) + dib_at + 32, 0xC890F0A0);
   EXPECT_EQ(DecodeWMF(huge_table, 64, 48, &decoded), kReadError);
   EXPECT_TRUE(decoded.image.empty());
+  // And one whose header gives no size of its own.
+  std::string no_size = wmf;
+  WriteLe32(reinterpret_cast<std::uint8_t*>(no_size.data()) + dib_at, 0);
+  EXPECT_EQ(DecodeWMF(no_size, 64, 48, &decoded), kReadError);
   // Also behind a record of no function that is not the end.
   std::string behind = huge_table.substr(0, 22 + 18) + std::string("\x05\0\0\0\0\0\0\0\0\0", 10) +
                        huge_table.substr(22 + 18);

@@ -53,18 +53,25 @@ bool RecordsAreSound(std::string_view bytes) {
       default: break;
     }
     const std::size_t parameters = static_cast<std::size_t>(size) - 6;
-    if (dib != 0 && parameters >= dib + 40) {
+    if (dib != 0 && parameters >= dib + 12) {
       const unsigned char* info = p + at + 6 + dib;
-      const std::uint64_t width = Le32(info + 4);
-      const auto raw_height = static_cast<std::int32_t>(Le32(info + 8));
+      // The header of 12 bytes (16-bit sizes, 3-byte colours) or of 40 to
+      // 124; any other size the player cannot step over.
+      const std::uint32_t info_size = Le32(info);
+      const bool core = info_size == 12;
+      if (!core && (info_size < 40 || info_size > 124)) return false;
+      const std::uint64_t width = core ? Le16(info + 4) : Le32(info + 4);
+      const auto raw_height = core ? static_cast<std::int32_t>(Le16(info + 6)) : static_cast<std::int32_t>(Le32(info + 8));
       const std::uint64_t height = raw_height < 0 ? -static_cast<std::int64_t>(raw_height) : raw_height;
-      const std::uint64_t bits = Le16(info + 14), compression = Le32(info + 16), used = Le32(info + 32);
-      if (width > kMaxRasterSide || height > kMaxRasterSide || bits > 32) return false;
+      const std::uint64_t bits = Le16(info + (core ? 10 : 14));
+      const std::uint64_t compression = core ? 0 : Le32(info + 16), used = core ? 0 : Le32(info + 32);
+      if (width == 0 || height == 0 || width > kMaxRasterSide || height > kMaxRasterSide || bits == 0 || bits > 32)
+        return false;
       // The colour table: the entries used, at most 256.
       const std::uint64_t colours = used != 0 ? used : bits <= 8 ? std::uint64_t{1} << bits : 0;
       if (colours > 256) return false;
       const std::uint64_t rows = (width * bits + 31) / 32 * 4 * height;
-      const std::uint64_t head = 40 + 4 * colours;
+      const std::uint64_t head = info_size + (core ? 3 : 4) * colours;
       const std::uint64_t present = parameters - dib;
       if (head > present) return false;
       // Run-length rows take at least two bytes for 255 pixels.
