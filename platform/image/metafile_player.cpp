@@ -76,7 +76,8 @@ bool RecordsAreSound(std::string_view bytes) {
       if (head > present) return false;
       // Run-length rows take at least two bytes for 255 pixels.
       if (rows > (compression == 1 || compression == 2 ? (present - head) * 128 * 8 : present - head)) return false;
-      // The part of the bitmap drawn lies inside it, and is drawn somewhere.
+      // The part of the bitmap drawn lies inside it, and is drawn somewhere,
+      // not mirrored (the player's mirrored stretching runs without end).
       const unsigned char* q = p + at + 6;
       auto s16 = [&](std::size_t offset) { return static_cast<std::int16_t>(Le16(q + offset)); };
       int src_x = 0, src_y = 0, src_w = 0, src_h = 0, dest_w = 1, dest_h = 1;
@@ -87,7 +88,7 @@ bool RecordsAreSound(std::string_view bytes) {
         case 0x0D33: src_y = s16(6), src_x = s16(8), src_h = s16(10), src_w = s16(12); break;
         default: src_w = static_cast<int>(width), src_h = static_cast<int>(height); break;
       }
-      if (src_x < 0 || src_y < 0 || src_w <= 0 || src_h <= 0 || dest_w == 0 || dest_h == 0 ||
+      if (src_x < 0 || src_y < 0 || src_w <= 0 || src_h <= 0 || dest_w <= 0 || dest_h <= 0 ||
           static_cast<std::uint64_t>(src_x) + src_w > width || static_cast<std::uint64_t>(src_y) + src_h > height)
         return false;
     }
