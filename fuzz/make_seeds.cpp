@@ -563,6 +563,45 @@ void ImageSeeds() {
   put("image_pnm", "RAW.PGM", EncodePXM(grey, 17, true, "QRX", &bytes));
   put("image_pnm", "PLAIN.PPM", EncodePXM(rgb, 20, false, "QRX", &bytes));
   put("image_pnm", "RAW.PPM", EncodePXM(rgb, 20, true, "QRX", &bytes));
+  put("image_tga", "RGBA-PACKED.TGA", EncodeTGA(rgb, &mask, 24, true, &bytes));
+  put("image_tga", "PALETTE.TGA", EncodeTGA(palette, nullptr, 8, false, &bytes));
+  put("image_tga", "GREY-PACKED.TGA", EncodeTGA(grey, nullptr, 8, true, &bytes));
+  put("image_tga", "16BIT.TGA", EncodeTGA(rgb, nullptr, 16, false, &bytes));
+  put("image_pcx", "RGB.PCX", EncodePCX(rgb, 5, 300, &bytes));
+  put("image_pcx", "PALETTE.PCX", EncodePCX(palette, 5, 150, &bytes));
+  put("image_pcx", "PLANES4.PCX", EncodePCX(sixteen, 2, 150, &bytes));
+  put("image_pcx", "BILEVEL.PCX", EncodePCX(bilevel, 0, 72, &bytes));
+  put("image_ras", "RGB.RAS", EncodeRAS(rgb, false, &bytes));
+  put("image_ras", "PALETTE-PACKED.RAS", EncodeRAS(palette, true, &bytes));
+  put("image_ras", "BILEVEL.RAS", EncodeRAS(bilevel, false, &bytes));
+  HDIB page;
+  CreateDIB(&page, 576, 720, 1, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 720; y += 7) DibAccess(page).row(y)[y % 72] = static_cast<std::uint8_t>(y);
+  put("image_mac", "PAGE.MAC", EncodeMAC(page, true, &bytes));
+  put("image_mac", "MACBINARY.MAC", EncodeMAC(page, false, &bytes));
+  put("image_psd", "RGB.PSD", EncodePSD(rgb, false, &bytes));
+  put("image_psd", "INDEXED.PSD", EncodePSD(palette, false, &bytes));
+  put("image_psd", "GREY.PSD", EncodePSD(grey, true, &bytes));
+  put("image_psd", "BITMAP.PSD", EncodePSD(bilevel, false, &bytes));
+  put("image_iff", "PALETTE.IFF", EncodeIFF(palette, true, &bytes));
+  put("image_iff", "SIXTEEN-PLAIN.IFF", EncodeIFF(sixteen, false, &bytes));
+  put("image_iff", "BILEVEL.LBM", EncodeIFF(bilevel, true, &bytes));
+  put("image_clp", "PALETTE.CLP", EncodeCLP(palette, &bytes));
+  put("image_clp", "RGB.CLP", EncodeCLP(rgb, &bytes));
+  put("image_msp", "BILEVEL.MSP", EncodeMSP(bilevel, &bytes));
+  put("image_img", "BILEVEL.IMG", EncodeIMG(bilevel, &bytes));
+  put("image_img", "GREY.IMG", EncodeIMG(grey, &bytes));
+  put("image_pict", "RGB.PCT", EncodePICT(rgb, &bytes));
+  put("image_pict", "PALETTE.PCT", EncodePICT(palette, &bytes));
+  put("image_pict", "BILEVEL.PCT", EncodePICT(bilevel, &bytes));
+  put("image_wpg", "PALETTE-50.WPG", EncodeWPG(palette, 50, 75, &bytes));
+  put("image_wpg", "SIXTEEN-51.WPG", EncodeWPG(sixteen, 51, 300, &bytes));
+  put("image_wmf", "RGB.WMF", EncodeWMF(rgb, &bytes));
+  put("image_wmf", "PALETTE.WMF", EncodeWMF(palette, &bytes));
+  // Version 1 keeps its rows as they are.
+  Write("image_msp", "VERSION1.MSP",
+        std::string("DanM\x0A\0\x03\0\1\0\1\0\1\0\1\0\0\0\0\0\1\0\1\0", 24) + std::string("\x23\x2C", 2) +
+            std::string(6, '\0') + std::string("\xFF\xC0\x00\x00\xAA\x80", 6));
   RawLayout layout;
   layout.layout = 12;
   layout.header_size = 4;

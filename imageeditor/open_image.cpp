@@ -177,6 +177,19 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodePgm:
     case kCodePpm: status = InfoPXM(bytes, &info); break;
     case kCodeRaw: status = InfoRAW(bytes, &info); break;
+    case kCodeClp: status = InfoCLP(bytes, &info); break;
+    case kCodeIff:
+    case kCodeLbm: status = InfoIFF(bytes, &info); break;
+    case kCodeImg: status = InfoIMG(bytes, &info); break;
+    case kCodeMac: status = InfoMAC(bytes, &info); break;
+    case kCodeMsp: status = InfoMSP(bytes, &info); break;
+    case kCodePcx: status = InfoPCX(bytes, &info); break;
+    case kCodeRas: status = InfoRAS(bytes, &info); break;
+    case kCodePct: status = InfoPICT(bytes, &info); break;
+    case kCodeWpg: status = InfoWPG(bytes, &info); break;
+    case kCodeWmf: status = InfoWMF(bytes, &info); break;
+    case kCodePsd: status = InfoPSD(bytes, &info); break;
+    case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);
@@ -229,6 +242,20 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: return info.sub_type >= 4 && info.sub_type <= 6 ? 1 : 0;
+    case kCodeIff:
+    case kCodeLbm: return info.compression == 0 ? 1 : 0;
+    case kCodeMac: return info.compression == 1 ? 1 : 0;
+    case kCodeWpg: return info.sub_type == 51 ? 1 : info.sub_type == 60 ? 2 : 0;
+    case kCodePcx:
+      if (info.sub_type == 0) return 0;
+      return info.sub_type == 5 ? 2 : 1;
+    case kCodeTga: {
+      const bool packed = info.compression == 1;
+      // Mapped and grey files are the 8-bit sub-types.
+      if (info.sub_type == 1 || info.sub_type == 9 || info.sub_type == 3 || info.sub_type == 11) return packed ? 0 : 1;
+      if (info.bits_per_plane == 16 || info.bits_per_plane == 15) return packed ? 2 : 3;
+      return packed ? 4 : 5;
+    }
     default: return 0;
   }
 }
@@ -262,6 +289,22 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodePbm:
     case kCodePgm:
     case kCodePpm: status = DecodePXM(bytes, &decoded); break;
+    case kCodeClp: status = DecodeCLP(bytes, &decoded); break;
+    case kCodeIff:
+    case kCodeLbm: status = DecodeIFF(bytes, &decoded); break;
+    case kCodeImg: status = DecodeIMG(bytes, &decoded); break;
+    case kCodeMac: status = DecodeMAC(bytes, &decoded); break;
+    case kCodeMsp: status = DecodeMSP(bytes, &decoded); break;
+    case kCodePcx: status = DecodePCX(bytes, &decoded); break;
+    case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
+    case kCodePct: status = DecodePICT(bytes, &decoded); break;
+    case kCodeWpg: status = DecodeWPG(bytes, &decoded); break;
+    case kCodeWmf:
+      status = DecodeWMF(bytes, settings.GetInt("Format", "WMF_Width", 100), settings.GetInt("Format", "WMF_Height", 100),
+                         &decoded);
+      break;
+    case kCodePsd: status = DecodePSD(bytes, &decoded); break;
+    case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);

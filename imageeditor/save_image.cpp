@@ -275,6 +275,8 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 1:
     case 4:
       return EncodeBMP(image, sub == 0 ? 1 : sub == 1 ? 0 : 2, bytes);
+    case 5:
+      return EncodeEPS(image, request.grey, sub <= 1, sub == 1 || sub == 3, bytes);
     case 6: {
       if (sub <= 1) return EncodeGIF(image, false, sub == 0, 0xFFFF, bytes);
       const std::uint16_t index =
@@ -291,10 +293,27 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       const int flags = (sub == 1 ? 1 : 0) | (dct == 1 ? 8 : 0) | (dct == 2 ? 16 : 0);
       return EncodeJPG(image, 100 - compression, settings.GetInt("Format", "JpegDPI", 300), flags, bytes);
     }
+    case 2:
+      return EncodeCLP(image, bytes);
+    case 7:
+    case 11:
+      return EncodeIFF(image, sub == 0, bytes);
+    case 8:
+      return EncodeIMG(image, bytes);
+    case 12:
+      return EncodeMAC(image, sub == 0, bytes);
+    case 13:
+      return EncodeMSP(image, bytes);
     case 14:
     case 17:
     case 20:
       return EncodePXM(image, request.save_format, sub == 1, request.program_name, bytes);
+    case 15:
+      return EncodePICT(image, bytes);
+    case 16: {
+      static constexpr int kVersion[3] = {0, 2, 5};
+      return EncodePCX(image, kVersion[sub], settings.GetInt("Format", "PCXDPI", 150), bytes);
+    }
     case 19: {
       std::uint16_t index;
       const HDIB* alpha = nullptr;
@@ -309,6 +328,10 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
       *transparent_index = index;
       return EncodePNG(image, alpha, sub == 1, request.grey, index, bytes);
     }
+    case 21:
+      return EncodePSD(image, request.grey, bytes);
+    case 22:
+      return EncodeRAS(image, false, bytes);
     case 23: {
       RawLayout raw;
       raw.layout = (settings.GetInt("Format", "RAW_SAVE_PlanarMode", 0) == 1 ? 10 : 0) + (layout.bits == 24 ? 2 : 1);
@@ -321,10 +344,20 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     case 24:
       if (sub == 1) return EncodeBMP(image, 2, bytes);
       return kNoDecoder;
+    case 25: {
+      static constexpr int kDepth[6] = {8, 8, 16, 16, 24, 24};
+      return EncodeTGA(image, request.alpha, kDepth[sub], sub % 2 == 0, bytes);
+    }
     case 26: {
       static constexpr int kCompression[5] = {3, 2, 5, 32773, 1};
       return EncodeTIF(image, request.alpha, kCompression[sub], request.grey,
                        settings.GetInt("Format", "TIFDPI", 300), bytes);
+    }
+    case 27:
+      return EncodeWMF(image, bytes);
+    case 28: {
+      static constexpr int kVersion[3] = {50, 51, 60};
+      return EncodeWPG(image, kVersion[sub], settings.GetInt("Format", "WPGDPI", 75), bytes);
     }
     default:
       return kNoDecoder;

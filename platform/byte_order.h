@@ -1,5 +1,6 @@
 // Little-endian reads and writes of fixed layouts (drawing records, picture
-// headers, ELF tables).
+// headers, ELF tables), and the big-endian ones of picture files from other
+// machines.
 //
 // The files are byte-exact, so fields are read and written one by one at
 // their offsets instead of through packed structs.
@@ -78,6 +79,21 @@ inline void AppendF32(std::string& out, float v) {
   unsigned char b[4];
   StoreF32(b, v);
   out.append(reinterpret_cast<const char*>(b), 4);
+}
+
+// Big-endian fields (Sun raster, Photoshop).
+inline std::uint16_t LoadBe16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+inline std::uint32_t LoadBe32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+inline void AppendBe16(std::string& out, std::uint16_t v) {
+  out.push_back(static_cast<char>(v >> 8));
+  out.push_back(static_cast<char>(v & 0xFF));
+}
+inline void AppendBe32(std::string& out, std::uint32_t v) {
+  AppendBe16(out, static_cast<std::uint16_t>(v >> 16));
+  AppendBe16(out, static_cast<std::uint16_t>(v & 0xFFFF));
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "exchange/sxf/sxf_fields.h"
 #include "platform/cp932.h"
@@ -891,6 +893,119 @@ std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
   return counts;
 }
 
+// The head of the instance in a feature comment, after "/*SXF": "#n = name("
+// with the name lower-cased into *name; true when the arguments follow.
+bool InstanceHead(Scanner& in, std::string* name) {
+  in.SkipSpace();
+  name->clear();
+  if (!in.Take('#')) return false;
+  in.Identifier();  // the instance number carries nothing
+  in.SkipSpace();
+  if (!in.Take('=')) return false;
+  in.SkipSpace();
+  AssignLowerAscii(in.Identifier(), name);
+  in.SkipSpace();
+  return !name->empty() && in.Take('(');
+}
+
+// The arguments of a feature instance read straight from the text into
+// *feature, and the comment's end: true when `in` stands after "SXF*/".
+bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
+  ScannedArgs stream(in);
+  std::string ignored;
+  if (!ReadAlternative(static_cast<std::size_t>(index), stream, feature, &ignored)) return false;
+  in.SkipSpace();
+  in.Take(';');
+  in.SkipSpace();
+  return in.Take("SXF*/");
+}
+
+// The features of a large file read ahead on worker threads, each range of
+// the text on its own. The reading in order then takes each feature whose
+// comment it meets at the same place, and reads everything else itself, so
+// a range that starts inside a string, or a feature that does not read this
+// way, changes nothing but the time.
+class FeatureReadAhead {
+ public:
+  struct Item {
+    std::size_t at = 0;   // where its "/*SXF" starts
+    std::size_t end = 0;  // after its "SXF*/"
+    SxfFeature feature;
+  };
+
+  FeatureReadAhead() = default;
+  FeatureReadAhead(const FeatureReadAhead&) = delete;
+  FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
+  // The threads end before what they read and fill goes, also when the
+  // reading in order gives up early.
+  ~FeatureReadAhead() { Join(); }
+
+  // Reads ahead from `from` on when the text is large enough to gain by it.
+  void Start(std::string_view bytes, std::size_t from) {
+    constexpr std::size_t kLeastRange = 64 * 1024;
+    const std::size_t size = bytes.size() > from ? bytes.size() - from : 0;
+    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastRange});
+    if (threads < 2) return;
+    ranges_.resize(threads);
+    for (std::size_t i = 0; i < threads; ++i) {
+      const std::size_t begin = from + size / threads * i;
+      const std::size_t end = i + 1 == threads ? bytes.size() : from + size / threads * (i + 1);
+      try {
+        threads_.emplace_back([bytes, begin, end, items = &ranges_[i]] { ReadRange(bytes, begin, end, items); });
+      } catch (...) {
+        break;  // no thread: that range is read in order only
+      }
+    }
+  }
+  void Join() {
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+  // The feature read ahead for the comment at `at`, or null. Asked in
+  // increasing order of `at`.
+  Item* Find(std::size_t at) {
+    while (range_ < ranges_.size()) {
+      std::vector<Item>& items = ranges_[range_];
+      while (next_ < items.size() && items[next_].at < at) ++next_;
+      if (next_ < items.size()) return items[next_].at == at ? &items[next_] : nullptr;
+      ++range_;
+      next_ = 0;
+    }
+    return nullptr;
+  }
+
+ private:
+  static void ReadRange(std::string_view bytes, std::size_t begin, std::size_t end, std::vector<Item>* items) {
+    try {
+      items->reserve((end - begin) / 64 + 16);
+      Scanner in(bytes);
+      std::string name;
+      for (std::size_t at = bytes.find("/*SXF", begin); at != std::string_view::npos && at < end;) {
+        std::size_t next = at + 5;
+        in.set_pos(next);
+        if (InstanceHead(in, &name)) {
+          if (const int index = IndexOf(kFeatureInstances, name); index >= 0) {
+            Item& item = items->emplace_back();
+            if (ReadFeatureInPlace(in, index, &item.feature)) {
+              item.at = at;
+              item.end = next = in.pos();
+            } else {
+              items->pop_back();
+            }
+          }
+        }
+        at = bytes.find("/*SXF", next);
+      }
+    } catch (...) {
+      items->clear();  // out of memory: the reading in order does it all
+    }
+  }
+
+  std::vector<std::vector<Item>> ranges_;
+  std::vector<std::thread> threads_;
+  std::size_t range_ = 0, next_ = 0;
+};
+
 }  // namespace
 
 // ---- Names and codes -------------------------------------------------------
@@ -1068,9 +1183,12 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
 
   SfcCodeBook codes;
   SxfFeatureList pending;  // features waiting for their assembly
+  FeatureReadAhead ahead;
+  ahead.Start(bytes, in.pos());
   // The features before each assembly, counted ahead so that each list is
   // made at its size once instead of growing (and moving) as it fills.
   const std::vector<std::size_t> counts = CountFeaturesPerAssembly(bytes.substr(in.pos()));
+  ahead.Join();
   std::size_t next_count = 0;
   auto reserve = [&]() {
     if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
@@ -1095,6 +1213,15 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       break;
     }
     const std::size_t at = in.pos();
+    if (FeatureReadAhead::Item* ready = ahead.Find(at)) {
+      SxfFeature& feature = pending.emplace_back(std::move(ready->feature));
+      std::string ignored;
+      if (codes.CheckReferences(feature, &ignored)) {
+        in.set_pos(ready->end);
+        continue;
+      }
+      pending.pop_back();  // read again below, which says why it is left out
+    }
     if (!in.Take("/*SXF")) {
       // A plain instance outside the feature comments carries nothing of
       // the SFC form; step over it.
@@ -1107,47 +1234,28 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     // an instance that parses has found its own).
     std::string why;
     args.clear();  // keeps its room from one instance to the next
-    in.SkipSpace();
     bool parsed = false;
-    name.clear();
-    if (in.Take('#')) {
-      in.Identifier();  // the instance number carries nothing
-      in.SkipSpace();
-      if (in.Take('=')) {
+    if (InstanceHead(in, &name)) {
+      // The features of a large drawing are read straight from the text
+      // into their place; one that does not read so is read again below.
+      const std::size_t args_at = in.pos();
+      if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+        SxfFeature& feature = pending.emplace_back();
+        std::string ignored;
+        if (ReadFeatureInPlace(in, feature_index, &feature) && codes.CheckReferences(feature, &ignored)) continue;
+        pending.pop_back();
+        in.set_pos(args_at);
+      }
+      std::string arg_error;
+      parsed = in.Arguments(&args, 0, &arg_error);
+      if (!parsed) why = arg_error;
+      if (parsed) {
         in.SkipSpace();
-        AssignLowerAscii(in.Identifier(), &name);
+        in.Take(';');
         in.SkipSpace();
-        if (!name.empty() && in.Take('(')) {
-          // The features of a large drawing are read straight from the text
-          // into their place; one that does not read so is read again below.
-          const std::size_t args_at = in.pos();
-          if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
-            SxfFeature& feature = pending.emplace_back();
-            ScannedArgs stream(in);
-            std::string ignored;
-            bool fast = ReadAlternative(static_cast<std::size_t>(feature_index), stream, &feature, &ignored);
-            if (fast) {
-              in.SkipSpace();
-              in.Take(';');
-              in.SkipSpace();
-              fast = in.Take("SXF*/") && codes.CheckReferences(feature, &ignored);
-            }
-            if (fast) continue;
-            pending.pop_back();
-            in.set_pos(args_at);
-          }
-          std::string arg_error;
-          parsed = in.Arguments(&args, 0, &arg_error);
-          if (!parsed) why = arg_error;
-          if (parsed) {
-            in.SkipSpace();
-            in.Take(';');
-            in.SkipSpace();
-            if (!in.Take("SXF*/")) {
-              parsed = false;
-              why = "インスタンスの後に SXF*/ がありません";
-            }
-          }
+        if (!in.Take("SXF*/")) {
+          parsed = false;
+          why = "インスタンスの後に SXF*/ がありません";
         }
       }
     }

@@ -510,4 +510,33 @@ Status DibToRaster(const HDIB& dib, const HDIB* alpha, bool grey, Raster* raster
   return kOk;
 }
 
+Status DibFromPackedBytes(std::string_view bytes, HDIB* result) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (bytes.size() < kDibHeaderSize || ReadLe32(p) != kDibHeaderSize || ReadLe16(p + 12) != 1) return kWrongKind;
+  HDIB copy;
+  try {
+    copy = HDIB(std::vector<std::uint8_t>(p, p + bytes.size()));
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  const std::uint32_t compression = ReadLe32(p + 16);
+  if (compression == 1 || compression == 2) {
+    HDIB expanded;
+    const Status status = RLEtoRGB(copy, &expanded);
+    if (Failed(status)) return status;
+    copy = std::move(expanded);
+  }
+  return FixDIB(copy, result);
+}
+
+int DarkerOfTwoColours(const HDIB& dib) {
+  const DibLayout layout = LayoutOf(dib);
+  if (!layout.valid || layout.bits != 1 || layout.colours < 2) return -1;
+  const std::uint8_t* t = dib.data() + layout.table_offset;
+  const int first = GreyLevel(t[2], t[1], t[0]), second = GreyLevel(t[6], t[5], t[4]);
+  return first < second ? 0 : second < first ? 1 : -1;
+}
+
 }  // namespace imageeditor

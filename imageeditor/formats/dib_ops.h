@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "imageeditor/dib.h"
@@ -20,6 +21,16 @@ bool IsDIBGreyScaled(const HDIB& dib);
 // 24 bits, uncompressed, bottom-up, colours-used filled in. The input is
 // consumed on success only.
 Status FixDIB(HDIB& in, HDIB* out);
+
+// Of the two colours of a 1-bit picture, the darker one's index (0 or 1); -1
+// when they are equally light or the picture has no two colours. Writers of
+// black-and-white formats set the bits of one of them.
+int DarkerOfTwoColours(const HDIB& dib);
+
+// A packed image as the clipboard and clipboard files hold it (a 40-byte
+// header with one plane, RLE rows expanded), normalised as by FixDIB: 300
+// for another header, the statuses of the normalising otherwise.
+Status DibFromPackedBytes(std::string_view bytes, HDIB* result);
 
 // An RLE8 or RLE4 block (compression 1 or 2) expanded to plain rows; runs
 // that leave the picture, or data that end early, give 202.

@@ -131,6 +131,107 @@ Status DecodePXM(std::string_view bytes, DecodedImage* out);
 Status EncodePXM(const HDIB& dib, int save_format, bool binary, std::string_view program,
                  std::string* out);
 
+// Truevision Targa. Info's sub-type is the file's image type (1 colour
+// mapped, 2 true colour, 3 grey, plus 8 when run-length packed). Decode
+// gives 8 bits for mapped and grey files, 24 bits otherwise, with the alpha
+// channel of a 32-bit file as the mask. Encode: depth 8 from an 8-bit
+// picture (its colour table as the map), 16 or 24 from a 24-bit picture; an
+// alpha mask makes a 24-bit file one of 32 bits.
+Status InfoTGA(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeTGA(std::string_view bytes, DecodedImage* out);
+Status EncodeTGA(const HDIB& dib, const HDIB* alpha, int depth, bool compressed, std::string* out);
+
+// ZSoft PCX. Info's sub-type is the file's version, its bits per plane and
+// planes the file's own. Encode: version 0 takes 1 bit, version 2 1 or 4
+// bits, version 5 every depth; dpi is stored in both resolution fields.
+Status InfoPCX(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePCX(std::string_view bytes, DecodedImage* out);
+Status EncodePCX(const HDIB& dib, int version, int dpi, std::string* out);
+
+// Sun raster. Info's sub-type is the file's type (1 plain, 2 packed, 3 RGB
+// order). Decode gives 1, 8 or 24 bits. Encode writes 1, 8 or 24 bits
+// (8 bits with the colour table as the map, 1 bit without a map, a set bit
+// the darker colour), packed or plain.
+Status InfoRAS(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeRAS(std::string_view bytes, DecodedImage* out);
+Status EncodeRAS(const HDIB& dib, bool packed, std::string* out);
+
+// MacPaint: one 576 x 720 page of 1 bit. Info's compression is 1 when the
+// file leads with a MacBinary header. Encode takes exactly such a page; it
+// writes the MacBinary header unless `headerless`.
+Status InfoMAC(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeMAC(std::string_view bytes, DecodedImage* out);
+Status EncodeMAC(const HDIB& dib, bool headerless, std::string* out);
+
+// Photoshop: the merged picture. Info's sub-type is the colour mode (0
+// bitmap, 1 grey, 2 indexed, 3 RGB, 4 CMYK, 8 duotone), its compression 1
+// when packed. Decode gives 1, 8 or 24 bits, an alpha channel of grey and
+// RGB pictures as the mask. Encode writes packed bitmap, grey (`grey`, or a
+// grey colour table), indexed or RGB pictures.
+Status InfoPSD(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePSD(std::string_view bytes, DecodedImage* out);
+Status EncodePSD(const HDIB& dib, bool grey, std::string* out);
+
+// Amiga IFF ("ILBM" planes, "PBM " chunky). Info's compression is the
+// file's (1 ByteRun1); its planes the file's. Decode gives 1, 4, 8 bits, or
+// 24 for 24 planes and hold-and-modify. Encode writes the planes of a
+// picture of 1 to 8 bits with its colour map, packed or plain.
+Status InfoIFF(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeIFF(std::string_view bytes, DecodedImage* out);
+Status EncodeIFF(const HDIB& dib, bool compressed, std::string* out);
+
+// Windows clipboard files: the CF_DIB (or CF_DIBV5) entry's packed image.
+// Encode writes a Windows 3.x file of one CF_DIB entry.
+Status InfoCLP(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeCLP(std::string_view bytes, DecodedImage* out);
+Status EncodeCLP(const HDIB& dib, std::string* out);
+
+// Microsoft Paint: 1 bit. Info's sub-type is the version (1 or 2), its
+// compression 1 for version 2. Encode writes version 2 (packed rows), a set
+// bit the lighter colour.
+Status InfoMSP(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeMSP(std::string_view bytes, DecodedImage* out);
+Status EncodeMSP(const HDIB& dib, std::string* out);
+
+// GEM bit images. Info's sub-type is the header's length in words. Decode
+// gives 1, 4 or 8 bits (the "XIMG" palette, or grey levels for 8 planes).
+// Encode writes one plane (a set bit the darker colour) or eight of a grey
+// picture.
+Status InfoIMG(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeIMG(std::string_view bytes, DecodedImage* out);
+Status EncodeIMG(const HDIB& dib, std::string* out);
+
+// Macintosh PICT: the first bitmap of the picture. Decode gives 1, 4, 8 or
+// 24 bits. Encode writes a version 2 picture of one packed bitmap: indexed
+// with the colour table, 24-bit pictures as 32-bit direct pixels.
+Status InfoPICT(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePICT(std::string_view bytes, DecodedImage* out);
+Status EncodePICT(const HDIB& dib, std::string* out);
+
+// WordPerfect graphics, the 5.x form. Info's sub-type is the version: 50,
+// 51 (by the bitmap record), or 60 for the 6.0 form, which has no reader or
+// writer here (1000). Decode gives the first bitmap (1, 4 or 8 bits), 539
+// for a file of vector records only. Encode writes version 50 or 51 with the
+// colour table as the map and `dpi` as the resolution.
+Status InfoWPG(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeWPG(std::string_view bytes, DecodedImage* out);
+Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out);
+
+// Encapsulated PostScript (written only): a sample per point, grey when
+// `monochrome` (black-and-white pictures one bit a sample) or when the
+// picture is grey, else RGB; `preview` adds a TIFF picture behind a DOS
+// binary header.
+Status EncodeEPS(const HDIB& dib, bool grey, bool monochrome, bool preview, std::string* out);
+
+// Windows metafiles. Info's sub-type is 1 for a placeable metafile (its
+// frame given in screen pixels), else 0. Decode draws the metafile (libwmf)
+// over width x height pixels on white. Encode writes a placeable metafile
+// at 72 units an inch holding the picture as one StretchDIB record, palette
+// pictures with their logical palette.
+Status InfoWMF(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeWMF(std::string_view bytes, int width, int height, DecodedImage* out);
+Status EncodeWMF(const HDIB& dib, std::string* out);
+
 // Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
 // 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
 // flip: the rows are stored bottom row first.

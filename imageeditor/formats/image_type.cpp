@@ -34,6 +34,23 @@ std::uint16_t ImageType(std::string_view bytes) {
       default: break;
     }
   }
+  if (starts("\x59\xA6\x6A\x95")) return kCodeRas;
+  if (starts("8BPS")) return kCodePsd;
+  if (starts("\xD7\xCD\xC6\x9A")) return kCodeWmf;
+  if (starts("\xFFWPC")) return kCodeWpg;
+  if (starts("DanM") || starts("LinS")) return kCodeMsp;
+  if (starts("\x50\xC3") || starts("\x51\xC3") || starts("\x52\xC3")) return kCodeClp;
+  if (starts("FORM") && bytes.size() >= 12 && (bytes.substr(8, 4) == "ILBM" || bytes.substr(8, 4) == "PBM "))
+    return kCodeIff;
+  // MacPaint files copied with their MacBinary header name their type.
+  if (bytes.size() >= 128 && bytes[0] == 0 && bytes.substr(65, 4) == "PNTG") return kCodeMac;
+  // PCX: the maker byte 10, a known version, packed or plain, 1-8 bits.
+  if (bytes.size() >= 4 && bytes[0] == '\x0A' && (bytes[1] == 0 || (bytes[1] >= 2 && bytes[1] <= 5)) &&
+      (bytes[2] == 0 || bytes[2] == 1) && (bytes[3] == 1 || bytes[3] == 2 || bytes[3] == 4 || bytes[3] == 8))
+    return kCodePcx;
+  // Targa files have no mark at the start; files of version 2 end in one.
+  if (bytes.size() >= 18 + 26 && bytes.substr(bytes.size() - 18) == std::string_view("TRUEVISION-XFILE.\0", 18))
+    return kCodeTga;
   return kCodeNone;
 }
 

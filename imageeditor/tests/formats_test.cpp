@@ -14,7 +14,10 @@
 namespace imageeditor {
 namespace {
 
+using testing::Differences;
 using testing::HasProgram;
+using testing::PeerPixels;
+using testing::ReadPnm;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::ScratchFolder;
@@ -80,56 +83,10 @@ class PeerFixtures : public ::testing::Test {
 ScratchFolder* PeerFixtures::folder_ = nullptr;
 bool PeerFixtures::ready_ = false;
 
-// The pixels of a binary PPM (P6, maxval 255) or PGM.
-struct PeerPixels {
-  std::uint32_t width = 0, height = 0;
-  int channels = 3;
-  std::string data;
-};
-PeerPixels ReadPnm(const std::string& bytes) {
-  PeerPixels p;
-  if (bytes.size() < 2) return p;
-  p.channels = bytes[1] == '6' ? 3 : 1;
-  std::size_t at = 2;
-  auto number = [&]() {
-    while (at < bytes.size() && (isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
-      if (bytes[at] == '#') while (at < bytes.size() && bytes[at] != '\n') ++at;
-      else ++at;
-    }
-    std::uint32_t v = 0;
-    while (at < bytes.size() && isdigit(static_cast<unsigned char>(bytes[at]))) v = v * 10 + (bytes[at++] - '0');
-    return v;
-  };
-  p.width = number();
-  p.height = number();
-  number();
-  p.data = bytes.substr(at + 1);
-  return p;
-}
-
-// Counts pixels whose colour differs from the peer's.
-int Differences(const HDIB& dib, const PeerPixels& peer) {
-  const DibLayout layout = LayoutOf(dib);
-  EXPECT_EQ(layout.width, peer.width);
-  EXPECT_EQ(layout.height, peer.height);
-  if (layout.width != peer.width || layout.height != peer.height) return -1;
-  int differences = 0;
-  for (std::uint32_t y = 0; y < peer.height; ++y)
-    for (std::uint32_t x = 0; x < peer.width; ++x) {
-      const std::uint32_t c = GetDIBPixelColor(x, y, dib);
-      const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * peer.width + x) * peer.channels;
-      const std::uint32_t expected = peer.channels == 3 ? (p[0] | p[1] << 8 | p[2] << 16) : (p[0] * 0x010101u);
-      if (c != expected) ++differences;
-    }
-  return differences;
-}
-
 OpenedImage Open(const std::string& path, Status* status) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
-  OpenedImage opened;
-  *status = DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, path, 0, &opened);
-  return opened;
+  return testing::OpenWith(profile, path, status);
 }
 
 TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
@@ -261,8 +218,8 @@ TEST(FormatRegistryTest, SortedEntriesAndLookups) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
   OpenedImage opened;
-  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.pcx", "\x0a\x05", 0, &opened), kNoDecoder);
-  EXPECT_EQ(opened.code, kCodePcx);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.cut", "\x0a\x05", 0, &opened), kNoDecoder);
+  EXPECT_EQ(opened.code, kCodeCut);
   EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
 }
 
@@ -324,22 +281,10 @@ class EncoderPeers : public ::testing::Test {
   }
   Status Save(const std::string& path, const HDIB& image, int format, int sub_type,
               bool grey = false, std::uint16_t* index = nullptr, const HDIB* alpha = nullptr) {
-    EncodeRequest request;
-    request.path = path;
-    request.image = &image;
-    request.alpha = alpha;
-    request.save_format = format;
-    request.sub_type = sub_type;
-    request.grey = grey;
-    std::uint16_t local = 0xFFFF;
-    return EncodeImageFile(request, profile_, index ? index : &local);
+    return testing::SaveWith(profile_, path, image, format, sub_type, grey, index, alpha);
   }
   // The picture as Python's imaging library reads the file.
-  PeerPixels PeerRead(const std::string& path) {
-    return ReadPnm(RunCommand(std::string(kPython) +
-                       " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                       "im.convert('RGB').save(sys.stdout.buffer, 'PPM')\" " + path));
-  }
+  PeerPixels PeerRead(const std::string& path) { return testing::PilRead(path); }
 
   ScratchFolder folder_;
   platform::SettingsStore store_;

@@ -138,8 +138,9 @@ TEST_F(EncodeFileTest, RefusalsWriteNothingAndLeaveTheOldFile) {
   EXPECT_EQ(Save(2, 1, image), kBadArgument);
   // A 4-bit colour image is no JPEG: the encoder refuses, the file stays.
   EXPECT_EQ(Save(10, 0, image), kBadArgument);
+  // Nor a 24-bit Targa, which takes 24 bits.
+  EXPECT_EQ(Save(25, 4, image), kBadArgument);
   // Formats not written here.
-  EXPECT_EQ(Save(25, 4, image), kNoDecoder);
   EXPECT_EQ(Save(24, 0, image), kNoDecoder);
   EXPECT_EQ(testing::ReadFile(path_), "old contents");
   std::error_code ignored;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -216,6 +217,46 @@ TEST(SfcFormat, ReferencesMustPointBackwardsSoNoFigurePlacesItself) {
   EXPECT_TRUE(d.assemblies[0].features.empty());  // A placed inside A is dropped
   EXPECT_EQ(d.assemblies[1].features.size(), 1u);
   EXPECT_EQ(d.skipped.size(), 2u);                // and the second A
+}
+
+// A large file is read in parts at once; it must give what reading it in
+// order gives: the same features, the same notes on the same lines, also
+// where a text holds what looks like a feature comment.
+TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
+  const std::string block =
+      "/*SXF\n#1 = line_feature('1','2','1','1','0.0','0.5','10.0','20.25')\nSXF*/\n"
+      "/*SXF\n#2 = text_string_feature('1','1','1','/*SXF #3 = line_feature(1,1,1,1,0,0,5,5) SXF*/ "
+      "''q''','5.0','5.0','3.5','14.0','0.5','90.0','0.0','1','2')\nSXF*/\n"
+      "/* a plain comment /*SXF */\n"
+      "/*SXF\n#5 = sfig_locate_feature('1','none','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
+      "/*SXF\n#4 = line_feature('1','2','1','x','0.0','0.0','1.0','1.0')\nSXF*/\n"
+      "/*SXF\n#6 = circle_feature('3','4','1','2','7.0','8.0','2.5')\nSXF*/\n";
+  const std::string sheet = "/*SXF\n#9 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n";
+  const SfcDocument one = Parse(Wrap(block + sheet));
+  ASSERT_EQ(one.assemblies.size(), 1u);
+  ASSERT_EQ(one.assemblies[0].features.size(), 3u);
+  ASSERT_EQ(one.skipped.size(), 2u);  // the locate of no figure and the misfit
+
+  // Enough blocks for the parts to start anywhere, inside strings included.
+  const int kBlocks = 2000;
+  std::string data;
+  for (int i = 0; i < kBlocks; ++i) data += block;
+  const SfcDocument many = Parse(Wrap(data + sheet));
+  ASSERT_EQ(many.assemblies.size(), 1u);
+  const SxfFeatureList& features = many.assemblies[0].features;
+  ASSERT_EQ(features.size(), 3u * kBlocks);
+  ASSERT_EQ(many.skipped.size(), 2u * kBlocks);
+  const int lines = static_cast<int>(std::count(block.begin(), block.end(), '\n'));
+  auto line_of = [](const std::string& note) { return std::stoi(note.substr(0, note.find(' '))); };
+  for (int i = 0; i < kBlocks; ++i) {
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(features[3 * i + k], one.assemblies[0].features[k]) << i << " " << k;
+    for (int k = 0; k < 2; ++k) {
+      const std::string& note = many.skipped[2 * i + k];
+      const std::string& first = one.skipped[k];
+      ASSERT_EQ(line_of(note), line_of(first) + i * lines) << note;
+      ASSERT_EQ(note.substr(note.find(' ')), first.substr(first.find(' '))) << note;
+    }
+  }
 }
 
 TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {

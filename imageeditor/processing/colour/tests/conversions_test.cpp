@@ -30,6 +30,7 @@ TEST(SaveConversionsTest, FormatsGetTheColoursTheyHold) {
       {12, 0, 1, 576},  // MacPaint: two colours on the page
       {16, 1, 4, 30},   // PCX 16 colours through the colour data
       {17, 0, 8, 30},   // PGM: grey
+      {25, 1, 8, 30},   // TGA 8 bits: 256 colours
   };
   for (const Case& c : cases) {
     HDIB converted;
