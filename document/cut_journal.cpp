@@ -10,6 +10,13 @@ using geometry::PrimitiveRecord;
 CutJournal::CutJournal(COrvaneDoc& doc)
     : doc_(doc), used_count_(doc.used_count()), modified_(doc.IsModified()) {}
 
+void CutJournal::Restart() {
+  used_count_ = doc_.used_count();
+  modified_ = doc_.IsModified();
+  added_.clear();
+  deleted_.clear();
+}
+
 int CutJournal::Add(const PrimitiveRecord* records, int count) {
   const int index = doc_.AddPrimitive(count, records);
   if (index < 0) return -1;

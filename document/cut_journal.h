@@ -22,8 +22,13 @@ class CutJournal {
   // the drawing modified; false when the undo buffer cannot take it.
   bool Delete(int index);
 
-  // Takes back every change since construction: added primitives are erased
-  // and dropped, deleted ones come back and are drawn again.
+  // Notes where the drawing ends now and forgets the changes noted so far
+  // (they stay made): one journal serves cut after cut.
+  void Restart();
+
+  // Takes back every change since construction or Restart: added
+  // primitives are erased and dropped, deleted ones come back and are drawn
+  // again.
   void Rollback();
 
  private:

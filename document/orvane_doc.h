@@ -31,6 +31,7 @@
 namespace geometry {
 struct Matrix3x3;
 struct Matrix4x4;
+struct PrimitiveSpan;
 }  // namespace geometry
 
 namespace text {
@@ -359,6 +360,13 @@ class COrvaneDoc {
   // its new level, not live and still restorable by undo.
   int DeletePrimitive(int index, int level = 1);
   void MarkSelectionCreated(int level = 1);
+  // Deletes at `level` (> 0) every primitive of the runs, as DeletePrimitive
+  // does them one by one in array order and with the same result. Each run
+  // (`index`, `count` records) holds whole primitives one after another, and
+  // the runs lie in array order; the undo buffer's room is made once and
+  // each run goes in as one copy. Returns how many primitives the buffer
+  // could not take (they stay in the array with their new level, not live).
+  int DeletePrimitiveRuns(const std::vector<geometry::PrimitiveSpan>& runs, int level = 1);
   // Deletes every selected live primitive, as DeletePrimitive does one;
   // `deleted_records` (optional) receives the number of records they had.
   int DeleteSelection(int level = 1, int* deleted_records = nullptr);

@@ -7,6 +7,7 @@
 // wait in the undo buffer. Undo and redo shift every level by one step and
 // move the primitives whose level crosses 1 / -1 between the two.
 #include <algorithm>
+#include <vector>
 
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
@@ -152,6 +153,65 @@ void COrvaneDoc::MarkSelectionCreated(int level) {
   const PrimitiveRecord* array = records();
   for (PrimitiveSpan p : WalkLivePrimitives(array, used_count()))
     if (array[p.index].flag() & kFlagSelected) MarkPrimitiveCreated(p.index, level);
+}
+
+int COrvaneDoc::DeletePrimitiveRuns(const std::vector<PrimitiveSpan>& runs, int level) {
+  if (runs.empty() || level <= 0) return 0;
+  const int used = used_count();
+  long long total = 0;
+  for (const PrimitiveSpan& run : runs) total += run.count;
+  const bool had_buffer = undo_.capacity() > 0;
+  if (total <= 0x7FFFFFFF && MakeUndoRoom(static_cast<int>(total))) {
+    int head = undo_.count();
+    const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
+    PrimitiveRecord* const array = records();
+    for (const PrimitiveSpan& run : runs) {
+      if (run.index < 0) continue;
+      const int end = std::min(run.index + run.count, used);
+      // The primitives between freed ones go in as one copy each.
+      int copy_from = run.index;
+      const auto copy_to = [&](int index) {
+        if (index <= copy_from) return;
+        std::copy(array + copy_from, array + index, undo_.data() + head);
+        head += index - copy_from;
+      };
+      // A primitive that runs past the run's end goes whole, as it would
+      // one by one.
+      int stop = run.index;
+      while (stop < end) {
+        PrimitiveRecord& r = array[stop];
+        const int n = SpanAt(array, stop, used);
+        const bool freed = r.type() == OBJ_FREE;
+        SetRecordDeletedLevel(&r, level);
+        if (freed) {
+          copy_to(stop);
+          copy_from = stop + n;
+        }
+        stop += n;
+      }
+      copy_to(stop);
+      for (int i = run.index; i < stop;) {
+        const int n = SpanAt(array, i, used);
+        array[i].set_type(OBJ_FREE);
+        i += n;
+      }
+    }
+    undo_.set_count(head);
+    undo_[head] = end_marker;
+    return 0;
+  }
+  // No room for them all: each goes on its own.
+  int refused = 0;
+  for (const PrimitiveSpan& run : runs) {
+    if (run.index < 0) continue;
+    const int end = std::min(run.index + run.count, used);
+    for (int i = run.index; i < end;) {
+      const int n = SpanAt(records(), i, used);
+      if (DeletePrimitive(i, level) < 0) ++refused;
+      i += n;
+    }
+  }
+  return refused;
 }
 
 int COrvaneDoc::DeleteSelection(int level, int* deleted_records) {
@@ -334,7 +394,9 @@ int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
     const PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
-    if (AgeArrayPrimitive(i, used, max, discard_redo) < 0) result = -1;
+    // A record without levels has nothing to age: no call for it.
+    if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, used, max, discard_redo) < 0)
+      result = -1;
     i += step;
   }
   return result;

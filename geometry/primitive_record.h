@@ -7,6 +7,7 @@
 // and written through accessors and named as the record dump prints them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,10 +74,17 @@ inline constexpr std::uint16_t kLayerMask = 0x0FFF;
 inline constexpr std::uint16_t kSValueMask = 0xF000;
 
 namespace le {
+// On a little-endian host a field is one plain load or store; the byte loop
+// (which the compiler does not merge into one load) keeps the layout on any
+// other host.
 template <typename T>
 inline T Load(const std::uint8_t* p) {
   static_assert(std::is_arithmetic_v<T>);
-  if constexpr (std::is_same_v<T, double>) {
+  if constexpr (std::endian::native == std::endian::little) {
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+  } else if constexpr (std::is_same_v<T, double>) {
     std::uint64_t bits = Load<std::uint64_t>(p);
     double value;
     std::memcpy(&value, &bits, 8);
@@ -91,7 +99,9 @@ inline T Load(const std::uint8_t* p) {
 template <typename T>
 inline void Store(std::uint8_t* p, T value) {
   static_assert(std::is_arithmetic_v<T>);
-  if constexpr (std::is_same_v<T, double>) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, sizeof(T));
+  } else if constexpr (std::is_same_v<T, double>) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, 8);
     Store<std::uint64_t>(p, bits);

@@ -60,6 +60,19 @@ struct Crossings {
   std::vector<double> xs, ys, at;
 };
 
+// What the cuts of one walk share, so that cut after cut allocates nothing:
+// the crossings, the cut parameters, the figure's copy, its kept pieces (one
+// after another, with their record counts) and the journal.
+struct CutScratch {
+  CutScratch(const ClipRegion& region, document::COrvaneDoc& doc)
+      : crossings(region), journal(doc) {}
+  Crossings crossings;
+  std::vector<double> params;
+  std::vector<PrimitiveRecord> original, pieces;
+  std::vector<int> piece_counts;
+  document::CutJournal journal;
+};
+
 int Points(const ClipRegion& region) { return static_cast<int>(region.px.size()); }
 
 using PolygonCalc = int (*)(const PrimitiveRecord*, const double*, const double*, int, double*,
@@ -91,14 +104,14 @@ int ArcCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& 
 }
 
 // A segment of a compound or an outline touches the boundary.
-bool SegmentCrosses(const ClipRegion& region, double x1, double y1, double x2, double y2) {
+bool SegmentCrosses(const ClipRegion& region, Crossings& c, double x1, double y1, double x2,
+                    double y2) {
   PrimitiveRecord l{};
   l.set_type(geometry::OBJ_LINE);
   Set(&l, line::x1, x1);
   Set(&l, line::y1, y1);
   Set(&l, line::x2, x2);
   Set(&l, line::y2, y2);
-  Crossings c(region);
   return LineCrossings(region, &l, c) > 0;
 }
 
@@ -120,23 +133,39 @@ void TreatLinkedText(document::ClipView* view, document::COrvaneDoc& doc, int li
 class FigureCut {
  public:
   FigureCut(document::ClipView* view, document::COrvaneDoc& doc, int index,
-            const ClipRegion& region, int side)
-      : view_(view), doc_(doc), index_(index), region_(region), side_(side), journal_(doc) {
+            const ClipRegion& region, int side, CutScratch& scratch)
+      : view_(view),
+        doc_(doc),
+        index_(index),
+        region_(region),
+        side_(side),
+        scratch_(scratch),
+        journal_(scratch.journal),
+        original_(scratch.original) {
     const PrimitiveRecord* head = doc.records() + index;
     const int n = std::min(geometry::RecordStep(*head), doc.used_count() - index);
     original_.assign(head, head + n);
+    scratch_.pieces.clear();
+    scratch_.piece_counts.clear();
+    journal_.Restart();
   }
 
   bool Deleted(double x, double y) const { return region_.Inside(x, y) == (side_ == 0); }
   const PrimitiveRecord* head() const { return original_.data(); }
   int count() const { return static_cast<int>(original_.size()); }
+  Crossings& crossings() { return scratch_.crossings; }
+  std::vector<double>& params() { return scratch_.params; }
 
   // A piece: a copy of the figure with `edit` applied, unselected, new and
   // unlinked.
   template <typename Edit>
   void Keep(Edit edit) {
-    std::vector<PrimitiveRecord> piece = original_;
-    for (PrimitiveRecord& r : piece) {
+    std::vector<PrimitiveRecord>& pieces = scratch_.pieces;
+    const std::size_t first = pieces.size();
+    pieces.insert(pieces.end(), original_.begin(), original_.end());
+    PrimitiveRecord* piece = pieces.data() + first;
+    for (int k = 0; k < count(); ++k) {
+      PrimitiveRecord& r = piece[k];
       if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) {
         r.set_flag(0);
         r.set_delundo(0);
@@ -144,16 +173,18 @@ class FigureCut {
         r.set_linkno(0);
       }
     }
-    edit(piece.data());
-    pieces_.push_back(std::move(piece));
+    edit(piece);
+    scratch_.piece_counts.push_back(count());
   }
 
   // Deletes the figure (after adding its pieces) with its linked text and
   // partner. False, with everything taken back, when the drawing cannot
   // take a piece or the deletion.
   bool Commit(bool delete_partner) {
-    for (const auto& piece : pieces_) {
-      if (journal_.Add(piece.data(), static_cast<int>(piece.size())) < 0) return Fail();
+    const PrimitiveRecord* piece = scratch_.pieces.data();
+    for (const int n : scratch_.piece_counts) {
+      if (journal_.Add(piece, n) < 0) return Fail();
+      piece += n;
     }
     // The partner is found while the figure is still there.
     const int partner = delete_partner ? document::FindLinkedRecord(doc_, index_) : -1;
@@ -175,9 +206,9 @@ class FigureCut {
   int index_;
   const ClipRegion& region_;
   int side_;
-  document::CutJournal journal_;
-  std::vector<PrimitiveRecord> original_;
-  std::vector<std::vector<PrimitiveRecord>> pieces_;
+  CutScratch& scratch_;
+  document::CutJournal& journal_;
+  std::vector<PrimitiveRecord>& original_;
 };
 
 double Mid(double a, double b) { return (a + b) / 2.0; }
@@ -186,9 +217,10 @@ bool CutLine(FigureCut& cut, const ClipRegion& region) {
   const PrimitiveRecord* l = cut.head();
   const double x1 = Get(l, line::x1), y1 = Get(l, line::y1), x2 = Get(l, line::x2),
                y2 = Get(l, line::y2);
-  Crossings c(region);
+  Crossings& c = cut.crossings();
   const int n = LineCrossings(region, l, c);
-  std::vector<double> t{0.0};
+  std::vector<double>& t = cut.params();
+  t.assign(1, 0.0);
   for (int i = 0; i < n; ++i)
     if (c.at[i] > 0.0 && c.at[i] < 1.0) t.push_back(c.at[i]);
   t.push_back(1.0);
@@ -230,7 +262,7 @@ bool CutCurve(FigureCut& cut, const ClipRegion& region) {
     else
       geometry::CalcPointOnCircle(cx, cy, r, a, x, y);
   };
-  Crossings c(region);
+  Crossings& c = cut.crossings();
   int n = 0;
   if (type == geometry::OBJ_CIRCLE) n = CircleCrossings(region, p, c);
   if (type == geometry::OBJ_ARC) n = ArcCrossings(region, p, c);
@@ -241,7 +273,8 @@ bool CutCurve(FigureCut& cut, const ClipRegion& region) {
     n = CrossingsOf(region, p, c, geometry::CalcEllipticArcPolygonCrossings,
                     geometry::CalcEllipticArcCircleCuts);
 
-  std::vector<double> angles;
+  std::vector<double>& angles = cut.params();
+  angles.clear();
   if (closed) {
     if (n < 2) {
       // Nothing to cut at: the centre decides.
@@ -299,7 +332,7 @@ bool CutPolyline(FigureCut& cut, const ClipRegion& region) {
   const PrimitiveRecord* p = cut.head();
   bool decided = false;
   double dx = 0, dy = 0;
-  Crossings c(region);
+  Crossings& c = cut.crossings();
   for (int i = 1; i < cut.count();) {
     const PrimitiveRecord* m = p + i;
     if (m->type() == geometry::OBJ_LINE) {
@@ -328,7 +361,8 @@ bool Cut3DPolygon(FigureCut& cut, const ClipRegion& region) {
     const PrimitiveRecord* e = p + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
     const double x1 = Get(e, line3d::x1), y1 = Get(e, line3d::y1);
-    if (SegmentCrosses(region, x1, y1, Get(e, line3d::x2), Get(e, line3d::y2))) return false;
+    if (SegmentCrosses(region, cut.crossings(), x1, y1, Get(e, line3d::x2), Get(e, line3d::y2)))
+      return false;
     if (!decided) dx = x1, dy = y1, decided = true;
   }
   return WholeFigure(cut, false, decided, dx, dy, false);
@@ -338,7 +372,7 @@ bool CutPackage(FigureCut& cut, const ClipRegion& region) {
   const PrimitiveRecord* p = cut.head();
   bool decided = false;
   double dx = 0, dy = 0;
-  Crossings c(region);
+  Crossings& c = cut.crossings();
   for (int i = 1; i < cut.count();) {
     const PrimitiveRecord* m = p + i;
     const int step = std::max(1, std::min(geometry::RecordStep(*m), cut.count() - i));
@@ -363,7 +397,7 @@ bool CutPackage(FigureCut& cut, const ClipRegion& region) {
       case geometry::OBJ_CAMERA:
       case geometry::OBJ_LIGHT: {
         const double x1 = Get(m, line3d::x1), y1 = Get(m, line3d::y1);
-        if (SegmentCrosses(region, x1, y1, Get(m, line3d::x2), Get(m, line3d::y2))) return false;
+        if (SegmentCrosses(region, c, x1, y1, Get(m, line3d::x2), Get(m, line3d::y2))) return false;
         dx = x1, dy = y1, decided = true;
         break;
       }
@@ -380,7 +414,7 @@ bool CutOutlined(FigureCut& cut, document::ClipView* view, int index, const Clip
   const int n = document::GetRecordOutline(view, index, x, y);
   if (n <= 0) return false;  // no outline: kept
   for (int i = 0; i + 1 < n; ++i)
-    if (SegmentCrosses(region, x[i], y[i], x[i + 1], y[i + 1])) return false;
+    if (SegmentCrosses(region, cut.crossings(), x[i], y[i], x[i + 1], y[i + 1])) return false;
   return WholeFigure(cut, false, true, x[0], y[0], false);
 }
 
@@ -391,10 +425,11 @@ bool NeverTouched(int type) {
 
 }  // namespace
 
-bool CutAtRegion(document::ClipView* view, int index, const ClipRegion& region, int side) {
-  document::COrvaneDoc* doc = view ? view->GetDocument() : nullptr;
-  if (!doc || index < 0 || index >= doc->used_count()) return false;
-  FigureCut cut(view, *doc, index, region, side);
+namespace {
+
+bool CutWithScratch(document::ClipView* view, document::COrvaneDoc* doc, int index,
+                    const ClipRegion& region, int side, CutScratch& scratch) {
+  FigureCut cut(view, *doc, index, region, side, scratch);
   const PrimitiveRecord* p = cut.head();
   switch (p->type()) {
     case geometry::OBJ_POINT: {
@@ -422,7 +457,48 @@ bool CutAtRegion(document::ClipView* view, int index, const ClipRegion& region, 
   }
 }
 
+}  // namespace
+
+bool CutAtRegion(document::ClipView* view, int index, const ClipRegion& region, int side) {
+  document::COrvaneDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc || index < 0 || index >= doc->used_count()) return false;
+  CutScratch scratch(region, *doc);
+  return CutWithScratch(view, doc, index, region, side, scratch);
+}
+
 namespace {
+
+// Figures deleted whole with nothing else to treat (no partner, no linked
+// text) wait here as runs of the array and go to the undo buffer together,
+// before anything else changes the drawing: the undo buffer receives them
+// in the order of the walk, as deleting them one by one would.
+class PendingDeletions {
+ public:
+  explicit PendingDeletions(document::COrvaneDoc& doc) : doc_(doc) {}
+
+  void Add(int index, int count) {
+    doc_.DrawPrimitive(index, 0);
+    if (!runs_.empty() && runs_.back().index + runs_.back().count == index)
+      runs_.back().count += count;
+    else
+      runs_.push_back({index, count});
+  }
+
+  void Flush() {
+    if (runs_.empty()) return;
+    const int refused = doc_.DeletePrimitiveRuns(runs_, 1);
+    // What the undo buffer could not take stays in the array, not live,
+    // and Undo still brings it back.
+    for (int k = 0; k < refused; ++k) platform::ErrorBeep();
+    doc_.SetModifiedFlag(true);
+    runs_.clear();
+  }
+
+ private:
+  document::COrvaneDoc& doc_;
+  std::vector<geometry::PrimitiveSpan> runs_;
+};
+
 // The whole deletion of a figure: no pieces to add, so no journal.
 bool DeleteWhole(document::ClipView* view, int index, const ClipRegion& region, int side) {
   document::COrvaneDoc& doc = *view->GetDocument();
@@ -471,6 +547,19 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     }
   }
   int changed = 0;
+  CutScratch scratch(region, *doc);
+  PendingDeletions pending(*doc);
+  // Deletes a figure whole: on its own when its partner or linked text
+  // must go too, else with the pending ones.
+  const auto delete_whole = [&](int index, int step) {
+    const PrimitiveRecord& r = doc->records()[index];
+    if (r.linkno() == 0 && document::FindLinkedRecord(*doc, index) < 0) {
+      pending.Add(index, std::min(step, doc->used_count() - index));
+      return true;
+    }
+    pending.Flush();
+    return DeleteWhole(view, index, region, side);
+  };
   // Records added by the cuts lie behind this count and are not visited.
   const int end = doc->used_count();
   for (int i = 0; i < end;) {
@@ -485,16 +574,18 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       bool done = false;
       if (inside) {
         // Wholly inside the rectangle: deleted whole when the inside goes.
-        if (side == 0) done = DeleteWhole(view, i, region, side);
+        if (side == 0) done = delete_whole(i, step);
       } else if (!contact) {
-        if (side == 1) done = DeleteWhole(view, i, region, side);
+        if (side == 1) done = delete_whole(i, step);
       } else {
-        done = CutAtRegion(view, i, region, side);
+        pending.Flush();
+        done = CutWithScratch(view, doc, i, region, side, scratch);
       }
       if (done) ++changed;
     }
     i += std::max(1, step);
   }
+  pending.Flush();
   return changed;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command/command_view.h"
+#include "document/extents_hooks.h"
 #include "document/orvane_doc.h"
 
 namespace commands::edit {
@@ -18,9 +19,22 @@ int DocumentClipView::RectHitTests(int index, double xmin, double ymin, double x
                                    bool* inside) {
   if (inside != nullptr) *inside = false;
   if (!doc_ || index < 0 || index >= doc_->used_count()) return 0;
-  double box[6];
-  doc_->GetRecordExtentsIn(doc_->records() + index, doc_->used_count() - index, box, 0, 0);
-  double bx0 = box[0], by0 = box[1], bx1 = box[3], by1 = box[4];
+  const document::COrvaneDoc& doc = *doc_;
+  const geometry::PrimitiveRecord* head = doc.records() + index;
+  double bx0, by0, bx1, by1;
+  if (head->type() == geometry::OBJ_LINE &&
+      document::GetRecordExtentsHook(geometry::OBJ_LINE) == nullptr) {
+    // A line's box is that of its ends, read here: clips walk every record.
+    namespace line = geometry::fields::line;
+    const double x1 = Get(head, line::x1), y1 = Get(head, line::y1);
+    const double x2 = Get(head, line::x2), y2 = Get(head, line::y2);
+    bx0 = x1 < x2 ? x1 : x2, bx1 = x1 < x2 ? x2 : x1;
+    by0 = y1 < y2 ? y1 : y2, by1 = y1 < y2 ? y2 : y1;
+  } else {
+    double box[6];
+    doc.GetRecordExtentsIn(head, doc.used_count() - index, box, 0, 0);
+    bx0 = box[0], by0 = box[1], bx1 = box[3], by1 = box[4];
+  }
   // A primitive without a box counts as touching, so its own rule decides.
   if (!(bx0 <= bx1 && by0 <= by1)) return 1;
   if (IsDrafterRotationOn()) {

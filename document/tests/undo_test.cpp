@@ -450,6 +450,57 @@ TEST_F(UndoTest, SelectionTheUndoBufferCannotTakeWholeGoesOneByOne) {
   EXPECT_EQ(batch.RecordAt(2)->flag() & kFlagSelected, 0);
 }
 
+// Deletes the primitives of the runs one by one, as DeletePrimitiveRuns
+// must match; the number the undo buffer refused.
+int DeleteRunsOneByOne(COrvaneDoc* doc, const std::vector<PrimitiveSpan>& runs) {
+  int refused = 0;
+  for (const PrimitiveSpan& run : runs)
+    for (PrimitiveSpan p : WalkPrimitives(doc->records(), run.index + run.count, run.index))
+      if (doc->DeletePrimitive(p.index, 1) < 0) ++refused;
+  return refused;
+}
+
+TEST_F(UndoTest, DeletingRunsEqualsDeletingTheirPrimitivesOneByOne) {
+  const struct {
+    const char* name;
+    std::vector<PrimitiveSpan> runs;
+  } cases[] = {
+      {"nothing", {}},
+      {"three lines in one run", {{0, 3}}},
+      {"runs apart, one ending in the polyline", {{1, 1}, {4, 6}}},
+      {"polyline and arc", {{6, 6}}},
+      {"a run ending inside the arc takes it whole", {{6, 5}}},
+      {"not live and freed heads inside", {{12, 2}}},
+      {"everything", {{0, 14}}},
+  };
+  for (const auto& c : cases) {
+    COrvaneDoc runs, single;
+    BuildDeletionDrawing(&runs);
+    BuildDeletionDrawing(&single);
+    EXPECT_EQ(runs.DeletePrimitiveRuns(c.runs, 1), 0) << c.name;
+    EXPECT_EQ(DeleteRunsOneByOne(&single, c.runs), 0) << c.name;
+    EXPECT_EQ(Stores(runs), Stores(single)) << c.name;
+  }
+}
+
+TEST_F(UndoTest, RunsTheUndoBufferCannotTakeWholeGoOneByOne) {
+  COrvaneDoc runs, single;
+  for (COrvaneDoc* d : {&runs, &single}) {
+    BuildDeletionDrawing(d);
+    // Room for one line below the growth point, and no growing.
+    std::vector<PrimitiveRecord> filler(d->undo_capacity() - 1002 - d->undo_used());
+    filler[0].set_type(OBJ_FREE);
+    filler[0].set_nrec(static_cast<std::uint16_t>(filler.size()));
+    ASSERT_GE(d->AppendToUndoBuffer(static_cast<int>(filler.size()), filler.data()), 0);
+    d->SetRecordLimitForTesting(d->undo_capacity());
+  }
+  EXPECT_EQ(runs.DeletePrimitiveRuns({{0, 3}}, 1), 2);
+  EXPECT_EQ(DeleteRunsOneByOne(&single, {{0, 3}}), 2);
+  EXPECT_EQ(Stores(runs), Stores(single));
+  EXPECT_EQ(runs.RecordAt(0)->type(), OBJ_FREE);  // the first went to the buffer
+  EXPECT_EQ(runs.RecordAt(2)->delundo(), 1);       // the others stay, not live
+}
+
 TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
   // Undone creations and deletions in both stores, levels of several steps.
   auto build = [](COrvaneDoc* d) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "commands/edit/document_clip_view.h"
 #include "commands/edit/tests/edit_test_support.h"
@@ -144,6 +146,46 @@ TEST(ClipDeleteTest, BothRectangleTestsFromOneBox) {
       EXPECT_EQ(view.RectHitTest(c.index, 0, -10, -10, 10, 10), c.inside ? 1 : 0) << c.name;
       EXPECT_EQ(view.RectHitTest(c.index, 1, -10, -10, 10, 10), c.contact) << c.name;
     }
+  }
+}
+
+// The array and the undo buffer as bytes, each with its end marker.
+std::vector<std::uint8_t> StoreBytes(const document::COrvaneDoc& doc) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(doc.records());
+  const auto* u = reinterpret_cast<const std::uint8_t*>(doc.undo_records());
+  std::vector<std::uint8_t> bytes(a, a + (doc.used_count() + 1) * geometry::kRecordSize);
+  bytes.insert(bytes.end(), u, u + (doc.undo_used() + 1) * geometry::kRecordSize);
+  return bytes;
+}
+
+// The walk deletes whole figures together, yet the drawing and its undo
+// buffer end as cutting or deleting every figure one by one in array order
+// leaves them, and Undo restores the same drawing: whole deletions mixed
+// with cuts and kept figures, on both sides.
+TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
+  const ClipRegion box = ClipRegion::Rectangle(0, 0, 10, 10);
+  struct Line {
+    double x1, y1, x2, y2;
+  };
+  const std::vector<Line> lines = {
+      {1, 1, 2, 2},     {3, 3, 4, 4},   {-5, 5, 15, 5},  {5, 1, 5, 2},    {20, 20, 30, 30},
+      {21, 21, 31, 31}, {2, 8, 3, 9},   {5, -5, 5, 15},  {40, 0, 50, 0},  {6, 6, 7, 7},
+      {-9, -9, -8, -8}, {-5, 7, 4, 7}, {8, 8, 9, 9},    {60, 60, 61, 61},
+  };
+  for (int side = 0; side < 2; ++side) {
+    EditHarness walked, single;
+    for (EditHarness* h : {&walked, &single})
+      for (const Line& l : lines) h->doc().AddLine(l.x1, l.y1, l.x2, l.y2, 0, 0);
+    DocumentClipView walked_view(&walked.doc(), &walked.view());
+    DocumentClipView single_view(&single.doc(), &single.view());
+    EXPECT_GT(ClipDelete(&walked_view, box, side, /*rectangle=*/true), 0) << side;
+    single.doc().BeginUndoStep();
+    const int end = single.doc().used_count();
+    for (int i = 0; i < end; ++i) CutAtRegion(&single_view, i, box, side);
+    EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "side " << side;
+    walked.doc().OnEditUndo();
+    single.doc().OnEditUndo();
+    EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "undone, side " << side;
   }
 }
 
