@@ -13,6 +13,7 @@
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_search_events.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_clip_events.h"
 #include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
 #include "command/optcmd/optcmd_setup_events.h"
@@ -32,7 +33,7 @@ COptCommand::COptCommand() {
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
        InstallEventRows(SearchEvents()),
-       InstallEventRows(WindowAndDrawingEvents()), true);
+       InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -441,6 +441,10 @@ enum {
   ORV_OPTCMD_EVENT_SET_LAST_POINT = 361,        /* R8 x, y, z */
   ORV_OPTCMD_EVENT_SHOW_COMMAND_POPUP = 362,    /* I4 1 shows, else hides */
   ORV_OPTCMD_EVENT_IGNORED_364 = 364,
+  /* The drawing inside a rectangle, or a polygon of the first points of the
+   * point list, into the record buffer (cut: one undo step). */
+  ORV_OPTCMD_EVENT_CLIP_RECTANGLE = 319,        /* I4 records (out), R8 x1, y1, x2, y2, I2 selected only, I2 cut */
+  ORV_OPTCMD_EVENT_CLIP_POLYGON = 372,          /* I4 corners, I4 selected only, I4 cut, I4 records (out) */
   ORV_OPTCMD_EVENT_IGNORED_365 = 365,
   ORV_OPTCMD_EVENT_SERVICE = 403,
   ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_clip_events.h"
 #include "command/optcmd/optcmd_events.h"
 #include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_window_events.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 #include "fileio/native_drawing.h"
 #include "view/print/print_range_commands.h"
 
@@ -575,6 +579,98 @@ TEST_F(WindowEvents, IgnoredPickRowsChangeNoArgument) {
   ASSERT_EQ(scan.Fire(run, ORV_OPTCMD_EVENT_IGNORED_365), ORV_OPTCMD_DONE);
   EXPECT_EQ(scan.i4(0), 1);
   EXPECT_EQ(scan.i4(8), 9);
+}
+
+// A line inside the window, one crossing its right edge and one outside.
+class ClipEventsTest : public WindowEvents {
+ protected:
+  void SetUp() override {
+    WindowEvents::SetUp();
+    geometry::PrimitiveRecord line;
+    for (const auto& l : {std::array<double, 4>{10, 10, 20, 20}, std::array<double, 4>{50, 50, 150, 50},
+                          std::array<double, 4>{500, 500, 600, 600}}) {
+      MakeLineRecord(&doc(), l[0], l[1], l[2], l[3], 0, 0, &line);
+      ASSERT_GE(doc().AddPrimitive(1, &line), 0);
+    }
+    records_before = doc().used_count();
+  }
+  COrvaneDoc& doc() { return run.h().doc(); }
+  int live() {
+    int n = 0;
+    for (int i = 0; i < doc().used_count(); ++i)
+      if (geometry::IsLive(doc().records()[i])) ++n;
+    return n;
+  }
+  int records_before = 0;
+};
+
+TEST_F(ClipEventsTest, RectangleEitherWayCopiesTheInsideAndClipsTheCrossing) {
+  int counts[2];
+  for (int flip = 0; flip < 2; ++flip) {
+    Args a;
+    if (flip) a.I4(-1).R8(100).R8(100).R8(0).R8(0).I2(0).I2(0);
+    else a.I4(-1).R8(0).R8(0).R8(100).R8(100).I2(0).I2(0);
+    ASSERT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_CLIP_RECTANGLE), ORV_OPTCMD_DONE);
+    counts[flip] = a.i4(0);
+    const RecordStore& buffer = run.command().CommandRecordBuffer;
+    ASSERT_EQ(buffer.count(), 2) << "the inside line and the clipped piece";
+    const geometry::PrimitiveRecord* piece = &buffer.data()[1];
+    EXPECT_EQ(std::max(geometry::Get(piece, geometry::fields::line::x1), geometry::Get(piece, geometry::fields::line::x2)),
+              100)
+        << "clipped at the right edge";
+    EXPECT_EQ(buffer.data()[2].type(), geometry::EMARK);
+  }
+  EXPECT_EQ(counts[0], counts[1]);
+  EXPECT_EQ(doc().used_count(), records_before) << "a copy leaves the drawing";
+  EXPECT_EQ(live(), 3);
+}
+
+TEST_F(ClipEventsTest, RectangleCutLeavesTheOutsideAndIsUndoneInOneStep) {
+  Args a;
+  a.I4(-1).R8(0).R8(0).R8(100).R8(100).I2(0).I2(1);
+  ASSERT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_CLIP_RECTANGLE), ORV_OPTCMD_DONE);
+  EXPECT_EQ(a.i4(0), 2);
+  EXPECT_EQ(live(), 2) << "the far line and the crossing line's outer piece";
+  EXPECT_TRUE(doc().IsModified());
+  doc().UndoStep();
+  EXPECT_EQ(live(), 3);
+  EXPECT_EQ(doc().ValidateRecords(0), 0);
+}
+
+TEST_F(ClipEventsTest, PolygonTakesItsCornersFromThePointListAndRefusesMoreThanItHolds) {
+  for (const auto& p : {std::array<double, 2>{0, 0}, std::array<double, 2>{100, 0}, std::array<double, 2>{100, 100},
+                        std::array<double, 2>{0, 100}}) {
+    CommandPoint point;
+    point.v[0] = p[0], point.v[1] = p[1];
+    run.command().PointList.Append(point);
+  }
+  struct Case {
+    int corners, selected_only, cut;
+    std::int32_t status;
+  } refused[] = {{5, 0, 0, ORV_OPTCMD_REFUSED}, {2, 0, 0, ORV_OPTCMD_REFUSED}, {-1, 0, 0, ORV_OPTCMD_REFUSED},
+                 {4, 2, 0, ORV_OPTCMD_REFUSED}, {4, 0, -1, ORV_OPTCMD_REFUSED}};
+  for (const Case& c : refused) {
+    Args a;
+    a.I4(c.corners).I4(c.selected_only).I4(c.cut).I4(-7);
+    EXPECT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_CLIP_POLYGON), c.status) << c.corners;
+    EXPECT_EQ(a.i4(3), -7);
+  }
+  Args copy;
+  copy.I4(4).I4(0).I4(0).I4(-7);
+  ASSERT_EQ(copy.Fire(run, ORV_OPTCMD_EVENT_CLIP_POLYGON), ORV_OPTCMD_DONE);
+  EXPECT_EQ(copy.i4(3), 2);
+  EXPECT_EQ(run.command().CommandRecordBuffer.count(), 2);
+  EXPECT_EQ(live(), 3);
+  Args cut;
+  cut.I4(4).I4(0).I4(1).I4(-7);
+  ASSERT_EQ(cut.Fire(run, ORV_OPTCMD_EVENT_CLIP_POLYGON), ORV_OPTCMD_DONE);
+  EXPECT_EQ(cut.i4(3), 2);
+  EXPECT_EQ(live(), 2);
+  doc().UndoStep();
+  EXPECT_EQ(live(), 3);
+  // Without a view nothing is clipped.
+  run.command().session().view_bound = false;
+  EXPECT_EQ(copy.Fire(run, ORV_OPTCMD_EVENT_CLIP_POLYGON), ORV_OPTCMD_NOTHING_BOUND);
 }
 
 }  // namespace
