@@ -66,6 +66,24 @@ class OptionCommandProgramWindows {
   // A message whose parameters are plain values, handled before returning.
   virtual void SendFrameMessage(std::uint32_t message, std::int32_t wparam, std::int32_t lparam) = 0;
   virtual void ShowCommandPopup(bool show) = 0;
+
+  // The view's transform: its drafter mode (angle and on/off kept), the
+  // unrounded conversions between drawing points and client coordinates
+  // (with `drafter` the drafter rotation applies when it is on in mode 0),
+  // and its client rectangle.
+  virtual void SetDrafterMode(CommandView& view, int mode) = 0;
+  virtual void WorldToClient(CommandView& view, double x, double y, double* cx, double* cy, bool drafter) = 0;
+  virtual void ClientToWorld(CommandView& view, double cx, double cy, double* x, double* y, bool drafter) = 0;
+  virtual void SetClientRect(CommandView& view, int left, int top, int right, int bottom) = 0;
+  // The view's selections by a rectangle of the drawing: `how` 0 window,
+  // 1 crossing, 2 touching; `mode` and `redraw` go to the selection as
+  // given. The result is the selection's.
+  virtual int SelectInRectangle(CommandView& view, int how, double x1, double y1, double x2, double y2, int mode,
+                                bool redraw) = 0;
+  // The rectangle selection driven by three flags (x, y, z of the first
+  // point of the command's point list, each non-zero or not).
+  virtual int SelectInRectangleByFlags(CommandView& view, double x1, double y1, double x2, double y2,
+                                       const bool flags[3], int mode, bool redraw) = 0;
 };
 
 // The installed windows (null when there are none).

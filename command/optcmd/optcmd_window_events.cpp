@@ -350,6 +350,72 @@ std::int32_t SetLastPoint(OptionCommandSession& session, OrvOptCmdArg* args) {
 
 std::int32_t Ignore(OptionCommandSession&, OrvOptCmdArg*) { return ORV_OPTCMD_DONE; }
 
+// --- The view's transform.
+
+#define ORV_VIEW_SERVICES_OR_UNBOUND                                  \
+  OptionCommandProgramWindows* windows = g_windows;                   \
+  CommandView* view = ViewOf(session);                                \
+  if (!windows || !view) return ORV_OPTCMD_NOTHING_BOUND
+
+std::int32_t GetDrafterMode(OptionCommandSession& session, OrvOptCmdArg* args) {
+  CommandView* view = ViewOf(session);
+  if (!view) return ORV_OPTCMD_NOTHING_BOUND;
+  I4(args, 0) = view->DrafterMode();
+  return ORV_OPTCMD_DONE;
+}
+
+std::int32_t SetDrafterMode(OptionCommandSession& session, OrvOptCmdArg* args) {
+  ORV_VIEW_SERVICES_OR_UNBOUND;
+  windows->SetDrafterMode(*view, I4(args, 0));
+  return ORV_OPTCMD_DONE;
+}
+
+template <bool kToClient>
+std::int32_t ConvertPoint(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!Finite({R8(args, 0), R8(args, 1)})) return ORV_OPTCMD_REFUSED;
+  ORV_VIEW_SERVICES_OR_UNBOUND;
+  double a = 0, b = 0;
+  if (kToClient)
+    windows->WorldToClient(*view, R8(args, 0), R8(args, 1), &a, &b, I4(args, 4) != 0);
+  else
+    windows->ClientToWorld(*view, R8(args, 0), R8(args, 1), &a, &b, I4(args, 4) != 0);
+  R8(args, 2) = a, R8(args, 3) = b;
+  return ORV_OPTCMD_DONE;
+}
+
+// A client rectangle must have its right and bottom beyond its left and top.
+std::int32_t SetClientRect(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (I4(args, 2) <= I4(args, 0) || I4(args, 3) <= I4(args, 1)) return ORV_OPTCMD_REFUSED;
+  if (!DrawingOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  ORV_VIEW_SERVICES_OR_UNBOUND;
+  windows->SetClientRect(*view, I4(args, 0), I4(args, 1), I4(args, 2), I4(args, 3));
+  return ORV_OPTCMD_DONE;
+}
+
+template <int kHow>
+std::int32_t SelectInRectangle(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!Finite({R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3)})) return ORV_OPTCMD_REFUSED;
+  ORV_VIEW_SERVICES_OR_UNBOUND;
+  I4(args, 6) = windows->SelectInRectangle(*view, kHow, R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3),
+                                           I4(args, 4), I4(args, 5) == 1);
+  return ORV_OPTCMD_DONE;
+}
+
+// The three flags come from the first point of the point list; an empty
+// list is refused.
+std::int32_t SelectInRectangleByFlags(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!Finite({R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3)})) return ORV_OPTCMD_REFUSED;
+  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  const CommandPointList& points = CommandOf(session).PointList;
+  if (points.count() == 0) return ORV_OPTCMD_REFUSED;
+  ORV_VIEW_SERVICES_OR_UNBOUND;
+  const CommandPoint& first = points.at(0);
+  const bool flags[3] = {first.v[0] != 0, first.v[1] != 0, first.v[2] != 0};
+  I4(args, 6) = windows->SelectInRectangleByFlags(*view, R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), flags,
+                                                  I4(args, 4), I4(args, 5) == 1);
+  return ORV_OPTCMD_DONE;
+}
+
 // --- Print settings: the first I4 0 reads, any other value writes.
 
 #define ORV_PRINT_SETTINGS_OR_UNBOUND                                       \
@@ -470,6 +536,10 @@ std::int32_t PrintRange(OptionCommandSession& session, OrvOptCmdArg* args) {
 constexpr EventRow kRows[] = {
     {245, kAllGenerations, "ORV_OPTCMD_EVENT_REBUILD_TOOLBAR_IMAGES", RebuildToolbarBitmaps, 0, {}},
     {246, kAllGenerations, "ORV_OPTCMD_EVENT_REPAINT_FRAME", RepaintFrame, 0, {}},
+    {247, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAFTER_MODE", GetDrafterMode, 1, {kI4}},
+    {248, kAllGenerations, "ORV_OPTCMD_EVENT_SET_DRAFTER_MODE", SetDrafterMode, 1, {kI4}},
+    {249, kAllGenerations, "ORV_OPTCMD_EVENT_WORLD_TO_CLIENT", ConvertPoint<true>, 5, {kR8, kR8, kR8, kR8, kI4}},
+    {250, kAllGenerations, "ORV_OPTCMD_EVENT_CLIENT_TO_WORLD", ConvertPoint<false>, 5, {kR8, kR8, kR8, kR8, kI4}},
     {251, kAllGenerations, "ORV_OPTCMD_EVENT_OPEN_DRAWING", OpenDrawing, 4, {kStr, kI2, kI2, kI2}},
     {252, kAllGenerations, "ORV_OPTCMD_EVENT_CLOSE_DRAWING", CloseDrawing, 0, {}},
     {253, kAllGenerations, "ORV_OPTCMD_EVENT_SAVE_DRAWING", SaveDrawing<false>, 2, {kStr, kI2}},
@@ -481,6 +551,7 @@ constexpr EventRow kRows[] = {
     {307, kAllGenerations, "ORV_OPTCMD_EVENT_CALL_COMMAND", CallCommandByKeyword, 3, {kStr, kI2, kI4}},
     {308, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_TYPED_TEXT", ClearTypedText, 0, {}},
     {309, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DRAWING_OPEN", IsDrawingOpen, 3, {kStr, kI2, kI2}},
+    {321, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CLIENT_RECT", SetClientRect, 4, {kI4, kI4, kI4, kI4}},
     {322, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_IDENTITY", GetDrawingIdentity, 1, {kI4}},
     {323, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_IDENTITY", GetViewIdentity, 1, {kI4}},
     {324, kAllGenerations, "ORV_OPTCMD_EVENT_BIND_DRAWING", BindDrawingByIdentity, 2, {kI4, kI2}},
@@ -495,9 +566,13 @@ constexpr EventRow kRows[] = {
     {343, kAllGenerations, "ORV_OPTCMD_EVENT_SNAP_POINT", SnapPoint, 6, {kR8, kR8, kR8, kR8, kR8, kI2}},
     {344, kAllGenerations, "ORV_OPTCMD_EVENT_SEND_FRAME_MESSAGE", SendFrameMessage, 3, {kI4, kI4, kI4}},
     {345, kAllGenerations, "ORV_OPTCMD_EVENT_SET_PATH_NAME", SetPathName, 2, {kStr, kI2}},
+    {346, kAllGenerations, "ORV_OPTCMD_EVENT_SELECT_WINDOW", SelectInRectangle<0>, 7, {kR8, kR8, kR8, kR8, kI4, kI4, kI4}},
+    {347, kAllGenerations, "ORV_OPTCMD_EVENT_SELECT_CROSSING", SelectInRectangle<1>, 7, {kR8, kR8, kR8, kR8, kI4, kI4, kI4}},
+    {348, kAllGenerations, "ORV_OPTCMD_EVENT_SELECT_TOUCHING", SelectInRectangle<2>, 7, {kR8, kR8, kR8, kR8, kI4, kI4, kI4}},
     {349, kAllGenerations, "ORV_OPTCMD_EVENT_SELECT_BY_ATTRIBUTE", SelectByAttribute, 4, {kI4, kI4, kI4, kI4}},
     {361, kAllGenerations, "ORV_OPTCMD_EVENT_SET_LAST_POINT", SetLastPoint, 3, {kR8, kR8, kR8}},
     {362, kAllGenerations, "ORV_OPTCMD_EVENT_SHOW_COMMAND_POPUP", ShowCommandPopup, 1, {kI4}},
+    {366, kAllGenerations, "ORV_OPTCMD_EVENT_SELECT_BY_FLAGS", SelectInRectangleByFlags, 7, {kR8, kR8, kR8, kR8, kI4, kI4, kI4}},
     {364, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_364", Ignore, 8, {kR8, kR8, kI4, kI4, kI2, kI4, kI2, kI4}},
     {365, kAllGenerations, "ORV_OPTCMD_EVENT_IGNORED_365", Ignore, 9, {kI4, kR8, kR8, kI4, kI4, kI2, kI4, kI2, kI4}},
 };

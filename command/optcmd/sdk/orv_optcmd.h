@@ -412,6 +412,10 @@ enum {
    * I4 0 reads, else writes); 344 takes only messages of plain values. */
   ORV_OPTCMD_EVENT_REBUILD_TOOLBAR_IMAGES = 245,
   ORV_OPTCMD_EVENT_REPAINT_FRAME = 246,
+  ORV_OPTCMD_EVENT_GET_DRAFTER_MODE = 247,     /* I4 (out) */
+  ORV_OPTCMD_EVENT_SET_DRAFTER_MODE = 248,     /* I4 */
+  ORV_OPTCMD_EVENT_WORLD_TO_CLIENT = 249,      /* R8 x, y, R8 (out) x2, R8 (out), I4 drafter */
+  ORV_OPTCMD_EVENT_CLIENT_TO_WORLD = 250,
   ORV_OPTCMD_EVENT_OPEN_DRAWING = 251,          /* STR path, I2, I2, I2 0 failed 1 opened 2 open (out) */
   ORV_OPTCMD_EVENT_CLOSE_DRAWING = 252,
   ORV_OPTCMD_EVENT_SAVE_DRAWING = 253,          /* STR path, I2 success (out) */
@@ -423,6 +427,7 @@ enum {
   ORV_OPTCMD_EVENT_CALL_COMMAND = 307,          /* STR keyword, I2 replace, I4 mode */
   ORV_OPTCMD_EVENT_CLEAR_TYPED_TEXT = 308,
   ORV_OPTCMD_EVENT_IS_DRAWING_OPEN = 309,       /* STR path, I2 open (out), I2 shown (out) */
+  ORV_OPTCMD_EVENT_SET_CLIENT_RECT = 321,      /* I4 left, top, right, bottom */
   ORV_OPTCMD_EVENT_GET_DRAWING_IDENTITY = 322,  /* I4 (out) */
   ORV_OPTCMD_EVENT_GET_VIEW_IDENTITY = 323,     /* I4 (out) */
   ORV_OPTCMD_EVENT_BIND_DRAWING = 324,          /* I4 identity, I2 (out) */
@@ -437,10 +442,14 @@ enum {
   ORV_OPTCMD_EVENT_SNAP_POINT = 343,            /* R8 x, y, R8 x, y, z (out), I2 */
   ORV_OPTCMD_EVENT_SEND_FRAME_MESSAGE = 344,    /* I4 message, I4 wParam, I4 lParam */
   ORV_OPTCMD_EVENT_SET_PATH_NAME = 345,         /* STR path, I2 add to recent files */
+  ORV_OPTCMD_EVENT_SELECT_WINDOW = 346,        /* R8 x1, y1, x2, y2, I4 mode, I4 redraw, I4 result (out) */
+  ORV_OPTCMD_EVENT_SELECT_CROSSING = 347,
+  ORV_OPTCMD_EVENT_SELECT_TOUCHING = 348,
   ORV_OPTCMD_EVENT_SELECT_BY_ATTRIBUTE = 349,   /* I4 kind, I4 value, I4 select, I4 redraw */
   ORV_OPTCMD_EVENT_SET_LAST_POINT = 361,        /* R8 x, y, z */
   ORV_OPTCMD_EVENT_SHOW_COMMAND_POPUP = 362,    /* I4 1 shows, else hides */
   ORV_OPTCMD_EVENT_IGNORED_364 = 364,
+  ORV_OPTCMD_EVENT_SELECT_BY_FLAGS = 366,     /* as 346; flags from the point list's first point (needs one) */
   /* The drawing inside a rectangle, or a polygon of the first points of the
    * point list, into the record buffer (cut: one undo step). */
   ORV_OPTCMD_EVENT_CLIP_RECTANGLE = 319,        /* I4 records (out), R8 x1, y1, x2, y2, I2 selected only, I2 cut */

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <vector>
@@ -106,6 +107,29 @@ class FakeWindows : public OptionCommandProgramWindows {
   void ClearTypedText() override { log.push_back("typed text cleared"); }
   void SendFrameMessage(std::uint32_t message, std::int32_t, std::int32_t) override { messages.push_back(message); }
   void ShowCommandPopup(bool show) override { log.push_back(show ? "popup shown" : "popup hidden"); }
+
+  // The view's transform: the client point is twice the drawing point,
+  // turned by 90 degrees when the drafter applies.
+  void SetDrafterMode(CommandView&, int mode) override { drafter_modes.push_back(mode); }
+  void WorldToClient(CommandView&, double x, double y, double* cx, double* cy, bool drafter) override {
+    *cx = drafter ? -2 * y : 2 * x, *cy = drafter ? 2 * x : 2 * y;
+  }
+  void ClientToWorld(CommandView&, double cx, double cy, double* x, double* y, bool drafter) override {
+    *x = drafter ? cy / 2 : cx / 2, *y = drafter ? -cx / 2 : cy / 2;
+  }
+  void SetClientRect(CommandView&, int l, int t, int r, int b) override { client_rects.push_back({l, t, r, b}); }
+  int SelectInRectangle(CommandView&, int how, double, double, double, double, int mode, bool redraw) override {
+    selections.push_back({how, mode, redraw ? 1 : 0});
+    return 10 + how;
+  }
+  int SelectInRectangleByFlags(CommandView&, double, double, double, double, const bool flags[3], int mode,
+                               bool redraw) override {
+    selections.push_back({flags[0] * 4 + flags[1] * 2 + flags[2], mode, redraw ? 1 : 0});
+    return 20;
+  }
+  std::vector<int> drafter_modes;
+  std::vector<std::array<int, 4>> client_rects;
+  std::vector<std::array<int, 3>> selections;  // how (or flag bits), mode, redraw
 
   std::vector<const CommandView*> hidden_views;
   bool hidden(const CommandView& view) const {
@@ -566,6 +590,69 @@ TEST_F(WindowEvents, ViewSelectionSnapAndLastPoint) {
   EXPECT_EQ(bad_mode.Fire(run, ORV_OPTCMD_EVENT_SELECT_BY_RECTANGLE), ORV_OPTCMD_REFUSED);
   run.command().session().view_bound = false;
   EXPECT_EQ(snap.Fire(run, ORV_OPTCMD_EVENT_SNAP_POINT), ORV_OPTCMD_NOTHING_BOUND);
+}
+
+TEST_F(WindowEvents, ViewTransformConversionsRoundTripAndPassTheDrafterSwitch) {
+  for (int drafter : {0, 1}) {
+    Args to;
+    to.R8(3).R8(4).R8(0).R8(0).I4(drafter);
+    ASSERT_EQ(to.Fire(run, ORV_OPTCMD_EVENT_WORLD_TO_CLIENT), ORV_OPTCMD_DONE);
+    EXPECT_EQ(to.r8(2), drafter ? -8 : 6);
+    Args back;
+    back.R8(to.r8(2)).R8(to.r8(3)).R8(0).R8(0).I4(drafter);
+    ASSERT_EQ(back.Fire(run, ORV_OPTCMD_EVENT_CLIENT_TO_WORLD), ORV_OPTCMD_DONE);
+    EXPECT_EQ(back.r8(2), 3);
+    EXPECT_EQ(back.r8(3), 4);
+  }
+  Args mode;
+  mode.I4(2);
+  ASSERT_EQ(mode.Fire(run, ORV_OPTCMD_EVENT_SET_DRAFTER_MODE), ORV_OPTCMD_DONE);
+  EXPECT_EQ(windows.drafter_modes, std::vector<int>{2});
+  Args get;
+  get.I4(-1);
+  ASSERT_EQ(get.Fire(run, ORV_OPTCMD_EVENT_GET_DRAFTER_MODE), ORV_OPTCMD_DONE);
+  EXPECT_EQ(get.i4(0), run.h().view().DrafterMode());
+  // A client rectangle without width or height is refused.
+  struct Rect {
+    int l, t, r, b;
+    std::int32_t status;
+  } rects[] = {{0, 0, 640, 400, ORV_OPTCMD_DONE}, {10, 0, 10, 400, ORV_OPTCMD_REFUSED}, {0, 50, 640, 5, ORV_OPTCMD_REFUSED}};
+  for (const Rect& r : rects) {
+    Args a;
+    a.I4(r.l).I4(r.t).I4(r.r).I4(r.b);
+    EXPECT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_SET_CLIENT_RECT), r.status) << r.l << "," << r.t;
+  }
+  EXPECT_EQ(windows.client_rects.size(), 1u);
+  Args nan;
+  nan.R8(std::nan("")).R8(0).R8(0).R8(0).I4(0);
+  EXPECT_EQ(nan.Fire(run, ORV_OPTCMD_EVENT_WORLD_TO_CLIENT), ORV_OPTCMD_REFUSED);
+  run.command().session().view_bound = false;
+  EXPECT_EQ(mode.Fire(run, ORV_OPTCMD_EVENT_SET_DRAFTER_MODE), ORV_OPTCMD_NOTHING_BOUND);
+}
+
+TEST_F(WindowEvents, RectangleSelectionsByKindAndByThePointListsFlags) {
+  struct Case {
+    std::int32_t dispid;
+    int how;
+  } cases[] = {{ORV_OPTCMD_EVENT_SELECT_WINDOW, 0}, {ORV_OPTCMD_EVENT_SELECT_CROSSING, 1},
+               {ORV_OPTCMD_EVENT_SELECT_TOUCHING, 2}};
+  for (const Case& c : cases) {
+    Args a;
+    a.R8(0).R8(0).R8(10).R8(10).I4(3).I4(1).I4(-1);
+    ASSERT_EQ(a.Fire(run, c.dispid), ORV_OPTCMD_DONE);
+    EXPECT_EQ(a.i4(6), 10 + c.how);
+    EXPECT_EQ(windows.selections.back(), (std::array<int, 3>{c.how, 3, 1}));
+  }
+  Args flags;
+  flags.R8(0).R8(0).R8(10).R8(10).I4(0).I4(2).I4(-1);
+  EXPECT_EQ(flags.Fire(run, ORV_OPTCMD_EVENT_SELECT_BY_FLAGS), ORV_OPTCMD_REFUSED) << "the point list is empty";
+  EXPECT_EQ(flags.i4(6), -1);
+  CommandPoint first;
+  first.v[0] = 1, first.v[2] = 0.5;
+  run.command().PointList.Append(first);
+  ASSERT_EQ(flags.Fire(run, ORV_OPTCMD_EVENT_SELECT_BY_FLAGS), ORV_OPTCMD_DONE);
+  EXPECT_EQ(flags.i4(6), 20);
+  EXPECT_EQ(windows.selections.back(), (std::array<int, 3>{4 + 1, 0, 0}));
 }
 
 TEST_F(WindowEvents, IgnoredPickRowsChangeNoArgument) {
