@@ -69,6 +69,11 @@ COrvaneDoc* FindOpenByPath(OptionCommandProgramWindows& windows, std::string_vie
   OptionCommandProgramWindows* windows = g_windows;   \
   if (!windows || !session.owner) return ORV_OPTCMD_NOTHING_BOUND
 
+#define ORV_WINDOWS_AND_DRAWING_OR_UNBOUND \
+  ORV_WINDOWS_OR_UNBOUND;                  \
+  COrvaneDoc* doc = DrawingOf(session);    \
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND
+
 // --- Frame and views.
 
 std::int32_t RebuildToolbarBitmaps(OptionCommandSession& session, OrvOptCmdArg*) {
@@ -155,9 +160,7 @@ std::int32_t OpenDrawing(OptionCommandSession& session, OrvOptCmdArg* args) {
 }
 
 std::int32_t CloseDrawing(OptionCommandSession& session, OrvOptCmdArg*) {
-  ORV_WINDOWS_OR_UNBOUND;
-  COrvaneDoc* doc = DrawingOf(session);
-  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  ORV_WINDOWS_AND_DRAWING_OR_UNBOUND;
   session.document_bound = session.view_bound = false;
   windows->CloseDrawing(*doc);
   ForgetIdentity(doc);
@@ -167,9 +170,7 @@ std::int32_t CloseDrawing(OptionCommandSession& session, OrvOptCmdArg*) {
 
 template <bool kCopy>
 std::int32_t SaveDrawing(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_WINDOWS_OR_UNBOUND;
-  COrvaneDoc* doc = DrawingOf(session);
-  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  ORV_WINDOWS_AND_DRAWING_OR_UNBOUND;
   const std::string path = Str(args, 0);
   if (path.empty()) return ORV_OPTCMD_REFUSED;
   I2(args, 1) = (kCopy ? windows->SaveDrawingCopy(*doc, path) : windows->SaveDrawing(*doc, path)) ? 1 : 0;
@@ -228,9 +229,7 @@ std::int32_t FindDrawingView(OptionCommandSession& session, OrvOptCmdArg* args) 
 }
 
 std::int32_t EditLinks(OptionCommandSession& session, OrvOptCmdArg*) {
-  ORV_WINDOWS_OR_UNBOUND;
-  COrvaneDoc* doc = DrawingOf(session);
-  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  ORV_WINDOWS_AND_DRAWING_OR_UNBOUND;
   windows->EditLinks(*doc);
   return ORV_OPTCMD_DONE;
 }
@@ -245,9 +244,7 @@ std::int32_t IsDrawingOpen(OptionCommandSession& session, OrvOptCmdArg* args) {
 }
 
 std::int32_t SetPathName(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_WINDOWS_OR_UNBOUND;
-  COrvaneDoc* doc = DrawingOf(session);
-  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  ORV_WINDOWS_AND_DRAWING_OR_UNBOUND;
   const std::string path = Str(args, 0);
   if (path.empty()) return ORV_OPTCMD_REFUSED;
   windows->SetPathName(*doc, path, I2(args, 1) == 1);

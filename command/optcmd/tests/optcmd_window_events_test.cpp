@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_dispatch.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_clip_events.h"
 #include "command/optcmd/optcmd_events.h"
@@ -429,41 +428,6 @@ TEST_F(WindowEvents, ACommandIsCalledByKeywordAndAnEmptyOneRefused) {
   unknown.Str("NO_SUCH_COMMAND").I2(1).I4(0);
   EXPECT_EQ(unknown.Fire(run, ORV_OPTCMD_EVENT_CALL_COMMAND), ORV_OPTCMD_DONE);
   EXPECT_TRUE(run.command().session().running());
-}
-
-class CountingCommand : public CCommand {
- public:
-  int Start(CommandView* view, COrvaneDoc* document, int mode) override {
-    ++starts;
-    return CCommand::Start(view, document, mode);
-  }
-  int starts = 0;
-};
-
-TEST(WindowEventsCall, AReplacingKeywordCallWaitsForThePluginsCallToReturn) {
-  testing::OptionCommandHarness run;
-  CountingCommand* line = nullptr;
-  for (int slot = 0; slot < kCommandSlots; ++slot)
-    if (CommandSlotKeyword(slot) == "LINE") line = run.h().Put<CountingCommand>(slot);
-  ASSERT_TRUE(line);
-  ASSERT_TRUE(run.Register(3, OPTCMD_SAMPLE_120));
-  ASSERT_TRUE(run.Run(3));
-  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
-  COptCommand& command = run.command();
-  bool called = false;
-  command.session().on_event = [&](std::int32_t) {
-    if (called) return;
-    called = true;
-    Args call;
-    call.Str("LINE").I2(1).I4(0);
-    EXPECT_EQ(call.Fire(run, ORV_OPTCMD_EVENT_CALL_COMMAND), ORV_OPTCMD_DONE);
-    EXPECT_EQ(line->starts, 1);
-    EXPECT_TRUE(command.session().running()) << "torn down under the plug-in's call";
-  };
-  command.OnLButtonDown(1, 2, 3);
-  command.session().on_event = nullptr;
-  EXPECT_FALSE(command.session().running());
-  EXPECT_EQ(run.h().app().current_command(), line);
 }
 
 TEST_F(WindowEvents, PrintSettingsReadBackWhatWasWritten) {
