@@ -400,6 +400,7 @@ void InstallDrawingViews(COrvaneApp& app) {
     view->setMinimumSize(200, 150);
     // The view menu's 3D display and the Z-buffer drawing of projections.
     display3d::InstallDisplay3D(*view, owner->settings);
+    TrackOptionCommandIdentities(view);
     // A full repaint first reloads what changed on disk (the view runs
     // these for the kinds whose update setting asks for it): the symbol and
     // overlay caches of the whole program and the pictures of this drawing.

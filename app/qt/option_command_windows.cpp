@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <map>
 #include <memory>
 
 #include "app/orvane_app.h"
@@ -98,13 +99,12 @@ class OptionCommandWindows : public command::optcmd::OptionCommandProgramWindows
     return opened && opened->doc ? opened->doc.get() : nullptr;
   }
   void CloseDrawing(COrvaneDoc& doc) override {
+    // Each window asks as its own close does; the identities go with the
+    // views that close.
     std::vector<QWidget*> frames;
-    for (view::DrawingView* v : Views()) {
-      if (&v->document() != &doc) continue;
-      command::optcmd::ForgetIdentity(InputOf(v));
-      if (QWidget* frame = FrameOf(*InputOf(v))) frames.push_back(frame);
-    }
-    command::optcmd::ForgetIdentity(&doc);
+    for (view::DrawingView* v : Views())
+      if (&v->document() == &doc)
+        if (QWidget* frame = FrameOf(*InputOf(v))) frames.push_back(frame);
     for (QWidget* frame : frames) frame->close();
   }
   bool SaveDrawing(COrvaneDoc& doc, const std::string& path) override {
@@ -243,6 +243,19 @@ std::unique_ptr<OptionCommandWindows> g_windows;
 void InstallOptionCommandWindows(COrvaneApp& app) {
   g_windows = std::make_unique<OptionCommandWindows>(&app);
   command::optcmd::SetOptionCommandProgramWindows(g_windows.get());
+}
+
+void TrackOptionCommandIdentities(view::DrawingView* view) {
+  static std::map<const COrvaneDoc*, int> views_of;
+  const COrvaneDoc* doc = &view->document();
+  const CommandView* input = static_cast<CommandView*>(&view->input());
+  ++views_of[doc];
+  QObject::connect(view, &QObject::destroyed, [doc, input] {
+    command::optcmd::ForgetIdentity(input);
+    if (--views_of[doc] > 0) return;
+    views_of.erase(doc);
+    command::optcmd::ForgetIdentity(doc);
+  });
 }
 
 void RemoveOptionCommandWindows() {

@@ -4,7 +4,14 @@
 #pragma once
 
 class COrvaneApp;
+namespace view {
+class DrawingView;
+}
 
 // Installs the services for the run of the program; Remove takes them away.
 void InstallOptionCommandWindows(COrvaneApp& app);
 void RemoveOptionCommandWindows();
+
+// A new drawing view: when it goes, its identity goes, and with the last
+// view of its drawing the drawing's, so neither is handed out again.
+void TrackOptionCommandIdentities(view::DrawingView* view);

@@ -163,7 +163,8 @@ std::int32_t CloseDrawing(OptionCommandSession& session, OrvOptCmdArg*) {
   ORV_WINDOWS_AND_DRAWING_OR_UNBOUND;
   session.document_bound = session.view_bound = false;
   windows->CloseDrawing(*doc);
-  ForgetIdentity(doc);
+  // A close the user refused leaves the drawing open under its identity.
+  if (!IsOpen(*windows, doc)) ForgetIdentity(doc);
   Bind(session, windows->ActiveDrawing(), windows->ActiveView());
   return ORV_OPTCMD_DONE;
 }
