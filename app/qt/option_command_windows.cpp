@@ -1,8 +1,10 @@
 #include "app/qt/option_command_windows.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 
 #include <map>
 #include <memory>
@@ -182,6 +184,13 @@ class OptionCommandWindows : public command::optcmd::OptionCommandProgramWindows
   }
   void SetClientRect(CommandView& view, int left, int top, int right, int bottom) override {
     if (view::DrawingView* v = ViewOf(view)) v->transform().SetScreenRect(left, top, right, bottom);
+  }
+  void DrawInto(CommandView& view, void* pixels, int width, int height, int stride) override {
+    view::DrawingView* v = ViewOf(view);
+    if (!v) return;
+    QImage image(static_cast<uchar*>(pixels), width, height, stride, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    v->render(&painter);
   }
   int SelectInRectangle(CommandView& view, int how, double x1, double y1, double x2, double y2, int mode,
                         bool redraw) override {

@@ -75,6 +75,9 @@ class OptionCommandProgramWindows {
   virtual void WorldToClient(CommandView& view, double x, double y, double* cx, double* cy, bool drafter) = 0;
   virtual void ClientToWorld(CommandView& view, double cx, double cy, double* x, double* y, bool drafter) = 0;
   virtual void SetClientRect(CommandView& view, int left, int top, int right, int bottom) = 0;
+  // The view draws its drawing into a picture of 32-bit pixels (rows
+  // `stride` bytes apart) as it paints itself.
+  virtual void DrawInto(CommandView& view, void* pixels, int width, int height, int stride) = 0;
   // The view's selections by a rectangle of the drawing: `how` 0 window,
   // 1 crossing, 2 touching; `mode` and `redraw` go to the selection as
   // given. The result is the selection's.

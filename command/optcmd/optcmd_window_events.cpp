@@ -390,6 +390,16 @@ std::int32_t SetClientRect(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// The picture is one the plug-in registered for its run.
+std::int32_t DrawIntoImage(OptionCommandSession& session, OrvOptCmdArg* args) {
+  const OptionCommandSession::PluginImage* image = session.Image(I4(args, 0));
+  if (!image) return ORV_OPTCMD_REFUSED;
+  if (!DrawingOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  ORV_VIEW_SERVICES_OR_UNBOUND;
+  windows->DrawInto(*view, image->pixels, image->width, image->height, image->stride);
+  return ORV_OPTCMD_DONE;
+}
+
 template <int kHow>
 std::int32_t SelectInRectangle(OptionCommandSession& session, OrvOptCmdArg* args) {
   if (!Finite({R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3)})) return ORV_OPTCMD_REFUSED;
@@ -549,6 +559,7 @@ constexpr EventRow kRows[] = {
     {307, kAllGenerations, "ORV_OPTCMD_EVENT_CALL_COMMAND", CallCommandByKeyword, 3, {kStr, kI2, kI4}},
     {308, kAllGenerations, "ORV_OPTCMD_EVENT_CLEAR_TYPED_TEXT", ClearTypedText, 0, {}},
     {309, kAllGenerations, "ORV_OPTCMD_EVENT_IS_DRAWING_OPEN", IsDrawingOpen, 3, {kStr, kI2, kI2}},
+    {320, kAllGenerations, "ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE", DrawIntoImage, 1, {kI4}},
     {321, kAllGenerations, "ORV_OPTCMD_EVENT_SET_CLIENT_RECT", SetClientRect, 4, {kI4, kI4, kI4, kI4}},
     {322, kAllGenerations, "ORV_OPTCMD_EVENT_GET_DRAWING_IDENTITY", GetDrawingIdentity, 1, {kI4}},
     {323, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_IDENTITY", GetViewIdentity, 1, {kI4}},

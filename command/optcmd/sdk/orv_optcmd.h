@@ -427,6 +427,7 @@ enum {
   ORV_OPTCMD_EVENT_CALL_COMMAND = 307,          /* STR keyword, I2 replace, I4 mode */
   ORV_OPTCMD_EVENT_CLEAR_TYPED_TEXT = 308,
   ORV_OPTCMD_EVENT_IS_DRAWING_OPEN = 309,       /* STR path, I2 open (out), I2 shown (out) */
+  ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE = 320,      /* I4 handle from register_image: the view draws the drawing into it */
   ORV_OPTCMD_EVENT_SET_CLIENT_RECT = 321,      /* I4 left, top, right, bottom */
   ORV_OPTCMD_EVENT_GET_DRAWING_IDENTITY = 322,  /* I4 (out) */
   ORV_OPTCMD_EVENT_GET_VIEW_IDENTITY = 323,     /* I4 (out) */
@@ -467,6 +468,15 @@ struct OrvOptCmdHost {
   int32_t (*fire)(OrvOptCmdHost* host, int32_t dispid, OrvOptCmdArg* args, int32_t n);
   char* (*new_string)(OrvOptCmdHost* host, const char* utf8);
   void (*free_string)(OrvOptCmdHost* host, char* text);
+  /* Later fields: a plug-in uses them only when `size` reaches past them.
+   * Registers the plug-in's own picture for ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE
+   * to draw the drawing into: `width` x `height` pixels of 32 bits
+   * (0xAARRGGBB as native integers), rows `stride` bytes apart (at least
+   * width * 4). The pixels stay the plug-in's and must live until they are
+   * unregistered or the run ends. Returns the picture's handle, 0 when
+   * refused (no pixels, sizes of 0 or above 16384, a short stride). */
+  int32_t (*register_image)(OrvOptCmdHost* host, void* pixels, int32_t width, int32_t height, int32_t stride);
+  void (*unregister_image)(OrvOptCmdHost* host, int32_t handle);
 };
 
 #if defined(__GNUC__)
@@ -502,7 +512,7 @@ ORV_OPTCMD_EXPORT void OrvOptCmdDestroy(void* instance);
 #if !defined(__STDC_VERSION__) || __STDC_VERSION__ >= 201112L || defined(__cplusplus)
 ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdInfo) == 8 + 6 * ORV_OPTCMD_TEXT_BYTES);
 ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdArg) == 16);
-ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdHost) == 40);
+ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdHost) == 56);
 #endif
 
 #endif /* ORV_OPTCMD_H */

@@ -126,6 +126,11 @@ class FakeWindows : public OptionCommandProgramWindows {
     selections.push_back({flags[0] * 4 + flags[1] * 2 + flags[2], mode, redraw ? 1 : 0});
     return 20;
   }
+  void DrawInto(CommandView&, void* pixels, int width, int height, int stride) override {
+    auto* rows = static_cast<unsigned char*>(pixels);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) reinterpret_cast<std::uint32_t*>(rows + y * stride)[x] = 0xFF00FF00u;
+  }
   std::vector<int> drafter_modes;
   std::vector<std::array<int, 4>> client_rects;
   std::vector<std::array<int, 3>> selections;  // how (or flag bits), mode, redraw
@@ -617,6 +622,32 @@ TEST_F(WindowEvents, RectangleSelectionsByKindAndByThePointListsFlags) {
   ASSERT_EQ(flags.Fire(run, ORV_OPTCMD_EVENT_SELECT_BY_FLAGS), ORV_OPTCMD_DONE);
   EXPECT_EQ(flags.i4(6), 20);
   EXPECT_EQ(windows.selections.back(), (std::array<int, 3>{4 + 1, 0, 0}));
+}
+
+TEST_F(WindowEvents, TheViewDrawsIntoAPictureThePluginRegistered) {
+  OrvOptCmdHost* host = run.command().session().host();
+  std::vector<std::uint32_t> pixels(3 * 5, 0);  // 2 x 5 pixels, rows of 3
+  struct Refused {
+    void* pixels;
+    int w, h, stride;
+  } refused[] = {{nullptr, 2, 5, 12}, {pixels.data(), 0, 5, 12}, {pixels.data(), 2, -1, 12},
+                 {pixels.data(), 4, 5, 12}, {pixels.data(), 20000, 1, 80000}};
+  for (const Refused& r : refused)
+    EXPECT_EQ(host->register_image(host, r.pixels, r.w, r.h, r.stride), 0) << r.w << "x" << r.h;
+  const std::int32_t handle = host->register_image(host, pixels.data(), 2, 5, 12);
+  ASSERT_NE(handle, 0);
+  Args draw;
+  draw.I4(handle);
+  ASSERT_EQ(draw.Fire(run, ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE), ORV_OPTCMD_DONE);
+  EXPECT_EQ(pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(pixels[1], 0xFF00FF00u);
+  EXPECT_EQ(pixels[2], 0u) << "past the width of a row";
+  EXPECT_EQ(pixels[13], 0xFF00FF00u);
+  host->unregister_image(host, handle);
+  EXPECT_EQ(draw.Fire(run, ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE), ORV_OPTCMD_REFUSED);
+  Args unknown;
+  unknown.I4(0);
+  EXPECT_EQ(unknown.Fire(run, ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE), ORV_OPTCMD_REFUSED);
 }
 
 TEST_F(WindowEvents, IgnoredPickRowsChangeNoArgument) {
