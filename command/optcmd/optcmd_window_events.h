@@ -1,8 +1,10 @@
 // The events through which a running option command opens, closes, saves,
 // finds and binds drawings and views, names them by identity, works the
 // frame (tool bars, typed text, key state, messages, the command popup
-// window), selects and snaps in its view and reads and writes the
-// drawing's print settings. COptCommand installs them into the event table.
+// window), works its view (drafter mode, coordinate conversions, client
+// rectangle, drawing into a registered picture, selecting and snapping)
+// and reads and writes the drawing's print settings. COptCommand installs
+// them into the event table.
 #pragma once
 
 #include <span>
