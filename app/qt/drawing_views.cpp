@@ -28,6 +28,7 @@
 #include "app/qt/drawing_pictures.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/option_command_windows.h"
 #include "app/qt/placeholder_items.h"
 #include "app/qt/print_lists.h"
 #include "command/optcmd/optcmd_view_window.h"
@@ -381,6 +382,7 @@ void InstallDrawingViews(COrvaneApp& app) {
   static std::unique_ptr<OptionCommandViews> option_command_views;
   option_command_views = std::make_unique<OptionCommandViews>(&app);
   command::optcmd::SetOptionCommandViewWindow(option_command_views.get());
+  InstallOptionCommandWindows(app);
   static std::unique_ptr<FramePrintAccess> print_access;
   print_access = std::make_unique<FramePrintAccess>(&app);
   view::print::SetPrintDrawingAccess(print_access.get());
@@ -398,6 +400,7 @@ void InstallDrawingViews(COrvaneApp& app) {
     view->setMinimumSize(200, 150);
     // The view menu's 3D display and the Z-buffer drawing of projections.
     display3d::InstallDisplay3D(*view, owner->settings);
+    TrackOptionCommandIdentities(view);
     // A full repaint first reloads what changed on disk (the view runs
     // these for the kinds whose update setting asks for it): the symbol and
     // overlay caches of the whole program and the pictures of this drawing.
@@ -529,6 +532,7 @@ void CompleteDrawingViews(QWidget* root) {
 
 void RemoveDrawingViews() {
   command::optcmd::SetOptionCommandViewWindow(nullptr);
+  RemoveOptionCommandWindows();
   view::print::SetPrintDrawingAccess(nullptr);
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);

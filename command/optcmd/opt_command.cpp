@@ -13,9 +13,11 @@
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_search_events.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_clip_events.h"
 #include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
 #include "command/optcmd/optcmd_setup_events.h"
+#include "command/optcmd/optcmd_window_events.h"
 #include "command/record_drawing.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_transform.h"
@@ -30,7 +32,8 @@ COptCommand::COptCommand() {
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
-       InstallEventRows(SearchEvents()), true);
+       InstallEventRows(SearchEvents()),
+       InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,14 @@ char* NewString(OrvOptCmdHost*, const char* utf8) {
 
 void FreeString(OrvOptCmdHost*, char* text) { std::free(text); }
 
+std::int32_t RegisterImage(OrvOptCmdHost* host, void* pixels, std::int32_t width, std::int32_t height,
+                           std::int32_t stride) {
+  return host && host->context ? SessionOf(host).RegisterImage(pixels, width, height, stride) : 0;
+}
+void UnregisterImage(OrvOptCmdHost* host, std::int32_t handle) {
+  if (host && host->context) SessionOf(host).UnregisterImage(handle);
+}
+
 // Counts a plug-in call on the stack for as long as it runs.
 struct CallDepth {
   explicit CallDepth(int& depth) : depth(depth) { ++depth; }
@@ -55,6 +64,28 @@ OptionCommandSession::OptionCommandSession() {
   host_.fire = FireFromPlugin;
   host_.new_string = NewString;
   host_.free_string = FreeString;
+  host_.register_image = command::optcmd::RegisterImage;
+  host_.unregister_image = command::optcmd::UnregisterImage;
+}
+
+// The largest side of a picture a plug-in may register.
+constexpr std::int32_t kLargestImageSide = 16384;
+
+std::int32_t OptionCommandSession::RegisterImage(void* pixels, std::int32_t width, std::int32_t height,
+                                                 std::int32_t stride) {
+  if (!pixels || width < 1 || height < 1 || width > kLargestImageSide || height > kLargestImageSide ||
+      stride < width * 4 || next_image_ == INT32_MAX)
+    return 0;
+  const std::int32_t handle = next_image_++;
+  images_[handle] = {pixels, width, height, stride};
+  return handle;
+}
+
+void OptionCommandSession::UnregisterImage(std::int32_t handle) { images_.erase(handle); }
+
+const OptionCommandSession::PluginImage* OptionCommandSession::Image(std::int32_t handle) const {
+  const auto found = images_.find(handle);
+  return found != images_.end() ? &found->second : nullptr;
 }
 
 OptionCommandSession::~OptionCommandSession() {
@@ -168,6 +199,7 @@ void OptionCommandSession::TearDown() {
   library_ = nullptr;
   end_requested_ = false;
   exit_requested_ = false;
+  images_.clear();
   if (was_running && on_ended) on_ended();
 }
 

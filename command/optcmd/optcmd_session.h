@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,16 @@ class OptionCommandSession {
   OrvOptCmdHost* host() { return &host_; }
   std::int32_t Fire(std::int32_t dispid, OrvOptCmdArg* args, std::int32_t n);
 
+  // A picture the plug-in registered to be drawn into (its own pixels).
+  struct PluginImage {
+    void* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+  };
+  // The picture a handle names, or null; the run's end forgets them all.
+  const PluginImage* Image(std::int32_t handle) const;
+  std::int32_t RegisterImage(void* pixels, std::int32_t width, std::int32_t height, std::int32_t stride);
+  void UnregisterImage(std::int32_t handle);
+
  private:
   struct Library;
   void TearDown();
@@ -88,6 +99,8 @@ class OptionCommandSession {
   bool end_requested_ = false;
   bool exit_requested_ = false;
   std::string why_;
+  std::map<std::int32_t, PluginImage> images_;
+  std::int32_t next_image_ = 1;
 };
 
 }  // namespace command::optcmd

@@ -411,6 +411,55 @@ enum {
   ORV_OPTCMD_EVENT_FIND_BY_CRITERIA = 358,
   ORV_OPTCMD_EVENT_FIND_BY_CRITERIA_IN_BUFFER = 359,
   ORV_OPTCMD_EVENT_FORMAT_NUMBER = 360,
+  /* Drawings and views: open, close, save, find, bind by identity (0 none,
+   * never reused); the frame; selection and snapping; print settings (first
+   * I4 0 reads, else writes); 344 takes only messages of plain values. */
+  ORV_OPTCMD_EVENT_REBUILD_TOOLBAR_IMAGES = 245,
+  ORV_OPTCMD_EVENT_REPAINT_FRAME = 246,
+  ORV_OPTCMD_EVENT_GET_DRAFTER_MODE = 247,     /* I4 (out) */
+  ORV_OPTCMD_EVENT_SET_DRAFTER_MODE = 248,     /* I4 */
+  ORV_OPTCMD_EVENT_WORLD_TO_CLIENT = 249,      /* R8 x, y, R8 (out) x2, R8 (out), I4 drafter */
+  ORV_OPTCMD_EVENT_CLIENT_TO_WORLD = 250,
+  ORV_OPTCMD_EVENT_OPEN_DRAWING = 251,          /* STR path, I2, I2, I2 0 failed 1 opened 2 open (out) */
+  ORV_OPTCMD_EVENT_CLOSE_DRAWING = 252,
+  ORV_OPTCMD_EVENT_SAVE_DRAWING = 253,          /* STR path, I2 success (out) */
+  ORV_OPTCMD_EVENT_SAVE_DRAWING_COPY = 254,
+  ORV_OPTCMD_EVENT_GET_TITLE_AND_CAPTION = 255, /* STR (out), STR (out), I2 (out) */
+  ORV_OPTCMD_EVENT_FIND_DRAWING_VIEW = 256,     /* STR title, STR caption, I2 activate, I2 found (out) */
+  ORV_OPTCMD_EVENT_EDIT_LINKS = 286,
+  ORV_OPTCMD_EVENT_IS_KEY_DOWN = 302,           /* I2 key 1-145, I2 (out) */
+  ORV_OPTCMD_EVENT_CALL_COMMAND = 307,          /* STR keyword, I2 replace, I4 mode */
+  ORV_OPTCMD_EVENT_CLEAR_TYPED_TEXT = 308,
+  ORV_OPTCMD_EVENT_IS_DRAWING_OPEN = 309,       /* STR path, I2 open (out), I2 shown (out) */
+  ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE = 320,      /* I4 handle from register_image: the view draws the drawing into it */
+  ORV_OPTCMD_EVENT_SET_CLIENT_RECT = 321,      /* I4 left, top, right, bottom */
+  ORV_OPTCMD_EVENT_GET_DRAWING_IDENTITY = 322,  /* I4 (out) */
+  ORV_OPTCMD_EVENT_GET_VIEW_IDENTITY = 323,     /* I4 (out) */
+  ORV_OPTCMD_EVENT_BIND_DRAWING = 324,          /* I4 identity, I2 (out) */
+  ORV_OPTCMD_EVENT_BIND_VIEW = 325,             /* I4 identity, I2 activate, I2 (out) */
+  ORV_OPTCMD_EVENT_PRINT_COLOUR = 327,          /* I4 dir, I4 0-2, I2 widths by colour */
+  ORV_OPTCMD_EVENT_PRINT_MARGINS = 328,         /* I4 dir, I4 on, R8 bottom, left, right, top */
+  ORV_OPTCMD_EVENT_PRINT_SCALE = 329,           /* I4 dir, I4 mode 0-2, R8 scale, I2 tiled, R8 overlap */
+  ORV_OPTCMD_EVENT_PRINT_SWITCHES = 330,        /* I4 dir, I2 locked left out, reduced, printer's, rotated */
+  ORV_OPTCMD_EVENT_PRINT_ALIGNMENT = 331,       /* I4 dir, I4 base 0-1, I4 position */
+  ORV_OPTCMD_EVENT_PRINT_RANGE = 332,           /* I4 dir, I2 on, R8 x1, y1, x2, y2 */
+  ORV_OPTCMD_EVENT_SELECT_BY_RECTANGLE = 342,   /* R8 x1, y1, x2, y2, I4 mode 0-2 */
+  ORV_OPTCMD_EVENT_SNAP_POINT = 343,            /* R8 x, y, R8 x, y, z (out), I2 */
+  ORV_OPTCMD_EVENT_SEND_FRAME_MESSAGE = 344,    /* I4 message, I4 wParam, I4 lParam */
+  ORV_OPTCMD_EVENT_SET_PATH_NAME = 345,         /* STR path, I2 add to recent files */
+  ORV_OPTCMD_EVENT_SELECT_WINDOW = 346,        /* R8 x1, y1, x2, y2, I4 mode, I4 redraw, I4 result (out) */
+  ORV_OPTCMD_EVENT_SELECT_CROSSING = 347,
+  ORV_OPTCMD_EVENT_SELECT_TOUCHING = 348,
+  ORV_OPTCMD_EVENT_SELECT_BY_ATTRIBUTE = 349,   /* I4 kind, I4 value, I4 select, I4 redraw */
+  ORV_OPTCMD_EVENT_SET_LAST_POINT = 361,        /* R8 x, y, z */
+  ORV_OPTCMD_EVENT_SHOW_COMMAND_POPUP = 362,    /* I4 1 shows, else hides */
+  ORV_OPTCMD_EVENT_IGNORED_364 = 364,
+  ORV_OPTCMD_EVENT_SELECT_BY_FLAGS = 366,     /* as 346; flags from the point list's first point (needs one) */
+  /* The drawing inside a rectangle, or a polygon of the first points of the
+   * point list, into the record buffer (cut: one undo step). */
+  ORV_OPTCMD_EVENT_CLIP_RECTANGLE = 319,        /* I4 records (out), R8 x1, y1, x2, y2, I2 selected only, I2 cut */
+  ORV_OPTCMD_EVENT_CLIP_POLYGON = 372,          /* I4 corners, I4 selected only, I4 cut, I4 records (out) */
+  ORV_OPTCMD_EVENT_IGNORED_365 = 365,
   ORV_OPTCMD_EVENT_SERVICE = 403,
   ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462
 };
@@ -423,6 +472,15 @@ struct OrvOptCmdHost {
   int32_t (*fire)(OrvOptCmdHost* host, int32_t dispid, OrvOptCmdArg* args, int32_t n);
   char* (*new_string)(OrvOptCmdHost* host, const char* utf8);
   void (*free_string)(OrvOptCmdHost* host, char* text);
+  /* Later fields: a plug-in uses them only when `size` reaches past them.
+   * Registers the plug-in's own picture for ORV_OPTCMD_EVENT_DRAW_INTO_IMAGE
+   * to draw the drawing into: `width` x `height` pixels of 32 bits
+   * (0xAARRGGBB as native integers), rows `stride` bytes apart (at least
+   * width * 4). The pixels stay the plug-in's and must live until they are
+   * unregistered or the run ends. Returns the picture's handle, 0 when
+   * refused (no pixels, sizes of 0 or above 16384, a short stride). */
+  int32_t (*register_image)(OrvOptCmdHost* host, void* pixels, int32_t width, int32_t height, int32_t stride);
+  void (*unregister_image)(OrvOptCmdHost* host, int32_t handle);
 };
 
 #if defined(__GNUC__)
@@ -458,7 +516,7 @@ ORV_OPTCMD_EXPORT void OrvOptCmdDestroy(void* instance);
 #if !defined(__STDC_VERSION__) || __STDC_VERSION__ >= 201112L || defined(__cplusplus)
 ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdInfo) == 8 + 6 * ORV_OPTCMD_TEXT_BYTES);
 ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdArg) == 16);
-ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdHost) == 40);
+ORV_OPTCMD_LAYOUT_CHECK(sizeof(OrvOptCmdHost) == 56);
 #endif
 
 #endif /* ORV_OPTCMD_H */

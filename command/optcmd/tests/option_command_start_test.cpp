@@ -5,6 +5,7 @@
 #include "app/option_command_start.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/option_commands_setup.h"
+#include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "command/optcmd/testing/sample_library.h"
 #include "command/testing/command_harness.h"
@@ -88,31 +89,40 @@ TEST(OptionCommandRegistrationItem, OnlyRecordsItsId) {
 }
 
 TEST(OptionCommandReplaced, AReplacingCallInsideAPluginCallWaitsForTheCallToReturn) {
-  testing::OptionCommandHarness run;
-  CountingCommand* line = nullptr;
-  for (int slot = 0; slot < kCommandSlots; ++slot)
-    if (CommandSlotKeyword(slot) == "LINE") line = run.h().Put<CountingCommand>(slot);
-  ASSERT_TRUE(line);
-  ASSERT_TRUE(run.Register(3, OPTCMD_SAMPLE_120));
-  ASSERT_TRUE(run.Run(3));
-  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
-  run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
-  COptCommand& command = run.command();
-  bool called = false;
-  command.session().on_event = [&](std::int32_t) {
-    if (called) return;
-    called = true;
-    // The plug-in's event has the command replaced by LINE.
-    command.CallCommand(32785, 1, 0);
-    EXPECT_EQ(line->starts, 1);
-    EXPECT_TRUE(command.session().running()) << "torn down under the plug-in's call";
-  };
-  command.OnLButtonDown(1, 2, 3);
-  command.session().on_event = nullptr;
-  EXPECT_FALSE(command.session().running());
-  EXPECT_EQ(run.h().app().current_command(), line);
-  EXPECT_NE(run.CallLog().find("fire 9977 -> 1\nfire 9977 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
-      << run.CallLog();
+  // The command is replaced by LINE from inside the plug-in's event: by the
+  // application's call, or by the plug-in calling the command by keyword.
+  for (bool by_keyword : {false, true}) {
+    testing::OptionCommandHarness run;
+    CountingCommand* line = nullptr;
+    for (int slot = 0; slot < kCommandSlots; ++slot)
+      if (CommandSlotKeyword(slot) == "LINE") line = run.h().Put<CountingCommand>(slot);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(run.Register(3, OPTCMD_SAMPLE_120));
+    ASSERT_TRUE(run.Run(3));
+    run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
+    run.sample()->Script(ORV_OPTCMD_LBUTTON_DOWN, 9977);
+    COptCommand& command = run.command();
+    bool called = false;
+    command.session().on_event = [&](std::int32_t) {
+      if (called) return;
+      called = true;
+      if (by_keyword) {
+        testing::Args call;
+        call.Str("LINE").I2(1).I4(0);
+        EXPECT_EQ(call.Fire(run, ORV_OPTCMD_EVENT_CALL_COMMAND), ORV_OPTCMD_DONE);
+      } else {
+        command.CallCommand(32785, 1, 0);
+      }
+      EXPECT_EQ(line->starts, 1) << by_keyword;
+      EXPECT_TRUE(command.session().running()) << "torn down under the plug-in's call";
+    };
+    command.OnLButtonDown(1, 2, 3);
+    command.session().on_event = nullptr;
+    EXPECT_FALSE(command.session().running()) << by_keyword;
+    EXPECT_EQ(run.h().app().current_command(), line) << by_keyword;
+    EXPECT_NE(run.CallLog().find("fire 9977 -> 1\nfire 9977 -> 1\ninvoke 0x60030006 n=0\ndestroy\n"), std::string::npos)
+        << run.CallLog();
+  }
 }
 
 }  // namespace
