@@ -136,6 +136,46 @@ TEST_F(AlbumTest, WrittenAlbumReadsBackTheSameEntries) {
   }
 }
 
+// Counts take the byte after them whatever it is, so long rows of bytes at
+// and above 0xC0 (singles coded as count and value, values that look like
+// counts) must decode the same wherever the rows begin and end; each
+// pattern is shifted by a few plain bytes so its rows meet every parity and
+// place within the coded bytes.
+TEST_F(AlbumTest, RowsOfCountLikeBytesReadBackAtEveryShift) {
+  struct Pattern {
+    const char* name;
+    std::uint8_t (*pixel)(std::uint32_t);
+  };
+  const Pattern patterns[] = {
+      {"high singles", [](std::uint32_t i) { return static_cast<std::uint8_t>(0xC0 + i % 64); }},
+      {"runs of high values",
+       [](std::uint32_t i) { return static_cast<std::uint8_t>(0xC1 + (i / 3) % 62); }},
+      {"high and low by turns",
+       [](std::uint32_t i) { return static_cast<std::uint8_t>(i % 2 ? 0xFF - i % 5 : 0xC0); }},
+      {"long runs", [](std::uint32_t i) { return static_cast<std::uint8_t>(i / 70 % 2 ? 0xC1 : 0xFF); }},
+      {"mixed", [](std::uint32_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 26 | 0xC0); }},
+  };
+  for (const Pattern& pattern : patterns) {
+    for (std::uint32_t shift = 0; shift < 4; ++shift) {
+      SCOPED_TRACE(std::string(pattern.name) + " shifted by " + std::to_string(shift));
+      BrowserEntryList one;
+      auto e = MakeEntry("p.jpg", 80, 80, 8);
+      e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t i) {
+        return i < shift ? static_cast<std::uint8_t>(i + 1) : pattern.pixel(i - shift);
+      });
+      one.Append(e);
+      one.Append(MakeEntry("q.jpg", 1, 1, 8));
+      BrowserAlbum writer(one, FormatRegistry::BuiltIn());
+      BrowserEntryList back;
+      BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+      ASSERT_EQ(reader.ParseBrowserCache(writer.AlbumBytes(), ""), kOk);
+      ASSERT_EQ(back.size(), 2);
+      EXPECT_EQ(back.GetEntry(0)->thumbnail->bytes(), e->thumbnail->bytes());
+      EXPECT_EQ(back.GetEntry(1)->file_name, "q.jpg");
+    }
+  }
+}
+
 // An album of many buffers read from its file piece by piece.
 TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
   std::uint32_t seed = 7;
@@ -149,7 +189,7 @@ TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
   }
   const fs::path path = folder / kBrowserCacheName;
   ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
-  ASSERT_GT(fs::file_size(path), 20 * kAlbumBufferSize);
+  ASSERT_GT(fs::file_size(path), 3 * kAlbumPieceSize);
   BrowserEntryList back;
   BrowserAlbum reader(back, FormatRegistry::BuiltIn());
   ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);
