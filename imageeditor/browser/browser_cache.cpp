@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -479,66 +480,136 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
   return kOk;
 }
 
+namespace {
+
+// The coded records of a run of entries, one after another.
+struct CodedRecords {
+  platform::FreshBytes bytes;
+  std::vector<std::size_t> ends;  // where each record ends in `bytes`
+  bool failed = false;            // memory ran out
+};
+
+// Codes the records of entries [first, last), the first thumbnail among
+// them numbered `number`.
+void CodeRecords(const BrowserEntryList& list, std::size_t first, std::size_t last,
+                 std::uint32_t number, CodedRecords* coded) {
+  try {
+    coded->ends.reserve(last - first);
+    std::size_t used = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      const CThumbnailEntry& e = *list.GetEntry(static_cast<int>(i));
+      const std::string name = platform::Utf8ToCp932(e.file_name);
+      const std::uint8_t* block = e.thumbnail ? e.thumbnail->bytes().data() : nullptr;
+      const std::uint32_t image_size =
+          block ? std::min(ReadLe32(block + 20), kMaxThumbnailPixels) : 0;
+      // The most the record can take: its words, name, header and every
+      // pixel coded as two bytes.
+      const std::size_t most = 8 * 4 + name.size() + kDibHeaderSize + 2 * std::size_t{image_size};
+      if (coded->bytes.size() < used + most)
+        coded->bytes.resize(std::max(used + most, 2 * coded->bytes.size()));
+      std::uint8_t* o = coded->bytes.data() + used;
+      auto put = [&o](std::uint32_t v) {
+        WriteLe32(o, v);
+        o += 4;
+      };
+      put(static_cast<std::uint32_t>(name.size()));
+      std::memcpy(o, name.data(), name.size());
+      o += name.size();
+      put(e.packed_extension);
+      put(e.width);
+      put(e.height);
+      put(e.bit_depth);
+      put(e.file_size);
+      put(e.file_time);
+      if (!block) {
+        put(kNoThumbnail);
+      } else {
+        put(number++);
+        std::memcpy(o, block, kDibHeaderSize);
+        o += kDibHeaderSize;
+        if (image_size > 0) o = PutRunLengthBytes(o, block + kDibHeaderSize, image_size);
+      }
+      used = static_cast<std::size_t>(o - coded->bytes.data());
+      coded->ends.push_back(used);
+    }
+  } catch (const std::bad_alloc&) {
+    coded->failed = true;
+  }
+}
+
+// Entries coded together, shared out among the threads.
+constexpr std::size_t kAlbumBatch = 512;
+// Lists shorter than this are coded on the calling thread alone.
+constexpr std::size_t kAlbumThreadedEntries = 64;
+
+}  // namespace
+
 Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink,
                                const AlbumProgress& progress) const {
-  // One buffer reused from piece to piece, the album never held whole; the
-  // records are coded straight into it, and a piece goes to the sink once
-  // the buffer holds kAlbumPieceSize bytes.
-  platform::FreshBytes out(kAlbumPieceSize + kAlbumHeaderSize);
-  std::memset(out.data(), 0, kAlbumHeaderSize);
-  std::memcpy(out.data(), kAlbumText, kAlbumTextSize);
-  WriteLe32(out.data() + 15, kAlbumVersion101);
-  WriteLe32(out.data() + 19, static_cast<std::uint32_t>(list_.size()));
-  PutField(out.data(), kFolderOffset, kFolderSize, folder_path);
-  PutField(out.data(), kLabelOffset, kLabelSize, volume_label);
-  out[kLongNamesOffset] = 1;
-  std::size_t used = kAlbumHeaderSize;
-  auto flush = [&] {
-    const bool written =
-        sink(std::string_view(reinterpret_cast<const char*>(out.data()), used));
-    used = 0;
-    return written;
-  };
-  std::uint32_t thumbnails = 0;
+  std::uint8_t header[kAlbumHeaderSize] = {};
+  std::memcpy(header, kAlbumText, kAlbumTextSize);
+  WriteLe32(header + 15, kAlbumVersion101);
+  WriteLe32(header + 19, static_cast<std::uint32_t>(list_.size()));
+  PutField(header, kFolderOffset, kFolderSize, folder_path);
+  PutField(header, kLabelOffset, kLabelSize, volume_label);
+  header[kLongNamesOffset] = 1;
+  if (!sink(std::string_view(reinterpret_cast<const char*>(header), kAlbumHeaderSize)))
+    return kWriteError;
+
+  // Coding the thumbnails is most of the work and every record codes on its
+  // own, so a batch of records is coded on a few threads at once, each
+  // taking a run of them; the runs then go to the sink in order, in pieces
+  // of about kAlbumPieceSize bytes, so the bytes are the same as coding one
+  // record after another. Esc and the progress are still seen per entry.
   const auto count = static_cast<std::size_t>(list_.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Cancelled(progress, Percent(i, count))) return kCancelled;
-    const CThumbnailEntry& e = *list_.GetEntry(static_cast<int>(i));
-    const std::string name = platform::Utf8ToCp932(e.file_name);
-    const std::uint8_t* block = e.thumbnail ? e.thumbnail->bytes().data() : nullptr;
-    const std::uint32_t image_size =
-        block ? std::min(ReadLe32(block + 20), kMaxThumbnailPixels) : 0;
-    // The most the record can take: its words, name, header and every
-    // pixel coded as two bytes.
-    const std::size_t most = 8 * 4 + name.size() + kDibHeaderSize + 2 * std::size_t{image_size};
-    if (out.size() < used + most) out.resize(used + most);
-    std::uint8_t* o = out.data() + used;
-    auto put = [&o](std::uint32_t v) {
-      WriteLe32(o, v);
-      o += 4;
-    };
-    put(static_cast<std::uint32_t>(name.size()));
-    std::memcpy(o, name.data(), name.size());
-    o += name.size();
-    put(e.packed_extension);
-    put(e.width);
-    put(e.height);
-    put(e.bit_depth);
-    put(e.file_size);
-    put(e.file_time);
-    if (!block) {
-      put(kNoThumbnail);
-    } else {
-      put(thumbnails++);
-      std::memcpy(o, block, kDibHeaderSize);
-      o += kDibHeaderSize;
-      if (image_size > 0) o = PutRunLengthBytes(o, block + kDibHeaderSize, image_size);
+  const std::size_t shares =
+      count < kAlbumThreadedEntries
+          ? 1
+          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<CodedRecords> coded(shares);
+  // Room for a share's records with names up to 256 bytes, made at once
+  // (growing it would copy it).
+  const std::size_t share_room =
+      (std::min(count, kAlbumBatch) + shares - 1) / shares *
+      (8 * 4 + 256 + kDibHeaderSize + 2 * std::size_t{kMaxThumbnailPixels});
+  std::uint32_t number = 0;  // the next thumbnail's number
+  for (std::size_t batch = 0; batch < count; batch += kAlbumBatch) {
+    const std::size_t batch_end = std::min(count, batch + kAlbumBatch);
+    const std::size_t per_share = (batch_end - batch + shares - 1) / shares;
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> firsts;
+    for (std::size_t share = 0; share < shares; ++share) {
+      const std::size_t first = std::min(batch_end, batch + share * per_share);
+      const std::size_t last = std::min(batch_end, first + per_share);
+      firsts.push_back(first);
+      coded[share].ends.clear();
+      if (coded[share].bytes.empty()) coded[share].bytes.resize(share_room);
+      if (share == 0) {
+        CodeRecords(list_, first, last, number, &coded[0]);
+      } else {
+        threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &coded[share]);
+      }
+      for (std::size_t i = first; i < last; ++i)
+        if (list_.GetEntry(static_cast<int>(i))->thumbnail) ++number;
     }
-    used = static_cast<std::size_t>(o - out.data());
-    if (used >= kAlbumPieceSize && !flush()) return kWriteError;
+    for (std::thread& thread : threads) thread.join();
+
+    for (std::size_t share = 0; share < shares; ++share) {
+      const CodedRecords& part = coded[share];
+      if (part.failed) return kOutOfMemory;
+      std::size_t sent = 0;
+      for (std::size_t k = 0; k < part.ends.size(); ++k) {
+        if (Cancelled(progress, Percent(firsts[share] + k, count))) return kCancelled;
+        if (part.ends[k] - sent >= kAlbumPieceSize || k + 1 == part.ends.size()) {
+          if (!sink(std::string_view(reinterpret_cast<const char*>(part.bytes.data()) + sent,
+                                     part.ends[k] - sent)))
+            return kWriteError;
+          sent = part.ends[k];
+        }
+      }
+    }
   }
   ProgressStep(progress.progress, 100);
-  if (used > 0 && !flush()) return kWriteError;
   return kOk;
 }
 
