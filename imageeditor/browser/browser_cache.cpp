@@ -149,6 +149,8 @@ bool SoundThumbnailHeader(const std::uint8_t* h) {
 
 // Bit k set where byte k of the 64 at `p` is above 0xC0: a count, unless
 // it is the value of the count before it.
+// Bit k set where byte k of the 64 at `p` is above 0xC0: a count, unless
+// it is the value of the count before it.
 // For the 64 coded bytes at `p` (and the byte after them): bit k of the
 // result set where byte k is above 0xC0 (a count, unless it is the value of
 // the count before it), and what byte k decodes to if it is a code: its
@@ -200,6 +202,42 @@ inline std::uint64_t ValueBytes(std::uint64_t above, std::uint64_t first_is_valu
   return (even_rows & ~kEven) | (odd_rows & kEven) | first_is_value;
 }
 
+// Whether every code of the block is a single byte or a run of at most
+// eight, and how many bytes the block decodes to: counts of the value
+// bytes are cleared first, so the sum is over the codes alone.
+inline bool ShortCodes(std::uint64_t value_bytes, std::uint8_t* counts, std::uint32_t* total) {
+#if defined(__SSE2__)
+  const __m128i bits = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  const __m128i eight = _mm_set1_epi8(8);
+  __m128i longest = _mm_setzero_si128();
+  __m128i sum = _mm_setzero_si128();
+  for (int part = 0; part < 4; ++part) {
+    const auto m = static_cast<std::uint32_t>(value_bytes >> (16 * part));
+    const __m128i spread = _mm_set_epi64x(
+        static_cast<long long>(((m >> 8) & 0xFF) * 0x0101010101010101ull),
+        static_cast<long long>((m & 0xFF) * 0x0101010101010101ull));
+    const __m128i is_value = _mm_cmpeq_epi8(_mm_and_si128(spread, bits), bits);
+    auto* at = reinterpret_cast<__m128i*>(counts + 16 * part);
+    const __m128i count = _mm_andnot_si128(is_value, _mm_load_si128(at));
+    _mm_store_si128(at, count);
+    longest = _mm_max_epu8(longest, count);
+    sum = _mm_add_epi64(sum, _mm_sad_epu8(count, _mm_setzero_si128()));
+  }
+  *total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(longest, eight), eight)) == 0xFFFF;
+#else
+  std::uint32_t sum = 0;
+  bool short_codes = true;
+  for (int k = 0; k < 64; ++k) {
+    if ((value_bytes >> k) & 1) counts[k] = 0;
+    sum += counts[k];
+    short_codes = short_codes && counts[k] <= 8;
+  }
+  *total = sum;
+  return short_codes;
+#endif
+}
+
 // Decodes run-length coded pixels from the bytes ready until `size` bytes
 // are made, a run would pass the end (which ends the decoding: *ended), or
 // the ready bytes run out (a count byte without its value stays unread).
@@ -223,6 +261,20 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
   while (end - p > 64 && made + 64 <= size) {
     const std::uint64_t above = ReadCodes(p, values, counts);
     const std::uint64_t value_bytes = ValueBytes(above, first_is_value);
+    std::uint32_t total = 0;
+    if (ShortCodes(value_bytes, counts, &total) && made + total + 8 <= size) {
+      // Every byte in turn, a value byte adding nothing: no search for the
+      // codes and no branch at all.
+      for (int at = 0; at < 64; ++at) {
+        const std::uint64_t eight = values[at] * 0x0101010101010101ull;
+        std::memcpy(out + made, &eight, 8);
+        made += counts[at];
+      }
+      stored = true;
+      first_is_value = (above & ~value_bytes) >> 63;
+      p += 64;
+      continue;
+    }
     std::uint64_t codes = ~value_bytes;
     for (; codes != 0; codes &= codes - 1) {
       if (made + 64 > size) break;  // near the end: the careful loop below
@@ -558,48 +610,59 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
 
   // Coding the thumbnails is most of the work and every record codes on its
   // own, so a batch of records is coded on a few threads at once, each
-  // taking a run of them; the runs then go to the sink in order, in pieces
-  // of about kAlbumPieceSize bytes, so the bytes are the same as coding one
-  // record after another. Esc and the progress are still seen per entry.
+  // taking a run of them, while the batch before it goes to the sink. The
+  // runs go in order, in pieces of about kAlbumPieceSize bytes, so the
+  // bytes are the same as coding one record after another. Esc and the
+  // progress are still seen per entry.
   const auto count = static_cast<std::size_t>(list_.size());
+  const bool threaded = count >= kAlbumThreadedEntries;
   const std::size_t shares =
-      count < kAlbumThreadedEntries
-          ? 1
-          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-  std::vector<CodedRecords> coded(shares);
+      threaded ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) : 1;
   // Room for a share's records with names up to 256 bytes, made at once
   // (growing it would copy it).
   const std::size_t share_room =
       (std::min(count, kAlbumBatch) + shares - 1) / shares *
       (8 * 4 + 256 + kDibHeaderSize + 2 * std::size_t{kMaxThumbnailPixels});
+  struct Batch {
+    std::vector<CodedRecords> parts;
+    std::vector<std::size_t> firsts;  // the entry each part begins with
+    std::vector<std::thread> threads;
+    void Join() {
+      for (std::thread& thread : threads) thread.join();
+      threads.clear();
+    }
+    ~Batch() { Join(); }  // an early return waits for the coding under way
+  };
+  Batch batches[2];
   std::uint32_t number = 0;  // the next thumbnail's number
-  for (std::size_t batch = 0; batch < count; batch += kAlbumBatch) {
+  auto start = [&](std::size_t batch, Batch& b) {
     const std::size_t batch_end = std::min(count, batch + kAlbumBatch);
     const std::size_t per_share = (batch_end - batch + shares - 1) / shares;
-    std::vector<std::thread> threads;
-    std::vector<std::size_t> firsts;
+    b.parts.resize(shares);
+    b.firsts.resize(shares);
     for (std::size_t share = 0; share < shares; ++share) {
       const std::size_t first = std::min(batch_end, batch + share * per_share);
       const std::size_t last = std::min(batch_end, first + per_share);
-      firsts.push_back(first);
-      coded[share].ends.clear();
-      if (coded[share].bytes.empty()) coded[share].bytes.resize(share_room);
-      if (share == 0) {
-        CodeRecords(list_, first, last, number, &coded[0]);
-      } else {
-        threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &coded[share]);
-      }
+      CodedRecords& part = b.parts[share];
+      b.firsts[share] = first;
+      part.ends.clear();
+      if (part.bytes.empty()) part.bytes.resize(share_room);
+      if (threaded)
+        b.threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &part);
+      else
+        CodeRecords(list_, first, last, number, &part);
       for (std::size_t i = first; i < last; ++i)
         if (list_.GetEntry(static_cast<int>(i))->thumbnail) ++number;
     }
-    for (std::thread& thread : threads) thread.join();
-
+  };
+  auto send = [&](Batch& b) -> Status {
+    b.Join();
     for (std::size_t share = 0; share < shares; ++share) {
-      const CodedRecords& part = coded[share];
+      const CodedRecords& part = b.parts[share];
       if (part.failed) return kOutOfMemory;
       std::size_t sent = 0;
       for (std::size_t k = 0; k < part.ends.size(); ++k) {
-        if (Cancelled(progress, Percent(firsts[share] + k, count))) return kCancelled;
+        if (Cancelled(progress, Percent(b.firsts[share] + k, count))) return kCancelled;
         if (part.ends[k] - sent >= kAlbumPieceSize || k + 1 == part.ends.size()) {
           if (!sink(std::string_view(reinterpret_cast<const char*>(part.bytes.data()) + sent,
                                      part.ends[k] - sent)))
@@ -608,6 +671,13 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
         }
       }
     }
+    return kOk;
+  };
+  if (count > 0) start(0, batches[0]);
+  for (std::size_t batch = 0, current = 0; batch < count; batch += kAlbumBatch, current ^= 1) {
+    if (batch + kAlbumBatch < count) start(batch + kAlbumBatch, batches[current ^ 1]);
+    const Status sent = send(batches[current]);
+    if (Failed(sent)) return sent;
   }
   ProgressStep(progress.progress, 100);
   return kOk;
