@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -647,10 +648,15 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
       b.firsts[share] = first;
       part.ends.clear();
       if (part.bytes.empty()) part.bytes.resize(share_room);
-      if (threaded)
-        b.threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &part);
-      else
-        CodeRecords(list_, first, last, number, &part);
+      bool started = false;
+      if (threaded) {
+        try {
+          b.threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &part);
+          started = true;
+        } catch (const std::system_error&) {  // no thread to be had: code it here
+        }
+      }
+      if (!started) CodeRecords(list_, first, last, number, &part);
       for (std::size_t i = first; i < last; ++i)
         if (list_.GetEntry(static_cast<int>(i))->thumbnail) ++number;
     }
