@@ -264,8 +264,9 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
     const std::uint64_t value_bytes = ValueBytes(above, first_is_value);
     std::uint32_t total = 0;
     if (ShortCodes(value_bytes, counts, &total) && made + total + 8 <= size) {
-      // Every byte in turn, a value byte adding nothing: no search for the
-      // codes and no branch at all.
+      // All codes single bytes or runs of at most eight, and room for them:
+      // every byte in turn, a value byte counting for nothing, so no code
+      // is searched for and nothing branches.
       for (int at = 0; at < 64; ++at) {
         const std::uint64_t eight = values[at] * 0x0101010101010101ull;
         std::memcpy(out + made, &eight, 8);
