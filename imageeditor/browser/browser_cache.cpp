@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -31,7 +33,7 @@ namespace imageeditor {
 class AlbumReader {
  public:
   explicit AlbumReader(std::string_view bytes) : bytes_(bytes) {}
-  explicit AlbumReader(int fd) : fd_(fd) { buffer_.resize(kAlbumBufferSize); }
+  explicit AlbumReader(int fd) : fd_(fd) { buffer_.resize(kAlbumPieceSize); }
 
   // At least n bytes ready; false when the album ends first.
   bool Ensure(std::size_t n) {
@@ -124,10 +126,10 @@ std::string FieldText(const std::uint8_t* field, std::size_t size) {
                                                 end ? static_cast<std::size_t>(end - field) : size));
 }
 
-void PutField(std::string& out, std::size_t offset, std::size_t size, const std::string& utf8) {
+void PutField(std::uint8_t* out, std::size_t offset, std::size_t size, const std::string& utf8) {
   const std::string cp932 = platform::Utf8ToCp932(utf8);
   const std::string_view text = platform::TruncateCp932(cp932, size - 1);
-  std::memcpy(out.data() + offset, text.data(), text.size());
+  std::memcpy(out + offset, text.data(), text.size());
 }
 
 // A name that stays inside its folder.
@@ -146,6 +148,97 @@ bool SoundThumbnailHeader(const std::uint8_t* h) {
          ReadLe32(h + 20) == DibStride(width, 8) * static_cast<std::uint32_t>(height);
 }
 
+// Bit k set where byte k of the 64 at `p` is above 0xC0: a count, unless
+// it is the value of the count before it.
+// Bit k set where byte k of the 64 at `p` is above 0xC0: a count, unless
+// it is the value of the count before it.
+// For the 64 coded bytes at `p` (and the byte after them): bit k of the
+// result set where byte k is above 0xC0 (a count, unless it is the value of
+// the count before it), and what byte k decodes to if it is a code: its
+// value (the byte after a count, else itself) and how many times.
+inline std::uint64_t ReadCodes(const std::uint8_t* p, std::uint8_t* values, std::uint8_t* counts) {
+  std::uint64_t above = 0;
+#if defined(__SSE2__)
+  // Compared as signed: 0xC1..0xFF, moved down by 0x80, are above 0x40.
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i limit = _mm_set1_epi8(0x40);
+  const __m128i c1 = _mm_set1_epi8(static_cast<char>(0xC1));
+  const __m128i one = _mm_set1_epi8(1);
+  for (int part = 0; part < 4; ++part) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part + 1));
+    const __m128i count = _mm_cmpgt_epi8(_mm_xor_si128(here, bias), limit);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 16 * part),
+                     _mm_or_si128(_mm_and_si128(count, next), _mm_andnot_si128(count, here)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + 16 * part),
+                     _mm_add_epi8(_mm_and_si128(count, _mm_sub_epi8(here, c1)), one));
+    above |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(count)) & 0xFFFFu)
+             << (16 * part);
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    const bool count = p[k] > 0xC0;
+    above |= static_cast<std::uint64_t>(count) << k;
+    values[k] = count ? p[k + 1] : p[k];
+    counts[k] = count ? static_cast<std::uint8_t>(p[k] - 0xC0) : 1;
+  }
+#endif
+  return above;
+}
+
+// Of 64 bytes whose counts (bytes above 0xC0) are `above`, the ones that are
+// the value of a count; `first_is_value` when the count just before the 64
+// takes their first byte. A count takes the byte after it whatever that
+// byte is, so in a row of bytes above 0xC0 that begins with a count every
+// second byte is a value, and so is the byte after a row of odd length.
+// Adding a bit at the start of each row carries through the row and marks
+// the row with the byte after it; the rows starting at even places and
+// those at odd places are done apart, so each keeps its own parity.
+inline std::uint64_t ValueBytes(std::uint64_t above, std::uint64_t first_is_value) {
+  constexpr std::uint64_t kEven = 0x5555555555555555ull;
+  const std::uint64_t counts = above & ~first_is_value;
+  const std::uint64_t starts = counts & ~(counts << 1);
+  const std::uint64_t even_rows = (counts + (starts & kEven)) ^ counts;
+  const std::uint64_t odd_rows = (counts + (starts & ~kEven)) ^ counts;
+  return (even_rows & ~kEven) | (odd_rows & kEven) | first_is_value;
+}
+
+// Whether every code of the block is a single byte or a run of at most
+// eight, and how many bytes the block decodes to: counts of the value
+// bytes are cleared first, so the sum is over the codes alone.
+inline bool ShortCodes(std::uint64_t value_bytes, std::uint8_t* counts, std::uint32_t* total) {
+#if defined(__SSE2__)
+  const __m128i bits = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  const __m128i eight = _mm_set1_epi8(8);
+  __m128i longest = _mm_setzero_si128();
+  __m128i sum = _mm_setzero_si128();
+  for (int part = 0; part < 4; ++part) {
+    const auto m = static_cast<std::uint32_t>(value_bytes >> (16 * part));
+    const __m128i spread = _mm_set_epi64x(
+        static_cast<long long>(((m >> 8) & 0xFF) * 0x0101010101010101ull),
+        static_cast<long long>((m & 0xFF) * 0x0101010101010101ull));
+    const __m128i is_value = _mm_cmpeq_epi8(_mm_and_si128(spread, bits), bits);
+    auto* at = reinterpret_cast<__m128i*>(counts + 16 * part);
+    const __m128i count = _mm_andnot_si128(is_value, _mm_load_si128(at));
+    _mm_store_si128(at, count);
+    longest = _mm_max_epu8(longest, count);
+    sum = _mm_add_epi64(sum, _mm_sad_epu8(count, _mm_setzero_si128()));
+  }
+  *total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(longest, eight), eight)) == 0xFFFF;
+#else
+  std::uint32_t sum = 0;
+  bool short_codes = true;
+  for (int k = 0; k < 64; ++k) {
+    if ((value_bytes >> k) & 1) counts[k] = 0;
+    sum += counts[k];
+    short_codes = short_codes && counts[k] <= 8;
+  }
+  *total = sum;
+  return short_codes;
+#endif
+}
+
 // Decodes run-length coded pixels from the bytes ready until `size` bytes
 // are made, a run would pass the end (which ends the decoding: *ended), or
 // the ready bytes run out (a count byte without its value stays unread).
@@ -157,26 +250,54 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
   const std::uint8_t* const end = p + in.size();
   std::uint32_t made = *done;
   static_assert(std::endian::native == std::endian::little);
-  std::uint32_t stored = made;  // the end of what the eight-byte stores wrote
-  // While a whole run of the longest kind still fits and its value byte is
-  // ready, every code is decoded without a branch on its kind: the value is
-  // stored eight times and the count says how far the output moves. Coded
-  // photographs mix single bytes and short runs at random, so a branch on
-  // the kind would be mispredicted at nearly every code.
-  while (made + 64 <= size && end - p >= 2) {
-    const std::uint32_t code = p[0];
-    // Arithmetic on masks, so that the compiler makes no branch.
-    const std::uint32_t run = static_cast<std::uint32_t>(code > 0xC0);
-    const std::uint32_t count = (code - 0xC1u) * run + 1u;
-    const std::uint32_t value = code ^ ((code ^ p[1]) & (0u - run));
-    const std::uint64_t eight = value * 0x0101010101010101ull;
-    std::uint8_t* o = out + made;
-    std::memcpy(o, &eight, 8);
-    for (std::uint32_t k = 8; k < count; k += 8) std::memcpy(o + k, &eight, 8);
-    made += count;
-    stored = std::max(stored, made + 8);
-    p += 1 + run;
+  bool stored = false;  // whether eight-byte stores wrote past `made`
+  // 64 coded bytes at a time (and the byte after them, the value of a
+  // count at their end): which bytes are codes comes from comparing all 64
+  // at once, so that finding each code needs no read of the one before it.
+  // Every code is then decoded without a branch on its kind (coded
+  // photographs mix single bytes and short runs at random): the value is
+  // stored eight times and the count says how far the output moves.
+  std::uint64_t first_is_value = 0;
+  alignas(16) std::uint8_t values[64], counts[64];
+  while (end - p > 64 && made + 64 <= size) {
+    const std::uint64_t above = ReadCodes(p, values, counts);
+    const std::uint64_t value_bytes = ValueBytes(above, first_is_value);
+    std::uint32_t total = 0;
+    if (ShortCodes(value_bytes, counts, &total) && made + total + 8 <= size) {
+      // All codes single bytes or runs of at most eight, and room for them:
+      // every byte in turn, a value byte counting for nothing, so no code
+      // is searched for and nothing branches.
+      for (int at = 0; at < 64; ++at) {
+        const std::uint64_t eight = values[at] * 0x0101010101010101ull;
+        std::memcpy(out + made, &eight, 8);
+        made += counts[at];
+      }
+      stored = true;
+      first_is_value = (above & ~value_bytes) >> 63;
+      p += 64;
+      continue;
+    }
+    std::uint64_t codes = ~value_bytes;
+    for (; codes != 0; codes &= codes - 1) {
+      if (made + 64 > size) break;  // near the end: the careful loop below
+      const auto at = static_cast<std::size_t>(std::countr_zero(codes));
+      const std::uint32_t count = counts[at];
+      const std::uint64_t eight = values[at] * 0x0101010101010101ull;
+      std::uint8_t* o = out + made;
+      std::memcpy(o, &eight, 8);
+      for (std::uint32_t k = 8; k < count; k += 8) std::memcpy(o + k, &eight, 8);
+      made += count;
+      stored = true;
+    }
+    if (codes != 0) {
+      p += std::countr_zero(codes);
+      first_is_value = 0;
+      break;
+    }
+    first_is_value = (above & ~value_bytes) >> 63;
+    p += 64;
   }
+  p += first_is_value;  // the value of the last count, decoded with it
   while (made < size && p < end) {
     const std::uint8_t code = *p;
     if (code <= 0xC0) {  // a byte that stands for itself
@@ -197,7 +318,7 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
     made += run;
   }
   // Bytes stored past the decoded ones stay zero until decoded.
-  if (stored > made) std::memset(out + made, 0, std::min(stored, size) - made);
+  if (stored) std::memset(out + made, 0, std::min(made + 8, size) - made);
   *done = made;
   return static_cast<std::size_t>(p - begin);
 }
@@ -250,8 +371,9 @@ std::uint8_t* PutRun(std::uint8_t* o, std::uint8_t value, std::size_t run) {
   }
   // A single byte below 0xC0 stands for itself; anything else is a count
   // and its value. Both bytes are stored and the count says which stay,
-  // as arithmetic on masks so that the compiler makes no branch: coded
-  // photographs mix single bytes and short runs at random.
+  // without a branch: coded photographs mix single bytes and short runs at
+  // random. Run and value side by side are below 0x1C0 exactly for a
+  // single byte below 0xC0.
   const unsigned single = static_cast<unsigned>(run == 1) & static_cast<unsigned>(value < 0xC0);
   const unsigned counted = 0xC0u + static_cast<unsigned>(run);
   o[0] = static_cast<std::uint8_t>(counted ^ ((counted ^ value) & (0u - single)));
@@ -259,14 +381,9 @@ std::uint8_t* PutRun(std::uint8_t* o, std::uint8_t value, std::size_t run) {
   return o + 2 - single;
 }
 
-}  // namespace
-
-void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
-  if (count == 0) return;
-  // At most two bytes out for every byte in.
-  const std::size_t start = out.size();
-  out.resize(start + 2 * count);
-  auto* o = reinterpret_cast<std::uint8_t*>(out.data()) + start;
+// Codes `count` bytes (at least one) at `o`, at most two bytes out for
+// every byte in; returns the end of the coded bytes.
+std::uint8_t* PutRunLengthBytes(std::uint8_t* o, const std::uint8_t* bytes, std::size_t count) {
   // The places where runs begin come from comparing 64 bytes at once; each
   // run is then the distance to the next place.
   std::size_t run_start = 0;
@@ -279,8 +396,17 @@ void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size
       value = bytes[next];
     }
   }
-  o = PutRun(o, value, count - run_start);
-  out.resize(static_cast<std::size_t>(o - reinterpret_cast<std::uint8_t*>(out.data())));
+  return PutRun(o, value, count - run_start);
+}
+
+}  // namespace
+
+void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
+  if (count == 0) return;
+  const std::size_t start = out.size();
+  out.resize(start + 2 * count);
+  auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+  out.resize(static_cast<std::size_t>(PutRunLengthBytes(o + start, bytes, count) - o));
 }
 
 bool AlbumHeaderPlace(std::string_view bytes, std::string* folder, std::string* label) {
@@ -408,53 +534,159 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
   return kOk;
 }
 
+namespace {
+
+// The coded records of a run of entries, one after another.
+struct CodedRecords {
+  platform::FreshBytes bytes;
+  std::vector<std::size_t> ends;  // where each record ends in `bytes`
+  bool failed = false;            // memory ran out
+};
+
+// Codes the records of entries [first, last), the first thumbnail among
+// them numbered `number`.
+void CodeRecords(const BrowserEntryList& list, std::size_t first, std::size_t last,
+                 std::uint32_t number, CodedRecords* coded) {
+  try {
+    coded->ends.reserve(last - first);
+    std::size_t used = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      const CThumbnailEntry& e = *list.GetEntry(static_cast<int>(i));
+      const std::string name = platform::Utf8ToCp932(e.file_name);
+      const std::uint8_t* block = e.thumbnail ? e.thumbnail->bytes().data() : nullptr;
+      const std::uint32_t image_size =
+          block ? std::min(ReadLe32(block + 20), kMaxThumbnailPixels) : 0;
+      // The most the record can take: its words, name, header and every
+      // pixel coded as two bytes.
+      const std::size_t most = 8 * 4 + name.size() + kDibHeaderSize + 2 * std::size_t{image_size};
+      if (coded->bytes.size() < used + most)
+        coded->bytes.resize(std::max(used + most, 2 * coded->bytes.size()));
+      std::uint8_t* o = coded->bytes.data() + used;
+      auto put = [&o](std::uint32_t v) {
+        WriteLe32(o, v);
+        o += 4;
+      };
+      put(static_cast<std::uint32_t>(name.size()));
+      std::memcpy(o, name.data(), name.size());
+      o += name.size();
+      put(e.packed_extension);
+      put(e.width);
+      put(e.height);
+      put(e.bit_depth);
+      put(e.file_size);
+      put(e.file_time);
+      if (!block) {
+        put(kNoThumbnail);
+      } else {
+        put(number++);
+        std::memcpy(o, block, kDibHeaderSize);
+        o += kDibHeaderSize;
+        if (image_size > 0) o = PutRunLengthBytes(o, block + kDibHeaderSize, image_size);
+      }
+      used = static_cast<std::size_t>(o - coded->bytes.data());
+      coded->ends.push_back(used);
+    }
+  } catch (const std::bad_alloc&) {
+    coded->failed = true;
+  }
+}
+
+// Entries coded together, shared out among the threads.
+constexpr std::size_t kAlbumBatch = 512;
+// Lists shorter than this are coded on the calling thread alone.
+constexpr std::size_t kAlbumThreadedEntries = 64;
+
+}  // namespace
+
 Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink,
                                const AlbumProgress& progress) const {
-  // One buffer reused from piece to piece: the album is never held whole.
-  std::string out(kAlbumHeaderSize, '\0');
-  out.reserve(kAlbumBufferSize + 2 * CThumbnailImage::kBytes + kAlbumScratchSize);
-  std::memcpy(out.data(), kAlbumText, kAlbumTextSize);
-  WriteLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 15, kAlbumVersion101);
-  WriteLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 19,
-            static_cast<std::uint32_t>(list_.size()));
-  PutField(out, kFolderOffset, kFolderSize, folder_path);
-  PutField(out, kLabelOffset, kLabelSize, volume_label);
-  out[kLongNamesOffset] = 1;
-  std::uint32_t thumbnails = 0;
+  std::uint8_t header[kAlbumHeaderSize] = {};
+  std::memcpy(header, kAlbumText, kAlbumTextSize);
+  WriteLe32(header + 15, kAlbumVersion101);
+  WriteLe32(header + 19, static_cast<std::uint32_t>(list_.size()));
+  PutField(header, kFolderOffset, kFolderSize, folder_path);
+  PutField(header, kLabelOffset, kLabelSize, volume_label);
+  header[kLongNamesOffset] = 1;
+  if (!sink(std::string_view(reinterpret_cast<const char*>(header), kAlbumHeaderSize)))
+    return kWriteError;
+
+  // Coding the thumbnails is most of the work and every record codes on its
+  // own, so a batch of records is coded on a few threads at once, each
+  // taking a run of them, while the batch before it goes to the sink. The
+  // runs go in order, in pieces of about kAlbumPieceSize bytes, so the
+  // bytes are the same as coding one record after another. Esc and the
+  // progress are still seen per entry.
   const auto count = static_cast<std::size_t>(list_.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Cancelled(progress, Percent(i, count))) return kCancelled;
-    const CThumbnailEntry& e = *list_.GetEntry(static_cast<int>(i));
-    const std::string name = platform::Utf8ToCp932(e.file_name);
-    std::uint8_t word[4];
-    auto put = [&](std::uint32_t v) {
-      WriteLe32(word, v);
-      out.append(reinterpret_cast<const char*>(word), 4);
-    };
-    put(static_cast<std::uint32_t>(name.size()));
-    out += name;
-    put(e.packed_extension);
-    put(e.width);
-    put(e.height);
-    put(e.bit_depth);
-    put(e.file_size);
-    put(e.file_time);
-    if (!e.thumbnail) {
-      put(kNoThumbnail);
-    } else {
-      put(thumbnails++);
-      const auto& block = e.thumbnail->bytes();
-      out.append(reinterpret_cast<const char*>(block.data()), kDibHeaderSize);
-      const std::uint32_t image_size = std::min(ReadLe32(block.data() + 20), kMaxThumbnailPixels);
-      AppendRunLengthBytes(out, block.data() + kDibHeaderSize, image_size);
+  const bool threaded = count >= kAlbumThreadedEntries;
+  const std::size_t shares =
+      threaded ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) : 1;
+  // Room for a share's records with names up to 256 bytes, made at once
+  // (growing it would copy it).
+  const std::size_t share_room =
+      (std::min(count, kAlbumBatch) + shares - 1) / shares *
+      (8 * 4 + 256 + kDibHeaderSize + 2 * std::size_t{kMaxThumbnailPixels});
+  struct Batch {
+    std::vector<CodedRecords> parts;
+    std::vector<std::size_t> firsts;  // the entry each part begins with
+    std::vector<std::thread> threads;
+    void Join() {
+      for (std::thread& thread : threads) thread.join();
+      threads.clear();
     }
-    if (out.size() >= kAlbumBufferSize) {
-      if (!sink(out)) return kWriteError;
-      out.clear();
+    ~Batch() { Join(); }  // an early return waits for the coding under way
+  };
+  Batch batches[2];
+  std::uint32_t number = 0;  // the next thumbnail's number
+  auto start = [&](std::size_t batch, Batch& b) {
+    const std::size_t batch_end = std::min(count, batch + kAlbumBatch);
+    const std::size_t per_share = (batch_end - batch + shares - 1) / shares;
+    b.parts.resize(shares);
+    b.firsts.resize(shares);
+    for (std::size_t share = 0; share < shares; ++share) {
+      const std::size_t first = std::min(batch_end, batch + share * per_share);
+      const std::size_t last = std::min(batch_end, first + per_share);
+      CodedRecords& part = b.parts[share];
+      b.firsts[share] = first;
+      part.ends.clear();
+      if (part.bytes.empty()) part.bytes.resize(share_room);
+      bool started = false;
+      if (threaded) {
+        try {
+          b.threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &part);
+          started = true;
+        } catch (const std::system_error&) {  // no thread to be had: code it here
+        }
+      }
+      if (!started) CodeRecords(list_, first, last, number, &part);
+      for (std::size_t i = first; i < last; ++i)
+        if (list_.GetEntry(static_cast<int>(i))->thumbnail) ++number;
     }
+  };
+  auto send = [&](Batch& b) -> Status {
+    b.Join();
+    for (std::size_t share = 0; share < shares; ++share) {
+      const CodedRecords& part = b.parts[share];
+      if (part.failed) return kOutOfMemory;
+      std::size_t sent = 0;
+      for (std::size_t k = 0; k < part.ends.size(); ++k) {
+        if (Cancelled(progress, Percent(b.firsts[share] + k, count))) return kCancelled;
+        if (part.ends[k] - sent >= kAlbumPieceSize || k + 1 == part.ends.size()) {
+          if (!sink(std::string_view(reinterpret_cast<const char*>(part.bytes.data()) + sent,
+                                     part.ends[k] - sent)))
+            return kWriteError;
+          sent = part.ends[k];
+        }
+      }
+    }
+    return kOk;
+  };
+  if (count > 0) start(0, batches[0]);
+  for (std::size_t batch = 0, current = 0; batch < count; batch += kAlbumBatch, current ^= 1) {
+    if (batch + kAlbumBatch < count) start(batch + kAlbumBatch, batches[current ^ 1]);
+    const Status sent = send(batches[current]);
+    if (Failed(sent)) return sent;
   }
   ProgressStep(progress.progress, 100);
-  if (!out.empty() && !sink(out)) return kWriteError;
   return kOk;
 }
 

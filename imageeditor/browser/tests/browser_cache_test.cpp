@@ -136,6 +136,103 @@ TEST_F(AlbumTest, WrittenAlbumReadsBackTheSameEntries) {
   }
 }
 
+// Counts take the byte after them whatever it is, so long rows of bytes at
+// and above 0xC0 (singles coded as count and value, values that look like
+// counts) must decode the same wherever the rows begin and end; each
+// pattern is shifted by a few plain bytes so its rows meet every parity and
+// place within the coded bytes.
+TEST_F(AlbumTest, RowsOfCountLikeBytesReadBackAtEveryShift) {
+  struct Pattern {
+    const char* name;
+    std::uint8_t (*pixel)(std::uint32_t);
+  };
+  const Pattern patterns[] = {
+      {"high singles", [](std::uint32_t i) { return static_cast<std::uint8_t>(0xC0 + i % 64); }},
+      {"runs of high values",
+       [](std::uint32_t i) { return static_cast<std::uint8_t>(0xC1 + (i / 3) % 62); }},
+      {"high and low by turns",
+       [](std::uint32_t i) { return static_cast<std::uint8_t>(i % 2 ? 0xFF - i % 5 : 0xC0); }},
+      {"long runs", [](std::uint32_t i) { return static_cast<std::uint8_t>(i / 70 % 2 ? 0xC1 : 0xFF); }},
+      {"mixed", [](std::uint32_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 26 | 0xC0); }},
+  };
+  for (const Pattern& pattern : patterns) {
+    for (std::uint32_t shift = 0; shift < 4; ++shift) {
+      SCOPED_TRACE(std::string(pattern.name) + " shifted by " + std::to_string(shift));
+      BrowserEntryList one;
+      auto e = MakeEntry("p.jpg", 80, 80, 8);
+      e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t i) {
+        return i < shift ? static_cast<std::uint8_t>(i + 1) : pattern.pixel(i - shift);
+      });
+      one.Append(e);
+      one.Append(MakeEntry("q.jpg", 1, 1, 8));
+      BrowserAlbum writer(one, FormatRegistry::BuiltIn());
+      BrowserEntryList back;
+      BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+      ASSERT_EQ(reader.ParseBrowserCache(writer.AlbumBytes(), ""), kOk);
+      ASSERT_EQ(back.size(), 2);
+      EXPECT_EQ(back.GetEntry(0)->thumbnail->bytes(), e->thumbnail->bytes());
+      EXPECT_EQ(back.GetEntry(1)->file_name, "q.jpg");
+    }
+  }
+}
+
+// A long list is coded a share at a time on several threads: the records
+// still follow one another in list order, the thumbnails numbered 0, 1, 2
+// ... across the shares, and the album reads back whole.
+TEST_F(AlbumTest, LongListsAreWrittenInListOrderWithThumbnailsNumberedInTurn) {
+  constexpr int kCount = 1100;  // more than two batches of records
+  for (int i = 0; i < kCount; ++i) {
+    auto e = MakeEntry(std::string(1 + i % 9, 'a') + std::to_string(i) + ".jpg", i, 2 * i, 8);
+    if (i % 3 != 1)
+      e->thumbnail = Thumbnail(8 + i % 50, 1 + i % 40, [&](std::uint32_t b) { return (b * 7 + i) % 251; });
+    list.Append(e);
+  }
+  const std::string bytes = album.AlbumBytes();
+  // Walk the records: name, six words, thumbnail number, header, pixels.
+  std::size_t at = kAlbumHeaderSize;
+  std::uint32_t next_number = 0;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    const std::uint32_t length = ReadLe32(b + at);
+    ASSERT_EQ(bytes.substr(at + 4, length), list.GetEntry(i)->file_name);
+    at += 4 + length;
+    EXPECT_EQ(ReadLe32(b + at + 4), static_cast<std::uint32_t>(i));  // width
+    const std::uint32_t number = ReadLe32(b + at + 24);
+    at += 28;
+    if (!list.GetEntry(i)->thumbnail) {
+      EXPECT_EQ(number, kNoThumbnail);
+      continue;
+    }
+    EXPECT_EQ(number, next_number++);
+    const std::uint32_t size = ReadLe32(b + at + 20);
+    at += kDibHeaderSize;
+    for (std::uint32_t made = 0; made < size;) {
+      ASSERT_LT(at, bytes.size());
+      if (b[at] <= 0xC0) {
+        ++made;
+        ++at;
+      } else {
+        made += b[at] - 0xC0u;
+        at += 2;
+      }
+    }
+  }
+  EXPECT_EQ(at, bytes.size());
+  const fs::path path = folder / kBrowserCacheName;
+  ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
+  EXPECT_EQ(Read(path), bytes);
+  BrowserEntryList back;
+  BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+  ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);
+  ASSERT_EQ(back.size(), kCount);
+  for (int i = 0; i < kCount; i += 97) {
+    ASSERT_EQ(static_cast<bool>(back.GetEntry(i)->thumbnail), static_cast<bool>(list.GetEntry(i)->thumbnail));
+    if (list.GetEntry(i)->thumbnail)
+      EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
+  }
+}
+
 // An album of many buffers read from its file piece by piece.
 TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
   std::uint32_t seed = 7;
@@ -149,7 +246,7 @@ TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
   }
   const fs::path path = folder / kBrowserCacheName;
   ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
-  ASSERT_GT(fs::file_size(path), 20 * kAlbumBufferSize);
+  ASSERT_GT(fs::file_size(path), 3 * kAlbumPieceSize);
   BrowserEntryList back;
   BrowserAlbum reader(back, FormatRegistry::BuiltIn());
   ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);

@@ -166,9 +166,11 @@ TEST_F(BrowserFolderTest, EscStopsTheScanAndFailuresAreReportedWhenAsked) {
   EXPECT_EQ(doc.entries().size(), 2);
 }
 
+// Sets the file's time to exactly `seconds` since 1970 (a time taken from
+// the clock could land a second off the one the file was written at).
 void SetFileTime(const fs::path& path, std::int64_t seconds) {
-  fs::last_write_time(path, fs::file_time_type::clock::now() +
-                                std::chrono::seconds(seconds - GetFileModifyTime(path.string())));
+  fs::last_write_time(path, std::chrono::file_clock::from_sys(
+                                std::chrono::sys_seconds(std::chrono::seconds(seconds))));
 }
 
 TEST_F(BrowserFolderTest, RefreshRebuildsChangedTimesDropsVanishedFilesAndAddsNewOnes) {
