@@ -146,8 +146,8 @@ class WindowEvents : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(run.Register(0, OPTCMD_SAMPLE_120));
     ASSERT_TRUE(run.Run(0));
-    windows.drawings = {{&run.h().doc(), &run.h().view(), "Plan", "/work/Plan.mpz", "Plan:1"},
-                        {&run.h().other_doc(), &run.h().other_view(), "Site", "/work/Site.mpz", "Site:1"}};
+    windows.drawings = {{&run.h().doc(), &run.h().view(), "Plan", "/plans/Plan.mpz", "Plan:1"},
+                        {&run.h().other_doc(), &run.h().other_view(), "Site", "/plans/Site.mpz", "Site:1"}};
     SetOptionCommandProgramWindows(&windows);
   }
   void TearDown() override { SetOptionCommandProgramWindows(nullptr); }
@@ -180,8 +180,8 @@ TEST_F(WindowEvents, OpeningAnOpenDrawingActivatesAndBindsItWhateverTheCase) {
     bool opener_asked;
   } cases[] = {
       {"/WORK/site.MPZ", nullptr, 2, false},
-      {"/work/New.mpz", &run.h().other_doc(), 1, true},
-      {"/work/Missing.mpz", nullptr, 0, true},
+      {"/plans/New.mpz", &run.h().other_doc(), 1, true},
+      {"/plans/Missing.mpz", nullptr, 0, true},
       {"", nullptr, 0, true},  // the open dialog, no comparison
   };
   for (const Case& c : cases) {
@@ -218,7 +218,7 @@ TEST_F(WindowEvents, SavesReportSuccessAndAnEmptyPathSavesNothing) {
     for (bool succeeds : {true, false}) {
       windows.save_succeeds = succeeds;
       Args a;
-      a.Str("/work/Out.mpz").I2(-1);
+      a.Str("/plans/Out.mpz").I2(-1);
       ASSERT_EQ(a.Fire(run, dispid), ORV_OPTCMD_DONE);
       EXPECT_EQ(a.i2(1), succeeds ? 1 : 0);
     }
@@ -283,7 +283,7 @@ TEST_F(WindowEvents, OpenDrawingCheckLeavesOutHiddenDrawings) {
   struct Case {
     const char* path;
     int open, shown;
-  } cases[] = {{"/work/plan.MPZ", 1, 0}, {"/work/Site.mpz", 0, 0}, {"", 0, 0}};
+  } cases[] = {{"/plans/plan.MPZ", 1, 0}, {"/plans/Site.mpz", 0, 0}, {"", 0, 0}};
   for (const Case& c : cases) {
     Args a;
     a.Str(c.path).I2(-1).I2(-1);
@@ -337,7 +337,7 @@ TEST_F(WindowEvents, IdentitiesBindAndAGoneOneIsRefusedNeverReused) {
   Args gone;
   gone.I4(plan).I2(-1);
   EXPECT_EQ(gone.Fire(run, ORV_OPTCMD_EVENT_BIND_DRAWING), ORV_OPTCMD_REFUSED);
-  windows.drawings.push_back({&run.h().doc(), &run.h().view(), "Plan", "/work/Plan.mpz", "Plan:1"});
+  windows.drawings.push_back({&run.h().doc(), &run.h().view(), "Plan", "/plans/Plan.mpz", "Plan:1"});
   run.command().SetDocument(&run.h().doc());
   run.command().session().document_bound = true;
   Args again;
@@ -416,9 +416,9 @@ TEST_F(WindowEvents, FrameActionsGoToTheProgramWindows) {
   ASSERT_EQ(Args().Fire(run, ORV_OPTCMD_EVENT_REPAINT_FRAME), ORV_OPTCMD_DONE);
   EXPECT_EQ(run.h().frame().refreshes, refreshes + 1);
   Args rename;
-  rename.Str("/work/Renamed.mpz").I2(1);
+  rename.Str("/plans/Renamed.mpz").I2(1);
   ASSERT_EQ(rename.Fire(run, ORV_OPTCMD_EVENT_SET_PATH_NAME), ORV_OPTCMD_DONE);
-  EXPECT_EQ(windows.drawings[0].path, "/work/Renamed.mpz");
+  EXPECT_EQ(windows.drawings[0].path, "/plans/Renamed.mpz");
   EXPECT_EQ(windows.log.back(), "path recent");
   // Without the program's windows nothing is there to act on.
   SetOptionCommandProgramWindows(nullptr);
