@@ -16,6 +16,8 @@
 #include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
 #include "command/optcmd/optcmd_setup_events.h"
+#include "command/optcmd/optcmd_step_events.h"
+#include "command/optcmd/optcmd_view_events.h"
 #include "command/record_drawing.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_transform.h"
@@ -30,7 +32,8 @@ COptCommand::COptCommand() {
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
-       InstallEventRows(SearchEvents()), true);
+       InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
+       InstallEventRows(ViewEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.
