@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
@@ -33,7 +34,7 @@ COptCommand::COptCommand() {
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
        InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
-       InstallEventRows(ViewEvents()), true);
+       InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

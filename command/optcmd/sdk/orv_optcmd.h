@@ -141,6 +141,15 @@ enum {
   ORV_OPTCMD_EVENT_POST_INPUT_STEP = 3, /* STR prompt, I2 point entry, I2 drag, I4 x12, R8 x6, I2 x3 */
   ORV_OPTCMD_EVENT_RUN_INPUT_STEP = 221, /* as 3 */
   ORV_OPTCMD_EVENT_SELECT_NOW = 222,     /* I4 first (out), I4 count (out), I2 result (out) */
+  /* Dialogs: the chosen number or -1 in the last I4. */
+  ORV_OPTCMD_EVENT_PICK_LAYER = 230,     /* I4 x, I4 y, I4 (out) */
+  ORV_OPTCMD_EVENT_PICK_COLOUR = 231,    /* I4 x, I4 y, I4 extended (1), I4 custom colour, I4 (out) */
+  ORV_OPTCMD_EVENT_PICK_LINE_TYPE = 232, /* I4 x, I4 y, I4 (out) */
+  ORV_OPTCMD_EVENT_PICK_WIDTH = 233,     /* I4 x, I4 y, I4 (out) */
+  /* I4 x6, R8 x2, I4 x2, STR name, I2 number (all out; -1 when nothing was chosen) */
+  ORV_OPTCMD_EVENT_CHOOSE_ATTRIBUTE_SET = 234,
+  /* I2 result (out), R8 x5, I2 x21, STR face, I4 (out) 1 on OK: then the others hold the style */
+  ORV_OPTCMD_EVENT_EDIT_TEXT_SIZE = 236,
   /* Settings, the drawing's setup, its current attributes and its tables.
    * Arguments in the order of the program's table; IGNORED_ events are
    * accepted and do nothing. */
