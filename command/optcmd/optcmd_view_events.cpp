@@ -36,14 +36,11 @@ void Put(OrvOptCmdArg* args, const double (&values)[kCount]) {
   for (int i = 0; i < kCount; ++i) R8(args, i) = values[i];
 }
 
-std::int32_t GetWindow(OptionCommandSession& session, OrvOptCmdArg* args) {
+// 168, 169, 171-174, 176: values of the display state as they stand.
+template <auto kField>
+std::int32_t GetDisplayValues(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DISPLAY_OR_UNBOUND;
-  Put(args, display.window);
-  return ORV_OPTCMD_DONE;
-}
-std::int32_t GetClientRect(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_DISPLAY_OR_UNBOUND;
-  Put(args, display.client);
+  Put(args, display.*kField);
   return ORV_OPTCMD_DONE;
 }
 // 170: the view keeps no value after its client rectangle that anything
@@ -53,29 +50,8 @@ std::int32_t GetClientRectTail(OptionCommandSession& session, OrvOptCmdArg* args
   R8(args, 0) = 0.0;
   return ORV_OPTCMD_DONE;
 }
-std::int32_t GetScale(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_DISPLAY_OR_UNBOUND;
-  Put(args, display.scale);
-  return ORV_OPTCMD_DONE;
-}
-std::int32_t GetInverseScale(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_DISPLAY_OR_UNBOUND;
-  Put(args, display.inverse_scale);
-  return ORV_OPTCMD_DONE;
-}
-std::int32_t GetPaperWindow(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_DISPLAY_OR_UNBOUND;
-  Put(args, display.paper);
-  return ORV_OPTCMD_DONE;
-}
 
-// The grid's pitch and origin, read and set on the view alone.
-template <double (CommandView::Display::*kField)[2]>
-std::int32_t GetGridPair(OptionCommandSession& session, OrvOptCmdArg* args) {
-  ORV_DISPLAY_OR_UNBOUND;
-  Put(args, display.*kField);
-  return ORV_OPTCMD_DONE;
-}
+// 175 and 177: the grid's pitch and origin, set on the view alone.
 template <double (CommandView::Display::*kField)[2]>
 std::int32_t SetGridPair(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DISPLAY_OR_UNBOUND;
@@ -171,15 +147,15 @@ std::int32_t ScanNearest(OptionCommandSession& session, OrvOptCmdArg* args) {
 using D = CommandView::Display;
 
 constexpr EventRow kRows[] = {
-    {168, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_WINDOW", GetWindow, 4, {kR8, kR8, kR8, kR8}},
-    {169, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CLIENT_RECT", GetClientRect, 4, {kR8, kR8, kR8, kR8}},
+    {168, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_WINDOW", GetDisplayValues<&D::window>, 4, {kR8, kR8, kR8, kR8}},
+    {169, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CLIENT_RECT", GetDisplayValues<&D::client>, 4, {kR8, kR8, kR8, kR8}},
     {170, kAllGenerations, "ORV_OPTCMD_EVENT_GET_CLIENT_RECT_TAIL", GetClientRectTail, 1, {kR8}},
-    {171, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_SCALE", GetScale, 2, {kR8, kR8}},
-    {172, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_INVERSE_SCALE", GetInverseScale, 2, {kR8, kR8}},
-    {173, kAllGenerations, "ORV_OPTCMD_EVENT_GET_PAPER_WINDOW", GetPaperWindow, 4, {kR8, kR8, kR8, kR8}},
-    {174, kAllGenerations, "ORV_OPTCMD_EVENT_GET_GRID_PITCH", GetGridPair<&D::grid_pitch>, 2, {kR8, kR8}},
+    {171, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_SCALE", GetDisplayValues<&D::scale>, 2, {kR8, kR8}},
+    {172, kAllGenerations, "ORV_OPTCMD_EVENT_GET_VIEW_INVERSE_SCALE", GetDisplayValues<&D::inverse_scale>, 2, {kR8, kR8}},
+    {173, kAllGenerations, "ORV_OPTCMD_EVENT_GET_PAPER_WINDOW", GetDisplayValues<&D::paper>, 4, {kR8, kR8, kR8, kR8}},
+    {174, kAllGenerations, "ORV_OPTCMD_EVENT_GET_GRID_PITCH", GetDisplayValues<&D::grid_pitch>, 2, {kR8, kR8}},
     {175, kAllGenerations, "ORV_OPTCMD_EVENT_SET_GRID_PITCH", SetGridPair<&D::grid_pitch>, 2, {kR8, kR8}},
-    {176, kAllGenerations, "ORV_OPTCMD_EVENT_GET_GRID_ORIGIN", GetGridPair<&D::grid_origin>, 2, {kR8, kR8}},
+    {176, kAllGenerations, "ORV_OPTCMD_EVENT_GET_GRID_ORIGIN", GetDisplayValues<&D::grid_origin>, 2, {kR8, kR8}},
     {177, kAllGenerations, "ORV_OPTCMD_EVENT_SET_GRID_ORIGIN", SetGridPair<&D::grid_origin>, 2, {kR8, kR8}},
     {178, kAllGenerations, "ORV_OPTCMD_EVENT_GET_GRID_COLOUR", GetGridColour, 1, {kI4}},
     {179, kAllGenerations, "ORV_OPTCMD_EVENT_SET_GRID_COLOUR", SetGridColour, 1, {kI4}},
