@@ -1,19 +1,23 @@
 #include "command/optcmd/optcmd_dialog_events.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "app/orvane_app.h"
+#include "app/style_dialog_host.h"
 #include "command/optcmd/attribute_pick_dialogs.h"
+#include "commands/layer/attribute_boxes.h"
+#include "commands/layer/attribute_list.h"
 #include "command/optcmd/opt_command.h"
-#include "command/optcmd/optcmd_dialogs.h"
 #include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
 #include "document/text_style.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
+#include "text/dialogs/text_size_dialog.h"
 
 namespace command::optcmd {
 
@@ -43,35 +47,43 @@ std::int32_t PickAttribute(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
-// 234: the chosen set's layer, colour, line type, width, the values at 44
-// and 48, the doubles at 52 and 60, the value at 68, 0 for what follows
-// the record (nothing past the chosen record is read), its name and its
-// number; nothing chosen gives -1 everywhere and an empty name.
+// 234: the attribute list, modal, on a copy of the application's sets.
+// The chosen set gives its layer, colour, line type, width, the values at
+// 44 and 48 (group and the further integer), the two further doubles, the
+// further index, 0 for what follows the record (nothing past the chosen
+// record is read), its name and its number; nothing chosen gives -1
+// everywhere and an empty name.
 std::int32_t ChooseAttributeSet(OptionCommandSession& session, OrvOptCmdArg* args) {
   document::COrvaneDoc* doc = DrawingOf(session);
-  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
-  ChosenAttributeSet chosen;
-  OptionCommandDialogs* dialogs = TheOptionCommandDialogs();
-  const bool ok = dialogs && dialogs->ChooseAttributeSet(*doc, &chosen) && chosen.number >= 0 &&
-                  chosen.number <= 254;
-  if (!ok) {
+  COrvaneApp* app = TheApp();
+  if (!doc || !app) return ORV_OPTCMD_NOTHING_BOUND;
+  commands::layer::CAttribListDlg dialog;
+  dialog.list.chosen_row = -1;
+  dialog.list.row_count = commands::layer::kAttributeSetCount;
+  std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(), dialog.list.table.begin());
+  dialog.list.colors = commands::layer::AttributeBoxTables::FromDocument(*doc).colors;
+  dialog.list.Rebuild();
+  const commands::layer::AttributeSetRecord* set = dialog.DoModal() == 1 ? dialog.ChosenRecord() : nullptr;
+  if (!set) {
     for (int i : {0, 1, 2, 3, 4, 5, 8, 9}) I4(args, i) = -1;
     R8(args, 6) = R8(args, 7) = -1.0;
     I2(args, 11) = -1;
     return ReplaceString(args, 10, std::string()) ? ORV_OPTCMD_DONE : ORV_OPTCMD_REFUSED;
   }
-  if (!ReplaceString(args, 10, chosen.name)) return ORV_OPTCMD_REFUSED;
-  I4(args, 0) = chosen.layer, I4(args, 1) = chosen.colour, I4(args, 2) = chosen.line_type;
-  I4(args, 3) = chosen.width, I4(args, 4) = chosen.value44, I4(args, 5) = chosen.value48;
-  R8(args, 6) = chosen.value52, R8(args, 7) = chosen.value60;
-  I4(args, 8) = chosen.value68, I4(args, 9) = 0;
-  I2(args, 11) = static_cast<std::int16_t>(chosen.number);
+  if (!ReplaceString(args, 10, set->name)) return ORV_OPTCMD_REFUSED;
+  I4(args, 0) = set->layer, I4(args, 1) = set->color, I4(args, 2) = set->line_type, I4(args, 3) = set->width;
+  I4(args, 4) = set->group, I4(args, 5) = set->further_int;
+  R8(args, 6) = set->further_real1, R8(args, 7) = set->further_real2;
+  I4(args, 8) = set->further_index, I4(args, 9) = 0;
+  I2(args, 11) = static_cast<std::int16_t>(dialog.list.chosen_row);
   return ORV_OPTCMD_DONE;
 }
 
 // 236: (result I2, five doubles, 21 small values, face name, ok I4). The
-// dialog starts from the default text style with the plug-in's values
-// over it; OK gives the style's values back, else only the I4 changes (0).
+// text size dialog, with the style choice and without picks, starts from
+// the default text style with the plug-in's values over it; OK gives the
+// style's values back and the chosen style's number, else only the I4
+// changes (0).
 constexpr int kStyleDoubles = 32, kStyleSmallValues = 72, kStyleFace = 93;
 constexpr int kSmallValues = 21, kFirstSignedSmallValue = 89;
 constexpr std::size_t kFaceBytes = 34;  // the field holds 35 bytes with its zero
@@ -91,12 +103,16 @@ std::int32_t EditTextSize(OptionCommandSession&, OrvOptCmdArg* args) {
   std::memset(style.bytes + kStyleFace, 0, kFaceBytes + 1);
   std::memcpy(style.bytes + kStyleFace, face.data(), face.size());
 
-  std::int16_t result = 0;
-  OptionCommandDialogs* dialogs = TheOptionCommandDialogs();
-  if (!dialogs || !dialogs->EditTextSize(&style, &result)) {
+  AppStyleDialogHost host(*app);
+  text::CTextSizeDlg dialog(host);
+  dialog.Options = text::TSD_STYLE_CHOICE | text::TSD_HIDE_PICKS | text::TSD_NO_FROM_DRAWING;
+  dialog.Style = style;
+  if (dialog.DoModal() != 1) {
     I4(args, kOkArg) = 0;
     return ORV_OPTCMD_DONE;
   }
+  style = dialog.Style;
+  const std::int16_t result = static_cast<std::int16_t>(dialog.StyleIndex);
   const char* face_field = reinterpret_cast<const char*>(style.bytes + kStyleFace);
   const std::string edited_face(face_field, strnlen(face_field, kFaceBytes + 1));
   if (!ReplaceString(args, kFaceArg, platform::Cp932ToUtf8(platform::TruncateCp932(edited_face, kFaceBytes))))
@@ -110,8 +126,6 @@ std::int32_t EditTextSize(OptionCommandSession&, OrvOptCmdArg* args) {
   I4(args, kOkArg) = 1;
   return ORV_OPTCMD_DONE;
 }
-
-OptionCommandDialogs* g_dialogs = nullptr;
 
 constexpr EventRow kRows[] = {
     {230, kAllGenerations, "ORV_OPTCMD_EVENT_PICK_LAYER", PickAttribute<AttributePick::kLayer>, 3, {kI4, kI4, kI4}},
@@ -128,9 +142,6 @@ constexpr EventRow kRows[] = {
 };
 
 }  // namespace
-
-OptionCommandDialogs* TheOptionCommandDialogs() { return g_dialogs; }
-void SetOptionCommandDialogs(OptionCommandDialogs* dialogs) { g_dialogs = dialogs; }
 
 std::span<const EventRow> DialogEvents() { return kRows; }
 

@@ -4,15 +4,18 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "command/optcmd/attribute_pick_dialogs.h"
-#include "command/optcmd/optcmd_dialogs.h"
+#include "commands/layer/attribute_list.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "platform/cp932.h"
+#include "text/dialogs/text_size_dialog.h"
 #include "ui/command_dialog.h"
 
 namespace command::optcmd {
@@ -131,35 +134,13 @@ TEST_F(ScriptedDialogs, WithoutTheDrawingNoListIsShown) {
   EXPECT_EQ(set.str(10), "kept");
 }
 
-// The two dialogs that the windowed program provides, scripted.
-class FakeDialogs : public OptionCommandDialogs {
- public:
-  bool ChooseAttributeSet(document::COrvaneDoc&, ChosenAttributeSet* out) override {
-    if (!set) return false;
-    *out = *set;
-    return true;
-  }
-  bool EditTextSize(document::TextStyle* style, std::int16_t* result) override {
-    seen = *style;
-    if (!ok) return false;
-    geometry::le::Store<double>(style->bytes + 32, 250.0);
-    style->bytes[72] = 200;  // zero-extended
-    style->bytes[89] = 0xFE; // sign-extended
-    *result = 13;
-    return true;
-  }
-  std::optional<ChosenAttributeSet> set;
-  bool ok = false;
-  document::TextStyle seen{};
-};
-
 class DialogServices : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(run.Register(0, OPTCMD_SAMPLE_200));
     ASSERT_TRUE(run.Run(0));
   }
-  void TearDown() override { SetOptionCommandDialogs(nullptr); }
+  void TearDown() override { ui::SetModalRunner({}); }
   static void SetArgs(Args& a) {
     for (int i = 0; i < 6; ++i) a.I4(7);
     a.R8(7).R8(7).I4(7).I4(7).Str("old").I2(7);
@@ -170,68 +151,105 @@ class DialogServices : public ::testing::Test {
     a.Str(face).I4(-5);
   }
   testing::OptionCommandHarness run;
-  FakeDialogs dialogs;
 };
 
 TEST_F(DialogServices, AnAttributeSetIsAnsweredAsChosenOrCancelled) {
+  AttributeSet& stored = run.h().app().settings.AttribSets[254];
+  stored.name = "外壁", stored.layer = 3, stored.color = 5, stored.group = 44, stored.further_int = 48;
+  stored.further_real2 = 6.5, stored.further_index = 68;
+  int row = -1;  // the row the user clicks; -1 cancels
+  int rows_shown = 0;
+  ui::SetModalRunner([&](ui::DialogModel& dialog) {
+    auto* list = dynamic_cast<commands::layer::CAttribListDlg*>(&dialog);
+    if (!list) return 2;
+    dialog.Open();
+    rows_shown = list->list.row_count;
+    if (row < 0) {
+      dialog.PressButton(2);
+    } else {
+      list->list.Click(row, commands::layer::kColNumber, false);
+      dialog.PressButton(1);
+    }
+    return dialog.result() != 0 ? dialog.result() : 2;
+  });
   Args none;
   SetArgs(none);
-  ASSERT_EQ(none.Fire(run, ORV_OPTCMD_EVENT_CHOOSE_ATTRIBUTE_SET), ORV_OPTCMD_DONE) << "no dialog: cancelled";
+  ASSERT_EQ(none.Fire(run, ORV_OPTCMD_EVENT_CHOOSE_ATTRIBUTE_SET), ORV_OPTCMD_DONE);
+  EXPECT_EQ(rows_shown, 255);
   for (int i : {0, 1, 2, 3, 4, 5, 8, 9}) EXPECT_EQ(none.i4(i), -1) << i;
   EXPECT_EQ(none.r8(6), -1.0);
   EXPECT_EQ(none.str(10), "");
   EXPECT_EQ(none.i2(11), -1);
 
-  SetOptionCommandDialogs(&dialogs);
-  ChosenAttributeSet set;
-  set.number = 254, set.layer = 3, set.colour = -2, set.value44 = 44, set.value60 = 6.5, set.value68 = 68;
-  set.name = "外壁";
-  dialogs.set = set;
+  row = 254;
   Args chosen;
   SetArgs(chosen);
   ASSERT_EQ(chosen.Fire(run, ORV_OPTCMD_EVENT_CHOOSE_ATTRIBUTE_SET), ORV_OPTCMD_DONE);
   EXPECT_EQ(chosen.i4(0), 3);
-  EXPECT_EQ(chosen.i4(1), -2) << "sign-extended";
+  EXPECT_EQ(chosen.i4(1), 5);
   EXPECT_EQ(chosen.i4(4), 44);
+  EXPECT_EQ(chosen.i4(5), 48);
   EXPECT_EQ(chosen.r8(7), 6.5);
   EXPECT_EQ(chosen.i4(8), 68);
   EXPECT_EQ(chosen.i4(9), 0) << "nothing past the record";
   EXPECT_EQ(chosen.str(10), "外壁");
-  EXPECT_EQ(chosen.i2(11), 254);
+  EXPECT_EQ(chosen.i2(11), 254) << "the last set";
 }
 
-TEST_F(DialogServices, TheTextSizeDialogStartsFromThePlugInsValuesAndGivesThemBackOnOk) {
+// The text size dialog, scripted: what it was shown, and OK or Cancel.
+class TextSizeEvent : public DialogServices {
+ protected:
+  void SetUp() override {
+    DialogServices::SetUp();
+    ui::SetModalRunner([this](ui::DialogModel& dialog) {
+      auto* size = dynamic_cast<text::CTextSizeDlg*>(&dialog);
+      if (!size) return 2;
+      options = size->Options;
+      shown = size->Style;
+      dialog.Open();
+      dialog.PressButton(press);
+      after = size->Style;
+      return dialog.result() != 0 ? dialog.result() : 2;
+    });
+  }
+  int press = 1;
+  int options = -1;
+  document::TextStyle shown{}, after{};
+};
+
+TEST_F(TextSizeEvent, TheDialogStartsFromThePlugInsValuesAndGivesTheStyleBackOnOk) {
+  press = 2;
   Args cancelled;
   SizeArgs(cancelled, "MS Mincho");
   ASSERT_EQ(cancelled.Fire(run, ORV_OPTCMD_EVENT_EDIT_TEXT_SIZE), ORV_OPTCMD_DONE);
-  EXPECT_EQ(cancelled.i4(28), 0) << "no dialog: cancelled";
+  EXPECT_EQ(options, 13) << "style choice, no picks, nothing from the drawing";
+  EXPECT_EQ(geometry::le::Load<double>(shown.bytes + 40), 2) << "the plug-in's width";
+  EXPECT_EQ(shown.bytes[72], 0x00) << "the low byte of 0x100";
+  EXPECT_EQ(shown.bytes[92], 20);
+  EXPECT_STREQ(reinterpret_cast<const char*>(shown.bytes + 93), "MS Mincho");
+  EXPECT_EQ(cancelled.i4(28), 0) << "cancelled";
   EXPECT_EQ(cancelled.i2(0), -5) << "the rest keeps its values";
   EXPECT_EQ(cancelled.r8(1), 1);
 
-  SetOptionCommandDialogs(&dialogs);
-  dialogs.ok = true;
+  press = 1;
   const std::string long_face = std::string(17, 'x') + "明朝体です明朝体です";  // 37 bytes in CP932
   Args edited;
   SizeArgs(edited, long_face);
   ASSERT_EQ(edited.Fire(run, ORV_OPTCMD_EVENT_EDIT_TEXT_SIZE), ORV_OPTCMD_DONE);
-  EXPECT_EQ(geometry::le::Load<double>(dialogs.seen.bytes + 40), 2) << "the plug-in's width";
-  EXPECT_EQ(dialogs.seen.bytes[72], 0x00) << "the low byte of 0x100";
-  EXPECT_EQ(dialogs.seen.bytes[92], 20);
-  const char* face = reinterpret_cast<const char*>(dialogs.seen.bytes + 93);
-  EXPECT_EQ(std::strlen(face), 33u) << "cut to its field at a character boundary";
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(shown.bytes + 93)), 33u)
+      << "the face is cut to its field at a character boundary";
   EXPECT_EQ(edited.i4(28), 1);
-  EXPECT_EQ(edited.i2(0), 13);
-  EXPECT_EQ(edited.r8(1), 250);
-  EXPECT_EQ(edited.i2(6), 200) << "byte 72 zero-extended";
-  EXPECT_EQ(edited.i2(6 + 17), -2) << "byte 89 sign-extended";
+  EXPECT_DOUBLE_EQ(edited.r8(1), 1) << "the height as the dialog kept it";
+  EXPECT_DOUBLE_EQ(edited.r8(2), 2);
+  EXPECT_EQ(edited.str(27), platform::Cp932ToUtf8(reinterpret_cast<const char*>(after.bytes + 93)))
+      << "the face the dialog settled on";
 }
 
-TEST_F(DialogServices, AFaceThatIsNoTextIsRefusedBeforeAnythingChanges) {
-  SetOptionCommandDialogs(&dialogs);
-  dialogs.ok = true;
+TEST_F(TextSizeEvent, AFaceThatIsNoTextIsRefusedBeforeAnythingChanges) {
   Args bad;
   SizeArgs(bad, "\xFF");
   EXPECT_EQ(bad.Fire(run, ORV_OPTCMD_EVENT_EDIT_TEXT_SIZE), ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(options, -1) << "no dialog was shown";
   EXPECT_EQ(bad.i4(28), -5);
   EXPECT_EQ(bad.r8(1), 1);
 }
