@@ -81,6 +81,23 @@ AttributePickDialog::AttributePickDialog(AttributePick kind, const document::COr
 
 int AttributePickDialog::list_id() const { return LayoutOf(kind_).list_id; }
 
+bool AttributePickDialog::SwatchColour(int position, std::uint32_t* colour) const {
+  if (kind_ != AttributePick::kColour) return false;
+  const int number = extended_ ? position : position + 1;
+  if (extended_ && number == 253) {
+    *colour = custom_colour_;
+    return true;
+  }
+  if (number < 1 || number > 252) return false;
+  *colour = document_.color_table()[number].Get<std::uint32_t>(4);
+  return true;
+}
+
+int AttributePickDialog::PatternKind(int position) const {
+  if (kind_ != AttributePick::kLineType || position < 0 || position >= 32) return -1;
+  return document_.ltype_table()[position + 1].bytes[0];
+}
+
 void AttributePickDialog::OnInitDialog() {
   const PickLayout layout = LayoutOf(kind_);
   const document::CurrentAttributes& current = document_.current_attributes();

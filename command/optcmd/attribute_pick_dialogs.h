@@ -31,6 +31,12 @@ class AttributePickDialog : public ui::DialogModel {
                       bool extended = false, std::uint32_t custom_colour = 0);
 
   int list_id() const;
+  // What the colour and line-type lists draw beside each label: the colour
+  // reference of the entry at `position` (none for "none" and for other
+  // lists), and the line type's pattern kind (byte 0 of its entry: 0 solid,
+  // 1-4 the dashed kinds; -1 for other lists).
+  bool SwatchColour(int position, std::uint32_t* colour) const;
+  int PatternKind(int position) const;
   // The chosen number, or -1.
   int answer() const { return answer_; }
   std::uint32_t custom_colour() const { return custom_colour_; }

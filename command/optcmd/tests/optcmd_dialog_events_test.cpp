@@ -108,6 +108,37 @@ TEST_F(ScriptedDialogs, OneClickOrEnterChoosesAndEscapeAnswersMinusOne) {
   }
 }
 
+TEST(AttributePickDialog, ColourAndLineTypeListsKnowWhatToDrawBesideTheirLabels) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  doc.color_table()[1].Set<std::uint32_t>(4, 0x0000FF);
+  doc.color_table()[252].Set<std::uint32_t>(4, 0x123456);
+  doc.ltype_table()[3].bytes[0] = 2;
+  AttributePickDialog plain(AttributePick::kColour, doc, 0, 0);
+  AttributePickDialog extended(AttributePick::kColour, doc, 0, 0, true, 0xABCDEF);
+  AttributePickDialog types(AttributePick::kLineType, doc, 0, 0);
+  struct Case {
+    const char* what;
+    const AttributePickDialog& dialog;
+    int position;
+    bool has_swatch;
+    std::uint32_t colour;
+  } cases[] = {
+      {"plain first", plain, 0, true, 0x0000FF},     {"plain last", plain, 251, true, 0x123456},
+      {"plain past the end", plain, 252, false, 0},  {"none", extended, 0, false, 0},
+      {"extended colour 1", extended, 1, true, 0x0000FF}, {"custom", extended, 253, true, 0xABCDEF},
+      {"a line type list", types, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t colour = 0;
+    EXPECT_EQ(c.dialog.SwatchColour(c.position, &colour), c.has_swatch) << c.what;
+    if (c.has_swatch) EXPECT_EQ(colour, c.colour) << c.what;
+  }
+  EXPECT_EQ(types.PatternKind(2), 2) << "line type 3";
+  EXPECT_EQ(types.PatternKind(32), -1);
+  EXPECT_EQ(plain.PatternKind(0), -1);
+}
+
 TEST_F(ScriptedDialogs, ListsOpenWhereThePlugInAsks) {
   user = [](ui::DialogModel& d) {
     ASSERT_NE(d.window_rect, nullptr);
