@@ -31,6 +31,8 @@ class CommandView {
   virtual void HideRubberBand() {}
   virtual void EraseRubberBand() {}
   virtual void CaptureMouse(bool capture) {}
+  // The keyboard focus goes to the view (its keys then answer its steps).
+  virtual void TakeFocus() {}
   // The cursor in client pixels (typed input is delivered there).
   virtual Point2i CursorPosition() const { return {}; }
   // Client pixels to screen pixels (list menus appear there).

@@ -73,6 +73,7 @@ std::int32_t PostInputStep(OptionCommandSession& session, OrvOptCmdArg* args) {
     session.Invoke(ORV_OPTCMD_POINT, answer.args(), answer.count());
     return ORV_OPTCMD_DONE;
   }
+  command.view()->TakeFocus();
   FillRequest(command, args, std::move(prompt));
   command.BeginStep();
   return ORV_OPTCMD_DONE;
@@ -87,6 +88,7 @@ std::int32_t RunInputStep(OptionCommandSession& session, OrvOptCmdArg* args) {
   COrvaneApp* app = TheApp();
   if (!session.document_bound || !session.view_bound || !command.document() || !command.view() || !app)
     return ORV_OPTCMD_NOTHING_BOUND;
+  command.view()->TakeFocus();
   FillRequest(command, args, std::move(prompt));
   command.Request.only_view = command.Request.only_document = 1;
   // The drag image starts where the cursor is.

@@ -194,6 +194,7 @@ class FakeView : public CommandView {
   }
   int DrafterMode() const override { return drafter_mode; }
   void SetProjectionKind(int kind) override { projection = kind; }
+  void TakeFocus() override { ++focus_taken; }
   // Records drawn over a repaint (or into the view), as they were drawn.
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
@@ -228,6 +229,7 @@ class FakeView : public CommandView {
   int projection = 0;
   Display display;
   int drafter_mode = 0;
+  int focus_taken = 0;
   std::vector<std::array<double, 3>> drafter_calls;  // angle, mode, on
   bool snap_finds = true;            // otherwise SnapPoint finds nothing
   std::deque<Point3d> snap_answers;  // scripted snapped points, in order

@@ -365,6 +365,8 @@ bool DrawingViewInput::ClipPerspectiveSegment(command::Point3d* a, command::Poin
 
 int DrawingViewInput::DrafterMode() const { return view_.transform_.m_nDraftMode; }
 
+void DrawingViewInput::TakeFocus() { view_.setFocus(Qt::OtherFocusReason); }
+
 bool DrawingViewInput::GetDisplay(Display* display) const {
   const ViewTransform& t = view_.transform_;
   *display = Display{{t.m_WinXMin, t.m_WinYMax, t.m_WinXMax, t.m_WinYMin},

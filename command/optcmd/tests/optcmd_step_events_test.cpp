@@ -49,6 +49,7 @@ TEST_F(StepEvents, APostedStepTakesItsArgumentsAndWaitsForTheView) {
   EXPECT_EQ(r.only_view, 0) << "a posted step is answered by any view";
   EXPECT_EQ(run.command().DragImageOn, 0);
   EXPECT_EQ(r.document, &run.h().doc());
+  EXPECT_EQ(run.h().view().focus_taken, 1) << "the view's keys answer the step";
   EXPECT_EQ(run.CallLog().find("invoke 0x60030002"), std::string::npos) << "nothing answered yet";
   run.h().RunUntilIdle();
   run.h().ClickAt(40, 50);
@@ -96,6 +97,7 @@ TEST_F(StepEvents, ARefusedPromptOrAMissingDrawingChangesNothing) {
   EXPECT_EQ(r.prompt, "before");
   EXPECT_EQ(step.Fire(run, ORV_OPTCMD_EVENT_RUN_INPUT_STEP), ORV_OPTCMD_NOTHING_BOUND);
   EXPECT_EQ(r.prompt, "before");
+  EXPECT_EQ(run.h().view().focus_taken, 0);
   EXPECT_FALSE(run.h().app().in_modal_input());
 }
 
