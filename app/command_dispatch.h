@@ -168,6 +168,9 @@ class AppCommandCore : public command::CommandApp,
   // A move while the synchronous loop runs: the loop's cursor follows it,
   // its button state stays.
   void ModalCursorMoved(unsigned flags, int x, int y);
+  // Whether an event of `view` may answer the synchronous step: a step
+  // restricted to its own view or its own drawing takes no other's.
+  bool AnswersModalInput(CommandView* view) const;
   // What the synchronous loop last saw, for commands that poll it while a
   // button is held: the button (1 left, 2 right, 0 none or released, -1
   // cancelled), the key and the cursor (client pixels).

@@ -414,6 +414,15 @@ void AppCommandCore::ModalCursorMoved(unsigned flags, int x, int y) {
   modal_flags_ = flags;
 }
 
+bool AppCommandCore::AnswersModalInput(CommandView* view) const {
+  const InputRequest* r = current_request_;
+  if (!modal_ || !r || !view) return true;
+  if (r->only_view && r->view && view != r->view) return false;
+  if (r->only_document && r->document && view->Document() != r->document)
+    return false;
+  return true;
+}
+
 void AppCommandCore::ClearModalInput() {
   modal_result_ = 0;
   modal_key_ = 0;

@@ -56,6 +56,17 @@ class CommandPicks : public geometry::PolylineSegmentPicker {
   // nearest lies at or beyond the pick tolerance. Leaves the ten nearest
   // hits for NearestHits.
   virtual int PickEntityEx(const Filter& filter) = 0;
+  // The view's own searches with their filter arguments as given (state,
+  // layer lock, tolerance flag, start index; the scan adds its first
+  // argument and an expansion mask), or -1. The defaults find nothing.
+  virtual int PickEntityAll(Point2d p, int state_filter, int lock_filter, int check_tolerance,
+                            int start_index) {
+    return -1;
+  }
+  virtual int ScanNearestEntity(std::uint32_t first, Point2d p, int state_filter, int lock_filter,
+                                int check_tolerance, int start_index, std::uint32_t expand_mask) {
+    return -1;
+  }
   // The pick tolerance of the view, in the units of its plane.
   virtual double PickTolerance() const = 0;
   // Forgets the hits of the last search.

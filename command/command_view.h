@@ -4,6 +4,8 @@
 // The drawing view implements it; tests use command/testing's FakeView.
 #pragma once
 
+#include <cstdint>
+
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
 
@@ -29,6 +31,8 @@ class CommandView {
   virtual void HideRubberBand() {}
   virtual void EraseRubberBand() {}
   virtual void CaptureMouse(bool capture) {}
+  // The keyboard focus goes to the view (its keys then answer its steps).
+  virtual void TakeFocus() {}
   // The cursor in client pixels (typed input is delivered there).
   virtual Point2i CursorPosition() const { return {}; }
   // Client pixels to screen pixels (list menus appear there).
@@ -133,6 +137,28 @@ class CommandView {
   // as named view n under the name of the digit.
   virtual void RecallNamedView(int n) {}
   virtual void StoreNamedView(int n) {}
+
+  // The display state a plug-in reads and sets, on the view alone (the
+  // drawing's stored grid is not changed and nothing is repainted).
+  struct Display {
+    double window[4] = {0, 1, 1, 0};      // left, top, right, bottom (drawing units)
+    double client[4] = {0, 400, 640, 0};  // left, bottom, right, top (pixels)
+    double scale[2] = {1, 1};             // pixels per drawing unit
+    double inverse_scale[2] = {1, 1};     // drawing units per pixel
+    double paper[4] = {0, 0, 1, 1};       // min x, min y, max x, max y
+    double grid_pitch[2] = {1000, 1000};
+    double grid_origin[2] = {0, 0};
+    std::uint32_t grid_colour = 0;
+    int grid_shown = 0;
+  };
+  // False when the view keeps no such state.
+  virtual bool GetDisplay(Display* display) const { return false; }
+  // Takes the grid pitch, origin, colour and shown flag of `display`.
+  virtual void SetGrid(const Display& display) {}
+  // The drafter as the view's own drafter command sets it (redrawn).
+  virtual void SetDrafter(double angle, int mode, int on) {}
+  // The projection kind alone: no recomputation, no repaint.
+  virtual void SetProjectionKind(int kind) {}
 
   // Input state of the view's drawing.
   virtual Point3d LastPoint() const = 0;

@@ -15,6 +15,7 @@ class COrvaneDoc;
 namespace command {
 
 class CCommand;
+class CommandView;
 
 struct Point2i {
   int x = 0, y = 0;
@@ -94,6 +95,13 @@ struct InputRequest {
   int app_request = 0;
   int accept_ctrl = 0;
   int poll = 0;
+  // 1: a mouse event marked final ends the step before its point entry is
+  // complete (kept as the plug-in asked).
+  int final_event = 0;
+  // A synchronous step answered only by events of `view` (when only_view)
+  // showing `document` (when only_document); others are not its answer.
+  CommandView* view = nullptr;
+  int only_view = 0, only_document = 0;
   int free_direction = 0;
   // A drag image: records the view draws as the rubber band (not owned).
   const geometry::PrimitiveRecord* rubber_records = nullptr;

@@ -245,6 +245,12 @@ void DialogModel::UserSelect(int id, int index) {
   if (open_) OnControlChanged(id);
 }
 
+void DialogModel::UserClickItem(int id, int index) {
+  UserSelect(id, index);
+  const ControlDecl* decl = template_->Find(id);
+  if (open_ && decl && (decl->flags & kControlChooseOnClick) && Control(id).selection >= 0) PressButton(1);
+}
+
 void DialogModel::EditSelectionBytes(int id, int* start, int* end) const {
   const ControlState& state = Control(id);
   *start = static_cast<int>(Utf8CharOffset(state.text, state.selection_start));

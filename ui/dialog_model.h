@@ -128,6 +128,9 @@ class DialogModel {
   void UserSetText(int id, std::string_view text);
   void UserSetChecked(int id, bool checked);
   void UserSelect(int id, int index);
+  // A click on item `index` of a list, released there: it is selected, and
+  // a list that chooses on click confirms the dialog.
+  void UserClickItem(int id, int index);
   // The user moved a slider.
   void UserSetPosition(int id, int position);
   // The user moved the caret or the selection of an edit.

@@ -45,6 +45,9 @@ enum ControlFlags : unsigned {
   // A button that tells its dialog when it gets the keyboard focus; Enter
   // presses the focused one.
   kControlFocusNotify = 1u << 5,
+  // A list whose item is chosen by one click: the button's release on an
+  // item confirms the dialog (OK) with that item selected.
+  kControlChooseOnClick = 1u << 6,
 };
 
 struct ControlDecl {

@@ -18,6 +18,7 @@
 #include "app/start_options.h"
 #include "app/key_assign_dialog.h"
 #include "app/qt/archive_command_host.h"
+#include "command/optcmd/qt/attribute_pick_widgets.h"
 #include "app/qt/customise_widgets.h"
 #include "app/qt/clipboard_pictures.h"
 #include "app/qt/drawing_settings_host.h"
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
       hooks.popup_menu = [profile_frame] { return profile_frame->popup_menu(); };
     }
     RegisterCustomiseWidgets();
+    RegisterAttributePickWidgets();
     InstallFileBrowser(frame.get(), app.get());
     // DIGITIZE reads the tablet through Qt; its dialog sits over the frame.
     InstallTabletServices(frame.get());

@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
+#include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
@@ -17,6 +18,8 @@
 #include "command/optcmd/optcmd_primitive_events.h"
 #include "command/optcmd/optcmd_service_events.h"
 #include "command/optcmd/optcmd_setup_events.h"
+#include "command/optcmd/optcmd_step_events.h"
+#include "command/optcmd/optcmd_view_events.h"
 #include "command/optcmd/optcmd_window_events.h"
 #include "command/record_drawing.h"
 #include "document/orvane_doc.h"
@@ -32,7 +35,8 @@ COptCommand::COptCommand() {
        InstallEventRows(PrimitiveListEvents()), InstallEventRows(NumberedValueEvents()),
        InstallEventRows(GeometryEvents()), InstallEventRows(InputEvents()),
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
-       InstallEventRows(SearchEvents()),
+       InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
+       InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()),
        InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()), true);
   (void)installed;
   session_.owner = this;

@@ -105,6 +105,22 @@ int FakePicks::PickEntityEx(const Filter& filter) {
   return last_hits.front().index;
 }
 
+int FakePicks::PickEntityAll(Point2d p, int state_filter, int lock_filter, int check_tolerance,
+                             int start_index) {
+  searches_asked.push_back({0xFFFFFFFF, p, state_filter, lock_filter, check_tolerance, start_index, 0});
+  Filter filter;
+  filter.x = p.x, filter.y = p.y, filter.checkTolerance = check_tolerance, filter.startIndex = start_index;
+  return PickEntityEx(filter);
+}
+
+int FakePicks::ScanNearestEntity(std::uint32_t first, Point2d p, int state_filter, int lock_filter,
+                                 int check_tolerance, int start_index, std::uint32_t expand_mask) {
+  searches_asked.push_back({first, p, state_filter, lock_filter, check_tolerance, start_index, expand_mask});
+  Filter filter;
+  filter.x = p.x, filter.y = p.y, filter.checkTolerance = check_tolerance, filter.startIndex = start_index;
+  return PickEntityEx(filter);
+}
+
 namespace {
 
 namespace lf = geometry::fields::line;
@@ -548,6 +564,12 @@ void CommandHarness::QueueClickAt(double x, double y, int button, unsigned flags
   script_.push_back({3, p.x, p.y, 0, 0, flags});
 }
 
+void CommandHarness::QueueClickIn(FakeView& view, double x, double y, int button) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  script_.push_back({0, p.x, p.y, button, 0, 0, &view});
+  script_.push_back({3, p.x, p.y, 0, 0, 0, &view});
+}
+
 void CommandHarness::QueuePressAt(double x, double y, int button, unsigned flags) {
   const Point2i p = FakeView::WorldToScreen(x, y);
   script_.push_back({0, p.x, p.y, button, 0, flags});
@@ -583,6 +605,9 @@ bool CommandHarness::DispatchOne() {
   }
   const Scripted event = script_.front();
   script_.pop_front();
+  // As the drawing views do: a view the synchronous step does not accept
+  // is not its answer.
+  if (!app_->AnswersModalInput(event.view ? event.view : view_.get())) return true;
   switch (event.kind) {
     case 0:
       view_->cursor = {event.x, event.y};

@@ -5,6 +5,7 @@
 // the frame queues run in RunUntilIdle.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -89,6 +90,20 @@ class FakePicks : public CommandPicks {
   // index is at least the start index and, with the tolerance flag, nearer
   // than `tolerance`. The filters asked are kept.
   int PickEntityEx(const Filter& filter) override;
+  // The view's own searches answer from `nearest` as PickEntityEx does
+  // (PickEntityAll with every type); each keeps its arguments in
+  // `searches_asked`.
+  int PickEntityAll(Point2d p, int state_filter, int lock_filter, int check_tolerance,
+                    int start_index) override;
+  int ScanNearestEntity(std::uint32_t first, Point2d p, int state_filter, int lock_filter,
+                        int check_tolerance, int start_index, std::uint32_t expand_mask) override;
+  struct Search {
+    std::uint32_t first;  // 0xFFFFFFFF for PickEntityAll
+    Point2d p;
+    int state_filter, lock_filter, check_tolerance, start_index;
+    std::uint32_t expand_mask;
+  };
+  std::vector<Search> searches_asked;
   double PickTolerance() const override { return tolerance; }
   void ResetPickCache() override {
     last_hits.clear();
@@ -162,6 +177,24 @@ class FakeView : public CommandView {
   double DrafterAngle() const override { return drafter ? drafter_angle : 0.0; }
   Point3d RotateToView(Point3d p) const override;
   Point3d RotateToWorld(Point3d p) const override;
+  // The display state is `display`; the drafter setter keeps its calls.
+  bool GetDisplay(Display* out) const override {
+    *out = display;
+    return true;
+  }
+  void SetGrid(const Display& grid) override {
+    std::copy_n(grid.grid_pitch, 2, display.grid_pitch);
+    std::copy_n(grid.grid_origin, 2, display.grid_origin);
+    display.grid_colour = grid.grid_colour;
+    display.grid_shown = grid.grid_shown;
+  }
+  void SetDrafter(double angle, int mode, int on) override {
+    drafter_calls.push_back({angle, double(mode), double(on)});
+    drafter_angle = angle, drafter_mode = mode, drafter = on != 0;
+  }
+  int DrafterMode() const override { return drafter_mode; }
+  void SetProjectionKind(int kind) override { projection = kind; }
+  void TakeFocus() override { ++focus_taken; }
   // Records drawn over a repaint (or into the view), as they were drawn.
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
@@ -194,6 +227,10 @@ class FakeView : public CommandView {
   Point2i cursor;
   bool shift_constraint = false;
   int projection = 0;
+  Display display;
+  int drafter_mode = 0;
+  int focus_taken = 0;
+  std::vector<std::array<double, 3>> drafter_calls;  // angle, mode, on
   bool snap_finds = true;            // otherwise SnapPoint finds nothing
   std::deque<Point3d> snap_answers;  // scripted snapped points, in order
   std::map<std::pair<int, int>, int> picks;  // pixel -> primitive index
@@ -286,6 +323,8 @@ class CommandHarness : public InputEventSource {
 
   // Events answered by the synchronous input loop, in order.
   void QueueClickAt(double x, double y, int button = 1, unsigned flags = 0);
+  // A click in another view (a press and a release there).
+  void QueueClickIn(FakeView& view, double x, double y, int button = 1);
   // A press or a release alone, and a move of the cursor, at a drawing point.
   void QueuePressAt(double x, double y, int button = 1, unsigned flags = 0);
   void QueueReleaseAt(double x, double y, unsigned flags = 0);
@@ -315,6 +354,7 @@ class CommandHarness : public InputEventSource {
     int kind;  // 0 press, 1 key, 2 quit, 3 release, 4 move
     int x, y, button, key;
     unsigned flags;
+    FakeView* view = nullptr;  // null: the harness's view
   };
   void Route(unsigned flags, int x, int y, int button, int key, std::string_view text,
              bool release);

@@ -300,6 +300,12 @@ void DialogWidget::Build() {
           const QList<QListWidgetItem*> selected = list->selectedItems();
           model_.UserSelect(id, selected.isEmpty() ? -1 : list->row(selected.first()));
         });
+        if (control.flags & kControlChooseOnClick) {
+          // Emitted on the release over the item the press selected.
+          connect(list, &QListWidget::itemClicked, this, [this, list, id](QListWidgetItem* item) {
+            if (!syncing_) model_.UserClickItem(id, list->row(item));
+          });
+        }
         widget = list;
         break;
       }

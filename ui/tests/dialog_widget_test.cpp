@@ -5,11 +5,13 @@
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QPushButton>
@@ -110,6 +112,31 @@ TEST_F(DialogWidgetTest, EscapeIsCancel) {
   EXPECT_FALSE(widget.isVisible());
   EXPECT_EQ(dialog.result(), 2);
   EXPECT_EQ(profile.GetString("ColorList", "1"), "1,255,255,255,白");
+}
+
+// A press and a release on a list's item: a list that chooses on one click
+// confirms its dialog with the item; another only selects it.
+TEST_F(DialogWidgetTest, AListThatChoosesOnClickConfirmsOnTheRelease) {
+  for (const unsigned flags : {0u, unsigned(kControlChooseOnClick)}) {
+    const DialogTemplate t{9004, "", {{ControlKind::ListBox, 7, "", "", flags, 10, 5, 0}}};
+    DialogModel dialog(t);
+    dialog.Open();
+    dialog.SetItems(7, {"001:", "002:", "003:"});
+    DialogWidget widget(dialog);
+    widget.show();
+    QListWidget* list = widget.findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    const QPoint at = list->visualItemRect(list->item(2)).center();
+    const QPointF global = list->viewport()->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+    EXPECT_EQ(dialog.Selection(7), 2) << flags;
+    EXPECT_EQ(dialog.result(), flags ? 1 : 0) << flags;
+    EXPECT_EQ(widget.isVisible(), flags == 0) << flags;
+  }
 }
 
 // A dialog that asks for it opens at the cursor on its anchor place, and

@@ -48,8 +48,9 @@ void AppInputAdapter::CreateRubberBandPens(const InputRequest& r) {
 
 bool AppInputAdapter::InModalInput() const { return app_.in_modal_input(); }
 
-void AppInputAdapter::RecordModalEvent(ModalEvent kind, CommandView*, unsigned flags, int x,
+void AppInputAdapter::RecordModalEvent(ModalEvent kind, CommandView* view, unsigned flags, int x,
                                        int y, int button, int key) {
+  if (!app_.AnswersModalInput(view)) return;
   // The loop waits for presses, releases and keys; a move only takes the
   // loop's cursor along (the handler has updated the request).
   if (kind == ModalEvent::kMove) {

@@ -107,6 +107,8 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   transform_ = ViewTransform::Initial(app.settings.PaperSizeX, app.settings.PaperSizeY,
                                       app.settings.PlotScale);
   transform_.search_dot = app.settings.SearchDot;
+  paper_window_[0] = transform_.m_WinXMin, paper_window_[1] = transform_.m_WinYMin;
+  paper_window_[2] = transform_.m_WinXMax, paper_window_[3] = transform_.m_WinYMax;
   painter_ = std::make_unique<PrimitivePainter>(app, transform_, DrawingTables::FromDocument(doc));
   // Blocks read their definitions from the drawing, symbols and overlays
   // their drawings from the application's caches.

@@ -170,6 +170,9 @@ class DrawingView : public QWidget, public document::DocumentView {
   COrvaneApp& app_;
   document::COrvaneDoc& doc_;
   ViewTransform transform_;
+  // The paper rectangle in drawing units as the view started (min x, min y,
+  // max x, max y).
+  double paper_window_[4] = {0, 0, 1, 1};
   ViewHistory history_;
   QImage image_;
   std::unique_ptr<PrimitivePainter> painter_;

@@ -23,7 +23,9 @@
 #include "geometry/record_walk.h"
 #include "geometry/system_utilities.h"
 #include "view/input/constraints.h"
+#include "view/navigation/drafter_command.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_navigation.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace view {
@@ -362,6 +364,39 @@ bool DrawingViewInput::ClipPerspectiveSegment(command::Point3d* a, command::Poin
 }
 
 int DrawingViewInput::DrafterMode() const { return view_.transform_.m_nDraftMode; }
+
+void DrawingViewInput::TakeFocus() { view_.setFocus(Qt::OtherFocusReason); }
+
+bool DrawingViewInput::GetDisplay(Display* display) const {
+  const ViewTransform& t = view_.transform_;
+  *display = Display{{t.m_WinXMin, t.m_WinYMax, t.m_WinXMax, t.m_WinYMin},
+                     {t.m_ScrLeft, t.m_ScrBottom, t.m_ScrRight, t.m_ScrTop},
+                     {t.m_ScaleX, t.m_ScaleY},
+                     {t.m_UnitsPerPixelX, t.m_UnitsPerPixelY},
+                     {view_.paper_window_[0], view_.paper_window_[1], view_.paper_window_[2],
+                      view_.paper_window_[3]},
+                     {t.grid.spacing_x, t.grid.spacing_y},
+                     {t.grid.origin_x, t.grid.origin_y},
+                     t.grid.color,
+                     t.grid.on};
+  return true;
+}
+
+void DrawingViewInput::SetGrid(const Display& display) {
+  GridBlock& grid = view_.transform_.grid;
+  grid.spacing_x = display.grid_pitch[0];
+  grid.spacing_y = display.grid_pitch[1];
+  grid.origin_x = display.grid_origin[0];
+  grid.origin_y = display.grid_origin[1];
+  grid.color = display.grid_colour;
+  grid.on = display.grid_shown;
+}
+
+void DrawingViewInput::SetDrafter(double angle, int mode, int on) {
+  navigation::ApplyDrafter(view_.navigation().target(), angle, mode, on);
+}
+
+void DrawingViewInput::SetProjectionKind(int kind) { view_.transform_.m_nProjection = kind; }
 
 void DrawingViewInput::DrawRecordsInOwnColours(void* canvas, const geometry::PrimitiveRecord* records,
                                                int count) {

@@ -84,6 +84,11 @@ class DrawingViewInput : public command::CommandView,
   command::Point3d ProjectWithDepth(command::Point3d p) const override;
   bool ClipPerspectiveSegment(command::Point3d* a, command::Point3d* b) const override;
   int DrafterMode() const override;
+  void TakeFocus() override;
+  bool GetDisplay(Display* display) const override;
+  void SetGrid(const Display& display) override;
+  void SetDrafter(double angle, int mode, int on) override;
+  void SetProjectionKind(int kind) override;
   void DrawRecordsInOwnColours(void* canvas, const geometry::PrimitiveRecord* records, int count) override;
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;

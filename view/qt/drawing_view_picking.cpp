@@ -124,6 +124,20 @@ int DrawingViewPicking::PickEntityEx(const Filter& filter) {
   return pick_->PickEntityEx(filter);
 }
 
+int DrawingViewPicking::PickEntityAll(command::Point2d p, int state_filter, int lock_filter,
+                                      int check_tolerance, int start_index) {
+  Refresh();
+  return pick_->PickEntityAll(p.x, p.y, state_filter, lock_filter, check_tolerance, start_index);
+}
+
+int DrawingViewPicking::ScanNearestEntity(std::uint32_t first, command::Point2d p, int state_filter,
+                                          int lock_filter, int check_tolerance, int start_index,
+                                          std::uint32_t expand_mask) {
+  Refresh();
+  return pick_->FindNearestEntity(first, p.x, p.y, state_filter, lock_filter, check_tolerance,
+                                  start_index, expand_mask);
+}
+
 double DrawingViewPicking::PickTolerance() const { return pick_->tolerance(); }
 
 void DrawingViewPicking::ResetPickCache() { pick_->ResetPickCache(); }

@@ -53,6 +53,10 @@ class DrawingViewPicking : public input::SnapService,
   int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                           double* distance, int* offset) override;
   int PickEntityEx(const Filter& filter) override;
+  int PickEntityAll(command::Point2d p, int state_filter, int lock_filter, int check_tolerance,
+                    int start_index) override;
+  int ScanNearestEntity(std::uint32_t first, command::Point2d p, int state_filter, int lock_filter,
+                        int check_tolerance, int start_index, std::uint32_t expand_mask) override;
   double PickTolerance() const override;
   void ResetPickCache() override;
   int HitTestPrimitive(const geometry::PrimitiveRecord* record, int available, command::Point2d p,

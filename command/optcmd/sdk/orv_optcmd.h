@@ -113,6 +113,43 @@ enum {
   ORV_OPTCMD_EVENT_IGNORED_192 = 192,
   ORV_OPTCMD_EVENT_CONSTRAIN_ORTHO = 193,   /* x1, y1, x2, y2, x (out), y (out) */
   ORV_OPTCMD_EVENT_CONSTRAIN_45 = 194,
+  /* The view's display state (outputs unless said), on the view alone. */
+  ORV_OPTCMD_EVENT_GET_VIEW_WINDOW = 168,         /* R8 x4: left, top, right, bottom */
+  ORV_OPTCMD_EVENT_GET_CLIENT_RECT = 169,         /* R8 x4 pixels: left, bottom, right, top */
+  ORV_OPTCMD_EVENT_GET_CLIENT_RECT_TAIL = 170,    /* R8: always 0 */
+  ORV_OPTCMD_EVENT_GET_VIEW_SCALE = 171,          /* R8 x2: pixels per drawing unit */
+  ORV_OPTCMD_EVENT_GET_VIEW_INVERSE_SCALE = 172,  /* R8 x2: drawing units per pixel */
+  ORV_OPTCMD_EVENT_GET_PAPER_WINDOW = 173,        /* R8 x4: min x, min y, max x, max y */
+  ORV_OPTCMD_EVENT_GET_GRID_PITCH = 174,          /* R8 x2 */
+  ORV_OPTCMD_EVENT_SET_GRID_PITCH = 175,          /* R8 x2 (no repaint) */
+  ORV_OPTCMD_EVENT_GET_GRID_ORIGIN = 176,         /* R8 x2 */
+  ORV_OPTCMD_EVENT_SET_GRID_ORIGIN = 177,         /* R8 x2 (no repaint) */
+  ORV_OPTCMD_EVENT_GET_GRID_COLOUR = 178,         /* I4: the grid colour setting */
+  ORV_OPTCMD_EVENT_SET_GRID_COLOUR = 179,         /* I4: the view's and the setting */
+  ORV_OPTCMD_EVENT_IS_GRID_SHOWN = 180,           /* I2 */
+  ORV_OPTCMD_EVENT_SHOW_GRID = 181,               /* I2 (stored as given; no repaint) */
+  ORV_OPTCMD_EVENT_SWITCH_DRAFTER = 183,          /* I2 on */
+  ORV_OPTCMD_EVENT_SET_DRAFTER_ANGLE = 187,       /* R8 degrees */
+  ORV_OPTCMD_EVENT_SET_PROJECTION = 189,          /* I4 kind (no recomputation, no repaint) */
+  /* The view's searches: an index or -1 in the last argument. */
+  ORV_OPTCMD_EVENT_PICK_ENTITY_ALL = 195,     /* x, y, I4 state, I4 lock, I2 tolerance flag, I4 start, I4 */
+  ORV_OPTCMD_EVENT_FIND_NEAREST_ENTITY = 196, /* I4 first, x, y, I4, I4, I2, I4 as 195, I4 */
+  ORV_OPTCMD_EVENT_PICK_ENTITY_IN_VIEW = 316, /* as 195 with an I2 not read before the answer */
+  ORV_OPTCMD_EVENT_SCAN_NEAREST_ENTITY = 317, /* as 196 with an I2 expansion mask before the answer */
+  /* Input steps: posted (3, answered through ORV_OPTCMD_POINT)
+   * or run at once (221); and a selection run at once (222). */
+  ORV_OPTCMD_EVENT_POST_INPUT_STEP = 3, /* STR prompt, I2 point entry, I2 drag, I4 x12, R8 x6, I2 x3 */
+  ORV_OPTCMD_EVENT_RUN_INPUT_STEP = 221, /* as 3 */
+  ORV_OPTCMD_EVENT_SELECT_NOW = 222,     /* I4 first (out), I4 count (out), I2 result (out) */
+  /* Dialogs: the chosen number or -1 in the last I4. */
+  ORV_OPTCMD_EVENT_PICK_LAYER = 230,     /* I4 x, I4 y, I4 (out) */
+  ORV_OPTCMD_EVENT_PICK_COLOUR = 231,    /* I4 x, I4 y, I4 extended (1), I4 custom colour, I4 (out) */
+  ORV_OPTCMD_EVENT_PICK_LINE_TYPE = 232, /* I4 x, I4 y, I4 (out) */
+  ORV_OPTCMD_EVENT_PICK_WIDTH = 233,     /* I4 x, I4 y, I4 (out) */
+  /* I4 x6, R8 x2, I4 x2, STR name, I2 number (all out; -1 when nothing was chosen) */
+  ORV_OPTCMD_EVENT_CHOOSE_ATTRIBUTE_SET = 234,
+  /* I2 result (out), R8 x5, I2 x21, STR face, I4 (out) 1 on OK: then the others hold the style */
+  ORV_OPTCMD_EVENT_EDIT_TEXT_SIZE = 236,
   /* Settings, the drawing's setup, its current attributes and its tables.
    * Arguments in the order of the program's table; IGNORED_ events are
    * accepted and do nothing. */
