@@ -179,7 +179,7 @@ TEST_F(WindowEvents, OpeningAnOpenDrawingActivatesAndBindsItWhateverTheCase) {
     int result;
     bool opener_asked;
   } cases[] = {
-      {"/WORK/site.MPZ", nullptr, 2, false},
+      {"/PLANS/site.MPZ", nullptr, 2, false},
       {"/plans/New.mpz", &run.h().other_doc(), 1, true},
       {"/plans/Missing.mpz", nullptr, 0, true},
       {"", nullptr, 0, true},  // the open dialog, no comparison
