@@ -262,6 +262,42 @@ class FieldReader {
   std::vector<Arg> split_;
 };
 
+}  // namespace
+
+// Whole numbers, most of a drawing's coordinates, are spelt here directly;
+// to_chars takes the rest.
+char* SfcShortestReal(char* at, double value) {
+  constexpr double kWholeLimit = 1e15;  // well inside the exactly held integers
+  if (!(value > -kWholeLimit && value < kWholeLimit) || value != std::trunc(value) || value == 0)
+    return std::to_chars(at, at + 32, value).ptr;
+  std::int64_t whole = static_cast<std::int64_t>(value);
+  if (whole < 0) {
+    *at++ = '-';
+    whole = -whole;
+  }
+  char digits[20];
+  char* const digits_end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+  const int length = static_cast<int>(digits_end - digits);
+  int significant = length;
+  while (significant > 1 && digits[significant - 1] == '0') --significant;
+  // d[.ddd]e+XX: the exponent is below 15, so two digits.
+  const int exponent_length = significant + (significant > 1 ? 1 : 0) + 4;
+  if (exponent_length >= length) return std::copy(digits, digits_end, at);
+  *at++ = digits[0];
+  if (significant > 1) {
+    *at++ = '.';
+    at = std::copy(digits + 1, digits + significant, at);
+  }
+  const int exponent = length - 1;
+  *at++ = 'e';
+  *at++ = '+';
+  *at++ = static_cast<char>('0' + exponent / 10);
+  *at++ = static_cast<char>('0' + exponent % 10);
+  return at;
+}
+
+namespace {
+
 // Appends fields as SFC arguments to one text (no argument is built as a
 // string of its own: the writer of a large drawing is bound by this); refuses
 // non-finite numbers. With no text it only checks.
@@ -270,19 +306,21 @@ class FieldWriter {
   static constexpr bool kReading = false;
   explicit FieldWriter(std::string* out) : out_(out) {}
 
+  // Each value is spelt into a small buffer with its separator and quotes
+  // and appended in one step.
   void Int(int value) {
     if (!out_) return;
-    Separate();
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *out_ += '\'';
-    out_->append(buffer, result.ptr);
-    *out_ += '\'';
+    char buffer[24];
+    char* end = Comma(buffer);
+    *end++ = '\'';
+    end = std::to_chars(end, end + 12, value).ptr;
+    *end++ = '\'';
+    out_->append(buffer, static_cast<std::size_t>(end - buffer));
   }
   void Real(double value) {
     if (!Finite(value) || !out_) return;
-    Separate();
-    AppendReal(value);
+    char buffer[kRealRoom + 1];
+    out_->append(buffer, static_cast<std::size_t>(PutReal(Comma(buffer), value) - buffer));
   }
   void Str(const std::string& value) {
     if (!out_) return;
@@ -301,8 +339,10 @@ class FieldWriter {
     Separate();
     *out_ += '(';
     for (std::size_t i = 0; i < count; ++i) {
-      if (i) *out_ += ',';
-      AppendReal(values[i]);
+      char buffer[kRealRoom + 1];
+      char* end = buffer;
+      if (i) *end++ = ',';
+      out_->append(buffer, static_cast<std::size_t>(PutReal(end, values[i]) - buffer));
     }
     *out_ += ')';
   }
@@ -355,16 +395,29 @@ class FieldWriter {
     if (!first_) *out_ += ',';
     first_ = false;
   }
-  void AppendReal(double value) {
+  // The separator before a value (none before the first) at `at`.
+  char* Comma(char* at) {
+    if (!first_) *at++ = ',';
+    first_ = false;
+    return at;
+  }
+  // A quoted real: the shortest decimal that reads back as the value, with
+  // ".0" added when it has neither a point nor an exponent.
+  static constexpr std::size_t kRealRoom = 40;
+  static char* PutReal(char* at, double value) {
     if (!std::isfinite(value)) value = 0;
     if (value == 0) value = 0;  // no "-0"
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *out_ += '\'';
-    const std::size_t at = out_->size();
-    out_->append(buffer, result.ptr);
-    if (out_->find_first_of(".e", at) == std::string::npos) *out_ += ".0";
-    *out_ += '\'';
+    *at++ = '\'';
+    char* const digits = at;
+    at = SfcShortestReal(at, value);
+    bool plain = true;
+    for (const char* c = digits; c < at && plain; ++c) plain = *c != '.' && *c != 'e';
+    if (plain) {
+      *at++ = '.';
+      *at++ = '0';
+    }
+    *at++ = '\'';
+    return at;
   }
 
   std::string* out_;
@@ -1335,69 +1388,93 @@ namespace {
 template <class Variant>
 bool AppendInstance(const char* name, const Variant& value, int* number, std::string* out, std::string* why) {
   const std::size_t at = out->size();
-  *out += "/*SXF\n#";
-  char buffer[16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
-  out->append(buffer, result.ptr);
+  char head[96];
+  char* end = head;
+  auto put = [&end](std::string_view text) { end = std::copy(text.begin(), text.end(), end); };
+  put("/*SXF\n#");
+  end = std::to_chars(end, end + 12, *number).ptr;
+  put(" = ");
+  put(std::string_view(name).substr(0, 64));
+  *end++ = '(';
+  out->append(head, end);
   *number += 10;
-  *out += " = ";
-  *out += name;
-  *out += '(';
   if (!WriteAlternative(value, out, why)) {
     out->resize(at);
+    *number -= 10;
     return false;
   }
-  *out += ")\nSXF*/\n";
+  out->append(")\nSXF*/\n");
   return true;
 }
+
+constexpr const char* kWriteFailed = "ファイルに書き込めません";
 
 }  // namespace
 
 bool SfcValuesFit(const SxfFeature& feature, std::string* why) { return WriteAlternative(feature, nullptr, why); }
 bool SfcValuesFit(const SxfTableEntry& entry, std::string* why) { return WriteAlternative(entry, nullptr, why); }
 
+SfcWriter::SfcWriter(const SfcHeader& h, SfcSink sink) : sink_(std::move(sink)) {
+  out_.reserve(kPiece + 4096);
+  out_ += "ISO-10303-21;\nHEADER;\n";
+  out_ += "FILE_DESCRIPTION(('SCADEC level" + std::to_string(h.level) + " feature_mode'),'2;1');\n";
+  out_ += "FILE_NAME(" + FieldWriter::QuoteString(h.file_name) + "," + FieldWriter::QuoteString(h.time_stamp) +
+          ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
+          "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
+  out_ += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
+}
+
+bool SfcWriter::PassOn(std::string* why) {
+  if (!failed_ && out_.size() >= kPiece) {
+    failed_ = !sink_(out_);
+    passed_on_ += out_.size();
+    out_.clear();
+  }
+  if (failed_) *why = kWriteFailed;
+  return !failed_;
+}
+
+bool SfcWriter::Table(const SxfTableEntry& entry, std::string* why) {
+  if (failed_) return PassOn(why);
+  return AppendInstance(kTableInstances[entry.index()], entry, &number_, &out_, why) && PassOn(why);
+}
+
+bool SfcWriter::Feature(const SxfFeature& feature, std::string* why) {
+  if (failed_) return PassOn(why);
+  return AppendInstance(kFeatureInstances[feature.index()], feature, &number_, &out_, why) && PassOn(why);
+}
+
+bool SfcWriter::Assembly(const SxfAssembly& assembly, std::string* why) {
+  if (failed_) return PassOn(why);
+  return AppendInstance(kAssemblyInstances[assembly.index()], assembly, &number_, &out_, why) && PassOn(why);
+}
+
+bool SfcWriter::Finish(std::string* error) {
+  if (!failed_) {
+    out_ += "ENDSEC;\nEND-ISO-10303-21;\n";
+    failed_ = !sink_(out_);
+    passed_on_ += out_.size();
+    out_.clear();
+  }
+  if (failed_ && error) *error = kWriteFailed;
+  return !failed_;
+}
+
 bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error) {
-  std::string out;
-  const SfcHeader& h = document.header;
-  out += "ISO-10303-21;\nHEADER;\n";
-  out += "FILE_DESCRIPTION(('SCADEC level" + std::to_string(h.level) + " feature_mode'),'2;1');\n";
-  out += "FILE_NAME(" + FieldWriter::QuoteString(h.file_name) + "," + FieldWriter::QuoteString(h.time_stamp) +
-         ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
-         "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
-  out += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
-  // The text goes out in pieces of about this size: a large drawing's text
-  // is never held whole.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  out.reserve(kPiece + 4096);
-  int number = 10;
+  SfcWriter writer(document.header, sink);
   std::string why;
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     return false;
   };
-  auto pass_on = [&]() {
-    if (out.size() < kPiece) return true;
-    const bool ok = sink(out);
-    out.clear();
-    return ok;
-  };
-  const std::string write_failed = "ファイルに書き込めません";
-  for (const SfcTable& table : document.tables) {
-    if (!AppendInstance(kTableInstances[table.entry.index()], table.entry, &number, &out, &why)) return fail(why);
-    if (!pass_on()) return fail(write_failed);
-  }
+  for (const SfcTable& table : document.tables)
+    if (!writer.Table(table.entry, &why)) return fail(why);
   for (const SfcAssembly& assembly : document.assemblies) {
-    for (const SxfFeature& feature : assembly.features) {
-      if (!AppendInstance(kFeatureInstances[feature.index()], feature, &number, &out, &why))
-        return fail(std::string(FeatureName(feature)) + ": " + why);
-      if (!pass_on()) return fail(write_failed);
-    }
-    if (!AppendInstance(kAssemblyInstances[assembly.assembly.index()], assembly.assembly, &number, &out, &why))
-      return fail(why);
+    for (const SxfFeature& feature : assembly.features)
+      if (!writer.Feature(feature, &why)) return fail(writer.failed() ? why : FeatureName(feature) + (": " + why));
+    if (!writer.Assembly(assembly.assembly, &why)) return fail(why);
   }
-  out += "ENDSEC;\nEND-ISO-10303-21;\n";
-  if (!sink(out)) return fail(write_failed);
-  return true;
+  return writer.Finish(error);
 }
 
 bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error) {
