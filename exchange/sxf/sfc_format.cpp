@@ -268,9 +268,9 @@ class FieldReader {
 // to_chars takes the rest.
 char* SfcShortestReal(char* at, double value) {
   constexpr double kWholeLimit = 1e15;  // well inside the exactly held integers
-  if (!(value > -kWholeLimit && value < kWholeLimit) || value != std::trunc(value) || value == 0)
-    return std::to_chars(at, at + 32, value).ptr;
+  if (!(value > -kWholeLimit && value < kWholeLimit) || value == 0) return std::to_chars(at, at + 32, value).ptr;
   std::int64_t whole = static_cast<std::int64_t>(value);
+  if (static_cast<double>(whole) != value) return std::to_chars(at, at + 32, value).ptr;
   if (whole < 0) {
     *at++ = '-';
     whole = -whole;

@@ -231,6 +231,7 @@ int SxfFile::ReadNextFeature(std::string* name, const SxfFeature** feature, bool
 
 int SxfFile::WriteTable(const SxfTableEntry& entry) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  if (StreamFailed()) return kErrorWrite;
   std::string why;
   if (Streaming() && open_assembly_) return Refuse(kErrorRefused, "表は構造より前に書きます");
   if (!SfcValuesFit(entry, &why)) return Refuse(kErrorRefused, why);
@@ -246,6 +247,7 @@ int SxfFile::WriteTable(const SxfTableEntry& entry) {
 
 int SxfFile::WriteAssemblyName(const SxfAssembly& assembly) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  if (StreamFailed()) return kErrorWrite;
   std::string why;
   const int code = codes_.AssemblyCode(assembly, &why);
   if (code <= 0) return Refuse(kErrorRefused, why);
@@ -263,6 +265,8 @@ int SxfFile::WriteAssemblyName(const SxfAssembly& assembly) {
 
 int SxfFile::WriteNextFeature(SxfFeature feature) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  // The file failed once and said so: the rest goes nowhere.
+  if (StreamFailed()) return kErrorWrite;
   auto refuse = [&](const std::string& why) { return Refuse(kErrorRefused, std::string(FeatureName(feature)) + ": " + why); };
   if (!open_assembly_) return refuse("構造の前の要素です");
   std::string why;

@@ -97,6 +97,7 @@ class SxfFile {
   void Reset();
   bool Streaming() const { return state_ == State::kWriting && variant_ == SxfVariant::kPlain; }
   SfcWriter& Stream();
+  bool StreamFailed() const { return Streaming() && stream_ && stream_->failed(); }
 
   enum class State { kClosed, kReading, kWriting } state_ = State::kClosed;
   std::filesystem::path path_;

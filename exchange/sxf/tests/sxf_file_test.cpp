@@ -161,7 +161,7 @@ TEST(SxfFile, WritesOnCloseAndReadsBackTheSameCodes) {
     EXPECT_EQ(out.WriteAssemblyName(SxfSheet{"S", 3, 1, 420, 297}), 1);
     EXPECT_EQ(out.WriteNextFeature(SxfFigureLocate{1, "G", 1, 2, 0, 1, 1}), 1);
     EXPECT_EQ(out.WriteNextFeature(SxfFillColour{1, 2, 1, {}}), 1);
-    EXPECT_FALSE(fs::exists(path));  // all is held until close
+    EXPECT_FALSE(fs::exists(path));  // the file appears only at a complete close
     ASSERT_EQ(out.Close(), 0);
     EXPECT_EQ(out.refused_count(), 0);
 
@@ -215,6 +215,26 @@ TEST(SxfFile, RefusesWhatTheFileCannotHoldAndCountsIt) {
   EXPECT_EQ(popped, 9);
   EXPECT_EQ(out.Close(), 0);
   EXPECT_TRUE(fs::exists(path));
+}
+
+// The SFC text holds the tables before every assembly and is written as it
+// comes: a table after an assembly is refused and the file stays whole.
+TEST(SxfFile, ATableAfterAnAssemblyIsRefusedInTheSfcForm) {
+  const fs::path path = TempDir() / "late_table.sfc";
+  SxfFile out;
+  ASSERT_EQ(out.Open(path, kSxfWrite, {}), 0);
+  ASSERT_EQ(out.WriteTable(SxfLayer{"A", 1}), 1);
+  ASSERT_EQ(out.WriteAssemblyName(SxfSheet{"S", 3, 1, 420, 297}), 1);
+  EXPECT_LT(out.WriteTable(SxfLayer{"B", 1}), 0);
+  EXPECT_EQ(out.refused_count(), 1);
+  ASSERT_EQ(out.WriteNextFeature(SxfLine{{1, 1, 1, 1}, 0, 0, 1, 0}), 1);
+  ASSERT_EQ(out.Close(), 0);
+  SxfFile in;
+  ASSERT_EQ(in.Open(path, kSxfRead, {}), 0);
+  EXPECT_TRUE(in.skipped().empty());
+  EXPECT_EQ(in.document().tables.size(), 1u);
+  ASSERT_EQ(in.document().assemblies.size(), 1u);
+  EXPECT_EQ(in.document().assemblies[0].features.size(), 1u);
 }
 
 TEST(SxfFile, AFailedReadOrWriteLeavesTheOldFile) {
@@ -346,6 +366,30 @@ TEST(SxfFile, ALargeFileWrittenAsItGoesIsTheDocumentsText) {
     EXPECT_EQ(read.assemblies[i].assembly, whole.assemblies[i].assembly);
     EXPECT_TRUE(read.assemblies[i].features == whole.assemblies[i].features) << "assembly " << i;
   }
+}
+
+// When the text cannot go to the file part-way through (here its folder
+// does not exist), the writes from then on are refused, the close fails and
+// no file is left.
+TEST(SxfFile, AFileThatCannotBeWrittenPartWayFailsTheClose) {
+  const LargeWrite w = MakeLargeWrite(400);
+  const fs::path path = TempDir() / "no such folder" / "large.sfc";
+  SxfFile out;
+  ASSERT_EQ(out.Open(path, kSxfWrite, {}), 0);
+  for (const SxfTableEntry& table : w.tables) ASSERT_GT(out.WriteTable(table), 0);
+  int refused = 0;
+  for (const auto& [assembly, features] : w.assemblies) {
+    refused += out.WriteAssemblyName(assembly) < 0;
+    for (const SxfFeature& feature : features) refused += out.WriteNextFeature(feature) < 0;
+  }
+  EXPECT_GT(refused, 0);
+  std::string text;
+  int number = 0;
+  ASSERT_TRUE(out.PopMessage(&text, &number));
+  EXPECT_NE(text.find("large.sfc"), std::string::npos) << text;
+  EXPECT_FALSE(out.PopMessage(&text, &number));  // said once, not for every feature
+  EXPECT_LT(out.Close(), 0);
+  EXPECT_FALSE(fs::exists(path.parent_path()));
 }
 
 }  // namespace
