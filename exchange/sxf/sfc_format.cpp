@@ -262,31 +262,35 @@ class FieldReader {
   std::vector<Arg> split_;
 };
 
-}  // namespace
-
-// Whole numbers, most of a drawing's coordinates, are spelt here directly;
-// to_chars takes the rest.
-char* SfcShortestReal(char* at, double value) {
+// The shortest form of a finite value, with *plain set when it has neither
+// a point nor an exponent. Whole numbers, most of a drawing's coordinates,
+// are spelt here directly; to_chars takes the rest.
+char* SpellReal(char* at, double value, bool* plain) {
   constexpr double kWholeLimit = 1e15;  // well inside the exactly held integers
-  if (!(value > -kWholeLimit && value < kWholeLimit) || value == 0) return std::to_chars(at, at + 32, value).ptr;
-  std::int64_t whole = static_cast<std::int64_t>(value);
-  if (static_cast<double>(whole) != value) return std::to_chars(at, at + 32, value).ptr;
-  if (whole < 0) {
-    *at++ = '-';
-    whole = -whole;
+  const std::int64_t whole = value > -kWholeLimit && value < kWholeLimit ? static_cast<std::int64_t>(value) : 0;
+  if (whole == 0 || static_cast<double>(whole) != value) {
+    char* const start = at;
+    at = std::to_chars(at, at + 32, value).ptr;
+    *plain = true;
+    for (const char* c = start; c < at && *plain; ++c) *plain = *c != '.' && *c != 'e';
+    return at;
   }
-  char digits[20];
-  char* const digits_end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-  const int length = static_cast<int>(digits_end - digits);
+  *plain = true;
+  if (whole < 0) *at++ = '-';
+  char* const digits = at;
+  at = std::to_chars(at, at + 20, whole < 0 ? -whole : whole).ptr;
+  const int length = static_cast<int>(at - digits);
   int significant = length;
   while (significant > 1 && digits[significant - 1] == '0') --significant;
-  // d[.ddd]e+XX: the exponent is below 15, so two digits.
-  const int exponent_length = significant + (significant > 1 ? 1 : 0) + 4;
-  if (exponent_length >= length) return std::copy(digits, digits_end, at);
-  *at++ = digits[0];
+  // d[.ddd]e+XX (the exponent is below 15, so two digits) only when shorter.
+  if (significant + (significant > 1 ? 1 : 0) + 4 >= length) return at;
+  *plain = false;
+  char kept[20];
+  std::copy(digits, digits + significant, kept);
+  at = digits + 1;
   if (significant > 1) {
     *at++ = '.';
-    at = std::copy(digits + 1, digits + significant, at);
+    at = std::copy(kept + 1, kept + significant, at);
   }
   const int exponent = length - 1;
   *at++ = 'e';
@@ -294,6 +298,13 @@ char* SfcShortestReal(char* at, double value) {
   *at++ = static_cast<char>('0' + exponent / 10);
   *at++ = static_cast<char>('0' + exponent % 10);
   return at;
+}
+
+}  // namespace
+
+char* SfcShortestReal(char* at, double value) {
+  bool plain = true;
+  return SpellReal(at, value, &plain);
 }
 
 namespace {
@@ -306,24 +317,28 @@ class FieldWriter {
   static constexpr bool kReading = false;
   explicit FieldWriter(std::string* out) : out_(out) {}
 
-  // Each value is spelt into a small buffer with its separator and quotes
-  // and appended in one step.
+  // Numbers are spelt with their separators and quotes into a buffer of
+  // the writer's own, which goes to the text when it fills and at the end
+  // (Flush): the text grows once per instance, not once per value.
   void Int(int value) {
     if (!out_) return;
-    char buffer[24];
-    char* end = Comma(buffer);
+    char* end = Comma(Room(24));
     *end++ = '\'';
     end = std::to_chars(end, end + 12, value).ptr;
     *end++ = '\'';
-    out_->append(buffer, static_cast<std::size_t>(end - buffer));
+    at_ = end;
   }
   void Real(double value) {
     if (!Finite(value) || !out_) return;
-    char buffer[kRealRoom + 1];
-    out_->append(buffer, static_cast<std::size_t>(PutReal(Comma(buffer), value) - buffer));
+    at_ = PutReal(Comma(Room(kRealRoom + 1)), value);
+  }
+  void Flush() {
+    if (out_ && at_ != buffer_) out_->append(buffer_, static_cast<std::size_t>(at_ - buffer_));
+    at_ = buffer_;
   }
   void Str(const std::string& value) {
     if (!out_) return;
+    Flush();
     Separate();
     AppendQuoted(out_, platform::TruncateCp932(value, kSxfMaxString));
   }
@@ -336,18 +351,20 @@ class FieldWriter {
   void RealList(const double* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) Finite(values[i]);
     if (!out_) return;
-    Separate();
-    *out_ += '(';
+    char* end = Comma(Room(2));
+    *end++ = '(';
+    at_ = end;
     for (std::size_t i = 0; i < count; ++i) {
-      char buffer[kRealRoom + 1];
-      char* end = buffer;
+      end = Room(kRealRoom + 1);
       if (i) *end++ = ',';
-      out_->append(buffer, static_cast<std::size_t>(PutReal(end, values[i]) - buffer));
+      at_ = PutReal(end, values[i]);
     }
-    *out_ += ')';
+    *Room(1) = ')';
+    ++at_;
   }
   void IntList(const std::vector<int>& values, int = -1) {
     if (!out_) return;
+    Flush();
     Separate();
     *out_ += '(';
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -395,6 +412,11 @@ class FieldWriter {
     if (!first_) *out_ += ',';
     first_ = false;
   }
+  // Where the next `size` bytes go in the buffer.
+  char* Room(std::size_t size) {
+    if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - at_) < size) Flush();
+    return at_;
+  }
   // The separator before a value (none before the first) at `at`.
   char* Comma(char* at) {
     if (!first_) *at++ = ',';
@@ -408,10 +430,8 @@ class FieldWriter {
     if (!std::isfinite(value)) value = 0;
     if (value == 0) value = 0;  // no "-0"
     *at++ = '\'';
-    char* const digits = at;
-    at = SfcShortestReal(at, value);
     bool plain = true;
-    for (const char* c = digits; c < at && plain; ++c) plain = *c != '.' && *c != 'e';
+    at = SpellReal(at, value, &plain);
     if (plain) {
       *at++ = '.';
       *at++ = '0';
@@ -421,6 +441,8 @@ class FieldWriter {
   }
 
   std::string* out_;
+  char buffer_[1024];
+  char* at_ = buffer_;
   bool first_ = true;
   bool ok_ = true;
   std::string why_;
@@ -662,6 +684,7 @@ template <class Variant>
 bool WriteAlternative(const Variant& value, std::string* out, std::string* why) {
   FieldWriter writer(out);
   std::visit([&](const auto& v) { Describe(writer, v); }, value);
+  writer.Flush();
   if (!writer.ok()) {
     *why = writer.why();
     return false;
