@@ -262,6 +262,53 @@ class FieldReader {
   std::vector<Arg> split_;
 };
 
+// The shortest form of a finite value, with *plain set when it has neither
+// a point nor an exponent. Whole numbers, most of a drawing's coordinates,
+// are spelt here directly; to_chars takes the rest.
+char* SpellReal(char* at, double value, bool* plain) {
+  constexpr double kWholeLimit = 1e15;  // well inside the exactly held integers
+  const std::int64_t whole = value > -kWholeLimit && value < kWholeLimit ? static_cast<std::int64_t>(value) : 0;
+  if (whole == 0 || static_cast<double>(whole) != value) {
+    char* const start = at;
+    at = std::to_chars(at, at + 32, value).ptr;
+    *plain = true;
+    for (const char* c = start; c < at && *plain; ++c) *plain = *c != '.' && *c != 'e';
+    return at;
+  }
+  *plain = true;
+  if (whole < 0) *at++ = '-';
+  char* const digits = at;
+  at = std::to_chars(at, at + 20, whole < 0 ? -whole : whole).ptr;
+  const int length = static_cast<int>(at - digits);
+  int significant = length;
+  while (significant > 1 && digits[significant - 1] == '0') --significant;
+  // d[.ddd]e+XX (the exponent is below 15, so two digits) only when shorter.
+  if (significant + (significant > 1 ? 1 : 0) + 4 >= length) return at;
+  *plain = false;
+  char kept[20];
+  std::copy(digits, digits + significant, kept);
+  at = digits + 1;
+  if (significant > 1) {
+    *at++ = '.';
+    at = std::copy(kept + 1, kept + significant, at);
+  }
+  const int exponent = length - 1;
+  *at++ = 'e';
+  *at++ = '+';
+  *at++ = static_cast<char>('0' + exponent / 10);
+  *at++ = static_cast<char>('0' + exponent % 10);
+  return at;
+}
+
+}  // namespace
+
+char* SfcShortestReal(char* at, double value) {
+  bool plain = true;
+  return SpellReal(at, value, &plain);
+}
+
+namespace {
+
 // Appends fields as SFC arguments to one text (no argument is built as a
 // string of its own: the writer of a large drawing is bound by this); refuses
 // non-finite numbers. With no text it only checks.
@@ -270,22 +317,28 @@ class FieldWriter {
   static constexpr bool kReading = false;
   explicit FieldWriter(std::string* out) : out_(out) {}
 
+  // Numbers are spelt with their separators and quotes into a buffer of
+  // the writer's own, which goes to the text when it fills and at the end
+  // (Flush): the text grows once per instance, not once per value.
   void Int(int value) {
     if (!out_) return;
-    Separate();
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *out_ += '\'';
-    out_->append(buffer, result.ptr);
-    *out_ += '\'';
+    char* end = Comma(Room(24));
+    *end++ = '\'';
+    end = std::to_chars(end, end + 12, value).ptr;
+    *end++ = '\'';
+    at_ = end;
   }
   void Real(double value) {
     if (!Finite(value) || !out_) return;
-    Separate();
-    AppendReal(value);
+    at_ = PutReal(Comma(Room(kRealRoom + 1)), value);
+  }
+  void Flush() {
+    if (out_ && at_ != buffer_) out_->append(buffer_, static_cast<std::size_t>(at_ - buffer_));
+    at_ = buffer_;
   }
   void Str(const std::string& value) {
     if (!out_) return;
+    Flush();
     Separate();
     AppendQuoted(out_, platform::TruncateCp932(value, kSxfMaxString));
   }
@@ -298,16 +351,20 @@ class FieldWriter {
   void RealList(const double* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) Finite(values[i]);
     if (!out_) return;
-    Separate();
-    *out_ += '(';
+    char* end = Comma(Room(2));
+    *end++ = '(';
+    at_ = end;
     for (std::size_t i = 0; i < count; ++i) {
-      if (i) *out_ += ',';
-      AppendReal(values[i]);
+      end = Room(kRealRoom + 1);
+      if (i) *end++ = ',';
+      at_ = PutReal(end, values[i]);
     }
-    *out_ += ')';
+    *Room(1) = ')';
+    ++at_;
   }
   void IntList(const std::vector<int>& values, int = -1) {
     if (!out_) return;
+    Flush();
     Separate();
     *out_ += '(';
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -355,19 +412,37 @@ class FieldWriter {
     if (!first_) *out_ += ',';
     first_ = false;
   }
-  void AppendReal(double value) {
+  // Where the next `size` bytes go in the buffer.
+  char* Room(std::size_t size) {
+    if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - at_) < size) Flush();
+    return at_;
+  }
+  // The separator before a value (none before the first) at `at`.
+  char* Comma(char* at) {
+    if (!first_) *at++ = ',';
+    first_ = false;
+    return at;
+  }
+  // A quoted real: the shortest decimal that reads back as the value, with
+  // ".0" added when it has neither a point nor an exponent.
+  static constexpr std::size_t kRealRoom = 40;
+  static char* PutReal(char* at, double value) {
     if (!std::isfinite(value)) value = 0;
     if (value == 0) value = 0;  // no "-0"
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *out_ += '\'';
-    const std::size_t at = out_->size();
-    out_->append(buffer, result.ptr);
-    if (out_->find_first_of(".e", at) == std::string::npos) *out_ += ".0";
-    *out_ += '\'';
+    *at++ = '\'';
+    bool plain = true;
+    at = SpellReal(at, value, &plain);
+    if (plain) {
+      *at++ = '.';
+      *at++ = '0';
+    }
+    *at++ = '\'';
+    return at;
   }
 
   std::string* out_;
+  char buffer_[1024];
+  char* at_ = buffer_;
   bool first_ = true;
   bool ok_ = true;
   std::string why_;
@@ -609,6 +684,7 @@ template <class Variant>
 bool WriteAlternative(const Variant& value, std::string* out, std::string* why) {
   FieldWriter writer(out);
   std::visit([&](const auto& v) { Describe(writer, v); }, value);
+  writer.Flush();
   if (!writer.ok()) {
     *why = writer.why();
     return false;
@@ -1335,69 +1411,93 @@ namespace {
 template <class Variant>
 bool AppendInstance(const char* name, const Variant& value, int* number, std::string* out, std::string* why) {
   const std::size_t at = out->size();
-  *out += "/*SXF\n#";
-  char buffer[16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
-  out->append(buffer, result.ptr);
+  char head[96];
+  char* end = head;
+  auto put = [&end](std::string_view text) { end = std::copy(text.begin(), text.end(), end); };
+  put("/*SXF\n#");
+  end = std::to_chars(end, end + 12, *number).ptr;
+  put(" = ");
+  put(std::string_view(name).substr(0, 64));
+  *end++ = '(';
+  out->append(head, end);
   *number += 10;
-  *out += " = ";
-  *out += name;
-  *out += '(';
   if (!WriteAlternative(value, out, why)) {
     out->resize(at);
+    *number -= 10;
     return false;
   }
-  *out += ")\nSXF*/\n";
+  out->append(")\nSXF*/\n");
   return true;
 }
+
+constexpr const char* kWriteFailed = "ファイルに書き込めません";
 
 }  // namespace
 
 bool SfcValuesFit(const SxfFeature& feature, std::string* why) { return WriteAlternative(feature, nullptr, why); }
 bool SfcValuesFit(const SxfTableEntry& entry, std::string* why) { return WriteAlternative(entry, nullptr, why); }
 
+SfcWriter::SfcWriter(const SfcHeader& h, SfcSink sink) : sink_(std::move(sink)) {
+  out_.reserve(kPiece + 4096);
+  out_ += "ISO-10303-21;\nHEADER;\n";
+  out_ += "FILE_DESCRIPTION(('SCADEC level" + std::to_string(h.level) + " feature_mode'),'2;1');\n";
+  out_ += "FILE_NAME(" + FieldWriter::QuoteString(h.file_name) + "," + FieldWriter::QuoteString(h.time_stamp) +
+          ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
+          "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
+  out_ += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
+}
+
+bool SfcWriter::PassOn(std::string* why) {
+  if (!failed_ && out_.size() >= kPiece) {
+    failed_ = !sink_(out_);
+    passed_on_ += out_.size();
+    out_.clear();
+  }
+  if (failed_) *why = kWriteFailed;
+  return !failed_;
+}
+
+bool SfcWriter::Table(const SxfTableEntry& entry, std::string* why) {
+  if (failed_) return PassOn(why);
+  return AppendInstance(kTableInstances[entry.index()], entry, &number_, &out_, why) && PassOn(why);
+}
+
+bool SfcWriter::Feature(const SxfFeature& feature, std::string* why) {
+  if (failed_) return PassOn(why);
+  return AppendInstance(kFeatureInstances[feature.index()], feature, &number_, &out_, why) && PassOn(why);
+}
+
+bool SfcWriter::Assembly(const SxfAssembly& assembly, std::string* why) {
+  if (failed_) return PassOn(why);
+  return AppendInstance(kAssemblyInstances[assembly.index()], assembly, &number_, &out_, why) && PassOn(why);
+}
+
+bool SfcWriter::Finish(std::string* error) {
+  if (!failed_) {
+    out_ += "ENDSEC;\nEND-ISO-10303-21;\n";
+    failed_ = !sink_(out_);
+    passed_on_ += out_.size();
+    out_.clear();
+  }
+  if (failed_ && error) *error = kWriteFailed;
+  return !failed_;
+}
+
 bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error) {
-  std::string out;
-  const SfcHeader& h = document.header;
-  out += "ISO-10303-21;\nHEADER;\n";
-  out += "FILE_DESCRIPTION(('SCADEC level" + std::to_string(h.level) + " feature_mode'),'2;1');\n";
-  out += "FILE_NAME(" + FieldWriter::QuoteString(h.file_name) + "," + FieldWriter::QuoteString(h.time_stamp) +
-         ",(" + FieldWriter::QuoteString(h.author) + "),(" + FieldWriter::QuoteString(h.organization) +
-         "),'SCADEC_API_Ver3.30$$2.0'," + FieldWriter::QuoteString(h.translator) + ",'');\n";
-  out += "FILE_SCHEMA(('ASSOCIATIVE_DRAFTING'));\nENDSEC;\nDATA;\n";
-  // The text goes out in pieces of about this size: a large drawing's text
-  // is never held whole.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  out.reserve(kPiece + 4096);
-  int number = 10;
+  SfcWriter writer(document.header, sink);
   std::string why;
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     return false;
   };
-  auto pass_on = [&]() {
-    if (out.size() < kPiece) return true;
-    const bool ok = sink(out);
-    out.clear();
-    return ok;
-  };
-  const std::string write_failed = "ファイルに書き込めません";
-  for (const SfcTable& table : document.tables) {
-    if (!AppendInstance(kTableInstances[table.entry.index()], table.entry, &number, &out, &why)) return fail(why);
-    if (!pass_on()) return fail(write_failed);
-  }
+  for (const SfcTable& table : document.tables)
+    if (!writer.Table(table.entry, &why)) return fail(why);
   for (const SfcAssembly& assembly : document.assemblies) {
-    for (const SxfFeature& feature : assembly.features) {
-      if (!AppendInstance(kFeatureInstances[feature.index()], feature, &number, &out, &why))
-        return fail(std::string(FeatureName(feature)) + ": " + why);
-      if (!pass_on()) return fail(write_failed);
-    }
-    if (!AppendInstance(kAssemblyInstances[assembly.assembly.index()], assembly.assembly, &number, &out, &why))
-      return fail(why);
+    for (const SxfFeature& feature : assembly.features)
+      if (!writer.Feature(feature, &why)) return fail(writer.failed() ? why : FeatureName(feature) + (": " + why));
+    if (!writer.Assembly(assembly.assembly, &why)) return fail(why);
   }
-  out += "ENDSEC;\nEND-ISO-10303-21;\n";
-  if (!sink(out)) return fail(write_failed);
-  return true;
+  return writer.Finish(error);
 }
 
 bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error) {

@@ -94,19 +94,58 @@ const char* PredefinedLineTypeName(int code);  // null outside 1-15
 // SFC file; single bad instances are skipped, not fatal.
 bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error);
 
+using SfcSink = std::function<bool(std::string_view piece)>;
+
+// Writes SFC text entry by entry in the order of the file: the tables, then
+// each assembly's features followed by the assembly itself. The text goes to
+// the sink in pieces of about a megabyte as it grows, so a large drawing is
+// never held whole, neither as text nor as features.
+class SfcWriter {
+ public:
+  // Starts the text with the header.
+  SfcWriter(const SfcHeader& header, SfcSink sink);
+  // Each appends one instance; false with *why when its values do not fit
+  // the form (nothing of it is written) or the sink failed (failed()).
+  bool Table(const SxfTableEntry& entry, std::string* why);
+  bool Feature(const SxfFeature& feature, std::string* why);
+  bool Assembly(const SxfAssembly& assembly, std::string* why);
+  // Ends the text and passes on the rest; false when the sink failed.
+  bool Finish(std::string* error);
+
+  bool failed() const { return failed_; }
+  // Bytes handed to the sink so far.
+  std::size_t passed_on() const { return passed_on_; }
+  void set_sink(SfcSink sink) { sink_ = std::move(sink); }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  bool PassOn(std::string* why);
+
+  SfcSink sink_;
+  std::string out_;
+  int number_ = 10;
+  bool failed_ = false;
+  std::size_t passed_on_ = 0;
+};
+
 // Writes the document as SFC text. Codes are not written (their order makes
 // them); a value the form cannot hold (a non-finite number) fails with
 // *error and writes nothing.
 bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* error);
 // The same text handed to `sink` piece by piece (false from the sink stops
 // the writing and fails it).
-using SfcSink = std::function<bool(std::string_view piece)>;
 bool WriteSfc(const SfcDocument& document, const SfcSink& sink, std::string* error);
 
 // Whether the form can hold the values (finite numbers, list lengths); false
 // with *why when not. Checks without writing.
 bool SfcValuesFit(const SxfFeature& feature, std::string* why);
 bool SfcValuesFit(const SxfTableEntry& entry, std::string* why);
+
+// Spells a finite value at `at` (room for 32 characters) as std::to_chars
+// does without a format: the shortest decimal that reads back as the value,
+// in the shorter of the fixed and the exponent form (fixed on a tie).
+// Returns the end.
+char* SfcShortestReal(char* at, double value);
 
 // The instance name of a feature kind ("line_feature" for "LINE").
 const char* SfcInstanceName(const SxfFeature& feature);

@@ -44,6 +44,11 @@ void SxfFile::Reset() {
   assembly_cursor_ = {};
   current_ = nullptr;
   feature_cursor_ = 0;
+  open_assembly_.reset();
+  open_code_ = 0;
+  stream_.reset();
+  target_.Discard();
+  write_error_.clear();
   messages_.clear();
   refused_ = 0;
 }
@@ -96,8 +101,38 @@ int SxfFile::ParseBytes(std::string_view bytes, const SxfOpenParameters& paramet
   return 0;
 }
 
+SfcWriter& SxfFile::Stream() {
+  if (!stream_) {
+    stream_ = std::make_unique<SfcWriter>(document_.header, [this](std::string_view piece) {
+      if (!target_.is_open() && !target_.Open(path_, &write_error_)) return false;
+      if (target_.Write(piece)) return true;
+      write_error_ = "ファイルに書き込めません: " + path_.string();
+      return false;
+    });
+  }
+  return *stream_;
+}
+
 bool SxfFile::WrittenBytes(std::string* bytes, std::string* error) const {
-  return variant_ == SxfVariant::kAp202 ? WriteAp202(document_, bytes, error) : WriteSfc(document_, bytes, error);
+  if (variant_ == SxfVariant::kAp202) return WriteAp202(document_, bytes, error);
+  if (stream_ && stream_->passed_on() > 0) {
+    if (error) *error = "書き込みはもうファイルに出ています";
+    return false;
+  }
+  // The rest as Close would end it, made on a copy of the text so far.
+  SfcWriter rest = stream_ ? *stream_ : SfcWriter(document_.header, {});
+  std::string all, why;
+  rest.set_sink([&all](std::string_view piece) {
+    all.append(piece);
+    return true;
+  });
+  if (open_assembly_ && !rest.Assembly(*open_assembly_, &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!rest.Finish(error)) return false;
+  *bytes = std::move(all);
+  return true;
 }
 
 int SxfFile::Close() {
@@ -109,9 +144,19 @@ int SxfFile::Close() {
     document_ = {};
     return 0;
   }
+  std::string error;
+  if (variant_ == SxfVariant::kPlain) {
+    SfcWriter& stream = Stream();
+    const bool written = (!open_assembly_ || stream.Assembly(*open_assembly_, &error)) && stream.Finish(&error);
+    open_assembly_.reset();
+    if (!written || !target_.Commit(&error)) {
+      target_.Discard();
+      return Refuse(kErrorWrite, write_error_.empty() ? error : write_error_);
+    }
+    return 0;
+  }
   // Written beside the target and moved over it: a failed save leaves the
   // old file.
-  std::string error;
   platform::AtomicFileWriter writer;
   if (!writer.Open(path_, &error)) return Refuse(kErrorWrite, error);
   const SfcSink sink = [&](std::string_view piece) { return writer.Write(piece); };
@@ -186,46 +231,68 @@ int SxfFile::ReadNextFeature(std::string* name, const SxfFeature** feature, bool
 
 int SxfFile::WriteTable(const SxfTableEntry& entry) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  if (StreamFailed()) return kErrorWrite;
   std::string why;
+  if (Streaming() && open_assembly_) return Refuse(kErrorRefused, "表は構造より前に書きます");
   if (!SfcValuesFit(entry, &why)) return Refuse(kErrorRefused, why);
   const int code = codes_.TableCode(entry, &why);
   if (code <= 0) return Refuse(kErrorRefused, why);
-  document_.tables.push_back(SfcTable{entry, code});
+  if (Streaming()) {
+    if (!Stream().Table(entry, &why)) return Refuse(kErrorWrite, write_error_.empty() ? why : write_error_);
+  } else {
+    document_.tables.push_back(SfcTable{entry, code});
+  }
   return code;
 }
 
 int SxfFile::WriteAssemblyName(const SxfAssembly& assembly) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  if (StreamFailed()) return kErrorWrite;
   std::string why;
   const int code = codes_.AssemblyCode(assembly, &why);
   if (code <= 0) return Refuse(kErrorRefused, why);
-  document_.assemblies.push_back(SfcAssembly{assembly, code, {}});
+  if (Streaming()) {
+    // The assembly before closes behind its features.
+    if (open_assembly_ && !Stream().Assembly(*open_assembly_, &why))
+      return Refuse(kErrorWrite, write_error_.empty() ? why : write_error_);
+  } else {
+    document_.assemblies.push_back(SfcAssembly{assembly, code, {}});
+  }
+  open_assembly_ = assembly;
+  open_code_ = code;
   return code;
 }
 
 int SxfFile::WriteNextFeature(SxfFeature feature) {
   if (state_ != State::kWriting) return Refuse(kErrorNotOpen, "書き込みに開いていません");
+  // The file failed once and said so: the rest goes nowhere.
+  if (StreamFailed()) return kErrorWrite;
   auto refuse = [&](const std::string& why) { return Refuse(kErrorRefused, std::string(FeatureName(feature)) + ": " + why); };
-  if (document_.assemblies.empty()) return refuse("構造の前の要素です");
-  SfcAssembly& open = document_.assemblies.back();
+  if (!open_assembly_) return refuse("構造の前の要素です");
   std::string why;
   // A feature may refer only to figures and curves closed before the open
   // assembly, which is how the file orders them.
   if (!codes_.CheckReferences(feature, &why)) return refuse(why);
-  const auto* figure = std::get_if<SxfCompositeFigure>(&open.assembly);
+  const auto* figure = std::get_if<SxfCompositeFigure>(&*open_assembly_);
   const auto* locate = std::get_if<SxfFigureLocate>(&feature);
   if (figure && locate && locate->name == figure->name) return refuse("複合図形が自分自身を配置しています");
-  if (std::holds_alternative<SxfCompositeCurve>(open.assembly) &&
+  if (std::holds_alternative<SxfCompositeCurve>(*open_assembly_) &&
       (std::holds_alternative<SxfFillColour>(feature) || std::holds_alternative<SxfFillHatching>(feature) ||
        std::holds_alternative<SxfFillTiles>(feature)))
     return refuse("複合曲線の中に塗りつぶしは置けません");
+  if (Streaming()) {
+    // Checked as it is spelt: a feature that does not fit leaves no text.
+    if (!Stream().Feature(feature, &why))
+      return stream_->failed() ? Refuse(kErrorWrite, write_error_.empty() ? why : write_error_) : refuse(why);
+    return open_code_;
+  }
   if (!SfcValuesFit(feature, &why)) return refuse(why);
-  open.features.push_back(std::move(feature));
-  return open.code;
+  document_.assemblies.back().features.push_back(std::move(feature));
+  return open_code_;
 }
 
 void SxfFile::ReserveFeatures(std::size_t count) {
-  if (state_ == State::kWriting && !document_.assemblies.empty()) {
+  if (state_ == State::kWriting && !Streaming() && !document_.assemblies.empty()) {
     SxfFeatureList& features = document_.assemblies.back().features;
     features.reserve(features.size() + count);
   }

@@ -3,8 +3,11 @@
 // message of the last refused call.
 //
 // Reading parses the whole file at open (the converter walks the kinds in
-// more than one order); writing holds everything until close, which writes
-// the file through a temporary file, so a failed save leaves the old file.
+// more than one order). Writing the SFC form turns each entry into text as
+// it comes (tables first, then each assembly's features, the assembly
+// closing when the next one or the close comes) and passes the text on to a
+// temporary file beside the target, moved over it by a complete close, so a
+// failed save leaves the old file. The AP202 form is held until close.
 // The variant follows the extension: when the upper-cased extension
 // contains "P21" the file is the AP202 form (ap202_format.h), every other
 // extension is the SFC form (sfc_format.h).
@@ -13,10 +16,13 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "exchange/sxf/sfc_format.h"
 #include "exchange/sxf/sxf_structures.h"
+#include "platform/atomic_file.h"
 
 namespace exchange::sxf {
 
@@ -45,7 +51,8 @@ class SxfFile {
   int OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters = {});
   // Writing: writes the file. 0 when it is complete, below 0 otherwise.
   int Close();
-  // Writing: the file's text as Close would write it (tests).
+  // Writing: the file's text as Close would write it (tests), while none of
+  // it has gone to the file yet.
   bool WrittenBytes(std::string* bytes, std::string* error) const;
 
   // Reading. Each call gives the next entry of a kind: above 0 its code,
@@ -63,12 +70,13 @@ class SxfFile {
   void DeleteAssembly(SxfAssembly* assembly) { *assembly = SxfAssembly{}; }
 
   // Writing: the code given (above 0), below 0 when refused. Features go to
-  // the assembly written last.
+  // the assembly written last. In the SFC form tables come before the
+  // first assembly (the text holds them first).
   int WriteTable(const SxfTableEntry& entry);
   int WriteAssemblyName(const SxfAssembly& assembly);
   int WriteNextFeature(SxfFeature feature);
-  // Writing: room for this many more features in the open assembly (a hint
-  // that spares a large drawing the growing of its list).
+  // Writing the AP202 form: room for this many more features in the open
+  // assembly (a hint that spares a large drawing the growing of its list).
   void ReserveFeatures(std::size_t count);
 
   // The message of the oldest refused call not yet popped; false when none.
@@ -79,13 +87,17 @@ class SxfFile {
   const std::vector<std::string>& skipped() const { return document_.skipped; }
   const SfcDocument& document() const { return document_; }
   const SxfOpenParameters& parameters() const { return parameters_; }
-  // Writing: the time stamp written in the header (now, unless set).
+  // Writing: the time stamp written in the header (now, unless set before
+  // the first write).
   void set_time_stamp(std::string stamp) { document_.header.time_stamp = std::move(stamp); }
 
  private:
   int Refuse(int number, std::string text);
   int ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant);
   void Reset();
+  bool Streaming() const { return state_ == State::kWriting && variant_ == SxfVariant::kPlain; }
+  SfcWriter& Stream();
+  bool StreamFailed() const { return Streaming() && stream_ && stream_->failed(); }
 
   enum class State { kClosed, kReading, kWriting } state_ = State::kClosed;
   std::filesystem::path path_;
@@ -97,6 +109,14 @@ class SxfFile {
   std::array<std::size_t, 4> assembly_cursor_{};
   const SfcAssembly* current_ = nullptr;  // reading: assembly whose features are read
   std::size_t feature_cursor_ = 0;
+  // Writing: the assembly whose features are being written.
+  std::optional<SxfAssembly> open_assembly_;
+  int open_code_ = 0;
+  // Writing the SFC form: the text as it is made, and the file it goes to
+  // (opened with the first piece).
+  std::unique_ptr<SfcWriter> stream_;
+  platform::AtomicFileWriter target_;
+  std::string write_error_;
   std::deque<std::pair<int, std::string>> messages_;
   int refused_ = 0;
 };

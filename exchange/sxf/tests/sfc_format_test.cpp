@@ -309,5 +309,34 @@ TEST(SfcFormat, RefusesToWriteNumbersTheFormCannotHold) {
   EXPECT_FALSE(error.empty());
 }
 
+// Whole numbers are spelt without the general conversion: every length,
+// every count of trailing zeros (where the exponent form gets shorter), both
+// signs, and the values around them give the same characters as to_chars.
+TEST(SfcFormat, SpellsNumbersAsToCharsDoes) {
+  std::vector<double> values = {0, -0.0, 0.5, -0.5, 1e-7, 0.1 + 0.2, 1.0 / 3, 1e15, -1e15, 1e15 - 1, 999999999999999.5,
+                                1e16, 9007199254740993.0, 1e21, 1e22, 1e300, 4.9e-324, 2.5, 123456.789, 100000.5};
+  for (double scale = 1; scale < 1e15; scale *= 10)
+    for (int k = 1; k < 1000; ++k) values.push_back(k * scale);
+  for (int i = 0; i < 20000; ++i) values.push_back(i);
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    values.push_back(static_cast<double>(state >> (14 + i % 40)));
+  }
+  for (std::size_t i = 0, n = values.size(); i < n; ++i) {
+    values.push_back(-values[i]);
+    values.push_back(std::nextafter(values[i], 1e300));
+  }
+  for (double value : values) {
+    char ours[40], theirs[40];
+    const std::string_view a(ours, static_cast<std::size_t>(SfcShortestReal(ours, value) - ours));
+    const std::string_view b(theirs, static_cast<std::size_t>(std::to_chars(theirs, theirs + 40, value).ptr - theirs));
+    if (a != b) {
+      ADD_FAILURE() << b << " spelt as " << a;
+      break;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace exchange::sxf
