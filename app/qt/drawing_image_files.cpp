@@ -1,18 +1,23 @@
 #include "app/qt/drawing_image_files.h"
 
 #include <QtGui/QImage>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/color_pens.h"
 #include "app/orvane_app.h"
+#include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "exchange/raster/dib_image.h"
 #include "exchange/raster/qt/dib_image_qt.h"
 #include "fileio/document_file.h"
 #include "fileio/file_formats.h"
 #include "fileio/native_files.h"
+#include "fileio/page_fields.h"
 #include "platform/user_services.h"
 #include "view/drawing_image.h"
 #include "view/qt/drawing_view.h"
@@ -62,15 +67,37 @@ bool MonochromeOf(const QImage& grey, int pixels_per_metre, CDibImage* out) {
   return true;
 }
 
+// A drawing view as the main-view search sees it.
+class MainViewCandidate final : public fileio::DocumentView {
+ public:
+  explicit MainViewCandidate(view::DrawingView* shown) : shown_(shown) {}
+  const void* Document() const override { return shown_ ? &shown_->document() : nullptr; }
+  bool IsDrawingView() const override { return shown_ && shown_->IsDrawingView(); }
+  view::DrawingView* shown() const { return shown_; }
+
+ private:
+  view::DrawingView* shown_;
+};
+
+view::DrawingView* ViewInWindow(QMdiSubWindow* window) {
+  return window ? window->findChild<view::DrawingView*>() : nullptr;
+}
+
 }  // namespace
 
 view::DrawingView* FindMainDrawingView(COrvaneApp& app, const document::COrvaneDoc& doc) {
-  view::DrawingView* active = view::DrawingViewOfInput(app.ActiveCommandView());
-  if (active && &active->document() == &doc && active->IsDrawingView()) return active;
+  const MainViewCandidate active(view::DrawingViewOfInput(app.ActiveCommandView()));
+  auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
+  const MainViewCandidate frame_active(
+      frame && frame->mdi_area() ? ViewInWindow(frame->mdi_area()->activeSubWindow()) : nullptr);
+  std::vector<MainViewCandidate> own;
   for (document::DocumentView* shown : doc.views())
-    if (auto* window = dynamic_cast<view::DrawingView*>(shown); window && window->IsDrawingView())
-      return window;
-  return nullptr;
+    if (auto* window = dynamic_cast<view::DrawingView*>(shown)) own.emplace_back(window);
+  std::vector<const fileio::DocumentView*> candidates;
+  for (const MainViewCandidate& c : own) candidates.push_back(&c);
+  const auto* main = static_cast<const MainViewCandidate*>(
+      fileio::FindMainView(&doc, &active, &frame_active, candidates));
+  return main ? main->shown() : nullptr;
 }
 
 bool WriteViewBitmap(COrvaneApp& app, view::DrawingView& shown, const fileio::DrawingFileState* state,

@@ -20,8 +20,9 @@ class DrawingView;
 }
 
 // The view a picture of the drawing is taken from: the active drawing view
-// when it shows the drawing, else the drawing's first drawing view; null
-// when the drawing is in no drawing view.
+// when it shows the drawing, else the main frame's active window's view
+// likewise, else the drawing's first drawing view; null when the drawing is
+// in no drawing view.
 view::DrawingView* FindMainDrawingView(COrvaneApp& app, const document::COrvaneDoc& doc);
 
 // Each writes the picture through a temporary file beside the target and

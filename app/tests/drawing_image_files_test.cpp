@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -68,6 +71,7 @@ class DrawingImageFilesTest : public ::testing::Test {
     folder = mkdtemp(pattern);
   }
   ~DrawingImageFilesTest() override {
+    frame.reset();
     fileio::SetFormatConverter(fileio::FileFormat::Bmp, nullptr);
     fileio::SetFormatConverter(fileio::FileFormat::Tif, nullptr);
     RemoveDrawingViews();
@@ -76,19 +80,26 @@ class DrawingImageFilesTest : public ::testing::Test {
     std::filesystem::remove_all(folder, ignored);
   }
 
+  // A new drawing in a shown frame: its view and its file-side state.
+  bool OpenDrawing() {
+    frame = std::make_unique<CMainFrame>(&harness.app());
+    view = OpenNewDrawingWindow(*frame);
+    state = view ? frame->FileStateOf(&view->document()) : nullptr;
+    return state != nullptr;
+  }
+
   command::testing::CommandHarness harness;
   std::filesystem::path folder;
+  std::unique_ptr<CMainFrame> frame;
+  view::DrawingView* view = nullptr;
+  fileio::DrawingFileState* state = nullptr;
 };
 
 TEST_F(DrawingImageFilesTest, BitmapIsTheViewAsShown) {
   if (!HavePeers()) GTEST_SKIP() << "ImageMagick or tiffinfo missing";
   harness.app().settings.BackColor = Rgb(255, 255, 255);
-  CMainFrame frame(&harness.app());
-  view::DrawingView* view = OpenNewDrawingWindow(frame);
-  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(OpenDrawing());
   document::COrvaneDoc& doc = view->document();
-  fileio::DrawingFileState* state = frame.FileStateOf(&doc);
-  ASSERT_NE(state, nullptr);
   state->settings.frame_shown = 0;
   doc.page_settings().origin_mark = 0;
   // A line across the middle of the visible window, in colour 2.
@@ -124,16 +135,24 @@ TEST_F(DrawingImageFilesTest, BitmapIsTheViewAsShown) {
   EXPECT_EQ(PeerPixel(bmp, lx, ly), Triple(line.red, line.green, line.blue));
   EXPECT_EQ(PeerPixel(bmp, lx, ly + 20), Triple(255, 255, 255));
   EXPECT_EQ(PeerPixel(bmp, 2, 2), Triple(255, 255, 255));
+
+  // With another drawing's window active, each drawing is pictured from its
+  // own view.
+  frame->NewDocument();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  frame->OnTimer();
+  ASSERT_EQ(frame->mdi_area()->subWindowList().size(), 2);
+  auto* other = qobject_cast<view::DrawingView*>(frame->mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(&other->document(), &doc);
+  EXPECT_EQ(FindMainDrawingView(harness.app(), doc), view);
+  EXPECT_EQ(FindMainDrawingView(harness.app(), other->document()), other);
 }
 
 TEST_F(DrawingImageFilesTest, TiffIsTheWholePaperInPrintColours) {
   if (!HavePeers()) GTEST_SKIP() << "ImageMagick or tiffinfo missing";
-  CMainFrame frame(&harness.app());
-  view::DrawingView* view = OpenNewDrawingWindow(frame);
-  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(OpenDrawing());
   document::COrvaneDoc& doc = view->document();
-  fileio::DrawingFileState* state = frame.FileStateOf(&doc);
-  ASSERT_NE(state, nullptr);
   // A free paper of 100 x 50 mm at 1:2, its upper-left corner at (0, 100):
   // 1181 x 591 pixels, 2 drawing units a millimetre of paper.
   document::PageSettings& page = doc.page_settings();
@@ -168,12 +187,8 @@ TEST_F(DrawingImageFilesTest, TiffIsTheWholePaperInPrintColours) {
 }
 
 TEST_F(DrawingImageFilesTest, NoPictureWritesNothingAndFails) {
-  CMainFrame frame(&harness.app());
-  view::DrawingView* view = OpenNewDrawingWindow(frame);
-  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(OpenDrawing());
   document::COrvaneDoc& doc = view->document();
-  fileio::DrawingFileState* state = frame.FileStateOf(&doc);
-  ASSERT_NE(state, nullptr);
   const std::filesystem::path tif = folder / "plan.tif";
   // A 3D projection has no paper picture.
   view->transform().m_nProjection = 1;
