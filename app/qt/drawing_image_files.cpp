@@ -52,7 +52,8 @@ exchange::raster::Palette HalftonePalette() {
 
 // A grey picture as a two-colour one (0 black, 1 white): light pixels are
 // the paper, dark ones what is drawn, as the program's 1-bit captures take
-// them.
+// them. Done here on the grey rows because a capture first copies the whole
+// sheet into 32 bits a pixel.
 bool MonochromeOf(const QImage& grey, int pixels_per_metre, CDibImage* out) {
   if (!out->Create(grey.width(), grey.height(), 1, pixels_per_metre, pixels_per_metre)) return false;
   out->set_table_color(0, {0, 0, 0});
