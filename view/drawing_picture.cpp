@@ -90,6 +90,9 @@ bool PaintPicture(Canvas& canvas, PrimitivePainter& painter, const ViewTransform
   const BrushDescription saved_brush = canvas.brush();
   canvas.SetBrush({});
   if (options.frame != nullptr) DrawPaperFrame(canvas, painter, *options.frame, false);
+  if (options.origin_mark)
+    DrawPointMark(canvas, picture, options.origin_x, options.origin_y, 0, options.origin_color,
+                  options.origin_color);
   painter.BeginPass();
   const int every = std::max(painter.settings().nESCCheck, 1);
   int since_poll = 0;

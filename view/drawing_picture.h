@@ -53,6 +53,11 @@ struct PictureOptions {
   bool outline = false;
   // The paper frame, drawn before the primitives; none leaves it out.
   const PaperFrame* frame = nullptr;
+  // The drawing origin's mark (two rings and a cross), drawn after the
+  // frame and before the primitives when set.
+  bool origin_mark = false;
+  double origin_x = 0, origin_y = 0;
+  ColorValue origin_color = Rgb(0, 0, 0);
 };
 
 // Paints the live primitives of `records` (count records; the walk stops at

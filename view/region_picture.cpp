@@ -66,6 +66,14 @@ void RegionPictureColors(DrawingTables* tables, bool by_print, bool black) {
 void PaintRegionPicture(Canvas& canvas, PrimitivePainter& painter, const ViewTransform& picture,
                         const document::COrvaneDoc& doc, bool by_print, bool black,
                         ColorValue background) {
+  PictureOptions options;
+  options.background = background;
+  PaintPictureInColors(canvas, painter, picture, doc, by_print, black, options);
+}
+
+void PaintPictureInColors(Canvas& canvas, PrimitivePainter& painter, const ViewTransform& picture,
+                          const document::COrvaneDoc& doc, bool by_print, bool black,
+                          const PictureOptions& options) {
   const DrawingTables saved_tables = painter.tables();
   const int saved_container = painter.container_draw;
   const ColorPenTable saved_pens = TheColorPenTable();
@@ -75,8 +83,6 @@ void PaintRegionPicture(Canvas& canvas, PrimitivePainter& painter, const ViewTra
   painter.container_draw = 1;
   TheColorPenTable().DeleteAll();
   ++TheColorPenTable().generation;
-  PictureOptions options;
-  options.background = background;
   PaintDrawingPicture(canvas, painter, picture, doc, PictureFlagsOf(doc.layer_table()), options);
   const std::uint64_t generation = TheColorPenTable().generation;
   TheColorPenTable() = saved_pens;

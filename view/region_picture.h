@@ -5,6 +5,7 @@
 #pragma once
 
 #include "view/canvas.h"
+#include "view/drawing_picture.h"
 #include "view/view_transform.h"
 
 namespace document {
@@ -40,5 +41,10 @@ void RegionPictureColors(DrawingTables* tables, bool by_print, bool black);
 void PaintRegionPicture(Canvas& canvas, PrimitivePainter& painter, const ViewTransform& picture,
                         const document::COrvaneDoc& doc, bool by_print, bool black,
                         ColorValue background);
+// The same with the picture's options: the background, and the paper frame
+// and the origin's mark when they are set.
+void PaintPictureInColors(Canvas& canvas, PrimitivePainter& painter, const ViewTransform& picture,
+                          const document::COrvaneDoc& doc, bool by_print, bool black,
+                          const PictureOptions& options);
 
 }  // namespace view

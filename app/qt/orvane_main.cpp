@@ -21,6 +21,7 @@
 #include "command/optcmd/qt/attribute_pick_widgets.h"
 #include "app/qt/customise_widgets.h"
 #include "app/qt/clipboard_pictures.h"
+#include "app/qt/drawing_image_files.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
@@ -228,6 +229,8 @@ int main(int argc, char** argv) {
     // Commands that wait for input synchronously take it from the event loop.
     app->SetEventSource(&input_events);
     InstallDrawingViews(*app);
+    // Drawings saved under ".BMP" or ".TIF" become pictures of their view.
+    InstallDrawingImageFiles(*app);
     ui::InstallQtDialogs();
     commands::draw::InstallDrawDialogWidgets();
     commands::arch::InstallArchDialogWidgets();
