@@ -7,6 +7,7 @@
 #include "app/command_texts.h"
 #include "command/optcmd/plugin_file.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {
@@ -21,12 +22,6 @@ int PageRow(int tab_page) { return tab_page / kColumnsOfPages; }
 int PageRowHeight(const PopupEditorSizes& s) { return kHeaderHeight + app::kPopupRows * s.cell; }
 int PageLeft(int tab_page, const PopupEditorSizes& s) {
   return s.margin + PageColumn(tab_page) * (s.margin + app::kPopupColumns * s.cell);
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 bool IsEmptyCell(int id) { return id == kEmptyPopupCell || id == 0; }
@@ -115,8 +110,10 @@ std::vector<PluginFileEntry> ListPluginFiles(const std::filesystem::path& folder
   std::error_code error;
   fs::directory_iterator it(folder, error);
   if (error) return entries;
-  for (const fs::directory_entry& entry : it) {
-    if (entries.size() >= kMaxListedPluginFiles) break;
+  // Stepping on by hand: a folder that fails half-way lists what it gave.
+  for (; it != fs::directory_iterator() && entries.size() < kMaxListedPluginFiles; it.increment(error)) {
+    if (error) break;
+    const fs::directory_entry& entry = *it;
     const fs::path& path = entry.path();
     if (path.extension() != ".so" || !entry.is_regular_file(error)) continue;
     fs::path bitmap = path;
@@ -174,7 +171,8 @@ std::vector<std::string> CellDescription(int id, const app::OptionCommandRecords
 int FindOrCreateOptionRecord(app::OptionCommandRecords& records, const PluginFileTexts& texts) {
   for (int slot = 0; slot < OptionCommandRecord::kSlots; ++slot) {
     const OptionCommandRecord& r = records[slot];
-    if (!r.Path.empty() && EqualNoCase(r.Path, texts.path) && EqualNoCase(r.Version, texts.version)) return slot;
+    if (!r.Path.empty() && platform::EqualsPathNoCase(r.Path, texts.path) &&
+        platform::EqualsPathNoCase(r.Version, texts.version)) return slot;
   }
   for (int slot = 0; slot < OptionCommandRecord::kSlots; ++slot) {
     OptionCommandRecord& r = records[slot];

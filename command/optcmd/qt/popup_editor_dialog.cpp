@@ -29,6 +29,7 @@
 
 #include "app/command_id_table.h"
 #include "app/command_texts.h"
+#include "app/option_command_slots.h"
 #include "app/qt/tool_bars.h"
 #include "app/qt/tool_pictures.h"
 #include "platform/messages.h"
@@ -195,7 +196,7 @@ namespace {
 // The plug-in files: several may be dragged onto a cell at once.
 class PluginFileList : public QListWidget {
  public:
-  using QListWidget::QListWidget;
+  explicit PluginFileList(int cell) : cell_(cell) {}
 
  protected:
   void startDrag(Qt::DropActions) override {
@@ -206,9 +207,35 @@ class PluginFileList : public QListWidget {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     const QIcon icon = currentItem() ? currentItem()->icon() : items.front()->icon();
-    if (!icon.isNull()) drag->setPixmap(icon.pixmap(iconSize()));
+    const QPoint hot_spot = DragPicture(static_cast<int>(items.size()), icon, drag);
+    drag->setHotSpot(hot_spot);
     drag->exec(Qt::CopyAction);
   }
+
+ private:
+  // The file's picture in a cell, with a stack of cell outlines below it
+  // that grows with 2, 4 and 7 selected files. Answers the hot spot.
+  QPoint DragPicture(int files, const QIcon& icon, QDrag* drag) const {
+    const int d = cell_ / 4, e = cell_ / 2;
+    const QPoint centre(4 * d + cell_ / 2 + 4, cell_ / 2 + 2);
+    QPixmap canvas(8 * d + cell_ + 8, 3 * e + cell_ + 8);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setPen(palette().color(QPalette::WindowText));
+    std::vector<QPoint> stack;
+    if (files >= 2) stack.insert(stack.end(), {{-d + 1, e - 1}, {d + 1, e + 1}});
+    if (files >= 4) stack.insert(stack.end(), {{-2 * d - 2, 2 * e - 2}, {0, 2 * e + 2}, {2 * d + 2, 2 * e}});
+    if (files >= 7)
+      stack.insert(stack.end(), {{-4 * d + 2, 3 * e - 4}, {-d + 1, 3 * e + 2}, {d - 1, 3 * e}, {4 * d - 2, 3 * e - 4}});
+    for (const QPoint& at : stack)
+      painter.drawRect(QRect(centre + at - QPoint(cell_ / 2, cell_ / 2), QSize(cell_ - 1, cell_ - 1)));
+    painter.drawPixmap(centre - QPoint(cell_ / 2, cell_ / 2), ButtonBox(icon.pixmap(iconSize()), cell_, false));
+    painter.end();
+    drag->setPixmap(canvas);
+    return centre;
+  }
+
+  int cell_;
 };
 
 // The all-icons combo: a press on its shown item and a move start a drag
@@ -338,7 +365,7 @@ void CPopupEditorDialog::BuildLower() {
 
   auto* icon_column = new QVBoxLayout;
   auto* files_label = new QLabel(QStringLiteral("ｵﾌﾟｼｮﾝｺﾏﾝﾄﾞｱｲｺﾝ(&I)"));
-  file_list_ = new PluginFileList;
+  file_list_ = new PluginFileList(sizes_.cell);
   file_list_->setViewMode(QListView::IconMode);
   file_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   file_list_->setDragEnabled(true);
@@ -355,8 +382,13 @@ void CPopupEditorDialog::BuildLower() {
   const CommandIdRow* rows = CommandIdTable();
   for (std::size_t row = 1; row <= kCommandIdRowCount; ++row) {
     const int id = rows[row].id;
-    const QPixmap picture = HasOwnButtonPicture(id) ? CellPicture(id) : QPixmap();
-    all_icons_->addItem(QIcon(picture), Q(CommandDescription(id)), id);
+    // Commands without a button image stay blank rows; choosing one still
+    // describes it.
+    if (app::CurrentButtonImageTable().FindImageIndex(id) < 0) {
+      all_icons_->addItem(QString(), id);
+      continue;
+    }
+    all_icons_->addItem(QIcon(CellPicture(id)), Q(CommandDescription(id)), id);
   }
   all_icons_->installEventFilter(new IconComboDragger(all_icons_));
   connect(all_icons_, &QComboBox::currentIndexChanged, this,
