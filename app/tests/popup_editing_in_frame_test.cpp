@@ -61,6 +61,8 @@ TEST_F(PopupEditingInFrame, OkRenumbersTheRecordsSavesBothAndTheMenuGetsThePageS
   ASSERT_NE(end, nullptr);
   QMenu* options = MenuHolding(end);
   ASSERT_NE(options, nullptr);
+  ASSERT_NE(frame.ActionForId(33129), nullptr);
+  EXPECT_EQ(MenuHolding(frame.ActionForId(33129)), options) << "the editor's item sits beside it";
   for (int open = 0; open < 2; ++open) emit options->aboutToShow();  // rebuilt, not added twice
   QMenu* submenu = nullptr;
   int submenus = 0;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/command_texts.h"
+#include "app/settings_values.h"
 #include "command/optcmd/plugin_file.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -169,6 +170,8 @@ std::vector<std::string> CellDescription(int id, const app::OptionCommandRecords
 }
 
 int FindOrCreateOptionRecord(app::OptionCommandRecords& records, const PluginFileTexts& texts) {
+  // A path the record cannot hold whole would name another file.
+  if (texts.path.empty() || texts.path.size() > OptionCommandRecord::kMaxTextBytes) return -1;
   for (int slot = 0; slot < OptionCommandRecord::kSlots; ++slot) {
     const OptionCommandRecord& r = records[slot];
     if (!r.Path.empty() && platform::EqualsPathNoCase(r.Path, texts.path) &&
@@ -179,11 +182,11 @@ int FindOrCreateOptionRecord(app::OptionCommandRecords& records, const PluginFil
     if (!r.Path.empty()) continue;
     r.nID = OptionCommandRecord::kFirstId + slot;
     r.Path = texts.path;
-    r.Name = texts.name;
-    r.Caption = texts.description;
-    r.Company = texts.company;
-    r.Version = texts.version;
-    r.Product = texts.product;
+    r.Name = settings_values::CutUtf8(texts.name, OptionCommandRecord::kMaxTextBytes);
+    r.Caption = settings_values::CutUtf8(texts.description, OptionCommandRecord::kMaxTextBytes);
+    r.Company = settings_values::CutUtf8(texts.company, OptionCommandRecord::kMaxTextBytes);
+    r.Version = settings_values::CutUtf8(texts.version, OptionCommandRecord::kMaxTextBytes);
+    r.Product = settings_values::CutUtf8(texts.product, OptionCommandRecord::kMaxTextBytes);
     r.ProgID.clear();
     return slot;
   }

@@ -97,7 +97,8 @@ std::vector<std::string> CellDescription(int id, const app::OptionCommandRecords
 
 // The record of a file: the first with its path and version (case
 // ignored), else the first free one filled from the texts with the id of
-// its slot. -1 when all 640 are in use.
+// its slot, its texts cut to the record's 259 bytes. -1 when all 640 are
+// in use or the path is longer than a record holds.
 int FindOrCreateOptionRecord(app::OptionCommandRecords& records, const PluginFileTexts& texts);
 
 // ---- Working pages and undo ----------------------------------------------

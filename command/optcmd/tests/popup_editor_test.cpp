@@ -176,6 +176,16 @@ TEST_F(PopupEditor, TheSameFileAndVersionReusesItsRecordAndANewerVersionGetsAnot
   EXPECT_EQ(model.Cell(0, 3), 34102);
   EXPECT_EQ(records[2].Version, "2.0");
 
+  PluginFileTexts deep = File("deep");
+  deep.path = "/" + std::string(300, 'd') + ".so";
+  EXPECT_EQ(FindOrCreateOptionRecord(records, deep), -1) << "a path the record cannot hold whole";
+  PluginFileTexts wordy = File("wordy");
+  wordy.description.clear();
+  for (int i = 0; i < 100; ++i) wordy.description += "説";
+  const int slot = FindOrCreateOptionRecord(records, wordy);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(records[slot].Caption.size(), 258u) << "cut at a character boundary";
+
   for (auto& record : records)
     if (record.Path.empty()) record.Path = "/full.so";
   EXPECT_EQ(model.DropFiles(0, 4, {File("late")}, records, Answer(true)), 0) << "no free record";
