@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -62,7 +64,33 @@ TEST(PopupEditorWidget, ListsPluginsWithTheirPicturesTabsTheFourPageGroupsAndFol
   EXPECT_FALSE(dialog.undo_button()->isEnabled());
   EXPECT_TRUE(dialog.redo_button()->isEnabled());
   EXPECT_EQ(popup.pages[16][5], app::CommandPopupMenu().pages[16][5]) << "the popup waits for OK";
-  dialog.reject();
+
+  // Enter in the folder tree opens the chosen folder and keeps the editor.
+  const fs::path inner = folder / "inner";
+  fs::create_directory(inner);
+  std::ofstream(inner / "only.so") << "x";
+  std::ofstream(inner / "only.bmp") << "x";
+  dialog.ShowFolder(inner);
+  dialog.folder_tree()->setFocus();
+  QApplication::processEvents();
+  if (dialog.folder_tree()->hasFocus()) {
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+  }
+  ASSERT_EQ(dialog.file_list()->count(), 1);
+
+  // OK: the placed file is no plug-in, so its registration fails, is
+  // reported with its path and its record cleared; the pages go back.
+  dialog.Redo();
+  dialog.file_list()->setFocus();
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "登録に失敗しました:" + (folder / "good.so").string());
+  EXPECT_TRUE(records[0].Path.empty());
+  EXPECT_EQ(popup.pages[16][5], 34100);
+  EXPECT_EQ(platform::AppProfile().GetInt("OptionPopUpEdit", "SheetPage", -1), 1);
   fs::remove_all(folder);
 }
 
