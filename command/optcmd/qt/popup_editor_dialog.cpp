@@ -392,7 +392,12 @@ void CPopupEditorDialog::BuildLower() {
   }
   all_icons_->installEventFilter(new IconComboDragger(all_icons_));
   connect(all_icons_, &QComboBox::currentIndexChanged, this,
-          [this](int index) { ShowLines({CommandStringText(all_icons_->itemData(index, kIdRole).toInt())}); });
+          [this](int index) {
+            // The whole text, its line break included, on one line.
+            std::string text = CommandStringText(all_icons_->itemData(index, kIdRole).toInt());
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            ShowLines({text});
+          });
   icons_label->setBuddy(all_icons_);
   icon_column->addWidget(files_label);
   icon_column->addWidget(file_list_, 1);
