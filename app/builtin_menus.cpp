@@ -325,6 +325,7 @@ constexpr const char* kMenuTail[] = {
     "  POPUP \"オプション(&G)\"",
     "  BEGIN",
     "    MENUITEM \"実行中のコマンドの終了(&X)\", ID_OPTION_COMMAND_DUMMY",
+    "    MENUITEM \"ポップアップメニュー編集(&P)\", ID_REGIST_OPTION_POPUP",
     "  END",
     "  POPUP \"ウィンドウ(&W)\"",
     "  BEGIN",

@@ -8,12 +8,14 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "app/command_popup.h"
+#include "app/option_command_menus.h"
 #include "app/option_command_slots.h"
 #include "app/orvane_app.h"
 #include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
 #include "app/toolbars.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
 
 void CMainFrame::CreatePopupWindow() {
   popup_menu_ = std::make_unique<app::CommandPopupMenu>();
@@ -90,4 +92,20 @@ void CMainFrame::MovePopupToOtherHalf() {
   const QRect popup = popup_window_->frameGeometry();
   const int y = popup.top() < frame.center().y() ? frame.bottom() + 1 - popup.height() : frame.top();
   ShowPopupMenu(QCursor::pos().x(), y);
+}
+
+void CMainFrame::EditPopupPages() {
+  constexpr int kRecordedId = 33129;  // all three ids start as this one
+  if (!app_ || !popup_menu_) return;
+  if (app_->PrepareCommand(kRecordedId, false) &&
+      app::RunPopupEditor(*popup_menu_, app_->option_commands, app_->settings.IconSize, app_->settings.nUse3d) == 1) {
+    app_->option_command_count = app::RenumberOptionCommands(app_->option_commands);
+    // The records' slots decide the pictures of the bars and the popup.
+    app::UpdateButtonImageTable(app_->option_commands);
+    RebuildToolBars();
+    RebuildPopupWindow();
+    app_->SaveOptionCommands();
+    popup_menu_->SaveSettings(app_->profile());
+  }
+  platform::UserServices().SetPromptText({});
 }

@@ -35,6 +35,7 @@
 #include "app/toolbar_dialog.h"
 #include "ui/qt/dialog_widget.h"
 #include "app/qt/command_popup_window.h"
+#include "app/qt/option_command_submenus.h"
 #include "app/command_starts.h"
 #include "app/option_command_slots.h"
 #include "app/option_command_start.h"
@@ -79,7 +80,8 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058, kIdRegistOption = 33055;
+              kIdSnapSettings = 33058, kIdRegistOption = 33055, kIdPopupPageSelect = 32932,
+              kIdPopupEdit = 32933, kIdRegistOptionPopup = 33129;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -448,6 +450,11 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
       active_window ? AsDocumentChildWindow(active_window->widget()) : nullptr;
   // Opening a menu takes the pointer off the drawing: no rubber band stays.
   if (app_ && app_->ActiveCommandView()) app_->ActiveCommandView()->EraseRubberBand();
+  // The menu of the end-command item carries the option-command submenus.
+  if (app_ && popup_menu_ && ActionForId(kIdEndCommand) && menu->actions().contains(ActionForId(kIdEndCommand)))
+    RebuildOptionCommandSubmenus(
+        menu, *popup_menu_, app_->option_commands, app_->option_command_count,
+        [this](int id) { DispatchCommand(id); }, [this](QMenu* submenu) { UpdateMenuStates(submenu); });
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
     if (id == 0 || action->menu()) continue;
@@ -568,6 +575,11 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdTogglePopup:
       TogglePopupWindow();
+      return;
+    case kIdPopupPageSelect:
+    case kIdPopupEdit:
+    case kIdRegistOptionPopup:
+      EditPopupPages();
       return;
     case kIdAppExit:
       close();

@@ -161,6 +161,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void TogglePopupWindow();
   // Tab: the window jumps to the other half of the frame, at the cursor's x.
   void MovePopupToOtherHalf();
+  // The popup editor (32932, 32933, 33129) and what follows its OK.
+  void EditPopupPages();
   // Renders the window's buttons again (icon size, images, extension).
   void RebuildPopupWindow();
 

@@ -19,6 +19,7 @@
 #include "app/key_assign_dialog.h"
 #include "app/qt/archive_command_host.h"
 #include "command/optcmd/qt/attribute_pick_widgets.h"
+#include "command/optcmd/qt/popup_editor_dialog.h"
 #include "app/qt/customise_widgets.h"
 #include "app/qt/clipboard_pictures.h"
 #include "app/qt/drawing_image_files.h"
@@ -37,6 +38,7 @@
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
+#include "app/option_command_menus.h"
 #include "command/optcmd/option_commands_setup.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
@@ -68,6 +70,7 @@
 #include "text/dialogs/qt/text_dialog_widgets.h"
 #include "ui/qt/file_filters.h"
 #include "platform/messages.h"
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/layer/blocks/block_commands.h"
@@ -169,6 +172,13 @@ int main(int argc, char** argv) {
               ui::QtFilter(std::string(filter)));
           return chosen.toStdString();
         });
+    // The popup editor registers the plug-ins it places in the same registry.
+    app::RegisterPopupEditorDialog([registry = option_plugins.get()](app::CommandPopupMenu& popup,
+                                                                     app::OptionCommandRecords& records,
+                                                                     int icon_size, int use_3d) {
+      return command::optcmd::RunPopupEditorDialog(popup, records, *registry, {icon_size, use_3d, {}, {}},
+                                                   QApplication::activeWindow());
+    });
     // Option commands named by an environment file are checked and recorded
     // again by the host, which runs none of their code.
     app::SetEnvironmentOptionCommandHost(
