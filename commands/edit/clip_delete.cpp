@@ -604,7 +604,8 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   // must go too, else with the pending ones.
   const auto delete_whole = [&](int index, int step) {
     const PrimitiveRecord& r = doc->records()[index];
-    if (r.linkno() == 0 && document::FindLinkedRecord(*doc, index) < 0) {
+    if (r.linkno() == 0 &&
+        (!document::MayHavePartner(r) || document::FindLinkedRecord(*doc, index) < 0)) {
       pending.Add(index, std::min(step, doc->used_count() - index));
       return true;
     }
@@ -638,11 +639,10 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
         contact = view->RectHitTests(i, xmin, ymin, xmax, ymax, rectangle ? &inside : nullptr);
       }
       bool done = false;
-      if (inside) {
-        // Wholly inside the rectangle: deleted whole when the inside goes.
-        if (side == 0) done = delete_whole(i, step);
-      } else if (!contact) {
-        if (side == 1) done = delete_whole(i, step);
+      if (inside || !contact) {
+        // Wholly inside the rectangle (deleted whole when the inside goes)
+        // or wholly outside the region's box (when the outside goes).
+        if (side == (inside ? 0 : 1)) done = delete_whole(i, step);
       } else {
         pending.Flush();
         done = CutWithScratch(view, doc, i, region, side, scratch);
