@@ -576,6 +576,9 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   if (!doc) return 0;
   if (!region.circle() && region.px.size() < 4) return 0;  // fewer than three edges
   doc->BeginUndoStep();
+  // At most every record of the array goes to the undo buffer: room for
+  // that is kept once, not grown deletion by deletion.
+  doc->ReserveUndoRoom(doc->used_count());
   // The pre-test box lies in the view's frame, which the drafter rotation
   // turns against the drawing; the rectangle tests take it there.
   const bool turned = view->IsDrafterRotationOn();
