@@ -99,8 +99,8 @@ bool RecordBuffer::Resize(int capacity, bool make_present) {
   }
   records_ = block;
   // A mapped block is advised to use large pages when mapped; its fresh
-  // pages are made present in one step (only advice: a failure changes
-  // nothing).
+  // pages are made present in one step unless they are kept ahead untouched
+  // (only advice: a failure changes nothing).
   if (bytes > old_bytes && map && make_present)
     platform::MakePagesPresent(reinterpret_cast<char*>(records_) + old_bytes, bytes - old_bytes);
   capacity_ = capacity;
