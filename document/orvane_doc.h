@@ -395,6 +395,12 @@ class COrvaneDoc {
   void ResetUndoCounts();
   int AllocUndoBuffer(int count);
   int GrowUndoBuffer(int count);
+  // Keeps room in the undo buffer for `count` more records ahead, in one
+  // growth and without touching its pages: an edit that may delete up to
+  // that many calls it once at its start instead of growing the buffer
+  // step by step. False (nothing changes) when the room cannot be had;
+  // each deletion still makes its own room then.
+  bool ReserveUndoRoom(int count);
   int FreeUndoBuffer();
   int AppendToUndoBuffer(int count, const PrimitiveRecord* records);
   void CompactUndoBuffer();

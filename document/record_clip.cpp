@@ -574,6 +574,7 @@ int GetRecordOutline(ClipView* view, int index, double x[5], double y[5]) {
 int FindLinkedRecord(const COrvaneDoc& doc, int index) {
   if (index < 0 || index >= doc.used_count()) return -1;
   const PrimitiveRecord& r = doc.records()[index];
+  if (!MayHavePartner(r)) return -1;
   const int kind = r.bytes[kKindOffset];
   const int refno = r.Get<std::uint16_t>(kRefNoOffset);
   if (r.type() == OBJ_POLYLINE && kind == kGeneratedPolyline) return doc.FindCurvePolyline(refno, 0);

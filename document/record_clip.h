@@ -48,6 +48,11 @@ int GetRecordOutline(ClipView* view, int index, double x[5], double y[5]);
 // The partner of a generated polyline (its curve) or of a generated package
 // (its block reference, dimension or leader), or -1.
 int FindLinkedRecord(const COrvaneDoc& doc, int index);
+// Only polylines and packages have partners: FindLinkedRecord finds none for
+// any other kind, so a walk over many figures asks it only for these.
+inline bool MayHavePartner(const geometry::PrimitiveRecord& r) {
+  return r.type() == geometry::OBJ_POLYLINE || r.type() == geometry::OBJ_PACKAGE;
+}
 // Erases and deletes that partner (undo level 1); its index, or -1.
 int EraseLinkedRecord(COrvaneDoc& doc, int index);
 

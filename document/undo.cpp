@@ -84,6 +84,21 @@ int COrvaneDoc::GrowUndoBuffer(int count) {
   return undo_.Reallocate(count) ? 1 : 0;
 }
 
+bool COrvaneDoc::ReserveUndoRoom(int count) {
+  // The room MakeUndoRoom asks for, so that it grows the buffer no more.
+  const long long capacity = static_cast<long long>(undo_.count()) + count + 1001;
+  if (count < 0 || capacity > 0x7FFFFFFF) return false;
+  if (capacity <= undo_.capacity()) return true;
+  if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return false;
+  const bool fresh = undo_.capacity() == 0;
+  if (!undo_.GrowUntouched(static_cast<int>(capacity))) return false;
+  if (fresh) {
+    undo_[0] = EndMarkerRecord();
+    undo_.set_count(0);
+  }
+  return true;
+}
+
 int COrvaneDoc::FreeUndoBuffer() {
   undo_.Release();
   return 1;

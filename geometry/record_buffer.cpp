@@ -49,7 +49,13 @@ void RecordBuffer::set_count(int count) {
   count_ = count < 0 ? 0 : (count > capacity_ ? capacity_ : count);
 }
 
-bool RecordBuffer::Reallocate(int capacity) {
+bool RecordBuffer::Reallocate(int capacity) { return Resize(capacity, true); }
+
+bool RecordBuffer::GrowUntouched(int capacity) {
+  return capacity <= capacity_ || Resize(capacity, false);
+}
+
+bool RecordBuffer::Resize(int capacity, bool make_present) {
   if (capacity < 0) return false;
   if (capacity == capacity_) return true;
   if (capacity == 0) {
@@ -93,9 +99,9 @@ bool RecordBuffer::Reallocate(int capacity) {
   }
   records_ = block;
   // A mapped block is advised to use large pages when mapped; its fresh
-  // pages are made present in one step (only advice: a failure changes
-  // nothing).
-  if (bytes > old_bytes && map)
+  // pages are made present in one step unless they are kept ahead untouched
+  // (only advice: a failure changes nothing).
+  if (bytes > old_bytes && map && make_present)
     platform::MakePagesPresent(reinterpret_cast<char*>(records_) + old_bytes, bytes - old_bytes);
   capacity_ = capacity;
   if (count_ > capacity_) count_ = capacity_;

@@ -48,6 +48,11 @@ class RecordBuffer {
   // capacity. False when memory runs out or the capacity is negative or too
   // large (nothing changes).
   bool Reallocate(int capacity);
+  // Raises the capacity to `capacity` as Reallocate does (never lowers it),
+  // but leaves the fresh pages of a large block untouched: room kept ahead
+  // for a worst case that is seldom filled costs address space, and the
+  // kernel supplies each page, zeroed, on its first write.
+  bool GrowUntouched(int capacity);
 
   // Makes sure `extra` more records and one spare record (room for an end
   // marker) fit behind the count: when count + extra reaches the capacity it
@@ -67,6 +72,7 @@ class RecordBuffer {
   void Release();
 
  private:
+  bool Resize(int capacity, bool make_present);
   // Frees the block by the way it was had.
   void FreeBlock();
 

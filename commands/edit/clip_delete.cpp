@@ -1,11 +1,13 @@
 #include "commands/edit/clip_delete.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 #include <cmath>
 #include <vector>
 
+#include "commands/edit/document_clip_view.h"
 #include "document/clip_view.h"
 #include "document/cut_journal.h"
 #include "document/orvane_doc.h"
@@ -60,12 +62,61 @@ struct Crossings {
   std::vector<double> xs, ys, at;
 };
 
+// The inside test of a walk's cuts. A rectangle (four edges, each along an
+// axis) decides a point clearly inside or outside by comparisons; a point
+// near its edges, and every other region, goes to the region's own test,
+// which alone decides points on the boundary. The margin lies far above the
+// rounding of that test's ray crossings, so both agree wherever the
+// comparisons decide.
+class InsideTest {
+ public:
+  explicit InsideTest(const ClipRegion& region) : region_(region) {
+    const std::vector<double>& x = region.px;
+    const std::vector<double>& y = region.py;
+    if (x.size() != 5 || y.size() != 5 || x[4] != x[0] || y[4] != y[0]) return;
+    double extent = 0;
+    bool along_x[4];
+    for (int k = 0; k < 4; ++k) {
+      if (!std::isfinite(x[k]) || !std::isfinite(y[k])) return;
+      along_x[k] = y[k] == y[k + 1] && x[k] != x[k + 1];
+      const bool along_y = x[k] == x[k + 1] && y[k] != y[k + 1];
+      // Every edge lies along one axis, and the edges take turns.
+      if (!along_x[k] && !along_y) return;
+      if (k > 0 && along_x[k] == along_x[k - 1]) return;
+      extent = std::max({extent, std::fabs(x[k]), std::fabs(y[k])});
+    }
+    if (extent > 1e150) return;
+    const double margin = 1e-9 * (1.0 + extent);
+    const double xmin = *std::min_element(x.begin(), x.end());
+    const double xmax = *std::max_element(x.begin(), x.end());
+    const double ymin = *std::min_element(y.begin(), y.end());
+    const double ymax = *std::max_element(y.begin(), y.end());
+    inner_ = {xmin + margin, ymin + margin, xmax - margin, ymax - margin};
+    outer_ = {xmin - margin, ymin - margin, xmax + margin, ymax + margin};
+    rectangle_ = true;
+  }
+
+  bool operator()(double x, double y) const {
+    if (rectangle_) {
+      if (x > inner_[0] && x < inner_[2] && y > inner_[1] && y < inner_[3]) return true;
+      if (x < outer_[0] || x > outer_[2] || y < outer_[1] || y > outer_[3]) return false;
+    }
+    return region_.Inside(x, y);
+  }
+
+ private:
+  const ClipRegion& region_;
+  bool rectangle_ = false;
+  std::array<double, 4> inner_{}, outer_{};  // xmin, ymin, xmax, ymax
+};
+
 // What the cuts of one walk share, so that cut after cut allocates nothing:
 // the crossings, the cut parameters, the figure's copy, its kept pieces (one
 // after another, with their record counts) and the journal.
 struct CutScratch {
   CutScratch(const ClipRegion& region, document::COrvaneDoc& doc)
-      : crossings(region), journal(doc) {}
+      : inside(region), crossings(region), journal(doc) {}
+  InsideTest inside;
   Crossings crossings;
   std::vector<double> params;
   std::vector<PrimitiveRecord> original, pieces;
@@ -150,7 +201,7 @@ class FigureCut {
     journal_.Restart();
   }
 
-  bool Deleted(double x, double y) const { return region_.Inside(x, y) == (side_ == 0); }
+  bool Deleted(double x, double y) const { return scratch_.inside(x, y) == (side_ == 0); }
   const PrimitiveRecord* head() const { return original_.data(); }
   int count() const { return static_cast<int>(original_.size()); }
   Crossings& crossings() { return scratch_.crossings; }
@@ -525,6 +576,9 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   if (!doc) return 0;
   if (!region.circle() && region.px.size() < 4) return 0;  // fewer than three edges
   doc->BeginUndoStep();
+  // At most every record of the array goes to the undo buffer: room for
+  // that is kept once, not grown deletion by deletion.
+  doc->ReserveUndoRoom(doc->used_count());
   // The pre-test box lies in the view's frame, which the drafter rotation
   // turns against the drawing; the rectangle tests take it there.
   const bool turned = view->IsDrafterRotationOn();
@@ -553,30 +607,45 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   // must go too, else with the pending ones.
   const auto delete_whole = [&](int index, int step) {
     const PrimitiveRecord& r = doc->records()[index];
-    if (r.linkno() == 0 && document::FindLinkedRecord(*doc, index) < 0) {
+    if (r.linkno() == 0 &&
+        (!document::MayHavePartner(r) || document::FindLinkedRecord(*doc, index) < 0)) {
       pending.Add(index, std::min(step, doc->used_count() - index));
       return true;
     }
     pending.Flush();
     return DeleteWhole(view, index, region, side);
   };
+  // Whether a layer's figures are left alone, asked once for every layer
+  // rather than twice for every record.
+  std::vector<char> layer_left_alone(geometry::kLayerMask + 1);
+  for (int layer = 0; layer <= geometry::kLayerMask; ++layer)
+    layer_left_alone[layer] = doc->IsLayerHidden(layer) || doc->IsLayerLocked(layer);
+  // A view that tests plain lines by their ends lets the walk test them
+  // here, without a call for each of the many lines of a drawing.
+  const auto* plain = dynamic_cast<const DocumentClipView*>(view);
+  const bool lines_by_ends = plain != nullptr && plain->TestsLinesByTheirEnds();
   // Records added by the cuts lie behind this count and are not visited.
   const int end = doc->used_count();
   for (int i = 0; i < end;) {
     const PrimitiveRecord& r = doc->records()[i];
     if (r.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(r);
-    if (geometry::IsLive(r) && !NeverTouched(r.type()) && !doc->IsLayerHidden(r.layer()) &&
-        !doc->IsLayerLocked(r.layer())) {
+    if (geometry::IsLive(r) && !NeverTouched(r.type()) && !layer_left_alone[r.layer()]) {
       bool inside = false;
-      const int contact =
-          view->RectHitTests(i, xmin, ymin, xmax, ymax, rectangle ? &inside : nullptr);
+      int contact;
+      if (lines_by_ends && r.type() == geometry::OBJ_LINE) {
+        double bx0, by0, bx1, by1;
+        LineEndsBox(&r, &bx0, &by0, &bx1, &by1);
+        contact = BoxHitTests(bx0, by0, bx1, by1, xmin, ymin, xmax, ymax,
+                              rectangle ? &inside : nullptr);
+      } else {
+        contact = view->RectHitTests(i, xmin, ymin, xmax, ymax, rectangle ? &inside : nullptr);
+      }
       bool done = false;
-      if (inside) {
-        // Wholly inside the rectangle: deleted whole when the inside goes.
-        if (side == 0) done = delete_whole(i, step);
-      } else if (!contact) {
-        if (side == 1) done = delete_whole(i, step);
+      if (inside || !contact) {
+        // Wholly inside the rectangle (deleted whole when the inside goes)
+        // or wholly outside the region's box (when the outside goes).
+        if (side == (inside ? 0 : 1)) done = delete_whole(i, step);
       } else {
         pending.Flush();
         done = CutWithScratch(view, doc, i, region, side, scratch);

@@ -17,26 +17,24 @@ int DocumentClipView::RectHitTest(int index, int mode, double xmin, double ymin,
 
 int DocumentClipView::RectHitTests(int index, double xmin, double ymin, double xmax, double ymax,
                                    bool* inside) {
-  if (inside != nullptr) *inside = false;
-  if (!doc_ || index < 0 || index >= doc_->used_count()) return 0;
+  if (!doc_ || index < 0 || index >= doc_->used_count()) {
+    if (inside != nullptr) *inside = false;
+    return 0;
+  }
   const document::COrvaneDoc& doc = *doc_;
   const geometry::PrimitiveRecord* head = doc.records() + index;
   double bx0, by0, bx1, by1;
   if (head->type() == geometry::OBJ_LINE &&
       document::GetRecordExtentsHook(geometry::OBJ_LINE) == nullptr) {
     // A line's box is that of its ends, read here: clips walk every record.
-    namespace line = geometry::fields::line;
-    const double x1 = Get(head, line::x1), y1 = Get(head, line::y1);
-    const double x2 = Get(head, line::x2), y2 = Get(head, line::y2);
-    bx0 = x1 < x2 ? x1 : x2, bx1 = x1 < x2 ? x2 : x1;
-    by0 = y1 < y2 ? y1 : y2, by1 = y1 < y2 ? y2 : y1;
+    LineEndsBox(head, &bx0, &by0, &bx1, &by1);
   } else {
     double box[6];
     doc.GetRecordExtentsIn(head, doc.used_count() - index, box, 0, 0);
     bx0 = box[0], by0 = box[1], bx1 = box[3], by1 = box[4];
   }
-  // A primitive without a box counts as touching, so its own rule decides.
-  if (!(bx0 <= bx1 && by0 <= by1)) return 1;
+  if (!IsOrderedBox(bx0, by0, bx1, by1))
+    return BoxHitTests(bx0, by0, bx1, by1, xmin, ymin, xmax, ymax, inside);
   if (IsDrafterRotationOn()) {
     // The box of the turned corners: never smaller than the figure, so a
     // figure it calls outside is outside.
@@ -49,8 +47,11 @@ int DocumentClipView::RectHitTests(int index, double xmin, double ymin, double x
       by0 = std::min(by0, y), by1 = std::max(by1, y);
     }
   }
-  if (inside != nullptr) *inside = bx0 >= xmin && bx1 <= xmax && by0 >= ymin && by1 <= ymax;
-  return bx1 >= xmin && bx0 <= xmax && by1 >= ymin && by0 <= ymax ? 1 : 0;
+  return OrderedBoxHitTests(bx0, by0, bx1, by1, xmin, ymin, xmax, ymax, inside);
+}
+
+bool DocumentClipView::TestsLinesByTheirEnds() const {
+  return document::GetRecordExtentsHook(geometry::OBJ_LINE) == nullptr && !IsDrafterRotationOn();
 }
 
 bool DocumentClipView::GetTextOutline(int index, double x[5], double y[5]) {

@@ -460,6 +460,40 @@ int DeleteRunsOneByOne(COrvaneDoc* doc, const std::vector<PrimitiveSpan>& runs) 
   return refused;
 }
 
+// Room kept ahead takes the deletions it was kept for without another
+// growth, with or without a buffer before, and the drawing, the undo buffer
+// and Undo end as without it; beyond the record limit nothing is kept.
+TEST_F(UndoTest, ReservedUndoRoomTakesTheDeletionsWithoutGrowing) {
+  constexpr int kLines = 60000;  // a large block, past one growth of the buffer
+  for (const bool had_buffer : {false, true}) {
+    SCOPED_TRACE(had_buffer ? "with a buffer" : "without one");
+    COrvaneDoc reserved, plain;
+    for (COrvaneDoc* d : {&reserved, &plain}) {
+      ASSERT_EQ(d->InitDrawingData(), 1);
+      if (!had_buffer) d->FreeUndoBuffer();
+      for (int i = 0; i < kLines; ++i) d->AddLine(i, 0, i, 1, 0, 0);
+      d->BeginUndoStep();
+    }
+    ASSERT_TRUE(reserved.ReserveUndoRoom(kLines));
+    const int capacity = reserved.undo_capacity();
+    EXPECT_GE(capacity, kLines + 1001);
+    for (COrvaneDoc* d : {&reserved, &plain})
+      for (int i = 0; i < kLines; ++i) ASSERT_EQ(d->DeletePrimitive(i, 1), 0);
+    EXPECT_EQ(reserved.undo_capacity(), capacity);
+    EXPECT_EQ(Stores(reserved), Stores(plain));
+    reserved.OnEditUndo();
+    plain.OnEditUndo();
+    EXPECT_EQ(Stores(reserved), Stores(plain));
+  }
+  COrvaneDoc limited;
+  ASSERT_EQ(limited.InitDrawingData(), 1);
+  const int capacity = limited.undo_capacity();
+  limited.SetRecordLimitForTesting(capacity + 10);
+  EXPECT_FALSE(limited.ReserveUndoRoom(capacity));
+  EXPECT_EQ(limited.undo_capacity(), capacity);
+  EXPECT_FALSE(limited.ReserveUndoRoom(-1));
+}
+
 TEST_F(UndoTest, DeletingRunsEqualsDeletingTheirPrimitivesOneByOne) {
   const struct {
     const char* name;

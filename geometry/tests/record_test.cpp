@@ -292,7 +292,8 @@ TEST(RecordBuffer, OwnsGrowsAndHandsOver) {
 }
 
 // Growth by megabytes (advised onto large pages) keeps the records held
-// and zero-fills the new ones, also where a shrink left old bytes behind.
+// and zero-fills the new ones, also where a shrink left old bytes behind,
+// whether the new pages are made present at once or left untouched.
 TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
   struct Case {
     int held, shrunk, grown;
@@ -300,8 +301,9 @@ TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
   const Case cases[] = {{10, 10, 100000},          {40000, 40000, 200000}, {150000, 30, 150000},
                         // a shrink inside the last page of a large block
                         {100000, 99990, 100000}, {100000, 60000, 300000}};
+  for (const bool untouched : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.grown);
+    SCOPED_TRACE(testing::Message() << c.grown << (untouched ? " untouched" : ""));
     RecordBuffer buffer;
     ASSERT_TRUE(buffer.Reallocate(c.held));
     EXPECT_EQ(buffer[c.held - 1], PrimitiveRecord{});
@@ -310,13 +312,17 @@ TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
     for (int i = 0; i < c.held; ++i) buffer[i] = stale;
     buffer[0] = Head(OBJ_LINE, 1);
     ASSERT_TRUE(buffer.Reallocate(c.shrunk));
-    ASSERT_TRUE(buffer.Reallocate(c.grown));
+    ASSERT_TRUE(untouched ? buffer.GrowUntouched(c.grown) : buffer.Reallocate(c.grown));
     EXPECT_EQ(buffer.capacity(), c.grown);
     EXPECT_EQ(buffer[0], Head(OBJ_LINE, 1));
     EXPECT_EQ(buffer[c.shrunk - 1], c.shrunk > 1 ? stale : Head(OBJ_LINE, 1));
     int dirty = 0;
     for (int i = c.shrunk; i < c.grown; ++i) dirty += !(buffer[i] == PrimitiveRecord{});
     EXPECT_EQ(dirty, 0);
+    if (untouched) {  // never lowers the capacity
+      ASSERT_TRUE(buffer.GrowUntouched(c.grown / 2));
+      EXPECT_EQ(buffer.capacity(), c.grown);
+    }
   }
 }
 

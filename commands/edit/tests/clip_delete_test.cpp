@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "commands/edit/document_clip_view.h"
@@ -145,6 +146,57 @@ TEST(ClipDeleteTest, BothRectangleTestsFromOneBox) {
       EXPECT_EQ(view.RectHitTests(c.index, -10, -10, 10, 10, nullptr), c.contact) << c.name;
       EXPECT_EQ(view.RectHitTest(c.index, 0, -10, -10, 10, 10), c.inside ? 1 : 0) << c.name;
       EXPECT_EQ(view.RectHitTest(c.index, 1, -10, -10, 10, 10), c.contact) << c.name;
+    }
+  }
+}
+
+// A clip decides a point by the region's own inside test, points on and
+// next to a rectangle's edges and corners included, whatever shortcut the
+// walk takes for rectangles: near and far from the origin, on both sides,
+// and for five-point polygons that only look like rectangles.
+TEST(ClipDeleteTest, PointsNearRectangleEdgesFollowTheRegionsInsideTest) {
+  struct Shape {
+    const char* name;
+    ClipRegion region;
+    double x0, y0, x1, y1;  // where to put points: around these bounds
+  };
+  auto polygon = [](std::vector<double> x, std::vector<double> y) {
+    ClipRegion r;
+    r.px = std::move(x);
+    r.py = std::move(y);
+    return r;
+  };
+  const Shape shapes[] = {
+      {"rectangle", ClipRegion::Rectangle(0, 0, 10, 5), 0, 0, 10, 5},
+      {"far rectangle", ClipRegion::Rectangle(1e6, -2e6, 1e6 + 3, -2e6 + 0.5), 1e6, -2e6,
+       1e6 + 3, -2e6 + 0.5},
+      {"turning the other way",
+       polygon({10, 10, 0, 0, 10}, {0, 5, 5, 0, 0}), 0, 0, 10, 5},
+      {"edges not taking turns",
+       polygon({0, 10, 0, 0, 0}, {0, 0, 0, 5, 0}), 0, 0, 10, 5},
+      {"trapezoid", polygon({0, 10, 8, 2, 0}, {0, 0, 5, 5, 0}), 0, 0, 10, 5},
+  };
+  const double offsets[] = {-1, -1e-6, -1e-9, -1e-12, 0, 1e-12, 1e-9, 1e-6, 1};
+  for (const Shape& shape : shapes) {
+    std::vector<double> xs = {(shape.x0 + shape.x1) / 2}, ys = {(shape.y0 + shape.y1) / 2};
+    for (const double d : offsets) {
+      xs.push_back(shape.x0 + d), xs.push_back(shape.x1 + d);
+      ys.push_back(shape.y0 + d), ys.push_back(shape.y1 + d);
+    }
+    for (int side = 0; side < 2; ++side) {
+      EditHarness h;
+      struct Placed {
+        int index;
+        double x, y;
+      };
+      std::vector<Placed> points;
+      for (const double x : xs)
+        for (const double y : ys) points.push_back({h.doc().AddPoint(x, y, 0, 0), x, y});
+      DocumentClipView view(&h.doc(), &h.view());
+      ClipDelete(&view, shape.region, side, /*rectangle=*/false);
+      for (const Placed& p : points)
+        EXPECT_EQ(h.IsLive(p.index), shape.region.Inside(p.x, p.y) == (side == 1))
+            << shape.name << " side " << side << " at " << p.x << "," << p.y;
     }
   }
 }
