@@ -1,0 +1,342 @@
+// The 3D events of generations 3 and 4 fired through the host record as a
+// running sample plug-in fires them: 3D polylines from the point list, the
+// camera, the drawing's materials, blocks, the view menu and the ray-trace
+// windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/optcmd/optcmd_raytrace_windows.h"
+#include "command/optcmd/testing/event_args.h"
+#include "command/optcmd/testing/optcmd_harness.h"
+#include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
+#include "view/navigation/navigation_target.h"
+
+namespace command::optcmd {
+namespace {
+
+using document::COrvaneDoc;
+using testing::Args;
+
+class FakeNavigation : public view::navigation::NavigationTarget {
+ public:
+  FakeNavigation() {
+    transform.SetScreenRect(0, 0, 640, 400);
+    transform.SetWorldWindow(0, 0, 640, 400, 0);
+  }
+  view::ViewTransform& Transform() override { return transform; }
+  view::ViewHistory& History() override { return history; }
+  void InvalidateView() override { ++invalidations; }
+  view::Box3 DrawingExtent() override { return {-100, -100, 0, 100, 100, 50}; }
+  view::ViewTransform transform;
+  view::ViewHistory history;
+  int invalidations = 0;
+};
+
+class ThreeDEvents : public ::testing::Test {
+ protected:
+  void Start(const char* sample) {
+    ASSERT_TRUE(run.Register(0, sample));
+    ASSERT_TRUE(run.Run(0));
+  }
+  void SetUp() override { Start(OPTCMD_SAMPLE_300); }
+  COrvaneDoc& doc() { return run.h().doc(); }
+  void AddPoints(std::initializer_list<std::array<double, 3>> points) {
+    for (const auto& p : points) run.command().PointList.Append({{p[0], p[1], p[2], 0, 0, 0}});
+  }
+  testing::OptionCommandHarness run;
+  FakeNavigation nav;
+  view::navigation::ScopedNavigationBinding binding{&run.h().view(), &nav};
+};
+
+TEST_F(ThreeDEvents, APolylineOfThePointListNeedsTwoPointsAndNoMoreThanTheListHolds) {
+  AddPoints({{0, 0, 0}, {10, 0, 5}, {10, 10, 5}});
+  const int used = doc().used_count();
+  Args one;
+  one.I4(0).I4(1).I4(0).I4(77);
+  ASSERT_EQ(one.Fire(run, 405), ORV_OPTCMD_DONE);
+  EXPECT_EQ(one.i4(3), -1) << "Count 1 returns -1";
+  EXPECT_EQ(doc().used_count(), used) << "and adds nothing";
+
+  Args beyond;
+  beyond.I4(0).I4(4).I4(0).I4(77);
+  EXPECT_EQ(beyond.Fire(run, 405), ORV_OPTCMD_REFUSED);
+  EXPECT_EQ(beyond.i4(3), 77);
+
+  Args drawing;
+  drawing.I4(0).I4(3).I4(0x101).I4(77);
+  ASSERT_EQ(drawing.Fire(run, 405), ORV_OPTCMD_DONE);
+  ASSERT_EQ(drawing.i4(3), used);
+  const geometry::PrimitiveRecord& head = doc().records()[used];
+  EXPECT_EQ(head.type(), geometry::OBJ_3DPOLY);
+  EXPECT_EQ(head.nrec(), 3) << "a head and a 3D line per pair of points";
+  EXPECT_EQ(doc().records()[used + 2].type(), geometry::OBJ_3DLINE);
+
+  Args buffer;
+  buffer.I4(1).I4(2).I4(0).I4(77);
+  ASSERT_EQ(buffer.Fire(run, 405), ORV_OPTCMD_DONE);
+  EXPECT_EQ(buffer.i4(3), 0);
+  EXPECT_EQ(run.command().CommandRecordBuffer.count(), 2);
+
+  Args target;
+  target.I4(2).I4(2).I4(0).I4(77);
+  EXPECT_EQ(target.Fire(run, 405), ORV_OPTCMD_REFUSED) << "the drag image is no target";
+}
+
+TEST_F(ThreeDEvents, CameraCode3004GoesOnWithTheDollyOf3005) {
+  for (const int projection : {view::kPlan2D, view::kPerspective}) {
+    nav.transform.m_nProjection = projection;
+    nav.transform.m_EyeX = 0, nav.transform.m_EyeY = -1000, nav.transform.m_EyeZ = 500;
+    nav.transform.BuildProjectionMatrix();
+    view::ViewTransform dollied = nav.transform;
+    if (projection != view::kPlan2D) dollied.SetupProjection(nav.DrawingExtent());
+    dollied.DollyCamera(2, 250);
+    ASSERT_TRUE(dollied.m_EyeY != nav.transform.m_EyeY || dollied.m_TargetY != nav.transform.m_TargetY ||
+                dollied.m_EyeZ != nav.transform.m_EyeZ);
+    Args a;
+    a.I4(3004).I4(2).R8(250).R8(0).R8(0).R8(-1).R8(-1).R8(-1).I4(-1);
+    ASSERT_EQ(a.Fire(run, 478), ORV_OPTCMD_DONE);
+    EXPECT_DOUBLE_EQ(nav.transform.m_EyeY, dollied.m_EyeY) << projection;
+    EXPECT_DOUBLE_EQ(nav.transform.m_EyeZ, dollied.m_EyeZ) << projection;
+    EXPECT_DOUBLE_EQ(nav.transform.m_TargetY, dollied.m_TargetY) << projection;
+    EXPECT_EQ(a.r8(5), -1) << "3004 writes no output";
+    EXPECT_EQ(a.i4(8), -1);
+  }
+  Args other;
+  other.I4(3006).I4(0).R8(0).R8(0).R8(0).R8(7).R8(7).R8(7).I4(7);
+  ASSERT_EQ(other.Fire(run, 478), ORV_OPTCMD_DONE);
+  EXPECT_EQ(other.i4(8), 7);
+  Args zero;
+  zero.I4(3000).I4(0).R8(0).R8(0).R8(0).R8(7).R8(7).R8(7).I4(7);
+  ASSERT_EQ(zero.Fire(run, 478), ORV_OPTCMD_DONE);
+  EXPECT_EQ(zero.i4(8), 0);
+}
+
+// The 44 material arguments: number, then the fields in their types.
+void MaterialArgs(Args& a, std::int32_t number, const std::string& name, const std::string& picture) {
+  a.I4(number).I4(5).Str(name).I4(0x112233).I4(0x445566).R8(1.5).R8(2.5).I4(0x778899).R8(3.5).R8(4.5).I4(6).R8(5.5)
+      .I4(7).R8(6.5).R8(7.5).R8(8.5).I4(8).Str(picture);
+  for (int k = 0; k < 3; ++k) {
+    a.R8(10 + k).R8(20 + k).R8(30 + k).R8(40 + k).I4(50 + k).I4(60 + k);
+    if (k < 2) a.Str(picture);
+  }
+  a.Str(picture).R8(71).R8(72).R8(73).R8(74).I4(75);
+}
+
+TEST_F(ThreeDEvents, MaterialsTravelFieldByFieldAndLongTextsAreCutAtACharacter) {
+  // "あ" is two CP932 bytes: 16 of them fill 32 bytes, one over the name's 31.
+  std::string long_name;
+  for (int k = 0; k < 16; ++k) long_name += "あ";
+  const std::string long_path(300, 'p');
+  Args write;
+  MaterialArgs(write, 12, long_name, long_path);
+  ASSERT_EQ(write.Fire(run, 460), ORV_OPTCMD_DONE);
+  const std::uint8_t* m = doc().reference_expansion().tables.material(12);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m + 4)).size(), 30u) << "fifteen whole characters";
+  EXPECT_EQ(m[37], 0x33);
+  EXPECT_EQ(m[39], 0x11) << "the colour's low three bytes in order";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m + 140)).size(), 267u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m + 448)).size(), 263u);
+  double d = 0;
+  std::memcpy(&d, m + 1344, 8);
+  EXPECT_EQ(d, 74);
+
+  Args read;
+  MaterialArgs(read, 12, "", "");
+  ASSERT_EQ(read.Fire(run, 459), ORV_OPTCMD_DONE);
+  EXPECT_EQ(read.str(2), long_name.substr(0, 45));
+  EXPECT_EQ(read.i4(3), 0x112233);
+  EXPECT_EQ(read.r8(5), 1.5);
+  EXPECT_EQ(read.str(17).size(), 267u);
+  EXPECT_EQ(read.i4(43), 75);
+
+  for (const std::int32_t number : {256, -1}) {
+    Args outside;
+    MaterialArgs(outside, number, "kept", "kept");
+    ASSERT_EQ(outside.Fire(run, 459), ORV_OPTCMD_DONE);
+    EXPECT_EQ(outside.str(2), "kept") << "material " << number << " leaves every output as passed";
+    EXPECT_EQ(outside.i4(1), 5);
+    EXPECT_EQ(outside.r8(42), 74);
+    ASSERT_EQ(outside.Fire(run, 460), ORV_OPTCMD_DONE);
+  }
+}
+
+class BlockEvents : public ThreeDEvents {
+ protected:
+  void SetUp() override {
+    Start(OPTCMD_SAMPLE_200);
+    platform::SetUserServices(&run.h().user());
+  }
+  void TearDown() override { platform::SetUserServices(nullptr); }
+  void SelectAll() {
+    for (int i = 0; i < doc().used_count(); ++i) doc().SetPrimitiveFlags(i, geometry::kFlagSelected, 1);
+    doc().CountSelected();
+  }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& m : run.h().user().messages) texts.push_back(m.text);
+    return texts;
+  }
+};
+
+TEST_F(BlockEvents, AMixedSelectionMakesNoBlockAndShows45143) {
+  doc().AddLine(0, 0, 10, 0, 0, 0);
+  doc().Add3DLine(0, 0, 0, 0, 0, 10);
+  SelectAll();
+  Args a;
+  a.Str("MIXED").R8(0).R8(0).R8(5).I4(0).I4(9);
+  ASSERT_EQ(a.Fire(run, 406), ORV_OPTCMD_DONE);
+  EXPECT_EQ(a.i4(5), 0);
+  EXPECT_FALSE(doc().HasBlock("MIXED"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"２次元図形と３次元図形両方を含むブロックは作成できません。"});
+}
+
+TEST_F(BlockEvents, A2DSelectionGivesBaseZeroAndAPlacedReferenceIsOneUndoStep) {
+  doc().AddLine(0, 0, 10, 0, 0, 0);
+  SelectAll();
+  Args define;
+  define.Str("FLAT").R8(1).R8(2).R8(5).I4(0).I4(9);
+  ASSERT_EQ(define.Fire(run, 406), ORV_OPTCMD_DONE);
+  EXPECT_EQ(define.i4(5), 1);
+  EXPECT_EQ(define.r8(3), 0) << "the base's z is given back as 0";
+  EXPECT_TRUE(doc().HasBlock("FLAT"));
+
+  Args unknown;
+  unknown.Str("NONE").R8(0).R8(0).R8(0).R8(1).R8(1).R8(0).I4(-7);
+  const int used = doc().used_count();
+  ASSERT_EQ(unknown.Fire(run, 407), ORV_OPTCMD_DONE);
+  EXPECT_EQ(unknown.i4(7), -7) << "a name no block definition has leaves Index";
+  EXPECT_EQ(doc().used_count(), used);
+
+  Args place;
+  place.Str("flat").R8(100).R8(0).R8(0).R8(1).R8(1).R8(0).I4(-7);
+  ASSERT_EQ(place.Fire(run, 407), ORV_OPTCMD_DONE);
+  ASSERT_GE(place.i4(7), 0);
+  EXPECT_EQ(doc().records()[place.i4(7)].type(), geometry::OBJ_BLOCK);
+  EXPECT_GT(doc().used_count(), place.i4(7) + 2) << "the reference and its package";
+}
+
+TEST_F(ThreeDEvents, ViewCodesSendTheMenuCommandsOrWorkThe3DView) {
+  const std::pair<std::int32_t, int> menu[] = {{31001, 32773}, {31002, 32959}, {31003, 32776},
+                                               {31004, 32775}, {31005, 32777}, {31006, 32778}};
+  for (const auto& [code, id] : menu) {
+    Args a;
+    a.I4(code);
+    ASSERT_EQ(a.Fire(run, 401), ORV_OPTCMD_DONE);
+    ASSERT_FALSE(run.h().frame().posted_ids.empty());
+    EXPECT_EQ(run.h().frame().posted_ids.back(), id) << code;
+  }
+  const std::size_t posted = run.h().frame().posted_ids.size();
+  nav.transform.m_nProjection = view::kPerspective;
+  Args fit;
+  fit.I4(32003);
+  ASSERT_EQ(fit.Fire(run, 401), ORV_OPTCMD_DONE);
+  EXPECT_EQ(nav.invalidations, 1);
+  Args other;
+  other.I4(31007);
+  ASSERT_EQ(other.Fire(run, 401), ORV_OPTCMD_DONE);
+  EXPECT_EQ(run.h().frame().posted_ids.size(), posted);
+  EXPECT_EQ(nav.invalidations, 1);
+}
+
+// Ray-trace frames the program opens on a drawing.
+class FakeRayTraceWindows : public OptionCommandRayTraceWindows {
+ public:
+  std::vector<int*> views;  // each a frame of the harness's drawing
+  bool can_open = true;
+  std::vector<std::string> log;
+  int storage[8] = {};
+  std::vector<RayTraceViewHandle> RayTraceViews(COrvaneDoc&) override { return {views.begin(), views.end()}; }
+  RayTraceViewHandle OpenRayTraceFrame(COrvaneDoc&) override {
+    if (!can_open || views.size() == 8) return nullptr;
+    views.push_back(&storage[views.size()]);
+    log.push_back("open");
+    return views.back();
+  }
+  int Index(RayTraceViewHandle v) { return static_cast<int>(static_cast<const int*>(v) - storage); }
+  void StopRendering(RayTraceViewHandle v) override { log.push_back("stop " + std::to_string(Index(v))); }
+  void ResumeRendering(RayTraceViewHandle v) override { log.push_back("resume " + std::to_string(Index(v))); }
+  void CloseFrame(RayTraceViewHandle v) override {
+    log.push_back("close " + std::to_string(Index(v)));
+    views.erase(std::find(views.begin(), views.end(), v));
+  }
+  void ActivateFrame(RayTraceViewHandle v) override { log.push_back("activate " + std::to_string(Index(v))); }
+  bool SavePicture(RayTraceViewHandle v, const std::string& path, bool jpeg) override {
+    log.push_back("save " + std::to_string(Index(v)) + " " + path + (jpeg ? " jpeg" : " bmp"));
+    return true;
+  }
+};
+
+class RayTraceEvents : public ThreeDEvents {
+ protected:
+  void SetUp() override {
+    ThreeDEvents::SetUp();
+    SetOptionCommandRayTraceWindows(&windows);
+  }
+  void TearDown() override { SetOptionCommandRayTraceWindows(nullptr); }
+  std::int32_t Control(std::int32_t action) {
+    Args a;
+    a.I4(action).I4(-5);
+    EXPECT_EQ(a.Fire(run, 409), ORV_OPTCMD_DONE);
+    return a.i4(1);
+  }
+  FakeRayTraceWindows windows;
+};
+
+TEST_F(RayTraceEvents, OpeningAFrameMakesItsViewCurrentAndAnswersOne) {
+  windows.views.push_back(&windows.storage[7]);  // a frame open before
+  EXPECT_EQ(Control(0), 1);
+  Control(1);
+  EXPECT_EQ(windows.log, (std::vector<std::string>{"open", "stop 1"})) << "the new frame's view is the current one";
+  windows.can_open = false;
+  EXPECT_EQ(Control(0), 0) << "none could be opened";
+}
+
+TEST_F(RayTraceEvents, TheCurrentViewFollowsClosedFramesAndPicturesAreSavedByTheirExtension) {
+  EXPECT_EQ(Control(4), 0) << "no ray-trace view yet";
+  ASSERT_EQ(Control(0), 1);
+  ASSERT_EQ(Control(0), 1);
+  windows.views.erase(windows.views.begin() + 1);  // the user closed the current one
+  EXPECT_EQ(Control(5), 1);
+  EXPECT_EQ(windows.log.back(), "activate 0") << "another ray-trace view of the drawing took its place";
+  Args save;
+  save.Str("/tmp/out.JPeG").I4(-5);
+  ASSERT_EQ(save.Fire(run, 410), ORV_OPTCMD_DONE);
+  EXPECT_EQ(save.i4(1), 1);
+  EXPECT_EQ(windows.log.back(), "save 0 /tmp/out.JPeG jpeg");
+  EXPECT_EQ(Control(3), 1);
+  EXPECT_EQ(Control(4), 0) << "the last frame was closed";
+  Args none;
+  none.Str("/tmp/out.bmp").I4(-5);
+  ASSERT_EQ(none.Fire(run, 410), ORV_OPTCMD_DONE);
+  EXPECT_EQ(none.i4(1), 0);
+}
+
+TEST_F(ThreeDEvents, VectorArithmeticAndTheWorkPlaneVectors) {
+  Args cross;
+  cross.R8(9).R8(9).R8(9).R8(1).R8(2).R8(3).R8(2).R8(4).R8(6).R8(0);
+  ASSERT_EQ(cross.Fire(run, 437), ORV_OPTCMD_DONE);
+  EXPECT_EQ(cross.r8(0), 0);
+  EXPECT_EQ(cross.r8(1), 0);
+  EXPECT_EQ(cross.r8(2), 0) << "A parallel to B gives the zero vector";
+
+  Args set;
+  set.I4(5001).I4(1).R8(10).R8(20).R8(30);
+  ASSERT_EQ(set.Fire(run, 414), ORV_OPTCMD_DONE);
+  EXPECT_EQ(nav.transform.grid.origin_y, 20);
+  Args get;
+  get.I4(5001).I4(0).R8(0).R8(0).R8(0);
+  ASSERT_EQ(get.Fire(run, 476), ORV_OPTCMD_DONE) << "generation 4 binds it at 414 and at 476";
+  EXPECT_EQ(get.r8(4), 30);
+  Args unknown;
+  unknown.I4(5006).I4(0).R8(1).R8(2).R8(3);
+  ASSERT_EQ(unknown.Fire(run, 414), ORV_OPTCMD_DONE);
+  EXPECT_EQ(unknown.r8(2), 1) << "code 5006 changes nothing";
+}
+
+}  // namespace
+}  // namespace command::optcmd
