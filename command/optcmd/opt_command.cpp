@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_3d_events.h"
+#include "command/optcmd/optcmd_3d_record_events.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
@@ -40,7 +41,8 @@ COptCommand::COptCommand() {
        InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
        InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()),
        InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()),
-       InstallEventRows(ThreeDimensionalEvents()), InstallEventRows(MaterialEvents()), true);
+       InstallEventRows(ThreeDimensionalEvents()), InstallEventRows(ThreeDimensionalRecordEvents()),
+       InstallEventRows(MaterialEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -340,3 +340,70 @@ TEST_F(ThreeDEvents, VectorArithmeticAndTheWorkPlaneVectors) {
 
 }  // namespace
 }  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+TEST_F(ThreeDEvents, TidyingKeepsOneOfALineAndItsReverseAndFreesPolylineHeads) {
+  AddPoints({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  Args poly;
+  poly.I4(1).I4(3).I4(0).I4(-1);
+  ASSERT_EQ(poly.Fire(run, 405), ORV_OPTCMD_DONE);
+  Args reversed;
+  reversed.R8(10).R8(0).R8(0).R8(0).R8(0).R8(0).I4(-1);
+  ASSERT_EQ(reversed.Fire(run, 404), ORV_OPTCMD_DONE);
+  const RecordStore& buffer = run.command().CommandRecordBuffer;
+  ASSERT_EQ(buffer.count(), 4);
+  Args tidy;
+  tidy.I4(0);
+  ASSERT_EQ(tidy.Fire(run, 408), ORV_OPTCMD_DONE);
+  ASSERT_EQ(buffer.count(), 2) << "the head and the repeated line are gone";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(buffer.data()[i].type(), geometry::OBJ_3DLINE);
+  EXPECT_EQ(buffer.data()[2].type(), geometry::EMARK);
+  Args beyond;
+  beyond.I4(3);
+  EXPECT_EQ(beyond.Fire(run, 408), ORV_OPTCMD_REFUSED);
+}
+
+TEST_F(ThreeDEvents, RunsOfRecordsAreRefusedOutsideTheDrawing) {
+  doc().Add3DLine(0, 0, 0, 10, 0, 0);
+  const int used = doc().used_count();
+  struct Case {
+    std::int32_t index, count, status;
+  } cases[] = {{used - 1, 1, ORV_OPTCMD_DONE}, {used - 1, 2, ORV_OPTCMD_REFUSED}, {-1, 1, ORV_OPTCMD_REFUSED},
+               {used, 0, ORV_OPTCMD_REFUSED},   {0, -1, ORV_OPTCMD_REFUSED}};
+  for (const Case& c : cases) {
+    Args a;
+    a.I4(c.index).I4(c.count).R8(0).R8(0).R8(0).R8(90).R8(0).R8(1);
+    EXPECT_EQ(a.Fire(run, 427), c.status) << c.index << " " << c.count;
+  }
+  const geometry::PrimitiveRecord& line = doc().records()[used - 1];
+  EXPECT_NEAR(line.Get<double>(48), 10, 1e-9) << "turned a quarter about z";
+  Args one;
+  one.I4(used - 1).R8(0).R8(0).R8(0).R8(90).R8(0).R8(1);
+  ASSERT_EQ(one.Fire(run, 421), ORV_OPTCMD_DONE);
+  EXPECT_NEAR(line.Get<double>(40), -10, 1e-9);
+  Args count;
+  count.I4(used - 1).I4(0);
+  ASSERT_EQ(count.Fire(run, 447), ORV_OPTCMD_DONE);
+  EXPECT_EQ(count.i4(1), 1);
+}
+
+TEST_F(ThreeDEvents, PointReversalIsTheServicesAndItsCountIsChecked) {
+  AddPoints({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  Args reverse;
+  reverse.I4(2).I4(-1);
+  ASSERT_EQ(reverse.Fire(run, 413), ORV_OPTCMD_DONE);
+  EXPECT_EQ(reverse.i4(1), 1);
+  ASSERT_EQ(run.command().PointList.count(), 2) << "the list holds the reversed points";
+  EXPECT_EQ(run.command().PointList.at(0).v[0], 2);
+  Args beyond;
+  beyond.I4(3).I4(-1);
+  EXPECT_EQ(beyond.Fire(run, 413), ORV_OPTCMD_REFUSED);
+  Args normal;
+  normal.I4(3).R8(0).R8(0).R8(0);
+  EXPECT_EQ(normal.Fire(run, 412), ORV_OPTCMD_REFUSED);
+}
+
+}  // namespace
+}  // namespace command::optcmd
