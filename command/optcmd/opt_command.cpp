@@ -10,6 +10,7 @@
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
+#include "command/optcmd/optcmd_generation3_events.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
 #include "command/optcmd/optcmd_material_events.h"
@@ -42,7 +43,7 @@ COptCommand::COptCommand() {
        InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()),
        InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()),
        InstallEventRows(ThreeDimensionalEvents()), InstallEventRows(ThreeDimensionalRecordEvents()),
-       InstallEventRows(MaterialEvents()), true);
+       InstallEventRows(MaterialEvents()), InstallEventRows(GenerationThreeEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "command/optcmd/optcmd_events.h"
 #include "command/optcmd/optcmd_raytrace_windows.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
@@ -403,6 +405,127 @@ TEST_F(ThreeDEvents, PointReversalIsTheServicesAndItsCountIsChecked) {
   Args normal;
   normal.I4(3).R8(0).R8(0).R8(0);
   EXPECT_EQ(normal.Fire(run, 412), ORV_OPTCMD_REFUSED);
+}
+
+}  // namespace
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+class GenerationThreeEvents : public ThreeDEvents {
+ protected:
+  void SetUp() override { Start(OPTCMD_SAMPLE_200); }
+  std::pair<std::int32_t, std::int32_t> FindPoint(std::int32_t use_x, std::int32_t use_y, double x, double y,
+                                                  std::int32_t start = 0) {
+    Args a;
+    a.I4(0).I4(use_x).I4(use_y).I4(0).R8(x).R8(y).R8(0).I4(9).I4(start).I4(0).I4(9);
+    EXPECT_EQ(a.Fire(run, 397), ORV_OPTCMD_DONE);
+    return {a.i4(10), a.i4(7)};
+  }
+};
+
+TEST_F(GenerationThreeEvents, ThePointSearchStepsOverDeletedPrimitivesAndSaysWhichPoint) {
+  const int deleted = doc().AddLine(5, 5, 9, 9, 0, 0);
+  doc().records()[deleted].set_delundo(1);
+  const int line = doc().AddLine(1, 1, 5, 5, 0, 0);
+  const int circle = doc().AddCircle(7, 7, 2, 0, 0);
+  using Found = std::pair<std::int32_t, std::int32_t>;
+  EXPECT_EQ(FindPoint(1, 1, 5, 5), (Found{line, 2})) << "the deleted line is passed over";
+  EXPECT_EQ(FindPoint(1, 1, 1, 1), (Found{line, 1}));
+  EXPECT_EQ(FindPoint(1, 1, 7, 7 + 1e-7), (Found{circle, 0})) << "within 1e-6";
+  EXPECT_EQ(FindPoint(0, 0, 99, 99), (Found{line, 1})) << "no axis used: the first live primitive's first point";
+  EXPECT_EQ(FindPoint(1, 1, 3, 3), (Found{-1, 0}));
+  EXPECT_EQ(FindPoint(1, 1, 1, 1, -1), (Found{-1, 0})) << "a negative start finds nothing";
+}
+
+TEST_F(GenerationThreeEvents, FaceValuesAnswerOnlyCode2068) {
+  Args other;
+  other.I4(2067).I4(7).I4(7).Str("ＭＳ ゴシック").Str("").I4(7);
+  ASSERT_EQ(other.Fire(run, 418), ORV_OPTCMD_DONE);
+  EXPECT_EQ(other.i4(1), 7);
+  EXPECT_EQ(other.i4(2), 7);
+  EXPECT_EQ(other.i4(5), 7) << "code 2067 changes no output";
+  Args vector_font;
+  vector_font.I4(2068).I4(7).I4(7).Str("VEL-MOR").Str("").I4(7);
+  ASSERT_EQ(vector_font.Fire(run, 418), ORV_OPTCMD_DONE);
+  EXPECT_EQ(vector_font.i4(5), 0);
+  EXPECT_EQ(vector_font.i4(1), 0);
+  Args unknown;
+  unknown.I4(2068).I4(7).I4(7).Str("No Such Face").Str("").I4(7);
+  ASSERT_EQ(unknown.Fire(run, 418), ORV_OPTCMD_DONE);
+  EXPECT_EQ(unknown.i4(5), 1) << "every other name is found";
+  EXPECT_EQ(unknown.i4(1), 0);
+}
+
+TEST_F(GenerationThreeEvents, ThePrintHeaderIsStoredCutAndGivenBack) {
+  std::string long_text;
+  for (int k = 0; k < 200; ++k) long_text += "表";
+  Args store;
+  store.I4(1).I4(2).Str(long_text).I4(2).Str("Arial").I4(0x122).I4(128).R8(4.5);
+  ASSERT_EQ(store.Fire(run, 402), ORV_OPTCMD_DONE);
+  Args read;
+  read.I4(2).I4(2).Str("").I4(0).Str("").I4(0).I4(0).R8(0);
+  ASSERT_EQ(read.Fire(run, 402), ORV_OPTCMD_DONE);
+  EXPECT_EQ(read.str(2), long_text.substr(0, 127 * 3)) << "127 whole characters in the 255 bytes";
+  EXPECT_EQ(read.i4(3), 2);
+  EXPECT_EQ(read.str(4), "Arial");
+  EXPECT_EQ(read.i4(5), 0x22) << "the low 8 bits are stored";
+  EXPECT_EQ(read.i4(6), 128);
+  EXPECT_EQ(read.r8(7), 4.5);
+  Args header;
+  header.I4(2).I4(1).Str("kept").I4(9).Str("kept").I4(9).I4(9).R8(9);
+  ASSERT_EQ(header.Fire(run, 402), ORV_OPTCMD_DONE);
+  EXPECT_EQ(header.str(2), "") << "the header was not written";
+  Args other;
+  other.I4(3).I4(1).Str("kept").I4(9).Str("kept").I4(9).I4(9).R8(9);
+  ASSERT_EQ(other.Fire(run, 402), ORV_OPTCMD_DONE);
+  EXPECT_EQ(other.str(2), "kept");
+}
+
+TEST_F(GenerationThreeEvents, BadIndicesAndNumbersAreRefused) {
+  const int line = doc().AddLine(0, 0, 10, 0, 0, 0);
+  struct Case {
+    const char* what;
+    std::int32_t dispid;
+    std::function<void(Args&)> fill;
+  } cases[] = {
+      {"a negative member", 382, [&](Args& a) { a.I4(line).I4(-1).R8(0).R8(0).R8(0).R8(0).R8(0).I2(0); }},
+      {"an index inside a primitive", 383,
+       [&](Args& a) { a.I4(line + 1).R8(0).R8(0).R8(0).I4(0).I4(0).I4(0).I4(0); }},
+      {"a text outline of a line", 404, [&](Args& a) {
+         a.I4(line);
+         for (int k = 0; k < 8; ++k) a.R8(0);
+       }},
+      {"a block number past the table", 405,
+       [&](Args& a) { a.I4(0).I4(0).Str("").R8(0).R8(0).R8(0).R8(0).R8(0).R8(0); }},
+      {"a source past the drag image", 397,
+       [&](Args& a) { a.I4(3).I4(0).I4(0).I4(0).R8(0).R8(0).R8(0).I4(0).I4(0).I4(0).I4(0); }},
+  };
+  for (const Case& c : cases) {
+    Args a;
+    c.fill(a);
+    EXPECT_EQ(a.Fire(run, c.dispid), ORV_OPTCMD_REFUSED) << c.what;
+  }
+}
+
+TEST_F(GenerationThreeEvents, EllipsesAreAddedOnlyInModeZeroAndGenerationFourMovesThem) {
+  Args mode1;
+  mode1.I4(1).R8(0).R8(0).R8(20).R8(10).R8(0).R8(0).R8(0).I4(-3);
+  ASSERT_EQ(mode1.Fire(run, 409), ORV_OPTCMD_DONE);
+  EXPECT_EQ(mode1.i4(8), -3);
+  Args ellipse;
+  ellipse.I4(0).R8(5).R8(6).R8(20).R8(10).R8(30).R8(1).R8(2).I4(-3);
+  ASSERT_EQ(ellipse.Fire(run, 409), ORV_OPTCMD_DONE);
+  ASSERT_GE(ellipse.i4(8), 0);
+  const geometry::PrimitiveRecord& r = doc().records()[ellipse.i4(8)];
+  EXPECT_EQ(r.type(), geometry::OBJ_ELLIPSE);
+  EXPECT_EQ(r.Get<double>(16), 5);
+  EXPECT_EQ(r.Get<double>(40), 10);
+  EXPECT_EQ(r.Get<double>(80), 30);
+  EXPECT_TRUE(doc().IsModified());
+  EXPECT_EQ(FindEvent(Generation::kV300, 468)->handler, FindEvent(Generation::kV200, 409)->handler);
+  EXPECT_NE(FindEvent(Generation::kV300, 409)->handler, FindEvent(Generation::kV200, 409)->handler);
 }
 
 }  // namespace
