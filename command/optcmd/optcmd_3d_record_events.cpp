@@ -1,11 +1,14 @@
 #include "command/optcmd/optcmd_3d_record_events.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
+#include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
+#include "geometry/polygon_normals.h"
 #include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 
@@ -268,6 +271,68 @@ std::int32_t ViaService(OptionCommandSession& session, OrvOptCmdArg* args) {
   return status;
 }
 
+// --- Curves of a record source turned into polylines (451-453, 455), added
+// by the same source: 0 the drawing, 1 the record buffer; from the drag
+// image (2) the polyline is built and added nowhere (-1).
+
+enum class Conversion { kExpandArcs, kEllipse, kArc, kAny };
+
+geometry::RecordBuffer Convert(Conversion how, const PrimitiveRecord* p, int available, int divisions) {
+  const std::uint8_t type = p->type();
+  const bool two_records = available >= 2;
+  const bool polyline = type == geometry::OBJ_POLYLINE, circle = type == geometry::OBJ_CIRCLE && two_records,
+             arc = type == geometry::OBJ_ARC && two_records, ellipse = type == geometry::OBJ_ELLIPSE && two_records,
+             earc = type == geometry::OBJ_EARC && two_records;
+  if (polyline && (how == Conversion::kExpandArcs || how == Conversion::kAny))
+    return document::ExpandPolylineArcs(p, available, divisions);
+  if (ellipse && (how == Conversion::kEllipse || how == Conversion::kAny))
+    return document::MakeEllipsePolyline(p, divisions);
+  if (earc && (how == Conversion::kEllipse || how == Conversion::kAny))
+    return document::MakeEllipticArcPolyline(p, divisions);
+  if (arc && (how == Conversion::kArc || how == Conversion::kAny)) return document::MakeArcPolyline(p, divisions);
+  if (circle && how == Conversion::kAny) return document::MakeCirclePolyline(p, divisions);
+  return {};
+}
+
+template <Conversion how>
+std::int32_t ConvertToPolyline(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  const std::int32_t target = I4(args, 0), index = I4(args, 1), divisions = I4(args, 2);
+  if (target < 0 || target > 2 || divisions < 1 || divisions > document::kMaxEllipseDivisions)
+    return ORV_OPTCMD_REFUSED;
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  Source s;
+  SourceOf(session, target, &s);
+  if (!s.records || !RunInside(s.records, s.used, index, 1) || s.records[index].type() == geometry::EMARK)
+    return ORV_OPTCMD_REFUSED;
+  const geometry::RecordBuffer built = Convert(how, s.records + index, s.used - index, divisions);
+  I4(args, 3) = -1;
+  if (built.count() == 0) return ORV_OPTCMD_DONE;
+  if (target == 0) {
+    I4(args, 3) = doc->AddPrimitive(built.count(), built.data());
+  } else if (target == 1) {
+    RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+    const int at = buffer.count();
+    if (buffer.Append(built.data(), built.count())) I4(args, 3) = at;
+  }
+  return ORV_OPTCMD_DONE;
+}
+
+// 448 (generation 2: 444): the normal of a polyline or 3D polyline.
+std::int32_t PolylineNormal(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  const std::int32_t source = I4(args, 0), index = I4(args, 1);
+  if (source < 0 || source > 2) return ORV_OPTCMD_REFUSED;
+  Source s;
+  if (!SourceOf(session, source, &s)) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!s.records || !RunInside(s.records, s.used, index, 1) || s.records[index].type() == geometry::EMARK)
+    return ORV_OPTCMD_REFUSED;
+  const int available = std::min(geometry::RecordStep(s.records[index]), s.used - index);
+  geometry::CalcPolylineNormal(s.records + index, available, &R8(args, 2), &R8(args, 3), &R8(args, 4));
+  return ORV_OPTCMD_DONE;
+}
+
 // 454, 457, 458: the extrusion routines belong to the extrusion command,
 // which this program does not have yet; 457 and 458 answer 0 as without it.
 std::int32_t ExtrudePolygon(OptionCommandSession& session, OrvOptCmdArg*) {
@@ -333,6 +398,15 @@ constexpr EventRow kRows[] = {
     {447, kGeneration4, "ORV_OPTCMD_EVENT_RECORD_COUNT", DrawingRecordCount, 2, {kI4, kI4}},
     {449, kGeneration4, "ORV_OPTCMD_EVENT_REVERSE_POLYLINE", ViaService<2053, 0, 1, -1>, 2, {kI4, kI4}},
     {450, kGeneration4, "ORV_OPTCMD_EVENT_POLYLINE_HAS_ARCS", ViaService<2046, 0, 1, 2>, 3, {kI4, kI4, kI4}},
+    {448, kGeneration4, "ORV_OPTCMD_EVENT_POLYLINE_NORMAL", PolylineNormal, 5, {kI4, kI4, R8x3}},
+    {451, kGeneration4, "ORV_OPTCMD_EVENT_EXPAND_POLYLINE_ARCS", ConvertToPolyline<Conversion::kExpandArcs>, 4,
+     {kI4, kI4, kI4, kI4}},
+    {452, kGeneration4, "ORV_OPTCMD_EVENT_ELLIPSE_TO_POLYLINE", ConvertToPolyline<Conversion::kEllipse>, 4,
+     {kI4, kI4, kI4, kI4}},
+    {453, kGeneration4, "ORV_OPTCMD_EVENT_ARC_TO_POLYLINE", ConvertToPolyline<Conversion::kArc>, 4,
+     {kI4, kI4, kI4, kI4}},
+    {455, kGeneration4, "ORV_OPTCMD_EVENT_CONVERT_TO_POLYLINE", ConvertToPolyline<Conversion::kAny>, 4,
+     {kI4, kI4, kI4, kI4}},
     {454, kGeneration4, "ORV_OPTCMD_EVENT_EXTRUDE_POLYGON", ExtrudePolygon, 4, {kI4, kI4, kI4, kI4}},
     {456, kGeneration4, "ORV_OPTCMD_EVENT_TRANSFORM_SELECTION", TransformSelection, 9, {kI4, kI4, R8x6, kI4}},
     {457, kGeneration4, "ORV_OPTCMD_EVENT_EXTRUDE_EDGES", ExtrudeEdges, 9, {kI4, kI4, kI4, R8x3, kI4, kI4, kI4}},

@@ -530,3 +530,41 @@ TEST_F(GenerationThreeEvents, EllipsesAreAddedOnlyInModeZeroAndGenerationFourMov
 
 }  // namespace
 }  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+TEST_F(ThreeDEvents, CurvesBecomePolylinesByTheirSource) {
+  const int circle = doc().AddCircle(0, 0, 10, 0, 0);
+  const int line = doc().AddLine(0, 0, 1, 1, 0, 0);
+  ASSERT_TRUE(run.command().CommandRecordBuffer.Append(doc().records() + circle, 2));
+  struct Case {
+    std::int32_t dispid, target, index, divisions, status;
+    bool built;
+  } cases[] = {
+      {455, 1, 0, 8, ORV_OPTCMD_DONE, true},         {455, 0, circle, 8, ORV_OPTCMD_DONE, true},
+      {453, 0, circle, 8, ORV_OPTCMD_DONE, false},   {455, 0, line, 8, ORV_OPTCMD_DONE, false},
+      {455, 0, circle, 0, ORV_OPTCMD_REFUSED, false}, {455, 0, circle + 1, 8, ORV_OPTCMD_REFUSED, false},
+      {451, 3, circle, 8, ORV_OPTCMD_REFUSED, false},
+  };
+  for (const Case& c : cases) {
+    const int used = doc().used_count(), buffered = run.command().CommandRecordBuffer.count();
+    Args a;
+    a.I4(c.target).I4(c.index).I4(c.divisions).I4(-9);
+    ASSERT_EQ(a.Fire(run, c.dispid), c.status) << c.dispid << " " << c.index;
+    if (c.status != ORV_OPTCMD_DONE) continue;
+    if (!c.built) {
+      EXPECT_EQ(a.i4(3), -1) << c.dispid << " " << c.index;
+      EXPECT_EQ(doc().used_count(), used);
+      continue;
+    }
+    const geometry::PrimitiveRecord* head =
+        c.target == 0 ? doc().records() + a.i4(3) : run.command().CommandRecordBuffer.data() + a.i4(3);
+    EXPECT_EQ(a.i4(3), c.target == 0 ? used : buffered);
+    EXPECT_EQ(head->type(), geometry::OBJ_POLYLINE);
+    EXPECT_EQ(head->nrec(), 9) << "a head and eight segments";
+  }
+}
+
+}  // namespace
+}  // namespace command::optcmd
