@@ -11,6 +11,7 @@
 #include "command/command_frame.h"
 #include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_raytrace_windows.h"
 #include "command/optcmd/optcmd_session.h"
@@ -31,6 +32,7 @@ namespace command::optcmd {
 
 namespace {
 
+using namespace access;
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 using view::navigation::NavigationTarget;
@@ -38,25 +40,8 @@ using view::navigation::NavigationTarget;
 constexpr std::int32_t kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
 constexpr unsigned kGeneration3 = 1u << 3, kGeneration4 = 1u << 4, kGenerations34 = kGeneration3 | kGeneration4;
 
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
-const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
-COrvaneDoc* DrawingOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
-}
-CommandView* ViewOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound && session.view_bound ? CommandOf(session).view() : nullptr;
-}
 NavigationTarget* NavigationViewOf(OptionCommandSession& session) {
   return view::navigation::NavigationOf(ViewOf(session));
-}
-
-bool Finite(OrvOptCmdArg* args, int first, int count) {
-  for (int i = first; i < first + count; ++i)
-    if (!std::isfinite(R8(args, i))) return false;
-  return true;
 }
 
 // --- 3D lines and polylines.
@@ -145,19 +130,14 @@ std::int32_t PolygonNormal(OptionCommandSession& session, OrvOptCmdArg* args) {
 
 // 406 and 407 (generation 2: 385, 386): with Flag 1 the plane's axes follow
 // an elevation the view shows, else the plane as set.
-std::int32_t WorldToWorkPlane(OptionCommandSession& session, OrvOptCmdArg* args) {
+template <bool to_plane>
+std::int32_t ConvertWorkPlane(OptionCommandSession& session, OrvOptCmdArg* args) {
   CommandView* view = ViewOf(session);
   if (!view) return ORV_OPTCMD_NOTHING_BOUND;
   const Point3d p{R8(args, 0), R8(args, 1), R8(args, 2)};
-  const Point3d q = I4(args, 6) == 1 ? view->WorldToWorkPlane(p) : view->WorldToPlainWorkPlane(p);
-  R8(args, 3) = q.x, R8(args, 4) = q.y, R8(args, 5) = q.z;
-  return ORV_OPTCMD_DONE;
-}
-std::int32_t WorkPlaneToWorld(OptionCommandSession& session, OrvOptCmdArg* args) {
-  CommandView* view = ViewOf(session);
-  if (!view) return ORV_OPTCMD_NOTHING_BOUND;
-  const Point3d p{R8(args, 0), R8(args, 1), R8(args, 2)};
-  const Point3d q = I4(args, 6) == 1 ? view->WorkPlaneToWorld(p) : view->PlainWorkPlaneToWorld(p);
+  const bool follow = I4(args, 6) == 1;
+  const Point3d q = to_plane ? (follow ? view->WorldToWorkPlane(p) : view->WorldToPlainWorkPlane(p))
+                             : (follow ? view->WorkPlaneToWorld(p) : view->PlainWorkPlaneToWorld(p));
   R8(args, 3) = q.x, R8(args, 4) = q.y, R8(args, 5) = q.z;
   return ORV_OPTCMD_DONE;
 }
@@ -571,8 +551,8 @@ constexpr EventRow kRows[] = {
     {403, kGeneration4, "ORV_OPTCMD_EVENT_ADD_3D_LINE", Add3DLine, 7, {R8x6, kI4}},
     {404, kGeneration4, "ORV_OPTCMD_EVENT_APPEND_3D_LINE", Append3DLine, 7, {R8x6, kI4}},
     {405, kGeneration4, "ORV_OPTCMD_EVENT_ADD_3D_POLYLINE", Add3DPolyline, 4, {kI4, kI4, kI4, kI4}},
-    {406, kGeneration4, "ORV_OPTCMD_EVENT_WORLD_TO_WORK_PLANE", WorldToWorkPlane, 7, {R8x6, kI4}},
-    {407, kGeneration4, "ORV_OPTCMD_EVENT_WORK_PLANE_TO_WORLD", WorkPlaneToWorld, 7, {R8x6, kI4}},
+    {406, kGeneration4, "ORV_OPTCMD_EVENT_WORLD_TO_WORK_PLANE", ConvertWorkPlane<true>, 7, {R8x6, kI4}},
+    {407, kGeneration4, "ORV_OPTCMD_EVENT_WORK_PLANE_TO_WORLD", ConvertWorkPlane<false>, 7, {R8x6, kI4}},
     {409, kGeneration4, "ORV_OPTCMD_EVENT_RAY_TRACE_CONTROL", RayTraceControl, 2, {kI4, kI4}},
     {410, kGeneration4, "ORV_OPTCMD_EVENT_SAVE_RAY_TRACE_PICTURE", SaveRayTracePicture, 2, {kStr, kI4}},
     {412, kGeneration4, "ORV_OPTCMD_EVENT_POLYGON_NORMAL", PolygonNormal, 4, {kI4, R8x3}},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/curve_approximation.h"
@@ -16,28 +17,12 @@ namespace command::optcmd {
 
 namespace {
 
+using namespace access;
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 
 constexpr std::int32_t kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8;
 constexpr unsigned kGeneration3 = 1u << 3, kGeneration4 = 1u << 4, kGenerations34 = kGeneration3 | kGeneration4;
-
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
-COrvaneDoc* DrawingOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
-}
-bool ViewBound(OptionCommandSession& session) {
-  return session.owner && session.view_bound && CommandOf(session).view() != nullptr;
-}
-
-bool Finite(OrvOptCmdArg* args, int first, int count) {
-  for (int i = first; i < first + count; ++i)
-    if (!std::isfinite(R8(args, i))) return false;
-  return true;
-}
 
 // A run of `count` records from the primitive at `index` inside the `used`
 // records of `records`.
@@ -59,7 +44,7 @@ std::int32_t TransformRun(OptionCommandSession& session, OrvOptCmdArg* args) {
   constexpr int first_value = one_primitive ? 1 : 2;
   if (!Finite(args, first_value, values)) return ORV_OPTCMD_REFUSED;
   COrvaneDoc* doc = DrawingOf(session);
-  if (!doc || !ViewBound(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!doc || !ViewOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
   PrimitiveRecord* records = nullptr;
   int used = 0;
   if constexpr (space == Space::kDrawing) {

@@ -8,6 +8,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_event_values.h"
@@ -23,30 +24,12 @@ namespace command::optcmd {
 
 namespace {
 
+using namespace access;
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 
 constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
 constexpr unsigned kGeneration3 = 1u << 3, kGeneration4 = 1u << 4, kGenerations34 = kGeneration3 | kGeneration4;
-
-std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>(args[i].value); }
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
-const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
-COrvaneDoc* DrawingOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
-}
-CommandView* ViewOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound && session.view_bound ? CommandOf(session).view() : nullptr;
-}
-
-bool Finite(OrvOptCmdArg* args, int first, int count) {
-  for (int i = first; i < first + count; ++i)
-    if (!std::isfinite(R8(args, i))) return false;
-  return true;
-}
 
 // The drawing's primitive at `index` with the records readable from it.
 const PrimitiveRecord* DrawingPrimitive(COrvaneDoc& doc, std::int32_t index, int* available) {

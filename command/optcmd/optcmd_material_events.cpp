@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/expanded_copy.h"
@@ -16,18 +17,10 @@ namespace command::optcmd {
 
 namespace {
 
+using namespace access;
 using document::COrvaneDoc;
 
 constexpr std::int32_t kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
-
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
-const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
-COrvaneDoc* DrawingOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
-}
 
 // Where each argument after the material number travels in the 1360-byte
 // record: a 32-bit word, a double, a colour (three bytes, the low three

@@ -13,6 +13,7 @@
 #include "command/optcmd/optcmd_events.h"
 #include "command/optcmd/optcmd_raytrace_windows.h"
 #include "command/optcmd/testing/event_args.h"
+#include "command/optcmd/testing/fake_navigation.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -23,21 +24,7 @@ namespace {
 
 using document::COrvaneDoc;
 using testing::Args;
-
-class FakeNavigation : public view::navigation::NavigationTarget {
- public:
-  FakeNavigation() {
-    transform.SetScreenRect(0, 0, 640, 400);
-    transform.SetWorldWindow(0, 0, 640, 400, 0);
-  }
-  view::ViewTransform& Transform() override { return transform; }
-  view::ViewHistory& History() override { return history; }
-  void InvalidateView() override { ++invalidations; }
-  view::Box3 DrawingExtent() override { return {-100, -100, 0, 100, 100, 50}; }
-  view::ViewTransform transform;
-  view::ViewHistory history;
-  int invalidations = 0;
-};
+using testing::FakeNavigation;
 
 class ThreeDEvents : public ::testing::Test {
  protected:
