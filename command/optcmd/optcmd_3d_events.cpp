@@ -358,6 +358,16 @@ std::int32_t TransformByCurrent(OptionCommandSession&, OrvOptCmdArg* a) {
   return ORV_OPTCMD_DONE;
 }
 
+// 431 (generation 2: 415): the point turned in place about the axis through
+// B with direction D; a zero direction leaves it.
+std::int32_t RotatePointAboutAxis(OptionCommandSession& session, OrvOptCmdArg* a) {
+  if (!ViewOf(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!Finite(a, 0, 10)) return ORV_OPTCMD_REFUSED;
+  geometry::RotatePointAboutAxis(&R8(a, 0), &R8(a, 1), &R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), R8(a, 7),
+                                 R8(a, 8), R8(a, 9));
+  return ORV_OPTCMD_DONE;
+}
+
 // --- The profile's doubles (392, 393).
 
 std::int32_t WriteProfileDouble(OptionCommandSession&, OrvOptCmdArg* a) {
@@ -561,6 +571,7 @@ constexpr EventRow kRows[] = {
     {416, kGeneration4, "ORV_OPTCMD_EVENT_CLIP_PERSPECTIVE_SEGMENT", ClipPerspectiveSegment, 7, {R8x6, kI4}},
     {417, kGeneration4, "ORV_OPTCMD_EVENT_PERSPECTIVE_DIVIDE", PerspectiveDivide, 3, {R8x3}},
     {418, kGeneration4, "ORV_OPTCMD_EVENT_PERSPECTIVE_OUTCODE", PerspectiveOutCode, 4, {R8x3, kI4}},
+    {431, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_POINT_ABOUT_AXIS", RotatePointAboutAxis, 10, {R8x6, R8x3, kR8}},
     {432, kGeneration4, "ORV_OPTCMD_EVENT_IS_PARALLEL_3D", Parallel3D, 13, {R8x6, R8x6, kI4}},
     {433, kGeneration4, "ORV_OPTCMD_EVENT_PERPENDICULAR_FOOT_3D", PerpendicularFoot3D, 13, {R8x6, R8x3, R8x3, kI4}},
     {434, kGeneration4, "ORV_OPTCMD_EVENT_INTERSECT_3D", Intersect3D, 16, {R8x6, R8x6, R8x3, kI4}},

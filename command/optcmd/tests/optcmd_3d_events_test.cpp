@@ -313,6 +313,13 @@ TEST_F(ThreeDEvents, VectorArithmeticAndTheWorkPlaneVectors) {
   EXPECT_EQ(cross.r8(1), 0);
   EXPECT_EQ(cross.r8(2), 0) << "A parallel to B gives the zero vector";
 
+  Args turn;
+  turn.R8(1).R8(0).R8(5).R8(0).R8(0).R8(0).R8(0).R8(0).R8(2).R8(90);
+  ASSERT_EQ(turn.Fire(run, 431), ORV_OPTCMD_DONE);
+  EXPECT_NEAR(turn.r8(0), 0, 1e-12);
+  EXPECT_NEAR(turn.r8(1), 1, 1e-12);
+  EXPECT_NEAR(turn.r8(2), 5, 1e-12) << "turned a quarter about z, the height kept";
+
   Args set;
   set.I4(5001).I4(1).R8(10).R8(20).R8(30);
   ASSERT_EQ(set.Fire(run, 414), ORV_OPTCMD_DONE);
