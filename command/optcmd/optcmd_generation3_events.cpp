@@ -14,6 +14,8 @@
 #include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/block_table.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "fileio/native_drawing.h"
 #include "geometry/record_walk.h"
@@ -260,6 +262,92 @@ std::int32_t AddEllipticArc(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// 414 and 415 of generation 3, 473 and 474 of generation 4: the built
+// dimension or leader is added to the drawing and, with Expand 1, given its
+// package (both taken back when that fails: Index -1). With Target 1 the
+// primitive and its package then move to the record buffer; Index keeps the
+// drawing index it had.
+std::int32_t AddAnnotation(OptionCommandSession& session, OrvOptCmdArg* args, const geometry::RecordBuffer& built,
+                           bool dimension, int expand_arg) {
+  COrvaneDoc& doc = *DrawingOf(session);
+  const int index_arg = expand_arg + 1;
+  I4(args, index_arg) = -1;
+  if (built.count() == 0) return ORV_OPTCMD_DONE;
+  const int index = doc.AddPrimitive(built.count(), built.data());
+  if (index < 0) return ORV_OPTCMD_DONE;
+  if (I4(args, expand_arg) == 1) {
+    const int package = dimension ? doc.ExpandDimension(index) : doc.ExpandLeader(index);
+    if (package < 0) {
+      doc.records()[index].set_type(0);
+      doc.NoteRecordsChanged();
+      return ORV_OPTCMD_DONE;
+    }
+  }
+  I4(args, index_arg) = index;
+  if (I4(args, 0) == 1) {
+    RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+    const int n = doc.used_count() - index;
+    if (buffer.Grow(n + 100) && buffer.Append(doc.records() + index, n)) {
+      for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count(), index))
+        doc.records()[p.index].set_type(0);
+      doc.NoteRecordsChanged();
+      doc.Compact();
+    }
+  }
+  return ORV_OPTCMD_DONE;
+}
+
+std::int32_t AddDimension(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if ((I4(args, 0) != 0 && I4(args, 0) != 1) || !Finite(args, 10, 26) || !std::isfinite(R8(args, 37)))
+    return ORV_OPTCMD_REFUSED;
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  document::DimensionValues v;
+  std::uint8_t* bytes[] = {&v.dimid, &v.dimflag, &v.dimflag2, &v.arrowstyle1, &v.arrowdir1, &v.arrowstyle2,
+                           &v.arrowdir2, &v.textpos};
+  for (int k = 0; k < 8; ++k) *bytes[k] = static_cast<std::uint8_t>(I4(args, 1 + k) & 0xFF);
+  v.link = I4(args, 9);
+  double* reals[] = {&v.x1,      &v.y1,      &v.x2,     &v.y2,     &v.ex1,    &v.ey1,     &v.ex2,
+                     &v.ey2,     &v.cx,      &v.cy,     &v.ext1,   &v.ext2,   &v.offset1, &v.offset2,
+                     &v.extlen1, &v.extlen2, &v.s1arr1, &v.s2arr1, &v.s1arr2, &v.s2arr2,  &v.textgap,
+                     &v.rotate,  &v.oblique, &v.text_x, &v.text_y, &v.text_angle};
+  for (int k = 0; k < 26; ++k) *reals[k] = R8(args, 10 + k);
+  v.alignment = I4(args, 36);
+  v.value = R8(args, 37);
+  v.text = platform::Utf8ToCp932(Str(args, 38));
+  v.has_text = !v.text.empty();
+  geometry::RecordBuffer built;
+  if (document::MakeDimension(*doc, v, &built) == 0) built = {};
+  return AddAnnotation(session, args, built, true, 39);
+}
+
+// The leader's points are the first PointCount points of the point list.
+std::int32_t AddLeader(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  const CommandPointList& points = CommandOf(session).PointList;
+  const std::int32_t count = I4(args, 5);
+  if ((I4(args, 0) != 0 && I4(args, 0) != 1) || count < 0 || count > points.count() || !Finite(args, 6, 10))
+    return ORV_OPTCMD_REFUSED;
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  document::LeaderValues v;
+  std::uint8_t* bytes[] = {&v.leadid, &v.ledadflag, &v.arrowstyle1, &v.textpos};
+  for (int k = 0; k < 4; ++k) *bytes[k] = static_cast<std::uint8_t>(I4(args, 1 + k) & 0xFF);
+  for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(points.at(k).v[0]) || !std::isfinite(points.at(k).v[1])) return ORV_OPTCMD_REFUSED;
+    v.xs.push_back(points.at(k).v[0]);
+    v.ys.push_back(points.at(k).v[1]);
+  }
+  double* reals[] = {&v.frame_x, &v.frame_y, &v.frame_w, &v.frame_h, &v.frame_rotate,
+                     &v.sa1,     &v.sa2,     &v.text_x,  &v.text_y,  &v.text_angle};
+  for (int k = 0; k < 10; ++k) *reals[k] = R8(args, 6 + k);
+  v.alignment = I4(args, 16);
+  v.text = platform::Utf8ToCp932(Str(args, 17));
+  geometry::RecordBuffer built;
+  if (document::MakeLeader(*doc, v, &built) == 0) built = {};
+  return AddAnnotation(session, args, built, false, 18);
+}
+
 // 418 of generation 3, 479 of generation 4: only code 2068.
 std::int32_t FaceValues(OptionCommandSession&, OrvOptCmdArg* args) {
   if (I4(args, 0) != 2068) return ORV_OPTCMD_DONE;
@@ -292,6 +380,16 @@ constexpr EventRow kRows[] = {
     {468, kGeneration4, "ORV_OPTCMD_EVENT_ADD_ELLIPSE_GEN4", AddEllipse, 9, {kI4, R8x4, R8x3, kI4}},
     {410, kGeneration3, "ORV_OPTCMD_EVENT_ADD_ELLIPTIC_ARC", AddEllipticArc, 11, {kI4, R8x4, R8x3, R8x2, kI4}},
     {469, kGeneration4, "ORV_OPTCMD_EVENT_ADD_ELLIPTIC_ARC_GEN4", AddEllipticArc, 11, {kI4, R8x4, R8x3, R8x2, kI4}},
+#define I4x4 kI4, kI4, kI4, kI4
+#define R8x10 R8x4, R8x4, R8x2
+    {414, kGeneration3, "ORV_OPTCMD_EVENT_ADD_DIMENSION", AddDimension, 41,
+     {kI4, I4x4, I4x4, kI4, R8x10, R8x10, R8x4, R8x2, kI4, kR8, kStr, kI4, kI4}},
+    {473, kGeneration4, "ORV_OPTCMD_EVENT_ADD_DIMENSION_GEN4", AddDimension, 41,
+     {kI4, I4x4, I4x4, kI4, R8x10, R8x10, R8x4, R8x2, kI4, kR8, kStr, kI4, kI4}},
+    {415, kGeneration3, "ORV_OPTCMD_EVENT_ADD_LEADER", AddLeader, 20, {kI4, I4x4, kI4, R8x10, kI4, kStr, kI4, kI4}},
+    {474, kGeneration4, "ORV_OPTCMD_EVENT_ADD_LEADER_GEN4", AddLeader, 20, {kI4, I4x4, kI4, R8x10, kI4, kStr, kI4, kI4}},
+#undef I4x4
+#undef R8x10
     {418, kGeneration3, "ORV_OPTCMD_EVENT_FACE_VALUES", FaceValues, 6, {kI4, kI4, kI4, kStr, kStr, kI4}},
     {479, kGeneration4, "ORV_OPTCMD_EVENT_FACE_VALUES_GEN4", FaceValues, 6, {kI4, kI4, kI4, kStr, kStr, kI4}},
 };

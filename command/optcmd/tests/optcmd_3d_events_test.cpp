@@ -562,3 +562,38 @@ TEST_F(ThreeDEvents, CurvesBecomePolylinesByTheirSource) {
 
 }  // namespace
 }  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+void LeaderArgs(Args& a, std::int32_t target, std::int32_t count, std::int32_t expand) {
+  a.I4(target).I4(0).I4(0).I4(0).I4(0x33).I4(count);
+  for (int k = 0; k < 10; ++k) a.R8(k == 2 || k == 3 ? 10 : 0);
+  a.I4(0).Str("注記").I4(expand).I4(-9);
+}
+
+TEST_F(ThreeDEvents, ALeaderOfThePointListGoesToTheDrawingOrMovesToTheBuffer) {
+  AddPoints({{0, 0, 0}, {100, 50, 0}});
+  Args beyond;
+  LeaderArgs(beyond, 0, 3, 0);
+  EXPECT_EQ(beyond.Fire(run, 474), ORV_OPTCMD_REFUSED) << "a point count beyond the list";
+
+  const int used = doc().used_count();
+  Args drawing;
+  LeaderArgs(drawing, 0, 2, 0);
+  ASSERT_EQ(drawing.Fire(run, 474), ORV_OPTCMD_DONE);
+  ASSERT_EQ(drawing.i4(19), used);
+  EXPECT_EQ(doc().records()[used].type(), geometry::OBJ_LEADER);
+
+  const int before = doc().used_count();
+  Args moved;
+  LeaderArgs(moved, 1, 2, 0);
+  ASSERT_EQ(moved.Fire(run, 415 + 59), ORV_OPTCMD_DONE);
+  EXPECT_EQ(moved.i4(19), before) << "the index the leader had in the drawing";
+  EXPECT_EQ(doc().used_count(), before) << "the drawing keeps nothing of it";
+  ASSERT_GT(run.command().CommandRecordBuffer.count(), 0);
+  EXPECT_EQ(run.command().CommandRecordBuffer.data()[0].type(), geometry::OBJ_LEADER);
+}
+
+}  // namespace
+}  // namespace command::optcmd
