@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/orvane_app.h"
@@ -12,11 +13,14 @@
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_event_values.h"
+#include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/block_table.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
+#include "fileio/linked_file_cache.h"
 #include "fileio/native_drawing.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
@@ -262,6 +266,55 @@ std::int32_t AddEllipticArc(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// 411-413 of generation 3, 470-472 of generation 4: with Mode 0 a symbol,
+// overlay or image reference to the file at Path (-1 when it cannot be
+// made). The head's bytes and the placement come from the arguments.
+enum class Reference { kSymbol, kOverlay, kImage };
+
+template <Reference kind>
+std::int32_t AddReference(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (I4(args, 0) != 0) return ORV_OPTCMD_DONE;
+  constexpr int ints = kind == Reference::kImage ? 4 : 3, reals = kind == Reference::kImage ? 6 : 9;
+  constexpr int first_real = 2 + ints, index_arg = first_real + reals;
+  if (!Finite(args, first_real, reals)) return ORV_OPTCMD_REFUSED;
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  std::optional<document::DocumentReferences> own;
+  document::DocumentReferences* refs = document::DocumentReferences::For(*doc);
+  COrvaneApp* app = TheApp();
+  if (!refs) refs = &own.emplace(*doc, app ? &app->linked_file_caches() : nullptr, nullptr);
+  const std::string path = platform::Utf8ToCp932(Str(args, 1));
+  const auto byte = [&](int i) { return static_cast<std::uint8_t>(I4(args, 2 + i) & 0xFF); };
+  const double* r = &R8(args, first_real);
+  int index = -1;
+  if constexpr (kind == Reference::kImage) {
+    document::ImagePlacement p;
+    p.id = byte(0), p.flag = byte(1), p.tp = byte(2);
+    p.maskrgb = static_cast<std::uint32_t>(I4(args, 5));
+    p.x = r[0], p.y = r[1], p.z = r[2], p.xscale = r[3], p.yscale = r[4], p.zrotate = r[5];
+    index = refs->AddImageReference(nullptr, path, p);
+  } else {
+    document::SymbolPlacement p;
+    p.id = byte(0), p.flag = byte(1), p.layer_mode = byte(2);
+    p.x = r[0], p.y = r[1], p.z = r[2], p.xscale = r[3], p.yscale = r[4], p.zscale = r[5];
+    p.xrotate = r[6], p.yrotate = r[7], p.zrotate = r[8];
+    index = kind == Reference::kSymbol ? refs->AddSymbolReference(nullptr, path, p)
+                                       : refs->AddOverlayReference(nullptr, path, p);
+    if (kind == Reference::kOverlay) {
+      if (index >= 0 && app) app->LoadOverlay(path);
+      // Every view of the drawing shows the overlay.
+      OptionCommandProgramWindows* windows = TheOptionCommandProgramWindows();
+      if (windows) {
+        for (CommandView* v : windows->DrawingViews(*doc)) v->InvalidateView();
+      } else if (CommandView* v = ViewOf(session)) {
+        v->InvalidateView();
+      }
+    }
+  }
+  I4(args, index_arg) = index;
+  return ORV_OPTCMD_DONE;
+}
+
 // 414 and 415 of generation 3, 473 and 474 of generation 4: the built
 // dimension or leader is added to the drawing and, with Expand 1, given its
 // package (both taken back when that fails: Index -1). With Target 1 the
@@ -382,6 +435,20 @@ constexpr EventRow kRows[] = {
     {469, kGeneration4, "ORV_OPTCMD_EVENT_ADD_ELLIPTIC_ARC_GEN4", AddEllipticArc, 11, {kI4, R8x4, R8x3, R8x2, kI4}},
 #define I4x4 kI4, kI4, kI4, kI4
 #define R8x10 R8x4, R8x4, R8x2
+#define R8x9 R8x4, R8x4, kR8
+    {411, kGeneration3, "ORV_OPTCMD_EVENT_ADD_SYMBOL_REFERENCE", AddReference<Reference::kSymbol>, 15,
+     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
+    {470, kGeneration4, "ORV_OPTCMD_EVENT_ADD_SYMBOL_REFERENCE_GEN4", AddReference<Reference::kSymbol>, 15,
+     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
+    {412, kGeneration3, "ORV_OPTCMD_EVENT_ADD_OVERLAY_REFERENCE", AddReference<Reference::kOverlay>, 15,
+     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
+    {471, kGeneration4, "ORV_OPTCMD_EVENT_ADD_OVERLAY_REFERENCE_GEN4", AddReference<Reference::kOverlay>, 15,
+     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
+    {413, kGeneration3, "ORV_OPTCMD_EVENT_ADD_IMAGE_REFERENCE", AddReference<Reference::kImage>, 13,
+     {kI4, kStr, I4x4, R8x4, R8x2, kI4}},
+    {472, kGeneration4, "ORV_OPTCMD_EVENT_ADD_IMAGE_REFERENCE_GEN4", AddReference<Reference::kImage>, 13,
+     {kI4, kStr, I4x4, R8x4, R8x2, kI4}},
+#undef R8x9
     {414, kGeneration3, "ORV_OPTCMD_EVENT_ADD_DIMENSION", AddDimension, 41,
      {kI4, I4x4, I4x4, kI4, R8x10, R8x10, R8x4, R8x2, kI4, kR8, kStr, kI4, kI4}},
     {473, kGeneration4, "ORV_OPTCMD_EVENT_ADD_DIMENSION_GEN4", AddDimension, 41,

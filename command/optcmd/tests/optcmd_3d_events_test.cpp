@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -593,6 +594,45 @@ TEST_F(ThreeDEvents, ALeaderOfThePointListGoesToTheDrawingOrMovesToTheBuffer) {
   EXPECT_EQ(doc().used_count(), before) << "the drawing keeps nothing of it";
   ASSERT_GT(run.command().CommandRecordBuffer.count(), 0);
   EXPECT_EQ(run.command().CommandRecordBuffer.data()[0].type(), geometry::OBJ_LEADER);
+}
+
+}  // namespace
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+TEST_F(ThreeDEvents, ReferencesTakeTheirHeadBytesAndPlacementFromTheArguments) {
+  const auto symbol = [&](std::int32_t mode, const std::string& path) {
+    auto a = std::make_unique<Args>();
+    a->I4(mode).Str(path).I4(3).I4(1).I4(2);
+    for (int k = 1; k <= 9; ++k) a->R8(k * 10);
+    a->I4(-9);
+    EXPECT_EQ(a->Fire(run, 470), ORV_OPTCMD_DONE);
+    return a;
+  };
+  EXPECT_EQ(symbol(1, "/tmp/symbol.mps")->i4(14), -9) << "other modes do nothing";
+  EXPECT_EQ(symbol(0, "")->i4(14), -1) << "no path, no reference";
+  const int index = symbol(0, "/tmp/symbol.mps")->i4(14);
+  ASSERT_GE(index, 0);
+  const geometry::PrimitiveRecord* r = doc().records() + index;
+  EXPECT_EQ(r[0].type(), geometry::OBJ_SYMBOL);
+  EXPECT_EQ(r[0].bytes[16], 3);
+  EXPECT_EQ(r[0].bytes[18], 2);
+  const int offsets[] = {80, 88, 96, 104, 112, 120, 144, 152, 160};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(r[offsets[k] / 64].Get<double>(offsets[k] % 64), (k + 1) * 10) << k;
+
+  Args image;
+  image.I4(0).Str("/tmp/picture.bmp").I4(1).I4(0).I4(4).I4(0x00FF00);
+  for (int k = 1; k <= 6; ++k) image.R8(k);
+  image.I4(-9);
+  ASSERT_EQ(image.Fire(run, 472), ORV_OPTCMD_DONE);
+  ASSERT_GE(image.i4(12), 0);
+  const geometry::PrimitiveRecord* picture = doc().records() + image.i4(12);
+  EXPECT_EQ(picture[0].type(), geometry::OBJ_IMAGE);
+  EXPECT_EQ(picture[0].bytes[22], 4);
+  EXPECT_EQ(picture[0].Get<std::uint32_t>(24), 0x00FF00u);
+  EXPECT_EQ(picture[2].Get<double>(32), 6) << "R6 at byte 160";
 }
 
 }  // namespace
