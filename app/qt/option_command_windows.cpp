@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -13,9 +14,11 @@
 #include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
 #include "command/optcmd/optcmd_program_windows.h"
+#include "command/optcmd/optcmd_raytrace_windows.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/save_commands.h"
 #include "fileio/new_drawing.h"
+#include "render/qt/raytrace_window.h"
 #include "view/navigation/drafter.h"
 #include "view/pick/pick_view.h"
 #include "view/qt/drawing_view.h"
@@ -247,11 +250,77 @@ class OptionCommandWindows : public command::optcmd::OptionCommandProgramWindows
 
 std::unique_ptr<OptionCommandWindows> g_windows;
 
+// The ray-trace windows of the frame as option commands reach them.
+class OptionCommandRayTraceWindows : public command::optcmd::OptionCommandRayTraceWindows {
+ public:
+  using Handle = command::optcmd::RayTraceViewHandle;
+  explicit OptionCommandRayTraceWindows(COrvaneApp* app) : app_(app) {}
+
+  std::vector<Handle> RayTraceViews(COrvaneDoc& doc) override {
+    std::vector<Handle> out;
+    for (render::CRayTraceWindow* w : Windows())
+      if (w->core().document() == &doc) out.push_back(w);
+    return out;
+  }
+  // Opened from the drawing's active view, else from its first view.
+  Handle OpenRayTraceFrame(COrvaneDoc& doc) override {
+    CMainFrame* frame = Frame();
+    if (!frame) return nullptr;
+    view::DrawingView* source = nullptr;
+    for (view::DrawingView* v : frame->findChildren<view::DrawingView*>()) {
+      if (&v->document() != &doc) continue;
+      if (!source || v->hasFocus()) source = v;
+    }
+    return source ? render::OpenRayTraceWindow(*frame, source, &doc) : nullptr;
+  }
+  void StopRendering(Handle view) override {
+    if (render::CRayTraceWindow* w = Find(view)) w->OnRenderStop();
+  }
+  void ResumeRendering(Handle view) override {
+    if (render::CRayTraceWindow* w = Find(view)) w->OnRenderResume();
+  }
+  void CloseFrame(Handle view) override {
+    if (QMdiSubWindow* sub = SubWindowOf(Find(view))) sub->close();
+  }
+  void ActivateFrame(Handle view) override {
+    CMainFrame* frame = Frame();
+    if (QMdiSubWindow* sub = SubWindowOf(Find(view)); sub && frame) frame->mdi_area()->setActiveSubWindow(sub);
+  }
+  // The picture's own writer takes JPEG or BMP by the path's end, as the
+  // event asks.
+  bool SavePicture(Handle view, const std::string& path, bool) override {
+    render::CRayTraceWindow* w = Find(view);
+    return w && w->core().SavePicture(24, std::filesystem::u8path(path), 0);
+  }
+
+ private:
+  CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app_->Frame()); }
+  QList<render::CRayTraceWindow*> Windows() const {
+    CMainFrame* frame = Frame();
+    return frame ? frame->findChildren<render::CRayTraceWindow*>() : QList<render::CRayTraceWindow*>();
+  }
+  render::CRayTraceWindow* Find(Handle view) const {
+    for (render::CRayTraceWindow* w : Windows())
+      if (w == view) return w;
+    return nullptr;
+  }
+  static QMdiSubWindow* SubWindowOf(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+    return nullptr;
+  }
+  COrvaneApp* app_;
+};
+
+std::unique_ptr<OptionCommandRayTraceWindows> g_ray_trace_windows;
+
 }  // namespace
 
 void InstallOptionCommandWindows(COrvaneApp& app) {
   g_windows = std::make_unique<OptionCommandWindows>(&app);
   command::optcmd::SetOptionCommandProgramWindows(g_windows.get());
+  g_ray_trace_windows = std::make_unique<OptionCommandRayTraceWindows>(&app);
+  command::optcmd::SetOptionCommandRayTraceWindows(g_ray_trace_windows.get());
 }
 
 void TrackOptionCommandIdentities(view::DrawingView* view) {
@@ -270,4 +339,6 @@ void TrackOptionCommandIdentities(view::DrawingView* view) {
 void RemoveOptionCommandWindows() {
   command::optcmd::SetOptionCommandProgramWindows(nullptr);
   g_windows.reset();
+  command::optcmd::SetOptionCommandRayTraceWindows(nullptr);
+  g_ray_trace_windows.reset();
 }

@@ -5,11 +5,15 @@
 #include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_view.h"
+#include "command/optcmd/optcmd_3d_events.h"
+#include "command/optcmd/optcmd_3d_record_events.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
+#include "command/optcmd/optcmd_generation3_events.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
+#include "command/optcmd/optcmd_material_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_search_events.h"
@@ -37,7 +41,9 @@ COptCommand::COptCommand() {
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
        InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
        InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()),
-       InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()), true);
+       InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()),
+       InstallEventRows(ThreeDimensionalEvents()), InstallEventRows(ThreeDimensionalRecordEvents()),
+       InstallEventRows(MaterialEvents()), InstallEventRows(GenerationThreeEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.
@@ -53,6 +59,7 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   RubberBandBuffer.Clear();
   CommandRecordBuffer.Clear();
   PointList.Clear();
+  CurrentRayTraceView = nullptr;
   DragAngle = 0.0;
   LastDragPoint = {};
   DrafterApplied = FollowDrafter = 0;

@@ -97,6 +97,9 @@ class COptCommand : public CCommand {
   RecordStore CommandRecordBuffer;
   RecordBanks CommandRecordBanks;
   CommandPointList PointList;
+  // The ray-trace view the run works on (checked against the drawing's
+  // ray-trace views before each use).
+  const void* CurrentRayTraceView = nullptr;
   CommandStringList StringList;
   int UnderBank = -1;
   int OverBank = -1;

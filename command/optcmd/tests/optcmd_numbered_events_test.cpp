@@ -14,6 +14,7 @@
 #include "app/orvane_app.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/testing/event_args.h"
+#include "command/optcmd/testing/fake_navigation.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
@@ -26,6 +27,7 @@ namespace {
 
 using geometry::PrimitiveRecord;
 using testing::Args;
+using testing::FakeNavigation;
 
 class NumberedValues : public ::testing::Test {
  protected:
@@ -191,22 +193,6 @@ TEST_F(NumberedValues, TheDebugLogOpensWithTheDesktopsOpener) {
   unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(dir);
 }
-
-// The harness view's transform and repaints, as the view commands move it.
-class FakeNavigation : public view::navigation::NavigationTarget {
- public:
-  FakeNavigation() {
-    transform.SetScreenRect(0, 0, 640, 400);
-    transform.SetWorldWindow(0, 0, 640, 400, 0);
-  }
-  view::ViewTransform& Transform() override { return transform; }
-  view::ViewHistory& History() override { return history; }
-  void InvalidateView() override { ++invalidations; }
-  view::Box3 DrawingExtent() override { return {-100, -100, 0, 100, 100, 50}; }
-  view::ViewTransform transform;
-  view::ViewHistory history;
-  int invalidations = 0;
-};
 
 class ViewValues : public NumberedValues {
  protected:

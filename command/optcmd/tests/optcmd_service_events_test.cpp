@@ -214,9 +214,14 @@ TEST(ServiceEventGenerations, OnlyGenerationsThreeAndFourHaveIt) {
   COptCommand command;  // installs the program's events
   EXPECT_EQ(FindEvent(Generation::kV120, ORV_OPTCMD_EVENT_SERVICE), nullptr);
   EXPECT_EQ(FindEvent(Generation::kV130, ORV_OPTCMD_EVENT_SERVICE), nullptr);
-  EXPECT_NE(FindEvent(Generation::kV200, ORV_OPTCMD_EVENT_SERVICE), nullptr);
-  EXPECT_EQ(FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE), nullptr);
-  EXPECT_NE(FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE_GEN4), nullptr);
+  const EventRow* service = FindEvent(Generation::kV200, ORV_OPTCMD_EVENT_SERVICE);
+  ASSERT_NE(service, nullptr);
+  // Generation 4 binds 403 to its 3D line and serves the dispatcher at 462.
+  const EventRow* gen4_403 = FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE);
+  EXPECT_TRUE(!gen4_403 || gen4_403->handler != service->handler);
+  const EventRow* gen4_service = FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE_GEN4);
+  ASSERT_NE(gen4_service, nullptr);
+  EXPECT_EQ(gen4_service->handler, service->handler);
 }
 
 TEST_F(ServiceEvents, RandomArgumentsLeaveTheDrawingSound) {

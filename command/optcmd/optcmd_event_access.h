@@ -1,0 +1,37 @@
+// How an event handler reaches its arguments and the run it serves: the
+// by-reference values of each argument, the finiteness of a run of doubles,
+// and the command, drawing and view of the run (null when not bound).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "command/command_view.h"
+#include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_session.h"
+#include "command/optcmd/sdk/orv_optcmd.h"
+
+namespace command::optcmd::access {
+
+inline std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>(args[i].value); }
+inline std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
+inline double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
+inline const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
+
+// Whether the `count` doubles from argument `first` on are all numbers.
+inline bool Finite(OrvOptCmdArg* args, int first, int count) {
+  for (int i = first; i < first + count; ++i)
+    if (!std::isfinite(R8(args, i))) return false;
+  return true;
+}
+
+inline COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
+inline document::COrvaneDoc* DrawingOf(OptionCommandSession& session) {
+  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
+}
+// The view with its drawing: null unless both are bound.
+inline CommandView* ViewOf(OptionCommandSession& session) {
+  return session.owner && session.document_bound && session.view_bound ? CommandOf(session).view() : nullptr;
+}
+
+}  // namespace command::optcmd::access
