@@ -83,8 +83,9 @@ class Canvas {
     for (const auto& loop : loops)
       for (const auto& p : loop) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     if (!(top <= bottom)) return;
-    top = std::max(top, -1.0);
-    bottom = std::min(bottom, static_cast<double>(r_->height));
+    // Loops wholly above or below the picture keep rows within it.
+    top = std::clamp(top, -1.0, static_cast<double>(r_->height));
+    bottom = std::clamp(bottom, -1.0, static_cast<double>(r_->height));
     const int first = std::max(0, static_cast<int>(std::floor(top)));
     const int last = std::min(static_cast<int>(r_->height) - 1, static_cast<int>(std::ceil(bottom)));
     std::vector<double> crossings;
@@ -96,7 +97,8 @@ class Canvas {
           const MetaPoint& a = loop[i];
           const MetaPoint& b = loop[(i + 1) % loop.size()];
           if ((a.y <= yc) == (b.y <= yc)) continue;
-          crossings.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+          const double x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+          if (!std::isnan(x)) crossings.push_back(x);
         }
       }
       std::sort(crossings.begin(), crossings.end());
@@ -174,9 +176,15 @@ void DrawElement(const MetaElement& element, const Placement& place, double widt
   for (const auto& path : element.paths) {
     paths.emplace_back();
     paths.back().reserve(path.size());
-    for (const auto& p : path) paths.back().push_back(place(p));
+    for (const auto& p : path) {
+      const MetaPoint at = place(p);
+      // Points the placement sends beyond any number are not drawable.
+      if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+      paths.back().push_back(at);
+    }
   }
   const double width = element.line_width * width_scale;
+  if (!std::isfinite(width)) return;
   if (element.kind == MetaElement::Kind::kPolygon) {
     if (element.filled) canvas->FillPolygon(paths, element.colour);
     if (!element.edged) return;

@@ -114,6 +114,11 @@ TEST(MetaToDibTest, LinesHolesAndFarPoints) {
   ring.filled = true;
   ring.colour = kRed;
   meta.elements.push_back(ring);
+  MetaElement above = ring;  // far outside: nothing drawn
+  above.paths = {{{0, -3e41}, {40, -3e41}, {20, -1e41}}};
+  meta.elements.push_back(above);
+  above.paths = {{{0, 3e41}, {40, 3e41}, {20, 1e41}}};
+  meta.elements.push_back(above);
   MetaElement wide;
   wide.paths = {{{2, 30}, {12, 30}}};
   wide.line_width = 4;
