@@ -10,6 +10,7 @@
 #include "imageeditor/formats/metafile.h"
 #include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/open_image.h"
+#include "imageeditor/tests/peer_tools.h"
 #include "platform/byte_order.h"
 #include "ui/command_dialog.h"
 #include "ui/modal_dialog.h"
@@ -339,6 +340,86 @@ TEST(CgmTest, DamagedFilesAreRefused) {
     EXPECT_EQ(status, c.status);
     EXPECT_FALSE(out);
   }
+}
+
+// Where a picture puts its green box and its red line, measured from its
+// blue square: centres in the square's side lengths, y downwards.
+struct Placed {
+  double green_x = 0, green_y = 0, red_y = 0;
+};
+template <typename Pixel>
+bool Measure(int width, int height, Pixel pixel, Placed* out) {
+  struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    void Add(int x, int y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
+    double cx() const { return (x0 + x1) / 2.0; }
+    double cy() const { return (y0 + y1) / 2.0; }
+  } blue, green, red;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = pixel(x, y);
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      if (b > 200 && r < 60 && g < 60) blue.Add(x, y);
+      if (g > 200 && r < 60 && b < 60) green.Add(x, y);
+      if (r > 200 && g < 60 && b < 60) red.Add(x, y);
+    }
+  if (blue.x1 < 0 || green.x1 < 0 || red.x1 < 0) return false;
+  const double side = blue.x1 - blue.x0 + 1;
+  *out = {(green.cx() - blue.cx()) / side, (green.cy() - blue.cy()) / side, (red.cy() - blue.cy()) / side};
+  return true;
+}
+
+// LibreOffice's own CGM reader draws the picture we read with its shapes
+// where we draw them: the same y direction, corners and extent.
+TEST(CgmPeerTest, ShapesLieWhereAnotherReaderDrawsThem) {
+  if (!testing::HasProgram("/usr/bin/soffice") || !testing::HasProgram("/usr/bin/convert"))
+    GTEST_SKIP() << "LibreOffice Impress and ImageMagick are needed";
+  CgmWriter w;
+  w.Element(0, 1, std::string("\x04peer", 5));
+  w.Element(1, 1, Be16(1));
+  w.Element(0, 3, std::string("\x01p", 2));
+  w.Element(2, 2, Be16(1));
+  w.Element(2, 7, std::string("\xFF\xFF\xFF", 3));
+  w.Element(2, 6, Points(Vdc::kInt16, {0, 0, 100, 50}));
+  w.Element(0, 4, "");
+  w.Element(5, 3, Be16(3) + Be16(0));  // scaled width 3
+  w.Element(5, 4, std::string("\xFF\x00\x00", 3));
+  w.Element(4, 1, Points(Vdc::kInt16, {5, 25, 95, 25}));
+  w.Element(5, 22, Be16(1));
+  w.Element(5, 23, std::string("\x00\x00\xFF", 3));
+  w.Element(4, 11, Points(Vdc::kInt16, {10, 10, 20, 20}));
+  w.Element(5, 23, std::string("\x00\xFF\x00", 3));
+  w.Element(4, 11, Points(Vdc::kInt16, {90, 40, 70, 30}));  // corners given the other way round
+  w.Element(0, 5, "");
+  w.Element(0, 2, "");
+  testing::ScratchFolder folder;
+  ASSERT_TRUE(platform::WriteFileAtomically(folder / "peer.cgm", w.bytes()));
+  int exit_status = 0;
+  testing::RunCommand("cd " + folder.path().string() + " && /usr/bin/soffice -env:UserInstallation=file://" +
+                          folder.path().string() + "/profile --headless --convert-to png peer.cgm >/dev/null 2>&1",
+                      &exit_status);
+  ASSERT_EQ(exit_status, 0);
+  const testing::PeerPixels peer =
+      testing::ReadPnm(testing::RunCommand("/usr/bin/convert " + (folder / "peer.png") + " -depth 8 ppm:-"));
+  ASSERT_GT(peer.width, 0u);
+  Placed theirs, ours;
+  ASSERT_TRUE(Measure(static_cast<int>(peer.width), static_cast<int>(peer.height), [&](int x, int y) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (std::size_t{peer.width} * y + x) * 3;
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  }, &theirs));
+  Status status;
+  const HDIB drawn = DrawCgm(w.bytes(), &status);
+  ASSERT_EQ(status, kOk);
+  const DibLayout layout = LayoutOf(drawn);
+  ASSERT_TRUE(Measure(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                      [&](int x, int y) { return Rgb(drawn, x, y); }, &ours));
+  // The green box six and a half sides right and two up, the line one up.
+  EXPECT_NEAR(ours.green_x, 6.5, 0.15);
+  EXPECT_NEAR(ours.green_y, -2, 0.15);
+  EXPECT_NEAR(ours.red_y, -1, 0.15);
+  EXPECT_NEAR(theirs.green_x, ours.green_x, 0.15);
+  EXPECT_NEAR(theirs.green_y, ours.green_y, 0.15);
+  EXPECT_NEAR(theirs.red_y, ours.red_y, 0.15);
 }
 
 // --- Lotus PIC --------------------------------------------------------------
