@@ -503,6 +503,14 @@ TEST(MetafileOpenTest, VectorFilesOpenAndThePromptFollowsTheSetting) {
   prompts.size.cancel = true;
   EXPECT_EQ(DecodeImageBytes(registry, profile, &prompts, "chart.pic", LotusChart(), 0, &opened), kCancelled);
   EXPECT_FALSE(opened.image);
+  // Windows metafiles ask the same question.
+  HDIB grey = AllocateDib(8, 8, 8, 256);
+  std::string wmf;
+  ASSERT_EQ(EncodeWMF(grey, &wmf), kOk);
+  prompts.size.cancel = false;
+  ASSERT_EQ(DecodeImageBytes(registry, profile, &prompts, "logo.wmf", wmf, 0, &opened), kOk);
+  EXPECT_EQ(prompts.size.asked_width, 100);  // "WMF_Width" by default
+  EXPECT_EQ(LayoutOf(opened.image).width, 20u);
   // Runs without a person have no prompt and keep the size.
   ASSERT_EQ(DecodeImageBytes(registry, profile, nullptr, "plan.cgm", LineAndSquare(Vdc::kInt16, false, 0x7FFF), 0,
                              &opened),
