@@ -65,6 +65,34 @@ class Params {
     if (bits < 64 && (v >> (bits - 1)) & 1) return static_cast<std::int64_t>(v) - (std::int64_t{1} << bits);
     return static_cast<std::int64_t>(v);
   }
+  // Values of 1 to 32 bits, most significant bit first, as cell colours
+  // are packed.
+  std::uint64_t Bits(int bits) {
+    if (bit_ == 0 && bits % 8 == 0) return Unsigned(bits);
+    std::uint64_t v = 0;
+    for (int i = 0; i < bits; ++i) {
+      if (pos_ >= d_.size()) return Fail();
+      v = v << 1 | ((d_[pos_] >> (7 - bit_)) & 1);
+      if (++bit_ == 8) bit_ = 0, ++pos_;
+    }
+    return v;
+  }
+  // Rows of cells begin on a word of the parameters.
+  void AlignWord() {
+    if (bit_ != 0) bit_ = 0, ++pos_;
+    if (pos_ % 2) ++pos_;
+    pos_ = std::min(pos_, d_.size());
+  }
+  std::uint32_t CellColour(int bits) {
+    if (!s_.direct_colour) {
+      const std::uint64_t index = Bits(bits);
+      return index < s_.table.size() ? s_.table[index] : 0;
+    }
+    std::uint32_t rgb = 0;
+    for (int i = 0; i < 3; ++i) rgb = rgb << 8 | Level(static_cast<double>(Bits(bits)), i);
+    return rgb;
+  }
+
   std::uint64_t Unsigned(int bits) {
     const std::size_t bytes = static_cast<std::size_t>(bits / 8);
     if (bytes == 0 || left() < bytes) return Fail();
@@ -104,13 +132,14 @@ class Params {
   }
   std::uint32_t DirectColour() {
     std::uint32_t rgb = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double raw = static_cast<double>(Unsigned(s_.colour_bits));
-      const double span = s_.colour_max[i] - s_.colour_min[i];
-      const double level = span == 0 ? 0 : (raw - s_.colour_min[i]) / span * 255;
-      rgb = rgb << 8 | static_cast<std::uint32_t>(std::clamp(std::lround(level), 0L, 255L));
-    }
+    for (int i = 0; i < 3; ++i) rgb = rgb << 8 | Level(static_cast<double>(Unsigned(s_.colour_bits)), i);
     return rgb;
+  }
+  // A component within the colour value extent as 0..255.
+  std::uint32_t Level(double raw, int component) const {
+    const double span = s_.colour_max[component] - s_.colour_min[component];
+    const double level = span == 0 ? 0 : (raw - s_.colour_min[component]) / span * 255;
+    return static_cast<std::uint32_t>(std::clamp(std::lround(level), 0L, 255L));
   }
   std::uint32_t Colour() {
     if (s_.direct_colour) return DirectColour();
@@ -133,6 +162,7 @@ class Params {
   const std::vector<std::uint8_t>& d_;
   const State& s_;
   std::size_t pos_ = 0;
+  int bit_ = 0;
   bool ok_ = true;
 };
 
@@ -197,7 +227,7 @@ class Reader {
         continue;
       }
       Params params(data_, s_);
-      if (!Apply(cls, id, params, in_body)) return kReadError;
+      if (!Apply(cls, id, params, in_body)) return too_large_ ? kBadArgument : kReadError;
     }
     return Finish(out, width, height);
   }
@@ -458,9 +488,50 @@ class Reader {
         EllipticalArc(c, {d1.x - c.x, d1.y - c.y}, {d2.x - c.x, d2.y - c.y}, start, end, close);
         break;
       }
-      default: break;  // text, cell arrays and the rest are not drawn
+      case 9: return CellArray(p);
+      default: break;  // text and the rest are not drawn
     }
     return p.ok();
+  }
+
+  // CELL ARRAY: corners P (the first cell's), Q (the last row's last) and
+  // R (the first row's last), the grid, a local colour precision (0: the
+  // metafile's) and the rows packed or run-length coded, each on a word.
+  bool CellArray(Params& p) {
+    const MetaPoint first = p.Point(), last = p.Point(), row_end = p.Point();
+    const std::int64_t columns = p.Integer(), rows = p.Integer(), local = p.Integer();
+    const int mode = p.Enum();
+    if (!p.ok() || columns <= 0 || rows <= 0) return false;
+    if (columns * rows > (std::int64_t{1} << 24)) {
+      too_large_ = true;
+      return false;
+    }
+    const int bits = local != 0 ? static_cast<int>(local) : s_.direct_colour ? s_.colour_bits : s_.colour_index_bits;
+    if (s_.direct_colour ? !ValidBits(bits, {8, 16, 24, 32}) : !ValidBits(bits, {1, 2, 4, 8, 16, 24, 32})) return false;
+    MetaElement e;
+    e.kind = MetaElement::Kind::kCells;
+    e.paths = {{first, row_end, last}};
+    e.columns = static_cast<std::uint32_t>(columns);
+    e.rows = static_cast<std::uint32_t>(rows);
+    e.cells.reserve(static_cast<std::size_t>(std::min<std::int64_t>(columns * rows, static_cast<std::int64_t>(p.left()) * 8)));
+    for (std::int64_t row = 0; row < rows && p.ok(); ++row) {
+      if (mode == 1) {
+        for (std::int64_t i = 0; i < columns && p.ok(); ++i) e.cells.push_back(p.CellColour(bits));
+      } else {
+        for (std::int64_t filled = 0; filled < columns && p.ok();) {
+          const std::int64_t run = static_cast<std::int64_t>(p.Bits(s_.integer_bits));
+          const std::uint32_t colour = p.CellColour(bits);
+          if (run <= 0 || run > columns - filled) return false;
+          e.cells.insert(e.cells.end(), static_cast<std::size_t>(run), colour);
+          filled += run;
+        }
+      }
+      p.AlignWord();
+    }
+    if (!p.ok() || e.cells.size() != static_cast<std::size_t>(columns * rows)) return false;
+    scaled_width_.push_back(true);
+    elements_.push_back(std::move(e));
+    return true;
   }
 
   void ThreePointArc(MetaPoint a, MetaPoint m, MetaPoint b, int close) {
@@ -527,6 +598,7 @@ class Reader {
   State s_;
   std::vector<MetaElement> elements_;
   std::vector<bool> scaled_width_;  // per element
+  bool too_large_ = false;          // a cell array beyond what is drawn
 };
 
 }  // namespace

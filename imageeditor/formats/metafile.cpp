@@ -111,6 +111,32 @@ class Canvas {
     }
   }
 
+  // Each pixel whose centre falls in the parallelogram takes the colour of
+  // the cell under it.
+  void Cells(const MetaPath& corners, const MetaElement& grid) {
+    if (corners.size() != 3 || grid.columns == 0 || grid.rows == 0) return;
+    const MetaPoint p = corners[0], across{corners[1].x - p.x, corners[1].y - p.y},
+                    down{corners[2].x - corners[1].x, corners[2].y - corners[1].y};
+    const double det = across.x * down.y - across.y * down.x;
+    if (std::abs(det) < 1e-12) return;
+    double x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
+    for (const MetaPoint& c : {corners[1], corners[2], MetaPoint{p.x + down.x, p.y + down.y}}) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    const int first_x = static_cast<int>(std::clamp(std::floor(x0), 0.0, static_cast<double>(r_->width)));
+    const int last_x = static_cast<int>(std::clamp(std::ceil(x1), 0.0, static_cast<double>(r_->width)));
+    const int first_y = static_cast<int>(std::clamp(std::floor(y0), 0.0, static_cast<double>(r_->height)));
+    const int last_y = static_cast<int>(std::clamp(std::ceil(y1), 0.0, static_cast<double>(r_->height)));
+    for (int y = first_y; y < last_y; ++y)
+      for (int x = first_x; x < last_x; ++x) {
+        const double dx = x + 0.5 - p.x, dy = y + 0.5 - p.y;
+        const double u = (dx * down.y - dy * down.x) / det, v = (across.x * dy - across.y * dx) / det;
+        if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+        const auto column = static_cast<std::uint32_t>(u * grid.columns), row = static_cast<std::uint32_t>(v * grid.rows);
+        Set(x, y, grid.cells[static_cast<std::size_t>(row) * grid.columns + column]);
+      }
+  }
+
   void Line(MetaPoint a, MetaPoint b, double width, std::uint32_t colour) {
     if (width > 1.5) {
       const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
@@ -185,6 +211,11 @@ void DrawElement(const MetaElement& element, const Placement& place, double widt
   }
   const double width = element.line_width * width_scale;
   if (!std::isfinite(width)) return;
+  if (element.kind == MetaElement::Kind::kCells) {
+    if (!paths.empty() && element.cells.size() == static_cast<std::size_t>(element.columns) * element.rows)
+      canvas->Cells(paths[0], element);
+    return;
+  }
   if (element.kind == MetaElement::Kind::kPolygon) {
     if (element.filled) canvas->FillPolygon(paths, element.colour);
     if (!element.edged) return;

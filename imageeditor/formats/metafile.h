@@ -16,12 +16,15 @@ namespace imageeditor {
 // right, y downwards over the frame the reader gave). A polyline element
 // draws each path as connected lines; a polygon element fills its paths
 // together (even-odd, so inner loops are holes) and edges each one closed.
+// A cell element paints a grid of coloured cells over the parallelogram of
+// its one path's three corners: the first cell's, the first row's last
+// and the last row's last.
 struct MetaPoint {
   double x = 0, y = 0;
 };
 using MetaPath = std::vector<MetaPoint>;
 struct MetaElement {
-  enum class Kind { kPolyline, kPolygon };
+  enum class Kind { kPolyline, kPolygon, kCells };
   Kind kind = Kind::kPolyline;
   std::vector<MetaPath> paths;
   std::uint32_t colour = 0;  // 0x00RRGGBB: the line's, or the polygon's fill
@@ -29,6 +32,8 @@ struct MetaElement {
   bool edged = false;        // polygons: the outline drawn in `edge_colour`
   std::uint32_t edge_colour = 0;
   double line_width = 0;     // in the metafile's units; 0: one pixel
+  std::uint32_t columns = 0, rows = 0;  // cells: the grid, `cells` row by row
+  std::vector<std::uint32_t> cells;
 };
 
 struct Metafile {
@@ -68,8 +73,8 @@ Status MetaToDIB(const Metafile& meta, HDIB* out, int mapping, int left, int top
 
 // Binary CGM (ISO 8632-3) pictures: the first picture's lines, markers (a
 // cell each), polygons, rectangles, circles, ellipses and arcs in their
-// colours and widths, over the picture's VDC extent; text and cell arrays
-// are stepped over. The width and height are the extent at 96 pixels an
+// colours and widths, and cell arrays, over the picture's VDC extent; text
+// is stepped over. A cell array of more than 2^24 cells gives 101. The width and height are the extent at 96 pixels an
 // inch for a metric picture, else the extent itself brought within
 // 64..1024 pixels on the longer side; never above 4096. 300 for a file that does not
 // begin a metafile, 202 for elements that run past the file or contradict

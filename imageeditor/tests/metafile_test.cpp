@@ -306,6 +306,60 @@ TEST(CgmTest, CirclesArcsAndMetricSize) {
   EXPECT_EQ(Rgb(out, 816, 220), kWhite);  // empty inside
 }
 
+// A 100 x 50 picture covered by a 2 x 2 grid from the top left corner:
+// the first row along the top.
+std::string CellGrid(bool direct, const std::string& cell_parameters) {
+  CgmWriter w;
+  w.Element(0, 1, "");
+  w.Element(0, 3, "");
+  if (direct) w.Element(2, 2, Be16(1));
+  w.Element(2, 6, Points(Vdc::kInt16, {0, 0, 100, 50}));
+  w.Element(0, 4, "");
+  w.Element(4, 9, Points(Vdc::kInt16, {0, 50, 100, 0, 100, 50}) + cell_parameters);
+  w.Element(0, 5, "");
+  return w.bytes();
+}
+
+TEST(CgmTest, CellArraysPaintTheirGrid) {
+  constexpr std::uint32_t kGreen = 0x00FF00, kBlack = 0;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint32_t top_left, top_right, bottom_left, bottom_right;
+  };
+  const Case cases[] = {
+      // Table entries 2 red, 4 blue, 3 green, 1 black.
+      {"packed indices", CellGrid(false, Be16(2) + Be16(2) + Be16(0) + Be16(1) + std::string("\x02\x04\x03\x01", 4)),
+       kRed, kBlue, kGreen, kBlack},
+      // One bit a cell (1 black, 0 white), each row on its own word.
+      {"packed bits", CellGrid(false, Be16(2) + Be16(2) + Be16(1) + Be16(1) + std::string("\x80\x00\x40\x00", 4)),
+       kBlack, kWhite, kWhite, kBlack},
+      {"run-length colours",
+       CellGrid(true, Be16(2) + Be16(2) + Be16(0) + Be16(0) + Be16(2) + std::string("\xFF\x00\x00\x00", 4) + Be16(1) +
+                          std::string("\x00\xFF\x00", 3) + Be16(1) + std::string("\x00\x00\xFF\x00", 4)),
+       kRed, kRed, kGreen, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status status;
+    const HDIB out = DrawCgm(c.bytes, &status);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(Rgb(out, 25, 12), c.top_left);
+    EXPECT_EQ(Rgb(out, 75, 12), c.top_right);
+    EXPECT_EQ(Rgb(out, 25, 37), c.bottom_left);
+    EXPECT_EQ(Rgb(out, 75, 37), c.bottom_right);
+  }
+  Status status;
+  // A run beyond its row, cells missing, and a grid too large to hold.
+  EXPECT_FALSE(DrawCgm(CellGrid(true, Be16(2) + Be16(1) + Be16(0) + Be16(0) + Be16(3) + std::string("\xFF\x00\x00\x00", 4)),
+                       &status));
+  EXPECT_EQ(status, kReadError);
+  EXPECT_FALSE(DrawCgm(CellGrid(false, Be16(2) + Be16(2) + Be16(0) + Be16(1) + std::string("\x02\x04", 2)), &status));
+  EXPECT_EQ(status, kReadError);
+  EXPECT_FALSE(DrawCgm(CellGrid(false, Be16(8192) + Be16(8192) + Be16(0) + Be16(1)), &status));
+  EXPECT_EQ(status, kBadArgument);
+}
+
 TEST(CgmTest, DamagedFilesAreRefused) {
   const std::string good = LineAndSquare(Vdc::kInt16, false, 0x7FFF);
   Status status;
