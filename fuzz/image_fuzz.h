@@ -7,6 +7,7 @@
 
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/formats/metafile.h"
 
 namespace fuzz {
 
@@ -46,6 +47,22 @@ int FuzzDecoder(std::string_view bytes, Info info, Decode decode) {
   const imageeditor::Status status = decode(bytes, &decoded);
   if (status == imageeditor::kOk) CheckDecoded(decoded);
   else if (decoded.image) std::abort();  // no image comes with a failure
+  return 0;
+}
+
+// A vector picture's reader: what it reads must have a size and draw, here
+// small, to a whole picture.
+template <typename Decode>
+int FuzzVectorDecoder(std::string_view bytes, Decode decode) {
+  imageeditor::Metafile meta;
+  std::uint16_t width = 0, height = 0;
+  if (decode(bytes, &meta, &width, &height) != imageeditor::kOk) return 0;
+  if (width == 0 || height == 0) std::abort();
+  imageeditor::DecodedImage drawn;
+  if (imageeditor::MetaToDIB(meta, &drawn.image, imageeditor::kMapAnisotropic, 0, 0, width, height, 64, 48,
+                             nullptr) != imageeditor::kOk)
+    std::abort();
+  CheckDecoded(drawn);
   return 0;
 }
 

@@ -231,6 +231,46 @@ bool DialogRawOptionsPrompt::Ask(RawOpenOptions* options) {
   return true;
 }
 
+// --- Metafile size ----------------------------------------------------------
+
+const ui::DialogTemplate& CMetafileSizeDlg::Template() {
+  static const ui::DialogTemplate t = [] {
+    ui::DialogTemplate t;
+    t.id = kMetafileSizeTemplate;
+    t.caption = "ﾒﾀﾌｧｲﾙのｻｲｽﾞ";
+    t.controls.push_back({K::Label, -1, "幅(&W):"});
+    t.controls.push_back({K::Edit, kWidth, "", "幅"});
+    t.controls.push_back({K::Label, -1, "x  高さ(&E):", "", ui::kControlSameRow});
+    t.controls.push_back({K::Edit, kHeight, "", "高さ", ui::kControlSameRow});
+    t.controls.push_back({K::Label, -1, "ﾋﾟｸｾﾙ", "", ui::kControlSameRow});
+    t.controls.push_back({K::Button, 1, "OK", "", ui::kControlDefault});
+    t.controls.push_back({K::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow});
+    AddHelpButton(t);
+    return t;
+  }();
+  return t;
+}
+
+CMetafileSizeDlg::CMetafileSizeDlg() : DialogWithHelp(Template()) {}
+
+bool CMetafileSizeDlg::ExchangeData(bool save) {
+  int w = width, h = height;
+  if (!ExchangeIntRange(save, kWidth, &w, 1, 65535)) return false;
+  if (!ExchangeIntRange(save, kHeight, &h, 1, 65535)) return false;
+  if (save) width = w, height = h;
+  return true;
+}
+
+bool DialogMetafileSizePrompt::Ask(int* width, int* height) {
+  CMetafileSizeDlg dialog;
+  dialog.width = *width;
+  dialog.height = *height;
+  if (ui::RunModalDialog(dialog) != 1) return false;
+  *width = dialog.width;
+  *height = dialog.height;
+  return true;
+}
+
 // --- Capture settings -------------------------------------------------------
 
 std::string CaptureHotKeyName(int index) {

@@ -20,6 +20,7 @@ enum ImageWindowDialogTemplate : int {
   kImageInformationTemplate = 221,
   kRawOptionsTemplate = 205,
   kCaptureSettingsTemplate = 190,
+  kMetafileSizeTemplate = 241,  // "WMFSIZE"
 };
 
 // "画像情報": sixteen texts, set before the dialog opens.
@@ -67,11 +68,36 @@ class CRawOptionsDlg : public DialogWithHelp {
   void OnOK() override;
 };
 
+// "WMFSIZE": the pixel size a metafile is drawn at. OK refuses sides
+// outside 1..65,535.
+class CMetafileSizeDlg : public DialogWithHelp {
+ public:
+  enum : int { kWidth = 1000, kHeight = 1001 };
+  static const ui::DialogTemplate& Template();
+  CMetafileSizeDlg();
+
+  int width = 100, height = 100;
+
+ protected:
+  bool ExchangeData(bool save) override;
+};
+
+// Asks with CMetafileSizeDlg through the modal runner.
+class DialogMetafileSizePrompt : public MetafileSizePrompt {
+ public:
+  bool Ask(int* width, int* height) override;
+};
+
 // The open path's raw prompt: asks with CRawOptionsDlg through the modal
-// runner, filled from and back to the options.
+// runner, filled from and back to the options; metafile sizes with
+// CMetafileSizeDlg.
 class DialogRawOptionsPrompt : public RawOptionsPrompt {
  public:
   bool Ask(RawOpenOptions* options) override;
+  MetafileSizePrompt* metafile_size() override { return &metafile_size_; }
+
+ private:
+  DialogMetafileSizePrompt metafile_size_;
 };
 
 // "ｷｬﾌﾟﾁｬの設定": what to capture and what starts it.

@@ -155,6 +155,7 @@ std::uint16_t DetectImageType(const FormatRegistry& registry, std::string_view p
   if (entry > 0 && entry <= registry.count()) code = registry.entries()[entry - 1].code;
   if (code == kCodeNone) code = registry.TypeFromExtension(path);
   if (code == kCodeNone) code = ImageType(content);
+  if (code == kTypeLotusPic) code = kCodeLotusPic;
   return IsNotAnImage(code) ? kCodeNone : code;
 }
 
@@ -230,6 +231,7 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodeJif:
     case kCodeJpg: return info.sub_type == 1 ? 1 : 0;
     case kCodeRle: return 1;
+    case kCodeLotusPic: return 1;
     case kCodeTif:
       switch (info.compression) {
         case 2: return 1;
@@ -258,6 +260,25 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     }
     default: return 0;
   }
+}
+
+// The size question of metafiles: asked when "Format"/"WMF_Prompt" is 0
+// and the open path has someone to ask.
+MetafileSizePrompt* MetafilePrompt(platform::Profile& settings, RawOptionsPrompt* prompts) {
+  if (settings.GetInt("Format", "WMF_Prompt", 1) != 0 || !prompts) return nullptr;
+  return prompts->metafile_size();
+}
+
+// CGM files and Lotus charts: read into elements with their frame's size,
+// then drawn over that frame at that size.
+Status DecodeVectorPicture(std::uint16_t code, std::string_view bytes, MetafileSizePrompt* prompt,
+                           DecodedImage* out) {
+  Metafile meta;
+  std::uint16_t width = 0, height = 0;
+  const Status status = code == kCodeCgm ? DecodeCGM(bytes, &meta, &width, &height)
+                                         : DecodeLPIC(bytes, &meta, &width, &height);
+  if (Failed(status)) return status;
+  return MetaToDIB(meta, &out->image, kMapAnisotropic, 0, 0, width, height, width, height, prompt);
 }
 
 }  // namespace
@@ -299,9 +320,22 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodePct: status = DecodePICT(bytes, &decoded); break;
     case kCodeWpg: status = DecodeWPG(bytes, &decoded); break;
-    case kCodeWmf:
-      status = DecodeWMF(bytes, settings.GetInt("Format", "WMF_Width", 100), settings.GetInt("Format", "WMF_Height", 100),
-                         &decoded);
+    case kCodeWmf: {
+      Metafile meta;
+      meta.wmf.assign(bytes);
+      const int width = settings.GetInt("Format", "WMF_Width", 100), height = settings.GetInt("Format", "WMF_Height", 100);
+      status = MetaToDIB(meta, &decoded.image, kMapAnisotropic, 0, 0, width, height, width, height,
+                         MetafilePrompt(settings, raw_prompt));
+      break;
+    }
+    case kCodeCgm:
+    case kCodeLotusPic:
+      status = DecodeVectorPicture(code, bytes, MetafilePrompt(settings, raw_prompt), &decoded);
+      break;
+    case kCodePic:
+      // PC Paint pictures and Lotus charts share the suffix.
+      status = IsLotusPic(bytes) ? DecodeVectorPicture(kCodeLotusPic, bytes, MetafilePrompt(settings, raw_prompt), &decoded)
+                                 : kNoDecoder;
       break;
     case kCodePsd: status = DecodePSD(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
@@ -341,7 +375,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     default: status = kNoDecoder; break;
   }
   if (Failed(status)) return status;
-  out->sub_type = SubTypeOf(code, out->info);
+  out->sub_type = SubTypeOf(code == kCodePic && IsLotusPic(bytes) ? kCodeLotusPic : code, out->info);
   out->image = std::move(decoded.image);
   out->alpha = std::move(decoded.alpha);
   out->transparent_index = decoded.transparent_index;

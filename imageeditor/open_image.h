@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/formats/metafile.h"
 #include "platform/settings_store.h"
 
 namespace imageeditor {
@@ -78,6 +79,10 @@ class RawOptionsPrompt {
   virtual ~RawOptionsPrompt() = default;
   // False when the user cancels.
   virtual bool Ask(RawOpenOptions* options) = 0;
+  // Asks the size of a metafile opened while "Format"/"WMF_Prompt" is 0
+  // (the "WMFSIZE" dialog); none keeps the size the settings give, as runs
+  // without a person do.
+  virtual MetafileSizePrompt* metafile_size() { return nullptr; }
 };
 
 struct OpenedImage {

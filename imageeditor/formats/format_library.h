@@ -50,6 +50,8 @@ enum FormatCode : std::uint16_t {
   kCodePct = 113,
   kCodeNone = 1000,
 };
+// What ImageType answers for a Lotus PIC chart (opened as kCodeLotusPic).
+constexpr std::uint16_t kTypeLotusPic = 506;
 
 // The description of an image file, 284 bytes as stored.
 struct ImageFileInfoRecord {

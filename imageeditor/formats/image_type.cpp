@@ -1,5 +1,6 @@
 // The format of a file from its first bytes.
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/formats/metafile.h"
 
 #include <algorithm>
 
@@ -48,6 +49,7 @@ std::uint16_t ImageType(std::string_view bytes) {
   if (bytes.size() >= 4 && bytes[0] == '\x0A' && (bytes[1] == 0 || (bytes[1] >= 2 && bytes[1] <= 5)) &&
       (bytes[2] == 0 || bytes[2] == 1) && (bytes[3] == 1 || bytes[3] == 2 || bytes[3] == 4 || bytes[3] == 8))
     return kCodePcx;
+  if (IsLotusPic(bytes)) return kTypeLotusPic;
   // Targa files have no mark at the start; files of version 2 end in one.
   if (bytes.size() >= 18 + 26 && bytes.substr(bytes.size() - 18) == std::string_view("TRUEVISION-XFILE.\0", 18))
     return kCodeTga;

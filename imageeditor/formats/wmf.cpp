@@ -9,7 +9,7 @@
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
-#include "platform/image/metafile_player.h"
+#include "imageeditor/formats/metafile.h"
 
 namespace imageeditor {
 
@@ -59,18 +59,9 @@ Status InfoWMF(std::string_view bytes, ImageFileInfoRecord* info) {
 Status DecodeWMF(std::string_view bytes, int width, int height, DecodedImage* out) {
   if (!out) return kBadArgument;
   *out = DecodedImage();
-  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxDibSide) || height > static_cast<int>(kMaxDibSide))
-    return kBadArgument;
-  platform::image::Raster drawn;
-  const auto result = platform::image::PlayMetafile(bytes, static_cast<std::uint32_t>(width),
-                                                    static_cast<std::uint32_t>(height), &drawn);
-  switch (result) {
-    case platform::image::CodecResult::kOk: return RasterToDib(drawn, &out->image, nullptr);
-    case platform::image::CodecResult::kNotThisFormat: return kWrongKind;
-    case platform::image::CodecResult::kOutOfMemory: return kOutOfMemory;
-    case platform::image::CodecResult::kTooLarge: return kBadArgument;
-    default: return kReadError;
-  }
+  Metafile meta;
+  meta.wmf.assign(bytes);
+  return MetaToDIB(meta, &out->image, kMapAnisotropic, 0, 0, width, height, width, height, nullptr);
 }
 
 Status EncodeWMF(const HDIB& dib, std::string* out) {
