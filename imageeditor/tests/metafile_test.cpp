@@ -449,7 +449,7 @@ TEST(CgmPeerTest, ShapesLieWhereAnotherReaderDrawsThem) {
   testing::ScratchFolder folder;
   ASSERT_TRUE(platform::WriteFileAtomically(folder / "peer.cgm", w.bytes()));
   int exit_status = 0;
-  testing::RunCommand("cd " + folder.path().string() + " && /usr/bin/soffice -env:UserInstallation=file://" +
+  testing::RunCommand("cd " + folder.path().string() + " && timeout 120 /usr/bin/soffice -env:UserInstallation=file://" +
                           folder.path().string() + "/profile --headless --convert-to png peer.cgm >/dev/null 2>&1",
                       &exit_status);
   ASSERT_EQ(exit_status, 0);
