@@ -187,13 +187,16 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodePct: status = InfoPICT(bytes, &info); break;
     case kCodeWpg: status = InfoWPG(bytes, &info); break;
+    case kCodeCut: status = InfoCUT(bytes, &info); break;
+    case kCodePcd: status = InfoPCD(bytes, &info); break;
+    case kCodePic: status = InfoPIC(bytes, &info); break;
     case kCodeWmf: status = InfoWMF(bytes, &info); break;
     case kCodePsd: status = InfoPSD(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);
-      if (!Failed(status)) status = kind == 1 ? InfoBMP(bytes, &info) : kNoDecoder;
+      if (!Failed(status)) status = kind == 1 ? InfoBMP(bytes, &info) : InfoCISRLE(bytes, &info);
       break;
     }
     case kCodeLotusPic: return kOk;
@@ -220,6 +223,20 @@ Status GetImageFileInfo(const FormatRegistry& registry, const std::string& path,
 
 namespace {
 
+// The palette file of a Dr. Halo picture: none when there is none (the
+// picture then shows grey levels).
+std::string CutPalette(const std::string& path) {
+  std::string bytes;
+  std::string palette = CutPalettePath(path);
+  if (platform::ReadWholeFile(palette, &bytes)) return bytes;
+  // The other case of the extension.
+  const std::size_t dot = palette.size() - 3;
+  for (std::size_t i = dot; i < palette.size(); ++i)
+    palette[i] = static_cast<char>(std::islower(static_cast<unsigned char>(palette[i])) ? std::toupper(palette[i]) : std::tolower(palette[i]));
+  if (platform::ReadWholeFile(palette, &bytes)) return bytes;
+  return {};
+}
+
 std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
   switch (code) {
     case kCodeBmp:
@@ -229,7 +246,7 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodeGif: return static_cast<std::uint16_t>((info.sub_type == 9 ? 2 : 0) + (info.compression == 0 ? 1 : 0));
     case kCodeJif:
     case kCodeJpg: return info.sub_type == 1 ? 1 : 0;
-    case kCodeRle: return 1;
+    case kCodeRle: return info.sub_type == 10 ? 0 : 1;
     case kCodeTif:
       switch (info.compression) {
         case 2: return 1;
@@ -299,6 +316,14 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeRas: status = DecodeRAS(bytes, &decoded); break;
     case kCodePct: status = DecodePICT(bytes, &decoded); break;
     case kCodeWpg: status = DecodeWPG(bytes, &decoded); break;
+    case kCodeCut: status = DecodeCUT(bytes, CutPalette(path), &decoded); break;
+    case kCodePcd: {
+      // 0 to 4 choose the size; 5 (ask) opens the base picture here.
+      const int size = settings.GetInt("Format", "PCD_LoadSize", 2);
+      status = DecodePCD(bytes, size >= 0 && size <= 4 ? size + 1 : 3, &decoded);
+      break;
+    }
+    case kCodePic: status = DecodePIC(bytes, &decoded); break;
     case kCodeWmf:
       status = DecodeWMF(bytes, settings.GetInt("Format", "WMF_Width", 100), settings.GetInt("Format", "WMF_Height", 100),
                          &decoded);
@@ -308,7 +333,7 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);
-      if (!Failed(status)) status = kind == 1 ? DecodeBMP(bytes, &decoded) : kNoDecoder;
+      if (!Failed(status)) status = kind == 1 ? DecodeBMP(bytes, &decoded) : DecodeCISRLE(bytes, &decoded);
       break;
     }
     case kCodeRaw: {
