@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "imageeditor/pcd_size_dialog.h"
 #include "platform/settings_store.h"
 #include "ui/modal_dialog.h"
 
@@ -230,6 +231,8 @@ bool DialogRawOptionsPrompt::Ask(RawOpenOptions* options) {
   options->flip = dialog.flip != 0;
   return true;
 }
+
+int DialogRawOptionsPrompt::AskPhotoCdSize() { return imageeditor::AskPhotoCdSize(); }
 
 // --- Capture settings -------------------------------------------------------
 

@@ -72,6 +72,8 @@ class CRawOptionsDlg : public DialogWithHelp {
 class DialogRawOptionsPrompt : public RawOptionsPrompt {
  public:
   bool Ask(RawOpenOptions* options) override;
+  // Asks with CPcdSizeDlg.
+  int AskPhotoCdSize() override;
 };
 
 // "ｷｬﾌﾟﾁｬの設定": what to capture and what starts it.

@@ -318,9 +318,11 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeWpg: status = DecodeWPG(bytes, &decoded); break;
     case kCodeCut: status = DecodeCUT(bytes, CutPalette(path), &decoded); break;
     case kCodePcd: {
-      // 0 to 4 choose the size; 5 (ask) opens the base picture here.
-      const int size = settings.GetInt("Format", "PCD_LoadSize", 2);
-      status = DecodePCD(bytes, size >= 0 && size <= 4 ? size + 1 : 3, &decoded);
+      // 0 to 4 choose the size; 5 asks (the base size without a prompt).
+      const int setting = settings.GetInt("Format", "PCD_LoadSize", 2);
+      const int size = setting >= 0 && setting <= 4 ? setting + 1 : raw_prompt ? raw_prompt->AskPhotoCdSize() : 3;
+      if (size == 0) return kCancelled;
+      status = DecodePCD(bytes, size, &decoded);
       break;
     }
     case kCodePic: status = DecodePIC(bytes, &decoded); break;

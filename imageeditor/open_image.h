@@ -78,6 +78,9 @@ class RawOptionsPrompt {
   virtual ~RawOptionsPrompt() = default;
   // False when the user cancels.
   virtual bool Ask(RawOpenOptions* options) = 0;
+  // The Photo CD picture size to open, 1 to 5, when the settings say to
+  // ask; 0 when the user cancels. Without a person to ask, the base size.
+  virtual int AskPhotoCdSize() { return 3; }
 };
 
 struct OpenedImage {

@@ -173,7 +173,9 @@ Status DecodePIC(std::string_view bytes, DecodedImage* out) {
     for (std::uint32_t x = 0; x < h.width; ++x) {
       std::uint32_t index = 0;
       if (h.planes == 1) {
-        index = RowIndex(data.data() + stored, x, h.bits);
+        // Pixels of 1, 2, 4 or 8 bits, the leftmost in the high bits.
+        const std::size_t bit = static_cast<std::size_t>(x) * h.bits;
+        index = data[stored + bit / 8] >> (8 - h.bits - bit % 8) & ((1u << h.bits) - 1);
       } else {
         for (std::uint32_t k = 0; k < h.planes; ++k)
           index |= (data[k * plane_size + stored + x / 8] >> (7 - x % 8) & 1u) << k;

@@ -10,9 +10,12 @@
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/open_image.h"
+#include "imageeditor/pcd_size_dialog.h"
 #include "imageeditor/save_image.h"
 #include "imageeditor/tests/peer_tools.h"
+#include "ui/command_dialog.h"
 
 namespace imageeditor {
 namespace {
@@ -240,6 +243,42 @@ TEST_F(OldFormats, PhotoCdPacksImageMagickWritesOpenAtTheirSizeAndTurn) {
   }
 }
 
+// "PCD_LoadSize" 5 asks for the size with the "PCDSIZE" dialog, which
+// shows the base size ticked; its Cancel opens nothing.
+TEST(PhotoCdFiles, TheSizeDialogChoosesTheSizeAndCancels) {
+  const std::string pcd = MakePhotoCd(0);
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  profile.WriteInt("Format", "PCD_LoadSize", 5);
+  DialogRawOptionsPrompt prompt;
+  bool base_ticked = false;
+  for (const auto& [button, width] : {std::pair{CPcdSizeDlg::kBase4, 384u}, std::pair{CPcdSizeDlg::kBase16, 192u}}) {
+    ui::SetModalRunner([&, button = button](ui::DialogModel& model) {
+      auto& dialog = static_cast<CPcdSizeDlg&>(model);
+      dialog.Open();
+      EXPECT_EQ(dialog.Template().caption, "ﾌｫﾄCD のｻｲｽﾞ");
+      base_ticked = dialog.Checked(CPcdSizeDlg::kBase);
+      dialog.UserSetChecked(button, true);
+      EXPECT_FALSE(dialog.Checked(CPcdSizeDlg::kBase));
+      dialog.PressButton(1);
+      return dialog.result();
+    });
+    OpenedImage opened;
+    ASSERT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, &prompt, "a.pcd", pcd, 0, &opened), kOk);
+    EXPECT_TRUE(base_ticked);
+    EXPECT_EQ(LayoutOf(opened.image).width, width);
+  }
+  ui::SetModalRunner([](ui::DialogModel& dialog) {
+    dialog.Open();
+    dialog.PressButton(2);
+    return dialog.result();
+  });
+  OpenedImage opened;
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, &prompt, "a.pcd", pcd, 0, &opened), kCancelled);
+  EXPECT_TRUE(opened.image.empty());
+  ui::SetModalRunner(nullptr);
+}
+
 // --- PC Paint
 
 TEST_F(OldFormats, PcPaintPicturesOfEachDepthGoOutAndComeBack) {
@@ -272,9 +311,9 @@ TEST_F(OldFormats, PcPaintPicturesOfEachDepthGoOutAndComeBack) {
   EXPECT_EQ(Indices(decoded.image), Indices(flat));
 }
 
-// Files of the layout our writer does not use: a 16-bit run count and a
-// literal marker byte, four separate bit planes with an EGA palette, and
-// the older header without a palette.
+// Files of the layout our writer does not use: a 16-bit run count, four
+// separate bit planes with an EGA palette, two bits a pixel, and the older
+// header without a palette.
 TEST(PcPaintFiles, PackedRunsBitPlanesAndTheOlderHeader) {
   auto header = [](std::uint32_t width, std::uint32_t height, std::uint8_t planes, std::string palette_part) {
     return Words({0x1234, width, height, 0, 0}) + std::string(1, static_cast<char>(planes)) + palette_part;
@@ -295,6 +334,11 @@ TEST(PcPaintFiles, PackedRunsBitPlanesAndTheOlderHeader) {
   EXPECT_EQ(Indices(decoded.image), (std::vector<std::string>{"73516248"}));
   // Entry 7 is colour byte 28: red at two thirds, green and blue a third.
   EXPECT_EQ(GetDIBPixelColor(0, 0, decoded.image), 0xAA | 0x55u << 8 | 0x55u << 16);
+  // Two bits a pixel (found by fuzzing), in the CGA's colours.
+  const std::string cga = header(4, 1, 0x02, std::string("\xFF\x41", 2) + Words({0, 0})) + Words({0}) + "\x1B";
+  ASSERT_EQ(DecodePIC(cga, &decoded), kOk);
+  EXPECT_EQ(Indices(decoded.image), (std::vector<std::string>{"0123"}));
+  EXPECT_EQ(GetDIBPixelColor(3, 0, decoded.image), 0xFFFFFFu);
   const std::string older = header(8, 2, 0x01, "") + Words({0}) + std::string("\x0F\xF0", 2);
   ASSERT_EQ(DecodePIC(older, &decoded), kOk);
   EXPECT_EQ(Indices(decoded.image), (std::vector<std::string>{"11110000", "00001111"}));
