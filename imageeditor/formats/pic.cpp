@@ -83,9 +83,9 @@ Status InfoPIC(std::string_view bytes, ImageFileInfoRecord* info) {
   if (Failed(status)) return status;
   info->sub_type = 0;
   info->compression = ReadLe16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + h.data) != 0 ? 1 : 0;
-  FillImageSize(info, h.width, h.height, static_cast<int>(h.bits), bytes.size());
+  FillImageSize(info, h.width, h.height, static_cast<int>(h.depth()), bytes.size());
+  info->bits_per_plane = static_cast<std::uint16_t>(h.bits);
   info->planes = static_cast<std::uint16_t>(h.planes);
-  info->max_colours = 1u << h.depth();
   return kOk;
 }
 

@@ -190,16 +190,7 @@ Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out) {
   if (version != 50 && version != 51) return kBadArgument;
   auto record = [](std::string* to, std::uint8_t type, const std::string& data) {
     to->push_back(static_cast<char>(type));
-    if (data.size() < 0xFF) {
-      to->push_back(static_cast<char>(data.size()));
-    } else if (data.size() < 0x8000) {
-      to->push_back('\xFF');
-      platform::AppendU16(*to, static_cast<std::uint16_t>(data.size()));
-    } else {
-      to->push_back('\xFF');
-      platform::AppendU16(*to, static_cast<std::uint16_t>(0x8000 | data.size() >> 16));
-      platform::AppendU16(*to, static_cast<std::uint16_t>(data.size() & 0xFFFF));
-    }
+    AppendWpgNumber(to, data.size());
     to->append(data);
   };
   std::string bytes("\xFFWPC", 4);
@@ -214,16 +205,7 @@ Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out) {
   platform::AppendU16(start, in_units(layout.width));
   platform::AppendU16(start, in_units(layout.height));
   record(&bytes, kStart, start);
-  std::string map;
-  platform::AppendU16(map, 0);
-  platform::AppendU16(map, static_cast<std::uint16_t>(layout.colours));
-  const std::uint8_t* table = dib.data() + layout.table_offset;
-  for (std::uint32_t i = 0; i < layout.colours; ++i) {
-    map.push_back(static_cast<char>(table[i * 4 + 2]));
-    map.push_back(static_cast<char>(table[i * 4 + 1]));
-    map.push_back(static_cast<char>(table[i * 4]));
-  }
-  record(&bytes, kColourMap, map);
+  record(&bytes, kColourMap, WpgColourMap(dib, false));
   std::string bitmap;
   if (version == 51) {
     platform::AppendU16(bitmap, 0);  // angle

@@ -174,6 +174,34 @@ Status Unpack(const Picture& picture, std::vector<std::uint8_t>* rows) {
 
 }  // namespace
 
+void AppendWpgNumber(std::string* to, std::size_t value) {
+  if (value < 0xFF) {
+    to->push_back(static_cast<char>(value));
+  } else if (value < 0x8000) {
+    to->push_back('\xFF');
+    platform::AppendU16(*to, static_cast<std::uint16_t>(value));
+  } else {
+    to->push_back('\xFF');
+    platform::AppendU16(*to, static_cast<std::uint16_t>(0x8000 | value >> 16));
+    platform::AppendU16(*to, static_cast<std::uint16_t>(value & 0xFFFF));
+  }
+}
+
+std::string WpgColourMap(const HDIB& dib, bool fourth_byte) {
+  const DibLayout layout = LayoutOf(dib);
+  std::string map;
+  platform::AppendU16(map, 0);
+  platform::AppendU16(map, static_cast<std::uint16_t>(layout.colours));
+  const std::uint8_t* table = dib.data() + layout.table_offset;
+  for (std::uint32_t i = 0; i < layout.colours; ++i) {
+    map.push_back(static_cast<char>(table[i * 4 + 2]));
+    map.push_back(static_cast<char>(table[i * 4 + 1]));
+    map.push_back(static_cast<char>(table[i * 4]));
+    if (fourth_byte) map.push_back('\0');
+  }
+  return map;
+}
+
 Status InfoWPG6(std::string_view bytes, ImageFileInfoRecord* info) {
   if (!info) return kBadArgument;
   Picture picture;
@@ -242,23 +270,11 @@ Status EncodeWPG6(const HDIB& dib, int dpi, std::string* out) {
   if (!out) return kBadArgument;
   const DibLayout layout = LayoutOf(dib);
   if (!layout.valid || layout.width > 32767 || layout.height > 32767) return kBadArgument;
-  auto number = [](std::string* to, std::size_t v) {
-    if (v < 0xFF) {
-      to->push_back(static_cast<char>(v));
-    } else if (v < 0x8000) {
-      to->push_back('\xFF');
-      platform::AppendU16(*to, static_cast<std::uint16_t>(v));
-    } else {
-      to->push_back('\xFF');
-      platform::AppendU16(*to, static_cast<std::uint16_t>(0x8000 | v >> 16));
-      platform::AppendU16(*to, static_cast<std::uint16_t>(v & 0xFFFF));
-    }
-  };
   auto record = [&](std::string* to, std::uint8_t type, const std::string& body) {
     to->push_back('\x01');
     to->push_back(static_cast<char>(type));
-    number(to, 0);
-    number(to, body.size());
+    AppendWpgNumber(to, 0);
+    AppendWpgNumber(to, body.size());
     to->append(body);
   };
   std::string bytes("\xFFWPC", 4);
@@ -272,19 +288,7 @@ Status EncodeWPG6(const HDIB& dib, int dpi, std::string* out) {
   start.push_back('\0');
   for (std::uint32_t v : {0u, 0u, layout.width, layout.height}) platform::AppendU16(start, static_cast<std::uint16_t>(v));
   record(&bytes, kStart, start);
-  if (layout.bits <= 8) {
-    std::string map;
-    platform::AppendU16(map, 0);
-    platform::AppendU16(map, static_cast<std::uint16_t>(layout.colours));
-    const std::uint8_t* table = dib.data() + layout.table_offset;
-    for (std::uint32_t i = 0; i < layout.colours; ++i) {
-      map.push_back(static_cast<char>(table[i * 4 + 2]));
-      map.push_back(static_cast<char>(table[i * 4 + 1]));
-      map.push_back(static_cast<char>(table[i * 4]));
-      map.push_back('\0');
-    }
-    record(&bytes, kPalette, map);
-  }
+  if (layout.bits <= 8) record(&bytes, kPalette, WpgColourMap(dib, true));
   const std::uint8_t depth_code = layout.bits == 1 ? 1 : layout.bits == 4 ? 3 : layout.bits == 8 ? 4 : 8;
   std::string bitmap;
   platform::AppendU16(bitmap, static_cast<std::uint16_t>(layout.width));

@@ -15,4 +15,11 @@ Status DecodeWPG6(std::string_view bytes, DecodedImage* out);
 // samples; `dpi` is the picture's resolution.
 Status EncodeWPG6(const HDIB& dib, int dpi, std::string* out);
 
+// What both forms write: a record length (one byte below 0xFF, else 0xFF
+// and a word, or two words when the top bit of the first is set), and the
+// body of a colour map record of the image's colour table (first index 0,
+// the count, red, green and blue, and a zero fourth byte in the 6.0 form).
+void AppendWpgNumber(std::string* to, std::size_t value);
+std::string WpgColourMap(const HDIB& dib, bool fourth_byte);
+
 }  // namespace imageeditor
