@@ -596,6 +596,40 @@ void ImageSeeds() {
   put("image_pict", "BILEVEL.PCT", EncodePICT(bilevel, &bytes));
   put("image_wpg", "PALETTE-50.WPG", EncodeWPG(palette, 50, 75, &bytes));
   put("image_wpg", "SIXTEEN-51.WPG", EncodeWPG(sixteen, 51, 300, &bytes));
+  put("image_wpg", "PALETTE-60.WPG", EncodeWPG(palette, 60, 75, &bytes));
+  put("image_wpg", "RGB-60.WPG", EncodeWPG(rgb, 60, 300, &bytes));
+  put("image_pic", "PALETTE.PIC", EncodePIC(palette, &bytes));
+  put("image_pic", "SIXTEEN.PIC", EncodePIC(sixteen, &bytes));
+  put("image_pic", "BILEVEL.PIC", EncodePIC(bilevel, &bytes));
+  // Four EGA bit planes of 1 bit, unpacked, with an EGA palette.
+  {
+    std::string planes("\x34\x12\x08\x00\x02\x00\0\0\0\0\x31\xFF\x44\x03\0\x10\0", 17);
+    for (int i = 0; i < 16; ++i) planes.push_back(static_cast<char>(i * 4));
+    planes += std::string("\0\0", 2) + std::string("\xF0\x0F\xCC\x33\xAA\x55\xFF\x00", 8);
+    Write("image_pic", "EGA-PLANES.PIC", planes);
+  }
+  HDIB screen;
+  CreateDIB(&screen, 128, 96, 1, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 96; y += 5) DibAccess(screen).row(y)[y % 16] = static_cast<std::uint8_t>(0xF0 >> (y % 4));
+  put("image_cisrle", "SCREEN.RLE", EncodeCISRLE(screen, &bytes));
+  {
+    std::string cut, pal;
+    if (EncodeCUT(palette, &cut, &pal) != kOk) std::exit(1);
+    Write("image_cut", "PALETTE.CUT", std::string{static_cast<char>(pal.size() & 0xFF), static_cast<char>(pal.size() >> 8)} + pal + cut);
+    Write("image_cut", "NO-PALETTE.CUT", std::string(2, '\0') + cut);
+  }
+  // The smallest base picture of a Photo CD pack: a grey ramp with a tint.
+  {
+    std::string pcd(4 * 0x800 + 192 * 128 * 3 / 2, '\0');
+    pcd.replace(0x800, 7, "PCD_IPI");
+    for (std::size_t pair = 0; pair < 64; ++pair) {
+      char* row = pcd.data() + 4 * 0x800 + pair * 192 * 3;
+      for (std::size_t x = 0; x < 2 * 192; ++x) row[x] = static_cast<char>(pair * 4);
+      for (std::size_t x = 0; x < 96; ++x) row[384 + x] = static_cast<char>(156 + x / 8), row[480 + x] = static_cast<char>(137);
+    }
+    Write("image_pcd", "BASE16.PCD", std::string(1, '\0') + pcd);
+    Write("image_file", "BASE16.PCD", pcd);
+  }
   put("image_wmf", "RGB.WMF", EncodeWMF(rgb, &bytes));
   put("image_wmf", "PALETTE.WMF", EncodeWMF(palette, &bytes));
   // Version 1 keeps its rows as they are.

@@ -20,6 +20,7 @@ std::string StatusText(Status status) {
     case kCopyFailed: return "ﾌｧｲﾙをｺﾋﾟｰできません。";
     case kMoveFailed: return "ﾌｧｲﾙを移動できません。";
     case kWrongKind: return "ﾌｧｲﾙの形式が正しくありません。";
+    case kNotAPalette: return "ﾊﾟﾚｯﾄ ﾌｧｲﾙではありません。";
     case kNotPcPaint: return "PC Paint の画像ではありません。";
     case kWordPerfectVector: return "ﾍﾞｸﾄﾙ ﾃﾞｰﾀを含む WordPerfect ﾌｧｲﾙです。";
     case kMissingDataFile: return "必要なﾃﾞｰﾀ ﾌｧｲﾙが見つかりません。";

@@ -26,6 +26,7 @@ enum StatusCode : std::uint32_t {
   kCopyFailed = 205,
   kMoveFailed = 206,
   kWrongKind = 300,         // the file is not of the expected kind
+  kNotAPalette = 312,      // a palette file that is not one
   kNotPcPaint = 315,
   kWordPerfectVector = 539,
   kMissingDataFile = 800,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "imageeditor/pcd_size_dialog.h"
 #include "platform/settings_store.h"
 #include "ui/modal_dialog.h"
 
@@ -270,6 +271,8 @@ bool DialogMetafileSizePrompt::Ask(int* width, int* height) {
   *height = dialog.height;
   return true;
 }
+
+int DialogRawOptionsPrompt::AskPhotoCdSize() { return imageeditor::AskPhotoCdSize(); }
 
 // --- Capture settings -------------------------------------------------------
 

@@ -95,6 +95,8 @@ class DialogRawOptionsPrompt : public RawOptionsPrompt {
  public:
   bool Ask(RawOpenOptions* options) override;
   MetafileSizePrompt* metafile_size() override { return &metafile_size_; }
+  // Asks with CPcdSizeDlg.
+  int AskPhotoCdSize() override;
 
  private:
   DialogMetafileSizePrompt metafile_size_;

@@ -188,13 +188,20 @@ Status GetImageFileInfoFromBytes(const FormatRegistry& registry, const std::stri
     case kCodeRas: status = InfoRAS(bytes, &info); break;
     case kCodePct: status = InfoPICT(bytes, &info); break;
     case kCodeWpg: status = InfoWPG(bytes, &info); break;
+    case kCodeCut: status = InfoCUT(bytes, &info); break;
+    case kCodePcd: status = InfoPCD(bytes, &info); break;
+    case kCodePic:
+      // A Lotus chart under the suffix is answered as its own code is.
+      if (IsLotusPic(bytes)) return kOk;
+      status = InfoPIC(bytes, &info);
+      break;
     case kCodeWmf: status = InfoWMF(bytes, &info); break;
     case kCodePsd: status = InfoPSD(bytes, &info); break;
     case kCodeTga: status = InfoTGA(bytes, &info); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);
-      if (!Failed(status)) status = kind == 1 ? InfoBMP(bytes, &info) : kNoDecoder;
+      if (!Failed(status)) status = kind == 1 ? InfoBMP(bytes, &info) : InfoCISRLE(bytes, &info);
       break;
     }
     case kCodeLotusPic: return kOk;
@@ -221,6 +228,20 @@ Status GetImageFileInfo(const FormatRegistry& registry, const std::string& path,
 
 namespace {
 
+// The palette file of a Dr. Halo picture: none when there is none (the
+// picture then shows grey levels).
+std::string CutPalette(const std::string& path) {
+  std::string bytes;
+  std::string palette = CutPalettePath(path);
+  if (platform::ReadWholeFile(palette, &bytes)) return bytes;
+  // The other case of the extension.
+  const std::size_t dot = palette.size() - 3;
+  for (std::size_t i = dot; i < palette.size(); ++i)
+    palette[i] = static_cast<char>(std::islower(static_cast<unsigned char>(palette[i])) ? std::toupper(palette[i]) : std::tolower(palette[i]));
+  if (platform::ReadWholeFile(palette, &bytes)) return bytes;
+  return {};
+}
+
 std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
   switch (code) {
     case kCodeBmp:
@@ -230,7 +251,7 @@ std::uint16_t SubTypeOf(std::uint16_t code, const ImageFileInfoRecord& info) {
     case kCodeGif: return static_cast<std::uint16_t>((info.sub_type == 9 ? 2 : 0) + (info.compression == 0 ? 1 : 0));
     case kCodeJif:
     case kCodeJpg: return info.sub_type == 1 ? 1 : 0;
-    case kCodeRle: return 1;
+    case kCodeRle: return info.sub_type == 10 ? 0 : 1;
     case kCodeLotusPic: return 1;
     case kCodeTif:
       switch (info.compression) {
@@ -332,17 +353,26 @@ Status DecodeImageBytes(const FormatRegistry& registry, platform::Profile& setti
     case kCodeLotusPic:
       status = DecodeVectorPicture(code, bytes, MetafilePrompt(settings, raw_prompt), &decoded);
       break;
+    case kCodeCut: status = DecodeCUT(bytes, CutPalette(path), &decoded); break;
+    case kCodePcd: {
+      // 0 to 4 choose the size; 5 asks (the base size without a prompt).
+      const int setting = settings.GetInt("Format", "PCD_LoadSize", 2);
+      const int size = setting >= 0 && setting <= 4 ? setting + 1 : raw_prompt ? raw_prompt->AskPhotoCdSize() : 3;
+      if (size == 0) return kCancelled;
+      status = DecodePCD(bytes, size, &decoded);
+      break;
+    }
     case kCodePic:
       // PC Paint pictures and Lotus charts share the suffix.
       status = IsLotusPic(bytes) ? DecodeVectorPicture(kCodeLotusPic, bytes, MetafilePrompt(settings, raw_prompt), &decoded)
-                                 : kNoDecoder;
+                                 : DecodePIC(bytes, &decoded);
       break;
     case kCodePsd: status = DecodePSD(bytes, &decoded); break;
     case kCodeTga: status = DecodeTGA(bytes, &decoded); break;
     case kCodeRle: {
       std::uint8_t kind = 0;
       status = PickRLEType(bytes, &kind);
-      if (!Failed(status)) status = kind == 1 ? DecodeBMP(bytes, &decoded) : kNoDecoder;
+      if (!Failed(status)) status = kind == 1 ? DecodeBMP(bytes, &decoded) : DecodeCISRLE(bytes, &decoded);
       break;
     }
     case kCodeRaw: {

@@ -83,6 +83,9 @@ class RawOptionsPrompt {
   // (the "WMFSIZE" dialog); none keeps the size the settings give, as runs
   // without a person do.
   virtual MetafileSizePrompt* metafile_size() { return nullptr; }
+  // The Photo CD picture size to open, 1 to 5, when the settings say to
+  // ask; 0 when the user cancels. Without a person to ask, the base size.
+  virtual int AskPhotoCdSize() { return 3; }
 };
 
 struct OpenedImage {

@@ -343,7 +343,14 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
     }
     case 24:
       if (sub == 1) return EncodeBMP(image, 2, bytes);
-      return kNoDecoder;
+      return EncodeCISRLE(image, bytes);
+    case 18:
+      return EncodePIC(image, bytes);
+    case 3: {
+      // The palette file is written beside the picture by EncodeImageFile.
+      std::string palette;
+      return EncodeCUT(image, bytes, &palette);
+    }
     case 25: {
       static constexpr int kDepth[6] = {8, 8, 16, 16, 24, 24};
       return EncodeTGA(image, request.alpha, kDepth[sub], sub % 2 == 0, bytes);
@@ -371,16 +378,19 @@ Status EncodeImageFile(const EncodeRequest& request, platform::Profile& settings
     progress->ShowProgressPane("保存しています - " +
                                request.path.substr(separator == std::string::npos ? 0 : separator + 1));
   }
-  std::string bytes;
-  Status status = EncodeImageBytes(request, settings, transparent_index, &bytes);
-  if (!Failed(status)) {
+  std::string bytes, palette;
+  // A Dr. Halo picture keeps its colours in a palette file of its own name.
+  const bool with_palette = request.save_format == 3 && request.sub_type == 0 && request.image;
+  Status status = with_palette ? EncodeCUT(*request.image, &bytes, &palette)
+                               : EncodeImageBytes(request, settings, transparent_index, &bytes);
+  auto write = [&](const std::string& path, const std::string& data) {
     platform::AtomicFileWriter writer;
-    if (!writer.Open(request.path)) {
-      status = kCannotCreate;
-    } else if (!writer.Write(bytes) || !writer.Commit()) {
-      status = kWriteError;
-    }
-  }
+    if (!writer.Open(path)) return kCannotCreate;
+    if (!writer.Write(data) || !writer.Commit()) return kWriteError;
+    return kOk;
+  };
+  if (!Failed(status) && with_palette) status = write(CutPalettePath(request.path), palette);
+  if (!Failed(status)) status = write(request.path, bytes);
   if (progress) progress->ShowDocumentPanes();
   return status;
 }

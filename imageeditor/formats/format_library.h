@@ -210,11 +210,11 @@ Status InfoPICT(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodePICT(std::string_view bytes, DecodedImage* out);
 Status EncodePICT(const HDIB& dib, std::string* out);
 
-// WordPerfect graphics, the 5.x form. Info's sub-type is the version: 50,
-// 51 (by the bitmap record), or 60 for the 6.0 form, which has no reader or
-// writer here (1000). Decode gives the first bitmap (1, 4 or 8 bits), 539
-// for a file of vector records only. Encode writes version 50 or 51 with the
-// colour table as the map and `dpi` as the resolution.
+// WordPerfect graphics. Info's sub-type is the version: 50, 51 (by the
+// bitmap record) or 60. Decode gives the first bitmap (1, 4 or 8 bits, and
+// 24 of the 6.0 form), 539 for a file of vector records only. Encode writes
+// version 50 or 51 with the colour table as the map (1 to 8 bits), or 60
+// (also 24 bits), with `dpi` as the resolution.
 Status InfoWPG(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeWPG(std::string_view bytes, DecodedImage* out);
 Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out);
@@ -247,5 +247,35 @@ struct RawLayout {
 Status InfoRAW(std::string_view bytes, ImageFileInfoRecord* info);
 Status DecodeRAW(std::string_view bytes, const RawLayout& layout, DecodedImage* out);
 Status EncodeRAW(const HDIB& dib, const RawLayout& layout, std::string* out);
+
+// Dr. Halo pictures: 8 bits, their colours in the palette file beside them
+// (CutPalettePath); without one, grey levels. Decode gives 312 for palette
+// bytes that are not a palette file. Encode writes the picture and its
+// palette file.
+std::string CutPalettePath(const std::string& path);
+Status InfoCUT(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeCUT(std::string_view bytes, std::string_view palette, DecodedImage* out);
+Status EncodeCUT(const HDIB& dib, std::string* out, std::string* palette);
+
+// Kodak Photo CD image packs (read only). Info gives the base picture's
+// size, turned as the file says. Decode's size: 1 Base/16, 2 Base/4,
+// 3 Base, 4 and 5 four and sixteen times the base, made from it.
+bool IsPhotoCd(std::string_view bytes);
+Status InfoPCD(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePCD(std::string_view bytes, int size, DecodedImage* out);
+
+// PC Paint / Pictor pictures. Info's bits per plane and planes are the
+// file's, its compression 1 when packed. Decode gives 1, 4 or 8 bits, 315
+// for a file without the format's mark. Encode writes one plane of 1, 4 or
+// 8 bits, packed, with VGA palette levels.
+Status InfoPIC(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePIC(std::string_view bytes, DecodedImage* out);
+Status EncodePIC(const HDIB& dib, std::string* out);
+
+// CompuServe RLE pictures: 1 bit of 256 x 192 or 128 x 96. Info's sub-type
+// is 10, its compression 1. Encode takes a 1-bit picture of either size.
+Status InfoCISRLE(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeCISRLE(std::string_view bytes, DecodedImage* out);
+Status EncodeCISRLE(const HDIB& dib, std::string* out);
 
 }  // namespace imageeditor

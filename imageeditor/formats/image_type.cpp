@@ -39,6 +39,9 @@ std::uint16_t ImageType(std::string_view bytes) {
   if (starts("8BPS")) return kCodePsd;
   if (starts("\xD7\xCD\xC6\x9A")) return kCodeWmf;
   if (starts("\xFFWPC")) return kCodeWpg;
+  if (starts("\x34\x12")) return kCodePic;
+  if (starts("\x1BGH") || starts("\x1BGM")) return kCodeRle;
+  if (IsPhotoCd(bytes)) return kCodePcd;
   if (starts("DanM") || starts("LinS")) return kCodeMsp;
   if (starts("\x50\xC3") || starts("\x51\xC3") || starts("\x52\xC3")) return kCodeClp;
   if (starts("FORM") && bytes.size() >= 12 && (bytes.substr(8, 4) == "ILBM" || bytes.substr(8, 4) == "PBM "))

@@ -3,7 +3,8 @@
 // type byte and a length (one byte, or 0xFF and a 16-bit word, whose top bit
 // adds a second word above it). The picture is the first bitmap record
 // (type 0x0B of 5.0, 0x14 of 5.1) with the colour map before it; a file of
-// vector records only is status 539, one of the 6.0 form has no reader here.
+// vector records only is status 539. Files of the 6.0 form go to its own
+// reader and writer.
 // Bitmap rows are packed: a byte with the top bit set and a count repeats
 // the next byte, 0x80 alone repeats 0xFF the next byte's count of times; a
 // byte without it and a count is that many bytes as they are, 0 alone
@@ -14,6 +15,7 @@
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/formats/wpg6.h"
 
 namespace imageeditor {
 
@@ -96,7 +98,8 @@ Status InfoWPG(std::string_view bytes, ImageFileInfoRecord* info) {
   if (!info) return kBadArgument;
   WpgBitmap b;
   const Status status = ReadRecords(bytes, &b);
-  if (Failed(status) && status != kNoDecoder) return status;
+  if (b.version == 60) return InfoWPG6(bytes, info);
+  if (Failed(status)) return status;
   info->sub_type = static_cast<std::uint16_t>(b.version);
   info->compression = 1;
   if (!Failed(status)) FillImageSize(info, b.width, b.height, static_cast<int>(b.depth), bytes.size());
@@ -108,6 +111,7 @@ Status DecodeWPG(std::string_view bytes, DecodedImage* out) {
   *out = DecodedImage();
   WpgBitmap b;
   Status status = ReadRecords(bytes, &b);
+  if (b.version == 60) return DecodeWPG6(bytes, out);
   if (Failed(status)) return status;
   const std::size_t row_bytes = b.row_bytes();
   // Two bytes stand for at most 255 bytes (a run) or 255 rows (a repeat):
@@ -180,22 +184,13 @@ Status DecodeWPG(std::string_view bytes, DecodedImage* out) {
 
 Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out) {
   if (!out) return kBadArgument;
+  if (version == 60) return EncodeWPG6(dib, dpi, out);
   const DibLayout layout = LayoutOf(dib);
   if (!layout.valid || layout.bits > 8 || layout.width > 65535 || layout.height > 65535) return kBadArgument;
-  if (version == 60) return kNoDecoder;  // the 6.0 form is not written here
   if (version != 50 && version != 51) return kBadArgument;
   auto record = [](std::string* to, std::uint8_t type, const std::string& data) {
     to->push_back(static_cast<char>(type));
-    if (data.size() < 0xFF) {
-      to->push_back(static_cast<char>(data.size()));
-    } else if (data.size() < 0x8000) {
-      to->push_back('\xFF');
-      platform::AppendU16(*to, static_cast<std::uint16_t>(data.size()));
-    } else {
-      to->push_back('\xFF');
-      platform::AppendU16(*to, static_cast<std::uint16_t>(0x8000 | data.size() >> 16));
-      platform::AppendU16(*to, static_cast<std::uint16_t>(data.size() & 0xFFFF));
-    }
+    AppendWpgNumber(to, data.size());
     to->append(data);
   };
   std::string bytes("\xFFWPC", 4);
@@ -210,16 +205,7 @@ Status EncodeWPG(const HDIB& dib, int version, int dpi, std::string* out) {
   platform::AppendU16(start, in_units(layout.width));
   platform::AppendU16(start, in_units(layout.height));
   record(&bytes, kStart, start);
-  std::string map;
-  platform::AppendU16(map, 0);
-  platform::AppendU16(map, static_cast<std::uint16_t>(layout.colours));
-  const std::uint8_t* table = dib.data() + layout.table_offset;
-  for (std::uint32_t i = 0; i < layout.colours; ++i) {
-    map.push_back(static_cast<char>(table[i * 4 + 2]));
-    map.push_back(static_cast<char>(table[i * 4 + 1]));
-    map.push_back(static_cast<char>(table[i * 4]));
-  }
-  record(&bytes, kColourMap, map);
+  record(&bytes, kColourMap, WpgColourMap(dib, false));
   std::string bitmap;
   if (version == 51) {
     platform::AppendU16(bitmap, 0);  // angle

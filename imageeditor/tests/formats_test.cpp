@@ -214,11 +214,11 @@ TEST(FormatRegistryTest, SortedEntriesAndLookups) {
   EXPECT_EQ(description, "RAW - Raw File Format");
   EXPECT_EQ(pattern, "*.*  ");
   EXPECT_EQ(registry.GetFormatFilterText(kCodeNone, &description, &pattern), kNoDecoder);
-  // Formats listed without a reader here open with 1000.
+  // A damaged file gives its status and still names its format.
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Test\\QRX");
   OpenedImage opened;
-  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.cut", "\x0a\x05", 0, &opened), kNoDecoder);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.cut", "\x0a\x05", 0, &opened), kReadError);
   EXPECT_EQ(opened.code, kCodeCut);
   EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
 }

@@ -401,8 +401,8 @@ TEST(GemImages, GreyPlanesAndTheExtendedPalette) {
     }
 }
 
-// The packing codes our writer does not use, a file of vectors only and one
-// of the 6.0 form, put together from the layout.
+// The packing codes our writer does not use, a file of vectors only and an
+// empty one of the 6.0 form, put together from the layout.
 TEST(WordPerfectGraphics, PackingCodesVectorsAndTheNewerForm) {
   auto header = [](char major) { return std::string("\xFFWPC\x10\0\0\0\x01\x16", 10) + major + std::string(5, '\0'); };
   // 16 x 3 pixels of 1 bit: row 0 is 0x80 0x02 (two bytes of 0xFF), rows 1
@@ -426,10 +426,10 @@ TEST(WordPerfectGraphics, PackingCodesVectorsAndTheNewerForm) {
   const std::string vectors = header(1) + std::string("\x05\x08", 2) + std::string(8, '\0') + std::string("\x10\0", 2);
   EXPECT_EQ(DecodeWPG(vectors, &decoded), kWordPerfectVector);
   EXPECT_TRUE(decoded.image.empty());
+  // One of the 6.0 form without a picture or vectors is not a picture file.
   const std::string newer = header(2) + std::string(16, '\0');
-  EXPECT_EQ(DecodeWPG(newer, &decoded), kNoDecoder);
-  ASSERT_EQ(InfoWPG(newer, &info), kOk);
-  EXPECT_EQ(info.sub_type, 60);
+  EXPECT_EQ(DecodeWPG(newer, &decoded), kWrongKind);
+  EXPECT_EQ(InfoWPG(newer, &info), kWrongKind);
 }
 
 // Ghostscript renders each EPS sub-type at 72 dots per inch, a sample a

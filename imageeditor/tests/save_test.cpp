@@ -140,8 +140,8 @@ TEST_F(EncodeFileTest, RefusalsWriteNothingAndLeaveTheOldFile) {
   EXPECT_EQ(Save(10, 0, image), kBadArgument);
   // Nor a 24-bit Targa, which takes 24 bits.
   EXPECT_EQ(Save(25, 4, image), kBadArgument);
-  // Formats not written here.
-  EXPECT_EQ(Save(24, 0, image), kNoDecoder);
+  // Nor a CompuServe RLE picture, which takes 1 bit of 256 x 192 or 128 x 96.
+  EXPECT_EQ(Save(24, 0, image), kBadArgument);
   EXPECT_EQ(testing::ReadFile(path_), "old contents");
   std::error_code ignored;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
