@@ -8,6 +8,7 @@
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
+#include "command/optcmd/optcmd_generation_layouts.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
@@ -37,7 +38,8 @@ COptCommand::COptCommand() {
        InstallEventRows(DrawingEvents()), InstallEventRows(PointListEvents()),
        InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
        InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()),
-       InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()), true);
+       InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()),
+       InstallEventRows(GenerationLayoutEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

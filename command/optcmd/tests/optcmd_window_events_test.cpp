@@ -757,3 +757,52 @@ TEST_F(ClipEventsTest, PolygonTakesItsCornersFromThePointListAndRefusesMoreThanI
 
 }  // namespace
 }  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+// The lists and counts of the open drawings and their views, by identity:
+// a list gives at most what is asked but always the first, and a drawing
+// that is not open has no views.
+TEST_F(WindowEvents, OpenDrawingsAndTheirViewsAreListedAndCountedByIdentity) {
+  Args count;
+  count.I4(-1);
+  ASSERT_EQ(count.Fire(run, 376), ORV_OPTCMD_DONE);
+  EXPECT_EQ(count.i4(0), 2);
+  struct Case {
+    std::int32_t wanted, listed;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{2, 2}, Case{50, 2}}) {
+    Args list;
+    list.I4(c.wanted);
+    ASSERT_EQ(list.Fire(run, 374), ORV_OPTCMD_DONE);
+    EXPECT_EQ(list.i4(0), c.listed) << c.wanted;
+  }
+  const std::int32_t site = DrawingIdentity(&run.h().other_doc());
+  ASSERT_NE(site, 0);
+  Args views;
+  views.I4(0).I4(site);
+  ASSERT_EQ(views.Fire(run, 375), ORV_OPTCMD_DONE);
+  EXPECT_EQ(views.i4(0), 1) << "the first view even when none is asked";
+  Args view_count;
+  view_count.I4(-1).I4(site);
+  ASSERT_EQ(view_count.Fire(run, 377), ORV_OPTCMD_DONE);
+  EXPECT_EQ(view_count.i4(0), 1);
+
+  // A drawing that was closed keeps no views under its old identity.
+  windows.drawings.pop_back();
+  for (std::int32_t dispid : {375, 377}) {
+    Args gone;
+    gone.I4(9).I4(site);
+    ASSERT_EQ(gone.Fire(run, dispid), ORV_OPTCMD_DONE);
+    EXPECT_EQ(gone.i4(0), 0) << dispid;
+  }
+  windows.drawings.clear();
+  Args empty;
+  empty.I4(0);
+  ASSERT_EQ(empty.Fire(run, 374), ORV_OPTCMD_DONE);
+  EXPECT_EQ(empty.i4(0), 0) << "no open drawing lists none";
+}
+
+}  // namespace
+}  // namespace command::optcmd
