@@ -7,6 +7,7 @@
 
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_primitive_exchange.h"
 #include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
@@ -185,7 +186,7 @@ constexpr Behaviour kTextOutline = Make("TEXT_OUTLINE", NotServedYet, {kOneI4, R
 constexpr Behaviour kBlockDefinition = Make("BLOCK_DEFINITION", NotServedYet, {I4s(2), kOneStr, R8s(6)});
 constexpr Behaviour kBlockFromSelection = Make("BLOCK_FROM_SELECTION", NotServedYet, {kOneStr, R8s(3), I4s(2)});
 constexpr Behaviour kPlaceBlock = Make("PLACE_BLOCK", NotServedYet, {kOneStr, R8s(6), kOneI4});
-constexpr Behaviour kPrimitiveExchange = Make("PRIMITIVE_EXCHANGE", NotServedYet, {I4s(37), R8s(18), Strs(4)});
+constexpr Behaviour kPrimitiveExchange = Make("PRIMITIVE_EXCHANGE", ExchangePrimitive, {I4s(37), R8s(18), Strs(4)});
 constexpr Behaviour kAddEllipse = Make("ADD_ELLIPSE", NotServedYet, {kOneI4, R8s(7), kOneI4});
 constexpr Behaviour kAddEllipticArc = Make("ADD_ELLIPTIC_ARC", NotServedYet, {kOneI4, R8s(9), kOneI4});
 constexpr Behaviour kAddSymbolReference =
