@@ -7,6 +7,7 @@
 
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_generation_events.h"
 #include "command/optcmd/optcmd_primitive_exchange.h"
 #include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_session.h"
@@ -156,7 +157,7 @@ constexpr Behaviour kCopyPrimitiveToBuffer = Make("COPY_PRIMITIVE_TO_BUFFER", Co
 
 // Generation 2's own behaviours.
 constexpr Behaviour kRecordAvailability = Make("RECORD_AVAILABILITY", NotServedYet, {I4s(2)});
-constexpr Behaviour kPointSearchInRecords = Make("POINT_SEARCH_IN_RECORDS", NotServedYet, {I4s(4), R8s(3), I4s(4)});
+constexpr Behaviour kPointSearchInRecords = Make("POINT_SEARCH_IN_RECORDS", PointSearchInRecordsEvent, {I4s(4), R8s(3), I4s(4)});
 
 // Generation 3's 382-418 (403, the service dispatcher, has its own rows).
 constexpr Behaviour kNearestPointOnPrimitive =
@@ -164,19 +165,19 @@ constexpr Behaviour kNearestPointOnPrimitive =
 constexpr Behaviour kHitTestPrimitive = Make("HIT_TEST_PRIMITIVE", NotServedYet, {kOneI4, R8s(3), I4s(4)});
 constexpr Behaviour kSetInterfaceVersion = Make("SET_INTERFACE_VERSION", NotServedYet, {I4s(2)});
 constexpr Behaviour kClipSegment = Make("CLIP_SEGMENT", NotServedYet, {R8s(4), kOneI4});
-constexpr Behaviour kMoveRecords = Make("MOVE_RECORDS", NotServedYet, {I4s(2), R8s(3)});
-constexpr Behaviour kScaleRecords = Make("SCALE_RECORDS", NotServedYet, {I4s(2), R8s(6), kOneI4});
-constexpr Behaviour kScaleBufferRecords = Make("SCALE_BUFFER_RECORDS", NotServedYet, {I4s(2), R8s(6), kOneI4});
-constexpr Behaviour kDot2d = Make("DOT_2D", NotServedYet, {R8s(5)});
-constexpr Behaviour kCross2d = Make("CROSS_2D", NotServedYet, {R8s(5)});
-constexpr Behaviour kLength2d = Make("LENGTH_2D", NotServedYet, {R8s(3)});
-constexpr Behaviour kWriteProfileDouble = Make("WRITE_PROFILE_DOUBLE", NotServedYet, {Strs(2), kOneR8});
-constexpr Behaviour kReadProfileDouble = Make("READ_PROFILE_DOUBLE", NotServedYet, {Strs(2), R8s(2)});
-constexpr Behaviour kPrimitiveAbsent = Make("PRIMITIVE_ABSENT", NotServedYet, {I4s(2)});
-constexpr Behaviour kPrimitiveSelected = Make("PRIMITIVE_SELECTED", NotServedYet, {I4s(2)});
-constexpr Behaviour kBufferRecordCount = Make("BUFFER_RECORD_COUNT", NotServedYet, {I4s(2)});
-constexpr Behaviour kPointSearch = Make("POINT_SEARCH", NotServedYet, {I4s(4), R8s(3), I4s(4)});
-constexpr Behaviour kFirstSelected = Make("FIRST_SELECTED", NotServedYet, {I4s(4)});
+constexpr Behaviour kMoveRecords = Make("MOVE_RECORDS", MoveRecordsEvent, {I4s(2), R8s(3)});
+constexpr Behaviour kScaleRecords = Make("SCALE_RECORDS", ScaleRecordsEvent, {I4s(2), R8s(6), kOneI4});
+constexpr Behaviour kScaleBufferRecords = Make("SCALE_BUFFER_RECORDS", ScaleBufferRecordsEvent, {I4s(2), R8s(6), kOneI4});
+constexpr Behaviour kDot2d = Make("DOT_2D", Dot2dEvent, {R8s(5)});
+constexpr Behaviour kCross2d = Make("CROSS_2D", Cross2dEvent, {R8s(5)});
+constexpr Behaviour kLength2d = Make("LENGTH_2D", Length2dEvent, {R8s(3)});
+constexpr Behaviour kWriteProfileDouble = Make("WRITE_PROFILE_DOUBLE", WriteProfileDoubleEvent, {Strs(2), kOneR8});
+constexpr Behaviour kReadProfileDouble = Make("READ_PROFILE_DOUBLE", ReadProfileDoubleEvent, {Strs(2), R8s(2)});
+constexpr Behaviour kPrimitiveAbsent = Make("PRIMITIVE_ABSENT", PrimitiveAbsentEvent, {I4s(2)});
+constexpr Behaviour kPrimitiveSelected = Make("PRIMITIVE_SELECTED", PrimitiveSelectedEvent, {I4s(2)});
+constexpr Behaviour kBufferRecordCount = Make("BUFFER_RECORD_COUNT", BufferRecordCountEvent, {I4s(2)});
+constexpr Behaviour kPointSearch = Make("POINT_SEARCH", PointSearchEvent, {I4s(4), R8s(3), I4s(4)});
+constexpr Behaviour kFirstSelected = Make("FIRST_SELECTED", FirstSelectedEvent, {I4s(4)});
 constexpr Behaviour kPickPrimitive = Make("PICK_PRIMITIVE", NotServedYet, {I4s(2), R8s(2), I4s(7)});
 constexpr Behaviour kLastPointInput = Make("LAST_POINT_INPUT", NotServedYet, {R8s(9)});
 constexpr Behaviour kViewOperation = Make("VIEW_OPERATION", NotServedYet, {kOneI4});

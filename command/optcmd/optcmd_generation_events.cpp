@@ -1,0 +1,217 @@
+#include "command/optcmd/optcmd_generation_events.h"
+
+#include <cmath>
+
+#include "app/orvane_app.h"
+#include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_buffer_events.h"
+#include "command/optcmd/optcmd_session.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
+
+namespace command::optcmd {
+
+namespace {
+
+using document::COrvaneDoc;
+using geometry::PrimitiveRecord;
+namespace g = geometry;
+
+std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
+double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
+const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
+
+COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
+COrvaneDoc* DrawingOf(OptionCommandSession& session) {
+  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
+}
+bool ViewBound(OptionCommandSession& session) {
+  return session.owner && session.view_bound && CommandOf(session).view();
+}
+
+// A record source's records: 0 the drawing, 1 the record buffer, 2 the drag
+// image; null records for another source or without a drawing.
+struct Source {
+  PrimitiveRecord* records = nullptr;
+  int used = 0;
+};
+Source SourceOf(OptionCommandSession& session, std::int32_t source) {
+  if (!session.owner) return {};
+  COptCommand& command = CommandOf(session);
+  if (source == 0) {
+    COrvaneDoc* doc = DrawingOf(session);
+    return doc ? Source{doc->records(), doc->used_count()} : Source{};
+  }
+  RecordStore* store = source == 1 ? &command.CommandRecordBuffer : source == 2 ? &command.RubberBandBuffer : nullptr;
+  return store ? Source{store->data(), store->count()} : Source{};
+}
+
+// A run of `count` records from `index` inside the used ones.
+bool RunInside(std::int32_t index, std::int32_t count, int used) {
+  return index >= 0 && count >= 0 && index <= used && count <= used - index;
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
+
+// Whether (x, y, z) matches the point on the axes whose use flag is set.
+struct PointQuery {
+  bool use[3];
+  double at[3];
+  bool Matches(double x, double y, double z) const {
+    return (!use[0] || Near(x, at[0])) && (!use[1] || Near(y, at[1])) && (!use[2] || Near(z, at[2]));
+  }
+};
+
+double D(const PrimitiveRecord& r, int offset) { return r.Get<double>(offset); }
+
+// The tested points of a primitive: -1 when none matches, else "which".
+int MatchPoint(const PrimitiveRecord* p, const PointQuery& q) {
+  switch (p->type()) {
+    case g::OBJ_POINT: return q.Matches(D(*p, 16), D(*p, 24), 0) ? 0 : -1;
+    case g::OBJ_LINE:
+      if (q.Matches(D(*p, 16), D(*p, 24), 0)) return 1;
+      return q.Matches(D(*p, 32), D(*p, 40), 0) ? 2 : -1;
+    case g::OBJ_CIRCLE:
+    case g::OBJ_ARC:
+    case g::OBJ_TEXT:
+    case g::OBJ_NUMTEXT: return q.Matches(D(*p, 16), D(*p, 24), 0) ? 0 : -1;
+    case g::OBJ_3DLINE:
+      if (q.Matches(D(*p, 16), D(*p, 24), D(*p, 32))) return 1;
+      return q.Matches(D(*p, 40), D(*p, 48), D(*p, 56)) ? 2 : -1;
+    default: return -1;
+  }
+}
+
+// Arguments: source, use x, use y, use z, x, y, z, which (out), start, end,
+// result (out).
+std::int32_t PointSearch(OptionCommandSession& session, OrvOptCmdArg* args, bool into_compounds) {
+  I4(args, 10) = -1;
+  I4(args, 7) = 0;
+  const Source s = SourceOf(session, I4(args, 0));
+  const std::int32_t start = I4(args, 8), end = I4(args, 9);
+  if (!s.records || start < 0) return ORV_OPTCMD_DONE;
+  const PointQuery q{{I4(args, 1) != 0, I4(args, 2) != 0, I4(args, 3) != 0}, {R8(args, 4), R8(args, 5), R8(args, 6)}};
+  const int bound = end > 0 ? std::min(s.used, end + 1) : s.used;
+  for (int i = start; i < bound && s.records[i].type() != g::EMARK;) {
+    const PrimitiveRecord& r = s.records[i];
+    const int step = g::RecordStep(r);
+    if (g::IsLive(r)) {
+      const int which = MatchPoint(&r, q);
+      if (which >= 0) {
+        I4(args, 10) = i;
+        I4(args, 7) = which;
+        return ORV_OPTCMD_DONE;
+      }
+    }
+    // Generation 2 enters compounds: only the primitives it tests, block
+    // references and item placements are stepped over whole.
+    const int t = r.type();
+    const bool whole = !into_compounds || !g::IsLive(r) || t == g::OBJ_CIRCLE || t == g::OBJ_ARC ||
+                       t == g::OBJ_TEXT || t == g::OBJ_NUMTEXT || t == g::OBJ_BLOCK || t == g::OBJ_RECTITEM;
+    i += whole ? step : 1;
+  }
+  return ORV_OPTCMD_DONE;
+}
+
+}  // namespace
+
+std::int32_t Dot2dEvent(OptionCommandSession&, OrvOptCmdArg* a) {
+  R8(a, 4) = R8(a, 0) * R8(a, 2) + R8(a, 1) * R8(a, 3);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t Cross2dEvent(OptionCommandSession&, OrvOptCmdArg* a) {
+  R8(a, 4) = R8(a, 0) * R8(a, 3) - R8(a, 1) * R8(a, 2);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t Length2dEvent(OptionCommandSession&, OrvOptCmdArg* a) {
+  R8(a, 2) = std::sqrt(R8(a, 0) * R8(a, 0) + R8(a, 1) * R8(a, 1));
+  return ORV_OPTCMD_DONE;
+}
+
+std::int32_t WriteProfileDoubleEvent(OptionCommandSession&, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+  app->WriteProfileDouble(Str(a, 0), Str(a, 1), R8(a, 2));
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t ReadProfileDoubleEvent(OptionCommandSession&, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
+  R8(a, 3) = app->GetProfileDouble(Str(a, 0), Str(a, 1), R8(a, 2));
+  return ORV_OPTCMD_DONE;
+}
+
+std::int32_t PrimitiveAbsentEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!IsDrawingPrimitiveHead(*doc, I4(a, 0))) return ORV_OPTCMD_REFUSED;
+  const PrimitiveRecord& r = doc->records()[I4(a, 0)];
+  I4(a, 1) = r.creundo() < 0 || r.delundo() > 0 ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t PrimitiveSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!IsDrawingPrimitiveHead(*doc, I4(a, 0))) return ORV_OPTCMD_REFUSED;
+  I4(a, 1) = doc->records()[I4(a, 0)].flag() & g::kFlagSelected;
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t BufferRecordCountEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  const RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+  if (!IsPrimitiveHead(buffer, I4(a, 0))) return ORV_OPTCMD_REFUSED;
+  I4(a, 1) = g::RecordStep(buffer.data()[I4(a, 0)]);
+  return ORV_OPTCMD_DONE;
+}
+
+std::int32_t MoveRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc || !ViewBound(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!RunInside(I4(a, 0), I4(a, 1), doc->used_count())) return ORV_OPTCMD_REFUSED;
+  g::MovePrimitives(doc->records() + I4(a, 0), I4(a, 1), R8(a, 2), R8(a, 3), R8(a, 4));
+  return ORV_OPTCMD_DONE;
+}
+
+namespace {
+void Scale(PrimitiveRecord* run, OrvOptCmdArg* a) {
+  g::ScalePrimitives(run, I4(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), R8(a, 7), 0);
+}
+}  // namespace
+
+std::int32_t ScaleRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!doc || !ViewBound(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!RunInside(I4(a, 0), I4(a, 1), doc->used_count())) return ORV_OPTCMD_REFUSED;
+  Scale(doc->records() + I4(a, 0), a);
+  return ORV_OPTCMD_DONE;
+}
+std::int32_t ScaleBufferRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  if (!DrawingOf(session) || !ViewBound(session)) return ORV_OPTCMD_NOTHING_BOUND;
+  RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+  if (!RunInside(I4(a, 0), I4(a, 1), buffer.count())) return ORV_OPTCMD_REFUSED;
+  if (I4(a, 1) > 0) Scale(buffer.data() + I4(a, 0), a);
+  return ORV_OPTCMD_DONE;
+}
+
+// Arguments: source, start, end, result (out).
+std::int32_t FirstSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  I4(a, 3) = -1;
+  const Source s = SourceOf(session, I4(a, 0));
+  const std::int32_t start = I4(a, 1), end = I4(a, 2);
+  if (!s.records || start < 0) return ORV_OPTCMD_DONE;
+  const int bound = end > 0 ? std::min(s.used, end + 1) : s.used;
+  for (g::PrimitiveSpan p : g::WalkLivePrimitives(s.records, bound, start))
+    if (s.records[p.index].flag() & g::kFlagSelected) {
+      I4(a, 3) = p.index;
+      break;
+    }
+  return ORV_OPTCMD_DONE;
+}
+
+std::int32_t PointSearchEvent(OptionCommandSession& session, OrvOptCmdArg* a) { return PointSearch(session, a, false); }
+std::int32_t PointSearchInRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  return PointSearch(session, a, true);
+}
+
+}  // namespace command::optcmd

@@ -1,0 +1,32 @@
+// The plane events that generations 2, 3 and 4 share at their own dispids:
+// 2D vector arithmetic, profile doubles, record states and counts, moving
+// and scaling runs of records, and the searches for a selected primitive
+// and for a primitive by one of its points.
+#pragma once
+
+#include <cstdint>
+
+#include "command/optcmd/sdk/orv_optcmd.h"
+
+namespace command::optcmd {
+
+class OptionCommandSession;
+
+std::int32_t Dot2dEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t Cross2dEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t Length2dEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t WriteProfileDoubleEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t ReadProfileDoubleEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t PrimitiveAbsentEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t PrimitiveSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t BufferRecordCountEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t MoveRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t ScaleRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t ScaleBufferRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t FirstSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+// Generation 3's search steps over every primitive whole; generation 2's
+// tests the records of compound primitives one by one.
+std::int32_t PointSearchEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t PointSearchInRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+
+}  // namespace command::optcmd
