@@ -124,6 +124,61 @@ TEST_F(GenerationLayouts, OneBehaviourIsOneHandlerAndDispidsBelowTheLayoutsAreSh
     for (int g = 1; g <= 4; ++g) EXPECT_EQ(FindEvent(static_cast<Generation>(g), dispid), nullptr) << Describe(g, dispid);
 }
 
+// The plug-in header's names of the served events name their rows.
+TEST_F(GenerationLayouts, ThePluginHeaderNamesTheServedEventsOfEachGeneration) {
+  struct Name {
+    Generation generation;
+    std::int32_t dispid;
+    const char* name;
+  };
+#define ORV_NAME(g, constant) Name{Generation::g, constant, #constant}
+  for (const Name& n : {ORV_NAME(kV120, ORV_OPTCMD_EVENT_BUFFER_SELECTED_RECORDS),
+                        ORV_NAME(kV300, ORV_OPTCMD_EVENT_LIST_DRAWINGS),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_LIST_DRAWING_VIEWS),
+                        ORV_NAME(kV120, ORV_OPTCMD_EVENT_COUNT_DRAWINGS),
+                        ORV_NAME(kV120, ORV_OPTCMD_EVENT_COUNT_DRAWING_VIEWS),
+                        ORV_NAME(kV120, ORV_OPTCMD_EVENT_COPY_PRIMITIVE_TO_BUFFER),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_BUFFER_SELECTED_RECORDS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_LIST_DRAWINGS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_LIST_DRAWING_VIEWS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_COUNT_DRAWINGS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_COUNT_DRAWING_VIEWS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_COPY_PRIMITIVE_TO_BUFFER_GEN2),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_MOVE_RECORDS),
+                        ORV_NAME(kV300, ORV_OPTCMD_EVENT_SCALE_RECORDS),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_SCALE_BUFFER_RECORDS),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_DOT_2D),
+                        ORV_NAME(kV300, ORV_OPTCMD_EVENT_CROSS_2D),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_LENGTH_2D),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_WRITE_PROFILE_DOUBLE),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_READ_PROFILE_DOUBLE),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_PRIMITIVE_ABSENT),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_PRIMITIVE_SELECTED),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_BUFFER_RECORD_COUNT),
+                        ORV_NAME(kV300, ORV_OPTCMD_EVENT_POINT_SEARCH),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_FIRST_SELECTED),
+                        ORV_NAME(kV200, ORV_OPTCMD_EVENT_PRIMITIVE_EXCHANGE),
+                        ORV_NAME(kV300, ORV_OPTCMD_EVENT_PRIMITIVE_EXCHANGE_GEN4),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_MOVE_RECORDS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_SCALE_RECORDS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_SCALE_BUFFER_RECORDS_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_DOT_2D_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_CROSS_2D_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_LENGTH_2D_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_WRITE_PROFILE_DOUBLE_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_READ_PROFILE_DOUBLE_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_PRIMITIVE_ABSENT_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_PRIMITIVE_SELECTED_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_BUFFER_RECORD_COUNT_GEN2),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_POINT_SEARCH_IN_RECORDS),
+                        ORV_NAME(kV130, ORV_OPTCMD_EVENT_FIRST_SELECTED_GEN2)}) {
+    const EventRow* row = FindEvent(n.generation, n.dispid);
+    ASSERT_NE(row, nullptr) << n.name;
+    EXPECT_STREQ(row->sdk_name, n.name);
+  }
+#undef ORV_NAME
+}
+
 // Each generation's own sample plug-in fires every listed event with its
 // list (never answered as unknown or as a wrong list) and every other
 // dispid of the layouts (always unknown).
