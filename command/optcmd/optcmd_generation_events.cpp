@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
@@ -12,20 +13,14 @@
 
 namespace command::optcmd {
 
+using namespace event_access;
+
 namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 namespace g = geometry;
 
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
-const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
-COrvaneDoc* DrawingOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
-}
 bool ViewBound(OptionCommandSession& session) {
   return session.owner && session.view_bound && CommandOf(session).view();
 }

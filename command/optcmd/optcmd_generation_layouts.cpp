@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_generation_events.h"
 #include "command/optcmd/optcmd_primitive_exchange.h"
@@ -16,6 +17,8 @@
 
 namespace command::optcmd {
 
+using namespace event_access;
+
 std::int32_t NotServedYet(OptionCommandSession&, OrvOptCmdArg*) { return ORV_OPTCMD_NOTHING_BOUND; }
 
 namespace {
@@ -25,12 +28,6 @@ using geometry::PrimitiveRecord;
 
 constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
 
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
-COrvaneDoc* DrawingOf(OptionCommandSession& session) {
-  return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
-}
 
 // --- The open drawings and their views, by identity.
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/optcmd_event_values.h"
@@ -16,6 +17,8 @@
 #include "text/style_record.h"
 
 namespace command::optcmd {
+
+using namespace event_access;
 
 namespace {
 
@@ -35,11 +38,6 @@ constexpr int kTextRecord = 3;      // the text starts at byte 16 of the fourth 
 constexpr int kTextLength = 80;     // its length, a 16-bit word
 constexpr char kNulStandIn = 19;    // a NUL inside a path payload travels as this
 
-std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
-double& R8(OrvOptCmdArg* args, int i) { return *static_cast<double*>(args[i].value); }
-const char* Str(OrvOptCmdArg* args, int i) { return *static_cast<char**>(args[i].value); }
-
-COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
 
 // --- The per-type slot table.
 
@@ -434,9 +432,10 @@ Built Build(const COrvaneDoc& doc, OrvOptCmdArg* args, const PrimitiveRecord* st
 }  // namespace
 
 std::int32_t ExchangePrimitive(OptionCommandSession& session, OrvOptCmdArg* args) {
-  if (!session.owner || !session.document_bound || !CommandOf(session).document()) return ORV_OPTCMD_NOTHING_BOUND;
+  COrvaneDoc* bound = DrawingOf(session);
+  if (!bound) return ORV_OPTCMD_NOTHING_BOUND;
   COptCommand& command = CommandOf(session);
-  COrvaneDoc& doc = *command.document();
+  COrvaneDoc& doc = *bound;
   RecordStore& buffer = command.CommandRecordBuffer;
   const std::int32_t mode = I4(args, kMode);
   const std::int32_t index = I4(args, kIndex);
