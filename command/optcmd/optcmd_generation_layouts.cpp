@@ -14,6 +14,7 @@
 #include "command/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
+#include "platform/user_services.h"
 
 namespace command::optcmd {
 
@@ -83,6 +84,51 @@ std::int32_t CountDrawingViews(OptionCommandSession& session, OrvOptCmdArg* args
   return ORV_OPTCMD_DONE;
 }
 
+constexpr int kCommandFailed = 61705;
+
+bool HasView(const std::vector<CommandView*>& views, const CommandView* view) {
+  return view && std::find(views.begin(), views.end(), view) != views.end();
+}
+
+// A further window on the active drawing; the first view of the command's
+// drawing that it brings becomes the command's view.
+std::int32_t OpenFurtherWindow(OptionCommandSession& session, OrvOptCmdArg* args) {
+  OptionCommandProgramWindows* windows = TheOptionCommandProgramWindows();
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!windows || !doc || !session.view_bound) return ORV_OPTCMD_NOTHING_BOUND;
+  const std::vector<CommandView*> before = windows->DrawingViews(*doc);
+  if (!windows->ActiveView() || !windows->ActiveDrawing()) {
+    platform::ShowMessage(kCommandFailed);
+    return ORV_OPTCMD_DONE;
+  }
+  if (!windows->OpenFurtherWindow(I4(args, 0) == 1)) return ORV_OPTCMD_DONE;
+  for (CommandView* view : windows->DrawingViews(*doc))
+    if (!HasView(before, view)) {
+      CommandOf(session).SetView(view);
+      break;
+    }
+  return ORV_OPTCMD_DONE;
+}
+
+// Closes one view of the command's drawing by its identity, once the
+// plug-in's call has returned (the plug-in may be running in that view).
+// By then the view or the drawing may have gone: their identities tell.
+std::int32_t CloseWindow(OptionCommandSession& session, OrvOptCmdArg* args) {
+  OptionCommandProgramWindows* windows = TheOptionCommandProgramWindows();
+  COrvaneDoc* doc = DrawingOf(session);
+  if (!windows || !doc || !session.view_bound) return ORV_OPTCMD_NOTHING_BOUND;
+  const std::int32_t view_handle = I4(args, 0);
+  if (!HasView(windows->DrawingViews(*doc), ViewOfIdentity(view_handle))) return ORV_OPTCMD_REFUSED;
+  const std::int32_t drawing_handle = DrawingIdentity(doc);
+  session.AfterOutermostCall([view_handle, drawing_handle] {
+    OptionCommandProgramWindows* now = TheOptionCommandProgramWindows();
+    COrvaneDoc* drawing = DrawingOfIdentity(drawing_handle);
+    CommandView* view = ViewOfIdentity(view_handle);
+    if (now && drawing && IsOpen(*now, drawing) && HasView(now->DrawingViews(*drawing), view)) now->CloseView(*view);
+  });
+  return ORV_OPTCMD_DONE;
+}
+
 // --- The record buffer.
 
 std::int32_t BufferSelectedRecords(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -148,8 +194,8 @@ constexpr Behaviour kListDrawings = Make("LIST_DRAWINGS", ListDrawings, {kOneI4}
 constexpr Behaviour kListDrawingViews = Make("LIST_DRAWING_VIEWS", ListDrawingViews, {I4s(2)});
 constexpr Behaviour kCountDrawings = Make("COUNT_DRAWINGS", CountDrawings, {kOneI4});
 constexpr Behaviour kCountDrawingViews = Make("COUNT_DRAWING_VIEWS", CountDrawingViews, {I4s(2)});
-constexpr Behaviour kOpenFurtherWindow = Make("OPEN_FURTHER_WINDOW", NotServedYet, {kOneI4});
-constexpr Behaviour kCloseWindow = Make("CLOSE_WINDOW", NotServedYet, {kOneI4});
+constexpr Behaviour kOpenFurtherWindow = Make("OPEN_FURTHER_WINDOW", OpenFurtherWindow, {kOneI4});
+constexpr Behaviour kCloseWindow = Make("CLOSE_WINDOW", CloseWindow, {kOneI4});
 constexpr Behaviour kCopyPrimitiveToBuffer = Make("COPY_PRIMITIVE_TO_BUFFER", CopyPrimitiveToBuffer, {I4s(2)});
 
 // Generation 2's own behaviours.
