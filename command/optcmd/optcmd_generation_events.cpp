@@ -209,4 +209,47 @@ std::int32_t PointSearchInRecordsEvent(OptionCommandSession& session, OrvOptCmdA
   return PointSearch(session, a, true);
 }
 
+namespace {
+
+// Stores `version` in the registration whose ProgID is the running
+// command's (compared as written) and writes the registrations back when it
+// changed; nothing without such a registration.
+void StoreInterfaceVersion(OptionCommandSession& session, COrvaneApp& app, std::int32_t version) {
+  const std::string& prog_id = CommandOf(session).ProgId;
+  for (OptionCommandRecord& record : app.option_commands) {
+    if (record.ProgID.empty() || record.ProgID != prog_id) continue;
+    if (record.nVelOptCmdVer != version) {
+      record.nVelOptCmdVer = version;
+      app.SaveOptionCommands();
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+std::int32_t SetInterfaceVersionEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app || !session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  StoreInterfaceVersion(session, *app, I4(a, 0));
+  I4(a, 1) = 1;
+  return ORV_OPTCMD_DONE;
+}
+
+// Kinds 0 and 2 (2D commands) do not fit a display held in 3D ("nUse3d" 3,
+// or 1 with "3D Mode" on); kind 3 (3D) not one held in 2D ("nUse3d" 0, or 1
+// with "3D Mode" off). Other kinds always fit.
+std::int32_t RecordAvailabilityEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  COrvaneApp* app = TheApp();
+  if (!app || !session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  const std::int32_t kind = I4(a, 0);
+  StoreInterfaceVersion(session, *app, kind);
+  const AppSettings& settings = app->settings;
+  int fits = 1;
+  if (kind == 0 || kind == 2) fits = !(settings.nUse3d == 3 || (settings.nUse3d == 1 && settings.Mode3D != 0));
+  if (kind == 3) fits = !(settings.nUse3d == 0 || (settings.nUse3d == 1 && settings.Mode3D == 0));
+  I4(a, 1) = fits;
+  return ORV_OPTCMD_DONE;
+}
+
 }  // namespace command::optcmd

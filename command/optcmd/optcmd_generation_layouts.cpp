@@ -199,14 +199,14 @@ constexpr Behaviour kCloseWindow = Make("CLOSE_WINDOW", CloseWindow, {kOneI4});
 constexpr Behaviour kCopyPrimitiveToBuffer = Make("COPY_PRIMITIVE_TO_BUFFER", CopyPrimitiveToBuffer, {I4s(2)});
 
 // Generation 2's own behaviours.
-constexpr Behaviour kRecordAvailability = Make("RECORD_AVAILABILITY", NotServedYet, {I4s(2)});
+constexpr Behaviour kRecordAvailability = Make("RECORD_AVAILABILITY", RecordAvailabilityEvent, {I4s(2)});
 constexpr Behaviour kPointSearchInRecords = Make("POINT_SEARCH_IN_RECORDS", PointSearchInRecordsEvent, {I4s(4), R8s(3), I4s(4)});
 
 // Generation 3's 382-418 (403, the service dispatcher, has its own rows).
 constexpr Behaviour kNearestPointOnPrimitive =
     Make("NEAREST_POINT_ON_PRIMITIVE", NotServedYet, {I4s(2), R8s(5), kOneI2});
 constexpr Behaviour kHitTestPrimitive = Make("HIT_TEST_PRIMITIVE", NotServedYet, {kOneI4, R8s(3), I4s(4)});
-constexpr Behaviour kSetInterfaceVersion = Make("SET_INTERFACE_VERSION", NotServedYet, {I4s(2)});
+constexpr Behaviour kSetInterfaceVersion = Make("SET_INTERFACE_VERSION", SetInterfaceVersionEvent, {I4s(2)});
 constexpr Behaviour kClipSegment = Make("CLIP_SEGMENT", NotServedYet, {R8s(4), kOneI4});
 constexpr Behaviour kMoveRecords = Make("MOVE_RECORDS", MoveRecordsEvent, {I4s(2), R8s(3)});
 constexpr Behaviour kScaleRecords = Make("SCALE_RECORDS", ScaleRecordsEvent, {I4s(2), R8s(6), kOneI4});

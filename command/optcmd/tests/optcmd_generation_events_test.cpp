@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "app/orvane_app.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/testing/event_args.h"
@@ -183,6 +184,39 @@ TEST(PointSearch, FindsTheFirstLivePrimitiveAtThePointInEachGenerationsWalk) {
       EXPECT_EQ(a.i4(10), s.found) << s.x << "," << s.y << " from " << s.start;
       EXPECT_EQ(a.i4(7), s.which) << s.x << "," << s.y << " from " << s.start;
     }
+  }
+}
+
+// The command's registration keeps the interface version the plug-in
+// gives; generation 2's form also answers whether its kind fits the
+// display's 2D/3D state.
+TEST(Registration, TheInterfaceVersionIsKeptAndTheKindIsHeldToTheDisplay) {
+  testing::OptionCommandHarness gen3;
+  ASSERT_TRUE(gen3.Register(0, OPTCMD_SAMPLE_200));
+  ASSERT_TRUE(gen3.Run(0));
+  Args version;
+  version.I4(7).I4(0);
+  ASSERT_EQ(version.Fire(gen3, 384), ORV_OPTCMD_DONE);
+  EXPECT_EQ(version.i4(1), 1);
+  EXPECT_EQ(gen3.h().app().option_commands[0].nVelOptCmdVer, 7);
+
+  testing::OptionCommandHarness run;
+  ASSERT_TRUE(run.Register(0, OPTCMD_SAMPLE_130));
+  ASSERT_TRUE(run.Run(0));
+  AppSettings& settings = run.h().app().settings;
+  struct Case {
+    int use_3d, mode_3d;
+    std::int32_t kind, fits;
+  };
+  for (const Case& c : {Case{0, 0, 3, 0}, Case{1, 0, 3, 0}, Case{1, 1, 3, 1}, Case{2, 0, 3, 1}, Case{3, 0, 0, 0},
+                        Case{1, 1, 2, 0}, Case{1, 0, 0, 1}, Case{0, 0, 2, 1}, Case{3, 1, 1, 1}, Case{0, 0, 1, 1}}) {
+    settings.nUse3d = c.use_3d;
+    settings.Mode3D = c.mode_3d;
+    Args kind;
+    kind.I4(c.kind).I4(-1);
+    ASSERT_EQ(kind.Fire(run, 394), ORV_OPTCMD_DONE);
+    EXPECT_EQ(kind.i4(1), c.fits) << "nUse3d " << c.use_3d << " 3D Mode " << c.mode_3d << " kind " << c.kind;
+    EXPECT_EQ(run.h().app().option_commands[0].nVelOptCmdVer, c.kind);
   }
 }
 
