@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/orvane_app.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_event_access.h"
 #include "command/optcmd/optcmd_buffer_events.h"
@@ -249,6 +251,53 @@ std::int32_t RecordAvailabilityEvent(OptionCommandSession& session, OrvOptCmdArg
   if (kind == 0 || kind == 2) fits = !(settings.nUse3d == 3 || (settings.nUse3d == 1 && settings.Mode3D != 0));
   if (kind == 3) fits = !(settings.nUse3d == 0 || (settings.nUse3d == 1 && settings.Mode3D == 0));
   I4(a, 1) = fits;
+  return ORV_OPTCMD_DONE;
+}
+
+namespace {
+
+// The view's picking services and the drawing primitive at `index` with the
+// records it spans; null picks without a bound drawing and view.
+struct PickTarget {
+  CommandPicks* picks = nullptr;
+  const PrimitiveRecord* head = nullptr;
+  int records = 0;
+};
+std::int32_t PickTargetOf(OptionCommandSession& session, std::int32_t index, PickTarget* target) {
+  COrvaneDoc* doc = DrawingOf(session);
+  CommandView* view = ViewBound(session) ? CommandOf(session).view() : nullptr;
+  CommandPicks* picks = view ? view->Picks() : nullptr;
+  if (!doc || !picks) return ORV_OPTCMD_NOTHING_BOUND;
+  if (!IsDrawingPrimitiveHead(*doc, index)) return ORV_OPTCMD_REFUSED;
+  *target = {picks, doc->records() + index, doc->used_count() - index};
+  return ORV_OPTCMD_DONE;
+}
+
+}  // namespace
+
+// Arguments: index, member (not negative), x, y, foot x, foot y, the foot's
+// third value (out), found (I2, out).
+std::int32_t NearestPointOnPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  PickTarget t;
+  if (const std::int32_t status = PickTargetOf(session, I4(a, 0), &t); status != ORV_OPTCMD_DONE) return status;
+  if (I4(a, 1) < 0) return ORV_OPTCMD_REFUSED;
+  Point3d foot{};
+  const bool found = t.picks->NearestPointOnEntity(t.head, t.records, I4(a, 1), {R8(a, 2), R8(a, 3)}, &foot);
+  R8(a, 4) = foot.x, R8(a, 5) = foot.y, R8(a, 6) = foot.z;
+  *static_cast<std::int16_t*>(a[7].value) = found ? 1 : 0;
+  return ORV_OPTCMD_DONE;
+}
+
+// Arguments: index, x, y, distance (out), two values the view's test does
+// not take, member (out), result (out).
+std::int32_t HitTestPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
+  PickTarget t;
+  if (const std::int32_t status = PickTargetOf(session, I4(a, 0), &t); status != ORV_OPTCMD_DONE) return status;
+  double distance = 0;
+  int member = -1;
+  I4(a, 7) = t.picks->HitTestPrimitive(t.head, t.records, {R8(a, 1), R8(a, 2)}, &distance, &member);
+  R8(a, 3) = distance;
+  I4(a, 6) = member;
   return ORV_OPTCMD_DONE;
 }
 

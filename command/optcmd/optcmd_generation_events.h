@@ -28,6 +28,10 @@ std::int32_t FirstSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* arg
 // tests the records of compound primitives one by one.
 std::int32_t PointSearchEvent(OptionCommandSession& session, OrvOptCmdArg* args);
 std::int32_t PointSearchInRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+// The view's foot on a drawing primitive nearest to a point, and its hit
+// test of one primitive at a point.
+std::int32_t NearestPointOnPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t HitTestPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* args);
 // The running option command's interface version in its registration
 // (generations 3 and 4), and generation 2's form that also answers whether
 // the command's 2D/3D kind fits the current display.

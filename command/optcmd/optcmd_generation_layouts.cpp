@@ -204,8 +204,8 @@ constexpr Behaviour kPointSearchInRecords = Make("POINT_SEARCH_IN_RECORDS", Poin
 
 // Generation 3's 382-418 (403, the service dispatcher, has its own rows).
 constexpr Behaviour kNearestPointOnPrimitive =
-    Make("NEAREST_POINT_ON_PRIMITIVE", NotServedYet, {I4s(2), R8s(5), kOneI2});
-constexpr Behaviour kHitTestPrimitive = Make("HIT_TEST_PRIMITIVE", NotServedYet, {kOneI4, R8s(3), I4s(4)});
+    Make("NEAREST_POINT_ON_PRIMITIVE", NearestPointOnPrimitiveEvent, {I4s(2), R8s(5), kOneI2});
+constexpr Behaviour kHitTestPrimitive = Make("HIT_TEST_PRIMITIVE", HitTestPrimitiveEvent, {kOneI4, R8s(3), I4s(4)});
 constexpr Behaviour kSetInterfaceVersion = Make("SET_INTERFACE_VERSION", SetInterfaceVersionEvent, {I4s(2)});
 constexpr Behaviour kClipSegment = Make("CLIP_SEGMENT", NotServedYet, {R8s(4), kOneI4});
 constexpr Behaviour kMoveRecords = Make("MOVE_RECORDS", MoveRecordsEvent, {I4s(2), R8s(3)});

@@ -26,11 +26,13 @@ struct GenerationCase {
 const GenerationCase kGeneration2{OPTCMD_SAMPLE_130,
                                   {{"dot", 420}, {"cross", 422}, {"length", 430}, {"write", 434}, {"read", 435},
                                    {"absent", 436}, {"selected", 437}, {"buffer count", 439}, {"move", 406},
-                                   {"scale", 407}, {"scale buffer", 411}, {"first selected", 443}}};
+                                   {"scale", 407}, {"scale buffer", 411}, {"first selected", 443},
+                                   {"nearest", 373}, {"hit", 376}}};
 const GenerationCase kGeneration3{OPTCMD_SAMPLE_200,
                                   {{"dot", 389}, {"cross", 390}, {"length", 391}, {"write", 392}, {"read", 393},
                                    {"absent", 394}, {"selected", 395}, {"buffer count", 396}, {"move", 386},
-                                   {"scale", 387}, {"scale buffer", 388}, {"first selected", 398}}};
+                                   {"scale", 387}, {"scale buffer", 388}, {"first selected", 398},
+                                   {"nearest", 382}, {"hit", 383}}};
 
 class PlaneEvents : public ::testing::TestWithParam<const GenerationCase*> {
  protected:
@@ -135,6 +137,27 @@ TEST_P(PlaneEvents, TheFirstSelectedPrimitiveFromAStartUpToAnEnd) {
     a.I4(c.source).I4(c.start).I4(c.end).I4(99);
     ASSERT_EQ(a.Fire(run, Dispid("first selected")), ORV_OPTCMD_DONE);
     EXPECT_EQ(a.i4(3), c.found == 2 ? circle_at : -1) << c.source << " " << c.start << " " << c.end;
+  }
+}
+
+TEST_P(PlaneEvents, TheViewsFootAndHitTestOnOneDrawingPrimitive) {
+  Args nearest;
+  nearest.I4(line_at).I4(0).R8(5).R8(0).R8(-1).R8(-1).R8(-1).I2(-1);
+  ASSERT_EQ(nearest.Fire(run, Dispid("nearest")), ORV_OPTCMD_DONE);
+  EXPECT_EQ(nearest.i2(7), 1);
+  EXPECT_NEAR(nearest.r8(4), 4, 1e-9);
+  EXPECT_NEAR(nearest.r8(5), 2, 1e-9);
+  Args hit;
+  hit.I4(line_at).R8(4).R8(2).R8(-1).I4(0).I4(0).I4(-5).I4(-5);
+  ASSERT_EQ(hit.Fire(run, Dispid("hit")), ORV_OPTCMD_DONE);
+  EXPECT_EQ(hit.i4(7), 1);
+  EXPECT_NEAR(hit.r8(3), 0, 1e-9);
+  // A negative member and an index inside a primitive are refused.
+  for (auto [index, member] : {std::pair{line_at, -1}, {circle_at + 1, 0}}) {
+    Args refused;
+    refused.I4(index).I4(member).R8(5).R8(0).R8(-1).R8(-1).R8(-1).I2(-1);
+    EXPECT_EQ(refused.Fire(run, Dispid("nearest")), ORV_OPTCMD_REFUSED);
+    EXPECT_EQ(refused.i2(7), -1);
   }
 }
 
