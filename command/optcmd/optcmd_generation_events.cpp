@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "command/command_frame.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "command/optcmd/opt_command.h"
@@ -298,6 +300,19 @@ std::int32_t HitTestPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* 
   I4(a, 7) = t.picks->HitTestPrimitive(t.head, t.records, {R8(a, 1), R8(a, 2)}, &distance, &member);
   R8(a, 3) = distance;
   I4(a, 6) = member;
+  return ORV_OPTCMD_DONE;
+}
+
+// Codes 31001-31006: "全図形表示", "前画面", "パンニング", "拡大",
+// "ズームアップ" and "ズームダウン" as the menu gives them to the frame.
+std::int32_t ViewOperationEvent(OptionCommandSession&, OrvOptCmdArg* a) {
+  static constexpr int kMenuCommands[] = {32773, 32959, 32776, 32775, 32777, 32778};
+  const std::int32_t code = I4(a, 0);
+  if (code < 31001 || code > 31006) return ORV_OPTCMD_DONE;
+  CommandApp* app = TheCommandApp();
+  CommandFrame* frame = app ? app->Frame() : nullptr;
+  if (!frame) return ORV_OPTCMD_NOTHING_BOUND;
+  frame->PostCommand(kMenuCommands[code - 31001]);
   return ORV_OPTCMD_DONE;
 }
 

@@ -32,6 +32,9 @@ std::int32_t PointSearchInRecordsEvent(OptionCommandSession& session, OrvOptCmdA
 // test of one primitive at a point.
 std::int32_t NearestPointOnPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* args);
 std::int32_t HitTestPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+// The view menu's zoom and pan commands by code (31001-31006); the 3D
+// camera codes (32001-32003) and other codes do nothing.
+std::int32_t ViewOperationEvent(OptionCommandSession& session, OrvOptCmdArg* args);
 // The running option command's interface version in its registration
 // (generations 3 and 4), and generation 2's form that also answers whether
 // the command's 2D/3D kind fits the current display.

@@ -223,7 +223,7 @@ constexpr Behaviour kPointSearch = Make("POINT_SEARCH", PointSearchEvent, {I4s(4
 constexpr Behaviour kFirstSelected = Make("FIRST_SELECTED", FirstSelectedEvent, {I4s(4)});
 constexpr Behaviour kPickPrimitive = Make("PICK_PRIMITIVE", NotServedYet, {I4s(2), R8s(2), I4s(7)});
 constexpr Behaviour kLastPointInput = Make("LAST_POINT_INPUT", NotServedYet, {R8s(9)});
-constexpr Behaviour kViewOperation = Make("VIEW_OPERATION", NotServedYet, {kOneI4});
+constexpr Behaviour kViewOperation = Make("VIEW_OPERATION", ViewOperationEvent, {kOneI4});
 constexpr Behaviour kPrintHeaderFooter =
     Make("PRINT_HEADER_FOOTER", NotServedYet, {I4s(2), kOneStr, kOneI4, kOneStr, I4s(2), kOneR8});
 constexpr Behaviour kTextOutline = Make("TEXT_OUTLINE", NotServedYet, {kOneI4, R8s(8)});

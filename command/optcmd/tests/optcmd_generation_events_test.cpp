@@ -27,12 +27,12 @@ const GenerationCase kGeneration2{OPTCMD_SAMPLE_130,
                                   {{"dot", 420}, {"cross", 422}, {"length", 430}, {"write", 434}, {"read", 435},
                                    {"absent", 436}, {"selected", 437}, {"buffer count", 439}, {"move", 406},
                                    {"scale", 407}, {"scale buffer", 411}, {"first selected", 443},
-                                   {"nearest", 373}, {"hit", 376}}};
+                                   {"nearest", 373}, {"hit", 376}, {"view", 457}}};
 const GenerationCase kGeneration3{OPTCMD_SAMPLE_200,
                                   {{"dot", 389}, {"cross", 390}, {"length", 391}, {"write", 392}, {"read", 393},
                                    {"absent", 394}, {"selected", 395}, {"buffer count", 396}, {"move", 386},
                                    {"scale", 387}, {"scale buffer", 388}, {"first selected", 398},
-                                   {"nearest", 382}, {"hit", 383}}};
+                                   {"nearest", 382}, {"hit", 383}, {"view", 401}}};
 
 class PlaneEvents : public ::testing::TestWithParam<const GenerationCase*> {
  protected:
@@ -159,6 +159,17 @@ TEST_P(PlaneEvents, TheViewsFootAndHitTestOnOneDrawingPrimitive) {
     EXPECT_EQ(refused.Fire(run, Dispid("nearest")), ORV_OPTCMD_REFUSED);
     EXPECT_EQ(refused.i2(7), -1);
   }
+}
+
+TEST_P(PlaneEvents, ViewOperationsGiveTheFrameTheMenusZoomAndPanCommands) {
+  std::vector<int>& posted = run.h().frame().posted_ids;
+  posted.clear();
+  for (std::int32_t code : {31001, 31002, 31003, 31004, 31005, 31006, 31000, 31007, 5006, -1}) {
+    Args a;
+    a.I4(code);
+    EXPECT_EQ(a.Fire(run, Dispid("view")), ORV_OPTCMD_DONE) << code;
+  }
+  EXPECT_EQ(posted, (std::vector<int>{32773, 32959, 32776, 32775, 32777, 32778}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, PlaneEvents, ::testing::Values(&kGeneration2, &kGeneration3));
