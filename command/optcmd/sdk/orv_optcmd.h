@@ -100,6 +100,8 @@ enum {
   ORV_OPTCMD_EVENT_DEBUG_LINE = 223,     /* STR: to the debug log or the Debug Print window */
   ORV_OPTCMD_EVENT_REQUEST_POINTS = 235, /* I4 count, I2 kind (non-zero: 1) */
   /* The view's drafter and projection, its turns and constraints. */
+  /* R8 x6, I2, I2 beside the step's anchors, I2 Ctrl clicks turn the drag image */
+  ORV_OPTCMD_EVENT_SET_REQUEST_EXTRAS = 263,
   ORV_OPTCMD_EVENT_GET_STEP_COORDINATES = 264, /* R8 x14 (out): values 1-4, 7, 10, 13, 16-22 */
   ORV_OPTCMD_EVENT_BUSY_CURSOR = 300,         /* I2: 1 up, else down; the run's end takes all down */
   ORV_OPTCMD_EVENT_GET_STEP_RESULT = 318,      /* as ORV_OPTCMD_POINT's arguments, all out */

@@ -1,6 +1,6 @@
 // The dispatch of every generation held to the event layouts written down
-// in tests/data/event_layouts.txt: the dispids each generation binds above
-// 372, their argument lists and which dispids share one behaviour.
+// in tests/data/event_layouts.txt: the dispids 1-479 each generation binds,
+// their argument lists and which dispids share one behaviour.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,7 +22,7 @@ namespace {
 
 using testing::Args;
 
-constexpr std::int32_t kFirstLayoutDispid = 373, kLastDispid = 479;
+constexpr std::int32_t kFirstLayoutDispid = 373, kFirstDispid = 1, kLastDispid = 479;
 
 struct LayoutEntry {
   std::string behaviour;
@@ -81,14 +81,15 @@ class GenerationLayouts : public ::testing::Test {
 TEST_F(GenerationLayouts, EveryGenerationBindsTheListedDispidsWithTheirListsAndNothingElse) {
   for (int g = 1; g <= 4; ++g) {
     const auto& listed = layouts[g];
-    for (std::int32_t dispid = kFirstLayoutDispid; dispid <= kLastDispid + 1; ++dispid) {
+    for (std::int32_t dispid = kFirstDispid - 1; dispid <= kLastDispid + 1; ++dispid) {
       const EventRow* row = FindEvent(static_cast<Generation>(g), dispid);
       const auto entry = listed.find(dispid);
       if (entry == listed.end()) {
         EXPECT_EQ(row, nullptr) << Describe(g, dispid) << " is bound but not listed";
         continue;
       }
-      ASSERT_NE(row, nullptr) << Describe(g, dispid) << " (" << entry->second.behaviour << ") is not bound";
+      EXPECT_NE(row, nullptr) << Describe(g, dispid) << " (" << entry->second.behaviour << ") is not bound";
+      if (!row) continue;
       EXPECT_EQ(std::vector<std::int32_t>(row->types, row->types + row->count), entry->second.types)
           << Describe(g, dispid) << " " << row->sdk_name;
     }
@@ -108,9 +109,11 @@ TEST_F(GenerationLayouts, OneBehaviourIsOneHandlerAndDispidsBelowTheLayoutsAreSh
       EXPECT_EQ(row->handler, first->handler) << behaviour << " differs at " << Describe(g, dispid);
     }
   }
-  // Two behaviours the program serves never share a handler.
+  // Two behaviours of the layouts above 372 never share a handler (below,
+  // events that are accepted and ignored share one).
   std::map<EventHandler, std::string> served;
   for (auto& [behaviour, at] : bindings) {
+    if (at[0].second < kFirstLayoutDispid) continue;
     const EventHandler handler = FindEvent(static_cast<Generation>(at[0].first), at[0].second)->handler;
     if (handler == NotServedYet) continue;
     const auto [it, fresh] = served.emplace(handler, behaviour);
@@ -190,7 +193,9 @@ TEST_F(GenerationLayouts, EachGenerationsSampleReachesExactlyItsListedEvents) {
     ASSERT_TRUE(run.Run(0));
     ASSERT_EQ(static_cast<int>(run.command().session().generation()), g);
     const auto& listed = layouts[g];
-    for (std::int32_t dispid = kFirstLayoutDispid; dispid <= kLastDispid + 1; ++dispid) {
+    // The run's own end comes last.
+    for (std::int32_t dispid = kFirstDispid + 1; dispid <= kLastDispid + 2; ++dispid) {
+      if (dispid == kLastDispid + 2) dispid = ORV_OPTCMD_EVENT_END_RUN;
       const auto entry = listed.find(dispid);
       Args a;
       if (entry != listed.end()) {
@@ -207,16 +212,14 @@ TEST_F(GenerationLayouts, EachGenerationsSampleReachesExactlyItsListedEvents) {
       } else {
         EXPECT_NE(status, ORV_OPTCMD_UNKNOWN_EVENT) << Describe(g, dispid);
         EXPECT_NE(status, ORV_OPTCMD_WRONG_ARGUMENTS) << Describe(g, dispid) << " " << entry->second.behaviour;
-        Args short_list;
-        EXPECT_EQ(short_list.Fire(run, dispid), entry->second.types.empty() ? status : ORV_OPTCMD_WRONG_ARGUMENTS)
-            << Describe(g, dispid);
+        if (!entry->second.types.empty()) {
+          Args short_list;
+          EXPECT_EQ(short_list.Fire(run, dispid), ORV_OPTCMD_WRONG_ARGUMENTS) << Describe(g, dispid);
+        }
       }
+      if (dispid == ORV_OPTCMD_EVENT_END_RUN) break;
     }
-    for (std::int32_t dispid : {224, 225}) {
-      Args none;
-      EXPECT_EQ(none.Fire(run, dispid), ORV_OPTCMD_UNKNOWN_EVENT) << Describe(g, dispid);
-    }
-    EXPECT_TRUE(run.command().session().running());
+    EXPECT_FALSE(run.command().session().running()) << "the run's own end ended it";
   }
 }
 
