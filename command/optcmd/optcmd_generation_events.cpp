@@ -91,7 +91,7 @@ std::int32_t PointSearch(OptionCommandSession& session, OrvOptCmdArg* args, bool
   const std::int32_t start = I4(args, 8), end = I4(args, 9);
   if (!s.records || start < 0) return ORV_OPTCMD_DONE;
   const PointQuery q{{I4(args, 1) != 0, I4(args, 2) != 0, I4(args, 3) != 0}, {R8(args, 4), R8(args, 5), R8(args, 6)}};
-  const int bound = end > 0 ? std::min(s.used, end + 1) : s.used;
+  const int bound = end > 0 && end < s.used ? end + 1 : s.used;  // up to End itself
   for (int i = start; i < bound && s.records[i].type() != g::EMARK;) {
     const PrimitiveRecord& r = s.records[i];
     const int step = g::RecordStep(r);
@@ -199,7 +199,7 @@ std::int32_t FirstSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* a) 
   const Source s = SourceOf(session, I4(a, 0));
   const std::int32_t start = I4(a, 1), end = I4(a, 2);
   if (!s.records || start < 0) return ORV_OPTCMD_DONE;
-  const int bound = end > 0 ? std::min(s.used, end + 1) : s.used;
+  const int bound = end > 0 && end < s.used ? end + 1 : s.used;  // up to End itself
   for (g::PrimitiveSpan p : g::WalkLivePrimitives(s.records, bound, start))
     if (s.records[p.index].flag() & g::kFlagSelected) {
       I4(a, 3) = p.index;
