@@ -119,25 +119,6 @@ std::int32_t DrawingRecordCount(OptionCommandSession& session, OrvOptCmdArg* arg
   return ORV_OPTCMD_DONE;
 }
 
-// The records of a record source (0 drawing, 1 record buffer, 2 drag image).
-struct Source {
-  PrimitiveRecord* records = nullptr;
-  int used = 0;
-};
-bool SourceOf(OptionCommandSession& session, std::int32_t source, Source* out) {
-  COptCommand& command = CommandOf(session);
-  if (source == 0) {
-    COrvaneDoc* doc = DrawingOf(session);
-    if (!doc) return false;
-    *out = {doc->records(), doc->used_count()};
-  } else if (source == 1) {
-    *out = {command.CommandRecordBuffer.data(), command.CommandRecordBuffer.count()};
-  } else {
-    *out = {command.RubberBandBuffer.data(), command.RubberBandBuffer.count()};
-  }
-  return true;
-}
-
 // 456: every live, selected primitive of the source from Start on is
 // scaled (operation 0) or turned about x, y or z (1-3) in place.
 std::int32_t TransformSelection(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -146,8 +127,8 @@ std::int32_t TransformSelection(OptionCommandSession& session, OrvOptCmdArg* arg
   COrvaneDoc* doc = DrawingOf(session);
   if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
   if (operation < 0 || operation > 3) return ORV_OPTCMD_DONE;
-  Source s;
-  if (!SourceOf(session, source, &s) || !s.records || start < 0) return ORV_OPTCMD_DONE;
+  const RecordSource s = RecordSourceOf(session, source);
+  if (!s.records || start < 0) return ORV_OPTCMD_DONE;
   const double* v = &R8(args, 2);
   for (int i = start; i < s.used;) {
     PrimitiveRecord& r = s.records[i];
@@ -264,8 +245,7 @@ std::int32_t ConvertToPolyline(OptionCommandSession& session, OrvOptCmdArg* args
     return ORV_OPTCMD_REFUSED;
   COrvaneDoc* doc = DrawingOf(session);
   if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
-  Source s;
-  SourceOf(session, target, &s);
+  const RecordSource s = RecordSourceOf(session, target);
   if (!s.records || !RunInside(s.records, s.used, index, 1) || s.records[index].type() == geometry::EMARK)
     return ORV_OPTCMD_REFUSED;
   const geometry::RecordBuffer built = Convert(how, s.records + index, s.used - index, divisions);
@@ -286,8 +266,8 @@ std::int32_t PolylineNormal(OptionCommandSession& session, OrvOptCmdArg* args) {
   if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
   const std::int32_t source = I4(args, 0), index = I4(args, 1);
   if (source < 0 || source > 2) return ORV_OPTCMD_REFUSED;
-  Source s;
-  if (!SourceOf(session, source, &s)) return ORV_OPTCMD_NOTHING_BOUND;
+  const RecordSource s = RecordSourceOf(session, source);
+  if (source == 0 && !s.records) return ORV_OPTCMD_NOTHING_BOUND;
   if (!s.records || !RunInside(s.records, s.used, index, 1) || s.records[index].type() == geometry::EMARK)
     return ORV_OPTCMD_REFUSED;
   const int available = std::min(geometry::RecordStep(s.records[index]), s.used - index);

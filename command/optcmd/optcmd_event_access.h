@@ -36,4 +36,13 @@ inline CommandView* ViewOf(OptionCommandSession& session) {
   return session.owner && session.document_bound && session.view_bound ? CommandOf(session).view() : nullptr;
 }
 
+// The records of a record source: 0 the drawing, 1 the record buffer, 2 the
+// drag image; null records for another source, without a drawing for 0 or
+// without a command.
+struct RecordSource {
+  geometry::PrimitiveRecord* records = nullptr;
+  int used = 0;
+};
+RecordSource RecordSourceOf(OptionCommandSession& session, std::int32_t source);
+
 }  // namespace command::optcmd::event_access

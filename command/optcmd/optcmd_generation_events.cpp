@@ -17,6 +17,21 @@
 
 namespace command::optcmd {
 
+namespace event_access {
+
+RecordSource RecordSourceOf(OptionCommandSession& session, std::int32_t source) {
+  if (!session.owner) return {};
+  COptCommand& command = CommandOf(session);
+  if (source == 0) {
+    document::COrvaneDoc* doc = DrawingOf(session);
+    return doc ? RecordSource{doc->records(), doc->used_count()} : RecordSource{};
+  }
+  RecordStore* store = source == 1 ? &command.CommandRecordBuffer : source == 2 ? &command.RubberBandBuffer : nullptr;
+  return store ? RecordSource{store->data(), store->count()} : RecordSource{};
+}
+
+}  // namespace event_access
+
 using namespace event_access;
 
 namespace {
@@ -24,23 +39,6 @@ namespace {
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 namespace g = geometry;
-
-// A record source's records: 0 the drawing, 1 the record buffer, 2 the drag
-// image; null records for another source or without a drawing.
-struct Source {
-  PrimitiveRecord* records = nullptr;
-  int used = 0;
-};
-Source SourceOf(OptionCommandSession& session, std::int32_t source) {
-  if (!session.owner) return {};
-  COptCommand& command = CommandOf(session);
-  if (source == 0) {
-    COrvaneDoc* doc = DrawingOf(session);
-    return doc ? Source{doc->records(), doc->used_count()} : Source{};
-  }
-  RecordStore* store = source == 1 ? &command.CommandRecordBuffer : source == 2 ? &command.RubberBandBuffer : nullptr;
-  return store ? Source{store->data(), store->count()} : Source{};
-}
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
 
@@ -78,7 +76,7 @@ int MatchPoint(const PrimitiveRecord* p, const PointQuery& q) {
 std::int32_t PointSearch(OptionCommandSession& session, OrvOptCmdArg* args, bool into_compounds) {
   I4(args, 10) = -1;
   I4(args, 7) = 0;
-  const Source s = SourceOf(session, I4(args, 0));
+  const RecordSource s = RecordSourceOf(session, I4(args, 0));
   const std::int32_t start = I4(args, 8), end = I4(args, 9);
   if (!s.records || start < 0) return ORV_OPTCMD_DONE;
   const PointQuery q{{I4(args, 1) != 0, I4(args, 2) != 0, I4(args, 3) != 0}, {R8(args, 4), R8(args, 5), R8(args, 6)}};
@@ -122,7 +120,7 @@ std::int32_t Length2dEvent(OptionCommandSession&, OrvOptCmdArg* a) {
 // Arguments: source, start, end, result (out).
 std::int32_t FirstSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
   I4(a, 3) = -1;
-  const Source s = SourceOf(session, I4(a, 0));
+  const RecordSource s = RecordSourceOf(session, I4(a, 0));
   const std::int32_t start = I4(a, 1), end = I4(a, 2);
   if (!s.records || start < 0) return ORV_OPTCMD_DONE;
   const int bound = end > 0 && end < s.used ? end + 1 : s.used;  // up to End itself
