@@ -103,6 +103,19 @@ class OptionCommandWindows : public command::optcmd::OptionCommandProgramWindows
     fileio::OpenedDrawing* opened = app_->OpenDocumentByPath(path, first != 0, second != 0, true, 0);
     return opened && opened->doc ? opened->doc.get() : nullptr;
   }
+  bool OpenFurtherWindow(bool visible) override {
+    CMainFrame* frame = Frame();
+    if (!frame || !frame->mdi_area()->activeSubWindow()) return false;
+    const std::size_t before = Views().size();
+    frame->NewWindow();
+    if (Views().size() == before) return false;
+    if (!visible)
+      if (QMdiSubWindow* made = frame->mdi_area()->activeSubWindow()) made->hide();
+    return true;
+  }
+  void CloseView(CommandView& view) override {
+    if (QWidget* frame = FrameOf(view)) frame->close();
+  }
   void CloseDrawing(COrvaneDoc& doc) override {
     // Each window asks as its own close does; the identities go with the
     // views that close.

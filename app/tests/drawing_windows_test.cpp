@@ -27,6 +27,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bars.h"
 #include "app/tests/qt/window_test_support.h"
+#include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_view_window.h"
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
@@ -294,6 +295,26 @@ TEST_F(DrawingWindowsTest, OptionCommandsSizeTheViewExactlyAndStepItsHistory) {
   ASSERT_NE(t.m_WinCenterX, centre);
   ASSERT_TRUE(window->StepViewHistoryBack(view->input(), 0)) << "the entry before the position";
   EXPECT_NEAR(t.m_WinCenterX, centre, 1e-6);
+}
+
+// Option commands open a further window on the active drawing (hidden when
+// asked) and close one drawing view's window.
+TEST_F(DrawingWindowsTest, OptionCommandsOpenAFurtherWindowAndCloseOneView) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  command::optcmd::OptionCommandProgramWindows* windows = command::optcmd::TheOptionCommandProgramWindows();
+  ASSERT_NE(windows, nullptr);
+  document::COrvaneDoc& doc = view->document();
+  const std::vector<command::CommandView*> before = windows->DrawingViews(doc);
+  ASSERT_TRUE(windows->OpenFurtherWindow(false));
+  const std::vector<command::CommandView*> after = windows->DrawingViews(doc);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  command::CommandView* further = after.back();
+  EXPECT_FALSE(windows->ViewVisible(*further)) << "asked for hidden";
+  windows->CloseView(*further);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows->DrawingViews(doc).size(), before.size());
 }
 
 // The typed "dump" opens the record dump of the active drawing over its

@@ -5,15 +5,12 @@
 #include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_view.h"
-#include "command/optcmd/optcmd_3d_events.h"
-#include "command/optcmd/optcmd_3d_record_events.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
-#include "command/optcmd/optcmd_generation3_events.h"
+#include "command/optcmd/optcmd_generation_layouts.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
-#include "command/optcmd/optcmd_material_events.h"
 #include "command/optcmd/optcmd_numbered_events.h"
 #include "command/optcmd/optcmd_request.h"
 #include "command/optcmd/optcmd_search_events.h"
@@ -42,8 +39,7 @@ COptCommand::COptCommand() {
        InstallEventRows(SearchEvents()), InstallEventRows(StepEvents()),
        InstallEventRows(ViewEvents()), InstallEventRows(DialogEvents()),
        InstallEventRows(WindowAndDrawingEvents()), InstallEventRows(ClipEvents()),
-       InstallEventRows(ThreeDimensionalEvents()), InstallEventRows(ThreeDimensionalRecordEvents()),
-       InstallEventRows(MaterialEvents()), InstallEventRows(GenerationThreeEvents()), true);
+       InstallEventRows(GenerationLayoutEvents()), true);
   (void)installed;
   session_.owner = this;
   // The plug-in ending its own run ends the command.

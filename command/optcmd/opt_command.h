@@ -4,6 +4,7 @@
 // key events to it and ends when the plug-in or the application ends it.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -91,6 +92,10 @@ class COptCommand : public CCommand {
   InputRequest Request;
   int DragImageOn = 1;
   int CtrlRotates = 1;
+  // The six doubles and two 32-bit values a plug-in sets beside the step's
+  // anchors (event 263), kept as given for the services that read them.
+  std::array<double, 6> RequestExtraDoubles{};
+  std::array<int, 2> RequestExtraFields{};
   // The drag image and the plug-in's own records; both are freed when a run
   // ends. The banks and the string list outlive runs.
   RecordStore RubberBandBuffer;

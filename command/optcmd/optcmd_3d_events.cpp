@@ -32,13 +32,10 @@ namespace command::optcmd {
 
 namespace {
 
-using namespace access;
+using namespace event_access;
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 using view::navigation::NavigationTarget;
-
-constexpr std::int32_t kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
-constexpr unsigned kGeneration3 = 1u << 3, kGeneration4 = 1u << 4, kGenerations34 = kGeneration3 | kGeneration4;
 
 NavigationTarget* NavigationViewOf(OptionCommandSession& session) {
   return view::navigation::NavigationOf(ViewOf(session));
@@ -294,18 +291,6 @@ std::int32_t ViewOperation(OptionCommandSession& session, OrvOptCmdArg* args) {
 
 // --- Vector arithmetic: no drawing needed.
 
-std::int32_t Dot2D(OptionCommandSession&, OrvOptCmdArg* a) {
-  R8(a, 4) = R8(a, 0) * R8(a, 2) + R8(a, 1) * R8(a, 3);
-  return ORV_OPTCMD_DONE;
-}
-std::int32_t Cross2D(OptionCommandSession&, OrvOptCmdArg* a) {
-  R8(a, 4) = R8(a, 0) * R8(a, 3) - R8(a, 1) * R8(a, 2);
-  return ORV_OPTCMD_DONE;
-}
-std::int32_t Length2D(OptionCommandSession&, OrvOptCmdArg* a) {
-  R8(a, 2) = std::sqrt(R8(a, 0) * R8(a, 0) + R8(a, 1) * R8(a, 1));
-  return ORV_OPTCMD_DONE;
-}
 std::int32_t Length3D(OptionCommandSession&, OrvOptCmdArg* a) {
   R8(a, 3) = std::sqrt(R8(a, 0) * R8(a, 0) + R8(a, 1) * R8(a, 1) + R8(a, 2) * R8(a, 2));
   return ORV_OPTCMD_DONE;
@@ -537,61 +522,40 @@ std::int32_t SaveRayTracePicture(OptionCommandSession& session, OrvOptCmdArg* ar
   return ORV_OPTCMD_DONE;
 }
 
-#define R8x6 kR8, kR8, kR8, kR8, kR8, kR8
-#define R8x3 kR8, kR8, kR8
-
-constexpr EventRow kRows[] = {
-    // Generations 3 and 4 alike.
-    {389, kGenerations34, "ORV_OPTCMD_EVENT_DOT_2D", Dot2D, 5, {kR8, kR8, kR8, kR8, kR8}},
-    {390, kGenerations34, "ORV_OPTCMD_EVENT_CROSS_2D", Cross2D, 5, {kR8, kR8, kR8, kR8, kR8}},
-    {391, kGenerations34, "ORV_OPTCMD_EVENT_LENGTH_2D", Length2D, 3, {R8x3}},
-    {392, kGenerations34, "ORV_OPTCMD_EVENT_WRITE_PROFILE_DOUBLE", WriteProfileDouble, 3, {kStr, kStr, kR8}},
-    {393, kGenerations34, "ORV_OPTCMD_EVENT_READ_PROFILE_DOUBLE", ReadProfileDouble, 4, {kStr, kStr, kR8, kR8}},
-    {401, kGenerations34, "ORV_OPTCMD_EVENT_VIEW_OPERATION", ViewOperation, 1, {kI4}},
-    // Generation 3's blocks and work plane, which generation 4 moves.
-    {406, kGeneration3, "ORV_OPTCMD_EVENT_BLOCK_FROM_SELECTION", BlockFromSelection, 6, {kStr, R8x3, kI4, kI4}},
-    {465, kGeneration4, "ORV_OPTCMD_EVENT_BLOCK_FROM_SELECTION_GEN4", BlockFromSelection, 6, {kStr, R8x3, kI4, kI4}},
-    {407, kGeneration3, "ORV_OPTCMD_EVENT_PLACE_BLOCK", PlaceBlock2D, 8, {kStr, R8x6, kI4}},
-    {466, kGeneration4, "ORV_OPTCMD_EVENT_PLACE_BLOCK_GEN4", PlaceBlock2D, 8, {kStr, R8x6, kI4}},
-    {416, kGeneration3, "ORV_OPTCMD_EVENT_PLACE_BLOCK_3D", PlaceBlock3D, 11, {kStr, R8x6, R8x3, kI4}},
-    {475, kGeneration4, "ORV_OPTCMD_EVENT_PLACE_BLOCK_3D_GEN4", PlaceBlock3D, 11, {kStr, R8x6, R8x3, kI4}},
-    {417, kGeneration3, "ORV_OPTCMD_EVENT_WORK_PLANE_VECTOR", WorkPlaneVector, 5, {kI4, kI4, R8x3}},
-    {476, kGeneration4, "ORV_OPTCMD_EVENT_WORK_PLANE_VECTOR_GEN4", WorkPlaneVector, 5, {kI4, kI4, R8x3}},
-    // Generation 4's 3D events.
-    {403, kGeneration4, "ORV_OPTCMD_EVENT_ADD_3D_LINE", Add3DLine, 7, {R8x6, kI4}},
-    {404, kGeneration4, "ORV_OPTCMD_EVENT_APPEND_3D_LINE", Append3DLine, 7, {R8x6, kI4}},
-    {405, kGeneration4, "ORV_OPTCMD_EVENT_ADD_3D_POLYLINE", Add3DPolyline, 4, {kI4, kI4, kI4, kI4}},
-    {406, kGeneration4, "ORV_OPTCMD_EVENT_WORLD_TO_WORK_PLANE", ConvertWorkPlane<true>, 7, {R8x6, kI4}},
-    {407, kGeneration4, "ORV_OPTCMD_EVENT_WORK_PLANE_TO_WORLD", ConvertWorkPlane<false>, 7, {R8x6, kI4}},
-    {409, kGeneration4, "ORV_OPTCMD_EVENT_RAY_TRACE_CONTROL", RayTraceControl, 2, {kI4, kI4}},
-    {410, kGeneration4, "ORV_OPTCMD_EVENT_SAVE_RAY_TRACE_PICTURE", SaveRayTracePicture, 2, {kStr, kI4}},
-    {412, kGeneration4, "ORV_OPTCMD_EVENT_POLYGON_NORMAL", PolygonNormal, 4, {kI4, R8x3}},
-    {414, kGeneration4, "ORV_OPTCMD_EVENT_WORK_PLANE_VECTOR_414", WorkPlaneVector, 5, {kI4, kI4, R8x3}},
-    {415, kGeneration4, "ORV_OPTCMD_EVENT_PROJECT_TO_VIEW", ProjectToView, 6, {R8x6}},
-    {416, kGeneration4, "ORV_OPTCMD_EVENT_CLIP_PERSPECTIVE_SEGMENT", ClipPerspectiveSegment, 7, {R8x6, kI4}},
-    {417, kGeneration4, "ORV_OPTCMD_EVENT_PERSPECTIVE_DIVIDE", PerspectiveDivide, 3, {R8x3}},
-    {418, kGeneration4, "ORV_OPTCMD_EVENT_PERSPECTIVE_OUTCODE", PerspectiveOutCode, 4, {R8x3, kI4}},
-    {431, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_POINT_ABOUT_AXIS", RotatePointAboutAxis, 10, {R8x6, R8x3, kR8}},
-    {432, kGeneration4, "ORV_OPTCMD_EVENT_IS_PARALLEL_3D", Parallel3D, 13, {R8x6, R8x6, kI4}},
-    {433, kGeneration4, "ORV_OPTCMD_EVENT_PERPENDICULAR_FOOT_3D", PerpendicularFoot3D, 13, {R8x6, R8x3, R8x3, kI4}},
-    {434, kGeneration4, "ORV_OPTCMD_EVENT_INTERSECT_3D", Intersect3D, 16, {R8x6, R8x6, R8x3, kI4}},
-    {435, kGeneration4, "ORV_OPTCMD_EVENT_NORMALIZE_3D", Normalize3D, 3, {R8x3}},
-    {436, kGeneration4, "ORV_OPTCMD_EVENT_DOT_3D", Dot3D, 7, {R8x6, kR8}},
-    {437, kGeneration4, "ORV_OPTCMD_EVENT_CROSS_3D", Cross3D, 10, {R8x6, R8x3, kR8}},
-    {441, kGeneration4, "ORV_OPTCMD_EVENT_PROJECT_TO_PLANE", ProjectToPlane, 10, {R8x6, R8x3, kI4}},
-    {442, kGeneration4, "ORV_OPTCMD_EVENT_SET_PLANE_MATRIX", PlaneMatrix, 7, {R8x6, kI4}},
-    {443, kGeneration4, "ORV_OPTCMD_EVENT_TRANSFORM_POINT", TransformByCurrent, 4, {R8x3, kI4}},
-    {444, kGeneration4, "ORV_OPTCMD_EVENT_LENGTH_3D", Length3D, 4, {R8x3, kR8}},
-    {477, kGeneration4, "ORV_OPTCMD_EVENT_PROJECT_BOX_EXTENT", ProjectBoxExtent, 12, {R8x6, R8x6}},
-    {478, kGeneration4, "ORV_OPTCMD_EVENT_CAMERA_SERVICE", CameraService, 9, {kI4, kI4, R8x3, R8x3, kI4}},
-};
-
-#undef R8x6
-#undef R8x3
-
 }  // namespace
 
-std::span<const EventRow> ThreeDimensionalEvents() { return kRows; }
+std::int32_t Add3dLineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Add3DLine(session, args); }
+std::int32_t Append3dLineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Append3DLine(session, args); }
+std::int32_t Add3dPolylineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Add3DPolyline(session, args); }
+std::int32_t WorldToWorkPlaneEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ConvertWorkPlane<true>(session, args); }
+std::int32_t WorkPlaneToWorldEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ConvertWorkPlane<false>(session, args); }
+std::int32_t RayTraceViewControlEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return RayTraceControl(session, args); }
+std::int32_t SaveRayTracePictureEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return SaveRayTracePicture(session, args); }
+std::int32_t PolygonNormalEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PolygonNormal(session, args); }
+std::int32_t WorkPlaneVectorEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return WorkPlaneVector(session, args); }
+std::int32_t ProjectToViewEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ProjectToView(session, args); }
+std::int32_t ClipPerspectiveSegmentEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ClipPerspectiveSegment(session, args); }
+std::int32_t PerspectiveDivideEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PerspectiveDivide(session, args); }
+std::int32_t PerspectiveOutCodeEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PerspectiveOutCode(session, args); }
+std::int32_t RotatePointAboutAxisEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return RotatePointAboutAxis(session, args); }
+std::int32_t Parallel3dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Parallel3D(session, args); }
+std::int32_t PerpendicularFoot3dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PerpendicularFoot3D(session, args); }
+std::int32_t Intersect3dLinesEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Intersect3D(session, args); }
+std::int32_t NormalizeVectorEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Normalize3D(session, args); }
+std::int32_t Dot3dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Dot3D(session, args); }
+std::int32_t Cross3dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Cross3D(session, args); }
+std::int32_t ProjectPointToPlaneEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ProjectToPlane(session, args); }
+std::int32_t SetPlaneMatrixEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PlaneMatrix(session, args); }
+std::int32_t TransformPointEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformByCurrent(session, args); }
+std::int32_t Length3dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return Length3D(session, args); }
+std::int32_t ProjectBoxExtentEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ProjectBoxExtent(session, args); }
+std::int32_t CameraServicesEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return CameraService(session, args); }
+std::int32_t ViewOperationEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViewOperation(session, args); }
+std::int32_t WriteProfileDoubleEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return WriteProfileDouble(session, args); }
+std::int32_t ReadProfileDoubleEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ReadProfileDouble(session, args); }
+std::int32_t BlockFromSelectionEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return BlockFromSelection(session, args); }
+std::int32_t PlaceBlockEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PlaceBlock2D(session, args); }
+std::int32_t Place3dBlockEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PlaceBlock3D(session, args); }
 
 namespace {
 OptionCommandRayTraceWindows* g_ray_trace_windows = nullptr;

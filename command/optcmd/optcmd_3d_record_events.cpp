@@ -17,12 +17,11 @@ namespace command::optcmd {
 
 namespace {
 
-using namespace access;
+using namespace event_access;
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 
-constexpr std::int32_t kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8;
-constexpr unsigned kGeneration3 = 1u << 3, kGeneration4 = 1u << 4, kGenerations34 = kGeneration3 | kGeneration4;
+constexpr std::int32_t kI4 = ORV_OPTCMD_I4;
 
 // A run of `count` records from the primitive at `index` inside the `used`
 // records of `records`.
@@ -120,47 +119,6 @@ std::int32_t DrawingRecordCount(OptionCommandSession& session, OrvOptCmdArg* arg
   return ORV_OPTCMD_DONE;
 }
 
-// The records of a record source (0 drawing, 1 record buffer, 2 drag image).
-struct Source {
-  PrimitiveRecord* records = nullptr;
-  int used = 0;
-};
-bool SourceOf(OptionCommandSession& session, std::int32_t source, Source* out) {
-  COptCommand& command = CommandOf(session);
-  if (source == 0) {
-    COrvaneDoc* doc = DrawingOf(session);
-    if (!doc) return false;
-    *out = {doc->records(), doc->used_count()};
-  } else if (source == 1) {
-    *out = {command.CommandRecordBuffer.data(), command.CommandRecordBuffer.count()};
-  } else {
-    *out = {command.RubberBandBuffer.data(), command.RubberBandBuffer.count()};
-  }
-  return true;
-}
-
-// 398 (generations 3 and 4): the first live, selected primitive from Start
-// on (up to End when End is above 0), or -1.
-std::int32_t FirstSelected(OptionCommandSession& session, OrvOptCmdArg* args) {
-  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
-  const std::int32_t source = I4(args, 0), start = I4(args, 1), end = I4(args, 2);
-  if (source < 0 || source > 2) return ORV_OPTCMD_REFUSED;
-  Source s;
-  if (!SourceOf(session, source, &s)) return ORV_OPTCMD_NOTHING_BOUND;
-  I4(args, 3) = -1;
-  if (start < 0 || !s.records) return ORV_OPTCMD_DONE;
-  for (int i = start; i < s.used && (end <= 0 || i <= end);) {
-    const PrimitiveRecord& r = s.records[i];
-    if (r.type() == geometry::EMARK) break;
-    if (geometry::IsLive(r) && (r.flag() & geometry::kFlagSelected)) {
-      I4(args, 3) = i;
-      break;
-    }
-    i += geometry::RecordStep(r);
-  }
-  return ORV_OPTCMD_DONE;
-}
-
 // 456: every live, selected primitive of the source from Start on is
 // scaled (operation 0) or turned about x, y or z (1-3) in place.
 std::int32_t TransformSelection(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -169,8 +127,8 @@ std::int32_t TransformSelection(OptionCommandSession& session, OrvOptCmdArg* arg
   COrvaneDoc* doc = DrawingOf(session);
   if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
   if (operation < 0 || operation > 3) return ORV_OPTCMD_DONE;
-  Source s;
-  if (!SourceOf(session, source, &s) || !s.records || start < 0) return ORV_OPTCMD_DONE;
+  const RecordSource s = RecordSourceOf(session, source);
+  if (!s.records || start < 0) return ORV_OPTCMD_DONE;
   const double* v = &R8(args, 2);
   for (int i = start; i < s.used;) {
     PrimitiveRecord& r = s.records[i];
@@ -287,8 +245,7 @@ std::int32_t ConvertToPolyline(OptionCommandSession& session, OrvOptCmdArg* args
     return ORV_OPTCMD_REFUSED;
   COrvaneDoc* doc = DrawingOf(session);
   if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
-  Source s;
-  SourceOf(session, target, &s);
+  const RecordSource s = RecordSourceOf(session, target);
   if (!s.records || !RunInside(s.records, s.used, index, 1) || s.records[index].type() == geometry::EMARK)
     return ORV_OPTCMD_REFUSED;
   const geometry::RecordBuffer built = Convert(how, s.records + index, s.used - index, divisions);
@@ -309,8 +266,8 @@ std::int32_t PolylineNormal(OptionCommandSession& session, OrvOptCmdArg* args) {
   if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
   const std::int32_t source = I4(args, 0), index = I4(args, 1);
   if (source < 0 || source > 2) return ORV_OPTCMD_REFUSED;
-  Source s;
-  if (!SourceOf(session, source, &s)) return ORV_OPTCMD_NOTHING_BOUND;
+  const RecordSource s = RecordSourceOf(session, source);
+  if (source == 0 && !s.records) return ORV_OPTCMD_NOTHING_BOUND;
   if (!s.records || !RunInside(s.records, s.used, index, 1) || s.records[index].type() == geometry::EMARK)
     return ORV_OPTCMD_REFUSED;
   const int available = std::min(geometry::RecordStep(s.records[index]), s.used - index);
@@ -334,75 +291,45 @@ std::int32_t MakeSideFace(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
-#define R8x3 kR8, kR8, kR8
-#define R8x6 kR8, kR8, kR8, kR8, kR8, kR8
-
-constexpr EventRow kRows[] = {
-    {386, kGenerations34, "ORV_OPTCMD_EVENT_MOVE_RECORDS", TransformRun<Space::kDrawing, Turn::kMove, false>, 5,
-     {kI4, kI4, R8x3}},
-    {387, kGenerations34, "ORV_OPTCMD_EVENT_SCALE_RECORDS", TransformRun<Space::kDrawing, Turn::kScale, false>, 9,
-     {kI4, kI4, R8x6, kI4}},
-    {388, kGenerations34, "ORV_OPTCMD_EVENT_SCALE_BUFFER_RECORDS", TransformRun<Space::kBuffer, Turn::kScale, false>,
-     9, {kI4, kI4, R8x6, kI4}},
-    {394, kGenerations34, "ORV_OPTCMD_EVENT_IS_ABSENT_FROM_UNDO_STATE", AbsentFromUndoState, 2, {kI4, kI4}},
-    {395, kGenerations34, "ORV_OPTCMD_EVENT_IS_SELECTED", SelectedFlag, 2, {kI4, kI4}},
-    {396, kGenerations34, "ORV_OPTCMD_EVENT_BUFFER_RECORD_COUNT", BufferRecordCount, 2, {kI4, kI4}},
-    {398, kGenerations34, "ORV_OPTCMD_EVENT_FIRST_SELECTED", FirstSelected, 4, {kI4, kI4, kI4, kI4}},
-    {408, kGeneration4, "ORV_OPTCMD_EVENT_TIDY_BUFFER", TidyRecordBuffer, 1, {kI4}},
-    {411, kGeneration4, "ORV_OPTCMD_EVENT_TIDY_DRAG_IMAGE", TidyDragImage, 1, {kI4}},
-    {413, kGeneration4, "ORV_OPTCMD_EVENT_REVERSE_POINTS", ViaService<2052, 0, -1, 1>, 2, {kI4, kI4}},
-    {419, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_PRIMITIVE_X", TransformRun<Space::kDrawing, Turn::kX, true>, 7,
-     {kI4, R8x6}},
-    {420, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_PRIMITIVE_Y", TransformRun<Space::kDrawing, Turn::kY, true>, 7,
-     {kI4, R8x6}},
-    {421, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_PRIMITIVE_Z", TransformRun<Space::kDrawing, Turn::kZ, true>, 7,
-     {kI4, R8x6}},
-    {422, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_BUFFER_PRIMITIVE_X", TransformRun<Space::kBuffer, Turn::kX, true>, 7,
-     {kI4, R8x6}},
-    {423, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_BUFFER_PRIMITIVE_Y", TransformRun<Space::kBuffer, Turn::kY, true>, 7,
-     {kI4, R8x6}},
-    {424, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_BUFFER_PRIMITIVE_Z", TransformRun<Space::kBuffer, Turn::kZ, true>, 7,
-     {kI4, R8x6}},
-    {425, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_RECORDS_X", TransformRun<Space::kDrawing, Turn::kX, false>, 8,
-     {kI4, kI4, R8x6}},
-    {426, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_RECORDS_Y", TransformRun<Space::kDrawing, Turn::kY, false>, 8,
-     {kI4, kI4, R8x6}},
-    {427, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_RECORDS_Z", TransformRun<Space::kDrawing, Turn::kZ, false>, 8,
-     {kI4, kI4, R8x6}},
-    {428, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_BUFFER_RECORDS_X", TransformRun<Space::kBuffer, Turn::kX, false>, 8,
-     {kI4, kI4, R8x6}},
-    {429, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_BUFFER_RECORDS_Y", TransformRun<Space::kBuffer, Turn::kY, false>, 8,
-     {kI4, kI4, R8x6}},
-    {430, kGeneration4, "ORV_OPTCMD_EVENT_ROTATE_BUFFER_RECORDS_Z", TransformRun<Space::kBuffer, Turn::kZ, false>, 8,
-     {kI4, kI4, R8x6}},
-    {438, kGeneration4, "ORV_OPTCMD_EVENT_COMPOUND_DIMENSIONS", ViaService<2047, 0, -1, 1>, 2, {kI4, kI4}},
-    {439, kGeneration4, "ORV_OPTCMD_EVENT_IS_COMPOUND_2D", ViaService<2048, 0, -1, 1>, 2, {kI4, kI4}},
-    {440, kGeneration4, "ORV_OPTCMD_EVENT_IS_COMPOUND_3D", ViaService<2049, 0, -1, 1>, 2, {kI4, kI4}},
-    {445, kGeneration4, "ORV_OPTCMD_EVENT_IS_2D_KIND", ViaService<2050, 0, -1, 1>, 2, {kI4, kI4}},
-    {446, kGeneration4, "ORV_OPTCMD_EVENT_IS_3D_KIND", ViaService<2051, 0, -1, 1>, 2, {kI4, kI4}},
-    {447, kGeneration4, "ORV_OPTCMD_EVENT_RECORD_COUNT", DrawingRecordCount, 2, {kI4, kI4}},
-    {449, kGeneration4, "ORV_OPTCMD_EVENT_REVERSE_POLYLINE", ViaService<2053, 0, 1, -1>, 2, {kI4, kI4}},
-    {450, kGeneration4, "ORV_OPTCMD_EVENT_POLYLINE_HAS_ARCS", ViaService<2046, 0, 1, 2>, 3, {kI4, kI4, kI4}},
-    {448, kGeneration4, "ORV_OPTCMD_EVENT_POLYLINE_NORMAL", PolylineNormal, 5, {kI4, kI4, R8x3}},
-    {451, kGeneration4, "ORV_OPTCMD_EVENT_EXPAND_POLYLINE_ARCS", ConvertToPolyline<Conversion::kExpandArcs>, 4,
-     {kI4, kI4, kI4, kI4}},
-    {452, kGeneration4, "ORV_OPTCMD_EVENT_ELLIPSE_TO_POLYLINE", ConvertToPolyline<Conversion::kEllipse>, 4,
-     {kI4, kI4, kI4, kI4}},
-    {453, kGeneration4, "ORV_OPTCMD_EVENT_ARC_TO_POLYLINE", ConvertToPolyline<Conversion::kArc>, 4,
-     {kI4, kI4, kI4, kI4}},
-    {455, kGeneration4, "ORV_OPTCMD_EVENT_CONVERT_TO_POLYLINE", ConvertToPolyline<Conversion::kAny>, 4,
-     {kI4, kI4, kI4, kI4}},
-    {454, kGeneration4, "ORV_OPTCMD_EVENT_EXTRUDE_POLYGON", ExtrudePolygon, 4, {kI4, kI4, kI4, kI4}},
-    {456, kGeneration4, "ORV_OPTCMD_EVENT_TRANSFORM_SELECTION", TransformSelection, 9, {kI4, kI4, R8x6, kI4}},
-    {457, kGeneration4, "ORV_OPTCMD_EVENT_EXTRUDE_EDGES", ExtrudeEdges, 9, {kI4, kI4, kI4, R8x3, kI4, kI4, kI4}},
-    {458, kGeneration4, "ORV_OPTCMD_EVENT_MAKE_SIDE_FACE", MakeSideFace, 8, {R8x6, kI4, kI4}},
-};
-
-#undef R8x3
-#undef R8x6
-
 }  // namespace
 
-std::span<const EventRow> ThreeDimensionalRecordEvents() { return kRows; }
+std::int32_t MoveRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kMove, false>(session, args); }
+std::int32_t ScaleRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kScale, false>(session, args); }
+std::int32_t ScaleBufferRecordsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kScale, false>(session, args); }
+std::int32_t PrimitiveAbsentEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AbsentFromUndoState(session, args); }
+std::int32_t PrimitiveSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return SelectedFlag(session, args); }
+std::int32_t BufferRecordCountEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return BufferRecordCount(session, args); }
+std::int32_t TidyBufferEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TidyRecordBuffer(session, args); }
+std::int32_t TidyDragImageEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TidyDragImage(session, args); }
+std::int32_t ReversePointsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2052, 0, -1, 1>(session, args); }
+std::int32_t RotatePrimitiveXEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kX, true>(session, args); }
+std::int32_t RotatePrimitiveYEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kY, true>(session, args); }
+std::int32_t RotatePrimitiveZEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kZ, true>(session, args); }
+std::int32_t RotateBufferPrimitiveXEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kX, true>(session, args); }
+std::int32_t RotateBufferPrimitiveYEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kY, true>(session, args); }
+std::int32_t RotateBufferPrimitiveZEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kZ, true>(session, args); }
+std::int32_t RotateRecordsXEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kX, false>(session, args); }
+std::int32_t RotateRecordsYEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kY, false>(session, args); }
+std::int32_t RotateRecordsZEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kDrawing, Turn::kZ, false>(session, args); }
+std::int32_t RotateBufferRecordsXEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kX, false>(session, args); }
+std::int32_t RotateBufferRecordsYEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kY, false>(session, args); }
+std::int32_t RotateBufferRecordsZEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformRun<Space::kBuffer, Turn::kZ, false>(session, args); }
+std::int32_t CompoundDimensionsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2047, 0, -1, 1>(session, args); }
+std::int32_t IsCompound2dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2048, 0, -1, 1>(session, args); }
+std::int32_t IsCompound3dEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2049, 0, -1, 1>(session, args); }
+std::int32_t Is2dKindEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2050, 0, -1, 1>(session, args); }
+std::int32_t Is3dKindEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2051, 0, -1, 1>(session, args); }
+std::int32_t DrawingRecordCountEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return DrawingRecordCount(session, args); }
+std::int32_t PolylineNormalEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PolylineNormal(session, args); }
+std::int32_t ReversePolylineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2053, 0, 1, -1>(session, args); }
+std::int32_t PolylineHasArcsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ViaService<2046, 0, 1, 2>(session, args); }
+std::int32_t ExpandPolylineArcsEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ConvertToPolyline<Conversion::kExpandArcs>(session, args); }
+std::int32_t EllipseToPolylineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ConvertToPolyline<Conversion::kEllipse>(session, args); }
+std::int32_t ArcToPolylineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ConvertToPolyline<Conversion::kArc>(session, args); }
+std::int32_t ConvertToPolylineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ConvertToPolyline<Conversion::kAny>(session, args); }
+std::int32_t ExtrudePolygonEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ExtrudePolygon(session, args); }
+std::int32_t TransformSelectedEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TransformSelection(session, args); }
+std::int32_t ExtrudeEdgesEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ExtrudeEdges(session, args); }
+std::int32_t MakeSideFaceEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return MakeSideFace(session, args); }
 
 }  // namespace command::optcmd

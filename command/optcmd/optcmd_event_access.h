@@ -1,6 +1,7 @@
-// How an event handler reaches its arguments and the run it serves: the
-// by-reference values of each argument, the finiteness of a run of doubles,
-// and the command, drawing and view of the run (null when not bound).
+// How an event handler reaches its arguments (by reference, of the types
+// the argument check has already confirmed), the finiteness of a run of
+// doubles, and the command, drawing and view of the run (null when not
+// bound).
 #pragma once
 
 #include <cmath>
@@ -11,7 +12,7 @@
 #include "command/optcmd/optcmd_session.h"
 #include "command/optcmd/sdk/orv_optcmd.h"
 
-namespace command::optcmd::access {
+namespace command::optcmd::event_access {
 
 inline std::int16_t& I2(OrvOptCmdArg* args, int i) { return *static_cast<std::int16_t*>(args[i].value); }
 inline std::int32_t& I4(OrvOptCmdArg* args, int i) { return *static_cast<std::int32_t*>(args[i].value); }
@@ -26,6 +27,7 @@ inline bool Finite(OrvOptCmdArg* args, int first, int count) {
 }
 
 inline COptCommand& CommandOf(OptionCommandSession& session) { return *static_cast<COptCommand*>(session.owner); }
+// The drawing the run is bound to, or null.
 inline document::COrvaneDoc* DrawingOf(OptionCommandSession& session) {
   return session.owner && session.document_bound ? CommandOf(session).document() : nullptr;
 }
@@ -34,4 +36,13 @@ inline CommandView* ViewOf(OptionCommandSession& session) {
   return session.owner && session.document_bound && session.view_bound ? CommandOf(session).view() : nullptr;
 }
 
-}  // namespace command::optcmd::access
+// The records of a record source: 0 the drawing, 1 the record buffer, 2 the
+// drag image; null records for another source, without a drawing for 0 or
+// without a command.
+struct RecordSource {
+  geometry::PrimitiveRecord* records = nullptr;
+  int used = 0;
+};
+RecordSource RecordSourceOf(OptionCommandSession& session, std::int32_t source);
+
+}  // namespace command::optcmd::event_access

@@ -30,12 +30,9 @@ namespace command::optcmd {
 
 namespace {
 
-using namespace access;
+using namespace event_access;
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
-
-constexpr std::int32_t kI2 = ORV_OPTCMD_I2, kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
-constexpr unsigned kGeneration3 = 1u << 3, kGeneration4 = 1u << 4, kGenerations34 = kGeneration3 | kGeneration4;
 
 // The drawing's primitive at `index` with the records readable from it.
 const PrimitiveRecord* DrawingPrimitive(COrvaneDoc& doc, std::int32_t index, int* available) {
@@ -82,96 +79,12 @@ std::int32_t HitTest(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
-// 384: the registration's interface version, written back when it changes.
-std::int32_t RecordInterfaceVersion(OptionCommandSession& session, OrvOptCmdArg* args) {
-  COrvaneApp* app = TheApp();
-  if (!app || !session.owner) return ORV_OPTCMD_NOTHING_BOUND;
-  const std::string& prog_id = CommandOf(session).ProgId;
-  for (OptionCommandRecord& record : app->option_commands) {
-    if (record.ProgID.empty() || record.ProgID != prog_id) continue;
-    if (record.nVelOptCmdVer != I4(args, 0)) {
-      record.nVelOptCmdVer = I4(args, 0);
-      app->SaveOptionCommands();
-    }
-    break;
-  }
-  I4(args, 1) = 1;
-  return ORV_OPTCMD_DONE;
-}
-
 // 385 (generation 2: 397): Result 0 when the segment lies wholly outside.
 std::int32_t ClipSegment(OptionCommandSession& session, OrvOptCmdArg* args) {
   view::navigation::NavigationTarget* view = view::navigation::NavigationOf(ViewOf(session));
   if (!view) return ORV_OPTCMD_NOTHING_BOUND;
   if (!Finite(args, 0, 4)) return ORV_OPTCMD_REFUSED;
   I4(args, 4) = view->Transform().ClipSegment(&R8(args, 0), &R8(args, 1), &R8(args, 2), &R8(args, 3));
-  return ORV_OPTCMD_DONE;
-}
-
-// 397 (generation 2: 441): the first live primitive of the source from Start
-// on (up to End when End is above 0) with a point on the given coordinates;
-// Which says which of its points.
-std::int32_t FindPoint(OptionCommandSession& session, OrvOptCmdArg* args) {
-  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
-  const std::int32_t source = I4(args, 0), start = I4(args, 8), end = I4(args, 9);
-  if (source < 0 || source > 2) return ORV_OPTCMD_REFUSED;
-  I4(args, 7) = 0;
-  I4(args, 10) = -1;
-  COptCommand& command = CommandOf(session);
-  const PrimitiveRecord* records = nullptr;
-  int used = 0;
-  if (source == 0) {
-    COrvaneDoc* doc = DrawingOf(session);
-    if (!doc) return ORV_OPTCMD_NOTHING_BOUND;
-    records = doc->records(), used = doc->used_count();
-  } else {
-    const RecordStore& store = source == 1 ? command.CommandRecordBuffer : command.RubberBandBuffer;
-    records = store.data(), used = store.count();
-  }
-  if (!records || start < 0) return ORV_OPTCMD_DONE;
-  const bool use[3] = {I4(args, 1) != 0, I4(args, 2) != 0, I4(args, 3) != 0};
-  const double want[3] = {R8(args, 4), R8(args, 5), R8(args, 6)};
-  const auto matches = [&](double x, double y, double z) {
-    const double got[3] = {x, y, z};
-    for (int k = 0; k < 3; ++k)
-      if (use[k] && !(std::fabs(got[k] - want[k]) <= 1e-6)) return false;
-    return true;
-  };
-  for (int i = start; i < used && (end <= 0 || i <= end);) {
-    const PrimitiveRecord& r = records[i];
-    if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
-    if (!geometry::IsLive(r)) {
-      i += step;
-      continue;
-    }
-    const auto at = [&](int offset) { return r.Get<double>(offset); };
-    int which = -1;
-    switch (r.type()) {
-      case geometry::OBJ_POINT:
-      case geometry::OBJ_CIRCLE:
-      case geometry::OBJ_ARC:
-      case geometry::OBJ_TEXT:
-      case geometry::OBJ_NUMTEXT:
-        if (matches(at(16), at(24), 0)) which = 0;
-        break;
-      case geometry::OBJ_LINE:
-        if (matches(at(16), at(24), 0)) which = 1;
-        else if (matches(at(32), at(40), 0)) which = 2;
-        break;
-      case geometry::OBJ_3DLINE:
-        if (matches(at(16), at(24), at(32))) which = 1;
-        else if (matches(at(40), at(48), at(56))) which = 2;
-        break;
-      default: break;
-    }
-    if (which >= 0) {
-      I4(args, 7) = which;
-      I4(args, 10) = i;
-      break;
-    }
-    i += step;
-  }
   return ORV_OPTCMD_DONE;
 }
 
@@ -412,61 +325,21 @@ std::int32_t FaceValues(OptionCommandSession&, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
-#define R8x2 kR8, kR8
-#define R8x3 kR8, kR8, kR8
-#define R8x4 kR8, kR8, kR8, kR8
-
-constexpr EventRow kRows[] = {
-    {382, kGenerations34, "ORV_OPTCMD_EVENT_NEAREST_POINT", NearestPoint, 8, {kI4, kI4, R8x2, R8x3, kI2}},
-    {383, kGenerations34, "ORV_OPTCMD_EVENT_HIT_TEST", HitTest, 8, {kI4, R8x2, kR8, kI4, kI4, kI4, kI4}},
-    {384, kGenerations34, "ORV_OPTCMD_EVENT_RECORD_INTERFACE_VERSION", RecordInterfaceVersion, 2, {kI4, kI4}},
-    {385, kGenerations34, "ORV_OPTCMD_EVENT_CLIP_SEGMENT", ClipSegment, 5, {R8x4, kI4}},
-    {397, kGenerations34, "ORV_OPTCMD_EVENT_FIND_POINT", FindPoint, 11,
-     {kI4, kI4, kI4, kI4, R8x3, kI4, kI4, kI4, kI4}},
-    {402, kGenerations34, "ORV_OPTCMD_EVENT_PRINT_HEADER_FOOTER", PrintHeaderFooter, 8,
-     {kI4, kI4, kStr, kI4, kStr, kI4, kI4, kR8}},
-    {404, kGeneration3, "ORV_OPTCMD_EVENT_TEXT_OUTLINE", TextOutline, 9, {kI4, R8x4, R8x4}},
-    {463, kGeneration4, "ORV_OPTCMD_EVENT_TEXT_OUTLINE_GEN4", TextOutline, 9, {kI4, R8x4, R8x4}},
-    {405, kGeneration3, "ORV_OPTCMD_EVENT_BLOCK_EXTENTS", BlockExtents, 9, {kI4, kI4, kStr, R8x3, R8x3}},
-    {464, kGeneration4, "ORV_OPTCMD_EVENT_BLOCK_EXTENTS_GEN4", BlockExtents, 9, {kI4, kI4, kStr, R8x3, R8x3}},
-    {409, kGeneration3, "ORV_OPTCMD_EVENT_ADD_ELLIPSE", AddEllipse, 9, {kI4, R8x4, R8x3, kI4}},
-    {468, kGeneration4, "ORV_OPTCMD_EVENT_ADD_ELLIPSE_GEN4", AddEllipse, 9, {kI4, R8x4, R8x3, kI4}},
-    {410, kGeneration3, "ORV_OPTCMD_EVENT_ADD_ELLIPTIC_ARC", AddEllipticArc, 11, {kI4, R8x4, R8x3, R8x2, kI4}},
-    {469, kGeneration4, "ORV_OPTCMD_EVENT_ADD_ELLIPTIC_ARC_GEN4", AddEllipticArc, 11, {kI4, R8x4, R8x3, R8x2, kI4}},
-#define I4x4 kI4, kI4, kI4, kI4
-#define R8x10 R8x4, R8x4, R8x2
-#define R8x9 R8x4, R8x4, kR8
-    {411, kGeneration3, "ORV_OPTCMD_EVENT_ADD_SYMBOL_REFERENCE", AddReference<Reference::kSymbol>, 15,
-     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
-    {470, kGeneration4, "ORV_OPTCMD_EVENT_ADD_SYMBOL_REFERENCE_GEN4", AddReference<Reference::kSymbol>, 15,
-     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
-    {412, kGeneration3, "ORV_OPTCMD_EVENT_ADD_OVERLAY_REFERENCE", AddReference<Reference::kOverlay>, 15,
-     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
-    {471, kGeneration4, "ORV_OPTCMD_EVENT_ADD_OVERLAY_REFERENCE_GEN4", AddReference<Reference::kOverlay>, 15,
-     {kI4, kStr, kI4, kI4, kI4, R8x9, kI4}},
-    {413, kGeneration3, "ORV_OPTCMD_EVENT_ADD_IMAGE_REFERENCE", AddReference<Reference::kImage>, 13,
-     {kI4, kStr, I4x4, R8x4, R8x2, kI4}},
-    {472, kGeneration4, "ORV_OPTCMD_EVENT_ADD_IMAGE_REFERENCE_GEN4", AddReference<Reference::kImage>, 13,
-     {kI4, kStr, I4x4, R8x4, R8x2, kI4}},
-#undef R8x9
-    {414, kGeneration3, "ORV_OPTCMD_EVENT_ADD_DIMENSION", AddDimension, 41,
-     {kI4, I4x4, I4x4, kI4, R8x10, R8x10, R8x4, R8x2, kI4, kR8, kStr, kI4, kI4}},
-    {473, kGeneration4, "ORV_OPTCMD_EVENT_ADD_DIMENSION_GEN4", AddDimension, 41,
-     {kI4, I4x4, I4x4, kI4, R8x10, R8x10, R8x4, R8x2, kI4, kR8, kStr, kI4, kI4}},
-    {415, kGeneration3, "ORV_OPTCMD_EVENT_ADD_LEADER", AddLeader, 20, {kI4, I4x4, kI4, R8x10, kI4, kStr, kI4, kI4}},
-    {474, kGeneration4, "ORV_OPTCMD_EVENT_ADD_LEADER_GEN4", AddLeader, 20, {kI4, I4x4, kI4, R8x10, kI4, kStr, kI4, kI4}},
-#undef I4x4
-#undef R8x10
-    {418, kGeneration3, "ORV_OPTCMD_EVENT_FACE_VALUES", FaceValues, 6, {kI4, kI4, kI4, kStr, kStr, kI4}},
-    {479, kGeneration4, "ORV_OPTCMD_EVENT_FACE_VALUES_GEN4", FaceValues, 6, {kI4, kI4, kI4, kStr, kStr, kI4}},
-};
-
-#undef R8x2
-#undef R8x3
-#undef R8x4
-
 }  // namespace
 
-std::span<const EventRow> GenerationThreeEvents() { return kRows; }
+std::int32_t NearestPointOnPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return NearestPoint(session, args); }
+std::int32_t HitTestPrimitiveEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return HitTest(session, args); }
+std::int32_t ClipSegmentEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ClipSegment(session, args); }
+std::int32_t PrintHeaderFooterEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return PrintHeaderFooter(session, args); }
+std::int32_t TextOutlineEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return TextOutline(session, args); }
+std::int32_t BlockDefinitionEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return BlockExtents(session, args); }
+std::int32_t AddEllipseEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddEllipse(session, args); }
+std::int32_t AddEllipticArcEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddEllipticArc(session, args); }
+std::int32_t AddSymbolReferenceEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddReference<Reference::kSymbol>(session, args); }
+std::int32_t AddOverlayReferenceEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddReference<Reference::kOverlay>(session, args); }
+std::int32_t AddImageReferenceEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddReference<Reference::kImage>(session, args); }
+std::int32_t AddDimensionEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddDimension(session, args); }
+std::int32_t AddLeaderEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return AddLeader(session, args); }
+std::int32_t ResolveFontEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return FaceValues(session, args); }
 
 }  // namespace command::optcmd

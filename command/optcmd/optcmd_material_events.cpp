@@ -17,10 +17,8 @@ namespace command::optcmd {
 
 namespace {
 
-using namespace access;
+using namespace event_access;
 using document::COrvaneDoc;
-
-constexpr std::int32_t kI4 = ORV_OPTCMD_I4, kR8 = ORV_OPTCMD_R8, kStr = ORV_OPTCMD_STR;
 
 // Where each argument after the material number travels in the 1360-byte
 // record: a 32-bit word, a double, a colour (three bytes, the low three
@@ -116,21 +114,10 @@ std::int32_t FreeMaterial(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
-constexpr unsigned kGeneration4 = 1u << 4;
-
-#define ORV_MATERIAL_TYPES                                                                                        \
-  {kI4, kI4, kStr, kI4, kI4, kR8, kR8, kI4, kR8, kR8, kI4, kR8, kI4, kR8, kR8, kR8, kI4, kStr, kR8, kR8, kR8, kR8, \
-   kI4, kI4, kStr, kR8, kR8, kR8, kR8, kI4, kI4, kStr, kR8, kR8, kR8, kR8, kI4, kI4, kStr, kR8, kR8, kR8, kR8, kI4}
-
-constexpr EventRow kRows[] = {
-    {459, kGeneration4, "ORV_OPTCMD_EVENT_READ_MATERIAL", ReadMaterial, 44, ORV_MATERIAL_TYPES},
-    {460, kGeneration4, "ORV_OPTCMD_EVENT_WRITE_MATERIAL", WriteMaterial, 44, ORV_MATERIAL_TYPES},
-    {461, kGeneration4, "ORV_OPTCMD_EVENT_GET_FREE_MATERIAL", FreeMaterial, 2, {kI4, kI4}},
-};
-#undef ORV_MATERIAL_TYPES
-
 }  // namespace
 
-std::span<const EventRow> MaterialEvents() { return kRows; }
+std::int32_t GetMaterialEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return ReadMaterial(session, args); }
+std::int32_t SetMaterialEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return WriteMaterial(session, args); }
+std::int32_t FreeMaterialEvent(OptionCommandSession& session, OrvOptCmdArg* args) { return FreeMaterial(session, args); }
 
 }  // namespace command::optcmd

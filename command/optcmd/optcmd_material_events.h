@@ -3,12 +3,16 @@
 // material number first) and finds a material number no primitive uses.
 #pragma once
 
-#include <span>
+#include <cstdint>
 
-#include "command/optcmd/optcmd_events.h"
+#include "command/optcmd/sdk/orv_optcmd.h"
 
 namespace command::optcmd {
 
-std::span<const EventRow> MaterialEvents();
+class OptionCommandSession;
+
+std::int32_t GetMaterialEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t SetMaterialEvent(OptionCommandSession& session, OrvOptCmdArg* args);
+std::int32_t FreeMaterialEvent(OptionCommandSession& session, OrvOptCmdArg* args);
 
 }  // namespace command::optcmd

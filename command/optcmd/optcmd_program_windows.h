@@ -44,6 +44,11 @@ class OptionCommandProgramWindows {
   // Opens the drawing at `path` (UTF-8; empty: the open dialog) with the
   // two values the plug-in passes; null when nothing was opened.
   virtual document::COrvaneDoc* OpenDrawing(const std::string& path, int first, int second) = 0;
+  // A further window on the active drawing, made like the active child
+  // window (shown when `visible`); false when none could be made.
+  virtual bool OpenFurtherWindow(bool visible) { return (void)visible, false; }
+  // Destroys the frame window of one drawing view.
+  virtual void CloseView(CommandView& view) { (void)view; }
   // Closes the drawing and its windows as the window's close does.
   virtual void CloseDrawing(document::COrvaneDoc& doc) = 0;
   // Saves under `path`, renaming the drawing and adding it to the recent

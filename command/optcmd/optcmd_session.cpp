@@ -162,7 +162,18 @@ void OptionCommandSession::RequestExit() {
   Invoke(ORV_OPTCMD_EXIT);
 }
 
+void OptionCommandSession::AfterOutermostCall(std::function<void()> work) {
+  if (depth_ > 0) {
+    after_call_.push_back(std::move(work));
+    return;
+  }
+  work();
+}
+
 void OptionCommandSession::FinishOutermostCall() {
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(after_call_);
+  for (std::function<void()>& work : waiting) work();
   if (exit_requested_ && running()) {
     exit_requested_ = false;
     CallDepth call(depth_);

@@ -51,6 +51,10 @@ class OptionCommandSession {
   void RequestExit();
   // The depth of plug-in calls on the stack.
   int call_depth() const { return depth_; }
+  // Runs `work` now, or right after the outermost plug-in call returns
+  // (before an exit or a teardown asked for meanwhile): what would pull a
+  // window from under the plug-in's own call waits for it.
+  void AfterOutermostCall(std::function<void()> work);
 
   bool running() const { return instance_ != nullptr; }
   bool ending() const { return end_requested_; }
@@ -100,6 +104,7 @@ class OptionCommandSession {
   bool exit_requested_ = false;
   std::string why_;
   std::map<std::int32_t, PluginImage> images_;
+  std::vector<std::function<void()>> after_call_;
   std::int32_t next_image_ = 1;
 };
 

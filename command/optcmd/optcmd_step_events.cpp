@@ -115,6 +115,17 @@ std::int32_t SelectNow(OptionCommandSession&, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
+// 263: six doubles and two values beside the step's anchors (the I2s
+// sign-extended), and whether Ctrl clicks turn the drag image.
+std::int32_t SetRequestExtras(OptionCommandSession& session, OrvOptCmdArg* args) {
+  if (!session.owner) return ORV_OPTCMD_NOTHING_BOUND;
+  COptCommand& command = CommandOf(session);
+  for (int i = 0; i < 6; ++i) command.RequestExtraDoubles[static_cast<std::size_t>(i)] = R8(args, i);
+  command.RequestExtraFields = {I2(args, 6), I2(args, 7)};
+  command.CtrlRotates = I2(args, 8);
+  return ORV_OPTCMD_DONE;
+}
+
 constexpr EventRow kRows[] = {
     {3, kAllGenerations, "ORV_OPTCMD_EVENT_POST_INPUT_STEP", PostInputStep, 24,
      {kStr, kI2, kI2, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kR8, kR8, kR8, kR8, kR8, kR8,
@@ -123,6 +134,8 @@ constexpr EventRow kRows[] = {
      {kStr, kI2, kI2, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kI4, kR8, kR8, kR8, kR8, kR8, kR8,
       kI2, kI2, kI2}},
     {222, kAllGenerations, "ORV_OPTCMD_EVENT_SELECT_NOW", SelectNow, 3, {kI4, kI4, kI2}},
+    {263, kAllGenerations, "ORV_OPTCMD_EVENT_SET_REQUEST_EXTRAS", SetRequestExtras, 9,
+     {kR8, kR8, kR8, kR8, kR8, kR8, kI2, kI2, kI2}},
 };
 
 }  // namespace

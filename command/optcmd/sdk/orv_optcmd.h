@@ -100,6 +100,8 @@ enum {
   ORV_OPTCMD_EVENT_DEBUG_LINE = 223,     /* STR: to the debug log or the Debug Print window */
   ORV_OPTCMD_EVENT_REQUEST_POINTS = 235, /* I4 count, I2 kind (non-zero: 1) */
   /* The view's drafter and projection, its turns and constraints. */
+  /* R8 x6, I2, I2 beside the step's anchors, I2 Ctrl clicks turn the drag image */
+  ORV_OPTCMD_EVENT_SET_REQUEST_EXTRAS = 263,
   ORV_OPTCMD_EVENT_GET_STEP_COORDINATES = 264, /* R8 x14 (out): values 1-4, 7, 10, 13, 16-22 */
   ORV_OPTCMD_EVENT_BUSY_CURSOR = 300,         /* I2: 1 up, else down; the run's end takes all down */
   ORV_OPTCMD_EVENT_GET_STEP_RESULT = 318,      /* as ORV_OPTCMD_POINT's arguments, all out */
@@ -498,7 +500,51 @@ enum {
   ORV_OPTCMD_EVENT_CLIP_POLYGON = 372,          /* I4 corners, I4 selected only, I4 cut, I4 records (out) */
   ORV_OPTCMD_EVENT_IGNORED_365 = 365,
   ORV_OPTCMD_EVENT_SERVICE = 403,
-  ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462
+  ORV_OPTCMD_EVENT_SERVICE_GEN4 = 462,
+  /* Above 372 each generation has its own layout: generations 1, 3 and 4
+   * bind these at 373-380, generation 2 (the _GEN2 names) at 377-381 and 440. */
+  ORV_OPTCMD_EVENT_BUFFER_SELECTED_RECORDS = 373,   /* I4 (out): records of the selected */
+  ORV_OPTCMD_EVENT_LIST_DRAWINGS = 374,             /* I4 at most (in), listed (out) */
+  ORV_OPTCMD_EVENT_LIST_DRAWING_VIEWS = 375,        /* I4 at most (in), listed (out), I4 drawing */
+  ORV_OPTCMD_EVENT_COUNT_DRAWINGS = 376,            /* I4 (out) */
+  ORV_OPTCMD_EVENT_COUNT_DRAWING_VIEWS = 377,       /* I4 (out), I4 drawing */
+  ORV_OPTCMD_EVENT_COPY_PRIMITIVE_TO_BUFFER = 380,  /* I4 index, I4 buffer's count or -1 (out) */
+  ORV_OPTCMD_EVENT_BUFFER_SELECTED_RECORDS_GEN2 = 377,
+  ORV_OPTCMD_EVENT_LIST_DRAWINGS_GEN2 = 378,
+  ORV_OPTCMD_EVENT_LIST_DRAWING_VIEWS_GEN2 = 379,
+  ORV_OPTCMD_EVENT_COUNT_DRAWINGS_GEN2 = 380,
+  ORV_OPTCMD_EVENT_COUNT_DRAWING_VIEWS_GEN2 = 381,
+  ORV_OPTCMD_EVENT_COPY_PRIMITIVE_TO_BUFFER_GEN2 = 440,
+  /* Generation 3's numbers; generation 4 keeps 382-402, generation 2 has its own. */
+  ORV_OPTCMD_EVENT_MOVE_RECORDS = 386,          /* I4 index, I4 count, R8 dx, dy, dz */
+  ORV_OPTCMD_EVENT_SCALE_RECORDS = 387,         /* I4 index, I4 count, R8 base x3, factors x3, I4 */
+  ORV_OPTCMD_EVENT_SCALE_BUFFER_RECORDS = 388,
+  ORV_OPTCMD_EVENT_DOT_2D = 389,                /* R8 ax, ay, bx, by, R8 (out) */
+  ORV_OPTCMD_EVENT_CROSS_2D = 390,
+  ORV_OPTCMD_EVENT_LENGTH_2D = 391,             /* R8 x, y, R8 (out) */
+  ORV_OPTCMD_EVENT_WRITE_PROFILE_DOUBLE = 392,  /* STR section, STR key, R8 */
+  ORV_OPTCMD_EVENT_READ_PROFILE_DOUBLE = 393,   /* STR section, STR key, R8 default, R8 (out) */
+  ORV_OPTCMD_EVENT_PRIMITIVE_ABSENT = 394,      /* I4 index, I4 (out) */
+  ORV_OPTCMD_EVENT_PRIMITIVE_SELECTED = 395,
+  ORV_OPTCMD_EVENT_BUFFER_RECORD_COUNT = 396,
+  ORV_OPTCMD_EVENT_POINT_SEARCH = 397,          /* I4 source, use x, y, z, R8 x, y, z, I4 which (out), start, end, I4 (out) */
+  ORV_OPTCMD_EVENT_FIRST_SELECTED = 398,        /* I4 source, start, end, I4 (out) */
+  /* The 59-argument primitive exchange (generation 4: 467). */
+  ORV_OPTCMD_EVENT_PRIMITIVE_EXCHANGE = 408,
+  ORV_OPTCMD_EVENT_PRIMITIVE_EXCHANGE_GEN4 = 467,
+  ORV_OPTCMD_EVENT_MOVE_RECORDS_GEN2 = 406,
+  ORV_OPTCMD_EVENT_SCALE_RECORDS_GEN2 = 407,
+  ORV_OPTCMD_EVENT_SCALE_BUFFER_RECORDS_GEN2 = 411,
+  ORV_OPTCMD_EVENT_DOT_2D_GEN2 = 420,
+  ORV_OPTCMD_EVENT_CROSS_2D_GEN2 = 422,
+  ORV_OPTCMD_EVENT_LENGTH_2D_GEN2 = 430,
+  ORV_OPTCMD_EVENT_WRITE_PROFILE_DOUBLE_GEN2 = 434,
+  ORV_OPTCMD_EVENT_READ_PROFILE_DOUBLE_GEN2 = 435,
+  ORV_OPTCMD_EVENT_PRIMITIVE_ABSENT_GEN2 = 436,
+  ORV_OPTCMD_EVENT_PRIMITIVE_SELECTED_GEN2 = 437,
+  ORV_OPTCMD_EVENT_BUFFER_RECORD_COUNT_GEN2 = 439,
+  ORV_OPTCMD_EVENT_POINT_SEARCH_IN_RECORDS = 441, /* generation 2: enters compounds */
+  ORV_OPTCMD_EVENT_FIRST_SELECTED_GEN2 = 443
 };
 
 typedef struct OrvOptCmdHost OrvOptCmdHost;

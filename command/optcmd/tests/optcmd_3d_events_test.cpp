@@ -412,9 +412,9 @@ class GenerationThreeEvents : public ThreeDEvents {
  protected:
   void SetUp() override { Start(OPTCMD_SAMPLE_200); }
   std::pair<std::int32_t, std::int32_t> FindPoint(std::int32_t use_x, std::int32_t use_y, double x, double y,
-                                                  std::int32_t start = 0) {
+                                                  std::int32_t start = 0, std::int32_t source = 0) {
     Args a;
-    a.I4(0).I4(use_x).I4(use_y).I4(0).R8(x).R8(y).R8(0).I4(9).I4(start).I4(0).I4(9);
+    a.I4(source).I4(use_x).I4(use_y).I4(0).R8(x).R8(y).R8(0).I4(9).I4(start).I4(0).I4(9);
     EXPECT_EQ(a.Fire(run, 397), ORV_OPTCMD_DONE);
     return {a.i4(10), a.i4(7)};
   }
@@ -432,6 +432,7 @@ TEST_F(GenerationThreeEvents, ThePointSearchStepsOverDeletedPrimitivesAndSaysWhi
   EXPECT_EQ(FindPoint(0, 0, 99, 99), (Found{line, 1})) << "no axis used: the first live primitive's first point";
   EXPECT_EQ(FindPoint(1, 1, 3, 3), (Found{-1, 0}));
   EXPECT_EQ(FindPoint(1, 1, 1, 1, -1), (Found{-1, 0})) << "a negative start finds nothing";
+  EXPECT_EQ(FindPoint(1, 1, 1, 1, 0, 3), (Found{-1, 0})) << "a source past the drag image has no records";
 }
 
 TEST_F(GenerationThreeEvents, FaceValuesAnswerOnlyCode2068) {
@@ -494,8 +495,6 @@ TEST_F(GenerationThreeEvents, BadIndicesAndNumbersAreRefused) {
        }},
       {"a block number past the table", 405,
        [&](Args& a) { a.I4(0).I4(0).Str("").R8(0).R8(0).R8(0).R8(0).R8(0).R8(0); }},
-      {"a source past the drag image", 397,
-       [&](Args& a) { a.I4(3).I4(0).I4(0).I4(0).R8(0).R8(0).R8(0).I4(0).I4(0).I4(0).I4(0); }},
   };
   for (const Case& c : cases) {
     Args a;

@@ -1,4 +1,4 @@
-// Every event of the table, in every generation that has it, fired with
+// Every event of the table, in each generation that has it, fired with
 // negative, boundary, past-the-end and huge values of the row's own types:
 // each gives a status, none crashes or reads outside what it was given,
 // and the drawing still passes its record checks.
@@ -21,7 +21,7 @@ using geometry::PrimitiveRecord;
 using testing::Args;
 
 TEST(OptionCommandEventTable, EdgeValuesAtEveryRowLeaveTheDrawingSound) {
-  for (const char* sample : {OPTCMD_SAMPLE_120, OPTCMD_SAMPLE_300}) {
+  for (const char* sample : {OPTCMD_SAMPLE_120, OPTCMD_SAMPLE_130, OPTCMD_SAMPLE_200, OPTCMD_SAMPLE_300}) {
     testing::OptionCommandHarness run;
     ASSERT_TRUE(run.Register(0, sample));
     ASSERT_TRUE(run.Run(0));

@@ -213,15 +213,16 @@ TEST_F(ServiceEvents, ABlockReferenceInTheBufferComesBackExpanded) {
 TEST(ServiceEventGenerations, OnlyGenerationsThreeAndFourHaveIt) {
   COptCommand command;  // installs the program's events
   EXPECT_EQ(FindEvent(Generation::kV120, ORV_OPTCMD_EVENT_SERVICE), nullptr);
-  EXPECT_EQ(FindEvent(Generation::kV130, ORV_OPTCMD_EVENT_SERVICE), nullptr);
   const EventRow* service = FindEvent(Generation::kV200, ORV_OPTCMD_EVENT_SERVICE);
   ASSERT_NE(service, nullptr);
-  // Generation 4 binds 403 to its 3D line and serves the dispatcher at 462.
-  const EventRow* gen4_403 = FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE);
-  EXPECT_TRUE(!gen4_403 || gen4_403->handler != service->handler);
-  const EventRow* gen4_service = FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE_GEN4);
-  ASSERT_NE(gen4_service, nullptr);
-  EXPECT_EQ(gen4_service->handler, service->handler);
+  const EventRow* gen4 = FindEvent(Generation::kV300, ORV_OPTCMD_EVENT_SERVICE_GEN4);
+  ASSERT_NE(gen4, nullptr);
+  EXPECT_EQ(gen4->handler, service->handler);
+  // Generations 2 and 4 bind other events at 403.
+  for (Generation other : {Generation::kV130, Generation::kV300}) {
+    const EventRow* row = FindEvent(other, ORV_OPTCMD_EVENT_SERVICE);
+    EXPECT_TRUE(!row || row->handler != service->handler);
+  }
 }
 
 TEST_F(ServiceEvents, RandomArgumentsLeaveTheDrawingSound) {

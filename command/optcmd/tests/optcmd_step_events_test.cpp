@@ -153,5 +153,19 @@ TEST_F(StepEvents, ASelectionInsideTheCallMovesWhatWasSelectedToTheEnd) {
   }
 }
 
+TEST_F(StepEvents, TheValuesBesideTheAnchorsAreKeptAndCtrlTurningFollowsTheThirdValue) {
+  COptCommand& command = run.command();
+  for (std::int16_t turn : {0, 1}) {
+    Args a;
+    for (int i = 1; i <= 6; ++i) a.R8(i * 1.5);
+    a.I2(-2).I2(300).I2(turn);
+    ASSERT_EQ(a.Fire(run, ORV_OPTCMD_EVENT_SET_REQUEST_EXTRAS), ORV_OPTCMD_DONE);
+    EXPECT_EQ(command.RequestExtraDoubles[5], 9.0);
+    EXPECT_EQ(command.RequestExtraFields[0], -2) << "sign-extended";
+    EXPECT_EQ(command.RequestExtraFields[1], 300);
+    EXPECT_EQ(command.CtrlRotates, turn);
+  }
+}
+
 }  // namespace
 }  // namespace command::optcmd

@@ -21,6 +21,7 @@
 #include "geometry/record_walk.h"
 #include "fileio/native_drawing.h"
 #include "view/print/print_range_commands.h"
+#include "platform/user_services.h"
 
 namespace command::optcmd {
 namespace {
@@ -36,6 +37,7 @@ class FakeWindows : public OptionCommandProgramWindows {
     CommandView* view;
     std::string title, path, caption;
     bool listed = true;
+    std::vector<CommandView*> further_views;  // windows opened later on it
   };
   std::vector<Drawing> drawings;
   COrvaneDoc* to_open = nullptr;  // what OpenDrawing gives
@@ -65,7 +67,23 @@ class FakeWindows : public OptionCommandProgramWindows {
   }
   std::vector<CommandView*> DrawingViews(COrvaneDoc& doc) override {
     Drawing* d = Of(doc);
-    return d ? std::vector<CommandView*>{d->view} : std::vector<CommandView*>{};
+    if (!d) return {};
+    std::vector<CommandView*> views{d->view};
+    views.insert(views.end(), d->further_views.begin(), d->further_views.end());
+    return views;
+  }
+  // A further window on the active drawing brings `next_further`.
+  CommandView* next_further = nullptr;
+  bool OpenFurtherWindow(bool visible) override {
+    log.push_back(visible ? "further window shown" : "further window hidden");
+    Drawing* d = active ? Of(*active) : nullptr;
+    if (!d || !next_further) return false;
+    d->further_views.push_back(next_further);
+    return true;
+  }
+  void CloseView(CommandView& view) override {
+    log.push_back("close view");
+    for (Drawing& d : drawings) std::erase(d.further_views, &view);
   }
   CommandView* MainView(COrvaneDoc& doc) override { return Of(doc) ? Of(doc)->view : nullptr; }
   std::string Title(COrvaneDoc& doc) override { return Of(doc)->title; }
@@ -753,6 +771,113 @@ TEST_F(ClipEventsTest, PolygonTakesItsCornersFromThePointListAndRefusesMoreThanI
   // Without a view nothing is clipped.
   run.command().session().view_bound = false;
   EXPECT_EQ(copy.Fire(run, ORV_OPTCMD_EVENT_CLIP_POLYGON), ORV_OPTCMD_NOTHING_BOUND);
+}
+
+}  // namespace
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+// The lists and counts of the open drawings and their views, by identity:
+// a list gives at most what is asked but always the first, and a drawing
+// that is not open has no views.
+TEST_F(WindowEvents, OpenDrawingsAndTheirViewsAreListedAndCountedByIdentity) {
+  Args count;
+  count.I4(-1);
+  ASSERT_EQ(count.Fire(run, 376), ORV_OPTCMD_DONE);
+  EXPECT_EQ(count.i4(0), 2);
+  struct Case {
+    std::int32_t wanted, listed;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{2, 2}, Case{50, 2}}) {
+    Args list;
+    list.I4(c.wanted);
+    ASSERT_EQ(list.Fire(run, 374), ORV_OPTCMD_DONE);
+    EXPECT_EQ(list.i4(0), c.listed) << c.wanted;
+  }
+  const std::int32_t site = DrawingIdentity(&run.h().other_doc());
+  ASSERT_NE(site, 0);
+  Args views;
+  views.I4(0).I4(site);
+  ASSERT_EQ(views.Fire(run, 375), ORV_OPTCMD_DONE);
+  EXPECT_EQ(views.i4(0), 1) << "the first view even when none is asked";
+  Args view_count;
+  view_count.I4(-1).I4(site);
+  ASSERT_EQ(view_count.Fire(run, 377), ORV_OPTCMD_DONE);
+  EXPECT_EQ(view_count.i4(0), 1);
+
+  // A drawing that was closed keeps no views under its old identity.
+  windows.drawings.pop_back();
+  for (std::int32_t dispid : {375, 377}) {
+    Args gone;
+    gone.I4(9).I4(site);
+    ASSERT_EQ(gone.Fire(run, dispid), ORV_OPTCMD_DONE);
+    EXPECT_EQ(gone.i4(0), 0) << dispid;
+  }
+  windows.drawings.clear();
+  Args empty;
+  empty.I4(0);
+  ASSERT_EQ(empty.Fire(run, 374), ORV_OPTCMD_DONE);
+  EXPECT_EQ(empty.i4(0), 0) << "no open drawing lists none";
+}
+
+}  // namespace
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+// 378 and 379: a further window on the active drawing becomes the
+// command's view; a window closes only when it is one of the command's
+// drawing's own views, and only after the plug-in's call has returned.
+TEST_F(WindowEvents, AFurtherWindowBecomesTheViewAndClosingWaitsForThePluginsCall) {
+  platform::RecordingUserServices user;
+  platform::SetUserServices(&user);
+  // No active child window: the failure message and nothing else.
+  Args none;
+  none.I4(1);
+  ASSERT_EQ(none.Fire(run, 378), ORV_OPTCMD_DONE);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "ｺﾏﾝﾄﾞの実行に失敗しました。");
+  EXPECT_TRUE(windows.log.empty());
+  platform::SetUserServices(nullptr);
+
+  command::testing::FakeView further(&run.h().doc());
+  windows.active = &run.h().doc();
+  windows.active_view = &run.h().view();
+  windows.next_further = &further;
+  Args open;
+  open.I4(0);
+  ASSERT_EQ(open.Fire(run, 378), ORV_OPTCMD_DONE);
+  EXPECT_EQ(windows.log.back(), "further window hidden");
+  EXPECT_EQ(bound_view(), &further);
+
+  // Another drawing's view and an unknown identity are refused.
+  for (std::int32_t handle : {ViewIdentity(&run.h().other_view()), 987654}) {
+    Args refused;
+    refused.I4(handle);
+    EXPECT_EQ(refused.Fire(run, 379), ORV_OPTCMD_REFUSED) << handle;
+  }
+  EXPECT_EQ(std::count(windows.log.begin(), windows.log.end(), "close view"), 0);
+
+  // Fired inside a plug-in call, the close waits for the call's end.
+  const std::int32_t handle = ViewIdentity(&further);
+  bool closed_inside = true;
+  run.command().session().on_event = [&](std::int32_t dispid) {
+    if (dispid != ORV_OPTCMD_EVENT_COUNT_DRAWINGS) return;
+    Args close;
+    close.I4(handle);
+    EXPECT_EQ(close.Fire(run, 379), ORV_OPTCMD_DONE);
+    closed_inside = std::count(windows.log.begin(), windows.log.end(), "close view") > 0;
+  };
+  ASSERT_NE(run.sample(), nullptr);
+  run.sample()->Script(ORV_OPTCMD_RESUME, ORV_OPTCMD_EVENT_COUNT_DRAWINGS);
+  run.command().session().Invoke(ORV_OPTCMD_RESUME);
+  run.command().session().on_event = nullptr;
+  EXPECT_FALSE(closed_inside);
+  EXPECT_EQ(std::count(windows.log.begin(), windows.log.end(), "close view"), 1);
+  EXPECT_TRUE(windows.drawings[0].further_views.empty());
 }
 
 }  // namespace
