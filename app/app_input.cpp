@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "app/point_input_result.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
@@ -16,6 +17,8 @@ using command::Point2d;
 using command::Point3d;
 
 namespace {
+
+PointInputResult last_point_input;
 
 std::string Message(int id) { return std::string(platform::MessageText(id)); }
 
@@ -314,6 +317,7 @@ void AppCommandCore::OnAppInput(CommandView* view) {
       point_cursor_[point_count_] = r.cursor;
       point_view_[point_count_] = r.view_point;
       point_world_[point_count_] = r.world;
+      RecordPointInputPick(point_count_, r.cursor, r.world);
       ++point_count_;
     }
     OnPointInputStep(r.button, view);
@@ -538,3 +542,13 @@ void AppCommandCore::OnCameraPickInput(CommandView* view) {
   }
   if (handler) handler(button, view, world);
 }
+
+const PointInputResult& LastPointInputResult() { return last_point_input; }
+
+void RecordPointInputPick(int slot, command::Point2i cursor, Point3d world) {
+  if (slot < 0 || slot > 2) return;
+  last_point_input.cursor[slot] = cursor;
+  last_point_input.world[slot] = world;
+}
+
+void ClearPointInputResult() { last_point_input = {}; }

@@ -1,4 +1,5 @@
 #include "app/command_dispatch.h"
+#include "app/point_input_result.h"
 
 #include <array>
 #include <map>
@@ -97,6 +98,8 @@ bool RegisterCommandClass(std::string_view keyword, CommandMaker maker) {
 }
 
 AppCommandCore::AppCommandCore() {
+  // A new application starts without a point-input result.
+  ClearPointInputResult();
   command::SetCommandApp(this);
   ui::SetCommandDialogHost(this, ui::CommandDialogHostFrame());
 }

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "app/orvane_app.h"
+#include "app/point_input_result.h"
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "command/optcmd/optcmd_argument_list.h"
 #include "command/optcmd/optcmd_dialog_events.h"
 #include "command/optcmd/optcmd_drawing_events.h"
+#include "command/optcmd/optcmd_event_values.h"
 #include "command/optcmd/optcmd_generation_layouts.h"
 #include "command/optcmd/optcmd_geometry_events.h"
 #include "command/optcmd/optcmd_input_events.h"
@@ -24,6 +26,7 @@
 #include "command/optcmd/optcmd_window_events.h"
 #include "command/record_drawing.h"
 #include "document/orvane_doc.h"
+#include "fileio/native_drawing.h"
 #include "geometry/record_transform.h"
 #include "platform/user_services.h"
 
@@ -58,7 +61,8 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   CurrentRayTraceView = nullptr;
   DragAngle = 0.0;
   LastDragPoint = {};
-  DrafterApplied = FollowDrafter = 0;
+  DragScaleA = DragScaleB = 1.0;
+  DrafterApplied = FollowDrafter = FollowScale = 0;
   DebugOutputMode = 0;
   DebugLogPath.clear();
   // The texts and numbers the run builds take the text setting of its start.
@@ -159,6 +163,7 @@ void COptCommand::UpdateDragImage(CommandView* view) {
   const int count = RubberBandBuffer.count();
   geometry::MovePrimitives(records, count, target.x - LastDragPoint.x, target.y - LastDragPoint.y,
                            target.z - LastDragPoint.z);
+  RescaleDragImage(target);
   if (DragAngle != 0.0) {
     const double radians = DragAngle * 3.14159265358979323846 / 180.0;
     geometry::RotatePrimitives(records, count, target.x, target.y, target.z, DragAngle, std::cos(radians),
@@ -166,6 +171,27 @@ void COptCommand::UpdateDragImage(CommandView* view) {
   }
   LastDragPoint = target;
   DragAngle = 0.0;
+}
+
+void COptCommand::RescaleDragImage(Point3d about) {
+  const fileio::DrawingSettings* file = DrawingFileSettings(document());
+  if (!file) return;
+  // Generations 1 and 3 follow the unit factor, 2 and 4 the scale factor.
+  const bool unit = !AllValuesForRubberBand();
+  double& built_for = unit ? DragScaleA : DragScaleB;
+  const double factor = unit ? file->unit_factor : file->entry_scale_factor;
+  if (factor == built_for || !std::isfinite(factor) || factor <= 0.0 || built_for <= 0.0) return;
+  const double s = factor / built_for;
+  geometry::ScalePrimitives(RubberBandBuffer.data(), RubberBandBuffer.count(), about.x, about.y, about.z, s, s, s,
+                            unit ? 1 : 0);
+  built_for = factor;
+}
+
+void COptCommand::TakeDragScales() {
+  const fileio::DrawingSettings* file = DrawingFileSettings(document());
+  if (!file) return;
+  DragScaleB = file->entry_scale_factor;
+  if (FollowScale == 1) DragScaleA = file->unit_factor;
 }
 
 int COptCommand::OnSelectionDone(int result, CommandView* view) {
@@ -181,10 +207,17 @@ int COptCommand::OnSelectionDone(int result, CommandView* view) {
 void COptCommand::OnInputDone(int result, CommandView* view) {
   if (!session_.running()) return;
   SetView(view);
-  // The two values recorded per reference pick and the picks' points are
-  // not kept by the point input yet: they go as zeros.
-  std::int32_t values[7] = {result, 0, 0, 0, 0, 0, 0};
+  // Per reference pick the client pixel it was clicked at, then the picks'
+  // drawing points, as the application's point input kept them.
+  const PointInputResult& picks = LastPointInputResult();
+  std::int32_t values[7] = {result};
   double points[6] = {};
+  for (int i = 0; i < 3; ++i) {
+    values[1 + 2 * i] = picks.cursor[i].x;
+    values[2 + 2 * i] = picks.cursor[i].y;
+    points[2 * i] = picks.world[i].x;
+    points[2 * i + 1] = picks.world[i].y;
+  }
   OrvOptCmdArg args[13];
   for (int i = 0; i < 7; ++i) args[i] = {ORV_OPTCMD_I4, 0, &values[i]};
   for (int i = 0; i < 6; ++i) args[7 + i] = {ORV_OPTCMD_R8, 0, &points[i]};

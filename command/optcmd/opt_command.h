@@ -128,11 +128,22 @@ class COptCommand : public CCommand {
   std::filesystem::path DebugLogPath;
   double DragAngle = 0.0;
   Point3d LastDragPoint{};
+  // The drawing's unit factor (generations 1 and 3) and scale factor
+  // (generations 2 and 4) the drag image was last built for: when the
+  // drawing's factor changes while a step runs, the image is rescaled about
+  // the cursor by the ratio. A posted step takes the scale factor, and the
+  // unit factor too while FollowScale is 1.
+  double DragScaleA = 1.0;
+  double DragScaleB = 1.0;
+  int FollowScale = 0;
+  // A posted step: the factors the drag image counts as built for now.
+  void TakeDragScales();
 
  private:
   int Mouse(std::int32_t method, unsigned flags, int x, int y);
   int Key(std::int32_t method, unsigned key, unsigned repeat, unsigned flags);
   void UpdateDragImage(CommandView* view);
+  void RescaleDragImage(Point3d about);
   void DrawBank(int bank, void* dc, CommandView* view);
   bool AllValuesForRubberBand() const;
 

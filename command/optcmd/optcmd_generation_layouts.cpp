@@ -13,6 +13,7 @@
 #include "command/optcmd/optcmd_generation3_events.h"
 #include "command/optcmd/optcmd_generation_events.h"
 #include "command/optcmd/optcmd_material_events.h"
+#include "command/optcmd/optcmd_pick_events.h"
 #include "command/optcmd/optcmd_primitive_exchange.h"
 #include "command/optcmd/optcmd_program_windows.h"
 #include "command/optcmd/optcmd_session.h"
@@ -225,8 +226,8 @@ constexpr Behaviour kPrimitiveSelected = Make("PRIMITIVE_SELECTED", PrimitiveSel
 constexpr Behaviour kBufferRecordCount = Make("BUFFER_RECORD_COUNT", BufferRecordCountEvent, {I4s(2)});
 constexpr Behaviour kPointSearch = Make("POINT_SEARCH", PointSearchEvent, {I4s(4), R8s(3), I4s(4)});
 constexpr Behaviour kFirstSelected = Make("FIRST_SELECTED", FirstSelectedEvent, {I4s(4)});
-constexpr Behaviour kPickPrimitive = Make("PICK_PRIMITIVE", NotServedYet, {I4s(2), R8s(2), I4s(7)});
-constexpr Behaviour kLastPointInput = Make("LAST_POINT_INPUT", NotServedYet, {R8s(9)});
+constexpr Behaviour kPickPrimitive = Make("PICK_PRIMITIVE", PickPrimitiveEvent, {I4s(2), R8s(2), I4s(7)});
+constexpr Behaviour kLastPointInput = Make("LAST_POINT_INPUT", LastPointInputEvent, {R8s(9)});
 constexpr Behaviour kViewOperation = Make("VIEW_OPERATION", ViewOperationEvent, {kOneI4});
 constexpr Behaviour kPrintHeaderFooter =
     Make("PRINT_HEADER_FOOTER", PrintHeaderFooterEvent, {I4s(2), kOneStr, kOneI4, kOneStr, I4s(2), kOneR8});

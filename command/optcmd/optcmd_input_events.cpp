@@ -67,6 +67,7 @@ std::int32_t ClearDragImage(OptionCommandSession& session, OrvOptCmdArg*) {
   command.Request.rubber_records = nullptr;
   command.Request.rubber_count = 0;
   command.LastDragPoint = {};
+  command.DragScaleA = command.DragScaleB = 1.0;
   return ORV_OPTCMD_DONE;
 }
 

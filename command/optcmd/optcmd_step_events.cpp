@@ -75,6 +75,7 @@ std::int32_t PostInputStep(OptionCommandSession& session, OrvOptCmdArg* args) {
   }
   command.view()->TakeFocus();
   FillRequest(command, args, std::move(prompt));
+  command.TakeDragScales();
   command.BeginStep();
   return ORV_OPTCMD_DONE;
 }

@@ -2,13 +2,16 @@
 // answers from generation 2's dispids as from generation 3's.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <tuple>
 
 #include "app/orvane_app.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
+#include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
 
 namespace command::optcmd {
@@ -27,12 +30,14 @@ const GenerationCase kGeneration2{OPTCMD_SAMPLE_130,
                                   {{"dot", 420}, {"cross", 422}, {"length", 430}, {"write", 434}, {"read", 435},
                                    {"absent", 436}, {"selected", 437}, {"buffer count", 439}, {"move", 406},
                                    {"scale", 407}, {"scale buffer", 411}, {"first selected", 443},
-                                   {"nearest", 373}, {"hit", 376}, {"view", 457}}};
+                                   {"nearest", 373}, {"hit", 376}, {"view", 457},
+                                   {"pick", 453}, {"last point", 456}}};
 const GenerationCase kGeneration3{OPTCMD_SAMPLE_200,
                                   {{"dot", 389}, {"cross", 390}, {"length", 391}, {"write", 392}, {"read", 393},
                                    {"absent", 394}, {"selected", 395}, {"buffer count", 396}, {"move", 386},
                                    {"scale", 387}, {"scale buffer", 388}, {"first selected", 398},
-                                   {"nearest", 382}, {"hit", 383}, {"view", 401}}};
+                                   {"nearest", 382}, {"hit", 383}, {"view", 401},
+                                   {"pick", 399}, {"last point", 400}}};
 
 class PlaneEvents : public ::testing::TestWithParam<const GenerationCase*> {
  protected:
@@ -170,6 +175,95 @@ TEST_P(PlaneEvents, ViewOperationsGiveTheFrameTheMenusZoomAndPanCommands) {
     EXPECT_EQ(a.Fire(run, Dispid("view")), ORV_OPTCMD_DONE) << code;
   }
   EXPECT_EQ(posted, (std::vector<int>{32773, 32959, 32776, 32775, 32777, 32778}));
+}
+
+// One not read, Start, X, Y, A-F, the answer: A, B and F reach the search
+// as 16 bits, C and E only as 1, D is the plain pick's start index; another
+// Start than -1 searches from itself.
+TEST_P(PlaneEvents, APickPassesItsFiltersToTheViewsSearchAndAPackageMayAnswerItsMember) {
+  command::testing::FakePicks& picks = run.h().view().picks_script;
+  picks.nearest[{10, 20}] = {0xFFFFFFFF, {{line_at, 1.0}}};
+  picks.nearest[{30, 20}] = {0xFFFFFFFF, {{circle_at, 5.0}}};  // beyond the tolerance of 3
+  struct Case {
+    std::int32_t start;
+    double x;
+    std::int32_t a, b, c, d, e, f;
+    int found;  // 0 none, 1 the line, 2 the circle
+    int state, lock, tolerance, from, edit;
+  } cases[] = {
+      {-1, 10, 0x10003, 0x20001, 1, 0, 0, 0x10003, 1, 3, 1, 1, 0, 3},
+      {-1, 10, 2, 0xFFFF, 2, 0, 1, 1, 1, 2, -1, 0, 0, 1},            // C of 2 is no flag
+      {-1, 10, 3, 3, 1, line_at + 1, 0, 3, 0, 3, 3, 1, line_at + 1, 3},  // D starts the plain pick
+      {line_at + 1, 10, 3, 3, 1, 0, 0, 3, 0, 3, 3, 1, line_at + 1, 3},   // Start, not D
+      {line_at, 10, 3, 3, 1, 99, 1, 3, 1, 3, 3, 1, line_at, 3},
+      {-1, 30, 3, 3, 1, 0, 0, 3, 0, 3, 3, 1, 0, 3},  // the tolerance holds
+      {-1, 30, 3, 3, 0, 0, 0, 3, 2, 3, 3, 0, 0, 3},
+      {-1, 50, 3, 3, 1, 0, 0, 3, 0, 3, 3, 1, 0, 3},  // nothing there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "start " << c.start << " x " << c.x << " c " << c.c << " d " << c.d);
+    picks.filters_asked.clear();
+    Args a;
+    a.I4(77).I4(c.start).R8(c.x).R8(20).I4(c.a).I4(c.b).I4(c.c).I4(c.d).I4(c.e).I4(c.f).I4(-5);
+    ASSERT_EQ(a.Fire(run, Dispid("pick")), ORV_OPTCMD_DONE);
+    EXPECT_EQ(a.i4(10), c.found == 1 ? line_at : c.found == 2 ? circle_at : -1);
+    ASSERT_EQ(picks.filters_asked.size(), 1u);
+    const view::pick::PickFilter& asked = picks.filters_asked[0];
+    EXPECT_EQ(asked.typeMask, 0xFFFFFFFFu) << "every type";
+    EXPECT_EQ(asked.expandMask, 0u) << "compounds whole";
+    EXPECT_EQ(asked.stateFilter, c.state);
+    EXPECT_EQ(asked.lockFilter, c.lock);
+    EXPECT_EQ(asked.checkTolerance, c.tolerance);
+    EXPECT_EQ(asked.startIndex, c.from);
+    EXPECT_EQ(asked.editFilter, c.edit);
+  }
+
+  // A package hit answers the record of the member under the point only in
+  // the plain pick with E set.
+  doc().records()[line_at].set_type(geometry::OBJ_PACKAGE);
+  picks.entities[{10, 20}] = {line_at, circle_at};
+  for (auto [start, e, answer] : {std::tuple{-1, 1, circle_at}, {-1, 0, line_at}, {0, 1, line_at}}) {
+    Args a;
+    a.I4(0).I4(start).R8(10).R8(20).I4(3).I4(3).I4(1).I4(0).I4(e).I4(3).I4(-5);
+    ASSERT_EQ(a.Fire(run, Dispid("pick")), ORV_OPTCMD_DONE);
+    EXPECT_EQ(a.i4(10), answer) << "start " << start << " e " << e;
+  }
+}
+
+TEST_P(PlaneEvents, APickNeedsTheView) {
+  run.command().session().view_bound = false;
+  Args a;
+  a.I4(0).I4(-1).R8(10).R8(20).I4(3).I4(3).I4(1).I4(0).I4(0).I4(3).I4(-5);
+  EXPECT_EQ(a.Fire(run, Dispid("pick")), ORV_OPTCMD_NOTHING_BOUND);
+  EXPECT_EQ(a.i4(10), -5);
+}
+
+// The points a plug-in asked for (235) stay readable after the input: the
+// drawing points, then each pick's client pixel packed into one double.
+TEST_P(PlaneEvents, TheLastPointInputIsKeptForThePlugin) {
+  Args ask;
+  ask.I4(2).I2(1);
+  ASSERT_EQ(ask.Fire(run, ORV_OPTCMD_EVENT_REQUEST_POINTS), ORV_OPTCMD_DONE);
+  run.h().RunUntilIdle();
+  run.h().ClickAt(100, 200);
+  run.h().ClickAt(300, 400);
+  const std::string log = run.CallLog();
+  EXPECT_NE(log.find("invoke 0x60030005 n=13 i4:1 i4:100 i4:800 i4:300 i4:600 i4:0 i4:0 r8:100 r8:200 r8:300 r8:400"),
+            std::string::npos)
+      << log;
+  Args last;
+  for (int i = 0; i < 9; ++i) last.R8(-1);
+  ASSERT_EQ(last.Fire(run, Dispid("last point")), ORV_OPTCMD_DONE);
+  const double points[] = {100, 200, 300, 400, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(last.r8(i), points[i]) << i;
+  const std::int32_t pixels[3][2] = {{100, 800}, {300, 600}, {0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const double packed = last.r8(6 + i);
+    std::int32_t pixel[2];
+    std::memcpy(pixel, &packed, sizeof pixel);
+    EXPECT_EQ(pixel[0], pixels[i][0]) << "pick " << i;
+    EXPECT_EQ(pixel[1], pixels[i][1]) << "pick " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, PlaneEvents, ::testing::Values(&kGeneration2, &kGeneration3));

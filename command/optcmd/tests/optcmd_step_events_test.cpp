@@ -2,10 +2,14 @@
 // selection run inside its call (222).
 #include <gtest/gtest.h>
 
+#include "command/optcmd/opt_command.h"
+#include "command/optcmd/optcmd_buffer_events.h"
 #include "command/optcmd/testing/event_args.h"
 #include "command/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
+#include "fileio/native_drawing.h"
 #include "geometry/primitive_record.h"
+#include "view/print/print_range_commands.h"
 
 namespace command::optcmd {
 namespace {
@@ -165,6 +169,69 @@ TEST_F(StepEvents, TheValuesBesideTheAnchorsAreKeptAndCtrlTurningFollowsTheThird
     EXPECT_EQ(command.RequestExtraFields[1], 300);
     EXPECT_EQ(command.CtrlRotates, turn);
   }
+}
+
+// A posted step notes the drawing's factors the drag image is built for:
+// the scale factor always, the unit factor only while FollowScale is 1.
+// When the factor that the generation follows (unit: 1 and 3, scale: 2 and
+// 4) changes while the step runs, the image is rescaled about the cursor.
+TEST(DragImageScale, TheImageFollowsTheGenerationsFactorWhileAStepRuns) {
+  struct Case {
+    const char* sample;
+    int follow;
+    double unit, scale;          // when the step is posted
+    double new_unit, new_scale;  // while it runs
+    double x2;                   // the far end of the 10-unit line at (100, 50)
+  } cases[] = {
+      {OPTCMD_SAMPLE_200, 1, 1, 1, 2, 1, 120},
+      {OPTCMD_SAMPLE_200, 1, 2, 1, 2, 3, 110},  // the scale factor is not its own
+      {OPTCMD_SAMPLE_200, 0, 2, 1, 2, 1, 120},  // built for 1 still: rescaled at once
+      {OPTCMD_SAMPLE_200, 0, 1, 1, 1, 1, 110},
+      {OPTCMD_SAMPLE_300, 0, 1, 2, 1, 1, 105},
+      {OPTCMD_SAMPLE_300, 1, 1, 1, 4, 1, 110},  // the unit factor is not its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sample << " follow " << c.follow << " unit " << c.unit << " scale "
+                                      << c.scale);
+    testing::OptionCommandHarness run;
+    ASSERT_TRUE(run.Register(0, c.sample));
+    ASSERT_TRUE(run.Run(0));
+    COptCommand& command = run.command();
+    fileio::DrawingSettings& file = *view::print::GetPrintDrawingAccess()->SettingsOf(run.h().doc());
+    file.unit_factor = c.unit;
+    file.entry_scale_factor = c.scale;
+    geometry::PrimitiveRecord line{};
+    MakeLineRecord(&run.h().doc(), 0, 0, 10, 0, 0, 0, &line);
+    ASSERT_TRUE(command.RubberBandBuffer.Append(&line, 1));
+    command.FollowScale = c.follow;
+    Args step;
+    step.Str("p").I2(1).I2(0).I4(1).I4(0).I4(0);
+    step.I4(0).I4(0).I4(0).I4(0).I4(0).I4(0).I4(-1).I4(-1).I4(-1);
+    step.R8(0).R8(0).R8(0).R8(0).R8(0).R8(0).I2(0).I2(0).I2(1);
+    ASSERT_EQ(step.Fire(run, ORV_OPTCMD_EVENT_POST_INPUT_STEP), ORV_OPTCMD_DONE);
+    file.unit_factor = c.new_unit;
+    file.entry_scale_factor = c.new_scale;
+    command.Request.world = {100, 50, 0};
+    command.UpdateRubberBand();
+    const geometry::PrimitiveRecord* image = command.RubberBandBuffer.data();
+    EXPECT_NEAR(Get(image, geometry::fields::line::x1), 100, 1e-9) << "the cursor end stays";
+    EXPECT_NEAR(Get(image, geometry::fields::line::x2), c.x2, 1e-9);
+    // A second move at the same factors changes nothing more.
+    command.UpdateRubberBand();
+    EXPECT_NEAR(Get(image, geometry::fields::line::x2), c.x2, 1e-9);
+  }
+}
+
+TEST(DragImageScale, ClearingTheImageForgetsTheFactors) {
+  testing::OptionCommandHarness run;
+  ASSERT_TRUE(run.Register(0, OPTCMD_SAMPLE_200));
+  ASSERT_TRUE(run.Run(0));
+  run.command().DragScaleA = 2;
+  run.command().DragScaleB = 3;
+  Args none;
+  ASSERT_EQ(none.Fire(run, ORV_OPTCMD_EVENT_CLEAR_DRAG_IMAGE), ORV_OPTCMD_DONE);
+  EXPECT_EQ(run.command().DragScaleA, 1.0);
+  EXPECT_EQ(run.command().DragScaleB, 1.0);
 }
 
 }  // namespace
