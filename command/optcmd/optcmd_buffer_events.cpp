@@ -97,36 +97,18 @@ std::int32_t SelectBuffer(OptionCommandSession& session, OrvOptCmdArg* args) {
   return ORV_OPTCMD_DONE;
 }
 
-// 145-148 append one primitive; the index, or -1 when the buffer cannot
-// grow (it keeps what it held).
-std::int32_t AppendRecords(OptionCommandSession& session, OrvOptCmdArg* args, int result, const PrimitiveRecord* records,
-                           int n) {
-  RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
-  const int index = buffer.count();
-  I4(args, result) = buffer.Append(records, n) ? index : -1;
-  return ORV_OPTCMD_DONE;
-}
-
+// 145-148 append one primitive made from their doubles.
 std::int32_t AppendPoint(OptionCommandSession& session, OrvOptCmdArg* args) {
-  PrimitiveRecord r;
-  MakePointRecord(DrawingOf(session), R8(args, 0), R8(args, 1), R8(args, 2), &r);
-  return AppendRecords(session, args, 3, &r, 1);
+  return AppendMadePrimitive(session, args, BufferPrimitiveKind::kPoint, 0);
 }
 std::int32_t AppendLine(OptionCommandSession& session, OrvOptCmdArg* args) {
-  PrimitiveRecord r;
-  MakeLineRecord(DrawingOf(session), R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), R8(args, 5), &r);
-  return AppendRecords(session, args, 6, &r, 1);
+  return AppendMadePrimitive(session, args, BufferPrimitiveKind::kLine, 0);
 }
 std::int32_t AppendCircle(OptionCommandSession& session, OrvOptCmdArg* args) {
-  PrimitiveRecord r[2];
-  MakeCircleRecord(DrawingOf(session), R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), r);
-  return AppendRecords(session, args, 5, r, 2);
+  return AppendMadePrimitive(session, args, BufferPrimitiveKind::kCircle, 0);
 }
 std::int32_t AppendArc(OptionCommandSession& session, OrvOptCmdArg* args) {
-  PrimitiveRecord r[2];
-  MakeArcRecord(DrawingOf(session), R8(args, 0), R8(args, 1), R8(args, 2), R8(args, 3), R8(args, 4), R8(args, 5),
-                R8(args, 6), r);
-  return AppendRecords(session, args, 7, r, 2);
+  return AppendMadePrimitive(session, args, BufferPrimitiveKind::kArc, 0);
 }
 
 std::int32_t MoveBuffer(OptionCommandSession& session, OrvOptCmdArg* args) {
@@ -311,6 +293,37 @@ void MakeCircleRecord(const COrvaneDoc* doc, double x, double y, double r, doubl
                       PrimitiveRecord records[2]) {
   MakeArcRecord(doc, x, y, r, 0.0, 360.0, h, t, records);
   records[0].set_type(geometry::OBJ_CIRCLE);
+}
+
+std::int32_t AppendMadePrimitive(OptionCommandSession& session, OrvOptCmdArg* args, BufferPrimitiveKind kind,
+                                 int first, int link) {
+  const COrvaneDoc* doc = DrawingOf(session);
+  const auto d = [&](int i) { return R8(args, first + i); };
+  PrimitiveRecord records[2];
+  int doubles = 0, count = 1;
+  switch (kind) {
+    case BufferPrimitiveKind::kPoint:
+      MakePointRecord(doc, d(0), d(1), d(2), records);
+      doubles = 3;
+      break;
+    case BufferPrimitiveKind::kLine:
+      MakeLineRecord(doc, d(0), d(1), d(2), d(3), d(4), d(5), records);
+      doubles = 6;
+      break;
+    case BufferPrimitiveKind::kCircle:
+      MakeCircleRecord(doc, d(0), d(1), d(2), d(3), d(4), records);
+      doubles = 5, count = 2;
+      break;
+    case BufferPrimitiveKind::kArc:
+      MakeArcRecord(doc, d(0), d(1), d(2), d(3), d(4), d(5), d(6), records);
+      doubles = 7, count = 2;
+      break;
+  }
+  if (link >= 0) records[0].set_linkno(static_cast<std::uint16_t>(link));
+  RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
+  const int index = buffer.count();
+  I4(args, first + doubles) = buffer.Append(records, count) ? index : -1;
+  return ORV_OPTCMD_DONE;
 }
 
 bool IsPrimitiveHead(const RecordStore& store, int index) {

@@ -28,6 +28,15 @@ void MakeCircleRecord(const document::COrvaneDoc* doc, double x, double y, doubl
 void MakeArcRecord(const document::COrvaneDoc* doc, double x, double y, double r, double sdeg, double edeg, double h,
                    double t, geometry::PrimitiveRecord records[2]);
 
+// A point, line, circle or arc made from the doubles at `first` onward
+// (as the record makers above take them) and appended to the record buffer;
+// `link`, when not negative, is the first record's link number. The index of
+// the new primitive, or -1 when the buffer cannot grow (it keeps what it
+// held), goes to the I4 right after the doubles.
+enum class BufferPrimitiveKind { kPoint, kLine, kCircle, kArc };
+std::int32_t AppendMadePrimitive(OptionCommandSession& session, OrvOptCmdArg* args, BufferPrimitiveKind kind,
+                                 int first, int link = -1);
+
 // Whether `index` is the first record of a primitive of the store's used
 // records (walking from record 0 by the record counts).
 bool IsPrimitiveHead(const RecordStore& store, int index);

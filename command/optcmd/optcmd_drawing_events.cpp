@@ -218,34 +218,21 @@ std::int32_t AddLinkedArc(OptionCommandSession& session, OrvOptCmdArg* a) {
   return ORV_OPTCMD_DONE;
 }
 
-// 279-282: the same appended to the record buffer by its record makers.
-std::int32_t AppendLinked(OptionCommandSession& session, OrvOptCmdArg* a, int result, PrimitiveRecord* records,
-                          int n) {
-  records[0].set_linkno(static_cast<std::uint16_t>(I2(a, 0)));
-  RecordStore& buffer = CommandOf(session).CommandRecordBuffer;
-  const int index = buffer.count();
-  I4(a, result) = buffer.Append(records, n) ? index : -1;
-  return ORV_OPTCMD_DONE;
+// 279-282: the same appended to the record buffer, after a link number.
+std::int32_t AppendLinked(OptionCommandSession& session, OrvOptCmdArg* a, BufferPrimitiveKind kind) {
+  return AppendMadePrimitive(session, a, kind, 1, static_cast<std::uint16_t>(I2(a, 0)));
 }
 std::int32_t AppendLinkedPoint(OptionCommandSession& session, OrvOptCmdArg* a) {
-  PrimitiveRecord r;
-  MakePointRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), &r);
-  return AppendLinked(session, a, 4, &r, 1);
+  return AppendLinked(session, a, BufferPrimitiveKind::kPoint);
 }
 std::int32_t AppendLinkedLine(OptionCommandSession& session, OrvOptCmdArg* a) {
-  PrimitiveRecord r;
-  MakeLineRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), &r);
-  return AppendLinked(session, a, 7, &r, 1);
+  return AppendLinked(session, a, BufferPrimitiveKind::kLine);
 }
 std::int32_t AppendLinkedCircle(OptionCommandSession& session, OrvOptCmdArg* a) {
-  PrimitiveRecord r[2];
-  MakeCircleRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), r);
-  return AppendLinked(session, a, 6, r, 2);
+  return AppendLinked(session, a, BufferPrimitiveKind::kCircle);
 }
 std::int32_t AppendLinkedArc(OptionCommandSession& session, OrvOptCmdArg* a) {
-  PrimitiveRecord r[2];
-  MakeArcRecord(DrawingOf(session), R8(a, 1), R8(a, 2), R8(a, 3), R8(a, 4), R8(a, 5), R8(a, 6), R8(a, 7), r);
-  return AppendLinked(session, a, 8, r, 2);
+  return AppendLinked(session, a, BufferPrimitiveKind::kArc);
 }
 
 std::int32_t FreeLinkNumber(OptionCommandSession& session, OrvOptCmdArg* a) {
