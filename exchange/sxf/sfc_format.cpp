@@ -64,6 +64,17 @@ class ArgStream {
   ~ArgStream() = default;
 };
 
+// A list of reals read into a fixed array of which `count` entries are used
+// (the rest zero); false when the list's length is not the count or the
+// count does not fit the array.
+template <std::size_t N>
+bool FillReals(const std::vector<double>& list, int count, std::array<double, N>& values) {
+  if (count < 0 || static_cast<std::size_t>(count) > N || list.size() != static_cast<std::size_t>(count)) return false;
+  values.fill(0);
+  for (int i = 0; i < count; ++i) values[i] = list[i];
+  return true;
+}
+
 // Reads fields from the parsed arguments (or from a stream of them) in order;
 // the first misfit marks the whole instance bad.
 class FieldReader {
@@ -91,10 +102,7 @@ class FieldReader {
     std::vector<double> list;
     RealList(list);
     if (!ok_) return;
-    if (count < 0 || static_cast<std::size_t>(count) > N || list.size() != static_cast<std::size_t>(count))
-      return Fail("リストの長さが個数と合いません");
-    values.fill(0);
-    for (int i = 0; i < count; ++i) values[i] = list[i];
+    if (!FillReals(list, count, values)) return Fail("リストの長さが個数と合いません");
   }
   // A count followed by the lists that must have that many elements.
   void Count(int& count, std::size_t) { Int(count); if (ok_ && count < 0) Fail("個数が負です"); }
@@ -1576,10 +1584,7 @@ class SourceIo {
     std::vector<double> list;
     RealList(list);
     if (!ok_) return;
-    if (count < 0 || static_cast<std::size_t>(count) > N || list.size() != static_cast<std::size_t>(count))
-      return Fail("リストの長さが個数と合いません");
-    values.fill(0);
-    for (int i = 0; i < count; ++i) values[i] = list[i];
+    if (!FillReals(list, count, values)) return Fail("リストの長さが個数と合いません");
   }
   void Count(int& count, std::size_t) {
     Int(count);
