@@ -1,9 +1,9 @@
 #include "app/user_profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -11,7 +11,6 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
-#include "text/string_utils.h"
 
 namespace app {
 
@@ -159,6 +158,22 @@ bool WithinKey(std::string_view path, std::string_view key) {
   return path.size() == key.size() || path[key.size()] == '\\';
 }
 
+// The lines of a profile, broken at every CR and LF byte, empty ones
+// dropped. CR and LF are never the second byte of a CP932 character, so a
+// damaged file whose line ends in a lone lead byte must not swallow the
+// line break: a value would then run on into the next line and be written
+// back with a raw line break that no longer reads as one value.
+std::vector<std::string> ProfileLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    if (end > start) lines.emplace_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 // The value of one value line (and its continuation lines for wrapped
 // byte data, consumed through *next); nothing for lines that set nothing.
 std::optional<std::pair<std::string, platform::SettingValue>> ParseValueLine(
@@ -262,9 +277,7 @@ bool ParseProfileText(std::string_view bytes, std::string_view key, platform::Se
   std::string& log_text = log ? *log : ignored;
   const std::size_t zero = bytes.find('\0');
   if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
-  // Lines at CR and LF, empty ones dropped.
-  const std::vector<std::string> lines =
-      text::SplitStringFixed(bytes, std::numeric_limits<std::size_t>::max(), "\r\n");
+  const std::vector<std::string> lines = ProfileLines(bytes);
   if (lines.empty() || Trimmed(lines.front()) != kFirstLine) return false;
   const std::string key_cp932 = platform::Utf8ToCp932(key);
   const std::string header_start = "[" + std::string(kRootName);

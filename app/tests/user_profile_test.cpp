@@ -140,14 +140,17 @@ TEST(UserProfileParse, LinesTheReaderTakesAndLeaves) {
       "\"Two\"=\"line one\r\n"
       "line two\"\r\n"
       "\"Hex\"=hex:01,\\\r\n"
-      "    02,,03\r\n";
+      "    02,,03\r\n"
+      // A lone lead byte before the line break ends the line all the same.
+      "\"Lead\"=\"ab\x90\n"
+      "\"After\"=\"x\"\r\n";
   platform::SettingsStore back;
   std::string log;
   ASSERT_TRUE(app::ParseProfileText(text, kKey, back, &log));
   const std::string general = "Software\\TeskSystem\\VEL-MOR4\\General";
   EXPECT_FALSE(back.KeyExists("Software\\Other"));
   EXPECT_EQ(back.GetString(general, "Text", "-"), "a \"quoted\" word");
-  EXPECT_EQ(back.ValueNames(general), (std::vector<std::string>{"Text", "Hex"}));
+  EXPECT_EQ(back.ValueNames(general), (std::vector<std::string>{"Text", "Hex", "After"}));
   EXPECT_EQ(back.GetBinary(general, "Hex"), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_NE(log.find("LoadRegistryKey::[HKEY_CURRENT_USER\\Software\\Other]\r\n"), std::string::npos);
   EXPECT_NE(log.find("SetRegInfoRegistry::RegSetValueEx=       0"), std::string::npos);
