@@ -146,6 +146,7 @@ class Canvas {
                   colour);
       return;
     }
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
     if (!Clip(&a, &b)) return;
     // Bresenham between the end cells, both drawn.
     int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
@@ -179,7 +180,14 @@ class Canvas {
       else t1 = std::min(t1, t);
       if (t0 > t1) return false;
     }
-    const MetaPoint start{a->x + dx * t0, a->y + dy * t0}, end{a->x + dx * t1, a->y + dy * t1};
+    // Far-away ends lose the cut's precision (or give infinities and NaN
+    // when their distance overflows): the cut ends are held to the margin
+    // box, so the cells stepped over stay within it.
+    const auto hold = [](double value, double low, double high) {
+      return std::isnan(value) ? low : std::clamp(value, low, high);
+    };
+    const MetaPoint start{hold(a->x + dx * t0, x_min, x_max), hold(a->y + dy * t0, y_min, y_max)};
+    const MetaPoint end{hold(a->x + dx * t1, x_min, x_max), hold(a->y + dy * t1, y_min, y_max)};
     *a = start;
     *b = end;
     return true;

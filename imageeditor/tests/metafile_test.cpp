@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "imageeditor/formats/metafile.h"
 #include "imageeditor/image_window_dialogs.h"
@@ -109,6 +110,18 @@ TEST(MetaToDibTest, LinesHolesAndFarPoints) {
   line.paths = {{{0, 5}, {39, 5}}, {{-1e9, -1e9}, {1e9, 1e9}}};  // across, and a diagonal from afar
   line.colour = kBlue;
   meta.elements.push_back(line);
+  // Lines whose ends are so far away that cutting them to the picture loses
+  // all precision, or overflows: they must cost nothing and draw nothing wild.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<MetaPoint>> wild_paths = {
+      {{-6.771875260666147e+38, -9.827781232565411e+38}, {6.244393580725787e+38, 9.062265868637991e+38}},
+      {{-1.7e308, 0}, {1.7e308, 0}},
+      {{nan, 1}, {3, 4}}};
+  for (const std::vector<MetaPoint>& path : wild_paths) {
+    MetaElement wild = line;
+    wild.paths = {path};
+    meta.elements.push_back(wild);
+  }
   MetaElement ring;
   ring.kind = MetaElement::Kind::kPolygon;
   ring.paths = {{{20, 20}, {40, 20}, {40, 40}, {20, 40}}, {{25, 25}, {35, 25}, {35, 35}, {25, 35}}};
