@@ -142,7 +142,10 @@ void PutU16(std::string* out, std::uint16_t v) { platform::AppendU16(*out, v); }
 void PutF32(std::string* out, float v) { platform::AppendF32(*out, v); }
 
 std::string Block2(const JwcFile& f) {
-  const double d = std::clamp(f.scale_denominator, -2147483648.0, 2147483647.0);
+  // The header text holds the scale as a whole number, which readers refuse
+  // below 1: a scale of 1:0.5 is stored as 1 there (the group scales keep
+  // the fraction), so the file always opens again.
+  const double d = std::clamp(f.scale_denominator, 1.0, 2147483647.0);
   const double u = std::clamp(f.units, -2147483648.0, 2147483647.0);
   std::string s;
   for (std::size_t n : {f.lines.size(), f.arcs.size(), f.texts.size(), f.points.size()})

@@ -135,6 +135,18 @@ TEST(JwcFile, ShortLayoutIsWrittenInTheExtendedLayout) {
   EXPECT_EQ(back.layer_visible, f.layer_visible);
 }
 
+TEST(JwcFile, ScalesBelowOneAreStoredSoTheFileOpensAgain) {
+  for (const double scale : {0.5, 1e-9}) {
+    JwcFile f;
+    f.scale_denominator = scale;
+    const std::string written = Write(f);
+    JwcFile back;
+    const exchange::jwc::JwcReadResult result = exchange::jwc::ReadJwcBytes(written, &back);
+    ASSERT_TRUE(result.ok) << scale << ": " << result.error;
+    EXPECT_EQ(back.scale_denominator, 1) << scale;
+  }
+}
+
 TEST(JwcFile, EmptyBlock3FieldsWhenTheBasePositionIsUnknown) {
   JwcFile f;
   f.base_horizontal = -1;
