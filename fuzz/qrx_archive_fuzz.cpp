@@ -1,6 +1,9 @@
 // The stored form of an embedded image read into an image document. An
-// image read back must be stored again as the same bytes.
+// image read back must be stored again as the same bytes, but for the
+// reserved field after the bit depth, which reading skips and storing
+// writes as 0.
 #include <cstdlib>
+#include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "imageeditor/qrx_doc.h"
@@ -19,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (doc.IsBusy()) std::abort();
   if (doc.image) {
     const std::string stored = doc.StoreArchive();
-    if (bytes.substr(0, stored.size()) != stored) std::abort();
+    constexpr std::size_t kReservedAt = 1 + 23 + 4 + 6;
+    std::string expected(bytes.substr(0, stored.size()));
+    if (expected.size() >= kReservedAt + 2) expected.replace(kReservedAt, 2, 2, '\0');
+    if (expected != stored) std::abort();
   }
   return 0;
 }
