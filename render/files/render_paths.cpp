@@ -44,8 +44,26 @@ int CountSeparators(std::string_view text) {
   return count;
 }
 
-std::string MakeAbsolutePath(std::string_view stored, std::string_view folder) {
-  if (stored.empty()) return {};
+namespace {
+
+// Repeated separators name no folder (a\\b is a\b), except the two that
+// open a network path: they are made one before converting, so that making
+// a path relative and absolute again gives the same path instead of one
+// that loses a separator on every save.
+std::string CollapseSeparators(std::string_view path) {
+  std::string result;
+  result.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i)
+    if (path[i] != '\\' || i < 2 || path[i - 1] != '\\') result += path[i];
+  return result;
+}
+
+}  // namespace
+
+std::string MakeAbsolutePath(std::string_view stored_path, std::string_view folder) {
+  if (stored_path.empty()) return {};
+  const std::string collapsed = CollapseSeparators(stored_path);
+  const std::string_view stored = collapsed;
   std::string f(folder);
   if (!f.empty() && f.back() == '\\') f.pop_back();
   if (StartsWithDrive(stored)) return std::string(stored);
@@ -66,8 +84,10 @@ std::string MakeAbsolutePath(std::string_view stored, std::string_view folder) {
   return f + first;
 }
 
-std::string MakeRelativePath(std::string_view absolute, std::string_view folder) {
-  if (absolute.empty()) return {};
+std::string MakeRelativePath(std::string_view absolute_path, std::string_view folder) {
+  if (absolute_path.empty()) return {};
+  const std::string collapsed = CollapseSeparators(absolute_path);
+  const std::string_view absolute = collapsed;
   std::string f(folder);
   if (!f.empty() && f.back() != '\\') f += '\\';
   std::string p(absolute);

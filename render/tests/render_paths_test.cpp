@@ -36,10 +36,21 @@ TEST(RenderPaths, MakeAbsolute) {
       {R"(\pics\a.bmp)", R"(\home\u\)", R"(\pics\a.bmp)"},
       {R"(D:\x.bmp)", R"(C:\work\)", R"(D:\x.bmp)"},
       {R"(..\..\..\x.bmp)", R"(C:\a\)", R"(C:\x.bmp)"},
+      {R"(..\\\x.bmp)", R"(C:\work\plan\)", R"(C:\work\x.bmp)"},
+      {R"(..\\\)", R"(C:\work\plan\)", R"(C:\work\)"},
       {"", R"(C:\work\)", ""},
   };
   for (const PathCase& c : cases)
     EXPECT_EQ(MakeAbsolutePath(c.path, c.folder), c.expected) << c.path << " / " << c.folder;
+}
+
+TEST(RenderPaths, RelativeAndAbsoluteAgainGiveTheSamePath) {
+  const char* folder = R"(C:\work\plan\)";
+  for (const char* stored : {R"(..\tex\a.bmp)", R"(..\\\\a.bmp)", R"(..\\\\)", R"(a\\b.bmp)", R"(\\\a.bmp)"}) {
+    // What a save writes reads and saves again as the same text.
+    const std::string written = MakeRelativePath(MakeAbsolutePath(stored, folder), folder);
+    EXPECT_EQ(MakeRelativePath(MakeAbsolutePath(written, folder), folder), written) << stored;
+  }
 }
 
 TEST(RenderPaths, SplitFirst) {
