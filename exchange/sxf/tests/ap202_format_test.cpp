@@ -27,6 +27,20 @@ SfcDocument ParseP21Form(const std::string& bytes) {
   return document;
 }
 
+// One feature as the SFC form spells it, to show what differs.
+std::string SfcText(const SxfFeature& feature) {
+  std::string text, why;
+  SfcWriter writer({}, [&](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
+  writer.Assembly(SxfSheet{}, &why);
+  writer.Feature(feature, &why);
+  writer.Finish(&why);
+  const std::size_t at = text.find("#20");
+  return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);
+}
+
 std::string Wrap(const std::string& data) {
   return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');\n"
          "FILE_NAME('x','t',(''),(''),'','','');\nFILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\nDATA;\n" +
@@ -99,7 +113,16 @@ TEST(Ap202Format, WritesWhatTheSfcFormHoldsAndReadsItBackTheSame) {
     EXPECT_TRUE(back.skipped.empty()) << back.skipped.front();
     EXPECT_EQ(back.header, sfc.header) << name;
     EXPECT_EQ(back.tables, sfc.tables) << name;
-    EXPECT_EQ(back.assemblies, sfc.assemblies) << name;
+    ASSERT_EQ(back.assemblies.size(), sfc.assemblies.size()) << name;
+    for (std::size_t a = 0; a < sfc.assemblies.size(); ++a) {
+      EXPECT_EQ(back.assemblies[a].assembly, sfc.assemblies[a].assembly) << name << " assembly " << a;
+      EXPECT_EQ(back.assemblies[a].code, sfc.assemblies[a].code) << name << " assembly " << a;
+      ASSERT_EQ(back.assemblies[a].features.size(), sfc.assemblies[a].features.size()) << name << " assembly " << a;
+      for (std::size_t f = 0; f < sfc.assemblies[a].features.size(); ++f)
+        EXPECT_EQ(back.assemblies[a].features[f], sfc.assemblies[a].features[f])
+            << name << " assembly " << a << ": " << SfcText(sfc.assemblies[a].features[f]) << " came back as "
+            << SfcText(back.assemblies[a].features[f]);
+    }
     // Our own output is stable.
     std::string again;
     ASSERT_TRUE(WriteAp202(back, &again, &error));
