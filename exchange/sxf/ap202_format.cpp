@@ -1300,7 +1300,10 @@ bool Ap202Reader::TextOf(Id literal, const std::vector<V>* styles, Id* colour, I
   if (!r || r->keyword != "TEXT_LITERAL") return false;
   *text = std::string(platform::TruncateCp932(platform::Utf8ToCp932(StrOf(Param(r, 1))), kSxfMaxString));
   if (!PlacementOf(RefOf(Param(r, 2)), &place->x, &place->y, &place->angle)) return false;
-  const int base = IndexIn(kAlignments, StrOf(Param(r, 3)));
+  // "baseline" rows stand on the bottom row.
+  std::string alignment = StrOf(Param(r, 3));
+  if (alignment.starts_with("baseline ")) alignment.replace(0, 8, "bottom");
+  const int base = IndexIn(kAlignments, alignment);
   place->base_point = base >= 0 ? base + 1 : 1;
   const V* path = Param(r, 4);
   place->direction = path && path->kind == Kind::kEnumeration && path->text == "DOWN" ? 2 : 1;
