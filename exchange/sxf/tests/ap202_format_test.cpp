@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 
 #include "exchange/sxf/p21_syntax.h"
@@ -134,6 +136,151 @@ TEST(Ap202Format, WritesWhatTheSfcFormHoldsAndReadsItBackTheSame) {
     ASSERT_TRUE(WriteAp202(back, &again, &error));
     EXPECT_EQ(again, p21);
   }
+}
+
+// What we write holds only entities of the schema with their attribute
+// counts, every reference pointing at an instance of a type the attribute
+// takes, and complex instances with their records in keyword order.
+TEST(Ap202Format, WritesEntitiesWithTheAttributesTheSchemaGives) {
+  const std::string curves = "POLYLINE|CIRCLE|ELLIPSE|TRIMMED_CURVE|B_SPLINE_CURVE_WITH_KNOTS|COMPOSITE_CURVE";
+  const std::string colours = "DRAUGHTING_PRE_DEFINED_COLOUR|COLOUR_RGB";
+  const std::string styles = "PRESENTATION_STYLE_ASSIGNMENT";
+  const std::string occurrences =
+      "ANNOTATION_CURVE_OCCURRENCE|ANNOTATION_TEXT_OCCURRENCE|ANNOTATION_SYMBOL_OCCURRENCE|"
+      "ANNOTATION_FILL_AREA_OCCURRENCE|LINEAR_DIMENSION|ANGULAR_DIMENSION|RADIUS_DIMENSION|DIAMETER_DIMENSION|"
+      "LEADER_DIRECTED_CALLOUT";
+  const std::string items = occurrences + "|DESCRIPTIVE_REPRESENTATION_ITEM|AXIS2_PLACEMENT_2D";
+  const std::string dimension_parts =
+      "DIMENSION_CURVE|PROJECTION_CURVE|DIMENSION_CURVE_TERMINATOR|ANNOTATION_TEXT_OCCURRENCE";
+  // Per entity, per attribute: "" for a value that is no reference, else
+  // the entities a reference (or each reference of a list) may point at.
+  const std::map<std::string, std::vector<std::string>> schema = {
+      {"LENGTH_UNIT", {}},
+      {"NAMED_UNIT", {"DIMENSIONAL_EXPONENTS"}},
+      {"SI_UNIT", {"", ""}},
+      {"PLANE_ANGLE_UNIT", {}},
+      {"DIMENSIONAL_EXPONENTS", {"", "", "", "", "", "", ""}},
+      {"PLANE_ANGLE_MEASURE_WITH_UNIT", {"", "PLANE_ANGLE_UNIT"}},
+      {"CONVERSION_BASED_UNIT", {"", "PLANE_ANGLE_MEASURE_WITH_UNIT"}},
+      {"GEOMETRIC_REPRESENTATION_CONTEXT", {""}},
+      {"GLOBAL_UNIT_ASSIGNED_CONTEXT", {"LENGTH_UNIT|PLANE_ANGLE_UNIT"}},
+      {"REPRESENTATION_CONTEXT", {"", ""}},
+      {"EXTERNAL_SOURCE", {""}},
+      {"DRAUGHTING_PRE_DEFINED_COLOUR", {""}},
+      {"COLOUR_RGB", {"", "", "", ""}},
+      {"DRAUGHTING_PRE_DEFINED_CURVE_FONT", {""}},
+      {"CURVE_STYLE_FONT_PATTERN", {"", ""}},
+      {"CURVE_STYLE_FONT", {"", "CURVE_STYLE_FONT_PATTERN"}},
+      {"LENGTH_MEASURE_WITH_UNIT", {"", "LENGTH_UNIT"}},
+      {"EXTERNALLY_DEFINED_TEXT_FONT", {"", "EXTERNAL_SOURCE"}},
+      {"CARTESIAN_POINT", {"", ""}},
+      {"DIRECTION", {"", ""}},
+      {"VECTOR", {"", "DIRECTION", ""}},
+      {"AXIS2_PLACEMENT_2D", {"", "CARTESIAN_POINT", "DIRECTION"}},
+      {"POLYLINE", {"", "CARTESIAN_POINT"}},
+      {"CIRCLE", {"", "AXIS2_PLACEMENT_2D", ""}},
+      {"ELLIPSE", {"", "AXIS2_PLACEMENT_2D", "", ""}},
+      {"TRIMMED_CURVE", {"", "CIRCLE|ELLIPSE", "", "", "", ""}},
+      {"B_SPLINE_CURVE_WITH_KNOTS", {"", "", "CARTESIAN_POINT", "", "", "", "", "", ""}},
+      {"COMPOSITE_CURVE_SEGMENT", {"", "", curves}},
+      {"COMPOSITE_CURVE", {"", "COMPOSITE_CURVE_SEGMENT", ""}},
+      {"CURVE_STYLE", {"", "DRAUGHTING_PRE_DEFINED_CURVE_FONT|CURVE_STYLE_FONT", "LENGTH_MEASURE_WITH_UNIT", colours}},
+      {"PRESENTATION_STYLE_ASSIGNMENT", {"CURVE_STYLE|SYMBOL_STYLE|TEXT_STYLE|FILL_AREA_STYLE"}},
+      {"SYMBOL_COLOUR", {colours}},
+      {"SYMBOL_STYLE", {"", "SYMBOL_COLOUR"}},
+      {"TEXT_STYLE_FOR_DEFINED_FONT", {colours}},
+      {"TEXT_STYLE", {"", "TEXT_STYLE_FOR_DEFINED_FONT"}},
+      {"TEXT_STYLE_WITH_BOX_CHARACTERISTICS", {""}},
+      {"TEXT_STYLE_WITH_SPACING", {""}},
+      {"TEXT_LITERAL", {"", "", "AXIS2_PLACEMENT_2D", "", "", "EXTERNALLY_DEFINED_TEXT_FONT"}},
+      {"ANNOTATION_CURVE_OCCURRENCE", {"", styles, curves}},
+      {"ANNOTATION_TEXT_OCCURRENCE", {"", styles, "TEXT_LITERAL"}},
+      {"ANNOTATION_SYMBOL_OCCURRENCE", {"", styles, "DEFINED_SYMBOL|ANNOTATION_SYMBOL"}},
+      {"PRE_DEFINED_POINT_MARKER_SYMBOL", {""}},
+      {"PRE_DEFINED_TERMINATOR_SYMBOL", {""}},
+      {"EXTERNALLY_DEFINED_SYMBOL", {"", "EXTERNAL_SOURCE"}},
+      {"SYMBOL_TARGET", {"", "AXIS2_PLACEMENT_2D", "", ""}},
+      {"DEFINED_SYMBOL",
+       {"", "PRE_DEFINED_POINT_MARKER_SYMBOL|PRE_DEFINED_TERMINATOR_SYMBOL|EXTERNALLY_DEFINED_SYMBOL", "SYMBOL_TARGET"}},
+      {"ANNOTATION_SYMBOL", {"", "SYMBOL_REPRESENTATION_MAP", "SYMBOL_TARGET"}},
+      {"DESCRIPTIVE_REPRESENTATION_ITEM", {"", ""}},
+      {"SYMBOL_REPRESENTATION", {"", items, "GEOMETRIC_REPRESENTATION_CONTEXT"}},
+      {"SYMBOL_REPRESENTATION_MAP", {"AXIS2_PLACEMENT_2D", "SYMBOL_REPRESENTATION"}},
+      {"DRAWING_SHEET_REVISION", {"", items, "GEOMETRIC_REPRESENTATION_CONTEXT", ""}},
+      {"PLANAR_BOX", {"", "", "", "AXIS2_PLACEMENT_2D"}},
+      {"PRESENTATION_SIZE", {"DRAWING_SHEET_REVISION", "PLANAR_BOX"}},
+      {"PRESENTATION_LAYER_ASSIGNMENT", {"", "", occurrences}},
+      {"INVISIBILITY", {"PRESENTATION_LAYER_ASSIGNMENT|ANNOTATION_CURVE_OCCURRENCE"}},
+      {"ANNOTATION_FILL_AREA", {"", "COMPOSITE_CURVE"}},
+      {"ANNOTATION_FILL_AREA_OCCURRENCE", {"", styles, "ANNOTATION_FILL_AREA", "CARTESIAN_POINT"}},
+      {"FILL_AREA_STYLE",
+       {"", "FILL_AREA_STYLE_COLOUR|FILL_AREA_STYLE_HATCHING|FILL_AREA_STYLE_TILES|EXTERNALLY_DEFINED_HATCH_STYLE"}},
+      {"FILL_AREA_STYLE_COLOUR", {"", colours}},
+      {"ONE_DIRECTION_REPEAT_FACTOR", {"", "VECTOR"}},
+      {"TWO_DIRECTION_REPEAT_FACTOR", {"", "VECTOR", "VECTOR"}},
+      {"FILL_AREA_STYLE_HATCHING",
+       {"", "CURVE_STYLE", "ONE_DIRECTION_REPEAT_FACTOR", "CARTESIAN_POINT", "CARTESIAN_POINT", ""}},
+      {"FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", {"", "ANNOTATION_SYMBOL_OCCURRENCE"}},
+      {"FILL_AREA_STYLE_TILES", {"", "TWO_DIRECTION_REPEAT_FACTOR", "FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", ""}},
+      {"EXTERNALLY_DEFINED_HATCH_STYLE", {"", "EXTERNAL_SOURCE"}},
+      {"DIMENSION_CURVE", {"", styles, curves}},
+      {"PROJECTION_CURVE", {"", styles, curves}},
+      {"LEADER_CURVE", {"", styles, curves}},
+      {"DIMENSION_CURVE_TERMINATOR", {"", styles, "DEFINED_SYMBOL", "DIMENSION_CURVE", ""}},
+      {"LEADER_TERMINATOR", {"", styles, "DEFINED_SYMBOL", "LEADER_CURVE"}},
+      {"LINEAR_DIMENSION", {"", dimension_parts}},
+      {"ANGULAR_DIMENSION", {"", dimension_parts}},
+      {"RADIUS_DIMENSION", {"", dimension_parts}},
+      {"DIAMETER_DIMENSION", {"", dimension_parts}},
+      {"LEADER_DIRECTED_CALLOUT",
+       {"", "LEADER_CURVE|LEADER_TERMINATOR|ANNOTATION_TEXT_OCCURRENCE|ANNOTATION_CURVE_OCCURRENCE"}},
+  };
+  SfcDocument sfc;
+  std::string error, p21;
+  ASSERT_TRUE(ParseSfc(Fixture("drawing.sfc"), &sfc, &error)) << error;
+  ASSERT_TRUE(WriteAp202(sfc, &p21, &error)) << error;
+  P21Exchange exchange;
+  ASSERT_TRUE(ParseP21(p21, P21Strictness::kStrict, &exchange, &error)) << error;
+  EXPECT_EQ(exchange.header[2].parameters[0].items[0].text, "ASSOCIATIVE_DRAUGHTING");
+  std::map<std::int64_t, const P21Instance*> by_id;
+  for (const P21Instance& instance : exchange.instances) by_id[instance.id] = &instance;
+  auto is_one_of = [&](std::int64_t id, const std::string& allowed) {
+    const P21Instance* target = by_id.at(id);
+    for (const P21Record& record : target->records)
+      for (std::size_t at = 0; at <= allowed.size();) {
+        const std::size_t bar = std::min(allowed.find('|', at), allowed.size());
+        if (allowed.compare(at, bar - at, record.keyword) == 0) return true;
+        at = bar + 1;
+      }
+    return false;
+  };
+  std::set<std::string> seen;
+  for (const P21Instance& instance : exchange.instances) {
+    for (std::size_t r = 0; r < instance.records.size(); ++r) {
+      const P21Record& record = instance.records[r];
+      seen.insert(record.keyword);
+      if (r > 0) EXPECT_LT(instance.records[r - 1].keyword, record.keyword) << "#" << instance.id;
+      const auto entity = schema.find(record.keyword);
+      ASSERT_NE(entity, schema.end()) << record.keyword;
+      ASSERT_EQ(record.parameters.size(), entity->second.size()) << "#" << instance.id << " " << record.keyword;
+      for (std::size_t i = 0; i < record.parameters.size(); ++i) {
+        const P21Value& v = record.parameters[i];
+        const std::string& allowed = entity->second[i];
+        std::vector<const P21Value*> values = {&v};
+        if (v.kind == P21Value::Kind::kList)
+          for (const P21Value& item : v.items) values.push_back(&item);
+        for (const P21Value* value : values) {
+          if (value->kind != P21Value::Kind::kReference) continue;
+          EXPECT_FALSE(allowed.empty()) << "#" << instance.id << " " << record.keyword << " attribute " << i;
+          if (!allowed.empty())
+            EXPECT_TRUE(is_one_of(value->integer, allowed))
+                << "#" << instance.id << " " << record.keyword << " attribute " << i << " -> #" << value->integer;
+        }
+      }
+    }
+  }
+  // The fixture holds every feature kind: every kind of entity is written.
+  for (const auto& [keyword, attributes] : schema) EXPECT_TRUE(seen.count(keyword)) << keyword;
 }
 
 TEST(Ap202Format, AValueTheFormCannotHoldFailsTheWriting) {
