@@ -664,7 +664,8 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
   } else if (const auto* f = std::get_if<SxfExternalHatch>(&feature)) {
     layer = f->layer;
     if (!HasLayer(f->layer)) words.Add("layer", f->layer);
-    const Id hatch = Add("EXTERNALLY_DEFINED_HATCH_STYLE", {V::Typed("IDENTIFIER", TextCp932(f->name)), Ref(source_)});
+    const Id hatch = Add("EXTERNALLY_DEFINED_HATCH_STYLE",
+                         {V::Typed("IDENTIFIER", TextCp932(f->name)), Ref(source_), Text("")});
     const Id area = Add("ANNOTATION_FILL_AREA", {Text(""), V::List({})});
     occurrence = fill(Add("FILL_AREA_STYLE", {Text(""), Refs({hatch})}), area, 0, 0);
   }

@@ -222,7 +222,7 @@ TEST(Ap202Format, WritesEntitiesWithTheAttributesTheSchemaGives) {
        {"", "CURVE_STYLE", "ONE_DIRECTION_REPEAT_FACTOR", "CARTESIAN_POINT", "CARTESIAN_POINT", ""}},
       {"FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", {"", "ANNOTATION_SYMBOL_OCCURRENCE"}},
       {"FILL_AREA_STYLE_TILES", {"", "TWO_DIRECTION_REPEAT_FACTOR", "FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", ""}},
-      {"EXTERNALLY_DEFINED_HATCH_STYLE", {"", "EXTERNAL_SOURCE"}},
+      {"EXTERNALLY_DEFINED_HATCH_STYLE", {"", "EXTERNAL_SOURCE", ""}},
       {"DIMENSION_CURVE", {"", styles, curves}},
       {"PROJECTION_CURVE", {"", styles, curves}},
       {"LEADER_CURVE", {"", styles, curves}},
