@@ -427,6 +427,25 @@ Id Ap202Writer::CurveGeometry(const SxfFeature& feature, const std::string& name
   return 0;
 }
 
+// The words for what a curve's geometry cannot say: the flag of a spline too
+// short for a curve piece or of another value than open and closed, an arc
+// direction other than the two senses.
+void CurveWords(const SxfFeature& feature, Words* words) {
+  if (const auto* f = std::get_if<SxfSpline>(&feature);
+      f && (f->x.size() < 2 || (f->open_close != 0 && f->open_close != 1)))
+    words->Add("open_close", f->open_close);
+  if (const auto* f = std::get_if<SxfArc>(&feature); f && f->direction != 0 && f->direction != 1)
+    words->Add("direction", f->direction);
+  if (const auto* f = std::get_if<SxfEllipseArc>(&feature); f && f->direction != 0 && f->direction != 1)
+    words->Add("direction", f->direction);
+}
+
+void ApplyCurveWords(const ParsedName& words, SxfFeature* feature) {
+  if (auto* f = std::get_if<SxfSpline>(feature)) words.Get("open_close", &f->open_close);
+  if (auto* f = std::get_if<SxfArc>(feature)) words.Get("direction", &f->direction);
+  if (auto* f = std::get_if<SxfEllipseArc>(feature)) words.Get("direction", &f->direction);
+}
+
 const SxfAttributes* AttributesOf(const SxfFeature& feature) {
   return std::visit(
       [](const auto& f) -> const SxfAttributes* {
@@ -531,8 +550,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
                                                  !std::holds_alternative<SxfDiameterDimension>(feature) &&
                                                  !std::holds_alternative<SxfLabel>(feature) &&
                                                  !std::holds_alternative<SxfBalloon>(feature)) {
-    if (const auto* spline = std::get_if<SxfSpline>(&feature); spline && spline->x.size() < 2)
-      words.Add("open_close", spline->open_close);
+    CurveWords(feature, &words);
     const Id style = CurveAssignment(attr->color, attr->type, attr->line_width);
     const Id geometry = CurveGeometry(feature, "");
     occurrence = Add("ANNOTATION_CURVE_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(geometry)});
@@ -690,8 +708,7 @@ bool Ap202Writer::Assembly(const SfcAssembly& assembly, std::string* why) {
         words.Add("type", attr->type);
         words.Add("width", attr->line_width);
       }
-      if (const auto* spline = std::get_if<SxfSpline>(&feature); spline && spline->x.size() < 2)
-        words.Add("open_close", spline->open_close);
+      CurveWords(feature, &words);
       const Id geometry = attr ? CurveGeometry(feature, words.text()) : 0;
       if (!geometry) {
         *why = std::string(FeatureName(feature)) + ": 複合曲線には曲線の要素だけが入ります";
@@ -884,6 +901,18 @@ class Ap202Reader {
 
   void Index();
   int TableCode(Id id);
+  // The code of an entity of the kind the reference asks for, 0 for another.
+  int CodeIfOneOf(Id id, std::initializer_list<std::string_view> keywords) {
+    const std::string_view k = KeywordOf(id);
+    for (std::string_view keyword : keywords)
+      if (k == keyword) return TableCode(id);
+    return 0;
+  }
+  int ColourCode(Id id) { return CodeIfOneOf(id, {"DRAUGHTING_PRE_DEFINED_COLOUR", "COLOUR_RGB"}); }
+  int LineTypeCode(Id id) { return CodeIfOneOf(id, {"DRAUGHTING_PRE_DEFINED_CURVE_FONT", "CURVE_STYLE_FONT"}); }
+  int FontCode(Id id) {
+    return CodeIfOneOf(id, {"EXTERNALLY_DEFINED_TEXT_FONT", "DRAUGHTING_PRE_DEFINED_TEXT_FONT", "TEXT_FONT"});
+  }
   int WidthCodeOf(const V* width);
   void CurveCodes(const std::vector<V>* styles, int* colour, int* type, int* width);
   int SymbolColour(const std::vector<V>* styles, bool* found);
@@ -907,7 +936,7 @@ class Ap202Reader {
   bool ReadCallout(const P21Record& record, const ParsedName& words, SxfFeature* out, std::string* why);
   bool ReadFill(const Occurrence& o, const ParsedName& words, SxfFeature* out, std::string* why);
   bool Boundaries(Id area, int* outer, std::vector<int>* holes, std::string* why) const;
-  void Members(const std::vector<V>* items, SxfFeatureList* features, std::unordered_set<Id>* seen);
+  void Members(const std::vector<V>* items, SxfFeatureList* features, std::unordered_set<Id>* seen, int depth = 0);
 
   void Sheet(Id id, const P21Record& record);
   void Figure(Id id, const P21Record& record);
@@ -1066,7 +1095,7 @@ int Ap202Reader::TableCode(Id id) {
 }
 
 int Ap202Reader::WidthCodeOf(const V* width) {
-  if (const Id id = RefOf(width)) return TableCode(id);
+  if (const Id id = RefOf(width)) return CodeIfOneOf(id, {"LENGTH_MEASURE_WITH_UNIT"});
   double value = 0;
   if (!NumOf(width, &value)) return 0;
   if (const auto found = width_codes_.find(value); found != width_codes_.end()) return found->second;
@@ -1083,8 +1112,8 @@ void Ap202Reader::CurveCodes(const std::vector<V>* styles, int* colour, int* typ
     for (const V& style : *list) {
       const P21Record* curve = Simple(RefOf(&style));
       if (!curve || curve->keyword != "CURVE_STYLE") continue;
-      if (const int c = TableCode(RefOf(Param(curve, 3)))) *colour = c;
-      if (const int t = TableCode(RefOf(Param(curve, 1)))) *type = t;
+      if (const int c = ColourCode(RefOf(Param(curve, 3)))) *colour = c;
+      if (const int t = LineTypeCode(RefOf(Param(curve, 1)))) *type = t;
       if (const int w = WidthCodeOf(Param(curve, 2))) *width = w;
     }
   }
@@ -1103,7 +1132,7 @@ int Ap202Reader::SymbolColour(const std::vector<V>* styles, bool* found) {
       const P21Record* colour = Simple(RefOf(Param(symbol, 1)));
       if (!colour || colour->keyword != "SYMBOL_COLOUR") continue;
       *found = true;
-      if (const int code = TableCode(RefOf(Param(colour, 0)))) return code;
+      if (const int code = ColourCode(RefOf(Param(colour, 0)))) return code;
     }
   }
   return 1;
@@ -1415,7 +1444,7 @@ bool Ap202Reader::ReadFill(const Occurrence& o, const ParsedName& words, SxfFeat
   if (!Boundaries(o.item, &outer, &holes, why)) return false;
   if (first == "FILL_AREA_STYLE_COLOUR") {
     SxfFillColour fill{1, 1, outer, std::move(holes)};
-    if (const int c = TableCode(RefOf(Param(Simple(entries[0]), 1)))) fill.color = c;
+    if (const int c = ColourCode(RefOf(Param(Simple(entries[0]), 1)))) fill.color = c;
     *out = std::move(fill);
     return true;
   }
@@ -1427,8 +1456,8 @@ bool Ap202Reader::ReadFill(const Occurrence& o, const ParsedName& words, SxfFeat
       SxfHatchPattern p;
       const P21Record* curve = Simple(RefOf(Param(h, 1)));
       if (curve && curve->keyword == "CURVE_STYLE") {
-        if (const int c = TableCode(RefOf(Param(curve, 3)))) p.color = c;
-        if (const int t = TableCode(RefOf(Param(curve, 1)))) p.type = t;
+        if (const int c = ColourCode(RefOf(Param(curve, 3)))) p.color = c;
+        if (const int t = LineTypeCode(RefOf(Param(curve, 1)))) p.type = t;
         if (const int w = WidthCodeOf(Param(curve, 2))) p.line_width = w;
       }
       const P21Record* repeat = Simple(RefOf(Param(h, 2)));
@@ -1509,9 +1538,13 @@ bool Ap202Reader::ReadCallout(const P21Record& record, const ParsedName& words, 
         styled = true;
       }
       if (o.kind == "LEADER_CURVE") {
-        const auto& line = std::get<SxfPolyline>(curve);
-        leader_x = line.x;
-        leader_y = line.y;
+        const auto* line = std::get_if<SxfPolyline>(&curve);
+        if (!line) {
+          *why = "引出線が折れ線ではありません";
+          return false;
+        }
+        leader_x = line->x;
+        leader_y = line->y;
       } else if (o.kind == "ANNOTATION_CURVE_OCCURRENCE") {
         balloon_circle = curve;
         balloon = std::get_if<SxfCircle>(&balloon_circle);
@@ -1521,7 +1554,12 @@ bool Ap202Reader::ReadCallout(const P21Record& record, const ParsedName& words, 
     } else if (o.kind == "PROJECTION_CURVE") {
       SxfFeature curve;
       if (!CurveFeature(o.item, "polyline_feature", &curve, why)) return false;
-      const auto& line = std::get<SxfPolyline>(curve);
+      const auto* polyline = std::get_if<SxfPolyline>(&curve);
+      if (!polyline) {
+        *why = "補助線が折れ線ではありません";
+        return false;
+      }
+      const SxfPolyline& line = *polyline;
       SxfExtensionLine extension;
       extension.flag = 1;
       part.Get("flag", &extension.flag);
@@ -1550,7 +1588,7 @@ bool Ap202Reader::ReadCallout(const P21Record& record, const ParsedName& words, 
         *why = "寸法の文字が読めません";
         return false;
       }
-      text.font = font_id ? std::max(TableCode(font_id), 1) : 1;
+      text.font = std::max(FontCode(font_id), 1);
       part.Get("font", &text.font);
     }
   }
@@ -1671,7 +1709,7 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
             if constexpr (requires { f.attr; }) f.attr = attr;
           },
           feature);
-      if (auto* spline = std::get_if<SxfSpline>(&feature)) words.Get("open_close", &spline->open_close);
+      ApplyCurveWords(words, &feature);
     } else if (o.kind == "ANNOTATION_TEXT_OCCURRENCE") {
       SxfText text;
       Id colour_id = 0, font_id = 0;
@@ -1680,9 +1718,9 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
         return false;
       }
       set_layer(&text.layer);
-      text.color = colour_id ? std::max(TableCode(colour_id), 1) : 1;
+      text.color = std::max(ColourCode(colour_id), 1);
       words.Get("color", &text.color);
-      text.font = font_id ? std::max(TableCode(font_id), 1) : 1;
+      text.font = std::max(FontCode(font_id), 1);
       words.Get("font", &text.font);
       feature = std::move(text);
     } else if (o.kind == "ANNOTATION_SYMBOL_OCCURRENCE") {
@@ -1736,7 +1774,10 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
 
 // The features among a sheet's or figure's items; mapped views are opened
 // and their items taken in turn.
-void Ap202Reader::Members(const std::vector<V>* items, SxfFeatureList* features, std::unordered_set<Id>* seen) {
+void Ap202Reader::Members(const std::vector<V>* items, SxfFeatureList* features, std::unordered_set<Id>* seen,
+                          int depth) {
+  // Views are mapped into views only a few levels deep in practice.
+  constexpr int kDeepest = 32;
   if (!items) return;
   for (const V& item : *items) {
     const Id id = RefOf(&item);
@@ -1750,7 +1791,8 @@ void Ap202Reader::Members(const std::vector<V>* items, SxfFeatureList* features,
       const P21Record* representation = map ? Simple(RefOf(Param(map, 1))) : nullptr;
       if (representation && representation->keyword != "SYMBOL_REPRESENTATION") {
         claimed_.insert(id);
-        Members(ListOf(Param(representation, 1)), features, seen);
+        if (depth < kDeepest) Members(ListOf(Param(representation, 1)), features, seen, depth + 1);
+        else Note(id, "ビューの入れ子が深すぎます");
         continue;
       }
     }
@@ -1842,7 +1884,7 @@ void Ap202Reader::CompositeCurve(Id id, const Occurrence& o) {
             }
           },
           feature);
-      if (auto* spline = std::get_if<SxfSpline>(&feature)) member.Get("open_close", &spline->open_close);
+      ApplyCurveWords(member, &feature);
       if (!SfcValuesFit(feature, &why)) {
         Note(geometry, why);
         continue;
