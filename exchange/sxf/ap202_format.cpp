@@ -1,6 +1,7 @@
 #include "exchange/sxf/ap202_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -219,6 +220,15 @@ class Ap202Writer {
   }
 
   Id ExtensionLine(const SxfExtensionLine& line, Id style);
+  Id Line(double x0, double y0, double x1, double y1) {
+    const double x[2] = {x0, x1}, y[2] = {y0, y1};
+    return Polyline("", x, y, 2);
+  }
+  // A dimension: its curve, the extension lines it has, the arrows at its
+  // start and end (a null one is left out), its text.
+  Id Dimension(const char* keyword, const std::string& name, const SxfAttributes& attr, Id geometry,
+               std::initializer_list<const SxfExtensionLine*> extensions, std::array<const SxfArrow*, 2> arrows,
+               const SxfDimensionText& text);
   Id Terminator(const SxfArrow& arrow, Id style, Id curve, const char* role);
   void Leader(const std::vector<double>& x, const std::vector<double>& y, int arrow_code, double arrow_size, Id style,
               std::vector<Id>* contents);
@@ -485,6 +495,19 @@ Id Ap202Writer::Terminator(const SxfArrow& arrow, Id style, Id curve, const char
                                             V::Enumeration(role)});
 }
 
+Id Ap202Writer::Dimension(const char* keyword, const std::string& name, const SxfAttributes& attr, Id geometry,
+                          std::initializer_list<const SxfExtensionLine*> extensions,
+                          std::array<const SxfArrow*, 2> arrows, const SxfDimensionText& text) {
+  const Id style = CurveAssignment(attr.color, attr.type, attr.line_width);
+  const Id curve = Add("DIMENSION_CURVE", {Text(""), V::List({Ref(style)}), Ref(geometry)});
+  std::vector<Id> contents = {curve};
+  for (const SxfExtensionLine* extension : extensions) contents.push_back(ExtensionLine(*extension, style));
+  if (arrows[0]) contents.push_back(Terminator(*arrows[0], style, curve, "DIMENSION_VALUE_START"));
+  if (arrows[1]) contents.push_back(Terminator(*arrows[1], style, curve, "DIMENSION_VALUE_END"));
+  contents.push_back(DimensionText(text, attr.color));
+  return Add(keyword, {Text(name), Refs(contents)});
+}
+
 Id Ap202Writer::DimensionText(const SxfDimensionText& text, int colour) {
   Words words("text");
   words.Add("flag", text.flag);
@@ -531,9 +554,13 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     layer = attr->layer;
     AttributeWords(*attr, &words);
   }
+  // The layer of a feature without the four attribute codes.
+  auto on_layer = [&](int code) {
+    layer = code;
+    if (!HasLayer(code)) words.Add("layer", code);
+  };
   auto text = [&](const SxfText& f) {
-    layer = f.layer;
-    if (!HasLayer(f.layer)) words.Add("layer", f.layer);
+    on_layer(f.layer);
     if (!Colour(f.color)) words.Add("color", f.color);
     const Id style = TextAssignment(f.color, f.place);
     const Id literal = TextLiteral(f.text, f.place, f.font, &words);
@@ -557,8 +584,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
   } else if (const auto* f = std::get_if<SxfText>(&feature)) {
     occurrence = text(*f);
   } else if (const auto* f = std::get_if<SxfPointMarker>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     if (!Colour(f->color)) words.Add("color", f->color);
     const bool known = f->marker >= 1 && f->marker <= 7;
     if (!known) words.Add("marker", f->marker);
@@ -567,8 +593,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     occurrence = Add("ANNOTATION_SYMBOL_OCCURRENCE",
                      {Text(words.text()), V::List({Ref(SymbolAssignment(f->color))}), Ref(symbol)});
   } else if (const auto* f = std::get_if<SxfExternalSymbol>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     const bool coloured = f->color_flag == 1;
     if (f->color_flag != 0 && f->color_flag != 1) words.Add("color_flag", f->color_flag);
     if ((coloured && !Colour(f->color)) || (!coloured && f->color != 1)) words.Add("color", f->color);
@@ -577,8 +602,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
                      {Text(words.text()),
                       coloured ? V::List({Ref(SymbolAssignment(f->color))}) : V::List({}), Ref(symbol)});
   } else if (const auto* f = std::get_if<SxfFigureLocate>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     const auto figure = figures_.find(f->name);
     if (figure == figures_.end()) {
       *why = "配置する複合図形がその前にありません";
@@ -589,42 +613,18 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     const Id symbol = Add("ANNOTATION_SYMBOL", {Text(""), Ref(figure->second), Ref(target)});
     occurrence = Add("ANNOTATION_SYMBOL_OCCURRENCE", {Text(words.text()), V::List({}), Ref(symbol)});
   } else if (const auto* f = std::get_if<SxfLinearDimension>(&feature)) {
-    const Id style = dimension_style(f->attr);
-    const double x[2] = {f->start_x, f->end_x}, y[2] = {f->start_y, f->end_y};
-    const Id curve = Add("DIMENSION_CURVE", {Text(""), V::List({Ref(style)}), Ref(Polyline("", x, y, 2))});
-    const std::vector<Id> contents = {curve,
-                                      ExtensionLine(f->extension1, style),
-                                      ExtensionLine(f->extension2, style),
-                                      Terminator(f->arrow1, style, curve, "DIMENSION_VALUE_START"),
-                                      Terminator(f->arrow2, style, curve, "DIMENSION_VALUE_END"),
-                                      DimensionText(f->text, f->attr.color)};
-    occurrence = Add("LINEAR_DIMENSION", {Text(words.text()), Refs(contents)});
+    occurrence = Dimension("LINEAR_DIMENSION", words.text(), f->attr, Line(f->start_x, f->start_y, f->end_x, f->end_y),
+                           {&f->extension1, &f->extension2}, {&f->arrow1, &f->arrow2}, f->text);
   } else if (const auto* f = std::get_if<SxfAngularDimension>(&feature)) {
-    const Id style = dimension_style(f->attr);
     const Id arc = Trimmed("", Circle(f->center_x, f->center_y, f->radius), f->start_angle, f->end_angle, true);
-    const Id curve = Add("DIMENSION_CURVE", {Text(""), V::List({Ref(style)}), Ref(arc)});
-    const std::vector<Id> contents = {curve,
-                                      ExtensionLine(f->extension1, style),
-                                      ExtensionLine(f->extension2, style),
-                                      Terminator(f->arrow1, style, curve, "DIMENSION_VALUE_START"),
-                                      Terminator(f->arrow2, style, curve, "DIMENSION_VALUE_END"),
-                                      DimensionText(f->text, f->attr.color)};
-    occurrence = Add("ANGULAR_DIMENSION", {Text(words.text()), Refs(contents)});
+    occurrence = Dimension("ANGULAR_DIMENSION", words.text(), f->attr, arc, {&f->extension1, &f->extension2},
+                           {&f->arrow1, &f->arrow2}, f->text);
   } else if (const auto* f = std::get_if<SxfRadiusDimension>(&feature)) {
-    const Id style = dimension_style(f->attr);
-    const double x[2] = {f->start_x, f->end_x}, y[2] = {f->start_y, f->end_y};
-    const Id curve = Add("DIMENSION_CURVE", {Text(""), V::List({Ref(style)}), Ref(Polyline("", x, y, 2))});
-    const std::vector<Id> contents = {curve, Terminator(f->arrow, style, curve, "DIMENSION_VALUE_END"),
-                                      DimensionText(f->text, f->attr.color)};
-    occurrence = Add("RADIUS_DIMENSION", {Text(words.text()), Refs(contents)});
+    occurrence = Dimension("RADIUS_DIMENSION", words.text(), f->attr, Line(f->start_x, f->start_y, f->end_x, f->end_y),
+                           {}, {nullptr, &f->arrow}, f->text);
   } else if (const auto* f = std::get_if<SxfDiameterDimension>(&feature)) {
-    const Id style = dimension_style(f->attr);
-    const double x[2] = {f->start_x, f->end_x}, y[2] = {f->start_y, f->end_y};
-    const Id curve = Add("DIMENSION_CURVE", {Text(""), V::List({Ref(style)}), Ref(Polyline("", x, y, 2))});
-    const std::vector<Id> contents = {curve, Terminator(f->arrow1, style, curve, "DIMENSION_VALUE_START"),
-                                      Terminator(f->arrow2, style, curve, "DIMENSION_VALUE_END"),
-                                      DimensionText(f->text, f->attr.color)};
-    occurrence = Add("DIAMETER_DIMENSION", {Text(words.text()), Refs(contents)});
+    occurrence = Dimension("DIAMETER_DIMENSION", words.text(), f->attr,
+                           Line(f->start_x, f->start_y, f->end_x, f->end_y), {}, {&f->arrow1, &f->arrow2}, f->text);
   } else if (const auto* f = std::get_if<SxfLabel>(&feature)) {
     const Id style = dimension_style(f->attr);
     std::vector<Id> contents;
@@ -640,16 +640,14 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     contents.push_back(DimensionText(f->text, f->attr.color));
     occurrence = Add("LEADER_DIRECTED_CALLOUT", {Text(words.text()), Refs(contents)});
   } else if (const auto* f = std::get_if<SxfFillColour>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     if (!Colour(f->color)) words.Add("color", f->color);
     const Id area = FillArea(f->outer, f->holes, why);
     if (!area) return false;
     const Id colour = Add("FILL_AREA_STYLE_COLOUR", {Text(""), RefOrOmitted(Colour(f->color))});
     occurrence = fill(Add("FILL_AREA_STYLE", {Text(""), V::List({Ref(colour)})}), area, 0, 0);
   } else if (const auto* f = std::get_if<SxfFillHatching>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     const Id area = FillArea(f->outer, f->holes, why);
     if (!area) return false;
     std::vector<Id> hatchings;
@@ -666,8 +664,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     occurrence = fill(Add("FILL_AREA_STYLE", {Text(""), Refs(hatchings)}), area,
                       f->patterns.empty() ? 0 : f->patterns[0].start_x, f->patterns.empty() ? 0 : f->patterns[0].start_y);
   } else if (const auto* f = std::get_if<SxfFillTiles>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     if (!Colour(f->color)) words.Add("color", f->color);
     const Id area = FillArea(f->outer, f->holes, why);
     if (!area) return false;
@@ -680,8 +677,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     const Id tiles = Add("FILL_AREA_STYLE_TILES", {Text(""), Ref(repeat), Refs({shape}), V::Typed("POSITIVE_RATIO_MEASURE", Num(1))});
     occurrence = fill(Add("FILL_AREA_STYLE", {Text(""), Refs({tiles})}), area, f->origin_x, f->origin_y);
   } else if (const auto* f = std::get_if<SxfExternalHatch>(&feature)) {
-    layer = f->layer;
-    if (!HasLayer(f->layer)) words.Add("layer", f->layer);
+    on_layer(f->layer);
     const Id hatch = Add("EXTERNALLY_DEFINED_HATCH_STYLE",
                          {V::Typed("IDENTIFIER", TextCp932(f->name)), Ref(source_), Text("")});
     const Id area = Add("ANNOTATION_FILL_AREA", {Text(""), V::List({})});
