@@ -889,6 +889,15 @@ class Ap202Reader {
     return record ? std::string_view(record->keyword) : std::string_view();
   }
   bool ViewOccurrence(Id id, Occurrence* out) const;
+  // The styles an occurrence's style assignments hold, in order.
+  std::vector<Id> StyleEntries(const std::vector<V>* assignments) const {
+    std::vector<Id> entries;
+    if (assignments)
+      for (const V& a : *assignments)
+        if (const auto* styles = ListOf(Param(Simple(RefOf(&a)), 0)))
+          for (const V& style : *styles) entries.push_back(RefOf(&style));
+    return entries;
+  }
   void Note(Id id, const std::string& what) {
     const P21Instance* instance = Get(id);
     document_->skipped.push_back(std::to_string(instance ? instance->line : 0) + " 行: #" + std::to_string(id) + " " +
@@ -1100,36 +1109,24 @@ int Ap202Reader::WidthCodeOf(const V* width) {
 
 void Ap202Reader::CurveCodes(const std::vector<V>* styles, int* colour, int* type, int* width) {
   *colour = *type = *width = 1;
-  if (!styles) return;
-  for (const V& s : *styles) {
-    const P21Record* assignment = Simple(RefOf(&s));
-    const auto* list = assignment ? ListOf(Param(assignment, 0)) : nullptr;
-    if (!list) continue;
-    for (const V& style : *list) {
-      const P21Record* curve = Simple(RefOf(&style));
-      if (!curve || curve->keyword != "CURVE_STYLE") continue;
-      if (const int c = ColourCode(RefOf(Param(curve, 3)))) *colour = c;
-      if (const int t = LineTypeCode(RefOf(Param(curve, 1)))) *type = t;
-      if (const int w = WidthCodeOf(Param(curve, 2))) *width = w;
-    }
+  for (const Id style : StyleEntries(styles)) {
+    const P21Record* curve = Simple(style);
+    if (!curve || curve->keyword != "CURVE_STYLE") continue;
+    if (const int c = ColourCode(RefOf(Param(curve, 3)))) *colour = c;
+    if (const int t = LineTypeCode(RefOf(Param(curve, 1)))) *type = t;
+    if (const int w = WidthCodeOf(Param(curve, 2))) *width = w;
   }
 }
 
 int Ap202Reader::SymbolColour(const std::vector<V>* styles, bool* found) {
   *found = false;
-  if (!styles) return 1;
-  for (const V& s : *styles) {
-    const P21Record* assignment = Simple(RefOf(&s));
-    const auto* list = assignment ? ListOf(Param(assignment, 0)) : nullptr;
-    if (!list) continue;
-    for (const V& style : *list) {
-      const P21Record* symbol = Simple(RefOf(&style));
-      if (!symbol || symbol->keyword != "SYMBOL_STYLE") continue;
-      const P21Record* colour = Simple(RefOf(Param(symbol, 1)));
-      if (!colour || colour->keyword != "SYMBOL_COLOUR") continue;
-      *found = true;
-      if (const int code = ColourCode(RefOf(Param(colour, 0)))) return code;
-    }
+  for (const Id style : StyleEntries(styles)) {
+    const P21Record* symbol = Simple(style);
+    if (!symbol || symbol->keyword != "SYMBOL_STYLE") continue;
+    const P21Record* colour = Simple(RefOf(Param(symbol, 1)));
+    if (!colour || colour->keyword != "SYMBOL_COLOUR") continue;
+    *found = true;
+    if (const int code = ColourCode(RefOf(Param(colour, 0)))) return code;
   }
   return 1;
 }
@@ -1303,19 +1300,12 @@ bool Ap202Reader::CurveFeature(Id geometry, const std::string& hint, SxfFeature*
 }
 
 Id Ap202Reader::TextColour(const std::vector<V>* styles) const {
-  if (!styles) return 0;
-  for (const V& s : *styles) {
-    const P21Record* assignment = Simple(RefOf(&s));
-    const auto* list = assignment ? ListOf(Param(assignment, 0)) : nullptr;
-    if (!list) continue;
-    for (const V& style : *list) {
-      const Id id = RefOf(&style);
-      const P21Record* text = Part(id, "TEXT_STYLE");
-      if (!text) text = Part(id, "TEXT_STYLE_WITH_BOX_CHARACTERISTICS");
-      if (!text) text = Part(id, "TEXT_STYLE_WITH_SPACING");
-      const P21Record* font = text ? Simple(RefOf(Param(text, 1))) : nullptr;
-      if (font && font->keyword == "TEXT_STYLE_FOR_DEFINED_FONT") return RefOf(Param(font, 0));
-    }
+  for (const Id id : StyleEntries(styles)) {
+    const P21Record* text = Part(id, "TEXT_STYLE");
+    if (!text) text = Part(id, "TEXT_STYLE_WITH_BOX_CHARACTERISTICS");
+    if (!text) text = Part(id, "TEXT_STYLE_WITH_SPACING");
+    const P21Record* font = text ? Simple(RefOf(Param(text, 1))) : nullptr;
+    if (font && font->keyword == "TEXT_STYLE_FOR_DEFINED_FONT") return RefOf(Param(font, 0));
   }
   return 0;
 }
@@ -1338,28 +1328,21 @@ bool Ap202Reader::TextOf(Id literal, const std::vector<V>* styles, Id* colour, I
   *font = RefOf(Param(r, 5));
   *colour = TextColour(styles);
   // The sizes from the box characteristics and the spacing.
-  if (!styles) return true;
-  for (const V& s : *styles) {
-    const P21Record* assignment = Simple(RefOf(&s));
-    const auto* list = assignment ? ListOf(Param(assignment, 0)) : nullptr;
-    if (!list) continue;
-    for (const V& style : *list) {
-      const Id id = RefOf(&style);
-      const P21Instance* instance = Get(id);
-      if (!instance) continue;
-      const bool complex = instance->complex;
-      const P21Record* box = Part(id, "TEXT_STYLE_WITH_BOX_CHARACTERISTICS");
-      if (const auto* characteristics = ListOf(Param(box, complex ? 0 : 2)))
-        for (const V& c : *characteristics) {
-          double value = 0;
-          if (c.kind != Kind::kTyped || !NumOf(&c, &value)) continue;
-          if (c.text == "BOX_HEIGHT") place->height = value;
-          else if (c.text == "BOX_WIDTH") place->width = value;
-          else if (c.text == "BOX_SLANT_ANGLE") place->slant = Angle(value);
-        }
-      const P21Record* spacing = Part(id, "TEXT_STYLE_WITH_SPACING");
-      NumOf(Param(spacing, complex ? 0 : 2), &place->spacing);
-    }
+  for (const Id id : StyleEntries(styles)) {
+    const P21Instance* instance = Get(id);
+    if (!instance) continue;
+    const bool complex = instance->complex;
+    const P21Record* box = Part(id, "TEXT_STYLE_WITH_BOX_CHARACTERISTICS");
+    if (const auto* characteristics = ListOf(Param(box, complex ? 0 : 2)))
+      for (const V& c : *characteristics) {
+        double value = 0;
+        if (c.kind != Kind::kTyped || !NumOf(&c, &value)) continue;
+        if (c.text == "BOX_HEIGHT") place->height = value;
+        else if (c.text == "BOX_WIDTH") place->width = value;
+        else if (c.text == "BOX_SLANT_ANGLE") place->slant = Angle(value);
+      }
+    const P21Record* spacing = Part(id, "TEXT_STYLE_WITH_SPACING");
+    NumOf(Param(spacing, complex ? 0 : 2), &place->spacing);
   }
   return true;
 }
@@ -1412,18 +1395,12 @@ bool Ap202Reader::Boundaries(Id area, int* outer, std::vector<int>* holes, std::
 bool Ap202Reader::ReadFill(const Occurrence& o, const ParsedName& words, SxfFeature* out, std::string* why) {
   // The fill style's entries.
   std::vector<Id> entries;
-  if (o.styles)
-    for (const V& s : *o.styles) {
-      const P21Record* assignment = Simple(RefOf(&s));
-      const auto* list = assignment ? ListOf(Param(assignment, 0)) : nullptr;
-      if (!list) continue;
-      for (const V& style : *list) {
-        const P21Record* fill = Simple(RefOf(&style));
-        if (!fill || fill->keyword != "FILL_AREA_STYLE") continue;
-        if (const auto* styles = ListOf(Param(fill, 1)))
-          for (const V& e : *styles) entries.push_back(RefOf(&e));
-      }
-    }
+  for (const Id style : StyleEntries(o.styles)) {
+    const P21Record* fill = Simple(style);
+    if (!fill || fill->keyword != "FILL_AREA_STYLE") continue;
+    if (const auto* styles = ListOf(Param(fill, 1)))
+      for (const V& e : *styles) entries.push_back(RefOf(&e));
+  }
   if (entries.empty()) {
     *why = "塗りつぶしの様式がありません";
     return false;
