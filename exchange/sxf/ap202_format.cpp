@@ -945,6 +945,11 @@ class Ap202Reader {
 
   void Sheet(Id id, const P21Record& record);
   void Figure(Id id, const P21Record& record);
+  // The words of a sheet's or figure's descriptive item of that name.
+  ParsedName ItemWords(const P21Record& record, std::string_view name) const;
+  // Reads the features a sheet or figure holds and closes it; false when it
+  // gets no code.
+  bool Assemble(Id id, const P21Record& record, SxfAssembly kind);
   void CompositeCurve(Id id, const Occurrence& o);
   int CodeOfTable(const SxfTableEntry& entry, Id id);
 
@@ -1787,43 +1792,42 @@ void Ap202Reader::Sheet(Id id, const P21Record& record) {
       sheet.orient = sheet.x >= sheet.y ? 1 : 0;
     }
   }
-  if (const auto* items = ListOf(Param(&record, 1)))
-    for (const V& item : *items) {
-      const P21Record* d = Simple(RefOf(&item));
-      if (d && d->keyword == "DESCRIPTIVE_REPRESENTATION_ITEM" && StrOf(Param(d, 0)) == "paper") {
-        const ParsedName paper = ParseName(StrOf(Param(d, 1)));
-        paper.Get("type", &sheet.type);
-        paper.Get("orient", &sheet.orient);
-      }
-    }
-  SfcAssembly assembly;
-  std::unordered_set<Id> seen;
-  Members(ListOf(Param(&record, 1)), &assembly.features, &seen);
-  std::string why;
-  assembly.assembly = sheet;
-  assembly.code = codes_.AssemblyCode(assembly.assembly, &why);
-  if (!assembly.code) return Note(id, why);
-  sheet_index_ = static_cast<int>(document_->assemblies.size());
-  document_->assemblies.push_back(std::move(assembly));
+  const ParsedName paper = ItemWords(record, "paper");
+  paper.Get("type", &sheet.type);
+  paper.Get("orient", &sheet.orient);
+  if (Assemble(id, record, sheet)) sheet_index_ = static_cast<int>(document_->assemblies.size()) - 1;
 }
 
 void Ap202Reader::Figure(Id id, const P21Record& record) {
   SxfCompositeFigure figure{
       std::string(platform::TruncateCp932(platform::Utf8ToCp932(StrOf(Param(&record, 0))), kSxfMaxString)), 1};
+  ItemWords(record, "figure").Get("flag", &figure.flag);
+  Assemble(id, record, figure);
+}
+
+ParsedName Ap202Reader::ItemWords(const P21Record& record, std::string_view name) const {
   if (const auto* items = ListOf(Param(&record, 1)))
     for (const V& item : *items) {
       const P21Record* d = Simple(RefOf(&item));
-      if (d && d->keyword == "DESCRIPTIVE_REPRESENTATION_ITEM" && StrOf(Param(d, 0)) == "figure")
-        ParseName(StrOf(Param(d, 1))).Get("flag", &figure.flag);
+      if (d && d->keyword == "DESCRIPTIVE_REPRESENTATION_ITEM" && StrOf(Param(d, 0)) == name)
+        return ParseName(StrOf(Param(d, 1)));
     }
+  return {};
+}
+
+bool Ap202Reader::Assemble(Id id, const P21Record& record, SxfAssembly kind) {
   SfcAssembly assembly;
   std::unordered_set<Id> seen;
   Members(ListOf(Param(&record, 1)), &assembly.features, &seen);
   std::string why;
-  assembly.assembly = figure;
+  assembly.assembly = std::move(kind);
   assembly.code = codes_.AssemblyCode(assembly.assembly, &why);
-  if (!assembly.code) return Note(id, why);
+  if (!assembly.code) {
+    Note(id, why);
+    return false;
+  }
   document_->assemblies.push_back(std::move(assembly));
+  return true;
 }
 
 void Ap202Reader::CompositeCurve(Id id, const Occurrence& o) {
