@@ -203,6 +203,21 @@ class Ap202Writer {
   Id SymbolAssignment(int colour);
   Id TextAssignment(int colour, const SxfTextPlacement& place);
   Id TextLiteral(std::string_view cp932, const SxfTextPlacement& place, int font, Words* words);
+  // An annotation occurrence as the complex instance of its supertypes:
+  // the name, styles and item, then the kind's own attributes (the point a
+  // fill area's style starts from).
+  Id Occurrence(const char* kind, std::vector<V> values) {
+    std::vector<V> own(values.begin() + 3, values.end());
+    std::vector<P21Record> records = {{kind, std::move(own)},
+                                      {"ANNOTATION_OCCURRENCE", {}},
+                                      {"DRAUGHTING_ANNOTATION_OCCURRENCE", {}},
+                                      {"GEOMETRIC_REPRESENTATION_ITEM", {}},
+                                      {"REPRESENTATION_ITEM", {std::move(values[0])}},
+                                      {"STYLED_ITEM", {std::move(values[1]), std::move(values[2])}}};
+    std::sort(records.begin(), records.end(),
+              [](const P21Record& a, const P21Record& b) { return a.keyword < b.keyword; });
+    return AddComplex(std::move(records));
+  }
   Id Assignment(Id style) { return Add("PRESENTATION_STYLE_ASSIGNMENT", {V::List({Ref(style)})}); }
 
   // The words for the attribute codes the graph cannot give.
@@ -514,7 +529,7 @@ Id Ap202Writer::DimensionText(const SxfDimensionText& text, int colour) {
   if (!Colour(colour)) words.Add("color", colour);
   const Id style = TextAssignment(colour, text.place);
   const Id literal = TextLiteral(text.text, text.place, text.font, &words);
-  return Add("ANNOTATION_TEXT_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(literal)});
+  return Occurrence("ANNOTATION_TEXT_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(literal)});
 }
 
 void Ap202Writer::Leader(const std::vector<double>& x, const std::vector<double>& y, int arrow_code,
@@ -564,11 +579,11 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     if (!Colour(f.color)) words.Add("color", f.color);
     const Id style = TextAssignment(f.color, f.place);
     const Id literal = TextLiteral(f.text, f.place, f.font, &words);
-    return Add("ANNOTATION_TEXT_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(literal)});
+    return Occurrence("ANNOTATION_TEXT_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(literal)});
   };
   auto dimension_style = [&](const SxfAttributes& a) { return CurveAssignment(a.color, a.type, a.line_width); };
   auto fill = [&](Id style, Id area, double x, double y) {
-    return Add("ANNOTATION_FILL_AREA_OCCURRENCE", {Text(words.text()), V::List({Ref(Assignment(style))}), Ref(area),
+    return Occurrence("ANNOTATION_FILL_AREA_OCCURRENCE", {Text(words.text()), V::List({Ref(Assignment(style))}), Ref(area),
                                                    Ref(Point(x, y))});
   };
   if (const auto* attr = AttributesOf(feature); attr && !std::holds_alternative<SxfLinearDimension>(feature) &&
@@ -580,7 +595,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     CurveWords(feature, &words);
     const Id style = CurveAssignment(attr->color, attr->type, attr->line_width);
     const Id geometry = CurveGeometry(feature, "");
-    occurrence = Add("ANNOTATION_CURVE_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(geometry)});
+    occurrence = Occurrence("ANNOTATION_CURVE_OCCURRENCE", {Text(words.text()), V::List({Ref(style)}), Ref(geometry)});
   } else if (const auto* f = std::get_if<SxfText>(&feature)) {
     occurrence = text(*f);
   } else if (const auto* f = std::get_if<SxfPointMarker>(&feature)) {
@@ -590,7 +605,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     if (!known) words.Add("marker", f->marker);
     const Id shape = Add("PRE_DEFINED_POINT_MARKER_SYMBOL", {Text(kMarkers[known ? f->marker - 1 : 0])});
     const Id symbol = Symbol("", shape, f->x, f->y, f->rotation, f->scale, f->scale);
-    occurrence = Add("ANNOTATION_SYMBOL_OCCURRENCE",
+    occurrence = Occurrence("ANNOTATION_SYMBOL_OCCURRENCE",
                      {Text(words.text()), V::List({Ref(SymbolAssignment(f->color))}), Ref(symbol)});
   } else if (const auto* f = std::get_if<SxfExternalSymbol>(&feature)) {
     on_layer(f->layer);
@@ -598,7 +613,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     if (f->color_flag != 0 && f->color_flag != 1) words.Add("color_flag", f->color_flag);
     if ((coloured && !Colour(f->color)) || (!coloured && f->color != 1)) words.Add("color", f->color);
     const Id symbol = Symbol(f->name, 0, f->x, f->y, f->angle, f->scale, f->scale);
-    occurrence = Add("ANNOTATION_SYMBOL_OCCURRENCE",
+    occurrence = Occurrence("ANNOTATION_SYMBOL_OCCURRENCE",
                      {Text(words.text()),
                       coloured ? V::List({Ref(SymbolAssignment(f->color))}) : V::List({}), Ref(symbol)});
   } else if (const auto* f = std::get_if<SxfFigureLocate>(&feature)) {
@@ -611,7 +626,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     const Id target = Add("SYMBOL_TARGET", {Text(""), Ref(Placement(f->x, f->y, &f->angle)), Num(f->scale_x),
                                             Num(f->scale_y)});
     const Id symbol = Add("ANNOTATION_SYMBOL", {Text(""), Ref(figure->second), Ref(target)});
-    occurrence = Add("ANNOTATION_SYMBOL_OCCURRENCE", {Text(words.text()), V::List({}), Ref(symbol)});
+    occurrence = Occurrence("ANNOTATION_SYMBOL_OCCURRENCE", {Text(words.text()), V::List({}), Ref(symbol)});
   } else if (const auto* f = std::get_if<SxfLinearDimension>(&feature)) {
     occurrence = Dimension("LINEAR_DIMENSION", words.text(), f->attr, Line(f->start_x, f->start_y, f->end_x, f->end_y),
                            {&f->extension1, &f->extension2}, {&f->arrow1, &f->arrow2}, f->text);
@@ -635,7 +650,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     const Id style = dimension_style(f->attr);
     std::vector<Id> contents;
     Leader(f->x, f->y, f->arrow_code, f->arrow_size, style, &contents);
-    contents.push_back(Add("ANNOTATION_CURVE_OCCURRENCE", {Text("balloon"), V::List({Ref(style)}),
+    contents.push_back(Occurrence("ANNOTATION_CURVE_OCCURRENCE", {Text("balloon"), V::List({Ref(style)}),
                                                            Ref(Circle(f->center_x, f->center_y, f->radius))}));
     contents.push_back(DimensionText(f->text, f->attr.color));
     occurrence = Add("LEADER_DIRECTED_CALLOUT", {Text(words.text()), Refs(contents)});
@@ -672,7 +687,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     const Id second = Add("VECTOR", {Text(""), Ref(Direction(f->vector2_angle)), Num(f->vector2_length)});
     const Id repeat = Add("TWO_DIRECTION_REPEAT_FACTOR", {Text(""), Ref(first), Ref(second)});
     const Id symbol = Symbol(f->name, 0, f->origin_x, f->origin_y, f->angle, f->scale_x, f->scale_y);
-    const Id tile = Add("ANNOTATION_SYMBOL_OCCURRENCE", {Text(""), V::List({Ref(SymbolAssignment(f->color))}), Ref(symbol)});
+    const Id tile = Occurrence("ANNOTATION_SYMBOL_OCCURRENCE", {Text(""), V::List({Ref(SymbolAssignment(f->color))}), Ref(symbol)});
     const Id shape = Add("FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE", {Text(""), Ref(tile)});
     const Id tiles = Add("FILL_AREA_STYLE_TILES", {Text(""), Ref(repeat), Refs({shape}), V::Typed("POSITIVE_RATIO_MEASURE", Num(1))});
     occurrence = fill(Add("FILL_AREA_STYLE", {Text(""), Refs({tiles})}), area, f->origin_x, f->origin_y);
@@ -719,7 +734,7 @@ bool Ap202Writer::Assembly(const SfcAssembly& assembly, std::string* why) {
     Words words("composite_curve_org_feature");
     ColourWords(SxfAttributes{1, curve->color, curve->type, curve->line_width}, &words);
     if (curve->flag != 0 && curve->flag != 1) words.Add("flag", curve->flag);
-    const Id occurrence = Add("ANNOTATION_CURVE_OCCURRENCE",
+    const Id occurrence = Occurrence("ANNOTATION_CURVE_OCCURRENCE",
                               {Text(words.text()),
                                V::List({Ref(CurveAssignment(curve->color, curve->type, curve->line_width))}),
                                Ref(composite)});

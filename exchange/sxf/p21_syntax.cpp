@@ -655,6 +655,11 @@ void P21Writer::ComplexInstance(std::int64_t id, const std::vector<P21Record>& r
   *out_ += std::to_string(id);
   *out_ += "=(";
   for (const P21Record& record : records) {
+    // A line end between two records carries nothing either.
+    if (out_->size() - line_start_ > 72) {
+      *out_ += '\n';
+      line_start_ = out_->size();
+    }
     Text(record.keyword);
     *out_ += '(';
     need_comma_ = false;

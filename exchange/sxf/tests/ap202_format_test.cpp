@@ -193,9 +193,16 @@ TEST(Ap202Format, WritesEntitiesWithTheAttributesTheSchemaGives) {
       {"TEXT_STYLE_WITH_BOX_CHARACTERISTICS", {""}},
       {"TEXT_STYLE_WITH_SPACING", {""}},
       {"TEXT_LITERAL", {"", "", "AXIS2_PLACEMENT_2D", "", "", "EXTERNALLY_DEFINED_TEXT_FONT"}},
-      {"ANNOTATION_CURVE_OCCURRENCE", {"", styles, curves}},
-      {"ANNOTATION_TEXT_OCCURRENCE", {"", styles, "TEXT_LITERAL"}},
-      {"ANNOTATION_SYMBOL_OCCURRENCE", {"", styles, "DEFINED_SYMBOL|ANNOTATION_SYMBOL"}},
+      // Occurrences are complex instances of their supertypes.
+      {"ANNOTATION_CURVE_OCCURRENCE", {}},
+      {"ANNOTATION_TEXT_OCCURRENCE", {}},
+      {"ANNOTATION_SYMBOL_OCCURRENCE", {}},
+      {"ANNOTATION_FILL_AREA_OCCURRENCE", {"CARTESIAN_POINT"}},
+      {"ANNOTATION_OCCURRENCE", {}},
+      {"DRAUGHTING_ANNOTATION_OCCURRENCE", {}},
+      {"GEOMETRIC_REPRESENTATION_ITEM", {}},
+      {"REPRESENTATION_ITEM", {""}},
+      {"STYLED_ITEM", {styles, curves + "|TEXT_LITERAL|DEFINED_SYMBOL|ANNOTATION_SYMBOL|ANNOTATION_FILL_AREA"}},
       {"PRE_DEFINED_POINT_MARKER_SYMBOL", {""}},
       {"PRE_DEFINED_TERMINATOR_SYMBOL", {""}},
       {"EXTERNALLY_DEFINED_SYMBOL", {"", "EXTERNAL_SOURCE"}},
@@ -212,7 +219,6 @@ TEST(Ap202Format, WritesEntitiesWithTheAttributesTheSchemaGives) {
       {"PRESENTATION_LAYER_ASSIGNMENT", {"", "", occurrences}},
       {"INVISIBILITY", {"PRESENTATION_LAYER_ASSIGNMENT|ANNOTATION_CURVE_OCCURRENCE"}},
       {"ANNOTATION_FILL_AREA", {"", "COMPOSITE_CURVE"}},
-      {"ANNOTATION_FILL_AREA_OCCURRENCE", {"", styles, "ANNOTATION_FILL_AREA", "CARTESIAN_POINT"}},
       {"FILL_AREA_STYLE",
        {"", "FILL_AREA_STYLE_COLOUR|FILL_AREA_STYLE_HATCHING|FILL_AREA_STYLE_TILES|EXTERNALLY_DEFINED_HATCH_STYLE"}},
       {"FILL_AREA_STYLE_COLOUR", {"", colours}},
@@ -259,7 +265,9 @@ TEST(Ap202Format, WritesEntitiesWithTheAttributesTheSchemaGives) {
     for (std::size_t r = 0; r < instance.records.size(); ++r) {
       const P21Record& record = instance.records[r];
       seen.insert(record.keyword);
-      if (r > 0) EXPECT_LT(instance.records[r - 1].keyword, record.keyword) << "#" << instance.id;
+      if (r > 0) {
+        EXPECT_LT(instance.records[r - 1].keyword, record.keyword) << "#" << instance.id;
+      }
       const auto entity = schema.find(record.keyword);
       ASSERT_NE(entity, schema.end()) << record.keyword;
       ASSERT_EQ(record.parameters.size(), entity->second.size()) << "#" << instance.id << " " << record.keyword;
@@ -272,9 +280,10 @@ TEST(Ap202Format, WritesEntitiesWithTheAttributesTheSchemaGives) {
         for (const P21Value* value : values) {
           if (value->kind != P21Value::Kind::kReference) continue;
           EXPECT_FALSE(allowed.empty()) << "#" << instance.id << " " << record.keyword << " attribute " << i;
-          if (!allowed.empty())
+          if (!allowed.empty()) {
             EXPECT_TRUE(is_one_of(value->integer, allowed))
                 << "#" << instance.id << " " << record.keyword << " attribute " << i << " -> #" << value->integer;
+          }
         }
       }
     }

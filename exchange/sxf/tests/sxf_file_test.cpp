@@ -51,7 +51,8 @@ TEST(SxfFile, TheAp202FormFollowsTheExtension) {
   ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
   EXPECT_EQ(bytes.substr(bytes.find("DATA;")), held.substr(held.find("DATA;")));
   EXPECT_TRUE(CheckP21Syntax(bytes, &error)) << error;
-  EXPECT_NE(bytes.find("ANNOTATION_CURVE_OCCURRENCE('line_feature"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("(ANNOTATION_CURVE_OCCURRENCE()"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("REPRESENTATION_ITEM('line_feature"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("POLYLINE('',(#"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("'\\X2\\57FA6E967DDA\\X0\\'"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("/*SXF"), std::string::npos);
