@@ -759,12 +759,19 @@ bool Ap202Writer::Assembly(const SfcAssembly& assembly, std::string* why) {
     const Id representation = Add("SYMBOL_REPRESENTATION", {TextCp932(figure->name), Refs(items), Ref(context_)});
     figures_[figure->name] = Add("SYMBOL_REPRESENTATION_MAP", {Ref(origin), Ref(representation)});
   } else if (const auto* sheet = std::get_if<SxfSheet>(&assembly.assembly)) {
+    // The features make one view, placed on the sheet as it is.
+    const Id origin = Placement(0, 0, nullptr);
+    items.push_back(origin);
+    const Id view = Add("PRESENTATION_VIEW", {TextCp932(sheet->name), Refs(items), Ref(context_)});
+    const Id map = Add("REPRESENTATION_MAP", {Ref(origin), Ref(view)});
+    const Id placed = Add("MAPPED_ITEM", {Text(""), Ref(map), Ref(origin)});
     Words paper("paper");
     paper.Add("type", sheet->type);
     paper.Add("orient", sheet->orient);
-    items.push_back(Add("DESCRIPTIVE_REPRESENTATION_ITEM", {Text("paper"), Text(paper.text())}));
-    const Id revision = Add("DRAWING_SHEET_REVISION", {TextCp932(sheet->name), Refs(items), Ref(context_), Text("")});
-    const Id box = Add("PLANAR_BOX", {Text(""), Num(sheet->x), Num(sheet->y), Ref(Placement(0, 0, nullptr))});
+    const Id size = Add("DESCRIPTIVE_REPRESENTATION_ITEM", {Text("paper"), Text(paper.text())});
+    const Id revision =
+        Add("DRAWING_SHEET_REVISION", {TextCp932(sheet->name), Refs({placed, size}), Ref(context_), Text("")});
+    const Id box = Add("PLANAR_BOX", {Text(""), Num(sheet->x), Num(sheet->y), Ref(origin)});
     Add("PRESENTATION_SIZE", {Ref(revision), Ref(box)});
   }
   return true;

@@ -8,7 +8,8 @@
 //   line type          DRAUGHTING_PRE_DEFINED_CURVE_FONT / CURVE_STYLE_FONT
 //   width              LENGTH_MEASURE_WITH_UNIT
 //   text font          EXTERNALLY_DEFINED_TEXT_FONT
-//   sheet              DRAWING_SHEET_REVISION with PRESENTATION_SIZE
+//   sheet              DRAWING_SHEET_REVISION with PRESENTATION_SIZE, the
+//                      features in a PRESENTATION_VIEW mapped onto it
 //   composite figure   SYMBOL_REPRESENTATION of a SYMBOL_REPRESENTATION_MAP
 //   composite curve    ANNOTATION_CURVE_OCCURRENCE of a COMPOSITE_CURVE
 //   curves             ANNOTATION_CURVE_OCCURRENCE of POLYLINE, CIRCLE,
