@@ -21,9 +21,12 @@
 //   dimensions         LINEAR_/ANGULAR_/RADIUS_/DIAMETER_DIMENSION
 //   label, balloon     LEADER_DIRECTED_CALLOUT
 //
-// Every occurrence is named after its SXF feature ("line_feature"); the
-// codes and flags the entities have no place for follow the name as
-// "key=value" words, so our own files read back to the same structures.
+// Occurrences are complex instances of their draughting supertypes. Every
+// occurrence is named after its SXF feature ("line_feature"); the codes and
+// flags the entities have no place for follow the name as "key=value" words
+// (a layer code no layer entry gives, an arrow's code), and exact angles are
+// the names of their directions, so our own files read back to the same
+// structures. Lengths are millimetres and angles degrees in the context.
 //
 // Reading follows the graph from the sheets, figures and composite curves
 // to their occurrences and on to geometry, style, layer and text; what it
