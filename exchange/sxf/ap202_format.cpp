@@ -720,7 +720,7 @@ bool Ap202Writer::Assembly(const SfcAssembly& assembly, std::string* why) {
         words.Add("width", attr->line_width);
       }
       CurveWords(feature, &words);
-      const Id geometry = attr ? CurveGeometry(feature, words.text()) : 0;
+      const Id geometry = Ap202CurveMember(feature) ? CurveGeometry(feature, words.text()) : 0;
       if (!geometry) {
         *why = std::string(FeatureName(feature)) + ": 複合曲線には曲線の要素だけが入ります";
         return false;
@@ -1983,6 +1983,13 @@ bool ParseAp202(std::string_view bytes, SfcDocument* document, std::string* erro
   ReadHeader(exchange.header, &document->header);
   Ap202Reader(exchange, document).Run();
   return true;
+}
+
+bool Ap202CurveMember(const SxfFeature& feature) {
+  return std::holds_alternative<SxfLine>(feature) || std::holds_alternative<SxfCircle>(feature) ||
+         std::holds_alternative<SxfArc>(feature) || std::holds_alternative<SxfEllipse>(feature) ||
+         std::holds_alternative<SxfEllipseArc>(feature) || std::holds_alternative<SxfPolyline>(feature) ||
+         std::holds_alternative<SxfSpline>(feature);
 }
 
 bool WriteAp202(const SfcDocument& document, const SfcSink& sink, std::string* error) {

@@ -43,6 +43,10 @@ namespace exchange::sxf {
 
 bool ParseAp202(std::string_view bytes, SfcDocument* document, std::string* error);
 
+// Whether the feature can be a member of a composite curve in this form:
+// the segments of a composite curve are curves only.
+bool Ap202CurveMember(const SxfFeature& feature);
+
 bool WriteAp202(const SfcDocument& document, std::string* bytes, std::string* error);
 bool WriteAp202(const SfcDocument& document, const SfcSink& sink, std::string* error);
 
