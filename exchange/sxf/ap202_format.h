@@ -1,20 +1,37 @@
 // The AP202 form of an SXF file (".p21"): the same tables, assemblies and
-// features as the SFC form, written as plain entity instances of an
-// ISO 10303-21 exchange structure instead of feature comments:
+// features as the SFC form, written as the entities of the associative
+// draughting schema in an ISO 10303-21 exchange structure.
 //
-//   #1=LAYER_FEATURE('walls',1);
-//   #2=LINE_FEATURE(1,1,1,1,0.,0.,100.,50.);
-//   #3=DRAWING_SHEET_FEATURE('plan',3,1,420,297,(#2));
+// What each SXF structure becomes (see ap202_format.cpp for the details):
+//   layer              PRESENTATION_LAYER_ASSIGNMENT (+ INVISIBILITY when hidden)
+//   colour             DRAUGHTING_PRE_DEFINED_COLOUR / COLOUR_RGB
+//   line type          DRAUGHTING_PRE_DEFINED_CURVE_FONT / CURVE_STYLE_FONT
+//   width              LENGTH_MEASURE_WITH_UNIT
+//   text font          EXTERNALLY_DEFINED_TEXT_FONT
+//   sheet              DRAWING_SHEET_REVISION with PRESENTATION_SIZE, the
+//                      features in a PRESENTATION_VIEW mapped onto it
+//   composite figure   SYMBOL_REPRESENTATION of a SYMBOL_REPRESENTATION_MAP
+//   composite curve    ANNOTATION_CURVE_OCCURRENCE of a COMPOSITE_CURVE
+//   curves             ANNOTATION_CURVE_OCCURRENCE of POLYLINE, CIRCLE,
+//                      ELLIPSE, TRIMMED_CURVE, B_SPLINE_CURVE_WITH_KNOTS
+//   text               ANNOTATION_TEXT_OCCURRENCE of a TEXT_LITERAL
+//   marker, symbols    ANNOTATION_SYMBOL_OCCURRENCE of a DEFINED_SYMBOL or
+//                      of an ANNOTATION_SYMBOL (a placed figure)
+//   fills              ANNOTATION_FILL_AREA_OCCURRENCE with FILL_AREA_STYLE
+//   dimensions         LINEAR_/ANGULAR_/RADIUS_/DIAMETER_DIMENSION
+//   label, balloon     LEADER_DIRECTED_CALLOUT
 //
-// Each instance's parameters are the fields of sxf_fields.h in order, typed
-// (integers, reals, strings, lists); an assembly ends with the list of the
-// feature instances it holds, written before it. Strings outside printable
-// ASCII are written with the \X2\ escapes of the encoding.
+// Occurrences are complex instances of their draughting supertypes. Every
+// occurrence is named after its SXF feature ("line_feature"); the codes and
+// flags the entities have no place for follow the name as "key=value" words
+// (a layer code no layer entry gives, an arrow's code), and exact angles are
+// the names of their directions, so our own files read back to the same
+// structures. Lengths are millimetres and angles degrees in the context.
 //
-// Reading takes the instances in file order with the checks of the SFC form
-// (codes, references to figures and curves closed earlier) and skips what
-// does not fit with a note in SfcDocument::skipped; only bytes that are no
-// exchange structure fail.
+// Reading follows the graph from the sheets, figures and composite curves
+// to their occurrences and on to geometry, style, layer and text; what it
+// does not know is skipped with a note in SfcDocument::skipped. Only bytes
+// that are no exchange structure fail.
 #pragma once
 
 #include <string>
@@ -25,6 +42,10 @@
 namespace exchange::sxf {
 
 bool ParseAp202(std::string_view bytes, SfcDocument* document, std::string* error);
+
+// Whether the feature can be a member of a composite curve in this form:
+// the segments of a composite curve are curves only.
+bool Ap202CurveMember(const SxfFeature& feature);
 
 bool WriteAp202(const SfcDocument& document, std::string* bytes, std::string* error);
 bool WriteAp202(const SfcDocument& document, const SfcSink& sink, std::string* error);

@@ -41,6 +41,14 @@ P21Value P21Value::Reference(std::int64_t id) {
   v.integer = id;
   return v;
 }
+P21Value P21Value::Typed(std::string type, P21Value value) {
+  P21Value v;
+  v.kind = Kind::kTyped;
+  v.text = std::move(type);
+  v.items.push_back(std::move(value));
+  return v;
+}
+
 P21Value P21Value::List(std::vector<P21Value> items) {
   P21Value v;
   v.kind = Kind::kList;
@@ -639,6 +647,25 @@ void P21Writer::BeginData() {
 void P21Writer::Instance(std::int64_t id, const P21Record& record) {
   OpenInstance(id, record.keyword);
   for (const P21Value& value : record.parameters) Value(value);
+  CloseInstance();
+}
+
+void P21Writer::ComplexInstance(std::int64_t id, const std::vector<P21Record>& records) {
+  *out_ += '#';
+  *out_ += std::to_string(id);
+  *out_ += "=(";
+  for (const P21Record& record : records) {
+    // A line end between two records carries nothing either.
+    if (out_->size() - line_start_ > 72) {
+      *out_ += '\n';
+      line_start_ = out_->size();
+    }
+    Text(record.keyword);
+    *out_ += '(';
+    need_comma_ = false;
+    for (const P21Value& value : record.parameters) Value(value);
+    *out_ += ')';
+  }
   CloseInstance();
 }
 

@@ -31,6 +31,7 @@ struct P21Value {
   static P21Value Enumeration(std::string name);
   static P21Value Reference(std::int64_t id);
   static P21Value List(std::vector<P21Value> items);
+  static P21Value Typed(std::string type, P21Value value);  // TYPE(value)
   bool operator==(const P21Value&) const = default;
 };
 
@@ -81,6 +82,9 @@ class P21Writer {
   void HeaderRecord(const P21Record& record);    // KEYWORD(...);
   void BeginData();                              // ENDSEC; DATA;
   void Instance(std::int64_t id, const P21Record& record);
+  // `#id=(A(...)B(...));` with the records in the order given (the
+  // encoding wants them sorted by keyword).
+  void ComplexInstance(std::int64_t id, const std::vector<P21Record>& records);
   void End();                                    // ENDSEC; END-ISO-10303-21;
 
   // Pieces for a record built in place: Open, values separated by Value, Close.

@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "exchange/sxf/sxf_fields.h"
 #include "platform/cp932.h"
 
 namespace exchange::sxf {
@@ -669,8 +668,7 @@ static_assert(std::size(kAssemblyInstances) == std::variant_size_v<SxfAssembly>)
 static_assert(std::size(kFeatureInstances) == std::variant_size_v<SxfFeature>);
 static_assert(std::size(kFeatureNames) == std::variant_size_v<SxfFeature>);
 
-// Builds variant alternative I from the arguments (or from another form's
-// values, with a Reader of that form).
+// Builds variant alternative I from the arguments.
 template <class Variant, std::size_t I = 0, class Reader = FieldReader, class Source>
 bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string* why) {
   if constexpr (I < std::variant_size_v<Variant>) {
@@ -1514,157 +1512,5 @@ bool WriteSfc(const SfcDocument& document, std::string* bytes, std::string* erro
   *bytes = std::move(all);
   return true;
 }
-
-}  // namespace exchange::sxf
-
-// ---- The fields for the other forms ----------------------------------------
-
-namespace exchange::sxf {
-namespace {
-
-// The field descriptions driven by a sink: values go out as they are, a
-// non-finite number or a misfit list fails.
-class SinkIo {
- public:
-  static constexpr bool kReading = false;
-  explicit SinkIo(SxfFieldSink& sink) : sink_(sink) {}
-  void Int(int value) { sink_.Int(value); }
-  void Real(double value) {
-    if (!std::isfinite(value)) Fail("有限でない数値は書けません");
-    sink_.Real(value);
-  }
-  void Str(const std::string& value) { sink_.Str(platform::TruncateCp932(value, kSxfMaxString)); }
-  template <std::size_t N>
-  void Reals(const std::array<double, N>& values, int count) {
-    RealList(values.data(), static_cast<std::size_t>(std::clamp<int>(count, 0, N)));
-  }
-  void Count(const int&, std::size_t size) { sink_.Int(static_cast<int>(size)); }
-  void RealList(const std::vector<double>& values, int = -1) { RealList(values.data(), values.size()); }
-  void RealList(const double* values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-      if (!std::isfinite(values[i])) Fail("有限でない数値は書けません");
-    sink_.RealList(values, count);
-  }
-  void IntList(const std::vector<int>& values, int = -1) { sink_.IntList(values.data(), values.size()); }
-  void Fail(const char* why) {
-    if (ok_) why_ = why;
-    ok_ = false;
-  }
-  bool ok() const { return ok_; }
-  bool Finish(std::string* why) const {
-    if (!ok_) *why = why_;
-    return ok_;
-  }
-
- private:
-  SxfFieldSink& sink_;
-  bool ok_ = true;
-  std::string why_;
-};
-
-// The field descriptions fed from a source, with the checks of the SFC
-// reader: list lengths match their counts, counts are not negative.
-class SourceIo {
- public:
-  static constexpr bool kReading = true;
-  explicit SourceIo(SxfFieldSource& source) : source_(source) {}
-  void Int(int& value) {
-    if (Present() && !source_.Int(&value)) Fail("整数でない値があります");
-  }
-  void Real(double& value) {
-    if (Present() && (!source_.Real(&value) || !std::isfinite(value))) Fail("数値でない値があります");
-  }
-  void Str(std::string& value) {
-    if (!Present()) return;
-    if (!source_.Str(&value)) return Fail("文字列でない値があります");
-    if (value.size() > kSxfMaxString) value.resize(platform::TruncateCp932(value, kSxfMaxString).size());
-  }
-  template <std::size_t N>
-  void Reals(std::array<double, N>& values, int count) {
-    std::vector<double> list;
-    RealList(list);
-    if (!ok_) return;
-    if (!FillReals(list, count, values)) return Fail("リストの長さが個数と合いません");
-  }
-  void Count(int& count, std::size_t) {
-    Int(count);
-    if (ok_ && count < 0) Fail("個数が負です");
-  }
-  void RealList(std::vector<double>& values, int expected = -1) {
-    if (!Present()) return;
-    if (!source_.RealList(&values)) return Fail("数値のリストがありません");
-    for (double v : values)
-      if (!std::isfinite(v)) return Fail("リストに数値でない値があります");
-    if (expected >= 0 && values.size() != static_cast<std::size_t>(expected)) Fail("リストの長さが個数と合いません");
-  }
-  void IntList(std::vector<int>& values, int expected = -1) {
-    if (!Present()) return;
-    if (!source_.IntList(&values)) return Fail("整数のリストがありません");
-    if (expected >= 0 && values.size() != static_cast<std::size_t>(expected)) Fail("リストの長さが個数と合いません");
-  }
-  void Fail(const char* why) {
-    if (ok_) why_ = why;
-    ok_ = false;
-  }
-  bool ok() const { return ok_; }
-  bool Finish(std::string* why) {
-    if (ok_ && !source_.AtEnd()) Fail("引数が多すぎます");
-    if (!ok_) *why = why_;
-    return ok_;
-  }
-
- private:
-  // Whether a value is left for the next field.
-  bool Present() {
-    if (ok_ && source_.AtEnd()) Fail("引数が足りません");
-    return ok_;
-  }
-  SxfFieldSource& source_;
-  bool ok_ = true;
-  std::string why_;
-};
-
-template <class Variant>
-bool WriteThroughSink(const Variant& value, SxfFieldSink& sink, std::string* why) {
-  SinkIo io(sink);
-  std::visit([&](const auto& v) { Describe(io, v); }, value);
-  return io.Finish(why);
-}
-
-template <class Variant>
-bool ReadFromSource(std::size_t index, SxfFieldSource& source, Variant* out, std::string* why) {
-  if (index >= std::variant_size_v<Variant>) {
-    *why = "扱わないインスタンスです";
-    return false;
-  }
-  return ReadAlternative<Variant, 0, SourceIo>(index, source, out, why);
-}
-
-}  // namespace
-
-bool WriteSxfFields(const SxfTableEntry& entry, SxfFieldSink& sink, std::string* why) {
-  return WriteThroughSink(entry, sink, why);
-}
-bool WriteSxfFields(const SxfAssembly& assembly, SxfFieldSink& sink, std::string* why) {
-  return WriteThroughSink(assembly, sink, why);
-}
-bool WriteSxfFields(const SxfFeature& feature, SxfFieldSink& sink, std::string* why) {
-  return WriteThroughSink(feature, sink, why);
-}
-bool ReadSxfFields(std::size_t index, SxfFieldSource& source, SxfTableEntry* entry, std::string* why) {
-  return ReadFromSource(index, source, entry, why);
-}
-bool ReadSxfFields(std::size_t index, SxfFieldSource& source, SxfAssembly* assembly, std::string* why) {
-  return ReadFromSource(index, source, assembly, why);
-}
-bool ReadSxfFields(std::size_t index, SxfFieldSource& source, SxfFeature* feature, std::string* why) {
-  return ReadFromSource(index, source, feature, why);
-}
-
-const char* SxfTableInstanceName(const SxfTableEntry& entry) { return kTableInstances[entry.index()]; }
-const char* SxfAssemblyInstanceName(const SxfAssembly& assembly) { return kAssemblyInstances[assembly.index()]; }
-int SxfTableInstanceIndex(std::string_view lower_name) { return IndexOf(kTableInstances, lower_name); }
-int SxfAssemblyInstanceIndex(std::string_view lower_name) { return IndexOf(kAssemblyInstances, lower_name); }
-int SxfFeatureInstanceIndex(std::string_view lower_name) { return IndexOf(kFeatureInstances, lower_name); }
 
 }  // namespace exchange::sxf

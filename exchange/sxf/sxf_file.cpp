@@ -280,6 +280,9 @@ int SxfFile::WriteNextFeature(SxfFeature feature) {
       (std::holds_alternative<SxfFillColour>(feature) || std::holds_alternative<SxfFillHatching>(feature) ||
        std::holds_alternative<SxfFillTiles>(feature)))
     return refuse("複合曲線の中に塗りつぶしは置けません");
+  if (variant_ == SxfVariant::kAp202 && std::holds_alternative<SxfCompositeCurve>(*open_assembly_) &&
+      !Ap202CurveMember(feature))
+    return refuse("複合曲線には曲線の要素だけが入ります");
   if (Streaming()) {
     // Checked as it is spelt: a feature that does not fit leaves no text.
     if (!Stream().Feature(feature, &why))

@@ -51,7 +51,9 @@ TEST(SxfFile, TheAp202FormFollowsTheExtension) {
   ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
   EXPECT_EQ(bytes.substr(bytes.find("DATA;")), held.substr(held.find("DATA;")));
   EXPECT_TRUE(CheckP21Syntax(bytes, &error)) << error;
-  EXPECT_NE(bytes.find("#2=LINE_FEATURE(1,1,1,1,0.,0.,100.,50.);"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("(ANNOTATION_CURVE_OCCURRENCE()"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("REPRESENTATION_ITEM('line_feature"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("POLYLINE('',(#"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("'\\X2\\57FA6E967DDA\\X0\\'"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("/*SXF"), std::string::npos);
 
@@ -215,6 +217,24 @@ TEST(SxfFile, RefusesWhatTheFileCannotHoldAndCountsIt) {
   EXPECT_EQ(popped, 9);
   EXPECT_EQ(out.Close(), 0);
   EXPECT_TRUE(fs::exists(path));
+}
+
+// A composite curve of the AP202 form is made of curve segments: anything
+// else in it is refused, and the rest of the file is written.
+TEST(SxfFile, TheAp202FormRefusesAnythingButCurvesInACompositeCurve) {
+  const fs::path path = TempDir() / "curve.p21";
+  SxfFile out;
+  ASSERT_EQ(out.Open(path, kSxfWrite, {}), 0);
+  ASSERT_EQ(out.WriteAssemblyName(SxfCompositeCurve{1, 1, 1, 1}), 1);
+  EXPECT_EQ(out.WriteNextFeature(SxfArc{{1, 1, 1, 1}, 0, 0, 5, 0, 0, 90}), 1);
+  EXPECT_LT(out.WriteNextFeature(SxfText{1, 1, 1, "a", {}}), 0);
+  EXPECT_LT(out.WriteNextFeature(SxfPointMarker{}), 0);
+  EXPECT_EQ(out.refused_count(), 2);
+  ASSERT_EQ(out.Close(), 0);
+  SxfFile in;
+  ASSERT_EQ(in.Open(path, kSxfRead, {}), 0);
+  ASSERT_EQ(in.document().assemblies.size(), 1u);
+  EXPECT_EQ(in.document().assemblies[0].features.size(), 1u);
 }
 
 // The SFC text holds the tables before every assembly and is written as it
