@@ -180,34 +180,26 @@ int COrvaneDoc::DeletePrimitiveRuns(const std::vector<PrimitiveSpan>& runs, int 
     int head = undo_.count();
     const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
     PrimitiveRecord* const array = records();
+    PrimitiveRecord* const undo = undo_.data();
     for (const PrimitiveSpan& run : runs) {
       if (run.index < 0) continue;
       const int end = std::min(run.index + run.count, used);
-      // The primitives between freed ones go in as one copy each.
-      int copy_from = run.index;
-      const auto copy_to = [&](int index) {
-        if (index <= copy_from) return;
-        std::copy(array + copy_from, array + index, undo_.data() + head);
-        head += index - copy_from;
-      };
       // A primitive that runs past the run's end goes whole, as it would
-      // one by one.
-      int stop = run.index;
-      while (stop < end) {
-        PrimitiveRecord& r = array[stop];
-        const int n = SpanAt(array, stop, used);
-        const bool freed = r.type() == OBJ_FREE;
-        SetRecordDeletedLevel(&r, level);
-        if (freed) {
-          copy_to(stop);
-          copy_from = stop + n;
-        }
-        stop += n;
-      }
-      copy_to(stop);
-      for (int i = run.index; i < stop;) {
+      // one by one. Each is copied as it is and its head marked deleted in
+      // both places afterwards: marking first and then copying would read a
+      // whole record just written byte by byte, which stalls every time.
+      for (int i = run.index; i < end;) {
+        PrimitiveRecord& r = array[i];
         const int n = SpanAt(array, i, used);
-        array[i].set_type(OBJ_FREE);
+        if (r.type() != OBJ_FREE) {
+          PrimitiveRecord* to = undo + head;
+          if (n == 1) *to = r;
+          else std::copy(&r, &r + n, to);
+          SetRecordDeletedLevel(to, level);
+          head += n;
+        }
+        SetRecordDeletedLevel(&r, level);
+        r.set_type(OBJ_FREE);
         i += n;
       }
     }
@@ -405,35 +397,23 @@ int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
   // already carry their new levels and are not visited again.
   const int used = used_count();
   int result = AgeUndoBufferLevels(discard_redo, max);
+  // The array moves only when a primitive comes back into it, which the
+  // walk over the undo buffer above does; ageing the array moves none.
+  PrimitiveRecord* const array = records();
   for (int i = 0; i < used;) {
-    const PrimitiveRecord& r = records()[i];
+    const PrimitiveRecord& r = array[i];
     if (r.type() == EMARK) break;
-    const int step = RecordStep(r);
+    // The step is taken before the ageing, which may free the primitive.
+    const int next = NextRecordIndex(i, r);
     // A record without levels has nothing to age: no call for it.
     if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, used, max, discard_redo) < 0)
       result = -1;
-    i += step;
+    i = next;
   }
   return result;
 }
 
 // --- Deleting the selection as a step of its own.
-
-namespace {
-
-// The walks over a whole large selection go record by record, and the next
-// record's index depends on the count read from this one. Most primitives
-// are one record: stepping by one is a branch the processor predicts and
-// runs ahead of, where an index computed from the loaded count would make
-// every record wait for the one before it.
-int NextIndex(int index, const PrimitiveRecord& r) {
-  const int step = RecordStep(r);
-  if (step == 1) [[likely]]
-    return index + 1;
-  return index + step;
-}
-
-}  // namespace
 
 int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   const int used = used_count();
@@ -444,7 +424,7 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   long long total = -1;
   if (static_cast<long long>(undo_.count()) + used + 1000 >= undo_.capacity()) {
     total = 0;
-    for (int i = 0; i < used; i = NextIndex(i, array[i])) {
+    for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
       const PrimitiveRecord& r = array[i];
       if (r.type() == EMARK) break;
       if ((r.flag() & kFlagSelected) && IsLive(r)) total += SpanAt(array, i, used);
@@ -483,7 +463,7 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   long long deleted = 0;
   // Kept in a local: the byte writes to records could alias the member.
   PrimitiveRecord* undo = undo_.data();
-  for (int i = 0; i < used; i = NextIndex(i, array[i])) {
+  for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
     PrimitiveRecord& r = array[i];
     const std::uint8_t type = r.type();
     if (type == EMARK) break;

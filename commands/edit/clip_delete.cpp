@@ -605,8 +605,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   PendingDeletions pending(*doc);
   // Deletes a figure whole: on its own when its partner or linked text
   // must go too, else with the pending ones.
-  const auto delete_whole = [&](int index, int step) {
-    const PrimitiveRecord& r = doc->records()[index];
+  const auto delete_whole = [&](const PrimitiveRecord& r, int index, int step) {
     if (r.linkno() == 0 &&
         (!document::MayHavePartner(r) || document::FindLinkedRecord(*doc, index) < 0)) {
       pending.Add(index, std::min(step, doc->used_count() - index));
@@ -626,10 +625,13 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   const bool lines_by_ends = plain != nullptr && plain->TestsLinesByTheirEnds();
   // Records added by the cuts lie behind this count and are not visited.
   const int end = doc->used_count();
+  // Read through a pointer of its own, taken again after every change that
+  // may add records (and so move the array).
+  const PrimitiveRecord* array = std::as_const(*doc).records();
   for (int i = 0; i < end;) {
-    const PrimitiveRecord& r = doc->records()[i];
+    const PrimitiveRecord& r = array[i];
     if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
+    const int next = geometry::NextRecordIndex(i, r);
     if (geometry::IsLive(r) && !NeverTouched(r.type()) && !layer_left_alone[r.layer()]) {
       bool inside = false;
       int contact;
@@ -645,14 +647,18 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       if (inside || !contact) {
         // Wholly inside the rectangle (deleted whole when the inside goes)
         // or wholly outside the region's box (when the outside goes).
-        if (side == (inside ? 0 : 1)) done = delete_whole(i, step);
+        if (side == (inside ? 0 : 1)) done = delete_whole(r, i, next - i);
       } else {
         pending.Flush();
         done = CutWithScratch(view, doc, i, region, side, scratch);
+        array = std::as_const(*doc).records();
       }
-      if (done) ++changed;
+      if (done) {
+        ++changed;
+        array = std::as_const(*doc).records();
+      }
     }
-    i += std::max(1, step);
+    i = next;
   }
   pending.Flush();
   return changed;
