@@ -180,34 +180,26 @@ int COrvaneDoc::DeletePrimitiveRuns(const std::vector<PrimitiveSpan>& runs, int 
     int head = undo_.count();
     const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
     PrimitiveRecord* const array = records();
+    PrimitiveRecord* const undo = undo_.data();
     for (const PrimitiveSpan& run : runs) {
       if (run.index < 0) continue;
       const int end = std::min(run.index + run.count, used);
-      // The primitives between freed ones go in as one copy each.
-      int copy_from = run.index;
-      const auto copy_to = [&](int index) {
-        if (index <= copy_from) return;
-        std::copy(array + copy_from, array + index, undo_.data() + head);
-        head += index - copy_from;
-      };
       // A primitive that runs past the run's end goes whole, as it would
-      // one by one.
-      int stop = run.index;
-      while (stop < end) {
-        PrimitiveRecord& r = array[stop];
-        const int n = SpanAt(array, stop, used);
-        const bool freed = r.type() == OBJ_FREE;
-        SetRecordDeletedLevel(&r, level);
-        if (freed) {
-          copy_to(stop);
-          copy_from = stop + n;
-        }
-        stop += n;
-      }
-      copy_to(stop);
-      for (int i = run.index; i < stop;) {
+      // one by one. Each is copied as it is and its head marked deleted in
+      // both places afterwards: marking first and then copying would read a
+      // whole record just written byte by byte, which stalls every time.
+      for (int i = run.index; i < end;) {
+        PrimitiveRecord& r = array[i];
         const int n = SpanAt(array, i, used);
-        array[i].set_type(OBJ_FREE);
+        if (r.type() != OBJ_FREE) {
+          PrimitiveRecord* to = undo + head;
+          if (n == 1) *to = r;
+          else std::copy(&r, &r + n, to);
+          SetRecordDeletedLevel(to, level);
+          head += n;
+        }
+        SetRecordDeletedLevel(&r, level);
+        r.set_type(OBJ_FREE);
         i += n;
       }
     }
@@ -405,14 +397,18 @@ int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
   // already carry their new levels and are not visited again.
   const int used = used_count();
   int result = AgeUndoBufferLevels(discard_redo, max);
+  // The array moves only when a primitive comes back into it, which the
+  // walk over the undo buffer above does; ageing the array moves none.
+  PrimitiveRecord* const array = records();
   for (int i = 0; i < used;) {
-    const PrimitiveRecord& r = records()[i];
+    const PrimitiveRecord& r = array[i];
     if (r.type() == EMARK) break;
-    const int step = RecordStep(r);
+    // The step is taken before the ageing, which may free the primitive.
+    const int next = NextRecordIndex(i, r);
     // A record without levels has nothing to age: no call for it.
     if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, used, max, discard_redo) < 0)
       result = -1;
-    i += step;
+    i = next;
   }
   return result;
 }
@@ -428,12 +424,10 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   long long total = -1;
   if (static_cast<long long>(undo_.count()) + used + 1000 >= undo_.capacity()) {
     total = 0;
-    for (int i = 0; i < used;) {
+    for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
       const PrimitiveRecord& r = array[i];
       if (r.type() == EMARK) break;
-      const int step = RecordStep(r);
-      if (IsLive(r) && (r.flag() & kFlagSelected)) total += SpanAt(array, i, used);
-      i += step;
+      if ((r.flag() & kFlagSelected) && IsLive(r)) total += SpanAt(array, i, used);
     }
     // Opening the step changes neither what is live nor what is selected:
     // it frees only primitives that are not live. So the count holds, and
@@ -458,39 +452,61 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   // leaves them). No primitive is moved by the ageing (a new step drops the
   // undone levels first, so no level becomes deleted-at 1), and no live
   // selected primitive is left to redraw.
+  //
+  // The common records (no levels, or only the undone deletion that a
+  // primitive brought back by an Undo carries, which the new step discards)
+  // are decided from their header bytes read once, and a deleted one is
+  // copied before its header is written: a record written byte by byte and
+  // then read whole stalls the processor on every record.
   int head = undo_.count();
   const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
   long long deleted = 0;
-  for (int i = 0; i < used;) {
+  // Kept in a local: the byte writes to records could alias the member.
+  PrimitiveRecord* undo = undo_.data();
+  for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
     PrimitiveRecord& r = array[i];
-    if (r.type() == EMARK) break;
-    const int step = RecordStep(r);
-    if ((r.bytes[12] != 0 || r.bytes[13] != 0) && HasLevels(r)) {
-      // A primitive brought back by an Undo carries only its undone
-      // deletion, which the new step discards: nothing else to age, and no
-      // call for each of a large selection.
-      if (r.creundo() == 0 && r.delundo() < 0) {
-        r.set_delundo(0);
-      } else if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) {
-        result = -1;
+    const std::uint8_t type = r.type();
+    if (type == EMARK) break;
+    const bool primitive = type >= 1 && type < kFirstSystemType;
+    const std::int8_t deleted_at = r.delundo(), created_at = r.creundo();
+    const bool levels = primitive && (deleted_at != 0 || created_at != 0);
+    const bool undone_deletion = levels && created_at == 0 && deleted_at < 0;
+    if (levels && !undone_deletion) {
+      if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) result = -1;
+      undo = undo_.data();
+      if (r.flag() & kFlagSelected) {
+        if (IsLive(r)) {
+          const int n = SpanAt(array, i, used);
+          SetRecordDeletedLevel(&r, 1);
+          std::copy(&r, &r + n, undo + head);
+          head += n;
+          deleted += n;
+          r.set_type(OBJ_FREE);
+        } else if (r.type() >= 1 && r.type() < kFirstSystemType && !IsLayerLocked(r.layer())) {
+          r.set_flag(r.flag() & ~kFlagSelected);
+        }
       }
+      continue;
     }
-    if (r.flag() & kFlagSelected) {
-      if (IsLive(r)) {
-        const int n = SpanAt(array, i, used);
-        SetRecordDeletedLevel(&r, 1);
-        // Most primitives are one record: a plain assignment, not a call.
-        PrimitiveRecord* to = undo_.data() + head;
-        if (n == 1) *to = r;
-        else std::copy(&r, &r + n, to);
-        head += n;
-        deleted += n;
-        r.set_type(OBJ_FREE);
-      } else if (r.type() >= 1 && r.type() < kFirstSystemType && !IsLayerLocked(r.layer())) {
-        r.set_flag(r.flag() & ~kFlagSelected);
-      }
+    // Here a primitive is live (its levels are none once the undone
+    // deletion is dropped), and anything else is neither aged nor touched.
+    const std::uint8_t flag = r.flag();
+    if (primitive && (flag & kFlagSelected)) {
+      const int n = SpanAt(array, i, used);
+      PrimitiveRecord* to = undo + head;
+      if (n == 1) *to = r;
+      else std::copy(&r, &r + n, to);
+      const auto unselected = static_cast<std::uint8_t>(flag & ~kFlagSelected);
+      to->set_flag(unselected);
+      to->set_delundo(1);
+      r.set_type(OBJ_FREE);
+      r.set_flag(unselected);
+      r.set_delundo(1);
+      head += n;
+      deleted += n;
+    } else if (undone_deletion) {
+      r.set_delundo(0);
     }
-    i += step;
   }
   if (deleted > 0) {
     undo_.set_count(head);

@@ -72,11 +72,11 @@ bool RecordBuffer::Resize(int capacity, bool make_present) {
     if (map) {
       block = static_cast<PrimitiveRecord*>(platform::RemapBlock(records_, old_bytes, bytes));
       if (block == nullptr) return false;
-      // A shrink keeps the rest of its last page mapped: clear it, so that a
-      // later growth finds zeros there as on fresh pages.
+      // A shrink keeps the rest of its last page mapped: clear what of it
+      // was in use, so that a later growth finds zeros there as on fresh
+      // pages.
       if (bytes < old_bytes) {
-        const std::size_t page = platform::SmallPageBytes();
-        const std::size_t kept = std::min(old_bytes, (bytes + page - 1) / page * page);
+        const std::size_t kept = std::min(old_bytes, platform::MappedBytes(bytes));
         std::memset(reinterpret_cast<char*>(block) + bytes, 0, kept - bytes);
       }
     } else {

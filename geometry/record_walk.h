@@ -33,6 +33,18 @@ inline int RecordStep(const PrimitiveRecord& r) {
   return (r.type() >= kFirstSystemType || count == 0) ? 1 : count;
 }
 
+// The index of the record after the primitive at `index`: index plus its
+// step. Most primitives are one record, and stepping by one is a branch the
+// processor predicts and runs ahead of; an index computed from the count
+// just loaded would make every record of a long walk wait for the one
+// before it to arrive.
+inline int NextRecordIndex(int index, const PrimitiveRecord& r) {
+  const int count = r.nrec();
+  if (count <= 1 || r.type() >= kFirstSystemType) [[likely]]
+    return index + 1;
+  return index + count;
+}
+
 // The step of the walks that enter packages: a package head is stepped over
 // by one record so that its members are visited one by one too.
 inline int StepIntoPackages(const PrimitiveRecord& r) {
@@ -62,7 +74,7 @@ class PrimitiveWalk {
       return {index_, std::min(RecordStep(walk_->records_[index_]), walk_->end_ - index_)};
     }
     iterator& operator++() {
-      index_ += RecordStep(walk_->records_[index_]);
+      index_ = NextRecordIndex(index_, walk_->records_[index_]);
       Settle();
       return *this;
     }
@@ -82,7 +94,7 @@ class PrimitiveWalk {
         const PrimitiveRecord& r = records[index_];
         if (r.type() == EMARK) break;
         if (!walk_->live_only_ || IsLive(r)) return;
-        index_ += RecordStep(r);
+        index_ = NextRecordIndex(index_, r);
       }
       index_ = end;
     }

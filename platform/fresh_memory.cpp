@@ -47,32 +47,58 @@ void MakePagesPresent(void* data, std::size_t bytes) {
 
 std::size_t SmallPageBytes() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
 
+std::size_t MappedBytes(std::size_t bytes) {
+  const std::size_t unit = bytes >= kLargePageBytes ? kLargePageBytes : SmallPageBytes();
+  return (bytes + unit - 1) / unit * unit;
+}
+
 void* MapBlock(std::size_t bytes) {
   if (bytes == 0) return nullptr;
-  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) return nullptr;
+  const std::size_t length = MappedBytes(bytes);
+  const auto map = [](std::size_t n) {
+    void* block = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<char*>(block);
+  };
+  char* block = map(length);
+  if (block == nullptr) return nullptr;
+  if (length >= kLargePageBytes && reinterpret_cast<std::uintptr_t>(block) % kLargePageBytes != 0) {
+    // The kernel placed it off a large-page boundary: map a large page more
+    // and trim both ends, so that every page of the block can be large.
+    ::munmap(block, length);
+    char* wider = map(length + kLargePageBytes);
+    if (wider == nullptr) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(wider);
+    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+    block = reinterpret_cast<char*>(aligned);
+    if (block > wider) ::munmap(wider, block - wider);
+    const std::size_t tail = wider + length + kLargePageBytes - (block + length);
+    if (tail > 0) ::munmap(block + length, tail);
+  }
   // Advice for the whole mapping, not only its aligned middle: a mapping
   // split into parts of different advice can no longer be remapped whole.
-  if (bytes >= kLargePageBytes) ::madvise(block, bytes, MADV_HUGEPAGE);
+  if (length >= kLargePageBytes) ::madvise(block, length, MADV_HUGEPAGE);
   return block;
 }
 
 void* RemapBlock(void* block, std::size_t old_bytes, std::size_t new_bytes) {
   if (block == nullptr) return MapBlock(new_bytes);
   if (new_bytes == 0) return nullptr;
-  void* moved = ::mremap(block, old_bytes, new_bytes, MREMAP_MAYMOVE);
+  const std::size_t old_length = MappedBytes(old_bytes), new_length = MappedBytes(new_bytes);
+  if (new_length == old_length) return block;
+  // A mapping of whole large pages is moved to a large-page boundary.
+  void* moved = ::mremap(block, old_length, new_length, MREMAP_MAYMOVE);
   if (moved != MAP_FAILED) return moved;
   // The kernel refuses to move a block that is no longer one mapping (its
   // parts were advised differently): copy it instead.
   void* fresh = MapBlock(new_bytes);
   if (fresh == nullptr) return nullptr;
   std::memcpy(fresh, block, old_bytes < new_bytes ? old_bytes : new_bytes);
-  ::munmap(block, old_bytes);
+  ::munmap(block, old_length);
   return fresh;
 }
 
 void UnmapBlock(void* block, std::size_t bytes) {
-  if (block != nullptr && bytes != 0) ::munmap(block, bytes);
+  if (block != nullptr && bytes != 0) ::munmap(block, MappedBytes(bytes));
 }
 
 namespace {

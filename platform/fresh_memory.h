@@ -29,9 +29,17 @@ void MakePagesPresent(void* data, std::size_t bytes);
 // their size; once a few large blocks were freed it serves them from the
 // heap, and then every growth copies the whole array.) New bytes read zero.
 // Null when memory is refused; a refused remap leaves the block as it was.
+// A block of kLargePageBytes or more is mapped in whole large pages on a
+// large-page boundary, so that all of it can be served by large pages: an
+// unaligned block, or one with a ragged end, gets small pages at both ends,
+// and each of those costs the kernel a fault of its own.
 void* MapBlock(std::size_t bytes);
-// The size of a small page, the unit in which blocks are mapped.
+// The size of a small page, the unit in which small blocks are mapped.
 std::size_t SmallPageBytes();
+// The bytes a block of `bytes` really maps: whole small pages, or whole
+// large pages from kLargePageBytes on. Bytes past `bytes` read zero until
+// written.
+std::size_t MappedBytes(std::size_t bytes);
 void* RemapBlock(void* block, std::size_t old_bytes, std::size_t new_bytes);
 void UnmapBlock(void* block, std::size_t bytes);
 

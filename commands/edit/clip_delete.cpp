@@ -527,12 +527,16 @@ class PendingDeletions {
  public:
   explicit PendingDeletions(document::COrvaneDoc& doc) : doc_(doc) {}
 
-  void Add(int index, int count) {
-    doc_.DrawPrimitive(index, 0);
-    if (!runs_.empty() && runs_.back().index + runs_.back().count == index)
+  // Erases the figures of the `count` records from `first` and keeps them
+  // for the next flush.
+  void Add(int first, int count) {
+    const PrimitiveRecord* records = std::as_const(doc_).records();
+    for (int k = first; k < first + count; k = geometry::NextRecordIndex(k, records[k]))
+      doc_.DrawPrimitive(k, 0);
+    if (!runs_.empty() && runs_.back().index + runs_.back().count == first)
       runs_.back().count += count;
     else
-      runs_.push_back({index, count});
+      runs_.push_back({first, count});
   }
 
   void Flush() {
@@ -569,6 +573,74 @@ bool DeleteWhole(document::ClipView* view, int index, const ClipRegion& region, 
   doc.SetModifiedFlag(true);
   return true;
 }
+
+// What the box pre-test says of a figure: whether its box touches the
+// rectangle, and (asked only for a rectangle clip) whether it lies wholly
+// inside. Handed back as values, so that the walk keeps them in registers.
+struct BoxContact {
+  int contact;
+  bool inside;
+};
+
+BoxContact LineBoxContact(const PrimitiveRecord& line, double xmin, double ymin, double xmax,
+                          double ymax, bool ask_inside) {
+  double bx0, by0, bx1, by1;
+  LineEndsBox(&line, &bx0, &by0, &bx1, &by1);
+  bool inside = false;
+  const int contact =
+      BoxHitTests(bx0, by0, bx1, by1, xmin, ymin, xmax, ymax, ask_inside ? &inside : nullptr);
+  return {contact, inside};
+}
+
+BoxContact ViewBoxContact(document::ClipView* view, int index, double xmin, double ymin,
+                          double xmax, double ymax, bool ask_inside) {
+  bool inside = false;
+  const int contact =
+      view->RectHitTests(index, xmin, ymin, xmax, ymax, ask_inside ? &inside : nullptr);
+  return {contact, inside};
+}
+
+// The changes of one clip to the figures its walk hands over: deleted whole
+// (with the pending ones, or on their own when a partner or linked text
+// must go too) or cut at the boundary.
+class ClipChanges {
+ public:
+  ClipChanges(document::ClipView* view, const ClipRegion& region, int side)
+      : view_(view), doc_(*view->GetDocument()), region_(region), side_(side),
+        scratch_(region, doc_), pending_(doc_) {}
+
+  // True when the figure at `index` (`step` records) changed. Kept out of
+  // line: the walk calling it visits every record and leaves most alone,
+  // and its own values then stay in registers.
+  [[gnu::noinline]] bool Change(int index, int step, bool whole) {
+    if (!whole) {
+      pending_.Flush();
+      return CutWithScratch(view_, &doc_, index, region_, side_, scratch_);
+    }
+    const PrimitiveRecord& r = std::as_const(doc_).records()[index];
+    if (r.linkno() == 0 &&
+        (!document::MayHavePartner(r) || document::FindLinkedRecord(doc_, index) < 0)) {
+      pending_.Add(index, std::min(step, doc_.used_count() - index));
+      return true;
+    }
+    pending_.Flush();
+    return DeleteWhole(view_, index, region_, side_);
+  }
+
+  // Deletes the figures of the `count` records from `first`, each with
+  // nothing else to treat, with the pending ones.
+  void DeleteRun(int first, int count) { pending_.Add(first, count); }
+
+  void Finish() { pending_.Flush(); }
+
+ private:
+  document::ClipView* view_;
+  document::COrvaneDoc& doc_;
+  const ClipRegion& region_;
+  int side_;
+  CutScratch scratch_;
+  PendingDeletions pending_;
+};
 }  // namespace
 
 int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, bool rectangle) {
@@ -601,20 +673,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     }
   }
   int changed = 0;
-  CutScratch scratch(region, *doc);
-  PendingDeletions pending(*doc);
-  // Deletes a figure whole: on its own when its partner or linked text
-  // must go too, else with the pending ones.
-  const auto delete_whole = [&](int index, int step) {
-    const PrimitiveRecord& r = doc->records()[index];
-    if (r.linkno() == 0 &&
-        (!document::MayHavePartner(r) || document::FindLinkedRecord(*doc, index) < 0)) {
-      pending.Add(index, std::min(step, doc->used_count() - index));
-      return true;
-    }
-    pending.Flush();
-    return DeleteWhole(view, index, region, side);
-  };
+  ClipChanges changes(view, region, side);
   // Whether a layer's figures are left alone, asked once for every layer
   // rather than twice for every record.
   std::vector<char> layer_left_alone(geometry::kLayerMask + 1);
@@ -626,35 +685,50 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   const bool lines_by_ends = plain != nullptr && plain->TestsLinesByTheirEnds();
   // Records added by the cuts lie behind this count and are not visited.
   const int end = doc->used_count();
+  // Read through a pointer of its own, taken again after every change that
+  // may add records (and so move the array).
+  const PrimitiveRecord* array = std::as_const(*doc).records();
+  // Figures deleted whole with nothing else to treat (no linked text, no
+  // partner) that lie side by side go over to the changes as one run.
+  int run_first = 0, run_count = 0;
+  const auto hand_over_run = [&] {
+    if (run_count > 0) changes.DeleteRun(run_first, run_count);
+    run_count = 0;
+  };
   for (int i = 0; i < end;) {
-    const PrimitiveRecord& r = doc->records()[i];
+    const PrimitiveRecord& r = array[i];
     if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
+    const int next = geometry::NextRecordIndex(i, r);
     if (geometry::IsLive(r) && !NeverTouched(r.type()) && !layer_left_alone[r.layer()]) {
-      bool inside = false;
-      int contact;
-      if (lines_by_ends && r.type() == geometry::OBJ_LINE) {
-        double bx0, by0, bx1, by1;
-        LineEndsBox(&r, &bx0, &by0, &bx1, &by1);
-        contact = BoxHitTests(bx0, by0, bx1, by1, xmin, ymin, xmax, ymax,
-                              rectangle ? &inside : nullptr);
-      } else {
-        contact = view->RectHitTests(i, xmin, ymin, xmax, ymax, rectangle ? &inside : nullptr);
+      const BoxContact box =
+          lines_by_ends && r.type() == geometry::OBJ_LINE
+              ? LineBoxContact(r, xmin, ymin, xmax, ymax, rectangle)
+              : ViewBoxContact(view, i, xmin, ymin, xmax, ymax, rectangle);
+      // Wholly inside the rectangle (deleted whole when the inside goes) or
+      // wholly outside the region's box (when the outside goes); else cut.
+      const bool whole = box.inside || !box.contact;
+      if (!whole || side == (box.inside ? 0 : 1)) {
+        if (whole && r.linkno() == 0 && !document::MayHavePartner(r)) {
+          const int count = std::min(next, doc->used_count()) - i;
+          if (run_count > 0 && run_first + run_count == i) {
+            run_count += count;
+          } else {
+            hand_over_run();
+            run_first = i;
+            run_count = count;
+          }
+          ++changed;
+        } else {
+          hand_over_run();
+          if (changes.Change(i, next - i, whole)) ++changed;
+          array = std::as_const(*doc).records();
+        }
       }
-      bool done = false;
-      if (inside || !contact) {
-        // Wholly inside the rectangle (deleted whole when the inside goes)
-        // or wholly outside the region's box (when the outside goes).
-        if (side == (inside ? 0 : 1)) done = delete_whole(i, step);
-      } else {
-        pending.Flush();
-        done = CutWithScratch(view, doc, i, region, side, scratch);
-      }
-      if (done) ++changed;
     }
-    i += std::max(1, step);
+    i = next;
   }
-  pending.Flush();
+  hand_over_run();
+  changes.Finish();
   return changed;
 }
 

@@ -300,7 +300,9 @@ TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
   };
   const Case cases[] = {{10, 10, 100000},          {40000, 40000, 200000}, {150000, 30, 150000},
                         // a shrink inside the last page of a large block
-                        {100000, 99990, 100000}, {100000, 60000, 300000}};
+                        {100000, 99990, 100000}, {100000, 60000, 300000},
+                        // a shrink that keeps most of a large page mapped
+                        {100000, 70000, 100000}};
   for (const bool untouched : {false, true})
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.grown << (untouched ? " untouched" : ""));
