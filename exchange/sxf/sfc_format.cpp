@@ -17,11 +17,11 @@
 namespace exchange::sxf {
 namespace {
 
-constexpr const char* kColourNames[16] = {
+constexpr std::string_view kColourNames[16] = {
     "black", "red", "green", "blue", "yellow", "magenta", "cyan", "white",
     "deeppink", "brown", "orange", "lightgreen", "lightblue", "lavender", "lightgray", "darkgray"};
 
-constexpr const char* kLineTypeNames[15] = {
+constexpr std::string_view kLineTypeNames[15] = {
     "continuous", "dashed", "dashed spaced", "long dashed dotted", "long dashed double-dotted",
     "long dashed triplicate-dotted", "dotted", "chain", "chain double dash", "dashed dotted",
     "double-dashed dotted", "dashed double-dotted", "double-dashed double-dotted",
@@ -50,6 +50,52 @@ struct Arg {
 
 inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
 
+// "-123.456" with at most 15 digits: the digits as a whole number are exact
+// in a double and so is the power of ten, so one division gives the
+// correctly rounded value, the same one from_chars gives, at a fraction of
+// its cost. Anything else is left to from_chars.
+bool ReadPlainDecimal(std::string_view text, double* value) {
+  static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigitByte(c)) {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// "-1234" of at most nine characters: nearly every integer of a file. Others
+// ("1.", "+2", "1E3") take the detour through a real.
+bool ReadPlainInt(std::string_view text, int* value) {
+  if (text.empty() || text.size() > 9) return false;
+  const bool negative = text.front() == '-';
+  std::size_t i = negative ? 1 : 0;
+  if (i == text.size()) return false;
+  int sum = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigitByte(text[i])) return false;
+    sum = sum * 10 + (text[i] - '0');
+  }
+  *value = negative ? -sum : sum;
+  return true;
+}
+
 // The arguments of one instance taken straight from the text, one at a time,
 // without a list of them being built first.
 class ArgStream {
@@ -57,6 +103,11 @@ class ArgStream {
   // The next argument (valid until the next call), or null when none is left
   // or it is not a plain value.
   virtual const Arg* Pull() = 0;
+  // The next argument read straight into *value when it is a quoted plain
+  // decimal (ReadPlainInt, ReadPlainDecimal); false, with nothing taken, for
+  // anything else, which Pull then takes the general way.
+  virtual bool PullPlainInt(int* value) = 0;
+  virtual bool PullPlainReal(double* value) = 0;
   // After the last field: whether the argument list closes here.
   virtual bool Closed() = 0;
 
@@ -84,10 +135,12 @@ class FieldReader {
   explicit FieldReader(ArgStream& stream) : args_(NoArgs()), stream_(&stream) {}
 
   void Int(int& value) {
+    if (ok_ && stream_ && stream_->PullPlainInt(&value)) return;
     const Arg* arg = Next();
     if (arg && !ParseInt(*arg, &value)) Fail("整数でない値があります");
   }
   void Real(double& value) {
+    if (ok_ && stream_ && stream_->PullPlainReal(&value)) return;
     const Arg* arg = Next();
     if (arg && !ParseReal(*arg, &value)) Fail("数値でない値があります");
   }
@@ -170,7 +223,7 @@ class FieldReader {
     std::string_view text = Trim(arg.text());
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
-    if (ParsePlainDecimal(text, value)) return true;
+    if (ReadPlainDecimal(text, value)) return true;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     if (ec != std::errc() || end != text.data() + text.size()) {
       // P21 writes reals such as "1." with a bare point; from_chars takes
@@ -179,49 +232,8 @@ class FieldReader {
     }
     return std::isfinite(*value);
   }
-  // "-123.456" with at most 15 digits: the digits as a whole number are
-  // exact in a double and so is the power of ten, so one division gives the
-  // correctly rounded value, the same one from_chars gives, at a fraction of
-  // its cost. Anything else is left to from_chars.
-  static bool ParsePlainDecimal(std::string_view text, double* value) {
-    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) ++i;
-    std::uint64_t digits = 0;
-    int count = 0, fraction = -1;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      if (IsDigitByte(c)) {
-        if (++count > 15) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (fraction >= 0) ++fraction;
-      } else if (c == '.' && fraction < 0) {
-        fraction = 0;
-      } else {
-        return false;
-      }
-    }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
-    *value = negative ? -magnitude : magnitude;
-    return true;
-  }
   static bool ParseInt(const Arg& arg, int* value) {
-    // Plain decimal digits (nearly every integer of a file) need no detour
-    // through a real; anything else ("1.", "+2", "1E3") takes it.
-    const std::string_view plain = arg.kind == Arg::kList ? std::string_view() : arg.text();
-    if (!plain.empty() && plain.size() <= 9) {
-      const bool negative = plain.front() == '-';
-      std::size_t i = negative ? 1 : 0;
-      int sum = 0;
-      for (; i < plain.size() && IsDigitByte(plain[i]); ++i) sum = sum * 10 + (plain[i] - '0');
-      if (i == plain.size() && plain.size() > (negative ? 1u : 0u)) {
-        *value = negative ? -sum : sum;
-        return true;
-      }
-    }
+    if (arg.kind != Arg::kList && ReadPlainInt(arg.text(), value)) return true;
     double real = 0;
     if (!ParseReal(arg, &real)) return false;
     if (real != std::floor(real) || real < std::numeric_limits<int>::min() ||
@@ -647,13 +659,15 @@ ORV_SXF_FIELDS(SxfExternalHatch) { io.Int(v.layer); io.Str(v.name); }
 
 #undef ORV_SXF_FIELDS
 
-// Instance names, in the order of the variants.
-constexpr const char* kTableInstances[] = {
+// Instance names, in the order of the variants. Views (the literals end in a
+// null, so data() is a C string too) compare by length first: the reading
+// looks up a name for every instance of a file.
+constexpr std::string_view kTableInstances[] = {
     "layer_feature", "pre_defined_colour_feature", "user_defined_colour_feature", "pre_defined_font_feature",
     "user_defined_font_feature", "width_feature", "text_font_feature"};
-constexpr const char* kAssemblyInstances[] = {"drawing_sheet_feature", "sfig_org_feature",
+constexpr std::string_view kAssemblyInstances[] = {"drawing_sheet_feature", "sfig_org_feature",
                                               "composite_curve_org_feature"};
-constexpr const char* kFeatureInstances[] = {
+constexpr std::string_view kFeatureInstances[] = {
     "point_marker_feature", "line_feature", "circle_feature", "arc_feature", "ellipse_feature",
     "ellipse_arc_feature", "polyline_feature", "spline_feature", "text_string_feature", "sfig_locate_feature",
     "externally_defined_symbol_feature", "linear_dim_feature", "angular_dim_feature", "radius_dim_feature",
@@ -821,6 +835,54 @@ class Scanner {
     out->raw = text_.substr(start, pos_ - start);
     return pos_ != start;
   }
+  // A quoted plain decimal ('-12.5': an optional minus, at most 15 digits
+  // with at most one point among them), the form of nearly every number of a
+  // file, read in one pass with the value ReadPlainDecimal gives; the
+  // scanner then stands after the closing apostrophe. Anything else gives
+  // false and leaves the scanner where it was.
+  bool QuotedDecimal(double* value) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    if (p == end || *p != '\'') return false;
+    ++p;
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    std::ptrdiff_t count = p - whole, fraction = 0;
+    if (p != end && *p == '.') {
+      const char* const first = ++p;
+      while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+      fraction = p - first;
+      count += fraction;
+    }
+    if (count == 0 || count > 15 || !ClosingQuote(p)) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+    *value = negative ? -magnitude : magnitude;
+    pos_ = static_cast<std::size_t>(p + 1 - text_.data());
+    return true;
+  }
+  // A quoted plain integer ('-123', at most nine characters with the minus),
+  // as ReadPlainInt takes it, the same way as QuotedDecimal.
+  bool QuotedInt(int* value) {
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    if (p == end || *p != '\'') return false;
+    const char* const first = ++p;
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    int sum = 0;
+    const char* const digits = p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) sum = sum * 10 + (*p++ - '0');
+    if (p == digits || p - first > 9 || !ClosingQuote(p)) return false;
+    *value = negative ? -sum : sum;
+    pos_ = static_cast<std::size_t>(p + 1 - text_.data());
+    return true;
+  }
   // One value that is no list: a quoted string or a token.
   bool Scalar(Arg* out) {
     if (AtEnd() || text_[pos_] == '(') return false;
@@ -881,6 +943,12 @@ class Scanner {
   }
 
  private:
+  // Whether `p` is a string's closing apostrophe (not one of a doubled pair).
+  bool ClosingQuote(const char* p) const {
+    const char* const end = text_.data() + text_.size();
+    return p != end && *p == '\'' && (p + 1 == end || p[1] != '\'');
+  }
+
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_pos_ = 0, line_ = 1;
@@ -901,19 +969,34 @@ class ScannedArgs final : public ArgStream {
     first_ = false;
     return in_.Scalar(&slot_) ? &slot_ : nullptr;
   }
+  bool PullPlainInt(int* value) override { return PullPlain([&] { return in_.QuotedInt(value); }); }
+  bool PullPlainReal(double* value) override { return PullPlain([&] { return in_.QuotedDecimal(value); }); }
   bool Closed() override {
     in_.SkipSpace();
     return in_.Take(')');
   }
 
  private:
+  // Takes the next argument when it is quoted plain and `read` takes its
+  // inside; otherwise puts the scanner back for Pull.
+  template <class Read>
+  bool PullPlain(Read read) {
+    const std::size_t start = in_.pos();
+    in_.SkipSpace();
+    if (!first_ && !in_.Take(',')) return in_.set_pos(start), false;
+    in_.SkipSpace();
+    if (!read()) return in_.set_pos(start), false;
+    first_ = false;
+    return true;
+  }
+
   Scanner& in_;
   Arg slot_;
   bool first_ = true;
 };
 
 template <std::size_t N>
-int IndexOf(const char* const (&names)[N], std::string_view name) {
+int IndexOf(const std::string_view (&names)[N], std::string_view name) {
   for (std::size_t i = 0; i < N; ++i)
     if (name == names[i]) return static_cast<int>(i);
   return -1;
@@ -978,16 +1061,22 @@ std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
 }
 
 // The head of the instance in a feature comment, after "/*SXF": "#n = name("
-// with the name lower-cased into *name; true when the arguments follow.
-bool InstanceHead(Scanner& in, std::string* name) {
+// with the name in lower case in *name: a view of the text itself when it is
+// written so (as nearly always), else of *lowered. True when the arguments
+// follow.
+bool InstanceHead(Scanner& in, std::string_view* name, std::string* lowered) {
   in.SkipSpace();
-  name->clear();
+  *name = {};
   if (!in.Take('#')) return false;
   in.Identifier();  // the instance number carries nothing
   in.SkipSpace();
   if (!in.Take('=')) return false;
   in.SkipSpace();
-  AssignLowerAscii(in.Identifier(), name);
+  *name = in.Identifier();
+  if (std::any_of(name->begin(), name->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    AssignLowerAscii(*name, lowered);
+    *name = *lowered;
+  }
   in.SkipSpace();
   return !name->empty() && in.Take('(');
 }
@@ -1063,11 +1152,12 @@ class FeatureReadAhead {
     try {
       items->reserve((end - begin) / 64 + 16);
       Scanner in(bytes);
-      std::string name;
+      std::string lowered;
+      std::string_view name;
       for (std::size_t at = bytes.find("/*SXF", begin); at != std::string_view::npos && at < end;) {
         std::size_t next = at + 5;
         in.set_pos(next);
-        if (InstanceHead(in, &name)) {
+        if (InstanceHead(in, &name, &lowered)) {
           if (const int index = IndexOf(kFeatureInstances, name); index >= 0) {
             Item& item = items->emplace_back();
             if (ReadFeatureInPlace(in, index, &item.feature)) {
@@ -1096,13 +1186,13 @@ class FeatureReadAhead {
 
 int PredefinedColourCode(std::string_view name) { return IndexOf(kColourNames, name) + 1; }
 int PredefinedLineTypeCode(std::string_view name) { return IndexOf(kLineTypeNames, name) + 1; }
-const char* PredefinedColourName(int code) { return code >= 1 && code <= 16 ? kColourNames[code - 1] : nullptr; }
+const char* PredefinedColourName(int code) { return code >= 1 && code <= 16 ? kColourNames[code - 1].data() : nullptr; }
 const char* PredefinedLineTypeName(int code) {
-  return code >= 1 && code <= 15 ? kLineTypeNames[code - 1] : nullptr;
+  return code >= 1 && code <= 15 ? kLineTypeNames[code - 1].data() : nullptr;
 }
 
 const char* FeatureName(const SxfFeature& feature) { return kFeatureNames[feature.index()]; }
-const char* SfcInstanceName(const SxfFeature& feature) { return kFeatureInstances[feature.index()]; }
+const char* SfcInstanceName(const SxfFeature& feature) { return kFeatureInstances[feature.index()].data(); }
 
 int SfcCodeBook::TableCode(const SxfTableEntry& entry, std::string* why) {
   auto next = [&](int* counter, int first, int last, const char* what) {
@@ -1283,7 +1373,8 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   };
   bool ended = false;
   std::vector<Arg> args;
-  std::string name;  // the instance name, its room kept from one to the next
+  std::string_view name;  // the instance name
+  std::string lowered;    // its room when it had to be lower-cased
   while (!ended) {
     if (!in.SkipSpaceAndComments(err)) return false;
     if (in.AtEnd()) {
@@ -1319,7 +1410,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     std::string why;
     args.clear();  // keeps its room from one instance to the next
     bool parsed = false;
-    if (InstanceHead(in, &name)) {
+    if (InstanceHead(in, &name, &lowered)) {
       // The features of a large drawing are read straight from the text
       // into their place; one that does not read so is read again below.
       const std::size_t args_at = in.pos();
@@ -1360,26 +1451,26 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     if (const int table = IndexOf(kTableInstances, name); table >= 0) {
       SxfTableEntry entry;
       if (!ReadAlternative(static_cast<std::size_t>(table), args, &entry, &why)) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         continue;
       }
       const int code = codes.TableCode(entry, &why);
       if (code == 0) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         continue;
       }
       document->tables.push_back(SfcTable{std::move(entry), code});
     } else if (const int kind = IndexOf(kAssemblyInstances, name); kind >= 0) {
       SxfAssembly assembly;
       if (!ReadAlternative(static_cast<std::size_t>(kind), args, &assembly, &why)) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         pending.clear();
         ++next_count;
         continue;
       }
       const int code = codes.AssemblyCode(assembly, &why);
       if (code == 0) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         pending.clear();
         ++next_count;
         continue;
@@ -1395,11 +1486,11 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       if (!ReadAlternative(static_cast<std::size_t>(feature_index), args, &feature, &why) ||
           !codes.CheckReferences(feature, &why)) {
         pending.pop_back();
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         continue;
       }
     } else {
-      skip(at, (name.empty() ? std::string("?") : name) + ": 扱わないインスタンスです");
+      skip(at, (name.empty() ? std::string("?") : std::string(name)) + ": 扱わないインスタンスです");
     }
   }
   if (!pending.empty())
@@ -1467,17 +1558,17 @@ bool SfcWriter::PassOn(std::string* why) {
 
 bool SfcWriter::Table(const SxfTableEntry& entry, std::string* why) {
   if (failed_) return PassOn(why);
-  return AppendInstance(kTableInstances[entry.index()], entry, &number_, &out_, why) && PassOn(why);
+  return AppendInstance(kTableInstances[entry.index()].data(), entry, &number_, &out_, why) && PassOn(why);
 }
 
 bool SfcWriter::Feature(const SxfFeature& feature, std::string* why) {
   if (failed_) return PassOn(why);
-  return AppendInstance(kFeatureInstances[feature.index()], feature, &number_, &out_, why) && PassOn(why);
+  return AppendInstance(kFeatureInstances[feature.index()].data(), feature, &number_, &out_, why) && PassOn(why);
 }
 
 bool SfcWriter::Assembly(const SxfAssembly& assembly, std::string* why) {
   if (failed_) return PassOn(why);
-  return AppendInstance(kAssemblyInstances[assembly.index()], assembly, &number_, &out_, why) && PassOn(why);
+  return AppendInstance(kAssemblyInstances[assembly.index()].data(), assembly, &number_, &out_, why) && PassOn(why);
 }
 
 bool SfcWriter::Finish(std::string* error) {
@@ -1661,8 +1752,8 @@ bool ReadSxfFields(std::size_t index, SxfFieldSource& source, SxfFeature* featur
   return ReadFromSource(index, source, feature, why);
 }
 
-const char* SxfTableInstanceName(const SxfTableEntry& entry) { return kTableInstances[entry.index()]; }
-const char* SxfAssemblyInstanceName(const SxfAssembly& assembly) { return kAssemblyInstances[assembly.index()]; }
+const char* SxfTableInstanceName(const SxfTableEntry& entry) { return kTableInstances[entry.index()].data(); }
+const char* SxfAssemblyInstanceName(const SxfAssembly& assembly) { return kAssemblyInstances[assembly.index()].data(); }
 int SxfTableInstanceIndex(std::string_view lower_name) { return IndexOf(kTableInstances, lower_name); }
 int SxfAssemblyInstanceIndex(std::string_view lower_name) { return IndexOf(kAssemblyInstances, lower_name); }
 int SxfFeatureInstanceIndex(std::string_view lower_name) { return IndexOf(kFeatureInstances, lower_name); }
