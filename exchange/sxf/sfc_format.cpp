@@ -1,8 +1,11 @@
 #include "exchange/sxf/sfc_format.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -718,9 +721,21 @@ bool WriteAlternative(const Variant& value, std::string* out, std::string* why) 
 
 // ASCII classes without the locale lookups of <cctype>: the scanner asks
 // them for every byte of a large file.
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// One table lookup per byte instead of a chain of comparisons.
+enum ByteClass : unsigned char { kSpaceByte = 1, kDigitByte = 2, kLetterByte = 4, kIdentifierByte = 8 };
+constexpr auto kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) classes[static_cast<unsigned char>(c)] = kSpaceByte;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigitByte | kIdentifierByte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetterByte | kIdentifierByte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetterByte | kIdentifierByte;
+  classes['_'] = classes['-'] = kIdentifierByte;
+  return classes;
+}();
+inline bool HasClass(char c, unsigned char mask) { return kByteClasses[static_cast<unsigned char>(c)] & mask; }
+inline bool IsSpace(char c) { return HasClass(c, kSpaceByte); }
+inline bool IsAsciiDigit(char c) { return HasClass(c, kDigitByte); }
+inline bool IsAsciiAlnum(char c) { return HasClass(c, kDigitByte | kLetterByte); }
 
 class Scanner {
  public:
@@ -769,7 +784,7 @@ class Scanner {
   }
   std::string_view Identifier() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && (IsAsciiAlnum(text_[pos_]) || text_[pos_] == '_' || text_[pos_] == '-')) ++pos_;
+    while (pos_ < text_.size() && HasClass(text_[pos_], kIdentifierByte)) ++pos_;
     return text_.substr(start, pos_ - start);
   }
   // A quoted string after its opening apostrophe. Double-byte characters are
@@ -1035,24 +1050,23 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
   }
 }
 
-// The count of feature instances before each assembly instance (and after
-// the last), by a quick look at each feature comment's instance name.
+// The count of instances before each assembly instance (and after the
+// last), by a quick look at each feature comment: enough room for the
+// features each assembly gets (the few tables and skipped instances among
+// them make it a little more). Only the three assembly names are told apart.
 std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
   std::vector<std::size_t> counts;
   std::size_t count = 0;
+  const char* const end = data.data() + data.size();
   for (std::size_t at = data.find("/*SXF"); at != std::string_view::npos; at = data.find("/*SXF", at + 5)) {
-    std::size_t p = at + 5;
-    auto skip = [&](auto is) {
-      while (p < data.size() && is(data[p])) ++p;
-    };
-    skip([](char c) { return IsSpace(c) || c == '#' || IsAsciiDigit(c) || c == '='; });
-    const std::size_t start = p;
-    skip([](char c) { return IsAsciiAlnum(c) || c == '_'; });
-    const std::string_view name = data.substr(start, p - start);
-    if (IndexOf(kAssemblyInstances, name) >= 0) {
+    const char* p = data.data() + at + 5;
+    while (p != end && (HasClass(*p, kSpaceByte | kDigitByte) || *p == '#' || *p == '=')) ++p;
+    const char* const name = p;
+    while (p != end && HasClass(*p, kIdentifierByte)) ++p;
+    if (IndexOf(kAssemblyInstances, std::string_view(name, static_cast<std::size_t>(p - name))) >= 0) {
       counts.push_back(count);
       count = 0;
-    } else if (IndexOf(kFeatureInstances, name) >= 0) {
+    } else {
       ++count;
     }
   }
@@ -1093,11 +1107,14 @@ bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
   return in.Take("SXF*/");
 }
 
-// The features of a large file read ahead on worker threads, each range of
-// the text on its own. The reading in order then takes each feature whose
-// comment it meets at the same place, and reads everything else itself, so
-// a range that starts inside a string, or a feature that does not read this
-// way, changes nothing but the time.
+// The features of a large file read ahead on worker threads, piece by piece
+// of the text. The reading in order takes each feature whose comment it meets
+// at the place a worker read it, and reads everything else itself, so a piece
+// that starts inside a string, or a feature that does not read this way,
+// changes nothing but the time. The reading in order never waits long on a
+// worker, which on a busy machine may get no core for a while: a piece nobody
+// has begun it reads itself, and from a piece whose worker makes no progress
+// it takes what is read and reads the rest itself.
 class FeatureReadAhead {
  public:
   struct Item {
@@ -1111,73 +1128,150 @@ class FeatureReadAhead {
   FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
   // The threads end before what they read and fill goes, also when the
   // reading in order gives up early.
-  ~FeatureReadAhead() { Join(); }
+  ~FeatureReadAhead() { Stop(); }
 
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
-    constexpr std::size_t kLeastRange = 64 * 1024;
+    constexpr std::size_t kLeastPiece = 64 * 1024;
     const std::size_t size = bytes.size() > from ? bytes.size() - from : 0;
-    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastRange});
+    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastPiece});
     if (threads < 2) return;
-    ranges_.resize(threads);
+    // Several pieces a worker: one that gets no core holds up little.
+    const std::size_t count = std::min(threads * 4, size / kLeastPiece);
+    try {
+      pieces_ = std::vector<Piece>(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        Piece& piece = pieces_[i];
+        piece.begin = from + size / count * i;
+        piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
+        piece.items.reserve((piece.end - piece.begin) / 64 + 16);
+        piece.base = piece.items.data();
+      }
+    } catch (...) {
+      pieces_.clear();  // out of memory: everything is read in order
+      return;
+    }
     for (std::size_t i = 0; i < threads; ++i) {
-      const std::size_t begin = from + size / threads * i;
-      const std::size_t end = i + 1 == threads ? bytes.size() : from + size / threads * (i + 1);
       try {
-        threads_.emplace_back([bytes, begin, end, items = &ranges_[i]] { ReadRange(bytes, begin, end, items); });
+        threads_.emplace_back([this, bytes] { Work(bytes); });
       } catch (...) {
-        break;  // no thread: that range is read in order only
+        break;  // no further thread: the others and the reading in order do it
       }
     }
   }
-  void Join() {
+  // Asks the workers to end and waits for them.
+  void Stop() {
+    stop_.store(true, std::memory_order_relaxed);
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
   // The feature read ahead for the comment at `at`, or null. Asked in
   // increasing order of `at`.
   Item* Find(std::size_t at) {
-    while (range_ < ranges_.size()) {
-      std::vector<Item>& items = ranges_[range_];
-      while (next_ < items.size() && items[next_].at < at) ++next_;
-      if (next_ < items.size()) return items[next_].at == at ? &items[next_] : nullptr;
-      ++range_;
-      next_ = 0;
+    while (piece_ < pieces_.size()) {
+      Piece& piece = pieces_[piece_];
+      if (at < piece.begin) return nullptr;
+      if (at >= piece.end) {
+        ++piece_;
+        next_ = 0;
+        entered_ = false;
+        continue;
+      }
+      if (!entered_) {
+        entered_ = true;
+        int expected = kFree;
+        in_order_ = piece.state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel);
+      }
+      if (in_order_) return nullptr;
+      while (true) {
+        const bool finished = piece.state.load(std::memory_order_acquire) == kRead;
+        const std::size_t published = piece.published.load(std::memory_order_acquire);
+        while (next_ < published && piece.base[next_].at < at) ++next_;
+        if (next_ < published) return piece.base[next_].at == at ? &piece.base[next_] : nullptr;
+        if (finished) return nullptr;
+        if (!WaitForProgress(piece, published)) {
+          piece.abandoned.store(true, std::memory_order_relaxed);
+          in_order_ = true;
+          return nullptr;
+        }
+      }
     }
     return nullptr;
   }
 
  private:
-  static void ReadRange(std::string_view bytes, std::size_t begin, std::size_t end, std::vector<Item>* items) {
+  enum State : int { kFree, kReading, kRead, kInOrder };
+  struct Piece {
+    std::size_t begin = 0, end = 0;
+    // Reserved once, so what the worker has read never moves; the reading
+    // in order looks only at the first `published` through `base`.
+    std::vector<Item> items;
+    Item* base = nullptr;
+    std::atomic<int> state{kFree};
+    std::atomic<std::size_t> published{0};
+    std::atomic<bool> abandoned{false};  // the reading in order took it over
+  };
+
+  void Work(std::string_view bytes) {
+    while (!stop_.load(std::memory_order_relaxed)) {
+      const std::size_t i = next_piece_.fetch_add(1, std::memory_order_relaxed);
+      if (i >= pieces_.size()) return;
+      Piece& piece = pieces_[i];
+      int expected = kFree;
+      if (!piece.state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+      ReadPiece(bytes, &piece);
+      piece.state.store(kRead, std::memory_order_release);
+    }
+  }
+  void ReadPiece(std::string_view bytes, Piece* piece) {
     try {
-      items->reserve((end - begin) / 64 + 16);
       Scanner in(bytes);
       std::string lowered;
       std::string_view name;
-      for (std::size_t at = bytes.find("/*SXF", begin); at != std::string_view::npos && at < end;) {
+      for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
+        if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
+        if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
           if (const int index = IndexOf(kFeatureInstances, name); index >= 0) {
-            Item& item = items->emplace_back();
+            Item& item = piece->items.emplace_back();
             if (ReadFeatureInPlace(in, index, &item.feature)) {
               item.at = at;
               item.end = next = in.pos();
+              piece->published.store(piece->items.size(), std::memory_order_release);
             } else {
-              items->pop_back();
+              piece->items.pop_back();
             }
           }
         }
         at = bytes.find("/*SXF", next);
       }
     } catch (...) {
-      items->clear();  // out of memory: the reading in order does it all
+      // Out of memory: what is published stands, the reading in order does the rest.
     }
   }
+  // Waits a little while the worker of `piece` reads on from `published`
+  // items; false when it has made no progress for a while (it gets no core).
+  static bool WaitForProgress(const Piece& piece, std::size_t published) {
+    constexpr auto kPatience = std::chrono::microseconds(200);
+    const auto start = std::chrono::steady_clock::now();
+    while (piece.published.load(std::memory_order_acquire) == published &&
+           piece.state.load(std::memory_order_acquire) != kRead) {
+      if (std::chrono::steady_clock::now() - start > kPatience) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
 
-  std::vector<std::vector<Item>> ranges_;
+  std::vector<Piece> pieces_;
+  std::atomic<std::size_t> next_piece_{0};
+  std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
-  std::size_t range_ = 0, next_ = 0;
+  // The reading in order: its piece, its next item there, and whether it
+  // reads that piece itself.
+  std::size_t piece_ = 0, next_ = 0;
+  bool entered_ = false, in_order_ = false;
 };
 
 }  // namespace
@@ -1362,7 +1456,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   // The features before each assembly, counted ahead so that each list is
   // made at its size once instead of growing (and moving) as it fills.
   const std::vector<std::size_t> counts = CountFeaturesPerAssembly(bytes.substr(in.pos()));
-  ahead.Join();
   std::size_t next_count = 0;
   auto reserve = [&]() {
     if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
