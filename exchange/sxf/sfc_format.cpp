@@ -1051,18 +1051,19 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
 }
 
 // The count of instances before each assembly instance (and after the
-// last), by a quick look at each feature comment: enough room for the
-// features each assembly gets (the few tables and skipped instances among
-// them make it a little more). Only the three assembly names are told apart.
-std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
+// last) among the feature comments that start in [begin, end), by a quick
+// look at each: enough room for the features each assembly gets (the few
+// tables and skipped instances among them make it a little more). Only the
+// three assembly names are told apart.
+std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view bytes, std::size_t begin, std::size_t end) {
   std::vector<std::size_t> counts;
   std::size_t count = 0;
-  const char* const end = data.data() + data.size();
-  for (std::size_t at = data.find("/*SXF"); at != std::string_view::npos; at = data.find("/*SXF", at + 5)) {
-    const char* p = data.data() + at + 5;
-    while (p != end && (HasClass(*p, kSpaceByte | kDigitByte) || *p == '#' || *p == '=')) ++p;
+  const char* const last = bytes.data() + bytes.size();
+  for (std::size_t at = bytes.find("/*SXF", begin); at < end; at = bytes.find("/*SXF", at + 5)) {
+    const char* p = bytes.data() + at + 5;
+    while (p != last && (HasClass(*p, kSpaceByte | kDigitByte) || *p == '#' || *p == '=')) ++p;
     const char* const name = p;
-    while (p != end && HasClass(*p, kIdentifierByte)) ++p;
+    while (p != last && HasClass(*p, kIdentifierByte)) ++p;
     if (IndexOf(kAssemblyInstances, std::string_view(name, static_cast<std::size_t>(p - name))) >= 0) {
       counts.push_back(count);
       count = 0;
@@ -1072,6 +1073,16 @@ std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
   }
   counts.push_back(count);
   return counts;
+}
+
+// Joins the counts of the next stretch of text to those before it.
+void AppendCounts(const std::vector<std::size_t>& next, std::vector<std::size_t>* counts) {
+  if (counts->empty()) {
+    *counts = next;
+    return;
+  }
+  counts->back() += next.front();
+  counts->insert(counts->end(), next.begin() + 1, next.end());
 }
 
 // The head of the instance in a feature comment, after "/*SXF": "#n = name("
@@ -1117,10 +1128,29 @@ bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
 // it takes what is read and reads the rest itself.
 class FeatureReadAhead {
  public:
+  // The kinds read ahead, each small: a worker's items take a third of the
+  // memory full features would, which on a large file is tens of megabytes
+  // of fresh pages fewer. The large kinds (dimensions, labels, balloons,
+  // tiles) are read in order.
+  using SmallFeature = std::variant<std::monostate, SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse,
+                                    SxfEllipseArc, SxfPolyline, SxfSpline, SxfText, SxfFigureLocate,
+                                    SxfExternalSymbol, SxfFillColour, SxfFillHatching, SxfExternalHatch>;
   struct Item {
     std::size_t at = 0;   // where its "/*SXF" starts
     std::size_t end = 0;  // after its "SXF*/"
-    SxfFeature feature;
+    SmallFeature feature;
+    // Moves the feature to the end of *list.
+    SxfFeature& MoveTo(SxfFeatureList* list) {
+      return std::visit(
+          [list](auto& value) -> SxfFeature& {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) {
+              return list->emplace_back();  // never kept so; see ReadPiece
+            } else {
+              return list->emplace_back(std::move(value));
+            }
+          },
+          feature);
+    }
   };
 
   FeatureReadAhead() = default;
@@ -1158,6 +1188,23 @@ class FeatureReadAhead {
         break;  // no further thread: the others and the reading in order do it
       }
     }
+  }
+  // The counts of CountFeaturesPerAssembly from `from` on: each piece as a
+  // worker counted it, or counted here when no worker has it done by the
+  // time it is needed.
+  std::vector<std::size_t> Counts(std::string_view bytes, std::size_t from) {
+    if (pieces_.empty()) return CountFeaturesPerAssembly(bytes, from, bytes.size());
+    std::vector<std::size_t> counts;
+    for (Piece& piece : pieces_) {
+      int expected = kFree;
+      if (!piece.count_state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel) &&
+          WaitForCount(piece)) {
+        AppendCounts(piece.counts, &counts);
+      } else {
+        AppendCounts(CountFeaturesPerAssembly(bytes, piece.begin, piece.end), &counts);
+      }
+    }
+    return counts;
   }
   // Asks the workers to end and waits for them.
   void Stop() {
@@ -1210,9 +1257,27 @@ class FeatureReadAhead {
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
+    // Its counts (CountFeaturesPerAssembly), complete once count_state is
+    // kRead.
+    std::vector<std::size_t> counts;
+    std::atomic<int> count_state{kFree};
   };
 
   void Work(std::string_view bytes) {
+    // First the counts, which the reading in order needs before it begins.
+    while (!stop_.load(std::memory_order_relaxed)) {
+      const std::size_t i = next_count_piece_.fetch_add(1, std::memory_order_relaxed);
+      if (i >= pieces_.size()) break;
+      Piece& piece = pieces_[i];
+      int expected = kFree;
+      if (!piece.count_state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+      try {
+        piece.counts = CountFeaturesPerAssembly(bytes, piece.begin, piece.end);
+        piece.count_state.store(kRead, std::memory_order_release);
+      } catch (...) {
+        piece.count_state.store(kInOrder, std::memory_order_release);  // out of memory: counted in order
+      }
+    }
     while (!stop_.load(std::memory_order_relaxed)) {
       const std::size_t i = next_piece_.fetch_add(1, std::memory_order_relaxed);
       if (i >= pieces_.size()) return;
@@ -1228,21 +1293,24 @@ class FeatureReadAhead {
       Scanner in(bytes);
       std::string lowered;
       std::string_view name;
+      SxfFeature read;  // its room kept from one feature to the next
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
         if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
-          if (const int index = IndexOf(kFeatureInstances, name); index >= 0) {
-            Item& item = piece->items.emplace_back();
-            if (ReadFeatureInPlace(in, index, &item.feature)) {
-              item.at = at;
-              item.end = next = in.pos();
-              piece->published.store(piece->items.size(), std::memory_order_release);
-            } else {
-              piece->items.pop_back();
-            }
+          const int index = IndexOf(kFeatureInstances, name);
+          if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
+            next = in.pos();
+            std::visit(
+                [&](auto& value) {
+                  if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
+                    piece->items.push_back(Item{at, next, SmallFeature(std::move(value))});
+                    piece->published.store(piece->items.size(), std::memory_order_release);
+                  }
+                },
+                read);
           }
         }
         at = bytes.find("/*SXF", next);
@@ -1264,7 +1332,21 @@ class FeatureReadAhead {
     return true;
   }
 
+  // Waits a little for the worker counting `piece`; false when it has not
+  // done so in the time the counting takes on a free core.
+  static bool WaitForCount(const Piece& piece) {
+    constexpr auto kPatience = std::chrono::milliseconds(1);
+    const auto start = std::chrono::steady_clock::now();
+    while (true) {
+      const int state = piece.count_state.load(std::memory_order_acquire);
+      if (state == kRead) return true;
+      if (state != kReading || std::chrono::steady_clock::now() - start > kPatience) return false;
+      std::this_thread::yield();
+    }
+  }
+
   std::vector<Piece> pieces_;
+  std::atomic<std::size_t> next_count_piece_{0};
   std::atomic<std::size_t> next_piece_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
@@ -1455,7 +1537,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   ahead.Start(bytes, in.pos());
   // The features before each assembly, counted ahead so that each list is
   // made at its size once instead of growing (and moving) as it fills.
-  const std::vector<std::size_t> counts = CountFeaturesPerAssembly(bytes.substr(in.pos()));
+  const std::vector<std::size_t> counts = ahead.Counts(bytes, in.pos());
   std::size_t next_count = 0;
   auto reserve = [&]() {
     if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
@@ -1482,7 +1564,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     }
     const std::size_t at = in.pos();
     if (FeatureReadAhead::Item* ready = ahead.Find(at)) {
-      SxfFeature& feature = pending.emplace_back(std::move(ready->feature));
+      SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
         in.set_pos(ready->end);
