@@ -890,10 +890,13 @@ class Scanner {
     const char* const first = ++p;
     const bool negative = p != end && *p == '-';
     p += negative;
+    // Nine characters at most, so the sum cannot overflow; a tenth digit is
+    // no closing apostrophe.
+    const char* const stop = end - first > 9 ? first + 9 : end;
     int sum = 0;
     const char* const digits = p;
-    while (p != end && static_cast<unsigned char>(*p - '0') < 10) sum = sum * 10 + (*p++ - '0');
-    if (p == digits || p - first > 9 || !ClosingQuote(p)) return false;
+    while (p < stop && static_cast<unsigned char>(*p - '0') < 10) sum = sum * 10 + (*p++ - '0');
+    if (p == digits || !ClosingQuote(p)) return false;
     *value = negative ? -sum : sum;
     pos_ = static_cast<std::size_t>(p + 1 - text_.data());
     return true;
@@ -1194,11 +1197,14 @@ class FeatureReadAhead {
   // time it is needed.
   std::vector<std::size_t> Counts(std::string_view bytes, std::size_t from) {
     if (pieces_.empty()) return CountFeaturesPerAssembly(bytes, from, bytes.size());
+    // One wait for all pieces: workers without a core delay the counting by
+    // this much at most, however many pieces they hold.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
     std::vector<std::size_t> counts;
     for (Piece& piece : pieces_) {
       int expected = kFree;
       if (!piece.count_state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel) &&
-          WaitForCount(piece)) {
+          WaitForCount(piece, deadline)) {
         AppendCounts(piece.counts, &counts);
       } else {
         AppendCounts(CountFeaturesPerAssembly(bytes, piece.begin, piece.end), &counts);
@@ -1332,15 +1338,13 @@ class FeatureReadAhead {
     return true;
   }
 
-  // Waits a little for the worker counting `piece`; false when it has not
-  // done so in the time the counting takes on a free core.
-  static bool WaitForCount(const Piece& piece) {
-    constexpr auto kPatience = std::chrono::milliseconds(1);
-    const auto start = std::chrono::steady_clock::now();
+  // Waits for the worker counting `piece` until `deadline`; false when it
+  // has not done so by then.
+  static bool WaitForCount(const Piece& piece, std::chrono::steady_clock::time_point deadline) {
     while (true) {
       const int state = piece.count_state.load(std::memory_order_acquire);
       if (state == kRead) return true;
-      if (state != kReading || std::chrono::steady_clock::now() - start > kPatience) return false;
+      if (state != kReading || std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::yield();
     }
   }
