@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -732,6 +731,8 @@ constexpr auto kByteClasses = [] {
   classes['_'] = classes['-'] = kIdentifierByte;
   return classes;
 }();
+// Without the locale: the reading asks this once per instance.
+inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool HasClass(char c, unsigned char mask) { return kByteClasses[static_cast<unsigned char>(c)] & mask; }
 inline bool IsSpace(char c) { return HasClass(c, kSpaceByte); }
 inline bool IsAsciiDigit(char c) { return HasClass(c, kDigitByte); }
@@ -761,7 +762,9 @@ class Scanner {
       pos_ = close + 2;
     }
   }
-  bool StartsWith(std::string_view word) const { return text_.substr(pos_, word.size()) == word; }
+  bool StartsWith(std::string_view word) const {
+    return text_.size() - pos_ >= word.size() && std::memcmp(text_.data() + pos_, word.data(), word.size()) == 0;
+  }
   bool Take(std::string_view word) {
     if (!StartsWith(word)) return false;
     pos_ += word.size();
@@ -778,7 +781,7 @@ class Scanner {
   bool TakeKeyword(std::string_view word) {
     if (text_.size() - pos_ < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(text_[pos_ + i])) != word[i]) return false;
+      if (AsciiUpper(text_[pos_ + i]) != word[i]) return false;
     pos_ += word.size();
     return true;
   }
