@@ -1274,27 +1274,30 @@ class FeatureReadAhead {
 
   void Work(std::string_view bytes) {
     // First the counts, which the reading in order needs before it begins.
-    while (!stop_.load(std::memory_order_relaxed)) {
-      const std::size_t i = next_count_piece_.fetch_add(1, std::memory_order_relaxed);
-      if (i >= pieces_.size()) break;
-      Piece& piece = pieces_[i];
-      int expected = kFree;
-      if (!piece.count_state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+    ClaimEach(&next_count_piece_, &Piece::count_state, [&](Piece& piece) {
       try {
         piece.counts = CountFeaturesPerAssembly(bytes, piece.begin, piece.end);
-        piece.count_state.store(kRead, std::memory_order_release);
+        return true;
       } catch (...) {
-        piece.count_state.store(kInOrder, std::memory_order_release);  // out of memory: counted in order
+        return false;  // out of memory: counted in order
       }
-    }
+    });
+    ClaimEach(&next_piece_, &Piece::state, [&](Piece& piece) {
+      ReadPiece(bytes, &piece);
+      return true;
+    });
+  }
+  // Does `step` on each piece nobody has begun in the stage whose state is
+  // `state` (counting or reading), one piece after another.
+  template <class Step>
+  void ClaimEach(std::atomic<std::size_t>* next, std::atomic<int> Piece::*state, Step step) {
     while (!stop_.load(std::memory_order_relaxed)) {
-      const std::size_t i = next_piece_.fetch_add(1, std::memory_order_relaxed);
+      const std::size_t i = next->fetch_add(1, std::memory_order_relaxed);
       if (i >= pieces_.size()) return;
       Piece& piece = pieces_[i];
       int expected = kFree;
-      if (!piece.state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
-      ReadPiece(bytes, &piece);
-      piece.state.store(kRead, std::memory_order_release);
+      if (!(piece.*state).compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+      (piece.*state).store(step(piece) ? kRead : kInOrder, std::memory_order_release);
     }
   }
   void ReadPiece(std::string_view bytes, Piece* piece) {
