@@ -746,9 +746,9 @@ class Scanner {
   std::size_t pos() const { return pos_; }
   void set_pos(std::size_t pos) { pos_ = pos; }
 
-  void SkipSpace() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
-  }
+  // The loops below count in a local: a byte read may alias pos_, so a
+  // member counter would be stored back at every byte.
+  void SkipSpace() { pos_ = Span(kSpaceByte); }
   // Skips white space and plain comments; stops before "/*SXF".
   bool SkipSpaceAndComments(std::string* error) {
     while (true) {
@@ -787,7 +787,7 @@ class Scanner {
   }
   std::string_view Identifier() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && HasClass(text_[pos_], kIdentifierByte)) ++pos_;
+    pos_ = Span(kIdentifierByte);
     return text_.substr(start, pos_ - start);
   }
   // A quoted string after its opening apostrophe. Double-byte characters are
@@ -964,6 +964,14 @@ class Scanner {
   }
 
  private:
+  // Where the run of bytes of `classes` from pos_ on ends.
+  std::size_t Span(unsigned char classes) const {
+    std::size_t at = pos_;
+    const std::size_t size = text_.size();
+    const char* const data = text_.data();
+    while (at < size && HasClass(data[at], classes)) ++at;
+    return at;
+  }
   // Whether `p` is a string's closing apostrophe (not one of a doubled pair).
   bool ClosingQuote(const char* p) const {
     const char* const end = text_.data() + text_.size();
