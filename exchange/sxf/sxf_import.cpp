@@ -224,10 +224,9 @@ class Importer {
   template <class F>
   void ForEachFeature(F use) {
     for (;;) {
-      std::string name;
       const SxfFeature* feature = nullptr;
       bool end = false;
-      const int result = file_->ReadNextFeature(&name, &feature, &end);
+      const int result = file_->ReadNextFeature(nullptr, &feature, &end);
       if (result > 0 && feature) use(*feature);
       if (result < 0) {
         std::string text;
