@@ -98,25 +98,6 @@ bool ReadPlainInt(std::string_view text, int* value) {
   return true;
 }
 
-// The arguments of one instance taken straight from the text, one at a time,
-// without a list of them being built first.
-class ArgStream {
- public:
-  // The next argument (valid until the next call), or null when none is left
-  // or it is not a plain value.
-  virtual const Arg* Pull() = 0;
-  // The next argument read straight into *value when it is a quoted plain
-  // decimal (ReadPlainInt, ReadPlainDecimal); false, with nothing taken, for
-  // anything else, which Pull then takes the general way.
-  virtual bool PullPlainInt(int* value) = 0;
-  virtual bool PullPlainReal(double* value) = 0;
-  // After the last field: whether the argument list closes here.
-  virtual bool Closed() = 0;
-
- protected:
-  ~ArgStream() = default;
-};
-
 // A list of reals read into a fixed array of which `count` entries are used
 // (the rest zero); false when the list's length is not the count or the
 // count does not fit the array.
@@ -128,21 +109,18 @@ bool FillReals(const std::vector<double>& list, int count, std::array<double, N>
   return true;
 }
 
-// Reads fields from the parsed arguments (or from a stream of them) in order;
-// the first misfit marks the whole instance bad.
+// Reads fields from the parsed arguments in order; the first misfit marks
+// the whole instance bad.
 class FieldReader {
  public:
   static constexpr bool kReading = true;
   explicit FieldReader(const std::vector<Arg>& args) : args_(args) {}
-  explicit FieldReader(ArgStream& stream) : args_(NoArgs()), stream_(&stream) {}
 
   void Int(int& value) {
-    if (ok_ && stream_ && stream_->PullPlainInt(&value)) return;
     const Arg* arg = Next();
     if (arg && !ParseInt(*arg, &value)) Fail("整数でない値があります");
   }
   void Real(double& value) {
-    if (ok_ && stream_ && stream_->PullPlainReal(&value)) return;
     const Arg* arg = Next();
     if (arg && !ParseReal(*arg, &value)) Fail("数値でない値があります");
   }
@@ -192,7 +170,7 @@ class FieldReader {
   }
 
   bool Finish(std::string* why) {
-    if (ok_ && (stream_ ? !stream_->Closed() : next_ != args_.size())) Fail("引数が多すぎます");
+    if (ok_ && next_ != args_.size()) Fail("引数が多すぎます");
     if (!ok_) *why = why_;
     return ok_;
   }
@@ -203,17 +181,8 @@ class FieldReader {
   }
 
  private:
-  static const std::vector<Arg>& NoArgs() {
-    static const std::vector<Arg> none;
-    return none;
-  }
   const Arg* Next() {
     if (!ok_) return nullptr;
-    if (stream_) {
-      const Arg* arg = stream_->Pull();
-      if (!arg) Fail("引数が足りません");
-      return arg;
-    }
     if (next_ >= args_.size()) {
       Fail("引数が足りません");
       return nullptr;
@@ -277,7 +246,6 @@ class FieldReader {
   }
 
   const std::vector<Arg>& args_;
-  ArgStream* stream_ = nullptr;
   std::size_t next_ = 0;
   bool ok_ = true;
   std::string why_;
@@ -904,15 +872,7 @@ class Scanner {
     pos_ = static_cast<std::size_t>(p + 1 - text_.data());
     return true;
   }
-  // One value that is no list: a quoted string or a token.
-  bool Scalar(Arg* out) {
-    if (AtEnd() || text_[pos_] == '(') return false;
-    if (text_[pos_] != '\'') return Token(out);
-    ++pos_;
-    out->kind = Arg::kString;
-    std::string ignored;
-    return QuotedString(out, &ignored);
-  }
+
   // An argument list after its '('; fills *args. A misfit inside the
   // parentheses leaves *bad set but still finds the closing parenthesis.
   bool Arguments(std::vector<Arg>* args, int depth, std::string* error) {
@@ -983,45 +943,92 @@ class Scanner {
   std::size_t line_pos_ = 0, line_ = 1;
 };
 
-// The plain values of an instance read as the fields ask for them. Anything
-// else (a nested list, a syntax fault) stops it; the caller then reads the
-// instance the general way, which finds the same values or says what is wrong.
-class ScannedArgs final : public ArgStream {
+// Reads the fields of a feature straight from the text as the descriptions
+// ask for them, without a list of arguments being built first. It takes only
+// the plain forms nearly every file writes (quoted plain numbers, quoted
+// strings, parenthesised lists of quoted plain numbers); anything else fails
+// it, and the caller then reads the instance the general way, which finds the
+// same values or says what is wrong.
+class InPlaceReader {
  public:
-  explicit ScannedArgs(Scanner& in) : in_(in) {}
-  const Arg* Pull() override {
-    in_.SkipSpace();
-    if (!first_) {
-      if (!in_.Take(',')) return nullptr;
-      in_.SkipSpace();
+  static constexpr bool kReading = true;
+  explicit InPlaceReader(Scanner& in) : in_(in) {}
+
+  void Int(int& value) {
+    if (ok_ && !(Separator() && in_.QuotedInt(&value))) ok_ = false;
+  }
+  void Real(double& value) {
+    if (ok_ && !(Separator() && in_.QuotedDecimal(&value))) ok_ = false;
+  }
+  void Str(std::string& value) {
+    std::string ignored;
+    if (!ok_ || !Separator() || !in_.Take('\'') || !in_.QuotedString(&slot_, &ignored)) {
+      ok_ = false;
+      return;
     }
-    first_ = false;
-    return in_.Scalar(&slot_) ? &slot_ : nullptr;
+    value.assign(platform::TruncateCp932(slot_.text(), kSxfMaxString));
   }
-  bool PullPlainInt(int* value) override { return PullPlain([&] { return in_.QuotedInt(value); }); }
-  bool PullPlainReal(double* value) override { return PullPlain([&] { return in_.QuotedDecimal(value); }); }
-  bool Closed() override {
+  void Count(int& count, std::size_t) {
+    Int(count);
+    if (ok_ && count < 0) ok_ = false;
+  }
+  void RealList(std::vector<double>& values, int expected = -1) {
+    List(values, expected, [this](double* v) { return in_.QuotedDecimal(v); });
+  }
+  void IntList(std::vector<int>& values, int expected = -1) {
+    List(values, expected, [this](int* v) { return in_.QuotedInt(v); });
+  }
+  bool Finish(std::string*) {
     in_.SkipSpace();
-    return in_.Take(')');
+    return ok_ && in_.Take(')');
   }
+  bool ok() const { return ok_; }
+  void Fail(const char*) { ok_ = false; }
 
  private:
-  // Takes the next argument when it is quoted plain and `read` takes its
-  // inside; otherwise puts the scanner back for Pull.
-  template <class Read>
-  bool PullPlain(Read read) {
-    const std::size_t start = in_.pos();
+  // The comma before every field but the first.
+  bool Separator() {
     in_.SkipSpace();
-    if (!first_ && !in_.Take(',')) return in_.set_pos(start), false;
+    if (first_) {
+      first_ = false;
+      return true;
+    }
+    if (!in_.Take(',')) return false;
     in_.SkipSpace();
-    if (!read()) return in_.set_pos(start), false;
-    first_ = false;
     return true;
+  }
+  template <class T, class Read>
+  void List(std::vector<T>& values, int expected, Read read) {
+    if (!ok_ || !Separator() || !in_.Take('(')) {
+      ok_ = false;
+      return;
+    }
+    values.clear();
+    in_.SkipSpace();
+    if (!in_.Take(')')) {
+      while (true) {
+        T value{};
+        in_.SkipSpace();
+        if (values.size() >= kMaxListLength || !read(&value)) {
+          ok_ = false;
+          return;
+        }
+        values.push_back(value);
+        in_.SkipSpace();
+        if (in_.Take(')')) break;
+        if (!in_.Take(',')) {
+          ok_ = false;
+          return;
+        }
+      }
+    }
+    if (expected >= 0 && values.size() != static_cast<std::size_t>(expected)) ok_ = false;
   }
 
   Scanner& in_;
-  Arg slot_;
+  Arg slot_;  // a string's room, kept from one to the next
   bool first_ = true;
+  bool ok_ = true;
 };
 
 template <std::size_t N>
@@ -1123,9 +1130,9 @@ bool InstanceHead(Scanner& in, std::string_view* name, std::string* lowered) {
 // The arguments of a feature instance read straight from the text into
 // *feature, and the comment's end: true when `in` stands after "SXF*/".
 bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
-  ScannedArgs stream(in);
   std::string ignored;
-  if (!ReadAlternative(static_cast<std::size_t>(index), stream, feature, &ignored)) return false;
+  if (!ReadAlternative<SxfFeature, 0, InPlaceReader>(static_cast<std::size_t>(index), in, feature, &ignored))
+    return false;
   in.SkipSpace();
   in.Take(';');
   in.SkipSpace();
