@@ -1,8 +1,10 @@
 #include "exchange/sxf/sfc_format.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,11 +18,11 @@
 namespace exchange::sxf {
 namespace {
 
-constexpr const char* kColourNames[16] = {
+constexpr std::string_view kColourNames[16] = {
     "black", "red", "green", "blue", "yellow", "magenta", "cyan", "white",
     "deeppink", "brown", "orange", "lightgreen", "lightblue", "lavender", "lightgray", "darkgray"};
 
-constexpr const char* kLineTypeNames[15] = {
+constexpr std::string_view kLineTypeNames[15] = {
     "continuous", "dashed", "dashed spaced", "long dashed dotted", "long dashed double-dotted",
     "long dashed triplicate-dotted", "dotted", "chain", "chain double dash", "dashed dotted",
     "double-dashed dotted", "dashed double-dotted", "double-dashed double-dotted",
@@ -49,19 +51,51 @@ struct Arg {
 
 inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
 
-// The arguments of one instance taken straight from the text, one at a time,
-// without a list of them being built first.
-class ArgStream {
- public:
-  // The next argument (valid until the next call), or null when none is left
-  // or it is not a plain value.
-  virtual const Arg* Pull() = 0;
-  // After the last field: whether the argument list closes here.
-  virtual bool Closed() = 0;
+// "-123.456" with at most 15 digits: the digits as a whole number are exact
+// in a double and so is the power of ten, so one division gives the
+// correctly rounded value, the same one from_chars gives, at a fraction of
+// its cost. Anything else is left to from_chars.
+bool ReadPlainDecimal(std::string_view text, double* value) {
+  static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigitByte(c)) {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
 
- protected:
-  ~ArgStream() = default;
-};
+// "-1234" of at most nine characters: nearly every integer of a file. Others
+// ("1.", "+2", "1E3") take the detour through a real.
+bool ReadPlainInt(std::string_view text, int* value) {
+  if (text.empty() || text.size() > 9) return false;
+  const bool negative = text.front() == '-';
+  std::size_t i = negative ? 1 : 0;
+  if (i == text.size()) return false;
+  int sum = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigitByte(text[i])) return false;
+    sum = sum * 10 + (text[i] - '0');
+  }
+  *value = negative ? -sum : sum;
+  return true;
+}
 
 // A list of reals read into a fixed array of which `count` entries are used
 // (the rest zero); false when the list's length is not the count or the
@@ -74,13 +108,12 @@ bool FillReals(const std::vector<double>& list, int count, std::array<double, N>
   return true;
 }
 
-// Reads fields from the parsed arguments (or from a stream of them) in order;
-// the first misfit marks the whole instance bad.
+// Reads fields from the parsed arguments in order; the first misfit marks
+// the whole instance bad.
 class FieldReader {
  public:
   static constexpr bool kReading = true;
   explicit FieldReader(const std::vector<Arg>& args) : args_(args) {}
-  explicit FieldReader(ArgStream& stream) : args_(NoArgs()), stream_(&stream) {}
 
   void Int(int& value) {
     const Arg* arg = Next();
@@ -136,7 +169,7 @@ class FieldReader {
   }
 
   bool Finish(std::string* why) {
-    if (ok_ && (stream_ ? !stream_->Closed() : next_ != args_.size())) Fail("引数が多すぎます");
+    if (ok_ && next_ != args_.size()) Fail("引数が多すぎます");
     if (!ok_) *why = why_;
     return ok_;
   }
@@ -147,17 +180,8 @@ class FieldReader {
   }
 
  private:
-  static const std::vector<Arg>& NoArgs() {
-    static const std::vector<Arg> none;
-    return none;
-  }
   const Arg* Next() {
     if (!ok_) return nullptr;
-    if (stream_) {
-      const Arg* arg = stream_->Pull();
-      if (!arg) Fail("引数が足りません");
-      return arg;
-    }
     if (next_ >= args_.size()) {
       Fail("引数が足りません");
       return nullptr;
@@ -169,7 +193,7 @@ class FieldReader {
     std::string_view text = Trim(arg.text());
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
-    if (ParsePlainDecimal(text, value)) return true;
+    if (ReadPlainDecimal(text, value)) return true;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     if (ec != std::errc() || end != text.data() + text.size()) {
       // P21 writes reals such as "1." with a bare point; from_chars takes
@@ -178,49 +202,8 @@ class FieldReader {
     }
     return std::isfinite(*value);
   }
-  // "-123.456" with at most 15 digits: the digits as a whole number are
-  // exact in a double and so is the power of ten, so one division gives the
-  // correctly rounded value, the same one from_chars gives, at a fraction of
-  // its cost. Anything else is left to from_chars.
-  static bool ParsePlainDecimal(std::string_view text, double* value) {
-    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) ++i;
-    std::uint64_t digits = 0;
-    int count = 0, fraction = -1;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      if (IsDigitByte(c)) {
-        if (++count > 15) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (fraction >= 0) ++fraction;
-      } else if (c == '.' && fraction < 0) {
-        fraction = 0;
-      } else {
-        return false;
-      }
-    }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
-    *value = negative ? -magnitude : magnitude;
-    return true;
-  }
   static bool ParseInt(const Arg& arg, int* value) {
-    // Plain decimal digits (nearly every integer of a file) need no detour
-    // through a real; anything else ("1.", "+2", "1E3") takes it.
-    const std::string_view plain = arg.kind == Arg::kList ? std::string_view() : arg.text();
-    if (!plain.empty() && plain.size() <= 9) {
-      const bool negative = plain.front() == '-';
-      std::size_t i = negative ? 1 : 0;
-      int sum = 0;
-      for (; i < plain.size() && IsDigitByte(plain[i]); ++i) sum = sum * 10 + (plain[i] - '0');
-      if (i == plain.size() && plain.size() > (negative ? 1u : 0u)) {
-        *value = negative ? -sum : sum;
-        return true;
-      }
-    }
+    if (arg.kind != Arg::kList && ReadPlainInt(arg.text(), value)) return true;
     double real = 0;
     if (!ParseReal(arg, &real)) return false;
     if (real != std::floor(real) || real < std::numeric_limits<int>::min() ||
@@ -262,7 +245,6 @@ class FieldReader {
   }
 
   const std::vector<Arg>& args_;
-  ArgStream* stream_ = nullptr;
   std::size_t next_ = 0;
   bool ok_ = true;
   std::string why_;
@@ -646,13 +628,15 @@ ORV_SXF_FIELDS(SxfExternalHatch) { io.Int(v.layer); io.Str(v.name); }
 
 #undef ORV_SXF_FIELDS
 
-// Instance names, in the order of the variants.
-constexpr const char* kTableInstances[] = {
+// Instance names, in the order of the variants. Views (the literals end in a
+// null, so data() is a C string too) compare by length first: the reading
+// looks up a name for every instance of a file.
+constexpr std::string_view kTableInstances[] = {
     "layer_feature", "pre_defined_colour_feature", "user_defined_colour_feature", "pre_defined_font_feature",
     "user_defined_font_feature", "width_feature", "text_font_feature"};
-constexpr const char* kAssemblyInstances[] = {"drawing_sheet_feature", "sfig_org_feature",
+constexpr std::string_view kAssemblyInstances[] = {"drawing_sheet_feature", "sfig_org_feature",
                                               "composite_curve_org_feature"};
-constexpr const char* kFeatureInstances[] = {
+constexpr std::string_view kFeatureInstances[] = {
     "point_marker_feature", "line_feature", "circle_feature", "arc_feature", "ellipse_feature",
     "ellipse_arc_feature", "polyline_feature", "spline_feature", "text_string_feature", "sfig_locate_feature",
     "externally_defined_symbol_feature", "linear_dim_feature", "angular_dim_feature", "radius_dim_feature",
@@ -702,9 +686,23 @@ bool WriteAlternative(const Variant& value, std::string* out, std::string* why) 
 
 // ASCII classes without the locale lookups of <cctype>: the scanner asks
 // them for every byte of a large file.
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// One table lookup per byte instead of a chain of comparisons.
+enum ByteClass : unsigned char { kSpaceByte = 1, kDigitByte = 2, kLetterByte = 4, kIdentifierByte = 8 };
+constexpr auto kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) classes[static_cast<unsigned char>(c)] = kSpaceByte;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigitByte | kIdentifierByte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetterByte | kIdentifierByte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetterByte | kIdentifierByte;
+  classes['_'] = classes['-'] = kIdentifierByte;
+  return classes;
+}();
+// Without the locale: the reading asks this once per instance.
+inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool HasClass(char c, unsigned char mask) { return kByteClasses[static_cast<unsigned char>(c)] & mask; }
+inline bool IsSpace(char c) { return HasClass(c, kSpaceByte); }
+inline bool IsAsciiDigit(char c) { return HasClass(c, kDigitByte); }
+inline bool IsAsciiAlnum(char c) { return HasClass(c, kDigitByte | kLetterByte); }
 
 class Scanner {
  public:
@@ -714,9 +712,9 @@ class Scanner {
   std::size_t pos() const { return pos_; }
   void set_pos(std::size_t pos) { pos_ = pos; }
 
-  void SkipSpace() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
-  }
+  // The loops below count in a local: a byte read may alias pos_, so a
+  // member counter would be stored back at every byte.
+  void SkipSpace() { pos_ = Span(kSpaceByte); }
   // Skips white space and plain comments; stops before "/*SXF".
   bool SkipSpaceAndComments(std::string* error) {
     while (true) {
@@ -730,7 +728,9 @@ class Scanner {
       pos_ = close + 2;
     }
   }
-  bool StartsWith(std::string_view word) const { return text_.substr(pos_, word.size()) == word; }
+  bool StartsWith(std::string_view word) const {
+    return text_.size() - pos_ >= word.size() && std::memcmp(text_.data() + pos_, word.data(), word.size()) == 0;
+  }
   bool Take(std::string_view word) {
     if (!StartsWith(word)) return false;
     pos_ += word.size();
@@ -747,13 +747,13 @@ class Scanner {
   bool TakeKeyword(std::string_view word) {
     if (text_.size() - pos_ < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(text_[pos_ + i])) != word[i]) return false;
+      if (AsciiUpper(text_[pos_ + i]) != word[i]) return false;
     pos_ += word.size();
     return true;
   }
   std::string_view Identifier() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && (IsAsciiAlnum(text_[pos_]) || text_[pos_] == '_' || text_[pos_] == '-')) ++pos_;
+    pos_ = Span(kIdentifierByte);
     return text_.substr(start, pos_ - start);
   }
   // A quoted string after its opening apostrophe. Double-byte characters are
@@ -819,15 +819,58 @@ class Scanner {
     out->raw = text_.substr(start, pos_ - start);
     return pos_ != start;
   }
-  // One value that is no list: a quoted string or a token.
-  bool Scalar(Arg* out) {
-    if (AtEnd() || text_[pos_] == '(') return false;
-    if (text_[pos_] != '\'') return Token(out);
-    ++pos_;
-    out->kind = Arg::kString;
-    std::string ignored;
-    return QuotedString(out, &ignored);
+  // A quoted plain decimal ('-12.5': an optional minus, at most 15 digits
+  // with at most one point among them), the form of nearly every number of a
+  // file, read in one pass with the value ReadPlainDecimal gives; the
+  // scanner then stands after the closing apostrophe. Anything else gives
+  // false and leaves the scanner where it was.
+  bool QuotedDecimal(double* value) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    if (p == end || *p != '\'') return false;
+    ++p;
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    std::ptrdiff_t count = p - whole, fraction = 0;
+    if (p != end && *p == '.') {
+      const char* const first = ++p;
+      while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+      fraction = p - first;
+      count += fraction;
+    }
+    if (count == 0 || count > 15 || !ClosingQuote(p)) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+    *value = negative ? -magnitude : magnitude;
+    pos_ = static_cast<std::size_t>(p + 1 - text_.data());
+    return true;
   }
+  // A quoted plain integer ('-123', at most nine characters with the minus),
+  // as ReadPlainInt takes it, the same way as QuotedDecimal.
+  bool QuotedInt(int* value) {
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    if (p == end || *p != '\'') return false;
+    const char* const first = ++p;
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    // Nine characters at most, so the sum cannot overflow; a tenth digit is
+    // no closing apostrophe.
+    const char* const stop = end - first > 9 ? first + 9 : end;
+    int sum = 0;
+    const char* const digits = p;
+    while (p < stop && static_cast<unsigned char>(*p - '0') < 10) sum = sum * 10 + (*p++ - '0');
+    if (p == digits || !ClosingQuote(p)) return false;
+    *value = negative ? -sum : sum;
+    pos_ = static_cast<std::size_t>(p + 1 - text_.data());
+    return true;
+  }
+
   // An argument list after its '('; fills *args. A misfit inside the
   // parentheses leaves *bad set but still finds the closing parenthesis.
   bool Arguments(std::vector<Arg>* args, int depth, std::string* error) {
@@ -879,39 +922,115 @@ class Scanner {
   }
 
  private:
+  // Where the run of bytes of `classes` from pos_ on ends.
+  std::size_t Span(unsigned char classes) const {
+    std::size_t at = pos_;
+    const std::size_t size = text_.size();
+    const char* const data = text_.data();
+    while (at < size && HasClass(data[at], classes)) ++at;
+    return at;
+  }
+  // Whether `p` is a string's closing apostrophe (not one of a doubled pair).
+  bool ClosingQuote(const char* p) const {
+    const char* const end = text_.data() + text_.size();
+    return p != end && *p == '\'' && (p + 1 == end || p[1] != '\'');
+  }
+
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_pos_ = 0, line_ = 1;
 };
 
-// The plain values of an instance read as the fields ask for them. Anything
-// else (a nested list, a syntax fault) stops it; the caller then reads the
-// instance the general way, which finds the same values or says what is wrong.
-class ScannedArgs final : public ArgStream {
+// Reads the fields of a feature straight from the text as the descriptions
+// ask for them, without a list of arguments being built first. It takes only
+// the plain forms nearly every file writes (quoted plain numbers, quoted
+// strings, parenthesised lists of quoted plain numbers); anything else fails
+// it, and the caller then reads the instance the general way, which finds the
+// same values or says what is wrong.
+class InPlaceReader {
  public:
-  explicit ScannedArgs(Scanner& in) : in_(in) {}
-  const Arg* Pull() override {
-    in_.SkipSpace();
-    if (!first_) {
-      if (!in_.Take(',')) return nullptr;
-      in_.SkipSpace();
+  static constexpr bool kReading = true;
+  explicit InPlaceReader(Scanner& in) : in_(in) {}
+
+  void Int(int& value) {
+    if (ok_ && !(Separator() && in_.QuotedInt(&value))) ok_ = false;
+  }
+  void Real(double& value) {
+    if (ok_ && !(Separator() && in_.QuotedDecimal(&value))) ok_ = false;
+  }
+  void Str(std::string& value) {
+    std::string ignored;
+    if (!ok_ || !Separator() || !in_.Take('\'') || !in_.QuotedString(&slot_, &ignored)) {
+      ok_ = false;
+      return;
     }
-    first_ = false;
-    return in_.Scalar(&slot_) ? &slot_ : nullptr;
+    value.assign(platform::TruncateCp932(slot_.text(), kSxfMaxString));
   }
-  bool Closed() override {
+  void Count(int& count, std::size_t) {
+    Int(count);
+    if (ok_ && count < 0) ok_ = false;
+  }
+  void RealList(std::vector<double>& values, int expected = -1) {
+    List(values, expected, [this](double* v) { return in_.QuotedDecimal(v); });
+  }
+  void IntList(std::vector<int>& values, int expected = -1) {
+    List(values, expected, [this](int* v) { return in_.QuotedInt(v); });
+  }
+  bool Finish(std::string*) {
     in_.SkipSpace();
-    return in_.Take(')');
+    return ok_ && in_.Take(')');
   }
+  bool ok() const { return ok_; }
+  void Fail(const char*) { ok_ = false; }
 
  private:
+  // The comma before every field but the first.
+  bool Separator() {
+    in_.SkipSpace();
+    if (first_) {
+      first_ = false;
+      return true;
+    }
+    if (!in_.Take(',')) return false;
+    in_.SkipSpace();
+    return true;
+  }
+  template <class T, class Read>
+  void List(std::vector<T>& values, int expected, Read read) {
+    if (!ok_ || !Separator() || !in_.Take('(')) {
+      ok_ = false;
+      return;
+    }
+    values.clear();
+    in_.SkipSpace();
+    if (!in_.Take(')')) {
+      while (true) {
+        T value{};
+        in_.SkipSpace();
+        if (values.size() >= kMaxListLength || !read(&value)) {
+          ok_ = false;
+          return;
+        }
+        values.push_back(value);
+        in_.SkipSpace();
+        if (in_.Take(')')) break;
+        if (!in_.Take(',')) {
+          ok_ = false;
+          return;
+        }
+      }
+    }
+    if (expected >= 0 && values.size() != static_cast<std::size_t>(expected)) ok_ = false;
+  }
+
   Scanner& in_;
-  Arg slot_;
+  Arg slot_;  // a string's room, kept from one to the next
   bool first_ = true;
+  bool ok_ = true;
 };
 
 template <std::size_t N>
-int IndexOf(const char* const (&names)[N], std::string_view name) {
+int IndexOf(const std::string_view (&names)[N], std::string_view name) {
   for (std::size_t i = 0; i < N; ++i)
     if (name == names[i]) return static_cast<int>(i);
   return -1;
@@ -950,24 +1069,24 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
   }
 }
 
-// The count of feature instances before each assembly instance (and after
-// the last), by a quick look at each feature comment's instance name.
-std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
+// The count of instances before each assembly instance (and after the
+// last) among the feature comments that start in [begin, end), by a quick
+// look at each: enough room for the features each assembly gets (the few
+// tables and skipped instances among them make it a little more). Only the
+// three assembly names are told apart.
+std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view bytes, std::size_t begin, std::size_t end) {
   std::vector<std::size_t> counts;
   std::size_t count = 0;
-  for (std::size_t at = data.find("/*SXF"); at != std::string_view::npos; at = data.find("/*SXF", at + 5)) {
-    std::size_t p = at + 5;
-    auto skip = [&](auto is) {
-      while (p < data.size() && is(data[p])) ++p;
-    };
-    skip([](char c) { return IsSpace(c) || c == '#' || IsAsciiDigit(c) || c == '='; });
-    const std::size_t start = p;
-    skip([](char c) { return IsAsciiAlnum(c) || c == '_'; });
-    const std::string_view name = data.substr(start, p - start);
-    if (IndexOf(kAssemblyInstances, name) >= 0) {
+  const char* const last = bytes.data() + bytes.size();
+  for (std::size_t at = bytes.find("/*SXF", begin); at < end; at = bytes.find("/*SXF", at + 5)) {
+    const char* p = bytes.data() + at + 5;
+    while (p != last && (HasClass(*p, kSpaceByte | kDigitByte) || *p == '#' || *p == '=')) ++p;
+    const char* const name = p;
+    while (p != last && HasClass(*p, kIdentifierByte)) ++p;
+    if (IndexOf(kAssemblyInstances, std::string_view(name, static_cast<std::size_t>(p - name))) >= 0) {
       counts.push_back(count);
       count = 0;
-    } else if (IndexOf(kFeatureInstances, name) >= 0) {
+    } else {
       ++count;
     }
   }
@@ -975,17 +1094,33 @@ std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view data) {
   return counts;
 }
 
+// Joins the counts of the next stretch of text to those before it.
+void AppendCounts(const std::vector<std::size_t>& next, std::vector<std::size_t>* counts) {
+  if (counts->empty()) {
+    *counts = next;
+    return;
+  }
+  counts->back() += next.front();
+  counts->insert(counts->end(), next.begin() + 1, next.end());
+}
+
 // The head of the instance in a feature comment, after "/*SXF": "#n = name("
-// with the name lower-cased into *name; true when the arguments follow.
-bool InstanceHead(Scanner& in, std::string* name) {
+// with the name in lower case in *name: a view of the text itself when it is
+// written so (as nearly always), else of *lowered. True when the arguments
+// follow.
+bool InstanceHead(Scanner& in, std::string_view* name, std::string* lowered) {
   in.SkipSpace();
-  name->clear();
+  *name = {};
   if (!in.Take('#')) return false;
   in.Identifier();  // the instance number carries nothing
   in.SkipSpace();
   if (!in.Take('=')) return false;
   in.SkipSpace();
-  AssignLowerAscii(in.Identifier(), name);
+  *name = in.Identifier();
+  if (std::any_of(name->begin(), name->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    AssignLowerAscii(*name, lowered);
+    *name = *lowered;
+  }
   in.SkipSpace();
   return !name->empty() && in.Take('(');
 }
@@ -993,26 +1128,48 @@ bool InstanceHead(Scanner& in, std::string* name) {
 // The arguments of a feature instance read straight from the text into
 // *feature, and the comment's end: true when `in` stands after "SXF*/".
 bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
-  ScannedArgs stream(in);
   std::string ignored;
-  if (!ReadAlternative(static_cast<std::size_t>(index), stream, feature, &ignored)) return false;
+  if (!ReadAlternative<SxfFeature, 0, InPlaceReader>(static_cast<std::size_t>(index), in, feature, &ignored))
+    return false;
   in.SkipSpace();
   in.Take(';');
   in.SkipSpace();
   return in.Take("SXF*/");
 }
 
-// The features of a large file read ahead on worker threads, each range of
-// the text on its own. The reading in order then takes each feature whose
-// comment it meets at the same place, and reads everything else itself, so
-// a range that starts inside a string, or a feature that does not read this
-// way, changes nothing but the time.
+// The features of a large file read ahead on worker threads, piece by piece
+// of the text. The reading in order takes each feature whose comment it meets
+// at the place a worker read it, and reads everything else itself, so a piece
+// that starts inside a string, or a feature that does not read this way,
+// changes nothing but the time. The reading in order never waits long on a
+// worker, which on a busy machine may get no core for a while: a piece nobody
+// has begun it reads itself, and from a piece whose worker makes no progress
+// it takes what is read and reads the rest itself.
 class FeatureReadAhead {
  public:
+  // The kinds read ahead, each small: a worker's items take a third of the
+  // memory full features would, which on a large file is tens of megabytes
+  // of fresh pages fewer. The large kinds (dimensions, labels, balloons,
+  // tiles) are read in order.
+  using SmallFeature = std::variant<std::monostate, SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse,
+                                    SxfEllipseArc, SxfPolyline, SxfSpline, SxfText, SxfFigureLocate,
+                                    SxfExternalSymbol, SxfFillColour, SxfFillHatching, SxfExternalHatch>;
   struct Item {
     std::size_t at = 0;   // where its "/*SXF" starts
     std::size_t end = 0;  // after its "SXF*/"
-    SxfFeature feature;
+    SmallFeature feature;
+    // Moves the feature to the end of *list.
+    SxfFeature& MoveTo(SxfFeatureList* list) {
+      return std::visit(
+          [list](auto& value) -> SxfFeature& {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) {
+              return list->emplace_back();  // never kept so; see ReadPiece
+            } else {
+              return list->emplace_back(std::move(value));
+            }
+          },
+          feature);
+    }
   };
 
   FeatureReadAhead() = default;
@@ -1020,72 +1177,206 @@ class FeatureReadAhead {
   FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
   // The threads end before what they read and fill goes, also when the
   // reading in order gives up early.
-  ~FeatureReadAhead() { Join(); }
+  ~FeatureReadAhead() { Stop(); }
 
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
-    constexpr std::size_t kLeastRange = 64 * 1024;
+    constexpr std::size_t kLeastPiece = 64 * 1024;
     const std::size_t size = bytes.size() > from ? bytes.size() - from : 0;
-    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastRange});
+    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastPiece});
     if (threads < 2) return;
-    ranges_.resize(threads);
+    // Several pieces a worker: one that gets no core holds up little.
+    const std::size_t count = std::min(threads * 4, size / kLeastPiece);
+    try {
+      pieces_ = std::vector<Piece>(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        Piece& piece = pieces_[i];
+        piece.begin = from + size / count * i;
+        piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
+        piece.items.reserve((piece.end - piece.begin) / 64 + 16);
+        piece.base = piece.items.data();
+      }
+    } catch (...) {
+      pieces_.clear();  // out of memory: everything is read in order
+      return;
+    }
     for (std::size_t i = 0; i < threads; ++i) {
-      const std::size_t begin = from + size / threads * i;
-      const std::size_t end = i + 1 == threads ? bytes.size() : from + size / threads * (i + 1);
       try {
-        threads_.emplace_back([bytes, begin, end, items = &ranges_[i]] { ReadRange(bytes, begin, end, items); });
+        threads_.emplace_back([this, bytes] { Work(bytes); });
       } catch (...) {
-        break;  // no thread: that range is read in order only
+        break;  // no further thread: the others and the reading in order do it
       }
     }
   }
-  void Join() {
+  // The counts of CountFeaturesPerAssembly from `from` on: each piece as a
+  // worker counted it, or counted here when no worker has it done by the
+  // time it is needed.
+  std::vector<std::size_t> Counts(std::string_view bytes, std::size_t from) {
+    if (pieces_.empty()) return CountFeaturesPerAssembly(bytes, from, bytes.size());
+    // One wait for all pieces: workers without a core delay the counting by
+    // this much at most, however many pieces they hold.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    std::vector<std::size_t> counts;
+    for (Piece& piece : pieces_) {
+      int expected = kFree;
+      if (!piece.count_state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel) &&
+          WaitForCount(piece, deadline)) {
+        AppendCounts(piece.counts, &counts);
+      } else {
+        AppendCounts(CountFeaturesPerAssembly(bytes, piece.begin, piece.end), &counts);
+      }
+    }
+    return counts;
+  }
+  // Asks the workers to end and waits for them.
+  void Stop() {
+    stop_.store(true, std::memory_order_relaxed);
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
   // The feature read ahead for the comment at `at`, or null. Asked in
   // increasing order of `at`.
   Item* Find(std::size_t at) {
-    while (range_ < ranges_.size()) {
-      std::vector<Item>& items = ranges_[range_];
-      while (next_ < items.size() && items[next_].at < at) ++next_;
-      if (next_ < items.size()) return items[next_].at == at ? &items[next_] : nullptr;
-      ++range_;
-      next_ = 0;
+    while (piece_ < pieces_.size()) {
+      Piece& piece = pieces_[piece_];
+      if (at < piece.begin) return nullptr;
+      if (at >= piece.end) {
+        ++piece_;
+        next_ = 0;
+        entered_ = false;
+        continue;
+      }
+      if (!entered_) {
+        entered_ = true;
+        int expected = kFree;
+        in_order_ = piece.state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel);
+      }
+      if (in_order_) return nullptr;
+      while (true) {
+        const bool finished = piece.state.load(std::memory_order_acquire) == kRead;
+        const std::size_t published = piece.published.load(std::memory_order_acquire);
+        while (next_ < published && piece.base[next_].at < at) ++next_;
+        if (next_ < published) return piece.base[next_].at == at ? &piece.base[next_] : nullptr;
+        if (finished) return nullptr;
+        if (!WaitForProgress(piece, published)) {
+          piece.abandoned.store(true, std::memory_order_relaxed);
+          in_order_ = true;
+          return nullptr;
+        }
+      }
     }
     return nullptr;
   }
 
  private:
-  static void ReadRange(std::string_view bytes, std::size_t begin, std::size_t end, std::vector<Item>* items) {
+  enum State : int { kFree, kReading, kRead, kInOrder };
+  struct Piece {
+    std::size_t begin = 0, end = 0;
+    // Reserved once, so what the worker has read never moves; the reading
+    // in order looks only at the first `published` through `base`.
+    std::vector<Item> items;
+    Item* base = nullptr;
+    std::atomic<int> state{kFree};
+    std::atomic<std::size_t> published{0};
+    std::atomic<bool> abandoned{false};  // the reading in order took it over
+    // Its counts (CountFeaturesPerAssembly), complete once count_state is
+    // kRead.
+    std::vector<std::size_t> counts;
+    std::atomic<int> count_state{kFree};
+  };
+
+  void Work(std::string_view bytes) {
+    // First the counts, which the reading in order needs before it begins.
+    ClaimEach(&next_count_piece_, &Piece::count_state, [&](Piece& piece) {
+      try {
+        piece.counts = CountFeaturesPerAssembly(bytes, piece.begin, piece.end);
+        return true;
+      } catch (...) {
+        return false;  // out of memory: counted in order
+      }
+    });
+    ClaimEach(&next_piece_, &Piece::state, [&](Piece& piece) {
+      ReadPiece(bytes, &piece);
+      return true;
+    });
+  }
+  // Does `step` on each piece nobody has begun in the stage whose state is
+  // `state` (counting or reading), one piece after another.
+  template <class Step>
+  void ClaimEach(std::atomic<std::size_t>* next, std::atomic<int> Piece::*state, Step step) {
+    while (!stop_.load(std::memory_order_relaxed)) {
+      const std::size_t i = next->fetch_add(1, std::memory_order_relaxed);
+      if (i >= pieces_.size()) return;
+      Piece& piece = pieces_[i];
+      int expected = kFree;
+      if (!(piece.*state).compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+      (piece.*state).store(step(piece) ? kRead : kInOrder, std::memory_order_release);
+    }
+  }
+  void ReadPiece(std::string_view bytes, Piece* piece) {
     try {
-      items->reserve((end - begin) / 64 + 16);
       Scanner in(bytes);
-      std::string name;
-      for (std::size_t at = bytes.find("/*SXF", begin); at != std::string_view::npos && at < end;) {
+      std::string lowered;
+      std::string_view name;
+      SxfFeature read;  // its room kept from one feature to the next
+      for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
+        if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
+        if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
         std::size_t next = at + 5;
         in.set_pos(next);
-        if (InstanceHead(in, &name)) {
-          if (const int index = IndexOf(kFeatureInstances, name); index >= 0) {
-            Item& item = items->emplace_back();
-            if (ReadFeatureInPlace(in, index, &item.feature)) {
-              item.at = at;
-              item.end = next = in.pos();
-            } else {
-              items->pop_back();
-            }
+        if (InstanceHead(in, &name, &lowered)) {
+          const int index = IndexOf(kFeatureInstances, name);
+          if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
+            next = in.pos();
+            std::visit(
+                [&](auto& value) {
+                  if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
+                    piece->items.push_back(Item{at, next, SmallFeature(std::move(value))});
+                    piece->published.store(piece->items.size(), std::memory_order_release);
+                  }
+                },
+                read);
           }
         }
         at = bytes.find("/*SXF", next);
       }
     } catch (...) {
-      items->clear();  // out of memory: the reading in order does it all
+      // Out of memory: what is published stands, the reading in order does the rest.
+    }
+  }
+  // Waits a little while the worker of `piece` reads on from `published`
+  // items; false when it has made no progress for a while (it gets no core).
+  static bool WaitForProgress(const Piece& piece, std::size_t published) {
+    constexpr auto kPatience = std::chrono::microseconds(200);
+    const auto start = std::chrono::steady_clock::now();
+    while (piece.published.load(std::memory_order_acquire) == published &&
+           piece.state.load(std::memory_order_acquire) != kRead) {
+      if (std::chrono::steady_clock::now() - start > kPatience) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
+  // Waits for the worker counting `piece` until `deadline`; false when it
+  // has not done so by then.
+  static bool WaitForCount(const Piece& piece, std::chrono::steady_clock::time_point deadline) {
+    while (true) {
+      const int state = piece.count_state.load(std::memory_order_acquire);
+      if (state == kRead) return true;
+      if (state != kReading || std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
     }
   }
 
-  std::vector<std::vector<Item>> ranges_;
+  std::vector<Piece> pieces_;
+  std::atomic<std::size_t> next_count_piece_{0};
+  std::atomic<std::size_t> next_piece_{0};
+  std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
-  std::size_t range_ = 0, next_ = 0;
+  // The reading in order: its piece, its next item there, and whether it
+  // reads that piece itself.
+  std::size_t piece_ = 0, next_ = 0;
+  bool entered_ = false, in_order_ = false;
 };
 
 }  // namespace
@@ -1094,13 +1385,13 @@ class FeatureReadAhead {
 
 int PredefinedColourCode(std::string_view name) { return IndexOf(kColourNames, name) + 1; }
 int PredefinedLineTypeCode(std::string_view name) { return IndexOf(kLineTypeNames, name) + 1; }
-const char* PredefinedColourName(int code) { return code >= 1 && code <= 16 ? kColourNames[code - 1] : nullptr; }
+const char* PredefinedColourName(int code) { return code >= 1 && code <= 16 ? kColourNames[code - 1].data() : nullptr; }
 const char* PredefinedLineTypeName(int code) {
-  return code >= 1 && code <= 15 ? kLineTypeNames[code - 1] : nullptr;
+  return code >= 1 && code <= 15 ? kLineTypeNames[code - 1].data() : nullptr;
 }
 
 const char* FeatureName(const SxfFeature& feature) { return kFeatureNames[feature.index()]; }
-const char* SfcInstanceName(const SxfFeature& feature) { return kFeatureInstances[feature.index()]; }
+const char* SfcInstanceName(const SxfFeature& feature) { return kFeatureInstances[feature.index()].data(); }
 
 int SfcCodeBook::TableCode(const SxfTableEntry& entry, std::string* why) {
   auto next = [&](int* counter, int first, int last, const char* what) {
@@ -1269,8 +1560,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   ahead.Start(bytes, in.pos());
   // The features before each assembly, counted ahead so that each list is
   // made at its size once instead of growing (and moving) as it fills.
-  const std::vector<std::size_t> counts = CountFeaturesPerAssembly(bytes.substr(in.pos()));
-  ahead.Join();
+  const std::vector<std::size_t> counts = ahead.Counts(bytes, in.pos());
   std::size_t next_count = 0;
   auto reserve = [&]() {
     if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
@@ -1281,7 +1571,8 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   };
   bool ended = false;
   std::vector<Arg> args;
-  std::string name;  // the instance name, its room kept from one to the next
+  std::string_view name;  // the instance name
+  std::string lowered;    // its room when it had to be lower-cased
   while (!ended) {
     if (!in.SkipSpaceAndComments(err)) return false;
     if (in.AtEnd()) {
@@ -1296,7 +1587,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     }
     const std::size_t at = in.pos();
     if (FeatureReadAhead::Item* ready = ahead.Find(at)) {
-      SxfFeature& feature = pending.emplace_back(std::move(ready->feature));
+      SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
         in.set_pos(ready->end);
@@ -1317,7 +1608,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     std::string why;
     args.clear();  // keeps its room from one instance to the next
     bool parsed = false;
-    if (InstanceHead(in, &name)) {
+    if (InstanceHead(in, &name, &lowered)) {
       // The features of a large drawing are read straight from the text
       // into their place; one that does not read so is read again below.
       const std::size_t args_at = in.pos();
@@ -1358,26 +1649,26 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     if (const int table = IndexOf(kTableInstances, name); table >= 0) {
       SxfTableEntry entry;
       if (!ReadAlternative(static_cast<std::size_t>(table), args, &entry, &why)) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         continue;
       }
       const int code = codes.TableCode(entry, &why);
       if (code == 0) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         continue;
       }
       document->tables.push_back(SfcTable{std::move(entry), code});
     } else if (const int kind = IndexOf(kAssemblyInstances, name); kind >= 0) {
       SxfAssembly assembly;
       if (!ReadAlternative(static_cast<std::size_t>(kind), args, &assembly, &why)) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         pending.clear();
         ++next_count;
         continue;
       }
       const int code = codes.AssemblyCode(assembly, &why);
       if (code == 0) {
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         pending.clear();
         ++next_count;
         continue;
@@ -1393,11 +1684,11 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       if (!ReadAlternative(static_cast<std::size_t>(feature_index), args, &feature, &why) ||
           !codes.CheckReferences(feature, &why)) {
         pending.pop_back();
-        skip(at, name + ": " + why);
+        skip(at, std::string(name) + ": " + why);
         continue;
       }
     } else {
-      skip(at, (name.empty() ? std::string("?") : name) + ": 扱わないインスタンスです");
+      skip(at, (name.empty() ? std::string("?") : std::string(name)) + ": 扱わないインスタンスです");
     }
   }
   if (!pending.empty())
@@ -1465,17 +1756,17 @@ bool SfcWriter::PassOn(std::string* why) {
 
 bool SfcWriter::Table(const SxfTableEntry& entry, std::string* why) {
   if (failed_) return PassOn(why);
-  return AppendInstance(kTableInstances[entry.index()], entry, &number_, &out_, why) && PassOn(why);
+  return AppendInstance(kTableInstances[entry.index()].data(), entry, &number_, &out_, why) && PassOn(why);
 }
 
 bool SfcWriter::Feature(const SxfFeature& feature, std::string* why) {
   if (failed_) return PassOn(why);
-  return AppendInstance(kFeatureInstances[feature.index()], feature, &number_, &out_, why) && PassOn(why);
+  return AppendInstance(kFeatureInstances[feature.index()].data(), feature, &number_, &out_, why) && PassOn(why);
 }
 
 bool SfcWriter::Assembly(const SxfAssembly& assembly, std::string* why) {
   if (failed_) return PassOn(why);
-  return AppendInstance(kAssemblyInstances[assembly.index()], assembly, &number_, &out_, why) && PassOn(why);
+  return AppendInstance(kAssemblyInstances[assembly.index()].data(), assembly, &number_, &out_, why) && PassOn(why);
 }
 
 bool SfcWriter::Finish(std::string* error) {

@@ -224,7 +224,7 @@ int SxfFile::ReadNextFeature(std::string* name, const SxfFeature** feature, bool
   if (!current_) return Refuse(kErrorKind, "構造を読む前に要素を読もうとしました");
   if (feature_cursor_ >= current_->features.size()) return 0;
   *feature = &current_->features[feature_cursor_++];
-  *name = FeatureName(**feature);
+  if (name) *name = FeatureName(**feature);
   *end = feature_cursor_ >= current_->features.size();
   return 1;
 }

@@ -61,7 +61,8 @@ class SxfFile {
   int ReadTable(int kind, SxfTableEntry* entry, bool* end);
   int ReadAssemblyName(int kind, SxfAssembly* assembly, bool* end);
   // The next feature of the assembly read last, lent (it stays valid until
-  // the file is closed); *name is its feature name.
+  // the file is closed); *name is its feature name (name may be null: a
+  // large drawing's import reads the kind from the feature itself).
   int ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end);
   // Reading: the count of features of the assembly read last.
   std::size_t feature_count() const { return current_ ? current_->features.size() : 0; }

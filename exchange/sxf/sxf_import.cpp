@@ -30,8 +30,10 @@ namespace {
 
 using geometry::PrimitiveRecord;
 // Converted records. A partial drawing of a large file holds megabytes of
-// them: their memory is made present in one step instead of page by page.
-using RecordArray = std::vector<PrimitiveRecord, platform::PresentAllocator<PrimitiveRecord>>;
+// them in room made for twice its features: the room is mapped on its own
+// with large pages and only the pages the records fill are cleared. (New
+// elements are left as they are: Emit clears what the makers fill.)
+using RecordArray = std::vector<PrimitiveRecord, platform::FreshAllocator<PrimitiveRecord>>;
 namespace sf = text::style_field;
 
 constexpr int kColourOfPredefined[17] = {0, 16, 2, 4, 1, 6, 3, 5, 7, 9, 10, 11, 12, 13, 14, 8, 15};
@@ -222,10 +224,9 @@ class Importer {
   template <class F>
   void ForEachFeature(F use) {
     for (;;) {
-      std::string name;
       const SxfFeature* feature = nullptr;
       bool end = false;
-      const int result = file_->ReadNextFeature(&name, &feature, &end);
+      const int result = file_->ReadNextFeature(nullptr, &feature, &end);
       if (result > 0 && feature) use(*feature);
       if (result < 0) {
         std::string text;
@@ -532,6 +533,7 @@ class Importer {
     // expect): a line or text of a large drawing is not copied once more.
     const std::size_t at = out->size();
     out->resize(at + most);
+    std::memset(static_cast<void*>(out->data() + at), 0, most * sizeof(PrimitiveRecord));
     const int n = make(out->data() + at);
     if (n <= 0 || static_cast<std::size_t>(n) > most) {
       out->resize(at);

@@ -150,6 +150,7 @@ TEST(SfcFormat, FeaturesReadTheSameWhateverTheirSpelling) {
       {"'1','1','1','1','0.0','0.0','-0.0','5.'", -0.0, ""},
       {"'1','1','1','1','0.0','0.0','x','5.'", skipped, "数値でない値があります"},
       {"'1','1','1','1.5','0.0','0.0','1','5.'", skipped, "整数でない値があります"},
+      {"'1','1','1','-17777777777','0.0','0.0','1','5.'", skipped, "整数でない値があります"},
       {"'1','1','1','1','0.0','0.0','1'", skipped, "引数が足りません"},
       {"'1','1','1','1','0.0','0.0','1','5.','6.'", skipped, "引数が多すぎます"},
       {"'1','1','1','1','0.0','0.0',('1'),'5.'", skipped, "数値でない値があります"},
@@ -221,10 +222,16 @@ TEST(SfcFormat, ReferencesMustPointBackwardsSoNoFigurePlacesItself) {
 
 // A large file is read in parts at once; it must give what reading it in
 // order gives: the same features, the same notes on the same lines, also
-// where a text holds what looks like a feature comment.
+// where a text holds what looks like a feature comment, and for the kinds
+// read ahead as for those read only in order (a dimension).
 TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   const std::string block =
       "/*SXF\n#1 = line_feature('1','2','1','1','0.0','0.5','10.0','20.25')\nSXF*/\n"
+      "/*SXF\n#7 = linear_dim_feature('1','1','1','1','0.0','0.0','100.0','0.0',"
+      "'1','0.0','-10.0','0.0','-2.0','0.0','1.0','1','100.0','-10.0','100.0','-2.0','100.0','1.0',"
+      "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0',"
+      "'1','1','100','50.0','1.0','3.5','10.5','0.0','0.0','0.0','2','1')\nSXF*/\n"
+      "/*SXF\n#8 = polyline_feature('1','1','1','1','3',('0.0','100.0','100.0'),('0.0','0.0','50.0'))\nSXF*/\n"
       "/*SXF\n#2 = text_string_feature('1','1','1','/*SXF #3 = line_feature(1,1,1,1,0,0,5,5) SXF*/ "
       "''q''','5.0','5.0','3.5','14.0','0.5','90.0','0.0','1','2')\nSXF*/\n"
       "/* a plain comment /*SXF */\n"
@@ -234,7 +241,8 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   const std::string sheet = "/*SXF\n#9 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n";
   const SfcDocument one = Parse(Wrap(block + sheet));
   ASSERT_EQ(one.assemblies.size(), 1u);
-  ASSERT_EQ(one.assemblies[0].features.size(), 3u);
+  constexpr std::size_t kKept = 5;
+  ASSERT_EQ(one.assemblies[0].features.size(), kKept);
   ASSERT_EQ(one.skipped.size(), 2u);  // the locate of no figure and the misfit
 
   // Enough blocks for the parts to start anywhere, inside strings included.
@@ -244,12 +252,13 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   const SfcDocument many = Parse(Wrap(data + sheet));
   ASSERT_EQ(many.assemblies.size(), 1u);
   const SxfFeatureList& features = many.assemblies[0].features;
-  ASSERT_EQ(features.size(), 3u * kBlocks);
+  ASSERT_EQ(features.size(), kKept * kBlocks);
   ASSERT_EQ(many.skipped.size(), 2u * kBlocks);
   const int lines = static_cast<int>(std::count(block.begin(), block.end(), '\n'));
   auto line_of = [](const std::string& note) { return std::stoi(note.substr(0, note.find(' '))); };
   for (int i = 0; i < kBlocks; ++i) {
-    for (int k = 0; k < 3; ++k) ASSERT_EQ(features[3 * i + k], one.assemblies[0].features[k]) << i << " " << k;
+    for (std::size_t k = 0; k < kKept; ++k)
+      ASSERT_EQ(features[kKept * i + k], one.assemblies[0].features[k]) << i << " " << k;
     for (int k = 0; k < 2; ++k) {
       const std::string& note = many.skipped[2 * i + k];
       const std::string& first = one.skipped[k];
