@@ -13,6 +13,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "platform/cpu_count.h"
 #include "view/band_canvas.h"
 
 namespace view {
@@ -130,6 +131,13 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 // when every band is done. The rows each record reaches are measured once,
 // in blocks, by the threads that need them, each taking the next block
 // nobody has taken.
+//
+// No thread waits on another one mid-band except for the records still
+// being gathered, and that wait sleeps: on a busy machine a thread that
+// spins or yields hands its processor to other programs for a whole time
+// slice, and a thread the system holds back while it measures a block would
+// hold back every band that needs the block. A band that finds its block
+// being measured measures it for itself instead.
 class BandCrew {
  public:
   struct Band {
@@ -175,6 +183,7 @@ class BandCrew {
       }
       threads_.emplace_back([this, id, seen] { Work(id, seen); });
     }
+    if (own_rows_.size() < bands.size() * kBlock) own_rows_.resize(bands.size() * kBlock);
     std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -186,7 +195,6 @@ class BandCrew {
       records_ = records;
       items_ = items.data();
       published_.store(0);
-      gathered_all_.store(false);
       bands_done_ = 0;
       round = ++round_;
       next_band_.store(round << 32);
@@ -194,12 +202,11 @@ class BandCrew {
     start_.notify_all();
   }
   // The first `count` items of the round may be painted.
-  void Publish(std::size_t count) { published_.store(count, std::memory_order_release); }
+  void Publish(std::size_t count) { SetPublished(static_cast<std::uint32_t>(count)); }
   // Ends the round's gathering at `count` items, paints the bands nobody
   // has taken and waits for all of them.
   void Finish(std::size_t count) {
-    published_.store(count, std::memory_order_release);
-    gathered_all_.store(true, std::memory_order_release);
+    SetPublished(static_cast<std::uint32_t>(count) | kAllGathered);
     const std::uint64_t round = next_band_.load() >> 32;
     TakeBands(round);
     std::unique_lock<std::mutex> lock(mutex_);
@@ -215,6 +222,49 @@ class BandCrew {
  private:
   static constexpr std::size_t kBlock = 1024;
   static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
+  // In `published_`: the gathering of the round has ended.
+  static constexpr std::uint32_t kAllGathered = 0x80000000u;
+  static_assert(kGatherLimit < kAllGathered);
+  // Checks of the published count before a waiting band sleeps: the
+  // gatherer publishes every few microseconds.
+  static constexpr int kSpins = 1000;
+
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+
+  void SetPublished(std::uint32_t state) {
+    // Both sequentially consistent, as the waiter's count and check: either
+    // the waiter sees the new state or this sees the waiter.
+    published_.store(state);
+    if (publish_waiters_.load() != 0) {
+      std::lock_guard<std::mutex> lock(publish_mutex_);
+      published_changed_.notify_all();
+    }
+  }
+  // The published state once at least `want` items are published or the
+  // gathering has ended.
+  std::uint32_t WaitPublished(std::size_t want) {
+    auto ready = [want](std::uint32_t state) {
+      return (state & kAllGathered) || (state & ~kAllGathered) >= want;
+    };
+    std::uint32_t state = published_.load(std::memory_order_acquire);
+    for (int i = 0; i < kSpins && !ready(state); ++i) {
+      Relax();
+      state = published_.load(std::memory_order_acquire);
+    }
+    if (ready(state)) return state;
+    std::unique_lock<std::mutex> lock(publish_mutex_);
+    publish_waiters_.fetch_add(1);
+    published_changed_.wait(lock, [&] {
+      state = published_.load();
+      return ready(state);
+    });
+    publish_waiters_.fetch_sub(1);
+    return state;
+  }
 
   // Paints bands of `round` until none is left. A band is taken only while
   // the round's counter still reads the round, so its data are still there.
@@ -227,57 +277,58 @@ class BandCrew {
         band = next & kClosed;
       } while (!next_band_.compare_exchange_weak(next, next + 1));
       std::vector<Band>& bands = *bands_;
-      PaintBand(bands[band], round);
+      PaintBand(band, round);
       std::lock_guard<std::mutex> lock(mutex_);
       if (++bands_done_ == bands.size()) done_.notify_one();
     }
   }
-  // Makes sure the rows of block `block` are measured: measures the first
-  // blocks nobody has taken, from it on, until someone has measured it.
-  // Only blocks whose items are all published are measured.
-  void EnsureMeasured(const Band& band, std::size_t block, std::uint64_t round) {
-    const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
+  void Measure(const PrimitivePainter& painter, std::size_t from, std::size_t to,
+               RowSpan* out) const {
     const PassItem* items = items_;
-    while (blocks_[block].load(std::memory_order_acquire) != measured) {
-      const bool all = gathered_all_.load(std::memory_order_acquire);
-      const std::size_t size = published_.load(std::memory_order_acquire);
-      const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
-      bool took = false;
-      for (std::size_t b = block; b < blocks && !took; ++b) {
-        std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
-        if (state == measured || state == measuring ||
-            !blocks_[b].compare_exchange_strong(state, measuring))
-          continue;
-        took = true;
-        const std::size_t end = std::min(size, (b + 1) * kBlock);
-        for (std::size_t k = b * kBlock; k < end; ++k)
-          rows_[k] = RowsOf(*band.painter, records_ + items[k].index, items[k].count,
-                            items[k].mode, wide_, marker_);
-        blocks_[b].store(measured, std::memory_order_release);
-      }
-      // Another thread is measuring it, or its items are still gathered.
-      if (!took) std::this_thread::yield();
-    }
+    for (std::size_t k = from; k < to; ++k)
+      out[k - from] = RowsOf(painter, records_ + items[k].index, items[k].count, items[k].mode,
+                             wide_, marker_);
   }
-  // Items still being gathered are waited for block by block.
-  void PaintBand(Band& band, std::uint64_t round) {
+  // The rows of the items of block `block`, whose items are all published
+  // (`size` of them in the round so far, `all` when that is all of them).
+  // Measures the first blocks nobody has taken, from this one on, until
+  // this one is measured; when the others are taken and this one is still
+  // being measured, measures it into the band's own rows.
+  const RowSpan* BlockRows(std::size_t band, std::size_t block, std::size_t size, bool all,
+                           std::uint64_t round) {
+    const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
+    const PrimitivePainter& painter = *(*bands_)[band].painter;
+    const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
+    for (std::size_t b = block; b < blocks; ++b) {
+      if (blocks_[block].load(std::memory_order_acquire) == measured) break;
+      std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
+      if (state == measured || state == measuring ||
+          !blocks_[b].compare_exchange_strong(state, measuring))
+        continue;
+      Measure(painter, b * kBlock, std::min(size, (b + 1) * kBlock), &rows_[b * kBlock]);
+      blocks_[b].store(measured, std::memory_order_release);
+    }
+    if (blocks_[block].load(std::memory_order_acquire) == measured) return &rows_[block * kBlock];
+    RowSpan* own = &own_rows_[band * kBlock];
+    Measure(painter, block * kBlock, std::min(size, (block + 1) * kBlock), own);
+    return own;
+  }
+  void PaintBand(std::size_t index, std::uint64_t round) {
+    Band& band = (*bands_)[index];
     const PassItem* items = items_;
-    std::size_t size = 0;
-    for (std::size_t k = 0;; ++k) {
-      if (k % kBlock == 0) {
-        while (true) {
-          const bool all = gathered_all_.load(std::memory_order_acquire);
-          size = published_.load(std::memory_order_acquire);
-          if (all || size >= k + kBlock) break;
-          std::this_thread::yield();
-        }
-        if (k >= size) break;
-        EnsureMeasured(band, k / kBlock, round);
+    for (std::size_t start = 0;; start += kBlock) {
+      // Items still being gathered are waited for block by block.
+      const std::uint32_t state = WaitPublished(start + kBlock);
+      const std::size_t size = state & ~kAllGathered;
+      if (start >= size) break;
+      const RowSpan* rows = BlockRows(index, start / kBlock, size, state & kAllGathered, round);
+      const std::size_t end = std::min(size, start + kBlock);
+      for (std::size_t k = start; k < end; ++k) {
+        const RowSpan& r = rows[k - start];
+        if (r.bottom <= band.top || r.top >= band.bottom) continue;
+        band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
+                                    PlainArgs(items[k].mode));
       }
-      if (k >= size) break;
-      if (rows_[k].bottom <= band.top || rows_[k].top >= band.bottom) continue;
-      band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
-                                  PlainArgs(items[k].mode));
     }
     // Nothing stays queued: the target is read and drawn on between rounds.
     band.canvas->Flush();
@@ -299,6 +350,8 @@ class BandCrew {
   // is being measured (1) or measured (2).
   std::vector<RowSpan> rows_;
   std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  // Each band's rows of a block measured for itself.
+  std::vector<RowSpan> own_rows_;
   std::vector<PassItem> items_buffer_;
   // The round in the high half, the next band to take in the low half.
   std::atomic<std::uint64_t> next_band_{0};
@@ -313,9 +366,12 @@ class BandCrew {
   int marker_ = 0;
   const geometry::PrimitiveRecord* records_ = nullptr;
   const PassItem* items_ = nullptr;
-  // Items of the round that may be read, and whether all are there.
-  std::atomic<std::size_t> published_{0};
-  std::atomic<bool> gathered_all_{false};
+  // Items of the round that may be read, with kAllGathered once all are
+  // there; bands waiting for more sleep on `published_changed_`.
+  std::atomic<std::uint32_t> published_{0};
+  std::atomic<int> publish_waiters_{0};
+  std::mutex publish_mutex_;
+  std::condition_variable published_changed_;
   std::uint64_t round_ = 0;
   std::size_t bands_done_ = 0;
   bool quit_ = false;
@@ -420,7 +476,7 @@ void PaintPass::StartBands() {
   if (!painter_.OwnsShapeRenderers() || painter_.make_curve_polyline || s_.bDrawPrintLineColor)
     return;
   const int rows = split->band_rows();
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = platform::UsableProcessors();
   const int workers = std::min(threads > 0 ? threads : cores, kMaxThreads);
   const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
   if (workers < 2 || n < 2 || doc_.records() == nullptr) return;

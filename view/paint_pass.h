@@ -64,7 +64,8 @@ class PaintPass {
   Display3DHooks display3d;
   // The drawing's print setting that keeps locked layers off the printer.
   bool skip_locked_on_printer = false;
-  // Threads for the records: 0 the machine's cores, 1 the calling thread.
+  // Threads for the records: 0 one per processor the process may run on, 1
+  // the calling thread.
   int threads = 0;
 
   // Draws until the pass is done or stopped, or (budget > 0) about `budget`
