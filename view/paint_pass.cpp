@@ -228,6 +228,8 @@ class BandCrew {
   // Checks of the published count before a waiting band sleeps: the
   // gatherer publishes every few microseconds.
   static constexpr int kSpins = 1000;
+  // Primitives whose records a band fetches ahead of painting them.
+  static constexpr std::size_t kFetchAhead = 4;
 
   static void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -323,11 +325,25 @@ class BandCrew {
       if (start >= size) break;
       const RowSpan* rows = BlockRows(index, start / kBlock, size, state & kAllGathered, round);
       const std::size_t end = std::min(size, start + kBlock);
+      // The block's items that reach the band, whose records are then
+      // fetched a few primitives ahead: a band reads records scattered over
+      // the drawing, where the one-thread walk reads them in a stream.
+      std::uint32_t mine[kBlock];
+      std::size_t count = 0;
       for (std::size_t k = start; k < end; ++k) {
         const RowSpan& r = rows[k - start];
-        if (r.bottom <= band.top || r.top >= band.bottom) continue;
-        band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
-                                    PlainArgs(items[k].mode));
+        mine[count] = static_cast<std::uint32_t>(k);
+        count += r.bottom > band.top && r.top < band.bottom;
+      }
+      for (std::size_t j = 0; j < count; ++j) {
+        if (j + kFetchAhead < count) {
+          const geometry::PrimitiveRecord* ahead = records_ + items[mine[j + kFetchAhead]].index;
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + 1);
+        }
+        const PassItem& item = items[mine[j]];
+        band.painter->DrawPrimitive(*band.canvas, records_ + item.index, item.count,
+                                    PlainArgs(item.mode));
       }
     }
     // Nothing stays queued: the target is read and drawn on between rounds.
@@ -456,6 +472,14 @@ bool PaintPass::DrawOne(int index, int count) {
     if (Locked(doc_, r.layer()) || (flat && k.edit2d == 0) || (solid && k.edit3d == 0))
       mode = kModeLocked;
   }
+  if (bands_ && !PaintedByItself(r.type())) {
+    // A kind drawn through other parts: the rest of the pass stays on this
+    // thread, after the bands have painted everything before it.
+    EndBands();
+    // The canvas holds the bands' last pen, not the one this painter
+    // selected last.
+    painter_.BeginPass();
+  }
   if (bands_) {
     if (gathered_.empty()) bands_->Begin(doc_.records(), gathered_);
     gathered_.push_back({index, count, mode});
@@ -480,9 +504,6 @@ void PaintPass::StartBands() {
   const int workers = std::min(threads > 0 ? threads : cores, kMaxThreads);
   const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
   if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
-  for (geometry::PrimitiveSpan p :
-       geometry::WalkLivePrimitives(doc_.records(), doc_.used_count(), std::max(start_, 0)))
-    if (!PaintedByItself(doc_.records()[p.index].type())) return;
   // The pens are made now, so the band painters only read the table.
   painter_.MakeTablePens(canvas_);
   canvas_.Flush();

@@ -2,11 +2,14 @@
 // pass on one thread, byte for byte, in every draw mode.
 #include <QtGui/QImage>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/render/rect_item_placeholder.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -102,7 +105,8 @@ class ParallelPaint : public ViewFixture {
 
   // The picture of a pass on `threads` threads, with XOR rubber bands of
   // the running command drawn under and over it.
-  QImage Paint(const Mode& m, int threads, int* bands, PaintPass::State* state) {
+  QImage Paint(const Mode& m, int threads, int* bands, PaintPass::State* state,
+               const std::function<void(PrimitivePainter&)>& set_hooks = {}) {
     app.settings.bDrawOR = m.draw_or;
     app.settings.bDrawPrintLineWidth = m.true_widths;
     app.settings.bDrawPrintLineType = m.true_widths || m.thin_patterns;
@@ -111,6 +115,7 @@ class ParallelPaint : public ViewFixture {
     DeleteColorPens();
     app.CreateColorPens();
     MakePainter();
+    if (set_hooks) set_hooks(*painter);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -209,11 +214,37 @@ TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
   PaintPass::State state;
   Paint(Mode{"copy"}, 8, &bands, &state);
   EXPECT_GT(bands, 0);
-  // A rectangle item is drawn by a hook another part sets.
+  // Rectangle items, drawn by a hook another part sets, in the middle of the
+  // drawing and at its end: the bands paint what comes before the first one,
+  // and the rest of the pass is painted on the calling thread.
   doc.AddRectItem(10, 10, 50, 50, 1);
-  Paint(Mode{"copy"}, 8, &bands, &state);
-  EXPECT_EQ(bands, 0);
-  EXPECT_EQ(state, PaintPass::State::kDone);
+  MakeMixedDrawing();
+  doc.AddRectItem(300, 100, 420, 260, 2);
+  const std::thread::id caller = std::this_thread::get_id();
+  int items_drawn = 0, items_elsewhere = 0;
+  auto set_hooks = [&](PrimitivePainter& p) {
+    p.draw_rect_item = [&](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      ++items_drawn;
+      items_elsewhere += std::this_thread::get_id() != caller;
+      DrawRectItemPrimitive(p, c, r, n, a);
+    };
+  };
+  const Mode modes[] = {{"copy"}, {"XOR", 0, 7}, {"slices of 97 records", 1, 13, 1, 0, 1, 97}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    int one_bands = -1;
+    PaintPass::State one_state;
+    const QImage one = Paint(m, 1, &one_bands, &one_state, set_hooks);
+    EXPECT_EQ(items_drawn, 2);
+    const QImage many = Paint(m, 8, &bands, &state, set_hooks);
+    EXPECT_EQ(bands, 8);  // the records before the first item were painted in bands
+    EXPECT_EQ(items_drawn, 4);
+    EXPECT_EQ(items_elsewhere, 0);
+    EXPECT_EQ(state, PaintPass::State::kDone);
+    ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+    EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
+    items_drawn = 0;
+  }
 }
 
 }  // namespace
