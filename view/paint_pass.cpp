@@ -56,6 +56,13 @@ constexpr int kMinBandRows = 16, kMaxThreads = 64;
 // hold back less of the picture, but the records that reach two bands are
 // painted twice; on a busy machine one band per thread did best.
 constexpr int kBandsPerThread = 1;
+// The calling thread gathers the records while the helpers paint them, and
+// paints the bands no helper has taken once it has gathered them. Gathering
+// a record costs about a tenth of painting it, so from this many threads on
+// a round ends sooner when the calling thread starts with no band of its
+// own (it would begin that band only after gathering); below, a band fewer
+// costs more than the wait.
+constexpr int kLeastThreadsForGatherer = 5;
 // Records gathered before the bands paint them: few enough that a stop
 // request ends the pass within about a frame.
 constexpr std::size_t kGatherLimit = 65536;
@@ -400,8 +407,9 @@ class BandWorkers {
   using Band = BandCrew::Band;
 
   // `wide` and `marker` as for RowsOf.
-  BandWorkers(std::vector<Band> bands, int threads, bool wide, int marker)
-      : bands_(std::move(bands)), helpers_(threads - 1), wide_(wide), marker_(marker) {
+  // `helpers` threads besides the calling one.
+  BandWorkers(std::vector<Band> bands, int helpers, bool wide, int marker)
+      : bands_(std::move(bands)), helpers_(helpers), wide_(wide), marker_(marker) {
     crew_ = &BandCrew::Shared(lease_);
     if (!lease_.owns_lock()) {
       own_crew_ = std::make_unique<BandCrew>();
@@ -502,7 +510,9 @@ void PaintPass::StartBands() {
   const int rows = split->band_rows();
   const int cores = platform::UsableProcessors();
   const int workers = std::min(threads > 0 ? threads : cores, kMaxThreads);
-  const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
+  const bool gatherer = workers >= kLeastThreadsForGatherer;
+  const int n = std::min((gatherer ? workers - 1 : workers) * kBandsPerThread,
+                         rows / kMinBandRows);
   if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
   // The pens are made now, so the band painters only read the table.
   painter_.MakeTablePens(canvas_);
@@ -524,7 +534,7 @@ void PaintPass::StartBands() {
   const bool wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
   band_count_ = n;
   bands_ = std::make_unique<BandWorkers>(
-      std::move(bands), std::min(workers, n), wide,
+      std::move(bands), gatherer ? n : n - 1, wide,
       std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002);
   // The crew's buffer, so that no pass gathers into fresh memory.
   gathered_.clear();

@@ -2,6 +2,7 @@
 // pass on one thread, byte for byte, in every draw mode.
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -162,7 +163,10 @@ TEST_F(ParallelPaint, BandsPaintTheOneThreadPictureInEveryMode) {
     for (int threads : {2, 3, 8}) {
       SCOPED_TRACE(threads);
       const QImage many = Paint(m, threads, &bands, &state);
-      EXPECT_GE(bands, threads);  // really painted in bands
+      // Really painted in bands: one a thread, the gathering thread's
+      // left out on many threads.
+      EXPECT_GE(bands, std::max(2, threads - 1));
+      EXPECT_LE(bands, threads);
       EXPECT_EQ(state, one_state);
       ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
       EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
@@ -200,7 +204,8 @@ TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
     EXPECT_EQ(one_state, m.stop_at ? PaintPass::State::kStopped : PaintPass::State::kDone);
     for (int threads : {8, 2, 8}) {
       const QImage many = Paint(m, threads, &bands, &state);
-      EXPECT_EQ(bands, threads);
+      EXPECT_GE(bands, std::max(2, threads - 1));
+      EXPECT_LE(bands, threads);
       EXPECT_EQ(state, one_state);
       ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
       EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
@@ -237,7 +242,7 @@ TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
     const QImage one = Paint(m, 1, &one_bands, &one_state, set_hooks);
     EXPECT_EQ(items_drawn, 2);
     const QImage many = Paint(m, 8, &bands, &state, set_hooks);
-    EXPECT_EQ(bands, 8);  // the records before the first item were painted in bands
+    EXPECT_GE(bands, 7);  // the records before the first item were painted in bands
     EXPECT_EQ(items_drawn, 4);
     EXPECT_EQ(items_elsewhere, 0);
     EXPECT_EQ(state, PaintPass::State::kDone);
