@@ -89,11 +89,11 @@ constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
 
 // The rows a primitive of the pass may change: its box in the view widened
 // by its pen, its point marker (`marker` pixels) and rounding; all rows for
-// the kinds whose box is not known here. A band skips a primitive only when
-// none of its rows are the band's: painting it there would change nothing,
-// and the painter selects its pens and brushes for each primitive anew.
-// `wide`: strokes may take their true widths; `marker`: the size of point
-// markers in pixels.
+// the kinds whose box is not known here (texts, polylines). A band skips a
+// primitive only when none of its rows are the band's: painting it there
+// would change nothing, and the painter selects its pens and brushes for
+// each primitive anew. `wide`: strokes may take their true widths;
+// `marker`: the size of point markers in pixels.
 RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
                int mode, bool wide, int marker) {
   const ViewTransform& t = painter.transform();
@@ -111,6 +111,18 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
       geometry::CalcCircleRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
       break;
     case geometry::OBJ_ARC: geometry::CalcArcRecordBounds(r, count, x0, y0, z0, x1, y1, z1); break;
+    case geometry::OBJ_ELLIPSE: case geometry::OBJ_EARC: {
+      // Every point of the outline, of an arc of it and of its fill lies
+      // within the larger radius of the centre, whatever the turn.
+      if (count < 2) return kAllRows;
+      namespace e = geometry::fields::ellipse;
+      const double cy = geometry::Get(r, e::y);
+      const double reach =
+          std::max(std::fabs(geometry::Get(r, e::xr)), std::fabs(geometry::Get(r, e::yr)));
+      y0 = cy - reach;
+      y1 = cy + reach;
+      break;
+    }
     default: return kAllRows;
   }
   if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
