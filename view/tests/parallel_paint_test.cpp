@@ -1,6 +1,7 @@
 // The pass painted in bands on several threads gives the picture of the
 // pass on one thread, byte for byte, in every draw mode.
 #include <QtGui/QImage>
+#include <sched.h>
 
 #include <algorithm>
 #include <functional>
@@ -211,6 +212,30 @@ TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
       EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
     }
   }
+}
+
+// Left to choose (threads 0), the pass takes as many threads as the
+// processors the process may run on, not every processor of the machine:
+// under taskset or in a small container more threads would only take turns.
+TEST_F(ParallelPaint, ThreadsFollowTheProcessorsTheProcessMayUse) {
+  MakeMixedDrawing();
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+  if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "needs three processors";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; taken < 2; ++cpu)
+    if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+  int one_bands = -1, bands = -1;
+  PaintPass::State one_state, state;
+  const QImage one = Paint(Mode{"XOR", 0, 7}, 1, &one_bands, &one_state);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+  const QImage many = Paint(Mode{"XOR", 0, 7}, 0, &bands, &state);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+  EXPECT_EQ(bands, 2);
+  EXPECT_EQ(state, one_state);
+  ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+  EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
 }
 
 TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
