@@ -418,8 +418,8 @@ class BandWorkers {
  public:
   using Band = BandCrew::Band;
 
-  // `wide` and `marker` as for RowsOf.
-  // `helpers` threads besides the calling one.
+  // `helpers` threads besides the calling one; `wide` and `marker` as for
+  // RowsOf.
   BandWorkers(std::vector<Band> bands, int helpers, bool wide, int marker)
       : bands_(std::move(bands)), helpers_(helpers), wide_(wide), marker_(marker) {
     crew_ = &BandCrew::Shared(lease_);
