@@ -13,6 +13,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "platform/cpu_count.h"
 #include "view/band_canvas.h"
 
 namespace view {
@@ -55,6 +56,13 @@ constexpr int kMinBandRows = 16, kMaxThreads = 64;
 // hold back less of the picture, but the records that reach two bands are
 // painted twice; on a busy machine one band per thread did best.
 constexpr int kBandsPerThread = 1;
+// The calling thread gathers the records while the helpers paint them, and
+// paints the bands no helper has taken once it has gathered them. Gathering
+// a record costs about a tenth of painting it, so from this many threads on
+// a round ends sooner when the calling thread starts with no band of its
+// own (it would begin that band only after gathering); below, a band fewer
+// costs more than the wait.
+constexpr int kLeastThreadsForGatherer = 5;
 // Records gathered before the bands paint them: few enough that a stop
 // request ends the pass within about a frame.
 constexpr std::size_t kGatherLimit = 65536;
@@ -81,11 +89,11 @@ constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
 
 // The rows a primitive of the pass may change: its box in the view widened
 // by its pen, its point marker (`marker` pixels) and rounding; all rows for
-// the kinds whose box is not known here. A band skips a primitive only when
-// none of its rows are the band's: painting it there would change nothing,
-// and the painter selects its pens and brushes for each primitive anew.
-// `wide`: strokes may take their true widths; `marker`: the size of point
-// markers in pixels.
+// the kinds whose box is not known here (texts, polylines). A band skips a
+// primitive only when none of its rows are the band's: painting it there
+// would change nothing, and the painter selects its pens and brushes for
+// each primitive anew. `wide`: strokes may take their true widths;
+// `marker`: the size of point markers in pixels.
 RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
                int mode, bool wide, int marker) {
   const ViewTransform& t = painter.transform();
@@ -103,6 +111,18 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
       geometry::CalcCircleRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
       break;
     case geometry::OBJ_ARC: geometry::CalcArcRecordBounds(r, count, x0, y0, z0, x1, y1, z1); break;
+    case geometry::OBJ_ELLIPSE: case geometry::OBJ_EARC: {
+      // Every point of the outline, of an arc of it and of its fill lies
+      // within the larger radius of the centre, whatever the turn.
+      if (count < 2) return kAllRows;
+      namespace e = geometry::fields::ellipse;
+      const double cy = geometry::Get(r, e::y);
+      const double reach =
+          std::max(std::fabs(geometry::Get(r, e::xr)), std::fabs(geometry::Get(r, e::yr)));
+      y0 = cy - reach;
+      y1 = cy + reach;
+      break;
+    }
     default: return kAllRows;
   }
   if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
@@ -130,6 +150,13 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 // when every band is done. The rows each record reaches are measured once,
 // in blocks, by the threads that need them, each taking the next block
 // nobody has taken.
+//
+// No thread waits on another one mid-band except for the records still
+// being gathered, and that wait sleeps: on a busy machine a thread that
+// spins or yields hands its processor to other programs for a whole time
+// slice, and a thread the system holds back while it measures a block would
+// hold back every band that needs the block. A band that finds its block
+// being measured measures it for itself instead.
 class BandCrew {
  public:
   struct Band {
@@ -175,6 +202,7 @@ class BandCrew {
       }
       threads_.emplace_back([this, id, seen] { Work(id, seen); });
     }
+    if (own_rows_.size() < bands.size() * kBlock) own_rows_.resize(bands.size() * kBlock);
     std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -186,7 +214,6 @@ class BandCrew {
       records_ = records;
       items_ = items.data();
       published_.store(0);
-      gathered_all_.store(false);
       bands_done_ = 0;
       round = ++round_;
       next_band_.store(round << 32);
@@ -194,12 +221,11 @@ class BandCrew {
     start_.notify_all();
   }
   // The first `count` items of the round may be painted.
-  void Publish(std::size_t count) { published_.store(count, std::memory_order_release); }
+  void Publish(std::size_t count) { SetPublished(static_cast<std::uint32_t>(count)); }
   // Ends the round's gathering at `count` items, paints the bands nobody
   // has taken and waits for all of them.
   void Finish(std::size_t count) {
-    published_.store(count, std::memory_order_release);
-    gathered_all_.store(true, std::memory_order_release);
+    SetPublished(static_cast<std::uint32_t>(count) | kAllGathered);
     const std::uint64_t round = next_band_.load() >> 32;
     TakeBands(round);
     std::unique_lock<std::mutex> lock(mutex_);
@@ -215,6 +241,51 @@ class BandCrew {
  private:
   static constexpr std::size_t kBlock = 1024;
   static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
+  // In `published_`: the gathering of the round has ended.
+  static constexpr std::uint32_t kAllGathered = 0x80000000u;
+  static_assert(kGatherLimit < kAllGathered);
+  // Checks of the published count before a waiting band sleeps: the
+  // gatherer publishes every few microseconds.
+  static constexpr int kSpins = 1000;
+  // Primitives whose records a band fetches ahead of painting them.
+  static constexpr std::size_t kFetchAhead = 4;
+
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+
+  void SetPublished(std::uint32_t state) {
+    // Both sequentially consistent, as the waiter's count and check: either
+    // the waiter sees the new state or this sees the waiter.
+    published_.store(state);
+    if (publish_waiters_.load() != 0) {
+      std::lock_guard<std::mutex> lock(publish_mutex_);
+      published_changed_.notify_all();
+    }
+  }
+  // The published state once at least `want` items are published or the
+  // gathering has ended.
+  std::uint32_t WaitPublished(std::size_t want) {
+    auto ready = [want](std::uint32_t state) {
+      return (state & kAllGathered) || (state & ~kAllGathered) >= want;
+    };
+    std::uint32_t state = published_.load(std::memory_order_acquire);
+    for (int i = 0; i < kSpins && !ready(state); ++i) {
+      Relax();
+      state = published_.load(std::memory_order_acquire);
+    }
+    if (ready(state)) return state;
+    std::unique_lock<std::mutex> lock(publish_mutex_);
+    publish_waiters_.fetch_add(1);
+    published_changed_.wait(lock, [&] {
+      state = published_.load();
+      return ready(state);
+    });
+    publish_waiters_.fetch_sub(1);
+    return state;
+  }
 
   // Paints bands of `round` until none is left. A band is taken only while
   // the round's counter still reads the round, so its data are still there.
@@ -227,57 +298,72 @@ class BandCrew {
         band = next & kClosed;
       } while (!next_band_.compare_exchange_weak(next, next + 1));
       std::vector<Band>& bands = *bands_;
-      PaintBand(bands[band], round);
+      PaintBand(band, round);
       std::lock_guard<std::mutex> lock(mutex_);
       if (++bands_done_ == bands.size()) done_.notify_one();
     }
   }
-  // Makes sure the rows of block `block` are measured: measures the first
-  // blocks nobody has taken, from it on, until someone has measured it.
-  // Only blocks whose items are all published are measured.
-  void EnsureMeasured(const Band& band, std::size_t block, std::uint64_t round) {
-    const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
+  void Measure(const PrimitivePainter& painter, std::size_t from, std::size_t to,
+               RowSpan* out) const {
     const PassItem* items = items_;
-    while (blocks_[block].load(std::memory_order_acquire) != measured) {
-      const bool all = gathered_all_.load(std::memory_order_acquire);
-      const std::size_t size = published_.load(std::memory_order_acquire);
-      const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
-      bool took = false;
-      for (std::size_t b = block; b < blocks && !took; ++b) {
-        std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
-        if (state == measured || state == measuring ||
-            !blocks_[b].compare_exchange_strong(state, measuring))
-          continue;
-        took = true;
-        const std::size_t end = std::min(size, (b + 1) * kBlock);
-        for (std::size_t k = b * kBlock; k < end; ++k)
-          rows_[k] = RowsOf(*band.painter, records_ + items[k].index, items[k].count,
-                            items[k].mode, wide_, marker_);
-        blocks_[b].store(measured, std::memory_order_release);
-      }
-      // Another thread is measuring it, or its items are still gathered.
-      if (!took) std::this_thread::yield();
-    }
+    for (std::size_t k = from; k < to; ++k)
+      out[k - from] = RowsOf(painter, records_ + items[k].index, items[k].count, items[k].mode,
+                             wide_, marker_);
   }
-  // Items still being gathered are waited for block by block.
-  void PaintBand(Band& band, std::uint64_t round) {
+  // The rows of the items of block `block`, whose items are all published
+  // (`size` of them in the round so far, `all` when that is all of them).
+  // Measures the first blocks nobody has taken, from this one on, until
+  // this one is measured; when the others are taken and this one is still
+  // being measured, measures it into the band's own rows.
+  const RowSpan* BlockRows(std::size_t band, std::size_t block, std::size_t size, bool all,
+                           std::uint64_t round) {
+    const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
+    const PrimitivePainter& painter = *(*bands_)[band].painter;
+    const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
+    for (std::size_t b = block; b < blocks; ++b) {
+      if (blocks_[block].load(std::memory_order_acquire) == measured) break;
+      std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
+      if (state == measured || state == measuring ||
+          !blocks_[b].compare_exchange_strong(state, measuring))
+        continue;
+      Measure(painter, b * kBlock, std::min(size, (b + 1) * kBlock), &rows_[b * kBlock]);
+      blocks_[b].store(measured, std::memory_order_release);
+    }
+    if (blocks_[block].load(std::memory_order_acquire) == measured) return &rows_[block * kBlock];
+    RowSpan* own = &own_rows_[band * kBlock];
+    Measure(painter, block * kBlock, std::min(size, (block + 1) * kBlock), own);
+    return own;
+  }
+  void PaintBand(std::size_t index, std::uint64_t round) {
+    Band& band = (*bands_)[index];
     const PassItem* items = items_;
-    std::size_t size = 0;
-    for (std::size_t k = 0;; ++k) {
-      if (k % kBlock == 0) {
-        while (true) {
-          const bool all = gathered_all_.load(std::memory_order_acquire);
-          size = published_.load(std::memory_order_acquire);
-          if (all || size >= k + kBlock) break;
-          std::this_thread::yield();
-        }
-        if (k >= size) break;
-        EnsureMeasured(band, k / kBlock, round);
+    for (std::size_t start = 0;; start += kBlock) {
+      // Items still being gathered are waited for block by block.
+      const std::uint32_t state = WaitPublished(start + kBlock);
+      const std::size_t size = state & ~kAllGathered;
+      if (start >= size) break;
+      const RowSpan* rows = BlockRows(index, start / kBlock, size, state & kAllGathered, round);
+      const std::size_t end = std::min(size, start + kBlock);
+      // The block's items that reach the band, whose records are then
+      // fetched a few primitives ahead: a band reads records scattered over
+      // the drawing, where the one-thread walk reads them in a stream.
+      std::uint32_t mine[kBlock];
+      std::size_t count = 0;
+      for (std::size_t k = start; k < end; ++k) {
+        const RowSpan& r = rows[k - start];
+        mine[count] = static_cast<std::uint32_t>(k);
+        count += r.bottom > band.top && r.top < band.bottom;
       }
-      if (k >= size) break;
-      if (rows_[k].bottom <= band.top || rows_[k].top >= band.bottom) continue;
-      band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
-                                  PlainArgs(items[k].mode));
+      for (std::size_t j = 0; j < count; ++j) {
+        if (j + kFetchAhead < count) {
+          const geometry::PrimitiveRecord* ahead = records_ + items[mine[j + kFetchAhead]].index;
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + 1);
+        }
+        const PassItem& item = items[mine[j]];
+        band.painter->DrawPrimitive(*band.canvas, records_ + item.index, item.count,
+                                    PlainArgs(item.mode));
+      }
     }
     // Nothing stays queued: the target is read and drawn on between rounds.
     band.canvas->Flush();
@@ -299,6 +385,8 @@ class BandCrew {
   // is being measured (1) or measured (2).
   std::vector<RowSpan> rows_;
   std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  // Each band's rows of a block measured for itself.
+  std::vector<RowSpan> own_rows_;
   std::vector<PassItem> items_buffer_;
   // The round in the high half, the next band to take in the low half.
   std::atomic<std::uint64_t> next_band_{0};
@@ -313,9 +401,12 @@ class BandCrew {
   int marker_ = 0;
   const geometry::PrimitiveRecord* records_ = nullptr;
   const PassItem* items_ = nullptr;
-  // Items of the round that may be read, and whether all are there.
-  std::atomic<std::size_t> published_{0};
-  std::atomic<bool> gathered_all_{false};
+  // Items of the round that may be read, with kAllGathered once all are
+  // there; bands waiting for more sleep on `published_changed_`.
+  std::atomic<std::uint32_t> published_{0};
+  std::atomic<int> publish_waiters_{0};
+  std::mutex publish_mutex_;
+  std::condition_variable published_changed_;
   std::uint64_t round_ = 0;
   std::size_t bands_done_ = 0;
   bool quit_ = false;
@@ -327,9 +418,10 @@ class BandWorkers {
  public:
   using Band = BandCrew::Band;
 
-  // `wide` and `marker` as for RowsOf.
-  BandWorkers(std::vector<Band> bands, int threads, bool wide, int marker)
-      : bands_(std::move(bands)), helpers_(threads - 1), wide_(wide), marker_(marker) {
+  // `helpers` threads besides the calling one; `wide` and `marker` as for
+  // RowsOf.
+  BandWorkers(std::vector<Band> bands, int helpers, bool wide, int marker)
+      : bands_(std::move(bands)), helpers_(helpers), wide_(wide), marker_(marker) {
     crew_ = &BandCrew::Shared(lease_);
     if (!lease_.owns_lock()) {
       own_crew_ = std::make_unique<BandCrew>();
@@ -400,6 +492,14 @@ bool PaintPass::DrawOne(int index, int count) {
     if (Locked(doc_, r.layer()) || (flat && k.edit2d == 0) || (solid && k.edit3d == 0))
       mode = kModeLocked;
   }
+  if (bands_ && !PaintedByItself(r.type())) {
+    // A kind drawn through other parts: the rest of the pass stays on this
+    // thread, after the bands have painted everything before it.
+    EndBands();
+    // The canvas holds the bands' last pen, not the one this painter
+    // selected last.
+    painter_.BeginPass();
+  }
   if (bands_) {
     if (gathered_.empty()) bands_->Begin(doc_.records(), gathered_);
     gathered_.push_back({index, count, mode});
@@ -420,13 +520,12 @@ void PaintPass::StartBands() {
   if (!painter_.OwnsShapeRenderers() || painter_.make_curve_polyline || s_.bDrawPrintLineColor)
     return;
   const int rows = split->band_rows();
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = platform::UsableProcessors();
   const int workers = std::min(threads > 0 ? threads : cores, kMaxThreads);
-  const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
+  const bool gatherer = workers >= kLeastThreadsForGatherer;
+  const int n = std::min((gatherer ? workers - 1 : workers) * kBandsPerThread,
+                         rows / kMinBandRows);
   if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
-  for (geometry::PrimitiveSpan p :
-       geometry::WalkLivePrimitives(doc_.records(), doc_.used_count(), std::max(start_, 0)))
-    if (!PaintedByItself(doc_.records()[p.index].type())) return;
   // The pens are made now, so the band painters only read the table.
   painter_.MakeTablePens(canvas_);
   canvas_.Flush();
@@ -447,7 +546,7 @@ void PaintPass::StartBands() {
   const bool wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
   band_count_ = n;
   bands_ = std::make_unique<BandWorkers>(
-      std::move(bands), std::min(workers, n), wide,
+      std::move(bands), gatherer ? n : n - 1, wide,
       std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002);
   // The crew's buffer, so that no pass gathers into fresh memory.
   gathered_.clear();

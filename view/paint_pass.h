@@ -43,12 +43,13 @@ struct PassItem {
 
 // A raster target (a canvas that can be split into bands, see
 // view/band_canvas.h) is painted by several threads, each on its own band of
-// rows and each in the pass's order, when the drawing holds only the kinds
-// the painter draws by itself in a plan view: points, lines, circles, arcs,
-// ellipses, elliptic arcs, polylines and texts. The picture is the one a
-// single thread paints, pixel for pixel. Everything else (the command's
-// drawing under and over, the selection, 3D, printers) stays on the calling
-// thread.
+// rows and each in the pass's order, for as long as the pass meets only the
+// kinds the painter draws by itself in a plan view: points, lines, circles,
+// arcs, ellipses, elliptic arcs, polylines and texts. From the first other
+// kind on, once the bands have painted what came before it, the pass goes
+// on on the calling thread. The picture is the one a single thread paints,
+// pixel for pixel. Everything else (the command's drawing under and over,
+// the selection, 3D, printers) stays on the calling thread.
 class PaintPass {
  public:
   enum class State { kRunning, kDone, kStopped };
@@ -64,7 +65,8 @@ class PaintPass {
   Display3DHooks display3d;
   // The drawing's print setting that keeps locked layers off the printer.
   bool skip_locked_on_printer = false;
-  // Threads for the records: 0 the machine's cores, 1 the calling thread.
+  // Threads for the records: 0 one per processor the process may run on, 1
+  // the calling thread.
   int threads = 0;
 
   // Draws until the pass is done or stopped, or (budget > 0) about `budget`
@@ -72,13 +74,14 @@ class PaintPass {
   // command's overlay) happens in the call that ends the pass.
   State Run(CancelSource* cancel, int budget = 0);
   State state() const { return state_; }
-  // The bands the records were painted in: 0 when on the calling thread.
+  // The bands the records were painted in: 0 when all were painted on the
+  // calling thread.
   int band_count() const { return band_count_; }
   bool layer_order() const { return layer_order_; }
 
  private:
   bool DrawOne(int index, int count);
-  // Starts the band threads when the canvas, the view and the drawing allow.
+  // Starts the band threads when the canvas, the view and the painter allow.
   void StartBands();
   // Paints the records gathered for the bands, and ends the bands.
   void PaintGathered();

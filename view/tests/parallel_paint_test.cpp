@@ -1,12 +1,17 @@
 // The pass painted in bands on several threads gives the picture of the
 // pass on one thread, byte for byte, in every draw mode.
 #include <QtGui/QImage>
+#include <sched.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/render/rect_item_placeholder.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -102,7 +107,8 @@ class ParallelPaint : public ViewFixture {
 
   // The picture of a pass on `threads` threads, with XOR rubber bands of
   // the running command drawn under and over it.
-  QImage Paint(const Mode& m, int threads, int* bands, PaintPass::State* state) {
+  QImage Paint(const Mode& m, int threads, int* bands, PaintPass::State* state,
+               const std::function<void(PrimitivePainter&)>& set_hooks = {}) {
     app.settings.bDrawOR = m.draw_or;
     app.settings.bDrawPrintLineWidth = m.true_widths;
     app.settings.bDrawPrintLineType = m.true_widths || m.thin_patterns;
@@ -111,6 +117,7 @@ class ParallelPaint : public ViewFixture {
     DeleteColorPens();
     app.CreateColorPens();
     MakePainter();
+    if (set_hooks) set_hooks(*painter);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -157,7 +164,10 @@ TEST_F(ParallelPaint, BandsPaintTheOneThreadPictureInEveryMode) {
     for (int threads : {2, 3, 8}) {
       SCOPED_TRACE(threads);
       const QImage many = Paint(m, threads, &bands, &state);
-      EXPECT_GE(bands, threads);  // really painted in bands
+      // Really painted in bands: one a thread, the gathering thread's
+      // left out on many threads.
+      EXPECT_GE(bands, std::max(2, threads - 1));
+      EXPECT_LE(bands, threads);
       EXPECT_EQ(state, one_state);
       ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
       EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
@@ -195,12 +205,37 @@ TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
     EXPECT_EQ(one_state, m.stop_at ? PaintPass::State::kStopped : PaintPass::State::kDone);
     for (int threads : {8, 2, 8}) {
       const QImage many = Paint(m, threads, &bands, &state);
-      EXPECT_EQ(bands, threads);
+      EXPECT_GE(bands, std::max(2, threads - 1));
+      EXPECT_LE(bands, threads);
       EXPECT_EQ(state, one_state);
       ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
       EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
     }
   }
+}
+
+// Left to choose (threads 0), the pass takes as many threads as the
+// processors the process may run on, not every processor of the machine:
+// under taskset or in a small container more threads would only take turns.
+TEST_F(ParallelPaint, ThreadsFollowTheProcessorsTheProcessMayUse) {
+  MakeMixedDrawing();
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+  if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "needs three processors";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; taken < 2; ++cpu)
+    if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+  int one_bands = -1, bands = -1;
+  PaintPass::State one_state, state;
+  const QImage one = Paint(Mode{"XOR", 0, 7}, 1, &one_bands, &one_state);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+  const QImage many = Paint(Mode{"XOR", 0, 7}, 0, &bands, &state);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+  EXPECT_EQ(bands, 2);
+  EXPECT_EQ(state, one_state);
+  ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+  EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
 }
 
 TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
@@ -209,11 +244,37 @@ TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
   PaintPass::State state;
   Paint(Mode{"copy"}, 8, &bands, &state);
   EXPECT_GT(bands, 0);
-  // A rectangle item is drawn by a hook another part sets.
+  // Rectangle items, drawn by a hook another part sets, in the middle of the
+  // drawing and at its end: the bands paint what comes before the first one,
+  // and the rest of the pass is painted on the calling thread.
   doc.AddRectItem(10, 10, 50, 50, 1);
-  Paint(Mode{"copy"}, 8, &bands, &state);
-  EXPECT_EQ(bands, 0);
-  EXPECT_EQ(state, PaintPass::State::kDone);
+  MakeMixedDrawing();
+  doc.AddRectItem(300, 100, 420, 260, 2);
+  const std::thread::id caller = std::this_thread::get_id();
+  int items_drawn = 0, items_elsewhere = 0;
+  auto set_hooks = [&](PrimitivePainter& p) {
+    p.draw_rect_item = [&](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      ++items_drawn;
+      items_elsewhere += std::this_thread::get_id() != caller;
+      DrawRectItemPrimitive(p, c, r, n, a);
+    };
+  };
+  const Mode modes[] = {{"copy"}, {"XOR", 0, 7}, {"slices of 97 records", 1, 13, 1, 0, 1, 97}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    int one_bands = -1;
+    PaintPass::State one_state;
+    const QImage one = Paint(m, 1, &one_bands, &one_state, set_hooks);
+    EXPECT_EQ(items_drawn, 2);
+    const QImage many = Paint(m, 8, &bands, &state, set_hooks);
+    EXPECT_GE(bands, 7);  // the records before the first item were painted in bands
+    EXPECT_EQ(items_drawn, 4);
+    EXPECT_EQ(items_elsewhere, 0);
+    EXPECT_EQ(state, PaintPass::State::kDone);
+    ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+    EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
+    items_drawn = 0;
+  }
 }
 
 }  // namespace
