@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -27,60 +30,85 @@
 
 namespace imageeditor {
 
-// Reads the bytes of one album in order, from bytes in memory or from a
-// file a buffer at a time; every read past the end fails. A pointer handed
-// out stays valid until the next read.
+// The bytes of one album a window at a time, from bytes in memory or from a
+// file. Records are read from the unread bytes of the window; a record that
+// does not fit in what is left of it begins the next window. Two windows
+// take turns, so the thumbnails of one are decoded on other threads while
+// the records of the next are read: bytes handed out stay where they are
+// until the window after next begins.
 class AlbumReader {
  public:
-  explicit AlbumReader(std::string_view bytes) : bytes_(bytes) {}
-  explicit AlbumReader(int fd) : fd_(fd) { buffer_.resize(kAlbumPieceSize); }
+  explicit AlbumReader(std::string_view bytes)
+      : bytes_(bytes), window_data_(reinterpret_cast<const std::uint8_t*>(bytes.data())) {}
+  explicit AlbumReader(int fd) : fd_(fd) {
+    static_assert(2 * kAlbumReadWindow == platform::kLargePageBytes);
+    try {
+      // One large page, kept for the next album when freed.
+      buffers_.reset(static_cast<std::uint8_t*>(platform::AllocateArrayBlock(2 * kAlbumReadWindow, true)));
+      window_data_ = buffers_.get();
+    } catch (const std::bad_alloc&) {
+      refused_ = true;
+    }
+  }
+  // False when memory for the windows was refused.
+  bool ready() const { return !refused_; }
 
-  // At least n bytes ready; false when the album ends first.
-  bool Ensure(std::size_t n) {
-    if (fd_ < 0) return bytes_.size() - pos_ >= n;
-    if (end_ - start_ >= n) return true;
-    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
-    end_ -= start_;
-    start_ = 0;
-    if (buffer_.size() < n) buffer_.resize(n);
-    while (end_ < n) {
-      const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  // The unread bytes of the window.
+  const std::uint8_t* data() const { return window_data_ + start_; }
+  std::size_t size() const { return end_ - start_; }
+  // Whether the unread bytes begin the window (a record there that does not
+  // fit has no room to grow into).
+  bool at_window_start() const { return start_ == 0; }
+  int window() const { return window_; }
+  void Skip(std::size_t n) { start_ += n; }
+
+  // Adds bytes to the window as far as it has room; false when none came.
+  bool More() {
+    if (fd_ < 0) {
+      const std::size_t offset = static_cast<std::size_t>(window_data_ - Bytes());
+      const std::size_t end = std::min(kAlbumReadWindow, bytes_.size() - offset);
+      if (end <= end_) return false;
+      end_ = end;
+      return true;
+    }
+    if (end_ == kAlbumReadWindow) return false;
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffers_.get() + window_ * kAlbumReadWindow + end_,
+                                 kAlbumReadWindow - end_);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       end_ += static_cast<std::size_t>(got);
+      return true;
     }
-    return true;
   }
-  // The bytes ready now (after Ensure).
-  std::string_view rest() const {
-    if (fd_ < 0) return bytes_.substr(pos_);
-    return {reinterpret_cast<const char*>(buffer_.data()) + start_, end_ - start_};
-  }
-  void Skip(std::size_t n) {
-    if (fd_ < 0)
-      pos_ += n;
-    else
-      start_ += n;
-  }
-  bool Take(std::size_t n, const std::uint8_t** out) {
-    if (!Ensure(n)) return false;
-    *out = reinterpret_cast<const std::uint8_t*>(rest().data());
-    Skip(n);
-    return true;
-  }
-  bool U32(std::uint32_t* value) {
-    const std::uint8_t* p = nullptr;
-    if (!Take(4, &p)) return false;
-    *value = ReadLe32(p);
-    return true;
+  // Begins the other window with the unread bytes. Its own bytes from
+  // before must no longer be needed.
+  void NextWindow() {
+    window_ ^= 1;
+    if (fd_ < 0) {
+      window_data_ += start_;
+    } else {
+      std::uint8_t* other = buffers_.get() + window_ * kAlbumReadWindow;
+      std::memcpy(other, window_data_ + start_, end_ - start_);
+      window_data_ = other;
+    }
+    end_ -= start_;
+    start_ = 0;
   }
 
  private:
+  const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(bytes_.data()); }
+
   std::string_view bytes_;
-  std::size_t pos_ = 0;
   int fd_ = -1;
-  std::vector<std::uint8_t> buffer_;
-  std::size_t start_ = 0, end_ = 0;
+  struct FreeBlock {
+    void operator()(std::uint8_t* block) const { platform::FreeArrayBlock(block, 2 * kAlbumReadWindow); }
+  };
+  std::unique_ptr<std::uint8_t[], FreeBlock> buffers_;  // the file's two windows, one after the other
+  const std::uint8_t* window_data_ = nullptr;
+  std::size_t start_ = 0, end_ = 0;  // the unread bytes within the window
+  int window_ = 0;
+  bool refused_ = false;
 };
 
 namespace {
@@ -99,19 +127,21 @@ constexpr std::uint32_t kMaxThumbnailPixels = 6400;
 // thumbnails does.
 class ThumbnailPool {
  public:
-  std::shared_ptr<CThumbnailImage> Make() {
+  // Room for a thumbnail, to be made there (DecodeThumbnail) before it is
+  // used.
+  std::shared_ptr<CThumbnailImage> Room() {
     static_assert(std::is_trivially_destructible_v<CThumbnailImage>);
     constexpr std::size_t kPerBlock = platform::kLargePageBytes / sizeof(CThumbnailImage) + 1;
     constexpr std::size_t kBlockBytes = kPerBlock * sizeof(CThumbnailImage);
     if (!block_ || used_ == kPerBlock) {
-      void* memory = platform::AllocateArrayBlock(kBlockBytes, true);
+      void* memory = platform::AllocateArrayBlock(kBlockBytes, false);
       block_ = std::shared_ptr<std::byte>(static_cast<std::byte*>(memory), [](std::byte* b) {
         platform::FreeArrayBlock(b, kBlockBytes);
       });
       used_ = 0;
     }
-    auto* image = new (block_.get() + used_++ * sizeof(CThumbnailImage)) CThumbnailImage();
-    return std::shared_ptr<CThumbnailImage>(block_, image);
+    auto* room = reinterpret_cast<CThumbnailImage*>(block_.get() + used_++ * sizeof(CThumbnailImage));
+    return std::shared_ptr<CThumbnailImage>(block_, room);
   }
 
  private:
@@ -148,10 +178,6 @@ bool SoundThumbnailHeader(const std::uint8_t* h) {
          ReadLe32(h + 20) == DibStride(width, 8) * static_cast<std::uint32_t>(height);
 }
 
-// Bit k set where byte k of the 64 at `p` is above 0xC0: a count, unless
-// it is the value of the count before it.
-// Bit k set where byte k of the 64 at `p` is above 0xC0: a count, unless
-// it is the value of the count before it.
 // For the 64 coded bytes at `p` (and the byte after them): bit k of the
 // result set where byte k is above 0xC0 (a count, unless it is the value of
 // the count before it), and what byte k decodes to if it is a code: its
@@ -323,6 +349,233 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
   return static_cast<std::size_t>(p - begin);
 }
 
+// How many coded bytes, of the `available` at `p`, decoding `size` bytes
+// takes (DecodeRunLength stops at the same place): false when they run out
+// first. Only the counts are summed, 64 coded bytes at a time, so finding
+// where a thumbnail ends costs far less than decoding it.
+bool MeasureRunLength(const std::uint8_t* p, std::size_t available, std::uint32_t size,
+                      std::size_t* used) {
+  const std::uint8_t* const begin = p;
+  const std::uint8_t* const end = p + available;
+  std::uint32_t made = 0;
+  std::uint64_t first_is_value = 0;
+  alignas(16) std::uint8_t values[64], counts[64];
+  while (end - p > 64) {
+    const std::uint64_t above = ReadCodes(p, values, counts);
+    const std::uint64_t value_bytes = ValueBytes(above, first_is_value);
+    std::uint32_t total = 0;
+    ShortCodes(value_bytes, counts, &total);
+    // The codes that begin in the block fall short of the end: none of
+    // them ends the decoding.
+    if (made + total >= size) break;
+    made += total;
+    first_is_value = (above & ~value_bytes) >> 63;
+    p += 64;
+  }
+  p += first_is_value;
+  while (made < size) {
+    if (p >= end) return false;
+    if (*p <= 0xC0) {
+      ++made;
+      ++p;
+      continue;
+    }
+    if (p + 1 >= end) return false;
+    const std::uint32_t run = *p - 0xC0u;
+    p += 2;
+    if (made + run > size) break;  // a run past the end ends the decoding
+    made += run;
+  }
+  *used = static_cast<std::size_t>(p - begin);
+  return true;
+}
+
+// One thumbnail to decode: its stored header with its coded pixels after
+// it, and the room it is made in.
+struct ThumbnailJob {
+  const std::uint8_t* header = nullptr;
+  std::size_t coded = 0;
+  CThumbnailImage* room = nullptr;
+};
+
+void DecodeThumbnail(const ThumbnailJob& job) {
+  // Made zero first: pixels a short coding leaves out stay zero.
+  std::uint8_t* block = (new (job.room) CThumbnailImage())->mutable_bytes().data();
+  std::memcpy(block, job.header, kDibHeaderSize);
+  std::uint32_t done = 0;
+  bool ended = false;
+  DecodeRunLength(std::string_view(reinterpret_cast<const char*>(job.header) + kDibHeaderSize, job.coded),
+                  block + kDibHeaderSize, ReadLe32(job.header + 20), &done, &ended);
+}
+
+// Thumbnails decoded on a few helper threads while the calling thread goes
+// on reading records, and by the calling thread itself while it waits for
+// them. Thumbnails are handed over a chunk at a time, each chunk marked
+// with the reader's window its coded bytes lie in, so the reader can learn
+// when a window's bytes are free to be read over. Without helpers every
+// chunk is decoded as soon as it is full.
+class ThumbnailDecoders {
+ public:
+  explicit ThumbnailDecoders(std::size_t helpers) : helpers_(helpers) {}
+  ThumbnailDecoders(const ThumbnailDecoders&) = delete;
+  ThumbnailDecoders& operator=(const ThumbnailDecoders&) = delete;
+  // Thumbnails not begun are dropped; the ones under way are finished.
+  ~ThumbnailDecoders() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.clear();
+      quit_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  void Add(int window, const ThumbnailJob& job) {
+    if (open_.count > 0 && open_.window != window) Flush();
+    open_.window = window;
+    open_.jobs[open_.count++] = job;
+    if (open_.count == kJobsPerChunk) Flush();
+  }
+  // Returns once every thumbnail of `window` is decoded.
+  void Finish(int window) {
+    Flush();
+    Drain([&] { return pending_[window] == 0; });
+  }
+  void FinishAll() {
+    Flush();
+    Drain([&] { return pending_[0] == 0 && pending_[1] == 0; });
+  }
+
+ private:
+  static constexpr std::size_t kJobsPerChunk = 32;
+  struct Chunk {
+    int window = 0;
+    std::size_t count = 0;
+    std::array<ThumbnailJob, kJobsPerChunk> jobs;
+  };
+
+  static void Decode(const Chunk& chunk) {
+    for (std::size_t k = 0; k < chunk.count; ++k) DecodeThumbnail(chunk.jobs[k]);
+  }
+  void Flush() {
+    if (open_.count == 0) return;
+    if (helpers_ == 0) {
+      Decode(open_);
+    } else {
+      StartHelpers();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(open_);
+        ++pending_[open_.window];
+      }
+      work_.notify_one();
+    }
+    open_.count = 0;
+  }
+  void StartHelpers() {
+    if (started_) return;
+    started_ = true;
+    try {
+      while (threads_.size() < helpers_) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {  // fewer threads: the calling one decodes the rest
+    }
+  }
+  // Takes the next chunk and decodes it; with the lock held before and after.
+  void DecodeNext(std::unique_lock<std::mutex>& lock) {
+    const Chunk chunk = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    Decode(chunk);
+    lock.lock();
+    --pending_[chunk.window];
+  }
+  template <class Done>
+  void Drain(Done done) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!done()) {
+      if (queue_.empty())
+        finished_.wait(lock);
+      else
+        DecodeNext(lock);
+    }
+  }
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+      if (quit_) return;
+      DecodeNext(lock);
+      finished_.notify_all();
+    }
+  }
+
+  const std::size_t helpers_;
+  bool started_ = false;
+  Chunk open_;  // the chunk being filled, the calling thread's own
+  std::mutex mutex_;
+  std::condition_variable work_, finished_;
+  std::deque<Chunk> queue_;
+  std::size_t pending_[2] = {0, 0};  // chunks queued or being decoded, per window
+  bool quit_ = false;
+  std::vector<std::thread> threads_;
+};
+
+enum class RecordRead { kWhole, kShort, kDamaged };
+
+// What one record holds: offsets are from its start.
+struct RecordFacts {
+  std::string_view raw_name;  // CP932
+  std::uint32_t values[7] = {};  // packed extension, width, height, bits, size, time, number
+  std::size_t thumbnail_at = 0;  // the thumbnail header, 0 without one
+  std::size_t coded = 0;         // the coded pixels after the header
+  std::size_t used = 0;          // the whole record
+};
+
+// Reads the record at the start of the `available` bytes at `p`: whole,
+// short of bytes, or damaged (an unterminated or empty name, a name past
+// the scratch block, a thumbnail header the browser does not make).
+RecordRead ReadRecord(const std::uint8_t* p, std::size_t available, bool first_version,
+                      RecordFacts* record) {
+  std::size_t at = 0;
+  if (first_version) {
+    if (available < kShortNameSize) return RecordRead::kShort;
+    const void* nul = std::memchr(p, 0, kShortNameSize);
+    if (!nul) return RecordRead::kDamaged;  // an unterminated name
+    record->raw_name = std::string_view(reinterpret_cast<const char*>(p),
+                                        static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - p));
+    at = kShortNameSize;
+  } else {
+    if (available < 4) return RecordRead::kShort;
+    const std::uint32_t length = ReadLe32(p);
+    if (length == 0 || length >= kAlbumScratchSize) return RecordRead::kDamaged;
+    if (available - 4 < length) return RecordRead::kShort;
+    record->raw_name = std::string_view(reinterpret_cast<const char*>(p) + 4, length);
+    at = 4 + length;
+  }
+  if (available - at < sizeof record->values) return RecordRead::kShort;
+  for (std::uint32_t& v : record->values) {
+    v = ReadLe32(p + at);
+    at += 4;
+  }
+  if (record->values[6] != kNoThumbnail) {
+    if (available - at < kDibHeaderSize) return RecordRead::kShort;
+    if (!SoundThumbnailHeader(p + at)) return RecordRead::kDamaged;
+    const std::uint32_t image_size = ReadLe32(p + at + 20);
+    if (image_size > kMaxThumbnailPixels) return RecordRead::kDamaged;
+    record->thumbnail_at = at;
+    at += kDibHeaderSize;
+    if (!MeasureRunLength(p + at, available - at, image_size, &record->coded)) return RecordRead::kShort;
+    at += record->coded;
+  }
+  record->used = at;
+  return RecordRead::kWhole;
+}
+
+// Albums shorter than this are coded and decoded on the calling thread alone.
+constexpr std::size_t kAlbumThreadedEntries = 64;
+// Threads to code or decode a long album on (the calling one among them).
+std::size_t AlbumThreads() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4); }
+
 int Percent(std::size_t index, std::size_t count) {
   return count ? static_cast<int>(index * 100 / count) : 100;
 }
@@ -446,14 +699,18 @@ Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string
 Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
                                 const AlbumProgress& progress) {
   EndProgress end{progress};
-  const std::uint8_t* header = nullptr;
-  if (!in.Take(kAlbumHeaderSize, &header)) return kAlbumNotAnAlbum;
+  if (!in.ready()) return kOutOfMemory;
+  while (in.size() < kAlbumHeaderSize && in.More()) {
+  }
+  if (in.size() < kAlbumHeaderSize) return kAlbumNotAnAlbum;
+  const std::uint8_t* header = in.data();
   if (std::memcmp(header, kAlbumText, kAlbumTextSize) != 0) return kAlbumNotAnAlbum;
   const std::uint32_t version = ReadLe32(header + 15);
   if (version != kAlbumVersion100 && version != kAlbumVersion101 && version != kAlbumVersion102)
     return kAlbumBadVersion;
   const bool short_names = version == kAlbumVersion100 || header[kLongNamesOffset] == 0;
   const std::uint32_t count = ReadLe32(header + 19);
+  in.Skip(kAlbumHeaderSize);
 
   std::string name_folder = folder;
   const long component = GetVolumeMaxComponentLength(folder);
@@ -465,70 +722,78 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
     folder_path = name_folder;
   }
 
-  ThumbnailPool pool;
-  for (std::uint32_t index = 0; index < count; ++index) {
-    if (Cancelled(progress, Percent(index, count))) return kCancelled;
-    auto entry = std::make_shared<CThumbnailEntry>();
-    std::string raw_name;
-    if (version == kAlbumVersion100) {
-      const std::uint8_t* field = nullptr;
-      if (!in.Take(kShortNameSize, &field)) return kReadError;
-      const void* nul = std::memchr(field, 0, kShortNameSize);
-      if (!nul) return kReadError;  // an unterminated name
-      raw_name.assign(reinterpret_cast<const char*>(field),
-                      static_cast<const std::uint8_t*>(nul) - field);
-    } else {
-      std::uint32_t length = 0;
-      const std::uint8_t* field = nullptr;
-      if (!in.U32(&length) || length == 0 || length >= kAlbumScratchSize ||
-          !in.Take(length, &field))
-        return kReadError;
-      raw_name.assign(reinterpret_cast<const char*>(field), length);
+  // The records are read in turn on this thread and their thumbnails
+  // decoded on others; the entries of a window go to the list, in file
+  // order, once its thumbnails are made. Esc and the progress are seen as
+  // each entry goes to the list.
+  std::vector<EntryPtr> held[2];
+  std::uint32_t listed = 0;
+  auto release = [&](int window) {
+    for (EntryPtr& entry : held[window]) {
+      if (Cancelled(progress, Percent(listed, count))) return false;
+      list_.Append(std::move(entry));
+      ++listed;
     }
-    std::string name = platform::Cp932ToUtf8(raw_name);
-    if (!SoundName(name)) return kReadError;
+    held[window].clear();
+    return true;
+  };
+  ThumbnailPool pool;
+  ThumbnailDecoders decoders(count >= kAlbumThreadedEntries ? AlbumThreads() - 1 : 0);
+  Status failure = kOk;
+  for (std::uint32_t index = 0; index < count;) {
+    RecordFacts record;
+    const RecordRead read = ReadRecord(in.data(), in.size(), version == kAlbumVersion100, &record);
+    if (read == RecordRead::kShort) {
+      if (in.More()) continue;
+      if (in.at_window_start()) {  // the album ends inside the record
+        failure = kReadError;
+        break;
+      }
+      // The other window is read over from here on.
+      const int other = in.window() ^ 1;
+      decoders.Finish(other);
+      if (!release(other)) return kCancelled;
+      in.NextWindow();
+      continue;
+    }
+    if (read == RecordRead::kDamaged) {
+      failure = kReadError;
+      break;
+    }
+    std::string name = platform::Cp932ToUtf8(record.raw_name);
+    if (!SoundName(name)) {
+      failure = kReadError;
+      break;
+    }
     if (match_names) {
       // Names from a system without case: the name the folder lists.
-      std::string listed;
-      if (FindListedName(name_folder, name, &listed) == 0) name = listed;
+      std::string listed_name;
+      if (FindListedName(name_folder, name, &listed_name) == 0) name = listed_name;
     }
-    entry->file_name = name;
-    std::uint32_t values[7] = {};
-    for (std::uint32_t& v : values)
-      if (!in.U32(&v)) return kReadError;
-    entry->SetPackedExtension(values[0], registry_);
-    entry->width = values[1];
-    entry->height = values[2];
-    entry->bit_depth = values[3];
-    entry->file_size = values[4];
-    entry->file_time = values[5];
-    if (values[6] != kNoThumbnail) {
-      const std::uint8_t* thumb_header = nullptr;
-      if (!in.Take(kDibHeaderSize, &thumb_header) || !SoundThumbnailHeader(thumb_header))
-        return kReadError;
-      const std::uint32_t image_size = ReadLe32(thumb_header + 20);
-      if (image_size > kMaxThumbnailPixels) return kReadError;
-      std::shared_ptr<CThumbnailImage> thumbnail;
+    auto entry = std::make_shared<CThumbnailEntry>();
+    entry->file_name = std::move(name);
+    entry->SetPackedExtension(record.values[0], registry_);
+    entry->width = record.values[1];
+    entry->height = record.values[2];
+    entry->bit_depth = record.values[3];
+    entry->file_size = record.values[4];
+    entry->file_time = record.values[5];
+    if (record.thumbnail_at != 0) {
       try {
-        thumbnail = pool.Make();
+        entry->thumbnail = pool.Room();
       } catch (const std::bad_alloc&) {
-        return kOutOfMemory;
+        failure = kOutOfMemory;
+        break;
       }
-      std::uint8_t* block = thumbnail->mutable_bytes().data();
-      std::memcpy(block, thumb_header, kDibHeaderSize);
-      std::uint32_t done = 0;
-      bool ended = false;
-      while (done < image_size && !ended) {
-        if (!in.Ensure(2) && !in.Ensure(1)) return kReadError;
-        const std::size_t used =
-            DecodeRunLength(in.rest(), block + kDibHeaderSize, image_size, &done, &ended);
-        if (used == 0) return kReadError;  // a count byte at the very end
-        in.Skip(used);
-      }
-      entry->thumbnail = std::move(thumbnail);
+      decoders.Add(in.window(), {in.data() + record.thumbnail_at, record.coded, entry->thumbnail.get()});
     }
-    list_.Append(std::move(entry));
+    held[in.window()].push_back(std::move(entry));
+    in.Skip(record.used);
+    ++index;
   }
+  decoders.FinishAll();
+  if (!release(in.window() ^ 1) || !release(in.window())) return kCancelled;
+  if (Failed(failure)) return Cancelled(progress, Percent(listed, count)) ? kCancelled : failure;
   if (match_names) list_.SetCacheModified(true);
   ProgressStep(progress.progress, 100);
   return kOk;
@@ -593,8 +858,6 @@ void CodeRecords(const BrowserEntryList& list, std::size_t first, std::size_t la
 
 // Entries coded together, shared out among the threads.
 constexpr std::size_t kAlbumBatch = 512;
-// Lists shorter than this are coded on the calling thread alone.
-constexpr std::size_t kAlbumThreadedEntries = 64;
 
 }  // namespace
 
@@ -618,8 +881,7 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
   // progress are still seen per entry.
   const auto count = static_cast<std::size_t>(list_.size());
   const bool threaded = count >= kAlbumThreadedEntries;
-  const std::size_t shares =
-      threaded ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) : 1;
+  const std::size_t shares = threaded ? AlbumThreads() : 1;
   // Room for a share's records with names up to 256 bytes, made at once
   // (growing it would copy it).
   const std::size_t share_room =

@@ -27,9 +27,12 @@ namespace imageeditor {
 constexpr const char* kBrowserCacheName = "qrxbrwse.qbf";
 constexpr std::size_t kAlbumHeaderSize = 1024;
 constexpr std::size_t kAlbumScratchSize = 16384;
-// Albums are read and written a piece of this size at a time: large pieces
-// keep the calls into the system few.
+// Albums are written a piece of this size at a time: large pieces keep the
+// calls into the system few.
 constexpr std::size_t kAlbumPieceSize = 65536;
+// Albums are read into two windows of this size by turns: the thumbnails of
+// one are decoded while the records of the other are read.
+constexpr std::size_t kAlbumReadWindow = 16 * kAlbumPieceSize;
 constexpr std::uint32_t kAlbumVersion100 = 0x00000100;
 constexpr std::uint32_t kAlbumVersion101 = 0x01000100;
 constexpr std::uint32_t kAlbumVersion102 = 0x02000100;

@@ -20,6 +20,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MakeEntry;
 
+struct StopAfter : EngineProgress {
+  explicit StopAfter(int steps) : left(steps) {}
+  void SetPercent(int percent) override {
+    percents.push_back(percent);
+    --left;
+  }
+  void SetProgressText(const std::string& text) override { texts.push_back(text); }
+  bool Cancelled() const override { return left < 0; }
+  int left;
+  std::vector<int> percents;
+  std::vector<std::string> texts;
+};
+
 class AlbumTest : public ::testing::Test {
  protected:
   AlbumTest() {
@@ -54,6 +67,25 @@ class AlbumTest : public ::testing::Test {
     list.Append(a);
     list.Append(b);
     list.Append(c);
+  }
+
+  static std::string PhotoName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "photo_%04d.jpg", i);
+    return name;
+  }
+  // `count` photographs with 80 x 80 thumbnails of varied bytes, many of
+  // them coded as a count and a value.
+  void FillPhotos(int count) {
+    std::uint32_t seed = 7;
+    for (int i = 0; i < count; ++i) {
+      auto e = MakeEntry(PhotoName(i), 100, 100, 24);
+      e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t b) {
+        seed = seed * 1103515245 + 12345;
+        return b % 7 < 3 ? 0xC3 : seed >> 24;
+      });
+      list.Append(e);
+    }
   }
 
   template <typename F>
@@ -233,31 +265,70 @@ TEST_F(AlbumTest, LongListsAreWrittenInListOrderWithThumbnailsNumberedInTurn) {
   }
 }
 
-// An album of many buffers read from its file piece by piece.
+// An album of several read windows, read from its file window by window
+// with its thumbnails decoded on several threads.
 TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
-  std::uint32_t seed = 7;
-  for (int i = 0; i < 40; ++i) {
-    auto e = MakeEntry("p" + std::to_string(i) + ".jpg", 100, 100, 24);
-    e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t b) {
-      seed = seed * 1103515245 + 12345;
-      return b % 7 < 3 ? 0xC3 : seed >> 24;
-    });
-    list.Append(e);
-  }
+  FillPhotos(600);
   const fs::path path = folder / kBrowserCacheName;
   ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
-  ASSERT_GT(fs::file_size(path), 3 * kAlbumPieceSize);
+  ASSERT_GT(fs::file_size(path), 3 * kAlbumReadWindow);
   BrowserEntryList back;
   BrowserAlbum reader(back, FormatRegistry::BuiltIn());
   ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);
-  ASSERT_EQ(back.size(), 40);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
+  ASSERT_EQ(back.size(), 600);
+  for (int i = 0; i < 600; ++i) {
+    EXPECT_EQ(back.GetEntry(i)->file_name, list.GetEntry(i)->file_name);
+    EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
+  }
   // Cut inside a thumbnail: the entries before it stay.
   fs::resize_file(path, fs::file_size(path) - 3000);
   BrowserEntryList cut;
   BrowserAlbum cut_reader(cut, FormatRegistry::BuiltIn());
   EXPECT_EQ(cut_reader.ReadBrowserCache(path.string(), ""), kReadError);
-  EXPECT_EQ(cut.size(), 39);
+  EXPECT_EQ(cut.size(), 599);
+}
+
+// Far into a long album, whose thumbnails are decoded on other threads
+// while later records are read, a damaged record or Esc still stops the
+// reading at that entry, and every entry before it is there whole.
+TEST_F(AlbumTest, LongAlbumStopsAtTheDamagedRecordOrEsc) {
+  FillPhotos(600);
+  const std::string good = album.AlbumBytes();
+  constexpr int kAt = 400;  // a record some windows into the album
+  const std::size_t record = good.find(PhotoName(kAt)) - 4;
+  const std::size_t header = record + 4 + PhotoName(kAt).size() + 28;
+  ASSERT_GT(record, 2 * kAlbumReadWindow);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int stop_after;  // Esc after this many progress steps; -1 none
+    Status status;
+  };
+  const Case cases[] = {
+      {"name length 0", std::string(good).replace(record, 4, std::string(4, '\0')), -1, kReadError},
+      {"thumbnail of 16 bits", std::string(good).replace(header + 14, 2, std::string("\x10\0", 2)), -1,
+       kReadError},
+      {"cut inside the pixels", good.substr(0, header + kDibHeaderSize + 100), -1, kReadError},
+      {"Esc", good, kAt, kCancelled},
+  };
+  for (const Case& c : cases) {
+    for (const bool from_file : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (from_file ? " from the file" : " from memory"));
+      const fs::path path = folder / "damaged.qbf";
+      std::ofstream(path, std::ios::binary) << c.bytes;
+      StopAfter stop(c.stop_after);
+      AlbumProgress progress{c.stop_after >= 0 ? &stop : nullptr, nullptr};
+      BrowserEntryList back;
+      BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+      EXPECT_EQ(from_file ? reader.ReadBrowserCache(path.string(), "", progress)
+                          : reader.ParseBrowserCache(c.bytes, "", progress),
+                c.status);
+      ASSERT_EQ(back.size(), kAt);
+      for (int i = 0; i < kAt; i += 7)
+        EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes()) << i;
+      EXPECT_EQ(back.GetEntry(kAt - 1)->thumbnail->bytes(), list.GetEntry(kAt - 1)->thumbnail->bytes());
+    }
+  }
 }
 
 // An outside reader of the layout: Python's struct module walks the file.
@@ -392,19 +463,6 @@ TEST_F(AlbumTest, FirstVersionNamesTakeTheListedNames) {
   bytes.replace(1024, 13, "ABCDEFGHIJKLM");
   EXPECT_EQ(reader.ParseBrowserCache(bytes, folder.string()), kReadError);
 }
-
-struct StopAfter : EngineProgress {
-  explicit StopAfter(int steps) : left(steps) {}
-  void SetPercent(int percent) override {
-    percents.push_back(percent);
-    --left;
-  }
-  void SetProgressText(const std::string& text) override { texts.push_back(text); }
-  bool Cancelled() const override { return left < 0; }
-  int left;
-  std::vector<int> percents;
-  std::vector<std::string> texts;
-};
 
 TEST_F(AlbumTest, EscKeepsTheOldAlbumAndEndsTheProgress) {
   FillThree(list);
