@@ -23,6 +23,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 
 #include "imageeditor/common/file_utilities.h"
 #include "platform/cp932.h"
@@ -121,9 +124,10 @@ constexpr std::size_t kLongNamesOffset = 311;
 constexpr std::size_t kShortNameSize = 13;
 constexpr std::uint32_t kMaxThumbnailPixels = 6400;
 
-// Thumbnails of one reading made in blocks of a large page, each block
-// present at once: faulting thousands of fresh small pages one by one
-// would cost more than the reading itself. A block lives while any of its
+// Thumbnails of one reading made in blocks of a large page, asked for as
+// large pages: faulting thousands of fresh small pages one by one would
+// cost more than the reading itself. The threads that decode into a block
+// fault it in, not the reading thread. A block lives while any of its
 // thumbnails does.
 class ThumbnailPool {
  public:
@@ -408,19 +412,33 @@ void DecodeThumbnail(const ThumbnailJob& job) {
                   block + kDibHeaderSize, ReadLe32(job.header + 20), &done, &ended);
 }
 
-// Thumbnails decoded on a few helper threads while the calling thread goes
-// on reading records, and by the calling thread itself while it waits for
-// them. Thumbnails are handed over a chunk at a time, each chunk marked
-// with the reader's window its coded bytes lie in, so the reader can learn
-// when a window's bytes are free to be read over. Without helpers every
-// chunk is decoded as soon as it is full.
-class ThumbnailDecoders {
+// Up to this many thumbnails are handed to the decoding threads at once.
+constexpr std::size_t kThumbnailsPerChunk = 32;
+
+// Thumbnails whose coded bytes lie in one of the reader's windows.
+struct ThumbnailChunk {
+  std::size_t count = 0;
+  std::array<ThumbnailJob, kThumbnailsPerChunk> jobs;
+  void operator()() const {
+    for (std::size_t k = 0; k < count; ++k) DecodeThumbnail(jobs[k]);
+  }
+};
+
+// A few helper threads for the reading or writing of one album. Jobs are
+// posted with a tag (the reader's window, the writer's buffer); the calling
+// thread waits for every job of a tag to be done, running queued jobs
+// itself meanwhile when it `helps` (a writer does not: its own work, the
+// writing, is what the others wait for). Without helpers a job runs as it
+// is posted.
+template <class Job>
+class AlbumCrew {
  public:
-  explicit ThumbnailDecoders(std::size_t helpers) : helpers_(helpers) {}
-  ThumbnailDecoders(const ThumbnailDecoders&) = delete;
-  ThumbnailDecoders& operator=(const ThumbnailDecoders&) = delete;
-  // Thumbnails not begun are dropped; the ones under way are finished.
-  ~ThumbnailDecoders() {
+  AlbumCrew(std::size_t helpers, std::size_t tags, bool helps)
+      : helpers_(helpers), helps_(helps), pending_(tags, 0) {}
+  AlbumCrew(const AlbumCrew&) = delete;
+  AlbumCrew& operator=(const AlbumCrew&) = delete;
+  // Jobs not begun are dropped; the ones under way are finished.
+  ~AlbumCrew() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.clear();
@@ -430,73 +448,59 @@ class ThumbnailDecoders {
     for (std::thread& thread : threads_) thread.join();
   }
 
-  void Add(int window, const ThumbnailJob& job) {
-    if (open_.count > 0 && open_.window != window) Flush();
-    open_.window = window;
-    open_.jobs[open_.count++] = job;
-    if (open_.count == kJobsPerChunk) Flush();
+  void Post(std::size_t tag, const Job& job) {
+    if (helpers_ == 0) {
+      job();
+      return;
+    }
+    StartHelpers();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back({tag, job});
+      ++pending_[tag];
+    }
+    work_.notify_one();
   }
-  // Returns once every thumbnail of `window` is decoded.
-  void Finish(int window) {
-    Flush();
-    Drain([&] { return pending_[window] == 0; });
+  // Returns once every job of `tag` is done.
+  void Finish(std::size_t tag) {
+    Drain([&] { return pending_[tag] == 0; });
   }
   void FinishAll() {
-    Flush();
-    Drain([&] { return pending_[0] == 0 && pending_[1] == 0; });
+    Drain([&] { return std::all_of(pending_.begin(), pending_.end(), [](std::size_t n) { return n == 0; }); });
   }
 
  private:
-  static constexpr std::size_t kJobsPerChunk = 32;
-  struct Chunk {
-    int window = 0;
-    std::size_t count = 0;
-    std::array<ThumbnailJob, kJobsPerChunk> jobs;
+  struct Tagged {
+    std::size_t tag;
+    Job job;
   };
 
-  static void Decode(const Chunk& chunk) {
-    for (std::size_t k = 0; k < chunk.count; ++k) DecodeThumbnail(chunk.jobs[k]);
-  }
-  void Flush() {
-    if (open_.count == 0) return;
-    if (helpers_ == 0) {
-      Decode(open_);
-    } else {
-      StartHelpers();
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(open_);
-        ++pending_[open_.window];
-      }
-      work_.notify_one();
-    }
-    open_.count = 0;
-  }
   void StartHelpers() {
     if (started_) return;
     started_ = true;
     try {
       while (threads_.size() < helpers_) threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {  // fewer threads: the calling one decodes the rest
+    } catch (const std::system_error&) {  // fewer threads: the calling one does the rest
     }
   }
-  // Takes the next chunk and decodes it; with the lock held before and after.
-  void DecodeNext(std::unique_lock<std::mutex>& lock) {
-    const Chunk chunk = queue_.front();
+  // Takes the next job and runs it; with the lock held before and after.
+  void RunNext(std::unique_lock<std::mutex>& lock) {
+    const Tagged next = queue_.front();
     queue_.pop_front();
     lock.unlock();
-    Decode(chunk);
+    next.job();
     lock.lock();
-    --pending_[chunk.window];
+    --pending_[next.tag];
   }
   template <class Done>
   void Drain(Done done) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const bool helps = helps_ || threads_.empty();
     while (!done()) {
-      if (queue_.empty())
+      if (queue_.empty() || !helps)
         finished_.wait(lock);
       else
-        DecodeNext(lock);
+        RunNext(lock);
     }
   }
   void Work() {
@@ -504,18 +508,18 @@ class ThumbnailDecoders {
     for (;;) {
       work_.wait(lock, [&] { return quit_ || !queue_.empty(); });
       if (quit_) return;
-      DecodeNext(lock);
+      RunNext(lock);
       finished_.notify_all();
     }
   }
 
   const std::size_t helpers_;
+  const bool helps_;
   bool started_ = false;
-  Chunk open_;  // the chunk being filled, the calling thread's own
   std::mutex mutex_;
   std::condition_variable work_, finished_;
-  std::deque<Chunk> queue_;
-  std::size_t pending_[2] = {0, 0};  // chunks queued or being decoded, per window
+  std::deque<Tagged> queue_;
+  std::vector<std::size_t> pending_;  // jobs queued or under way, per tag
   bool quit_ = false;
   std::vector<std::thread> threads_;
 };
@@ -636,7 +640,7 @@ std::uint8_t* PutRun(std::uint8_t* o, std::uint8_t value, std::size_t run) {
 
 // Codes `count` bytes (at least one) at `o`, at most two bytes out for
 // every byte in; returns the end of the coded bytes.
-std::uint8_t* PutRunLengthBytes(std::uint8_t* o, const std::uint8_t* bytes, std::size_t count) {
+std::uint8_t* PutRunLengthBytesByRuns(std::uint8_t* o, const std::uint8_t* bytes, std::size_t count) {
   // The places where runs begin come from comparing 64 bytes at once; each
   // run is then the distance to the next place.
   std::size_t run_start = 0;
@@ -652,12 +656,139 @@ std::uint8_t* PutRunLengthBytes(std::uint8_t* o, const std::uint8_t* bytes, std:
   return PutRun(o, value, count - run_start);
 }
 
+// The coder below may write this many bytes past the end of the coding.
+constexpr std::size_t kCodingSlack = 16;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// For four bytes of which those in `starts` begin runs and those in
+// `singles` are coded as themselves (bits 0-3 each), the shuffle that
+// picks their codes out of their (count, value) pairs, and its length.
+struct FourCodes {
+  std::array<std::array<std::int8_t, 16>, 256> shuffle{};
+  std::array<std::uint8_t, 256> length{};
+};
+constexpr FourCodes MakeFourCodes() {
+  FourCodes codes;
+  for (int key = 0; key < 256; ++key) {
+    const int starts = key >> 4, singles = key & 15;
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (!((starts >> k) & 1)) continue;
+      if (!((singles >> k) & 1)) codes.shuffle[key][n++] = static_cast<std::int8_t>(2 * k);
+      codes.shuffle[key][n++] = static_cast<std::int8_t>(2 * k + 1);
+    }
+    for (int k = n; k < 16; ++k) codes.shuffle[key][k] = -1;
+    codes.length[key] = static_cast<std::uint8_t>(n);
+  }
+  return codes;
+}
+constexpr FourCodes kFourCodes = MakeFourCodes();
+
+// The same coding 16 bytes at a time by byte shuffles, for a thumbnail's
+// pixels (`count` at most kMaxThumbnailPixels); writes up to kCodingSlack
+// bytes past the end. First, from the last bytes back, each byte learns how
+// many bytes of its run are left from it on (at most 255); then every code
+// of 16 bytes is made at once, a count and value pair per run start, and a
+// shuffle per four bytes keeps the pairs, or the values alone, that the
+// coding has. From the first run of 64 bytes or more on, the rest is coded
+// run by run.
+__attribute__((target("ssse3"))) std::uint8_t* PutRunLengthBytesShuffled(std::uint8_t* o,
+                                                                        const std::uint8_t* bytes,
+                                                                        std::size_t count) {
+  // The pixels with a byte before them that begins the first run and bytes
+  // after them that end the last one.
+  alignas(16) std::uint8_t padded[16 + kMaxThumbnailPixels + 32];
+  alignas(16) std::uint8_t left[kMaxThumbnailPixels + 16];
+  std::memcpy(padded + 16, bytes, count);
+  padded[15] = static_cast<std::uint8_t>(~bytes[0]);
+  std::memset(padded + 16 + count, static_cast<std::uint8_t>(~bytes[count - 1]), 32);
+  const std::uint8_t* const b = padded + 16;
+  const std::size_t blocks = (count + 15) / 16;
+
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i none = _mm_set1_epi8(-1);
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i sixteen_less_lanes = _mm_sub_epi8(_mm_set1_epi8(16), lanes);
+  // Lane k of `top[s]` is 0xFF for the lanes a shift by s bytes empties.
+  const __m128i top1 = _mm_slli_si128(none, 15), top2 = _mm_slli_si128(none, 14);
+  const __m128i top4 = _mm_slli_si128(none, 12), top8 = _mm_slli_si128(none, 8);
+  std::uint8_t carry = 0;  // what is left of the run at the next block's first byte
+  for (std::size_t block = blocks; block-- > 0;) {
+    const std::uint8_t* p = b + 16 * block;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    // The lane of each run end, 0xFF elsewhere; then the first end from
+    // each lane on.
+    __m128i end = _mm_or_si128(_mm_cmpeq_epi8(here, next), lanes);
+    end = _mm_min_epu8(end, _mm_or_si128(_mm_srli_si128(end, 1), top1));
+    end = _mm_min_epu8(end, _mm_or_si128(_mm_srli_si128(end, 2), top2));
+    end = _mm_min_epu8(end, _mm_or_si128(_mm_srli_si128(end, 4), top4));
+    end = _mm_min_epu8(end, _mm_or_si128(_mm_srli_si128(end, 8), top8));
+    const __m128i runs_on = _mm_cmpeq_epi8(end, none);  // into the next block
+    const __m128i within = _mm_add_epi8(_mm_sub_epi8(end, lanes), one);
+    const __m128i beyond = _mm_adds_epu8(sixteen_less_lanes, _mm_set1_epi8(static_cast<char>(carry)));
+    const __m128i rest = _mm_or_si128(_mm_and_si128(runs_on, beyond), _mm_andnot_si128(runs_on, within));
+    _mm_store_si128(reinterpret_cast<__m128i*>(left + 16 * block), rest);
+    carry = static_cast<std::uint8_t>(_mm_cvtsi128_si32(rest));
+  }
+
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i longest = _mm_set1_epi8(63 - 128);  // runs above 63, compared biased
+  const __m128i below_c0 = _mm_set1_epi8(0xC0 - 128);
+  const __m128i count_base = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i odd_group = _mm_set1_epi8(8);
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::uint8_t* p = b + 16 * block;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+    const __m128i run = _mm_load_si128(reinterpret_cast<const __m128i*>(left + 16 * block));
+    const std::size_t in_block = std::min<std::size_t>(16, count - 16 * block);
+    const unsigned lane_mask = (1u << in_block) - 1;
+    const unsigned starts = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, before))) & lane_mask;
+    const __m128i biased_run = _mm_xor_si128(run, bias);
+    if (starts & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(biased_run, longest)))) {
+      const std::size_t first = 16 * block + static_cast<std::size_t>(std::countr_zero(starts));
+      return PutRunLengthBytesByRuns(o, bytes + first, count - first);
+    }
+    const __m128i single = _mm_and_si128(_mm_cmpeq_epi8(run, one),
+                                         _mm_cmplt_epi8(_mm_xor_si128(here, bias), below_c0));
+    const unsigned singles = starts & static_cast<unsigned>(_mm_movemask_epi8(single));
+    const __m128i counts = _mm_add_epi8(run, count_base);
+    const __m128i pairs[2] = {_mm_unpacklo_epi8(counts, here), _mm_unpackhi_epi8(counts, here)};
+    for (int group = 0; group < 4; ++group) {
+      const unsigned key = ((starts >> (4 * group)) & 15) << 4 | ((singles >> (4 * group)) & 15);
+      __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFourCodes.shuffle[key].data()));
+      // Bytes past the length are garbage, written over by the next codes.
+      if (group & 1) shuffle = _mm_add_epi8(shuffle, odd_group);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(pairs[group >> 1], shuffle));
+      o += kFourCodes.length[key];
+    }
+  }
+  return o;
+}
+
+bool HasShuffles() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+// Codes `count` bytes (at least one) at `o`, at most two bytes out for
+// every byte in and kCodingSlack bytes past the end written over; returns
+// the end of the coded bytes.
+std::uint8_t* PutRunLengthBytes(std::uint8_t* o, const std::uint8_t* bytes, std::size_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (count <= kMaxThumbnailPixels && HasShuffles()) return PutRunLengthBytesShuffled(o, bytes, count);
+#endif
+  return PutRunLengthBytesByRuns(o, bytes, count);
+}
+
 }  // namespace
 
 void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
   if (count == 0) return;
   const std::size_t start = out.size();
-  out.resize(start + 2 * count);
+  out.resize(start + 2 * count + kCodingSlack);
   auto* o = reinterpret_cast<std::uint8_t*>(out.data());
   out.resize(static_cast<std::size_t>(PutRunLengthBytes(o + start, bytes, count) - o));
 }
@@ -738,7 +869,14 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
     return true;
   };
   ThumbnailPool pool;
-  ThumbnailDecoders decoders(count >= kAlbumThreadedEntries ? AlbumThreads() - 1 : 0);
+  AlbumCrew<ThumbnailChunk> decoders(count >= kAlbumThreadedEntries ? AlbumThreads() : 0, 2, true);
+  ThumbnailChunk chunk;  // the one being filled, all of one window
+  int chunk_window = 0;
+  auto post_chunk = [&] {
+    if (chunk.count == 0) return;
+    decoders.Post(static_cast<std::size_t>(chunk_window), chunk);
+    chunk.count = 0;
+  };
   Status failure = kOk;
   for (std::uint32_t index = 0; index < count;) {
     RecordFacts record;
@@ -751,7 +889,8 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
       }
       // The other window is read over from here on.
       const int other = in.window() ^ 1;
-      decoders.Finish(other);
+      post_chunk();
+      decoders.Finish(static_cast<std::size_t>(other));
       if (!release(other)) return kCancelled;
       in.NextWindow();
       continue;
@@ -785,12 +924,15 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
         failure = kOutOfMemory;
         break;
       }
-      decoders.Add(in.window(), {in.data() + record.thumbnail_at, record.coded, entry->thumbnail.get()});
+      chunk_window = in.window();
+      chunk.jobs[chunk.count++] = {in.data() + record.thumbnail_at, record.coded, entry->thumbnail.get()};
+      if (chunk.count == kThumbnailsPerChunk) post_chunk();
     }
     held[in.window()].push_back(std::move(entry));
     in.Skip(record.used);
     ++index;
   }
+  post_chunk();
   decoders.FinishAll();
   if (!release(in.window() ^ 1) || !release(in.window())) return kCancelled;
   if (Failed(failure)) return Cancelled(progress, Percent(listed, count)) ? kCancelled : failure;
@@ -822,8 +964,9 @@ void CodeRecords(const BrowserEntryList& list, std::size_t first, std::size_t la
       const std::uint32_t image_size =
           block ? std::min(ReadLe32(block + 20), kMaxThumbnailPixels) : 0;
       // The most the record can take: its words, name, header and every
-      // pixel coded as two bytes.
-      const std::size_t most = 8 * 4 + name.size() + kDibHeaderSize + 2 * std::size_t{image_size};
+      // pixel coded as two bytes, and what the coder writes past them.
+      const std::size_t most =
+          8 * 4 + name.size() + kDibHeaderSize + 2 * std::size_t{image_size} + kCodingSlack;
       if (coded->bytes.size() < used + most)
         coded->bytes.resize(std::max(used + most, 2 * coded->bytes.size()));
       std::uint8_t* o = coded->bytes.data() + used;
@@ -856,8 +999,20 @@ void CodeRecords(const BrowserEntryList& list, std::size_t first, std::size_t la
   }
 }
 
-// Entries coded together, shared out among the threads.
-constexpr std::size_t kAlbumBatch = 512;
+// Entries coded together by one thread into one buffer.
+constexpr std::size_t kEntriesPerChunk = 64;
+
+// Codes a chunk of entries into its buffer.
+struct CodeChunk {
+  const BrowserEntryList* list;
+  std::size_t first, last;
+  std::uint32_t number;  // the first thumbnail's
+  CodedRecords* coded;
+  void operator()() const {
+    coded->ends.clear();
+    CodeRecords(*list, first, last, number, coded);
+  }
+};
 
 }  // namespace
 
@@ -874,79 +1029,52 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
     return kWriteError;
 
   // Coding the thumbnails is most of the work and every record codes on its
-  // own, so a batch of records is coded on a few threads at once, each
-  // taking a run of them, while the batch before it goes to the sink. The
-  // runs go in order, in pieces of about kAlbumPieceSize bytes, so the
-  // bytes are the same as coding one record after another. Esc and the
-  // progress are still seen per entry.
+  // own, so chunks of records are coded on a few threads at once, each into
+  // a buffer of its own, while the chunks before them go to the sink, each
+  // in one piece. The buffers are used in turn, a chunk going out before
+  // its buffer takes the next one, so the memory stays small and warm; there
+  // are enough of them that the threads seldom wait for each other. Chunks
+  // go out in order, so the bytes are the same as coding one record after
+  // another. Esc and the progress are still seen per entry.
   const auto count = static_cast<std::size_t>(list_.size());
-  const bool threaded = count >= kAlbumThreadedEntries;
-  const std::size_t shares = threaded ? AlbumThreads() : 1;
-  // Room for a share's records with names up to 256 bytes, made at once
-  // (growing it would copy it).
-  const std::size_t share_room =
-      (std::min(count, kAlbumBatch) + shares - 1) / shares *
-      (8 * 4 + 256 + kDibHeaderSize + 2 * std::size_t{kMaxThumbnailPixels});
-  struct Batch {
-    std::vector<CodedRecords> parts;
-    std::vector<std::size_t> firsts;  // the entry each part begins with
-    std::vector<std::thread> threads;
-    void Join() {
-      for (std::thread& thread : threads) thread.join();
-      threads.clear();
+  const std::size_t helpers = count >= kAlbumThreadedEntries ? AlbumThreads() : 0;
+  const std::size_t chunks = (count + kEntriesPerChunk - 1) / kEntriesPerChunk;
+  std::vector<CodedRecords> buffers(helpers == 0 ? 1 : 3 * helpers);
+  for (CodedRecords& buffer : buffers) {
+    try {
+      // Room for a chunk's records with names up to 256 bytes (growing it
+      // would copy it); its pages are made as they are written.
+      buffer.bytes.resize(kEntriesPerChunk *
+                          (8 * 4 + 256 + kDibHeaderSize + 2 * std::size_t{kMaxThumbnailPixels}));
+    } catch (const std::bad_alloc&) {
+      return kOutOfMemory;
     }
-    ~Batch() { Join(); }  // an early return waits for the coding under way
-  };
-  Batch batches[2];
+  }
+  AlbumCrew<CodeChunk> coders(helpers, buffers.size(), false);
+  std::size_t posted = 0;
   std::uint32_t number = 0;  // the next thumbnail's number
-  auto start = [&](std::size_t batch, Batch& b) {
-    const std::size_t batch_end = std::min(count, batch + kAlbumBatch);
-    const std::size_t per_share = (batch_end - batch + shares - 1) / shares;
-    b.parts.resize(shares);
-    b.firsts.resize(shares);
-    for (std::size_t share = 0; share < shares; ++share) {
-      const std::size_t first = std::min(batch_end, batch + share * per_share);
-      const std::size_t last = std::min(batch_end, first + per_share);
-      CodedRecords& part = b.parts[share];
-      b.firsts[share] = first;
-      part.ends.clear();
-      if (part.bytes.empty()) part.bytes.resize(share_room);
-      bool started = false;
-      if (threaded) {
-        try {
-          b.threads.emplace_back(CodeRecords, std::cref(list_), first, last, number, &part);
-          started = true;
-        } catch (const std::system_error&) {  // no thread to be had: code it here
-        }
-      }
-      if (!started) CodeRecords(list_, first, last, number, &part);
-      for (std::size_t i = first; i < last; ++i)
-        if (list_.GetEntry(static_cast<int>(i))->thumbnail) ++number;
-    }
+  auto post = [&] {
+    const std::size_t first = posted * kEntriesPerChunk;
+    const std::size_t last = std::min(count, first + kEntriesPerChunk);
+    const std::size_t slot = posted % buffers.size();
+    coders.Post(slot, CodeChunk{&list_, first, last, number, &buffers[slot]});
+    for (std::size_t i = first; i < last; ++i)
+      if (list_.GetEntry(static_cast<int>(i))->thumbnail) ++number;
+    ++posted;
   };
-  auto send = [&](Batch& b) -> Status {
-    b.Join();
-    for (std::size_t share = 0; share < shares; ++share) {
-      const CodedRecords& part = b.parts[share];
-      if (part.failed) return kOutOfMemory;
-      std::size_t sent = 0;
-      for (std::size_t k = 0; k < part.ends.size(); ++k) {
-        if (Cancelled(progress, Percent(b.firsts[share] + k, count))) return kCancelled;
-        if (part.ends[k] - sent >= kAlbumPieceSize || k + 1 == part.ends.size()) {
-          if (!sink(std::string_view(reinterpret_cast<const char*>(part.bytes.data()) + sent,
-                                     part.ends[k] - sent)))
-            return kWriteError;
-          sent = part.ends[k];
-        }
-      }
-    }
-    return kOk;
-  };
-  if (count > 0) start(0, batches[0]);
-  for (std::size_t batch = 0, current = 0; batch < count; batch += kAlbumBatch, current ^= 1) {
-    if (batch + kAlbumBatch < count) start(batch + kAlbumBatch, batches[current ^ 1]);
-    const Status sent = send(batches[current]);
-    if (Failed(sent)) return sent;
+  while (posted < chunks && posted < buffers.size()) post();
+  for (std::size_t sent = 0; sent < chunks; ++sent) {
+    const std::size_t slot = sent % buffers.size();
+    coders.Finish(slot);
+    const CodedRecords& part = buffers[slot];
+    if (part.failed) return kOutOfMemory;
+    const std::size_t first = sent * kEntriesPerChunk;
+    for (std::size_t k = 0; k < part.ends.size(); ++k)
+      if (Cancelled(progress, Percent(first + k, count))) return kCancelled;
+    if (!part.ends.empty() &&
+        !sink(std::string_view(reinterpret_cast<const char*>(part.bytes.data()), part.ends.back())))
+      return kWriteError;
+    if (posted < chunks) post();  // into the buffer just sent
   }
   ProgressStep(progress.progress, 100);
   return kOk;

@@ -27,12 +27,10 @@ namespace imageeditor {
 constexpr const char* kBrowserCacheName = "qrxbrwse.qbf";
 constexpr std::size_t kAlbumHeaderSize = 1024;
 constexpr std::size_t kAlbumScratchSize = 16384;
-// Albums are written a piece of this size at a time: large pieces keep the
-// calls into the system few.
-constexpr std::size_t kAlbumPieceSize = 65536;
 // Albums are read into two windows of this size by turns: the thumbnails of
-// one are decoded while the records of the other are read.
-constexpr std::size_t kAlbumReadWindow = 16 * kAlbumPieceSize;
+// one are decoded while the records of the other are read. Large windows
+// keep the calls into the system few.
+constexpr std::size_t kAlbumReadWindow = std::size_t{1} << 20;
 constexpr std::uint32_t kAlbumVersion100 = 0x00000100;
 constexpr std::uint32_t kAlbumVersion101 = 0x01000100;
 constexpr std::uint32_t kAlbumVersion102 = 0x02000100;
@@ -86,8 +84,8 @@ class BrowserAlbum {
   Status WriteBrowserCache(const std::string& path, const AlbumProgress& progress = {});
   // The album's bytes for the list as it is.
   std::string AlbumBytes() const;
-  // The same in pieces of about kAlbumPieceSize bytes: 0; 100 Esc, 203
-  // when the sink refuses a piece.
+  // The same a run of records at a time: 0; 100 Esc, 203 when the sink
+  // refuses a piece.
   Status EmitAlbum(const std::function<bool(std::string_view)>& sink,
                    const AlbumProgress& progress = {}) const;
   // Which file the next write goes to: the cache path when its folder can

@@ -131,6 +131,57 @@ TEST(RunLengthTest, RunsAndSingles) {
   }
 }
 
+// The coder against a plain run-by-run one, on bytes of every kind of run
+// and of lengths around the places where it works on 16 and 64 bytes at a
+// time, up to the largest thumbnail and past it.
+TEST(RunLengthTest, CodingMatchesARunByRunCoder) {
+  auto reference = [](const std::string& in) {
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+      std::size_t j = i;
+      while (j < in.size() && in[j] == in[i]) ++j;
+      std::size_t run = j - i;
+      const auto v = static_cast<std::uint8_t>(in[i]);
+      for (; run >= 64; run -= 63) out += {'\xFF', static_cast<char>(v)};
+      if (run == 1 && v < 0xC0)
+        out += static_cast<char>(v);
+      else
+        out += {static_cast<char>(0xC0 + run), static_cast<char>(v)};
+      i = j;
+    }
+    return out;
+  };
+  struct Pattern {
+    const char* name;
+    std::size_t longest_run;
+    bool high_only;  // bytes at and above 0xC0 only
+  };
+  const Pattern patterns[] = {
+      {"varied bytes", 1, false}, {"short runs", 8, false}, {"runs past 63", 90, false},
+      {"high bytes in short runs", 3, true}, {"long high runs", 200, true},
+  };
+  const std::size_t lengths[] = {1, 2, 3, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 1000, 4800, 6400, 6401, 9000};
+  std::uint32_t seed = 99;
+  auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 8;
+  };
+  for (const Pattern& pattern : patterns) {
+    for (const std::size_t length : lengths) {
+      SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(length) + " bytes");
+      std::string in;
+      while (in.size() < length) {
+        const std::size_t run = 1 + next() % pattern.longest_run;
+        const auto v = static_cast<std::uint8_t>(pattern.high_only ? 0xC0 | next() : next());
+        in.append(std::min(run, length - in.size()), static_cast<char>(v));
+      }
+      std::string out = "before";
+      AppendRunLengthBytes(out, reinterpret_cast<const std::uint8_t*>(in.data()), in.size());
+      EXPECT_EQ(out, "before" + reference(in));
+    }
+  }
+}
+
 TEST_F(AlbumTest, WrittenAlbumReadsBackTheSameEntries) {
   FillThree(list);
   album.folder_path = folder.string();
