@@ -427,8 +427,9 @@ struct ThumbnailChunk {
 // A few helper threads for the reading or writing of one album. Jobs are
 // posted with a tag (the reader's window, the writer's buffer); the calling
 // thread waits for every job of a tag to be done, running queued jobs
-// itself meanwhile when it `helps` (a writer does not: its own work, the
-// writing, is what the others wait for). Without helpers a job runs as it
+// itself meanwhile when it `helps`. One that does not help (a writer: its
+// own work, the writing, is what the others wait for) still runs the job it
+// waits for when no helper has begun it. Without helpers a job runs as it
 // is posted.
 template <class Job>
 class AlbumCrew {
@@ -463,10 +464,11 @@ class AlbumCrew {
   }
   // Returns once every job of `tag` is done.
   void Finish(std::size_t tag) {
-    Drain([&] { return pending_[tag] == 0; });
+    Drain([&] { return pending_[tag] == 0; }, [&](std::size_t next) { return helps_ || next == tag; });
   }
   void FinishAll() {
-    Drain([&] { return std::all_of(pending_.begin(), pending_.end(), [](std::size_t n) { return n == 0; }); });
+    Drain([&] { return std::all_of(pending_.begin(), pending_.end(), [](std::size_t n) { return n == 0; }); },
+          [](std::size_t) { return true; });
   }
 
  private:
@@ -492,15 +494,16 @@ class AlbumCrew {
     lock.lock();
     --pending_[next.tag];
   }
-  template <class Done>
-  void Drain(Done done) {
+  // Waits until `done`, running the next queued job whose tag `runs` (any,
+  // without helpers) meanwhile.
+  template <class Done, class Runs>
+  void Drain(Done done, Runs runs) {
     std::unique_lock<std::mutex> lock(mutex_);
-    const bool helps = helps_ || threads_.empty();
     while (!done()) {
-      if (queue_.empty() || !helps)
-        finished_.wait(lock);
-      else
+      if (!queue_.empty() && (threads_.empty() || runs(queue_.front().tag)))
         RunNext(lock);
+      else
+        finished_.wait(lock);
     }
   }
   void Work() {
