@@ -426,16 +426,14 @@ struct ThumbnailChunk {
 
 // A few helper threads for the reading or writing of one album. Jobs are
 // posted with a tag (the reader's window, the writer's buffer); the calling
-// thread waits for every job of a tag to be done, running queued jobs
-// itself meanwhile when it `helps`. One that does not help (a writer: its
-// own work, the writing, is what the others wait for) still runs the job it
-// waits for when no helper has begun it. Without helpers a job runs as it
-// is posted.
+// thread waits for every job of a tag to be done. Its own work (reading
+// records, writing them out) is what the helpers wait for, so it runs a
+// job itself only when no helper has begun the one it waits for, and at
+// the end. Without helpers a job runs as it is posted.
 template <class Job>
 class AlbumCrew {
  public:
-  AlbumCrew(std::size_t helpers, std::size_t tags, bool helps)
-      : helpers_(helpers), helps_(helps), pending_(tags, 0) {}
+  AlbumCrew(std::size_t helpers, std::size_t tags) : helpers_(helpers), pending_(tags, 0) {}
   AlbumCrew(const AlbumCrew&) = delete;
   AlbumCrew& operator=(const AlbumCrew&) = delete;
   // Jobs not begun are dropped; the ones under way are finished.
@@ -464,7 +462,7 @@ class AlbumCrew {
   }
   // Returns once every job of `tag` is done.
   void Finish(std::size_t tag) {
-    Drain([&] { return pending_[tag] == 0; }, [&](std::size_t next) { return helps_ || next == tag; });
+    Drain([&] { return pending_[tag] == 0; }, [&](std::size_t next) { return next == tag; });
   }
   void FinishAll() {
     Drain([&] { return std::all_of(pending_.begin(), pending_.end(), [](std::size_t n) { return n == 0; }); },
@@ -517,7 +515,6 @@ class AlbumCrew {
   }
 
   const std::size_t helpers_;
-  const bool helps_;
   bool started_ = false;
   std::mutex mutex_;
   std::condition_variable work_, finished_;
@@ -872,7 +869,7 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
     return true;
   };
   ThumbnailPool pool;
-  AlbumCrew<ThumbnailChunk> decoders(count >= kAlbumThreadedEntries ? AlbumThreads() : 0, 2, true);
+  AlbumCrew<ThumbnailChunk> decoders(count >= kAlbumThreadedEntries ? AlbumThreads() : 0, 2);
   ThumbnailChunk chunk;  // the one being filled, all of one window
   int chunk_window = 0;
   auto post_chunk = [&] {
@@ -1053,7 +1050,7 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
       return kOutOfMemory;
     }
   }
-  AlbumCrew<CodeChunk> coders(helpers, buffers.size(), false);
+  AlbumCrew<CodeChunk> coders(helpers, buffers.size());
   std::size_t posted = 0;
   std::uint32_t number = 0;  // the next thumbnail's number
   auto post = [&] {
