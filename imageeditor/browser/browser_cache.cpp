@@ -353,12 +353,88 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
   return static_cast<std::size_t>(p - begin);
 }
 
+// Walks the codes at `p` one by one until `size` bytes are made (`made`
+// are already): false when the bytes end first.
+inline bool WalkRunLength(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t made,
+                          std::uint32_t size) {
+  while (made < size) {
+    if (p >= end) return false;
+    if (*p <= 0xC0) {
+      ++made;
+      ++p;
+      continue;
+    }
+    if (p + 1 >= end) return false;
+    const std::uint32_t run = *p - 0xC0u;
+    p += 2;
+    if (made + run > size) break;  // a run past the end ends the decoding
+    made += run;
+  }
+  return true;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool HasShuffles() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+// MeasureRunLength with byte shuffles: which of 16 bytes are values comes
+// from their bits in one shuffle, and the counts are summed in place.
+__attribute__((target("ssse3"))) bool MeasureRunLengthShuffled(const std::uint8_t* p, std::size_t available,
+                                                              std::uint32_t size, std::size_t* used) {
+  const std::uint8_t* const begin = p;
+  const std::uint8_t* const end = p + available;
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i limit = _mm_set1_epi8(0x40);
+  const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  std::uint32_t made = 0;
+  std::uint64_t first_is_value = 0;
+  while (end - p >= 64) {
+    // What each byte decodes to as a code: a count its number, any other
+    // byte one.
+    __m128i counts[4];
+    std::uint64_t above = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+      const __m128i count = _mm_cmpgt_epi8(_mm_xor_si128(here, bias), limit);
+      counts[part] = _mm_or_si128(_mm_and_si128(count, _mm_sub_epi8(here, c0)), _mm_andnot_si128(count, one));
+      above |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(count)) & 0xFFFFu)
+               << (16 * part);
+    }
+    const std::uint64_t value_bytes = ValueBytes(above, first_is_value);
+    __m128i sum = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+      const int mask = static_cast<int>((value_bytes >> (16 * part)) & 0xFFFF);
+      const __m128i is_value =
+          _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(_mm_cvtsi32_si128(mask), spread), bits), bits);
+      sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(is_value, counts[part]), _mm_setzero_si128()));
+    }
+    const auto total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+    if (made + total >= size) break;  // as in MeasureRunLength
+    made += total;
+    first_is_value = (above & ~value_bytes) >> 63;
+    p += 64;
+  }
+  p += first_is_value;
+  if (!WalkRunLength(p, end, made, size)) return false;
+  *used = static_cast<std::size_t>(p - begin);
+  return true;
+}
+#endif
+
 // How many coded bytes, of the `available` at `p`, decoding `size` bytes
 // takes (DecodeRunLength stops at the same place): false when they run out
 // first. Only the counts are summed, 64 coded bytes at a time, so finding
 // where a thumbnail ends costs far less than decoding it.
 bool MeasureRunLength(const std::uint8_t* p, std::size_t available, std::uint32_t size,
                       std::size_t* used) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasShuffles()) return MeasureRunLengthShuffled(p, available, size, used);
+#endif
   const std::uint8_t* const begin = p;
   const std::uint8_t* const end = p + available;
   std::uint32_t made = 0;
@@ -377,19 +453,7 @@ bool MeasureRunLength(const std::uint8_t* p, std::size_t available, std::uint32_
     p += 64;
   }
   p += first_is_value;
-  while (made < size) {
-    if (p >= end) return false;
-    if (*p <= 0xC0) {
-      ++made;
-      ++p;
-      continue;
-    }
-    if (p + 1 >= end) return false;
-    const std::uint32_t run = *p - 0xC0u;
-    p += 2;
-    if (made + run > size) break;  // a run past the end ends the decoding
-    made += run;
-  }
+  if (!WalkRunLength(p, end, made, size)) return false;
   *used = static_cast<std::size_t>(p - begin);
   return true;
 }
@@ -767,10 +831,6 @@ __attribute__((target("ssse3"))) std::uint8_t* PutRunLengthBytesShuffled(std::ui
   return o;
 }
 
-bool HasShuffles() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
 #endif
 
 // Codes `count` bytes (at least one) at `o`, at most two bytes out for
