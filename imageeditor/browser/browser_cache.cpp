@@ -35,19 +35,19 @@ namespace imageeditor {
 
 // The bytes of one album a window at a time, from bytes in memory or from a
 // file. Records are read from the unread bytes of the window; a record that
-// does not fit in what is left of it begins the next window. Two windows
-// take turns, so the thumbnails of one are decoded on other threads while
-// the records of the next are read: bytes handed out stay where they are
-// until the window after next begins.
+// does not fit in what is left of it begins the next window. The windows
+// take turns, so the thumbnails of the earlier ones are decoded on other
+// threads while the records of the next are read: bytes handed out stay
+// where they are until their window's turn comes again.
 class AlbumReader {
  public:
   explicit AlbumReader(std::string_view bytes)
       : bytes_(bytes), window_data_(reinterpret_cast<const std::uint8_t*>(bytes.data())) {}
   explicit AlbumReader(int fd) : fd_(fd) {
-    static_assert(2 * kAlbumReadWindow == platform::kLargePageBytes);
+    static_assert(kWindowBytes % platform::kLargePageBytes == 0);
     try {
-      // One large page, kept for the next album when freed.
-      buffers_.reset(static_cast<std::uint8_t*>(platform::AllocateArrayBlock(2 * kAlbumReadWindow, true)));
+      // Large pages, kept for the next album when freed.
+      buffers_.reset(static_cast<std::uint8_t*>(platform::AllocateArrayBlock(kWindowBytes, true)));
       window_data_ = buffers_.get();
     } catch (const std::bad_alloc&) {
       refused_ = true;
@@ -63,6 +63,8 @@ class AlbumReader {
   // fit has no room to grow into).
   bool at_window_start() const { return start_ == 0; }
   int window() const { return window_; }
+  // The window whose turn comes next.
+  int next_window() const { return (window_ + 1) % kAlbumReadWindows; }
   void Skip(std::size_t n) { start_ += n; }
 
   // Adds bytes to the window as far as it has room; false when none came.
@@ -84,10 +86,10 @@ class AlbumReader {
       return true;
     }
   }
-  // Begins the other window with the unread bytes. Its own bytes from
+  // Begins the next window with the unread bytes. Its own bytes from
   // before must no longer be needed.
   void NextWindow() {
-    window_ ^= 1;
+    window_ = next_window();
     if (fd_ < 0) {
       window_data_ += start_;
     } else {
@@ -105,9 +107,10 @@ class AlbumReader {
   std::string_view bytes_;
   int fd_ = -1;
   struct FreeBlock {
-    void operator()(std::uint8_t* block) const { platform::FreeArrayBlock(block, 2 * kAlbumReadWindow); }
+    void operator()(std::uint8_t* block) const { platform::FreeArrayBlock(block, kWindowBytes); }
   };
-  std::unique_ptr<std::uint8_t[], FreeBlock> buffers_;  // the file's two windows, one after the other
+  static constexpr std::size_t kWindowBytes = kAlbumReadWindows * kAlbumReadWindow;
+  std::unique_ptr<std::uint8_t[], FreeBlock> buffers_;  // the file's windows, one after the other
   const std::uint8_t* window_data_ = nullptr;
   std::size_t start_ = 0, end_ = 0;  // the unread bytes within the window
   int window_ = 0;
@@ -917,7 +920,7 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
   // decoded on others; the entries of a window go to the list, in file
   // order, once its thumbnails are made. Esc and the progress are seen as
   // each entry goes to the list.
-  std::vector<EntryPtr> held[2];
+  std::vector<EntryPtr> held[kAlbumReadWindows];
   std::uint32_t listed = 0;
   auto release = [&](int window) {
     for (EntryPtr& entry : held[window]) {
@@ -929,7 +932,7 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
     return true;
   };
   ThumbnailPool pool;
-  AlbumCrew<ThumbnailChunk> decoders(count >= kAlbumThreadedEntries ? AlbumThreads() : 0, 2);
+  AlbumCrew<ThumbnailChunk> decoders(count >= kAlbumThreadedEntries ? AlbumThreads() : 0, kAlbumReadWindows);
   ThumbnailChunk chunk;  // the one being filled, all of one window
   int chunk_window = 0;
   auto post_chunk = [&] {
@@ -947,11 +950,12 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
         failure = kReadError;
         break;
       }
-      // The other window is read over from here on.
-      const int other = in.window() ^ 1;
+      // The next window, the one read longest ago, is read over from here
+      // on: its entries are the oldest held.
+      const int next = in.next_window();
       post_chunk();
-      decoders.Finish(static_cast<std::size_t>(other));
-      if (!release(other)) return kCancelled;
+      decoders.Finish(static_cast<std::size_t>(next));
+      if (!release(next)) return kCancelled;
       in.NextWindow();
       continue;
     }
@@ -994,7 +998,8 @@ Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
   }
   post_chunk();
   decoders.FinishAll();
-  if (!release(in.window() ^ 1) || !release(in.window())) return kCancelled;
+  for (int k = 1; k <= kAlbumReadWindows; ++k)
+    if (!release((in.window() + k) % kAlbumReadWindows)) return kCancelled;
   if (Failed(failure)) return Cancelled(progress, Percent(listed, count)) ? kCancelled : failure;
   if (match_names) list_.SetCacheModified(true);
   ProgressStep(progress.progress, 100);

@@ -27,9 +27,12 @@ namespace imageeditor {
 constexpr const char* kBrowserCacheName = "qrxbrwse.qbf";
 constexpr std::size_t kAlbumHeaderSize = 1024;
 constexpr std::size_t kAlbumScratchSize = 16384;
-// Albums are read into two windows of this size by turns: the thumbnails of
-// one are decoded while the records of the other are read. Large windows
-// keep the calls into the system few.
+// Albums are read into this many windows of this size by turns: the
+// thumbnails of the earlier ones are decoded while the records of the next
+// are read, and a window is read over only when its turn comes again, so
+// a decoding thread the system holds back seldom holds up the reading.
+// Large windows keep the calls into the system few.
+constexpr int kAlbumReadWindows = 4;
 constexpr std::size_t kAlbumReadWindow = std::size_t{1} << 20;
 constexpr std::uint32_t kAlbumVersion100 = 0x00000100;
 constexpr std::uint32_t kAlbumVersion101 = 0x01000100;

@@ -259,11 +259,11 @@ TEST_F(AlbumTest, RowsOfCountLikeBytesReadBackAtEveryShift) {
   }
 }
 
-// A long list is coded a share at a time on several threads: the records
-// still follow one another in list order, the thumbnails numbered 0, 1, 2
-// ... across the shares, and the album reads back whole.
+// A long list is coded a run of records at a time on several threads: the
+// records still follow one another in list order, the thumbnails numbered
+// 0, 1, 2 ... across the runs, and the album reads back whole.
 TEST_F(AlbumTest, LongListsAreWrittenInListOrderWithThumbnailsNumberedInTurn) {
-  constexpr int kCount = 1100;  // more than two batches of records
+  constexpr int kCount = 1100;  // many runs of records, every coding buffer used again
   for (int i = 0; i < kCount; ++i) {
     auto e = MakeEntry(std::string(1 + i % 9, 'a') + std::to_string(i) + ".jpg", i, 2 * i, 8);
     if (i % 3 != 1)
@@ -316,18 +316,19 @@ TEST_F(AlbumTest, LongListsAreWrittenInListOrderWithThumbnailsNumberedInTurn) {
   }
 }
 
-// An album of several read windows, read from its file window by window
-// with its thumbnails decoded on several threads.
+// An album of more than all the read windows, read from its file window by
+// window, each window read over in its turn, with its thumbnails decoded on
+// several threads.
 TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
-  FillPhotos(600);
+  FillPhotos(800);
   const fs::path path = folder / kBrowserCacheName;
   ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
-  ASSERT_GT(fs::file_size(path), 3 * kAlbumReadWindow);
+  ASSERT_GT(fs::file_size(path), kAlbumReadWindows * kAlbumReadWindow);
   BrowserEntryList back;
   BrowserAlbum reader(back, FormatRegistry::BuiltIn());
   ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);
-  ASSERT_EQ(back.size(), 600);
-  for (int i = 0; i < 600; ++i) {
+  ASSERT_EQ(back.size(), 800);
+  for (int i = 0; i < 800; ++i) {
     EXPECT_EQ(back.GetEntry(i)->file_name, list.GetEntry(i)->file_name);
     EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
   }
@@ -336,19 +337,19 @@ TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
   BrowserEntryList cut;
   BrowserAlbum cut_reader(cut, FormatRegistry::BuiltIn());
   EXPECT_EQ(cut_reader.ReadBrowserCache(path.string(), ""), kReadError);
-  EXPECT_EQ(cut.size(), 599);
+  EXPECT_EQ(cut.size(), 799);
 }
 
 // Far into a long album, whose thumbnails are decoded on other threads
 // while later records are read, a damaged record or Esc still stops the
 // reading at that entry, and every entry before it is there whole.
 TEST_F(AlbumTest, LongAlbumStopsAtTheDamagedRecordOrEsc) {
-  FillPhotos(600);
+  FillPhotos(800);
   const std::string good = album.AlbumBytes();
-  constexpr int kAt = 400;  // a record some windows into the album
+  constexpr int kAt = 700;  // a record in a window read over once
   const std::size_t record = good.find(PhotoName(kAt)) - 4;
   const std::size_t header = record + 4 + PhotoName(kAt).size() + 28;
-  ASSERT_GT(record, 2 * kAlbumReadWindow);
+  ASSERT_GT(record, kAlbumReadWindows * kAlbumReadWindow);
   struct Case {
     const char* what;
     std::string bytes;
