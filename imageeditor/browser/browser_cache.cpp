@@ -357,9 +357,10 @@ std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_
 }
 
 // Walks the codes at `p` one by one until `size` bytes are made (`made`
-// are already): false when the bytes end first.
-inline bool WalkRunLength(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t made,
-                          std::uint32_t size) {
+// are already) and sets `used` to where they end, counted from `begin`:
+// false when the bytes end first.
+inline bool EndOfCoding(const std::uint8_t* begin, const std::uint8_t* p, const std::uint8_t* end,
+                        std::uint32_t made, std::uint32_t size, std::size_t* used) {
   while (made < size) {
     if (p >= end) return false;
     if (*p <= 0xC0) {
@@ -373,6 +374,7 @@ inline bool WalkRunLength(const std::uint8_t*& p, const std::uint8_t* end, std::
     if (made + run > size) break;  // a run past the end ends the decoding
     made += run;
   }
+  *used = static_cast<std::size_t>(p - begin);
   return true;
 }
 
@@ -422,10 +424,7 @@ __attribute__((target("ssse3"))) bool MeasureRunLengthShuffled(const std::uint8_
     first_is_value = (above & ~value_bytes) >> 63;
     p += 64;
   }
-  p += first_is_value;
-  if (!WalkRunLength(p, end, made, size)) return false;
-  *used = static_cast<std::size_t>(p - begin);
-  return true;
+  return EndOfCoding(begin, p + first_is_value, end, made, size, used);
 }
 #endif
 
@@ -455,10 +454,7 @@ bool MeasureRunLength(const std::uint8_t* p, std::size_t available, std::uint32_
     first_is_value = (above & ~value_bytes) >> 63;
     p += 64;
   }
-  p += first_is_value;
-  if (!WalkRunLength(p, end, made, size)) return false;
-  *used = static_cast<std::size_t>(p - begin);
-  return true;
+  return EndOfCoding(begin, p + first_is_value, end, made, size, used);
 }
 
 // One thumbnail to decode: its stored header with its coded pixels after
