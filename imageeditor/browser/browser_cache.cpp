@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstring>
@@ -378,10 +379,12 @@ inline bool EndOfCoding(const std::uint8_t* begin, const std::uint8_t* p, const 
   return true;
 }
 
+std::atomic<bool> shuffles_allowed{true};
+
 #if defined(__x86_64__) && defined(__GNUC__)
 bool HasShuffles() {
   static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
+  return has && shuffles_allowed.load(std::memory_order_relaxed);
 }
 
 // MeasureRunLength with byte shuffles: which of 16 bytes are values comes
@@ -844,6 +847,8 @@ std::uint8_t* PutRunLengthBytes(std::uint8_t* o, const std::uint8_t* bytes, std:
 
 }  // namespace
 
+void CodeAlbumsWithShuffles(bool use) { shuffles_allowed.store(use, std::memory_order_relaxed); }
+
 void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
   if (count == 0) return;
   const std::size_t start = out.size();
@@ -1105,8 +1110,8 @@ Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink
     try {
       // Room for a chunk's records with names up to 256 bytes (growing it
       // would copy it); its pages are made as they are written.
-      buffer.bytes.resize(kEntriesPerChunk *
-                          (8 * 4 + 256 + kDibHeaderSize + 2 * std::size_t{kMaxThumbnailPixels}));
+      buffer.bytes.resize(kEntriesPerChunk * (8 * 4 + 256 + kDibHeaderSize +
+                                              2 * std::size_t{kMaxThumbnailPixels} + kCodingSlack));
     } catch (const std::bad_alloc&) {
       return kOutOfMemory;
     }

@@ -49,6 +49,10 @@ enum AlbumStatus : std::uint32_t {
 // single byte below 0xC0 as itself.
 void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count);
 
+// Albums are coded and read with byte shuffles where the processor has
+// them; tests turn them off (false) to check the plain way as well.
+void CodeAlbumsWithShuffles(bool use);
+
 // The folder path and volume label an album names (the browser looks for
 // the album of a folder by them); false when the bytes are no album.
 bool AlbumHeaderPlace(std::string_view bytes, std::string* folder, std::string* label);

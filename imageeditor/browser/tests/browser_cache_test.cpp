@@ -33,6 +33,12 @@ struct StopAfter : EngineProgress {
   std::vector<std::string> texts;
 };
 
+// Albums coded and read with byte shuffles or without them while it lives.
+struct Shuffles {
+  explicit Shuffles(bool use) { CodeAlbumsWithShuffles(use); }
+  ~Shuffles() { CodeAlbumsWithShuffles(true); }
+};
+
 class AlbumTest : public ::testing::Test {
  protected:
   AlbumTest() {
@@ -166,18 +172,22 @@ TEST(RunLengthTest, CodingMatchesARunByRunCoder) {
     seed = seed * 1103515245 + 12345;
     return seed >> 8;
   };
-  for (const Pattern& pattern : patterns) {
-    for (const std::size_t length : lengths) {
-      SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(length) + " bytes");
-      std::string in;
-      while (in.size() < length) {
-        const std::size_t run = 1 + next() % pattern.longest_run;
-        const auto v = static_cast<std::uint8_t>(pattern.high_only ? 0xC0 | next() : next());
-        in.append(std::min(run, length - in.size()), static_cast<char>(v));
+  for (const bool shuffles : {true, false}) {
+    const Shuffles use(shuffles);
+    for (const Pattern& pattern : patterns) {
+      for (const std::size_t length : lengths) {
+        SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(length) + " bytes" +
+                     (shuffles ? "" : ", plainly"));
+        std::string in;
+        while (in.size() < length) {
+          const std::size_t run = 1 + next() % pattern.longest_run;
+          const auto v = static_cast<std::uint8_t>(pattern.high_only ? 0xC0 | next() : next());
+          in.append(std::min(run, length - in.size()), static_cast<char>(v));
+        }
+        std::string out = "before";
+        AppendRunLengthBytes(out, reinterpret_cast<const std::uint8_t*>(in.data()), in.size());
+        EXPECT_EQ(out, "before" + reference(in));
       }
-      std::string out = "before";
-      AppendRunLengthBytes(out, reinterpret_cast<const std::uint8_t*>(in.data()), in.size());
-      EXPECT_EQ(out, "before" + reference(in));
     }
   }
 }
@@ -238,23 +248,27 @@ TEST_F(AlbumTest, RowsOfCountLikeBytesReadBackAtEveryShift) {
       {"long runs", [](std::uint32_t i) { return static_cast<std::uint8_t>(i / 70 % 2 ? 0xC1 : 0xFF); }},
       {"mixed", [](std::uint32_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 26 | 0xC0); }},
   };
-  for (const Pattern& pattern : patterns) {
-    for (std::uint32_t shift = 0; shift < 4; ++shift) {
-      SCOPED_TRACE(std::string(pattern.name) + " shifted by " + std::to_string(shift));
-      BrowserEntryList one;
-      auto e = MakeEntry("p.jpg", 80, 80, 8);
-      e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t i) {
-        return i < shift ? static_cast<std::uint8_t>(i + 1) : pattern.pixel(i - shift);
-      });
-      one.Append(e);
-      one.Append(MakeEntry("q.jpg", 1, 1, 8));
-      BrowserAlbum writer(one, FormatRegistry::BuiltIn());
-      BrowserEntryList back;
-      BrowserAlbum reader(back, FormatRegistry::BuiltIn());
-      ASSERT_EQ(reader.ParseBrowserCache(writer.AlbumBytes(), ""), kOk);
-      ASSERT_EQ(back.size(), 2);
-      EXPECT_EQ(back.GetEntry(0)->thumbnail->bytes(), e->thumbnail->bytes());
-      EXPECT_EQ(back.GetEntry(1)->file_name, "q.jpg");
+  for (const bool shuffles : {true, false}) {
+    const Shuffles use(shuffles);
+    for (const Pattern& pattern : patterns) {
+      for (std::uint32_t shift = 0; shift < 4; ++shift) {
+        SCOPED_TRACE(std::string(pattern.name) + " shifted by " + std::to_string(shift) +
+                     (shuffles ? "" : ", plainly"));
+        BrowserEntryList one;
+        auto e = MakeEntry("p.jpg", 80, 80, 8);
+        e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t i) {
+          return i < shift ? static_cast<std::uint8_t>(i + 1) : pattern.pixel(i - shift);
+        });
+        one.Append(e);
+        one.Append(MakeEntry("q.jpg", 1, 1, 8));
+        BrowserAlbum writer(one, FormatRegistry::BuiltIn());
+        BrowserEntryList back;
+        BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+        ASSERT_EQ(reader.ParseBrowserCache(writer.AlbumBytes(), ""), kOk);
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_EQ(back.GetEntry(0)->thumbnail->bytes(), e->thumbnail->bytes());
+        EXPECT_EQ(back.GetEntry(1)->file_name, "q.jpg");
+      }
     }
   }
 }
