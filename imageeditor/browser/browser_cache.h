@@ -27,9 +27,13 @@ namespace imageeditor {
 constexpr const char* kBrowserCacheName = "qrxbrwse.qbf";
 constexpr std::size_t kAlbumHeaderSize = 1024;
 constexpr std::size_t kAlbumScratchSize = 16384;
-// Albums are read and written a piece of this size at a time: large pieces
-// keep the calls into the system few.
-constexpr std::size_t kAlbumPieceSize = 65536;
+// Albums are read into this many windows of this size by turns: the
+// thumbnails of the earlier ones are decoded while the records of the next
+// are read, and a window is read over only when its turn comes again, so
+// a decoding thread the system holds back seldom holds up the reading.
+// Large windows keep the calls into the system few.
+constexpr int kAlbumReadWindows = 4;
+constexpr std::size_t kAlbumReadWindow = std::size_t{1} << 20;
 constexpr std::uint32_t kAlbumVersion100 = 0x00000100;
 constexpr std::uint32_t kAlbumVersion101 = 0x01000100;
 constexpr std::uint32_t kAlbumVersion102 = 0x02000100;
@@ -44,6 +48,10 @@ enum AlbumStatus : std::uint32_t {
 // Codes bytes: a run of equal bytes as (0xC0 + n, value) for n up to 63; a
 // single byte below 0xC0 as itself.
 void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count);
+
+// Albums are coded and read with byte shuffles where the processor has
+// them; tests turn them off (false) to check the plain way as well.
+void CodeAlbumsWithShuffles(bool use);
 
 // The folder path and volume label an album names (the browser looks for
 // the album of a folder by them); false when the bytes are no album.
@@ -83,8 +91,8 @@ class BrowserAlbum {
   Status WriteBrowserCache(const std::string& path, const AlbumProgress& progress = {});
   // The album's bytes for the list as it is.
   std::string AlbumBytes() const;
-  // The same in pieces of about kAlbumPieceSize bytes: 0; 100 Esc, 203
-  // when the sink refuses a piece.
+  // The same a run of records at a time: 0; 100 Esc, 203 when the sink
+  // refuses a piece.
   Status EmitAlbum(const std::function<bool(std::string_view)>& sink,
                    const AlbumProgress& progress = {}) const;
   // Which file the next write goes to: the cache path when its folder can

@@ -20,6 +20,25 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MakeEntry;
 
+struct StopAfter : EngineProgress {
+  explicit StopAfter(int steps) : left(steps) {}
+  void SetPercent(int percent) override {
+    percents.push_back(percent);
+    --left;
+  }
+  void SetProgressText(const std::string& text) override { texts.push_back(text); }
+  bool Cancelled() const override { return left < 0; }
+  int left;
+  std::vector<int> percents;
+  std::vector<std::string> texts;
+};
+
+// Albums coded and read with byte shuffles or without them while it lives.
+struct Shuffles {
+  explicit Shuffles(bool use) { CodeAlbumsWithShuffles(use); }
+  ~Shuffles() { CodeAlbumsWithShuffles(true); }
+};
+
 class AlbumTest : public ::testing::Test {
  protected:
   AlbumTest() {
@@ -54,6 +73,25 @@ class AlbumTest : public ::testing::Test {
     list.Append(a);
     list.Append(b);
     list.Append(c);
+  }
+
+  static std::string PhotoName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "photo_%04d.jpg", i);
+    return name;
+  }
+  // `count` photographs with 80 x 80 thumbnails of varied bytes, many of
+  // them coded as a count and a value.
+  void FillPhotos(int count) {
+    std::uint32_t seed = 7;
+    for (int i = 0; i < count; ++i) {
+      auto e = MakeEntry(PhotoName(i), 100, 100, 24);
+      e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t b) {
+        seed = seed * 1103515245 + 12345;
+        return b % 7 < 3 ? 0xC3 : seed >> 24;
+      });
+      list.Append(e);
+    }
   }
 
   template <typename F>
@@ -96,6 +134,61 @@ TEST(RunLengthTest, RunsAndSingles) {
     std::string out;
     AppendRunLengthBytes(out, reinterpret_cast<const std::uint8_t*>(c.in.data()), c.in.size());
     EXPECT_EQ(out, c.out) << c.in.size();
+  }
+}
+
+// The coder against a plain run-by-run one, on bytes of every kind of run
+// and of lengths around the places where it works on 16 and 64 bytes at a
+// time, up to the largest thumbnail and past it.
+TEST(RunLengthTest, CodingMatchesARunByRunCoder) {
+  auto reference = [](const std::string& in) {
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+      std::size_t j = i;
+      while (j < in.size() && in[j] == in[i]) ++j;
+      std::size_t run = j - i;
+      const auto v = static_cast<std::uint8_t>(in[i]);
+      for (; run >= 64; run -= 63) out += {'\xFF', static_cast<char>(v)};
+      if (run == 1 && v < 0xC0)
+        out += static_cast<char>(v);
+      else
+        out += {static_cast<char>(0xC0 + run), static_cast<char>(v)};
+      i = j;
+    }
+    return out;
+  };
+  struct Pattern {
+    const char* name;
+    std::size_t longest_run;
+    bool high_only;  // bytes at and above 0xC0 only
+  };
+  const Pattern patterns[] = {
+      {"varied bytes", 1, false}, {"short runs", 8, false}, {"runs past 63", 90, false},
+      {"high bytes in short runs", 3, true}, {"long high runs", 200, true},
+  };
+  const std::size_t lengths[] = {1, 2, 3, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 1000, 4800, 6400, 6401, 9000};
+  std::uint32_t seed = 99;
+  auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 8;
+  };
+  for (const bool shuffles : {true, false}) {
+    const Shuffles use(shuffles);
+    for (const Pattern& pattern : patterns) {
+      for (const std::size_t length : lengths) {
+        SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(length) + " bytes" +
+                     (shuffles ? "" : ", plainly"));
+        std::string in;
+        while (in.size() < length) {
+          const std::size_t run = 1 + next() % pattern.longest_run;
+          const auto v = static_cast<std::uint8_t>(pattern.high_only ? 0xC0 | next() : next());
+          in.append(std::min(run, length - in.size()), static_cast<char>(v));
+        }
+        std::string out = "before";
+        AppendRunLengthBytes(out, reinterpret_cast<const std::uint8_t*>(in.data()), in.size());
+        EXPECT_EQ(out, "before" + reference(in));
+      }
+    }
   }
 }
 
@@ -155,32 +248,36 @@ TEST_F(AlbumTest, RowsOfCountLikeBytesReadBackAtEveryShift) {
       {"long runs", [](std::uint32_t i) { return static_cast<std::uint8_t>(i / 70 % 2 ? 0xC1 : 0xFF); }},
       {"mixed", [](std::uint32_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 26 | 0xC0); }},
   };
-  for (const Pattern& pattern : patterns) {
-    for (std::uint32_t shift = 0; shift < 4; ++shift) {
-      SCOPED_TRACE(std::string(pattern.name) + " shifted by " + std::to_string(shift));
-      BrowserEntryList one;
-      auto e = MakeEntry("p.jpg", 80, 80, 8);
-      e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t i) {
-        return i < shift ? static_cast<std::uint8_t>(i + 1) : pattern.pixel(i - shift);
-      });
-      one.Append(e);
-      one.Append(MakeEntry("q.jpg", 1, 1, 8));
-      BrowserAlbum writer(one, FormatRegistry::BuiltIn());
-      BrowserEntryList back;
-      BrowserAlbum reader(back, FormatRegistry::BuiltIn());
-      ASSERT_EQ(reader.ParseBrowserCache(writer.AlbumBytes(), ""), kOk);
-      ASSERT_EQ(back.size(), 2);
-      EXPECT_EQ(back.GetEntry(0)->thumbnail->bytes(), e->thumbnail->bytes());
-      EXPECT_EQ(back.GetEntry(1)->file_name, "q.jpg");
+  for (const bool shuffles : {true, false}) {
+    const Shuffles use(shuffles);
+    for (const Pattern& pattern : patterns) {
+      for (std::uint32_t shift = 0; shift < 4; ++shift) {
+        SCOPED_TRACE(std::string(pattern.name) + " shifted by " + std::to_string(shift) +
+                     (shuffles ? "" : ", plainly"));
+        BrowserEntryList one;
+        auto e = MakeEntry("p.jpg", 80, 80, 8);
+        e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t i) {
+          return i < shift ? static_cast<std::uint8_t>(i + 1) : pattern.pixel(i - shift);
+        });
+        one.Append(e);
+        one.Append(MakeEntry("q.jpg", 1, 1, 8));
+        BrowserAlbum writer(one, FormatRegistry::BuiltIn());
+        BrowserEntryList back;
+        BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+        ASSERT_EQ(reader.ParseBrowserCache(writer.AlbumBytes(), ""), kOk);
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_EQ(back.GetEntry(0)->thumbnail->bytes(), e->thumbnail->bytes());
+        EXPECT_EQ(back.GetEntry(1)->file_name, "q.jpg");
+      }
     }
   }
 }
 
-// A long list is coded a share at a time on several threads: the records
-// still follow one another in list order, the thumbnails numbered 0, 1, 2
-// ... across the shares, and the album reads back whole.
+// A long list is coded a run of records at a time on several threads: the
+// records still follow one another in list order, the thumbnails numbered
+// 0, 1, 2 ... across the runs, and the album reads back whole.
 TEST_F(AlbumTest, LongListsAreWrittenInListOrderWithThumbnailsNumberedInTurn) {
-  constexpr int kCount = 1100;  // more than two batches of records
+  constexpr int kCount = 1100;  // many runs of records, every coding buffer used again
   for (int i = 0; i < kCount; ++i) {
     auto e = MakeEntry(std::string(1 + i % 9, 'a') + std::to_string(i) + ".jpg", i, 2 * i, 8);
     if (i % 3 != 1)
@@ -233,31 +330,71 @@ TEST_F(AlbumTest, LongListsAreWrittenInListOrderWithThumbnailsNumberedInTurn) {
   }
 }
 
-// An album of many buffers read from its file piece by piece.
+// An album of more than all the read windows, read from its file window by
+// window, each window read over in its turn, with its thumbnails decoded on
+// several threads.
 TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
-  std::uint32_t seed = 7;
-  for (int i = 0; i < 40; ++i) {
-    auto e = MakeEntry("p" + std::to_string(i) + ".jpg", 100, 100, 24);
-    e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t b) {
-      seed = seed * 1103515245 + 12345;
-      return b % 7 < 3 ? 0xC3 : seed >> 24;
-    });
-    list.Append(e);
-  }
+  FillPhotos(800);
   const fs::path path = folder / kBrowserCacheName;
   ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
-  ASSERT_GT(fs::file_size(path), 3 * kAlbumPieceSize);
+  ASSERT_GT(fs::file_size(path), kAlbumReadWindows * kAlbumReadWindow);
   BrowserEntryList back;
   BrowserAlbum reader(back, FormatRegistry::BuiltIn());
   ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);
-  ASSERT_EQ(back.size(), 40);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
+  ASSERT_EQ(back.size(), 800);
+  for (int i = 0; i < 800; ++i) {
+    EXPECT_EQ(back.GetEntry(i)->file_name, list.GetEntry(i)->file_name);
+    EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
+  }
   // Cut inside a thumbnail: the entries before it stay.
   fs::resize_file(path, fs::file_size(path) - 3000);
   BrowserEntryList cut;
   BrowserAlbum cut_reader(cut, FormatRegistry::BuiltIn());
   EXPECT_EQ(cut_reader.ReadBrowserCache(path.string(), ""), kReadError);
-  EXPECT_EQ(cut.size(), 39);
+  EXPECT_EQ(cut.size(), 799);
+}
+
+// Far into a long album, whose thumbnails are decoded on other threads
+// while later records are read, a damaged record or Esc still stops the
+// reading at that entry, and every entry before it is there whole.
+TEST_F(AlbumTest, LongAlbumStopsAtTheDamagedRecordOrEsc) {
+  FillPhotos(800);
+  const std::string good = album.AlbumBytes();
+  constexpr int kAt = 700;  // a record in a window read over once
+  const std::size_t record = good.find(PhotoName(kAt)) - 4;
+  const std::size_t header = record + 4 + PhotoName(kAt).size() + 28;
+  ASSERT_GT(record, kAlbumReadWindows * kAlbumReadWindow);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int stop_after;  // Esc after this many progress steps; -1 none
+    Status status;
+  };
+  const Case cases[] = {
+      {"name length 0", std::string(good).replace(record, 4, std::string(4, '\0')), -1, kReadError},
+      {"thumbnail of 16 bits", std::string(good).replace(header + 14, 2, std::string("\x10\0", 2)), -1,
+       kReadError},
+      {"cut inside the pixels", good.substr(0, header + kDibHeaderSize + 100), -1, kReadError},
+      {"Esc", good, kAt, kCancelled},
+  };
+  for (const Case& c : cases) {
+    for (const bool from_file : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (from_file ? " from the file" : " from memory"));
+      const fs::path path = folder / "damaged.qbf";
+      std::ofstream(path, std::ios::binary) << c.bytes;
+      StopAfter stop(c.stop_after);
+      AlbumProgress progress{c.stop_after >= 0 ? &stop : nullptr, nullptr};
+      BrowserEntryList back;
+      BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+      EXPECT_EQ(from_file ? reader.ReadBrowserCache(path.string(), "", progress)
+                          : reader.ParseBrowserCache(c.bytes, "", progress),
+                c.status);
+      ASSERT_EQ(back.size(), kAt);
+      for (int i = 0; i < kAt; i += 7)
+        EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes()) << i;
+      EXPECT_EQ(back.GetEntry(kAt - 1)->thumbnail->bytes(), list.GetEntry(kAt - 1)->thumbnail->bytes());
+    }
+  }
 }
 
 // An outside reader of the layout: Python's struct module walks the file.
@@ -392,19 +529,6 @@ TEST_F(AlbumTest, FirstVersionNamesTakeTheListedNames) {
   bytes.replace(1024, 13, "ABCDEFGHIJKLM");
   EXPECT_EQ(reader.ParseBrowserCache(bytes, folder.string()), kReadError);
 }
-
-struct StopAfter : EngineProgress {
-  explicit StopAfter(int steps) : left(steps) {}
-  void SetPercent(int percent) override {
-    percents.push_back(percent);
-    --left;
-  }
-  void SetProgressText(const std::string& text) override { texts.push_back(text); }
-  bool Cancelled() const override { return left < 0; }
-  int left;
-  std::vector<int> percents;
-  std::vector<std::string> texts;
-};
 
 TEST_F(AlbumTest, EscKeepsTheOldAlbumAndEndsTheProgress) {
   FillThree(list);
