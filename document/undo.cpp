@@ -104,11 +104,22 @@ int COrvaneDoc::FreeUndoBuffer() {
   return 1;
 }
 
+namespace {
+
+// The capacity MakeUndoRoom gives a buffer of `capacity` records, `used` of
+// them in use, for `count` more: the same when they fit with 1000 to spare,
+// else grown by half or by the count and 5000, whichever is more.
+long long UndoCapacityFor(long long used, long long capacity, long long count) {
+  if (used + count + 1000 < capacity) return capacity;
+  return capacity + std::max(capacity / 2, count + 5000);
+}
+
+}  // namespace
+
 bool COrvaneDoc::MakeUndoRoom(int count) {
-  const long long used = undo_.count();
   const long long capacity = undo_.capacity();
-  if (used + count + 1000 < capacity) return true;
-  const long long grown = capacity + std::max(capacity / 2, static_cast<long long>(count) + 5000);
+  const long long grown = UndoCapacityFor(undo_.count(), capacity, count);
+  if (grown == capacity) return true;
   return grown <= 0x7FFFFFFF && GrowUndoBuffer(static_cast<int>(grown));
 }
 
@@ -420,10 +431,24 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   const bool had_buffer = undo_.capacity() > 0;
   PrimitiveRecord* const array = records();  // the walks below move no record
   // Room for every record of the array means room for the selection
-  // whatever it holds, and no count is needed to know it.
-  long long total = -1;
-  if (static_cast<long long>(undo_.count()) + used + 1000 >= undo_.capacity()) {
-    total = 0;
+  // whatever it holds, and no count is needed to know it. Where the buffer
+  // lacks that room it grows to what making room for the whole array would
+  // give, its new pages left untouched: the walk below counts what it
+  // copies, and the capacity is then set to what making room for exactly
+  // that gives, as if the selection had been counted first. Counting first
+  // would read the whole array once more; untouched pages cost address
+  // space only. Only where that much is refused is the selection counted.
+  const int undo_used_before = undo_.count();
+  const int capacity_before = undo_.capacity();
+  bool grown_ahead = false;
+  if (static_cast<long long>(undo_used_before) + used + 1000 >= capacity_before) {
+    const long long ahead = UndoCapacityFor(undo_used_before, capacity_before, used);
+    grown_ahead = ahead <= 0x7FFFFFFF &&
+                  (record_limit_for_testing_ <= 0 || ahead <= record_limit_for_testing_) &&
+                  undo_.GrowUntouched(static_cast<int>(ahead));
+  }
+  if (static_cast<long long>(undo_used_before) + used + 1000 >= undo_.capacity()) {
+    long long total = 0;
     for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
       const PrimitiveRecord& r = array[i];
       if (r.type() == EMARK) break;
@@ -511,6 +536,13 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   if (deleted > 0) {
     undo_.set_count(head);
     undo_[head] = end_marker;
+  }
+  if (grown_ahead) {
+    // Lowering the capacity only gives back pages never written. Nothing
+    // deleted would have made no room at all.
+    const long long exact =
+        deleted == 0 ? capacity_before : UndoCapacityFor(undo_used_before, capacity_before, deleted);
+    if (exact < undo_.capacity()) undo_.Reallocate(static_cast<int>(exact));
   }
   if (deleted_records != nullptr) *deleted_records = static_cast<int>(std::min(deleted, 0x7FFFFFFFLL));
   set_selected_count(0);

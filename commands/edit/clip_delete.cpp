@@ -110,6 +110,11 @@ class InsideTest {
   std::array<double, 4> inner_{}, outer_{};  // xmin, ymin, xmax, ymax
 };
 
+class PendingDeletions;
+// Hands the deletion of a cut figure's `count` records from `index` over to
+// the pending deletions of the walk.
+void DeferDeletion(PendingDeletions* pending, int index, int count);
+
 // What the cuts of one walk share, so that cut after cut allocates nothing:
 // the crossings, the cut parameters, the figure's copy, its kept pieces (one
 // after another, with their record counts) and the journal.
@@ -122,6 +127,10 @@ struct CutScratch {
   std::vector<PrimitiveRecord> original, pieces;
   std::vector<int> piece_counts;
   document::CutJournal journal;
+  // Where the next cut hands its figure's deletion, when set: the cut is
+  // of a figure with no partner and no linked text, and the undo buffer
+  // has room for every deletion of the walk, so the deletion cannot fail.
+  PendingDeletions* deferred = nullptr;
 };
 
 int Points(const ClipRegion& region) { return static_cast<int>(region.px.size()); }
@@ -236,6 +245,11 @@ class FigureCut {
     for (const int n : scratch_.piece_counts) {
       if (journal_.Add(piece, n) < 0) return Fail();
       piece += n;
+    }
+    if (scratch_.deferred != nullptr) {
+      DeferDeletion(scratch_.deferred, index_, count());
+      doc_.SetModifiedFlag(true);
+      return true;
     }
     // The partner is found while the figure is still there.
     const int partner = delete_partner ? document::FindLinkedRecord(doc_, index_) : -1;
@@ -533,6 +547,13 @@ class PendingDeletions {
     const PrimitiveRecord* records = std::as_const(doc_).records();
     for (int k = first; k < first + count; k = geometry::NextRecordIndex(k, records[k]))
       doc_.DrawPrimitive(k, 0);
+    Keep(first, count);
+  }
+
+  // Keeps the figures of the `count` records from `first` for the next
+  // flush without erasing them: a cut figure, which its cut leaves on
+  // screen as a cut deleting it at once does.
+  void Keep(int first, int count) {
     if (!runs_.empty() && runs_.back().index + runs_.back().count == first)
       runs_.back().count += count;
     else
@@ -553,6 +574,8 @@ class PendingDeletions {
   document::COrvaneDoc& doc_;
   std::vector<geometry::PrimitiveSpan> runs_;
 };
+
+void DeferDeletion(PendingDeletions* pending, int index, int count) { pending->Keep(index, count); }
 
 // The whole deletion of a figure: no pieces to add, so no journal.
 bool DeleteWhole(document::ClipView* view, int index, const ClipRegion& region, int side) {
@@ -605,19 +628,25 @@ BoxContact ViewBoxContact(document::ClipView* view, int index, double xmin, doub
 // must go too) or cut at the boundary.
 class ClipChanges {
  public:
-  ClipChanges(document::ClipView* view, const ClipRegion& region, int side)
+  // `room_for_all`: the undo buffer has room for every record of the array.
+  ClipChanges(document::ClipView* view, const ClipRegion& region, int side, bool room_for_all)
       : view_(view), doc_(*view->GetDocument()), region_(region), side_(side),
-        scratch_(region, doc_), pending_(doc_) {}
+        room_for_all_(room_for_all), scratch_(region, doc_), pending_(doc_) {}
 
   // True when the figure at `index` (`step` records) changed. Kept out of
   // line: the walk calling it visits every record and leaves most alone,
   // and its own values then stay in registers.
   [[gnu::noinline]] bool Change(int index, int step, bool whole) {
+    const PrimitiveRecord& r = std::as_const(doc_).records()[index];
     if (!whole) {
-      pending_.Flush();
+      // A cut figure deleted with nothing else joins the pending deletions,
+      // where it keeps its place in the walk's order; any other deletion
+      // goes to the undo buffer at once, behind those pending.
+      const bool defer = room_for_all_ && r.linkno() == 0 && !document::MayHavePartner(r);
+      if (!defer) pending_.Flush();
+      scratch_.deferred = defer ? &pending_ : nullptr;
       return CutWithScratch(view_, &doc_, index, region_, side_, scratch_);
     }
-    const PrimitiveRecord& r = std::as_const(doc_).records()[index];
     if (r.linkno() == 0 &&
         (!document::MayHavePartner(r) || document::FindLinkedRecord(doc_, index) < 0)) {
       pending_.Add(index, std::min(step, doc_.used_count() - index));
@@ -638,6 +667,7 @@ class ClipChanges {
   document::COrvaneDoc& doc_;
   const ClipRegion& region_;
   int side_;
+  bool room_for_all_;
   CutScratch scratch_;
   PendingDeletions pending_;
 };
@@ -650,7 +680,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   doc->BeginUndoStep();
   // At most every record of the array goes to the undo buffer: room for
   // that is kept once, not grown deletion by deletion.
-  doc->ReserveUndoRoom(doc->used_count());
+  const bool room_for_all = doc->ReserveUndoRoom(doc->used_count());
   // The pre-test box lies in the view's frame, which the drafter rotation
   // turns against the drawing; the rectangle tests take it there.
   const bool turned = view->IsDrafterRotationOn();
@@ -673,7 +703,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     }
   }
   int changed = 0;
-  ClipChanges changes(view, region, side);
+  ClipChanges changes(view, region, side, room_for_all);
   // Whether a layer's figures are left alone, asked once for every layer
   // rather than twice for every record.
   std::vector<char> layer_left_alone(geometry::kLayerMask + 1);

@@ -566,7 +566,10 @@ TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
 TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing) {
   // Undone steps to drop, levels of older steps to age, a selected
   // primitive that is not live and one on a locked layer that stays.
-  auto build = [](COrvaneDoc* d, const std::vector<int>& selected, bool full_buffer) {
+  // The undo buffer: with room to spare, with room below the growth point
+  // for one line only, and that nearly full one also unable to grow.
+  enum class Buffer { kRoomy, kGrows, kFull };
+  auto build = [](COrvaneDoc* d, const std::vector<int>& selected, Buffer buffer) {
     BuildDeletionDrawing(d);
     d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
     d->BeginUndoStep();
@@ -582,14 +585,13 @@ TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing)
     std::vector<int> heads;
     for (PrimitiveSpan p : WalkLivePrimitives(d->records(), d->used_count())) heads.push_back(p.index);
     for (int k : selected) d->SetPrimitiveFlags(heads.at(k), kFlagSelected, 1);
-    if (full_buffer) {
-      // Room below the growth point for one line only: the count decides
-      // the growth, and the buffer may not grow.
+    if (buffer != Buffer::kRoomy) {
+      // The count decides the growth: its capacity is compared below.
       std::vector<PrimitiveRecord> filler(d->undo_capacity() - 1002 - d->undo_used());
       filler[0].set_type(OBJ_FREE);
       filler[0].set_nrec(static_cast<std::uint16_t>(filler.size()));
       ASSERT_GE(d->AppendToUndoBuffer(static_cast<int>(filler.size()), filler.data()), 0);
-      d->SetRecordLimitForTesting(d->undo_capacity());
+      if (buffer == Buffer::kFull) d->SetRecordLimitForTesting(d->undo_capacity());
     }
   };
   // Selections by position among the live primitives: lines 0-3 and 5
@@ -597,18 +599,22 @@ TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing)
   const struct {
     const char* name;
     std::vector<int> selected;
-    bool full_buffer;
+    Buffer buffer;
   } cases[] = {
-      {"nothing", {}, false},
-      {"lines, one locked", {0, 1, 3}, false},
-      {"everything", {0, 1, 2, 3, 4, 5, 6, 7}, false},
-      {"one fits, the others stay", {0, 1, 2}, true},
-      {"one fits exactly", {0}, true},
+      {"nothing", {}, Buffer::kRoomy},
+      {"lines, one locked", {0, 1, 3}, Buffer::kRoomy},
+      {"everything", {0, 1, 2, 3, 4, 5, 6, 7}, Buffer::kRoomy},
+      {"nothing, the buffer stays", {}, Buffer::kGrows},
+      {"one fits, no growth", {0}, Buffer::kGrows},
+      {"the buffer grows for the lines", {0, 1, 2}, Buffer::kGrows},
+      {"the buffer grows for everything", {0, 1, 2, 3, 4, 5, 6, 7}, Buffer::kGrows},
+      {"one fits, the others stay", {0, 1, 2}, Buffer::kFull},
+      {"one fits exactly", {0}, Buffer::kFull},
   };
   for (const auto& c : cases) {
     COrvaneDoc fused, three_calls;
-    build(&fused, c.selected, c.full_buffer);
-    build(&three_calls, c.selected, c.full_buffer);
+    build(&fused, c.selected, c.buffer);
+    build(&three_calls, c.selected, c.buffer);
     int fused_records = -1, expected_records = -1;
     const int fused_result = fused.DeleteSelectionInNewStep(&fused_records);
     three_calls.BeginUndoStep();

@@ -226,8 +226,18 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
   };
   for (int side = 0; side < 2; ++side) {
     EditHarness walked, single;
-    for (EditHarness* h : {&walked, &single})
-      for (const Line& l : lines) h->doc().AddLine(l.x1, l.y1, l.x2, l.y2, 0, 0);
+    for (EditHarness* h : {&walked, &single}) {
+      document::COrvaneDoc& doc = h->doc();
+      // Lines far outside first, so that the figures lie deep in the array.
+      for (int i = 0; i < 1500; ++i) doc.AddLine(100 + i, 100, 101 + i, 100, 0, 0);
+      // Levels to age: the figures were created a step ago, one of them
+      // was deleted in the last step and that step undone.
+      doc.BeginUndoStep();
+      for (const Line& l : lines) doc.MarkPrimitiveCreated(doc.AddLine(l.x1, l.y1, l.x2, l.y2, 0, 0), 1);
+      doc.BeginUndoStep();
+      doc.DeletePrimitive(1500 + 2, 1);
+      doc.OnEditUndo();
+    }
     DocumentClipView walked_view(&walked.doc(), &walked.view());
     DocumentClipView single_view(&single.doc(), &single.view());
     EXPECT_GT(ClipDelete(&walked_view, box, side, /*rectangle=*/true), 0) << side;
@@ -274,6 +284,26 @@ TEST(ClipDeleteTest, PolylinesAreDeletedWholeWithTheirPartnerOrKept) {
   EXPECT_FALSE(h.IsLive(curve));  // deleted with its generated polyline
   EXPECT_TRUE(h.IsLive(crossing));
   EXPECT_EQ(h.LiveCount(), 1);
+}
+
+TEST(ClipDeleteTest, APartnerFarAheadOfTheWalkGoesWithTheLevelsOfTheNewStep) {
+  EditHarness h;
+  document::COrvaneDoc& doc = h.doc();
+  doc.BeginUndoStep();
+  const int generated = AddPolyline(h, 1, 5, 1, 1, 2, 2);  // inside
+  doc.MarkPrimitiveCreated(generated, 1);
+  // Kept, and many: the partner lies far ahead of the figure the walk
+  // deletes it with.
+  for (int i = 0; i < 1500; ++i) doc.AddLine(100 + i, 100, 101 + i, 100, 0, 0);
+  doc.MarkPrimitiveCreated(AddPolyline(h, 2, 5, 40, 40, 45, 45), 1);  // outside, the partner
+  const int live = h.LiveCount();
+  DocumentClipView view(&doc, &h.view());
+  ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 0, true);
+  EXPECT_EQ(h.LiveCount(), live - 2);
+  // Undo brings both back: the partner was deleted with the created level
+  // of the step before, not that of the clip's own step.
+  doc.OnEditUndo();
+  EXPECT_EQ(h.LiveCount(), live);
 }
 
 }  // namespace
