@@ -44,8 +44,10 @@ else
 fi
 failed=()
 for bench in "${benches[@]}"; do
-  # The folder also holds CMake's own files and folders: run programs only.
+  # The folder also holds CMake's own files and folders, and plug-ins that
+  # benchmarks load: run programs only.
   [ -f "$bench" ] && [ -x "$bench" ] || continue
+  [[ "$bench" == *.so ]] && continue
   name="$(basename "$bench")"
   log "running $name"
   "$bench" "$@" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json \
