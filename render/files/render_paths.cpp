@@ -58,12 +58,8 @@ std::string CollapseSeparators(std::string_view path) {
   return result;
 }
 
-}  // namespace
-
-std::string MakeAbsolutePath(std::string_view stored_path, std::string_view folder) {
-  if (stored_path.empty()) return {};
-  const std::string collapsed = CollapseSeparators(stored_path);
-  const std::string_view stored = collapsed;
+// `stored` (separators collapsed, not empty) joined to `folder`.
+std::string JoinToFolder(std::string_view stored, std::string_view folder) {
   std::string f(folder);
   if (!f.empty() && f.back() == '\\') f.pop_back();
   if (StartsWithDrive(stored)) return std::string(stored);
@@ -82,6 +78,15 @@ std::string MakeAbsolutePath(std::string_view stored_path, std::string_view fold
   if (first.empty()) return f + rest;
   if (!rest.empty()) return f + first + '\\' + rest;
   return f + first;
+}
+
+}  // namespace
+
+std::string MakeAbsolutePath(std::string_view stored, std::string_view folder) {
+  if (stored.empty()) return {};
+  // The joined path is collapsed too (a network-like "\\x" under a drive
+  // becomes "C:\x"), so that an absolute path reads back as itself.
+  return CollapseSeparators(JoinToFolder(CollapseSeparators(stored), folder));
 }
 
 std::string MakeRelativePath(std::string_view absolute_path, std::string_view folder) {

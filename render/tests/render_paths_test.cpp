@@ -46,10 +46,15 @@ TEST(RenderPaths, MakeAbsolute) {
 
 TEST(RenderPaths, RelativeAndAbsoluteAgainGiveTheSamePath) {
   const char* folder = R"(C:\work\plan\)";
-  for (const char* stored : {R"(..\tex\a.bmp)", R"(..\\\\a.bmp)", R"(..\\\\)", R"(a\\b.bmp)", R"(\\\a.bmp)"}) {
+  const char* paths[] = {R"(..\tex\a.bmp)", R"(..\\\\a.bmp)", R"(..\\\\)", R"(a\\b.bmp)",
+                         R"(\\\a.bmp)",     R"(\\)",             R"(C:\\)"};
+  for (const char* stored : paths) {
     // What a save writes reads and saves again as the same text.
-    const std::string written = MakeRelativePath(MakeAbsolutePath(stored, folder), folder);
+    const std::string absolute = MakeAbsolutePath(stored, folder);
+    const std::string written = MakeRelativePath(absolute, folder);
     EXPECT_EQ(MakeRelativePath(MakeAbsolutePath(written, folder), folder), written) << stored;
+    // A path kept absolute (the base material's) reads back as itself.
+    EXPECT_EQ(MakeAbsolutePath(absolute, folder), absolute) << stored;
   }
 }
 
