@@ -659,7 +659,7 @@ bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string*
     if (index != I) return ReadAlternative<Variant, I + 1, Reader>(index, args, out, why);
     std::variant_alternative_t<I, Variant> value{};
     Reader reader(args);
-    Describe(reader, value);
+    Describe(reader, SxfUnbox(value));
     if (!reader.Finish(why)) return false;
     *out = std::move(value);
     return true;
@@ -673,7 +673,7 @@ bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string*
 template <class Variant>
 bool WriteAlternative(const Variant& value, std::string* out, std::string* why) {
   FieldWriter writer(out);
-  std::visit([&](const auto& v) { Describe(writer, v); }, value);
+  std::visit([&](const auto& v) { Describe(writer, SxfUnbox(v)); }, value);
   writer.Flush();
   if (!writer.ok()) {
     *why = writer.why();
@@ -1491,7 +1491,7 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
     return curves_ok(fill->outer, fill->holes);
   } else if (const auto* hatch = std::get_if<SxfFillHatching>(&feature)) {
     return curves_ok(hatch->outer, hatch->holes);
-  } else if (const auto* tiles = std::get_if<SxfFillTiles>(&feature)) {
+  } else if (const auto* tiles = SxfFeatureIf<SxfFillTiles>(feature)) {
     // The tile's name picks a built-in shape, not a figure.
     return curves_ok(tiles->outer, tiles->holes);
   }

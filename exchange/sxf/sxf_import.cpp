@@ -600,7 +600,7 @@ class Importer {
   }
 
   void Convert(const SxfFeature& feature, RecordArray* out) {
-    std::visit([&](const auto& f) { ConvertOne(f, out); }, feature);
+    VisitFeature([&](const auto& f) { ConvertOne(f, out); }, feature);
   }
 
   void ConvertOne(const SxfPointMarker& f, RecordArray* out) {

@@ -104,7 +104,7 @@ TEST(SfcFormat, ReadsAssembliesWithTheFeaturesBeforeThem) {
   for (std::size_t i = 0; i < partial.features.size(); ++i)
     EXPECT_STREQ(FeatureName(partial.features[i]), names[i]) << i;
   EXPECT_EQ(std::get<SxfLine>(partial.features[1]).attr, (SxfAttributes{300, 17, 16, 2}));
-  const SxfLinearDimension& dim = std::get<SxfLinearDimension>(partial.features[10]);
+  const SxfLinearDimension& dim = *SxfFeatureIf<SxfLinearDimension>(partial.features[10]);
   EXPECT_EQ(dim.extension2.points, (std::array<double, 6>{100, -10, 100, -2, 100, 1}));
   EXPECT_EQ(dim.arrow2, (SxfArrow{1, 0, 100, 0, 2.5}));
   EXPECT_EQ(dim.text.text, "100");
