@@ -112,6 +112,7 @@ class Importer {
       : file_(file), doc_(doc), report_(report), files_(files) {}
 
   int Run() {
+    records_before_ = doc_->used_count();
     PresetTables();
     Prescan();
     ReadTables();
@@ -131,6 +132,7 @@ class Importer {
     int flag = 0;
     bool done = false;  // converted; only done figures may be placed
     bool placed = false;
+    int assemblies = 0, placements = 0;  // of its name in the file, by the figures and the sheet
     Placement placement;
     RecordArray records;
     bool block_defined = false;
@@ -177,6 +179,7 @@ class Importer {
             figure_index_[figure->name] = figures_.size();
             figures_.push_back(Figure{figure->name, figure->flag});
           }
+          ++figures_[figure_index_[figure->name]].assemblies;
         }
         for (const SxfFeature& feature : entry.features) {
           const auto* locate = std::get_if<SxfFigureLocate>(&feature);
@@ -185,6 +188,7 @@ class Importer {
           if (found == figure_index_.end()) continue;
           Figure& f = figures_[found->second];
           f.placed = true;
+          ++f.placements;
           f.placement = Placement{locate->x, locate->y, locate->angle, SafeScale(locate->scale_x),
                                   SafeScale(locate->scale_y)};
         }
@@ -221,16 +225,12 @@ class Importer {
     }
     if (!first_locate || !last_figure || first_locate->name != last_figure->name) return nullptr;
     const auto found = figure_index_.find(last_figure->name);
-    if (found == figure_index_.end() || !PlacesWhole(figures_[found->second], *first_locate)) return nullptr;
-    // Placed once only, and the only figure of its name.
-    int figures = 0, locates = 0;
-    for (const SfcAssembly& entry : file_->document().assemblies) {
-      if (const auto* figure = std::get_if<SxfCompositeFigure>(&entry.assembly))
-        figures += figure->name == last_figure->name;
-      for (const SxfFeature& feature : entry.features)
-        if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) locates += locate->name == last_figure->name;
-    }
-    return figures == 1 && locates == 1 ? last_figure : nullptr;
+    if (found == figure_index_.end()) return nullptr;
+    // Placed once only, and the only figure of its name. (A composite
+    // curve read before the figures cannot place it.)
+    const Figure& figure = figures_[found->second];
+    return figure.assemblies == 1 && figure.placements == 1 && PlacesWhole(figure, *first_locate) ? last_figure
+                                                                                                     : nullptr;
   }
 
   template <class F>
@@ -774,6 +774,7 @@ class Importer {
     styles.PopTextSetting();
     if (count <= 0 || count > made.count()) return Drop(std::string(what) + ": 引出線を作れません");
     out->insert(out->end(), &made[0], &made[0] + count);
+    arrows_made_ = true;
     ++report_->features;
   }
   void ConvertOne(const SxfLabel& f, RecordArray* out) {
@@ -792,6 +793,9 @@ class Importer {
   // (x 2.5, or x 7.5 for the shapes 4-7). Inside a block definition the
   // scale is the drawing's times the scale x of the block's first reference.
   void ScaleArrows() {
+    // Only dimensions and leaders have arrows: a drawing that had no records
+    // and got none of them has nothing to walk through.
+    if (!arrows_made_ && records_before_ == 0) return;
     ScaleArrowsIn(doc_->RecordAt(0), doc_->used_count(), scale_);
     document::BlockTable& table = doc_->block_table();
     for (int b = curve_blocks_; b < table.count(); ++b) {
@@ -971,6 +975,7 @@ class Importer {
     styles.PopTextSetting();
     if (count <= 0 || count > made.count()) return Drop(std::string(what) + ": 寸法を作れません");
     out->insert(out->end(), &made[0], &made[0] + count);
+    arrows_made_ = true;
     ++report_->features;
   }
 
@@ -1198,6 +1203,8 @@ class Importer {
   bool failed_ = false;
   double scale_ = 1;
   const SxfCompositeFigure* straight_figure_ = nullptr;  // see StraightFigure
+  int records_before_ = 0;   // in the drawing before the import
+  bool arrows_made_ = false;  // a dimension or leader was made
   int colour_of_code_[257] = {};
   int ltype_of_code_[33] = {};
   std::unordered_map<int, Font> fonts_;
