@@ -1241,6 +1241,7 @@ class FeatureReadAhead {
       Piece& piece = pieces_[piece_];
       if (at < piece.begin) return nullptr;
       if (at >= piece.end) {
+        Leave(piece);
         ++piece_;
         next_ = 0;
         entered_ = false;
@@ -1284,6 +1285,13 @@ class FeatureReadAhead {
     std::vector<std::size_t> counts;
     std::atomic<int> count_state{kFree};
   };
+
+  // The reading in order is done with `piece`: what its worker read goes
+  // now, while it is still in the cache, instead of in one pass over all
+  // pieces at the end. A piece whose worker may still add to it stays.
+  static void Leave(Piece& piece) {
+    if (piece.state.load(std::memory_order_acquire) == kRead) piece.items.clear();
+  }
 
   void Work(std::string_view bytes) {
     // First the counts, which the reading in order needs before it begins.
