@@ -110,6 +110,20 @@ bool FillReals(const std::vector<double>& list, int count, std::array<double, N>
 
 // Reads fields from the parsed arguments in order; the first misfit marks
 // the whole instance bad.
+// A string as the form holds it: cut to kSxfMaxString bytes at a whole
+// character and without a lead byte left at its end, which the writing
+// drops (it would take the closing quote). Reading cuts the same way, so
+// what is read is what a save writes.
+std::string_view WholeCharacters(std::string_view text) {
+  text = platform::TruncateCp932(text, kSxfMaxString);
+  if (!text.empty() && platform::IsCp932LeadByte(static_cast<unsigned char>(text.back()))) {
+    std::size_t i = 0;
+    while (i + 1 < text.size()) i += platform::Cp932CharLength(text, i);
+    if (i + 1 == text.size()) text.remove_suffix(1);  // the last byte starts no whole character
+  }
+  return text;
+}
+
 class FieldReader {
  public:
   static constexpr bool kReading = true;
@@ -127,7 +141,7 @@ class FieldReader {
     const Arg* arg = Next();
     if (!arg) return;
     if (arg->kind == Arg::kList) return Fail("文字列の位置にリストがあります");
-    value = std::string(platform::TruncateCp932(arg->text(), kSxfMaxString));
+    value = std::string(WholeCharacters(arg->text()));
   }
   template <std::size_t N>
   void Reals(std::array<double, N>& values, int count) {
@@ -329,7 +343,7 @@ class FieldWriter {
     if (!out_) return;
     Flush();
     Separate();
-    AppendQuoted(out_, platform::TruncateCp932(value, kSxfMaxString));
+    AppendQuoted(out_, WholeCharacters(value));
   }
   template <std::size_t N>
   void Reals(const std::array<double, N>& values, int count) {
@@ -964,7 +978,7 @@ class InPlaceReader {
       ok_ = false;
       return;
     }
-    value.assign(platform::TruncateCp932(slot_.text(), kSxfMaxString));
+    value.assign(WholeCharacters(slot_.text()));
   }
   void Count(int& count, std::size_t) {
     Int(count);

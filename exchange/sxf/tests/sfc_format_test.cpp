@@ -268,12 +268,29 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   }
 }
 
-TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {
-  std::string name(255, 'a');
-  name += Sjis("漢");
-  const SfcDocument d = Parse(Wrap("/*SXF\n#10 = layer_feature('" + name + "','1')\nSXF*/\n"));
-  ASSERT_EQ(d.tables.size(), 1u);
-  EXPECT_EQ(std::get<SxfLayer>(d.tables[0].entry).name, std::string(255, 'a'));
+// A string keeps whole characters only: cut at 256 bytes, and without a
+// lead byte left at its end (written, it would take the closing quote), so
+// what is read is what a save writes and reads back.
+TEST(SfcFormat, CutsStringsAtWholeCharacters) {
+  const std::string kanji = Sjis("漢");
+  const struct {
+    const char* what;
+    std::string argument;
+    std::string name;
+  } cases[] = {
+      {"past 256 bytes", "'" + std::string(255, 'a') + kanji + "'", std::string(255, 'a')},
+      {"a lead byte at the end of a bare word", "ab\xF5", "ab"},
+      {"a whole character at the end of a bare word", "ab" + kanji, "ab" + kanji},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SfcDocument d = Parse(Wrap("/*SXF\n#10 = sfig_org_feature(" + c.argument + ",'1')\nSXF*/\n"));
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    EXPECT_EQ(std::get<SxfCompositeFigure>(d.assemblies[0].assembly).name, c.name);
+    std::string bytes, error;
+    ASSERT_TRUE(WriteSfc(d, &bytes, &error)) << error;
+    EXPECT_EQ(Parse(bytes).assemblies, d.assemblies);
+  }
 }
 
 TEST(SfcFormat, WritesWhatItReadsToTheSameDocument) {
