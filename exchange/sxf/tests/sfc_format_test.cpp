@@ -268,10 +268,18 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   }
 }
 
-// A string keeps whole characters only: cut at 256 bytes, and without a
-// lead byte left at its end (written, it would take the closing quote), so
-// what is read is what a save writes and reads back.
-TEST(SfcFormat, CutsStringsAtWholeCharacters) {
+TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {
+  std::string name(255, 'a');
+  name += Sjis("漢");
+  const SfcDocument d = Parse(Wrap("/*SXF\n#10 = layer_feature('" + name + "','1')\nSXF*/\n"));
+  ASSERT_EQ(d.tables.size(), 1u);
+  EXPECT_EQ(std::get<SxfLayer>(d.tables[0].entry).name, std::string(255, 'a'));
+}
+
+// A string keeps whole characters only, also without a lead byte left at
+// its end (written, it would take the closing quote), so what is read is
+// what a save writes and reads back.
+TEST(SfcFormat, ReadsStringsAsTheyAreWritten) {
   const std::string kanji = Sjis("漢");
   const struct {
     const char* what;
