@@ -472,7 +472,7 @@ void ApplyCurveWords(const ParsedName& words, SxfFeature* feature) {
 }
 
 const SxfAttributes* AttributesOf(const SxfFeature& feature) {
-  return std::visit(
+  return VisitFeature(
       [](const auto& f) -> const SxfAttributes* {
         if constexpr (requires { f.attr; }) return &f.attr;
         else return nullptr;
@@ -586,12 +586,12 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     return Occurrence("ANNOTATION_FILL_AREA_OCCURRENCE", {Text(words.text()), V::List({Ref(Assignment(style))}), Ref(area),
                                                    Ref(Point(x, y))});
   };
-  if (const auto* attr = AttributesOf(feature); attr && !std::holds_alternative<SxfLinearDimension>(feature) &&
-                                                 !std::holds_alternative<SxfAngularDimension>(feature) &&
-                                                 !std::holds_alternative<SxfRadiusDimension>(feature) &&
-                                                 !std::holds_alternative<SxfDiameterDimension>(feature) &&
-                                                 !std::holds_alternative<SxfLabel>(feature) &&
-                                                 !std::holds_alternative<SxfBalloon>(feature)) {
+  if (const auto* attr = AttributesOf(feature); attr && !SxfHolds<SxfLinearDimension>(feature) &&
+                                                 !SxfHolds<SxfAngularDimension>(feature) &&
+                                                 !SxfHolds<SxfRadiusDimension>(feature) &&
+                                                 !SxfHolds<SxfDiameterDimension>(feature) &&
+                                                 !SxfHolds<SxfLabel>(feature) &&
+                                                 !SxfHolds<SxfBalloon>(feature)) {
     CurveWords(feature, &words);
     const Id style = CurveAssignment(attr->color, attr->type, attr->line_width);
     const Id geometry = CurveGeometry(feature, "");
@@ -627,26 +627,26 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
                                             Num(f->scale_y)});
     const Id symbol = Add("ANNOTATION_SYMBOL", {Text(""), Ref(figure->second), Ref(target)});
     occurrence = Occurrence("ANNOTATION_SYMBOL_OCCURRENCE", {Text(words.text()), V::List({}), Ref(symbol)});
-  } else if (const auto* f = std::get_if<SxfLinearDimension>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfLinearDimension>(feature)) {
     occurrence = Dimension("LINEAR_DIMENSION", words.text(), f->attr, Line(f->start_x, f->start_y, f->end_x, f->end_y),
                            {&f->extension1, &f->extension2}, {&f->arrow1, &f->arrow2}, f->text);
-  } else if (const auto* f = std::get_if<SxfAngularDimension>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfAngularDimension>(feature)) {
     const Id arc = Trimmed("", Circle(f->center_x, f->center_y, f->radius), f->start_angle, f->end_angle, true);
     occurrence = Dimension("ANGULAR_DIMENSION", words.text(), f->attr, arc, {&f->extension1, &f->extension2},
                            {&f->arrow1, &f->arrow2}, f->text);
-  } else if (const auto* f = std::get_if<SxfRadiusDimension>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfRadiusDimension>(feature)) {
     occurrence = Dimension("RADIUS_DIMENSION", words.text(), f->attr, Line(f->start_x, f->start_y, f->end_x, f->end_y),
                            {}, {nullptr, &f->arrow}, f->text);
-  } else if (const auto* f = std::get_if<SxfDiameterDimension>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfDiameterDimension>(feature)) {
     occurrence = Dimension("DIAMETER_DIMENSION", words.text(), f->attr,
                            Line(f->start_x, f->start_y, f->end_x, f->end_y), {}, {&f->arrow1, &f->arrow2}, f->text);
-  } else if (const auto* f = std::get_if<SxfLabel>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfLabel>(feature)) {
     const Id style = dimension_style(f->attr);
     std::vector<Id> contents;
     Leader(f->x, f->y, f->arrow_code, f->arrow_size, style, &contents);
     contents.push_back(DimensionText(f->text, f->attr.color));
     occurrence = Add("LEADER_DIRECTED_CALLOUT", {Text(words.text()), Refs(contents)});
-  } else if (const auto* f = std::get_if<SxfBalloon>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfBalloon>(feature)) {
     const Id style = dimension_style(f->attr);
     std::vector<Id> contents;
     Leader(f->x, f->y, f->arrow_code, f->arrow_size, style, &contents);
@@ -678,7 +678,7 @@ bool Ap202Writer::Feature(const SxfFeature& feature, std::vector<Id>* items, std
     }
     occurrence = fill(Add("FILL_AREA_STYLE", {Text(""), Refs(hatchings)}), area,
                       f->patterns.empty() ? 0 : f->patterns[0].start_x, f->patterns.empty() ? 0 : f->patterns[0].start_y);
-  } else if (const auto* f = std::get_if<SxfFillTiles>(&feature)) {
+  } else if (const auto* f = SxfFeatureIf<SxfFillTiles>(feature)) {
     on_layer(f->layer);
     if (!Colour(f->color)) words.Add("color", f->color);
     const Id area = FillArea(f->outer, f->holes, why);
@@ -1676,7 +1676,7 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
                  simple->keyword == "LEADER_DIRECTED_CALLOUT")) {
     const ParsedName words = ParseName(StrOf(Param(simple, 0)));
     if (!ReadCallout(*simple, words, &feature, why)) return false;
-    std::visit(
+    VisitFeature(
         [&](auto& f) {
           if constexpr (requires { f.attr; }) {
             if (!words.values.count("layer")) f.attr.layer = LayerOf(id);
@@ -1704,7 +1704,7 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
       words.Get("color", &attr.color);
       words.Get("type", &attr.type);
       words.Get("width", &attr.line_width);
-      std::visit(
+      VisitFeature(
           [&](auto& f) {
             if constexpr (requires { f.attr; }) f.attr = attr;
           },
@@ -1756,7 +1756,7 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
       }
     } else if (o.kind == "ANNOTATION_FILL_AREA_OCCURRENCE") {
       if (!ReadFill(o, words, &feature, why)) return false;
-      std::visit(
+      VisitFeature(
           [&](auto& f) {
             if constexpr (requires { f.layer; }) set_layer(&f.layer);
             if constexpr (requires { f.color; }) words.Get("color", &f.color);
@@ -1872,7 +1872,7 @@ void Ap202Reader::CompositeCurve(Id id, const Occurrence& o) {
         Note(RefOf(&s), why.empty() ? "複合曲線の区間ではありません" : why);
         continue;
       }
-      std::visit(
+      VisitFeature(
           [&](auto& f) {
             if constexpr (requires { f.attr; }) {
               f.attr = SxfAttributes{LayerOf(id), curve.color, curve.type, curve.line_width};

@@ -110,6 +110,20 @@ bool FillReals(const std::vector<double>& list, int count, std::array<double, N>
 
 // Reads fields from the parsed arguments in order; the first misfit marks
 // the whole instance bad.
+// A string as the form holds it: cut to kSxfMaxString bytes at a whole
+// character and without a lead byte left at its end, which the writing
+// drops (it would take the closing quote). Reading cuts the same way, so
+// what is read is what a save writes.
+std::string_view WholeCharacters(std::string_view text) {
+  text = platform::TruncateCp932(text, kSxfMaxString);
+  if (!text.empty() && platform::IsCp932LeadByte(static_cast<unsigned char>(text.back()))) {
+    std::size_t i = 0;
+    while (i + 1 < text.size()) i += platform::Cp932CharLength(text, i);
+    if (i + 1 == text.size()) text.remove_suffix(1);  // the last byte starts no whole character
+  }
+  return text;
+}
+
 class FieldReader {
  public:
   static constexpr bool kReading = true;
@@ -127,7 +141,7 @@ class FieldReader {
     const Arg* arg = Next();
     if (!arg) return;
     if (arg->kind == Arg::kList) return Fail("文字列の位置にリストがあります");
-    value = std::string(platform::TruncateCp932(arg->text(), kSxfMaxString));
+    value = std::string(WholeCharacters(arg->text()));
   }
   template <std::size_t N>
   void Reals(std::array<double, N>& values, int count) {
@@ -329,7 +343,7 @@ class FieldWriter {
     if (!out_) return;
     Flush();
     Separate();
-    AppendQuoted(out_, platform::TruncateCp932(value, kSxfMaxString));
+    AppendQuoted(out_, WholeCharacters(value));
   }
   template <std::size_t N>
   void Reals(const std::array<double, N>& values, int count) {
@@ -659,7 +673,7 @@ bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string*
     if (index != I) return ReadAlternative<Variant, I + 1, Reader>(index, args, out, why);
     std::variant_alternative_t<I, Variant> value{};
     Reader reader(args);
-    Describe(reader, value);
+    Describe(reader, SxfUnbox(value));
     if (!reader.Finish(why)) return false;
     *out = std::move(value);
     return true;
@@ -673,7 +687,7 @@ bool ReadAlternative(std::size_t index, Source& args, Variant* out, std::string*
 template <class Variant>
 bool WriteAlternative(const Variant& value, std::string* out, std::string* why) {
   FieldWriter writer(out);
-  std::visit([&](const auto& v) { Describe(writer, v); }, value);
+  std::visit([&](const auto& v) { Describe(writer, SxfUnbox(v)); }, value);
   writer.Flush();
   if (!writer.ok()) {
     *why = writer.why();
@@ -964,7 +978,7 @@ class InPlaceReader {
       ok_ = false;
       return;
     }
-    value.assign(platform::TruncateCp932(slot_.text(), kSxfMaxString));
+    value.assign(WholeCharacters(slot_.text()));
   }
   void Count(int& count, std::size_t) {
     Int(count);
@@ -1241,6 +1255,7 @@ class FeatureReadAhead {
       Piece& piece = pieces_[piece_];
       if (at < piece.begin) return nullptr;
       if (at >= piece.end) {
+        Leave(piece);
         ++piece_;
         next_ = 0;
         entered_ = false;
@@ -1284,6 +1299,13 @@ class FeatureReadAhead {
     std::vector<std::size_t> counts;
     std::atomic<int> count_state{kFree};
   };
+
+  // The reading in order is done with `piece`: what its worker read goes
+  // now, while it is still in the cache, instead of in one pass over all
+  // pieces at the end. A piece whose worker may still add to it stays.
+  static void Leave(Piece& piece) {
+    if (piece.state.load(std::memory_order_acquire) == kRead) piece.items.clear();
+  }
 
   void Work(std::string_view bytes) {
     // First the counts, which the reading in order needs before it begins.
@@ -1491,7 +1513,7 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
     return curves_ok(fill->outer, fill->holes);
   } else if (const auto* hatch = std::get_if<SxfFillHatching>(&feature)) {
     return curves_ok(hatch->outer, hatch->holes);
-  } else if (const auto* tiles = std::get_if<SxfFillTiles>(&feature)) {
+  } else if (const auto* tiles = SxfFeatureIf<SxfFillTiles>(feature)) {
     // The tile's name picks a built-in shape, not a figure.
     return curves_ok(tiles->outer, tiles->holes);
   }

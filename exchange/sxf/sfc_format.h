@@ -48,6 +48,8 @@ struct SfcTable {
 // A large drawing's features fill tens of megabytes at once: their memory is
 // made present in one step instead of page by page.
 using SxfFeatureList = std::vector<SxfFeature, platform::PresentAllocator<SxfFeature>>;
+// A feature takes the room of a text: the large kinds are boxed.
+static_assert(sizeof(SxfFeature) <= 128);
 
 struct SfcAssembly {
   SxfAssembly assembly;

@@ -278,7 +278,7 @@ int SxfFile::WriteNextFeature(SxfFeature feature) {
   if (figure && locate && locate->name == figure->name) return refuse("複合図形が自分自身を配置しています");
   if (std::holds_alternative<SxfCompositeCurve>(*open_assembly_) &&
       (std::holds_alternative<SxfFillColour>(feature) || std::holds_alternative<SxfFillHatching>(feature) ||
-       std::holds_alternative<SxfFillTiles>(feature)))
+       SxfHolds<SxfFillTiles>(feature)))
     return refuse("複合曲線の中に塗りつぶしは置けません");
   if (variant_ == SxfVariant::kAp202 && std::holds_alternative<SxfCompositeCurve>(*open_assembly_) &&
       !Ap202CurveMember(feature))

@@ -112,6 +112,7 @@ class Importer {
       : file_(file), doc_(doc), report_(report), files_(files) {}
 
   int Run() {
+    records_before_ = doc_->used_count();
     PresetTables();
     Prescan();
     ReadTables();
@@ -131,6 +132,7 @@ class Importer {
     int flag = 0;
     bool done = false;  // converted; only done figures may be placed
     bool placed = false;
+    int assemblies = 0, placements = 0;  // of its name in the file, by the figures and the sheet
     Placement placement;
     RecordArray records;
     bool block_defined = false;
@@ -177,6 +179,7 @@ class Importer {
             figure_index_[figure->name] = figures_.size();
             figures_.push_back(Figure{figure->name, figure->flag});
           }
+          ++figures_[figure_index_[figure->name]].assemblies;
         }
         for (const SxfFeature& feature : entry.features) {
           const auto* locate = std::get_if<SxfFigureLocate>(&feature);
@@ -185,6 +188,7 @@ class Importer {
           if (found == figure_index_.end()) continue;
           Figure& f = figures_[found->second];
           f.placed = true;
+          ++f.placements;
           f.placement = Placement{locate->x, locate->y, locate->angle, SafeScale(locate->scale_x),
                                   SafeScale(locate->scale_y)};
         }
@@ -198,6 +202,35 @@ class Importer {
         break;
       }
     }
+    straight_figure_ = StraightFigure();
+  }
+
+  // The figure whose records may go straight to the drawing as they are
+  // made, or null. That is so for the partial drawing that the sheet's
+  // first feature places whole, when it is the last figure read and placed
+  // nowhere else: its records would be added right where they are made,
+  // with nothing in between, so the drawing ends up the same without an
+  // array of them held and copied (the whole drawing, on a plain export).
+  const SxfCompositeFigure* StraightFigure() const {
+    if (files_) return nullptr;
+    const SxfFigureLocate* first_locate = nullptr;
+    const SxfCompositeFigure* last_figure = nullptr;
+    bool first_sheet = true;
+    for (const SfcAssembly& entry : file_->document().assemblies) {
+      if (const auto* figure = std::get_if<SxfCompositeFigure>(&entry.assembly)) last_figure = figure;
+      if (first_sheet && std::holds_alternative<SxfSheet>(entry.assembly)) {
+        first_sheet = false;
+        if (!entry.features.empty()) first_locate = std::get_if<SxfFigureLocate>(&entry.features.front());
+      }
+    }
+    if (!first_locate || !last_figure || first_locate->name != last_figure->name) return nullptr;
+    const auto found = figure_index_.find(last_figure->name);
+    if (found == figure_index_.end()) return nullptr;
+    // Placed once only, and the only figure of its name. (A composite
+    // curve read before the figures cannot place it.)
+    const Figure& figure = figures_[found->second];
+    return figure.assemblies == 1 && figure.placements == 1 && PlacesWhole(figure, *first_locate) ? last_figure
+                                                                                                     : nullptr;
   }
 
   template <class F>
@@ -365,6 +398,12 @@ class Importer {
       const auto found = figure_index_.find(figure.name);
       if (found == figure_index_.end()) return;
       Figure& f = figures_[found->second];
+      if (straight_figure_ && figure.name == straight_figure_->name) {
+        ReserveRecords(file_->feature_count());
+        AddInRuns([&](const SxfFeature& feature, RecordArray* run) { Convert(feature, run); });
+        f.done = true;  // placed by the sheet with no records of its own to add
+        return;
+      }
       RecordArray records;
       records.reserve(2 * file_->feature_count());
       ForEachFeature([&](const SxfFeature& feature) { Convert(feature, &records); });
@@ -436,23 +475,16 @@ class Importer {
   // drawing's own scale needs no transform and goes in whole.
   void ReadSheet() {
     bool had_sheet = false;
-    RecordArray records;
-    records.reserve(kRunRecords + 256);
-    auto flush = [&]() {
-      if (!records.empty() && doc_->AddPrimitive(static_cast<int>(records.size()), records.data()) < 0)
-        failed_ = true;
-      records.clear();
-    };
     const Placement to_drawing{0, 0, 0, 1 / scale_, 1 / scale_};
     ForEachAssembly(kSxfSheetAssembly, [&](int, const SxfAssembly& assembly) {
       ApplySheet(std::get<SxfSheet>(assembly));
       had_sheet = true;
       ReserveRecords(file_->feature_count());
-      ForEachFeature([&](const SxfFeature& feature) {
+      AddInRuns([&](const SxfFeature& feature, RecordArray* run) {
         if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
           const Figure* figure = PlacedWhole(*locate);
           if (figure) {
-            flush();
+            FlushRun(run);
             if (!figure->records.empty() &&
                 doc_->AddPrimitive(static_cast<int>(figure->records.size()), figure->records.data()) < 0)
               failed_ = true;
@@ -460,19 +492,35 @@ class Importer {
             return;
           }
         }
-        const std::size_t at = records.size();
-        Convert(feature, &records);
-        PlaceRun(&records, at, to_drawing);
-        if (records.size() >= kRunRecords) flush();
+        const std::size_t at = run->size();
+        Convert(feature, run);
+        PlaceRun(run, at, to_drawing);
       });
     });
-    flush();
     if (!had_sheet && scale_ != 1) {
       document::PageSettings& page = doc_->page_settings();
       page.drawing_scale = scale_;
       page.paper_origin_y = page.paper_height / scale_;
       document::UpdatePaperFrame(*doc_);
     }
+  }
+
+  // Converts the features of the assembly read last with `convert` into
+  // runs that go to the drawing one after another. A run is added only
+  // between features: a feature's records stay together while it is made.
+  template <class ConvertInto>
+  void AddInRuns(ConvertInto convert) {
+    RecordArray run;
+    run.reserve(kRunRecords + 256);
+    ForEachFeature([&](const SxfFeature& feature) {
+      convert(feature, &run);
+      if (run.size() >= kRunRecords) FlushRun(&run);
+    });
+    FlushRun(&run);
+  }
+  void FlushRun(RecordArray* run) {
+    if (!run->empty() && doc_->AddPrimitive(static_cast<int>(run->size()), run->data()) < 0) failed_ = true;
+    run->clear();
   }
 
   // Makes room at once for the records of the features still to come (texts
@@ -497,9 +545,11 @@ class Importer {
     const auto found = figure_index_.find(f.name);
     if (found == figure_index_.end()) return nullptr;
     const Figure& figure = figures_[found->second];
-    const bool whole = figure.done && (figure.flag == 1 || figure.flag == 2) && f.x == 0 && f.y == 0 &&
-                       f.angle == 0 && SafeScale(f.scale_x) == scale_ && SafeScale(f.scale_y) == scale_;
-    return whole ? &figure : nullptr;
+    return figure.done && PlacesWhole(figure, f) ? &figure : nullptr;
+  }
+  bool PlacesWhole(const Figure& figure, const SxfFigureLocate& f) const {
+    return (figure.flag == 1 || figure.flag == 2) && f.x == 0 && f.y == 0 && f.angle == 0 &&
+           SafeScale(f.scale_x) == scale_ && SafeScale(f.scale_y) == scale_;
   }
 
   void ApplySheet(const SxfSheet& sheet) {
@@ -550,7 +600,7 @@ class Importer {
   }
 
   void Convert(const SxfFeature& feature, RecordArray* out) {
-    std::visit([&](const auto& f) { ConvertOne(f, out); }, feature);
+    VisitFeature([&](const auto& f) { ConvertOne(f, out); }, feature);
   }
 
   void ConvertOne(const SxfPointMarker& f, RecordArray* out) {
@@ -724,6 +774,7 @@ class Importer {
     styles.PopTextSetting();
     if (count <= 0 || count > made.count()) return Drop(std::string(what) + ": 引出線を作れません");
     out->insert(out->end(), &made[0], &made[0] + count);
+    arrows_made_ = true;
     ++report_->features;
   }
   void ConvertOne(const SxfLabel& f, RecordArray* out) {
@@ -742,6 +793,9 @@ class Importer {
   // (x 2.5, or x 7.5 for the shapes 4-7). Inside a block definition the
   // scale is the drawing's times the scale x of the block's first reference.
   void ScaleArrows() {
+    // Only dimensions and leaders have arrows: a drawing that had no records
+    // and got none of them has nothing to walk through.
+    if (!arrows_made_ && records_before_ == 0) return;
     ScaleArrowsIn(doc_->RecordAt(0), doc_->used_count(), scale_);
     document::BlockTable& table = doc_->block_table();
     for (int b = curve_blocks_; b < table.count(); ++b) {
@@ -921,6 +975,7 @@ class Importer {
     styles.PopTextSetting();
     if (count <= 0 || count > made.count()) return Drop(std::string(what) + ": 寸法を作れません");
     out->insert(out->end(), &made[0], &made[0] + count);
+    arrows_made_ = true;
     ++report_->features;
   }
 
@@ -1147,6 +1202,9 @@ class Importer {
   std::vector<std::string> taken_names_;
   bool failed_ = false;
   double scale_ = 1;
+  const SxfCompositeFigure* straight_figure_ = nullptr;  // see StraightFigure
+  int records_before_ = 0;   // in the drawing before the import
+  bool arrows_made_ = false;  // a dimension or leader was made
   int colour_of_code_[257] = {};
   int ltype_of_code_[33] = {};
   std::unordered_map<int, Font> fonts_;

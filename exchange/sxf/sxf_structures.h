@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -282,11 +284,101 @@ struct SxfExternalHatch {
   bool operator==(const SxfExternalHatch&) const = default;
 };
 
-using SxfFeature = std::variant<SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse, SxfEllipseArc,
-                                SxfPolyline, SxfSpline, SxfText, SxfFigureLocate, SxfExternalSymbol,
-                                SxfLinearDimension, SxfAngularDimension, SxfRadiusDimension,
-                                SxfDiameterDimension, SxfLabel, SxfBalloon, SxfFillColour, SxfFillHatching,
-                                SxfFillTiles, SxfExternalHatch>;
+// A large feature kind kept out of line. Dimensions, labels, balloons and
+// tile fills are two to three times the size of a text and rare, while a
+// feature takes the room of its largest kind: kept in place they would
+// treble the memory of a large drawing's lines and texts. Converts to the
+// kind itself, so code written for the kind takes it as it is. A box moved
+// from holds nothing and may only be assigned or destroyed.
+template <class T>
+class SxfBoxed {
+ public:
+  SxfBoxed() : value_(std::make_unique<T>()) {}
+  SxfBoxed(T value) : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT: converts like the kind
+  SxfBoxed(const SxfBoxed& other) : value_(std::make_unique<T>(*other.value_)) {}
+  SxfBoxed(SxfBoxed&&) noexcept = default;
+  SxfBoxed& operator=(const SxfBoxed& other) {
+    if (this != &other) value_ = std::make_unique<T>(*other.value_);
+    return *this;
+  }
+  SxfBoxed& operator=(SxfBoxed&&) noexcept = default;
+
+  const T& get() const { return *value_; }
+  T& get() { return *value_; }
+  operator const T&() const { return *value_; }  // NOLINT: converts like the kind
+  operator T&() { return *value_; }              // NOLINT
+  bool operator==(const SxfBoxed& other) const { return *value_ == *other.value_; }
+
+ private:
+  std::unique_ptr<T> value_;
+};
+
+using SxfFeature =
+    std::variant<SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse, SxfEllipseArc, SxfPolyline, SxfSpline,
+                 SxfText, SxfFigureLocate, SxfExternalSymbol, SxfBoxed<SxfLinearDimension>,
+                 SxfBoxed<SxfAngularDimension>, SxfBoxed<SxfRadiusDimension>, SxfBoxed<SxfDiameterDimension>,
+                 SxfBoxed<SxfLabel>, SxfBoxed<SxfBalloon>, SxfFillColour, SxfFillHatching,
+                 SxfBoxed<SxfFillTiles>, SxfExternalHatch>;
+
+// The kind a feature alternative holds: T itself, or what its box holds.
+template <class T>
+struct SxfUnboxed {
+  using type = T;
+};
+template <class T>
+struct SxfUnboxed<SxfBoxed<T>> {
+  using type = T;
+};
+template <class T>
+using SxfUnboxedT = typename SxfUnboxed<std::remove_cv_t<T>>::type;
+
+// The alternative of SxfFeature that holds kind T.
+template <class T, class Variant>
+struct SxfIsAlternative;
+template <class T, class... Kinds>
+struct SxfIsAlternative<T, std::variant<Kinds...>> : std::bool_constant<(std::is_same_v<T, Kinds> || ...)> {};
+template <class T>
+using SxfFeatureAlternative = std::conditional_t<SxfIsAlternative<T, SxfFeature>::value, T, SxfBoxed<T>>;
+
+// The value itself, out of its box when it has one.
+template <class T>
+T& SxfUnbox(T& value) {
+  return value;
+}
+template <class T>
+T& SxfUnbox(SxfBoxed<T>& value) {
+  return value.get();
+}
+template <class T>
+const T& SxfUnbox(const SxfBoxed<T>& value) {
+  return value.get();
+}
+
+// std::get_if and std::holds_alternative by the kind, boxed or not.
+template <class T>
+const T* SxfFeatureIf(const SxfFeature& feature) {
+  const auto* held = std::get_if<SxfFeatureAlternative<T>>(&feature);
+  return held ? &SxfUnbox(*held) : nullptr;
+}
+template <class T>
+T* SxfFeatureIf(SxfFeature& feature) {
+  auto* held = std::get_if<SxfFeatureAlternative<T>>(&feature);
+  return held ? &SxfUnbox(*held) : nullptr;
+}
+template <class T>
+bool SxfHolds(const SxfFeature& feature) {
+  return std::holds_alternative<SxfFeatureAlternative<T>>(feature);
+}
+
+// Calls `use` with the kind the feature holds, out of its box.
+template <class Use>
+decltype(auto) VisitFeature(Use&& use, const SxfFeature& feature) {
+  return std::visit([&](const auto& held) -> decltype(auto) { return use(SxfUnbox(held)); }, feature);
+}
+template <class Use>
+decltype(auto) VisitFeature(Use&& use, SxfFeature& feature) {
+  return std::visit([&](auto& held) -> decltype(auto) { return use(SxfUnbox(held)); }, feature);
+}
 
 // The feature's name as the converter knows it ("LINE", "TEXT", ...).
 const char* FeatureName(const SxfFeature& feature);

@@ -104,7 +104,7 @@ TEST(SfcFormat, ReadsAssembliesWithTheFeaturesBeforeThem) {
   for (std::size_t i = 0; i < partial.features.size(); ++i)
     EXPECT_STREQ(FeatureName(partial.features[i]), names[i]) << i;
   EXPECT_EQ(std::get<SxfLine>(partial.features[1]).attr, (SxfAttributes{300, 17, 16, 2}));
-  const SxfLinearDimension& dim = std::get<SxfLinearDimension>(partial.features[10]);
+  const SxfLinearDimension& dim = *SxfFeatureIf<SxfLinearDimension>(partial.features[10]);
   EXPECT_EQ(dim.extension2.points, (std::array<double, 6>{100, -10, 100, -2, 100, 1}));
   EXPECT_EQ(dim.arrow2, (SxfArrow{1, 0, 100, 0, 2.5}));
   EXPECT_EQ(dim.text.text, "100");
@@ -274,6 +274,31 @@ TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {
   const SfcDocument d = Parse(Wrap("/*SXF\n#10 = layer_feature('" + name + "','1')\nSXF*/\n"));
   ASSERT_EQ(d.tables.size(), 1u);
   EXPECT_EQ(std::get<SxfLayer>(d.tables[0].entry).name, std::string(255, 'a'));
+}
+
+// A string keeps whole characters only, also without a lead byte left at
+// its end (written, it would take the closing quote), so what is read is
+// what a save writes and reads back.
+TEST(SfcFormat, ReadsStringsAsTheyAreWritten) {
+  const std::string kanji = Sjis("漢");
+  const struct {
+    const char* what;
+    std::string argument;
+    std::string name;
+  } cases[] = {
+      {"past 256 bytes", "'" + std::string(255, 'a') + kanji + "'", std::string(255, 'a')},
+      {"a lead byte at the end of a bare word", "ab\xF5", "ab"},
+      {"a whole character at the end of a bare word", "ab" + kanji, "ab" + kanji},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SfcDocument d = Parse(Wrap("/*SXF\n#10 = sfig_org_feature(" + c.argument + ",'1')\nSXF*/\n"));
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    EXPECT_EQ(std::get<SxfCompositeFigure>(d.assemblies[0].assembly).name, c.name);
+    std::string bytes, error;
+    ASSERT_TRUE(WriteSfc(d, &bytes, &error)) << error;
+    EXPECT_EQ(Parse(bytes).assemblies, d.assemblies);
+  }
 }
 
 TEST(SfcFormat, WritesWhatItReadsToTheSameDocument) {

@@ -220,6 +220,44 @@ TEST(SxfImport, APartIsABlockReferenceAndAZeroScaleCountsAsOne) {
   EXPECT_EQ(document::BlockRecordCount(*in.doc.FindBlock("P")), 1);
 }
 
+// A partial drawing placed whole goes into the drawing where the sheet
+// places it, before and after the sheet's own features, once per placement,
+// whether its records are added as they are made (it is the last figure and
+// the sheet's first feature places it, once) or held until placed.
+TEST(SxfImport, APartialDrawingPlacedWholeLandsWhereTheSheetPlacesIt) {
+  auto line = [](int x) {
+    const std::string at = std::to_string(x) + ".0";
+    return Sxf("line_feature('1','1','1','1','" + at + "','0.0','" + at + "','5.0')");
+  };
+  const std::string partial = line(1) + line(2) + Sxf("sfig_org_feature('P','1')");
+  const std::string group = line(5) + Sxf("sfig_org_feature('G','3')");
+  const std::string place_p = Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','1.0','1.0')");
+  const std::string place_g = Sxf("sfig_locate_feature('1','G','0.0','0.0','0.0','1.0','1.0')");
+  const std::string sheet = Sxf("drawing_sheet_feature('s','3','1','420','297')");
+  const struct {
+    const char* what;
+    std::string data;
+    std::vector<int> xs;  // the lines' x in the drawing's order
+    int features;
+  } cases[] = {
+      {"placed first", partial + place_p + line(9) + sheet, {1, 2, 9}, 4},
+      {"placed after a line", partial + line(9) + place_p + sheet, {9, 1, 2}, 4},
+      {"placed twice", partial + place_p + line(9) + place_p + sheet, {1, 2, 9, 1, 2}, 5},
+      {"a group read after it", partial + group + place_p + place_g + sheet, {1, 2, 5}, 5},
+      {"last figure, after a group", group + partial + place_p + place_g + sheet, {1, 2, 5}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Imported in(Wrap(c.data), true);
+    std::vector<int> xs;
+    for (int i = 0; i < in.doc.used_count(); ++i)
+      if (in.doc.RecordAt(i)->type() == geometry::OBJ_LINE)
+        xs.push_back(static_cast<int>(geometry::Get(in.doc.RecordAt(i), gf::line::x1)));
+    EXPECT_EQ(xs, c.xs);
+    EXPECT_EQ(in.report.features, c.features);
+  }
+}
+
 TEST(SxfImport, AFileWithoutASheetKeepsTheNewDrawingsPaper) {
   document::BasicTextStyles styles;
   document::ScopedTextStyles scoped{&styles};
