@@ -629,8 +629,9 @@ int CBreak::BreakBetweenBases() {
   const int ok = SplitPassTargets(
       all,
       [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
-        return index != base_[0] && index != base_[1] &&
-               SplitTargetBetweenBases(bases, &r, split) != 0;
+        if (index == base_[0] || index == base_[1]) return false;
+        split->Reset();
+        return SplitTargetBetweenBases(bases, &r, split) != 0;
       },
       rules);
   if (!ok) return 0;

@@ -660,6 +660,15 @@ void SplitCurveAtPosition(const PrimitiveRecord* r, double p, double pick_x, dou
     SetPieceBounds(*split, c.start, p, p, p, p, p);
 }
 
+bool LinesCrossWithin(const PrimitiveRecord* target, const PrimitiveRecord* boundary) {
+  double x, y;
+  return geometry::IntersectLineLine(Get(target, line::x1), Get(target, line::y1),
+                                     Get(target, line::x2), Get(target, line::y2),
+                                     Get(boundary, line::x1), Get(boundary, line::y1),
+                                     Get(boundary, line::x2), Get(boundary, line::y2), &x,
+                                     &y) == 1;
+}
+
 int PrepareLineAtLine(const CutOptions& o, const PrimitiveRecord* boundary,
                       const PrimitiveRecord* target, double* ix, double* iy, double* px,
                       double* py) {
@@ -727,17 +736,21 @@ int SplitEllipseAtEllipse(const CutOptions& o, const PrimitiveRecord* boundary,
 
 int SplitTargetAtBoundary(const CutOptions& o, const PrimitiveRecord* boundary,
                           const PrimitiveRecord* target, PieceSplit* split) {
-  if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
-  const int bt = boundary->type(), tt = target->type();
-  if (tt == geometry::OBJ_LINE) {
-    if (bt == geometry::OBJ_LINE) {
-      double ix, iy, px, py;
-      if (!PrepareLineAtLine(o, boundary, target, &ix, &iy, &px, &py)) return 0;
-      SplitLineAtPoint(target, ix, iy, px, py, o.attribute, split);
-      return 1;
-    }
-    return SplitLineAtCurveBoundary(o, boundary, target, split);
+  if (target->type() == geometry::OBJ_LINE && boundary->type() == geometry::OBJ_LINE) {
+    // The crossing first: most lines of a pass miss the boundary, and the
+    // one intersection turns them away before both records are checked.
+    // It is only arithmetic, so values that are not finite come to no harm
+    // before the checks refuse them.
+    double ix, iy, px, py;
+    if (!PrepareLineAtLine(o, boundary, target, &ix, &iy, &px, &py)) return 0;
+    if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
+    SplitLineAtPoint(target, ix, iy, px, py, o.attribute, split);
+    return 1;
   }
+  if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
+  split->Reset();
+  if (target->type() == geometry::OBJ_LINE)
+    return SplitLineAtCurveBoundary(o, boundary, target, split);
   return SplitCurveAtBoundary(o, boundary, target, split);
 }
 

@@ -81,6 +81,12 @@ void SplitCurveAtPosition(const geometry::PrimitiveRecord* curve, double p, doub
 void GetCurveEndPoints(const geometry::PrimitiveRecord* curve, double* sx, double* sy, double* ex,
                        double* ey);
 
+// True when a line target and a line boundary cross within both segments,
+// ends included: the crossing an automatic pass needs, computed as
+// PrepareLineAtLine computes it, which refuses every other line.
+bool LinesCrossWithin(const geometry::PrimitiveRecord* target,
+                      const geometry::PrimitiveRecord* boundary);
+
 // ----- Pair routines of the boundary pass: 1 with the split filled, 0 when
 // the target stays unchanged.
 int PrepareLineAtLine(const CutOptions& o, const geometry::PrimitiveRecord* boundary,
@@ -106,7 +112,8 @@ int SplitEllipseAtEllipse(const CutOptions& o, const geometry::PrimitiveRecord* 
 // The pair routine for any supported pair, a line target against a line
 // boundary included (PrepareLineAtLine, then SplitLineAtPoint). 0 for
 // unsupported kinds and for records with coordinates that are not finite
-// or with zero radii.
+// or with zero radii. `split` may hold anything: it is reset before it is
+// filled.
 int SplitTargetAtBoundary(const CutOptions& o, const geometry::PrimitiveRecord* boundary,
                           const geometry::PrimitiveRecord* target, PieceSplit* split);
 

@@ -1,6 +1,7 @@
 #include "commands/edit/split_command.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
@@ -302,6 +303,13 @@ int CSplitCommand::SplitPassTargets(bool all, const TargetSplit& split_of,
   if (!doc_) return 1;
   undo_pending_ = 1;
   const int used = doc_->used_count();
+  // Which layers take part, looked up once: the pass visits every figure
+  // of the drawing, and adding pieces changes no layer. Numbers past the
+  // table are neither hidden nor locked.
+  std::array<bool, geometry::kLayerMask + 1> layer_open;
+  for (int layer = 0; layer <= geometry::kLayerMask; ++layer)
+    layer_open[layer] = !doc_->IsLayerHidden(layer) && !doc_->IsLayerLocked(layer);
+  PieceSplit split;
   for (int i = 0; i < used;) {
     // Read in place: the array moves only when a piece is added, after the
     // split is made.
@@ -312,9 +320,8 @@ int CSplitCommand::SplitPassTargets(bool all, const TargetSplit& split_of,
     const int index = i;
     i += step;
     if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
-    if (doc_->IsLayerHidden(head.layer()) || doc_->IsLayerLocked(head.layer())) continue;
+    if (!layer_open[head.layer()]) continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
-    PieceSplit split;
     if (!split_of(index, head, &split)) continue;
     const bool line = head.type() == geometry::OBJ_LINE;
     target_ = index;
@@ -347,8 +354,10 @@ int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
       false,
       [&](int index, const PrimitiveRecord&, PieceSplit* split) {
         CrossLineHits hits;
-        return ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) && hits.Any() &&
-               split_of(hits, split);
+        if (!ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) || !hits.Any())
+          return false;
+        split->Reset();
+        return split_of(hits, split);
       },
       rules);
   if (!ok) return 0;

@@ -66,7 +66,10 @@ class CSplitCommand : public command::CCommand {
   // One pass as one undo step: every live figure on a visible, unlocked
   // layer, selected unless `all`, that is in the drawing when the pass
   // starts (pieces added behind it are not visited) goes to `split_of`; a
-  // figure it splits (true) is replaced by the pieces. 0 when a full drawing
+  // figure it splits (true) is replaced by the pieces. One split serves the
+  // whole pass and comes to `split_of` as the last target left it: a
+  // producer resets it (PieceSplit::Reset) before filling it, so that the
+  // many targets a pass turns away cost no reset. 0 when a full drawing
   // ended the command.
   using TargetSplit = std::function<bool(int index, const geometry::PrimitiveRecord& record,
                                          PieceSplit* split)>;
