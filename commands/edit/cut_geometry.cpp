@@ -748,7 +748,6 @@ int SplitTargetAtBoundary(const CutOptions& o, const PrimitiveRecord* boundary,
     return 1;
   }
   if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
-  split->Reset();
   if (target->type() == geometry::OBJ_LINE)
     return SplitLineAtCurveBoundary(o, boundary, target, split);
   return SplitCurveAtBoundary(o, boundary, target, split);

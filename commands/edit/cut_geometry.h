@@ -112,8 +112,8 @@ int SplitEllipseAtEllipse(const CutOptions& o, const geometry::PrimitiveRecord* 
 // The pair routine for any supported pair, a line target against a line
 // boundary included (PrepareLineAtLine, then SplitLineAtPoint). 0 for
 // unsupported kinds and for records with coordinates that are not finite
-// or with zero radii. `split` may hold anything: it is reset before it is
-// filled.
+// or with zero radii. `split` may hold anything: each pair routine resets
+// it before it fills it.
 int SplitTargetAtBoundary(const CutOptions& o, const geometry::PrimitiveRecord* boundary,
                           const geometry::PrimitiveRecord* target, PieceSplit* split);
 
