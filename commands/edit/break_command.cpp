@@ -14,6 +14,7 @@
 #include "commands/edit/break_bases.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
+#include "commands/edit/split_pass.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"

@@ -10,6 +10,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/cross_line.h"
+#include "commands/edit/split_pass.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"

@@ -660,15 +660,6 @@ void SplitCurveAtPosition(const PrimitiveRecord* r, double p, double pick_x, dou
     SetPieceBounds(*split, c.start, p, p, p, p, p);
 }
 
-bool LinesCrossWithin(const PrimitiveRecord* target, const PrimitiveRecord* boundary) {
-  double x, y;
-  return geometry::IntersectLineLine(Get(target, line::x1), Get(target, line::y1),
-                                     Get(target, line::x2), Get(target, line::y2),
-                                     Get(boundary, line::x1), Get(boundary, line::y1),
-                                     Get(boundary, line::x2), Get(boundary, line::y2), &x,
-                                     &y) == 1;
-}
-
 int PrepareLineAtLine(const CutOptions& o, const PrimitiveRecord* boundary,
                       const PrimitiveRecord* target, double* ix, double* iy, double* px,
                       double* py) {

@@ -12,6 +12,7 @@
 
 #include "command/input_request.h"
 #include "commands/edit/piece_split.h"
+#include "geometry/intersections.h"
 #include "geometry/primitive_record.h"
 
 namespace command {
@@ -83,9 +84,18 @@ void GetCurveEndPoints(const geometry::PrimitiveRecord* curve, double* sx, doubl
 
 // True when a line target and a line boundary cross within both segments,
 // ends included: the crossing an automatic pass needs, computed as
-// PrepareLineAtLine computes it, which refuses every other line.
-bool LinesCrossWithin(const geometry::PrimitiveRecord* target,
-                      const geometry::PrimitiveRecord* boundary);
+// PrepareLineAtLine computes it, which refuses every other line. Inline:
+// the automatic pass asks it of every line of the drawing.
+inline bool LinesCrossWithin(const geometry::PrimitiveRecord* target,
+                             const geometry::PrimitiveRecord* boundary) {
+  namespace line = geometry::fields::line;
+  double x, y;
+  return geometry::IntersectLineLine(Get(target, line::x1), Get(target, line::y1),
+                                     Get(target, line::x2), Get(target, line::y2),
+                                     Get(boundary, line::x1), Get(boundary, line::y1),
+                                     Get(boundary, line::x2), Get(boundary, line::y2), &x,
+                                     &y) == 1;
+}
 
 // ----- Pair routines of the boundary pass: 1 with the split filled, 0 when
 // the target stays unchanged.

@@ -1,7 +1,6 @@
 #include "commands/edit/split_command.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
@@ -10,6 +9,7 @@
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/split_pass.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
@@ -298,38 +298,18 @@ int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit&
   return 1;
 }
 
-int CSplitCommand::SplitPassTargets(bool all, const TargetSplit& split_of,
-                                    const ApplyRules& rules) {
-  if (!doc_) return 1;
-  undo_pending_ = 1;
-  const int used = doc_->used_count();
-  // Which layers take part, looked up once: the pass visits every figure
-  // of the drawing, and adding pieces changes no layer. Numbers past the
-  // table are neither hidden nor locked.
-  std::array<bool, geometry::kLayerMask + 1> layer_open;
+CSplitCommand::OpenLayerTable CSplitCommand::OpenLayers() const {
+  OpenLayerTable open{};
   for (int layer = 0; layer <= geometry::kLayerMask; ++layer)
-    layer_open[layer] = !doc_->IsLayerHidden(layer) && !doc_->IsLayerLocked(layer);
-  PieceSplit split;
-  for (int i = 0; i < used;) {
-    // Read in place: the array moves only when a piece is added, after the
-    // split is made.
-    const PrimitiveRecord& head = doc_->records()[i];
-    if (head.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(head);
-    if (i + step > used) break;
-    const int index = i;
-    i += step;
-    if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
-    if (!layer_open[head.layer()]) continue;
-    if (head.creundo() < 0 || head.delundo() > 0) continue;
-    if (!split_of(index, head, &split)) continue;
-    const bool line = head.type() == geometry::OBJ_LINE;
-    target_ = index;
-    MakeWorkCopy(index, 0);
-    const int ok = line ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
-    if (!ok) return 0;
-  }
-  return 1;
+    open[layer] = !doc_->IsLayerHidden(layer) && !doc_->IsLayerLocked(layer);
+  return open;
+}
+
+int CSplitCommand::ApplyTargetSplit(int index, const PieceSplit& split, const ApplyRules& rules) {
+  const bool line = doc_->records()[index].type() == geometry::OBJ_LINE;
+  target_ = index;
+  MakeWorkCopy(index, 0);
+  return line ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
 }
 
 bool CSplitCommand::HandleContinuousButtons(const std::function<void()>& back) {
