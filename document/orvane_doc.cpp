@@ -93,14 +93,19 @@ geometry::RecordBuffer COrvaneDoc::TakeRecords() {
   return std::move(records_);
 }
 
-int COrvaneDoc::AddPrimitive(int count, const PrimitiveRecord* records) {
-  if (count < 1 || records == nullptr || records_.capacity() == 0) return -1;
+int COrvaneDoc::MakeRoomToAdd(int count) {
+  if (count < 1 || records_.capacity() == 0) return 0;
   const long long used = used_count();
   const long long capacity = records_.capacity();
   if (used + count + 1000 >= capacity) {
     const long long grown = capacity + std::max(capacity / 2, static_cast<long long>(count) + 5000);
-    if (grown > 0x7FFFFFFF || !ResizePrimitiveArray(static_cast<int>(grown))) return -1;
+    if (grown > 0x7FFFFFFF || !ResizePrimitiveArray(static_cast<int>(grown))) return 0;
   }
+  return 1;
+}
+
+int COrvaneDoc::AddPrimitive(int count, const PrimitiveRecord* records) {
+  if (records == nullptr || !MakeRoomToAdd(count)) return -1;
   const int head = used_count();
   const PrimitiveRecord end_marker = records_[head];
   NoteRecordsChanged();

@@ -115,6 +115,13 @@ class COrvaneDoc {
   // used count), or -1 when the array cannot grow or the arguments are
   // unusable (nothing changes). The records' contents are not looked at.
   int AddPrimitive(int count, const PrimitiveRecord* records);
+  // Grows the array as AddPrimitive would for `count` records, adding none:
+  // then records used count .. used count + count lie within the capacity,
+  // so that they can be written in place before they join (used count and
+  // live count set by the caller, the end marker moved behind them). 1, or
+  // 0 when the array cannot grow or the arguments are unusable (nothing
+  // changes).
+  int MakeRoomToAdd(int count);
   // The same for a primitive built in a buffer (all its records).
   int AddPrimitive(const geometry::RecordBuffer& primitive) {
     return AddPrimitive(primitive.count(), primitive.data());

@@ -42,7 +42,9 @@ int COrvaneDoc::SelectAll(int select, int redraw, int include_locked) {
     if (include_locked != 1 && IsLayerLocked(head.layer())) continue;
     const bool was_selected = (head.flag() & kFlagSelected) != 0;
     if (select == 0) {
-      head.set_flag(head.flag() & ~kFlagSelected);
+      // Written only where set: clearing a drawing without a selection
+      // then reads the array but dirties none of it.
+      if (was_selected) head.set_flag(head.flag() & ~kFlagSelected);
       if (redraw == 1 && was_selected && IsLive(head) && !IsLayerHidden(head.layer())) {
         if (app.SelectionMarks()) HighlightPrimitive(p.index, 0, kR2CopyPen);
         DrawPrimitive(p.index, 1);

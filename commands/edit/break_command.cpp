@@ -14,6 +14,7 @@
 #include "commands/edit/break_bases.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
+#include "commands/edit/split_pass.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -629,8 +630,9 @@ int CBreak::BreakBetweenBases() {
   const int ok = SplitPassTargets(
       all,
       [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
-        return index != base_[0] && index != base_[1] &&
-               SplitTargetBetweenBases(bases, &r, split) != 0;
+        if (index == base_[0] || index == base_[1]) return false;
+        split->Reset();
+        return SplitTargetBetweenBases(bases, &r, split) != 0;
       },
       rules);
   if (!ok) return 0;

@@ -13,23 +13,42 @@ int AppendCopyRun(document::COrvaneDoc& doc, int source, int count, const PlaceC
                   int* first) {
   const int n = doc.used_count() - source;
   if (count <= 0 || n <= 0) return 0;
-  geometry::RecordBuffer block;
   const long long total = static_cast<long long>(count) * n;
-  if (total + 1 > 0x7FFFFFFF || !AllocRecordBuffer(&block, static_cast<int>(total) + 1)) return 0;
-  const geometry::PrimitiveRecord* previous = doc.records() + source;
-  for (int k = 0; k < count; ++k) {
-    geometry::PrimitiveRecord* copy = block.data() + static_cast<long long>(k) * n;
-    std::memcpy(copy, previous, static_cast<std::size_t>(n) * sizeof(geometry::PrimitiveRecord));
-    place(copy, n, k);
-    previous = copy;
+  if (total + 1 > 0x7FFFFFFF) return 0;
+  // Every copy made from the one before, placed, its deletion levels
+  // cleared, in `block`.
+  const auto make_copies = [&](geometry::PrimitiveRecord* block) {
+    const geometry::PrimitiveRecord* previous = doc.records() + source;
+    for (int k = 0; k < count; ++k) {
+      geometry::PrimitiveRecord* copy = block + static_cast<long long>(k) * n;
+      std::memcpy(copy, previous, static_cast<std::size_t>(n) * sizeof(geometry::PrimitiveRecord));
+      place(copy, n, k);
+      previous = copy;
+    }
+    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(block, static_cast<int>(total))) {
+      geometry::PrimitiveRecord& r = block[p.index];
+      if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) r.set_delundo(0);
+    }
+  };
+  int at = -1, appended = 0;
+  if (doc.MakeRoomToAdd(static_cast<int>(total))) {
+    // Made in place behind the drawing's records: a block of their own
+    // would be a second array of fresh pages as large as all the copies,
+    // copied once more into the drawing.
+    at = doc.used_count();
+    const geometry::PrimitiveRecord end_marker = doc.records()[at];
+    make_copies(doc.records() + at);
+    doc.set_live_count(doc.live_count() + static_cast<int>(total));
+    doc.set_used_count(at + static_cast<int>(total));
+    doc.records()[at + total] = end_marker;
+    appended = count;
   }
-  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(block.data(), static_cast<int>(total))) {
-    geometry::PrimitiveRecord& r = block.data()[p.index];
-    if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) r.set_delundo(0);
-  }
-  int at = doc.AddPrimitive(static_cast<int>(total), block.data());
-  int appended = at >= 0 ? count : 0;
+  geometry::RecordBuffer block;
   if (at < 0) {
+    // The drawing cannot take the whole run: the copies are made aside and
+    // go in one by one, those that fit staying.
+    if (!AllocRecordBuffer(&block, static_cast<int>(total) + 1)) return 0;
+    make_copies(block.data());
     for (int k = 0; k < count; ++k) {
       const int one = doc.AddPrimitive(n, block.data() + static_cast<long long>(k) * n);
       if (one < 0) break;

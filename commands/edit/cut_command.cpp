@@ -10,6 +10,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/cross_line.h"
+#include "commands/edit/split_pass.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -838,7 +839,13 @@ int CCut::CutTargetsAtBoundary() {
     const int ok = SplitPassTargets(
         all,
         [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
-          return index != boundary_ && SplitTargetAtBoundary(options, bounds, &r, split) != 0;
+          if (index == boundary_) return false;
+          // Most lines of an automatic pass miss a line boundary: the one
+          // intersection turns them away without the full pair routine.
+          if (options.automatic && r.type() == geometry::OBJ_LINE &&
+              bounds[0].type() == geometry::OBJ_LINE && !LinesCrossWithin(&r, bounds))
+            return false;
+          return SplitTargetAtBoundary(options, bounds, &r, split) != 0;
         },
         Rules());
     if (!ok) return 0;

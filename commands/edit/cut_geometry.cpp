@@ -727,17 +727,20 @@ int SplitEllipseAtEllipse(const CutOptions& o, const PrimitiveRecord* boundary,
 
 int SplitTargetAtBoundary(const CutOptions& o, const PrimitiveRecord* boundary,
                           const PrimitiveRecord* target, PieceSplit* split) {
-  if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
-  const int bt = boundary->type(), tt = target->type();
-  if (tt == geometry::OBJ_LINE) {
-    if (bt == geometry::OBJ_LINE) {
-      double ix, iy, px, py;
-      if (!PrepareLineAtLine(o, boundary, target, &ix, &iy, &px, &py)) return 0;
-      SplitLineAtPoint(target, ix, iy, px, py, o.attribute, split);
-      return 1;
-    }
-    return SplitLineAtCurveBoundary(o, boundary, target, split);
+  if (target->type() == geometry::OBJ_LINE && boundary->type() == geometry::OBJ_LINE) {
+    // The crossing first: most lines of a pass miss the boundary, and the
+    // one intersection turns them away before both records are checked.
+    // It is only arithmetic, so values that are not finite come to no harm
+    // before the checks refuse them.
+    double ix, iy, px, py;
+    if (!PrepareLineAtLine(o, boundary, target, &ix, &iy, &px, &py)) return 0;
+    if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
+    SplitLineAtPoint(target, ix, iy, px, py, o.attribute, split);
+    return 1;
   }
+  if (!IsUsableCutFigure(boundary) || !IsUsableCutFigure(target)) return 0;
+  if (target->type() == geometry::OBJ_LINE)
+    return SplitLineAtCurveBoundary(o, boundary, target, split);
   return SplitCurveAtBoundary(o, boundary, target, split);
 }
 

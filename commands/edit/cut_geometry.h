@@ -12,6 +12,7 @@
 
 #include "command/input_request.h"
 #include "commands/edit/piece_split.h"
+#include "geometry/intersections.h"
 #include "geometry/primitive_record.h"
 
 namespace command {
@@ -81,6 +82,21 @@ void SplitCurveAtPosition(const geometry::PrimitiveRecord* curve, double p, doub
 void GetCurveEndPoints(const geometry::PrimitiveRecord* curve, double* sx, double* sy, double* ex,
                        double* ey);
 
+// True when a line target and a line boundary cross within both segments,
+// ends included: the crossing an automatic pass needs, computed as
+// PrepareLineAtLine computes it, which refuses every other line. Inline:
+// the automatic pass asks it of every line of the drawing.
+inline bool LinesCrossWithin(const geometry::PrimitiveRecord* target,
+                             const geometry::PrimitiveRecord* boundary) {
+  namespace line = geometry::fields::line;
+  double x, y;
+  return geometry::IntersectLineLine(Get(target, line::x1), Get(target, line::y1),
+                                     Get(target, line::x2), Get(target, line::y2),
+                                     Get(boundary, line::x1), Get(boundary, line::y1),
+                                     Get(boundary, line::x2), Get(boundary, line::y2), &x,
+                                     &y) == 1;
+}
+
 // ----- Pair routines of the boundary pass: 1 with the split filled, 0 when
 // the target stays unchanged.
 int PrepareLineAtLine(const CutOptions& o, const geometry::PrimitiveRecord* boundary,
@@ -106,7 +122,8 @@ int SplitEllipseAtEllipse(const CutOptions& o, const geometry::PrimitiveRecord* 
 // The pair routine for any supported pair, a line target against a line
 // boundary included (PrepareLineAtLine, then SplitLineAtPoint). 0 for
 // unsupported kinds and for records with coordinates that are not finite
-// or with zero radii.
+// or with zero radii. `split` may hold anything: each pair routine resets
+// it before it fills it.
 int SplitTargetAtBoundary(const CutOptions& o, const geometry::PrimitiveRecord* boundary,
                           const geometry::PrimitiveRecord* target, PieceSplit* split);
 

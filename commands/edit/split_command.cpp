@@ -9,6 +9,7 @@
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/split_pass.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
@@ -297,32 +298,18 @@ int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit&
   return 1;
 }
 
-int CSplitCommand::SplitPassTargets(bool all, const TargetSplit& split_of,
-                                    const ApplyRules& rules) {
-  if (!doc_) return 1;
-  undo_pending_ = 1;
-  const int used = doc_->used_count();
-  for (int i = 0; i < used;) {
-    // Read in place: the array moves only when a piece is added, after the
-    // split is made.
-    const PrimitiveRecord& head = doc_->records()[i];
-    if (head.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(head);
-    if (i + step > used) break;
-    const int index = i;
-    i += step;
-    if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
-    if (doc_->IsLayerHidden(head.layer()) || doc_->IsLayerLocked(head.layer())) continue;
-    if (head.creundo() < 0 || head.delundo() > 0) continue;
-    PieceSplit split;
-    if (!split_of(index, head, &split)) continue;
-    const bool line = head.type() == geometry::OBJ_LINE;
-    target_ = index;
-    MakeWorkCopy(index, 0);
-    const int ok = line ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
-    if (!ok) return 0;
-  }
-  return 1;
+CSplitCommand::OpenLayerTable CSplitCommand::OpenLayers() const {
+  OpenLayerTable open{};
+  for (int layer = 0; layer <= geometry::kLayerMask; ++layer)
+    open[layer] = !doc_->IsLayerHidden(layer) && !doc_->IsLayerLocked(layer);
+  return open;
+}
+
+int CSplitCommand::ApplyTargetSplit(int index, const PieceSplit& split, const ApplyRules& rules) {
+  const bool line = doc_->records()[index].type() == geometry::OBJ_LINE;
+  target_ = index;
+  MakeWorkCopy(index, 0);
+  return line ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
 }
 
 bool CSplitCommand::HandleContinuousButtons(const std::function<void()>& back) {
@@ -347,8 +334,10 @@ int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
       false,
       [&](int index, const PrimitiveRecord&, PieceSplit* split) {
         CrossLineHits hits;
-        return ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) && hits.Any() &&
-               split_of(hits, split);
+        if (!ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) || !hits.Any())
+          return false;
+        split->Reset();
+        return split_of(hits, split);
       },
       rules);
   if (!ok) return 0;

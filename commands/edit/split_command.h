@@ -5,6 +5,7 @@
 // routines that replace a target by the pieces of a PieceSplit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -65,14 +66,27 @@ class CSplitCommand : public command::CCommand {
 
   // One pass as one undo step: every live figure on a visible, unlocked
   // layer, selected unless `all`, that is in the drawing when the pass
-  // starts (pieces added behind it are not visited) goes to `split_of`; a
-  // figure it splits (true) is replaced by the pieces. 0 when a full drawing
-  // ended the command.
-  using TargetSplit = std::function<bool(int index, const geometry::PrimitiveRecord& record,
-                                         PieceSplit* split)>;
-  int SplitPassTargets(bool all, const TargetSplit& split_of, const ApplyRules& rules);
+  // starts (pieces added behind it are not visited) goes to `split_of`
+  // (bool(int index, const PrimitiveRecord&, PieceSplit*)); a figure it
+  // splits (true) is replaced by the pieces. One split serves the whole
+  // pass and comes to `split_of` as the last target left it: a producer
+  // resets it (PieceSplit::Reset) before filling it, so that the many
+  // targets a pass turns away cost no reset. 0 when a full drawing ended
+  // the command. Defined in split_pass.h, which the files that run a pass
+  // include: the producer is asked of every figure of the drawing and is
+  // inlined into the walk.
+  template <class SplitOf>
+  int SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules);
   int CrossLinePass(const double cross[4], int start, int all, const CrossLineSplit& split_of,
                     const ApplyRules& rules);
+
+  // The layers whose figures a pass takes: neither hidden nor locked. Layer
+  // numbers past the layer table are neither.
+  using OpenLayerTable = std::array<bool, geometry::kLayerMask + 1>;
+  OpenLayerTable OpenLayers() const;
+  // Replaces the figure at `index` by the pieces of `split`: 0 when a full
+  // drawing ended the command.
+  int ApplyTargetSplit(int index, const PieceSplit& split, const ApplyRules& rules);
 
  protected:
   // The pick of one figure of the admitted types (view/pick/pick_types.h

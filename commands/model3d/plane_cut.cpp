@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <cstdint>
 
 #include "command/point3d_math.h"
 #include "geometry/polygon_normals.h"
@@ -686,48 +686,73 @@ int PlaneCutter::CutPackage(const PrimitiveRecord* head, int count,
 namespace {
 
 // Segment starts on a grid of cells larger than the tolerance, so that the
-// next link of a chain is found among a few neighbours.
+// next link of a chain is found among a few neighbours. The starts lie in
+// buckets by a hash of their cell, so that a cell is found in one step
+// rather than by a search; a start is taken for a cell only when its own
+// cell is that cell.
 class StartIndex {
  public:
   explicit StartIndex(const std::vector<std::pair<Point3d, Point3d>>& segments) {
-    cells_.reserve(segments.size());
-    for (std::size_t i = 0; i < segments.size(); ++i) cells_.push_back({Cell(segments[i].first), i});
-    std::sort(cells_.begin(), cells_.end());
+    const std::size_t n = segments.size();
+    std::size_t buckets = 1;
+    while (buckets < 2 * n) buckets <<= 1;
+    mask_ = buckets - 1;
+    keys_.reserve(n);
+    for (const auto& segment : segments) keys_.push_back(Cell(segment.first));
+    // Bucket b holds items_[starts_[b], starts_[b + 1]).
+    starts_.assign(buckets + 1, 0);
+    for (const Key& key : keys_) ++starts_[(Hash(key) & mask_) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+    items_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) items_[next[Hash(keys_[i]) & mask_]++] = i;
   }
   // The first segment not taken that starts near p, or -1.
   int Find(Point3d p, const std::vector<std::pair<Point3d, Point3d>>& segments,
            const std::vector<bool>& taken) const {
-    const auto [cx, cy, cz] = Cell(p);
+    const Key own = Cell(p);
     int best = -1;
     auto look = [&](const Key& key) {
-      auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, std::size_t{0}));
-      for (; it != cells_.end() && it->first == key; ++it) {
-        const std::size_t i = it->second;
-        if (!taken[i] && Near(segments[i].first, p) && (best < 0 || static_cast<int>(i) < best))
+      const std::size_t b = Hash(key) & mask_;
+      for (std::size_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+        const std::size_t i = items_[k];
+        if (!taken[i] && keys_[i] == key && Near(segments[i].first, p) &&
+            (best < 0 || static_cast<int>(i) < best))
           best = static_cast<int>(i);
       }
     };
     // The point's own cell nearly always holds the link; the neighbours
     // only when the point lies at a cell's border.
-    look({cx, cy, cz});
+    look(own);
     if (best >= 0) return best;
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy)
         for (long long dz = -1; dz <= 1; ++dz)
-          if (dx || dy || dz) look({cx + dx, cy + dy, cz + dz});
+          if (dx || dy || dz) look({own.x + dx, own.y + dy, own.z + dz});
     return best;
   }
 
  private:
-  using Key = std::tuple<long long, long long, long long>;
+  struct Key {
+    long long x, y, z;
+    bool operator==(const Key&) const = default;
+  };
   static Key Cell(Point3d p) {
     constexpr double kSize = 1e-3;
     return {static_cast<long long>(std::floor(p.x / kSize)),
             static_cast<long long>(std::floor(p.y / kSize)),
             static_cast<long long>(std::floor(p.z / kSize))};
   }
-  // Cells of the starts, sorted.
-  std::vector<std::pair<Key, std::size_t>> cells_;
+  static std::uint64_t Hash(const Key& k) {
+    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+  }
+  std::vector<Key> keys_;  // the cell of each segment's start
+  std::size_t mask_ = 0;  // buckets - 1, a power of two less one
+  std::vector<std::size_t> starts_;
+  std::vector<std::size_t> items_;  // segments, bucket after bucket
 };
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/copy_run.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_transform.h"
 #include "platform/settings_store.h"
 
 namespace commands::edit::testing {
@@ -143,6 +145,44 @@ TEST_F(CopyTest, SeriesWithContinuedGroupsTakesTheNextFreeEach) {
   EXPECT_EQ(LineFrom(0, 0)->group(), 1);
   h.doc().OnEditUndo();
   EXPECT_EQ(LinesFrom(10, 0) + LinesFrom(20, 0) + LinesFrom(30, 0), 0);
+}
+
+// A run larger than the room left in the array: the copies are made in
+// place behind the drawing's records, which grow as adding the whole run as
+// one primitive grows them, and the end marker stands behind the last copy.
+TEST(CopyRunTest, ARunBeyondTheRoomLeftGrowsTheArrayAsAddingItDoes) {
+  constexpr int kCopies = 20000;
+  EditHarness h, twin;
+  for (document::COrvaneDoc* doc : {&h.doc(), &twin.doc()}) {
+    doc->AddLine(0, 0, 1, 0, 0, 0);
+    doc->AddLine(0, 1, 1, 1, 0, 0);
+  }
+  std::vector<PrimitiveRecord> expected;
+  const PrimitiveRecord* previous = twin.doc().records();
+  for (int k = 0; k < kCopies; ++k) {
+    expected.insert(expected.end(), previous, previous + 2);
+    geometry::MovePrimitives(expected.data() + 2 * k, 2, 10, 0, 0);
+    previous = expected.data() + 2 * k;
+  }
+  ASSERT_GE(twin.doc().AddPrimitive(2 * kCopies, expected.data()), 0);
+  const int capacity_before = h.doc().capacity();
+  int first = -1;
+  ASSERT_EQ(AppendCopyRun(
+                h.doc(), 0, kCopies,
+                [](PrimitiveRecord* run, int n, int) { geometry::MovePrimitives(run, n, 10, 0, 0); },
+                &first),
+            kCopies);
+  EXPECT_EQ(first, 2);
+  EXPECT_GT(h.doc().capacity(), capacity_before);
+  EXPECT_EQ(h.doc().capacity(), twin.doc().capacity());
+  EXPECT_EQ(h.doc().used_count(), 2 + 2 * kCopies);
+  EXPECT_EQ(h.doc().live_count(), 2 + 2 * kCopies);
+  EXPECT_EQ(h.doc().records()[2 + 2 * kCopies].type(), geometry::EMARK);
+  for (int k : {0, 1, kCopies - 1}) {
+    const PrimitiveRecord* copy = h.doc().records() + 2 + 2 * k;
+    EXPECT_EQ(Get(copy, line::x1), 10.0 * (k + 1)) << k;
+    EXPECT_EQ(Get(copy + 1, line::y2), 1.0) << k;
+  }
 }
 
 TEST_F(CopyTest, ArrayCopiesCoverTheGrid) {

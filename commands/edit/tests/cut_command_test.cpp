@@ -227,6 +227,33 @@ TEST_F(CutBoundaryTest, AutoWithNothingSelectedTakesEveryFigureAndKeepSelEnds) {
   EXPECT_EQ(h.undo_steps(), 1);
 }
 
+// The automatic pass leaves lines on hidden and locked layers and lines
+// that miss the boundary as they are; a layer number past the layer table
+// is neither hidden nor locked.
+TEST_F(CutBoundaryTest, AutoPassSkipsClosedLayersAndLinesThatMissTheBoundary) {
+  TheApp()->settings.KeepSel = 1;
+  namespace entry = document::layer_entry;
+  h.doc().layer_table()[3].bytes[entry::kFlags] = entry::kHidden;
+  h.doc().layer_table()[4].bytes[entry::kFlags] = entry::kLocked;
+  h.doc().RecordAt(targets[0])->set_attr(3);
+  h.doc().RecordAt(targets[1])->set_attr(4);
+  h.doc().RecordAt(targets[2])->set_attr(300);
+  const int short_of_it = h.doc().AddLine(6, -8, 10, -8, 0, 0);
+  StartWithDialog({{CCutDlg::kAutoTarget, "1"}});
+  h.ClickAt(5, 7);
+  h.ClickAt(9, 8);  // right of the boundary
+  EXPECT_TRUE(h.IsLive(targets[0]));
+  EXPECT_TRUE(h.IsLive(targets[1]));
+  EXPECT_FALSE(h.IsLive(targets[2]));
+  EXPECT_TRUE(h.IsLive(short_of_it));
+  ExpectLine(h.doc().records() + short_of_it, 6, -8, 10, -8);
+  int cut = 0;
+  for (const PrimitiveRecord* p : h.Live())
+    if (Get(p, line::y1) == 4 && std::max(Get(p, line::x1), Get(p, line::x2)) == 5) ++cut;
+  EXPECT_EQ(cut, 1);
+  EXPECT_EQ(h.LiveCount(), 5);
+}
+
 TEST_F(CutBoundaryTest, ASelectionAfterTheBoundaryIsCut) {
   StartWithDialog();
   EXPECT_EQ(Command()->edit_kind(), 2);

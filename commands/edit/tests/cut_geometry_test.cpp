@@ -393,6 +393,40 @@ TEST(CutGeometryTest, EllipseAgainstCircleInFourPoints) {
   EXPECT_EQ(cut, 2);
 }
 
+// One split serves a whole pass: what an earlier target left in it must not
+// reach the pieces of the next.
+TEST(CutGeometryTest, ASplitLeftByAnEarlierTargetGivesTheSamePieces) {
+  struct Case {
+    const char* what;
+    Fig boundary, target;
+    int automatic;
+  };
+  const Case cases[] = {
+      {"line at a line", kUp, Line(0, 0, 10, 0), 0},
+      {"line at a line, auto", kUp, Line(0, 0, 10, 0), 1},
+      {"line at a circle", Circle(0, 0, 5), Line(-10, 1, 10, 1), 0},
+      {"circle at a line", kUp, Circle(5, 0, 3), 0},
+      {"arc at a circle", Circle(0, 0, 5), Arc(5, 0, 3, 90, 270), 0},
+      {"ellipse at a line", kUp, Ellipse(5, 0, 4, 2, 0), 0},
+  };
+  for (const Case& c : cases) {
+    CutOptions o;
+    o.automatic = c.automatic;
+    PieceSplit fresh, left;
+    for (int k = 0; k < 5; ++k) left.keep[k] = 7;
+    for (double& b : left.bounds) b = 123.5;
+    for (int k = 0; k < 4; ++k) left.xs[k] = left.ys[k] = -99;
+    ASSERT_EQ(SplitTargetAtBoundary(o, c.boundary.r, c.target.r, &fresh), 1) << c.what;
+    ASSERT_EQ(SplitTargetAtBoundary(o, c.boundary.r, c.target.r, &left), 1) << c.what;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(fresh.keep[k], left.keep[k]) << c.what;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(fresh.bounds[k], left.bounds[k]) << c.what;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(fresh.xs[k], left.xs[k]) << c.what;
+      EXPECT_EQ(fresh.ys[k], left.ys[k]) << c.what;
+    }
+  }
+}
+
 TEST(CutGeometryTest, UnusableRecordsAreNeverSplit) {
   CutOptions o;
   PieceSplit s;
@@ -404,6 +438,17 @@ TEST(CutGeometryTest, UnusableRecordsAreNeverSplit) {
   Fig inf = Circle(0, 0, 5);
   Set(inf.r, geometry::fields::circle::r, INFINITY);
   EXPECT_EQ(SplitTargetAtBoundary(o, kUp.r, inf.r, &s), 0);
+  // An automatic pass finds the crossing before it checks the records:
+  // ends that are not finite are still refused.
+  CutOptions automatic;
+  automatic.automatic = 1;
+  const double bad_values[] = {std::nan(""), INFINITY, -INFINITY};
+  for (double bad : bad_values) {
+    Fig line = Line(0, 0, 10, 0);
+    Set(line.r, geometry::fields::line::x2, bad);
+    EXPECT_EQ(SplitTargetAtBoundary(automatic, kUp.r, line.r, &s), 0) << bad;
+    EXPECT_EQ(SplitTargetAtBoundary(automatic, line.r, Line(5, -1, 5, 1).r, &s), 0) << bad;
+  }
 }
 
 
