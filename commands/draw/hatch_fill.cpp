@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "command/command_view.h"
+#include "commands/draw/arc_directions.h"
 #include "commands/draw/draw_kit.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -332,10 +333,15 @@ void HatchRegion::BeginScanLine(double v) {
         const double d = t - ca;
         if (std::abs(d) < r) {
           const double h = std::sqrt(r * r - d * d);
+          const ArcDirections arc(s, e);
           for (double b : {cb - h, cb + h}) {
             const double px = rows_ ? b : t, py = rows_ ? t : b;
-            const double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
-            if (geometry::IsAngleOnArc(s, e, angle)) out.push_back(b);
+            int on = arc.Quick(px - cx, py - cy);
+            if (on < 0) {
+              const double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
+              on = geometry::IsAngleOnArc(s, e, angle);
+            }
+            if (on) out.push_back(b);
           }
         }
       }
@@ -398,6 +404,27 @@ void SortCrossings(std::vector<double>* values) {
 
 namespace {
 
+// Of the `on_circle` points where the scan segment meets an arc's circle,
+// those on the arc from `start` to `end`, as the segment-arc intersection
+// keeps them: the count, with a lone second point moved into the first.
+int ArcCrossingsOn(double start, double end, double cx, double cy, int on_circle, double* xa,
+                   double* ya, double* xb, double* yb) {
+  const ArcDirections arc(start, end);
+  const auto on = [&](double x, double y) {
+    const int quick = arc.Quick(x - cx, y - cy);
+    if (quick >= 0) return quick == 1;
+    return geometry::IsAngleOnArc(start, end, geometry::CalcAngleDeg(x - cx, y - cy)) == 1;
+  };
+  const bool first = on(*xa, *ya);
+  if (on_circle == 1) return first ? 1 : 0;
+  const bool second = on(*xb, *yb);
+  if (first) return second ? 2 : 1;
+  if (!second) return 0;
+  *xa = *xb;
+  *ya = *yb;
+  return 1;
+}
+
 // The crossings of one line, circle or arc (of `step` records) with the
 // scan segment.
 void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double y1, double x2,
@@ -420,14 +447,14 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
       const double cx = Get(&r, circle_f::x), cy = Get(&r, circle_f::y);
       const double radius = Get(&r, circle_f::r);
       double xa = 0, ya = 0, xb = 0, yb = 0;
-      int found;
-      if (r.type() == geometry::OBJ_CIRCLE) {
-        found =
-            geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
-      } else {
+      int found =
+          geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+      if (r.type() == geometry::OBJ_ARC && found > 0) {
         const double s = Get(&r, circle_f::sdeg), e = Get(&r, circle_f::edeg);
-        found = geometry::IntersectSegmentArc(cx, cy, radius, s, e, x1, y1, x2, y2, &xa, &ya, &xb,
-                                              &yb);
+        // The points on the circle stay the same for every arc tried below:
+        // only which of them lie on the arc changes.
+        const int on_circle = found;
+        found = ArcCrossingsOn(s, e, cx, cy, on_circle, &xa, &ya, &xb, &yb);
         if (found == 0) {
           // The ends of an arc may lie a hair beyond the scan line's reach:
           // try again with the arc widened and narrowed by the angle that a
@@ -436,8 +463,7 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
           const double d = 2 * std::atan2(eps / 2, half_chord) * geometry::kRadToDeg;
           const double tries[3][2] = {{s - d, e + d}, {s + d, e - d}, {s + d, e + d}};
           for (const auto& t : tries) {
-            found = geometry::IntersectSegmentArc(cx, cy, radius, t[0], t[1], x1, y1, x2, y2, &xa,
-                                                  &ya, &xb, &yb);
+            found = ArcCrossingsOn(t[0], t[1], cx, cy, on_circle, &xa, &ya, &xb, &yb);
             if (found) break;
           }
         }
@@ -547,8 +573,7 @@ class HatchPass {
  public:
   HatchPass(const document::COrvaneDoc& doc, command::CommandView* view,
             const std::vector<PrimitiveRecord>& boundary, HatchRegion& region,
-            const HatchOptions& options, double angle, double cx, double cy,
-            std::vector<PrimitiveRecord>* lines)
+            const HatchOptions& options, double angle, double cx, double cy, HatchLines* lines)
       : doc_(doc), view_(view), boundary_(boundary), region_(region), options_(options),
         angle_(angle), cx_(cx), cy_(cy), lines_(lines) {}
 
@@ -684,7 +709,7 @@ class HatchPass {
   HatchRegion& region_;
   const HatchOptions& options_;
   double angle_, cx_, cy_;
-  std::vector<PrimitiveRecord>* lines_;
+  HatchLines* lines_;
   std::vector<double> crossings_;
   ScanSweep sweep_;
 };
@@ -718,7 +743,7 @@ bool BoundaryBounds(const document::COrvaneDoc& doc, const PrimitiveRecord* run,
 
 HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandView* view,
                               const PrimitiveRecord* boundary, int count,
-                              const HatchOptions& options, std::vector<PrimitiveRecord>* lines) {
+                              const HatchOptions& options, HatchLines* lines) {
   lines->clear();
   if (!boundary || count <= 0) return HatchResult::kNoBoundary;
   if (options.figure < 0 || options.figure > 2) return HatchResult::kDone;
@@ -809,7 +834,7 @@ HatchResult FillHatch(document::COrvaneDoc& doc, command::CommandView* view, int
   if (first < 0 || count <= 0 || first + count > doc.used_count()) return HatchResult::kNoBoundary;
 
   GroupScope group(&doc, options.group_on != 0, &options.group, options.group_advance != 0);
-  std::vector<PrimitiveRecord> lines;
+  HatchLines lines;
   const HatchResult result =
       ComputeHatchLines(doc, view, doc.records() + first, count, options, &lines);
   if (result != HatchResult::kDone || lines.empty()) return result;

@@ -16,6 +16,7 @@
 
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
+#include "platform/fresh_memory.h"
 
 namespace command {
 class CommandView;
@@ -202,11 +203,16 @@ enum class HatchResult {
 HatchResult FillHatch(document::COrvaneDoc& doc, command::CommandView* view, int first,
                       int count, HatchOptions& options, std::string* message);
 
+// The lines of a fill. A fill may make millions of lines: their array is
+// mapped on large pages, so filling it does not fault in small page after
+// small page (that cost as much as finding the lines).
+using HatchLines =
+    std::vector<geometry::PrimitiveRecord, platform::FreshAllocator<geometry::PrimitiveRecord>>;
+
 // The lines a fill would add, without adding them (the same rules as
 // FillHatch; the boundary is the given run).
 HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandView* view,
                               const geometry::PrimitiveRecord* boundary, int count,
-                              const HatchOptions& options,
-                              std::vector<geometry::PrimitiveRecord>* lines);
+                              const HatchOptions& options, HatchLines* lines);
 
 }  // namespace commands::draw

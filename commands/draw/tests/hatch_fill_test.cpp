@@ -346,7 +346,7 @@ TEST(HatchRegion, LayerFilterKeepsOtherLayersOutOfTheChain) {
   geometry::SetPrimitiveLayer(7, &h.doc().records()[2]);  // the right arm
   HatchOptions o;
   o.filter_layer = 1;
-  std::vector<PrimitiveRecord> lines;
+  HatchLines lines;
   ASSERT_EQ(ComputeHatchLines(h.doc(), &h.view(), h.doc().records(), end, o, &lines),
             HatchResult::kDone);
   // Without the right arm the two others close as a triangle, below
