@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "command/command_view.h"
 #include "commands/draw/arc_directions.h"
@@ -52,6 +53,12 @@ bool IsClosedPolyline(const PrimitiveRecord& r) {
 }
 
 double Trunc(double v) { return std::trunc(v); }
+
+// Crossings collected in the order of the boundary's walk are mostly in
+// order already; checking costs far less than sorting.
+void SortIfNeeded(std::vector<double>* values) {
+  if (!std::is_sorted(values->begin(), values->end())) std::sort(values->begin(), values->end());
+}
 // The value truncated and kept to 16 signed bits, as the pattern phase
 // counts rows.
 int Trunc16(double v) {
@@ -281,8 +288,11 @@ void HatchRegion::PrepareScans(bool rows) {
       }
       i += step;
     }
-    std::sort(sweep.edges.begin(), sweep.edges.end(),
-              [](const Edge& p, const Edge& q) { return p.low < q.low; });
+    // Stable: edges that enter together stay in the loop's order, which
+    // mostly is their order along the scan line, so their crossings come
+    // sorted.
+    std::stable_sort(sweep.edges.begin(), sweep.edges.end(),
+                     [](const Edge& p, const Edge& q) { return p.low < q.low; });
   }
 }
 
@@ -346,13 +356,25 @@ void HatchRegion::BeginScanLine(double v) {
         }
       }
     }
-    std::sort(out.begin(), out.end());
+    SortIfNeeded(&out);
   }
+  passed_.assign(loops_.size(), 0);
+  passed_point_ = -std::numeric_limits<double>::infinity();
 }
 
 bool HatchRegion::IsInsideOnScan(double a, double b) const {
   const double p = (a + b) / 2 - err_;
   const double t = scan_ - err_;
+  // Pieces are mostly asked in order along the scan line: each loop's count
+  // of crossings passed then only moves on. A point behind the last one
+  // asked counts every loop afresh.
+  if (!(p >= passed_point_)) {
+    for (std::size_t k = 0; k < loops_.size(); ++k)
+      passed_[k] = static_cast<std::size_t>(
+          std::upper_bound(crossings_[k].begin(), crossings_[k].end(), p) -
+          crossings_[k].begin());
+  }
+  passed_point_ = p;
   for (std::size_t k = 0; k < loops_.size(); ++k) {
     const Loop& loop = loops_[k];
     if (loop.circle) {
@@ -361,8 +383,9 @@ bool HatchRegion::IsInsideOnScan(double a, double b) const {
       continue;
     }
     const std::vector<double>& xs = crossings_[k];
-    const auto beyond = xs.end() - std::upper_bound(xs.begin(), xs.end(), p);
-    if (beyond % 2 == 1) return true;
+    std::size_t& passed = passed_[k];
+    while (passed < xs.size() && xs[passed] <= p) ++passed;
+    if ((xs.size() - passed) % 2 == 1) return true;
   }
   return false;
 }
@@ -393,7 +416,7 @@ bool HatchRegion::IsOnBoundaryOnScan(double a, double b) const {
 // ----- Crossings
 
 void SortCrossings(std::vector<double>* values) {
-  std::sort(values->begin(), values->end());
+  SortIfNeeded(values);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < values->size(); ++i) {
     if (kept == 0 || std::abs((*values)[i] - (*values)[kept - 1]) >= kCrossingMerge)
@@ -530,8 +553,9 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
     entries_.push_back({low, high, &r, step});
     return true;
   });
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& p, const Entry& q) { return p.low < q.low; });
+  // Stable, as the region's edges are: crossings mostly come sorted.
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const Entry& p, const Entry& q) { return p.low < q.low; });
 }
 
 bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, double eps,

@@ -116,6 +116,9 @@ class HatchRegion {
   std::vector<AlongLine> along_;  // lines that can lie along a scan line, by low
   double along_reach_ = 0;        // the largest extent among them
   std::vector<std::vector<double>> crossings_;  // per loop, sorted
+  // Per loop, the crossings at or below the last point asked inside.
+  mutable std::vector<std::size_t> passed_;
+  mutable double passed_point_ = 0;
   struct NearLine {
     double low, high;  // its extent along the scan line
     int line;
