@@ -5,19 +5,70 @@
 // direction (where 0 and 360 meet), and only the rest need the exact angle.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/angles.h"
+
 namespace commands::draw {
+
+// The estimate is within 1e-5 radian (6e-4 degree) of the true angle; a
+// direction counts as clear of a boundary angle only beyond this margin, so
+// that the exact angle (within a few units in the last place) lies on the
+// same side.
+inline constexpr double kArcDirectionClearDeg = 0.01;
+
+// The direction of (dx, dy) in degrees, 0 .. 360, within 6e-4 degree; NaN
+// where it is too near the zero direction to be of use (and for the zero
+// vector and values that are not finite).
+inline double EstimateDirectionDeg(double dx, double dy) {
+  const double ax = std::abs(dx), ay = std::abs(dy);
+  const double most = std::max(ax, ay);
+  if (!(most > 0) || !std::isfinite(most)) return std::numeric_limits<double>::quiet_NaN();
+  const double t = std::min(ax, ay) / most;
+  const double s = t * t;
+  // atan(t) for 0 <= t <= 1 within 1e-5 radian (a minimax polynomial).
+  double a = t * (0.9998660 + s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351))));
+  if (ay > ax) a = 1.5707963267948966 - a;
+  if (dx < 0) a = 3.141592653589793 - a;
+  double deg = a * geometry::kRadToDeg;  // 0 .. 180
+  if (!(deg > kArcDirectionClearDeg)) return std::numeric_limits<double>::quiet_NaN();
+  if (dy < 0) deg = 360 - deg;
+  if (!(360 - deg > kArcDirectionClearDeg)) return std::numeric_limits<double>::quiet_NaN();
+  return deg;
+}
 
 class ArcDirections {
  public:
   // The arc from `start` to `end` degrees (normalised as IsAngleOnArc does).
-  ArcDirections(double start, double end);
+  ArcDirections(double start, double end) : start_(Normalized(start)), end_(Normalized(end)) {}
 
-  // IsAngleOnArc(start, end, angle of (dx, dy)): 1 or 0 where the estimate
-  // decides it, -1 where the caller must take the exact angle (near an end
-  // or the zero direction, the zero vector, values that are not finite).
-  int Quick(double dx, double dy) const;
+  // IsAngleOnArc(start, end, exact angle) for a direction of estimated
+  // angle `deg` (EstimateDirectionDeg): 1 or 0 where the estimate decides
+  // it, -1 where the caller must take the exact angle (near an end, or no
+  // estimate).
+  int Decide(double deg) const {
+    if (!(std::abs(deg - start_) > kArcDirectionClearDeg) ||
+        !(std::abs(deg - end_) > kArcDirectionClearDeg))
+      return -1;
+    if (start_ < end_) return start_ <= deg && deg <= end_ ? 1 : 0;
+    return deg <= end_ || deg >= start_ ? 1 : 0;
+  }
+
+  int Quick(double dx, double dy) const { return Decide(EstimateDirectionDeg(dx, dy)); }
 
  private:
+  // NormalizeAngleDeg's value, without its remainder call for an angle a
+  // turn or less out of range (arcs widened by a hair cross 0 and 360): in
+  // that range the remainder is the angle less or plus one turn, exactly.
+  static double Normalized(double a) {
+    if (a >= 0 && a <= 360) return a;
+    if (a > 360 && a <= 720) return a - 360;
+    if (a < 0 && a > -360) return a + 360;
+    return geometry::NormalizeAngleDeg(&a);
+  }
+
   double start_, end_;
 };
 

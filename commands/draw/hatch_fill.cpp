@@ -427,24 +427,42 @@ void SortCrossings(std::vector<double>* values) {
 
 namespace {
 
+// A point where a scan segment meets an arc's circle, asked against the
+// arc and its widened tries: the estimate of its direction once, the exact
+// angle only when an estimate cannot decide.
+class CirclePoint {
+ public:
+  CirclePoint(double x, double y, double cx, double cy)
+      : dx_(x - cx), dy_(y - cy), estimate_(EstimateDirectionDeg(dx_, dy_)) {}
+
+  bool On(double start, double end) {
+    const int quick = ArcDirections(start, end).Decide(estimate_);
+    if (quick >= 0) return quick == 1;
+    if (!exact_known_) {
+      exact_ = geometry::CalcAngleDeg(dx_, dy_);
+      exact_known_ = true;
+    }
+    return geometry::IsAngleOnArc(start, end, exact_) == 1;
+  }
+
+ private:
+  double dx_, dy_, estimate_;
+  double exact_ = 0;
+  bool exact_known_ = false;
+};
+
 // Of the `on_circle` points where the scan segment meets an arc's circle,
 // those on the arc from `start` to `end`, as the segment-arc intersection
 // keeps them: the count, with a lone second point moved into the first.
-int ArcCrossingsOn(double start, double end, double cx, double cy, int on_circle, double* xa,
-                   double* ya, double* xb, double* yb) {
-  const ArcDirections arc(start, end);
-  const auto on = [&](double x, double y) {
-    const int quick = arc.Quick(x - cx, y - cy);
-    if (quick >= 0) return quick == 1;
-    return geometry::IsAngleOnArc(start, end, geometry::CalcAngleDeg(x - cx, y - cy)) == 1;
-  };
-  const bool first = on(*xa, *ya);
+int ArcCrossingsOn(double start, double end, int on_circle, CirclePoint& a, CirclePoint& b,
+                   double* xa, double* ya, double xb, double yb) {
+  const bool first = a.On(start, end);
   if (on_circle == 1) return first ? 1 : 0;
-  const bool second = on(*xb, *yb);
+  const bool second = b.On(start, end);
   if (first) return second ? 2 : 1;
   if (!second) return 0;
-  *xa = *xb;
-  *ya = *yb;
+  *xa = xb;
+  *ya = yb;
   return 1;
 }
 
@@ -477,7 +495,8 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
         // The points on the circle stay the same for every arc tried below:
         // only which of them lie on the arc changes.
         const int on_circle = found;
-        found = ArcCrossingsOn(s, e, cx, cy, on_circle, &xa, &ya, &xb, &yb);
+        CirclePoint a(xa, ya, cx, cy), b(xb, yb, cx, cy);
+        found = ArcCrossingsOn(s, e, on_circle, a, b, &xa, &ya, xb, yb);
         if (found == 0) {
           // The ends of an arc may lie a hair beyond the scan line's reach:
           // try again with the arc widened and narrowed by the angle that a
@@ -486,7 +505,7 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
           const double d = 2 * std::atan2(eps / 2, half_chord) * geometry::kRadToDeg;
           const double tries[3][2] = {{s - d, e + d}, {s + d, e - d}, {s + d, e + d}};
           for (const auto& t : tries) {
-            found = ArcCrossingsOn(t[0], t[1], cx, cy, on_circle, &xa, &ya, &xb, &yb);
+            found = ArcCrossingsOn(t[0], t[1], on_circle, a, b, &xa, &ya, xb, yb);
             if (found) break;
           }
         }
