@@ -58,6 +58,19 @@ class ArcDirections {
 
   int Quick(double dx, double dy) const { return Decide(EstimateDirectionDeg(dx, dy)); }
 
+  // The arc's sweep in degrees, 0 .. 360 (360 for equal ends).
+  double SpanDeg() const { return start_ < end_ ? end_ - start_ : end_ - start_ + 360; }
+
+  // True when the estimated angle `deg` lies more than `gap` degrees from
+  // both ends, round the circle (false without an estimate).
+  bool ClearOfEnds(double deg, double gap) const {
+    const auto apart = [deg](double a) {
+      const double d = std::abs(deg - a);
+      return std::min(d, 360 - d);
+    };
+    return apart(start_) > gap && apart(end_) > gap;
+  }
+
  private:
   // NormalizeAngleDeg's value, without its remainder call for an angle a
   // turn or less out of range (arcs widened by a hair cross 0 and 360): in

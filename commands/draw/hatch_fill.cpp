@@ -435,6 +435,8 @@ class CirclePoint {
   CirclePoint(double x, double y, double cx, double cy)
       : dx_(x - cx), dy_(y - cy), estimate_(EstimateDirectionDeg(dx_, dy_)) {}
 
+  double estimate() const { return estimate_; }
+
   bool On(double start, double end) {
     const int quick = ArcDirections(start, end).Decide(estimate_);
     if (quick >= 0) return quick == 1;
@@ -450,6 +452,23 @@ class CirclePoint {
   double exact_ = 0;
   bool exact_known_ = false;
 };
+
+// True when no arc widened or narrowed by the angle of a chord of `eps`
+// can take in any of the `on_circle` points that lie off the arc: with eps
+// at most a thousandth of the radius that angle stays under 0.06 degree, so
+// an arc whose span keeps it clear of a flip (narrowed past its ends) or a
+// full turn moves its ends no nearer than 0.04 degree to points estimated
+// 0.1 degree or more off them.
+bool TriesCannotReach(double start, double end, double radius, double eps, int on_circle,
+                      const CirclePoint& a, const CirclePoint& b) {
+  constexpr double kGap = 0.1;
+  if (!(eps >= 0 && eps <= 1e-3 * radius)) return false;
+  const ArcDirections arc(start, end);
+  const double span = arc.SpanDeg();
+  if (!(span > 2 * kGap && span < 360 - 2 * kGap)) return false;
+  return arc.ClearOfEnds(a.estimate(), kGap) &&
+         (on_circle == 1 || arc.ClearOfEnds(b.estimate(), kGap));
+}
 
 // Of the `on_circle` points where the scan segment meets an arc's circle,
 // those on the arc from `start` to `end`, as the segment-arc intersection
@@ -497,7 +516,7 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
         const int on_circle = found;
         CirclePoint a(xa, ya, cx, cy), b(xb, yb, cx, cy);
         found = ArcCrossingsOn(s, e, on_circle, a, b, &xa, &ya, xb, yb);
-        if (found == 0) {
+        if (found == 0 && !TriesCannotReach(s, e, radius, eps, on_circle, a, b)) {
           // The ends of an arc may lie a hair beyond the scan line's reach:
           // try again with the arc widened and narrowed by the angle that a
           // chord of eps subtends.
