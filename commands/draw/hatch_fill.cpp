@@ -631,6 +631,15 @@ double HatchAngle(const HatchOptions& options, const command::CommandView* view)
 
 namespace {
 
+// Room for more lines: eightfold up to a million lines, then twofold. A
+// large line array is mapped untouched, so room not yet filled costs only
+// address space, while every growth copies all the lines so far.
+std::size_t GrownRoom(std::size_t capacity) {
+  constexpr std::size_t kFirst = std::size_t{1} << 15, kEightfoldUpTo = std::size_t{1} << 20;
+  if (capacity < kFirst) return kFirst;
+  return capacity < kEightfoldUpTo ? capacity * 8 : capacity * 2;
+}
+
 class HatchPass {
  public:
   HatchPass(const document::COrvaneDoc& doc, command::CommandView* view,
@@ -761,6 +770,7 @@ class HatchPass {
       line.set_ltype(static_cast<std::uint8_t>(set == 1 ? options_.ltype1 : options_.ltype2));
     }
     line.set_linkno(0);
+    if (lines_->size() == lines_->capacity()) lines_->reserve(GrownRoom(lines_->capacity()));
     lines_->push_back(line);
     return true;
   }
