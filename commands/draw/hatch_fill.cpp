@@ -437,8 +437,8 @@ class CirclePoint {
 
   double estimate() const { return estimate_; }
 
-  bool On(double start, double end) {
-    const int quick = ArcDirections(start, end).Decide(estimate_);
+  bool On(const ArcDirections& arc, double start, double end) {
+    const int quick = arc.Decide(estimate_);
     if (quick >= 0) return quick == 1;
     if (!exact_known_) {
       exact_ = geometry::CalcAngleDeg(dx_, dy_);
@@ -475,9 +475,10 @@ bool TriesCannotReach(double start, double end, double radius, double eps, int o
 // keeps them: the count, with a lone second point moved into the first.
 int ArcCrossingsOn(double start, double end, int on_circle, CirclePoint& a, CirclePoint& b,
                    double* xa, double* ya, double xb, double yb) {
-  const bool first = a.On(start, end);
+  const ArcDirections arc(start, end);
+  const bool first = a.On(arc, start, end);
   if (on_circle == 1) return first ? 1 : 0;
-  const bool second = b.On(start, end);
+  const bool second = b.On(arc, start, end);
   if (first) return second ? 2 : 1;
   if (!second) return 0;
   *xa = xb;
