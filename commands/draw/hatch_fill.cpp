@@ -632,12 +632,13 @@ double HatchAngle(const HatchOptions& options, const command::CommandView* view)
 
 namespace {
 
-// Room for more lines: eightfold up to a million lines, then twofold. A
-// large line array is mapped untouched, so room not yet filled costs only
-// address space, while every growth copies all the lines so far.
+// Room for more lines: twofold while the array is small, eightfold from
+// 32,768 lines (a large page) up to a million, then twofold again. A large
+// line array is mapped untouched, so room not yet filled costs only address
+// space, while every growth copies all the lines so far.
 std::size_t GrownRoom(std::size_t capacity) {
-  constexpr std::size_t kFirst = std::size_t{1} << 15, kEightfoldUpTo = std::size_t{1} << 20;
-  if (capacity < kFirst) return kFirst;
+  constexpr std::size_t kLarge = std::size_t{1} << 15, kEightfoldUpTo = std::size_t{1} << 20;
+  if (capacity < kLarge) return std::max<std::size_t>(capacity * 2, 64);
   return capacity < kEightfoldUpTo ? capacity * 8 : capacity * 2;
 }
 
