@@ -13,13 +13,13 @@
 
 namespace commands::draw {
 
-// The estimate is within 1e-5 radian (6e-4 degree) of the true angle; a
+// The estimate is within 1.2e-5 radian (7e-4 degree) of the true angle; a
 // direction counts as clear of a boundary angle only beyond this margin, so
 // that the exact angle (within a few units in the last place) lies on the
 // same side.
 inline constexpr double kArcDirectionClearDeg = 0.01;
 
-// The direction of (dx, dy) in degrees, 0 .. 360, within 6e-4 degree; NaN
+// The direction of (dx, dy) in degrees, 0 .. 360, within 7e-4 degree; NaN
 // where it is too near the zero direction to be of use (and for the zero
 // vector and values that are not finite).
 inline double EstimateDirectionDeg(double dx, double dy) {
@@ -28,7 +28,7 @@ inline double EstimateDirectionDeg(double dx, double dy) {
   if (!(most > 0) || !std::isfinite(most)) return std::numeric_limits<double>::quiet_NaN();
   const double t = std::min(ax, ay) / most;
   const double s = t * t;
-  // atan(t) for 0 <= t <= 1 within 1e-5 radian (a minimax polynomial).
+  // atan(t) for 0 <= t <= 1 within 1.2e-5 radian (a minimax polynomial).
   double a = t * (0.9998660 + s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351))));
   if (ay > ax) a = 1.5707963267948966 - a;
   if (dx < 0) a = 3.141592653589793 - a;
