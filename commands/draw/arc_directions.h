@@ -58,6 +58,8 @@ class ArcDirections {
 
   int Quick(double dx, double dy) const { return Decide(EstimateDirectionDeg(dx, dy)); }
 
+  double start() const { return start_; }
+
   // The arc's sweep in degrees, 0 .. 360 (360 for equal ends).
   double SpanDeg() const { return start_ < end_ ? end_ - start_ : end_ - start_ + 360; }
 
@@ -84,5 +86,25 @@ class ArcDirections {
 
   double start_, end_;
 };
+
+// The reach of an arc across a scan direction, relative to its centre: the
+// least and greatest sin (`rows`) or cos of its directions, the arc widened
+// by `widen` degrees at both ends, times the radius and grown by a
+// millionth of it. A scan line beyond the reach meets the circle only at
+// points whose directions lie plainly off the arc, and off every arc within
+// `widen` of it. An arc too short or too long for its widening to keep its
+// shape (narrowed past its ends, widened past a turn) reaches the whole
+// circle.
+void ArcReach(double start, double end, double radius, double widen, bool rows, double* low,
+              double* high);
+
+// True when the radius is large enough against the coordinates around it
+// (at least a millionth of the largest) for points computed on its circle
+// to lie within a ten-millionth of the radius of it: then ArcReach's
+// growth covers their round-off.
+inline bool ReachHolds(double radius, double largest_coordinate) {
+  return std::isfinite(radius) && std::isfinite(largest_coordinate) &&
+         radius >= 1e-6 * largest_coordinate && radius > 0;
+}
 
 }  // namespace commands::draw

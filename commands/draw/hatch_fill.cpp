@@ -280,11 +280,20 @@ void HatchRegion::PrepareScans(bool rows) {
       if (m.type() == geometry::OBJ_LINE) {
         const double a1 = rows ? Get(&m, line_f::y1) : Get(&m, line_f::x1);
         const double a2 = rows ? Get(&m, line_f::y2) : Get(&m, line_f::x2);
-        sweep.edges.push_back({std::min(a1, a2), std::max(a1, a2), &m});
+        sweep.edges.push_back({std::min(a1, a2), std::max(a1, a2), &m, 0, 0, -1});
       } else if (m.type() == geometry::OBJ_ARC && step == 2) {
-        const double c = rows ? Get(&m, circle_f::y) : Get(&m, circle_f::x);
+        const double cx = Get(&m, circle_f::x), cy = Get(&m, circle_f::y);
+        const double c = rows ? cy : cx;
         const double r = std::abs(Get(&m, circle_f::r));
-        sweep.edges.push_back({c - r, c + r, &m});
+        Edge edge{c - r, c + r, &m, 0, 0, -1};
+        if (ReachHolds(r, std::max(std::abs(cx), std::abs(cy)) + r)) {
+          ArcReach(Get(&m, circle_f::sdeg), Get(&m, circle_f::edeg), r, 0, rows, &edge.reach_low,
+                   &edge.reach_high);
+          edge.reach_low += c;
+          edge.reach_high += c;
+          edge.scale = 1e6 * r;
+        }
+        sweep.edges.push_back(edge);
       }
       i += step;
     }
@@ -336,6 +345,8 @@ void HatchRegion::BeginScanLine(double v) {
         // Half-open, so that a vertex on the line counts once.
         if ((a1 > t) != (a2 > t)) out.push_back(b1 + (t - a1) * (b2 - b1) / (a2 - a1));
       } else {
+        // Beyond the arc's own reach the scan line meets only points off it.
+        if ((t < edge.reach_low || t > edge.reach_high) && std::abs(t) <= edge.scale) continue;
         const double cx = Get(&m, circle_f::x), cy = Get(&m, circle_f::y);
         const double r = Get(&m, circle_f::r);
         const double s = Get(&m, circle_f::sdeg), e = Get(&m, circle_f::edeg);
@@ -575,8 +586,10 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
   entries_.clear();
   active_.clear();
   next_ = 0;
+  margin_ = margin;
   WalkBoundary(boundary, count, [&](const PrimitiveRecord& r, int step) {
     double low, high;
+    double reach_low = 0, reach_high = 0, scale = -1;
     if (r.type() == geometry::OBJ_LINE) {
       const double a1 = rows ? Get(&r, line_f::y1) : Get(&r, line_f::x1);
       const double a2 = rows ? Get(&r, line_f::y2) : Get(&r, line_f::x2);
@@ -588,8 +601,19 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
       const double radius = std::abs(Get(&r, circle_f::r));
       low = c - radius - margin;
       high = c + radius + margin;
+      // The tries of an arc that misses turn it by under 0.06 degree while
+      // the margin is at most a thousandth of the radius.
+      const double cx = Get(&r, circle_f::x), cy = Get(&r, circle_f::y);
+      if (r.type() == geometry::OBJ_ARC && step >= 2 && margin >= 0 && margin <= 1e-3 * radius &&
+          ReachHolds(radius, std::max(std::abs(cx), std::abs(cy)) + radius)) {
+        ArcReach(Get(&r, circle_f::sdeg), Get(&r, circle_f::edeg), radius, 0.06, rows,
+                 &reach_low, &reach_high);
+        reach_low += c;
+        reach_high += c;
+        scale = 1e6 * radius;
+      }
     }
-    entries_.push_back({low, high, &r, step});
+    entries_.push_back({low, high, &r, step, reach_low, reach_high, scale});
     return true;
   });
   // Stable, as the region's edges are: crossings mostly come sorted.
@@ -602,8 +626,15 @@ bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, do
   out->clear();
   while (next_ < entries_.size() && entries_[next_].low <= v) active_.push_back(entries_[next_++]);
   std::erase_if(active_, [v](const Entry& e) { return e.high < v; });
+  // Arcs whose own reach the scan line passes are left out, where that
+  // reach was made for this eps and the segment's coordinates are small
+  // enough against the radius.
+  const double size = eps == margin_ ? std::max({std::abs(x1), std::abs(y1), std::abs(x2),
+                                                 std::abs(y2)})
+                                     : std::numeric_limits<double>::infinity();
   for (const Entry& e : active_) {
     if (cancel && cancel->CheckCancel()) return false;
+    if ((v < e.reach_low || v > e.reach_high) && size <= e.scale) continue;
     AddPrimitiveCrossings(*e.record, e.step, x1, y1, x2, y2, eps, rows, out);
   }
   return true;

@@ -128,6 +128,9 @@ class HatchRegion {
   struct Edge {
     double low, high;
     const geometry::PrimitiveRecord* record;  // a member of the loop's polygon
+    // An arc's own reach across the scan (ArcReach), for scan lines whose
+    // coordinate is at most `scale` in size; else none.
+    double reach_low, reach_high, scale;
   };
   // The edges of a loop met by ascending scan lines: those not yet reached,
   // and those the current line may cross.
@@ -170,8 +173,12 @@ class ScanSweep {
     double low, high;
     const geometry::PrimitiveRecord* record;
     int step;
+    // An arc's reach across the scan, widened for its tries (ArcReach), for
+    // scan segments whose coordinates are at most `scale` in size.
+    double reach_low, reach_high, scale;
   };
   std::vector<Entry> entries_, active_;
+  double margin_ = 0;
   std::size_t next_ = 0;
 };
 

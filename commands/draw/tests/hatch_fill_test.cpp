@@ -408,6 +408,31 @@ TEST(HatchRegion, ScanLineAnswersEqualThePieceTests) {
   }
 }
 
+TEST(HatchRegion, ScanLinesJustInsideAnArcsReachFindIt) {
+  DrawHarness h;
+  h.doc().AddArc(150, 150, 100, 0, 180, 0, 0);
+  h.doc().AddLine(50, 150, 250, 150, 0, 0);
+  HatchRegion region;
+  ASSERT_TRUE(region.Build(h.doc().records(), h.doc().used_count(), 0.004));
+  // Just below the top of the arc and just inside its left and right ends;
+  // the test points lie Err before the scan line.
+  const struct {
+    bool rows;
+    double v, a, b;
+  } cases[] = {{true, 250 + 0.004 - 0.05, 149, 151},   {true, 250 + 0.004 - 1e-6, 149.99, 150.01},
+               {false, 50 + 0.004 + 0.05, 151, 152}, {false, 250 + 0.004 - 0.05, 151, 152},
+               {false, 50 + 0.004 + 1e-5, 150.01, 150.03}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rows << " " << c.v);
+    region.PrepareScans(c.rows);
+    region.BeginScanLine(c.v);
+    const double x1 = c.rows ? c.a : c.v, y1 = c.rows ? c.v : c.a;
+    const double x2 = c.rows ? c.b : c.v, y2 = c.rows ? c.v : c.b;
+    EXPECT_TRUE(region.IsInside(x1, y1, x2, y2));
+    EXPECT_TRUE(region.IsInsideOnScan(c.a, c.b));
+  }
+}
+
 // Arcs through 0 and 360, widened past them, tiny, full and degenerate.
 constexpr double kArcs[][2] = {{0, 90},     {90, 0},    {180, 360}, {360, 180},  {350, 10},
                                {-0.03, 90}, {10, 360.04}, {-400, 30}, {30, 765},  {45, 45.05},
@@ -486,17 +511,24 @@ TEST(HatchFill, ArcScanCrossingsEqualTheWidenedTries) {
           offsets.push_back(r * std::sin(end * geometry::kDegToRad) + hair);
           offsets.push_back(r * std::cos(end * geometry::kDegToRad) + hair);
         }
+      std::sort(offsets.begin(), offsets.end());
       for (bool row : {true, false}) {
+        // The sweep, which leaves out arcs whose reach a scan line passes,
+        // answers as the plain collection does.
+        ScanSweep sweep;
+        sweep.Reset(h.doc().records(), h.doc().used_count(), row, eps);
         for (double off : offsets) {
           const double v = (row ? cy : cx) + off;
           const double x1 = row ? cx - 2 : v, y1 = row ? v : cy - 2;
           const double x2 = row ? cx + 2 : v, y2 = row ? v : cy + 2;
           SCOPED_TRACE(::testing::Message() << arc[0] << ".." << arc[1] << " r " << r << " row "
                                             << row << " at " << off);
-          std::vector<double> got;
+          std::vector<double> got, swept;
           ASSERT_TRUE(CollectScanCrossings(h.doc().records(), h.doc().used_count(), x1, y1, x2,
                                            y2, eps, row, nullptr, &got));
           EXPECT_EQ(got, reference(cx, cy, r, arc[0], arc[1], x1, y1, x2, y2, row));
+          ASSERT_TRUE(sweep.Collect(v, x1, y1, x2, y2, eps, row, nullptr, &swept));
+          EXPECT_EQ(swept, got);
         }
       }
     }
