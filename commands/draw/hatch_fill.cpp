@@ -55,8 +55,20 @@ bool IsClosedPolyline(const PrimitiveRecord& r) {
 double Trunc(double v) { return std::trunc(v); }
 
 // Crossings collected in the order of the boundary's walk are mostly in
-// order already; checking costs far less than sorting.
+// order already; checking costs far less than sorting. Most scan lines
+// cross a boundary only a few times: those few are put in order in place.
 void SortIfNeeded(std::vector<double>* values) {
+  const std::size_t n = values->size();
+  if (n <= 8) {
+    double* v = values->data();
+    for (std::size_t i = 1; i < n; ++i) {
+      const double x = v[i];
+      std::size_t j = i;
+      for (; j > 0 && x < v[j - 1]; --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+    return;
+  }
   if (!std::is_sorted(values->begin(), values->end())) std::sort(values->begin(), values->end());
 }
 // The value truncated and kept to 16 signed bits, as the pattern phase
