@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "command/command_view.h"
+#include "commands/draw/arc_directions.h"
 #include "commands/draw/draw_kit.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -51,6 +53,24 @@ bool IsClosedPolyline(const PrimitiveRecord& r) {
 }
 
 double Trunc(double v) { return std::trunc(v); }
+
+// Crossings collected in the order of the boundary's walk are mostly in
+// order already; checking costs far less than sorting. Most scan lines
+// cross a boundary only a few times: those few are put in order in place.
+void SortIfNeeded(std::vector<double>* values) {
+  const std::size_t n = values->size();
+  if (n <= 8) {
+    double* v = values->data();
+    for (std::size_t i = 1; i < n; ++i) {
+      const double x = v[i];
+      std::size_t j = i;
+      for (; j > 0 && x < v[j - 1]; --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+    return;
+  }
+  if (!std::is_sorted(values->begin(), values->end())) std::sort(values->begin(), values->end());
+}
 // The value truncated and kept to 16 signed bits, as the pattern phase
 // counts rows.
 int Trunc16(double v) {
@@ -272,16 +292,28 @@ void HatchRegion::PrepareScans(bool rows) {
       if (m.type() == geometry::OBJ_LINE) {
         const double a1 = rows ? Get(&m, line_f::y1) : Get(&m, line_f::x1);
         const double a2 = rows ? Get(&m, line_f::y2) : Get(&m, line_f::x2);
-        sweep.edges.push_back({std::min(a1, a2), std::max(a1, a2), &m});
+        sweep.edges.push_back({std::min(a1, a2), std::max(a1, a2), &m, 0, 0, -1});
       } else if (m.type() == geometry::OBJ_ARC && step == 2) {
-        const double c = rows ? Get(&m, circle_f::y) : Get(&m, circle_f::x);
+        const double cx = Get(&m, circle_f::x), cy = Get(&m, circle_f::y);
+        const double c = rows ? cy : cx;
         const double r = std::abs(Get(&m, circle_f::r));
-        sweep.edges.push_back({c - r, c + r, &m});
+        Edge edge{c - r, c + r, &m, 0, 0, -1};
+        if (ReachHolds(r, std::max(std::abs(cx), std::abs(cy)) + r)) {
+          ArcReach(Get(&m, circle_f::sdeg), Get(&m, circle_f::edeg), r, 0, rows, &edge.reach_low,
+                   &edge.reach_high);
+          edge.reach_low += c;
+          edge.reach_high += c;
+          edge.scale = 1e6 * r;
+        }
+        sweep.edges.push_back(edge);
       }
       i += step;
     }
-    std::sort(sweep.edges.begin(), sweep.edges.end(),
-              [](const Edge& p, const Edge& q) { return p.low < q.low; });
+    // Stable: edges that enter together stay in the loop's order, which
+    // mostly is their order along the scan line, so their crossings come
+    // sorted.
+    std::stable_sort(sweep.edges.begin(), sweep.edges.end(),
+                     [](const Edge& p, const Edge& q) { return p.low < q.low; });
   }
 }
 
@@ -325,6 +357,8 @@ void HatchRegion::BeginScanLine(double v) {
         // Half-open, so that a vertex on the line counts once.
         if ((a1 > t) != (a2 > t)) out.push_back(b1 + (t - a1) * (b2 - b1) / (a2 - a1));
       } else {
+        // Beyond the arc's own reach the scan line meets only points off it.
+        if ((t < edge.reach_low || t > edge.reach_high) && std::abs(t) <= edge.scale) continue;
         const double cx = Get(&m, circle_f::x), cy = Get(&m, circle_f::y);
         const double r = Get(&m, circle_f::r);
         const double s = Get(&m, circle_f::sdeg), e = Get(&m, circle_f::edeg);
@@ -332,21 +366,38 @@ void HatchRegion::BeginScanLine(double v) {
         const double d = t - ca;
         if (std::abs(d) < r) {
           const double h = std::sqrt(r * r - d * d);
+          const ArcDirections arc(s, e);
           for (double b : {cb - h, cb + h}) {
             const double px = rows_ ? b : t, py = rows_ ? t : b;
-            const double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
-            if (geometry::IsAngleOnArc(s, e, angle)) out.push_back(b);
+            int on = arc.Quick(px - cx, py - cy);
+            if (on < 0) {
+              const double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
+              on = geometry::IsAngleOnArc(s, e, angle);
+            }
+            if (on) out.push_back(b);
           }
         }
       }
     }
-    std::sort(out.begin(), out.end());
+    SortIfNeeded(&out);
   }
+  passed_.assign(loops_.size(), 0);
+  passed_point_ = -std::numeric_limits<double>::infinity();
 }
 
 bool HatchRegion::IsInsideOnScan(double a, double b) const {
   const double p = (a + b) / 2 - err_;
   const double t = scan_ - err_;
+  // Pieces are mostly asked in order along the scan line: each loop's count
+  // of crossings passed then only moves on. A point behind the last one
+  // asked counts every loop afresh.
+  if (!(p >= passed_point_)) {
+    for (std::size_t k = 0; k < loops_.size(); ++k)
+      passed_[k] = static_cast<std::size_t>(
+          std::upper_bound(crossings_[k].begin(), crossings_[k].end(), p) -
+          crossings_[k].begin());
+  }
+  passed_point_ = p;
   for (std::size_t k = 0; k < loops_.size(); ++k) {
     const Loop& loop = loops_[k];
     if (loop.circle) {
@@ -355,8 +406,9 @@ bool HatchRegion::IsInsideOnScan(double a, double b) const {
       continue;
     }
     const std::vector<double>& xs = crossings_[k];
-    const auto beyond = xs.end() - std::upper_bound(xs.begin(), xs.end(), p);
-    if (beyond % 2 == 1) return true;
+    std::size_t& passed = passed_[k];
+    while (passed < xs.size() && xs[passed] <= p) ++passed;
+    if ((xs.size() - passed) % 2 == 1) return true;
   }
   return false;
 }
@@ -387,7 +439,7 @@ bool HatchRegion::IsOnBoundaryOnScan(double a, double b) const {
 // ----- Crossings
 
 void SortCrossings(std::vector<double>* values) {
-  std::sort(values->begin(), values->end());
+  SortIfNeeded(values);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < values->size(); ++i) {
     if (kept == 0 || std::abs((*values)[i] - (*values)[kept - 1]) >= kCrossingMerge)
@@ -397,6 +449,65 @@ void SortCrossings(std::vector<double>* values) {
 }
 
 namespace {
+
+// A point where a scan segment meets an arc's circle, asked against the
+// arc and its widened tries: the estimate of its direction once, the exact
+// angle only when an estimate cannot decide.
+class CirclePoint {
+ public:
+  CirclePoint(double x, double y, double cx, double cy)
+      : dx_(x - cx), dy_(y - cy), estimate_(EstimateDirectionDeg(dx_, dy_)) {}
+
+  double estimate() const { return estimate_; }
+
+  bool On(const ArcDirections& arc, double start, double end) {
+    const int quick = arc.Decide(estimate_);
+    if (quick >= 0) return quick == 1;
+    if (!exact_known_) {
+      exact_ = geometry::CalcAngleDeg(dx_, dy_);
+      exact_known_ = true;
+    }
+    return geometry::IsAngleOnArc(start, end, exact_) == 1;
+  }
+
+ private:
+  double dx_, dy_, estimate_;
+  double exact_ = 0;
+  bool exact_known_ = false;
+};
+
+// True when no arc widened or narrowed by the angle of a chord of `eps`
+// can take in any of the `on_circle` points that lie off the arc: with eps
+// at most a thousandth of the radius that angle stays under 0.06 degree, so
+// an arc whose span keeps it clear of a flip (narrowed past its ends) or a
+// full turn moves its ends no nearer than 0.04 degree to points estimated
+// 0.1 degree or more off them.
+bool TriesCannotReach(double start, double end, double radius, double eps, int on_circle,
+                      const CirclePoint& a, const CirclePoint& b) {
+  constexpr double kGap = 0.1;
+  if (!(eps >= 0 && eps <= 1e-3 * radius)) return false;
+  const ArcDirections arc(start, end);
+  const double span = arc.SpanDeg();
+  if (!(span > 2 * kGap && span < 360 - 2 * kGap)) return false;
+  return arc.ClearOfEnds(a.estimate(), kGap) &&
+         (on_circle == 1 || arc.ClearOfEnds(b.estimate(), kGap));
+}
+
+// Of the `on_circle` points where the scan segment meets an arc's circle,
+// those on the arc from `start` to `end`, as the segment-arc intersection
+// keeps them: the count, with a lone second point moved into the first.
+int ArcCrossingsOn(double start, double end, int on_circle, CirclePoint& a, CirclePoint& b,
+                   double* xa, double* ya, double xb, double yb) {
+  const ArcDirections arc(start, end);
+  const bool first = a.On(arc, start, end);
+  if (on_circle == 1) return first ? 1 : 0;
+  const bool second = b.On(arc, start, end);
+  if (first) return second ? 2 : 1;
+  if (!second) return 0;
+  *xa = xb;
+  *ya = yb;
+  return 1;
+}
 
 // The crossings of one line, circle or arc (of `step` records) with the
 // scan segment.
@@ -420,15 +531,16 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
       const double cx = Get(&r, circle_f::x), cy = Get(&r, circle_f::y);
       const double radius = Get(&r, circle_f::r);
       double xa = 0, ya = 0, xb = 0, yb = 0;
-      int found;
-      if (r.type() == geometry::OBJ_CIRCLE) {
-        found =
-            geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
-      } else {
+      int found =
+          geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+      if (r.type() == geometry::OBJ_ARC && found > 0) {
         const double s = Get(&r, circle_f::sdeg), e = Get(&r, circle_f::edeg);
-        found = geometry::IntersectSegmentArc(cx, cy, radius, s, e, x1, y1, x2, y2, &xa, &ya, &xb,
-                                              &yb);
-        if (found == 0) {
+        // The points on the circle stay the same for every arc tried below:
+        // only which of them lie on the arc changes.
+        const int on_circle = found;
+        CirclePoint a(xa, ya, cx, cy), b(xb, yb, cx, cy);
+        found = ArcCrossingsOn(s, e, on_circle, a, b, &xa, &ya, xb, yb);
+        if (found == 0 && !TriesCannotReach(s, e, radius, eps, on_circle, a, b)) {
           // The ends of an arc may lie a hair beyond the scan line's reach:
           // try again with the arc widened and narrowed by the angle that a
           // chord of eps subtends.
@@ -436,8 +548,7 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
           const double d = 2 * std::atan2(eps / 2, half_chord) * geometry::kRadToDeg;
           const double tries[3][2] = {{s - d, e + d}, {s + d, e - d}, {s + d, e + d}};
           for (const auto& t : tries) {
-            found = geometry::IntersectSegmentArc(cx, cy, radius, t[0], t[1], x1, y1, x2, y2, &xa,
-                                                  &ya, &xb, &yb);
+            found = ArcCrossingsOn(t[0], t[1], on_circle, a, b, &xa, &ya, xb, yb);
             if (found) break;
           }
         }
@@ -487,8 +598,10 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
   entries_.clear();
   active_.clear();
   next_ = 0;
+  margin_ = margin;
   WalkBoundary(boundary, count, [&](const PrimitiveRecord& r, int step) {
     double low, high;
+    double reach_low = 0, reach_high = 0, scale = -1;
     if (r.type() == geometry::OBJ_LINE) {
       const double a1 = rows ? Get(&r, line_f::y1) : Get(&r, line_f::x1);
       const double a2 = rows ? Get(&r, line_f::y2) : Get(&r, line_f::x2);
@@ -500,12 +613,24 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
       const double radius = std::abs(Get(&r, circle_f::r));
       low = c - radius - margin;
       high = c + radius + margin;
+      // The tries of an arc that misses turn it by under 0.06 degree while
+      // the margin is at most a thousandth of the radius.
+      const double cx = Get(&r, circle_f::x), cy = Get(&r, circle_f::y);
+      if (r.type() == geometry::OBJ_ARC && step >= 2 && margin >= 0 && margin <= 1e-3 * radius &&
+          ReachHolds(radius, std::max(std::abs(cx), std::abs(cy)) + radius)) {
+        ArcReach(Get(&r, circle_f::sdeg), Get(&r, circle_f::edeg), radius, 0.06, rows,
+                 &reach_low, &reach_high);
+        reach_low += c;
+        reach_high += c;
+        scale = 1e6 * radius;
+      }
     }
-    entries_.push_back({low, high, &r, step});
+    entries_.push_back({low, high, &r, step, reach_low, reach_high, scale});
     return true;
   });
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& p, const Entry& q) { return p.low < q.low; });
+  // Stable, as the region's edges are: crossings mostly come sorted.
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const Entry& p, const Entry& q) { return p.low < q.low; });
 }
 
 bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, double eps,
@@ -513,8 +638,15 @@ bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, do
   out->clear();
   while (next_ < entries_.size() && entries_[next_].low <= v) active_.push_back(entries_[next_++]);
   std::erase_if(active_, [v](const Entry& e) { return e.high < v; });
+  // Arcs whose own reach the scan line passes are left out, where that
+  // reach was made for this eps and the segment's coordinates are small
+  // enough against the radius.
+  const double size = eps == margin_ ? std::max({std::abs(x1), std::abs(y1), std::abs(x2),
+                                                 std::abs(y2)})
+                                     : std::numeric_limits<double>::infinity();
   for (const Entry& e : active_) {
     if (cancel && cancel->CheckCancel()) return false;
+    if ((v < e.reach_low || v > e.reach_high) && size <= e.scale) continue;
     AddPrimitiveCrossings(*e.record, e.step, x1, y1, x2, y2, eps, rows, out);
   }
   return true;
@@ -543,12 +675,21 @@ double HatchAngle(const HatchOptions& options, const command::CommandView* view)
 
 namespace {
 
+// Room for more lines: twofold while the array is small, eightfold from
+// 32,768 lines (a large page) up to a million, then twofold again. A large
+// line array is mapped untouched, so room not yet filled costs only address
+// space, while every growth copies all the lines so far.
+std::size_t GrownRoom(std::size_t capacity) {
+  constexpr std::size_t kLarge = std::size_t{1} << 15, kEightfoldUpTo = std::size_t{1} << 20;
+  if (capacity < kLarge) return std::max<std::size_t>(capacity * 2, 64);
+  return capacity < kEightfoldUpTo ? capacity * 8 : capacity * 2;
+}
+
 class HatchPass {
  public:
   HatchPass(const document::COrvaneDoc& doc, command::CommandView* view,
             const std::vector<PrimitiveRecord>& boundary, HatchRegion& region,
-            const HatchOptions& options, double angle, double cx, double cy,
-            std::vector<PrimitiveRecord>* lines)
+            const HatchOptions& options, double angle, double cx, double cy, HatchLines* lines)
       : doc_(doc), view_(view), boundary_(boundary), region_(region), options_(options),
         angle_(angle), cx_(cx), cy_(cy), lines_(lines) {}
 
@@ -674,6 +815,7 @@ class HatchPass {
       line.set_ltype(static_cast<std::uint8_t>(set == 1 ? options_.ltype1 : options_.ltype2));
     }
     line.set_linkno(0);
+    if (lines_->size() == lines_->capacity()) lines_->reserve(GrownRoom(lines_->capacity()));
     lines_->push_back(line);
     return true;
   }
@@ -684,7 +826,7 @@ class HatchPass {
   HatchRegion& region_;
   const HatchOptions& options_;
   double angle_, cx_, cy_;
-  std::vector<PrimitiveRecord>* lines_;
+  HatchLines* lines_;
   std::vector<double> crossings_;
   ScanSweep sweep_;
 };
@@ -718,7 +860,7 @@ bool BoundaryBounds(const document::COrvaneDoc& doc, const PrimitiveRecord* run,
 
 HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandView* view,
                               const PrimitiveRecord* boundary, int count,
-                              const HatchOptions& options, std::vector<PrimitiveRecord>* lines) {
+                              const HatchOptions& options, HatchLines* lines) {
   lines->clear();
   if (!boundary || count <= 0) return HatchResult::kNoBoundary;
   if (options.figure < 0 || options.figure > 2) return HatchResult::kDone;
@@ -809,7 +951,7 @@ HatchResult FillHatch(document::COrvaneDoc& doc, command::CommandView* view, int
   if (first < 0 || count <= 0 || first + count > doc.used_count()) return HatchResult::kNoBoundary;
 
   GroupScope group(&doc, options.group_on != 0, &options.group, options.group_advance != 0);
-  std::vector<PrimitiveRecord> lines;
+  HatchLines lines;
   const HatchResult result =
       ComputeHatchLines(doc, view, doc.records() + first, count, options, &lines);
   if (result != HatchResult::kDone || lines.empty()) return result;

@@ -16,6 +16,7 @@
 
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
+#include "platform/fresh_memory.h"
 
 namespace command {
 class CommandView;
@@ -115,6 +116,9 @@ class HatchRegion {
   std::vector<AlongLine> along_;  // lines that can lie along a scan line, by low
   double along_reach_ = 0;        // the largest extent among them
   std::vector<std::vector<double>> crossings_;  // per loop, sorted
+  // Per loop, the crossings at or below the last point asked inside.
+  mutable std::vector<std::size_t> passed_;
+  mutable double passed_point_ = 0;
   struct NearLine {
     double low, high;  // its extent along the scan line
     int line;
@@ -124,6 +128,9 @@ class HatchRegion {
   struct Edge {
     double low, high;
     const geometry::PrimitiveRecord* record;  // a member of the loop's polygon
+    // An arc's own reach across the scan (ArcReach), for scan lines whose
+    // coordinate is at most `scale` in size; else none.
+    double reach_low, reach_high, scale;
   };
   // The edges of a loop met by ascending scan lines: those not yet reached,
   // and those the current line may cross.
@@ -166,8 +173,12 @@ class ScanSweep {
     double low, high;
     const geometry::PrimitiveRecord* record;
     int step;
+    // An arc's reach across the scan, widened for its tries (ArcReach), for
+    // scan segments whose coordinates are at most `scale` in size.
+    double reach_low, reach_high, scale;
   };
   std::vector<Entry> entries_, active_;
+  double margin_ = 0;
   std::size_t next_ = 0;
 };
 
@@ -202,11 +213,16 @@ enum class HatchResult {
 HatchResult FillHatch(document::COrvaneDoc& doc, command::CommandView* view, int first,
                       int count, HatchOptions& options, std::string* message);
 
+// The lines of a fill. A fill may make millions of lines: their array is
+// mapped on large pages, so filling it does not fault in small page after
+// small page (that cost as much as finding the lines).
+using HatchLines =
+    std::vector<geometry::PrimitiveRecord, platform::FreshAllocator<geometry::PrimitiveRecord>>;
+
 // The lines a fill would add, without adding them (the same rules as
 // FillHatch; the boundary is the given run).
 HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandView* view,
                               const geometry::PrimitiveRecord* boundary, int count,
-                              const HatchOptions& options,
-                              std::vector<geometry::PrimitiveRecord>* lines);
+                              const HatchOptions& options, HatchLines* lines);
 
 }  // namespace commands::draw

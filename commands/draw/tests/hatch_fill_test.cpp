@@ -9,10 +9,13 @@
 #include <tuple>
 #include <vector>
 
+#include "commands/draw/arc_directions.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
+#include "geometry/angles.h"
 #include "geometry/attribute_word.h"
+#include "geometry/intersections.h"
 #include "geometry/primitive_record.h"
 
 namespace commands::draw::testing {
@@ -346,7 +349,7 @@ TEST(HatchRegion, LayerFilterKeepsOtherLayersOutOfTheChain) {
   geometry::SetPrimitiveLayer(7, &h.doc().records()[2]);  // the right arm
   HatchOptions o;
   o.filter_layer = 1;
-  std::vector<PrimitiveRecord> lines;
+  HatchLines lines;
   ASSERT_EQ(ComputeHatchLines(h.doc(), &h.view(), h.doc().records(), end, o, &lines),
             HatchResult::kDone);
   // Without the right arm the two others close as a triangle, below
@@ -399,6 +402,133 @@ TEST(HatchRegion, ScanLineAnswersEqualThePieceTests) {
         for (auto [a, b] : {std::pair{0.0, 300.0}, {100.0, 200.0}, {50.0, 250.0}, {120.0, 180.0}}) {
           const double x1 = rows ? a : v, y1 = rows ? v : a, x2 = rows ? b : v, y2 = rows ? v : b;
           EXPECT_EQ(region.IsOnBoundaryOnScan(a, b), region.IsOnBoundaryLine(x1, y1, x2, y2));
+        }
+      }
+    }
+  }
+}
+
+TEST(HatchRegion, ScanLinesJustInsideAnArcsReachFindIt) {
+  DrawHarness h;
+  h.doc().AddArc(150, 150, 100, 0, 180, 0, 0);
+  h.doc().AddLine(50, 150, 250, 150, 0, 0);
+  HatchRegion region;
+  ASSERT_TRUE(region.Build(h.doc().records(), h.doc().used_count(), 0.004));
+  // Just below the top of the arc and just inside its left and right ends;
+  // the test points lie Err before the scan line.
+  const struct {
+    bool rows;
+    double v, a, b;
+  } cases[] = {{true, 250 + 0.004 - 0.05, 149, 151},   {true, 250 + 0.004 - 1e-6, 149.99, 150.01},
+               {false, 50 + 0.004 + 0.05, 151, 152}, {false, 250 + 0.004 - 0.05, 151, 152},
+               {false, 50 + 0.004 + 1e-5, 150.01, 150.03}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rows << " " << c.v);
+    region.PrepareScans(c.rows);
+    region.BeginScanLine(c.v);
+    const double x1 = c.rows ? c.a : c.v, y1 = c.rows ? c.v : c.a;
+    const double x2 = c.rows ? c.b : c.v, y2 = c.rows ? c.v : c.b;
+    EXPECT_TRUE(region.IsInside(x1, y1, x2, y2));
+    EXPECT_TRUE(region.IsInsideOnScan(c.a, c.b));
+  }
+}
+
+// Arcs through 0 and 360, widened past them, tiny, full and degenerate.
+constexpr double kArcs[][2] = {{0, 90},     {90, 0},    {180, 360}, {360, 180},  {350, 10},
+                               {-0.03, 90}, {10, 360.04}, {-400, 30}, {30, 765},  {45, 45.05},
+                               {0, 0},      {360, 0},   {0, 360},   {123.4, 123.4}};
+
+TEST(ArcDirections, EstimateAgreesWithTheExactAngleWhereItDecides) {
+  std::vector<double> angles;
+  for (double a = 0; a < 360; a += 0.37) angles.push_back(a);
+  for (const auto& arc : kArcs) {
+    // Right at the ends, the zero direction and a hair to either side.
+    for (double end : {arc[0], arc[1], 0.0, 360.0})
+      for (double off : {0.0, 1e-12, 1e-7, 0.009, 0.011, 0.5})
+        for (double sign : {-1.0, 1.0}) angles.push_back(end + sign * off);
+  }
+  for (const auto& arc : kArcs) {
+    const ArcDirections directions(arc[0], arc[1]);
+    for (double angle : angles) {
+      for (double r : {1e-6, 0.5, 1e4}) {
+        const double dx = r * std::cos(angle * geometry::kDegToRad);
+        const double dy = r * std::sin(angle * geometry::kDegToRad);
+        SCOPED_TRACE(::testing::Message() << arc[0] << ".." << arc[1] << " at " << angle);
+        const int quick = directions.Quick(dx, dy);
+        const int exact = geometry::IsAngleOnArc(arc[0], arc[1], geometry::CalcAngleDeg(dx, dy));
+        if (quick >= 0) EXPECT_EQ(quick, exact);
+      }
+    }
+  }
+  // Plainly clear directions are decided.
+  EXPECT_EQ(ArcDirections(180, 360).Quick(1, 1), 0);
+  EXPECT_EQ(ArcDirections(180, 360).Quick(-1, -1), 1);
+  EXPECT_EQ(ArcDirections(350, 10).Quick(-1, 0.5), 0);
+  EXPECT_EQ(ArcDirections(0, 0).Quick(-1, -3), 1);
+  EXPECT_EQ(ArcDirections(0, 90).Quick(1, 0), -1);  // the zero direction
+  EXPECT_EQ(ArcDirections(0, 90).Quick(0, 0), -1);
+}
+
+// The scan crossings of an arc equal the plain segment-arc intersection
+// tried again widened and narrowed by the angle of a chord of eps.
+TEST(HatchFill, ArcScanCrossingsEqualTheWidenedTries) {
+  const double eps = 1e-6;
+  const auto reference = [&](double cx, double cy, double r, double s, double e, double x1,
+                             double y1, double x2, double y2, bool row) {
+    double xa = 0, ya = 0, xb = 0, yb = 0;
+    int found = geometry::IntersectSegmentArc(cx, cy, r, s, e, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+    if (found == 0) {
+      const double half_chord = std::sqrt(std::max(0.0, r * r - eps * eps / 4));
+      const double d = 2 * std::atan2(eps / 2, half_chord) * geometry::kRadToDeg;
+      const double tries[3][2] = {{s - d, e + d}, {s + d, e - d}, {s + d, e + d}};
+      for (const auto& t : tries) {
+        found = geometry::IntersectSegmentArc(cx, cy, r, t[0], t[1], x1, y1, x2, y2, &xa, &ya,
+                                              &xb, &yb);
+        if (found) break;
+      }
+    }
+    std::vector<double> out;
+    if (found >= 2) {
+      out = {row ? xa : ya, row ? xb : yb};
+    } else if (found == 1) {
+      double lxa, lya, lxb, lyb;
+      if (geometry::IntersectLineCircle(cx, cy, r, x1, y1, x2, y2, &lxa, &lya, &lxb, &lyb) == 2)
+        out = {row ? xa : ya};
+    }
+    return out;
+  };
+  for (const auto& arc : kArcs) {
+    for (double r : {0.5, 2e-4, 1e-7}) {
+      DrawHarness h;
+      const double cx = 3, cy = -2;
+      h.doc().AddArc(cx, cy, r, arc[0], arc[1], 0, 0);
+      // Scan lines across the whole circle, through the ends of the arc and
+      // a hair beside them.
+      std::vector<double> offsets;
+      for (double f = -1.05; f <= 1.05; f += 0.0625) offsets.push_back(f * r);
+      for (double end : {arc[0], arc[1]})
+        for (double hair : {0.0, 1e-9, -1e-9, 4e-7, -4e-7}) {
+          offsets.push_back(r * std::sin(end * geometry::kDegToRad) + hair);
+          offsets.push_back(r * std::cos(end * geometry::kDegToRad) + hair);
+        }
+      std::sort(offsets.begin(), offsets.end());
+      for (bool row : {true, false}) {
+        // The sweep, which leaves out arcs whose reach a scan line passes,
+        // answers as the plain collection does.
+        ScanSweep sweep;
+        sweep.Reset(h.doc().records(), h.doc().used_count(), row, eps);
+        for (double off : offsets) {
+          const double v = (row ? cy : cx) + off;
+          const double x1 = row ? cx - 2 : v, y1 = row ? v : cy - 2;
+          const double x2 = row ? cx + 2 : v, y2 = row ? v : cy + 2;
+          SCOPED_TRACE(::testing::Message() << arc[0] << ".." << arc[1] << " r " << r << " row "
+                                            << row << " at " << off);
+          std::vector<double> got, swept;
+          ASSERT_TRUE(CollectScanCrossings(h.doc().records(), h.doc().used_count(), x1, y1, x2,
+                                           y2, eps, row, nullptr, &got));
+          EXPECT_EQ(got, reference(cx, cy, r, arc[0], arc[1], x1, y1, x2, y2, row));
+          ASSERT_TRUE(sweep.Collect(v, x1, y1, x2, y2, eps, row, nullptr, &swept));
+          EXPECT_EQ(swept, got);
         }
       }
     }
