@@ -74,6 +74,15 @@ int LookupStep(const KindRules& k, const PrimitiveRecord& r) {
   return RecordStep(r);
 }
 
+// Whether any record in [first, end), read at every index whatever the
+// walks' steps, is an owner of the kind or one of its generated packages.
+bool HoldsOwnerOrPackage(const KindRules& k, const PrimitiveRecord* rec, int first, int end) {
+  if (rec == nullptr) return false;
+  for (int i = first; i < end; ++i)
+    if (IsOwner(k, rec[i]) || IsGenerated(k, rec[i])) return true;
+  return false;
+}
+
 // A package count that overruns its parent (or the array) is refused:
 // such a package is not entered.
 bool Fits(const PrimitiveRecord* rec, int head, int bound) {
@@ -146,7 +155,10 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
   head.set_material(owner->material());
   head.set_group(owner->group());
   head.bytes[kPackageKindByte] = 1;
-  if (!out.Append(head)) return RecordBuffer();
+  // Room for the head, the block's records and the end marker up front:
+  // the buffer's own growth step would clear a thousand records for every
+  // reference. Curves that add segments grow it further as they need.
+  if (!out.Reallocate(count + 2) || !out.Append(head)) return RecordBuffer();
 
   Matrix3x3 m2;
   Matrix4x4 m3;
@@ -156,6 +168,9 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
     BuildPlacementMatrix(&m3, p.x, p.y, p.z, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
   else
     TransformRecordMatrix3x3(&m2, p.x, p.y, p.z, p.sx, p.sy, p.rotate);
+  geometry::Placement2D placement2d = MakePlacement2D(m2, p.sx, p.sy, p.rotate);
+  placement2d.lift = true;
+  placement2d.dz = p.z;
 
   // Places a copy of a whole primitive (its records in `work`).
   auto place = [&](PrimitiveRecord* work) {
@@ -173,8 +188,7 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
     if (p.three_d) {
       TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
     } else {
-      TransformRecord2D(work, m2, p.sx, p.sy, p.rotate);
-      geometry::MovePrimitive(work, 0, 0, p.z);
+      PlaceRecord2D(work, placement2d);
     }
     if (text) {
       const bool paper = work[1].bytes[12] != 0;
@@ -402,6 +416,10 @@ int COrvaneDoc::RegeneratePackagesIn(GeneratedKind kind, int package, int* value
 
 int COrvaneDoc::RegeneratePackages(GeneratedKind kind, int start) {
   const KindRules k = Rules(kind);
+  // Only owners and generated packages are ever changed: with none of
+  // either the walks below would change nothing (most drawings have no
+  // leaders, many no dimensions).
+  if (!HoldsOwnerOrPackage(k, records(), std::max(start, 0), used_count())) return 1;
   RemoveGeneratedPackages(kind, start);
   int value = GetNextRefNo(kind, 1);
   for (int i = std::max(start, 0); i < used_count();) {

@@ -94,6 +94,12 @@ void MoveText(const Prim& t, double dx, double dy, double dz) {
   t.Add(0, off::kTextH, dz);
 }
 
+void MoveLine(const Prim& p, double dx, double dy, double dz) {
+  MovePoint2(p, 0, 16, 24, dx, dy);
+  MovePoint2(p, 0, 32, 40, dx, dy);
+  p.Add(0, 48, dz);
+}
+
 void Move(const Prim& p, double dx, double dy, double dz) {
   switch (p.r->type()) {
     case OBJ_POINT:
@@ -105,9 +111,7 @@ void Move(const Prim& p, double dx, double dy, double dz) {
       p.Add(0, 48, dz);
       break;
     case OBJ_LINE:
-      MovePoint2(p, 0, 16, 24, dx, dy);
-      MovePoint2(p, 0, 32, 40, dx, dy);
-      p.Add(0, 48, dz);
+      MoveLine(p, dx, dy, dz);
       break;
     case OBJ_TEXT:
     case OBJ_NUMTEXT:
@@ -260,16 +264,20 @@ void ScaleEllipse(const Prim& p, const Scale& s) {
   p.Set(1, 32, shape.edeg);
 }
 
+void ScaleLine(const Prim& p, const Scale& s) {
+  s.XY(p, 0, 16, 24);
+  s.XY(p, 0, 32, 40);
+  p.Set(0, 48, s.Z(p.Get(0, 48)));
+  p.Mul(0, 56, s.sz);
+}
+
 void ScaleRecord(const Prim& p, const Scale& s) {
   switch (p.r->type()) {
     case OBJ_POINT:
       s.XYZ(p, 0, 16, 24, 48);
       break;
     case OBJ_LINE:
-      s.XY(p, 0, 16, 24);
-      s.XY(p, 0, 32, 40);
-      p.Set(0, 48, s.Z(p.Get(0, 48)));
-      p.Mul(0, 56, s.sz);
+      ScaleLine(p, s);
       break;
     case OBJ_CIRCLE:
     case OBJ_ARC: {
@@ -396,6 +404,11 @@ void RotateText(const Prim& t, const Turn& turn) {
   if (t.Has(2)) t.Turn(2, off::kKaiten, turn.angle);
 }
 
+void RotateLine(const Prim& p, const Turn& turn) {
+  turn.XY(p, 0, 16, 24);
+  turn.XY(p, 0, 32, 40);
+}
+
 void Rotate(const Prim& p, const Turn& turn) {
   switch (p.r->type()) {
     case OBJ_POINT:
@@ -404,8 +417,7 @@ void Rotate(const Prim& p, const Turn& turn) {
       turn.XY(p, 0, 16, 24);
       break;
     case OBJ_LINE:
-      turn.XY(p, 0, 16, 24);
-      turn.XY(p, 0, 32, 40);
+      RotateLine(p, turn);
       break;
     case OBJ_ARC:
       turn.XY(p, 0, 16, 24);
@@ -597,6 +609,28 @@ void ScalePrimitive(PrimitiveRecord* record, double bx, double by, double bz, do
 void RotatePrimitive(PrimitiveRecord* record, double cx, double cy, double, double angle,
                      double cos, double sin) {
   if (Transformable(record)) Rotate(Single(record), {cx, cy, angle, cos, sin});
+}
+
+void PlacePrimitive2D(PrimitiveRecord* record, const Placement2D& p) {
+  if (!Transformable(record)) return;
+  const Scale scale{0, 0, 0, p.sx, p.sy, 1, 0};
+  const Turn turn{0, 0, p.angle, p.cos, p.sin};
+  if (record->type() == OBJ_LINE) {
+    // Lines are most of what gets placed: their own steps, without the
+    // dispatch of each transform.
+    const Prim line{record, 1};
+    ScaleLine(line, scale);
+    if (p.angle != 0) RotateLine(line, turn);
+    MoveLine(line, p.dx, p.dy, 0);
+    if (p.lift) MoveLine(line, 0, 0, p.dz);
+    return;
+  }
+  // The record's count is read once: no transform changes a count.
+  const Prim prim = Single(record);
+  ScaleRecord(prim, scale);
+  if (p.angle != 0) Rotate(prim, turn);
+  Move(prim, p.dx, p.dy, 0);
+  if (p.lift) Move(prim, 0, 0, p.dz);
 }
 
 void RotatePrimitiveX(PrimitiveRecord* record, double bx, double by, double bz, double angle,
