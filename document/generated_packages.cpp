@@ -712,10 +712,26 @@ int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
   Compact();
   RegenerateCurves(0);
   Compact();
-  RegenerateDimensions(0);
-  Compact();
-  RegenerateLeaders(0);
-  Compact();
+  // Dimensions and leaders, and the compaction behind each, only when the
+  // drawing holds any: a compaction right after one with nothing changed
+  // between them finds nothing to close. Both are looked for in one pass.
+  const KindRules dimensions = Rules(GeneratedKind::kDimension);
+  const KindRules leaders = Rules(GeneratedKind::kLeader);
+  bool has_dimensions = false, has_leaders = false;
+  for (int i = 0; i < used_count() && !(has_dimensions && has_leaders); ++i) {
+    const PrimitiveRecord& r = records()[i];
+    has_dimensions = has_dimensions || IsOwner(dimensions, r) || IsGenerated(dimensions, r);
+    has_leaders = has_leaders || IsOwner(leaders, r) || IsGenerated(leaders, r);
+  }
+  if (has_dimensions) {
+    RegenerateDimensions(0);
+    Compact();
+    has_leaders = HoldsOwnerOrPackage(leaders, records(), 0, used_count());
+  }
+  if (has_leaders) {
+    RegenerateLeaders(0);
+    Compact();
+  }
   PurgeUnusedBlocks();
   return 1;
 }
