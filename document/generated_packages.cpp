@@ -132,12 +132,13 @@ void COrvaneDoc::SetPackageMaker(GeneratedKind kind, PackageMaker maker) {
   if (kind == GeneratedKind::kLeader) leader_maker_ = maker;
 }
 
-RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const PrimitiveRecord* owner,
-                                          int available) const {
+namespace {
+
+// The package of block `index` of the table placed by the reference `owner`
+// (at least two records readable).
+RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index,
+                                const PrimitiveRecord* owner, int available) {
   RecordBuffer out;
-  if (owner == nullptr || available < 2 || owner->type() != OBJ_BLOCK) return out;
-  const int index = table.Find(GetText(owner, RecordText{0, 32, kBlockNameSize}));
-  if (index < 0) return out;
   const BlockDefinition& entry = *table.entry(index);
   const RecordBuffer& block = *table.records(index);
   // Records are read up to the count or the end marker, never beyond the
@@ -165,10 +166,10 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
   SetIdentity3x3(&m2);
   SetIdentity4x4(&m3);
   if (p.three_d)
-    BuildPlacementMatrix(&m3, p.x, p.y, p.z, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
+    COrvaneDoc::BuildPlacementMatrix(&m3, p.x, p.y, p.z, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
   else
-    TransformRecordMatrix3x3(&m2, p.x, p.y, p.z, p.sx, p.sy, p.rotate);
-  geometry::Placement2D placement2d = MakePlacement2D(m2, p.sx, p.sy, p.rotate);
+    COrvaneDoc::TransformRecordMatrix3x3(&m2, p.x, p.y, p.z, p.sx, p.sy, p.rotate);
+  geometry::Placement2D placement2d = COrvaneDoc::MakePlacement2D(m2, p.sx, p.sy, p.rotate);
   placement2d.lift = true;
   placement2d.dz = p.z;
 
@@ -186,9 +187,9 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
       sizes[3] = work[1].Get<double>(24);  // pitch
     }
     if (p.three_d) {
-      TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
+      doc.TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
     } else {
-      PlaceRecord2D(work, placement2d);
+      COrvaneDoc::PlaceRecord2D(work, placement2d);
     }
     if (text) {
       const bool paper = work[1].bytes[12] != 0;
@@ -259,7 +260,7 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
         } else if (IsCurvePolyline(r)) {
           RecordBuffer generated;
           const int g = geometry::MakeCurveRecords(rec + i, n, &generated);
-          if (curve_number == 0) curve_number = GetNextCurveRefNo(1);
+          if (curve_number == 0) curve_number = doc.GetNextCurveRefNo(1);
           if (g > 0 && curve_number > 0 && curve_number <= 0xFFFF) {
             auto put_polyline = [&](const PrimitiveRecord* run, int records) {
               PrimitiveRecord h = run[0];
@@ -313,6 +314,16 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
   return out;
 }
 
+}  // namespace
+
+RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const PrimitiveRecord* owner,
+                                          int available) const {
+  if (owner == nullptr || available < 2 || owner->type() != OBJ_BLOCK) return RecordBuffer();
+  const int index = table.Find(GetText(owner, RecordText{0, 32, kBlockNameSize}));
+  if (index < 0) return RecordBuffer();
+  return PlacedBlockPackage(*this, table, index, owner, available);
+}
+
 RecordBuffer COrvaneDoc::MakePackage(GeneratedKind kind, const PrimitiveRecord* owner,
                                      int available) const {
   switch (kind) {
@@ -331,11 +342,15 @@ int COrvaneDoc::BuildPackage(GeneratedKind kind, int owner) {
   if (owner < 0 || owner >= used_count() || !IsOwner(k, records()[owner]))
     return kind == GeneratedKind::kBlock ? -1 : -2;
   const int available = used_count() - owner;
+  RecordBuffer package;
   if (kind == GeneratedKind::kBlock) {
-    const BlockDefinition* entry = FindBlock(GetText(records() + owner, RecordText{0, 32, 32}));
-    if (entry == nullptr || BlockRecordCount(*entry) <= 0) return -1;
+    // The definition is looked up once, for the check and the package.
+    const int index = blocks_.Find(GetText(records() + owner, RecordText{0, 32, kBlockNameSize}));
+    if (index < 0 || BlockRecordCount(*blocks_.entry(index)) <= 0 || available < 2) return -1;
+    package = PlacedBlockPackage(*this, blocks_, index, records() + owner, available);
+  } else {
+    package = MakePackage(kind, records() + owner, available);
   }
-  RecordBuffer package = MakePackage(kind, records() + owner, available);
   if (package.empty()) return kind == GeneratedKind::kBlock ? -1 : -4;
   if (kind == GeneratedKind::kBlock)
     package[0].bytes[17] = records()[owner].nrec() == 3 ? 1 : 0;
