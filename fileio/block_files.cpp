@@ -71,6 +71,11 @@ void MoveAndPlainRecords(COrvaneDoc& doc, int first, double bx, double by) {
 }
 
 void PrepareFileRecords(COrvaneDoc& doc, double bx, double by) {
+  PrepareFileRecordsUnmeasured(doc, bx, by);
+  doc.CalcExtents(0);
+}
+
+void PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
   doc.ClearUndo();
   doc.ResetUndoCounts();
   SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
@@ -80,7 +85,6 @@ void PrepareFileRecords(COrvaneDoc& doc, double bx, double by) {
   doc.ValidateRecords(0);
   doc.SyncRectItems();
   doc.Compact();
-  doc.CalcExtents(0);
 }
 
 std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {

@@ -62,6 +62,9 @@ void MoveAndPlainRecords(document::COrvaneDoc& doc, int first, double bx, double
 // curves removed, MoveAndPlainRecords from the start, then validated,
 // compacted and measured.
 void PrepareFileRecords(document::COrvaneDoc& doc, double bx, double by);
+// The same without the measuring, for a caller that keeps the records and
+// not the drawing: the drawing's extents are left as they were.
+void PrepareFileRecordsUnmeasured(document::COrvaneDoc& doc, double bx, double by);
 
 // A definition read from a file, before the user confirms it.
 struct FileBlock {
