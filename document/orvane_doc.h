@@ -393,6 +393,9 @@ class COrvaneDoc {
   int AgeUndoLevels(bool discard_redo = false);
   int LowerUndoLevels();
   void ClearUndo();
+  // ClearUndo without its compaction: the records it frees stay as gaps
+  // for a caller that compacts once after more steps of its own.
+  void ClearUndoLeavingGaps();
   void ResetUndoCounts();
   int AllocUndoBuffer(int count);
   int GrowUndoBuffer(int count);
