@@ -240,11 +240,20 @@ RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, 
       case OBJ_LEADER:
       case OBJ_CAMERA:
       case OBJ_LIGHT:
-        work.assign(rec + i, rec + i + n);
-        work[0].set_nrec(static_cast<std::uint16_t>(n));
-        place(work.data());
-        recolour(work[0]);
-        ok = out.Append(work.data(), n);
+        if (n == 1) {
+          // Most are one record (lines): placed in a copy of their own.
+          PrimitiveRecord one = r;
+          one.set_nrec(1);
+          place(&one);
+          recolour(one);
+          ok = out.Append(one);
+        } else {
+          work.assign(rec + i, rec + i + n);
+          work[0].set_nrec(static_cast<std::uint16_t>(n));
+          place(work.data());
+          recolour(work[0]);
+          ok = out.Append(work.data(), n);
+        }
         i += n;
         break;
       case OBJ_POLYLINE: {
