@@ -733,7 +733,9 @@ RecordRenumbering* DerivedRecordRenumbering() {
 
 int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
   RegenerateBlockReferences(0);
-  Compact();
+  // The packages freed here are closed by the compaction that regenerating
+  // the curves makes after removing the generated ones: its walks step over
+  // a freed package whole, as the compaction does.
   RegenerateCurves(0);
   Compact();
   // Dimensions and leaders, and the compaction behind each, only when the
