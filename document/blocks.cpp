@@ -397,18 +397,29 @@ void COrvaneDoc::BuildPlacementMatrix(Matrix4x4* m, double x, double y, double z
 // of the curve.
 void COrvaneDoc::TransformRecord2D(PrimitiveRecord* record, const Matrix3x3& m, double xscale,
                                    double yscale, double rotate) const {
+  PlaceRecord2D(record, MakePlacement2D(m, xscale, yscale, rotate));
+}
+
+geometry::Placement2D COrvaneDoc::MakePlacement2D(const Matrix3x3& m, double xscale,
+                                                  double yscale, double rotate) {
+  geometry::Placement2D p{xscale, yscale, rotate, 1, 0, 0, 0, false, 0};
+  if (rotate != 0) {
+    p.cos = std::cos(rotate * kDegToRad);
+    p.sin = std::sin(rotate * kDegToRad);
+  }
+  TransformPoint3x3(m, &p.dx, &p.dy);
+  return p;
+}
+
+void COrvaneDoc::PlaceRecord2D(PrimitiveRecord* record, const geometry::Placement2D& p) {
   if (record == nullptr) return;
   const int type = record->type();
   if (type < 1 || type > 50 || type == OBJ_OVERLAY || type == OBJ_RECTITEM ||
-      type == OBJ_POLYGON)
+      type == OBJ_POLYGON) {
+    if (p.lift) geometry::MovePrimitive(record, 0, 0, p.dz);
     return;
-  geometry::ScalePrimitive(record, 0, 0, 0, xscale, yscale, 1, 0);
-  if (rotate != 0)
-    geometry::RotatePrimitive(record, 0, 0, 0, rotate, std::cos(rotate * kDegToRad),
-                    std::sin(rotate * kDegToRad));
-  double tx = 0, ty = 0;
-  TransformPoint3x3(m, &tx, &ty);
-  geometry::MovePrimitive(record, tx, ty, 0);
+  }
+  geometry::PlacePrimitive2D(record, p);
 }
 
 void COrvaneDoc::TransformRecord(PrimitiveRecord* record, const Matrix4x4& m, double xscale,

@@ -74,6 +74,15 @@ int LookupStep(const KindRules& k, const PrimitiveRecord& r) {
   return RecordStep(r);
 }
 
+// Whether any record in [first, end), read at every index whatever the
+// walks' steps, is an owner of the kind or one of its generated packages.
+bool HoldsOwnerOrPackage(const KindRules& k, const PrimitiveRecord* rec, int first, int end) {
+  if (rec == nullptr) return false;
+  for (int i = first; i < end; ++i)
+    if (IsOwner(k, rec[i]) || IsGenerated(k, rec[i])) return true;
+  return false;
+}
+
 // A package count that overruns its parent (or the array) is refused:
 // such a package is not entered.
 bool Fits(const PrimitiveRecord* rec, int head, int bound) {
@@ -123,12 +132,13 @@ void COrvaneDoc::SetPackageMaker(GeneratedKind kind, PackageMaker maker) {
   if (kind == GeneratedKind::kLeader) leader_maker_ = maker;
 }
 
-RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const PrimitiveRecord* owner,
-                                          int available) const {
+namespace {
+
+// The package of block `index` of the table placed by the reference `owner`
+// (at least two records readable).
+RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index,
+                                const PrimitiveRecord* owner, int available) {
   RecordBuffer out;
-  if (owner == nullptr || available < 2 || owner->type() != OBJ_BLOCK) return out;
-  const int index = table.Find(GetText(owner, RecordText{0, 32, kBlockNameSize}));
-  if (index < 0) return out;
   const BlockDefinition& entry = *table.entry(index);
   const RecordBuffer& block = *table.records(index);
   // Records are read up to the count or the end marker, never beyond the
@@ -146,16 +156,22 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
   head.set_material(owner->material());
   head.set_group(owner->group());
   head.bytes[kPackageKindByte] = 1;
-  if (!out.Append(head)) return RecordBuffer();
+  // Room for the head, the block's records and the end marker up front:
+  // the buffer's own growth step would clear a thousand records for every
+  // reference. Curves that add segments grow it further as they need.
+  if (!out.Reallocate(count + 2) || !out.Append(head)) return RecordBuffer();
 
   Matrix3x3 m2;
   Matrix4x4 m3;
   SetIdentity3x3(&m2);
   SetIdentity4x4(&m3);
   if (p.three_d)
-    BuildPlacementMatrix(&m3, p.x, p.y, p.z, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
+    COrvaneDoc::BuildPlacementMatrix(&m3, p.x, p.y, p.z, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
   else
-    TransformRecordMatrix3x3(&m2, p.x, p.y, p.z, p.sx, p.sy, p.rotate);
+    COrvaneDoc::TransformRecordMatrix3x3(&m2, p.x, p.y, p.z, p.sx, p.sy, p.rotate);
+  geometry::Placement2D placement2d = COrvaneDoc::MakePlacement2D(m2, p.sx, p.sy, p.rotate);
+  placement2d.lift = true;
+  placement2d.dz = p.z;
 
   // Places a copy of a whole primitive (its records in `work`).
   auto place = [&](PrimitiveRecord* work) {
@@ -171,10 +187,9 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
       sizes[3] = work[1].Get<double>(24);  // pitch
     }
     if (p.three_d) {
-      TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
+      doc.TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
     } else {
-      TransformRecord2D(work, m2, p.sx, p.sy, p.rotate);
-      geometry::MovePrimitive(work, 0, 0, p.z);
+      COrvaneDoc::PlaceRecord2D(work, placement2d);
     }
     if (text) {
       const bool paper = work[1].bytes[12] != 0;
@@ -225,11 +240,20 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
       case OBJ_LEADER:
       case OBJ_CAMERA:
       case OBJ_LIGHT:
-        work.assign(rec + i, rec + i + n);
-        work[0].set_nrec(static_cast<std::uint16_t>(n));
-        place(work.data());
-        recolour(work[0]);
-        ok = out.Append(work.data(), n);
+        if (n == 1) {
+          // Most are one record (lines): placed in a copy of their own.
+          PrimitiveRecord one = r;
+          one.set_nrec(1);
+          place(&one);
+          recolour(one);
+          ok = out.Append(one);
+        } else {
+          work.assign(rec + i, rec + i + n);
+          work[0].set_nrec(static_cast<std::uint16_t>(n));
+          place(work.data());
+          recolour(work[0]);
+          ok = out.Append(work.data(), n);
+        }
         i += n;
         break;
       case OBJ_POLYLINE: {
@@ -245,7 +269,7 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
         } else if (IsCurvePolyline(r)) {
           RecordBuffer generated;
           const int g = geometry::MakeCurveRecords(rec + i, n, &generated);
-          if (curve_number == 0) curve_number = GetNextCurveRefNo(1);
+          if (curve_number == 0) curve_number = doc.GetNextCurveRefNo(1);
           if (g > 0 && curve_number > 0 && curve_number <= 0xFFFF) {
             auto put_polyline = [&](const PrimitiveRecord* run, int records) {
               PrimitiveRecord h = run[0];
@@ -299,6 +323,16 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
   return out;
 }
 
+}  // namespace
+
+RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const PrimitiveRecord* owner,
+                                          int available) const {
+  if (owner == nullptr || available < 2 || owner->type() != OBJ_BLOCK) return RecordBuffer();
+  const int index = table.Find(GetText(owner, RecordText{0, 32, kBlockNameSize}));
+  if (index < 0) return RecordBuffer();
+  return PlacedBlockPackage(*this, table, index, owner, available);
+}
+
 RecordBuffer COrvaneDoc::MakePackage(GeneratedKind kind, const PrimitiveRecord* owner,
                                      int available) const {
   switch (kind) {
@@ -317,11 +351,15 @@ int COrvaneDoc::BuildPackage(GeneratedKind kind, int owner) {
   if (owner < 0 || owner >= used_count() || !IsOwner(k, records()[owner]))
     return kind == GeneratedKind::kBlock ? -1 : -2;
   const int available = used_count() - owner;
+  RecordBuffer package;
   if (kind == GeneratedKind::kBlock) {
-    const BlockDefinition* entry = FindBlock(GetText(records() + owner, RecordText{0, 32, 32}));
-    if (entry == nullptr || BlockRecordCount(*entry) <= 0) return -1;
+    // The definition is looked up once, for the check and the package.
+    const int index = blocks_.Find(GetText(records() + owner, RecordText{0, 32, kBlockNameSize}));
+    if (index < 0 || BlockRecordCount(*blocks_.entry(index)) <= 0 || available < 2) return -1;
+    package = PlacedBlockPackage(*this, blocks_, index, records() + owner, available);
+  } else {
+    package = MakePackage(kind, records() + owner, available);
   }
-  RecordBuffer package = MakePackage(kind, records() + owner, available);
   if (package.empty()) return kind == GeneratedKind::kBlock ? -1 : -4;
   if (kind == GeneratedKind::kBlock)
     package[0].bytes[17] = records()[owner].nrec() == 3 ? 1 : 0;
@@ -402,6 +440,10 @@ int COrvaneDoc::RegeneratePackagesIn(GeneratedKind kind, int package, int* value
 
 int COrvaneDoc::RegeneratePackages(GeneratedKind kind, int start) {
   const KindRules k = Rules(kind);
+  // Only owners and generated packages are ever changed: with none of
+  // either the walks below would change nothing (most drawings have no
+  // leaders, many no dimensions).
+  if (!HoldsOwnerOrPackage(k, records(), std::max(start, 0), used_count())) return 1;
   RemoveGeneratedPackages(kind, start);
   int value = GetNextRefNo(kind, 1);
   for (int i = std::max(start, 0); i < used_count();) {
@@ -691,13 +733,31 @@ RecordRenumbering* DerivedRecordRenumbering() {
 
 int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
   RegenerateBlockReferences(0);
-  Compact();
+  // The packages freed here are closed by the compaction that regenerating
+  // the curves makes after removing the generated ones: its walks step over
+  // a freed package whole, as the compaction does.
   RegenerateCurves(0);
   Compact();
-  RegenerateDimensions(0);
-  Compact();
-  RegenerateLeaders(0);
-  Compact();
+  // Dimensions and leaders, and the compaction behind each, only when the
+  // drawing holds any: a compaction right after one with nothing changed
+  // between them finds nothing to close. Both are looked for in one pass.
+  const KindRules dimensions = Rules(GeneratedKind::kDimension);
+  const KindRules leaders = Rules(GeneratedKind::kLeader);
+  bool has_dimensions = false, has_leaders = false;
+  for (int i = 0; i < used_count() && !(has_dimensions && has_leaders); ++i) {
+    const PrimitiveRecord& r = records()[i];
+    has_dimensions = has_dimensions || IsOwner(dimensions, r) || IsGenerated(dimensions, r);
+    has_leaders = has_leaders || IsOwner(leaders, r) || IsGenerated(leaders, r);
+  }
+  if (has_dimensions) {
+    RegenerateDimensions(0);
+    Compact();
+    has_leaders = HoldsOwnerOrPackage(leaders, records(), 0, used_count());
+  }
+  if (has_leaders) {
+    RegenerateLeaders(0);
+    Compact();
+  }
   PurgeUnusedBlocks();
   return 1;
 }

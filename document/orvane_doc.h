@@ -30,6 +30,7 @@
 
 namespace geometry {
 struct Matrix3x3;
+struct Placement2D;
 struct Matrix4x4;
 struct PrimitiveSpan;
 }  // namespace geometry
@@ -399,6 +400,9 @@ class COrvaneDoc {
   int AgeUndoLevels(bool discard_redo = false);
   int LowerUndoLevels();
   void ClearUndo();
+  // ClearUndo without its compaction: the records it frees stay as gaps
+  // for a caller that compacts once after more steps of its own.
+  void ClearUndoLeavingGaps();
   void ResetUndoCounts();
   int AllocUndoBuffer(int count);
   int GrowUndoBuffer(int count);
@@ -761,6 +765,12 @@ class COrvaneDoc {
   // Transform one primitive in place by a placement whose matrix is m.
   void TransformRecord2D(PrimitiveRecord* record, const geometry::Matrix3x3& m, double xscale,
                          double yscale, double rotate) const;
+  // The same 2D placement with its turn and move worked out once, for
+  // placing many primitives alike (each placed as TransformRecord2D does,
+  // then moved by (0, 0, dz) when the placement is lifted).
+  static geometry::Placement2D MakePlacement2D(const geometry::Matrix3x3& m, double xscale, double yscale,
+                                     double rotate);
+  static void PlaceRecord2D(PrimitiveRecord* record, const geometry::Placement2D& placement);
   void TransformRecord(PrimitiveRecord* record, const geometry::Matrix4x4& m, double xscale,
                        double yscale, double rotate, double xrotate, double yrotate,
                        double zscale) const;

@@ -728,6 +728,11 @@ bool COrvaneDoc::OnUpdateEditUndo() const { return undo_count_ != 0 && !HasActiv
 bool COrvaneDoc::OnUpdateEditRedo() const { return redo_count_ != 0 && !HasActiveRayTraceView(); }
 
 void COrvaneDoc::ClearUndo() {
+  ClearUndoLeavingGaps();
+  Compact();
+}
+
+void COrvaneDoc::ClearUndoLeavingGaps() {
   const int used = used_count();
   for (int i = 0; i < used;) {
     PrimitiveRecord& r = records()[i];
@@ -741,7 +746,6 @@ void COrvaneDoc::ClearUndo() {
   }
   FreeUndoBuffer();
   AllocUndoBuffer(kUndoBufferRecords);
-  Compact();
 }
 
 void COrvaneDoc::ResetUndoCounts() {

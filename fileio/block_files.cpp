@@ -71,16 +71,41 @@ void MoveAndPlainRecords(COrvaneDoc& doc, int first, double bx, double by) {
 }
 
 void PrepareFileRecords(COrvaneDoc& doc, double bx, double by) {
-  doc.ClearUndo();
+  PrepareFileRecordsUnmeasured(doc, bx, by);
+  doc.CalcExtents(0);
+}
+
+HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
+  const HeldKinds held = KindsHeld(doc);
+  // The records freed here go in the one compaction at the end: no step
+  // below reads a freed record other than to step over it.
+  doc.ClearUndoLeavingGaps();
   doc.ResetUndoCounts();
   SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
   doc.set_selected_count(0);
-  doc.RemoveGeneratedCurves(0);
-  MoveAndPlainRecords(doc, 0, bx, by);
+  // The steps below change only the kinds they are named for: a drawing
+  // without any (most hold no curves, blocks or embedded items) is spared
+  // their walks. None of the steps makes a record of such a kind.
+  if (held.polylines) doc.RemoveGeneratedCurves(0);
+  if (held.blocks || bx != 0 || by != 0) MoveAndPlainRecords(doc, 0, bx, by);
   doc.ValidateRecords(0);
-  doc.SyncRectItems();
+  if (held.rect_items || !doc.rect_items().empty()) doc.SyncRectItems();
   doc.Compact();
-  doc.CalcExtents(0);
+  return held;
+}
+
+HeldKinds KindsHeld(const COrvaneDoc& doc) {
+  HeldKinds held;
+  const PrimitiveRecord* rec = doc.records();
+  if (rec == nullptr) return held;
+  for (int i = 0; i < doc.used_count(); ++i) {
+    const int type = rec[i].type();
+    held.polylines = held.polylines || type == OBJ_POLYLINE;
+    held.blocks = held.blocks || type == OBJ_BLOCK ||
+                  (type == OBJ_PACKAGE && rec[i].bytes[kPackageKindByte] == 1);
+    held.rect_items = held.rect_items || type == OBJ_RECTITEM;
+  }
+  return held;
 }
 
 std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {

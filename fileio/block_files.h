@@ -62,6 +62,18 @@ void MoveAndPlainRecords(document::COrvaneDoc& doc, int first, double bx, double
 // curves removed, MoveAndPlainRecords from the start, then validated,
 // compacted and measured.
 void PrepareFileRecords(document::COrvaneDoc& doc, double bx, double by);
+// Which kinds the records of a drawing hold anywhere, read at every index
+// whatever the walks' steps (members of packages included).
+struct HeldKinds {
+  bool polylines = false;
+  bool blocks = false;  // references or block packages
+  bool rect_items = false;
+};
+HeldKinds KindsHeld(const document::COrvaneDoc& doc);
+// PrepareFileRecords without the measuring, for a caller that keeps the
+// records and not the drawing: the drawing's extents are left as they were.
+// Returns the kinds the records held before (none is made by preparing).
+HeldKinds PrepareFileRecordsUnmeasured(document::COrvaneDoc& doc, double bx, double by);
 
 // A definition read from a file, before the user confirms it.
 struct FileBlock {

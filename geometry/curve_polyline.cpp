@@ -10,16 +10,6 @@ namespace geometry {
 namespace pf = fields::polyline;
 namespace lf = fields::line;
 
-bool IsCurvePolyline(const PrimitiveRecord& record) {
-  if (record.type() != OBJ_POLYLINE) return false;
-  const std::uint8_t kind = record.bytes[16];
-  return kind >= kPolyQuadBSpline && kind <= kPolyBezier;
-}
-
-bool IsGeneratedPolyline(const PrimitiveRecord& record) {
-  return record.type() == OBJ_POLYLINE && record.bytes[16] == kPolyGenerated;
-}
-
 namespace {
 
 struct Point {

@@ -21,10 +21,16 @@ enum : std::uint8_t {
   kPolyBezier = 4,
 };
 
-// 1 when the record is a polyline head of a curve kind (2-4).
-bool IsCurvePolyline(const PrimitiveRecord& record);
+// 1 when the record is a polyline head of a curve kind (2-4). Inline: the
+// walks that look for curves ask it of every record they pass.
+inline bool IsCurvePolyline(const PrimitiveRecord& record) {
+  return record.type() == OBJ_POLYLINE && record.bytes[16] >= kPolyQuadBSpline &&
+         record.bytes[16] <= kPolyBezier;
+}
 // 1 when the record is a generated polyline head (kind 1).
-bool IsGeneratedPolyline(const PrimitiveRecord& record);
+inline bool IsGeneratedPolyline(const PrimitiveRecord& record) {
+  return record.type() == OBJ_POLYLINE && record.bytes[16] == kPolyGenerated;
+}
 
 // Spans of the curve whose head is `curve` (min(nrec, available) records
 // readable): -1 when it is not a curve polyline or has fewer than two

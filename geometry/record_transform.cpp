@@ -48,6 +48,24 @@ struct Prim {
 
 int OwnCount(const PrimitiveRecord& r) { return RecordStep(r); }
 
+// A line's fields as values: the line transforms work on these, loaded once
+// and stored once (stores followed by a wider load of the same bytes would
+// stall the processor on every line).
+struct LineValues {
+  double x1, y1, x2, y2, z, h;
+  static LineValues Of(const Prim& p) {
+    return {p.Get(0, 16), p.Get(0, 24), p.Get(0, 32), p.Get(0, 40), p.Get(0, 48), p.Get(0, 56)};
+  }
+  void StoreTo(const Prim& p) const {
+    p.Set(0, 16, x1);
+    p.Set(0, 24, y1);
+    p.Set(0, 32, x2);
+    p.Set(0, 40, y2);
+    p.Set(0, 48, z);
+    p.Set(0, 56, h);
+  }
+};
+
 Prim Sub(const Prim& p, int index) {
   return {p.r + index, std::min(RecordStep(p.r[index]), p.n - index)};
 }
@@ -94,6 +112,14 @@ void MoveText(const Prim& t, double dx, double dy, double dz) {
   t.Add(0, off::kTextH, dz);
 }
 
+void MoveLine(LineValues& l, double dx, double dy, double dz) {
+  l.x1 += dx;
+  l.y1 += dy;
+  l.x2 += dx;
+  l.y2 += dy;
+  l.z += dz;
+}
+
 void Move(const Prim& p, double dx, double dy, double dz) {
   switch (p.r->type()) {
     case OBJ_POINT:
@@ -104,11 +130,12 @@ void Move(const Prim& p, double dx, double dy, double dz) {
       MovePoint2(p, 0, 16, 24, dx, dy);
       p.Add(0, 48, dz);
       break;
-    case OBJ_LINE:
-      MovePoint2(p, 0, 16, 24, dx, dy);
-      MovePoint2(p, 0, 32, 40, dx, dy);
-      p.Add(0, 48, dz);
+    case OBJ_LINE: {
+      LineValues l = LineValues::Of(p);
+      MoveLine(l, dx, dy, dz);
+      l.StoreTo(p);
       break;
+    }
     case OBJ_TEXT:
     case OBJ_NUMTEXT:
       MoveText(p, dx, dy, dz);
@@ -260,17 +287,26 @@ void ScaleEllipse(const Prim& p, const Scale& s) {
   p.Set(1, 32, shape.edeg);
 }
 
+void ScaleLine(LineValues& l, const Scale& s) {
+  l.x1 = s.X(l.x1);
+  l.y1 = s.Y(l.y1);
+  l.x2 = s.X(l.x2);
+  l.y2 = s.Y(l.y2);
+  l.z = s.Z(l.z);
+  l.h *= s.sz;
+}
+
 void ScaleRecord(const Prim& p, const Scale& s) {
   switch (p.r->type()) {
     case OBJ_POINT:
       s.XYZ(p, 0, 16, 24, 48);
       break;
-    case OBJ_LINE:
-      s.XY(p, 0, 16, 24);
-      s.XY(p, 0, 32, 40);
-      p.Set(0, 48, s.Z(p.Get(0, 48)));
-      p.Mul(0, 56, s.sz);
+    case OBJ_LINE: {
+      LineValues l = LineValues::Of(p);
+      ScaleLine(l, s);
+      l.StoreTo(p);
       break;
+    }
     case OBJ_CIRCLE:
     case OBJ_ARC: {
       s.XYZ(p, 0, 16, 24, 48);
@@ -384,16 +420,27 @@ void ScaleRecord(const Prim& p, const Scale& s) {
 
 struct Turn {
   double cx, cy, angle, c, s;
+  void Point(double* px, double* py) const {
+    const double x = *px - cx, y = *py - cy;
+    *px = cx + c * x - s * y;
+    *py = cy + s * x + c * y;
+  }
   void XY(const Prim& p, int k, int xo, int yo) const {
-    const double x = p.Get(k, xo) - cx, y = p.Get(k, yo) - cy;
-    p.Set(k, xo, cx + c * x - s * y);
-    p.Set(k, yo, cy + s * x + c * y);
+    double x = p.Get(k, xo), y = p.Get(k, yo);
+    Point(&x, &y);
+    p.Set(k, xo, x);
+    p.Set(k, yo, y);
   }
 };
 
 void RotateText(const Prim& t, const Turn& turn) {
   turn.XY(t, 0, off::kTextX, off::kTextY);
   if (t.Has(2)) t.Turn(2, off::kKaiten, turn.angle);
+}
+
+void RotateLine(LineValues& l, const Turn& turn) {
+  turn.Point(&l.x1, &l.y1);
+  turn.Point(&l.x2, &l.y2);
 }
 
 void Rotate(const Prim& p, const Turn& turn) {
@@ -403,10 +450,12 @@ void Rotate(const Prim& p, const Turn& turn) {
     case OBJ_RECTITEM:
       turn.XY(p, 0, 16, 24);
       break;
-    case OBJ_LINE:
-      turn.XY(p, 0, 16, 24);
-      turn.XY(p, 0, 32, 40);
+    case OBJ_LINE: {
+      LineValues l = LineValues::Of(p);
+      RotateLine(l, turn);
+      l.StoreTo(p);
       break;
+    }
     case OBJ_ARC:
       turn.XY(p, 0, 16, 24);
       if (p.Has(1)) {
@@ -597,6 +646,30 @@ void ScalePrimitive(PrimitiveRecord* record, double bx, double by, double bz, do
 void RotatePrimitive(PrimitiveRecord* record, double cx, double cy, double, double angle,
                      double cos, double sin) {
   if (Transformable(record)) Rotate(Single(record), {cx, cy, angle, cos, sin});
+}
+
+void PlacePrimitive2D(PrimitiveRecord* record, const Placement2D& p) {
+  if (!Transformable(record)) return;
+  const Scale scale{0, 0, 0, p.sx, p.sy, 1, 0};
+  const Turn turn{0, 0, p.angle, p.cos, p.sin};
+  if (record->type() == OBJ_LINE) {
+    // Lines are most of what gets placed: their own steps, without the
+    // dispatch of each transform.
+    const Prim line{record, 1};
+    LineValues l = LineValues::Of(line);
+    ScaleLine(l, scale);
+    if (p.angle != 0) RotateLine(l, turn);
+    MoveLine(l, p.dx, p.dy, 0);
+    if (p.lift) MoveLine(l, 0, 0, p.dz);
+    l.StoreTo(line);
+    return;
+  }
+  // The record's count is read once: no transform changes a count.
+  const Prim prim = Single(record);
+  ScaleRecord(prim, scale);
+  if (p.angle != 0) Rotate(prim, turn);
+  Move(prim, p.dx, p.dy, 0);
+  if (p.lift) Move(prim, 0, 0, p.dz);
 }
 
 void RotatePrimitiveX(PrimitiveRecord* record, double bx, double by, double bz, double angle,

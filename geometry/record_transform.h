@@ -23,6 +23,17 @@ void MovePrimitive(PrimitiveRecord* record, double dx, double dy, double dz);
 // texts in paper units keep their character sizes and elevation.
 void ScalePrimitive(PrimitiveRecord* record, double bx, double by, double bz, double sx,
                     double sy, double sz, int keep_paper_sizes);
+// A placement in the plane: scale about the origin by (sx, sy, 1), turn
+// about it by `angle` degrees (whose cosine and sine are kept) unless the
+// angle is 0, move by (dx, dy, 0), and when `lift` move again by (0, 0, dz).
+struct Placement2D {
+  double sx, sy, angle, cos, sin, dx, dy;
+  bool lift = false;
+  double dz = 0;
+};
+// ScalePrimitive, RotatePrimitive and MovePrimitive (twice when lifted) by
+// a placement in one call, with their results bit for bit.
+void PlacePrimitive2D(PrimitiveRecord* record, const Placement2D& placement);
 // Turns in the XY plane about (cx, cy) by `angle` degrees whose cosine and
 // sine are passed too; z values are never changed, cz is not used.
 void RotatePrimitive(PrimitiveRecord* record, double cx, double cy, double cz, double angle,

@@ -262,13 +262,18 @@ bool TakeSourceRecords(std::unique_ptr<fileio::OpenedDrawing> drawing, int file_
     }
   }
   if (!std::isfinite(ox) || !std::isfinite(oy)) ox = oy = 0;
-  fileio::PrepareFileRecords(doc, ox, oy);
+  // The drawing is measured only when it is kept: the source itself holds
+  // records alone.
+  const fileio::HeldKinds held = fileio::PrepareFileRecordsUnmeasured(doc, ox, oy);
   bool has_items = false;
-  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc.records(), doc.used_count()))
-    if (doc.records()[p.index].type() == geometry::OBJ_RECTITEM) has_items = true;
+  if (held.rect_items) {
+    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc.records(), doc.used_count()))
+      if (doc.records()[p.index].type() == geometry::OBJ_RECTITEM) has_items = true;
+  }
   const int count = doc.used_count();
   source->has_items = has_items;
   if (has_items) {
+    doc.CalcExtents(0);
     // The drawing is needed for cloning its embedded items: it keeps its
     // records and the source gets a copy.
     if (!source->records.Reallocate(count + kSpareSourceRecords)) return false;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/record_walk.h"
 
 namespace document {
@@ -171,6 +174,48 @@ TEST_F(Packages, RedefiningABlockRebuildsItsReferences) {
   const int p = doc_.FindBlockPackage(RefNo(ref), 0);
   ASSERT_GE(p, 0);
   EXPECT_EQ(doc_.RecordAt(p)->nrec(), 3);
+}
+
+// Opening again over what an open made: the packages and curves made the
+// first time are freed and made anew, and the array comes out byte for byte
+// as after the first open.
+TEST_F(Packages, TheOpenSequenceRunTwiceGivesTheSameRecords) {
+  auto curve = [&] {
+    std::vector<double> xs(5), ys(5);
+    for (int k = 0; k < 5; ++k) {
+      xs[k] = k * 4.0;
+      ys[k] = (k % 2) * 3.0;
+    }
+    std::vector<PrimitiveRecord> r(5);
+    const int n = doc_.MakePolyline(r.data(), 5, xs.data(), ys.data(), 3, 0, 0, 0, 0);
+    r.resize(static_cast<std::size_t>(n));
+    r[0].bytes[19] = 4;
+    return r;
+  };
+  std::vector<PrimitiveRecord> block(1);
+  doc_.MakeLine(block.data(), 0, 0, 1, 1, 0, 0);
+  const std::vector<PrimitiveRecord> in_block = curve();
+  block.insert(block.end(), in_block.begin(), in_block.end());
+  ASSERT_EQ(Define("C", block), 1);
+  for (int i = 0; i < 3; ++i) doc_.AddBlockReference("C", i * 10.0, 5, 0, 1, 2, i * 30.0);
+  const std::vector<PrimitiveRecord> top = curve();
+  doc_.AddPrimitive(static_cast<int>(top.size()), top.data());
+  doc_.AddLine(0, 0, 7, 7, 0, 0);
+
+  ASSERT_EQ(doc_.RebuildDerivedRecordsAfterOpen(), 1);
+  const std::vector<PrimitiveRecord> first(doc_.records(), doc_.records() + doc_.used_count() + 1);
+  // A package for each reference, each holding its curve's generated polyline.
+  EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                          [](const PrimitiveRecord& r) { return r.type() == OBJ_PACKAGE; }),
+            3);
+  EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                          [](const PrimitiveRecord& r) { return geometry::IsGeneratedPolyline(r); }),
+            4);
+  ASSERT_EQ(doc_.RebuildDerivedRecordsAfterOpen(), 1);
+  ASSERT_EQ(doc_.used_count() + 1, static_cast<int>(first.size()));
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(0, std::memcmp(first[i].bytes, doc_.records()[i].bytes, kRecordSize)) << i;
+  EXPECT_EQ(doc_.live_count(), doc_.used_count());
 }
 
 TEST_F(Packages, OpenAndSaveSequences) {

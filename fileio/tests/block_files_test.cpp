@@ -203,6 +203,80 @@ TEST_F(BlockFiles, ReadingMovesToTheOriginAndDropsBlockReferences) {
   EXPECT_EQ(ReadBlockFile(services_, "/d/missing.mpz", &block), 0);
 }
 
+// A polyline head of `kind` with one line segment.
+std::vector<PrimitiveRecord> Polyline(COrvaneDoc& doc, std::uint8_t kind) {
+  std::vector<PrimitiveRecord> r(2);
+  r[0].set_type(OBJ_POLYLINE);
+  r[0].set_nrec(2);
+  r[0].bytes[16] = kind;
+  doc.MakeLine(&r[1], 0, 0, 5, 5, 0, 0);
+  return r;
+}
+
+// Preparing at the drawing's own origin (nothing moves): the undo-deleted,
+// generated and block records go wherever they stand, the rest stays in
+// order, unselected, and the array is compacted once.
+TEST(PreparingFileRecords, DropsWhatIsNotPlainWhereverItStands) {
+  struct Case {
+    const char* name;
+    std::function<void(COrvaneDoc&)> build;
+    std::vector<int> types;  // what is left, record by record
+  };
+  auto line = [](COrvaneDoc& doc) { return doc.AddLine(0, 0, 1, 0, 0, 0); };
+  const Case cases[] = {
+      {"lines only, one selected", [&](COrvaneDoc& doc) {
+         line(doc);
+         doc.SetPrimitiveFlags(line(doc), kFlagSelected, 1);
+       }, {OBJ_LINE, OBJ_LINE}},
+      {"an undo-deleted line between two", [&](COrvaneDoc& doc) {
+         line(doc);
+         doc.records()[line(doc)].set_delundo(1);
+         line(doc);
+       }, {OBJ_LINE, OBJ_LINE}},
+      {"a generated polyline inside a plain package", [&](COrvaneDoc& doc) {
+         std::vector<PrimitiveRecord> package(1);
+         package[0].set_type(OBJ_PACKAGE);
+         const auto generated = Polyline(doc, 1);
+         package.insert(package.end(), generated.begin(), generated.end());
+         package.push_back(package[2]);
+         package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+         doc.AddPrimitive(static_cast<int>(package.size()), package.data());
+         line(doc);
+       }, {OBJ_PACKAGE, OBJ_LINE, OBJ_LINE}},
+      {"a curve kept, its generated polyline dropped", [&](COrvaneDoc& doc) {
+         const auto curve = Polyline(doc, 3);
+         doc.AddPrimitive(2, curve.data());
+         const auto generated = Polyline(doc, 1);
+         doc.AddPrimitive(2, generated.data());
+       }, {OBJ_POLYLINE, OBJ_LINE}},
+      {"a block package alone becomes plain", [&](COrvaneDoc& doc) {
+         std::vector<PrimitiveRecord> package(2);
+         package[0].set_type(OBJ_PACKAGE);
+         package[0].set_nrec(2);
+         package[0].bytes[16] = 1;
+         doc.MakeLine(&package[1], 0, 0, 3, 0, 0, 0);
+         doc.AddPrimitive(2, package.data());
+       }, {OBJ_PACKAGE, OBJ_LINE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc);
+    c.build(*doc);
+    PrepareFileRecords(*doc, 0, 0);
+    std::vector<int> types;
+    for (int i = 0; i < doc->used_count(); ++i) {
+      types.push_back(doc->records()[i].type());
+      EXPECT_EQ(doc->records()[i].flag() & kFlagSelected, 0) << "record " << i;
+      if (doc->records()[i].type() == OBJ_PACKAGE) EXPECT_EQ(doc->records()[i].bytes[16], 0);
+    }
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(doc->records()[doc->used_count()].type(), EMARK);
+    EXPECT_EQ(doc->live_count(), doc->used_count());
+    EXPECT_EQ(doc->selected_count(), 0);
+  }
+}
+
 TEST_F(BlockFiles, LoadingAsksAndReplaces) {
   services_.drawings["/d/A.mpz"] = [] { return OneLine(1); };
   services_.drawings["/d/B.mpz"] = [] { return OneLine(2); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -420,6 +421,42 @@ TEST(RecordTransformTest, RotatesEachKind) {
            {{1, 40, 0}, {1, 48, 0}, {1, 56, 4}, {1, 24, -1}}},
       },
       [](PrimitiveRecord* r) { RotatePrimitive(r, 1, 0, 0, 90, 0, 1); });
+}
+
+TEST(RecordTransformTest, PlacementInOneCallMatchesTheSeparateTransformsBitForBit) {
+  // Signed zeros and a rounding-prone angle: any reordering of the steps
+  // shows in the bytes.
+  const double turn = 33.3;
+  const Placement2D turned{-1.5, 0.25, turn, std::cos(turn * kDegToRad),
+                           std::sin(turn * kDegToRad), -0.0, 7.125, true, -0.0};
+  const Placement2D straight{1, 1, 0, 1, 0, 0.0, -0.0, false, 0};
+  const Placement2D lifted{2, -3, 0, 1, 0, -4.5, 0.0, true, 2.5};
+  struct Case {
+    const char* name;
+    Records records;
+  };
+  const Case cases[] = {
+      {"line", Line(-0.0, 0.0, 3.5, -2.25)},
+      {"line of zeros", Line(0.0, -0.0, -0.0, 0.0)},
+      {"arc", Arc(1, -0.0, 2, 10, 350)},
+      {"ellipse", Ellipse(OBJ_EARC, 3, 1, 20, 30, 200)},
+      {"text", Text(-0.0, 4, 2.5)},
+      {"polyline", Compound(OBJ_POLYLINE, Concat({Line(0, 0, 1, 1), Arc(1, 1, 1, 0, 90)}))},
+      {"package", Compound(OBJ_PACKAGE, Concat({Line(-0.0, 2, 3, -0.0), Text(1, 1, 1)}))},
+  };
+  for (const Placement2D& p : {turned, straight, lifted}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Records one = c.records, apart = c.records;
+      PlacePrimitive2D(one.data(), p);
+      ScalePrimitive(apart.data(), 0, 0, 0, p.sx, p.sy, 1, 0);
+      if (p.angle != 0) RotatePrimitive(apart.data(), 0, 0, 0, p.angle, p.cos, p.sin);
+      MovePrimitive(apart.data(), p.dx, p.dy, 0);
+      if (p.lift) MovePrimitive(apart.data(), 0, 0, p.dz);
+      for (std::size_t i = 0; i < one.size(); ++i)
+        EXPECT_EQ(0, std::memcmp(one[i].bytes, apart[i].bytes, kRecordSize)) << "record " << i;
+    }
+  }
 }
 
 TEST(RecordTransformTest, OverlaysAreNeverTouched) {
