@@ -69,25 +69,29 @@ bool IsShownSingleByte(unsigned char c) {
 
 // The displayed form of an expanded string; the number of line breaks.
 int FilterDisplayed(std::string_view s, std::string* out) {
-  out->clear();
-  out->reserve(s.size());
+  // Written through a pointer into room for the whole string (the result
+  // is never longer): this runs for every text on every repaint.
+  out->resize(s.size());
+  char* const begin = out->data();
+  char* w = begin;
   int breaks = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == 0) break;
     if (platform::IsCp932LeadByte(c)) {
-      out->push_back(s[i]);
+      *w++ = s[i];
       // A lead byte at the very end keeps no partner.
-      if (i + 1 < s.size() && s[i + 1] != 0) out->push_back(s[++i]);
+      if (i + 1 < s.size() && s[i + 1] != 0) *w++ = s[++i];
     } else if (c == '\r') {
-      out->push_back('\r');
+      *w++ = '\r';
       ++breaks;
     } else if (c == '\t') {
-      out->push_back(' ');
+      *w++ = ' ';
     } else if (IsShownSingleByte(c)) {
-      out->push_back(s[i]);
+      *w++ = s[i];
     }
   }
+  out->resize(static_cast<std::size_t>(w - begin));
   return breaks;
 }
 
