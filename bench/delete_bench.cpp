@@ -102,7 +102,7 @@ BENCHMARK(BM_DeleteSelectionAgainAfterUndo)->UseManualTime()->Unit(benchmark::kM
 
 void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
   constexpr int kLines = 1000000;
-  double ratio = 0;
+  std::vector<double> ratios;
   for (auto _ : state) {
     document::COrvaneDoc doc;
     doc.InitDrawingData(document::kInitialRecordCapacity);
@@ -117,11 +117,11 @@ void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
     commands::edit::ClipDelete(&view, commands::edit::ClipRegion::Rectangle(-1, 0, 999.5, 100), 0,
                                true);
     const double run = bench::SecondsSince(start);
-    ratio = run / read;
+    ratios.push_back(run / read);
     state.SetIterationTime(run);
   }
-  state.counters["per_read_pass"] = ratio;
+  state.counters["per_read_pass"] = Median(ratios);
 }
-BENCHMARK(BM_RectangleClipAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RectangleClipAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
