@@ -362,6 +362,21 @@ class COrvaneDoc {
 
   // --- Undo and redo (undo.cpp) and compaction (compact.cpp).
   void BeginUndoStep();
+  // BeginUndoStep in two halves, for an edit that walks the whole array in
+  // order right after opening its step, so that ageing the array's
+  // primitives rides on that walk instead of reading the array once more
+  // beforehand. OpenUndoStepAgeingArrayLater does all of BeginUndoStep but
+  // that ageing; AgeArrayUpTo then ages every primitive that BeginUndoStep
+  // would have aged up to `index` (all that are left with `index` at or
+  // past the end), in the same order and with the same result. The edit
+  // calls it for each record before reading or changing that record, and
+  // with the end before touching records ahead of its walk.
+  struct ArrayAgeing {
+    int next = 0;  // the next primitive the ageing reaches
+    int used = 0;  // the array's used count when the step was opened
+  };
+  ArrayAgeing OpenUndoStepAgeingArrayLater();
+  void AgeArrayUpTo(ArrayAgeing* ageing, int index);
   int MarkPrimitiveCreated(int index, int level = 1);
   // Frees the primitive into the undo buffer (level > 0). 0, or -1 when the
   // undo buffer cannot take it: the primitive then stays in the array with
@@ -909,6 +924,10 @@ class COrvaneDoc {
   // records (AgeUndoLevels' second walk, one primitive); -1 when a redone
   // deletion could not go to the undo buffer.
   int AgeArrayPrimitive(int index, int used, int max, bool discard_redo);
+  // AgeUndoLevels' second walk from `*next` up to `stop` (exclusive) of the
+  // array's first `used` records; `*next` receives where it stopped (`used`
+  // at the end marker). -1 when a primitive could not move.
+  int AgeArrayPrimitivesUpTo(int* next, int stop, int used, int max, bool discard_redo);
 
   struct FreeDeleter {
     void operator()(void* p) const;

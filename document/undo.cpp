@@ -304,6 +304,22 @@ void COrvaneDoc::BeginUndoStep() {
   AgeUndoLevels(/*discard_redo=*/true);
 }
 
+COrvaneDoc::ArrayAgeing COrvaneDoc::OpenUndoStepAgeingArrayLater() {
+  undo_count_ = std::min(undo_count_ + 1, UndoMax());
+  redo_count_ = 0;
+  // As AgeUndoLevels: the used count is taken before the undo buffer's walk.
+  ArrayAgeing ageing;
+  ageing.used = used_count();
+  AgeUndoBufferLevels(/*discard_redo=*/true, UndoMax());
+  return ageing;
+}
+
+void COrvaneDoc::AgeArrayUpTo(ArrayAgeing* ageing, int index) {
+  const int stop = index >= ageing->used ? ageing->used : index + 1;
+  if (ageing->next < stop)
+    AgeArrayPrimitivesUpTo(&ageing->next, stop, ageing->used, UndoMax(), /*discard_redo=*/true);
+}
+
 namespace {
 
 // What a new step does to a record of an undone step: an undone creation is
@@ -408,19 +424,31 @@ int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
   // already carry their new levels and are not visited again.
   const int used = used_count();
   int result = AgeUndoBufferLevels(discard_redo, max);
+  int next = 0;
+  if (AgeArrayPrimitivesUpTo(&next, used, used, max, discard_redo) < 0) result = -1;
+  return result;
+}
+
+int COrvaneDoc::AgeArrayPrimitivesUpTo(int* next, int stop, int used, int max, bool discard_redo) {
+  int result = 0;
   // The array moves only when a primitive comes back into it, which the
-  // walk over the undo buffer above does; ageing the array moves none.
+  // walk over the undo buffer does; ageing the array moves none.
   PrimitiveRecord* const array = records();
-  for (int i = 0; i < used;) {
+  int i = *next;
+  while (i < stop) {
     const PrimitiveRecord& r = array[i];
-    if (r.type() == EMARK) break;
+    if (r.type() == EMARK) {
+      i = used;
+      break;
+    }
     // The step is taken before the ageing, which may free the primitive.
-    const int next = NextRecordIndex(i, r);
+    const int step_to = NextRecordIndex(i, r);
     // A record without levels has nothing to age: no call for it.
     if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, used, max, discard_redo) < 0)
       result = -1;
-    i = next;
+    i = step_to;
   }
+  *next = i;
   return result;
 }
 

@@ -677,7 +677,9 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   document::COrvaneDoc* doc = view ? view->GetDocument() : nullptr;
   if (!doc) return 0;
   if (!region.circle() && region.px.size() < 4) return 0;  // fewer than three edges
-  doc->BeginUndoStep();
+  // The step's ageing of the array's primitives goes along with the walk
+  // below, which reads every record anyway.
+  document::COrvaneDoc::ArrayAgeing ageing = doc->OpenUndoStepAgeingArrayLater();
   // At most every record of the array goes to the undo buffer: room for
   // that is kept once, not grown deletion by deletion.
   const bool room_for_all = doc->ReserveUndoRoom(doc->used_count());
@@ -721,6 +723,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   // Figures deleted whole with nothing else to treat (no linked text, no
   // partner) that lie side by side go over to the changes as one run.
   int run_first = 0, run_count = 0;
+  int aged_to = ageing.next;
   const auto hand_over_run = [&] {
     if (run_count > 0) changes.DeleteRun(run_first, run_count);
     run_count = 0;
@@ -728,7 +731,16 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   for (int i = 0; i < end;) {
     const PrimitiveRecord& r = array[i];
     if (r.type() == geometry::EMARK) break;
+    // A record without levels has nothing to age: the ageing steps on with
+    // the walk, in a register.
+    const bool no_levels = (r.bytes[12] | r.bytes[13]) == 0;
+    if (aged_to <= i && !(aged_to == i && no_levels)) {
+      ageing.next = aged_to;
+      doc->AgeArrayUpTo(&ageing, i);
+      aged_to = ageing.next;
+    }
     const int next = geometry::NextRecordIndex(i, r);
+    if (aged_to == i) aged_to = next;
     if (geometry::IsLive(r) && !NeverTouched(r.type()) && !layer_left_alone[r.layer()]) {
       const BoxContact box =
           lines_by_ends && r.type() == geometry::OBJ_LINE
@@ -750,6 +762,14 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
           ++changed;
         } else {
           hand_over_run();
+          // A figure with a linked text or a partner reaches records ahead
+          // of the walk: they are aged first, as opening the step would
+          // have done.
+          if (r.linkno() != 0 || document::MayHavePartner(r)) {
+            ageing.next = aged_to;
+            doc->AgeArrayUpTo(&ageing, end);
+            aged_to = ageing.next;
+          }
           if (changes.Change(i, next - i, whole)) ++changed;
           array = std::as_const(*doc).records();
         }
@@ -759,6 +779,8 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   }
   hand_over_run();
   changes.Finish();
+  ageing.next = aged_to;
+  doc->AgeArrayUpTo(&ageing, end);
   return changed;
 }
 

@@ -306,5 +306,44 @@ TEST(ClipDeleteTest, APartnerFarAheadOfTheWalkGoesWithTheLevelsOfTheNewStep) {
   EXPECT_EQ(h.LiveCount(), live);
 }
 
+// The clip ages the levels of the step it opens as its walk goes, yet ends
+// as opening the step first and then cutting figure by figure: with an
+// undone creation the new step discards, levels of an earlier step, and a
+// figure whose partner lies far ahead of the walk (aged before it goes).
+TEST(ClipDeleteTest, AgeingAlongTheWalkEqualsOpeningTheStepFirst) {
+  const ClipRegion box = ClipRegion::Rectangle(0, 0, 10, 10);
+  for (int side = 0; side < 2; ++side) {
+    EditHarness walked, single;
+    for (EditHarness* h : {&walked, &single}) {
+      document::COrvaneDoc& doc = h->doc();
+      doc.BeginUndoStep();
+      doc.MarkPrimitiveCreated(AddPolyline(*h, 1, 5, 1, 1, 2, 2), 1);  // inside
+      doc.MarkPrimitiveCreated(doc.AddLine(-5, 5, 15, 5, 0, 0), 1);    // crosses
+      for (int i = 0; i < 1500; ++i) doc.AddLine(100 + i, 100, 101 + i, 100, 0, 0);
+      doc.MarkPrimitiveCreated(AddPolyline(*h, 2, 5, 40, 40, 45, 45), 1);  // the partner
+      doc.MarkPrimitiveCreated(doc.AddLine(3, 3, 4, 4, 0, 0), 1);          // inside
+      // A creation undone: the clip's new step frees it for good.
+      doc.BeginUndoStep();
+      doc.MarkPrimitiveCreated(doc.AddLine(6, 6, 7, 7, 0, 0), 1);
+      doc.OnEditUndo();
+    }
+    DocumentClipView walked_view(&walked.doc(), &walked.view());
+    DocumentClipView single_view(&single.doc(), &single.view());
+    ClipDelete(&walked_view, box, side, /*rectangle=*/true);
+    single.doc().BeginUndoStep();
+    const int end = single.doc().used_count();
+    // Figure by figure, each step taken before its cut frees the figure.
+    for (int i = 0; i < end;) {
+      const int next = geometry::NextRecordIndex(i, single.doc().records()[i]);
+      CutAtRegion(&single_view, i, box, side);
+      i = next;
+    }
+    EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "side " << side;
+    walked.doc().OnEditUndo();
+    single.doc().OnEditUndo();
+    EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "undone, side " << side;
+  }
+}
+
 }  // namespace
 }  // namespace commands::edit::testing
