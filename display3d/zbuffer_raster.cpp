@@ -258,25 +258,29 @@ bool ZBufferRaster::ScanRows(int ymin, const CellPaint& paint) {
     }
   };
 
-  active.clear();
-  std::size_t next = 0;
+  // The active edges, in the order they joined, in room for all of them.
+  active.resize(edges.size());
+  int* const live = active.data();
+  std::size_t count = 0, next = 0;
+  const std::size_t total = order.size();
   for (int y = edges[static_cast<std::size_t>(order.front())].row; y >= ymin; --y) {
-    for (; next < order.size() && edges[static_cast<std::size_t>(order[next])].row == y; ++next)
-      active.push_back(order[next]);
-    if (active.empty()) {
-      if (next == order.size()) break;
+    for (; next < total && edges[static_cast<std::size_t>(order[next])].row == y; ++next)
+      live[count++] = order[next];
+    if (count == 0) {
+      if (next == total) break;
       continue;
     }
-    if (active.size() == 2) {
+    if (count == 2) {
       // The usual row of a face: one span, the earlier edge first at equal x.
-      const Edge& a = edges[static_cast<std::size_t>(active[0])];
-      const Edge& b = edges[static_cast<std::size_t>(active[1])];
+      const Edge& a = edges[static_cast<std::size_t>(live[0])];
+      const Edge& b = edges[static_cast<std::size_t>(live[1])];
       const bool ok = b.x < a.x ? span(y, b.x, a.x, b.z, a.z) : span(y, a.x, b.x, a.z, b.z);
       if (!ok) return false;
     } else {
       sorted.clear();
-      for (int e : active)
-        sorted.emplace_back(edges[static_cast<std::size_t>(e)].x, edges[static_cast<std::size_t>(e)].z);
+      for (std::size_t i = 0; i < count; ++i)
+        sorted.emplace_back(edges[static_cast<std::size_t>(live[i])].x,
+                            edges[static_cast<std::size_t>(live[i])].z);
       // Insertion sort: few entries, and the earlier of equal values stays first.
       for (std::size_t k = 1; k < sorted.size(); ++k)
         for (std::size_t j = k; j > 0 && sorted[j].first < sorted[j - 1].first; --j)
@@ -286,14 +290,14 @@ bool ZBufferRaster::ScanRows(int ymin, const CellPaint& paint) {
           return false;
     }
     std::size_t kept = 0;
-    for (int e : active) {
-      Edge& edge = edges[static_cast<std::size_t>(e)];
+    for (std::size_t i = 0; i < count; ++i) {
+      Edge& edge = edges[static_cast<std::size_t>(live[i])];
       if (--edge.rows <= 0) continue;
       edge.x += edge.dx;
       edge.z += edge.dz;
-      active[kept++] = e;
+      live[kept++] = live[i];
     }
-    active.resize(kept);
+    count = kept;
   }
   return true;
 }

@@ -954,6 +954,19 @@ void CZBufferRenderer::WritePicture(view::Canvas& canvas, int cell) const {
       while (end + 1 <= raster_.width() && row[end + 1] != kUnpainted) ++end;
       const int cells = end - x + 1;
       if (!run.Allocate(cells * cell, cell)) return;
+      if (cell == 1) {
+        // The screen's cells, one pixel each, straight along the row.
+        std::uint8_t* p = run.At(0, 0);
+        for (int k = 0; k < cells; ++k, p += 3) {
+          const std::uint32_t c = row[x + k];
+          p[0] = static_cast<std::uint8_t>(c & 0xFF);
+          p[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+          p[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+        }
+        canvas.WritePixels(x, y, run);
+        x = end + 1;
+        continue;
+      }
       for (int k = 0; k < cells; ++k) {
         const std::uint32_t c = row[x + k];
         for (int py = 0; py < cell; ++py)
