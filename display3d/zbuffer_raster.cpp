@@ -153,9 +153,10 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
   constexpr std::size_t kSortedInPlace = 16;
   if (edges.size() <= kSortedInPlace) {
     for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+      const int row = edges[static_cast<std::size_t>(e)].row;
       std::size_t j = order.size();
       order.push_back(e);
-      for (; j > 0 && edges[static_cast<std::size_t>(order[j - 1])].row < edges[static_cast<std::size_t>(e)].row; --j)
+      for (; j > 0 && edges[static_cast<std::size_t>(order[j - 1])].row < row; --j)
         order[j] = order[j - 1];
       order[j] = e;
     }

@@ -202,7 +202,9 @@ TEST(ZBufferExactPicture, EngineMapKeepsEveryCell) {
 // cell: depth only with the map, colours, dither (screen and printer) and
 // a shadow test.
 TEST(ZBufferExactPicture, RandomPolygonsKeepEveryCell) {
-  const std::function<bool(int, int)> shadow = [](int x, int y) { return ((x * 7 + y * 3) % 5) < 2; };
+  const std::function<bool(int, int)> shadow = [](int x, int y) {
+    return ((x * 7 + y * 3) % 5) < 2;
+  };
   const struct {
     const char* name;
     bool paint, dither, printer, with_shadow;
