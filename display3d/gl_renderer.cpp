@@ -1,5 +1,6 @@
 #include "display3d/gl_renderer.h"
 #include "display3d/gl_tessellate.h"
+#include "display3d/line3d_ends.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -32,15 +33,6 @@ bool Finite(const Vec3& p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-Vec3 StartOf(const PrimitiveRecord* e) {
-  return {geometry::Get(e, fields::line3d::x1), geometry::Get(e, fields::line3d::y1),
-          geometry::Get(e, fields::line3d::z1)};
-}
-Vec3 EndOf(const PrimitiveRecord* e) {
-  return {geometry::Get(e, fields::line3d::x2), geometry::Get(e, fields::line3d::y2),
-          geometry::Get(e, fields::line3d::z2)};
-}
-
 // The edge start points of one OBJ_3DPOLY (its records cut at `available`)
 // and the end of its last edge; false when a coordinate is not finite.
 bool EdgePoints(const PrimitiveRecord* poly, int available, std::vector<Vec3>* starts,
@@ -50,7 +42,7 @@ bool EdgePoints(const PrimitiveRecord* poly, int available, std::vector<Vec3>* s
   for (int i = 1; i < n; ++i) {
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
-    const Vec3 a = StartOf(e), b = EndOf(e);
+    const Vec3 a = Line3DStart(e), b = Line3DEnd(e);
     if (!Finite(a) || !Finite(b)) return false;
     starts->push_back(a);
     *last_end = b;
@@ -551,7 +543,7 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
               colours[r->color()].Get<std::uint32_t>(document::color_entry::kColor) & 0xFFFFFF;
       }
       if (current_material_ != 0)
-        axes_ = CalcTextureAxes(StartOf(outer + 1), EndOf(outer + 1), normal);
+        axes_ = CalcTextureAxes(Line3DStart(outer + 1), Line3DEnd(outer + 1), normal);
       origin_ = first;
       if (current_textured_) {
         tex_width_ = m->Texture.TileWidth;

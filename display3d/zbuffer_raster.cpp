@@ -108,14 +108,9 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
   ymax = std::min(ymax, bottom_);
   if (ymin > ymax) return true;
 
-  // Edge table: buckets by the larger row of each edge, sized to the rows
-  // the face covers, so no picture height or edge count can overrun it.
-  // The work areas are the raster's own, reused from face to face.
-  std::vector<int>& bucket = bucket_;
-  std::vector<int>& bucket_tail = bucket_tail_;
+  // The edges, each starting half a row above its lower end. The work
+  // areas are the raster's own, reused from face to face.
   std::vector<Edge>& edges = edges_;
-  bucket.assign(static_cast<std::size_t>(ymax - ymin + 1), -1);
-  bucket_tail.assign(bucket.size(), -1);
   edges.clear();
   for (const ScreenLoop& loop : loops) {
     for (std::size_t i = 1; i < loop.size(); ++i) {
@@ -143,44 +138,167 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
       const int row = static_cast<int>(y1);
       if (row < ymin || row > ymax) continue;
       const double dx = (x0 - x1) / (y1 - y0), dz = (z0 - z1) / (y1 - y0);
-      edges.push_back({x1 + dx / 2, dx, z1 + dz / 2, dz, static_cast<int>(y1 - y0), -1});
-      const int e = static_cast<int>(edges.size()) - 1;
-      const std::size_t b = static_cast<std::size_t>(row - ymin);
-      if (bucket[b] < 0) bucket[b] = e;
-      else edges[static_cast<std::size_t>(bucket_tail[b])].next = e;
-      bucket_tail[b] = e;
+      edges.push_back({x1 + dx / 2, dx, z1 + dz / 2, dz, static_cast<int>(y1 - y0), row});
     }
   }
   if (edges.empty()) return true;
 
+  // The order the edges join the scan, which runs from the bottom row up:
+  // by their lower row, and in the order they were made within a row (the
+  // earlier of two edges at the same x is the left one of its span). Few
+  // edges are sorted in place; many go through buckets by row, so that no
+  // picture height or edge count costs more than a pass over each.
+  std::vector<int>& order = order_;
+  order.clear();
+  constexpr std::size_t kSortedInPlace = 16;
+  if (edges.size() <= kSortedInPlace) {
+    for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+      const int row = edges[static_cast<std::size_t>(e)].row;
+      std::size_t j = order.size();
+      order.push_back(e);
+      for (; j > 0 && edges[static_cast<std::size_t>(order[j - 1])].row < row; --j)
+        order[j] = order[j - 1];
+      order[j] = e;
+    }
+  } else {
+    std::vector<int>& bucket = bucket_;
+    std::vector<int>& bucket_next = bucket_next_;
+    bucket.assign(static_cast<std::size_t>(ymax - ymin + 1), -1);
+    bucket_next.assign(edges.size(), -1);
+    // Each bucket is filled back to front, so that walking it gives the
+    // edges in the order they were made.
+    for (int e = static_cast<int>(edges.size()) - 1; e >= 0; --e) {
+      int& head = bucket[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].row - ymin)];
+      bucket_next[static_cast<std::size_t>(e)] = head;
+      head = e;
+    }
+    for (int y = ymax; y >= ymin; --y)
+      for (int e = bucket[static_cast<std::size_t>(y - ymin)]; e >= 0;
+           e = bucket_next[static_cast<std::size_t>(e)])
+        order.push_back(e);
+  }
+
+  // Most faces take plain cells (a depth, perhaps a face index, perhaps a
+  // colour): their spans are written by a loop made for the buffers there
+  // are; dithered and shadowed cells go cell by cell.
+  const bool plain = !paint.paint || (!paint.dither && paint.shadow == nullptr);
+  const bool index = !face_index_.empty();
+  const bool picture = paint.paint && !picture_.empty();
+  if (!plain) return ScanRows<Cells::kEach>(ymin, paint);
+  if (index && picture) return ScanRows<Cells::kIndexAndColour>(ymin, paint);
+  if (index) return ScanRows<Cells::kIndex>(ymin, paint);
+  if (picture) return ScanRows<Cells::kColour>(ymin, paint);
+  return ScanRows<Cells::kDepth>(ymin, paint);
+}
+
+namespace {
+
+// A cell's depth in a span of plain cells: base + trunc(k dz) for column k
+// counted from the span's start, clamped to the 16-bit range.
+inline int PlainDepth(double k, double dz, int base) {
+  return std::clamp(static_cast<int>(k * dz) + base, -32768, 32767);
+}
+
+}  // namespace
+
+template <ZBufferRaster::Cells kCells>
+bool ZBufferRaster::ScanRows(int ymin, const CellPaint& paint) {
+  std::vector<Edge>& edges = edges_;
+  const std::vector<int>& order = order_;
   std::vector<int>& active = active_;
   std::vector<std::pair<double, double>>& sorted = sorted_;  // x, depth
-  active.clear();
-  for (int y = ymax; y >= ymin; --y) {
-    for (int e = bucket[static_cast<std::size_t>(y - ymin)]; e >= 0;
-         e = edges[static_cast<std::size_t>(e)].next)
-      active.push_back(e);
-    if (!active.empty()) {
+  const bool polled = paint.cancel != nullptr && *paint.cancel;
+  const std::uint32_t colour = paint.colour & 0xFFFFFFu;
+  const std::size_t stride = static_cast<std::size_t>(w_) + 1;
+  const int face = paint.index;
+
+  // One span of row y; false when the paint's cancel asked to stop.
+  auto span = [&](int y, double xl, double xr, double zl, double zr) {
+    if constexpr (kCells == Cells::kEach) {
+      return SpanCells(y, xl, xr, zl, zr, paint);
+    } else {
+      // trunc before ClampInt changes nothing: the clamp's bounds are whole.
+      const int x0 = ClampInt(xl + 0.5), x1 = ClampInt(xr - 0.5);
+      if (x0 > x1) return true;
+      // The end depths are rounded towards each other; the cells take
+      // zs0 + trunc(dz / 2) + trunc(k dz). With ends well inside the int
+      // range every one of these whole numbers is computed in int exactly
+      // as in double, and |k dz| never exceeds |zs1 - zs0|.
+      constexpr double kIntDepths = 1 << 27;
+      if (!(std::fabs(zl) < kIntDepths && std::fabs(zr) < kIntDepths))
+        return SpanCells(y, xl, xr, zl, zr, paint);
+      const int from = std::max(x0, left_), to = std::min(x1, right_);
+      if (from <= to) {
+        int zs0, zs1;
+        if (zl <= zr) {
+          zs0 = static_cast<int>(zl + 0.5);
+          zs1 = static_cast<int>(zr - 0.5);
+        } else {
+          zs0 = static_cast<int>(zl - 0.5);
+          zs1 = static_cast<int>(zr + 0.5);
+        }
+        const int n = x1 - x0 + 1;
+        // A span of one cell divides by 1: its step is the difference itself.
+        const double dz = n == 1 ? static_cast<double>(zs1 - zs0)
+                                 : static_cast<double>(zs1 - zs0) / static_cast<double>(n);
+        const int base = zs0 + static_cast<int>(dz * 0.5);
+        const std::size_t row = static_cast<std::size_t>(y) * stride;
+        std::int16_t* depth = depth_.data() + row;
+        double k = static_cast<double>(from - x0);
+        for (int x = from; x <= to; ++x, k += 1) {
+          const int z = PlainDepth(k, dz, base);
+          if (z > depth[x]) continue;
+          depth[x] = static_cast<std::int16_t>(z);
+          if constexpr (kCells == Cells::kIndex || kCells == Cells::kIndexAndColour)
+            face_index_[row + static_cast<std::size_t>(x)] = face;
+          if constexpr (kCells == Cells::kColour || kCells == Cells::kIndexAndColour)
+            picture_[row + static_cast<std::size_t>(x)] = colour;
+        }
+      }
+      return !(polled && (*paint.cancel)());
+    }
+  };
+
+  // The active edges, in the order they joined, in room for all of them.
+  active.resize(edges.size());
+  int* const live = active.data();
+  std::size_t count = 0, next = 0;
+  const std::size_t total = order.size();
+  for (int y = edges[static_cast<std::size_t>(order.front())].row; y >= ymin; --y) {
+    for (; next < total && edges[static_cast<std::size_t>(order[next])].row == y; ++next)
+      live[count++] = order[next];
+    if (count == 0) {
+      if (next == total) break;
+      continue;
+    }
+    if (count == 2) {
+      // The usual row of a face: one span, the earlier edge first at equal x.
+      const Edge& a = edges[static_cast<std::size_t>(live[0])];
+      const Edge& b = edges[static_cast<std::size_t>(live[1])];
+      const bool ok = b.x < a.x ? span(y, b.x, a.x, b.z, a.z) : span(y, a.x, b.x, a.z, b.z);
+      if (!ok) return false;
+    } else {
       sorted.clear();
-      for (int e : active) sorted.emplace_back(edges[e].x, edges[e].z);
+      for (std::size_t i = 0; i < count; ++i)
+        sorted.emplace_back(edges[static_cast<std::size_t>(live[i])].x,
+                            edges[static_cast<std::size_t>(live[i])].z);
       // Insertion sort: few entries, and the earlier of equal values stays first.
       for (std::size_t k = 1; k < sorted.size(); ++k)
         for (std::size_t j = k; j > 0 && sorted[j].first < sorted[j - 1].first; --j)
           std::swap(sorted[j], sorted[j - 1]);
       for (std::size_t k = 0; k + 1 < sorted.size(); k += 2)
-        if (!FillSpan(y, sorted[k].first, sorted[k + 1].first, sorted[k].second,
-                      sorted[k + 1].second, paint))
+        if (!span(y, sorted[k].first, sorted[k + 1].first, sorted[k].second, sorted[k + 1].second))
           return false;
     }
     std::size_t kept = 0;
-    for (int e : active) {
-      Edge& edge = edges[static_cast<std::size_t>(e)];
+    for (std::size_t i = 0; i < count; ++i) {
+      Edge& edge = edges[static_cast<std::size_t>(live[i])];
       if (--edge.rows <= 0) continue;
       edge.x += edge.dx;
       edge.z += edge.dz;
-      active[kept++] = e;
+      live[kept++] = live[i];
     }
-    active.resize(kept);
+    count = kept;
   }
   return true;
 }
@@ -188,6 +306,11 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
 bool ZBufferRaster::FillSpan(int y, double xl, double xr, double zl, double zr,
                              const CellPaint& paint) {
   if (y < top_ || y > bottom_ || depth_.empty()) return true;
+  return SpanCells(y, xl, xr, zl, zr, paint);
+}
+
+bool ZBufferRaster::SpanCells(int y, double xl, double xr, double zl, double zr,
+                              const CellPaint& paint) {
   const int x0 = ClampInt(std::trunc(xl + 0.5)), x1 = ClampInt(std::trunc(xr - 0.5));
   if (x0 > x1) return true;
   double zs0, zs1;

@@ -77,6 +77,15 @@ class ZBufferRaster {
 
  private:
   void PaintCell(int x, int y, std::uint32_t colour);
+  // FillSpan within the rows that may be written, cell by cell.
+  bool SpanCells(int y, double xl, double xr, double zl, double zr, const CellPaint& paint);
+  // What a face writes into each visible cell besides its depth: a face
+  // index, a colour, both, or (dithered and shadowed faces) whatever the
+  // cell asks for.
+  enum class Cells { kDepth, kIndex, kColour, kIndexAndColour, kEach };
+  // The rows of the face whose edges FillPolygon has made, bottom up.
+  template <Cells kCells>
+  bool ScanRows(int ymin, const CellPaint& paint);
   std::size_t Cell(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_ + 1) +
            static_cast<std::size_t>(x);
@@ -91,10 +100,10 @@ class ZBufferRaster {
   struct Edge {
     double x, dx, z, dz;
     int rows;
-    int next;
+    int row;  // the lower row, where the edge joins the scan
   };
   std::vector<Edge> edges_;
-  std::vector<int> bucket_, bucket_tail_, active_;
+  std::vector<int> order_, bucket_, bucket_next_, active_;
   std::vector<std::pair<double, double>> sorted_;
 };
 

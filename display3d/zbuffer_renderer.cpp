@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "display3d/line3d_ends.h"
 #include "document/attribute_tables.h"
 #include "document/form_3d.h"
 #include "document/orvane_doc.h"
@@ -46,10 +47,7 @@ bool ChainsOf(const PrimitiveRecord* poly, int available, std::vector<Loop3>* ou
   for (int i = 1; i < n; ++i) {
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
-    const Point3 a{geometry::Get(e, fields::line3d::x1), geometry::Get(e, fields::line3d::y1),
-                   geometry::Get(e, fields::line3d::z1)};
-    const Point3 b{geometry::Get(e, fields::line3d::x2), geometry::Get(e, fields::line3d::y2),
-                   geometry::Get(e, fields::line3d::z2)};
+    const Point3 a = Line3DStart(e), b = Line3DEnd(e);
     if (!Finite(a) || !Finite(b)) return false;
     if (chain.empty() || chain.back() != a) {
       if (chain.size() > 1) {
@@ -296,15 +294,104 @@ CellPaint CZBufferRenderer::PaintFor(const Pass& pass, std::uint32_t colour) con
   return paint;
 }
 
+namespace {
+
+// Newell's sums over the points of a closed chain (first point repeated),
+// as the record form computes them.
+void NewellSums(const Point3* c, std::size_t count, double* nx, double* ny, double* nz) {
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    *nx += (c[i][1] - c[i + 1][1]) * (c[i][2] + c[i + 1][2]);
+    *ny += (c[i][2] - c[i + 1][2]) * (c[i][0] + c[i + 1][0]);
+    *nz += (c[i][1] + c[i + 1][1]) * (c[i][0] - c[i + 1][0]);
+  }
+}
+
+}  // namespace
+
+CZBufferRenderer::FaceScreen CZBufferRenderer::SimpleFaceToScreen(const PrimitiveRecord* record,
+                                                                  int available, double* nx,
+                                                                  double* ny, double* nz) {
+  // The chain read straight from the records, as ChainsOf reads it; a
+  // second chain or a long one takes the general way.
+  constexpr int kMostPoints = 16;
+  Point3 world[kMostPoints];
+  int count = 0;
+  const int n = std::min<int>(record->nrec(), available);
+  for (int i = 1; i < n; ++i) {
+    const PrimitiveRecord* e = record + i;
+    if (e->type() != geometry::OBJ_3DLINE) continue;
+    const Point3 a = Line3DStart(e), b = Line3DEnd(e);
+    if (!Finite(a) || !Finite(b)) return FaceScreen::kNothing;
+    if (count == 0) world[count++] = a;
+    else if (world[count - 1] != a) return FaceScreen::kGeneral;
+    if (count == kMostPoints) return FaceScreen::kGeneral;
+    world[count++] = b;
+  }
+  if (count < 2) return FaceScreen::kGeneral;
+  NewellSums(world, static_cast<std::size_t>(count), nx, ny, nz);
+  geometry::NormalizeVector3(nx, ny, nz);
+  // A face of no area has no side to shade or to cull: it is not drawn.
+  if (!(std::isfinite(*nx) && std::isfinite(*ny) && std::isfinite(*nz)) ||
+      (*nx == 0 && *ny == 0 && *nz == 0))
+    return FaceScreen::kNothing;
+
+  // Into the view: the ring without its repeated point, drawn as it is
+  // when it lies wholly inside the clip window (most faces do); one that
+  // must be cut takes the general way.
+  Point3 ring[kMostPoints + 1];
+  int points = count;
+  if (world[count - 1] == world[0]) --points;  // its view point is the first one's
+  for (int i = 0; i < points; ++i) {
+    ToView(world[i][0], world[i][1], world[i][2], &ring[i][0], &ring[i][1], &ring[i][2]);
+    if (!Finite(ring[i])) return FaceScreen::kNothing;
+  }
+  if (points == count && points > 1 && ring[points - 1] == ring[0]) --points;
+  if (points < 3) return FaceScreen::kNothing;
+  const bool persp = view->m_nProjection == view::kPerspective;
+  const double xmin = clip_window_[0], ymin = clip_window_[1], xmax = clip_window_[2],
+               ymax = clip_window_[3];
+  const double a = view->m_Proj3DScaleA;
+  for (int i = 0; i < points; ++i) {
+    const Point3& p = ring[i];
+    const bool inside =
+        persp ? Side{1, 0, -xmin / a, 0}(p) >= 0 && Side{-1, 0, xmax / a, 0}(p) >= 0 &&
+                    Side{0, 1, -ymin, 0}(p) >= 0 && Side{0, -1, ymax, 0}(p) >= 0 &&
+                    Side{0, 0, 1, -view::kNearDepth}(p) >= 0
+              : Side{1, 0, 0, -xmin}(p) >= 0 && Side{-1, 0, 0, xmax}(p) >= 0 &&
+                    Side{0, 1, 0, -ymin}(p) >= 0 && Side{0, -1, 0, ymax}(p) >= 0;
+    if (!inside) return FaceScreen::kGeneral;
+  }
+  if (face_screen_.size() != 1) face_screen_.resize(1);
+  ScreenLoop& screen = face_screen_.front();
+  screen.resize(static_cast<std::size_t>(points) + 1);
+  for (int i = 0; i < points; ++i) {
+    Point3& p = ring[i];
+    if (persp) view->PerspectiveDivide(&p[0], &p[1], &p[2]);
+    screen[static_cast<std::size_t>(i)] = ToScreenPoint(p[0], p[1], p[2]);
+  }
+  screen.back() = screen.front();  // the loop closed again
+  return FaceScreen::kReady;
+}
+
 bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int available,
                                 bool holes) {
+  double nx = 0, ny = 0, nz = 0;
+  // Faces without holes that cast no shadow are most of a model: they go
+  // from their records to the screen without the lists of the general way.
+  const bool shadowed = pass.device && shadows_on && !casters_.empty();
+  if (!holes && !shadowed && IsClosedFace(record)) {
+    switch (SimpleFaceToScreen(record, available, &nx, &ny, &nz)) {
+      case FaceScreen::kNothing: return true;
+      case FaceScreen::kReady: return FillFace(pass, record, nx, ny, nz, holes);
+      case FaceScreen::kGeneral: nx = ny = nz = 0; break;
+    }
+  }
   // The face's lists are the renderer's own, their loops handed back to the
   // spare list for the next face: no allocation per face in the usual case.
   std::vector<Loop3>& loops = face_world_;
   RecycleLoops(&face_world_);
   RecycleLoops(&face_view_);
   bool closed = true;
-  double nx = 0, ny = 0, nz = 0;
   if (holes) {
     const int n = std::min<int>(record->nrec(), available);
     for (int i = 1; i < n;) {
@@ -319,14 +406,8 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
     closed = IsClosedFace(record);
     if (!ChainsOf(record, available, &loops, &spare_loops_)) return true;
     if (closed && loops.size() == 1) {
-      // One unbroken chain: Newell's sums over its points, as the record
-      // form computes them, without reading the records again.
-      const Loop3& c = loops.front();
-      for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-        nx += (c[i][1] - c[i + 1][1]) * (c[i][2] + c[i + 1][2]);
-        ny += (c[i][2] - c[i + 1][2]) * (c[i][0] + c[i + 1][0]);
-        nz += (c[i][1] + c[i + 1][1]) * (c[i][0] - c[i + 1][0]);
-      }
+      // One unbroken chain: its own points, without reading the records again.
+      NewellSums(loops.front().data(), loops.front().size(), &nx, &ny, &nz);
     } else if (closed) {
       geometry::CalcPolylineNormal(record, available, &nx, &ny, &nz);
     }
@@ -340,8 +421,12 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
   }
   if (!FaceToView(loops, closed, &face_view_)) return true;
   ToScreenInto(face_view_, &face_screen_);
-  const std::vector<ScreenLoop>& screen = face_screen_;
-  if (!closed) return raster_.DrawPolylineZ(screen, PaintFor(pass, ColourOf(record)));
+  if (!closed) return raster_.DrawPolylineZ(face_screen_, PaintFor(pass, ColourOf(record)));
+  return FillFace(pass, record, nx, ny, nz, holes);
+}
+
+bool CZBufferRenderer::FillFace(Pass& pass, const PrimitiveRecord* record, double nx, double ny,
+                                double nz, bool holes) {
   std::uint32_t colour = ColourOf(record);
   if (pass.device) {
     const double b = ShadeFace(nx, ny, nz);
@@ -353,6 +438,8 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
   }
   CellPaint paint = PaintFor(pass, colour);
   if (pass.device && shadows_on && !casters_.empty()) {
+    // The shadowed way keeps the world loops of the face.
+    const std::vector<Loop3>& loops = face_world_;
     face_point_ = loops.front().front();
     face_normal_ = {nx, ny, nz};
     if (holes) FlagShadowCasters({loops.front()});
@@ -365,14 +452,11 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
     paint.shadow = &shadow_test_;
     paint.shadow_ratio = shadow_ratio;
   }
-  return raster_.FillPolygon(screen, paint);
+  return raster_.FillPolygon(face_screen_, paint);
 }
 
 bool CZBufferRenderer::Draw3DLine(Pass& pass, const PrimitiveRecord* record) {
-  Point3 a{geometry::Get(record, fields::line3d::x1), geometry::Get(record, fields::line3d::y1),
-           geometry::Get(record, fields::line3d::z1)};
-  Point3 b{geometry::Get(record, fields::line3d::x2), geometry::Get(record, fields::line3d::y2),
-           geometry::Get(record, fields::line3d::z2)};
+  Point3 a = Line3DStart(record), b = Line3DEnd(record);
   if (!Finite(a) || !Finite(b)) return true;
   ToView(a[0], a[1], a[2], &a[0], &a[1], &a[2]);
   ToView(b[0], b[1], b[2], &b[0], &b[1], &b[2]);
@@ -732,10 +816,7 @@ void CZBufferRenderer::AddRecordDepthRange(const PrimitiveRecord* record, int av
       return;
     }
     case OBJ_3DLINE: {
-      Point3 a{Get(record, fields::line3d::x1), Get(record, fields::line3d::y1),
-               Get(record, fields::line3d::z1)};
-      Point3 b{Get(record, fields::line3d::x2), Get(record, fields::line3d::y2),
-               Get(record, fields::line3d::z2)};
+      Point3 a = Line3DStart(record), b = Line3DEnd(record);
       ToView(a[0], a[1], a[2], &a[0], &a[1], &a[2]);
       ToView(b[0], b[1], b[2], &b[0], &b[1], &b[2]);
       if (view->ClipPerspectiveSegment(&a[0], &a[1], &a[2], &b[0], &b[1], &b[2]))
@@ -862,6 +943,19 @@ void CZBufferRenderer::WritePicture(view::Canvas& canvas, int cell) const {
       while (end + 1 <= raster_.width() && row[end + 1] != kUnpainted) ++end;
       const int cells = end - x + 1;
       if (!run.Allocate(cells * cell, cell)) return;
+      if (cell == 1) {
+        // The screen's cells, one pixel each, straight along the row.
+        std::uint8_t* p = run.At(0, 0);
+        for (int k = 0; k < cells; ++k, p += 3) {
+          const std::uint32_t c = row[x + k];
+          p[0] = static_cast<std::uint8_t>(c & 0xFF);
+          p[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+          p[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+        }
+        canvas.WritePixels(x, y, run);
+        x = end + 1;
+        continue;
+      }
       for (int k = 0; k < cells; ++k) {
         const std::uint32_t c = row[x + k];
         for (int py = 0; py < cell; ++py)

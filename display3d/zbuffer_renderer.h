@@ -113,6 +113,15 @@ class CZBufferRenderer {
   bool WalkDrawing(Pass& pass);
   bool DrawRecord(Pass& pass, const geometry::PrimitiveRecord* record, int available);
   bool DrawFace(Pass& pass, const geometry::PrimitiveRecord* record, int available, bool holes);
+  // A closed face of one chain lying wholly inside the clip window, from
+  // its records into face_screen_ with its unit normal; the general way
+  // for any other.
+  enum class FaceScreen { kReady, kNothing, kGeneral };
+  FaceScreen SimpleFaceToScreen(const geometry::PrimitiveRecord* record, int available, double* nx,
+                                double* ny, double* nz);
+  // Shades the closed face in face_screen_ and fills it.
+  bool FillFace(Pass& pass, const geometry::PrimitiveRecord* record, double nx, double ny,
+                double nz, bool holes);
   bool Draw3DLine(Pass& pass, const geometry::PrimitiveRecord* record);
   bool IsFrontFacing(const geometry::PrimitiveRecord* record, int available) const;
   std::array<double, 3> ViewDirection(double x, double y, double z) const;
