@@ -71,6 +71,31 @@ void SortIfNeeded(std::vector<double>* values) {
   }
   if (!std::is_sorted(values->begin(), values->end())) std::sort(values->begin(), values->end());
 }
+// Sorts by `low`, keeping the order of equal ones (as std::stable_sort).
+// Edges come in the boundary's order, which along one scan direction is
+// mostly their order already: a list made of a few ordered runs is merged
+// run by run, without the full sort and its buffer of half the list.
+template <typename T>
+void StableSortByLow(std::vector<T>* items) {
+  constexpr int kMergedRuns = 4;
+  const auto by_low = [](const T& p, const T& q) { return p.low < q.low; };
+  std::size_t starts[kMergedRuns + 1];
+  int runs = 1;
+  starts[0] = 0;
+  for (std::size_t i = 1; i < items->size(); ++i) {
+    if (!((*items)[i].low < (*items)[i - 1].low)) continue;
+    if (runs == kMergedRuns) {
+      std::stable_sort(items->begin(), items->end(), by_low);
+      return;
+    }
+    starts[runs++] = i;
+  }
+  starts[runs] = items->size();
+  for (int k = 1; k < runs; ++k)
+    std::inplace_merge(items->begin(), items->begin() + starts[k], items->begin() + starts[k + 1],
+                       by_low);
+}
+
 // The value truncated and kept to 16 signed bits, as the pattern phase
 // counts rows.
 int Trunc16(double v) {
@@ -288,6 +313,9 @@ void HatchRegion::PrepareScans(bool rows) {
     const PrimitiveRecord* head = loop.polygon.data();
     const int n = std::min<int>(head->nrec(), loop.polygon.count());
     LoopSweep& sweep = sweeps_[k];
+    // Room for every member at once: growing step by step would take fresh
+    // memory, page by page, for each larger copy.
+    sweep.edges.reserve(static_cast<std::size_t>(std::max(n - 1, 0)));
     for (int i = 1; i < n;) {
       const PrimitiveRecord& m = head[i];
       const int step = StepOf(m, n - i);
@@ -314,9 +342,7 @@ void HatchRegion::PrepareScans(bool rows) {
     // Stable: edges that enter together stay in the loop's order, which
     // mostly is their order along the scan line, so their crossings come
     // sorted.
-    const auto by_low = [](const Edge& p, const Edge& q) { return p.low < q.low; };
-    if (!std::is_sorted(sweep.edges.begin(), sweep.edges.end(), by_low))
-      std::stable_sort(sweep.edges.begin(), sweep.edges.end(), by_low);
+    StableSortByLow(&sweep.edges);
   }
 }
 
@@ -601,6 +627,7 @@ bool CollectScanCrossings(const PrimitiveRecord* boundary, int count, double x1,
 
 void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, double margin) {
   entries_.clear();
+  entries_.reserve(static_cast<std::size_t>(std::max(count, 0)));
   active_.clear();
   next_ = 0;
   margin_ = margin;
@@ -634,9 +661,7 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
     return true;
   });
   // Stable, as the region's edges are: crossings mostly come sorted.
-  const auto by_low = [](const Entry& p, const Entry& q) { return p.low < q.low; };
-  if (!std::is_sorted(entries_.begin(), entries_.end(), by_low))
-    std::stable_sort(entries_.begin(), entries_.end(), by_low);
+  StableSortByLow(&entries_);
 }
 
 bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, double eps,
