@@ -343,6 +343,9 @@ void HatchRegion::PrepareScans(bool rows) {
     // mostly is their order along the scan line, so their crossings come
     // sorted.
     StableSortByLow(&sweep.edges);
+    // The edges one scan line crosses never outnumber the loop's: their
+    // list takes its room once rather than growing copy by copy.
+    sweep.active.reserve(sweep.edges.size());
   }
 }
 
@@ -662,6 +665,7 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
   });
   // Stable, as the region's edges are: crossings mostly come sorted.
   StableSortByLow(&entries_);
+  active_.reserve(entries_.size());
 }
 
 bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, double eps,
@@ -941,7 +945,11 @@ HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandV
 
   // The fill works on a copy turned into the hatch frame; the drawing's
   // own primitives never move.
-  std::vector<PrimitiveRecord> copy(boundary, boundary + count);
+  // With room for the end marker from the start: appending it to a full
+  // copy would copy the whole boundary again into twice the room.
+  std::vector<PrimitiveRecord> copy;
+  copy.reserve(static_cast<std::size_t>(count) + 1);
+  copy.assign(boundary, boundary + count);
   copy.push_back(geometry::EndMarkerRecord());
   if (angle != 0.0) {
     const double a = -angle;
