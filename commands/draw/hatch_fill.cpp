@@ -711,14 +711,15 @@ double HatchAngle(const HatchOptions& options, const command::CommandView* view)
 namespace {
 
 // Room for more lines: twofold while the array is small (up to 1,024 lines,
-// 64 KB from the heap), then at once 32,768 lines (a large page), eightfold
-// from there up to a million, then twofold again. A large line array is
-// mapped untouched, so room not yet filled costs only address space, while
-// every growth copies all the lines so far; the heap's blocks between the
-// two sizes would each be mapped afresh and faulted in small page by small
-// page.
+// 64 KB from the heap), then at once 262,144 lines (eight large pages),
+// eightfold from there up to a million, then twofold again. A large line
+// array is mapped untouched, so room not yet filled costs only address
+// space, while every growth copies all the lines so far into fresh pages:
+// the heap's blocks between the two sizes would each be mapped afresh and
+// faulted in small page by small page, and a first large page of its own
+// would be one more fresh large page to fault in and copy out of.
 std::size_t GrownRoom(std::size_t capacity) {
-  constexpr std::size_t kSmall = std::size_t{1} << 10, kLarge = std::size_t{1} << 15,
+  constexpr std::size_t kSmall = std::size_t{1} << 10, kLarge = std::size_t{1} << 18,
                         kEightfoldUpTo = std::size_t{1} << 20;
   if (capacity < kSmall) return std::max<std::size_t>(capacity * 2, 64);
   if (capacity < kLarge) return kLarge;
