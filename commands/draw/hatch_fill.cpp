@@ -168,7 +168,8 @@ bool HatchRegion::Build(const PrimitiveRecord* boundary, int count, double err) 
             if (boundary[i + m].type() == geometry::OBJ_LINE) lines_.push_back(boundary[i + m]);
           if (IsClosedPolyline(r)) {
             Loop loop;
-            if (!loop.records.Append(&r, step) || !loop.polygon.Append(&r, step)) return false;
+            if (!loop.records.Append(&r, step)) return false;
+            loop.polygon_is_records = true;
             loops_.push_back(std::move(loop));
           } else {
             loose.insert(loose.end(), &r, &r + step);
@@ -256,9 +257,9 @@ bool HatchRegion::IsInside(double x1, double y1, double x2, double y2) const {
   for (const Loop& loop : loops_) {
     if (loop.circle) {
       if (document::IsWithinDistance(px, py, loop.cx, loop.cy, loop.r)) return true;
-    } else if (loop.polygon.count() > 0 &&
-               document::IsPointInPolylineRecord(px, py, loop.polygon.data(),
-                                                 loop.polygon.count())) {
+    } else if (loop.Polygon().count() > 0 &&
+               document::IsPointInPolylineRecord(px, py, loop.Polygon().data(),
+                                                 loop.Polygon().count())) {
       return true;
     }
   }
@@ -309,9 +310,10 @@ void HatchRegion::PrepareScans(bool rows) {
   sweeps_.assign(loops_.size(), {});
   for (std::size_t k = 0; k < loops_.size(); ++k) {
     const Loop& loop = loops_[k];
-    if (loop.circle || loop.polygon.count() == 0) continue;
-    const PrimitiveRecord* head = loop.polygon.data();
-    const int n = std::min<int>(head->nrec(), loop.polygon.count());
+    const geometry::RecordBuffer& polygon = loop.Polygon();
+    if (loop.circle || polygon.count() == 0) continue;
+    const PrimitiveRecord* head = polygon.data();
+    const int n = std::min<int>(head->nrec(), polygon.count());
     LoopSweep& sweep = sweeps_[k];
     // Room for every member at once: growing step by step would take fresh
     // memory, page by page, for each larger copy.
