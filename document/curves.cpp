@@ -1,5 +1,6 @@
 // Curve polylines and the polylines generated from them.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -37,13 +38,12 @@ bool Fits(const PrimitiveRecord* rec, int head, int bound) {
 // others as the walk does. Block packages hold mostly lines: stepping over
 // them here reads each record once and touches none.
 int NextCurveCandidate(const PrimitiveRecord* rec, int i, int bound) {
-  while (i < bound) {
-    const int type = rec[i].type();
-    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_PACKAGE ||
-        type == geometry::EMARK) [[unlikely]]
-      break;
-    i += RecordStep(rec[i]);
-  }
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> stops{};
+    stops[geometry::OBJ_POLYLINE] = stops[geometry::OBJ_PACKAGE] = stops[geometry::EMARK] = true;
+    return stops;
+  }();
+  while (i < bound && !kStops[rec[i].type()]) i += RecordStep(rec[i]);
   return i;
 }
 
