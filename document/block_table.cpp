@@ -46,17 +46,50 @@ void BlockTable::Free() {
   capacity_ = 0;
 }
 
-std::string BlockName(const BlockDefinition& entry) {
+namespace {
+
+// The stored form of a name as a view into it: cut at a zero byte and to
+// 31 bytes at a whole character.
+std::string_view StoredNameView(std::string_view cp932) {
+  const std::size_t zero = cp932.find('\0');
+  if (zero != std::string_view::npos) cp932 = cp932.substr(0, zero);
+  return platform::TruncateCp932(cp932, kBlockNameMaxBytes);
+}
+
+// Two names in their stored form: ASCII letters without regard to case,
+// double-byte characters exactly.
+bool StoredNamesMatch(std::string_view x, std::string_view y) {
+  if (x.size() != y.size()) return false;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    unsigned char p = static_cast<unsigned char>(x[k]);
+    unsigned char q = static_cast<unsigned char>(y[k]);
+    if (platform::IsCp932LeadByte(p) && k + 1 < x.size()) {
+      // The trail byte of a double-byte character is compared exactly.
+      if (p != q || x[k + 1] != y[k + 1]) return false;
+      ++k;
+      continue;
+    }
+    if (p >= 'a' && p <= 'z') p = static_cast<unsigned char>(p - 32);
+    if (q >= 'a' && q <= 'z') q = static_cast<unsigned char>(q - 32);
+    if (p != q) return false;
+  }
+  return true;
+}
+
+// An entry's name as read from its 32 bytes, up to a zero byte.
+std::string_view EntryName(const BlockDefinition& entry) {
   const char* text = reinterpret_cast<const char*>(entry.bytes);
   std::size_t n = 0;
   while (n < kBlockNameSize && text[n] != 0) ++n;
-  return std::string(text, n);
+  return std::string_view(text, n);
 }
 
+}  // namespace
+
+std::string BlockName(const BlockDefinition& entry) { return std::string(EntryName(entry)); }
+
 std::string StoredBlockName(std::string_view cp932) {
-  const std::size_t zero = cp932.find('\0');
-  if (zero != std::string_view::npos) cp932 = cp932.substr(0, zero);
-  return std::string(platform::TruncateCp932(cp932, kBlockNameMaxBytes));
+  return std::string(StoredNameView(cp932));
 }
 
 void SetBlockName(BlockDefinition* entry, std::string_view cp932) {
@@ -91,27 +124,15 @@ void SetBlockExtents(BlockDefinition* entry, const double box[6]) {
 }
 
 bool SameBlockName(std::string_view a, std::string_view b) {
-  const std::string x = StoredBlockName(a), y = StoredBlockName(b);
-  if (x.size() != y.size()) return false;
-  for (std::size_t k = 0; k < x.size(); ++k) {
-    unsigned char p = static_cast<unsigned char>(x[k]);
-    unsigned char q = static_cast<unsigned char>(y[k]);
-    if (platform::IsCp932LeadByte(p) && k + 1 < x.size()) {
-      // The trail byte of a double-byte character is compared exactly.
-      if (p != q || x[k + 1] != y[k + 1]) return false;
-      ++k;
-      continue;
-    }
-    if (p >= 'a' && p <= 'z') p = static_cast<unsigned char>(p - 32);
-    if (q >= 'a' && q <= 'z') q = static_cast<unsigned char>(q - 32);
-    if (p != q) return false;
-  }
-  return true;
+  return StoredNamesMatch(StoredNameView(a), StoredNameView(b));
 }
 
 int BlockTable::Find(std::string_view name) const {
+  // Every reference of a drawing looks its block up by name: the name is
+  // cut to its stored form once, and the entries are compared in place.
+  const std::string_view wanted = StoredNameView(name);
   for (int i = 0; i < count_; ++i)
-    if (SameBlockName(BlockName(entries_[i]), name)) return i;
+    if (StoredNamesMatch(StoredNameView(EntryName(entries_[i])), wanted)) return i;
   return -1;
 }
 

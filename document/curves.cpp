@@ -1,6 +1,8 @@
 // Curve polylines and the polylines generated from them.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "document/doc_hooks.h"
@@ -29,6 +31,20 @@ void SetRefNo(PrimitiveRecord& r, int refno) {
 // such a package is not entered.
 bool Fits(const PrimitiveRecord* rec, int head, int bound) {
   return head + static_cast<int>(rec[head].nrec()) <= bound;
+}
+
+// The first index from `i` below `bound` whose record a walk for curves
+// must look at (a polyline, a package or the end marker), stepping over the
+// others as the walk does. Block packages hold mostly lines: stepping over
+// them here reads each record once and touches none.
+int NextCurveCandidate(const PrimitiveRecord* rec, int i, int bound) {
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> stops{};
+    stops[geometry::OBJ_POLYLINE] = stops[geometry::OBJ_PACKAGE] = stops[geometry::EMARK] = true;
+    return stops;
+  }();
+  while (i < bound && !kStops[rec[i].type()]) i += RecordStep(rec[i]);
+  return i;
 }
 
 }  // namespace
@@ -112,6 +128,9 @@ int COrvaneDoc::FindCurvePolyline(int refno, int start) const {
 int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package) {
   int removed = 0;
   for (int i = package + 1; i < used_count() && i < package + records()[package].nrec();) {
+    const PrimitiveRecord* rec = std::as_const(*this).records();
+    i = NextCurveCandidate(rec, i, std::min(used_count(), package + rec[package].nrec()));
+    if (i >= used_count() || i >= package + rec[package].nrec()) break;
     PrimitiveRecord& r = records()[i];
     if (r.type() == geometry::EMARK) break;
     if (IsGeneratedPolyline(r)) {
@@ -180,6 +199,9 @@ int COrvaneDoc::InsertGeneratedCurve(int curve, int value) {
 int COrvaneDoc::GenerateCurvesInPackage(int package, int* value) {
   int added = 0;
   for (int i = package + 1; i < used_count() && i < package + records()[package].nrec();) {
+    const PrimitiveRecord* rec = std::as_const(*this).records();
+    i = NextCurveCandidate(rec, i, std::min(used_count(), package + rec[package].nrec()));
+    if (i >= used_count() || i >= package + rec[package].nrec()) break;
     const PrimitiveRecord& r = records()[i];
     if (r.type() == geometry::EMARK) break;
     if (IsCurvePolyline(r)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "document/doc_hooks.h"
@@ -134,11 +135,13 @@ void COrvaneDoc::SetPackageMaker(GeneratedKind kind, PackageMaker maker) {
 
 namespace {
 
-// The package of block `index` of the table placed by the reference `owner`
-// (at least two records readable).
-RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index,
-                                const PrimitiveRecord* owner, int available) {
-  RecordBuffer out;
+// Makes the package of block `index` of the table placed by the reference
+// `owner` (at least two records readable) in `out`, whose records so far
+// are dropped and whose room is reused; false when it cannot be made.
+bool PlaceBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index,
+                       const PrimitiveRecord* owner, int available, RecordBuffer* buffer) {
+  RecordBuffer& out = *buffer;
+  out.set_count(0);
   const BlockDefinition& entry = *table.entry(index);
   const RecordBuffer& block = *table.records(index);
   // Records are read up to the count or the end marker, never beyond the
@@ -159,7 +162,8 @@ RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, 
   // Room for the head, the block's records and the end marker up front:
   // the buffer's own growth step would clear a thousand records for every
   // reference. Curves that add segments grow it further as they need.
-  if (!out.Reallocate(count + 2) || !out.Append(head)) return RecordBuffer();
+  if ((out.capacity() < count + 2 && !out.Reallocate(count + 2)) || !out.Append(head))
+    return false;
 
   Matrix3x3 m2;
   Matrix4x4 m3;
@@ -223,6 +227,24 @@ RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, 
   int i = 0;
   while (ok && i < count && rec[i].type() != EMARK) {
     close_until(i);
+    if (!p.three_d && open.empty()) {
+      // A block is mostly lines of one record each, outside any polyline
+      // or package: a run of them is placed straight into the package's
+      // room (a 2D placement of a line is PlacePrimitive2D's), keeping the
+      // room for the end marker behind them as Append keeps it.
+      int placed = out.count();
+      PrimitiveRecord* room = out.data();
+      while (i < count && placed + 1 < out.capacity() && rec[i].type() == OBJ_LINE &&
+             RecordStep(rec[i]) == 1) {
+        PrimitiveRecord& one = room[placed++];
+        one = rec[i++];
+        one.set_nrec(1);
+        geometry::PlacePrimitive2D(&one, placement2d);
+        recolour(one);
+      }
+      out.set_count(placed);
+      if (!(i < count && rec[i].type() != EMARK)) break;
+    }
     const PrimitiveRecord& r = rec[i];
     const int n = std::min(RecordStep(r), count - i);
     const int type = r.type();
@@ -240,8 +262,16 @@ RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, 
       case OBJ_LEADER:
       case OBJ_CAMERA:
       case OBJ_LIGHT:
-        if (n == 1) {
-          // Most are one record (lines): placed in a copy of their own.
+        if (n == 1 && out.count() + 1 < out.capacity()) {
+          // Most are one record (lines): placed where they go, with room
+          // for the end marker behind them kept as Append keeps it.
+          PrimitiveRecord& one = out[out.count()];
+          one = r;
+          one.set_nrec(1);
+          place(&one);
+          recolour(one);
+          out.set_count(out.count() + 1);
+        } else if (n == 1) {
           PrimitiveRecord one = r;
           one.set_nrec(1);
           place(&one);
@@ -318,8 +348,15 @@ RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, 
     }
   }
   close_until(0x7FFFFFFF);
-  if (!ok || out.count() > 0xFFFF || !out.AppendEndMarker()) return RecordBuffer();
+  if (!ok || out.count() > 0xFFFF || !out.AppendEndMarker()) return false;
   out[0].set_nrec(static_cast<std::uint16_t>(out.count()));
+  return true;
+}
+
+RecordBuffer PlacedBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index,
+                                const PrimitiveRecord* owner, int available) {
+  RecordBuffer out;
+  if (!PlaceBlockPackage(doc, table, index, owner, available, &out)) return RecordBuffer();
   return out;
 }
 
@@ -351,18 +388,26 @@ int COrvaneDoc::BuildPackage(GeneratedKind kind, int owner) {
   if (owner < 0 || owner >= used_count() || !IsOwner(k, records()[owner]))
     return kind == GeneratedKind::kBlock ? -1 : -2;
   const int available = used_count() - owner;
-  RecordBuffer package;
   if (kind == GeneratedKind::kBlock) {
     // The definition is looked up once, for the check and the package.
     const int index = blocks_.Find(GetText(records() + owner, RecordText{0, 32, kBlockNameSize}));
     if (index < 0 || BlockRecordCount(*blocks_.entry(index)) <= 0 || available < 2) return -1;
-    package = PlacedBlockPackage(*this, blocks_, index, records() + owner, available);
-  } else {
-    package = MakePackage(kind, records() + owner, available);
+    // Regenerating a drawing's references builds thousands of packages one
+    // after another: each is made in the same work buffer, which keeps its
+    // room unless a large block left it large.
+    constexpr int kKeptWorkRecords = 4096;
+    thread_local RecordBuffer work;
+    int added = -1;
+    if (PlaceBlockPackage(*this, blocks_, index, records() + owner, available, &work) &&
+        !work.empty()) {
+      work[0].bytes[17] = records()[owner].nrec() == 3 ? 1 : 0;
+      added = AddPrimitive(work[0].nrec(), work.data());
+    }
+    if (work.capacity() > kKeptWorkRecords) work.Release();
+    return added;
   }
-  if (package.empty()) return kind == GeneratedKind::kBlock ? -1 : -4;
-  if (kind == GeneratedKind::kBlock)
-    package[0].bytes[17] = records()[owner].nrec() == 3 ? 1 : 0;
+  RecordBuffer package = MakePackage(kind, records() + owner, available);
+  if (package.empty()) return -4;
   return AddPrimitive(package[0].nrec(), package.data());
 }
 
@@ -744,8 +789,12 @@ int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
   const KindRules dimensions = Rules(GeneratedKind::kDimension);
   const KindRules leaders = Rules(GeneratedKind::kLeader);
   bool has_dimensions = false, has_leaders = false;
+  const PrimitiveRecord* rec = std::as_const(*this).records();
   for (int i = 0; i < used_count() && !(has_dimensions && has_leaders); ++i) {
-    const PrimitiveRecord& r = records()[i];
+    const PrimitiveRecord& r = rec[i];
+    // Only these types can be an owner or a package of either kind.
+    const int type = r.type();
+    if (type != OBJ_DIM && type != OBJ_LEADER && type != OBJ_PACKAGE) continue;
     has_dimensions = has_dimensions || IsOwner(dimensions, r) || IsGenerated(dimensions, r);
     has_leaders = has_leaders || IsOwner(leaders, r) || IsGenerated(leaders, r);
   }

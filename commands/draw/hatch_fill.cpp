@@ -71,6 +71,31 @@ void SortIfNeeded(std::vector<double>* values) {
   }
   if (!std::is_sorted(values->begin(), values->end())) std::sort(values->begin(), values->end());
 }
+// Sorts by `low`, keeping the order of equal ones (as std::stable_sort).
+// Edges come in the boundary's order, which along one scan direction is
+// mostly their order already: a list made of a few ordered runs is merged
+// run by run, without the full sort and its buffer of half the list.
+template <typename T>
+void StableSortByLow(std::vector<T>* items) {
+  constexpr int kMergedRuns = 4;
+  const auto by_low = [](const T& p, const T& q) { return p.low < q.low; };
+  std::size_t starts[kMergedRuns + 1];
+  int runs = 1;
+  starts[0] = 0;
+  for (std::size_t i = 1; i < items->size(); ++i) {
+    if (!((*items)[i].low < (*items)[i - 1].low)) continue;
+    if (runs == kMergedRuns) {
+      std::stable_sort(items->begin(), items->end(), by_low);
+      return;
+    }
+    starts[runs++] = i;
+  }
+  starts[runs] = items->size();
+  for (int k = 1; k < runs; ++k)
+    std::inplace_merge(items->begin(), items->begin() + starts[k], items->begin() + starts[k + 1],
+                       by_low);
+}
+
 // The value truncated and kept to 16 signed bits, as the pattern phase
 // counts rows.
 int Trunc16(double v) {
@@ -89,16 +114,18 @@ bool PointNearSegment(double px, double py, const PrimitiveRecord& line) {
 
 // The crossings of a circle or arc with the scan segment: two points count
 // both; a single point counts only where the whole scan line cuts the circle
-// twice (a tangent gives nothing).
-void AddCurveCrossings(int found, double cx, double cy, double r, double x1, double y1, double x2,
-                       double y2, double xa, double ya, double xb, double yb, bool row,
-                       std::vector<double>* out) {
+// twice (a tangent gives nothing). `cuts_twice`: the segment itself was
+// found to meet the circle twice, so the line surely does.
+void AddCurveCrossings(int found, bool cuts_twice, double cx, double cy, double r, double x1,
+                       double y1, double x2, double y2, double xa, double ya, double xb,
+                       double yb, bool row, std::vector<double>* out) {
   if (found >= 2) {
     out->push_back(row ? xa : ya);
     out->push_back(row ? xb : yb);
   } else if (found == 1) {
     double lxa, lya, lxb, lyb;
-    if (geometry::IntersectLineCircle(cx, cy, r, x1, y1, x2, y2, &lxa, &lya, &lxb, &lyb) == 2)
+    if (cuts_twice ||
+        geometry::IntersectLineCircle(cx, cy, r, x1, y1, x2, y2, &lxa, &lya, &lxb, &lyb) == 2)
       out->push_back(row ? xa : ya);
   }
 }
@@ -141,7 +168,8 @@ bool HatchRegion::Build(const PrimitiveRecord* boundary, int count, double err) 
             if (boundary[i + m].type() == geometry::OBJ_LINE) lines_.push_back(boundary[i + m]);
           if (IsClosedPolyline(r)) {
             Loop loop;
-            if (!loop.records.Append(&r, step) || !loop.polygon.Append(&r, step)) return false;
+            if (!loop.records.Append(&r, step)) return false;
+            loop.polygon_is_records = true;
             loops_.push_back(std::move(loop));
           } else {
             loose.insert(loose.end(), &r, &r + step);
@@ -229,9 +257,9 @@ bool HatchRegion::IsInside(double x1, double y1, double x2, double y2) const {
   for (const Loop& loop : loops_) {
     if (loop.circle) {
       if (document::IsWithinDistance(px, py, loop.cx, loop.cy, loop.r)) return true;
-    } else if (loop.polygon.count() > 0 &&
-               document::IsPointInPolylineRecord(px, py, loop.polygon.data(),
-                                                 loop.polygon.count())) {
+    } else if (loop.Polygon().count() > 0 &&
+               document::IsPointInPolylineRecord(px, py, loop.Polygon().data(),
+                                                 loop.Polygon().count())) {
       return true;
     }
   }
@@ -282,10 +310,14 @@ void HatchRegion::PrepareScans(bool rows) {
   sweeps_.assign(loops_.size(), {});
   for (std::size_t k = 0; k < loops_.size(); ++k) {
     const Loop& loop = loops_[k];
-    if (loop.circle || loop.polygon.count() == 0) continue;
-    const PrimitiveRecord* head = loop.polygon.data();
-    const int n = std::min<int>(head->nrec(), loop.polygon.count());
+    const geometry::RecordBuffer& polygon = loop.Polygon();
+    if (loop.circle || polygon.count() == 0) continue;
+    const PrimitiveRecord* head = polygon.data();
+    const int n = std::min<int>(head->nrec(), polygon.count());
     LoopSweep& sweep = sweeps_[k];
+    // Room for every member at once: growing step by step would take fresh
+    // memory, page by page, for each larger copy.
+    sweep.edges.reserve(static_cast<std::size_t>(std::max(n - 1, 0)));
     for (int i = 1; i < n;) {
       const PrimitiveRecord& m = head[i];
       const int step = StepOf(m, n - i);
@@ -312,8 +344,10 @@ void HatchRegion::PrepareScans(bool rows) {
     // Stable: edges that enter together stay in the loop's order, which
     // mostly is their order along the scan line, so their crossings come
     // sorted.
-    std::stable_sort(sweep.edges.begin(), sweep.edges.end(),
-                     [](const Edge& p, const Edge& q) { return p.low < q.low; });
+    StableSortByLow(&sweep.edges);
+    // The edges one scan line crosses never outnumber the loop's: their
+    // list takes its room once rather than growing copy by copy.
+    sweep.active.reserve(sweep.edges.size());
   }
 }
 
@@ -533,6 +567,7 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
       double xa = 0, ya = 0, xb = 0, yb = 0;
       int found =
           geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+      const bool cuts_twice = found == 2;
       if (r.type() == geometry::OBJ_ARC && found > 0) {
         const double s = Get(&r, circle_f::sdeg), e = Get(&r, circle_f::edeg);
         // The points on the circle stay the same for every arc tried below:
@@ -553,7 +588,8 @@ void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double
           }
         }
       }
-      AddCurveCrossings(found, cx, cy, radius, x1, y1, x2, y2, xa, ya, xb, yb, row, out);
+      AddCurveCrossings(found, cuts_twice, cx, cy, radius, x1, y1, x2, y2, xa, ya, xb, yb, row,
+                        out);
       break;
     }
     default:
@@ -596,6 +632,7 @@ bool CollectScanCrossings(const PrimitiveRecord* boundary, int count, double x1,
 
 void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, double margin) {
   entries_.clear();
+  entries_.reserve(static_cast<std::size_t>(std::max(count, 0)));
   active_.clear();
   next_ = 0;
   margin_ = margin;
@@ -629,8 +666,8 @@ void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, dou
     return true;
   });
   // Stable, as the region's edges are: crossings mostly come sorted.
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& p, const Entry& q) { return p.low < q.low; });
+  StableSortByLow(&entries_);
+  active_.reserve(entries_.size());
 }
 
 bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, double eps,
@@ -675,13 +712,19 @@ double HatchAngle(const HatchOptions& options, const command::CommandView* view)
 
 namespace {
 
-// Room for more lines: twofold while the array is small, eightfold from
-// 32,768 lines (a large page) up to a million, then twofold again. A large
-// line array is mapped untouched, so room not yet filled costs only address
-// space, while every growth copies all the lines so far.
+// Room for more lines: twofold while the array is small (up to 1,024 lines,
+// 64 KB from the heap), then at once 262,144 lines (eight large pages),
+// eightfold from there up to a million, then twofold again. A large line
+// array is mapped untouched, so room not yet filled costs only address
+// space, while every growth copies all the lines so far into fresh pages:
+// the heap's blocks between the two sizes would each be mapped afresh and
+// faulted in small page by small page, and a first large page of its own
+// would be one more fresh large page to fault in and copy out of.
 std::size_t GrownRoom(std::size_t capacity) {
-  constexpr std::size_t kLarge = std::size_t{1} << 15, kEightfoldUpTo = std::size_t{1} << 20;
-  if (capacity < kLarge) return std::max<std::size_t>(capacity * 2, 64);
+  constexpr std::size_t kSmall = std::size_t{1} << 10, kLarge = std::size_t{1} << 18,
+                        kEightfoldUpTo = std::size_t{1} << 20;
+  if (capacity < kSmall) return std::max<std::size_t>(capacity * 2, 64);
+  if (capacity < kLarge) return kLarge;
   return capacity < kEightfoldUpTo ? capacity * 8 : capacity * 2;
 }
 
@@ -691,7 +734,21 @@ class HatchPass {
             const std::vector<PrimitiveRecord>& boundary, HatchRegion& region,
             const HatchOptions& options, double angle, double cx, double cy, HatchLines* lines)
       : doc_(doc), view_(view), boundary_(boundary), region_(region), options_(options),
-        angle_(angle), cx_(cx), cy_(cy), lines_(lines) {}
+        angle_(angle), cx_(cx), cy_(cy), lines_(lines) {
+    // Every line of a set has the same attributes: they are put together
+    // once, and each line only takes its points.
+    for (int set = 0; set < 3; ++set) {
+      PrimitiveRecord& line = line_of_set_[set];
+      line = LineRecord({0, 0}, {0, 0}, 0);
+      doc_.GetCurrentAttributes(&line);
+      if (set == 1 || set == 2) {
+        geometry::SetPrimitiveLayer(set == 1 ? options_.layer1 : options_.layer2, &line);
+        line.set_color(static_cast<std::uint8_t>(set == 1 ? options_.color1 : options_.color2));
+        line.set_ltype(static_cast<std::uint8_t>(set == 1 ? options_.ltype1 : options_.ltype2));
+      }
+      line.set_linkno(0);
+    }
+  }
 
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
 
@@ -807,14 +864,11 @@ class HatchPass {
     if (region_.IsOnBoundaryOnScan(a, b)) return false;
     double x1 = rows ? a : v, y1 = rows ? v : a, x2 = rows ? b : v, y2 = rows ? v : b;
     if (angle_ != 0.0) RotateSegment(&x1, &y1, &x2, &y2, -angle_, cx_, cy_);
-    PrimitiveRecord line = LineRecord({x1, y1}, {x2, y2}, 0);
-    doc_.GetCurrentAttributes(&line);
-    if (set == 1 || set == 2) {
-      geometry::SetPrimitiveLayer(set == 1 ? options_.layer1 : options_.layer2, &line);
-      line.set_color(static_cast<std::uint8_t>(set == 1 ? options_.color1 : options_.color2));
-      line.set_ltype(static_cast<std::uint8_t>(set == 1 ? options_.ltype1 : options_.ltype2));
-    }
-    line.set_linkno(0);
+    PrimitiveRecord line = line_of_set_[set == 1 || set == 2 ? set : 0];
+    Set(&line, line_f::x1, x1);
+    Set(&line, line_f::y1, y1);
+    Set(&line, line_f::x2, x2);
+    Set(&line, line_f::y2, y2);
     if (lines_->size() == lines_->capacity()) lines_->reserve(GrownRoom(lines_->capacity()));
     lines_->push_back(line);
     return true;
@@ -827,6 +881,7 @@ class HatchPass {
   const HatchOptions& options_;
   double angle_, cx_, cy_;
   HatchLines* lines_;
+  PrimitiveRecord line_of_set_[3];  // a line of no set, of set 1 and of set 2
   std::vector<double> crossings_;
   ScanSweep sweep_;
 };
@@ -893,7 +948,11 @@ HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandV
 
   // The fill works on a copy turned into the hatch frame; the drawing's
   // own primitives never move.
-  std::vector<PrimitiveRecord> copy(boundary, boundary + count);
+  // With room for the end marker from the start: appending it to a full
+  // copy would copy the whole boundary again into twice the room.
+  std::vector<PrimitiveRecord> copy;
+  copy.reserve(static_cast<std::size_t>(count) + 1);
+  copy.assign(boundary, boundary + count);
   copy.push_back(geometry::EndMarkerRecord());
   if (angle != 0.0) {
     const double a = -angle;

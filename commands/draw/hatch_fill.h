@@ -88,7 +88,7 @@ class HatchRegion {
   }
   // The closed polyline of a loop that is not a circle: its members in
   // boundary order, joined end to end.
-  const geometry::RecordBuffer& loop_polygon(int i) const { return loops_[i].polygon; }
+  const geometry::RecordBuffer& loop_polygon(int i) const { return loops_[i].Polygon(); }
   // The records of one loop as built (a circle, a closed polyline, or a
   // normalised chain).
   const geometry::RecordBuffer& loop(int i) const { return loops_[i].records; }
@@ -97,8 +97,13 @@ class HatchRegion {
   struct Loop {
     geometry::RecordBuffer records;  // the loop as built
     geometry::RecordBuffer polygon;  // the closed polyline the inside test uses
+    // A closed polyline is its own polygon: it is held once, in `records`.
+    bool polygon_is_records = false;
     bool circle = false;
     double cx = 0, cy = 0, r = 0;
+    const geometry::RecordBuffer& Polygon() const {
+      return polygon_is_records ? records : polygon;
+    }
   };
   bool LineMatches(const geometry::PrimitiveRecord& line, double x1, double y1, double x2,
                    double y2) const;

@@ -89,6 +89,33 @@ TEST_F(Blocks, NamesAreCutAtAWholeCharacterBeforeTheLookup) {
   EXPECT_EQ(BlockName(*doc_.block_table().entry(1)), std::string(30, 'K'));
 }
 
+// A name is looked up as it would be stored (cut at a zero byte and to 31
+// bytes at a whole character), ASCII letters in either case, the bytes of a
+// double-byte character exactly.
+TEST_F(Blocks, LookupComparesNamesAsStored) {
+  const std::string names[] = {"abc", "\x82\x61", "Q\x82\x61z", std::string(40, 'x')};
+  for (const std::string& name : names) ASSERT_EQ(Define(name, Line(0, 0, 1, 1)), 1);
+  const struct {
+    std::string query;
+    int index;
+  } cases[] = {
+      {"abc", 0},
+      {"ABC", 0},
+      {std::string("aBc\0zz", 6), 0},
+      {"ab", -1},
+      {"abcd", -1},
+      {"\x82\x61", 1},
+      {"\x82\x41", -1},  // the trail byte is not a letter to fold
+      {"q\x82\x61Z", 2},
+      {"q\x82\x41Z", -1},
+      {std::string(31, 'X'), 3},
+      {std::string(35, 'x'), 3},
+      {std::string(30, 'x'), -1},
+      {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(doc_.FindBlockIndex(c.query), c.index) << c.query;
+}
+
 TEST_F(Blocks, TableGrowsByFiftyWhenTenEntriesAreLeft) {
   EXPECT_EQ(doc_.block_table().capacity(), 100);
   for (int i = 0; i < 91; ++i) ASSERT_EQ(Define("B" + std::to_string(i), Line(0, 0, 1, i)), 1);

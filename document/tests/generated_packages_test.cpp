@@ -218,6 +218,62 @@ TEST_F(Packages, TheOpenSequenceRunTwiceGivesTheSameRecords) {
   EXPECT_EQ(doc_.live_count(), doc_.used_count());
 }
 
+// Lines between other primitives: each lands in block order, placed,
+// with the reference's colour and line type where the block leaves them
+// to it, and the polyline keeps its members counted.
+TEST_F(Packages, LinesAroundOtherPrimitivesArePlacedInBlockOrder) {
+  std::vector<PrimitiveRecord> block(2);
+  doc_.MakeLine(block.data(), 0, 0, 1, 0, 0, 0);
+  doc_.MakeLine(block.data() + 1, 0, 1, 0, 2, 0, 0);
+  block[0].set_color(255);
+  std::vector<PrimitiveRecord> polyline(4);
+  const double xs[] = {0, 1, 1}, ys[] = {0, 0, 1};
+  polyline.resize(static_cast<std::size_t>(
+      doc_.MakePolyline(polyline.data(), 3, xs, ys, 0, 0, 0, 0, 0)));
+  block.insert(block.end(), polyline.begin(), polyline.end());
+  std::vector<PrimitiveRecord> circle(2);
+  doc_.MakeCircle(circle.data(), 2, 0, 1, 0, 0);
+  block.insert(block.end(), circle.begin(), circle.end());
+  std::vector<PrimitiveRecord> last(1);
+  doc_.MakeLine(last.data(), 3, 0, 3, 1, 0, 0);
+  last[0].set_ltype(255);
+  block.push_back(last[0]);
+  ASSERT_EQ(Define("MIX", block), 1);
+
+  const int ref = doc_.AddBlockReference("MIX", 10, 5, 0, 2, 2, 90);
+  doc_.RecordAt(ref)->set_color(7);
+  doc_.RecordAt(ref)->set_ltype(3);
+  ASSERT_EQ(doc_.RebuildDerivedRecordsAfterOpen(), 1);
+  int p = -1;
+  for (int i = 0; i < doc_.used_count(); ++i)
+    if (doc_.RecordAt(i)->type() == OBJ_PACKAGE) p = i;
+  ASSERT_GE(p, 0);
+  const PrimitiveRecord* r = doc_.RecordAt(p);
+  ASSERT_EQ(r[0].nrec(), 1 + 2 + 3 + 2 + 1);
+  const int types[] = {OBJ_LINE, OBJ_LINE, OBJ_POLYLINE, OBJ_LINE, OBJ_LINE, OBJ_CIRCLE, CMARK,
+                       OBJ_LINE};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(r[1 + k].type(), types[k]) << k;
+  EXPECT_EQ(r[3].nrec(), 3);
+  // Turned by 90 degrees and doubled about the insertion point.
+  const struct {
+    int record;
+    double x1, y1, x2, y2;
+  } lines[] = {{1, 10, 5, 10, 7}, {2, 8, 5, 6, 5}, {8, 10, 11, 8, 11}};
+  for (const auto& l : lines) {
+    EXPECT_NEAR(r[l.record].Get<double>(16), l.x1, 1e-12) << l.record;
+    EXPECT_NEAR(r[l.record].Get<double>(24), l.y1, 1e-12) << l.record;
+    EXPECT_NEAR(r[l.record].Get<double>(32), l.x2, 1e-12) << l.record;
+    EXPECT_NEAR(r[l.record].Get<double>(40), l.y2, 1e-12) << l.record;
+    EXPECT_EQ(r[l.record].nrec(), 1);
+  }
+  EXPECT_EQ(r[1].color(), 7);
+  EXPECT_NE(r[2].color(), 7);
+  EXPECT_EQ(r[8].ltype(), 3);
+  EXPECT_NE(r[1].ltype(), 3);
+  EXPECT_NEAR(r[6].Get<double>(16), 10, 1e-12);  // the circle's centre
+  EXPECT_NEAR(r[6].Get<double>(24), 9, 1e-12);
+}
+
 TEST_F(Packages, OpenAndSaveSequences) {
   std::vector<PrimitiveRecord> line(1);
   doc_.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
