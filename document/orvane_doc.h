@@ -309,6 +309,10 @@ class COrvaneDoc {
 
   // --- Selection (selection.cpp).
   int SelectAll(int select, int redraw, int include_locked);
+  // SelectAll(0, redraw, include_locked) for a caller that knows no
+  // primitive before the head index `start` carries the selection flag: the
+  // flags are read from there on only. 0.
+  int DeselectFrom(int start, int redraw, int include_locked);
   int OnInvertSelection(int redraw, int include_locked);
   void SetPrimitiveFlags(int index, std::uint8_t mask, int set);
   int FindFirstSelected() const;
@@ -398,6 +402,17 @@ class COrvaneDoc {
   // `discard_redo`: first drop the undone steps as DiscardRedo does, in the
   // same walks (what opening a step does).
   int AgeUndoLevels(bool discard_redo = false);
+  // BeginUndoStep in parts, for a walk over the array that reads every
+  // primitive anyway. BeginUndoStepBefore opens the step and ages the undo
+  // buffer and the primitives before `end` as BeginUndoStep does (those
+  // only when `levels_before`: the walk saw a level among them);
+  // AgeForNewStep then ages the primitives of [from, to) the same way. With
+  // the rest of the first used_count() records aged so, in order, each
+  // before anything changes it or asks more of its levels than whether it
+  // is live (which ageing leaves as it is), the result is BeginUndoStep's.
+  // Indices are head indices or the used count.
+  void BeginUndoStepBefore(int end, bool levels_before);
+  void AgeForNewStep(int from, int to);
   int LowerUndoLevels();
   void ClearUndo();
   // ClearUndo without its compaction: the records it frees stay as gaps
@@ -909,6 +924,9 @@ class COrvaneDoc {
   // records (AgeUndoLevels' second walk, one primitive); -1 when a redone
   // deletion could not go to the undo buffer.
   int AgeArrayPrimitive(int index, int used, int max, bool discard_redo);
+  // AgeArrayPrimitive for every primitive of the heads from `from` up to
+  // `to` (the used count of the step).
+  int AgeArrayLevels(int from, int to, int max, bool discard_redo);
 
   struct FreeDeleter {
     void operator()(void* p) const;

@@ -833,6 +833,7 @@ int CCut::CutTargetsAtBoundary() {
   const int bindex = boundary_ + boundary_offset_;
   bounds[0] = doc_->records()[bindex];
   if (bindex + 1 < doc_->used_count()) bounds[1] = doc_->records()[bindex + 1];
+  int unselected_before = 0;
   if (bounds[0].type() == geometry::OBJ_LINE || IsCurve(bounds[0].type())) {
     const bool all = auto_ && doc_->selected_count() <= 0;
     const CutOptions options = Options();
@@ -847,14 +848,14 @@ int CCut::CutTargetsAtBoundary() {
             return false;
           return SplitTargetAtBoundary(options, bounds, &r, split) != 0;
         },
-        Rules());
+        Rules(), &unselected_before);
     if (!ok) return 0;
   }
   if (KeepSelOn()) {
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
     RedrawBoundary(false);
   } else {
-    DropSelection(doc_);
+    DropSelection(doc_, unselected_before);
   }
   return 1;
 }

@@ -363,10 +363,10 @@ void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index) {
   if (selected) doc->CountSelected();
 }
 
-void DropSelection(document::COrvaneDoc* doc) {
+void DropSelection(document::COrvaneDoc* doc, int unselected_before) {
   if (!doc) return;
   RedrawSelection(doc, true);
-  doc->SelectAll(0, 0, 1);
+  doc->DeselectFrom(unselected_before, 0, 1);
 }
 
 bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc) {

@@ -117,8 +117,10 @@ void RedrawHeldFigure(document::COrvaneDoc* doc, int index, bool on, bool marks)
 // 1): the live-record count is lowered by its records and it leaves the
 // selection.
 void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index);
-// Redraws the selection plainly and clears it (locked layers too).
-void DropSelection(document::COrvaneDoc* doc);
+// Redraws the selection plainly and clears it (locked layers too). A caller
+// that knows no primitive before the head index `unselected_before` is
+// selected has the flags read from there on only.
+void DropSelection(document::COrvaneDoc* doc, int unselected_before = 0);
 // The end of one pass over a selection. With "KeepSel" the selection stays,
 // drawn as selected (highlighted by "HighLight"), and the result is true: the
 // caller ends (or goes back to its dialog). Without it the selection is

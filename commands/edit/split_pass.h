@@ -12,29 +12,64 @@
 namespace commands::edit {
 
 template <class SplitOf>
-int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules) {
-  if (!doc_) return 1;
+int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules,
+                                    int* unselected_before) {
+  if (unselected_before) *unselected_before = 0;
+  document::COrvaneDoc* const doc = doc_;
+  if (!doc) return 1;
   undo_pending_ = 1;
-  const int used = doc_->used_count();
+  const int used = doc->used_count();
   // Looked up once: adding pieces changes no layer.
   const OpenLayerTable layer_open = OpenLayers();
   PieceSplit split;
-  for (int i = 0; i < used;) {
+  // The walk reads every figure, so it also does what opening the undo step
+  // and dropping the selection afterwards would each read the drawing once
+  // more for: it ages each figure it reaches once the step is open (the
+  // figures passed before are aged when it opens, and only when one of
+  // them carries a level), and it notes the first selected figure. Until
+  // the walk reaches a figure the pass changes none ahead of it and asks
+  // of them at most whether they are live, which ageing does not change.
+  PassWalk walk;
+  pass_walk_ = &walk;
+  int first_selected = -1;
+  int i = 0;
+  int ok = 1;
+  while (i < used) {
     // Read in place: the array moves only when a piece is added, after the
     // split is made.
-    const geometry::PrimitiveRecord& head = doc_->records()[i];
+    const geometry::PrimitiveRecord& head = doc->records()[i];
     if (head.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(head);
     if (i + step > used) break;
     const int index = i;
     i += step;
-    if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
+    walk.passed = i;
+    if (head.delundo() != 0 || head.creundo() != 0) {
+      if (walk.step_open)
+        doc->AgeForNewStep(index, i);
+      else
+        walk.levels = true;
+    }
+    if (head.flag() & geometry::kFlagSelected) {
+      if (first_selected < 0) first_selected = index;
+    } else if (!all) {
+      continue;
+    }
     if (!layer_open[head.layer()]) continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
     if (!split_of(index, head, &split)) continue;
-    if (!ApplyTargetSplit(index, split, rules)) return 0;
+    if (!ApplyTargetSplit(index, split, rules)) {
+      ok = 0;
+      break;
+    }
   }
-  return 1;
+  // What the walk did not reach (after a full drawing, or a figure whose
+  // record count runs past the end) is aged all the same; a full drawing
+  // has ended the command, so the drawing is the one the pass began with.
+  if (walk.step_open) doc->AgeForNewStep(i, used);
+  pass_walk_ = nullptr;
+  if (unselected_before) *unselected_before = first_selected >= 0 ? first_selected : i;
+  return ok;
 }
 
 }  // namespace commands::edit
