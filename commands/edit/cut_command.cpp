@@ -329,12 +329,18 @@ command::Point3d CCut::ProjectOntoTarget(command::Point3d p) const {
 // ----- Work copy and preview
 
 void CCut::MakeWorkCopy(int index, int offset) {
-  FreeWorkCopy();
-  if (!doc_ || index < 0 || index >= doc_->used_count()) return;
+  // The buffers are kept for the new copy when it has their size.
+  if (!doc_ || index < 0 || index >= doc_->used_count()) {
+    FreeWorkCopy();
+    return;
+  }
   const PrimitiveRecord* head = doc_->records() + index;
   int n = head->type() >= geometry::kFirstSystemType ? 1 : geometry::RecordStep(*head);
   n = std::min(n, doc_->used_count() - index);
-  if (offset >= n) return;
+  if (offset >= n) {
+    FreeWorkCopy();
+    return;
+  }
   const bool is_line = IsLine(head[offset].type());
   const int size = n + (is_line ? 1 : 2);
   if (!AllocRecordBuffer(&work_copy_, size) || !AllocRecordBuffer(&work_backup_, size)) {

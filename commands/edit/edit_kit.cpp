@@ -202,6 +202,13 @@ void RemoveDegenerateLeaderLines(PrimitiveRecord* run) {
 }
 
 bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n) {
+  // A buffer that has exactly that room already is cleared in place: a pass
+  // that copies each of many figures it cuts then allocates once.
+  if (n > 0 && buffer->capacity() == n) {
+    std::memset(buffer->data(), 0, sizeof(PrimitiveRecord) * n);
+    buffer->set_count(0);
+    return true;
+  }
   FreeWorkBuffer(buffer);
   if (n <= 0 || !buffer->Reallocate(n)) {
     FreeWorkBuffer(buffer);

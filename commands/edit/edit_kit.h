@@ -59,7 +59,8 @@ void RemoveDegenerate3DSegments(geometry::PrimitiveRecord* run);
 void RemoveDegenerateLeaderLines(geometry::PrimitiveRecord* run);
 
 // ----- Work buffers: a command's records outside the drawing.
-// Allocates n zero-filled records; false (buffer empty) when memory runs out.
+// Allocates n zero-filled records (a buffer of exactly n is cleared in
+// place); false (buffer empty) when memory runs out.
 bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n);
 // Frees the buffer; nothing when it is already empty.
 void FreeWorkBuffer(geometry::RecordBuffer* buffer);
