@@ -371,8 +371,10 @@ void CCut::MakeWorkCopy(int index, int offset) {
     Set(work_copy_.data(), polyline::polyflag, 0);
   }
   std::memcpy(work_backup_.data(), work_copy_.data(), sizeof(PrimitiveRecord) * n);
-  work_copy_[size - 1] = geometry::EndMarkerRecord();
-  work_backup_[size - 1] = geometry::EndMarkerRecord();
+  // The last record of both buffers is still zero as allocated: its type
+  // byte makes it the end marker.
+  work_copy_[size - 1].set_type(geometry::EMARK);
+  work_backup_[size - 1].set_type(geometry::EMARK);
   work_copy_.set_count(size - 1);
   work_backup_.set_count(size - 1);
 }
@@ -843,14 +845,14 @@ int CCut::CutTargetsAtBoundary() {
   if (bounds[0].type() == geometry::OBJ_LINE || IsCurve(bounds[0].type())) {
     const bool all = auto_ && doc_->selected_count() <= 0;
     const CutOptions options = Options();
+    // Most lines of an automatic pass miss a line boundary: the one
+    // intersection turns them away without the full pair routine.
+    const bool turn_away_lines = options.automatic && bounds[0].type() == geometry::OBJ_LINE;
     const int ok = SplitPassTargets(
         all,
-        [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
-          if (index == boundary_) return false;
-          // Most lines of an automatic pass miss a line boundary: the one
-          // intersection turns them away without the full pair routine.
-          if (options.automatic && r.type() == geometry::OBJ_LINE &&
-              bounds[0].type() == geometry::OBJ_LINE && !LinesCrossWithin(&r, bounds))
+        [&, boundary = boundary_](int index, const PrimitiveRecord& r, PieceSplit* split) {
+          if (index == boundary) return false;
+          if (turn_away_lines && r.type() == geometry::OBJ_LINE && !LinesCrossWithin(&r, bounds))
             return false;
           return SplitTargetAtBoundary(options, bounds, &r, split) != 0;
         },

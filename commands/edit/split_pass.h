@@ -4,6 +4,9 @@
 // are turned away at once.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+
 #include "commands/edit/split_command.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -36,15 +39,16 @@ int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const App
   int ok = 1;
   while (i < used) {
     // Read in place: the array moves only when a piece is added, after the
-    // split is made.
-    const geometry::PrimitiveRecord& head = doc->records()[i];
+    // split is made. Reading changes nothing, so the records' change stamp
+    // is left alone.
+    const geometry::PrimitiveRecord& head = std::as_const(*doc).records()[i];
     if (head.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(head);
     if (i + step > used) break;
     const int index = i;
     i += step;
-    walk.passed = i;
-    if (head.delundo() != 0 || head.creundo() != 0) {
+    // Both levels at once (bytes 12 and 13).
+    if (head.Get<std::uint16_t>(12) != 0) {
       if (walk.step_open)
         doc->AgeForNewStep(index, i);
       else
@@ -58,6 +62,7 @@ int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const App
     if (!layer_open[head.layer()]) continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
     if (!split_of(index, head, &split)) continue;
+    walk.passed = i;  // where the undo step opens, if it does here
     if (!ApplyTargetSplit(index, split, rules)) {
       ok = 0;
       break;
