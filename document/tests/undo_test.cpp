@@ -535,18 +535,24 @@ TEST_F(UndoTest, RunsTheUndoBufferCannotTakeWholeGoOneByOne) {
   EXPECT_EQ(runs.RecordAt(2)->delundo(), 1);       // the others stay, not live
 }
 
+// Two steps on top of the open one, both undone: the open step creates a
+// line, the next one creates another and deletes the primitive at index 4.
+void AddTwoUndoneSteps(COrvaneDoc* d) {
+  d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
+  d->BeginUndoStep();
+  d->MarkPrimitiveCreated(d->AddLine(21, 0, 21, 1, 0, 0), 1);
+  d->DeletePrimitive(4, 1);
+  d->OnEditUndo();
+  d->OnEditUndo();
+}
+
 TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
   // Undone creations and deletions in both stores, levels of several steps.
   auto build = [](COrvaneDoc* d) {
     BuildDeletionDrawing(d);
     d->SetPrimitiveFlags(1, kFlagSelected, 1);
     d->DeleteSelection(1);
-    d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
-    d->BeginUndoStep();
-    d->MarkPrimitiveCreated(d->AddLine(21, 0, 21, 1, 0, 0), 1);
-    d->DeletePrimitive(4, 1);
-    d->OnEditUndo();
-    d->OnEditUndo();
+    AddTwoUndoneSteps(d);
     ASSERT_EQ(d->redo_count(), 2);
   };
   COrvaneDoc fused, two_passes;
@@ -582,12 +588,7 @@ TEST_F(UndoTest, OpeningAStepInPartsEqualsOpeningItAtOnce) {
     d->MarkPrimitiveCreated(d->AddPrimitive(4, polyline), 1);
     d->BeginUndoStep();
     d->DeletePrimitive(3, 1);
-    d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
-    d->BeginUndoStep();
-    d->MarkPrimitiveCreated(d->AddLine(21, 0, 21, 1, 0, 0), 1);
-    d->DeletePrimitive(4, 1);
-    d->OnEditUndo();
-    d->OnEditUndo();
+    AddTwoUndoneSteps(d);
     d->RecordAt(d->AddLine(30, 0, 30, 1, 0, 0))->set_delundo(2);
     for (int i = 0; i < 3; ++i) d->AddLine(40 + i, 0, 40 + i, 1, 0, 0);
   };
