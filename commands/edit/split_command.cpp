@@ -202,6 +202,13 @@ void CSplitCommand::OpenPendingUndoStep(document::COrvaneDoc* doc) {
   pass_walk_->step_open = true;
 }
 
+void CSplitCommand::FinishPassAgeing() {
+  PassWalk* walk = pass_walk_;
+  if (!walk || !walk->step_open || walk->aged_to_end) return;
+  walk->doc->AgeForNewStep(walk->passed, walk->used);
+  walk->aged_to_end = true;
+}
+
 void CSplitCommand::CommitPiece(document::COrvaneDoc* doc, int index, int made_before) {
   if (!work_copy_.empty() && (work_copy_[0].flag() & geometry::kFlagSelected) &&
       doc->selected_count() == 1 && made_before > 0)
@@ -221,6 +228,7 @@ int CSplitCommand::ApplyLinePieces(document::COrvaneDoc* doc, const PieceSplit& 
     if (split.keep[i] == 1 && !rules.attribute) continue;
     const int index = doc->AddLine(0, 0, 0, 0, 0, 0);
     if (index < 0) {
+      FinishPassAgeing();
       EndWithMessage(rules.full_message);
       return 0;
     }
@@ -266,6 +274,7 @@ int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit&
     const int index = is_ellipse ? doc->AddEllipse(0, 0, 0, 0, 0, 0, 0)
                                  : doc->AddArc(0, 0, 0, 0, 0, 0, 0);
     if (index < 0) {
+      FinishPassAgeing();
       EndWithMessage(rules.full_message);
       return 0;
     }

@@ -140,6 +140,11 @@ class CSplitCommand : public command::CCommand {
   // them), the walk ages each later one as it reaches it, so that opening
   // the step reads no part of the drawing a second time.
   void OpenPendingUndoStep(document::COrvaneDoc* doc);
+  // Ages, once, what the walk of a pass that opened the undo step has not
+  // reached: at the end of the walk, or before a full drawing ends the
+  // command in the middle of it, so that the step is whole before anything
+  // else sees the drawing.
+  void FinishPassAgeing();
   // Draws a new piece, counts it created and keeps a selected target's
   // selection count right.
   void CommitPiece(document::COrvaneDoc* doc, int index, int made_before);
@@ -158,13 +163,17 @@ class CSplitCommand : public command::CCommand {
   int target_ = -1;
   int target_type_ = 0;
   int undo_pending_ = 0;
-  // What a pass's walk knows while it runs: the head index up to which it
-  // has passed the figures, whether one of them carries an undo level, and
-  // whether it has opened the undo step.
+  // What a pass's walk knows while it runs: its drawing and the used count
+  // it walks, the head index up to which it has passed the figures, whether
+  // one of them carries an undo level, whether it has opened the undo step
+  // and whether the rest of the drawing has been aged for it.
   struct PassWalk {
+    document::COrvaneDoc* doc = nullptr;
+    int used = 0;
     int passed = 0;
     bool levels = false;
     bool step_open = false;
+    bool aged_to_end = false;
   };
   PassWalk* pass_walk_ = nullptr;
   int compact_pending_ = 1;

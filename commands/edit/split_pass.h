@@ -33,6 +33,8 @@ int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const App
   // the walk reaches a figure the pass changes none ahead of it and asks
   // of them at most whether they are live, which ageing does not change.
   PassWalk walk;
+  walk.doc = doc;
+  walk.used = used;
   pass_walk_ = &walk;
   int first_selected = -1;
   int i = 0;
@@ -68,10 +70,11 @@ int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const App
       break;
     }
   }
-  // What the walk did not reach (after a full drawing, or a figure whose
-  // record count runs past the end) is aged all the same; a full drawing
-  // has ended the command, so the drawing is the one the pass began with.
-  if (walk.step_open) doc->AgeForNewStep(i, used);
+  // What the walk did not reach (a figure whose record count runs past the
+  // end) is aged all the same; a full drawing had it aged before it ended
+  // the command.
+  walk.passed = i;
+  FinishPassAgeing();
   pass_walk_ = nullptr;
   if (unselected_before) *unselected_before = first_selected >= 0 ? first_selected : i;
   return ok;
