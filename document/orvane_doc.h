@@ -309,6 +309,10 @@ class COrvaneDoc {
 
   // --- Selection (selection.cpp).
   int SelectAll(int select, int redraw, int include_locked);
+  // SelectAll(0, redraw, include_locked) for a caller that knows no
+  // primitive before the head index `start` carries the selection flag: the
+  // flags are read from there on only. 0.
+  int DeselectFrom(int start, int redraw, int include_locked);
   int OnInvertSelection(int redraw, int include_locked);
   void SetPrimitiveFlags(int index, std::uint8_t mask, int set);
   int FindFirstSelected() const;
@@ -362,21 +366,6 @@ class COrvaneDoc {
 
   // --- Undo and redo (undo.cpp) and compaction (compact.cpp).
   void BeginUndoStep();
-  // BeginUndoStep in two halves, for an edit that walks the whole array in
-  // order right after opening its step, so that ageing the array's
-  // primitives rides on that walk instead of reading the array once more
-  // beforehand. OpenUndoStepAgeingArrayLater does all of BeginUndoStep but
-  // that ageing; AgeArrayUpTo then ages every primitive that BeginUndoStep
-  // would have aged up to `index` (all that are left with `index` at or
-  // past the end), in the same order and with the same result. The edit
-  // calls it for each record before reading or changing that record, and
-  // with the end before touching records ahead of its walk.
-  struct ArrayAgeing {
-    int next = 0;  // the next primitive the ageing reaches
-    int used = 0;  // the array's used count when the step was opened
-  };
-  ArrayAgeing OpenUndoStepAgeingArrayLater();
-  void AgeArrayUpTo(ArrayAgeing* ageing, int index);
   int MarkPrimitiveCreated(int index, int level = 1);
   // Frees the primitive into the undo buffer (level > 0). 0, or -1 when the
   // undo buffer cannot take it: the primitive then stays in the array with
@@ -413,6 +402,17 @@ class COrvaneDoc {
   // `discard_redo`: first drop the undone steps as DiscardRedo does, in the
   // same walks (what opening a step does).
   int AgeUndoLevels(bool discard_redo = false);
+  // BeginUndoStep in parts, for a walk over the array that reads every
+  // primitive anyway. BeginUndoStepBefore opens the step and ages the undo
+  // buffer and the primitives before `end` as BeginUndoStep does (those
+  // only when `levels_before`: the walk saw a level among them);
+  // AgeForNewStep then ages the primitives of [from, to) the same way. With
+  // the rest of the first used_count() records aged so, in order, each
+  // before anything changes it or asks more of its levels than whether it
+  // is live (which ageing leaves as it is), the result is BeginUndoStep's.
+  // Indices are head indices or the used count.
+  void BeginUndoStepBefore(int end, bool levels_before);
+  void AgeForNewStep(int from, int to);
   int LowerUndoLevels();
   void ClearUndo();
   // ClearUndo without its compaction: the records it frees stay as gaps
@@ -924,10 +924,9 @@ class COrvaneDoc {
   // records (AgeUndoLevels' second walk, one primitive); -1 when a redone
   // deletion could not go to the undo buffer.
   int AgeArrayPrimitive(int index, int used, int max, bool discard_redo);
-  // AgeUndoLevels' second walk from `*next` up to `stop` (exclusive) of the
-  // array's first `used` records; `*next` receives where it stopped (`used`
-  // at the end marker). -1 when a primitive could not move.
-  int AgeArrayPrimitivesUpTo(int* next, int stop, int used, int max, bool discard_redo);
+  // AgeArrayPrimitive for every primitive of the heads from `from` up to
+  // `to` (the used count of the step).
+  int AgeArrayLevels(int from, int to, int max, bool discard_redo);
 
   struct FreeDeleter {
     void operator()(void* p) const;

@@ -32,7 +32,7 @@ bool COrvaneDoc::IsLayerLocked(int layer) const {
 }
 
 int COrvaneDoc::SelectAll(int select, int redraw, int include_locked) {
-  ApplicationForDocument& app = DocumentApplication();
+  if (select == 0) return DeselectFrom(0, redraw, include_locked);
   // Only selection flags change: the change stamp stays.
   PrimitiveRecord* array = records_.data();
   int counted = 0;
@@ -40,28 +40,39 @@ int COrvaneDoc::SelectAll(int select, int redraw, int include_locked) {
     PrimitiveRecord& head = array[p.index];
     if (!IsPrimitiveType(head)) continue;
     if (include_locked != 1 && IsLayerLocked(head.layer())) continue;
+    if (!IsLive(head)) continue;
     const bool was_selected = (head.flag() & kFlagSelected) != 0;
-    if (select == 0) {
-      // Written only where set: clearing a drawing without a selection
-      // then reads the array but dirties none of it.
-      if (was_selected) head.set_flag(head.flag() & ~kFlagSelected);
-      if (redraw == 1 && was_selected && IsLive(head) && !IsLayerHidden(head.layer())) {
-        if (app.SelectionMarks()) HighlightPrimitive(p.index, 0, kR2CopyPen);
-        DrawPrimitive(p.index, 1);
-      }
-    } else {
-      if (!IsLive(head)) continue;
-      head.set_flag(head.flag() | kFlagSelected);
-      if (redraw == 1 && !was_selected && !IsLayerHidden(head.layer()))
-        HighlightPrimitive(p.index, 1, kR2CopyPen);
-      const bool generated = IsGeneratedPolyline(head) ||
-                             (head.type() == OBJ_PACKAGE && PackageKind(head) == 1);
-      if (!generated) ++counted;
+    head.set_flag(head.flag() | kFlagSelected);
+    if (redraw == 1 && !was_selected && !IsLayerHidden(head.layer()))
+      HighlightPrimitive(p.index, 1, kR2CopyPen);
+    const bool generated =
+        IsGeneratedPolyline(head) || (head.type() == OBJ_PACKAGE && PackageKind(head) == 1);
+    if (!generated) ++counted;
+  }
+  set_selected_count(counted);
+  return select;
+}
+
+int COrvaneDoc::DeselectFrom(int start, int redraw, int include_locked) {
+  ApplicationForDocument& app = DocumentApplication();
+  // Only selection flags change: the change stamp stays.
+  PrimitiveRecord* array = records_.data();
+  for (PrimitiveSpan p : WalkPrimitives(array, used_count(), start)) {
+    PrimitiveRecord& head = array[p.index];
+    if (!IsPrimitiveType(head)) continue;
+    if (include_locked != 1 && IsLayerLocked(head.layer())) continue;
+    // Written only where set: clearing a drawing without a selection then
+    // reads the array but dirties none of it.
+    if (!(head.flag() & kFlagSelected)) continue;
+    head.set_flag(head.flag() & ~kFlagSelected);
+    if (redraw == 1 && IsLive(head) && !IsLayerHidden(head.layer())) {
+      if (app.SelectionMarks()) HighlightPrimitive(p.index, 0, kR2CopyPen);
+      DrawPrimitive(p.index, 1);
     }
   }
-  set_selected_count(select == 0 ? 0 : counted);
-  if (select == 0 && !app.KeepOptionSelect()) app.ClearSelectionModes();
-  return select;
+  set_selected_count(0);
+  if (!app.KeepOptionSelect()) app.ClearSelectionModes();
+  return 0;
 }
 
 int COrvaneDoc::OnInvertSelection(int redraw, int include_locked) {

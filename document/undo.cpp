@@ -298,27 +298,7 @@ int COrvaneDoc::DeleteFrom(int start, int level) {
 
 // --- Shifting the levels.
 
-void COrvaneDoc::BeginUndoStep() {
-  undo_count_ = std::min(undo_count_ + 1, UndoMax());
-  redo_count_ = 0;
-  AgeUndoLevels(/*discard_redo=*/true);
-}
-
-COrvaneDoc::ArrayAgeing COrvaneDoc::OpenUndoStepAgeingArrayLater() {
-  undo_count_ = std::min(undo_count_ + 1, UndoMax());
-  redo_count_ = 0;
-  // As AgeUndoLevels: the used count is taken before the undo buffer's walk.
-  ArrayAgeing ageing;
-  ageing.used = used_count();
-  AgeUndoBufferLevels(/*discard_redo=*/true, UndoMax());
-  return ageing;
-}
-
-void COrvaneDoc::AgeArrayUpTo(ArrayAgeing* ageing, int index) {
-  const int stop = index >= ageing->used ? ageing->used : index + 1;
-  if (ageing->next < stop)
-    AgeArrayPrimitivesUpTo(&ageing->next, stop, ageing->used, UndoMax(), /*discard_redo=*/true);
-}
+void COrvaneDoc::BeginUndoStep() { BeginUndoStepBefore(used_count(), true); }
 
 namespace {
 
@@ -418,38 +398,45 @@ int COrvaneDoc::AgeArrayPrimitive(int index, int used, int max, bool discard_red
   return result;
 }
 
+int COrvaneDoc::AgeArrayLevels(int from, int to, int max, bool discard_redo) {
+  int result = 0;
+  // The array moves only when a primitive comes back into it, which the
+  // walk over the undo buffer does; ageing the array moves none.
+  PrimitiveRecord* const array = records();
+  for (int i = std::max(from, 0); i < to;) {
+    const PrimitiveRecord& r = array[i];
+    if (r.type() == EMARK) break;
+    // The step is taken before the ageing, which may free the primitive.
+    const int next = NextRecordIndex(i, r);
+    // A record without levels has nothing to age: no call for it.
+    if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, to, max, discard_redo) < 0)
+      result = -1;
+    i = next;
+  }
+  return result;
+}
+
 int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
   const int max = UndoMax();
   // Both used counts are taken first: primitives moved during the walks
   // already carry their new levels and are not visited again.
   const int used = used_count();
   int result = AgeUndoBufferLevels(discard_redo, max);
-  int next = 0;
-  if (AgeArrayPrimitivesUpTo(&next, used, used, max, discard_redo) < 0) result = -1;
+  if (AgeArrayLevels(0, used, max, discard_redo) < 0) result = -1;
   return result;
 }
 
-int COrvaneDoc::AgeArrayPrimitivesUpTo(int* next, int stop, int used, int max, bool discard_redo) {
-  int result = 0;
-  // The array moves only when a primitive comes back into it, which the
-  // walk over the undo buffer does; ageing the array moves none.
-  PrimitiveRecord* const array = records();
-  int i = *next;
-  while (i < stop) {
-    const PrimitiveRecord& r = array[i];
-    if (r.type() == EMARK) {
-      i = used;
-      break;
-    }
-    // The step is taken before the ageing, which may free the primitive.
-    const int step_to = NextRecordIndex(i, r);
-    // A record without levels has nothing to age: no call for it.
-    if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, used, max, discard_redo) < 0)
-      result = -1;
-    i = step_to;
-  }
-  *next = i;
-  return result;
+void COrvaneDoc::BeginUndoStepBefore(int end, bool levels_before) {
+  undo_count_ = std::min(undo_count_ + 1, UndoMax());
+  redo_count_ = 0;
+  const int max = UndoMax();
+  const int used = used_count();
+  AgeUndoBufferLevels(/*discard_redo=*/true, max);
+  if (levels_before) AgeArrayLevels(0, std::min(end, used), max, /*discard_redo=*/true);
+}
+
+void COrvaneDoc::AgeForNewStep(int from, int to) {
+  AgeArrayLevels(from, std::min(to, used_count()), UndoMax(), /*discard_redo=*/true);
 }
 
 // --- Deleting the selection as a step of its own.

@@ -624,6 +624,7 @@ int CBreak::BreakBetweenBases() {
   bases.invert = invert_;
   bases.view = view_;
   const bool all = auto_ && doc_->selected_count() <= 0;
+  int unselected_before = 0;
   ApplyRules rules;
   rules.full_message = kMessageFull;
   rules.attribute = attribute_ != 0;
@@ -634,14 +635,14 @@ int CBreak::BreakBetweenBases() {
         split->Reset();
         return SplitTargetBetweenBases(bases, &r, split) != 0;
       },
-      rules);
+      rules, &unselected_before);
   if (!ok) return 0;
   target_ = -1;
   if (KeepSelOn()) {
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
     RedrawBases(false);
   } else {
-    DropSelection(doc_);
+    DropSelection(doc_, unselected_before);
   }
   return 1;
 }

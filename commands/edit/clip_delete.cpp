@@ -678,8 +678,9 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   if (!doc) return 0;
   if (!region.circle() && region.px.size() < 4) return 0;  // fewer than three edges
   // The step's ageing of the array's primitives goes along with the walk
-  // below, which reads every record anyway.
-  document::COrvaneDoc::ArrayAgeing ageing = doc->OpenUndoStepAgeingArrayLater();
+  // below, which reads every record anyway: the step opens with none of
+  // them aged, and the walk ages each as it reaches it.
+  doc->BeginUndoStepBefore(0, false);
   // At most every record of the array goes to the undo buffer: room for
   // that is kept once, not grown deletion by deletion.
   const bool room_for_all = doc->ReserveUndoRoom(doc->used_count());
@@ -723,7 +724,8 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   // Figures deleted whole with nothing else to treat (no linked text, no
   // partner) that lie side by side go over to the changes as one run.
   int run_first = 0, run_count = 0;
-  int aged_to = ageing.next;
+  // Whether the records ahead of the walk were aged all at once.
+  bool all_aged = false;
   const auto hand_over_run = [&] {
     if (run_count > 0) changes.DeleteRun(run_first, run_count);
     run_count = 0;
@@ -731,16 +733,11 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   for (int i = 0; i < end;) {
     const PrimitiveRecord& r = array[i];
     if (r.type() == geometry::EMARK) break;
-    // A record without levels has nothing to age: the ageing steps on with
-    // the walk, in a register.
-    const bool no_levels = (r.bytes[12] | r.bytes[13]) == 0;
-    if (aged_to <= i && !(aged_to == i && no_levels)) {
-      ageing.next = aged_to;
-      doc->AgeArrayUpTo(&ageing, i);
-      aged_to = ageing.next;
-    }
+    // Ageing leaves the record count of a primitive as it is, so the walk
+    // steps as opening the step would; a record without levels has nothing
+    // to age.
     const int next = geometry::NextRecordIndex(i, r);
-    if (aged_to == i) aged_to = next;
+    if (!all_aged && (r.bytes[12] | r.bytes[13]) != 0) doc->AgeForNewStep(i, next);
     if (geometry::IsLive(r) && !NeverTouched(r.type()) && !layer_left_alone[r.layer()]) {
       const BoxContact box =
           lines_by_ends && r.type() == geometry::OBJ_LINE
@@ -765,10 +762,9 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
           // A figure with a linked text or a partner reaches records ahead
           // of the walk: they are aged first, as opening the step would
           // have done.
-          if (r.linkno() != 0 || document::MayHavePartner(r)) {
-            ageing.next = aged_to;
-            doc->AgeArrayUpTo(&ageing, end);
-            aged_to = ageing.next;
+          if (!all_aged && (r.linkno() != 0 || document::MayHavePartner(r))) {
+            doc->AgeForNewStep(next, end);
+            all_aged = true;
           }
           if (changes.Change(i, next - i, whole)) ++changed;
           array = std::as_const(*doc).records();
@@ -779,8 +775,6 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   }
   hand_over_run();
   changes.Finish();
-  ageing.next = aged_to;
-  doc->AgeArrayUpTo(&ageing, end);
   return changed;
 }
 

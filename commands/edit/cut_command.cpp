@@ -329,12 +329,18 @@ command::Point3d CCut::ProjectOntoTarget(command::Point3d p) const {
 // ----- Work copy and preview
 
 void CCut::MakeWorkCopy(int index, int offset) {
-  FreeWorkCopy();
-  if (!doc_ || index < 0 || index >= doc_->used_count()) return;
+  // The buffers are kept for the new copy when it has their size.
+  if (!doc_ || index < 0 || index >= doc_->used_count()) {
+    FreeWorkCopy();
+    return;
+  }
   const PrimitiveRecord* head = doc_->records() + index;
   int n = head->type() >= geometry::kFirstSystemType ? 1 : geometry::RecordStep(*head);
   n = std::min(n, doc_->used_count() - index);
-  if (offset >= n) return;
+  if (offset >= n) {
+    FreeWorkCopy();
+    return;
+  }
   const bool is_line = IsLine(head[offset].type());
   const int size = n + (is_line ? 1 : 2);
   if (!AllocRecordBuffer(&work_copy_, size) || !AllocRecordBuffer(&work_backup_, size)) {
@@ -365,8 +371,10 @@ void CCut::MakeWorkCopy(int index, int offset) {
     Set(work_copy_.data(), polyline::polyflag, 0);
   }
   std::memcpy(work_backup_.data(), work_copy_.data(), sizeof(PrimitiveRecord) * n);
-  work_copy_[size - 1] = geometry::EndMarkerRecord();
-  work_backup_[size - 1] = geometry::EndMarkerRecord();
+  // The last record of both buffers is still zero as allocated: its type
+  // byte makes it the end marker.
+  work_copy_[size - 1].set_type(geometry::EMARK);
+  work_backup_[size - 1].set_type(geometry::EMARK);
   work_copy_.set_count(size - 1);
   work_backup_.set_count(size - 1);
 }
@@ -833,28 +841,29 @@ int CCut::CutTargetsAtBoundary() {
   const int bindex = boundary_ + boundary_offset_;
   bounds[0] = doc_->records()[bindex];
   if (bindex + 1 < doc_->used_count()) bounds[1] = doc_->records()[bindex + 1];
+  int unselected_before = 0;
   if (bounds[0].type() == geometry::OBJ_LINE || IsCurve(bounds[0].type())) {
     const bool all = auto_ && doc_->selected_count() <= 0;
     const CutOptions options = Options();
+    // Most lines of an automatic pass miss a line boundary: the one
+    // intersection turns them away without the full pair routine.
+    const bool turn_away_lines = options.automatic && bounds[0].type() == geometry::OBJ_LINE;
     const int ok = SplitPassTargets(
         all,
-        [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
-          if (index == boundary_) return false;
-          // Most lines of an automatic pass miss a line boundary: the one
-          // intersection turns them away without the full pair routine.
-          if (options.automatic && r.type() == geometry::OBJ_LINE &&
-              bounds[0].type() == geometry::OBJ_LINE && !LinesCrossWithin(&r, bounds))
+        [&, boundary = boundary_](int index, const PrimitiveRecord& r, PieceSplit* split) {
+          if (index == boundary) return false;
+          if (turn_away_lines && r.type() == geometry::OBJ_LINE && !LinesCrossWithin(&r, bounds))
             return false;
           return SplitTargetAtBoundary(options, bounds, &r, split) != 0;
         },
-        Rules());
+        Rules(), &unselected_before);
     if (!ok) return 0;
   }
   if (KeepSelOn()) {
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
     RedrawBoundary(false);
   } else {
-    DropSelection(doc_);
+    DropSelection(doc_, unselected_before);
   }
   return 1;
 }

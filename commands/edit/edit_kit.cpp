@@ -202,6 +202,13 @@ void RemoveDegenerateLeaderLines(PrimitiveRecord* run) {
 }
 
 bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n) {
+  // A buffer that has exactly that room already is cleared in place: a pass
+  // that copies each of many figures it cuts then allocates once.
+  if (n > 0 && buffer->capacity() == n) {
+    std::memset(buffer->data(), 0, sizeof(PrimitiveRecord) * n);
+    buffer->set_count(0);
+    return true;
+  }
   FreeWorkBuffer(buffer);
   if (n <= 0 || !buffer->Reallocate(n)) {
     FreeWorkBuffer(buffer);
@@ -363,10 +370,10 @@ void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index) {
   if (selected) doc->CountSelected();
 }
 
-void DropSelection(document::COrvaneDoc* doc) {
+void DropSelection(document::COrvaneDoc* doc, int unselected_before) {
   if (!doc) return;
   RedrawSelection(doc, true);
-  doc->SelectAll(0, 0, 1);
+  doc->DeselectFrom(unselected_before, 0, 1);
 }
 
 bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc) {

@@ -59,7 +59,8 @@ void RemoveDegenerate3DSegments(geometry::PrimitiveRecord* run);
 void RemoveDegenerateLeaderLines(geometry::PrimitiveRecord* run);
 
 // ----- Work buffers: a command's records outside the drawing.
-// Allocates n zero-filled records; false (buffer empty) when memory runs out.
+// Allocates n zero-filled records (a buffer of exactly n is cleared in
+// place); false (buffer empty) when memory runs out.
 bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n);
 // Frees the buffer; nothing when it is already empty.
 void FreeWorkBuffer(geometry::RecordBuffer* buffer);
@@ -117,8 +118,10 @@ void RedrawHeldFigure(document::COrvaneDoc* doc, int index, bool on, bool marks)
 // 1): the live-record count is lowered by its records and it leaves the
 // selection.
 void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index);
-// Redraws the selection plainly and clears it (locked layers too).
-void DropSelection(document::COrvaneDoc* doc);
+// Redraws the selection plainly and clears it (locked layers too). A caller
+// that knows no primitive before the head index `unselected_before` is
+// selected has the flags read from there on only.
+void DropSelection(document::COrvaneDoc* doc, int unselected_before = 0);
 // The end of one pass over a selection. With "KeepSel" the selection stays,
 // drawn as selected (highlighted by "HighLight"), and the result is true: the
 // caller ends (or goes back to its dialog). Without it the selection is

@@ -184,13 +184,29 @@ void CSplitCommand::DrawFigure(document::COrvaneDoc* doc, int index, bool on) {
 void CSplitCommand::RemoveTarget(document::COrvaneDoc* doc) {
   DrawFigure(doc, target_, false);
   if (undo_pending_) {
-    doc->BeginUndoStep();
+    OpenPendingUndoStep(doc);
     undo_pending_ = 0;
   }
   const int count = geometry::RecordStep(doc->records()[target_]);
   doc->DeletePrimitive(target_, 1);
   doc->set_live_count(std::max(0, doc->live_count() - count));
   doc->SetPrimitiveFlags(target_, geometry::kFlagSelected, 0);
+}
+
+void CSplitCommand::OpenPendingUndoStep(document::COrvaneDoc* doc) {
+  if (!pass_walk_ || doc != doc_) {
+    doc->BeginUndoStep();
+    return;
+  }
+  doc->BeginUndoStepBefore(pass_walk_->passed, pass_walk_->levels);
+  pass_walk_->step_open = true;
+}
+
+void CSplitCommand::FinishPassAgeing() {
+  PassWalk* walk = pass_walk_;
+  if (!walk || !walk->step_open || walk->aged_to_end) return;
+  walk->doc->AgeForNewStep(walk->passed, walk->used);
+  walk->aged_to_end = true;
 }
 
 void CSplitCommand::CommitPiece(document::COrvaneDoc* doc, int index, int made_before) {
@@ -212,6 +228,7 @@ int CSplitCommand::ApplyLinePieces(document::COrvaneDoc* doc, const PieceSplit& 
     if (split.keep[i] == 1 && !rules.attribute) continue;
     const int index = doc->AddLine(0, 0, 0, 0, 0, 0);
     if (index < 0) {
+      FinishPassAgeing();
       EndWithMessage(rules.full_message);
       return 0;
     }
@@ -257,6 +274,7 @@ int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit&
     const int index = is_ellipse ? doc->AddEllipse(0, 0, 0, 0, 0, 0, 0)
                                  : doc->AddArc(0, 0, 0, 0, 0, 0, 0);
     if (index < 0) {
+      FinishPassAgeing();
       EndWithMessage(rules.full_message);
       return 0;
     }
@@ -330,6 +348,7 @@ bool CSplitCommand::HandleContinuousButtons(const std::function<void()>& back) {
 int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
                                  const CrossLineSplit& split_of, const ApplyRules& rules) {
   if (!doc_) return 1;
+  int unselected_before = 0;
   const int ok = SplitPassTargets(
       false,
       [&](int index, const PrimitiveRecord&, PieceSplit* split) {
@@ -339,12 +358,12 @@ int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
         split->Reset();
         return split_of(hits, split);
       },
-      rules);
+      rules, &unselected_before);
   if (!ok) return 0;
   if (KeepSelOn())
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   else
-    DropSelection(doc_);
+    DropSelection(doc_, unselected_before);
   return 1;
 }
 

@@ -72,11 +72,14 @@ class CSplitCommand : public command::CCommand {
   // pass and comes to `split_of` as the last target left it: a producer
   // resets it (PieceSplit::Reset) before filling it, so that the many
   // targets a pass turns away cost no reset. 0 when a full drawing ended
-  // the command. Defined in split_pass.h, which the files that run a pass
-  // include: the producer is asked of every figure of the drawing and is
-  // inlined into the walk.
+  // the command. `unselected_before` (optional) receives the head index
+  // before which the pass met no selected figure, for DropSelection.
+  // Defined in split_pass.h, which the files that run a pass include: the
+  // producer is asked of every figure of the drawing and is inlined into
+  // the walk.
   template <class SplitOf>
-  int SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules);
+  int SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules,
+                       int* unselected_before = nullptr);
   int CrossLinePass(const double cross[4], int start, int all, const CrossLineSplit& split_of,
                     const ApplyRules& rules);
 
@@ -132,6 +135,16 @@ class CSplitCommand : public command::CCommand {
   // Takes the target off the screens and out of the drawing (into the open
   // undo step, opened here when a pass is pending).
   void RemoveTarget(document::COrvaneDoc* doc);
+  // Opens the pending undo step: within a pass's walk only the figures the
+  // walk has passed are aged now (none when it met no undo level among
+  // them), the walk ages each later one as it reaches it, so that opening
+  // the step reads no part of the drawing a second time.
+  void OpenPendingUndoStep(document::COrvaneDoc* doc);
+  // Ages, once, what the walk of a pass that opened the undo step has not
+  // reached: at the end of the walk, or before a full drawing ends the
+  // command in the middle of it, so that the step is whole before anything
+  // else sees the drawing.
+  void FinishPassAgeing();
   // Draws a new piece, counts it created and keeps a selected target's
   // selection count right.
   void CommitPiece(document::COrvaneDoc* doc, int index, int made_before);
@@ -150,6 +163,19 @@ class CSplitCommand : public command::CCommand {
   int target_ = -1;
   int target_type_ = 0;
   int undo_pending_ = 0;
+  // What a pass's walk knows while it runs: its drawing and the used count
+  // it walks, the head index up to which it has passed the figures, whether
+  // one of them carries an undo level, whether it has opened the undo step
+  // and whether the rest of the drawing has been aged for it.
+  struct PassWalk {
+    document::COrvaneDoc* doc = nullptr;
+    int used = 0;
+    int passed = 0;
+    bool levels = false;
+    bool step_open = false;
+    bool aged_to_end = false;
+  };
+  PassWalk* pass_walk_ = nullptr;
   int compact_pending_ = 1;
   PickCycler cycler_;
   int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;

@@ -4,6 +4,9 @@
 // are turned away at once.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+
 #include "commands/edit/split_command.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -12,29 +15,69 @@
 namespace commands::edit {
 
 template <class SplitOf>
-int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules) {
-  if (!doc_) return 1;
+int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const ApplyRules& rules,
+                                    int* unselected_before) {
+  if (unselected_before) *unselected_before = 0;
+  document::COrvaneDoc* const doc = doc_;
+  if (!doc) return 1;
   undo_pending_ = 1;
-  const int used = doc_->used_count();
+  const int used = doc->used_count();
   // Looked up once: adding pieces changes no layer.
   const OpenLayerTable layer_open = OpenLayers();
   PieceSplit split;
-  for (int i = 0; i < used;) {
+  // The walk reads every figure, so it also does what opening the undo step
+  // and dropping the selection afterwards would each read the drawing once
+  // more for: it ages each figure it reaches once the step is open (the
+  // figures passed before are aged when it opens, and only when one of
+  // them carries a level), and it notes the first selected figure. Until
+  // the walk reaches a figure the pass changes none ahead of it and asks
+  // of them at most whether they are live, which ageing does not change.
+  PassWalk walk;
+  walk.doc = doc;
+  walk.used = used;
+  pass_walk_ = &walk;
+  int first_selected = -1;
+  int i = 0;
+  int ok = 1;
+  while (i < used) {
     // Read in place: the array moves only when a piece is added, after the
-    // split is made.
-    const geometry::PrimitiveRecord& head = doc_->records()[i];
+    // split is made. Reading changes nothing, so the records' change stamp
+    // is left alone.
+    const geometry::PrimitiveRecord& head = std::as_const(*doc).records()[i];
     if (head.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(head);
     if (i + step > used) break;
     const int index = i;
     i += step;
-    if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
+    // Both levels at once (bytes 12 and 13).
+    if (head.Get<std::uint16_t>(12) != 0) {
+      if (walk.step_open)
+        doc->AgeForNewStep(index, i);
+      else
+        walk.levels = true;
+    }
+    if (head.flag() & geometry::kFlagSelected) {
+      if (first_selected < 0) first_selected = index;
+    } else if (!all) {
+      continue;
+    }
     if (!layer_open[head.layer()]) continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
     if (!split_of(index, head, &split)) continue;
-    if (!ApplyTargetSplit(index, split, rules)) return 0;
+    walk.passed = i;  // where the undo step opens, if it does here
+    if (!ApplyTargetSplit(index, split, rules)) {
+      ok = 0;
+      break;
+    }
   }
-  return 1;
+  // What the walk did not reach (a figure whose record count runs past the
+  // end) is aged all the same; a full drawing had it aged before it ended
+  // the command.
+  walk.passed = i;
+  FinishPassAgeing();
+  pass_walk_ = nullptr;
+  if (unselected_before) *unselected_before = first_selected >= 0 ? first_selected : i;
+  return ok;
 }
 
 }  // namespace commands::edit

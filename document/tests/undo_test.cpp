@@ -535,18 +535,24 @@ TEST_F(UndoTest, RunsTheUndoBufferCannotTakeWholeGoOneByOne) {
   EXPECT_EQ(runs.RecordAt(2)->delundo(), 1);       // the others stay, not live
 }
 
+// Two steps on top of the open one, both undone: the open step creates a
+// line, the next one creates another and deletes the primitive at index 4.
+void AddTwoUndoneSteps(COrvaneDoc* d) {
+  d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
+  d->BeginUndoStep();
+  d->MarkPrimitiveCreated(d->AddLine(21, 0, 21, 1, 0, 0), 1);
+  d->DeletePrimitive(4, 1);
+  d->OnEditUndo();
+  d->OnEditUndo();
+}
+
 TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
   // Undone creations and deletions in both stores, levels of several steps.
   auto build = [](COrvaneDoc* d) {
     BuildDeletionDrawing(d);
     d->SetPrimitiveFlags(1, kFlagSelected, 1);
     d->DeleteSelection(1);
-    d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
-    d->BeginUndoStep();
-    d->MarkPrimitiveCreated(d->AddLine(21, 0, 21, 1, 0, 0), 1);
-    d->DeletePrimitive(4, 1);
-    d->OnEditUndo();
-    d->OnEditUndo();
+    AddTwoUndoneSteps(d);
     ASSERT_EQ(d->redo_count(), 2);
   };
   COrvaneDoc fused, two_passes;
@@ -561,6 +567,54 @@ TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
   EXPECT_EQ(fused.live_count(), two_passes.live_count());
   EXPECT_EQ(fused.undo_count(), two_passes.undo_count());
   EXPECT_EQ(fused.redo_count(), 0);
+}
+
+// A walk that opens the step at some figure ages the ones it has passed
+// when the step opens (reading them only when one carries a level) and
+// each later one as it reaches it; the drawing then ends as opening the
+// step at once leaves it, wherever the step opens.
+TEST_F(UndoTest, OpeningAStepInPartsEqualsOpeningItAtOnce) {
+  // Figures of no level first and last; between them levels of several
+  // steps, a polyline, undone creations and deletions in both stores, and a
+  // deletion a full buffer left in the array.
+  auto build = [](COrvaneDoc* d) {
+    ASSERT_EQ(d->InitDrawingData(), 1);
+    for (int i = 0; i < 3; ++i) d->AddLine(i, 0, i, 1, 0, 0);
+    d->BeginUndoStep();
+    for (int i = 3; i < 6; ++i) d->MarkPrimitiveCreated(d->AddLine(i, 0, i, 1, 0, 0), 1);
+    PrimitiveRecord polyline[4];
+    const double xs[4] = {0, 1, 2, 3}, ys[4] = {0, 1, 0, 1};
+    ASSERT_EQ(d->MakePolyline(polyline, 4, xs, ys, 0, 0, 0, 0, 0), 4);
+    d->MarkPrimitiveCreated(d->AddPrimitive(4, polyline), 1);
+    d->BeginUndoStep();
+    d->DeletePrimitive(3, 1);
+    AddTwoUndoneSteps(d);
+    d->RecordAt(d->AddLine(30, 0, 30, 1, 0, 0))->set_delundo(2);
+    for (int i = 0; i < 3; ++i) d->AddLine(40 + i, 0, 40 + i, 1, 0, 0);
+  };
+  COrvaneDoc at_once;
+  build(&at_once);
+  std::vector<int> heads;
+  for (PrimitiveSpan p : WalkPrimitives(at_once.records(), at_once.used_count()))
+    heads.push_back(p.index);
+  heads.push_back(at_once.used_count());
+  at_once.BeginUndoStep();
+  for (std::size_t open = 0; open < heads.size(); ++open) {
+    COrvaneDoc in_parts;
+    build(&in_parts);
+    bool levels = false;
+    for (std::size_t k = 0; k < open; ++k) {
+      const PrimitiveRecord& r = in_parts.records()[heads[k]];
+      levels = levels || r.delundo() != 0 || r.creundo() != 0;
+    }
+    in_parts.BeginUndoStepBefore(heads[open], levels);
+    for (std::size_t k = open; k + 1 < heads.size(); ++k)
+      in_parts.AgeForNewStep(heads[k], heads[k + 1]);
+    EXPECT_EQ(Stores(in_parts), Stores(at_once)) << "opened at " << heads[open];
+    EXPECT_EQ(in_parts.live_count(), at_once.live_count()) << heads[open];
+    EXPECT_EQ(in_parts.undo_count(), at_once.undo_count()) << heads[open];
+    EXPECT_EQ(in_parts.redo_count(), 0) << heads[open];
+  }
 }
 
 TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing) {

@@ -283,6 +283,96 @@ TEST_F(CutBoundaryTest, AFullDrawingEndsThePassAndOneUndoRestoresIt) {
   for (double y : {-4.0, 0.0, 4.0}) EXPECT_EQ(h.LinesAt(y), 1) << y;
 }
 
+// The automatic pass opens its undo step at the first figure it cuts. The
+// figures before that one and behind it, whatever earlier steps left in
+// their levels, end as opening any step leaves them, also when a full
+// drawing ends the pass; the cut figures come back live with one undo; and
+// dropping the selection afterwards clears every flag, on figures that are
+// not live too.
+class CutPassLevelsTest : public CutTest {
+ protected:
+  void RunPass(bool full) {
+    TheApp()->settings.KeepSel = 0;
+    struct Levels {
+      int deleted, created;
+    };
+    const struct {
+      const char* name;
+      Levels before;
+      bool freed;  // an undone creation is dropped for good
+      Levels after;
+    } cases[] = {
+        {"no levels", {0, 0}, false, {0, 0}},
+        {"created a step ago", {0, 1}, false, {0, 2}},
+        {"creation undone", {0, -1}, true, {0, 0}},
+        {"deletion undone", {-1, 0}, false, {0, 0}},
+        {"deletion undone, created earlier", {-2, 1}, false, {0, 2}},
+        {"deleted, kept in the array", {3, 2}, false, {4, 3}},
+    };
+    // The history lines, which the boundary x = 5 misses: first before the
+    // boundary and the lines it cuts, then behind them.
+    std::vector<int> history;
+    auto add_history = [&](double y0) {
+      for (const auto& c : cases) {
+        const double y = y0 + static_cast<double>(history.size());
+        const int index = h.doc().AddLine(6, y, 10, y, 0, 0);
+        h.doc().RecordAt(index)->set_delundo(static_cast<std::int8_t>(c.before.deleted));
+        h.doc().RecordAt(index)->set_creundo(static_cast<std::int8_t>(c.before.created));
+        history.push_back(index);
+      }
+    };
+    add_history(100);
+    const int boundary = h.doc().AddLine(5, -10, 5, 10, 0, 0);
+    // The cut lines were made a step ago, the second one after the first cut.
+    for (double y : {-4.0, 4.0})
+      h.doc().RecordAt(h.doc().AddLine(2, y, 10, y, 0, 0))->set_creundo(1);
+    add_history(200);
+    // A selected figure that is not live: the pass counts no selection.
+    h.doc().SetPrimitiveFlags(history.back(), geometry::kFlagSelected, 1);
+    h.doc().CountSelected();
+    ASSERT_EQ(h.doc().selected_count(), 0);
+    if (full) {
+      // The drawing may not grow, and has room for the piece of one line.
+      h.doc().SetRecordLimitForTesting(h.doc().capacity());
+      while (h.records() + 1 + 1000 < h.doc().capacity() - 1) h.doc().AddPoint(100, 100, 0, 0);
+    }
+    Pickable(5, 7, boundary);
+    ASSERT_TRUE(h.StartMenu(kCutContinuous));
+    ASSERT_NE(Dialog(), nullptr);
+    Dialog()->UserSetChecked(CCutDlg::kAutoTarget, true);
+    Dialog()->PressButton(1);
+    h.RunUntilIdle();
+    h.ClickAt(5, 7);
+    h.ClickAt(9, 8);  // right of the boundary
+    EXPECT_EQ(h.undo_steps(), 1);
+    if (full) EXPECT_FALSE(h.Running());
+    for (std::size_t k = 0; k < history.size(); ++k) {
+      const auto& c = cases[k % std::size(cases)];
+      const PrimitiveRecord& r = h.doc().records()[history[k]];
+      const std::string where = std::string(c.name) + (k < std::size(cases) ? ", before" : ", after");
+      EXPECT_EQ(r.type(), c.freed ? geometry::OBJ_FREE : geometry::OBJ_LINE) << where;
+      EXPECT_EQ(r.delundo(), c.after.deleted) << where;
+      EXPECT_EQ(r.creundo(), c.after.created) << where;
+    }
+    // The pieces: the second line is gone when there was no room for its piece.
+    EXPECT_EQ(h.LinesAt(-4), 1);
+    EXPECT_EQ(h.LinesAt(4), full ? 0 : 1);
+    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(h.doc().records(), h.records()))
+      EXPECT_FALSE(h.doc().records()[p.index].flag() & geometry::kFlagSelected) << p.index;
+    h.doc().SetRecordLimitForTesting(0);
+    h.doc().OnEditUndo();
+    for (double y : {-4.0, 4.0}) {
+      EXPECT_EQ(h.LinesAt(y), 1) << y;
+      for (const PrimitiveRecord* p : h.Live())
+        if (Get(p, line::y1) == y) EXPECT_EQ(std::max(Get(p, line::x1), Get(p, line::x2)), 10);
+    }
+  }
+};
+
+TEST_F(CutPassLevelsTest, AutoPassAgesEveryFigureAsOpeningAStepDoes) { RunPass(false); }
+
+TEST_F(CutPassLevelsTest, AFullDrawingEndingThePassLeavesEveryFigureAgedAsWell) { RunPass(true); }
+
 TEST_F(CutBoundaryTest, DialogRefusesAutomaticExtending) {
   ASSERT_TRUE(h.StartMenu(kCutContinuous));
   CCutDlg* d = Dialog();
