@@ -16,7 +16,21 @@ namespace f = geometry::fields;
 namespace l3 = geometry::fields::line3d;
 using geometry::PrimitiveRecord;
 
-bool Near(Point3d a, Point3d b) { return Length(Sub(a, b)) < kCutEpsilon; }
+// Length(a - b) < kCutEpsilon. The root is taken only for a square close
+// to the bound's: elsewhere the square decides alone, as the root only
+// grows with it.
+bool Near(Point3d a, Point3d b) {
+  constexpr double kBound = kCutEpsilon * kCutEpsilon;
+  const Point3d d = Sub(a, b);
+  const double square = Dot(d, d);
+  if (square < kBound * (1 - 1e-6)) return true;
+  if (square > kBound * (1 + 1e-6)) return false;
+  return std::sqrt(square) < kCutEpsilon;
+}
+
+// Length(v) == 0, without the root: a root is zero exactly when its
+// square is.
+bool IsZero(Point3d v) { return Dot(v, v) == 0; }
 
 Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
 Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2), Get(&r, l3::z2)}; }
@@ -57,15 +71,22 @@ bool IsClosed(const PrimitiveRecord& r) {
 // is summed here, point for point in the same order and with the same
 // terms, without the buffers that call fills for each face; a loop holding
 // anything else is left to it.
+// The Newell sums of a loop, one term for each pair of consecutive points.
+struct NewellSum {
+  double sx = 0, sy = 0, sz = 0;
+  void Add(Point3d a, Point3d b) {
+    sx += (a.y - b.y) * (a.z + b.z);
+    sy += (a.z - b.z) * (a.x + b.x);
+    sz += (a.y + b.y) * (a.x - b.x);
+  }
+  Point3d Sum() const { return {sx, sy, sz}; }
+};
+
 Point3d NormalOf(const PrimitiveRecord* head, int count) {
   if (head->type() == geometry::OBJ_3DPOLY) {
     const int end = std::min(count, static_cast<int>(head->nrec()));
-    double sx = 0, sy = 0, sz = 0;
-    auto term = [&](Point3d a, Point3d b) {
-      sx += (a.y - b.y) * (a.z + b.z);
-      sy += (a.z - b.z) * (a.x + b.x);
-      sz += (a.y + b.y) * (a.x - b.x);
-    };
+    NewellSum sum;
+    auto term = [&](Point3d a, Point3d b) { sum.Add(a, b); };
     bool plain = true, any = false;
     Point3d first{}, previous{}, last{};
     for (int i = 1; i < end && plain; ++i) {
@@ -83,7 +104,7 @@ Point3d NormalOf(const PrimitiveRecord* head, int count) {
     }
     if (plain) {
       if (any) term(previous, IsClosed(*head) ? first : last);
-      return {sx, sy, sz};
+      return sum.Sum();
     }
   }
   Point3d n;
@@ -112,6 +133,16 @@ void LoopsOf(const PrimitiveRecord* run, int count, std::vector<LoopSpan>* into)
   }
 }
 
+// Where a → b, one end on each side, meets the plane; false when it runs
+// within 0.001 of parallel to it.
+bool CrossingOf(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
+  const double along = Dot(Sub(b, a), plane.n);
+  if (std::fabs(along) <= 0.001) return false;
+  const double t = Dot(Sub(plane.p0, a), plane.n) / along;
+  *x = Add(a, Scale(t, Sub(b, a)));
+  return true;
+}
+
 // The last crossing of a list if it belongs to `edge`, removed.
 void DropOwnCrossing(std::vector<Crossing>& list, int edge) {
   if (!list.empty() && list.back().edge == edge) list.pop_back();
@@ -130,10 +161,9 @@ int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
   const double db = Dot(Sub(b, plane.p0), plane.n);
   int code = (da > 0 ? 1 : 0) | (db > 0 ? 2 : 0);
   if (code == 1 || code == 2) {
-    const double along = Dot(Sub(b, a), plane.n);
-    if (std::fabs(along) <= 0.001) return kStraddles;
-    const double t = Dot(Sub(plane.p0, a), plane.n) / along;
-    if (x) *x = Add(a, Scale(t, Sub(b, a)));
+    Point3d crossing;
+    if (!CrossingOf(plane, a, b, &crossing)) return kStraddles;
+    if (x) *x = crossing;
   }
   return code;
 }
@@ -444,16 +474,16 @@ int PlaneCutter::CutHoleFace(const PrimitiveRecord* head, int count,
 
 int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face,
                           std::vector<PrimitiveRecord>* out) {
+  if (!hole_face) {
+    const int simple = CutSimpleFace(head, count, out);
+    if (simple != kCutNotSimple) return simple;
+  }
   std::vector<LoopSpan>& loops = scratch_->loops;
   LoopsOf(head, count, &loops);
   if (loops.empty()) return kCutNothing;
   const PrimitiveRecord* outline = head + loops[0].head;
   const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
-  if (Length(face_normal) == 0) return kCutNothing;
-  if (!hole_face) {
-    const int simple = CutSimpleFace(head, count, loops[0].first, loops[0].last, face_normal, out);
-    if (simple != kCutNotSimple) return simple;
-  }
+  if (IsZero(face_normal)) return kCutNothing;
   // A face wholly on one side (every point kept, or every point beyond)
   // classifies into no crossing: it stays as it is, or goes, without the
   // table (a cap of thousands of edges would fill one).
@@ -673,50 +703,69 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
   return FinishFaces(out, at);
 }
 
-int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, int first, int last,
-                               Point3d normal, std::vector<PrimitiveRecord>* out) {
-  // Each edge's side at both ends: bit 0 the start beyond, bit 1 the end
-  // (the classes of ClassifySegment before any correction).
-  const int m = last - first + 1;
+int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vector<PrimitiveRecord>* out) {
+  // The face's one loop: the head and plain edge records behind it, with
+  // room for the one edge a cut adds.
+  if (head->type() != geometry::OBJ_3DPOLY) return kCutNotSimple;
+  const int end = std::min(count, geometry::RecordStep(*head));
+  if (end < 2 || end + 1 > 0xFFFF) return kCutNotSimple;
+  const bool closed = IsClosed(*head);
+  const int m = end - 1;
+  const PrimitiveRecord* edges = head + 1;
+  // One pass gives the face's normal as NormalOf sums it and each edge's
+  // side at both ends (the classes of ClassifySegment before any
+  // correction; the loop is taken as closed, as the table takes it).
   std::vector<std::uint8_t>& codes = scratch_->codes;
   codes.resize(static_cast<std::size_t>(m));
-  bool all_kept = true, all_beyond = true, chained = true;
+  // The plane in locals: the stores of the codes could be to anything, and
+  // would have every member read again for each edge.
+  const Point3d p0 = plane_.p0, n = plane_.n;
+  auto beyond = [p0, n](Point3d p) { return Dot(Sub(p, p0), n) > 0; };
+  NewellSum sum;
+  Point3d first_start{}, previous{}, last_end{};
+  bool all_kept = true, all_beyond = true, chained = true, end_beyond = false;
   int leaving = -1, entering = -1, crossings = 0;
   for (int k = 0; k < m; ++k) {
-    const PrimitiveRecord& r = head[first + k];
-    if (r.type() != geometry::OBJ_3DLINE) return kCutNotSimple;
-    const bool a = Dot(Sub(Start(r), plane_.p0), plane_.n) > 0;
-    const bool b = Dot(Sub(End(r), plane_.p0), plane_.n) > 0;
-    all_kept = all_kept && !a && !b;
-    all_beyond = all_beyond && a && b;
-    if (k > 0 && a != ((codes[static_cast<std::size_t>(k - 1)] & 2) != 0)) chained = false;
-    const int code = (a ? 1 : 0) | (b ? 2 : 0);
+    const PrimitiveRecord& r = edges[k];
+    if (r.type() != geometry::OBJ_3DLINE || geometry::RecordStep(r) != 1) return kCutNotSimple;
+    const Point3d a = Start(r), b = End(r);
+    if (k > 0) sum.Add(previous, a);
+    else first_start = a;
+    previous = a;
+    last_end = b;
+    const bool a_beyond = beyond(a), b_beyond = beyond(b);
+    all_kept = all_kept && !a_beyond && !b_beyond;
+    all_beyond = all_beyond && a_beyond && b_beyond;
+    if (k > 0 && a_beyond != end_beyond) chained = false;
+    end_beyond = b_beyond;
+    const int code = (a_beyond ? 1 : 0) | (b_beyond ? 2 : 0);
     codes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(code);
     if (code == kLeaves) leaving = k, ++crossings;
     if (code == kEnters) entering = k, ++crossings;
   }
+  sum.Add(previous, closed ? first_start : last_end);
+  f_ = sum.Sum();
+  if (IsZero(f_)) return kCutNothing;
   if (all_kept) {
     out->insert(out->end(), head, head + count);
     return kCutDone;
   }
   if (all_beyond) return kCutNothing;
-  if (!chained || (codes[0] & 1) != ((codes[static_cast<std::size_t>(m - 1)] & 2) >> 1) ||
-      crossings != 2 || leaving < 0 || entering < 0)
+  if (!chained || (codes[0] & 1) != (end_beyond ? 1 : 0) || crossings != 2 || leaving < 0 || entering < 0)
     return kCutNotSimple;
   // The two crossings, neither straddling nor within the tolerance of an
   // end of its edge: the classes then stand as found, without correction.
-  const PrimitiveRecord& leave_edge = head[first + leaving];
-  const PrimitiveRecord& enter_edge = head[first + entering];
+  const Point3d leave_start = Start(edges[leaving]), leave_end = End(edges[leaving]);
+  const Point3d enter_start = Start(edges[entering]), enter_end = End(edges[entering]);
   Point3d exit_p, entry_p;
-  if (ClassifySegment(plane_, Start(leave_edge), End(leave_edge), &exit_p) != kLeaves ||
-      ClassifySegment(plane_, Start(enter_edge), End(enter_edge), &entry_p) != kEnters)
+  if (!CrossingOf(plane_, leave_start, leave_end, &exit_p) ||
+      !CrossingOf(plane_, enter_start, enter_end, &entry_p))
     return kCutNotSimple;
-  if (Near(exit_p, Start(leave_edge)) || Near(exit_p, End(leave_edge)) ||
-      Near(entry_p, Start(enter_edge)) || Near(entry_p, End(enter_edge)))
+  if (Near(exit_p, leave_start) || Near(exit_p, leave_end) || Near(entry_p, enter_start) ||
+      Near(entry_p, enter_end))
     return kCutNotSimple;
   // Keys along f × n from the crossing noted first: the walk round the
   // loop notes the first edge's crossing last.
-  f_ = normal;
   const bool exit_first = entering == 0 || (leaving != 0 && leaving < entering);
   const Point3d reference = exit_first ? exit_p : entry_p;
   auto key_of = [&](Point3d p) {
@@ -728,30 +777,61 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, int first
   // The piece leaving the kept side comes back through the entry only
   // from before it along the cut line.
   if (!(entry_key > exit_key) && !(entry_key == exit_key)) return kCutFailed;
+  if (collecting_) segments_.push_back({exit_p, entry_p});
   // One piece: the kept edges in their order, the leaving edge up to the
-  // plane and the cut line to the entry in place of the part beyond.
+  // plane and the cut line to the entry in place of the part beyond. Edges
+  // shorter than the tolerance are left out as RemoveDegenerateLoops
+  // leaves them out, and the piece's normal is summed on the way.
   const std::size_t at = out->size();
   out->push_back(*head);
+  NewellSum made;
+  Point3d made_first{}, made_previous{}, made_last{};
+  int made_edges = 0;
+  auto note = [&](Point3d a, Point3d b) {
+    if (made_edges > 0) made.Add(made_previous, a);
+    else made_first = a;
+    made_previous = a;
+    made_last = b;
+    ++made_edges;
+  };
+  auto add_edge = [&](const PrimitiveRecord& model, Point3d a, Point3d b) {
+    if (Near(a, b)) return;
+    AppendEdge(out, model, a, b);
+    note(a, b);
+  };
   for (int k = 0; k < m; ++k) {
-    const PrimitiveRecord& r = head[first + k];
+    const PrimitiveRecord& r = edges[k];
     switch (codes[static_cast<std::size_t>(k)]) {
-      case kKept:
+      case kKept: {
+        const Point3d a = Start(r), b = End(r);
+        if (Near(a, b)) break;
         out->push_back(r);
+        note(a, b);
         break;
+      }
       case kEnters:
-        AppendEdge(out, r, entry_p, End(r));
+        add_edge(r, entry_p, End(r));
         break;
       case kLeaves:
-        AppendEdge(out, r, Start(r), exit_p);
-        AppendEdge(out, r, exit_p, entry_p);
-        if (collecting_) segments_.push_back({exit_p, entry_p});
+        add_edge(r, Start(r), exit_p);
+        add_edge(r, exit_p, entry_p);
         break;
       default:
         break;
     }
   }
-  (*out)[at].set_nrec(static_cast<std::uint16_t>(out->size() - at));
-  return FinishFaces(out, at);
+  const int records = 1 + made_edges;
+  if (records < (closed ? 4 : 2) || records <= 3) {
+    out->resize(at);
+    return kCutNothing;
+  }
+  (*out)[at].set_nrec(static_cast<std::uint16_t>(records));
+  made.Add(made_previous, closed ? made_first : made_last);
+  if (IsZero(made.Sum())) {
+    out->resize(at);
+    return kCutNothing;
+  }
+  return kCutDone;
 }
 
 int PlaneCutter::FinishFaces(std::vector<PrimitiveRecord>* out, std::size_t at) {
@@ -764,7 +844,7 @@ int PlaneCutter::FinishFaces(std::vector<PrimitiveRecord>* out, std::size_t at) 
     first += 1;
     n -= 1;
   }
-  if (out->size() - at <= 3 || Length(NormalOf(first, n)) == 0) {
+  if (out->size() - at <= 3 || IsZero(NormalOf(first, n))) {
     out->resize(at);
     return kCutNothing;
   }

@@ -107,13 +107,14 @@ class PlaneCutter {
   // ClassifyEdges over the loops already found in the run.
   void ClassifyLoops(const geometry::PrimitiveRecord* run, int count, bool closed, Point3d f);
   int NextOpenExit() const;
-  // The cut of a face of one loop of edges, each starting on the side its
-  // predecessor ends, that the plane crosses once out and once back clear
-  // of every vertex: what the walk over the table gives, in one pass.
-  // kCutNotSimple for any other face.
+  // The cut of a face of one loop of plain edges wholly on one side, or
+  // with each edge starting on the side its predecessor ends and crossed by
+  // the plane once out and once back clear of every vertex: what the walk
+  // over the table and the cleaning give, in one pass. kCutNotSimple for
+  // any other face.
   static constexpr int kCutNotSimple = -3;
-  int CutSimpleFace(const geometry::PrimitiveRecord* head, int count, int first, int last,
-                    Point3d normal, std::vector<geometry::PrimitiveRecord>* out);
+  int CutSimpleFace(const geometry::PrimitiveRecord* head, int count,
+                    std::vector<geometry::PrimitiveRecord>* out);
   // Removes the degenerate loops of the faces from `at` on and takes back a
   // result too small or too flat to be a face.
   int FinishFaces(std::vector<geometry::PrimitiveRecord>* out, std::size_t at);
