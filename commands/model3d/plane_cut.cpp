@@ -474,7 +474,7 @@ int PlaneCutter::CutHoleFace(const PrimitiveRecord* head, int count,
 
 int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face,
                           std::vector<PrimitiveRecord>* out) {
-  if (!hole_face) {
+  if (!hole_face && simple_faces_) {
     const int simple = CutSimpleFace(head, count, out);
     if (simple != kCutNotSimple) return simple;
   }

@@ -73,10 +73,14 @@ class PlaneCutter {
 
   // The attributes of cap faces (layer, colour, ...).
   void set_cap_attributes(const geometry::PrimitiveRecord& r) { cap_attributes_ = r; }
+  // Off, every face goes through the general walk over the edge table, also
+  // those the one pass of CutSimpleFace cuts (tests compare the two).
+  void set_simple_faces(bool on) { simple_faces_ = on; }
 
-  // The kept part of the primitive at `head` (`count` records readable)
-  // appended to `out` as whole primitives: kCutDone, kCutNothing (nothing
-  // kept) or kCutFailed. A primitive of another kind is copied unchanged.
+  // The kept part of the primitive at `head` (`count` records readable,
+  // none of them in `out`) appended to `out` as whole primitives: kCutDone,
+  // kCutNothing (nothing kept) or kCutFailed. A primitive of another kind is
+  // copied unchanged.
   int Cut(const geometry::PrimitiveRecord* head, int count,
           std::vector<geometry::PrimitiveRecord>* out);
 
@@ -124,6 +128,7 @@ class PlaneCutter {
   std::unique_ptr<Scratch> scratch_;
   CutPlane plane_;
   geometry::PrimitiveRecord cap_attributes_{};
+  bool simple_faces_ = true;
   EdgeTable table_;
   Point3d f_{0, 0, 1};
   // Cut segments of the closed solid being cut (collecting while on).
