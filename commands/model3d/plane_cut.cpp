@@ -903,55 +903,56 @@ namespace {
 // cell is that cell.
 //
 // The faces of a solid are cut in their order, so the next link of a chain
-// is mostly the segment cut just before or after the last one. A segment
-// that starts alone in its cell is the answer for any point in that cell
-// it starts near, so such a neighbour is taken without the buckets, whose
-// places are scattered over memory: a chain of thousands of links would
-// wait on memory at every link.
+// is mostly the segment cut just before or after the last one (the first
+// and last segments count as neighbours too). A segment that starts alone
+// in its cell is the answer for any point in that cell it starts near, so
+// such a neighbour is taken without the buckets, and a chain that goes on
+// through neighbours only never needs them: they are sorted out at the
+// first link that is not found so.
 class StartIndex {
  public:
   explicit StartIndex(const std::vector<std::pair<Point3d, Point3d>>& segments) : segments_(segments) {
     const std::size_t n = segments.size();
-    std::size_t buckets = 1;
-    while (buckets < 2 * n) buckets <<= 1;
-    mask_ = buckets - 1;
     keys_.resize(n);
-    std::vector<std::uint32_t> bucket_of(n);
-    // Bucket b holds items_[starts_[b], starts_[b + 1]), in segment order.
-    starts_.assign(buckets + 1, 0);
+    alone_.assign(n, 1);
+    // Which starts share a cell: a table of the first segment starting in
+    // each cell met, placed by the cell's hash, looked for in the slots
+    // that follow.
+    std::size_t slots = 16;
+    while (slots < 2 * n) slots <<= 1;
+    std::vector<int> first(slots, -1);
     for (std::size_t i = 0; i < n; ++i) {
       keys_[i] = Cell(segments[i].first);
-      bucket_of[i] = static_cast<std::uint32_t>(Hash(keys_[i]) & mask_);
-      ++starts_[bucket_of[i] + 1];
-    }
-    for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
-    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
-    items_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) items_[next[bucket_of[i]]++] = static_cast<std::uint32_t>(i);
-    // Alone: no other start of the bucket in the same cell. A crowded
-    // bucket (many starts at one point) is not sorted out: its starts
-    // simply count as not alone.
-    alone_.assign(n, true);
-    for (std::size_t b = 0; b < buckets; ++b) {
-      const std::uint32_t from = starts_[b], to = starts_[b + 1];
-      if (to - from > kCrowded) {
-        for (std::uint32_t j = from; j < to; ++j) alone_[items_[j]] = false;
-        continue;
+      for (std::size_t s = Hash(keys_[i]) & (slots - 1);; s = (s + 1) & (slots - 1)) {
+        if (first[s] < 0) {
+          first[s] = static_cast<int>(i);
+          break;
+        }
+        const std::size_t j = static_cast<std::size_t>(first[s]);
+        if (keys_[j] == keys_[i]) {
+          alone_[i] = alone_[j] = 0;
+          break;
+        }
       }
-      for (std::uint32_t j = from; j < to; ++j)
-        for (std::uint32_t k = j + 1; k < to; ++k)
-          if (keys_[items_[j]] == keys_[items_[k]]) alone_[items_[j]] = alone_[items_[k]] = false;
     }
   }
   // The first segment not taken that starts near p, or -1; `last` is the
-  // link found before (-1 none).
-  int Find(Point3d p, const std::vector<bool>& taken, int last) const {
+  // link found before.
+  int Find(Point3d p, const std::vector<bool>& taken, int last) {
+    const int n = static_cast<int>(keys_.size());
+    const int neighbours[2] = {last + 1 < n ? last + 1 : 0, last > 0 ? last - 1 : n - 1};
+    // A shared vertex: the neighbour starts where the chain stands.
+    for (const int i : neighbours) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const Point3d& start = segments_[k].first;
+      if (alone_[k] && !taken[k] && start.x == p.x && start.y == p.y && start.z == p.z) return i;
+    }
     const Key own = Cell(p);
-    for (const int i : {last + 1, last - 1}) {
-      if (i < 0 || static_cast<std::size_t>(i) >= keys_.size()) continue;
+    for (const int i : neighbours) {
       const std::size_t k = static_cast<std::size_t>(i);
       if (alone_[k] && !taken[k] && keys_[k] == own && Near(segments_[k].first, p)) return i;
     }
+    if (starts_.empty()) SortIntoBuckets();
     int best = -1;
     auto look = [&](const Key& key) {
       const std::size_t b = Hash(key) & mask_;
@@ -978,10 +979,26 @@ class StartIndex {
     long long x, y, z;
     bool operator==(const Key&) const = default;
   };
+  void SortIntoBuckets() {
+    const std::size_t n = keys_.size();
+    std::size_t buckets = 1;
+    while (buckets < 2 * n) buckets <<= 1;
+    mask_ = buckets - 1;
+    std::vector<std::uint32_t> bucket_of(n);
+    // Bucket b holds items_[starts_[b], starts_[b + 1]), in segment order.
+    starts_.assign(buckets + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      bucket_of[i] = static_cast<std::uint32_t>(Hash(keys_[i]) & mask_);
+      ++starts_[bucket_of[i] + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    items_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) items_[next[bucket_of[i]]++] = static_cast<std::uint32_t>(i);
+  }
   // floor(v) as an integer, without the call std::floor makes on plain
   // x86-64: a truncation lowered by one where it rounded up. Exact wherever
   // the integer holds the value (from 2^52 on a double is whole already).
-  static constexpr std::uint32_t kCrowded = 8;
   static long long FloorOf(double v) {
     long long q = static_cast<long long>(v);
     if (static_cast<double>(q) > v) --q;
@@ -999,7 +1016,8 @@ class StartIndex {
   }
   const std::vector<std::pair<Point3d, Point3d>>& segments_;
   std::vector<Key> keys_;  // the cell of each segment's start
-  std::vector<bool> alone_;  // no other segment starts in that cell
+  std::vector<std::uint8_t> alone_;  // no other segment starts in that cell
+  // The buckets, sorted out when first needed.
   std::size_t mask_ = 0;  // buckets - 1, a power of two less one
   std::vector<std::uint32_t> starts_;
   std::vector<std::uint32_t> items_;  // segments, bucket after bucket
@@ -1015,7 +1033,7 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
   edge_model.set_type(geometry::OBJ_3DLINE);
   edge_model.set_delundo(0);
   edge_model.set_creundo(0);
-  const StartIndex index(segments_);
+  StartIndex index(segments_);
   std::vector<bool> taken(segments_.size(), false);
   std::vector<std::vector<Point3d>> chains;
   for (std::size_t first = 0; first < segments_.size(); ++first) {
