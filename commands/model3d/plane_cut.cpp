@@ -37,7 +37,7 @@ Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2)
 
 // Turns a copy of an edge record into one running from a to b, marked as a
 // sub-record.
-void MakeEdge(PrimitiveRecord* r, Point3d a, Point3d b) {
+void MakeEdge(PrimitiveRecord* r, const Point3d& a, const Point3d& b) {
   r->set_type(geometry::OBJ_3DLINE);
   r->set_nrec(1);
   r->set_flag(static_cast<std::uint8_t>((r->flag() | geometry::kFlagMember) & ~geometry::kFlagSelected));
@@ -57,8 +57,11 @@ PrimitiveRecord EdgeFrom(const PrimitiveRecord& model, Point3d a, Point3d b) {
 
 // EdgeFrom appended to `v`. The record is made where it stays: one made
 // aside and copied in is read back in wide loads right behind the narrow
-// stores of its fields, and that stalls every edge.
-void AppendEdge(std::vector<PrimitiveRecord>* v, const PrimitiveRecord& model, Point3d a, Point3d b) {
+// stores of its fields, and that stalls every edge. The points come by
+// reference for the same reason: copies of them passed on the stack are
+// read back wider than they were written.
+void AppendEdge(std::vector<PrimitiveRecord>* v, const PrimitiveRecord& model, const Point3d& a,
+                const Point3d& b) {
   MakeEdge(&v->emplace_back(model), a, b);
 }
 
@@ -767,7 +770,7 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   // Keys along f × n from the crossing noted first: the walk round the
   // loop notes the first edge's crossing last.
   const bool exit_first = entering == 0 || (leaving != 0 && leaving < entering);
-  const Point3d reference = exit_first ? exit_p : entry_p;
+  const Point3d& reference = exit_first ? exit_p : entry_p;
   auto key_of = [&](Point3d p) {
     const Point3d d = Sub(p, reference);
     const double l = Length(d);
@@ -938,7 +941,7 @@ class StartIndex {
   }
   // The first segment not taken that starts near p, or -1; `last` is the
   // link found before.
-  int Find(Point3d p, const std::vector<bool>& taken, int last) {
+  int Find(Point3d p, const std::vector<std::uint8_t>& taken, int last) {
     const int n = static_cast<int>(keys_.size());
     const int neighbours[2] = {last + 1 < n ? last + 1 : 0, last > 0 ? last - 1 : n - 1};
     // A shared vertex: the neighbour starts where the chain stands.
@@ -1034,18 +1037,18 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
   edge_model.set_delundo(0);
   edge_model.set_creundo(0);
   StartIndex index(segments_);
-  std::vector<bool> taken(segments_.size(), false);
+  std::vector<std::uint8_t> taken(segments_.size(), 0);  // bytes: no bit work per link
   std::vector<std::vector<Point3d>> chains;
   for (std::size_t first = 0; first < segments_.size(); ++first) {
     if (taken[first]) continue;
-    taken[first] = true;
+    taken[first] = 1;
     std::vector<Point3d> chain{segments_[first].first, segments_[first].second};
     int last = static_cast<int>(first);
     while (!Near(chain.back(), chain.front())) {
       const int next = index.Find(chain.back(), taken, last);
       if (next >= 0) {
         last = next;
-        taken[next] = true;
+        taken[next] = 1;
         chain.push_back(segments_[next].second);
         continue;
       }
