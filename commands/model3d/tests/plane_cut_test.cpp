@@ -497,16 +497,24 @@ TEST(PlaneCut, ATubeCutAcrossGetsACapWithAHole) {
   EXPECT_EQ(hole_faces, 2);  // the bottom and the cap
 }
 
+// The cube of side 100 from the origin, and an upright prism of `sides`
+// sides round the z axis, radius 100, 300 high.
+std::vector<PrimitiveRecord> Cube() {
+  return SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
+}
+std::vector<PrimitiveRecord> UprightPrism(int sides) {
+  DivisionSettings division;
+  division.kind = 2;
+  division.sides = sides;
+  return SolidPackage(PolygonalSolidFaces({0, 0, 0}, 100, 300, CalcPolygonDivision(division, 100), false));
+}
+
 TEST(PlaneCut, BothSidesOfRandomPlanesCloseAndMakeUpTheWhole) {
   // Planes through points inside each solid in every direction, some
   // through its vertices: each side is a closed shell facing outwards and
   // the two volumes add up to the solid's.
-  DivisionSettings division;
-  division.kind = 2;
-  division.sides = 7;
-  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
-  const auto prism = SolidPackage(
-      PolygonalSolidFaces({0, 0, 0}, 100, 300, CalcPolygonDivision(division, 100), false));
+  const auto cube = Cube();
+  const auto prism = UprightPrism(7);
   const auto outline = LoopRecords(Closed({{40, 40, 150}, {60, 40, 150}, {60, 60, 150}, {40, 60, 150}}));
   HoleDriller driller(outline.data(), static_cast<int>(outline.size()), {0, 0, -1});
   std::vector<PrimitiveRecord> tube;
@@ -685,12 +693,8 @@ TEST(PlaneCut, SimpleFacesAreCutAsTheGeneralWalkCutsThem) {
     for (const CutPlane& plane : planes) ExpectSameBothWays(run, plane);
   }
   // Solids, whose faces also pass their cut segments on to the caps.
-  DivisionSettings division;
-  division.kind = 2;
-  division.sides = 9;
-  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
-  const auto prism = SolidPackage(
-      PolygonalSolidFaces({0, 0, 0}, 100, 300, CalcPolygonDivision(division, 100), false));
+  const auto cube = Cube();
+  const auto prism = UprightPrism(9);
   for (const auto* solid : {&cube, &prism})
     for (int k = 0; k < 40; ++k) {
       SCOPED_TRACE("solid plane " + std::to_string(k));
