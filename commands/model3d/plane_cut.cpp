@@ -16,24 +16,53 @@ namespace f = geometry::fields;
 namespace l3 = geometry::fields::line3d;
 using geometry::PrimitiveRecord;
 
-bool Near(Point3d a, Point3d b) { return Length(Sub(a, b)) < kCutEpsilon; }
+// Length(a - b) < kCutEpsilon. The root is taken only for a square close
+// to the bound's: elsewhere the square decides alone, as the root only
+// grows with it.
+bool Near(Point3d a, Point3d b) {
+  constexpr double kBound = kCutEpsilon * kCutEpsilon;
+  const Point3d d = Sub(a, b);
+  const double square = Dot(d, d);
+  if (square < kBound * (1 - 1e-6)) return true;
+  if (square > kBound * (1 + 1e-6)) return false;
+  return std::sqrt(square) < kCutEpsilon;
+}
+
+// Length(v) == 0, without the root: a root is zero exactly when its
+// square is.
+bool IsZero(Point3d v) { return Dot(v, v) == 0; }
 
 Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
 Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2), Get(&r, l3::z2)}; }
 
-// A copy of an edge record running from a to b, marked as a sub-record.
+// Turns a copy of an edge record into one running from a to b, marked as a
+// sub-record.
+void MakeEdge(PrimitiveRecord* r, const Point3d& a, const Point3d& b) {
+  r->set_type(geometry::OBJ_3DLINE);
+  r->set_nrec(1);
+  r->set_flag(static_cast<std::uint8_t>((r->flag() | geometry::kFlagMember) & ~geometry::kFlagSelected));
+  Set(r, l3::x1, a.x);
+  Set(r, l3::y1, a.y);
+  Set(r, l3::z1, a.z);
+  Set(r, l3::x2, b.x);
+  Set(r, l3::y2, b.y);
+  Set(r, l3::z2, b.z);
+}
+
 PrimitiveRecord EdgeFrom(const PrimitiveRecord& model, Point3d a, Point3d b) {
   PrimitiveRecord r = model;
-  r.set_type(geometry::OBJ_3DLINE);
-  r.set_nrec(1);
-  r.set_flag(static_cast<std::uint8_t>((r.flag() | geometry::kFlagMember) & ~geometry::kFlagSelected));
-  Set(&r, l3::x1, a.x);
-  Set(&r, l3::y1, a.y);
-  Set(&r, l3::z1, a.z);
-  Set(&r, l3::x2, b.x);
-  Set(&r, l3::y2, b.y);
-  Set(&r, l3::z2, b.z);
+  MakeEdge(&r, a, b);
   return r;
+}
+
+// EdgeFrom appended to `v`. The record is made where it stays: one made
+// aside and copied in is read back in wide loads right behind the narrow
+// stores of its fields, and that stalls every edge. The points come by
+// reference for the same reason: copies of them passed on the stack are
+// read back wider than they were written.
+void AppendEdge(std::vector<PrimitiveRecord>* v, const PrimitiveRecord& model, const Point3d& a,
+                const Point3d& b) {
+  MakeEdge(&v->emplace_back(model), a, b);
 }
 
 bool IsClosed(const PrimitiveRecord& r) {
@@ -45,15 +74,22 @@ bool IsClosed(const PrimitiveRecord& r) {
 // is summed here, point for point in the same order and with the same
 // terms, without the buffers that call fills for each face; a loop holding
 // anything else is left to it.
+// The Newell sums of a loop, one term for each pair of consecutive points.
+struct NewellSum {
+  double sx = 0, sy = 0, sz = 0;
+  void Add(Point3d a, Point3d b) {
+    sx += (a.y - b.y) * (a.z + b.z);
+    sy += (a.z - b.z) * (a.x + b.x);
+    sz += (a.y + b.y) * (a.x - b.x);
+  }
+  Point3d Sum() const { return {sx, sy, sz}; }
+};
+
 Point3d NormalOf(const PrimitiveRecord* head, int count) {
   if (head->type() == geometry::OBJ_3DPOLY) {
     const int end = std::min(count, static_cast<int>(head->nrec()));
-    double sx = 0, sy = 0, sz = 0;
-    auto term = [&](Point3d a, Point3d b) {
-      sx += (a.y - b.y) * (a.z + b.z);
-      sy += (a.z - b.z) * (a.x + b.x);
-      sz += (a.y + b.y) * (a.x - b.x);
-    };
+    NewellSum sum;
+    auto term = [&](Point3d a, Point3d b) { sum.Add(a, b); };
     bool plain = true, any = false;
     Point3d first{}, previous{}, last{};
     for (int i = 1; i < end && plain; ++i) {
@@ -71,7 +107,7 @@ Point3d NormalOf(const PrimitiveRecord* head, int count) {
     }
     if (plain) {
       if (any) term(previous, IsClosed(*head) ? first : last);
-      return {sx, sy, sz};
+      return sum.Sum();
     }
   }
   Point3d n;
@@ -100,6 +136,16 @@ void LoopsOf(const PrimitiveRecord* run, int count, std::vector<LoopSpan>* into)
   }
 }
 
+// Where a → b, one end on each side, meets the plane; false when it runs
+// within 0.001 of parallel to it.
+bool CrossingOf(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
+  const double along = Dot(Sub(b, a), plane.n);
+  if (std::fabs(along) <= 0.001) return false;
+  const double t = Dot(Sub(plane.p0, a), plane.n) / along;
+  *x = Add(a, Scale(t, Sub(b, a)));
+  return true;
+}
+
 // The last crossing of a list if it belongs to `edge`, removed.
 void DropOwnCrossing(std::vector<Crossing>& list, int edge) {
   if (!list.empty() && list.back().edge == edge) list.pop_back();
@@ -118,10 +164,9 @@ int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
   const double db = Dot(Sub(b, plane.p0), plane.n);
   int code = (da > 0 ? 1 : 0) | (db > 0 ? 2 : 0);
   if (code == 1 || code == 2) {
-    const double along = Dot(Sub(b, a), plane.n);
-    if (std::fabs(along) <= 0.001) return kStraddles;
-    const double t = Dot(Sub(plane.p0, a), plane.n) / along;
-    if (x) *x = Add(a, Scale(t, Sub(b, a)));
+    Point3d crossing;
+    if (!CrossingOf(plane, a, b, &crossing)) return kStraddles;
+    if (x) *x = crossing;
   }
   return code;
 }
@@ -131,8 +176,13 @@ struct PlaneCutter::Scratch {
   // and the walk.
   std::vector<LoopSpan> loops;
   std::vector<int> edges;
-  std::vector<std::vector<PrimitiveRecord>> pieces;
-  std::vector<std::vector<PrimitiveRecord>*> faces;
+  // The sides of a simple face's edges.
+  std::vector<std::uint8_t> codes;
+  // The pieces of a face with holes, one after the other, where each
+  // starts, and the piece each hole loop went into (-1 none).
+  std::vector<PrimitiveRecord> piece_records;
+  std::vector<std::size_t> piece_at;
+  std::vector<int> hole_in;
 };
 
 PlaneCutter::PlaneCutter(CutPlane plane) : scratch_(std::make_unique<Scratch>()), plane_(plane) {}
@@ -387,12 +437,12 @@ int PlaneCutter::CutOpenPolyline(const PrimitiveRecord* head, int count,
         break;
       case kEnters: {
         const int k = FindCrossing(t.entries, i);
-        pieces.push_back(EdgeFrom(head[i], k >= 0 ? t.entries[k].p : t.s[i], t.e[i]));
+        AppendEdge(&pieces, head[i], k >= 0 ? t.entries[k].p : t.s[i], t.e[i]);
         break;
       }
       case kLeaves: {
         const int k = FindCrossing(t.exits, i);
-        pieces.push_back(EdgeFrom(head[i], t.s[i], k >= 0 ? t.exits[k].p : t.e[i]));
+        AppendEdge(&pieces, head[i], t.s[i], k >= 0 ? t.exits[k].p : t.e[i]);
         close_piece();
         piece = pieces.size();
         pieces.push_back(*head);
@@ -427,12 +477,16 @@ int PlaneCutter::CutHoleFace(const PrimitiveRecord* head, int count,
 
 int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face,
                           std::vector<PrimitiveRecord>* out) {
+  if (!hole_face && simple_faces_) {
+    const int simple = CutSimpleFace(head, count, out);
+    if (simple != kCutNotSimple) return simple;
+  }
   std::vector<LoopSpan>& loops = scratch_->loops;
   LoopsOf(head, count, &loops);
   if (loops.empty()) return kCutNothing;
   const PrimitiveRecord* outline = head + loops[0].head;
   const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
-  if (Length(face_normal) == 0) return kCutNothing;
+  if (IsZero(face_normal)) return kCutNothing;
   // A face wholly on one side (every point kept, or every point beyond)
   // classifies into no crossing: it stays as it is, or goes, without the
   // table (a cap of thousands of edges would fill one).
@@ -474,27 +528,50 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       if (edge >= loops[k].first && edge <= loops[k].last) return static_cast<int>(k);
     return 0;
   };
-  // Each piece: (face with holes head,) outline head, edges.
-  // The pieces reuse the buffers of earlier faces.
-  auto& pool = scratch_->pieces;
-  std::size_t used = 0;
+  // Each piece: (face with holes head,) outline head, edges. A piece is
+  // finished before the next begins, so the pieces of a plain face go
+  // straight behind what `out` holds; those of a face with holes wait in a
+  // buffer of their own until their holes are known.
+  const std::size_t at = out->size();
+  std::vector<PrimitiveRecord>& records = hole_face ? scratch_->piece_records : *out;
+  const std::size_t records_at = hole_face ? 0 : at;
+  if (hole_face) records.clear();
+  const std::size_t outline_at = hole_face ? 1 : 0;
+  std::vector<std::size_t>& pieces = scratch_->piece_at;
+  pieces.clear();
+  // The last piece given its count, or taken back when it has no edge.
+  auto finish_piece = [&] {
+    if (pieces.empty()) return;
+    const std::size_t first = pieces.back();
+    const std::size_t size = records.size() - first;
+    if (size <= outline_at + 1) {
+      records.resize(first);
+      pieces.pop_back();
+      return;
+    }
+    records[first + outline_at].set_nrec(static_cast<std::uint16_t>(size - outline_at));
+  };
   auto begin_piece = [&] {
-    if (used == pool.size()) pool.emplace_back();
-    std::vector<PrimitiveRecord>& p = pool[used++];
-    p.clear();
+    finish_piece();
+    pieces.push_back(records.size());
     if (hole_face) {
-      PrimitiveRecord h = *head;
+      PrimitiveRecord& h = records.emplace_back(*head);
       Set(&h, f::hole3d::nHole, std::uint16_t{0});
       h.set_nrec(1);
-      p.push_back(h);
-      PrimitiveRecord o = *outline;
+      PrimitiveRecord& o = records.emplace_back(*outline);
       o.set_flag(static_cast<std::uint8_t>(o.flag() & ~geometry::kFlagSelected));
-      p.push_back(o);
     } else {
-      p.push_back(*outline);
+      records.push_back(*outline);
     }
   };
-  auto add = [&](const PrimitiveRecord& e) { pool[used - 1].push_back(e); };
+  auto add = [&](const PrimitiveRecord& e) { records.push_back(e); };
+  auto add_edge = [&](const PrimitiveRecord& model, Point3d a, Point3d b) {
+    AppendEdge(&records, model, a, b);
+  };
+  auto fail = [&] {
+    records.resize(records_at);
+    return kCutFailed;
+  };
   auto restart = [&](int* i, int* loop) {
     const int e = NextOpenExit();
     if (e < 0) return false;
@@ -508,7 +585,7 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
   int i = loops[0].first, loop = 0;
   long guard = 4L * (count + static_cast<long>(t.exits.size() + t.entries.size())) + 16;
   for (;;) {
-    if (--guard < 0) return kCutFailed;
+    if (--guard < 0) return fail();
     if (i > loops[loop].last) {
       if (loop == 0) {
         if (!restart(&i, &loop)) break;
@@ -531,11 +608,11 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       Crossing& entry = t.entries[k];
       if (entry.flags == 0) {
         entry.flags = kCrossingStarted | kCrossingFinished;
-        add(EdgeFrom(head[i], entry.p, t.e[i]));
+        add_edge(head[i], entry.p, t.e[i]);
         ++i;
         continue;
       }
-      if (!(entry.flags & kCrossingFinished)) return kCutFailed;
+      if (!(entry.flags & kCrossingFinished)) return fail();
       if (!restart(&i, &loop)) break;
       continue;
     }
@@ -557,18 +634,18 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
         continue;
       }
       exit.flags |= kCrossingStarted;
-      add(EdgeFrom(head[i], t.s[i], exit.p));
+      add_edge(head[i], t.s[i], exit.p);
       const int partner = FindPartnerEntry(t.entries, exit.key);
-      if (partner < 0) return kCutFailed;
+      if (partner < 0) return fail();
       Crossing& entry = t.entries[partner];
-      add(EdgeFrom(head[i], exit.p, entry.p));
+      add_edge(head[i], exit.p, entry.p);
       if (collecting_) segments_.push_back({exit.p, entry.p});
       if (entry.flags & kCrossingFinished) {
         if (!restart(&i, &loop)) break;
         continue;
       }
       entry.flags |= kCrossingFinished;
-      add(EdgeFrom(head[entry.edge], entry.p, t.e[entry.edge]));
+      add_edge(head[entry.edge], entry.p, t.e[entry.edge]);
       i = entry.edge + 1;
       loop = loop_of(entry.edge);
       continue;
@@ -576,56 +653,193 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
     if (c == kKept) add(head[i]);
     ++i;
   }
+  finish_piece();
 
-  // The pieces as records; the kept holes put into the pieces holding them.
-  const int outline_at = hole_face ? 1 : 0;
-  std::vector<std::vector<PrimitiveRecord>*>& faces = scratch_->faces;
-  faces.clear();
-  for (std::size_t k = 0; k < used; ++k) {
-    std::vector<PrimitiveRecord>& p = pool[k];
-    if (static_cast<int>(p.size()) <= outline_at + 1) continue;  // no edge
-    p[outline_at].set_nrec(static_cast<std::uint16_t>(p.size() - outline_at));
-    faces.push_back(&p);
-  }
   if (hole_face) {
+    // The kept holes go into the first piece holding them, the pieces
+    // behind what `out` holds.
+    std::vector<int>& hole_in = scratch_->hole_in;
+    hole_in.assign(loops.size(), -1);
     for (std::size_t k = 1; k < loops.size(); ++k) {
       bool whole = true;
       for (int e = loops[k].first; e <= loops[k].last; ++e)
         if (head[e].type() == geometry::OBJ_3DLINE && t.cls[e] != kKept) whole = false;
       if (!whole) continue;
-      for (std::vector<PrimitiveRecord>* face : faces) {
-        std::vector<PrimitiveRecord>& p = *face;
+      for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const PrimitiveRecord* piece_outline = records.data() + pieces[p] + 1;
         bool inside = true;
         for (int e = loops[k].first; e <= loops[k].last && inside; ++e) {
           for (Point3d q : {t.s[e], t.e[e]})
-            if (!geometry::IsPointInPolygon3D(q.x, q.y, q.z, p.data() + 1,
-                                              static_cast<int>(p[1].nrec()), 0))
+            if (!geometry::IsPointInPolygon3D(q.x, q.y, q.z, piece_outline,
+                                              static_cast<int>(piece_outline->nrec()), 0))
               inside = false;
         }
         if (!inside) continue;
-        p.insert(p.end(), head + loops[k].head, head + loops[k].last + 1);
-        Set(p.data(), f::hole3d::nHole,
-            static_cast<std::uint16_t>(Get(p.data(), f::hole3d::nHole) + 1));
+        hole_in[k] = static_cast<int>(p);
         break;
       }
     }
-  }
-  // The faces go straight behind what `out` holds and are cleaned there;
-  // a result too small to be a face is taken back.
-  const std::size_t at = out->size();
-  for (std::vector<PrimitiveRecord>* face : faces) {
-    std::vector<PrimitiveRecord>& p = *face;
-    if (hole_face && Get(p.data(), f::hole3d::nHole) == 0) {
-      // No hole left: a plain face, selected as the face with holes was.
-      PrimitiveRecord o = p[1];
-      o.set_flag(static_cast<std::uint8_t>(p[0].flag() & ~geometry::kFlagMember));
-      p[1] = o;
-      out->insert(out->end(), p.begin() + 1, p.end());
-      continue;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+      const std::size_t first = pieces[p];
+      const std::size_t end = p + 1 < pieces.size() ? pieces[p + 1] : records.size();
+      int holes = 0;
+      for (std::size_t k = 1; k < loops.size(); ++k) holes += hole_in[k] == static_cast<int>(p);
+      if (holes == 0) {
+        // No hole left: a plain face, selected as the face with holes was.
+        const std::size_t o = out->size();
+        out->insert(out->end(), records.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                    records.begin() + static_cast<std::ptrdiff_t>(end));
+        (*out)[o].set_flag(static_cast<std::uint8_t>(records[first].flag() & ~geometry::kFlagMember));
+        continue;
+      }
+      const std::size_t h = out->size();
+      out->insert(out->end(), records.begin() + static_cast<std::ptrdiff_t>(first),
+                  records.begin() + static_cast<std::ptrdiff_t>(end));
+      for (std::size_t k = 1; k < loops.size(); ++k)
+        if (hole_in[k] == static_cast<int>(p))
+          out->insert(out->end(), head + loops[k].head, head + loops[k].last + 1);
+      PrimitiveRecord& hole_head = (*out)[h];
+      Set(&hole_head, f::hole3d::nHole, static_cast<std::uint16_t>(holes));
+      hole_head.set_nrec(static_cast<std::uint16_t>(out->size() - h));
     }
-    if (hole_face) p[0].set_nrec(static_cast<std::uint16_t>(p.size()));
-    out->insert(out->end(), p.begin(), p.end());
   }
+  return FinishFaces(out, at);
+}
+
+int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vector<PrimitiveRecord>* out) {
+  // The face's one loop: the head and plain edge records behind it, with
+  // room for the one edge a cut adds.
+  if (head->type() != geometry::OBJ_3DPOLY) return kCutNotSimple;
+  const int end = std::min(count, geometry::RecordStep(*head));
+  if (end < 2 || end + 1 > 0xFFFF) return kCutNotSimple;
+  const bool closed = IsClosed(*head);
+  const int m = end - 1;
+  const PrimitiveRecord* edges = head + 1;
+  // One pass gives the face's normal as NormalOf sums it and each edge's
+  // side at both ends (the classes of ClassifySegment before any
+  // correction; the loop is taken as closed, as the table takes it).
+  std::vector<std::uint8_t>& codes = scratch_->codes;
+  codes.resize(static_cast<std::size_t>(m));
+  // The plane in locals: the stores of the codes could be to anything, and
+  // would have every member read again for each edge.
+  const Point3d p0 = plane_.p0, n = plane_.n;
+  auto beyond = [p0, n](Point3d p) { return Dot(Sub(p, p0), n) > 0; };
+  NewellSum sum;
+  Point3d first_start{}, previous{}, last_end{};
+  bool all_kept = true, all_beyond = true, chained = true, end_beyond = false;
+  int leaving = -1, entering = -1, crossings = 0;
+  for (int k = 0; k < m; ++k) {
+    const PrimitiveRecord& r = edges[k];
+    if (r.type() != geometry::OBJ_3DLINE || geometry::RecordStep(r) != 1) return kCutNotSimple;
+    const Point3d a = Start(r), b = End(r);
+    if (k > 0) sum.Add(previous, a);
+    else first_start = a;
+    previous = a;
+    last_end = b;
+    const bool a_beyond = beyond(a), b_beyond = beyond(b);
+    all_kept = all_kept && !a_beyond && !b_beyond;
+    all_beyond = all_beyond && a_beyond && b_beyond;
+    if (k > 0 && a_beyond != end_beyond) chained = false;
+    end_beyond = b_beyond;
+    const int code = (a_beyond ? 1 : 0) | (b_beyond ? 2 : 0);
+    codes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(code);
+    if (code == kLeaves) leaving = k, ++crossings;
+    if (code == kEnters) entering = k, ++crossings;
+  }
+  sum.Add(previous, closed ? first_start : last_end);
+  f_ = sum.Sum();
+  if (IsZero(f_)) return kCutNothing;
+  if (all_kept) {
+    out->insert(out->end(), head, head + count);
+    return kCutDone;
+  }
+  if (all_beyond) return kCutNothing;
+  if (!chained || (codes[0] & 1) != (end_beyond ? 1 : 0) || crossings != 2 || leaving < 0 || entering < 0)
+    return kCutNotSimple;
+  // The two crossings, neither straddling nor within the tolerance of an
+  // end of its edge: the classes then stand as found, without correction.
+  const Point3d leave_start = Start(edges[leaving]), leave_end = End(edges[leaving]);
+  const Point3d enter_start = Start(edges[entering]), enter_end = End(edges[entering]);
+  Point3d exit_p, entry_p;
+  if (!CrossingOf(plane_, leave_start, leave_end, &exit_p) ||
+      !CrossingOf(plane_, enter_start, enter_end, &entry_p))
+    return kCutNotSimple;
+  if (Near(exit_p, leave_start) || Near(exit_p, leave_end) || Near(entry_p, enter_start) ||
+      Near(entry_p, enter_end))
+    return kCutNotSimple;
+  // Keys along f × n from the crossing noted first: the walk round the
+  // loop notes the first edge's crossing last.
+  const bool exit_first = entering == 0 || (leaving != 0 && leaving < entering);
+  const Point3d& reference = exit_first ? exit_p : entry_p;
+  auto key_of = [&](Point3d p) {
+    const Point3d d = Sub(p, reference);
+    const double l = Length(d);
+    return Dot(Cross(d, f_), plane_.n) > 0 ? l : -l;
+  };
+  const double exit_key = key_of(exit_p), entry_key = key_of(entry_p);
+  // The piece leaving the kept side comes back through the entry only
+  // from before it along the cut line.
+  if (!(entry_key > exit_key) && !(entry_key == exit_key)) return kCutFailed;
+  if (collecting_) segments_.push_back({exit_p, entry_p});
+  // One piece: the kept edges in their order, the leaving edge up to the
+  // plane and the cut line to the entry in place of the part beyond. Edges
+  // shorter than the tolerance are left out as RemoveDegenerateLoops
+  // leaves them out, and the piece's normal is summed on the way.
+  const std::size_t at = out->size();
+  out->push_back(*head);
+  NewellSum made;
+  Point3d made_first{}, made_previous{}, made_last{};
+  int made_edges = 0;
+  auto note = [&](Point3d a, Point3d b) {
+    if (made_edges > 0) made.Add(made_previous, a);
+    else made_first = a;
+    made_previous = a;
+    made_last = b;
+    ++made_edges;
+  };
+  auto add_edge = [&](const PrimitiveRecord& model, Point3d a, Point3d b) {
+    if (Near(a, b)) return;
+    AppendEdge(out, model, a, b);
+    note(a, b);
+  };
+  for (int k = 0; k < m; ++k) {
+    const PrimitiveRecord& r = edges[k];
+    switch (codes[static_cast<std::size_t>(k)]) {
+      case kKept: {
+        const Point3d a = Start(r), b = End(r);
+        if (Near(a, b)) break;
+        out->push_back(r);
+        note(a, b);
+        break;
+      }
+      case kEnters:
+        add_edge(r, entry_p, End(r));
+        break;
+      case kLeaves:
+        add_edge(r, Start(r), exit_p);
+        add_edge(r, exit_p, entry_p);
+        break;
+      default:
+        break;
+    }
+  }
+  const int records = 1 + made_edges;
+  if (records < (closed ? 4 : 2) || records <= 3) {
+    out->resize(at);
+    return kCutNothing;
+  }
+  (*out)[at].set_nrec(static_cast<std::uint16_t>(records));
+  made.Add(made_previous, closed ? made_first : made_last);
+  if (IsZero(made.Sum())) {
+    out->resize(at);
+    return kCutNothing;
+  }
+  return kCutDone;
+}
+
+int PlaneCutter::FinishFaces(std::vector<PrimitiveRecord>* out, std::size_t at) {
+  // The faces are cleaned where they stand; a result too small to be a
+  // face is taken back.
   RemoveDegenerateLoopsFrom(out, at);
   const PrimitiveRecord* first = out->data() + at;
   int n = static_cast<int>(out->size() - at);
@@ -633,7 +847,7 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
     first += 1;
     n -= 1;
   }
-  if (out->size() - at <= 3 || Length(NormalOf(first, n)) == 0) {
+  if (out->size() - at <= 3 || IsZero(NormalOf(first, n))) {
     out->resize(at);
     return kCutNothing;
   }
@@ -690,33 +904,64 @@ namespace {
 // buckets by a hash of their cell, so that a cell is found in one step
 // rather than by a search; a start is taken for a cell only when its own
 // cell is that cell.
+//
+// The faces of a solid are cut in their order, so the next link of a chain
+// is mostly the segment cut just before or after the last one (the first
+// and last segments count as neighbours too). A segment that starts alone
+// in its cell is the answer for any point in that cell it starts near, so
+// such a neighbour is taken without the buckets, and a chain that goes on
+// through neighbours only never needs them: they are sorted out at the
+// first link that is not found so.
 class StartIndex {
  public:
-  explicit StartIndex(const std::vector<std::pair<Point3d, Point3d>>& segments) {
+  explicit StartIndex(const std::vector<std::pair<Point3d, Point3d>>& segments) : segments_(segments) {
     const std::size_t n = segments.size();
-    std::size_t buckets = 1;
-    while (buckets < 2 * n) buckets <<= 1;
-    mask_ = buckets - 1;
-    keys_.reserve(n);
-    for (const auto& segment : segments) keys_.push_back(Cell(segment.first));
-    // Bucket b holds items_[starts_[b], starts_[b + 1]).
-    starts_.assign(buckets + 1, 0);
-    for (const Key& key : keys_) ++starts_[(Hash(key) & mask_) + 1];
-    for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
-    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
-    items_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) items_[next[Hash(keys_[i]) & mask_]++] = i;
+    keys_.resize(n);
+    alone_.assign(n, 1);
+    // Which starts share a cell: a table of the first segment starting in
+    // each cell met, placed by the cell's hash, looked for in the slots
+    // that follow.
+    std::size_t slots = 16;
+    while (slots < 2 * n) slots <<= 1;
+    std::vector<int> first(slots, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+      keys_[i] = Cell(segments[i].first);
+      for (std::size_t s = Hash(keys_[i]) & (slots - 1);; s = (s + 1) & (slots - 1)) {
+        if (first[s] < 0) {
+          first[s] = static_cast<int>(i);
+          break;
+        }
+        const std::size_t j = static_cast<std::size_t>(first[s]);
+        if (keys_[j] == keys_[i]) {
+          alone_[i] = alone_[j] = 0;
+          break;
+        }
+      }
+    }
   }
-  // The first segment not taken that starts near p, or -1.
-  int Find(Point3d p, const std::vector<std::pair<Point3d, Point3d>>& segments,
-           const std::vector<bool>& taken) const {
+  // The first segment not taken that starts near p, or -1; `last` is the
+  // link found before.
+  int Find(Point3d p, const std::vector<std::uint8_t>& taken, int last) {
+    const int n = static_cast<int>(keys_.size());
+    const int neighbours[2] = {last + 1 < n ? last + 1 : 0, last > 0 ? last - 1 : n - 1};
+    // A shared vertex: the neighbour starts where the chain stands.
+    for (const int i : neighbours) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const Point3d& start = segments_[k].first;
+      if (alone_[k] && !taken[k] && start.x == p.x && start.y == p.y && start.z == p.z) return i;
+    }
     const Key own = Cell(p);
+    for (const int i : neighbours) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      if (alone_[k] && !taken[k] && keys_[k] == own && Near(segments_[k].first, p)) return i;
+    }
+    if (starts_.empty()) SortIntoBuckets();
     int best = -1;
     auto look = [&](const Key& key) {
       const std::size_t b = Hash(key) & mask_;
-      for (std::size_t k = starts_[b]; k < starts_[b + 1]; ++k) {
-        const std::size_t i = items_[k];
-        if (!taken[i] && keys_[i] == key && Near(segments[i].first, p) &&
+      for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+        const std::uint32_t i = items_[k];
+        if (!taken[i] && keys_[i] == key && Near(segments_[i].first, p) &&
             (best < 0 || static_cast<int>(i) < best))
           best = static_cast<int>(i);
       }
@@ -737,11 +982,34 @@ class StartIndex {
     long long x, y, z;
     bool operator==(const Key&) const = default;
   };
+  void SortIntoBuckets() {
+    const std::size_t n = keys_.size();
+    std::size_t buckets = 1;
+    while (buckets < 2 * n) buckets <<= 1;
+    mask_ = buckets - 1;
+    std::vector<std::uint32_t> bucket_of(n);
+    // Bucket b holds items_[starts_[b], starts_[b + 1]), in segment order.
+    starts_.assign(buckets + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      bucket_of[i] = static_cast<std::uint32_t>(Hash(keys_[i]) & mask_);
+      ++starts_[bucket_of[i] + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    items_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) items_[next[bucket_of[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  // floor(v) as an integer, without the call std::floor makes on plain
+  // x86-64: a truncation lowered by one where it rounded up. Exact wherever
+  // the integer holds the value (from 2^52 on a double is whole already).
+  static long long FloorOf(double v) {
+    long long q = static_cast<long long>(v);
+    if (static_cast<double>(q) > v) --q;
+    return q;
+  }
   static Key Cell(Point3d p) {
     constexpr double kSize = 1e-3;
-    return {static_cast<long long>(std::floor(p.x / kSize)),
-            static_cast<long long>(std::floor(p.y / kSize)),
-            static_cast<long long>(std::floor(p.z / kSize))};
+    return {FloorOf(p.x / kSize), FloorOf(p.y / kSize), FloorOf(p.z / kSize)};
   }
   static std::uint64_t Hash(const Key& k) {
     std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
@@ -749,10 +1017,13 @@ class StartIndex {
     h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
     return h;
   }
+  const std::vector<std::pair<Point3d, Point3d>>& segments_;
   std::vector<Key> keys_;  // the cell of each segment's start
+  std::vector<std::uint8_t> alone_;  // no other segment starts in that cell
+  // The buckets, sorted out when first needed.
   std::size_t mask_ = 0;  // buckets - 1, a power of two less one
-  std::vector<std::size_t> starts_;
-  std::vector<std::size_t> items_;  // segments, bucket after bucket
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> items_;  // segments, bucket after bucket
 };
 
 }  // namespace
@@ -765,17 +1036,19 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
   edge_model.set_type(geometry::OBJ_3DLINE);
   edge_model.set_delundo(0);
   edge_model.set_creundo(0);
-  const StartIndex index(segments_);
-  std::vector<bool> taken(segments_.size(), false);
+  StartIndex index(segments_);
+  std::vector<std::uint8_t> taken(segments_.size(), 0);  // bytes: no bit work per link
   std::vector<std::vector<Point3d>> chains;
   for (std::size_t first = 0; first < segments_.size(); ++first) {
     if (taken[first]) continue;
-    taken[first] = true;
+    taken[first] = 1;
     std::vector<Point3d> chain{segments_[first].first, segments_[first].second};
+    int last = static_cast<int>(first);
     while (!Near(chain.back(), chain.front())) {
-      const int next = index.Find(chain.back(), segments_, taken);
+      const int next = index.Find(chain.back(), taken, last);
       if (next >= 0) {
-        taken[next] = true;
+        last = next;
+        taken[next] = 1;
         chain.push_back(segments_[next].second);
         continue;
       }
@@ -811,7 +1084,7 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
     h.set_nrec(static_cast<std::uint16_t>(chain.size()));
     out->push_back(h);
     for (std::size_t k = 0; k + 1 < chain.size(); ++k)
-      out->push_back(EdgeFrom(edge_model, chain[k], chain[k + 1]));
+      AppendEdge(out, edge_model, chain[k], chain[k + 1]);
   }
   // A loop lying inside another is a hole of the first that holds it.
   auto inside = [&](std::size_t j, std::size_t k) {

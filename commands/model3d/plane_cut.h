@@ -73,10 +73,14 @@ class PlaneCutter {
 
   // The attributes of cap faces (layer, colour, ...).
   void set_cap_attributes(const geometry::PrimitiveRecord& r) { cap_attributes_ = r; }
+  // Off, every face goes through the general walk over the edge table, also
+  // those the one pass of CutSimpleFace cuts (tests compare the two).
+  void set_simple_faces(bool on) { simple_faces_ = on; }
 
-  // The kept part of the primitive at `head` (`count` records readable)
-  // appended to `out` as whole primitives: kCutDone, kCutNothing (nothing
-  // kept) or kCutFailed. A primitive of another kind is copied unchanged.
+  // The kept part of the primitive at `head` (`count` records readable,
+  // none of them in `out`) appended to `out` as whole primitives: kCutDone,
+  // kCutNothing (nothing kept) or kCutFailed. A primitive of another kind is
+  // copied unchanged.
   int Cut(const geometry::PrimitiveRecord* head, int count,
           std::vector<geometry::PrimitiveRecord>* out);
 
@@ -107,12 +111,24 @@ class PlaneCutter {
   // ClassifyEdges over the loops already found in the run.
   void ClassifyLoops(const geometry::PrimitiveRecord* run, int count, bool closed, Point3d f);
   int NextOpenExit() const;
+  // The cut of a face of one loop of plain edges wholly on one side, or
+  // with each edge starting on the side its predecessor ends and crossed by
+  // the plane once out and once back clear of every vertex: what the walk
+  // over the table and the cleaning give, in one pass. kCutNotSimple for
+  // any other face.
+  static constexpr int kCutNotSimple = -3;
+  int CutSimpleFace(const geometry::PrimitiveRecord* head, int count,
+                    std::vector<geometry::PrimitiveRecord>* out);
+  // Removes the degenerate loops of the faces from `at` on and takes back a
+  // result too small or too flat to be a face.
+  int FinishFaces(std::vector<geometry::PrimitiveRecord>* out, std::size_t at);
 
   // Buffers kept across the primitives of one cut.
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
   CutPlane plane_;
   geometry::PrimitiveRecord cap_attributes_{};
+  bool simple_faces_ = true;
   EdgeTable table_;
   Point3d f_{0, 0, 1};
   // Cut segments of the closed solid being cut (collecting while on).

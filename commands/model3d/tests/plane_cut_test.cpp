@@ -4,6 +4,7 @@
 // shells facing outwards whose volume matches an exact formula).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command/point3d_math.h"
 #include "commands/model3d/hole_drill.h"
 #include "commands/model3d/plane_cut.h"
 #include "commands/model3d/solid_geometry.h"
@@ -495,16 +497,24 @@ TEST(PlaneCut, ATubeCutAcrossGetsACapWithAHole) {
   EXPECT_EQ(hole_faces, 2);  // the bottom and the cap
 }
 
+// The cube of side 100 from the origin, and an upright prism of `sides`
+// sides round the z axis, radius 100, 300 high.
+std::vector<PrimitiveRecord> Cube() {
+  return SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
+}
+std::vector<PrimitiveRecord> UprightPrism(int sides) {
+  DivisionSettings division;
+  division.kind = 2;
+  division.sides = sides;
+  return SolidPackage(PolygonalSolidFaces({0, 0, 0}, 100, 300, CalcPolygonDivision(division, 100), false));
+}
+
 TEST(PlaneCut, BothSidesOfRandomPlanesCloseAndMakeUpTheWhole) {
   // Planes through points inside each solid in every direction, some
   // through its vertices: each side is a closed shell facing outwards and
   // the two volumes add up to the solid's.
-  DivisionSettings division;
-  division.kind = 2;
-  division.sides = 7;
-  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
-  const auto prism = SolidPackage(
-      PolygonalSolidFaces({0, 0, 0}, 100, 300, CalcPolygonDivision(division, 100), false));
+  const auto cube = Cube();
+  const auto prism = UprightPrism(7);
   const auto outline = LoopRecords(Closed({{40, 40, 150}, {60, 40, 150}, {60, 60, 150}, {40, 60, 150}}));
   HoleDriller driller(outline.data(), static_cast<int>(outline.size()), {0, 0, -1});
   std::vector<PrimitiveRecord> tube;
@@ -619,6 +629,79 @@ TEST(PlaneCut, SolidCutsGiveTheRecordsTheyAlwaysGave) {
     EXPECT_EQ(out.size(), c.records);
     EXPECT_EQ(RunHash(out), c.hash) << std::hex << RunHash(out);
   }
+}
+
+// Cuts `run` twice, once with the one-pass cut of simple faces and once
+// through the general walk only: both give the same result and the same
+// records byte for byte.
+void ExpectSameBothWays(const std::vector<PrimitiveRecord>& run, const CutPlane& plane) {
+  std::vector<PrimitiveRecord> quick, general;
+  PlaneCutter quick_cutter(plane), general_cutter(plane);
+  general_cutter.set_simple_faces(false);
+  const int a = quick_cutter.Cut(run.data(), static_cast<int>(run.size()), &quick);
+  const int b = general_cutter.Cut(run.data(), static_cast<int>(run.size()), &general);
+  ASSERT_EQ(a, b);
+  ASSERT_EQ(quick.size(), general.size());
+  for (std::size_t i = 0; i < quick.size(); ++i)
+    ASSERT_EQ(std::memcmp(quick[i].bytes, general[i].bytes, sizeof quick[i].bytes), 0) << "record " << i;
+}
+
+TEST(PlaneCut, SimpleFacesAreCutAsTheGeneralWalkCutsThem) {
+  // Faces of three to seven corners, convex and not, either way round, some
+  // with a corner twice or their edges out of order, against planes in any
+  // direction, through a corner, a hair beside one (inside and outside the
+  // tolerance), along an edge and nearly parallel to one.
+  std::mt19937 random(3107);
+  std::uniform_real_distribution<double> unit(-1, 1), at(0, 1);
+  auto random_direction = [&] {
+    const Point3d d{unit(random), unit(random), unit(random)};
+    return Length(d) < 1e-3 ? Point3d{0, 0, 1} : d;
+  };
+  for (int face = 0; face < 400; ++face) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    // Corners round a centre in the plane of two directions u, v.
+    const Point3d u = Unit(random_direction());
+    const Point3d v = Unit(Cross(u, random_direction()));
+    const int corners = 3 + face % 5;
+    const bool concave = face % 3 == 1;
+    std::vector<double> angles;
+    for (int k = 0; k < corners; ++k) angles.push_back(at(random) * 6.283185307179586);
+    std::sort(angles.begin(), angles.end());
+    if (face % 2) std::reverse(angles.begin(), angles.end());
+    Loop points;
+    for (int k = 0; k < corners; ++k) {
+      const double r = 100 * (concave && k % 2 ? 0.3 + 0.4 * at(random) : 1.0);
+      points.push_back(Add({10, -20, 30}, Add(Scale(r * std::cos(angles[k]), u), Scale(r * std::sin(angles[k]), v))));
+    }
+    if (face % 7 == 3) points.insert(points.begin() + 1, points[1]);  // a zero-length edge
+    auto run = LoopRecords(Closed(points));
+    if (face % 11 == 5) std::swap(run[1], run[2]);  // edges out of order
+    const Point3d corner = points[face % points.size()];
+    const Point3d next = points[(face + 1) % points.size()];
+    const Point3d edge = Sub(next, corner);
+    std::vector<CutPlane> planes;
+    for (int k = 0; k < 4; ++k)
+      planes.push_back(Plane(Add({10, -20, 30}, Scale(60, random_direction())), random_direction()));
+    const Point3d n = Unit(random_direction());
+    for (double offset : {0.0, 1e-7, -1e-7, 9e-6, -9e-6, 2e-5, 1e-3})
+      planes.push_back(Plane(Add(corner, Scale(offset, n)), n));
+    const Point3d across = Cross(edge, random_direction());  // a normal square to the edge
+    if (Length(across) > 1e-9) {
+      planes.push_back(Plane(corner, across));
+      planes.push_back(Plane(corner, Add(Unit(across), Scale(0.0005 / Length(edge), edge))));
+    }
+    for (const CutPlane& plane : planes) ExpectSameBothWays(run, plane);
+  }
+  // Solids, whose faces also pass their cut segments on to the caps.
+  const auto cube = Cube();
+  const auto prism = UprightPrism(9);
+  for (const auto* solid : {&cube, &prism})
+    for (int k = 0; k < 40; ++k) {
+      SCOPED_TRACE("solid plane " + std::to_string(k));
+      const Point3d p{at(random) * 100, at(random) * 100, at(random) * 100};
+      const Point3d vertex{Get(&(*solid)[2], l3::x1), Get(&(*solid)[2], l3::y1), Get(&(*solid)[2], l3::z1)};
+      ExpectSameBothWays(*solid, Plane(k % 4 == 0 ? vertex : p, k % 5 == 1 ? Point3d{0, 0, 1} : random_direction()));
+    }
 }
 
 TEST(PlaneCut, PackageBeyondThePlaneDisappears) {
