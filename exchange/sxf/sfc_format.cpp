@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/cpu_count.h"
+#include "platform/fresh_memory.h"
 
 namespace exchange::sxf {
 namespace {
@@ -1191,24 +1194,42 @@ class FeatureReadAhead {
   FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
   // The threads end before what they read and fill goes, also when the
   // reading in order gives up early.
-  ~FeatureReadAhead() { Stop(); }
+  ~FeatureReadAhead() {
+    Stop();
+    for (Piece& piece : pieces_) Free(&piece);
+    if (storage_) platform::FreeArrayBlock(storage_, storage_items_ * sizeof(Item));
+  }
 
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
     constexpr std::size_t kLeastPiece = 64 * 1024;
     const std::size_t size = bytes.size() > from ? bytes.size() - from : 0;
-    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastPiece});
+    // Only the processors the process may run on: more threads would take
+    // turns on them with the reading in order.
+    const std::size_t threads =
+        std::min<std::size_t>({static_cast<std::size_t>(platform::UsableProcessors()), 8, size / kLeastPiece});
     if (threads < 2) return;
     // Several pieces a worker: one that gets no core holds up little.
     const std::size_t count = std::min(threads * 4, size / kLeastPiece);
     try {
       pieces_ = std::vector<Piece>(count);
+      std::size_t items = 0;
       for (std::size_t i = 0; i < count; ++i) {
         Piece& piece = pieces_[i];
         piece.begin = from + size / count * i;
         piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
-        piece.items.reserve((piece.end - piece.begin) / 64 + 16);
-        piece.base = piece.items.data();
+        piece.room = (piece.end - piece.begin) / 64 + 16;
+        items += piece.room;
+      }
+      // One block for all pieces: mapped with large pages, it is made
+      // present in a few faults instead of thousands, and given back (or
+      // kept for the next file) in one step.
+      storage_ = static_cast<Item*>(platform::AllocateArrayBlock(items * sizeof(Item), false));
+      storage_items_ = items;
+      Item* at = storage_;
+      for (Piece& piece : pieces_) {
+        piece.base = at;
+        at += piece.room;
       }
     } catch (...) {
       pieces_.clear();  // out of memory: everything is read in order
@@ -1216,8 +1237,10 @@ class FeatureReadAhead {
     }
     for (std::size_t i = 0; i < threads; ++i) {
       try {
+        readers_.fetch_add(1, std::memory_order_relaxed);
         threads_.emplace_back([this, bytes] { Work(bytes); });
       } catch (...) {
+        readers_.fetch_sub(1, std::memory_order_relaxed);
         break;  // no further thread: the others and the reading in order do it
       }
     }
@@ -1242,9 +1265,21 @@ class FeatureReadAhead {
     }
     return counts;
   }
-  // Asks the workers to end and waits for them.
-  void Stop() {
+  // The reading in order is done: the workers stop reading and, once none
+  // looks at the text any more, this returns; they go on freeing the pieces
+  // in the background until Stop.
+  void Finish() {
     stop_.store(true, std::memory_order_relaxed);
+    for (Piece& piece : pieces_) {
+      piece.left.store(true, std::memory_order_release);
+      piece.left.notify_all();
+    }
+    while (readers_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+  }
+  // Asks the workers to end and waits for them (they free what is left of
+  // the pieces first).
+  void Stop() {
+    Finish();
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
@@ -1287,10 +1322,12 @@ class FeatureReadAhead {
   enum State : int { kFree, kReading, kRead, kInOrder };
   struct Piece {
     std::size_t begin = 0, end = 0;
-    // Reserved once, so what the worker has read never moves; the reading
-    // in order looks only at the first `published` through `base`.
-    std::vector<Item> items;
+    // Room for `room` items in the block of all pieces, so what the worker
+    // has read never moves; the worker makes `made` of them, the reading in
+    // order looks only at the first `published`.
     Item* base = nullptr;
+    std::size_t room = 0, made = 0;
+    bool freed = false;
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
@@ -1298,16 +1335,38 @@ class FeatureReadAhead {
     // kRead.
     std::vector<std::size_t> counts;
     std::atomic<int> count_state{kFree};
+    // The reading in order is done with it: a worker frees its items.
+    std::atomic<bool> left{false};
   };
 
-  // The reading in order is done with `piece`: what its worker read goes
-  // now, while it is still in the cache, instead of in one pass over all
-  // pieces at the end. A piece whose worker may still add to it stays.
+  // The reading in order is done with `piece`. A worker gives back what was
+  // read there as soon as it can: megabytes of items freed in one go at the
+  // end would hold up the open (unmapping their pages takes milliseconds).
   static void Leave(Piece& piece) {
-    if (piece.state.load(std::memory_order_acquire) == kRead) piece.items.clear();
+    piece.left.store(true, std::memory_order_release);
+    piece.left.notify_one();
   }
 
   void Work(std::string_view bytes) {
+    ReadText(bytes);
+    readers_.fetch_sub(1, std::memory_order_release);
+    // Then the freeing of each piece the reading in order has left (every
+    // piece once Finish asks), once no worker reads it any more.
+    for (std::size_t i = next_free_piece_.fetch_add(1, std::memory_order_relaxed); i < pieces_.size();
+         i = next_free_piece_.fetch_add(1, std::memory_order_relaxed)) {
+      Piece& piece = pieces_[i];
+      piece.left.wait(false, std::memory_order_acquire);
+      while (piece.state.load(std::memory_order_acquire) == kReading) std::this_thread::yield();
+      Free(&piece);
+    }
+  }
+  static void Free(Piece* piece) {
+    if (piece->freed) return;
+    piece->freed = true;
+    std::destroy_n(piece->base, piece->made);
+    piece->made = 0;
+  }
+  void ReadText(std::string_view bytes) {
     // First the counts, which the reading in order needs before it begins.
     ClaimEach(&next_count_piece_, &Piece::count_state, [&](Piece& piece) {
       try {
@@ -1343,7 +1402,7 @@ class FeatureReadAhead {
       SxfFeature read;  // its room kept from one feature to the next
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
-        if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
+        if (piece->made == piece->room) return;  // the rest is read in order
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
@@ -1353,8 +1412,9 @@ class FeatureReadAhead {
             std::visit(
                 [&](auto& value) {
                   if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
-                    piece->items.push_back(Item{at, next, SmallFeature(std::move(value))});
-                    piece->published.store(piece->items.size(), std::memory_order_release);
+                    ::new (static_cast<void*>(piece->base + piece->made)) Item{at, next, SmallFeature(std::move(value))};
+                    ++piece->made;
+                    piece->published.store(piece->made, std::memory_order_release);
                   }
                 },
                 read);
@@ -1391,9 +1451,13 @@ class FeatureReadAhead {
   }
 
   std::vector<Piece> pieces_;
+  Item* storage_ = nullptr;  // the items of all pieces
+  std::size_t storage_items_ = 0;
   std::atomic<std::size_t> next_count_piece_{0};
   std::atomic<std::size_t> next_piece_{0};
+  std::atomic<std::size_t> next_free_piece_{0};
   std::atomic<bool> stop_{false};
+  std::atomic<int> readers_{0};  // workers that may still look at the text
   std::vector<std::thread> threads_;
   // The reading in order: its piece, its next item there, and whether it
   // reads that piece itself.
@@ -1520,9 +1584,80 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
   return true;
 }
 
+// ---- Handing over features ------------------------------------------------
+
+void SfcFeatureFeed::Begin(const std::vector<SfcTable>& tables, const SxfFeature* first, std::size_t expected) {
+  if (state_.load(std::memory_order_relaxed) != kIdle) return;
+  tables_ = tables;
+  data_ = first;
+  expected_ = expected;
+  state_.store(kOpen, std::memory_order_release);
+  Signal();
+}
+
+void SfcFeatureFeed::Publish(std::size_t count) {
+  if (!open()) return;
+  published_.store(count, std::memory_order_release);
+  // A wake-up for every feature would cost a system call each.
+  if (count >= notified_ + kBatch) {
+    notified_ = count;
+    Signal();
+  }
+}
+
+void SfcFeatureFeed::End(std::size_t count) {
+  if (!open()) return;
+  published_.store(count, std::memory_order_release);
+  state_.store(kEnded, std::memory_order_release);
+  Signal();
+}
+
+void SfcFeatureFeed::TakeBack() {
+  if (state_.exchange(kGone, std::memory_order_seq_cst) == kGone) return;
+  Signal();
+  while (taking_.load(std::memory_order_seq_cst)) std::this_thread::yield();
+}
+
+void SfcFeatureFeed::Signal() {
+  signal_.fetch_add(1, std::memory_order_release);
+  signal_.notify_all();
+}
+
+SfcFeatureFeed::Taken SfcFeatureFeed::Take(std::size_t taken, const SxfFeature** data, std::size_t* count) {
+  while (true) {
+    // Any change after this look signals anew, so the wait below misses none.
+    const unsigned seen = signal_.load(std::memory_order_acquire);
+    const std::size_t published = published_.load(std::memory_order_acquire);
+    const int state = state_.load(std::memory_order_acquire);
+    if (state == kGone) return Taken::kGone;
+    if (state == kEnded || (state == kOpen && published > taken)) {
+      // Holds the features, then looks again: a take-back in between waits
+      // for the release, one before is seen here.
+      taking_.store(true, std::memory_order_seq_cst);
+      if (state_.load(std::memory_order_seq_cst) == kGone) {
+        Release();
+        return Taken::kGone;
+      }
+      *data = data_;
+      *count = published_.load(std::memory_order_acquire);
+      return state == kEnded ? Taken::kEnded : Taken::kMore;
+    }
+    signal_.wait(seen, std::memory_order_acquire);
+  }
+}
+
 // ---- Reading ---------------------------------------------------------------
 
-bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error) {
+bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error, SfcFeatureFeed* feed) {
+  // Whatever way the reading ends, the features handed over are taken back
+  // unless their list was closed.
+  struct FeedGuard {
+    SfcFeatureFeed* feed;
+    bool read = false;  // the text was read to its end
+    ~FeedGuard() {
+      if (feed && !(read && feed->ended())) feed->TakeBack();
+    }
+  } feed_guard{feed};
   *document = SfcDocument{};
   Scanner in(bytes);
   std::string local_error;
@@ -1578,7 +1713,10 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
 
   SfcCodeBook codes;
   SxfFeatureList pending;  // features waiting for their assembly
-  FeatureReadAhead ahead;
+  // Held by the document once the reading succeeds, so that its memory is
+  // freed while the drawing is made from the document.
+  const auto read_ahead = std::make_shared<FeatureReadAhead>();
+  FeatureReadAhead& ahead = *read_ahead;
   ahead.Start(bytes, in.pos());
   // The features before each assembly, counted ahead so that each list is
   // made at its size once instead of growing (and moving) as it fills.
@@ -1590,6 +1728,17 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   reserve();
   auto skip = [&](std::size_t at, const std::string& what) {
     document->skipped.push_back(std::to_string(in.LineAt(at)) + " 行: " + what);
+  };
+  // The features of the first assembly go to the feed as they stand in its
+  // list; a list about to move under the taker is taken back first.
+  auto before_add = [&] {
+    if (feed && feed->open() && pending.size() == pending.capacity()) feed->TakeBack();
+  };
+  auto added = [&] {
+    if (!feed) return;
+    if (!feed->begun() && document->assemblies.empty())
+      feed->Begin(document->tables, pending.data(), pending.capacity());
+    feed->Publish(pending.size());
   };
   bool ended = false;
   std::vector<Arg> args;
@@ -1609,10 +1758,12 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     }
     const std::size_t at = in.pos();
     if (FeatureReadAhead::Item* ready = ahead.Find(at)) {
+      before_add();
       SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
         in.set_pos(ready->end);
+        added();
         continue;
       }
       pending.pop_back();  // read again below, which says why it is left out
@@ -1635,9 +1786,13 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       // into their place; one that does not read so is read again below.
       const std::size_t args_at = in.pos();
       if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+        before_add();
         SxfFeature& feature = pending.emplace_back();
         std::string ignored;
-        if (ReadFeatureInPlace(in, feature_index, &feature) && codes.CheckReferences(feature, &ignored)) continue;
+        if (ReadFeatureInPlace(in, feature_index, &feature) && codes.CheckReferences(feature, &ignored)) {
+          added();
+          continue;
+        }
         pending.pop_back();
         in.set_pos(args_at);
       }
@@ -1679,11 +1834,14 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
         skip(at, std::string(name) + ": " + why);
         continue;
       }
+      // The taker has the tables read before the features.
+      if (feed && feed->open()) feed->TakeBack();
       document->tables.push_back(SfcTable{std::move(entry), code});
     } else if (const int kind = IndexOf(kAssemblyInstances, name); kind >= 0) {
       SxfAssembly assembly;
       if (!ReadAlternative(static_cast<std::size_t>(kind), args, &assembly, &why)) {
         skip(at, std::string(name) + ": " + why);
+        if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
         ++next_count;
         continue;
@@ -1691,17 +1849,22 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       const int code = codes.AssemblyCode(assembly, &why);
       if (code == 0) {
         skip(at, std::string(name) + ": " + why);
+        if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
         ++next_count;
         continue;
       }
       document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
       pending = SxfFeatureList();
+      // The first assembly's list is complete (its features stay where they
+      // are: the list's room went with it).
+      if (feed && document->assemblies.size() == 1) feed->End(document->assemblies.front().features.size());
       ++next_count;
       reserve();
     } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
       // Read in its place at the end of the list: a feature is large and
       // moving each once more costs a large file dearly.
+      before_add();
       SxfFeature& feature = pending.emplace_back();
       if (!ReadAlternative(static_cast<std::size_t>(feature_index), args, &feature, &why) ||
           !codes.CheckReferences(feature, &why)) {
@@ -1709,6 +1872,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
         skip(at, std::string(name) + ": " + why);
         continue;
       }
+      added();
     } else {
       skip(at, (name.empty() ? std::string("?") : std::string(name)) + ": 扱わないインスタンスです");
     }
@@ -1720,6 +1884,9 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     *err = "END-ISO-10303-21 で終わっていません";
     return false;
   }
+  ahead.Finish();
+  document->reading = read_ahead;
+  feed_guard.read = true;
   return true;
 }
 
