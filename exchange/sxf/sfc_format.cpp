@@ -1649,15 +1649,13 @@ SfcFeatureFeed::Taken SfcFeatureFeed::Take(std::size_t taken, const SxfFeature**
 // ---- Reading ---------------------------------------------------------------
 
 bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error, SfcFeatureFeed* feed) {
-  // Whatever way the reading ends, the features handed over are taken back
-  // unless their list was closed.
-  struct FeedGuard {
+  // A text that fails before its data section hands nothing over.
+  struct FeedEnd {
     SfcFeatureFeed* feed;
-    bool read = false;  // the text was read to its end
-    ~FeedGuard() {
-      if (feed && !(read && feed->ended())) feed->TakeBack();
+    ~FeedEnd() {
+      if (feed && !feed->begun()) feed->TakeBack();
     }
-  } feed_guard{feed};
+  } feed_end{feed};
   *document = SfcDocument{};
   Scanner in(bytes);
   std::string local_error;
@@ -1713,6 +1711,16 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
 
   SfcCodeBook codes;
   SxfFeatureList pending;  // features waiting for their assembly
+  // Whatever way the reading ends, the features handed over are taken back
+  // unless their list was closed as the first assembly's: before the list
+  // goes (this is undone before it).
+  struct FeedGuard {
+    SfcFeatureFeed* feed;
+    bool read = false;  // the text was read to its end
+    ~FeedGuard() {
+      if (feed && !(read && feed->ended())) feed->TakeBack();
+    }
+  } feed_guard{feed};
   // Held by the document once the reading succeeds, so that its memory is
   // freed while the drawing is made from the document.
   const auto read_ahead = std::make_shared<FeatureReadAhead>();

@@ -293,6 +293,7 @@ TEST(SxfImport, ConvertingWhileTheFileIsReadGivesTheSameDrawing) {
                             Sxf("sfig_locate_feature('1','G','0.0','0.0','0.0','1.0','1.0')") + place + sheet,
        false},
       {"no sheet", tables + many + partial, false},
+      {"features of no assembly", tables + many, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
