@@ -9,14 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "platform/cpu_count.h"
-#include "platform/fresh_memory.h"
 
 namespace exchange::sxf {
 namespace {
@@ -1194,11 +1192,7 @@ class FeatureReadAhead {
   FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
   // The threads end before what they read and fill goes, also when the
   // reading in order gives up early.
-  ~FeatureReadAhead() {
-    Stop();
-    for (Piece& piece : pieces_) Free(&piece);
-    if (storage_) platform::FreeArrayBlock(storage_, storage_items_ * sizeof(Item));
-  }
+  ~FeatureReadAhead() { Stop(); }
 
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
@@ -1213,23 +1207,12 @@ class FeatureReadAhead {
     const std::size_t count = std::min(threads * 4, size / kLeastPiece);
     try {
       pieces_ = std::vector<Piece>(count);
-      std::size_t items = 0;
       for (std::size_t i = 0; i < count; ++i) {
         Piece& piece = pieces_[i];
         piece.begin = from + size / count * i;
         piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
-        piece.room = (piece.end - piece.begin) / 64 + 16;
-        items += piece.room;
-      }
-      // One block for all pieces: mapped with large pages, it is made
-      // present in a few faults instead of thousands, and given back (or
-      // kept for the next file) in one step.
-      storage_ = static_cast<Item*>(platform::AllocateArrayBlock(items * sizeof(Item), false));
-      storage_items_ = items;
-      Item* at = storage_;
-      for (Piece& piece : pieces_) {
-        piece.base = at;
-        at += piece.room;
+        piece.items.reserve((piece.end - piece.begin) / 64 + 16);
+        piece.base = piece.items.data();
       }
     } catch (...) {
       pieces_.clear();  // out of memory: everything is read in order
@@ -1237,10 +1220,8 @@ class FeatureReadAhead {
     }
     for (std::size_t i = 0; i < threads; ++i) {
       try {
-        readers_.fetch_add(1, std::memory_order_relaxed);
         threads_.emplace_back([this, bytes] { Work(bytes); });
       } catch (...) {
-        readers_.fetch_sub(1, std::memory_order_relaxed);
         break;  // no further thread: the others and the reading in order do it
       }
     }
@@ -1265,21 +1246,9 @@ class FeatureReadAhead {
     }
     return counts;
   }
-  // The reading in order is done: the workers stop reading and, once none
-  // looks at the text any more, this returns; they go on freeing the pieces
-  // in the background until Stop.
-  void Finish() {
-    stop_.store(true, std::memory_order_relaxed);
-    for (Piece& piece : pieces_) {
-      piece.left.store(true, std::memory_order_release);
-      piece.left.notify_all();
-    }
-    while (readers_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
-  }
-  // Asks the workers to end and waits for them (they free what is left of
-  // the pieces first).
+  // Asks the workers to end and waits for them.
   void Stop() {
-    Finish();
+    stop_.store(true, std::memory_order_relaxed);
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
@@ -1322,12 +1291,10 @@ class FeatureReadAhead {
   enum State : int { kFree, kReading, kRead, kInOrder };
   struct Piece {
     std::size_t begin = 0, end = 0;
-    // Room for `room` items in the block of all pieces, so what the worker
-    // has read never moves; the worker makes `made` of them, the reading in
-    // order looks only at the first `published`.
+    // Reserved once, so what the worker has read never moves; the reading
+    // in order looks only at the first `published` through `base`.
+    std::vector<Item> items;
     Item* base = nullptr;
-    std::size_t room = 0, made = 0;
-    bool freed = false;
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
@@ -1335,38 +1302,16 @@ class FeatureReadAhead {
     // kRead.
     std::vector<std::size_t> counts;
     std::atomic<int> count_state{kFree};
-    // The reading in order is done with it: a worker frees its items.
-    std::atomic<bool> left{false};
   };
 
-  // The reading in order is done with `piece`. A worker gives back what was
-  // read there as soon as it can: megabytes of items freed in one go at the
-  // end would hold up the open (unmapping their pages takes milliseconds).
+  // The reading in order is done with `piece`: what its worker read goes
+  // now, while it is still in the cache, instead of in one pass over all
+  // pieces at the end. A piece whose worker may still add to it stays.
   static void Leave(Piece& piece) {
-    piece.left.store(true, std::memory_order_release);
-    piece.left.notify_one();
+    if (piece.state.load(std::memory_order_acquire) == kRead) piece.items.clear();
   }
 
   void Work(std::string_view bytes) {
-    ReadText(bytes);
-    readers_.fetch_sub(1, std::memory_order_release);
-    // Then the freeing of each piece the reading in order has left (every
-    // piece once Finish asks), once no worker reads it any more.
-    for (std::size_t i = next_free_piece_.fetch_add(1, std::memory_order_relaxed); i < pieces_.size();
-         i = next_free_piece_.fetch_add(1, std::memory_order_relaxed)) {
-      Piece& piece = pieces_[i];
-      piece.left.wait(false, std::memory_order_acquire);
-      while (piece.state.load(std::memory_order_acquire) == kReading) std::this_thread::yield();
-      Free(&piece);
-    }
-  }
-  static void Free(Piece* piece) {
-    if (piece->freed) return;
-    piece->freed = true;
-    std::destroy_n(piece->base, piece->made);
-    piece->made = 0;
-  }
-  void ReadText(std::string_view bytes) {
     // First the counts, which the reading in order needs before it begins.
     ClaimEach(&next_count_piece_, &Piece::count_state, [&](Piece& piece) {
       try {
@@ -1402,7 +1347,7 @@ class FeatureReadAhead {
       SxfFeature read;  // its room kept from one feature to the next
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
-        if (piece->made == piece->room) return;  // the rest is read in order
+        if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
@@ -1412,9 +1357,8 @@ class FeatureReadAhead {
             std::visit(
                 [&](auto& value) {
                   if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
-                    ::new (static_cast<void*>(piece->base + piece->made)) Item{at, next, SmallFeature(std::move(value))};
-                    ++piece->made;
-                    piece->published.store(piece->made, std::memory_order_release);
+                    piece->items.push_back(Item{at, next, SmallFeature(std::move(value))});
+                    piece->published.store(piece->items.size(), std::memory_order_release);
                   }
                 },
                 read);
@@ -1451,13 +1395,9 @@ class FeatureReadAhead {
   }
 
   std::vector<Piece> pieces_;
-  Item* storage_ = nullptr;  // the items of all pieces
-  std::size_t storage_items_ = 0;
   std::atomic<std::size_t> next_count_piece_{0};
   std::atomic<std::size_t> next_piece_{0};
-  std::atomic<std::size_t> next_free_piece_{0};
   std::atomic<bool> stop_{false};
-  std::atomic<int> readers_{0};  // workers that may still look at the text
   std::vector<std::thread> threads_;
   // The reading in order: its piece, its next item there, and whether it
   // reads that piece itself.
@@ -1721,10 +1661,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       if (feed && !(read && feed->ended())) feed->TakeBack();
     }
   } feed_guard{feed};
-  // Held by the document once the reading succeeds, so that its memory is
-  // freed while the drawing is made from the document.
-  const auto read_ahead = std::make_shared<FeatureReadAhead>();
-  FeatureReadAhead& ahead = *read_ahead;
+  FeatureReadAhead ahead;
   ahead.Start(bytes, in.pos());
   // The features before each assembly, counted ahead so that each list is
   // made at its size once instead of growing (and moving) as it fills.
@@ -1892,8 +1829,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
     *err = "END-ISO-10303-21 で終わっていません";
     return false;
   }
-  ahead.Finish();
-  document->reading = read_ahead;
   feed_guard.read = true;
   return true;
 }

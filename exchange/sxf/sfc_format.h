@@ -21,7 +21,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,10 +68,6 @@ struct SfcDocument {
   std::vector<SfcTable> tables;          // in file order
   std::vector<SfcAssembly> assemblies;   // in file order
   std::vector<std::string> skipped;      // one note (UTF-8) per skipped instance
-  // What the reading of a large file still gives back in the background
-  // (its read-ahead's memory, freed while the document is used): ends with
-  // the document. It no longer looks at the text.
-  std::shared_ptr<void> reading;
 };
 
 // Hands out the codes of table entries and assemblies in the order they come,
