@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/cp932.h"
-#include "platform/cpu_count.h"
 
 namespace exchange::sxf {
 namespace {
@@ -1198,10 +1197,10 @@ class FeatureReadAhead {
   void Start(std::string_view bytes, std::size_t from) {
     constexpr std::size_t kLeastPiece = 64 * 1024;
     const std::size_t size = bytes.size() > from ? bytes.size() - from : 0;
-    // Only the processors the process may run on: more threads would take
-    // turns on them with the reading in order.
-    const std::size_t threads =
-        std::min<std::size_t>({static_cast<std::size_t>(platform::UsableProcessors()), 8, size / kLeastPiece});
+    // As many as the machine has (up to 8), also when the process may use
+    // fewer: on two processors eight workers read a large file faster than
+    // two did (measured with the drawing converted beside the reading).
+    const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastPiece});
     if (threads < 2) return;
     // Several pieces a worker: one that gets no core holds up little.
     const std::size_t count = std::min(threads * 4, size / kLeastPiece);
