@@ -1197,6 +1197,9 @@ class FeatureReadAhead {
   void Start(std::string_view bytes, std::size_t from) {
     constexpr std::size_t kLeastPiece = 64 * 1024;
     const std::size_t size = bytes.size() > from ? bytes.size() - from : 0;
+    // As many as the machine has (up to 8), also when the process may use
+    // fewer: on two processors eight workers read a large file faster than
+    // two did (measured with the drawing converted beside the reading).
     const std::size_t threads = std::min<std::size_t>({std::thread::hardware_concurrency(), 8, size / kLeastPiece});
     if (threads < 2) return;
     // Several pieces a worker: one that gets no core holds up little.
@@ -1520,9 +1523,78 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
   return true;
 }
 
+// ---- Handing over features ------------------------------------------------
+
+void SfcFeatureFeed::Begin(const std::vector<SfcTable>& tables, const SxfFeature* first, std::size_t expected) {
+  if (state_.load(std::memory_order_relaxed) != kIdle) return;
+  tables_ = tables;
+  data_ = first;
+  expected_ = expected;
+  state_.store(kOpen, std::memory_order_release);
+  Signal();
+}
+
+void SfcFeatureFeed::Publish(std::size_t count) {
+  if (!open()) return;
+  published_.store(count, std::memory_order_release);
+  // A wake-up for every feature would cost a system call each.
+  if (count >= notified_ + kBatch) {
+    notified_ = count;
+    Signal();
+  }
+}
+
+void SfcFeatureFeed::End(std::size_t count) {
+  if (!open()) return;
+  published_.store(count, std::memory_order_release);
+  state_.store(kEnded, std::memory_order_release);
+  Signal();
+}
+
+void SfcFeatureFeed::TakeBack() {
+  if (state_.exchange(kGone, std::memory_order_seq_cst) == kGone) return;
+  Signal();
+  while (taking_.load(std::memory_order_seq_cst)) std::this_thread::yield();
+}
+
+void SfcFeatureFeed::Signal() {
+  signal_.fetch_add(1, std::memory_order_release);
+  signal_.notify_all();
+}
+
+SfcFeatureFeed::Taken SfcFeatureFeed::Take(std::size_t taken, const SxfFeature** data, std::size_t* count) {
+  while (true) {
+    // Any change after this look signals anew, so the wait below misses none.
+    const unsigned seen = signal_.load(std::memory_order_acquire);
+    const std::size_t published = published_.load(std::memory_order_acquire);
+    const int state = state_.load(std::memory_order_acquire);
+    if (state == kGone) return Taken::kGone;
+    if (state == kEnded || (state == kOpen && published > taken)) {
+      // Holds the features, then looks again: a take-back in between waits
+      // for the release, one before is seen here.
+      taking_.store(true, std::memory_order_seq_cst);
+      if (state_.load(std::memory_order_seq_cst) == kGone) {
+        Release();
+        return Taken::kGone;
+      }
+      *data = data_;
+      *count = published_.load(std::memory_order_acquire);
+      return state == kEnded ? Taken::kEnded : Taken::kMore;
+    }
+    signal_.wait(seen, std::memory_order_acquire);
+  }
+}
+
 // ---- Reading ---------------------------------------------------------------
 
-bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error) {
+bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error, SfcFeatureFeed* feed) {
+  // A text that fails before its data section hands nothing over.
+  struct FeedEnd {
+    SfcFeatureFeed* feed;
+    ~FeedEnd() {
+      if (feed && !feed->begun()) feed->TakeBack();
+    }
+  } feed_end{feed};
   *document = SfcDocument{};
   Scanner in(bytes);
   std::string local_error;
@@ -1578,6 +1650,16 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
 
   SfcCodeBook codes;
   SxfFeatureList pending;  // features waiting for their assembly
+  // Whatever way the reading ends, the features handed over are taken back
+  // unless their list was closed as the first assembly's: before the list
+  // goes (this is undone before it).
+  struct FeedGuard {
+    SfcFeatureFeed* feed;
+    bool read = false;  // the text was read to its end
+    ~FeedGuard() {
+      if (feed && !(read && feed->ended())) feed->TakeBack();
+    }
+  } feed_guard{feed};
   FeatureReadAhead ahead;
   ahead.Start(bytes, in.pos());
   // The features before each assembly, counted ahead so that each list is
@@ -1590,6 +1672,17 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
   reserve();
   auto skip = [&](std::size_t at, const std::string& what) {
     document->skipped.push_back(std::to_string(in.LineAt(at)) + " 行: " + what);
+  };
+  // The features of the first assembly go to the feed as they stand in its
+  // list; a list about to move under the taker is taken back first.
+  auto before_add = [&] {
+    if (feed && feed->open() && pending.size() == pending.capacity()) feed->TakeBack();
+  };
+  auto added = [&] {
+    if (!feed) return;
+    if (!feed->begun() && document->assemblies.empty())
+      feed->Begin(document->tables, pending.data(), pending.capacity());
+    feed->Publish(pending.size());
   };
   bool ended = false;
   std::vector<Arg> args;
@@ -1609,10 +1702,12 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     }
     const std::size_t at = in.pos();
     if (FeatureReadAhead::Item* ready = ahead.Find(at)) {
+      before_add();
       SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
         in.set_pos(ready->end);
+        added();
         continue;
       }
       pending.pop_back();  // read again below, which says why it is left out
@@ -1635,9 +1730,13 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       // into their place; one that does not read so is read again below.
       const std::size_t args_at = in.pos();
       if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+        before_add();
         SxfFeature& feature = pending.emplace_back();
         std::string ignored;
-        if (ReadFeatureInPlace(in, feature_index, &feature) && codes.CheckReferences(feature, &ignored)) continue;
+        if (ReadFeatureInPlace(in, feature_index, &feature) && codes.CheckReferences(feature, &ignored)) {
+          added();
+          continue;
+        }
         pending.pop_back();
         in.set_pos(args_at);
       }
@@ -1679,11 +1778,14 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
         skip(at, std::string(name) + ": " + why);
         continue;
       }
+      // The taker has the tables read before the features.
+      if (feed && feed->open()) feed->TakeBack();
       document->tables.push_back(SfcTable{std::move(entry), code});
     } else if (const int kind = IndexOf(kAssemblyInstances, name); kind >= 0) {
       SxfAssembly assembly;
       if (!ReadAlternative(static_cast<std::size_t>(kind), args, &assembly, &why)) {
         skip(at, std::string(name) + ": " + why);
+        if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
         ++next_count;
         continue;
@@ -1691,17 +1793,22 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
       const int code = codes.AssemblyCode(assembly, &why);
       if (code == 0) {
         skip(at, std::string(name) + ": " + why);
+        if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
         ++next_count;
         continue;
       }
       document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
       pending = SxfFeatureList();
+      // The first assembly's list is complete (its features stay where they
+      // are: the list's room went with it).
+      if (feed && document->assemblies.size() == 1) feed->End(document->assemblies.front().features.size());
       ++next_count;
       reserve();
     } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
       // Read in its place at the end of the list: a feature is large and
       // moving each once more costs a large file dearly.
+      before_add();
       SxfFeature& feature = pending.emplace_back();
       if (!ReadAlternative(static_cast<std::size_t>(feature_index), args, &feature, &why) ||
           !codes.CheckReferences(feature, &why)) {
@@ -1709,6 +1816,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
         skip(at, std::string(name) + ": " + why);
         continue;
       }
+      added();
     } else {
       skip(at, (name.empty() ? std::string("?") : std::string(name)) + ": 扱わないインスタンスです");
     }
@@ -1720,6 +1828,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error)
     *err = "END-ISO-10303-21 で終わっていません";
     return false;
   }
+  feed_guard.read = true;
   return true;
 }
 

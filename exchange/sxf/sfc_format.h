@@ -19,9 +19,11 @@
 // (wrong start, an unclosed comment or string, a missing data section) fails.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "exchange/sxf/sxf_structures.h"
@@ -57,6 +59,9 @@ struct SfcAssembly {
   SxfFeatureList features;
   bool operator==(const SfcAssembly&) const = default;
 };
+// The document's list of assemblies grows by moving them: their features
+// stay where they were read (SfcFeatureFeed hands them out by address).
+static_assert(std::is_nothrow_move_constructible_v<SfcAssembly>);
 
 struct SfcDocument {
   SfcHeader header;
@@ -92,9 +97,56 @@ int PredefinedLineTypeCode(std::string_view name);
 const char* PredefinedColourName(int code);    // null outside 1-16
 const char* PredefinedLineTypeName(int code);  // null outside 1-15
 
+// Hands the features of a file's first assembly, as they are read, to one
+// other thread, which may work on them while the rest of the text is read.
+// Features are handed over in file order once they stand in the assembly's
+// list for good (checked, at their place for the rest of the document's
+// life); the tables read before the first of them come with it. When the
+// list would change under the taker (it grows, a table or a bad assembly
+// instance comes, the text fails), the reading takes it back first.
+class SfcFeatureFeed {
+ public:
+  enum class Taken { kMore, kEnded, kGone };
+
+  // The reading.
+  void Begin(const std::vector<SfcTable>& tables, const SxfFeature* first, std::size_t expected);
+  void Publish(std::size_t count);
+  // The list closed as its assembly's, with `count` features.
+  void End(std::size_t count);
+  // Returns once the taker has let go of the features (also those of an
+  // ended list: the reading failed after it); nothing is handed over after.
+  void TakeBack();
+  bool open() const { return state_.load(std::memory_order_relaxed) == kOpen; }
+  bool begun() const { return state_.load(std::memory_order_relaxed) != kIdle; }
+  bool ended() const { return state_.load(std::memory_order_relaxed) == kEnded; }
+
+  // The taking. Waits until there are features past the first `taken` or
+  // the list ended; kMore or kEnded with the features [0, *count) at *data
+  // (held until Release), kGone when they were taken back or never came.
+  Taken Take(std::size_t taken, const SxfFeature** data, std::size_t* count);
+  void Release() { taking_.store(false, std::memory_order_seq_cst); }
+  // Set by Begin, before the first feature is handed over.
+  const std::vector<SfcTable>& tables() const { return tables_; }
+  std::size_t expected() const { return expected_; }
+
+ private:
+  enum State : int { kIdle, kOpen, kEnded, kGone };
+  static constexpr std::size_t kBatch = 256;
+  void Signal();
+  std::atomic<int> state_{kIdle};
+  std::atomic<unsigned> signal_{0};  // counts the changes the taker waits for
+  std::atomic<std::size_t> published_{0};
+  std::atomic<bool> taking_{false};
+  std::size_t notified_ = 0;
+  const SxfFeature* data_ = nullptr;
+  std::vector<SfcTable> tables_;
+  std::size_t expected_ = 0;
+};
+
 // Parses a whole SFC file. False with *error (UTF-8) when the bytes are no
-// SFC file; single bad instances are skipped, not fatal.
-bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error);
+// SFC file; single bad instances are skipped, not fatal. With `feed` the
+// first assembly's features are handed over as they are read.
+bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error, SfcFeatureFeed* feed = nullptr);
 
 using SfcSink = std::function<bool(std::string_view piece)>;
 

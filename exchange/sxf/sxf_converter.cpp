@@ -1,6 +1,7 @@
 #include "exchange/sxf/sxf_converter.h"
 
 #include <iostream>
+#include <optional>
 
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
@@ -51,10 +52,16 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
   parameters.tolerances = {settings.Tolerance1R, settings.Tolerance2R, settings.Tolerance3R};
   parameters.level = settings.nReadLevel;
   parameters.mode = SxfVariantFor(path) == SxfVariant::kAp202 ? 2 : 1;
-  if (file.Open(path, kSxfRead, parameters) < 0) {
+  // The drawing's first features are converted while the rest of the file
+  // is read; on any way out that does not go on from them they are taken
+  // out again.
+  std::optional<SxfEarlyImport> early;
+  if (parameters.mode == 1) early.emplace(doc);
+  if (file.Open(path, kSxfRead, parameters, early ? early->feed() : nullptr) < 0) {
     *error = PopAll(&file);
     return false;
   }
+  if (early) early->Wait();
   for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
   SxfPartialDrawingFiles files;
   // A single partial drawing may be asked to go onto the sheet all the same.
@@ -68,7 +75,7 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
     *error = "部分図を保存するフォルダを作れません。";
     return false;
   }
-  if (ImportSxfDrawing(&file, doc, report, keep_files ? &files : nullptr) == 0) {
+  if (ImportSxfDrawing(&file, doc, report, keep_files ? &files : nullptr, early ? &*early : nullptr) == 0) {
     // Nothing of a failed import stays behind: only the files it wrote go,
     // and its folder when it made it.
     RemovePartialDrawingFiles(&files);

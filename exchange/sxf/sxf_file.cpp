@@ -59,7 +59,15 @@ int SxfFile::Refuse(int number, std::string text) {
   return number;
 }
 
-int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters) {
+int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters,
+                  SfcFeatureFeed* feed) {
+  // Whatever this open does, a feed that got nothing lets its taker go.
+  struct FeedEnd {
+    SfcFeatureFeed* feed;
+    ~FeedEnd() {
+      if (feed && !feed->ended()) feed->TakeBack();
+    }
+  } feed_end{feed};
   if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
   if (read_write == kSxfWrite) {
     Reset();
@@ -78,21 +86,25 @@ int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOp
   if (read_write != kSxfRead) return Refuse(kErrorOpen, "開き方が読み込みでも書き込みでもありません");
   platform::MappedFile file;
   if (!file.Load(path)) return Refuse(kErrorOpen, "ファイルを読めません: " + path.string());
-  return ParseBytes(file.view(), parameters, SxfVariantFor(path));
+  return ParseBytes(file.view(), parameters, SxfVariantFor(path), feed);
 }
 
-int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters) {
-  return ParseBytes(bytes, parameters, parameters.mode == 2 ? SxfVariant::kAp202 : SxfVariant::kPlain);
+int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters, SfcFeatureFeed* feed) {
+  const SxfVariant variant = parameters.mode == 2 ? SxfVariant::kAp202 : SxfVariant::kPlain;
+  const int opened = ParseBytes(bytes, parameters, variant, feed);
+  if (feed && !feed->ended()) feed->TakeBack();
+  return opened;
 }
 
-int SxfFile::ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant) {
+int SxfFile::ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant,
+                        SfcFeatureFeed* feed) {
   if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
   Reset();
   parameters_ = parameters;
   variant_ = variant;
   std::string error;
   const bool parsed = variant == SxfVariant::kAp202 ? ParseAp202(bytes, &document_, &error)
-                                                    : ParseSfc(bytes, &document_, &error);
+                                                    : ParseSfc(bytes, &document_, &error, feed);
   if (!parsed) {
     document_ = {};
     return Refuse(kErrorOpen, error);

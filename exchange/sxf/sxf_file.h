@@ -13,6 +13,7 @@
 // extension is the SFC form (sfc_format.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -44,11 +45,14 @@ class SxfFile {
   SxfFile(const SxfFile&) = delete;
   SxfFile& operator=(const SxfFile&) = delete;
 
-  // 0 when open, below 0 when not (PopMessage says why).
-  int Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters);
+  // 0 when open, below 0 when not (PopMessage says why). Reading the SFC
+  // form with `feed` hands the first assembly's features over as they are
+  // read (sfc_format.h); the AP202 form hands over none.
+  int Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters,
+           SfcFeatureFeed* feed = nullptr);
   // Reading: opens bytes already in memory (the fuzz target and tests), in
   // the AP202 form when parameters.mode is 2.
-  int OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters = {});
+  int OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters = {}, SfcFeatureFeed* feed = nullptr);
   // Writing: writes the file. 0 when it is complete, below 0 otherwise.
   int Close();
   // Writing: the file's text as Close would write it (tests), while none of
@@ -64,6 +68,11 @@ class SxfFile {
   // the file is closed); *name is its feature name (name may be null: a
   // large drawing's import reads the kind from the feature itself).
   int ReadNextFeature(std::string* name, const SxfFeature** feature, bool* end);
+  // Steps over the next `count` features of the assembly read last (those
+  // a caller has already taken from the feed).
+  void SkipFeatures(std::size_t count) {
+    if (current_) feature_cursor_ = std::min(current_->features.size(), feature_cursor_ + count);
+  }
   // Reading: the count of features of the assembly read last.
   std::size_t feature_count() const { return current_ ? current_->features.size() : 0; }
   // Release what a read lent.
@@ -94,7 +103,8 @@ class SxfFile {
 
  private:
   int Refuse(int number, std::string text);
-  int ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant);
+  int ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant,
+                 SfcFeatureFeed* feed = nullptr);
   void Reset();
   bool Streaming() const { return state_ == State::kWriting && variant_ == SxfVariant::kPlain; }
   SfcWriter& Stream();

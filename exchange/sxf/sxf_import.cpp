@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "document/orvane_doc.h"
@@ -110,12 +111,70 @@ class Importer {
  public:
   Importer(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report, SxfPartialDrawingFiles* files)
       : file_(file), doc_(doc), report_(report), files_(files) {}
+  Importer(const Importer&) = delete;
+  Importer& operator=(const Importer&) = delete;
 
   int Run() {
     records_before_ = doc_->used_count();
     PresetTables();
     Prescan();
     ReadTables();
+    return RunAssemblies();
+  }
+
+  // ---- Conversion while the file is read (SxfEarlyImport) ----
+
+  // The tables the file held before the first assembly's first feature go
+  // to the drawing as Run would put them, and the room for that many
+  // features' records is made.
+  void BeginEarly(const std::vector<SfcTable>& tables, std::size_t features) {
+    records_before_ = doc_->used_count();
+    PresetTables();
+    early_tables_ = &tables;
+    ReadTables();
+    early_tables_ = nullptr;
+    ReserveRecords(features);
+    early_run_.reserve(kRunRecords + 256);
+  }
+  // Converts one feature of the first assembly into the drawing, as the
+  // sheet's partial drawing placed whole is converted. Only the kinds that
+  // depend on nothing but the tables are taken: false for another kind, or
+  // when the drawing refused records.
+  bool ConvertEarly(const SxfFeature& feature) {
+    const bool plain = std::holds_alternative<SxfPointMarker>(feature) || std::holds_alternative<SxfLine>(feature) ||
+                       std::holds_alternative<SxfCircle>(feature) || std::holds_alternative<SxfArc>(feature) ||
+                       std::holds_alternative<SxfEllipse>(feature) || std::holds_alternative<SxfEllipseArc>(feature) ||
+                       std::holds_alternative<SxfPolyline>(feature) || std::holds_alternative<SxfSpline>(feature) ||
+                       std::holds_alternative<SxfText>(feature);
+    if (!plain || failed_) return false;
+    Convert(feature, &early_run_);
+    if (early_run_.size() >= kRunRecords) FlushRun(&early_run_);
+    ++early_taken_;
+    return !failed_;
+  }
+  bool early_failed() const { return failed_; }
+  int early_records_before() const { return records_before_; }
+  // Goes on with the import after the features converted early: the file
+  // is open now, its first assembly is the figure those features belong to.
+  // False (the importer is done for) when that figure is not the one whose
+  // records go to the drawing first.
+  bool AdoptFile(SxfFile* file, SxfImportReport* report, std::size_t early_tables) {
+    file_ = file;
+    const SfcDocument& document = file_->document();
+    // The tables were all there, and no composite curve goes first.
+    if (document.assemblies.empty() || document.tables.size() != early_tables) return false;
+    for (const SfcAssembly& entry : document.assemblies)
+      if (std::holds_alternative<SxfCompositeCurve>(entry.assembly)) return false;
+    Prescan();
+    const SfcAssembly& first = document.assemblies.front();
+    if (straight_figure_ == nullptr || straight_figure_ != std::get_if<SxfCompositeFigure>(&first.assembly))
+      return false;
+    report->features += report_->features;
+    report->dropped.insert(report->dropped.end(), report_->dropped.begin(), report_->dropped.end());
+    report_ = report;
+    return true;
+  }
+  int RunAssemblies() {
     ReadCurves();
     ReadFigures();
     ReadSheet();
@@ -235,6 +294,12 @@ class Importer {
 
   template <class F>
   void ForEachTable(int kind, F use) {
+    if (early_tables_) {
+      // In file order within the kind, as the file hands them out.
+      for (const SfcTable& table : *early_tables_)
+        if (TableKindOf(table.entry) == kind) use(table.code, table.entry);
+      return;
+    }
     for (;;) {
       SxfTableEntry entry;
       bool end = false;
@@ -399,8 +464,11 @@ class Importer {
       if (found == figure_index_.end()) return;
       Figure& f = figures_[found->second];
       if (straight_figure_ && figure.name == straight_figure_->name) {
-        ReserveRecords(file_->feature_count());
-        AddInRuns([&](const SxfFeature& feature, RecordArray* run) { Convert(feature, run); });
+        // Those converted while the file was read are in the drawing (room
+        // for all was made then), but for the run they left.
+        ReserveRecords(file_->feature_count() - std::min(early_taken_, file_->feature_count()));
+        file_->SkipFeatures(early_taken_);
+        AddInRuns([&](const SxfFeature& feature, RecordArray* run) { Convert(feature, run); }, std::move(early_run_));
         f.done = true;  // placed by the sheet with no records of its own to add
         return;
       }
@@ -509,8 +577,7 @@ class Importer {
   // runs that go to the drawing one after another. A run is added only
   // between features: a feature's records stay together while it is made.
   template <class ConvertInto>
-  void AddInRuns(ConvertInto convert) {
-    RecordArray run;
+  void AddInRuns(ConvertInto convert, RecordArray run = {}) {
     run.reserve(kRunRecords + 256);
     ForEachFeature([&](const SxfFeature& feature) {
       convert(feature, &run);
@@ -1203,6 +1270,11 @@ class Importer {
   bool failed_ = false;
   double scale_ = 1;
   const SxfCompositeFigure* straight_figure_ = nullptr;  // see StraightFigure
+  // Converting while the file is read: the tables it had then, the features
+  // of the first assembly converted, and their records not yet added.
+  const std::vector<SfcTable>* early_tables_ = nullptr;
+  std::size_t early_taken_ = 0;
+  RecordArray early_run_;
   int records_before_ = 0;   // in the drawing before the import
   bool arrows_made_ = false;  // a dimension or leader was made
   int colour_of_code_[257] = {};
@@ -1241,10 +1313,109 @@ int PointStyleOfMarker(int marker) {
   return marker >= 1 && marker <= 8 ? kStyles[marker] : 0;
 }
 
+struct SxfEarlyImport::State {
+  explicit State(document::COrvaneDoc* document) : doc(document), importer(nullptr, document, &report, nullptr) {}
+
+  void Work() {
+    // Taken features are let go of on every way out: the reading waits for
+    // that before it moves them.
+    struct Let {
+      SfcFeatureFeed& feed;
+      ~Let() { feed.Release(); }
+    } let{feed};
+    try {
+      std::size_t taken = 0;
+      while (true) {
+        const SxfFeature* features = nullptr;
+        std::size_t count = 0;
+        const SfcFeatureFeed::Taken got = feed.Take(taken, &features, &count);
+        if (got == SfcFeatureFeed::Taken::kGone) return;
+        if (!begun) {
+          begun = true;
+          first = features;
+          before = doc->used_count();
+          live_before = doc->live_count();
+          if (const geometry::PrimitiveRecord* end = doc->RecordAt(before)) end_marker = *end;
+          importer.BeginEarly(feed.tables(), feed.expected());
+        }
+        // A few at a time: the reading may wait for the release.
+        const std::size_t until = std::min(count, taken + 256);
+        for (; taken < until; ++taken)
+          if (!importer.ConvertEarly(features[taken])) {
+            feed.Release();
+            return;  // the import converts the rest
+          }
+        feed.Release();
+        if (got == SfcFeatureFeed::Taken::kEnded && taken == count) return;
+      }
+    } catch (...) {
+      failed = true;  // out of memory: the import starts afresh
+    }
+  }
+  // Takes the records converted early out of the drawing again.
+  void TakeOut() {
+    if (!begun || adopted || taken_out) return;
+    taken_out = true;
+    if (doc->used_count() < before) return;
+    doc->set_used_count(before);
+    doc->set_live_count(live_before);
+    if (geometry::PrimitiveRecord* end = doc->RecordAt(before)) *end = end_marker;
+  }
+  // Goes on with the import when what was converted early stands; -1 (with
+  // the early records taken out) when it does not.
+  int Continue(SxfFile* file, SxfImportReport* out, SxfPartialDrawingFiles* files) {
+    if (begun && !failed && !files && !importer.early_failed() && feed.ended() &&
+        !file->document().assemblies.empty() && file->document().assemblies.front().features.data() == first &&
+        importer.AdoptFile(file, out, feed.tables().size())) {
+      adopted = true;
+      return importer.RunAssemblies();
+    }
+    TakeOut();
+    return -1;
+  }
+
+  document::COrvaneDoc* doc;
+  SfcFeatureFeed feed;
+  SxfImportReport report;
+  Importer importer;
+  bool begun = false, failed = false, adopted = false, taken_out = false;
+  const SxfFeature* first = nullptr;  // the list the features came from
+  int before = 0, live_before = 0;
+  geometry::PrimitiveRecord end_marker{};
+  std::thread thread;
+};
+
+SxfEarlyImport::SxfEarlyImport(document::COrvaneDoc* doc) : state_(std::make_unique<State>(doc)) {
+  try {
+    state_->thread = std::thread([state = state_.get()] { state->Work(); });
+  } catch (...) {
+    state_->feed.TakeBack();  // no thread: nothing is taken
+  }
+}
+
+SxfEarlyImport::~SxfEarlyImport() {
+  state_->feed.TakeBack();
+  Wait();
+  state_->TakeOut();
+}
+
+SfcFeatureFeed* SxfEarlyImport::feed() { return &state_->feed; }
+bool SxfEarlyImport::went_on() const { return state_->adopted; }
+
+void SxfEarlyImport::Wait() {
+  if (state_->thread.joinable()) state_->thread.join();
+}
+
 int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report,
-                     SxfPartialDrawingFiles* files) {
+                     SxfPartialDrawingFiles* files, SxfEarlyImport* early) {
   SxfImportReport ignored;
-  return Importer(file, doc, report ? report : &ignored, files).Run();
+  if (!report) report = &ignored;
+  if (early) {
+    early->Wait();
+    const int result = early->state().Continue(file, report, files);
+    if (result >= 0) return result;
+  }
+  return Importer(file, doc, report, files).Run();
 }
 
 std::string PartialDrawingFileName(std::string_view figure_name, const std::vector<std::string>& taken,

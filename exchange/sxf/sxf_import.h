@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +51,42 @@ struct SxfPartialDrawingFiles {
   std::vector<std::filesystem::path> written;
 };
 
+// Converts the first assembly's features into the drawing on a thread of
+// its own while the file is still being read (pass feed() to
+// SxfFile::Open): the kinds that depend on the tables only, up to the first
+// other kind. When that assembly turns out to be the partial drawing whose
+// records the import adds to the drawing first (placed whole by the sheet's
+// first feature, and nothing read before it), ImportSxfDrawing goes on after
+// them; otherwise it takes them out again and imports as it would without,
+// as does the destructor when no import took them. The drawing is left
+// alone by everyone else until Wait returns.
+class SxfEarlyImport {
+ public:
+  explicit SxfEarlyImport(document::COrvaneDoc* doc);
+  ~SxfEarlyImport();
+  SxfEarlyImport(const SxfEarlyImport&) = delete;
+  SxfEarlyImport& operator=(const SxfEarlyImport&) = delete;
+
+  SfcFeatureFeed* feed();
+  // Waits until the thread has converted what it takes.
+  void Wait();
+  // Whether an import went on from what was converted early.
+  bool went_on() const;
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
 // Fills the document, which the caller has reset, from the file open for
 // reading. Partial drawings are placed onto the sheet (exploded), or with
-// `files` saved as files of their own and referenced. 1, or 0 when memory ran
+// `files` saved as files of their own and referenced. With `early`, goes on
+// from what it converted while the file was read. 1, or 0 when memory ran
 // out or a partial drawing could not be saved.
 int ImportSxfDrawing(SxfFile* file, document::COrvaneDoc* doc, SxfImportReport* report,
-                     SxfPartialDrawingFiles* files = nullptr);
+                     SxfPartialDrawingFiles* files = nullptr, SxfEarlyImport* early = nullptr);
 
 // The file name (title and ".mpz") of a partial drawing: the figure's name
 // with path separators, drive colons and control characters made '_', a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,95 @@ TEST(SxfImport, APartialDrawingPlacedWholeLandsWhereTheSheetPlacesIt) {
         xs.push_back(static_cast<int>(geometry::Get(in.doc.RecordAt(i), gf::line::x1)));
     EXPECT_EQ(xs, c.xs);
     EXPECT_EQ(in.report.features, c.features);
+  }
+}
+
+// The first assembly's features converted while the file is read give the
+// drawing an import after the reading gives, record for record, with the
+// same count and notes; what cannot be gone on from is taken out again.
+TEST(SxfImport, ConvertingWhileTheFileIsReadGivesTheSameDrawing) {
+  auto line = [](int x) {
+    const std::string at = std::to_string(x) + ".0";
+    return Sxf("line_feature('1','1','1','1','" + at + "','0.0','" + at + "','5.0')");
+  };
+  std::string many;  // more than the reading hands over at a time
+  for (int x = 0; x < 700; ++x) many += line(x);
+  const std::string text = Sxf("text_string_feature('1','1','1','" + Sjis("壁") +
+                               "','5.0','5.0','3.0','3.0','0.0','0.0','0.0','1','1')");
+  const std::string one_point = Sxf("polyline_feature('1','1','1','1','1',('0.0'),('0.0'))");
+  const std::string hatch = Sxf("externally_defined_hatch_feature('1','brick')");
+  const std::string tables = Sxf("layer_feature('A','1')") + Sxf("pre_defined_colour_feature('red')");
+  const std::string late_table = Sxf("layer_feature('B','1')");
+  const std::string partial = Sxf("sfig_org_feature('P','1')");
+  const std::string place = Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','1.0','1.0')");
+  const std::string moved = Sxf("sfig_locate_feature('1','P','10.0','0.0','0.0','1.0','1.0')");
+  const std::string sheet = Sxf("drawing_sheet_feature('s','3','1','420','297')");
+  const struct {
+    const char* what;
+    std::string data;
+    bool went_on;
+  } cases[] = {
+      {"placed whole", tables + many + text + one_point + line(1) + partial + place + line(9) + sheet, true},
+      {"a kind converted after the reading", tables + many + hatch + text + line(2) + partial + place + sheet, true},
+      {"placed moved", tables + many + text + partial + moved + sheet, false},
+      {"a table after the first feature", tables + many + late_table + line(3) + partial + place + sheet, false},
+      {"placed twice", tables + many + partial + place + place + sheet, false},
+      {"a group first", many + Sxf("sfig_org_feature('G','3')") + line(4) + partial +
+                            Sxf("sfig_locate_feature('1','G','0.0','0.0','0.0','1.0','1.0')") + place + sheet,
+       false},
+      {"no sheet", tables + many + partial, false},
+      {"features of no assembly", tables + many, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Imported after(Wrap(c.data), true);
+    document::BasicTextStyles styles;
+    document::ScopedTextStyles scoped{&styles};
+    document::COrvaneDoc doc;
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    SxfImportReport report;
+    SxfEarlyImport early(&doc);
+    SxfFile file;
+    ASSERT_EQ(file.OpenBytes(Wrap(c.data), {}, early.feed()), 0);
+    ASSERT_EQ(ImportSxfDrawing(&file, &doc, &report, nullptr, &early), 1);
+    EXPECT_EQ(early.went_on(), c.went_on);
+    ASSERT_EQ(doc.used_count(), after.doc.used_count());
+    EXPECT_EQ(std::memcmp(doc.RecordAt(0), after.doc.RecordAt(0), sizeof(PrimitiveRecord) * (doc.used_count() + 1)),
+              0);
+    EXPECT_EQ(doc.live_count(), after.doc.live_count());
+    EXPECT_EQ(report.features, after.report.features);
+    EXPECT_EQ(report.dropped, after.report.dropped);
+  }
+}
+
+// A file that fails after its first assembly leaves no record of it.
+TEST(SxfImport, AFileThatFailsLeavesNothingConvertedWhileItWasRead) {
+  std::string many;
+  for (int x = 0; x < 700; ++x)
+    many += Sxf("line_feature('1','1','1','1','" + std::to_string(x) + ".0','0.0','1.0','5.0')");
+  const std::string figure = many + Sxf("sfig_org_feature('P','1')");
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"unclosed comment", Wrap(figure + "/*SXF\n#9 = line_feature(")},
+      {"no end of the data", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n" + figure},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document::BasicTextStyles styles;
+    document::ScopedTextStyles scoped{&styles};
+    document::COrvaneDoc doc, fresh;
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    ASSERT_EQ(fresh.InitDrawingData(), 1);
+    {
+      SxfEarlyImport early(&doc);
+      SxfFile file;
+      EXPECT_LT(file.OpenBytes(c.text, {}, early.feed()), 0);
+    }
+    EXPECT_EQ(doc.used_count(), fresh.used_count());
+    EXPECT_EQ(doc.live_count(), fresh.live_count());
+    EXPECT_EQ(std::memcmp(doc.RecordAt(0), fresh.RecordAt(0), sizeof(PrimitiveRecord) * (doc.used_count() + 1)), 0);
   }
 }
 
