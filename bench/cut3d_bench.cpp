@@ -1,7 +1,10 @@
 // Speed of CUT3D's cut across the axis of (1) a prism package of 9,000
 // sides, whose cap is one chain of 9,000 segments, and (2) a selection of
 // 10,000 cuboids, each against one pass that appends the same records to a
-// drawing, in the same run. Target: at most 10 times that pass.
+// drawing, in the same run. Target: at most 10 times that pass. Each
+// benchmark reports the median ratio of five iterations, each on a drawing
+// of its own: a single cut is decided by how fast the host hands out fresh
+// memory at that moment, which here varies tenfold from run to run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,7 +47,16 @@ double AppendSeconds(const document::COrvaneDoc& result, int first) {
   return best;
 }
 
-void Measure(benchmark::State& state, document::COrvaneDoc& doc, const CutPlane& plane) {
+// The median of the ratios of the iterations.
+double Median(std::vector<double> ratios) {
+  if (ratios.empty()) return 0;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
+// Cuts the drawing's whole selection and appends the iteration's ratio.
+void Measure(benchmark::State& state, document::COrvaneDoc& doc, const CutPlane& plane,
+             std::vector<double>* ratios) {
   doc.SelectAll(1, 0, 1);
   doc.CountSelected();
   const int before = doc.used_count();
@@ -54,11 +66,12 @@ void Measure(benchmark::State& state, document::COrvaneDoc& doc, const CutPlane&
   // With "bRemain" the result stands behind the selection.
   const double baseline = AppendSeconds(doc, before);
   state.counters["records_made"] = doc.used_count() - before;
-  state.counters["per_append_pass"] = baseline > 0 ? run / baseline : 0;
+  ratios->push_back(baseline > 0 ? run / baseline : 0);
   state.SetIterationTime(run);
 }
 
 void BM_CutPrismOf9000SidesAgainstAppend(benchmark::State& state) {
+  std::vector<double> ratios;
   for (auto _ : state) {
     command::testing::CommandHarness h;
     document::COrvaneDoc& doc = h.doc();
@@ -68,15 +81,17 @@ void BM_CutPrismOf9000SidesAgainstAppend(benchmark::State& state) {
     const auto faces =
         commands::model3d::PolygonalSolidFaces({0, 0, 0}, 10000, 1000, d, false);
     if (!commands::model3d::PlaceSolid(&doc, {}, faces)) state.SkipWithError("prism missing");
-    Measure(state, doc, {{0, 0, 500}, {0, 0, 1}});
+    Measure(state, doc, {{0, 0, 500}, {0, 0, 1}}, &ratios);
   }
+  state.counters["per_append_pass"] = Median(ratios);
 }
 BENCHMARK(BM_CutPrismOf9000SidesAgainstAppend)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(5);
 
 void BM_Cut10000CuboidsAgainstAppend(benchmark::State& state) {
+  std::vector<double> ratios;
   for (auto _ : state) {
     command::testing::CommandHarness h;
     document::COrvaneDoc& doc = h.doc();
@@ -86,12 +101,13 @@ void BM_Cut10000CuboidsAgainstAppend(benchmark::State& state) {
               &doc, {}, commands::model3d::CuboidFaces({x, y, 50}, 50, 50, 50, {x, y, 0}, 0)))
         state.SkipWithError("cuboid missing");
     }
-    Measure(state, doc, {{0, 0, 50}, {0, 0, 1}});
+    Measure(state, doc, {{0, 0, 50}, {0, 0, 1}}, &ratios);
   }
+  state.counters["per_append_pass"] = Median(ratios);
 }
 BENCHMARK(BM_Cut10000CuboidsAgainstAppend)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(5);
 
 }  // namespace
