@@ -1,6 +1,7 @@
 #include "render/files/render_paths.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/paths.h"
@@ -58,6 +59,35 @@ std::string CollapseSeparators(std::string_view path) {
   return result;
 }
 
+// The ".." folders of a rooted path ("C:\..." or "\...", not a network
+// path) resolved as the system resolves them: each takes the folder before
+// it away, and one at the root stays at the root. Paths made absolute are
+// kept so, and a path is made relative so: otherwise a ".." left in an
+// absolute path counts as a folder of its own, and the path changes on
+// every save ("C:\..\" gave "..\..", which reads back as "C:\").
+std::string ResolveParentFolders(std::string_view path) {
+  std::size_t root = 0;
+  if (StartsWithDrive(path)) root = 3;
+  else if (!path.empty() && path[0] == '\\' && (path.size() < 2 || path[1] != '\\')) root = 1;
+  if (root == 0 || path.find("..") == std::string_view::npos) return std::string(path);
+  std::vector<std::string_view> kept;
+  std::string_view rest = path.substr(root);
+  while (!rest.empty()) {
+    const std::size_t at = rest.find('\\');
+    const std::string_view folder = rest.substr(0, at);
+    if (folder != "..") kept.push_back(folder);
+    else if (!kept.empty()) kept.pop_back();
+    rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+  }
+  std::string result(path.substr(0, root));
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) result += '\\';
+    result += kept[i];
+  }
+  if (!kept.empty() && path.back() == '\\') result += '\\';
+  return result;
+}
+
 // `stored` (separators collapsed, not empty) joined to `folder`.
 std::string JoinToFolder(std::string_view stored, std::string_view folder) {
   std::string f(folder);
@@ -86,12 +116,12 @@ std::string MakeAbsolutePath(std::string_view stored, std::string_view folder) {
   if (stored.empty()) return {};
   // The joined path is collapsed too (a network-like "\\x" under a drive
   // becomes "C:\x"), so that an absolute path reads back as itself.
-  return CollapseSeparators(JoinToFolder(CollapseSeparators(stored), folder));
+  return ResolveParentFolders(CollapseSeparators(JoinToFolder(CollapseSeparators(stored), folder)));
 }
 
 std::string MakeRelativePath(std::string_view absolute_path, std::string_view folder) {
   if (absolute_path.empty()) return {};
-  const std::string collapsed = CollapseSeparators(absolute_path);
+  const std::string collapsed = ResolveParentFolders(CollapseSeparators(absolute_path));
   const std::string_view absolute = collapsed;
   std::string f(folder);
   if (!f.empty() && f.back() != '\\') f += '\\';

@@ -22,6 +22,8 @@ TEST(RenderPaths, MakeRelative) {
       {R"(c:\work\a.bmp)", R"(C:\Work\)", R"(c:\work\a.bmp)"},
       {R"(C:\a.bmp)", R"(C:\work\plan\)", R"(..\..\a.bmp)"},
       {R"(\home\u\pics\a.bmp)", R"(\home\u\plan\)", R"(..\pics\a.bmp)"},
+      {R"(C:\work\x\..\a.bmp)", R"(C:\work\)", R"(a.bmp)"},
+      {R"(C:\..\)", R"(C:\work\)", R"(..\)"},
       {"", R"(C:\work\)", ""},
   };
   for (const PathCase& c : cases)
@@ -38,6 +40,9 @@ TEST(RenderPaths, MakeAbsolute) {
       {R"(..\..\..\x.bmp)", R"(C:\a\)", R"(C:\x.bmp)"},
       {R"(..\\\x.bmp)", R"(C:\work\plan\)", R"(C:\work\x.bmp)"},
       {R"(..\\\)", R"(C:\work\plan\)", R"(C:\work\)"},
+      {R"(tex\..\a.bmp)", R"(C:\work\)", R"(C:\work\a.bmp)"},
+      {R"(\\..\)", R"(C:\work\plan\)", R"(C:\)"},
+      {R"(\\srv\..\a.bmp)", R"(\home\u\)", R"(\\srv\..\a.bmp)"},
       {"", R"(C:\work\)", ""},
   };
   for (const PathCase& c : cases)
@@ -47,7 +52,9 @@ TEST(RenderPaths, MakeAbsolute) {
 TEST(RenderPaths, RelativeAndAbsoluteAgainGiveTheSamePath) {
   const char* folder = R"(C:\work\plan\)";
   const char* paths[] = {R"(..\tex\a.bmp)", R"(..\\\\a.bmp)", R"(..\\\\)", R"(a\\b.bmp)",
-                         R"(\\\a.bmp)",     R"(\\)",             R"(C:\\)"};
+                         R"(\\\a.bmp)",     R"(\\)",             R"(C:\\)",
+                         R"(\\..\)",        R"(tex\..\a.bmp)",   R"(..\..\..\..\)",
+                         R"(C:\a\..\..\b\)"};
   for (const char* stored : paths) {
     // What a save writes reads and saves again as the same text.
     const std::string absolute = MakeAbsolutePath(stored, folder);
