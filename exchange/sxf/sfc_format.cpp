@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/fresh_memory.h"
 
 namespace exchange::sxf {
 namespace {
@@ -32,6 +34,12 @@ constexpr std::string_view kLineTypeNames[15] = {
 // and the limit keeps a hostile count from reserving gigabytes.
 constexpr std::size_t kMaxListLength = 1u << 20;
 constexpr int kMaxListDepth = 4;
+// No feature comment is shorter ("/*SXF#=line_feature(1,1,1,1,0,0,0,0)SXF*/"
+// takes 41 bytes), so a text holds at most its size over this many features.
+constexpr std::size_t kLeastFeatureBytes = 40;
+// About the bytes a feature takes as files commonly write it (quoted values,
+// an instance number, line breaks).
+constexpr std::size_t kCommonFeatureBytes = 64;
 
 // ---- Parsed arguments ------------------------------------------------------
 
@@ -1083,41 +1091,6 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
   }
 }
 
-// The count of instances before each assembly instance (and after the
-// last) among the feature comments that start in [begin, end), by a quick
-// look at each: enough room for the features each assembly gets (the few
-// tables and skipped instances among them make it a little more). Only the
-// three assembly names are told apart.
-std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view bytes, std::size_t begin, std::size_t end) {
-  std::vector<std::size_t> counts;
-  std::size_t count = 0;
-  const char* const last = bytes.data() + bytes.size();
-  for (std::size_t at = bytes.find("/*SXF", begin); at < end; at = bytes.find("/*SXF", at + 5)) {
-    const char* p = bytes.data() + at + 5;
-    while (p != last && (HasClass(*p, kSpaceByte | kDigitByte) || *p == '#' || *p == '=')) ++p;
-    const char* const name = p;
-    while (p != last && HasClass(*p, kIdentifierByte)) ++p;
-    if (IndexOf(kAssemblyInstances, std::string_view(name, static_cast<std::size_t>(p - name))) >= 0) {
-      counts.push_back(count);
-      count = 0;
-    } else {
-      ++count;
-    }
-  }
-  counts.push_back(count);
-  return counts;
-}
-
-// Joins the counts of the next stretch of text to those before it.
-void AppendCounts(const std::vector<std::size_t>& next, std::vector<std::size_t>* counts) {
-  if (counts->empty()) {
-    *counts = next;
-    return;
-  }
-  counts->back() += next.front();
-  counts->insert(counts->end(), next.begin() + 1, next.end());
-}
-
 // The head of the instance in a feature comment, after "/*SXF": "#n = name("
 // with the name in lower case in *name: a view of the text itself when it is
 // written so (as nearly always), else of *lowered. True when the arguments
@@ -1191,7 +1164,10 @@ class FeatureReadAhead {
   FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
   // The threads end before what they read and fill goes, also when the
   // reading in order gives up early.
-  ~FeatureReadAhead() { Stop(); }
+  ~FeatureReadAhead() {
+    Stop();
+    Release();
+  }
 
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
@@ -1206,12 +1182,23 @@ class FeatureReadAhead {
     const std::size_t count = std::min(threads * 4, size / kLeastPiece);
     try {
       pieces_ = std::vector<Piece>(count);
+      std::size_t items = 0;
       for (std::size_t i = 0; i < count; ++i) {
         Piece& piece = pieces_[i];
         piece.begin = from + size / count * i;
         piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
-        piece.items.reserve((piece.end - piece.begin) / 64 + 16);
-        piece.base = piece.items.data();
+        piece.room = (piece.end - piece.begin) / kCommonFeatureBytes + 16;
+        items += piece.room;
+      }
+      // One block for the items of all pieces, mapped with large pages: the
+      // workers fault it in a few large pages instead of thousands of small
+      // ones, and it goes back in one step.
+      storage_ = static_cast<Item*>(platform::AllocateArrayBlock(items * sizeof(Item), false));
+      storage_items_ = items;
+      Item* at = storage_;
+      for (Piece& piece : pieces_) {
+        piece.base = at;
+        at += piece.room;
       }
     } catch (...) {
       pieces_.clear();  // out of memory: everything is read in order
@@ -1224,26 +1211,6 @@ class FeatureReadAhead {
         break;  // no further thread: the others and the reading in order do it
       }
     }
-  }
-  // The counts of CountFeaturesPerAssembly from `from` on: each piece as a
-  // worker counted it, or counted here when no worker has it done by the
-  // time it is needed.
-  std::vector<std::size_t> Counts(std::string_view bytes, std::size_t from) {
-    if (pieces_.empty()) return CountFeaturesPerAssembly(bytes, from, bytes.size());
-    // One wait for all pieces: workers without a core delay the counting by
-    // this much at most, however many pieces they hold.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
-    std::vector<std::size_t> counts;
-    for (Piece& piece : pieces_) {
-      int expected = kFree;
-      if (!piece.count_state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel) &&
-          WaitForCount(piece, deadline)) {
-        AppendCounts(piece.counts, &counts);
-      } else {
-        AppendCounts(CountFeaturesPerAssembly(bytes, piece.begin, piece.end), &counts);
-      }
-    }
-    return counts;
   }
   // Asks the workers to end and waits for them.
   void Stop() {
@@ -1290,52 +1257,43 @@ class FeatureReadAhead {
   enum State : int { kFree, kReading, kRead, kInOrder };
   struct Piece {
     std::size_t begin = 0, end = 0;
-    // Reserved once, so what the worker has read never moves; the reading
-    // in order looks only at the first `published` through `base`.
-    std::vector<Item> items;
+    // Room for `room` items in the block of all pieces, so what the worker
+    // has read never moves; the worker makes `made` of them, the reading in
+    // order looks only at the first `published`.
     Item* base = nullptr;
+    std::size_t room = 0, made = 0;
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
-    // Its counts (CountFeaturesPerAssembly), complete once count_state is
-    // kRead.
-    std::vector<std::size_t> counts;
-    std::atomic<int> count_state{kFree};
   };
 
   // The reading in order is done with `piece`: what its worker read goes
   // now, while it is still in the cache, instead of in one pass over all
   // pieces at the end. A piece whose worker may still add to it stays.
   static void Leave(Piece& piece) {
-    if (piece.state.load(std::memory_order_acquire) == kRead) piece.items.clear();
+    if (piece.state.load(std::memory_order_acquire) == kRead) Destroy(&piece);
+  }
+  static void Destroy(Piece* piece) {
+    std::destroy_n(piece->base, piece->made);
+    piece->made = 0;
+  }
+  // Once the workers have ended: what is left of the items, and their block.
+  void Release() {
+    for (Piece& piece : pieces_) Destroy(&piece);
+    if (storage_) platform::FreeArrayBlock(storage_, storage_items_ * sizeof(Item));
+    storage_ = nullptr;
   }
 
+  // Reads each piece nobody has begun, one after another.
   void Work(std::string_view bytes) {
-    // First the counts, which the reading in order needs before it begins.
-    ClaimEach(&next_count_piece_, &Piece::count_state, [&](Piece& piece) {
-      try {
-        piece.counts = CountFeaturesPerAssembly(bytes, piece.begin, piece.end);
-        return true;
-      } catch (...) {
-        return false;  // out of memory: counted in order
-      }
-    });
-    ClaimEach(&next_piece_, &Piece::state, [&](Piece& piece) {
-      ReadPiece(bytes, &piece);
-      return true;
-    });
-  }
-  // Does `step` on each piece nobody has begun in the stage whose state is
-  // `state` (counting or reading), one piece after another.
-  template <class Step>
-  void ClaimEach(std::atomic<std::size_t>* next, std::atomic<int> Piece::*state, Step step) {
     while (!stop_.load(std::memory_order_relaxed)) {
-      const std::size_t i = next->fetch_add(1, std::memory_order_relaxed);
+      const std::size_t i = next_piece_.fetch_add(1, std::memory_order_relaxed);
       if (i >= pieces_.size()) return;
       Piece& piece = pieces_[i];
       int expected = kFree;
-      if (!(piece.*state).compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
-      (piece.*state).store(step(piece) ? kRead : kInOrder, std::memory_order_release);
+      if (!piece.state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+      ReadPiece(bytes, &piece);
+      piece.state.store(kRead, std::memory_order_release);
     }
   }
   void ReadPiece(std::string_view bytes, Piece* piece) {
@@ -1346,7 +1304,7 @@ class FeatureReadAhead {
       SxfFeature read;  // its room kept from one feature to the next
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
-        if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
+        if (piece->made == piece->room) return;  // the rest is read in order
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
@@ -1356,8 +1314,9 @@ class FeatureReadAhead {
             std::visit(
                 [&](auto& value) {
                   if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
-                    piece->items.push_back(Item{at, next, SmallFeature(std::move(value))});
-                    piece->published.store(piece->items.size(), std::memory_order_release);
+                    ::new (static_cast<void*>(piece->base + piece->made)) Item{at, next, SmallFeature(std::move(value))};
+                    ++piece->made;
+                    piece->published.store(piece->made, std::memory_order_release);
                   }
                 },
                 read);
@@ -1382,19 +1341,9 @@ class FeatureReadAhead {
     return true;
   }
 
-  // Waits for the worker counting `piece` until `deadline`; false when it
-  // has not done so by then.
-  static bool WaitForCount(const Piece& piece, std::chrono::steady_clock::time_point deadline) {
-    while (true) {
-      const int state = piece.count_state.load(std::memory_order_acquire);
-      if (state == kRead) return true;
-      if (state != kReading || std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::yield();
-    }
-  }
-
   std::vector<Piece> pieces_;
-  std::atomic<std::size_t> next_count_piece_{0};
+  Item* storage_ = nullptr;  // the items of all pieces
+  std::size_t storage_items_ = 0;
   std::atomic<std::size_t> next_piece_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
@@ -1662,14 +1611,21 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   } feed_guard{feed};
   FeatureReadAhead ahead;
   ahead.Start(bytes, in.pos());
-  // The features before each assembly, counted ahead so that each list is
-  // made at its size once instead of growing (and moving) as it fills.
-  const std::vector<std::size_t> counts = ahead.Counts(bytes, in.pos());
-  std::size_t next_count = 0;
-  auto reserve = [&]() {
-    if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
-  };
-  reserve();
+  // The first list gets room at once for as many features as the rest of
+  // the text could hold, so that it never moves while the feed hands it out
+  // and a large drawing's features are not moved as it grows. That room is
+  // address space until it is filled (the list's allocator leaves fresh
+  // pages to the kernel). Later lists grow as they fill.
+  const std::size_t rest = bytes.size() - in.pos();
+  try {
+    pending.reserve(rest / kLeastFeatureBytes + 1);
+  } catch (const std::bad_alloc&) {
+    // No room for the bound: the list grows, and the feed is taken back
+    // when it first does.
+  }
+  // The count the taker makes room for: the text's features at the size
+  // they are commonly written.
+  const std::size_t expected = std::min(pending.capacity(), rest / kCommonFeatureBytes + 16);
   auto skip = [&](std::size_t at, const std::string& what) {
     document->skipped.push_back(std::to_string(in.LineAt(at)) + " 行: " + what);
   };
@@ -1681,7 +1637,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   auto added = [&] {
     if (!feed) return;
     if (!feed->begun() && document->assemblies.empty())
-      feed->Begin(document->tables, pending.data(), pending.capacity());
+      feed->Begin(document->tables, pending.data(), expected);
     feed->Publish(pending.size());
   };
   bool ended = false;
@@ -1787,7 +1743,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
         skip(at, std::string(name) + ": " + why);
         if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
-        ++next_count;
         continue;
       }
       const int code = codes.AssemblyCode(assembly, &why);
@@ -1795,7 +1750,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
         skip(at, std::string(name) + ": " + why);
         if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
-        ++next_count;
         continue;
       }
       document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
@@ -1803,8 +1757,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       // The first assembly's list is complete (its features stay where they
       // are: the list's room went with it).
       if (feed && document->assemblies.size() == 1) feed->End(document->assemblies.front().features.size());
-      ++next_count;
-      reserve();
     } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
       // Read in its place at the end of the list: a feature is large and
       // moving each once more costs a large file dearly.
