@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -37,9 +38,10 @@ constexpr int kMaxListDepth = 4;
 // No feature comment is shorter ("/*SXF#=line_feature(1,1,1,1,0,0,0,0)SXF*/"
 // takes 41 bytes), so a text holds at most its size over this many features.
 constexpr std::size_t kLeastFeatureBytes = 40;
-// About the bytes a feature takes as files commonly write it (quoted values,
-// an instance number, line breaks).
-constexpr std::size_t kCommonFeatureBytes = 64;
+// About the fewest bytes a feature takes as files commonly write it (quoted
+// values, an instance number, line breaks: this program writes a line in
+// about 90): the taker makes room for that many, and more as they come.
+constexpr std::size_t kCommonFeatureBytes = 80;
 
 // ---- Parsed arguments ------------------------------------------------------
 
@@ -1134,30 +1136,30 @@ bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
 // it takes what is read and reads the rest itself.
 class FeatureReadAhead {
  public:
-  // The kinds read ahead, each small: a worker's items take a third of the
-  // memory full features would, which on a large file is tens of megabytes
-  // of fresh pages fewer. The large kinds (dimensions, labels, balloons,
-  // tiles) are read in order.
-  using SmallFeature = std::variant<std::monostate, SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse,
-                                    SxfEllipseArc, SxfPolyline, SxfSpline, SxfText, SxfFigureLocate,
-                                    SxfExternalSymbol, SxfFillColour, SxfFillHatching, SxfExternalHatch>;
+  // The kinds read ahead (the large ones, dimensions, labels, balloons and
+  // tiles, are read in order), as a list of types: a worker keeps each item
+  // at the size of its own kind, so a line takes half the room of a text and
+  // a large file's items fault in half the fresh pages.
+  using SmallKinds = std::variant<SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse, SxfEllipseArc,
+                                  SxfPolyline, SxfSpline, SxfText, SxfFigureLocate, SxfExternalSymbol,
+                                  SxfFillColour, SxfFillHatching, SxfExternalHatch>;
+  // The head of an item; the feature of kind `kind` (in SmallKinds) follows
+  // it, and the next item follows `size` bytes after the head.
   struct Item {
-    std::size_t at = 0;   // where its "/*SXF" starts
-    std::size_t end = 0;  // after its "SXF*/"
-    SmallFeature feature;
+    std::size_t at = 0;        // where its "/*SXF" starts
+    std::uint32_t length = 0;  // to after its "SXF*/"
+    std::uint16_t kind = 0;
+    std::uint16_t size = 0;
+    std::size_t end() const { return at + length; }
+    void* feature() { return this + 1; }
     // Moves the feature to the end of *list.
     SxfFeature& MoveTo(SxfFeatureList* list) {
-      return std::visit(
-          [list](auto& value) -> SxfFeature& {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) {
-              return list->emplace_back();  // never kept so; see ReadPiece
-            } else {
-              return list->emplace_back(std::move(value));
-            }
-          },
-          feature);
+      SxfFeature* moved = nullptr;
+      WithFeature(this, [&](auto& value) { moved = &list->emplace_back(std::move(value)); });
+      return *moved;
     }
   };
+  static_assert(sizeof(Item) == 16);  // a multiple of every kind's alignment
 
   FeatureReadAhead() = default;
   FeatureReadAhead(const FeatureReadAhead&) = delete;
@@ -1187,15 +1189,18 @@ class FeatureReadAhead {
         Piece& piece = pieces_[i];
         piece.begin = from + size / count * i;
         piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
-        piece.room = (piece.end - piece.begin) / kCommonFeatureBytes + 16;
+        // A byte of room for each byte of text: an item takes less than its text
+        // in the forms files commonly write (a piece that fills up is read
+        // on in order).
+        piece.room = (piece.end - piece.begin + 4096) / kItemAlign * kItemAlign;
         items += piece.room;
       }
       // One block for the items of all pieces, mapped with large pages: the
       // workers fault it in a few large pages instead of thousands of small
       // ones, and it goes back in one step.
-      storage_ = static_cast<Item*>(platform::AllocateArrayBlock(items * sizeof(Item), false));
-      storage_items_ = items;
-      Item* at = storage_;
+      storage_ = static_cast<char*>(platform::AllocateArrayBlock(items, false));
+      storage_bytes_ = items;
+      char* at = storage_;
       for (Piece& piece : pieces_) {
         piece.base = at;
         at += piece.room;
@@ -1240,8 +1245,11 @@ class FeatureReadAhead {
       while (true) {
         const bool finished = piece.state.load(std::memory_order_acquire) == kRead;
         const std::size_t published = piece.published.load(std::memory_order_acquire);
-        while (next_ < published && piece.base[next_].at < at) ++next_;
-        if (next_ < published) return piece.base[next_].at == at ? &piece.base[next_] : nullptr;
+        while (next_ < published && ItemAt(piece, next_)->at < at) next_ += ItemAt(piece, next_)->size;
+        if (next_ < published) {
+          Item* item = ItemAt(piece, next_);
+          return item->at == at ? item : nullptr;
+        }
         if (finished) return nullptr;
         if (!WaitForProgress(piece, published)) {
           piece.abandoned.store(true, std::memory_order_relaxed);
@@ -1255,12 +1263,35 @@ class FeatureReadAhead {
 
  private:
   enum State : int { kFree, kReading, kRead, kInOrder };
+  static constexpr std::size_t kItemAlign = 8;
+  static constexpr std::size_t ItemBytes(std::size_t feature) {
+    return sizeof(Item) + (feature + kItemAlign - 1) / kItemAlign * kItemAlign;
+  }
+  // Calls f with the feature of `item` as its own type.
+  template <class F, std::size_t I = 0>
+  static void WithFeature(Item* item, F&& f) {
+    if constexpr (I < std::variant_size_v<SmallKinds>) {
+      if (item->kind != I) return WithFeature<F, I + 1>(item, std::forward<F>(f));
+      f(*std::launder(static_cast<std::variant_alternative_t<I, SmallKinds>*>(item->feature())));
+    }
+  }
+  // The index of T in SmallKinds (their count when it is none of them).
+  template <class T, std::size_t I = 0>
+  static constexpr std::size_t KindOf() {
+    if constexpr (I == std::variant_size_v<SmallKinds>) {
+      return I;
+    } else if constexpr (std::is_same_v<T, std::variant_alternative_t<I, SmallKinds>>) {
+      return I;
+    } else {
+      return KindOf<T, I + 1>();
+    }
+  }
   struct Piece {
     std::size_t begin = 0, end = 0;
-    // Room for `room` items in the block of all pieces, so what the worker
-    // has read never moves; the worker makes `made` of them, the reading in
-    // order looks only at the first `published`.
-    Item* base = nullptr;
+    // Room for `room` bytes of items in the block of all pieces, so what the
+    // worker has read never moves; the worker fills `made` of them, the
+    // reading in order looks only at the first `published`.
+    char* base = nullptr;
     std::size_t room = 0, made = 0;
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
@@ -1273,14 +1304,23 @@ class FeatureReadAhead {
   static void Leave(Piece& piece) {
     if (piece.state.load(std::memory_order_acquire) == kRead) Destroy(&piece);
   }
+  static Item* ItemAt(const Piece& piece, std::size_t offset) {
+    return std::launder(reinterpret_cast<Item*>(piece.base + offset));
+  }
   static void Destroy(Piece* piece) {
-    std::destroy_n(piece->base, piece->made);
+    for (std::size_t offset = 0; offset < piece->made;) {
+      Item* item = ItemAt(*piece, offset);
+      offset += item->size;
+      WithFeature(item, [](auto& value) {
+        if constexpr (!std::is_trivially_destructible_v<std::decay_t<decltype(value)>>) std::destroy_at(&value);
+      });
+    }
     piece->made = 0;
   }
   // Once the workers have ended: what is left of the items, and their block.
   void Release() {
     for (Piece& piece : pieces_) Destroy(&piece);
-    if (storage_) platform::FreeArrayBlock(storage_, storage_items_ * sizeof(Item));
+    if (storage_) platform::FreeArrayBlock(storage_, storage_bytes_);
     storage_ = nullptr;
   }
 
@@ -1304,22 +1344,34 @@ class FeatureReadAhead {
       SxfFeature read;  // its room kept from one feature to the next
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
-        if (piece->made == piece->room) return;  // the rest is read in order
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
           const int index = IndexOf(kFeatureInstances, name);
           if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
             next = in.pos();
+            bool full = false;
             std::visit(
                 [&](auto& value) {
-                  if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
-                    ::new (static_cast<void*>(piece->base + piece->made)) Item{at, next, SmallFeature(std::move(value))};
-                    ++piece->made;
+                  using Kind = std::decay_t<decltype(value)>;
+                  constexpr std::size_t kind = KindOf<Kind>();
+                  if constexpr (kind < std::variant_size_v<SmallKinds>) {
+                    constexpr std::size_t size = ItemBytes(sizeof(Kind));
+                    static_assert(alignof(Kind) <= kItemAlign && size <= 0xFFFF);
+                    if (piece->room - piece->made < size || next - at > 0xFFFFFFFFu) {
+                      full = true;
+                      return;
+                    }
+                    Item* item = ::new (static_cast<void*>(piece->base + piece->made))
+                        Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint16_t>(kind),
+                             static_cast<std::uint16_t>(size)};
+                    ::new (item->feature()) Kind(std::move(value));
+                    piece->made += size;
                     piece->published.store(piece->made, std::memory_order_release);
                   }
                 },
                 read);
+            if (full) return;  // the rest is read in order
           }
         }
         at = bytes.find("/*SXF", next);
@@ -1342,8 +1394,8 @@ class FeatureReadAhead {
   }
 
   std::vector<Piece> pieces_;
-  Item* storage_ = nullptr;  // the items of all pieces
-  std::size_t storage_items_ = 0;
+  char* storage_ = nullptr;  // the items of all pieces
+  std::size_t storage_bytes_ = 0;
   std::atomic<std::size_t> next_piece_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
@@ -1662,7 +1714,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
-        in.set_pos(ready->end);
+        in.set_pos(ready->end());
         added();
         continue;
       }
