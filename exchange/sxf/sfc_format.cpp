@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/fresh_memory.h"
 
 namespace exchange::sxf {
 namespace {
@@ -32,6 +35,13 @@ constexpr std::string_view kLineTypeNames[15] = {
 // and the limit keeps a hostile count from reserving gigabytes.
 constexpr std::size_t kMaxListLength = 1u << 20;
 constexpr int kMaxListDepth = 4;
+// No feature comment is shorter ("/*SXF#=line_feature(1,1,1,1,0,0,0,0)SXF*/"
+// takes 41 bytes), so a text holds at most its size over this many features.
+constexpr std::size_t kLeastFeatureBytes = 40;
+// About the fewest bytes a feature takes as files commonly write it (quoted
+// values, an instance number, line breaks: this program writes a line in
+// about 90): the taker makes room for that many, and more as they come.
+constexpr std::size_t kCommonFeatureBytes = 80;
 
 // ---- Parsed arguments ------------------------------------------------------
 
@@ -1083,41 +1093,6 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
   }
 }
 
-// The count of instances before each assembly instance (and after the
-// last) among the feature comments that start in [begin, end), by a quick
-// look at each: enough room for the features each assembly gets (the few
-// tables and skipped instances among them make it a little more). Only the
-// three assembly names are told apart.
-std::vector<std::size_t> CountFeaturesPerAssembly(std::string_view bytes, std::size_t begin, std::size_t end) {
-  std::vector<std::size_t> counts;
-  std::size_t count = 0;
-  const char* const last = bytes.data() + bytes.size();
-  for (std::size_t at = bytes.find("/*SXF", begin); at < end; at = bytes.find("/*SXF", at + 5)) {
-    const char* p = bytes.data() + at + 5;
-    while (p != last && (HasClass(*p, kSpaceByte | kDigitByte) || *p == '#' || *p == '=')) ++p;
-    const char* const name = p;
-    while (p != last && HasClass(*p, kIdentifierByte)) ++p;
-    if (IndexOf(kAssemblyInstances, std::string_view(name, static_cast<std::size_t>(p - name))) >= 0) {
-      counts.push_back(count);
-      count = 0;
-    } else {
-      ++count;
-    }
-  }
-  counts.push_back(count);
-  return counts;
-}
-
-// Joins the counts of the next stretch of text to those before it.
-void AppendCounts(const std::vector<std::size_t>& next, std::vector<std::size_t>* counts) {
-  if (counts->empty()) {
-    *counts = next;
-    return;
-  }
-  counts->back() += next.front();
-  counts->insert(counts->end(), next.begin() + 1, next.end());
-}
-
 // The head of the instance in a feature comment, after "/*SXF": "#n = name("
 // with the name in lower case in *name: a view of the text itself when it is
 // written so (as nearly always), else of *lowered. True when the arguments
@@ -1161,37 +1136,40 @@ bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
 // it takes what is read and reads the rest itself.
 class FeatureReadAhead {
  public:
-  // The kinds read ahead, each small: a worker's items take a third of the
-  // memory full features would, which on a large file is tens of megabytes
-  // of fresh pages fewer. The large kinds (dimensions, labels, balloons,
-  // tiles) are read in order.
-  using SmallFeature = std::variant<std::monostate, SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse,
-                                    SxfEllipseArc, SxfPolyline, SxfSpline, SxfText, SxfFigureLocate,
-                                    SxfExternalSymbol, SxfFillColour, SxfFillHatching, SxfExternalHatch>;
+  // The kinds read ahead (the large ones, dimensions, labels, balloons and
+  // tiles, are read in order), as a list of types: a worker keeps each item
+  // at the size of its own kind, so a line takes half the room of a text and
+  // a large file's items fault in half the fresh pages.
+  using SmallKinds = std::variant<SxfPointMarker, SxfLine, SxfCircle, SxfArc, SxfEllipse, SxfEllipseArc,
+                                  SxfPolyline, SxfSpline, SxfText, SxfFigureLocate, SxfExternalSymbol,
+                                  SxfFillColour, SxfFillHatching, SxfExternalHatch>;
+  // The head of an item; the feature of kind `kind` (in SmallKinds) follows
+  // it, and the next item follows `size` bytes after the head.
   struct Item {
-    std::size_t at = 0;   // where its "/*SXF" starts
-    std::size_t end = 0;  // after its "SXF*/"
-    SmallFeature feature;
+    std::size_t at = 0;        // where its "/*SXF" starts
+    std::uint32_t length = 0;  // to after its "SXF*/"
+    std::uint16_t kind = 0;
+    std::uint16_t size = 0;
+    std::size_t end() const { return at + length; }
+    void* feature() { return this + 1; }
     // Moves the feature to the end of *list.
     SxfFeature& MoveTo(SxfFeatureList* list) {
-      return std::visit(
-          [list](auto& value) -> SxfFeature& {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) {
-              return list->emplace_back();  // never kept so; see ReadPiece
-            } else {
-              return list->emplace_back(std::move(value));
-            }
-          },
-          feature);
+      SxfFeature* moved = nullptr;
+      WithFeature(this, [&](auto& value) { moved = &list->emplace_back(std::move(value)); });
+      return *moved;
     }
   };
+  static_assert(sizeof(Item) == 16);  // a multiple of every kind's alignment
 
   FeatureReadAhead() = default;
   FeatureReadAhead(const FeatureReadAhead&) = delete;
   FeatureReadAhead& operator=(const FeatureReadAhead&) = delete;
   // The threads end before what they read and fill goes, also when the
   // reading in order gives up early.
-  ~FeatureReadAhead() { Stop(); }
+  ~FeatureReadAhead() {
+    Stop();
+    Release();
+  }
 
   // Reads ahead from `from` on when the text is large enough to gain by it.
   void Start(std::string_view bytes, std::size_t from) {
@@ -1206,12 +1184,26 @@ class FeatureReadAhead {
     const std::size_t count = std::min(threads * 4, size / kLeastPiece);
     try {
       pieces_ = std::vector<Piece>(count);
+      std::size_t items = 0;
       for (std::size_t i = 0; i < count; ++i) {
         Piece& piece = pieces_[i];
         piece.begin = from + size / count * i;
         piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
-        piece.items.reserve((piece.end - piece.begin) / 64 + 16);
-        piece.base = piece.items.data();
+        // A byte of room for each byte of text: an item takes less than its text
+        // in the forms files commonly write (a piece that fills up is read
+        // on in order).
+        piece.room = (piece.end - piece.begin + 4096) / kItemAlign * kItemAlign;
+        items += piece.room;
+      }
+      // One block for the items of all pieces, mapped with large pages: the
+      // workers fault it in a few large pages instead of thousands of small
+      // ones, and it goes back in one step.
+      storage_ = static_cast<char*>(platform::AllocateArrayBlock(items, false));
+      storage_bytes_ = items;
+      char* at = storage_;
+      for (Piece& piece : pieces_) {
+        piece.base = at;
+        at += piece.room;
       }
     } catch (...) {
       pieces_.clear();  // out of memory: everything is read in order
@@ -1224,26 +1216,6 @@ class FeatureReadAhead {
         break;  // no further thread: the others and the reading in order do it
       }
     }
-  }
-  // The counts of CountFeaturesPerAssembly from `from` on: each piece as a
-  // worker counted it, or counted here when no worker has it done by the
-  // time it is needed.
-  std::vector<std::size_t> Counts(std::string_view bytes, std::size_t from) {
-    if (pieces_.empty()) return CountFeaturesPerAssembly(bytes, from, bytes.size());
-    // One wait for all pieces: workers without a core delay the counting by
-    // this much at most, however many pieces they hold.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
-    std::vector<std::size_t> counts;
-    for (Piece& piece : pieces_) {
-      int expected = kFree;
-      if (!piece.count_state.compare_exchange_strong(expected, kInOrder, std::memory_order_acq_rel) &&
-          WaitForCount(piece, deadline)) {
-        AppendCounts(piece.counts, &counts);
-      } else {
-        AppendCounts(CountFeaturesPerAssembly(bytes, piece.begin, piece.end), &counts);
-      }
-    }
-    return counts;
   }
   // Asks the workers to end and waits for them.
   void Stop() {
@@ -1273,8 +1245,11 @@ class FeatureReadAhead {
       while (true) {
         const bool finished = piece.state.load(std::memory_order_acquire) == kRead;
         const std::size_t published = piece.published.load(std::memory_order_acquire);
-        while (next_ < published && piece.base[next_].at < at) ++next_;
-        if (next_ < published) return piece.base[next_].at == at ? &piece.base[next_] : nullptr;
+        while (next_ < published && ItemAt(piece, next_)->at < at) next_ += ItemAt(piece, next_)->size;
+        if (next_ < published) {
+          Item* item = ItemAt(piece, next_);
+          return item->at == at ? item : nullptr;
+        }
         if (finished) return nullptr;
         if (!WaitForProgress(piece, published)) {
           piece.abandoned.store(true, std::memory_order_relaxed);
@@ -1288,54 +1263,77 @@ class FeatureReadAhead {
 
  private:
   enum State : int { kFree, kReading, kRead, kInOrder };
+  static constexpr std::size_t kItemAlign = 8;
+  static constexpr std::size_t ItemBytes(std::size_t feature) {
+    return sizeof(Item) + (feature + kItemAlign - 1) / kItemAlign * kItemAlign;
+  }
+  // Calls f with the feature of `item` as its own type.
+  template <class F, std::size_t I = 0>
+  static void WithFeature(Item* item, F&& f) {
+    if constexpr (I < std::variant_size_v<SmallKinds>) {
+      if (item->kind != I) return WithFeature<F, I + 1>(item, std::forward<F>(f));
+      f(*std::launder(static_cast<std::variant_alternative_t<I, SmallKinds>*>(item->feature())));
+    }
+  }
+  // The index of T in SmallKinds (their count when it is none of them).
+  template <class T, std::size_t I = 0>
+  static constexpr std::size_t KindOf() {
+    if constexpr (I == std::variant_size_v<SmallKinds>) {
+      return I;
+    } else if constexpr (std::is_same_v<T, std::variant_alternative_t<I, SmallKinds>>) {
+      return I;
+    } else {
+      return KindOf<T, I + 1>();
+    }
+  }
   struct Piece {
     std::size_t begin = 0, end = 0;
-    // Reserved once, so what the worker has read never moves; the reading
-    // in order looks only at the first `published` through `base`.
-    std::vector<Item> items;
-    Item* base = nullptr;
+    // Room for `room` bytes of items in the block of all pieces, so what the
+    // worker has read never moves; the worker fills `made` of them, the
+    // reading in order looks only at the first `published`.
+    char* base = nullptr;
+    std::size_t room = 0, made = 0;
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
-    // Its counts (CountFeaturesPerAssembly), complete once count_state is
-    // kRead.
-    std::vector<std::size_t> counts;
-    std::atomic<int> count_state{kFree};
   };
 
   // The reading in order is done with `piece`: what its worker read goes
   // now, while it is still in the cache, instead of in one pass over all
   // pieces at the end. A piece whose worker may still add to it stays.
   static void Leave(Piece& piece) {
-    if (piece.state.load(std::memory_order_acquire) == kRead) piece.items.clear();
+    if (piece.state.load(std::memory_order_acquire) == kRead) Destroy(&piece);
+  }
+  static Item* ItemAt(const Piece& piece, std::size_t offset) {
+    return std::launder(reinterpret_cast<Item*>(piece.base + offset));
+  }
+  static void Destroy(Piece* piece) {
+    for (std::size_t offset = 0; offset < piece->made;) {
+      Item* item = ItemAt(*piece, offset);
+      offset += item->size;
+      WithFeature(item, [](auto& value) {
+        if constexpr (!std::is_trivially_destructible_v<std::decay_t<decltype(value)>>) std::destroy_at(&value);
+      });
+    }
+    piece->made = 0;
+  }
+  // Once the workers have ended: what is left of the items, and their block.
+  void Release() {
+    for (Piece& piece : pieces_) Destroy(&piece);
+    if (storage_) platform::FreeArrayBlock(storage_, storage_bytes_);
+    storage_ = nullptr;
   }
 
+  // Reads each piece nobody has begun, one after another.
   void Work(std::string_view bytes) {
-    // First the counts, which the reading in order needs before it begins.
-    ClaimEach(&next_count_piece_, &Piece::count_state, [&](Piece& piece) {
-      try {
-        piece.counts = CountFeaturesPerAssembly(bytes, piece.begin, piece.end);
-        return true;
-      } catch (...) {
-        return false;  // out of memory: counted in order
-      }
-    });
-    ClaimEach(&next_piece_, &Piece::state, [&](Piece& piece) {
-      ReadPiece(bytes, &piece);
-      return true;
-    });
-  }
-  // Does `step` on each piece nobody has begun in the stage whose state is
-  // `state` (counting or reading), one piece after another.
-  template <class Step>
-  void ClaimEach(std::atomic<std::size_t>* next, std::atomic<int> Piece::*state, Step step) {
     while (!stop_.load(std::memory_order_relaxed)) {
-      const std::size_t i = next->fetch_add(1, std::memory_order_relaxed);
+      const std::size_t i = next_piece_.fetch_add(1, std::memory_order_relaxed);
       if (i >= pieces_.size()) return;
       Piece& piece = pieces_[i];
       int expected = kFree;
-      if (!(piece.*state).compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
-      (piece.*state).store(step(piece) ? kRead : kInOrder, std::memory_order_release);
+      if (!piece.state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) continue;
+      ReadPiece(bytes, &piece);
+      piece.state.store(kRead, std::memory_order_release);
     }
   }
   void ReadPiece(std::string_view bytes, Piece* piece) {
@@ -1346,21 +1344,34 @@ class FeatureReadAhead {
       SxfFeature read;  // its room kept from one feature to the next
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
-        if (piece->items.size() == piece->items.capacity()) return;  // growing would move what is published
         std::size_t next = at + 5;
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
           const int index = IndexOf(kFeatureInstances, name);
           if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
             next = in.pos();
+            bool full = false;
             std::visit(
                 [&](auto& value) {
-                  if constexpr (std::is_constructible_v<SmallFeature, std::decay_t<decltype(value)>&&>) {
-                    piece->items.push_back(Item{at, next, SmallFeature(std::move(value))});
-                    piece->published.store(piece->items.size(), std::memory_order_release);
+                  using Kind = std::decay_t<decltype(value)>;
+                  constexpr std::size_t kind = KindOf<Kind>();
+                  if constexpr (kind < std::variant_size_v<SmallKinds>) {
+                    constexpr std::size_t size = ItemBytes(sizeof(Kind));
+                    static_assert(alignof(Kind) <= kItemAlign && size <= 0xFFFF);
+                    if (piece->room - piece->made < size || next - at > 0xFFFFFFFFu) {
+                      full = true;
+                      return;
+                    }
+                    Item* item = ::new (static_cast<void*>(piece->base + piece->made))
+                        Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint16_t>(kind),
+                             static_cast<std::uint16_t>(size)};
+                    ::new (item->feature()) Kind(std::move(value));
+                    piece->made += size;
+                    piece->published.store(piece->made, std::memory_order_release);
                   }
                 },
                 read);
+            if (full) return;  // the rest is read in order
           }
         }
         at = bytes.find("/*SXF", next);
@@ -1382,19 +1393,9 @@ class FeatureReadAhead {
     return true;
   }
 
-  // Waits for the worker counting `piece` until `deadline`; false when it
-  // has not done so by then.
-  static bool WaitForCount(const Piece& piece, std::chrono::steady_clock::time_point deadline) {
-    while (true) {
-      const int state = piece.count_state.load(std::memory_order_acquire);
-      if (state == kRead) return true;
-      if (state != kReading || std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::yield();
-    }
-  }
-
   std::vector<Piece> pieces_;
-  std::atomic<std::size_t> next_count_piece_{0};
+  char* storage_ = nullptr;  // the items of all pieces
+  std::size_t storage_bytes_ = 0;
   std::atomic<std::size_t> next_piece_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
@@ -1662,14 +1663,21 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   } feed_guard{feed};
   FeatureReadAhead ahead;
   ahead.Start(bytes, in.pos());
-  // The features before each assembly, counted ahead so that each list is
-  // made at its size once instead of growing (and moving) as it fills.
-  const std::vector<std::size_t> counts = ahead.Counts(bytes, in.pos());
-  std::size_t next_count = 0;
-  auto reserve = [&]() {
-    if (pending.empty() && pending.capacity() == 0 && next_count < counts.size()) pending.reserve(counts[next_count]);
-  };
-  reserve();
+  // The first list gets room at once for as many features as the rest of
+  // the text could hold, so that it never moves while the feed hands it out
+  // and a large drawing's features are not moved as it grows. That room is
+  // address space until it is filled (the list's allocator leaves fresh
+  // pages to the kernel). Later lists grow as they fill.
+  const std::size_t rest = bytes.size() - in.pos();
+  try {
+    pending.reserve(rest / kLeastFeatureBytes + 1);
+  } catch (const std::bad_alloc&) {
+    // No room for the bound: the list grows, and the feed is taken back
+    // when it first does.
+  }
+  // The count the taker makes room for: the text's features at the size
+  // they are commonly written.
+  const std::size_t expected = std::min(pending.capacity(), rest / kCommonFeatureBytes + 16);
   auto skip = [&](std::size_t at, const std::string& what) {
     document->skipped.push_back(std::to_string(in.LineAt(at)) + " 行: " + what);
   };
@@ -1681,7 +1689,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   auto added = [&] {
     if (!feed) return;
     if (!feed->begun() && document->assemblies.empty())
-      feed->Begin(document->tables, pending.data(), pending.capacity());
+      feed->Begin(document->tables, pending.data(), expected);
     feed->Publish(pending.size());
   };
   bool ended = false;
@@ -1706,7 +1714,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
-        in.set_pos(ready->end);
+        in.set_pos(ready->end());
         added();
         continue;
       }
@@ -1787,7 +1795,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
         skip(at, std::string(name) + ": " + why);
         if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
-        ++next_count;
         continue;
       }
       const int code = codes.AssemblyCode(assembly, &why);
@@ -1795,7 +1802,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
         skip(at, std::string(name) + ": " + why);
         if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
-        ++next_count;
         continue;
       }
       document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
@@ -1803,8 +1809,6 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       // The first assembly's list is complete (its features stay where they
       // are: the list's room went with it).
       if (feed && document->assemblies.size() == 1) feed->End(document->assemblies.front().features.size());
-      ++next_count;
-      reserve();
     } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
       // Read in its place at the end of the list: a feature is large and
       // moving each once more costs a large file dearly.

@@ -47,9 +47,10 @@ struct SfcTable {
   bool operator==(const SfcTable&) const = default;
 };
 
-// A large drawing's features fill tens of megabytes at once: their memory is
-// made present in one step instead of page by page.
-using SxfFeatureList = std::vector<SxfFeature, platform::PresentAllocator<SxfFeature>>;
+// A large drawing's features fill tens of megabytes: a large list is mapped
+// on its own with large pages, and its pages come as they are filled, so
+// room kept for more features than come costs address space only.
+using SxfFeatureList = std::vector<SxfFeature, platform::FreshAllocator<SxfFeature>>;
 // A feature takes the room of a text: the large kinds are boxed.
 static_assert(sizeof(SxfFeature) <= 128);
 

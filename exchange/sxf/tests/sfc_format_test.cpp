@@ -268,6 +268,50 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   }
 }
 
+// Features written as tightly as the form allows take less text than a
+// worker's room for them: a large file of them, and of texts and polylines
+// between them, is read whole and in order all the same (the parts a worker
+// has no room for are read in order), into one list made at once.
+TEST(SfcFormat, ALargeFileOfTightFeaturesReadsWhole) {
+  const struct {
+    const char* what;
+    std::string (*feature)(int i);
+    int count;
+  } cases[] = {
+      {"shortest quoted lines",
+       [](int i) { return "/*SXF#=line_feature('1','1','1','1','" + std::to_string(i) + "','0','0','0')SXF*/"; },
+       30000},
+      {"lines, texts and polylines",
+       [](int i) {
+         const std::string x = std::to_string(i);
+         switch (i % 3) {
+           case 0: return "/*SXF#=line_feature('1','1','1','1','" + x + "','0','0','0')SXF*/";
+           case 1: return "/*SXF#=text_string_feature('1','1','1','t','" + x + "','0','1','1','0','0','0','1','1')SXF*/";
+           default: return "/*SXF#=polyline_feature('1','1','1','1','2',('" + x + "','1'),('0','1'))SXF*/";
+         }
+       },
+       15000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string data;
+    for (int i = 0; i < c.count; ++i) data += c.feature(i);
+    const SfcDocument d = Parse(Wrap(data + "/*SXF#=drawing_sheet_feature('s','3','1','420','297')SXF*/"));
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    EXPECT_TRUE(d.skipped.empty());
+    const SxfFeatureList& features = d.assemblies[0].features;
+    ASSERT_EQ(features.size(), static_cast<std::size_t>(c.count));
+    for (int i = 0; i < c.count; ++i) {
+      const SxfFeature& f = features[static_cast<std::size_t>(i)];
+      double x = -1;
+      if (const auto* line = std::get_if<SxfLine>(&f)) x = line->start_x;
+      if (const auto* text = std::get_if<SxfText>(&f)) x = text->place.x;
+      if (const auto* polyline = std::get_if<SxfPolyline>(&f)) x = polyline->x.at(0);
+      ASSERT_EQ(x, i) << i;
+    }
+  }
+}
+
 TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {
   std::string name(255, 'a');
   name += Sjis("漢");
