@@ -66,7 +66,7 @@ Vec3 NewellNormal(const std::vector<Vec3>& p) {
   const std::size_t n = p.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3& a = p[i];
-    const Vec3& b = p[(i + 1) % n];
+    const Vec3& b = p[i + 1 < n ? i + 1 : 0];
     x += (a[1] - b[1]) * (a[2] + b[2]);
     y += (a[2] - b[2]) * (a[0] + b[0]);
     z += (a[1] + b[1]) * (a[0] - b[0]);
@@ -450,7 +450,11 @@ void CGLRenderer::BuildScene() {
     }
   }
   Walk(false);
-  Walk(true);
+  // Without a see-through material the second pass would find nothing.
+  const bool any_see_through =
+      materials_.size() > 1 && std::any_of(materials_.begin() + 1, materials_.end(),
+                                           [](const auto& m) { return IsSeeThrough(m); });
+  if (any_see_through) Walk(true);
 }
 
 void CGLRenderer::Walk(bool see_through_pass) {
@@ -568,6 +572,45 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
   }
 }
 
+template <class PointAt>
+void CGLRenderer::AddVertices(bool lines, std::size_t count, const Vec3& n, PointAt point_at) {
+  Batch* b = nullptr;
+  std::size_t at = 0, st_at = 0;
+  try {
+    b = &BatchFor(lines);
+    at = b->vertices.size();
+    st_at = b->texcoords.size();
+    b->vertices.resize(at + 6 * count);
+    float* v = b->vertices.data() + at;
+    const float nx = static_cast<float>(n[0]), ny = static_cast<float>(n[1]),
+                nz = static_cast<float>(n[2]);
+    for (std::size_t k = 0; k < count; ++k, v += 6) {
+      const Vec3& p = point_at(k);
+      v[0] = static_cast<float>(p[0]);
+      v[1] = static_cast<float>(p[1]);
+      v[2] = static_cast<float>(p[2]);
+      v[3] = nx;
+      v[4] = ny;
+      v[5] = nz;
+    }
+    if (current_textured_) {
+      b->texcoords.resize(st_at + 2 * count);
+      float* t = b->texcoords.data() + st_at;
+      for (std::size_t k = 0; k < count; ++k, t += 2) {
+        const auto st =
+            CalcTexCoord(point_at(k), origin_, axes_, tex_width_, tex_height_, tex_flags_);
+        t[0] = static_cast<float>(st[0]);
+        t[1] = static_cast<float>(st[1]);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    if (b != nullptr) {
+      b->vertices.resize(std::min(at, b->vertices.size()));
+      b->texcoords.resize(std::min(st_at, b->texcoords.size()));
+    }
+  }
+}
+
 void CGLRenderer::DrawFace(const Vec3& normal, bool closed) {
   std::vector<Vec3>& points = points_;
   if (!wire_frame && closed) {
@@ -578,13 +621,11 @@ void CGLRenderer::DrawFace(const Vec3& normal, bool closed) {
       if (Tessellate(loops, normal, &triangles)) AddTriangles(triangles, normal);
       return;
     }
-    fan_.clear();
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-      fan_.push_back(points[0]);
-      fan_.push_back(points[i]);
-      fan_.push_back(points[i + 1]);
-    }
-    AddTriangles(fan_, normal);
+    // The fan about the first corner: corner 0, i + 1, i + 2 of triangle i.
+    AddVertices(false, 3 * (points.size() - 2), normal, [&](std::size_t k) -> const Vec3& {
+      const std::size_t corner = k % 3;
+      return points[corner == 0 ? 0 : k / 3 + corner];
+    });
     return;
   }
   points.push_back(last_end_);
@@ -660,41 +701,14 @@ CGLRenderer::Batch& CGLRenderer::BatchFor(bool lines) {
   return opaque_.back();
 }
 
-void CGLRenderer::AddVertex(Batch& b, const Vec3& p, const Vec3& n) {
-  const std::size_t at = b.vertices.size();
-  b.vertices.resize(at + 6);
-  float* v = b.vertices.data() + at;
-  v[0] = static_cast<float>(p[0]);
-  v[1] = static_cast<float>(p[1]);
-  v[2] = static_cast<float>(p[2]);
-  v[3] = static_cast<float>(n[0]);
-  v[4] = static_cast<float>(n[1]);
-  v[5] = static_cast<float>(n[2]);
-  if (current_textured_) {
-    const auto st = CalcTexCoord(p, origin_, axes_, tex_width_, tex_height_, tex_flags_);
-    b.texcoords.push_back(static_cast<float>(st[0]));
-    b.texcoords.push_back(static_cast<float>(st[1]));
-  }
-}
-
 void CGLRenderer::AddTriangles(const std::vector<Vec3>& points, const Vec3& n) {
-  try {
-    Batch& b = BatchFor(false);
-    for (const Vec3& p : points) AddVertex(b, p, n);
-  } catch (const std::bad_alloc&) {
-    // The face is left out; what was gathered stays drawable.
-  }
+  AddVertices(false, points.size(), n, [&](std::size_t k) -> const Vec3& { return points[k]; });
 }
 
 void CGLRenderer::AddLineStrip(const std::vector<Vec3>& points, const Vec3& n) {
-  try {
-    Batch& b = BatchFor(true);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      AddVertex(b, points[i], n);
-      AddVertex(b, points[i + 1], n);
-    }
-  } catch (const std::bad_alloc&) {
-  }
+  // Segment i from point i to point i + 1: vertex k is point (k + 1) / 2.
+  AddVertices(true, points.size() < 2 ? 0 : 2 * (points.size() - 1), n,
+              [&](std::size_t k) -> const Vec3& { return points[(k + 1) / 2]; });
 }
 
 void CGLRenderer::EnsureTexture(int material) {

@@ -166,7 +166,11 @@ class CGLRenderer {
   Batch& BatchFor(bool lines);
   void AddTriangles(const std::vector<Vec3>& points, const Vec3& n);
   void AddLineStrip(const std::vector<Vec3>& points, const Vec3& n);
-  void AddVertex(Batch& b, const Vec3& p, const Vec3& n);
+  // Appends `count` vertices of one face, vertex k at point_at(k), all of
+  // normal n, to the face's batch in one step; when memory runs out the
+  // face is left out whole and what was gathered stays drawable.
+  template <class PointAt>
+  void AddVertices(bool lines, std::size_t count, const Vec3& n, PointAt point_at);
   void EnsureTexture(int material);
   void DrawBatch(const Batch& b) const;
 
@@ -180,7 +184,7 @@ class CGLRenderer {
   bool see_through_pass_ = false;
 
   // Per face scratch, kept to spare an allocation per face.
-  std::vector<Vec3> points_, fan_;
+  std::vector<Vec3> points_;
   Vec3 last_end_{};
   int current_material_ = 0;
   std::uint32_t current_colour_ = 0xFFFFFF;

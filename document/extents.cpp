@@ -150,12 +150,23 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
     case OBJ_3DHOLE:
     case OBJ_PACKAGE: {
       // Members are walked within the primitive only; nested compounds
-      // recurse through this same rule.
+      // recurse through this same rule. Edges, nearly every member there
+      // is, are boxed here by the rule the recursion would apply, without
+      // its dispatch (a drawing of faces has millions of them).
+      const bool lines_hooked = Hooks()[OBJ_LINE] != nullptr;
+      const bool edges_hooked = Hooks()[OBJ_3DLINE] != nullptr;
       for (PrimitiveSpan m : WalkMembers(rec, 0, readable)) {
-        if (rec[m.index].type() == 0 || rec[m.index].type() >= kFirstSystemType) continue;
-        double member[6];
-        GetRecordExtentsIn(rec + m.index, readable - m.index, member, 0, 0);
-        Merge(box, member);
+        const PrimitiveRecord* member = rec + m.index;
+        const std::uint8_t member_type = member->type();
+        if (member_type == 0 || member_type >= kFirstSystemType) continue;
+        double mb[6];
+        if (member_type == OBJ_3DLINE && !edges_hooked)
+          CalcLine3DRecordBounds(member, mb[0], mb[1], mb[2], mb[3], mb[4], mb[5]);
+        else if (member_type == OBJ_LINE && !lines_hooked)
+          CalcLineRecordBounds(member, mb[0], mb[1], mb[2], mb[3], mb[4], mb[5]);
+        else
+          GetRecordExtentsIn(member, readable - m.index, mb, 0, 0);
+        Merge(box, mb);
       }
       break;
     }

@@ -22,30 +22,6 @@ void AddZRange(double h, double t, double& zmin, double& zmax) {
 
 }  // namespace
 
-void InitBounds(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                double& zmax) {
-  constexpr double big = std::numeric_limits<double>::max();
-  xmin = ymin = zmin = big;
-  xmax = ymax = zmax = -big;
-}
-
-void AddPointToBounds(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax) {
-  if (x < xmin) xmin = x;
-  if (y < ymin) ymin = y;
-  if (z < zmin) zmin = z;
-  if (x > xmax) xmax = x;
-  if (y > ymax) ymax = y;
-  if (z > zmax) zmax = z;
-}
-
-void SetBoundsToPoint(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax) {
-  xmin = xmax = x;
-  ymin = ymax = y;
-  zmin = zmax = z;
-}
-
 bool IsBoundsEmpty(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
   return xmin > xmax || ymin > ymax || zmin > zmax;
 }

@@ -8,18 +8,40 @@
 // Angles are degrees, counter-clockwise from +x.
 #pragma once
 
+#include <limits>
 #include <string_view>
 
 namespace geometry {
 
 struct PrimitiveRecord;
 
-void InitBounds(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                double& zmax);
-void AddPointToBounds(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax);
-void SetBoundsToPoint(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax);
+// The point helpers are inline: walks over whole drawings call them for
+// every record.
+inline void InitBounds(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
+                       double& zmax) {
+  constexpr double big = std::numeric_limits<double>::max();
+  xmin = ymin = zmin = big;
+  xmax = ymax = zmax = -big;
+}
+// A coordinate that is no number leaves the box as it was. Written as
+// selections, not branches: the compiler makes them minimum and maximum
+// instructions of the same meaning, and boxes grown point by point in no
+// order would have every branch guessed wrong half the time.
+inline void AddPointToBounds(double x, double y, double z, double& xmin, double& ymin,
+                             double& zmin, double& xmax, double& ymax, double& zmax) {
+  xmin = x < xmin ? x : xmin;
+  ymin = y < ymin ? y : ymin;
+  zmin = z < zmin ? z : zmin;
+  xmax = x > xmax ? x : xmax;
+  ymax = y > ymax ? y : ymax;
+  zmax = z > zmax ? z : zmax;
+}
+inline void SetBoundsToPoint(double x, double y, double z, double& xmin, double& ymin,
+                             double& zmin, double& xmax, double& ymax, double& zmax) {
+  xmin = xmax = x;
+  ymin = ymax = y;
+  zmin = zmax = z;
+}
 // True when the box stayed empty on at least one axis.
 bool IsBoundsEmpty(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax);
 
