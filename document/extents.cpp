@@ -1,4 +1,5 @@
 // Extents of the drawing, of one primitive and of the selection.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -29,7 +30,7 @@ void AddBoxPoint(double box[6], double x, double y, double z) {
 
 // Widens `box` by both corners of `other` unless `other` is empty on every
 // axis.
-void Merge(double box[6], const double other[6]) {
+inline void Merge(double box[6], const double other[6]) {
   if (other[0] > other[3] && other[1] > other[4] && other[2] > other[5]) return;
   AddBoxPoint(box, other[0], other[1], other[2]);
   AddBoxPoint(box, other[3], other[4], other[5]);
@@ -152,22 +153,26 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
       // Members are walked within the primitive only; nested compounds
       // recurse through this same rule. Edges, nearly every member there
       // is, are boxed here by the rule the recursion would apply, without
-      // its dispatch (a drawing of faces has millions of them).
+      // its dispatch, into a box of this frame's own that stays in
+      // registers (a drawing of faces has millions of edges).
       const bool lines_hooked = Hooks()[OBJ_LINE] != nullptr;
       const bool edges_hooked = Hooks()[OBJ_3DLINE] != nullptr;
+      double all[6];
+      InitBox(all);
       for (PrimitiveSpan m : WalkMembers(rec, 0, readable)) {
         const PrimitiveRecord* member = rec + m.index;
         const std::uint8_t member_type = member->type();
         if (member_type == 0 || member_type >= kFirstSystemType) continue;
-        double mb[6];
+        double one[6];
         if (member_type == OBJ_3DLINE && !edges_hooked)
-          CalcLine3DRecordBounds(member, mb[0], mb[1], mb[2], mb[3], mb[4], mb[5]);
+          CalcLine3DRecordBounds(member, one[0], one[1], one[2], one[3], one[4], one[5]);
         else if (member_type == OBJ_LINE && !lines_hooked)
-          CalcLineRecordBounds(member, mb[0], mb[1], mb[2], mb[3], mb[4], mb[5]);
+          CalcLineRecordBounds(member, one[0], one[1], one[2], one[3], one[4], one[5]);
         else
-          GetRecordExtentsIn(member, readable - m.index, mb, 0, 0);
-        Merge(box, mb);
+          GetRecordExtentsIn(member, readable - m.index, one, 0, 0);
+        Merge(all, one);
       }
+      std::copy(all, all + 6, box);
       break;
     }
     case OBJ_3DLINE:

@@ -112,13 +112,6 @@ void CalcRectBounds(double x1, double y1, double x2, double y2, double& xmin, do
   zmin = zmax = 0;
 }
 
-void CalcLine3DBounds(double x1, double y1, double z1, double x2, double y2, double z2,
-                      double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                      double& zmax) {
-  SetBoundsToPoint(x1, y1, z1, xmin, ymin, zmin, xmax, ymax, zmax);
-  AddPointToBounds(x2, y2, z2, xmin, ymin, zmin, xmax, ymax, zmax);
-}
-
 }  // namespace geometry
 
 namespace geometry {
@@ -217,14 +210,6 @@ void CalcRectRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin
   const double y1 = Get(rec, f::y1);
   CalcRectBounds(x1, y1 - Get(rec, f::y2), x1 + Get(rec, f::x2), y1, xmin, ymin, zmin, xmax,
                  ymax, zmax);
-}
-
-void CalcLine3DRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin,
-                            double& zmin, double& xmax, double& ymax, double& zmax) {
-  if (rec == nullptr) return;
-  namespace f = fields::line3d;
-  CalcLine3DBounds(Get(rec, f::x1), Get(rec, f::y1), Get(rec, f::z1), Get(rec, f::x2),
-                   Get(rec, f::y2), Get(rec, f::z2), xmin, ymin, zmin, xmax, ymax, zmax);
 }
 
 }  // namespace geometry
