@@ -43,7 +43,11 @@ bool EdgePoints(const PrimitiveRecord* poly, int available, std::vector<Vec3>* s
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
     const Vec3 a = Line3DStart(e), b = Line3DEnd(e);
-    if (!Finite(a) || !Finite(b)) return false;
+    // x - x is 0 for every finite x and no number for an infinite one or
+    // one that is no number: one test for all six coordinates.
+    const double zero = ((a[0] - a[0]) + (a[1] - a[1])) + ((a[2] - a[2]) + (b[0] - b[0])) +
+                        ((b[1] - b[1]) + (b[2] - b[2]));
+    if (zero != 0) return false;
     starts->push_back(a);
     *last_end = b;
   }
@@ -372,13 +376,21 @@ void CGLRenderer::SetupLight() {
   glEnable(GL_LIGHT0);
 }
 
-int CGLRenderer::DrawScene(view::RgbImage* frame) {
-  if (context_ == nullptr || view == nullptr || !context_->MakeCurrent()) return 1;
+int CGLRenderer::DrawScene(view::RgbImage* frame) { return DrawFrame(frame, false); }
+
+int CGLRenderer::DrawFrame(view::RgbImage* frame, bool measure_extents) {
+  if (context_ == nullptr || view == nullptr || !context_->MakeCurrent()) {
+    if (measure_extents && document != nullptr) document->CalcExtents(1);
+    return 1;
+  }
+  // The drawing's box, which the projection needs, comes from the same walk
+  // as the scene: the scene is gathered first.
+  if (measure_extents) Gather(true);
   BeginFrame();
   SetupProjection();
   SetupModelView();
   SetupLight();
-  BuildScene();
+  if (!measure_extents) Gather(false);
   DrawBuiltScene();
   return ReadFrame(frame) ? 0 : 1;
 }
@@ -399,9 +411,8 @@ int CGLRenderer::Render(view::Canvas& canvas) {
   viewport_width = size[0];
   viewport_height = size[1];
   if (!CreateContext(printing)) return -1;
-  document->CalcExtents(1);
   view::RgbImage frame;
-  if (DrawScene(&frame) == 0) {
+  if (DrawFrame(&frame, true) == 0) {
     canvas.WritePixels(printing ? band.left : 0, printing ? band.top : 0, frame);
   }
   return 0;
@@ -420,7 +431,9 @@ bool CGLRenderer::IsSeeThroughRecord(const PrimitiveRecord* r) const {
   return m != nullptr && IsSeeThrough(*m);
 }
 
-void CGLRenderer::BuildScene() {
+void CGLRenderer::BuildScene() { Gather(false); }
+
+void CGLRenderer::Gather(bool measure_extents) {
   opaque_.clear();
   see_through_.clear();
   opaque_index_.clear();
@@ -449,7 +462,14 @@ void CGLRenderer::BuildScene() {
       glGenTextures(static_cast<GLsizei>(texture_names_.size()), texture_names_.data());
     }
   }
-  Walk(false);
+  if (measure_extents) {
+    see_through_pass_ = false;
+    document->CalcExtentsVisiting(1, [this](const PrimitiveRecord& r, int count) {
+      Filter(&r, count, false);
+    });
+  } else {
+    Walk(false);
+  }
   // Without a see-through material the second pass would find nothing.
   const bool any_see_through =
       materials_.size() > 1 && std::any_of(materials_.begin() + 1, materials_.end(),

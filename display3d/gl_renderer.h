@@ -154,6 +154,11 @@ class CGLRenderer {
   int IsFrontFacing(const Vec3& p, const Vec3& n) const;
 
  private:
+  // The frame of DrawScene; with measure_extents the drawing's box is
+  // measured (CalcExtents(1)) by the walk that gathers the scene.
+  int DrawFrame(view::RgbImage* frame, bool measure_extents);
+  // BuildScene, measuring the drawing's box on the way when asked.
+  void Gather(bool measure_extents);
   void Walk(bool see_through_pass);
   void Filter(const geometry::PrimitiveRecord* r, int available, bool see_through_pass);
   void DrawRecord(const geometry::PrimitiveRecord* r, int available);

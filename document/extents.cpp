@@ -215,6 +215,16 @@ void COrvaneDoc::ExtendExtentsByRecord(const PrimitiveRecord* record, int arc_ce
 }
 
 void COrvaneDoc::CalcExtents(int visible_only, int start, int arc_centre, int insertion_point) {
+  MeasureExtents(visible_only, start, arc_centre, insertion_point, nullptr);
+}
+
+void COrvaneDoc::CalcExtentsVisiting(
+    int visible_only, const std::function<void(const PrimitiveRecord&, int)>& visit) {
+  MeasureExtents(visible_only, 0, 0, 0, &visit);
+}
+
+void COrvaneDoc::MeasureExtents(int visible_only, int start, int arc_centre, int insertion_point,
+                                const std::function<void(const PrimitiveRecord&, int)>* visit) {
   InitBox(extents_);
   // Read only: measuring is no change of the records (records_stamp).
   const PrimitiveRecord* array = std::as_const(*this).records();
@@ -222,6 +232,7 @@ void COrvaneDoc::CalcExtents(int visible_only, int start, int arc_centre, int in
   for (PrimitiveSpan p : WalkLivePrimitives(array, used, start)) {
     const PrimitiveRecord& head = array[p.index];
     if (visible_only && IsLayerHidden(head.layer())) continue;
+    if (visit != nullptr) (*visit)(head, p.count);
     if (IsHiddenOverlay(head)) continue;
     double box[6];
     GetRecordExtentsIn(&head, p.count, box, arc_centre, insertion_point);

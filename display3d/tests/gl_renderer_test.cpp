@@ -33,6 +33,7 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "exchange/raster/dib_image.h"
+#include "platform/settings_store.h"
 
 namespace display3d {
 namespace {
@@ -327,6 +328,66 @@ TEST_F(GLDisplay, RenderOntoAPrinterCanvasOnWhite) {
   EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
   EXPECT_GT(page.pixelColor(20, 20).red(), 150);  // the face, lit white
   EXPECT_LT(page.pixelColor(20, 20).red(), 250);
+}
+
+// The view's paint measures the drawing's box on the walk that gathers its
+// scene: the box is the one CalcExtents(1) gives (a face on a hidden layer
+// widens nothing) and the picture is, pixel for pixel, the one drawn after
+// measuring the box on its own.
+TEST_F(GLDisplay, ViewPaintMeasuresTheBoxOnItsWalkAndDrawsTheSamePicture) {
+  if (!MakeQtGLContext({16, 16, 24, 24})) GTEST_SKIP() << "no OpenGL context on this machine";
+  SetColour(2, 0x3080C0);
+  Add(Square(doc_, 0, 0, 40, 40, 0), 2);
+  Add(Face(doc_, {{10, 10, 5}, {30, 10, 8}, {20, 30, 12}}));
+  Add(Face(doc_, {{25, 25, 2}, {38, 25, 2}, {38, 38, 9}, {25, 38, 9}}), 2);
+  std::vector<PrimitiveRecord> hidden = Square(doc_, -50, -50, 90, 90, 40);
+  hidden[0].set_attr(9);  // layer 9
+  Add(hidden);
+  doc_.layer_table()[9].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
+  doc_.CalcExtents(1);
+  const std::vector<double> box(doc_.extents(), doc_.extents() + 6);
+  const view::Box3 e{box[0], box[1], box[2], box[3], box[4], box[5]};
+  view_.m_nProjection = view::kAxonometric;
+  view_.m_nAxonometricKind = 1;
+  view_.FitCameraToExtents(e);
+  view_.SetupProjection(e);
+  view_.ZoomExtents3D(e);
+  AppSettings settings;
+  settings.BackColor = 0x000000;
+
+  CGLRenderer alone;
+  alone.view = &view_;
+  alone.document = &doc_;
+  alone.app_settings = &settings;
+  alone.context_factory = &MakeQtGLContext;
+  alone.LoadSettings(platform::AppProfile());
+  alone.viewport_width = 40;
+  alone.viewport_height = 40;
+  ASSERT_EQ(alone.CreateContext(false), 1);
+  ASSERT_EQ(alone.DrawScene(&frame_), 0);
+  alone.ReleaseContext();
+
+  for (int i = 0; i < 6; ++i) doc_.extents()[i] = 1e9;  // stale
+  QImage page(40, 40, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    view::QPainterCanvas canvas(&page);
+    CGLRenderer gl;
+    gl.view = &view_;
+    gl.document = &doc_;
+    gl.app_settings = &settings;
+    gl.context_factory = &MakeQtGLContext;
+    ASSERT_EQ(gl.Render(canvas), 0);
+  }
+  EXPECT_EQ(std::vector<double>(doc_.extents(), doc_.extents() + 6), box);
+  int differing = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const std::uint8_t* p = frame_.At(x, y);
+      if (page.pixel(x, y) != qRgb(p[0], p[1], p[2])) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(page.pixel(20, 20), qRgb(0, 0, 0));  // something was drawn
 }
 
 // A small scene against a picture kept in the test data: a box on a plane
