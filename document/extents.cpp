@@ -1,5 +1,4 @@
 // Extents of the drawing, of one primitive and of the selection.
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -28,12 +27,16 @@ void AddBoxPoint(double box[6], double x, double y, double z) {
   AddPointToBounds(x, y, z, box[0], box[1], box[2], box[3], box[4], box[5]);
 }
 
-// Widens `box` by both corners of `other` unless `other` is empty on every
-// axis.
-inline void Merge(double box[6], const double other[6]) {
+// Widens the box by both corners of `other` unless `other` is empty on
+// every axis.
+inline void Merge(double& x0, double& y0, double& z0, double& x1, double& y1, double& z1,
+                  const double other[6]) {
   if (other[0] > other[3] && other[1] > other[4] && other[2] > other[5]) return;
-  AddBoxPoint(box, other[0], other[1], other[2]);
-  AddBoxPoint(box, other[3], other[4], other[5]);
+  AddPointToBounds(other[0], other[1], other[2], x0, y0, z0, x1, y1, z1);
+  AddPointToBounds(other[3], other[4], other[5], x0, y0, z0, x1, y1, z1);
+}
+inline void Merge(double box[6], const double other[6]) {
+  Merge(box[0], box[1], box[2], box[3], box[4], box[5], other);
 }
 
 bool IsHiddenOverlay(const PrimitiveRecord& head) {
@@ -157,8 +160,10 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
       // registers (a drawing of faces has millions of edges).
       const bool lines_hooked = Hooks()[OBJ_LINE] != nullptr;
       const bool edges_hooked = Hooks()[OBJ_3DLINE] != nullptr;
-      double all[6];
-      InitBox(all);
+      // Six values, not an array: an array would be read back from memory
+      // in wider pieces than it was written and wait on its stores.
+      double x0, y0, z0, x1, y1, z1;
+      InitBounds(x0, y0, z0, x1, y1, z1);
       for (PrimitiveSpan m : WalkMembers(rec, 0, readable)) {
         const PrimitiveRecord* member = rec + m.index;
         const std::uint8_t member_type = member->type();
@@ -170,9 +175,9 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
           CalcLineRecordBounds(member, one[0], one[1], one[2], one[3], one[4], one[5]);
         else
           GetRecordExtentsIn(member, readable - m.index, one, 0, 0);
-        Merge(all, one);
+        Merge(x0, y0, z0, x1, y1, z1, one);
       }
-      std::copy(all, all + 6, box);
+      box[0] = x0, box[1] = y0, box[2] = z0, box[3] = x1, box[4] = y1, box[5] = z1;
       break;
     }
     case OBJ_3DLINE:
