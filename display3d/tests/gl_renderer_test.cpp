@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "display3d/gl_renderer.h"
+#include "display3d/tests/face_records.h"
 #include "app/app_settings.h"
 #include "app/orvane_app.h"
 #include "display3d/camera_path.h"
@@ -40,24 +41,6 @@ namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
-
-struct Pt {
-  double x, y, z;
-};
-
-std::vector<PrimitiveRecord> Face(const COrvaneDoc& doc, std::vector<Pt> pts, int flag = 1) {
-  pts.push_back(pts.front());
-  std::vector<double> xs, ys, zs;
-  for (const Pt& p : pts) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-    zs.push_back(p.z);
-  }
-  std::vector<PrimitiveRecord> r(pts.size());
-  doc.Make3DPolyline(r.data(), static_cast<int>(pts.size()), xs.data(), ys.data(), zs.data(),
-                     static_cast<std::uint8_t>(flag));
-  return r;
-}
 
 std::vector<PrimitiveRecord> Square(const COrvaneDoc& doc, double x0, double y0, double x1,
                                     double y1, double z) {
@@ -82,6 +65,14 @@ class GLDisplay : public ::testing::Test {
     // (x, y) is pixel column floor(x), row floor(40 - y).
     view_.SetScreenRect(0, 0, 40, 40);
     view_.m_nProjection = view::kPlanCamera;
+  }
+  // An axonometric view of the box, zoomed to it.
+  void LookAxonometric(const view::Box3& e) {
+    view_.m_nProjection = view::kAxonometric;
+    view_.m_nAxonometricKind = 1;
+    view_.FitCameraToExtents(e);
+    view_.SetupProjection(e);
+    view_.ZoomExtents3D(e);
   }
   void SetColour(int number, std::uint32_t rgb) {
     doc_.color_table()[number].Set<std::uint32_t>(document::color_entry::kColor, rgb);
@@ -214,16 +205,6 @@ TEST_F(GLDisplay, ConcaveFaceKeepsItsNotchAndHolesStayOpen) {
   ExpectNear(At(36, 24), lit);
 }
 
-render::MaterialRecord Plain(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  render::MaterialRecord m;
-  render::InitMaterial(&m);
-  m.Diffuse = {0, r, g, b};
-  m.Specular = {0, 0, 0, 0};
-  m.Ambient = 0.5;
-  m.Transparency = 0;
-  return m;
-}
-
 // A see-through red face drawn first still lets the blue one beneath show:
 // it is blended in the second pass with alpha 1 - transmittance.
 TEST_F(GLDisplay, SeeThroughFaceBlendsOverTheOpaqueOne) {
@@ -347,11 +328,7 @@ TEST_F(GLDisplay, ViewPaintMeasuresTheBoxOnItsWalkAndDrawsTheSamePicture) {
   doc_.CalcExtents(1);
   const std::vector<double> box(doc_.extents(), doc_.extents() + 6);
   const view::Box3 e{box[0], box[1], box[2], box[3], box[4], box[5]};
-  view_.m_nProjection = view::kAxonometric;
-  view_.m_nAxonometricKind = 1;
-  view_.FitCameraToExtents(e);
-  view_.SetupProjection(e);
-  view_.ZoomExtents3D(e);
+  LookAxonometric(e);
   AppSettings settings;
   settings.BackColor = 0x000000;
 
@@ -404,11 +381,7 @@ TEST_F(GLDisplay, BoxOnAPlaneMatchesTheGoldenPicture) {
   Add(Face(doc_, {{a, b, z0}, {a, a, z0}, {a, a, z1}, {a, b, z1}}), 2);
   doc_.CalcExtents(1);
   const view::Box3 e{0, 0, 0, 40, 40, 14};
-  view_.m_nProjection = view::kAxonometric;
-  view_.m_nAxonometricKind = 1;
-  view_.FitCameraToExtents(e);
-  view_.SetupProjection(e);
-  view_.ZoomExtents3D(e);
+  LookAxonometric(e);
   CGLRenderer gl;
   gl.view = &view_;
   gl.document = &doc_;

@@ -14,6 +14,7 @@
 
 #include "display3d/gl_material.h"
 #include "display3d/gl_renderer.h"
+#include "display3d/tests/face_records.h"
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -24,24 +25,6 @@ namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
-
-struct Pt {
-  double x, y, z;
-};
-
-std::vector<PrimitiveRecord> Face(const COrvaneDoc& doc, std::vector<Pt> pts, int flag = 1) {
-  pts.push_back(pts.front());
-  std::vector<double> xs, ys, zs;
-  for (const Pt& p : pts) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-    zs.push_back(p.z);
-  }
-  std::vector<PrimitiveRecord> r(pts.size());
-  doc.Make3DPolyline(r.data(), static_cast<int>(pts.size()), xs.data(), ys.data(), zs.data(),
-                     static_cast<std::uint8_t>(flag));
-  return r;
-}
 
 // 64-bit FNV-1a over the bytes, continued from `h`.
 std::uint64_t Digest(const void* data, std::size_t bytes, std::uint64_t h) {
@@ -61,15 +44,6 @@ std::uint64_t DigestOf(const std::vector<CGLRenderer::Batch>& batches, std::uint
     h = Digest(b.texcoords.data(), b.texcoords.size() * sizeof(float), h);
   }
   return h;
-}
-
-render::MaterialRecord Plain(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  render::MaterialRecord m;
-  render::InitMaterial(&m);
-  m.Diffuse = {0, r, g, b};
-  m.Ambient = 0.5;
-  m.Transparency = 0;
-  return m;
 }
 
 class GLScene : public ::testing::Test {
