@@ -32,6 +32,19 @@ inline std::vector<geometry::PrimitiveRecord> Face(const document::COrvaneDoc& d
   return r;
 }
 
+// A face with holes: the head, the outer contour, the holes.
+inline std::vector<geometry::PrimitiveRecord> HoleFace(
+    const std::vector<geometry::PrimitiveRecord>& outer,
+    const std::vector<geometry::PrimitiveRecord>& inner) {
+  std::vector<geometry::PrimitiveRecord> hole(1);
+  hole[0].set_type(geometry::OBJ_3DHOLE);
+  hole[0].set_nrec(static_cast<std::uint16_t>(1 + outer.size() + inner.size()));
+  geometry::Set(&hole[0], geometry::fields::hole3d::nHole, 1);
+  hole.insert(hole.end(), outer.begin(), outer.end());
+  hole.insert(hole.end(), inner.begin(), inner.end());
+  return hole;
+}
+
 // A material of one diffuse colour, half ambient, no highlight, opaque.
 inline render::MaterialRecord Plain(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   render::MaterialRecord m;

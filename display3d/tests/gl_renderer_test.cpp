@@ -66,6 +66,17 @@ class GLDisplay : public ::testing::Test {
     view_.SetScreenRect(0, 0, 40, 40);
     view_.m_nProjection = view::kPlanCamera;
   }
+  // The view's paint onto the picture, as onto a printer's page or the
+  // view's own picture.
+  int RenderOnto(QImage* page, bool printer, const AppSettings& settings) {
+    view::QPainterCanvas canvas(page, printer);
+    CGLRenderer gl;
+    gl.view = &view_;
+    gl.document = &doc_;
+    gl.app_settings = &settings;
+    gl.context_factory = &MakeQtGLContext;
+    return gl.Render(canvas);
+  }
   // An axonometric view of the box, zoomed to it.
   void LookAxonometric(const view::Box3& e) {
     view_.m_nProjection = view::kAxonometric;
@@ -186,13 +197,7 @@ TEST_F(GLDisplay, ConcaveFaceKeepsItsNotchAndHolesStayOpen) {
   std::vector<PrimitiveRecord> outer = Square(doc_, 22, 22, 38, 38, 0);
   std::vector<PrimitiveRecord> inner =
       Face(doc_, {{26, 26, 0}, {26, 34, 0}, {34, 34, 0}, {34, 26, 0}});
-  std::vector<PrimitiveRecord> hole(1);
-  hole[0].set_type(geometry::OBJ_3DHOLE);
-  hole[0].set_nrec(static_cast<std::uint16_t>(1 + outer.size() + inner.size()));
-  geometry::Set(&hole[0], geometry::fields::hole3d::nHole, 1);
-  hole.insert(hole.end(), outer.begin(), outer.end());
-  hole.insert(hole.end(), inner.begin(), inner.end());
-  Add(hole);
+  Add(HoleFace(outer, inner));
   CGLRenderer gl;
   DRAW_OR_SKIP(gl);
   const Rgb lit{Lit(1, 0.5), Lit(1, 0.5), Lit(1, 0.5)};
@@ -297,15 +302,7 @@ TEST_F(GLDisplay, RenderOntoAPrinterCanvasOnWhite) {
   page.fill(Qt::black);
   AppSettings settings;
   settings.BackColor = 0x000000;
-  {
-    view::QPainterCanvas canvas(&page, true);
-    CGLRenderer gl;
-    gl.view = &view_;
-    gl.document = &doc_;
-    gl.app_settings = &settings;
-    gl.context_factory = &MakeQtGLContext;
-    ASSERT_EQ(gl.Render(canvas), 0);
-  }
+  ASSERT_EQ(RenderOnto(&page, true, settings), 0);
   EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
   EXPECT_GT(page.pixelColor(20, 20).red(), 150);  // the face, lit white
   EXPECT_LT(page.pixelColor(20, 20).red(), 250);
@@ -347,15 +344,7 @@ TEST_F(GLDisplay, ViewPaintMeasuresTheBoxOnItsWalkAndDrawsTheSamePicture) {
   for (int i = 0; i < 6; ++i) doc_.extents()[i] = 1e9;  // stale
   QImage page(40, 40, QImage::Format_RGB32);
   page.fill(Qt::white);
-  {
-    view::QPainterCanvas canvas(&page);
-    CGLRenderer gl;
-    gl.view = &view_;
-    gl.document = &doc_;
-    gl.app_settings = &settings;
-    gl.context_factory = &MakeQtGLContext;
-    ASSERT_EQ(gl.Render(canvas), 0);
-  }
+  ASSERT_EQ(RenderOnto(&page, false, settings), 0);
   EXPECT_EQ(std::vector<double>(doc_.extents(), doc_.extents() + 6), box);
   int differing = 0;
   for (int y = 0; y < 40; ++y)

@@ -87,13 +87,7 @@ class GLScene : public ::testing::Test {
                                                      {60, 100, 9}});
     std::vector<PrimitiveRecord> inner =
         Face(doc_, {{70, 70, 8.25}, {70, 90, 8.75}, {90, 90, 8.75}, {90, 70, 8.25}});
-    std::vector<PrimitiveRecord> hole(1);
-    hole[0].set_type(geometry::OBJ_3DHOLE);
-    hole[0].set_nrec(static_cast<std::uint16_t>(1 + outer.size() + inner.size()));
-    geometry::Set(&hole[0], geometry::fields::hole3d::nHole, 1);
-    hole.insert(hole.end(), outer.begin(), outer.end());
-    hole.insert(hole.end(), inner.begin(), inner.end());
-    Add(hole, 4);
+    Add(HoleFace(outer, inner), 4);
     // Faces with materials: see-through, textured, plain, and one beyond
     // the table.
     Add(Face(doc_, {{0, 0, 80}, {50, 0, 80}, {50, 50, 85}}), 1, 1);
