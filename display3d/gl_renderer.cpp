@@ -43,7 +43,11 @@ bool EdgePoints(const PrimitiveRecord* poly, int available, std::vector<Vec3>* s
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
     const Vec3 a = Line3DStart(e), b = Line3DEnd(e);
-    if (!Finite(a) || !Finite(b)) return false;
+    // x - x is 0 for every finite x and no number for an infinite one or
+    // one that is no number: one test for all six coordinates.
+    const double zero = ((a[0] - a[0]) + (a[1] - a[1])) + ((a[2] - a[2]) + (b[0] - b[0])) +
+                        ((b[1] - b[1]) + (b[2] - b[2]));
+    if (zero != 0) return false;
     starts->push_back(a);
     *last_end = b;
   }
@@ -66,7 +70,7 @@ Vec3 NewellNormal(const std::vector<Vec3>& p) {
   const std::size_t n = p.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3& a = p[i];
-    const Vec3& b = p[(i + 1) % n];
+    const Vec3& b = p[i + 1 < n ? i + 1 : 0];
     x += (a[1] - b[1]) * (a[2] + b[2]);
     y += (a[2] - b[2]) * (a[0] + b[0]);
     z += (a[1] + b[1]) * (a[0] - b[0]);
@@ -372,13 +376,21 @@ void CGLRenderer::SetupLight() {
   glEnable(GL_LIGHT0);
 }
 
-int CGLRenderer::DrawScene(view::RgbImage* frame) {
-  if (context_ == nullptr || view == nullptr || !context_->MakeCurrent()) return 1;
+int CGLRenderer::DrawScene(view::RgbImage* frame) { return DrawFrame(frame, false); }
+
+int CGLRenderer::DrawFrame(view::RgbImage* frame, bool measure_extents) {
+  if (context_ == nullptr || view == nullptr || !context_->MakeCurrent()) {
+    if (measure_extents && document != nullptr) document->CalcExtents(1);
+    return 1;
+  }
+  // The drawing's box, which the projection needs, comes from the same walk
+  // as the scene: the scene is gathered first.
+  if (measure_extents) Gather(true);
   BeginFrame();
   SetupProjection();
   SetupModelView();
   SetupLight();
-  BuildScene();
+  if (!measure_extents) Gather(false);
   DrawBuiltScene();
   return ReadFrame(frame) ? 0 : 1;
 }
@@ -399,9 +411,8 @@ int CGLRenderer::Render(view::Canvas& canvas) {
   viewport_width = size[0];
   viewport_height = size[1];
   if (!CreateContext(printing)) return -1;
-  document->CalcExtents(1);
   view::RgbImage frame;
-  if (DrawScene(&frame) == 0) {
+  if (DrawFrame(&frame, true) == 0) {
     canvas.WritePixels(printing ? band.left : 0, printing ? band.top : 0, frame);
   }
   return 0;
@@ -420,7 +431,9 @@ bool CGLRenderer::IsSeeThroughRecord(const PrimitiveRecord* r) const {
   return m != nullptr && IsSeeThrough(*m);
 }
 
-void CGLRenderer::BuildScene() {
+void CGLRenderer::BuildScene() { Gather(false); }
+
+void CGLRenderer::Gather(bool measure_extents) {
   opaque_.clear();
   see_through_.clear();
   opaque_index_.clear();
@@ -449,8 +462,19 @@ void CGLRenderer::BuildScene() {
       glGenTextures(static_cast<GLsizei>(texture_names_.size()), texture_names_.data());
     }
   }
-  Walk(false);
-  Walk(true);
+  if (measure_extents) {
+    see_through_pass_ = false;
+    document->CalcExtentsVisiting(1, [this](const PrimitiveRecord& r, int count) {
+      Filter(&r, count, false);
+    });
+  } else {
+    Walk(false);
+  }
+  // Without a see-through material the second pass would find nothing.
+  const bool any_see_through =
+      materials_.size() > 1 && std::any_of(materials_.begin() + 1, materials_.end(),
+                                           [](const auto& m) { return IsSeeThrough(m); });
+  if (any_see_through) Walk(true);
 }
 
 void CGLRenderer::Walk(bool see_through_pass) {
@@ -568,6 +592,45 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
   }
 }
 
+template <class PointAt>
+void CGLRenderer::AddVertices(bool lines, std::size_t count, const Vec3& n, PointAt point_at) {
+  Batch* b = nullptr;
+  std::size_t at = 0, st_at = 0;
+  try {
+    b = &BatchFor(lines);
+    at = b->vertices.size();
+    st_at = b->texcoords.size();
+    b->vertices.resize(at + 6 * count);
+    float* v = b->vertices.data() + at;
+    const float nx = static_cast<float>(n[0]), ny = static_cast<float>(n[1]),
+                nz = static_cast<float>(n[2]);
+    for (std::size_t k = 0; k < count; ++k, v += 6) {
+      const Vec3& p = point_at(k);
+      v[0] = static_cast<float>(p[0]);
+      v[1] = static_cast<float>(p[1]);
+      v[2] = static_cast<float>(p[2]);
+      v[3] = nx;
+      v[4] = ny;
+      v[5] = nz;
+    }
+    if (current_textured_) {
+      b->texcoords.resize(st_at + 2 * count);
+      float* t = b->texcoords.data() + st_at;
+      for (std::size_t k = 0; k < count; ++k, t += 2) {
+        const auto st =
+            CalcTexCoord(point_at(k), origin_, axes_, tex_width_, tex_height_, tex_flags_);
+        t[0] = static_cast<float>(st[0]);
+        t[1] = static_cast<float>(st[1]);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    if (b != nullptr) {
+      b->vertices.resize(std::min(at, b->vertices.size()));
+      b->texcoords.resize(std::min(st_at, b->texcoords.size()));
+    }
+  }
+}
+
 void CGLRenderer::DrawFace(const Vec3& normal, bool closed) {
   std::vector<Vec3>& points = points_;
   if (!wire_frame && closed) {
@@ -578,13 +641,11 @@ void CGLRenderer::DrawFace(const Vec3& normal, bool closed) {
       if (Tessellate(loops, normal, &triangles)) AddTriangles(triangles, normal);
       return;
     }
-    fan_.clear();
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-      fan_.push_back(points[0]);
-      fan_.push_back(points[i]);
-      fan_.push_back(points[i + 1]);
-    }
-    AddTriangles(fan_, normal);
+    // The fan about the first corner: corner 0, i + 1, i + 2 of triangle i.
+    AddVertices(false, 3 * (points.size() - 2), normal, [&](std::size_t k) -> const Vec3& {
+      const std::size_t corner = k % 3;
+      return points[corner == 0 ? 0 : k / 3 + corner];
+    });
     return;
   }
   points.push_back(last_end_);
@@ -660,41 +721,14 @@ CGLRenderer::Batch& CGLRenderer::BatchFor(bool lines) {
   return opaque_.back();
 }
 
-void CGLRenderer::AddVertex(Batch& b, const Vec3& p, const Vec3& n) {
-  const std::size_t at = b.vertices.size();
-  b.vertices.resize(at + 6);
-  float* v = b.vertices.data() + at;
-  v[0] = static_cast<float>(p[0]);
-  v[1] = static_cast<float>(p[1]);
-  v[2] = static_cast<float>(p[2]);
-  v[3] = static_cast<float>(n[0]);
-  v[4] = static_cast<float>(n[1]);
-  v[5] = static_cast<float>(n[2]);
-  if (current_textured_) {
-    const auto st = CalcTexCoord(p, origin_, axes_, tex_width_, tex_height_, tex_flags_);
-    b.texcoords.push_back(static_cast<float>(st[0]));
-    b.texcoords.push_back(static_cast<float>(st[1]));
-  }
-}
-
 void CGLRenderer::AddTriangles(const std::vector<Vec3>& points, const Vec3& n) {
-  try {
-    Batch& b = BatchFor(false);
-    for (const Vec3& p : points) AddVertex(b, p, n);
-  } catch (const std::bad_alloc&) {
-    // The face is left out; what was gathered stays drawable.
-  }
+  AddVertices(false, points.size(), n, [&](std::size_t k) -> const Vec3& { return points[k]; });
 }
 
 void CGLRenderer::AddLineStrip(const std::vector<Vec3>& points, const Vec3& n) {
-  try {
-    Batch& b = BatchFor(true);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      AddVertex(b, points[i], n);
-      AddVertex(b, points[i + 1], n);
-    }
-  } catch (const std::bad_alloc&) {
-  }
+  // Segment i from point i to point i + 1: vertex k is point (k + 1) / 2.
+  AddVertices(true, points.size() < 2 ? 0 : 2 * (points.size() - 1), n,
+              [&](std::size_t k) -> const Vec3& { return points[(k + 1) / 2]; });
 }
 
 void CGLRenderer::EnsureTexture(int material) {

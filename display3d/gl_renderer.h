@@ -154,6 +154,11 @@ class CGLRenderer {
   int IsFrontFacing(const Vec3& p, const Vec3& n) const;
 
  private:
+  // The frame of DrawScene; with measure_extents the drawing's box is
+  // measured (CalcExtents(1)) by the walk that gathers the scene.
+  int DrawFrame(view::RgbImage* frame, bool measure_extents);
+  // BuildScene, measuring the drawing's box on the way when asked.
+  void Gather(bool measure_extents);
   void Walk(bool see_through_pass);
   void Filter(const geometry::PrimitiveRecord* r, int available, bool see_through_pass);
   void DrawRecord(const geometry::PrimitiveRecord* r, int available);
@@ -166,7 +171,11 @@ class CGLRenderer {
   Batch& BatchFor(bool lines);
   void AddTriangles(const std::vector<Vec3>& points, const Vec3& n);
   void AddLineStrip(const std::vector<Vec3>& points, const Vec3& n);
-  void AddVertex(Batch& b, const Vec3& p, const Vec3& n);
+  // Appends `count` vertices of one face, vertex k at point_at(k), all of
+  // normal n, to the face's batch in one step; when memory runs out the
+  // face is left out whole and what was gathered stays drawable.
+  template <class PointAt>
+  void AddVertices(bool lines, std::size_t count, const Vec3& n, PointAt point_at);
   void EnsureTexture(int material);
   void DrawBatch(const Batch& b) const;
 
@@ -180,7 +189,7 @@ class CGLRenderer {
   bool see_through_pass_ = false;
 
   // Per face scratch, kept to spare an allocation per face.
-  std::vector<Vec3> points_, fan_;
+  std::vector<Vec3> points_;
   Vec3 last_end_{};
   int current_material_ = 0;
   std::uint32_t current_colour_ = 0xFFFFFF;

@@ -27,12 +27,16 @@ void AddBoxPoint(double box[6], double x, double y, double z) {
   AddPointToBounds(x, y, z, box[0], box[1], box[2], box[3], box[4], box[5]);
 }
 
-// Widens `box` by both corners of `other` unless `other` is empty on every
-// axis.
-void Merge(double box[6], const double other[6]) {
+// Widens the box by both corners of `other` unless `other` is empty on
+// every axis.
+inline void Merge(double& x0, double& y0, double& z0, double& x1, double& y1, double& z1,
+                  const double other[6]) {
   if (other[0] > other[3] && other[1] > other[4] && other[2] > other[5]) return;
-  AddBoxPoint(box, other[0], other[1], other[2]);
-  AddBoxPoint(box, other[3], other[4], other[5]);
+  AddPointToBounds(other[0], other[1], other[2], x0, y0, z0, x1, y1, z1);
+  AddPointToBounds(other[3], other[4], other[5], x0, y0, z0, x1, y1, z1);
+}
+inline void Merge(double box[6], const double other[6]) {
+  Merge(box[0], box[1], box[2], box[3], box[4], box[5], other);
 }
 
 bool IsHiddenOverlay(const PrimitiveRecord& head) {
@@ -150,13 +154,30 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
     case OBJ_3DHOLE:
     case OBJ_PACKAGE: {
       // Members are walked within the primitive only; nested compounds
-      // recurse through this same rule.
+      // recurse through this same rule. Edges, nearly every member there
+      // is, are boxed here by the rule the recursion would apply, without
+      // its dispatch, into a box of this frame's own that stays in
+      // registers (a drawing of faces has millions of edges).
+      const bool lines_hooked = Hooks()[OBJ_LINE] != nullptr;
+      const bool edges_hooked = Hooks()[OBJ_3DLINE] != nullptr;
+      // Six values, not an array: an array would be read back from memory
+      // in wider pieces than it was written and wait on its stores.
+      double x0, y0, z0, x1, y1, z1;
+      InitBounds(x0, y0, z0, x1, y1, z1);
       for (PrimitiveSpan m : WalkMembers(rec, 0, readable)) {
-        if (rec[m.index].type() == 0 || rec[m.index].type() >= kFirstSystemType) continue;
-        double member[6];
-        GetRecordExtentsIn(rec + m.index, readable - m.index, member, 0, 0);
-        Merge(box, member);
+        const PrimitiveRecord* member = rec + m.index;
+        const std::uint8_t member_type = member->type();
+        if (member_type == 0 || member_type >= kFirstSystemType) continue;
+        double one[6];
+        if (member_type == OBJ_3DLINE && !edges_hooked)
+          CalcLine3DRecordBounds(member, one[0], one[1], one[2], one[3], one[4], one[5]);
+        else if (member_type == OBJ_LINE && !lines_hooked)
+          CalcLineRecordBounds(member, one[0], one[1], one[2], one[3], one[4], one[5]);
+        else
+          GetRecordExtentsIn(member, readable - m.index, one, 0, 0);
+        Merge(x0, y0, z0, x1, y1, z1, one);
       }
+      box[0] = x0, box[1] = y0, box[2] = z0, box[3] = x1, box[4] = y1, box[5] = z1;
       break;
     }
     case OBJ_3DLINE:
@@ -199,6 +220,16 @@ void COrvaneDoc::ExtendExtentsByRecord(const PrimitiveRecord* record, int arc_ce
 }
 
 void COrvaneDoc::CalcExtents(int visible_only, int start, int arc_centre, int insertion_point) {
+  MeasureExtents(visible_only, start, arc_centre, insertion_point, nullptr);
+}
+
+void COrvaneDoc::CalcExtentsVisiting(
+    int visible_only, const std::function<void(const PrimitiveRecord&, int)>& visit) {
+  MeasureExtents(visible_only, 0, 0, 0, &visit);
+}
+
+void COrvaneDoc::MeasureExtents(int visible_only, int start, int arc_centre, int insertion_point,
+                                const std::function<void(const PrimitiveRecord&, int)>* visit) {
   InitBox(extents_);
   // Read only: measuring is no change of the records (records_stamp).
   const PrimitiveRecord* array = std::as_const(*this).records();
@@ -206,6 +237,7 @@ void COrvaneDoc::CalcExtents(int visible_only, int start, int arc_centre, int in
   for (PrimitiveSpan p : WalkLivePrimitives(array, used, start)) {
     const PrimitiveRecord& head = array[p.index];
     if (visible_only && IsLayerHidden(head.layer())) continue;
+    if (visit != nullptr) (*visit)(head, p.count);
     if (IsHiddenOverlay(head)) continue;
     double box[6];
     GetRecordExtentsIn(&head, p.count, box, arc_centre, insertion_point);

@@ -246,6 +246,12 @@ class COrvaneDoc {
   // result becomes the paper rectangle. The options add the centres of arcs
   // and the insertion points of block and symbol references.
   void CalcExtents(int visible_only, int start = 0, int arc_centre = 0, int insertion_point = 0);
+  // CalcExtents(visible_only) that also hands each primitive it walks (live,
+  // and with visible_only on a shown layer) to `visit` with the records it
+  // may read: a caller that walks the drawing anyway reads its records once
+  // instead of twice.
+  void CalcExtentsVisiting(int visible_only,
+                           const std::function<void(const PrimitiveRecord&, int)>& visit);
   void ExtendExtentsByPoint(double x, double y, double z);
   void ExtendExtentsByRecord(const PrimitiveRecord* record, int arc_centre = 0,
                              int insertion_point = 0);
@@ -915,6 +921,8 @@ class COrvaneDoc {
   void SwapExpandedRecords();
 
  private:
+  void MeasureExtents(int visible_only, int start, int arc_centre, int insertion_point,
+                      const std::function<void(const PrimitiveRecord&, int)>* visit);
   // Grows the undo buffer, when it must, for `count` more records by the
   // buffer's growth rule; false when it cannot.
   bool MakeUndoRoom(int count);

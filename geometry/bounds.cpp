@@ -22,30 +22,6 @@ void AddZRange(double h, double t, double& zmin, double& zmax) {
 
 }  // namespace
 
-void InitBounds(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                double& zmax) {
-  constexpr double big = std::numeric_limits<double>::max();
-  xmin = ymin = zmin = big;
-  xmax = ymax = zmax = -big;
-}
-
-void AddPointToBounds(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax) {
-  if (x < xmin) xmin = x;
-  if (y < ymin) ymin = y;
-  if (z < zmin) zmin = z;
-  if (x > xmax) xmax = x;
-  if (y > ymax) ymax = y;
-  if (z > zmax) zmax = z;
-}
-
-void SetBoundsToPoint(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax) {
-  xmin = xmax = x;
-  ymin = ymax = y;
-  zmin = zmax = z;
-}
-
 bool IsBoundsEmpty(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
   return xmin > xmax || ymin > ymax || zmin > zmax;
 }
@@ -134,13 +110,6 @@ void CalcRectBounds(double x1, double y1, double x2, double y2, double& xmin, do
   ymin = y1 < y2 ? y1 : y2;
   ymax = y1 < y2 ? y2 : y1;
   zmin = zmax = 0;
-}
-
-void CalcLine3DBounds(double x1, double y1, double z1, double x2, double y2, double z2,
-                      double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                      double& zmax) {
-  SetBoundsToPoint(x1, y1, z1, xmin, ymin, zmin, xmax, ymax, zmax);
-  AddPointToBounds(x2, y2, z2, xmin, ymin, zmin, xmax, ymax, zmax);
 }
 
 }  // namespace geometry
@@ -241,14 +210,6 @@ void CalcRectRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin
   const double y1 = Get(rec, f::y1);
   CalcRectBounds(x1, y1 - Get(rec, f::y2), x1 + Get(rec, f::x2), y1, xmin, ymin, zmin, xmax,
                  ymax, zmax);
-}
-
-void CalcLine3DRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin,
-                            double& zmin, double& xmax, double& ymax, double& zmax) {
-  if (rec == nullptr) return;
-  namespace f = fields::line3d;
-  CalcLine3DBounds(Get(rec, f::x1), Get(rec, f::y1), Get(rec, f::z1), Get(rec, f::x2),
-                   Get(rec, f::y2), Get(rec, f::z2), xmin, ymin, zmin, xmax, ymax, zmax);
 }
 
 }  // namespace geometry

@@ -8,18 +8,40 @@
 // Angles are degrees, counter-clockwise from +x.
 #pragma once
 
+#include <limits>
 #include <string_view>
+
+#include "geometry/primitive_record.h"
 
 namespace geometry {
 
-struct PrimitiveRecord;
-
-void InitBounds(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                double& zmax);
-void AddPointToBounds(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax);
-void SetBoundsToPoint(double x, double y, double z, double& xmin, double& ymin, double& zmin,
-                      double& xmax, double& ymax, double& zmax);
+// The point helpers are inline: walks over whole drawings call them for
+// every record.
+inline void InitBounds(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
+                       double& zmax) {
+  constexpr double big = std::numeric_limits<double>::max();
+  xmin = ymin = zmin = big;
+  xmax = ymax = zmax = -big;
+}
+// A coordinate that is no number leaves the box as it was. Written as
+// selections, not branches: the compiler makes them minimum and maximum
+// instructions of the same meaning, and boxes grown point by point in no
+// order would have every branch guessed wrong half the time.
+inline void AddPointToBounds(double x, double y, double z, double& xmin, double& ymin,
+                             double& zmin, double& xmax, double& ymax, double& zmax) {
+  xmin = x < xmin ? x : xmin;
+  ymin = y < ymin ? y : ymin;
+  zmin = z < zmin ? z : zmin;
+  xmax = x > xmax ? x : xmax;
+  ymax = y > ymax ? y : ymax;
+  zmax = z > zmax ? z : zmax;
+}
+inline void SetBoundsToPoint(double x, double y, double z, double& xmin, double& ymin,
+                             double& zmin, double& xmax, double& ymax, double& zmax) {
+  xmin = xmax = x;
+  ymin = ymax = y;
+  zmin = zmax = z;
+}
 // True when the box stayed empty on at least one axis.
 bool IsBoundsEmpty(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax);
 
@@ -48,9 +70,14 @@ void CalcTextBounds(std::string_view text, double x, double y, double z, double 
 // Both z values are 0.
 void CalcRectBounds(double x1, double y1, double x2, double y2, double& xmin, double& ymin,
                     double& zmin, double& xmax, double& ymax, double& zmax);
-void CalcLine3DBounds(double x1, double y1, double z1, double x2, double y2, double z2,
-                      double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
-                      double& zmax);
+// The start point's box grown by the end point: a start coordinate that is
+// no number leaves that axis no number.
+inline void CalcLine3DBounds(double x1, double y1, double z1, double x2, double y2, double z2,
+                             double& xmin, double& ymin, double& zmin, double& xmax,
+                             double& ymax, double& zmax) {
+  SetBoundsToPoint(x1, y1, z1, xmin, ymin, zmin, xmax, ymax, zmax);
+  AddPointToBounds(x2, y2, z2, xmin, ymin, zmin, xmax, ymax, zmax);
+}
 
 // Record forms: the fields of the primitive whose head is `rec`; `available`
 // is the number of records readable from the head on (the forms read no
@@ -74,7 +101,13 @@ void CalcTextRecordBounds(const PrimitiveRecord* rec, int available, double draw
 // the width and the height.
 void CalcRectRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin, double& zmin,
                           double& xmax, double& ymax, double& zmax);
-void CalcLine3DRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin,
-                            double& zmin, double& xmax, double& ymax, double& zmax);
+// Inline: the edges of faces are the most numerous records of 3D drawings.
+inline void CalcLine3DRecordBounds(const PrimitiveRecord* rec, double& xmin, double& ymin,
+                                   double& zmin, double& xmax, double& ymax, double& zmax) {
+  if (rec == nullptr) return;
+  namespace f = fields::line3d;
+  CalcLine3DBounds(Get(rec, f::x1), Get(rec, f::y1), Get(rec, f::z1), Get(rec, f::x2),
+                   Get(rec, f::y2), Get(rec, f::z2), xmin, ymin, zmin, xmax, ymax, zmax);
+}
 
 }  // namespace geometry

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "display3d/gl_renderer.h"
+#include "display3d/tests/face_records.h"
 #include "app/app_settings.h"
 #include "app/orvane_app.h"
 #include "display3d/camera_path.h"
@@ -33,30 +34,13 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "exchange/raster/dib_image.h"
+#include "platform/settings_store.h"
 
 namespace display3d {
 namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
-
-struct Pt {
-  double x, y, z;
-};
-
-std::vector<PrimitiveRecord> Face(const COrvaneDoc& doc, std::vector<Pt> pts, int flag = 1) {
-  pts.push_back(pts.front());
-  std::vector<double> xs, ys, zs;
-  for (const Pt& p : pts) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-    zs.push_back(p.z);
-  }
-  std::vector<PrimitiveRecord> r(pts.size());
-  doc.Make3DPolyline(r.data(), static_cast<int>(pts.size()), xs.data(), ys.data(), zs.data(),
-                     static_cast<std::uint8_t>(flag));
-  return r;
-}
 
 std::vector<PrimitiveRecord> Square(const COrvaneDoc& doc, double x0, double y0, double x1,
                                     double y1, double z) {
@@ -81,6 +65,25 @@ class GLDisplay : public ::testing::Test {
     // (x, y) is pixel column floor(x), row floor(40 - y).
     view_.SetScreenRect(0, 0, 40, 40);
     view_.m_nProjection = view::kPlanCamera;
+  }
+  // The view's paint onto the picture, as onto a printer's page or the
+  // view's own picture.
+  int RenderOnto(QImage* page, bool printer, const AppSettings& settings) {
+    view::QPainterCanvas canvas(page, printer);
+    CGLRenderer gl;
+    gl.view = &view_;
+    gl.document = &doc_;
+    gl.app_settings = &settings;
+    gl.context_factory = &MakeQtGLContext;
+    return gl.Render(canvas);
+  }
+  // An axonometric view of the box, zoomed to it.
+  void LookAxonometric(const view::Box3& e) {
+    view_.m_nProjection = view::kAxonometric;
+    view_.m_nAxonometricKind = 1;
+    view_.FitCameraToExtents(e);
+    view_.SetupProjection(e);
+    view_.ZoomExtents3D(e);
   }
   void SetColour(int number, std::uint32_t rgb) {
     doc_.color_table()[number].Set<std::uint32_t>(document::color_entry::kColor, rgb);
@@ -194,13 +197,7 @@ TEST_F(GLDisplay, ConcaveFaceKeepsItsNotchAndHolesStayOpen) {
   std::vector<PrimitiveRecord> outer = Square(doc_, 22, 22, 38, 38, 0);
   std::vector<PrimitiveRecord> inner =
       Face(doc_, {{26, 26, 0}, {26, 34, 0}, {34, 34, 0}, {34, 26, 0}});
-  std::vector<PrimitiveRecord> hole(1);
-  hole[0].set_type(geometry::OBJ_3DHOLE);
-  hole[0].set_nrec(static_cast<std::uint16_t>(1 + outer.size() + inner.size()));
-  geometry::Set(&hole[0], geometry::fields::hole3d::nHole, 1);
-  hole.insert(hole.end(), outer.begin(), outer.end());
-  hole.insert(hole.end(), inner.begin(), inner.end());
-  Add(hole);
+  Add(HoleFace(outer, inner));
   CGLRenderer gl;
   DRAW_OR_SKIP(gl);
   const Rgb lit{Lit(1, 0.5), Lit(1, 0.5), Lit(1, 0.5)};
@@ -211,16 +208,6 @@ TEST_F(GLDisplay, ConcaveFaceKeepsItsNotchAndHolesStayOpen) {
   ExpectNear(At(24, 30), lit);
   ExpectNear(At(30, 30), {0, 0, 0});  // the hole
   ExpectNear(At(36, 24), lit);
-}
-
-render::MaterialRecord Plain(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  render::MaterialRecord m;
-  render::InitMaterial(&m);
-  m.Diffuse = {0, r, g, b};
-  m.Specular = {0, 0, 0, 0};
-  m.Ambient = 0.5;
-  m.Transparency = 0;
-  return m;
 }
 
 // A see-through red face drawn first still lets the blue one beneath show:
@@ -315,18 +302,58 @@ TEST_F(GLDisplay, RenderOntoAPrinterCanvasOnWhite) {
   page.fill(Qt::black);
   AppSettings settings;
   settings.BackColor = 0x000000;
-  {
-    view::QPainterCanvas canvas(&page, true);
-    CGLRenderer gl;
-    gl.view = &view_;
-    gl.document = &doc_;
-    gl.app_settings = &settings;
-    gl.context_factory = &MakeQtGLContext;
-    ASSERT_EQ(gl.Render(canvas), 0);
-  }
+  ASSERT_EQ(RenderOnto(&page, true, settings), 0);
   EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
   EXPECT_GT(page.pixelColor(20, 20).red(), 150);  // the face, lit white
   EXPECT_LT(page.pixelColor(20, 20).red(), 250);
+}
+
+// The view's paint measures the drawing's box on the walk that gathers its
+// scene: the box is the one CalcExtents(1) gives (a face on a hidden layer
+// widens nothing) and the picture is, pixel for pixel, the one drawn after
+// measuring the box on its own.
+TEST_F(GLDisplay, ViewPaintMeasuresTheBoxOnItsWalkAndDrawsTheSamePicture) {
+  if (!MakeQtGLContext({16, 16, 24, 24})) GTEST_SKIP() << "no OpenGL context on this machine";
+  SetColour(2, 0x3080C0);
+  Add(Square(doc_, 0, 0, 40, 40, 0), 2);
+  Add(Face(doc_, {{10, 10, 5}, {30, 10, 8}, {20, 30, 12}}));
+  Add(Face(doc_, {{25, 25, 2}, {38, 25, 2}, {38, 38, 9}, {25, 38, 9}}), 2);
+  std::vector<PrimitiveRecord> hidden = Square(doc_, -50, -50, 90, 90, 40);
+  hidden[0].set_attr(9);  // layer 9
+  Add(hidden);
+  doc_.layer_table()[9].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
+  doc_.CalcExtents(1);
+  const std::vector<double> box(doc_.extents(), doc_.extents() + 6);
+  const view::Box3 e{box[0], box[1], box[2], box[3], box[4], box[5]};
+  LookAxonometric(e);
+  AppSettings settings;
+  settings.BackColor = 0x000000;
+
+  CGLRenderer alone;
+  alone.view = &view_;
+  alone.document = &doc_;
+  alone.app_settings = &settings;
+  alone.context_factory = &MakeQtGLContext;
+  alone.LoadSettings(platform::AppProfile());
+  alone.viewport_width = 40;
+  alone.viewport_height = 40;
+  ASSERT_EQ(alone.CreateContext(false), 1);
+  ASSERT_EQ(alone.DrawScene(&frame_), 0);
+  alone.ReleaseContext();
+
+  for (int i = 0; i < 6; ++i) doc_.extents()[i] = 1e9;  // stale
+  QImage page(40, 40, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  ASSERT_EQ(RenderOnto(&page, false, settings), 0);
+  EXPECT_EQ(std::vector<double>(doc_.extents(), doc_.extents() + 6), box);
+  int differing = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const std::uint8_t* p = frame_.At(x, y);
+      if (page.pixel(x, y) != qRgb(p[0], p[1], p[2])) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(page.pixel(20, 20), qRgb(0, 0, 0));  // something was drawn
 }
 
 // A small scene against a picture kept in the test data: a box on a plane
@@ -343,11 +370,7 @@ TEST_F(GLDisplay, BoxOnAPlaneMatchesTheGoldenPicture) {
   Add(Face(doc_, {{a, b, z0}, {a, a, z0}, {a, a, z1}, {a, b, z1}}), 2);
   doc_.CalcExtents(1);
   const view::Box3 e{0, 0, 0, 40, 40, 14};
-  view_.m_nProjection = view::kAxonometric;
-  view_.m_nAxonometricKind = 1;
-  view_.FitCameraToExtents(e);
-  view_.SetupProjection(e);
-  view_.ZoomExtents3D(e);
+  LookAxonometric(e);
   CGLRenderer gl;
   gl.view = &view_;
   gl.document = &doc_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display3d/tests/face_records.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "view/recording_canvas.h"
@@ -24,25 +25,6 @@ view::ViewTransform PlanView(int size = 20) {
   v.SetWorldWindow(0, 0, size, size, 0);
   v.m_nProjection = view::kPlan2D;
   return v;
-}
-
-struct Pt {
-  double x, y, z;
-};
-
-// Records of a closed face through the points (the first repeated at the
-// end), counter-clockwise seen from the side its normal points to.
-std::vector<PrimitiveRecord> Face(const COrvaneDoc& doc, std::vector<Pt> pts) {
-  pts.push_back(pts.front());
-  std::vector<double> xs, ys, zs;
-  for (const Pt& p : pts) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-    zs.push_back(p.z);
-  }
-  std::vector<PrimitiveRecord> r(pts.size());
-  doc.Make3DPolyline(r.data(), static_cast<int>(pts.size()), xs.data(), ys.data(), zs.data(), 1);
-  return r;
 }
 
 std::vector<PrimitiveRecord> HorizontalSquare(const COrvaneDoc& doc, double x0, double y0,

@@ -106,6 +106,55 @@ TEST_F(ExtentsTest, BoxesByType) {
   SetRecordExtentsHook(OBJ_BLOCK, nullptr);
 }
 
+// A face is boxed by its edges. An edge whose start is no number adds
+// nothing along that axis (its own box is no number there), one whose end
+// is no number adds its start; a hook for 3D lines boxes the edges too.
+TEST_F(ExtentsTest, FacesAreBoxedByTheirEdges) {
+  const double xs[] = {0, 9, 9, 0}, ys[] = {0, 0, 9, 0}, zs[] = {0, 1, 2, 0};
+  auto face = [&](int edge, RecordField<double> field, double value) {
+    std::vector<PrimitiveRecord> r(4);
+    doc.Make3DPolyline(r.data(), 4, xs, ys, zs, 1);
+    if (edge > 0) Set(&r[static_cast<std::size_t>(edge)], field, value);
+    return doc.AddPrimitive(4, r.data());
+  };
+  namespace f = fields::line3d;
+  struct Case {
+    const char* what;
+    int edge;
+    RecordField<double> field;
+    double value;
+    std::vector<double> box;
+  };
+  const Case cases[] = {
+      {"plain", 0, f::x1, 0, {0, 0, 0, 9, 9, 2}},
+      {"start far out", 2, f::x1, 50, {0, 0, 0, 50, 9, 2}},
+      {"start no number", 2, f::x1, std::nan(""), {0, 0, 0, 9, 9, 2}},
+      {"end no number", 1, f::x2, std::nan(""), {0, 0, 0, 9, 9, 2}},
+      {"end far out", 1, f::z2, -7, {0, 0, -7, 9, 9, 2}},
+  };
+  for (const Case& c : cases) {
+    const int head = face(c.edge, c.field, c.value);
+    ExpectBox(BoxOf(head).data(), c.box, c.what);
+  }
+  // A hole face boxes its contours through the same rule.
+  std::vector<PrimitiveRecord> hole(9);
+  hole[0].set_type(OBJ_3DHOLE);
+  hole[0].set_nrec(9);
+  doc.Make3DPolyline(hole.data() + 1, 4, xs, ys, zs, 1);
+  const double ix[] = {1, 2, 2, 1}, iy[] = {1, 1, 2, 1}, iz[] = {-3, -3, -3, -3};
+  doc.Make3DPolyline(hole.data() + 5, 4, ix, iy, iz, 1);
+  const int holed = doc.AddPrimitive(9, hole.data());
+  ExpectBox(BoxOf(holed).data(), {0, 0, -3, 9, 9, 2}, "hole face");
+
+  SetRecordExtentsHook(OBJ_3DLINE, [](const COrvaneDoc&, const PrimitiveRecord*, int, int, int,
+                                      double box[6]) {
+    box[0] = box[1] = box[2] = -1;
+    box[3] = box[4] = box[5] = 1;
+  });
+  ExpectBox(BoxOf(holed).data(), {-1, -1, -1, 1, 1, 1}, "edges by their hook");
+  SetRecordExtentsHook(OBJ_3DLINE, nullptr);
+}
+
 TEST_F(ExtentsTest, TextBoxesFromTheFrameOrFromTheView) {
   std::vector<PrimitiveRecord> text(5);
   doc.GetCurrentAttributes(text.data());
