@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/point3d_math.h"
+#include "commands/model3d/line3d_ends.h"
 #include "geometry/intersections.h"
 #include "geometry/matrix.h"
 #include "geometry/polygon_normals.h"
@@ -13,20 +14,13 @@ namespace commands::model3d {
 
 namespace {
 
+using line3d::End;
+using line3d::SetEnds;
+using line3d::Start;
+
 namespace f = geometry::fields;
 namespace l3 = geometry::fields::line3d;
 using geometry::PrimitiveRecord;
-
-Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
-Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2), Get(&r, l3::z2)}; }
-void SetEnds(PrimitiveRecord* r, Point3d a, Point3d b) {
-  Set(r, l3::x1, a.x);
-  Set(r, l3::y1, a.y);
-  Set(r, l3::z1, a.z);
-  Set(r, l3::x2, b.x);
-  Set(r, l3::y2, b.y);
-  Set(r, l3::z2, b.z);
-}
 
 bool IsClosedPolygon(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_3DPOLY &&

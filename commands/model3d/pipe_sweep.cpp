@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/point3d_math.h"
+#include "commands/model3d/line3d_ends.h"
 #include "commands/model3d/revolve_mesh.h"
 #include "commands/model3d/solid_kit.h"
 #include "document/orvane_doc.h"
@@ -14,9 +15,11 @@ namespace commands::model3d {
 
 namespace {
 
+using line3d::End;
+using line3d::Start;
+
 using geometry::PrimitiveRecord;
 namespace f = geometry::fields;
-
 
 // `p` turned about the line through `c` along the unit axis `k` by the
 // angle of sine `s` and cosine `co` (right-handed).
@@ -32,13 +35,6 @@ void EachPoint(Station* s, Move move) {
     e.a = move(e.a);
     e.b = move(e.b);
   }
-}
-
-Point3d Start(const PrimitiveRecord& r) {
-  return {Get(&r, f::line3d::x1), Get(&r, f::line3d::y1), Get(&r, f::line3d::z1)};
-}
-Point3d End(const PrimitiveRecord& r) {
-  return {Get(&r, f::line3d::x2), Get(&r, f::line3d::y2), Get(&r, f::line3d::z2)};
 }
 
 }  // namespace

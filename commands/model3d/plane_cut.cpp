@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "command/point3d_math.h"
+#include "commands/model3d/line3d_ends.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 
@@ -12,8 +13,11 @@ namespace commands::model3d {
 
 namespace {
 
+using line3d::End;
+using line3d::SetEnds;
+using line3d::Start;
+
 namespace f = geometry::fields;
-namespace l3 = geometry::fields::line3d;
 using geometry::PrimitiveRecord;
 
 // Length(a - b) < kCutEpsilon. The root is taken only for a square close
@@ -32,21 +36,13 @@ bool Near(Point3d a, Point3d b) {
 // square is.
 bool IsZero(Point3d v) { return Dot(v, v) == 0; }
 
-Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
-Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2), Get(&r, l3::z2)}; }
-
 // Turns a copy of an edge record into one running from a to b, marked as a
 // sub-record.
 void MakeEdge(PrimitiveRecord* r, const Point3d& a, const Point3d& b) {
   r->set_type(geometry::OBJ_3DLINE);
   r->set_nrec(1);
   r->set_flag(static_cast<std::uint8_t>((r->flag() | geometry::kFlagMember) & ~geometry::kFlagSelected));
-  Set(r, l3::x1, a.x);
-  Set(r, l3::y1, a.y);
-  Set(r, l3::z1, a.z);
-  Set(r, l3::x2, b.x);
-  Set(r, l3::y2, b.y);
-  Set(r, l3::z2, b.z);
+  SetEnds(r, a, b);
 }
 
 PrimitiveRecord EdgeFrom(const PrimitiveRecord& model, Point3d a, Point3d b) {

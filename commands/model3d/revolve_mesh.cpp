@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/model3d/line3d_ends.h"
 #include "commands/model3d/solid_kit.h"
 #include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
@@ -14,27 +15,16 @@ namespace commands::model3d {
 
 namespace {
 
+using line3d::End;
+using line3d::SetEnds;
+using line3d::Start;
+
 using geometry::PrimitiveRecord;
 namespace f = geometry::fields;
 
 struct Edge {
   Point3d a, b;
 };
-
-Point3d Start(const PrimitiveRecord& r) {
-  return {Get(&r, f::line3d::x1), Get(&r, f::line3d::y1), Get(&r, f::line3d::z1)};
-}
-Point3d End(const PrimitiveRecord& r) {
-  return {Get(&r, f::line3d::x2), Get(&r, f::line3d::y2), Get(&r, f::line3d::z2)};
-}
-void SetEnds(PrimitiveRecord* r, Point3d a, Point3d b) {
-  Set(r, f::line3d::x1, a.x);
-  Set(r, f::line3d::y1, a.y);
-  Set(r, f::line3d::z1, a.z);
-  Set(r, f::line3d::x2, b.x);
-  Set(r, f::line3d::y2, b.y);
-  Set(r, f::line3d::z2, b.z);
-}
 
 std::vector<PrimitiveRecord> PolygonOf(const document::COrvaneDoc& doc,
                                        const std::vector<Point3d>& points, bool closed) {
