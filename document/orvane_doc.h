@@ -416,8 +416,9 @@ class COrvaneDoc {
   // the rest of the first used_count() records aged so, in order, each
   // before anything changes it or asks more of its levels than whether it
   // is live (which ageing leaves as it is), the result is BeginUndoStep's.
-  // Indices are head indices or the used count.
-  void BeginUndoStepBefore(int end, bool levels_before);
+  // Indices are head indices or the used count. BeginUndoStepBefore's
+  // result is ageing's: -1 when a primitive could not move, else 0.
+  int BeginUndoStepBefore(int end, bool levels_before);
   void AgeForNewStep(int from, int to);
   int LowerUndoLevels();
   void ClearUndo();
@@ -1016,6 +1017,11 @@ int BlockRecordCountOfReference(const COrvaneDoc& doc, const PrimitiveRecord& bl
 void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);
 // The undo levels of a record's header: created-at (byte 13), and deleted-at
 // (byte 12, which also clears the selected flag).
+// Whether either level byte is set (both read at once): a record without
+// levels has nothing for opening an undo step to age.
+inline bool CarriesUndoLevel(const PrimitiveRecord& record) {
+  return record.Get<std::uint16_t>(12) != 0;
+}
 void SetRecordCreatedLevel(PrimitiveRecord* record, int level);
 void SetRecordDeletedLevel(PrimitiveRecord* record, int level);
 // Makes `count` records a fresh copy for another place: the primitive

@@ -30,7 +30,7 @@ int StepUp(int level) { return level == 0 ? 0 : level == -1 ? 1 : level + 1; }
 int StepDown(int level) { return level == 0 ? 0 : level == 1 ? -1 : level - 1; }
 
 bool HasLevels(const PrimitiveRecord& r) {
-  return r.type() >= 1 && r.type() < kFirstSystemType && (r.bytes[12] != 0 || r.bytes[13] != 0);
+  return r.type() >= 1 && r.type() < kFirstSystemType && CarriesUndoLevel(r);
 }
 
 int UndoMax() { return std::clamp(DocumentApplication().UndoMax(), 1, 127); }
@@ -409,7 +409,7 @@ int COrvaneDoc::AgeArrayLevels(int from, int to, int max, bool discard_redo) {
     // The step is taken before the ageing, which may free the primitive.
     const int next = NextRecordIndex(i, r);
     // A record without levels has nothing to age: no call for it.
-    if ((r.bytes[12] != 0 || r.bytes[13] != 0) && AgeArrayPrimitive(i, to, max, discard_redo) < 0)
+    if (CarriesUndoLevel(r) && AgeArrayPrimitive(i, to, max, discard_redo) < 0)
       result = -1;
     i = next;
   }
@@ -426,13 +426,14 @@ int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
   return result;
 }
 
-void COrvaneDoc::BeginUndoStepBefore(int end, bool levels_before) {
+int COrvaneDoc::BeginUndoStepBefore(int end, bool levels_before) {
   undo_count_ = std::min(undo_count_ + 1, UndoMax());
   redo_count_ = 0;
   const int max = UndoMax();
   const int used = used_count();
-  AgeUndoBufferLevels(/*discard_redo=*/true, max);
-  if (levels_before) AgeArrayLevels(0, std::min(end, used), max, /*discard_redo=*/true);
+  int result = AgeUndoBufferLevels(/*discard_redo=*/true, max);
+  if (levels_before && AgeArrayLevels(0, std::min(end, used), max, /*discard_redo=*/true) < 0) result = -1;
+  return result;
 }
 
 void COrvaneDoc::AgeForNewStep(int from, int to) {
@@ -481,10 +482,10 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
     }
   }
 
-  undo_count_ = std::min(undo_count_ + 1, UndoMax());
-  redo_count_ = 0;
+  // The step opens with only the undo buffer aged: the walk below ages
+  // the array.
+  int result = BeginUndoStepBefore(0, false);
   const int max = UndoMax();
-  int result = AgeUndoBufferLevels(/*discard_redo=*/true, max);
 
   // One walk over the array: each primitive's levels are aged, a selected
   // live one is copied into the undo buffer and freed, and the selection

@@ -737,7 +737,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     // steps as opening the step would; a record without levels has nothing
     // to age.
     const int next = geometry::NextRecordIndex(i, r);
-    if (!all_aged && (r.bytes[12] | r.bytes[13]) != 0) doc->AgeForNewStep(i, next);
+    if (!all_aged && document::CarriesUndoLevel(r)) doc->AgeForNewStep(i, next);
     if (geometry::IsLive(r) && !NeverTouched(r.type()) && !layer_left_alone[r.layer()]) {
       const BoxContact box =
           lines_by_ends && r.type() == geometry::OBJ_LINE

@@ -49,8 +49,7 @@ int CSplitCommand::SplitPassTargets(bool all, const SplitOf& split_of, const App
     if (i + step > used) break;
     const int index = i;
     i += step;
-    // Both levels at once (bytes 12 and 13).
-    if (head.Get<std::uint16_t>(12) != 0) {
+    if (document::CarriesUndoLevel(head)) {
       if (walk.step_open)
         doc->AgeForNewStep(index, i);
       else
