@@ -383,14 +383,13 @@ int CGLRenderer::DrawFrame(view::RgbImage* frame, bool measure_extents) {
     if (measure_extents && document != nullptr) document->CalcExtents(1);
     return 1;
   }
-  // The drawing's box, which the projection needs, comes from the same walk
-  // as the scene: the scene is gathered first.
-  if (measure_extents) Gather(true);
+  // The scene is gathered first: when asked, the drawing's box, which the
+  // projection needs, comes from the same walk.
+  Gather(measure_extents);
   BeginFrame();
   SetupProjection();
   SetupModelView();
   SetupLight();
-  if (!measure_extents) Gather(false);
   DrawBuiltScene();
   return ReadFrame(frame) ? 0 : 1;
 }
