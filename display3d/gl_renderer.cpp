@@ -1,6 +1,6 @@
 #include "display3d/gl_renderer.h"
 #include "display3d/gl_tessellate.h"
-#include "display3d/line3d_ends.h"
+#include "geometry/line3d_ends.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -42,7 +42,7 @@ bool EdgePoints(const PrimitiveRecord* poly, int available, std::vector<Vec3>* s
   for (int i = 1; i < n; ++i) {
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
-    const Vec3 a = Line3DStart(e), b = Line3DEnd(e);
+    const Vec3 a = geometry::Line3DStart(e), b = geometry::Line3DEnd(e);
     // x - x is 0 for every finite x and no number for an infinite one or
     // one that is no number: one test for all six coordinates.
     const double zero = ((a[0] - a[0]) + (a[1] - a[1])) + ((a[2] - a[2]) + (b[0] - b[0])) +
@@ -566,7 +566,7 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
               colours[r->color()].Get<std::uint32_t>(document::color_entry::kColor) & 0xFFFFFF;
       }
       if (current_material_ != 0)
-        axes_ = CalcTextureAxes(Line3DStart(outer + 1), Line3DEnd(outer + 1), normal);
+        axes_ = CalcTextureAxes(geometry::Line3DStart(outer + 1), geometry::Line3DEnd(outer + 1), normal);
       origin_ = first;
       if (current_textured_) {
         tex_width_ = m->Texture.TileWidth;

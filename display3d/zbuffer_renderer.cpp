@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "display3d/line3d_ends.h"
+#include "geometry/line3d_ends.h"
 #include "document/attribute_tables.h"
 #include "document/form_3d.h"
 #include "document/orvane_doc.h"
@@ -47,7 +47,7 @@ bool ChainsOf(const PrimitiveRecord* poly, int available, std::vector<Loop3>* ou
   for (int i = 1; i < n; ++i) {
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
-    const Point3 a = Line3DStart(e), b = Line3DEnd(e);
+    const Point3 a = geometry::Line3DStart(e), b = geometry::Line3DEnd(e);
     if (!Finite(a) || !Finite(b)) return false;
     if (chain.empty() || chain.back() != a) {
       if (chain.size() > 1) {
@@ -320,7 +320,7 @@ CZBufferRenderer::FaceScreen CZBufferRenderer::SimpleFaceToScreen(const Primitiv
   for (int i = 1; i < n; ++i) {
     const PrimitiveRecord* e = record + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
-    const Point3 a = Line3DStart(e), b = Line3DEnd(e);
+    const Point3 a = geometry::Line3DStart(e), b = geometry::Line3DEnd(e);
     if (!Finite(a) || !Finite(b)) return FaceScreen::kNothing;
     if (count == 0) world[count++] = a;
     else if (world[count - 1] != a) return FaceScreen::kGeneral;
@@ -456,7 +456,7 @@ bool CZBufferRenderer::FillFace(Pass& pass, const PrimitiveRecord* record, doubl
 }
 
 bool CZBufferRenderer::Draw3DLine(Pass& pass, const PrimitiveRecord* record) {
-  Point3 a = Line3DStart(record), b = Line3DEnd(record);
+  Point3 a = geometry::Line3DStart(record), b = geometry::Line3DEnd(record);
   if (!Finite(a) || !Finite(b)) return true;
   ToView(a[0], a[1], a[2], &a[0], &a[1], &a[2]);
   ToView(b[0], b[1], b[2], &b[0], &b[1], &b[2]);
@@ -816,7 +816,7 @@ void CZBufferRenderer::AddRecordDepthRange(const PrimitiveRecord* record, int av
       return;
     }
     case OBJ_3DLINE: {
-      Point3 a = Line3DStart(record), b = Line3DEnd(record);
+      Point3 a = geometry::Line3DStart(record), b = geometry::Line3DEnd(record);
       ToView(a[0], a[1], a[2], &a[0], &a[1], &a[2]);
       ToView(b[0], b[1], b[2], &b[0], &b[1], &b[2]);
       if (view->ClipPerspectiveSegment(&a[0], &a[1], &a[2], &b[0], &b[1], &b[2]))

@@ -1,20 +1,19 @@
-// The two ends of an OBJ_3DLINE record (an edge of a face) as points, read
-// and written by the modelling commands.
+// The two ends of an OBJ_3DLINE record (an edge of a face) as the modelling
+// commands' points, read and written.
 #pragma once
 
 #include "command/input_request.h"
+#include "geometry/line3d_ends.h"
 #include "geometry/primitive_record.h"
 
 namespace commands::model3d::line3d {
 
 inline command::Point3d Start(const geometry::PrimitiveRecord& r) {
-  namespace l3 = geometry::fields::line3d;
-  return {geometry::Get(&r, l3::x1), geometry::Get(&r, l3::y1), geometry::Get(&r, l3::z1)};
+  return geometry::Line3DStart<command::Point3d>(&r);
 }
 
 inline command::Point3d End(const geometry::PrimitiveRecord& r) {
-  namespace l3 = geometry::fields::line3d;
-  return {geometry::Get(&r, l3::x2), geometry::Get(&r, l3::y2), geometry::Get(&r, l3::z2)};
+  return geometry::Line3DEnd<command::Point3d>(&r);
 }
 
 inline void SetEnds(geometry::PrimitiveRecord* r, const command::Point3d& a, const command::Point3d& b) {
