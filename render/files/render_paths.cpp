@@ -107,7 +107,8 @@ std::string JoinToFolder(std::string_view stored, std::string_view folder) {
   if (!f.empty() && f.back() != '\\') f += '\\';
   if (first.empty()) return f + rest;
   if (!rest.empty()) return f + first + '\\' + rest;
-  return f + first;
+  // A folder named with its separator keeps it: "tex\" is "C:\work\tex\" here.
+  return stored.back() == '\\' ? f + first + '\\' : f + first;
 }
 
 }  // namespace
@@ -139,6 +140,8 @@ std::string MakeRelativePath(std::string_view absolute_path, std::string_view fo
     for (int i = 0; i < ups; ++i) result += "..\\";
     result += path_part;
     if (!p.empty()) result += '\\' + p;
+    // A folder named with its separator keeps it, as in the absolute path.
+    else if (!path_part.empty() && absolute.back() == '\\') result += '\\';
     return result;
   }
 }

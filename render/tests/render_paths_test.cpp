@@ -24,6 +24,7 @@ TEST(RenderPaths, MakeRelative) {
       {R"(\home\u\pics\a.bmp)", R"(\home\u\plan\)", R"(..\pics\a.bmp)"},
       {R"(C:\work\x\..\a.bmp)", R"(C:\work\)", R"(a.bmp)"},
       {R"(C:\..\)", R"(C:\work\)", R"(..\)"},
+      {R"(C:\work\tex\)", R"(C:\work\plan\)", R"(..\tex\)"},
       {"", R"(C:\work\)", ""},
   };
   for (const PathCase& c : cases)
@@ -41,6 +42,7 @@ TEST(RenderPaths, MakeAbsolute) {
       {R"(..\\\x.bmp)", R"(C:\work\plan\)", R"(C:\work\x.bmp)"},
       {R"(..\\\)", R"(C:\work\plan\)", R"(C:\work\)"},
       {R"(tex\..\a.bmp)", R"(C:\work\)", R"(C:\work\a.bmp)"},
+      {R"(tex\)", R"(C:\work\)", R"(C:\work\tex\)"},
       {R"(\\..\)", R"(C:\work\plan\)", R"(C:\)"},
       {R"(\\srv\..\a.bmp)", R"(\home\u\)", R"(\\srv\..\a.bmp)"},
       {"", R"(C:\work\)", ""},
@@ -54,7 +56,7 @@ TEST(RenderPaths, RelativeAndAbsoluteAgainGiveTheSamePath) {
   const char* paths[] = {R"(..\tex\a.bmp)", R"(..\\\\a.bmp)", R"(..\\\\)", R"(a\\b.bmp)",
                          R"(\\\a.bmp)",     R"(\\)",             R"(C:\\)",
                          R"(\\..\)",        R"(tex\..\a.bmp)",   R"(..\..\..\..\)",
-                         R"(C:\a\..\..\b\)"};
+                         R"(C:\a\..\..\b\)", R"(tex\)",      R"(\\x\^\..\)"};
   for (const char* stored : paths) {
     // What a save writes reads and saves again as the same text.
     const std::string absolute = MakeAbsolutePath(stored, folder);
