@@ -12,18 +12,15 @@
 
 #include "fileio/archive_library.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
 constexpr std::size_t kRecords = 1 << 20;  // 64-byte records: 64 MB
 
 std::filesystem::path BenchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("orv_archive_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const platform::testing::ScratchFolder folder("orv_archive_bench");
+  return folder.path();
 }
 
 // Line records on a drawing grid: the kind of bytes a drawing file holds.

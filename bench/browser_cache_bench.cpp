@@ -14,6 +14,7 @@
 #include "bench/memcpy_baseline.h"
 #include "fileio/browser/thumbnail_build.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -44,9 +45,8 @@ struct Folder {
 const Folder& CachedFolder() {
   static const Folder folder = [] {
     Folder f;
-    f.path = std::filesystem::temp_directory_path() /
-             ("orv_browser_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(f.path);
+    static const platform::testing::ScratchFolder scratch("orv_browser_bench");
+    f.path = scratch.path();
     for (int i = 0; i < kDrawings; ++i) {
       f.names.push_back("plan" + std::to_string(i) + ".mpz");
       std::ofstream(f.path / f.names.back()) << "drawing";

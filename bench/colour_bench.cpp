@@ -34,6 +34,7 @@
 #include "imageeditor/processing/filters/rotation.h"
 #include "imageeditor/formats/format_library.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ using namespace imageeditor;
 constexpr std::uint32_t kWidth = 4000, kHeight = 3000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = bench::MakeScratchFolder("qrx_colour_bench_");
-  return folder;
+  static const platform::testing::ScratchFolder folder("qrx_colour_bench");
+  return folder.path();
 }
 
 // Written once as PPM (and its grey form as PGM) for the peers.

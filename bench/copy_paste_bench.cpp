@@ -15,19 +15,15 @@
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
 constexpr int kLines = 100000;
 
 std::filesystem::path BenchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("orv_copy_paste_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const platform::testing::ScratchFolder folder("orv_copy_paste_bench");
+  return folder.path();
 }
 
 void AddSelectedLines(document::COrvaneDoc& doc) {

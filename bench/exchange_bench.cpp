@@ -15,6 +15,7 @@
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "platform/numbers.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -23,10 +24,8 @@ constexpr int kLines = 1000000;
 // The file, written once per run; empty when python3 with ezdxf is missing.
 const std::filesystem::path& MillionLineFile() {
   static const std::filesystem::path path = [] {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("orv_exchange_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "lines.dxf";
+    static const platform::testing::ScratchFolder folder("orv_exchange_bench");
+    const auto file = folder.path() / "lines.dxf";
     const std::string command =
         "/usr/bin/python3 -c \"import sys\nfrom ezdxf.addons import r12writer\n"
         "with r12writer(sys.argv[1]) as d:\n"

@@ -17,18 +17,15 @@
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
 
 std::filesystem::path BenchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("orv_fileio_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const platform::testing::ScratchFolder folder("orv_fileio_bench");
+  return folder.path();
 }
 
 struct Drawing {

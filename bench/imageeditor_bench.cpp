@@ -22,6 +22,7 @@
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ using namespace imageeditor;
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = bench::MakeScratchFolder("qrx_bench_");
-  return folder;
+  static const platform::testing::ScratchFolder folder("qrx_bench");
+  return folder.path();
 }
 
 const HDIB& Photo() {

@@ -16,6 +16,7 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -23,13 +24,11 @@ constexpr int kLines = 200000;
 constexpr int kTexts = 20000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("orv_jwc_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(f);
+  static const platform::testing::ScratchFolder folder = [] {
     exchange::jwc::InstallJwcConverter(nullptr);
-    return f;
+    return platform::testing::ScratchFolder("orv_jwc_bench");
   }();
-  return folder;
+  return folder.path();
 }
 
 void MakeDrawing(document::COrvaneDoc* doc, fileio::DrawingFileState* state) {

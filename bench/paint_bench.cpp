@@ -25,6 +25,7 @@
 #include "imageeditor/paint/stroke.h"
 #include "imageeditor/qrx_doc.h"
 #include "platform/settings_store.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ void BM_SmoothMaskAgainstPeers(benchmark::State& state) {
     state.SetIterationTime(seconds);
     ours = ours < 0 ? seconds : std::min(ours, seconds);
   }
-  const std::filesystem::path folder = bench::MakeScratchFolder("qrx_paint_bench_");
+  const platform::testing::ScratchFolder scratch("qrx_paint_bench");
+  const std::filesystem::path& folder = scratch.path();
   const std::string in = (folder / "mask.pgm").string(), out = (folder / "out.pgm").string();
   {
     std::string pgm = "P5\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
@@ -153,8 +155,6 @@ void BM_SmoothMaskAgainstPeers(benchmark::State& state) {
     const double timed = BestSeconds(vips + "conv " + in + " " + out_v + " " + matrix);
     if (plain >= 0 && timed >= 0) state.counters["vips_ratio"] = std::max(timed - plain, 1e-6) / ours;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_SmoothMaskAgainstPeers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

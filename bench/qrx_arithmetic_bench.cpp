@@ -21,6 +21,7 @@
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/arithmetic.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ using namespace imageeditor;
 constexpr std::uint32_t kWidth = 4000, kHeight = 3000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = bench::MakeScratchFolder("qrx_arithmetic_bench_");
-  return folder;
+  static const platform::testing::ScratchFolder folder("qrx_arithmetic_bench");
+  return folder.path();
 }
 
 const HDIB& Photo(int which) {

@@ -19,6 +19,7 @@
 #include "imageeditor/processing/image_job.h"
 #include "imageeditor/qrx_doc.h"
 #include "platform/settings_store.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -28,17 +29,12 @@ constexpr std::uint32_t kWidth = 4000, kHeight = 3000;
 
 struct World {
   World() : profile(store, "Software\\TARQ\\Pixmere"), app(profile) {
-    folder = bench::MakeScratchFolder("qrx_job_bench_");
-    app.undo_folder = folder;
+    app.undo_folder = folder.path();
   }
-  ~World() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  platform::testing::ScratchFolder folder{"qrx_job_bench"};
   platform::SettingsStore store;
   platform::Profile profile;
   QrxAppState app;
-  std::filesystem::path folder;
 };
 
 // The whole picture selected; `feathered` ramps the mask through every

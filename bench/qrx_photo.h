@@ -1,5 +1,5 @@
-// What the image editor's benchmarks share: a scratch folder of the run and
-// a synthetic photo (smooth gradients with a little noise).
+// What the image editor's benchmarks share: a synthetic photo (smooth
+// gradients with a little noise).
 #pragma once
 
 #include <unistd.h>
@@ -12,12 +12,6 @@
 #include "imageeditor/dib.h"
 
 namespace bench {
-
-inline std::filesystem::path MakeScratchFolder(const std::string& prefix) {
-  auto path = std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
-  std::filesystem::create_directories(path);
-  return path;
-}
 
 // A 24-bit photo: blue follows x, green y, red the diagonal, all with noise.
 inline imageeditor::HDIB MakePhoto(std::uint32_t width, std::uint32_t height, std::uint32_t seed,

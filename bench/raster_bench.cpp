@@ -15,18 +15,15 @@
 
 #include "bench/peer_commands.h"
 #include "exchange/raster/dib_image.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
 using exchange::raster::CDibImage;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("raster_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const platform::testing::ScratchFolder folder("raster_bench");
+  return folder.path();
 }
 
 // Smooth gradients with a little noise: the kind of pixels a photo has.

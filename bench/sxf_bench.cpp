@@ -17,6 +17,7 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -24,13 +25,11 @@ constexpr int kLines = 100000;
 constexpr int kTexts = 10000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("orv_sxf_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(f);
+  static const platform::testing::ScratchFolder folder = [] {
     exchange::sxf::InstallSxfConverter(nullptr);
-    return f;
+    return platform::testing::ScratchFolder("orv_sxf_bench");
   }();
-  return folder;
+  return folder.path();
 }
 
 void MakeDrawing(document::COrvaneDoc* doc, fileio::DrawingFileState* state) {

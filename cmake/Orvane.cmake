@@ -34,6 +34,14 @@ if(ORV_FUZZ)
   add_custom_target(fuzz_targets)
 endif()
 
+# Relative relocations packed into a table of bits: a sanitizer build's test
+# programs carried millions of them, a third of each file.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ORV_HAVE_PACKED_RELOCS)
+if(ORV_HAVE_PACKED_RELOCS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 set(ORV_QT_PCH
@@ -58,12 +66,47 @@ function(orv_pch_worth_it target result)
   endif()
 endfunction()
 
+# Each kind of precompiled header is made once, by a small host target, and
+# every target of that kind reuses it: in a sanitizer build one is 150 MB,
+# and one per target took gigabytes of disk. GCC takes a precompiled header
+# only where it was made for the same code model, so libraries that link Qt
+# (-fPIC) and programs (-fPIE, also the compiler's default) have hosts of
+# their own.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/orv_pch_host.cpp
+     CONTENT "int main() { return 0; }\n")
+
+function(orv_shared_pch target kind)
+  set(host orv_pch_${kind})
+  if(NOT TARGET ${host})
+    if(kind STREQUAL "qt_program")
+      add_executable(${host} ${CMAKE_BINARY_DIR}/orv_pch_host.cpp)
+      set_target_properties(${host} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+    else()
+      add_library(${host} STATIC ${CMAKE_BINARY_DIR}/orv_pch_host.cpp)
+    endif()
+    if(kind STREQUAL "gtest")
+      target_link_libraries(${host} PRIVATE GTest::gtest)
+      target_precompile_headers(${host} PRIVATE <gtest/gtest.h> <string> <vector>)
+    else()
+      target_link_libraries(${host} PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
+      target_precompile_headers(${host} PRIVATE ${ORV_QT_PCH})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
 function(orv_use_qt target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
   orv_pch_worth_it(${target} worth)
   if(worth)
-    target_precompile_headers(${target} PRIVATE ${ORV_QT_PCH})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      orv_shared_pch(${target} qt_program)
+    else()
+      orv_shared_pch(${target} qt_library)
+    endif()
   endif()
 endfunction()
 
@@ -111,7 +154,7 @@ function(orv_tests target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
     orv_pch_worth_it(${target} worth)
     if(worth)
-      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+      orv_shared_pch(${target} gtest)
     endif()
   endif()
   add_test(NAME ${target} COMMAND ${target})

@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_input.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -23,16 +24,9 @@ namespace fs = std::filesystem;
 
 // One scratch folder for the run, removed at exit.
 const fs::path& Scratch() {
-  static const fs::path folder = [] {
-    std::string name = (fs::temp_directory_path() / "orv_fuzz_archive_XXXXXX").string();
-    if (!::mkdtemp(name.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(Scratch(), ignored);
-    });
-    return fs::path(name);
-  }();
-  return folder;
+  static const platform::testing::ScratchFolder folder("orv_fuzz_archive");
+  if (folder.path().empty()) std::abort();
+  return folder.path();
 }
 
 void CheckExtraction(const fs::path& archive, int kind) {

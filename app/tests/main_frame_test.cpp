@@ -23,6 +23,7 @@
 #include "fileio/save_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "platform/testing/scratch_folder.h"
 #include "platform/user_services.h"
 
 namespace {
@@ -58,9 +59,9 @@ class MainFrameTest : public ::testing::Test {
   ~MainFrameTest() override { platform::SetAppProfile(nullptr); }
 
   std::filesystem::path WriteFixture(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("orv_main_frame_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    static const platform::testing::ScratchFolder scratch("orv_main_frame");
+    const auto folder = scratch.path();
+    std::filesystem::create_directories(folder);  // a test may have removed it
     document::COrvaneDoc doc;
     doc.InitDrawingData(100);
     fileio::DrawingFileState state;

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "platform/testing/scratch_folder.h"
 
 extern char** environ;
 
@@ -34,23 +35,7 @@ inline std::string SampleText(std::size_t size, unsigned seed, bool noise = fals
   return text;
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "orv_archive_XXXXXX").string();
-    if (::mkdtemp(name.data())) path_ = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using platform::testing::ScratchFolder;
 
 inline bool HavePeer(const std::string& program) {
   const char* path = std::getenv("PATH");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fileio/byte_order.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace fileio::testing {
 namespace {
@@ -80,8 +81,9 @@ NativeDrawing SampleDrawing(int blocks) {
 }
 
 std::filesystem::path TestFolder(const std::string& name) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("orv_fileio_" + std::to_string(getpid())) / name;
+  // One folder for the test program's run, removed when it exits.
+  static const platform::testing::ScratchFolder scratch("orv_fileio");
+  const auto folder = scratch.path() / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -16,6 +16,7 @@
 #include "imageeditor/open_image.h"
 #include "imageeditor/save_image.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace imageeditor::testing {
 
@@ -34,22 +35,7 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
   return output;
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/qrx_test_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using platform::testing::ScratchFolder;
 
 inline std::string ReadFile(const std::string& path) {
   std::string bytes;

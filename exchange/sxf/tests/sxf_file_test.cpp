@@ -12,6 +12,7 @@
 #include "fileio/file_formats.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace exchange::sxf {
 namespace {
@@ -21,9 +22,9 @@ namespace fs = std::filesystem;
 std::string FixturePath(const std::string& name) { return std::string(ORV_TEST_DATA_DIR) + "/sxf/" + name; }
 
 fs::path TempDir() {
-  const fs::path dir = fs::temp_directory_path() / ("sxf_file_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
+  // One folder for the test program's run, removed when it exits.
+  static const platform::testing::ScratchFolder scratch("sxf_file_test");
+  return scratch.path();
 }
 
 TEST(SxfFile, TheVariantFollowsTheUpperCasedExtension) {
