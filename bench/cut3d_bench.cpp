@@ -47,13 +47,6 @@ double AppendSeconds(const document::COrvaneDoc& result, int first) {
   return best;
 }
 
-// The median of the ratios of the iterations.
-double Median(std::vector<double> ratios) {
-  if (ratios.empty()) return 0;
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  return ratios[ratios.size() / 2];
-}
-
 // Cuts the drawing's whole selection and appends the iteration's ratio.
 void Measure(benchmark::State& state, document::COrvaneDoc& doc, const CutPlane& plane,
              std::vector<double>* ratios) {
@@ -83,7 +76,7 @@ void BM_CutPrismOf9000SidesAgainstAppend(benchmark::State& state) {
     if (!commands::model3d::PlaceSolid(&doc, {}, faces)) state.SkipWithError("prism missing");
     Measure(state, doc, {{0, 0, 500}, {0, 0, 1}}, &ratios);
   }
-  state.counters["per_append_pass"] = Median(ratios);
+  state.counters["per_append_pass"] = bench::Median(ratios);
 }
 BENCHMARK(BM_CutPrismOf9000SidesAgainstAppend)
     ->UseManualTime()
@@ -103,7 +96,7 @@ void BM_Cut10000CuboidsAgainstAppend(benchmark::State& state) {
     }
     Measure(state, doc, {{0, 0, 50}, {0, 0, 1}}, &ratios);
   }
-  state.counters["per_append_pass"] = Median(ratios);
+  state.counters["per_append_pass"] = bench::Median(ratios);
 }
 BENCHMARK(BM_Cut10000CuboidsAgainstAppend)
     ->UseManualTime()

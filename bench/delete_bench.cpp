@@ -48,13 +48,6 @@ void AddSelectedLines(document::COrvaneDoc* doc) {
   doc->CountSelected();
 }
 
-// The median of the ratios of the iterations.
-double Median(std::vector<double> ratios) {
-  if (ratios.empty()) return 0;
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  return ratios[ratios.size() / 2];
-}
-
 // Deletes the selection as the delete command does, timed against one
 // reading pass; `ratio` receives the deletion's time per reading pass.
 void TimeSelectionDeletion(benchmark::State& state, document::COrvaneDoc* doc, double* ratio) {
@@ -77,7 +70,7 @@ void BM_DeleteSelectionAgainstReadPass(benchmark::State& state) {
     TimeSelectionDeletion(state, &doc, &ratio);
     ratios.push_back(ratio);
   }
-  state.counters["per_read_pass"] = Median(ratios);
+  state.counters["per_read_pass"] = bench::Median(ratios);
 }
 BENCHMARK(BM_DeleteSelectionAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -96,7 +89,7 @@ void BM_DeleteSelectionAgainAfterUndo(benchmark::State& state) {
     TimeSelectionDeletion(state, &doc, &ratio);
     ratios.push_back(ratio);
   }
-  state.counters["per_read_pass"] = Median(ratios);
+  state.counters["per_read_pass"] = bench::Median(ratios);
 }
 BENCHMARK(BM_DeleteSelectionAgainAfterUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -120,7 +113,7 @@ void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
     ratios.push_back(run / read);
     state.SetIterationTime(run);
   }
-  state.counters["per_read_pass"] = Median(ratios);
+  state.counters["per_read_pass"] = bench::Median(ratios);
 }
 BENCHMARK(BM_RectangleClipAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

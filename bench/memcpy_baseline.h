@@ -1,13 +1,16 @@
 // The yardstick several targets are measured against: copying a block into a
-// freshly allocated buffer, timed in the same run as the work it compares to.
+// freshly allocated buffer, timed in the same run as the work it compares to;
+// and the timing helpers the benchmarks share.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +24,15 @@ double Seconds(Work&& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return SecondsSince(start);
+}
+
+// The median of the values (the upper one of an even count), 0 for none:
+// what a benchmark reports of its iterations, so that one iteration slowed
+// by the machine decides nothing.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
 
 // Seconds to malloc `bytes` and memcpy `source` into them.

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -258,11 +259,6 @@ std::pair<double, double> RenderPovray(const Scene& scene, const std::filesystem
           std::max(0.0, cpu_after("Parse Time:")) + std::max(0.0, cpu_after("Bounding Time:"))};
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void RunScene(benchmark::State& state, const Scene& scene) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("raytrace_bench_" + std::to_string(getpid()));
@@ -277,13 +273,13 @@ void RunScene(benchmark::State& state, const Scene& scene) {
       peer.push_back(peer_rays);
       parse.push_back(peer_seconds);
     }
-    state.counters["ours_rays_per_cpu_s"] = Median(ours);
-    state.counters["ours_build_s"] = Median(build);
-    const double p = Median(peer);
+    state.counters["ours_rays_per_cpu_s"] = bench::Median(ours);
+    state.counters["ours_build_s"] = bench::Median(build);
+    const double p = bench::Median(peer);
     if (p > 0) {
       state.counters["povray_rays_per_cpu_s"] = p;
-      state.counters["povray_parse_bound_s"] = Median(parse);
-      state.counters["ratio"] = Median(ours) / p;
+      state.counters["povray_parse_bound_s"] = bench::Median(parse);
+      state.counters["ratio"] = bench::Median(ours) / p;
     }
   }
   std::error_code ignored;
@@ -298,9 +294,9 @@ void BM_ZBufferModeSceneA(benchmark::State& state) {
       mode0.push_back(RenderOurs(scene, render::engine::kModeRayTrace).first);
       mode1.push_back(RenderOurs(scene, render::engine::kModeZBuffer).first);
     }
-    state.counters["mode0_pixels_per_cpu_s"] = Median(mode0);
-    state.counters["mode1_pixels_per_cpu_s"] = Median(mode1);
-    state.counters["mode1_per_mode0"] = Median(mode1) / Median(mode0);
+    state.counters["mode0_pixels_per_cpu_s"] = bench::Median(mode0);
+    state.counters["mode1_pixels_per_cpu_s"] = bench::Median(mode1);
+    state.counters["mode1_per_mode0"] = bench::Median(mode1) / bench::Median(mode0);
   }
 }
 

@@ -2,7 +2,9 @@
 // file in the SFC form, and in the same run saved and opened as a plain
 // native file, both through the document's save and open. Target: each SFC
 // step at most 3 times the native one (counters save_per_native and
-// open_per_native).
+// open_per_native). Each counter is the median over the iterations, each of
+// which times all four steps: a step slowed by the machine (this host hands
+// out fresh memory at speeds that vary tenfold) decides nothing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
@@ -63,9 +66,7 @@ void BM_SfcAgainstNative(benchmark::State& state) {
   document::COrvaneDoc doc;
   fileio::DrawingFileState file_state;
   MakeDrawing(&doc, &file_state);
-  // Totals over the iterations: one slow step on a busy machine moves the
-  // ratios less than it would move a single iteration's.
-  double save_sfc = 0, save_native = 0, open_sfc = 0, open_native = 0;
+  std::vector<double> save_sfc, save_native, open_sfc, open_native, save_ratios, open_ratios;
   for (auto _ : state) {
     const double save_native_now = SaveSeconds(native, &doc, &file_state);
     const double save_sfc_now = SaveSeconds(sfc, &doc, &file_state);
@@ -75,20 +76,21 @@ void BM_SfcAgainstNative(benchmark::State& state) {
       state.SkipWithError("save or open failed");
       break;
     }
-    save_sfc += save_sfc_now;
-    save_native += save_native_now;
-    open_sfc += open_sfc_now;
-    open_native += open_native_now;
+    save_sfc.push_back(save_sfc_now * 1000);
+    save_native.push_back(save_native_now * 1000);
+    open_sfc.push_back(open_sfc_now * 1000);
+    open_native.push_back(open_native_now * 1000);
+    save_ratios.push_back(save_sfc_now / save_native_now);
+    open_ratios.push_back(open_sfc_now / open_native_now);
     state.SetIterationTime(save_sfc_now + open_sfc_now);
   }
-  const double runs = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1;
-  state.counters["save_sfc_ms"] = save_sfc * 1000 / runs;
-  state.counters["save_native_ms"] = save_native * 1000 / runs;
-  state.counters["open_sfc_ms"] = open_sfc * 1000 / runs;
-  state.counters["open_native_ms"] = open_native * 1000 / runs;
-  state.counters["save_per_native"] = save_native > 0 ? save_sfc / save_native : 0;
-  state.counters["open_per_native"] = open_native > 0 ? open_sfc / open_native : 0;
+  state.counters["save_sfc_ms"] = bench::Median(save_sfc);
+  state.counters["save_native_ms"] = bench::Median(save_native);
+  state.counters["open_sfc_ms"] = bench::Median(open_sfc);
+  state.counters["open_native_ms"] = bench::Median(open_native);
+  state.counters["save_per_native"] = bench::Median(save_ratios);
+  state.counters["open_per_native"] = bench::Median(open_ratios);
 }
-BENCHMARK(BM_SfcAgainstNative)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SfcAgainstNative)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -50,8 +50,7 @@ void BM_DisplayedAgainstRawString(benchmark::State& state) {
     ratios.push_back(shown / raw);
     state.SetIterationTime(shown);
   }
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  state.counters["displayed_per_raw"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+  state.counters["displayed_per_raw"] = bench::Median(ratios);
 }
 BENCHMARK(BM_DisplayedAgainstRawString)->UseManualTime()->Unit(benchmark::kMillisecond);
 
