@@ -78,6 +78,10 @@ struct Operation {
   const char* convert;  // arguments between input and output
   const char* vips;     // "vips <op> in out <args>", empty when vips has none
   bool psnr = false;    // the peers' pictures are compared with ours
+  // How many times convert applies the operation in one run, its time then
+  // taken as the share of one: an operation that takes the peer a few
+  // milliseconds differs from the plain run by less than a run's noise.
+  int convert_repeat = 1;
 };
 
 const Operation kOperations[] = {
@@ -86,7 +90,7 @@ const Operation kOperations[] = {
     {"halve", false, [](const HDIB& in, HDIB* out) { return ResampleDIB(nullptr, in, out, kWidth / 2, kHeight / 2); },
      "-filter box -resize 50%", "shrink IN OUT 2 2"},
     {"gamma", false, [](const HDIB& in, HDIB* out) { return AdjustDIBGamma(nullptr, in, out, 2.2f); },
-     "-gamma 2.2", "gamma IN OUT --exponent 2.2"},
+     "-gamma 2.2", "gamma IN OUT --exponent 2.2", false, 8},
     {"equalise", true, [](const HDIB& in, HDIB* out) { return EqualizeDIBHistogram(nullptr, in, out); },
      "-equalize", "hist_equal IN OUT"},
     {"diffuse_cube", false,
@@ -121,13 +125,19 @@ const Operation kOperations[] = {
      "-background black -rotate 29.98479", "rotate IN OUT 29.98479", true},
 };
 
-// The fastest of three runs: the peers' times are differences of two runs,
-// so their noise must stay small.
+// The fastest of several runs: the peers' times are differences of two
+// runs, so their noise must stay small. A quick operation (gamma takes the
+// peer a few milliseconds in a run of a hundred) differs from its plain run
+// by less than one run's noise, so quick commands run up to nine times;
+// slow ones, whose difference dwarfs the noise, stop after three.
 double Seconds(const std::string& command) {
-  double best = -1;
-  for (int i = 0; i < 3; ++i) {
+  constexpr int kLeastRuns = 3, kMostRuns = 9;
+  constexpr double kEnoughSeconds = 1.5;
+  double best = -1, spent = 0;
+  for (int i = 0; i < kMostRuns && (i < kLeastRuns || spent < kEnoughSeconds); ++i) {
     const double seconds = bench::CommandSeconds(command);
     if (seconds < 0) return -1;
+    spent += seconds;
     best = best < 0 ? seconds : std::min(best, seconds);
   }
   return best;
@@ -162,9 +172,12 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
   const std::string ppm_out = (Folder() / (op.grey_input ? "out.pgm" : "out.ppm")).string();
   if (access("/usr/bin/convert", X_OK) == 0) {
     const std::string convert = "/usr/bin/convert -limit thread 1 " + in + " ";
+    std::string arguments;
+    for (int i = 0; i < op.convert_repeat; ++i) arguments += std::string(op.convert) + " ";
     const double plain = Seconds(convert + ppm_out);
-    const double timed = Seconds(convert + op.convert + " " + ppm_out);
-    if (plain >= 0 && timed >= 0) state.counters["convert_ratio"] = std::max(timed - plain, 1e-6) / ours;
+    const double timed = Seconds(convert + arguments + ppm_out);
+    if (plain >= 0 && timed >= 0)
+      state.counters["convert_ratio"] = std::max(timed - plain, 1e-6) / op.convert_repeat / ours;
     if (op.psnr && timed >= 0) state.counters["convert_psnr"] = PsnrOfFile(out, ppm_out);
   }
   if (op.vips[0] != '\0' && access("/usr/bin/vips", X_OK) == 0) {

@@ -1,5 +1,6 @@
 #include "imageeditor/processing/colour/tone_adjustments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -65,18 +66,19 @@ class ByteMapper {
     }
   }
 
-  void Map(std::uint8_t* bytes, std::size_t n) const {
+  // Maps n bytes from `from` to `to`, which may be the same run.
+  void Map(const std::uint8_t* from, std::uint8_t* to, std::size_t n) const {
     std::size_t i = 0;
     if (!pairs_.empty()) {
       const std::uint16_t* pairs = pairs_.data();
       for (; i + 8 <= n; i += 8) {
         std::uint16_t w[4];
-        std::memcpy(w, bytes + i, 8);
+        std::memcpy(w, from + i, 8);
         for (std::uint16_t& half : w) half = pairs[half];
-        std::memcpy(bytes + i, w, 8);
+        std::memcpy(to + i, w, 8);
       }
     }
-    for (; i < n; ++i) bytes[i] = table_[bytes[i]];
+    for (; i < n; ++i) to[i] = table_[from[i]];
   }
 
  private:
@@ -171,24 +173,57 @@ bool MakePosterizeTable(int bits, ToneTable* table) {
   return true;
 }
 
+// The picture's block with every pixel byte mapped through `mapper`, the
+// header, table, row padding and any bytes after the rows as they were. The
+// new block is filled in one pass from the source, a row piece at a time
+// through a buffer that stays in the first-level cache, instead of a copy
+// and a second pass over the copy.
+Status MapPixelBytes(EngineProgress* progress, const HDIB& source, const DibLayout& layout,
+                     const ByteMapper& mapper, std::size_t row_bytes, HDIB* result) {
+  DibBytes block;
+  try {
+    block.reserve(source.size());
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  const std::uint8_t* from = source.data();
+  block.insert(block.end(), from, from + layout.pixel_offset);
+  constexpr std::size_t kPiece = 4096;
+  std::uint8_t piece[kPiece];
+  const std::uint32_t h = layout.height;
+  for (std::uint32_t r = 0; r < h; ++r) {
+    if (ProgressStep(progress, static_cast<int>(r * 100 / h))) return kCancelled;
+    const std::uint8_t* row = from + layout.pixel_offset + r * layout.stride;
+    for (std::size_t done = 0; done < row_bytes; done += kPiece) {
+      const std::size_t n = std::min(kPiece, row_bytes - done);
+      mapper.Map(row + done, piece, n);
+      block.insert(block.end(), piece, piece + n);
+    }
+    block.insert(block.end(), row + row_bytes, row + layout.stride);
+  }
+  block.insert(block.end(), from + layout.pixel_offset + h * layout.stride, from + source.size());
+  *result = HDIB(std::move(block));
+  return kOk;
+}
+
 Status ApplyToneTable(EngineProgress* progress, const HDIB& source, HDIB* result,
                       const ToneTable& table) {
   if (!result) return kBadArgument;
+  const DibLayout layout = LayoutOf(source);
+  if (!layout.valid) return kBadArgument;
+  if (layout.bits == 24 || (layout.bits == 8 && IsDIBGreyScaled(source))) {
+    const std::size_t n = layout.bits / 8 * static_cast<std::size_t>(layout.width);
+    const ByteMapper mapper(table, n * layout.height);
+    return MapPixelBytes(progress, source, layout, mapper, n, result);
+  }
   HDIB copy;
   const Status status = CopyValidDib(source, &copy);
   if (Failed(status)) return status;
   DibAccess access(copy);
-  bool cancelled;
-  if (access.bits() == 24 || (access.bits() == 8 && IsDIBGreyScaled(source))) {
-    const std::size_t n = access.bits() / 8 * static_cast<std::size_t>(access.width());
-    const ByteMapper mapper(table, n * access.height());
-    cancelled = ForEachRow(progress, access, [&](std::uint8_t* row) { mapper.Map(row, n); });
-  } else {
-    cancelled = ForEachEntry(progress, access.table(), access.layout().colours,
-                             [&](std::uint8_t* e) {
-                               for (int c = 0; c < 3; ++c) e[c] = table[e[c]];
-                             });
-  }
+  const bool cancelled = ForEachEntry(progress, access.table(), access.layout().colours,
+                                      [&](std::uint8_t* e) {
+                                        for (int c = 0; c < 3; ++c) e[c] = table[e[c]];
+                                      });
   if (cancelled) return kCancelled;
   *result = std::move(copy);
   return kOk;

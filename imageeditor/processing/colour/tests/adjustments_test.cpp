@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "imageeditor/processing/colour/hsl_adjustments.h"
@@ -83,12 +84,13 @@ TEST(ToneEngineTest, WhereTablesApply) {
   EXPECT_FALSE(out);
 }
 
-// Large pictures take the table two bytes at a time: every byte of every
-// row, odd widths' last bytes included, must come out as the byte table says,
-// and the rows' padding must stay as it was.
+// Large pictures take the table two bytes at a time and are mapped a piece
+// of a row at a time: every byte of every row, odd widths' last bytes and
+// rows of several pieces included, must come out as the byte table says,
+// and the header, table and the rows' padding must stay as they were.
 TEST(ToneEngineTest, LargePicturesMapEveryByteOnce) {
   for (const std::uint32_t bits : {24u, 8u}) {
-    for (const std::uint32_t width : {1001u, 1003u}) {
+    for (const std::uint32_t width : {1001u, 1003u, 4503u}) {
       HDIB image = bits == 24 ? Rgb24(width, 400, {}) : testing::Grey8(width, 400, 0);
       DibAccess access(image);
       const std::size_t row_bytes = bits / 8 * std::size_t{width};
@@ -103,6 +105,8 @@ TEST(ToneEngineTest, LargePicturesMapEveryByteOnce) {
       ASSERT_TRUE(MakeGammaTable(2.2f, &table));
       HDIB out;
       ASSERT_EQ(AdjustDIBGamma(nullptr, image, &out, 2.2f), kOk);
+      ASSERT_EQ(out.size(), image.size());
+      EXPECT_TRUE(std::equal(image.data(), image.data() + access.layout().pixel_offset, out.data()));
       DibAccess result(out);
       for (std::uint32_t y = 0; y < access.height(); ++y) {
         const std::uint8_t* in = access.row(y);
