@@ -605,6 +605,38 @@ struct BoxContact {
   bool inside;
 };
 
+// A line of one record that is live and carries no undo level, no linked
+// text (header bytes 12-15 all zero) and a record count of 0 or 1.
+inline bool IsPlainLineRecord(const PrimitiveRecord& r) {
+  constexpr std::uint64_t kCountAboveOneLevelsAndLink = 0xFFFFFFFF0000FFFEull;
+  return r.type() == geometry::OBJ_LINE && (r.Get<std::uint64_t>(8) & kCountAboveOneLevelsAndLink) == 0;
+}
+
+// What a clip does with a line tested by the box of its ends: keeps it,
+// deletes it whole or cuts it, by the rules of LineBoxContact and the walk's
+// decision. The x and y bounds are compared side by side, as pairs: a
+// drawing's lines are most of a clip's walk.
+enum class LineAction { kKeep, kDelete, kCut };
+using BoundPair = double __attribute__((vector_size(16)));
+inline LineAction PlainLineAction(const PrimitiveRecord& line, BoundPair low, BoundPair high, bool rectangle,
+                                  int side) {
+  namespace f = geometry::fields::line;
+  const BoundPair a = {Get(&line, f::x1), Get(&line, f::y1)};
+  const BoundPair b = {Get(&line, f::x2), Get(&line, f::y2)};
+  // The same choices as LineEndsBox, bound by bound.
+  const BoundPair box_low = a < b ? a : b;
+  const BoundPair box_high = a < b ? b : a;
+  // A box with bounds that are not numbers touches and is not inside.
+  const auto ordered = box_low <= box_high;
+  const auto within = ordered & (box_low >= low) & (box_high <= high);
+  const auto touching = (box_high >= low) & (box_low <= high);
+  const bool box_ordered = (ordered[0] & ordered[1]) != 0;
+  const bool inside = rectangle && (within[0] & within[1]) != 0;
+  const bool contact = !box_ordered || (touching[0] & touching[1]) != 0;
+  if (inside || !contact) return side == (inside ? 0 : 1) ? LineAction::kDelete : LineAction::kKeep;
+  return LineAction::kCut;
+}
+
 BoxContact LineBoxContact(const PrimitiveRecord& line, double xmin, double ymin, double xmax,
                           double ymax, bool ask_inside) {
   double bx0, by0, bx1, by1;
@@ -705,6 +737,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       ymin = std::min(ymin, y), ymax = std::max(ymax, y);
     }
   }
+  const BoundPair low = {xmin, ymin}, high = {xmax, ymax};
   int changed = 0;
   ClipChanges changes(view, region, side, room_for_all);
   // Whether a layer's figures are left alone, asked once for every layer
@@ -730,8 +763,37 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     if (run_count > 0) changes.DeleteRun(run_first, run_count);
     run_count = 0;
   };
+  // A figure deleted whole with nothing else to treat joins the run.
+  const auto add_to_run = [&](int first, int count) {
+    if (run_count > 0 && run_first + run_count == first) {
+      run_count += count;
+    } else {
+      hand_over_run();
+      run_first = first;
+      run_count = count;
+    }
+    ++changed;
+  };
   for (int i = 0; i < end;) {
     const PrimitiveRecord& r = array[i];
+    // Most figures of a drawing are plain lines of one record: live, with
+    // no undo level to age, no linked text and no partner. One look at the
+    // header tells them, and they skip the general tests below (the same
+    // outcome: only the layer, the box and the side decide).
+    if (lines_by_ends && IsPlainLineRecord(r)) {
+      if (!layer_left_alone[r.layer()]) {
+        const LineAction action = PlainLineAction(r, low, high, rectangle, side);
+        if (action == LineAction::kDelete) {
+          add_to_run(i, 1);
+        } else if (action == LineAction::kCut) {
+          hand_over_run();
+          if (changes.Change(i, 1, false)) ++changed;
+          array = std::as_const(*doc).records();
+        }
+      }
+      ++i;
+      continue;
+    }
     if (r.type() == geometry::EMARK) break;
     // Ageing leaves the record count of a primitive as it is, so the walk
     // steps as opening the step would; a record without levels has nothing
@@ -748,15 +810,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       const bool whole = box.inside || !box.contact;
       if (!whole || side == (box.inside ? 0 : 1)) {
         if (whole && r.linkno() == 0 && !document::MayHavePartner(r)) {
-          const int count = std::min(next, doc->used_count()) - i;
-          if (run_count > 0 && run_first + run_count == i) {
-            run_count += count;
-          } else {
-            hand_over_run();
-            run_first = i;
-            run_count = count;
-          }
-          ++changed;
+          add_to_run(i, std::min(next, doc->used_count()) - i);
         } else {
           hand_over_run();
           // A figure with a linked text or a partner reaches records ahead

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,78 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
     walked.doc().OnEditUndo();
     single.doc().OnEditUndo();
     EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "undone, side " << side;
+  }
+}
+
+// The clip services of a DocumentClipView behind a view of another class:
+// the walk then asks the view about every figure instead of deciding plain
+// lines by itself.
+class ForwardingClipView final : public document::ClipView {
+ public:
+  explicit ForwardingClipView(DocumentClipView* to) : to_(to) {}
+  document::COrvaneDoc* GetDocument() override { return to_->GetDocument(); }
+  bool GetTextOutline(int index, double x[5], double y[5]) override { return to_->GetTextOutline(index, x, y); }
+  int RectHitTest(int index, int mode, double xmin, double ymin, double xmax, double ymax) override {
+    return to_->RectHitTest(index, mode, xmin, ymin, xmax, ymax);
+  }
+  int RectHitTests(int index, double xmin, double ymin, double xmax, double ymax, bool* inside) override {
+    return to_->RectHitTests(index, xmin, ymin, xmax, ymax, inside);
+  }
+  bool IsDrafterRotationOn() const override { return to_->IsDrafterRotationOn(); }
+  void RotateToWorld(double* x, double* y) const override { to_->RotateToWorld(x, y); }
+  void RotateToView(double* x, double* y) const override { to_->RotateToView(x, y); }
+
+ private:
+  DocumentClipView* to_;
+};
+
+// Plain lines are decided by the walk itself; the outcome is that of asking
+// the view about each: lines inside, outside, crossing, lying on the
+// rectangle's edges and corners, single points, lines with coordinates that
+// are not numbers, lines on a hidden layer, and lines that carry undo levels
+// or a record count of their own among them, for both sides, with and
+// without the rectangle's own rule, byte for byte, and after Undo.
+TEST(ClipDeleteTest, PlainLinesDecidedByTheWalkEqualAskingTheView) {
+  const double nan = std::nan("");
+  struct Line {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Line> lines = {
+      {1, 1, 2, 2},   {-5, 5, 15, 5},  {40, 0, 50, 0},  {0, 0, 10, 10}, {0, 0, 0, 10},  {10, 2, 10, 8},
+      {0, 0, 0, 0},   {10, 10, 10, 10}, {5, 5, 5, 5},   {10, 0, 20, 0}, {-3, 10, 0, 10}, {nan, 1, 2, 2},
+      {1, nan, 2, 2}, {1, 1, nan, nan}, {nan, nan, nan, nan}, {-1, -1, 11, 11}, {2, 3, 2, 3}, {11, 5, 12, 6},
+  };
+  std::uint32_t seed = 2024;
+  const auto next = [&seed] { return static_cast<double>((seed = seed * 1664525u + 1013904223u) >> 24) / 8.0 - 8; };
+  for (int i = 0; i < 300; ++i) lines.push_back({next(), next(), next(), next()});
+  const ClipRegion box = ClipRegion::Rectangle(0, 0, 10, 10);
+  for (int side = 0; side < 2; ++side) {
+    for (bool rectangle : {false, true}) {
+      EditHarness by_walk, by_view;
+      for (EditHarness* h : {&by_walk, &by_view}) {
+        document::COrvaneDoc& doc = h->doc();
+        doc.layer_table()[3].bytes[document::layer_entry::kFlags] = document::layer_entry::kHidden;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+          const Line& l = lines[k];
+          const int index = doc.AddLine(l.x1, l.y1, l.x2, l.y2, 0, 0);
+          PrimitiveRecord* r = doc.RecordAt(index);
+          if (k % 7 == 3) r->set_attr(3);                         // on the hidden layer
+          if (k % 11 == 5) r->set_nrec(1);                        // a count of its own
+          if (k % 13 == 6) doc.MarkPrimitiveCreated(index, 1);    // an undo level
+          if (k % 17 == 8) r->Set<std::uint16_t>(10, 99);         // a group
+        }
+        doc.BeginUndoStep();
+      }
+      DocumentClipView walk_view(&by_walk.doc(), &by_walk.view());
+      DocumentClipView plain_view(&by_view.doc(), &by_view.view());
+      ForwardingClipView asking_view(&plain_view);
+      const std::string what = "side " + std::to_string(side) + (rectangle ? ", rectangle" : "");
+      EXPECT_EQ(ClipDelete(&walk_view, box, side, rectangle), ClipDelete(&asking_view, box, side, rectangle)) << what;
+      EXPECT_EQ(StoreBytes(by_walk.doc()), StoreBytes(by_view.doc())) << what;
+      by_walk.doc().OnEditUndo();
+      by_view.doc().OnEditUndo();
+      EXPECT_EQ(StoreBytes(by_walk.doc()), StoreBytes(by_view.doc())) << "undone, " << what;
+    }
   }
 }
 
