@@ -296,6 +296,10 @@ class COrvaneDoc {
   // Called after DrawPrimitive and DrawRecord: tells embedded and linked
   // copies of the document that it changed.
   void SetServerItemsChangedHook(std::function<void()> hook) { server_items_changed_ = std::move(hook); }
+  // Whether drawing or erasing a primitive reaches anyone (a view or the
+  // hook above): a walk that erases many figures from a drawing without
+  // either need not call for each.
+  bool DrawsAnywhere() const { return !views_.empty() || static_cast<bool>(server_items_changed_); }
   int DrawPrimitiveRop(int index, const ViewDrawArgs& args, int rop);
   int DrawRecordRop(const PrimitiveRecord* record, const ViewDrawArgs& args, int rop);
   void DrawPrimitive(int index, int on);

@@ -544,9 +544,11 @@ class PendingDeletions {
   // Erases the figures of the `count` records from `first` and keeps them
   // for the next flush.
   void Add(int first, int count) {
-    const PrimitiveRecord* records = std::as_const(doc_).records();
-    for (int k = first; k < first + count; k = geometry::NextRecordIndex(k, records[k]))
-      doc_.DrawPrimitive(k, 0);
+    if (doc_.DrawsAnywhere()) {
+      const PrimitiveRecord* records = std::as_const(doc_).records();
+      for (int k = first; k < first + count; k = geometry::NextRecordIndex(k, records[k]))
+        doc_.DrawPrimitive(k, 0);
+    }
     Keep(first, count);
   }
 

@@ -252,6 +252,29 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
   }
 }
 
+// Every figure a clip deletes whole is erased from the views, each once, and
+// a drawing without views or hook is told of none.
+TEST(ClipDeleteTest, FiguresDeletedWholeAreErasedFromTheViews) {
+  EditHarness h;
+  std::vector<int> inside;
+  for (int i = 0; i < 40; ++i) inside.push_back(h.doc().AddLine(1 + i * 0.1, 1, 2 + i * 0.1, 2, 0, 0));
+  h.doc().AddLine(50, 50, 60, 60, 0, 0);  // outside: kept
+  h.doc().BeginUndoStep();
+  h.drawn.calls.clear();
+  DocumentClipView view(&h.doc(), &h.view());
+  ASSERT_EQ(ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 0, /*rectangle=*/true), 40);
+  std::vector<int> erased;
+  for (const auto& call : h.drawn.calls)
+    if (call.name == "DrawOrEraseAt" && call.on == 0) erased.push_back(call.index);
+  EXPECT_EQ(erased, inside);
+  EXPECT_TRUE(h.doc().DrawsAnywhere());
+  document::COrvaneDoc alone;
+  alone.InitDrawingData(100);
+  EXPECT_FALSE(alone.DrawsAnywhere());
+  alone.SetServerItemsChangedHook([] {});
+  EXPECT_TRUE(alone.DrawsAnywhere());
+}
+
 // The clip services of a DocumentClipView behind a view of another class:
 // the walk then asks the view about every figure instead of deciding plain
 // lines by itself.
