@@ -61,7 +61,6 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
     *error = PopAll(&file);
     return false;
   }
-  if (early) early->Wait();
   for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
   SxfPartialDrawingFiles files;
   // A single partial drawing may be asked to go onto the sheet all the same.

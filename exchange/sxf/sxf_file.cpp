@@ -26,6 +26,16 @@ constexpr int kErrorKind = -3;
 constexpr int kErrorRefused = -4;
 constexpr int kErrorWrite = -5;
 
+// Whatever an open does, a feed whose first assembly did not end in it lets
+// its taker go (nothing more comes: the form hands none over, or the open
+// failed or ended before).
+struct FeedEnd {
+  SfcFeatureFeed* feed;
+  ~FeedEnd() {
+    if (feed && !feed->ended()) feed->TakeBack();
+  }
+};
+
 }  // namespace
 
 SxfVariant SxfVariantFor(const std::filesystem::path& path) {
@@ -61,13 +71,7 @@ int SxfFile::Refuse(int number, std::string text) {
 
 int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOpenParameters& parameters,
                   SfcFeatureFeed* feed) {
-  // Whatever this open does, a feed that got nothing lets its taker go.
-  struct FeedEnd {
-    SfcFeatureFeed* feed;
-    ~FeedEnd() {
-      if (feed && !feed->ended()) feed->TakeBack();
-    }
-  } feed_end{feed};
+  const FeedEnd feed_end{feed};
   if (state_ != State::kClosed) return Refuse(kErrorOpen, "ファイルはもう開いています");
   if (read_write == kSxfWrite) {
     Reset();
@@ -90,10 +94,8 @@ int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOp
 }
 
 int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters, SfcFeatureFeed* feed) {
-  const SxfVariant variant = parameters.mode == 2 ? SxfVariant::kAp202 : SxfVariant::kPlain;
-  const int opened = ParseBytes(bytes, parameters, variant, feed);
-  if (feed && !feed->ended()) feed->TakeBack();
-  return opened;
+  const FeedEnd feed_end{feed};
+  return ParseBytes(bytes, parameters, parameters.mode == 2 ? SxfVariant::kAp202 : SxfVariant::kPlain, feed);
 }
 
 int SxfFile::ParseBytes(std::string_view bytes, const SxfOpenParameters& parameters, SxfVariant variant,

@@ -153,7 +153,6 @@ class Importer {
     return !failed_;
   }
   bool early_failed() const { return failed_; }
-  int early_records_before() const { return records_before_; }
   // Goes on with the import after the features converted early: the file
   // is open now, its first assembly is the figure those features belong to.
   // False (the importer is done for) when that figure is not the one whose
