@@ -1,5 +1,7 @@
 #include "commands/edit/clip_delete.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -616,26 +618,26 @@ inline bool IsPlainLineRecord(const PrimitiveRecord& r) {
 
 // What a clip does with a line tested by the box of its ends: keeps it,
 // deletes it whole or cuts it, by the rules of LineBoxContact and the walk's
-// decision. The x and y bounds are compared side by side, as pairs: a
-// drawing's lines are most of a clip's walk.
+// decision. The box need not be formed: it lies inside the rectangle when
+// both ends do, and clear of it when both ends lie beyond the same bound;
+// the x and y bounds are compared side by side, as pairs. A line with a
+// coordinate that is not a number touches and is not inside, as its box
+// does. A drawing's lines are most of a clip's walk.
 enum class LineAction { kKeep, kDelete, kCut };
-using BoundPair = double __attribute__((vector_size(16)));
-inline LineAction PlainLineAction(const PrimitiveRecord& line, BoundPair low, BoundPair high, bool rectangle,
+inline LineAction PlainLineAction(const PrimitiveRecord& line, __m128d low, __m128d high, bool rectangle,
                                   int side) {
   namespace f = geometry::fields::line;
-  const BoundPair a = {Get(&line, f::x1), Get(&line, f::y1)};
-  const BoundPair b = {Get(&line, f::x2), Get(&line, f::y2)};
-  // The same choices as LineEndsBox, bound by bound.
-  const BoundPair box_low = a < b ? a : b;
-  const BoundPair box_high = a < b ? b : a;
-  // A box with bounds that are not numbers touches and is not inside.
-  const auto ordered = box_low <= box_high;
-  const auto within = ordered & (box_low >= low) & (box_high <= high);
-  const auto touching = (box_high >= low) & (box_low <= high);
-  const bool box_ordered = (ordered[0] & ordered[1]) != 0;
-  const bool inside = rectangle && (within[0] & within[1]) != 0;
-  const bool contact = !box_ordered || (touching[0] & touching[1]) != 0;
-  if (inside || !contact) return side == (inside ? 0 : 1) ? LineAction::kDelete : LineAction::kKeep;
+  // Each end's x and y lie side by side in the record.
+  static_assert(f::y1.offset == f::x1.offset + 8 && f::y2.offset == f::x2.offset + 8);
+  const __m128d a = _mm_loadu_pd(reinterpret_cast<const double*>(line.bytes + f::x1.offset));
+  const __m128d b = _mm_loadu_pd(reinterpret_cast<const double*>(line.bytes + f::x2.offset));
+  const __m128d within = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(a, low), _mm_cmple_pd(a, high)),
+                                    _mm_and_pd(_mm_cmpge_pd(b, low), _mm_cmple_pd(b, high)));
+  const __m128d beyond = _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(a, low), _mm_cmplt_pd(b, low)),
+                                   _mm_and_pd(_mm_cmpgt_pd(a, high), _mm_cmpgt_pd(b, high)));
+  const bool inside = rectangle && _mm_movemask_pd(within) == 3;
+  const bool clear = _mm_movemask_pd(beyond) != 0 && _mm_movemask_pd(_mm_cmpord_pd(a, b)) == 3;
+  if (inside || clear) return side == (inside ? 0 : 1) ? LineAction::kDelete : LineAction::kKeep;
   return LineAction::kCut;
 }
 
@@ -739,7 +741,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       ymin = std::min(ymin, y), ymax = std::max(ymax, y);
     }
   }
-  const BoundPair low = {xmin, ymin}, high = {xmax, ymax};
+  const __m128d low = _mm_setr_pd(xmin, ymin), high = _mm_setr_pd(xmax, ymax);
   int changed = 0;
   ClipChanges changes(view, region, side, room_for_all);
   // Whether a layer's figures are left alone, asked once for every layer
