@@ -504,10 +504,34 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   long long deleted = 0;
   // Kept in a local: the byte writes to records could alias the member.
   PrimitiveRecord* undo = undo_.data();
-  for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
+  // Header bytes 8-15 of a primitive of one record without a created-at
+  // level: a record count of 0 or 1 (bytes 8-9) and byte 13 zero.
+  constexpr std::uint64_t kCountAboveOneAndCreated = 0x0000FF000000FFFEull;
+  for (int i = 0; i < used;) {
     PrimitiveRecord& r = array[i];
     const std::uint8_t type = r.type();
+    // Most of a large selection: a selected primitive of one record with
+    // no levels, or only the undone deletion that the new step drops, told
+    // by one look at its header and moved at once.
+    if (static_cast<std::uint8_t>(type - 1) < kFirstSystemType - 1 && (r.flag() & kFlagSelected) &&
+        (r.Get<std::uint64_t>(8) & kCountAboveOneAndCreated) == 0 && r.delundo() <= 0) {
+      PrimitiveRecord* to = undo + head;
+      *to = r;
+      const auto unselected = static_cast<std::uint8_t>(r.flag() & ~kFlagSelected);
+      to->set_flag(unselected);
+      to->set_delundo(1);
+      r.set_type(OBJ_FREE);
+      r.set_flag(unselected);
+      r.set_delundo(1);
+      ++head;
+      ++deleted;
+      ++i;
+      continue;
+    }
     if (type == EMARK) break;
+    // The step is taken first: what follows changes no record count and no
+    // record into a system record.
+    const int next = NextRecordIndex(i, r);
     const bool primitive = type >= 1 && type < kFirstSystemType;
     const std::int8_t deleted_at = r.delundo(), created_at = r.creundo();
     const bool levels = primitive && (deleted_at != 0 || created_at != 0);
@@ -527,6 +551,7 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
           r.set_flag(r.flag() & ~kFlagSelected);
         }
       }
+      i = next;
       continue;
     }
     // Here a primitive is live (its levels are none once the undone
@@ -548,6 +573,7 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
     } else if (undone_deletion) {
       r.set_delundo(0);
     }
+    i = next;
   }
   if (deleted > 0) {
     undo_.set_count(head);
