@@ -36,12 +36,17 @@ void CMainFrame::CreatePopupWindow() {
                                       : std::pair(0, 0);
   popup_menu_->ShowPage(popup_menu_->FirstVisiblePage(use_3d, mode_3d));
   RebuildPopupWindow();
-  if (app_) popup_window_->move(app_->popup_x, app_->popup_y);
+  // The frame is made before the application reads its settings: the
+  // window takes its stored place from PlacePopupWindow.
   // Tab anywhere in the frame, a drawing window included, sends the window
   // to the other half of the frame instead of moving the focus.
   auto* tab = new QShortcut(QKeySequence(Qt::Key_Tab), this);
   tab->setContext(Qt::WindowShortcut);
   connect(tab, &QShortcut::activated, this, [this] { MovePopupToOtherHalf(); });
+}
+
+void CMainFrame::PlacePopupWindow() {
+  if (popup_window_ && app_) popup_window_->move(app_->popup_x, app_->popup_y);
 }
 
 QString CMainFrame::CommandTipText(int id) const {

@@ -133,6 +133,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // --- Placement: the stored rectangle and maximized state, and the bars'
   // layout under "ToolBar" unless the default layout is wanted.
   void ApplyStoredPlacement(bool default_bar_layout);
+  // Moves the command popup window to the place the settings keep
+  // (General "PopupPos"), once the application has read them.
+  void PlacePopupWindow();
   void StorePlacement();
 
   // --- CommandFrame.

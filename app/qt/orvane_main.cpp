@@ -378,8 +378,10 @@ int main(int argc, char** argv) {
     if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                      : ShellCommand::kFileOpen))
       return nullptr;
-    // The bars take the icon size and press rule of the settings just read.
+    // The bars take the icon size and press rule of the settings just read,
+    // the command popup window its stored place.
     frame->RebuildToolBars();
+    frame->PlacePopupWindow();
     // Shift held at start gives the default bar layout when so configured.
     const bool default_bars =
         app->profile().GetInt("ToolBar", "bIngoreTooBarLayoutWithShift", 0) == 1 &&

@@ -106,6 +106,20 @@ TEST_F(CommandPopupWindowTest, FreshProfileShowsPageOneAndTheTurnCellPages) {
   EXPECT_EQ(harness.app().popup_x, popup->frameGeometry().x());
 }
 
+// The frame is made before the settings are read; the window then goes to
+// the stored place, not the screen's corner, where it covered the menu.
+TEST_F(CommandPopupWindowTest, TakesTheStoredPlaceOnceTheSettingsAreRead) {
+  auto frame = std::make_unique<CMainFrame>(&harness.app());
+  harness.profile().WriteString("General", "PopupPos", "300,200");
+  harness.app().LoadSettings();
+  frame->PlacePopupWindow();
+  frame->show();
+  Drain();
+  CCommandPopupWindow* popup = frame->popup_window();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->frameGeometry().topLeft(), QPoint(300, 200));
+}
+
 TEST_F(CommandPopupWindowTest, PressesRunByTheExecuteOnPressSetting) {
   const int slot = SlotOf("LINE");
   ASSERT_GE(slot, 0);

@@ -243,9 +243,15 @@ class FigureCut {
   // partner. False, with everything taken back, when the drawing cannot
   // take a piece or the deletion.
   bool Commit(bool delete_partner) {
+    // The figure leaves the screen before its pieces are drawn where it
+    // was; the screen then shows the drawing without a repaint.
+    const bool drawn = doc_.DrawsAnywhere();
+    if (drawn) doc_.DrawPrimitive(index_, 0);
     const PrimitiveRecord* piece = scratch_.pieces.data();
     for (const int n : scratch_.piece_counts) {
-      if (journal_.Add(piece, n) < 0) return Fail();
+      const int added = journal_.Add(piece, n);
+      if (added < 0) return Fail();
+      if (drawn) doc_.DrawPrimitive(added, 1);
       piece += n;
     }
     if (scratch_.deferred != nullptr) {
@@ -256,6 +262,7 @@ class FigureCut {
     // The partner is found while the figure is still there.
     const int partner = delete_partner ? document::FindLinkedRecord(doc_, index_) : -1;
     if (!journal_.Delete(index_)) return Fail();
+    if (partner >= 0 && drawn) doc_.DrawPrimitive(partner, 0);
     if (partner >= 0 && !journal_.Delete(partner)) return Fail();
     TreatLinkedText(view_, doc_, original_[0].linkno(), region_, side_);
     doc_.SetModifiedFlag(true);
@@ -264,7 +271,10 @@ class FigureCut {
 
  private:
   bool Fail() {
+    // The rollback erases the pieces and draws what it brings back; the
+    // figure itself, erased first, stays and is drawn again.
     journal_.Rollback();
+    if (doc_.DrawsAnywhere()) doc_.DrawPrimitive(index_, 1);
     platform::ErrorBeep();
     return false;
   }
@@ -555,8 +565,7 @@ class PendingDeletions {
   }
 
   // Keeps the figures of the `count` records from `first` for the next
-  // flush without erasing them: a cut figure, which its cut leaves on
-  // screen as a cut deleting it at once does.
+  // flush without erasing them: a cut figure, which its cut has erased.
   void Keep(int first, int count) {
     if (!runs_.empty() && runs_.back().index + runs_.back().count == first)
       runs_.back().count += count;

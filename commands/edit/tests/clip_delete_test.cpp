@@ -3,6 +3,8 @@
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -273,6 +275,43 @@ TEST(ClipDeleteTest, FiguresDeletedWholeAreErasedFromTheViews) {
   EXPECT_FALSE(alone.DrawsAnywhere());
   alone.SetServerItemsChangedHook([] {});
   EXPECT_TRUE(alone.DrawsAnywhere());
+}
+
+// A cut figure is erased before its kept pieces are drawn, each piece is
+// drawn once, and what the clip keeps whole is neither erased nor drawn:
+// the views show the clipped drawing without a repaint.
+TEST(ClipDeleteTest, CutFiguresAreErasedAndTheirPiecesDrawn) {
+  EditHarness h;
+  document::COrvaneDoc& doc = h.doc();
+  const int across = doc.AddLine(-5, 5, 5, 5, 0, 0);      // cut: the left piece stays
+  const int inside = doc.AddLine(1, 1, 2, 2, 0, 0);       // deleted whole
+  const int twice = doc.AddLine(-5, 7, 15, 7, 0, 0);      // cut: pieces on both sides
+  const int kept = doc.AddLine(50, 50, 60, 60, 0, 0);     // outside: untouched
+  const int circle = doc.AddCircle(10, 0, 3, 0, 0);       // cut into arcs
+  doc.BeginUndoStep();
+  const int end = doc.used_count();
+  h.drawn.calls.clear();
+  DocumentClipView view(&doc, &h.view());
+  ASSERT_EQ(ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 0, /*rectangle=*/true), 4);
+  std::vector<std::pair<int, int>> calls;  // index, on
+  for (const auto& call : h.drawn.calls)
+    if (call.name == "DrawOrEraseAt") calls.emplace_back(call.index, call.on);
+  std::vector<int> erased, drawn;
+  for (const auto& [index, on] : calls) (on ? drawn : erased).push_back(index);
+  EXPECT_EQ(erased, (std::vector<int>{across, inside, twice, circle}));
+  // Every piece lies behind the old end and is drawn once, after its
+  // figure went from the screen.
+  std::vector<int> pieces;
+  for (int i = end; i < doc.used_count(); i = geometry::NextRecordIndex(i, doc.records()[i])) pieces.push_back(i);
+  EXPECT_EQ(drawn, pieces);
+  ASSERT_EQ(pieces.size(), 4u);  // one left of the first line, two of the second, one arc
+  const auto at = [&](int index, int on) {
+    return std::find(calls.begin(), calls.end(), std::pair{index, on}) - calls.begin();
+  };
+  EXPECT_LT(at(across, 0), at(pieces[0], 1));
+  EXPECT_LT(at(twice, 0), at(pieces[1], 1));
+  EXPECT_LT(at(circle, 0), at(pieces[3], 1));
+  EXPECT_EQ(at(kept, 0), static_cast<long>(calls.size()));
 }
 
 // The clip services of a DocumentClipView behind a view of another class:
