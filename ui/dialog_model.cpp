@@ -222,6 +222,45 @@ void DialogModel::UserSetText(int id, std::string_view text) {
   if (open_) OnControlChanged(id);
 }
 
+std::vector<int> DialogModel::RadioSiblings(int id) const {
+  // Containers numbered in template order: the dialog itself (0), each
+  // group box and each tab page; a control lies in the innermost one open.
+  std::vector<int> open{0};
+  int next_container = 1;
+  bool in_tabs = false;
+  std::vector<std::pair<int, int>> radios;  // id, container
+  int container_of_id = -1;
+  for (const ControlDecl& control : template_->controls) {
+    switch (control.kind) {
+      case ControlKind::GroupBegin:
+        open.push_back(next_container++);
+        continue;
+      case ControlKind::GroupEnd:
+        if (open.size() > 1) open.pop_back();
+        continue;
+      case ControlKind::TabPage:
+        if (in_tabs && open.size() > 1) open.pop_back();
+        in_tabs = true;
+        open.push_back(next_container++);
+        continue;
+      case ControlKind::TabEnd:
+        if (in_tabs && open.size() > 1) open.pop_back();
+        in_tabs = false;
+        continue;
+      case ControlKind::Radio:
+        radios.emplace_back(control.id, open.back());
+        if (control.id == id) container_of_id = open.back();
+        continue;
+      default:
+        continue;
+    }
+  }
+  std::vector<int> siblings;
+  for (const auto& [radio, container] : radios)
+    if (container == container_of_id && radio != id && radio != -1) siblings.push_back(radio);
+  return siblings;
+}
+
 void DialogModel::UserSetChecked(int id, bool checked) {
   ControlState& state = Mutable(id);
   if (state.three_state) {
@@ -230,6 +269,18 @@ void DialogModel::UserSetChecked(int id, bool checked) {
     SetCheckState(id, (GetCheckState(id) + 1) % 3);
   } else {
     state.checked = checked;
+  }
+  // A radio button the user checks clears the others of its group box, tab
+  // page or dialog, as the window does with their buttons: a data exchange
+  // that reads the radios finds only the one the user chose.
+  const ControlDecl* decl = template_->Find(id);
+  if (checked && decl != nullptr && decl->kind == ControlKind::Radio) {
+    for (const int other : RadioSiblings(id)) {
+      ControlState& sibling = Mutable(other);
+      if (!sibling.checked) continue;
+      sibling.checked = false;
+      Changed(other);
+    }
   }
   if (open_) OnControlChanged(id);
 }

@@ -127,6 +127,9 @@ class DialogModel {
   // three-state box steps it to its next state, whatever `checked` says.
   void UserSetText(int id, std::string_view text);
   void UserSetChecked(int id, bool checked);
+  // The radio buttons that share the container (group box, tab page or
+  // the dialog itself) of radio `id`: the window makes them exclusive.
+  std::vector<int> RadioSiblings(int id) const;
   void UserSelect(int id, int index);
   // A click on item `index` of a list, released there: it is selected, and
   // a list that chooses on click confirms the dialog.

@@ -122,9 +122,10 @@ bool CDeleteModeDlg::ExchangeData(bool save) {
   return true;
 }
 
-void CDeleteModeDlg::OnCommand(int id) {
+void CDeleteModeDlg::OnControlChanged(int id) {
+  // A click on a kind shows that kind's row.
   for (int k = 0; k < 4; ++k)
-    if (id == kKindRadios[k]) ShowKindControls(k);
+    if (id == kKindRadios[k] && Checked(id)) ShowKindControls(k);
 }
 
 // ----- Command

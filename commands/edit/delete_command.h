@@ -44,7 +44,7 @@ class CDeleteModeDlg : public ui::CCommandDialog {
  protected:
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
-  void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
 };
 
 class CDelete : public command::CCommand {

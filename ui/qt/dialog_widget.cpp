@@ -569,6 +569,21 @@ QStringList DialogWidget::ClippedTexts() const {
   return clipped;
 }
 
+void DialogWidget::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // One placed at the cursor near the bottom of the screen would otherwise
+  // grow its buttons out of reach.
+  if (!isWindow() || !isVisible()) return;
+  QScreen* shown_on = screen();
+  if (!shown_on) return;
+  const QRect work = shown_on->availableGeometry();
+  const QRect frame = frameGeometry();
+  int dx = 0, dy = 0;
+  if (frame.right() > work.right()) dx = std::max(work.left() - frame.left(), work.right() - frame.right());
+  if (frame.bottom() > work.bottom()) dy = std::max(work.top() - frame.top(), work.bottom() - frame.bottom());
+  if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
+}
+
 void PlaceDialogWindow(DialogWidget* widget) {
   if (const Rect* kept = widget->model().window_rect; kept && !kept->IsEmpty()) {
     widget->setGeometry(kept->left, kept->top, kept->width(), kept->height());

@@ -41,6 +41,8 @@ class DialogWidget : public QDialog {
  protected:
   // Focus-notify buttons tell the model when they get the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A dialog that grows as rows appear stays inside its screen's work area.
+  void resizeEvent(QResizeEvent* event) override;
 
  public:
   // Stops mirroring the model (before the model or the widget goes away).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/user_services.h"
 #include "ui/spin.h"
 #include "ui/tests/ui_test_support.h"
@@ -173,6 +175,68 @@ TEST_F(DialogModelTest, ThreeStateCheckBox) {
   dialog.use_length = 1;
   dialog.UpdateData(false);
   EXPECT_EQ(dialog.GetCheckState(10), kChecked);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// A radio button the user checks clears the others of its container, as
+// the window does: two groups, radios on the dialog itself and on two tab
+// pages, each exclusive on its own.
+TEST(DialogRadios, AUserCheckClearsTheOthersOfItsContainerOnly) {
+  const DialogTemplate t{9100, "", {
+      {ControlKind::Radio, 1, "top a"},
+      {ControlKind::GroupBegin, -1, "first"},
+      {ControlKind::Radio, 11, "a"},
+      {ControlKind::Edit, 19, ""},
+      {ControlKind::Radio, 12, "b"},
+      {ControlKind::GroupEnd},
+      {ControlKind::GroupBegin, -1, "second"},
+      {ControlKind::Radio, 21, "c"},
+      {ControlKind::Radio, 22, "d"},
+      {ControlKind::GroupEnd},
+      {ControlKind::TabPage, 30, "page 1"},
+      {ControlKind::Radio, 31, "e"},
+      {ControlKind::Radio, 32, "f"},
+      {ControlKind::TabPage, 30, "page 2"},
+      {ControlKind::Radio, 41, "g"},
+      {ControlKind::TabEnd},
+      {ControlKind::Radio, 2, "top b"},
+  }};
+  DialogModel dialog(t);
+  dialog.Open();
+  for (int id : {1, 11, 21, 31, 41}) dialog.SetChecked(id, true);
+  std::vector<int> changed;
+  dialog.SetObserver([&changed](int id) { changed.push_back(id); });
+  const struct {
+    int click;
+    std::vector<int> checked;
+  } cases[] = {
+      {12, {1, 12, 21, 31, 41}},
+      {11, {1, 11, 21, 31, 41}},
+      {22, {1, 11, 22, 31, 41}},
+      {32, {1, 11, 22, 32, 41}},
+      {2, {2, 11, 22, 32, 41}},
+  };
+  for (const auto& c : cases) {
+    changed.clear();
+    dialog.UserSetChecked(c.click, true);
+    std::vector<int> checked;
+    for (int id : {1, 2, 11, 12, 21, 22, 31, 32, 41})
+      if (dialog.Checked(id)) checked.push_back(id);
+    std::sort(checked.begin(), checked.end());
+    EXPECT_EQ(checked, c.checked) << "click " << c.click;
+    EXPECT_EQ(changed.size(), 1u) << "click " << c.click;  // the one cleared
+  }
+  // A check box, or a radio the program sets, clears nothing.
+  EXPECT_EQ(dialog.RadioSiblings(11), (std::vector<int>{12}));
+  EXPECT_EQ(dialog.RadioSiblings(1), (std::vector<int>{2}));
+  EXPECT_TRUE(dialog.RadioSiblings(41).empty());
+  dialog.SetChecked(12, true);
+  EXPECT_TRUE(dialog.Checked(11));
 }
 
 }  // namespace

@@ -73,6 +73,55 @@ TEST_F(DialogWidgetTest, MultiLineEditSelectionFollowsBothWays) {
   EXPECT_EQ(edit->textCursor().selectionEnd(), 6);
 }
 
+// A click on a radio button leaves the model with the buttons the window
+// shows: the one clicked checked, the one before it cleared.
+TEST_F(DialogWidgetTest, RadioClicksLeaveTheModelAsTheWindowShowsIt) {
+  const DialogTemplate t{9004, "", {{ControlKind::GroupBegin, -1, "kind"},
+                                    {ControlKind::Radio, 11, "a"},
+                                    {ControlKind::Radio, 12, "b"},
+                                    {ControlKind::Radio, 13, "c"},
+                                    {ControlKind::GroupEnd}}};
+  DialogModel dialog(t);
+  dialog.Open();
+  dialog.SetChecked(13, true);
+  DialogWidget widget(dialog);
+  std::vector<QAbstractButton*> buttons;
+  for (int id : {11, 12, 13}) buttons.push_back(qobject_cast<QAbstractButton*>(widget.ControlWidget(id)));
+  ASSERT_TRUE(buttons[0] && buttons[1] && buttons[2]);
+  for (int clicked : {0, 2, 1}) {
+    buttons[clicked]->click();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(buttons[k]->isChecked(), k == clicked) << clicked << " " << k;
+      EXPECT_EQ(dialog.Checked(11 + k), k == clicked) << clicked << " " << k;
+    }
+  }
+}
+
+// A dialog near the bottom of the screen that grows as a row appears moves
+// up so that all of it stays on the screen.
+TEST_F(DialogWidgetTest, AGrowingDialogStaysOnItsScreen) {
+  const DialogTemplate t{9005, "", {{ControlKind::Radio, 11, "a"},
+                                    {ControlKind::Label, 12, "row"},
+                                    {ControlKind::MultiEdit, 13, "", "", 0, 20, 8},
+                                    {ControlKind::Button, 1, "OK"}}};
+  DialogModel dialog(t);
+  dialog.Open();
+  dialog.SetVisible(12, false);
+  dialog.SetVisible(13, false);
+  DialogWidget widget(dialog);
+  widget.adjustSize();
+  const QRect work = widget.screen()->availableGeometry();
+  widget.move(work.left() + 10, work.bottom() + 1 - widget.frameGeometry().height());
+  widget.show();
+  QApplication::processEvents();
+  const int before = widget.frameGeometry().height();
+  dialog.SetVisible(12, true);
+  dialog.SetVisible(13, true);
+  QApplication::processEvents();
+  ASSERT_GT(widget.frameGeometry().height(), before);
+  EXPECT_TRUE(work.contains(widget.frameGeometry())) << widget.frameGeometry().y();
+}
+
 TEST_F(DialogWidgetTest, StepDialogOnScreenRefusesThenAccepts) {
   SpinStepDialog dialog(kSpinInteger);
   dialog.int_step = 10;

@@ -33,8 +33,6 @@ class DeleteTest : public ::testing::Test {
     static constexpr int kRadios[4] = {CDeleteModeDlg::kRadioSelection, CDeleteModeDlg::kRadioLayer,
                                        CDeleteModeDlg::kRadioInside, CDeleteModeDlg::kRadioOutside};
     d->UserSetChecked(kRadios[kind], true);
-    for (int k = 0; k < 4; ++k)
-      if (k != kind) d->SetChecked(kRadios[k], false);
     d->UserSelect(CDeleteModeDlg::kShape, shape);
     d->UserSetText(CDeleteModeDlg::kLayer, layer);
     d->PressButton(1);
@@ -133,6 +131,38 @@ TEST_F(DeleteTest, LayerTextOfTheDialog) {
     int layer;
   } cases[] = {{"12:壁", 12}, {"0:x", -1}, {"999", 255}, {"abc", -1}, {"7", 7}};
   for (const Case& c : cases) EXPECT_EQ(CDeleteModeDlg::LayerOfText(c.text), c.layer) << c.text;
+}
+
+// A click on a kind shows its row (the layer for kind 1, the clip shape for
+// 2 and 3) and the kind taken is the one clicked last, whatever the dialog
+// opened with.
+TEST_F(DeleteTest, KindClicksShowTheirRowsAndDecide) {
+  using Dlg = CDeleteModeDlg;
+  static constexpr int kRadios[4] = {Dlg::kRadioSelection, Dlg::kRadioLayer, Dlg::kRadioInside,
+                                     Dlg::kRadioOutside};
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  Dlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  for (const int kind : {2, 1, 3, 0, 2}) {
+    d->UserSetChecked(kRadios[kind], true);
+    EXPECT_EQ(d->Visible(Dlg::kLayer), kind == 1) << kind;
+    EXPECT_EQ(d->Visible(Dlg::kShape), kind >= 2) << kind;
+    EXPECT_EQ(d->Enabled(Dlg::kShape), kind >= 2) << kind;
+  }
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_prompt(), "矩形範囲の基点を指示");
+  // The right button brings the dialog back, open with the clip inside; a
+  // click on the selection takes that.
+  h.ClickAt(0, 0, 2);
+  d = Dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->Visible(Dlg::kShape));
+  d->UserSetChecked(Dlg::kRadioSelection, true);
+  EXPECT_FALSE(d->Checked(Dlg::kRadioInside));
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(Command()->kind(), 0);
 }
 
 TEST_F(DeleteTest, DeleteByLayerAndRefusedLayerText) {
