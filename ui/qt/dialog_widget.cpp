@@ -576,11 +576,12 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
   if (!isWindow() || !isVisible()) return;
   QScreen* shown_on = screen();
   if (!shown_on) return;
+  // A window larger than the work area is left where it was put.
   const QRect work = shown_on->availableGeometry();
   const QRect frame = frameGeometry();
   int dx = 0, dy = 0;
-  if (frame.right() > work.right()) dx = std::max(work.left() - frame.left(), work.right() - frame.right());
-  if (frame.bottom() > work.bottom()) dy = std::max(work.top() - frame.top(), work.bottom() - frame.bottom());
+  if (frame.right() > work.right() && frame.width() <= work.width()) dx = work.right() - frame.right();
+  if (frame.bottom() > work.bottom() && frame.height() <= work.height()) dy = work.bottom() - frame.bottom();
   if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
 }
 
