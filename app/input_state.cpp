@@ -517,6 +517,10 @@ int AppCommandCore::CloseCommandOptionDialog(int result) {
   if (result == 1 && !dialog->UpdateData(true)) return 0;
   dialog->ShowWindow(false);
   dialog->DestroyWindow();
+  // The focus goes back to the active drawing view, as the frame gives it
+  // to its active view when it is activated again: the next click into the
+  // drawing answers the command instead of only taking the focus.
+  if (view_) view_->TakeFocus();
   if (dialog->notify_window && dialog->notify_message != 0) {
     option_dialog_ = nullptr;
     dialog->notify_window->SendNotify(dialog->notify_message, result == 1 ? 1 : 2, 0);

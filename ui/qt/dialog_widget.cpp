@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -623,21 +624,39 @@ class QtDialogView : public DialogView {
   // in the event loop.
   ~QtDialogView() override {
     widget_->Detach();
-    widget_->hide();
+    Hide();
     widget_->deleteLater();
   }
   // Before the window is first shown.
   void BlockProgram() { widget_->setWindowModality(Qt::ApplicationModal); }
   void Show(bool show) override {
-    if (show && !placed_) {
+    if (!show) {
+      Hide();
+      return;
+    }
+    if (!placed_) {
       placed_ = true;
       PlaceDialogWindow(widget_);
     }
-    widget_->setVisible(show);
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != widget_) owner_ = active;
+    widget_->setVisible(true);
   }
 
  private:
+  // The window that was active when the dialog came up becomes active again
+  // when the dialog goes, with its focus where it was (in a drawing view,
+  // whose next click then counts). A window manager does so by itself; on
+  // a display without one the focus would go nowhere, and the first click
+  // into the drawing would only activate its window.
+  void Hide() {
+    const bool was_active = widget_->isVisible() && widget_->isActiveWindow();
+    widget_->hide();
+    if (was_active && owner_ && owner_->isVisible()) owner_->activateWindow();
+  }
+
   DialogWidget* widget_;
+  QPointer<QWidget> owner_;
   bool placed_ = false;
 };
 

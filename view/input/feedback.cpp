@@ -421,8 +421,11 @@ void PaintOverlay(Canvas& canvas, const Overlay& o, PrimitivePainter* painter) {
     line(l.a, l.b);
   }
   if (painter && o.preview.primitives > 0) {
+    // The exclusive-or partner of the cursor colour against the background
+    // (mode 9): XOR with the cursor colour itself would leave a black
+    // cursor on a white background invisible.
     DrawArgs args;
-    args.mode = kModeCursor;
+    args.mode = kModeSystem9;
     if (o.preview.color >= 0) {
       args.mode = kModeRgb;
       args.color_arg = static_cast<std::uint32_t>(o.preview.color);

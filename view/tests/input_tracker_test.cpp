@@ -323,6 +323,28 @@ class PreviewTest : public InputFixture {
   std::vector<geometry::PrimitiveRecord> records;
 };
 
+// Preview records are drawn with the exclusive-or partner of the cursor
+// colour against the background, so that they show in the cursor colour.
+TEST_F(PreviewTest, PreviewShowsInTheCursorColour) {
+  app.settings.nDragLine = 0;
+  tracker().TrackCursor(0, 10, 10);
+  RecordingCanvas canvas;
+  PaintOverlay(canvas, tracker().overlay(), painter.get());
+  constexpr int kXor = 7;  // R2_XORPEN
+  const auto rgb = [](ColorValue c) { return c & 0xFFFFFFu; };
+  const ColorValue expected = XorPaletteColor(doc_app.settings.CursorColor, doc_app.settings.BackColor);
+  int lines = 0;
+  for (const auto& call : canvas.calls) {
+    if (call.name != "LineTo") continue;
+    ++lines;
+    EXPECT_EQ(rgb(call.pen.color), rgb(expected));
+    EXPECT_EQ(call.rop, kXor);
+  }
+  EXPECT_EQ(lines, 100);
+  // A black cursor on a white background: a pen that changes the pixels.
+  EXPECT_NE(rgb(expected), 0u);
+}
+
 TEST_F(PreviewTest, DragLineLimitShowsOneMoreAndIsErasedExactly) {
   app.settings.nDragLine = 50;
   tracker().TrackCursor(0, 10, 10);

@@ -149,9 +149,13 @@ TEST_F(DeleteTest, KindClicksShowTheirRowsAndDecide) {
     EXPECT_EQ(d->Visible(Dlg::kShape), kind >= 2) << kind;
     EXPECT_EQ(d->Enabled(Dlg::kShape), kind >= 2) << kind;
   }
+  const int focus_before = h.view().focus_taken;
   d->PressButton(1);
   h.RunUntilIdle();
   EXPECT_EQ(h.last_prompt(), "矩形範囲の基点を指示");
+  // The closed dialog gives the focus back to the drawing, whose next click
+  // then answers the prompt.
+  EXPECT_GT(h.view().focus_taken, focus_before);
   // The right button brings the dialog back, open with the clip inside; a
   // click on the selection takes that.
   h.ClickAt(0, 0, 2);
