@@ -17,6 +17,7 @@
 #include "imageeditor/browser/brws_doc.h"
 #include "imageeditor/save_image.h"
 #include "platform/settings_store.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ const PhotoFolder& Photos() {
   static const PhotoFolder folder = [] {
     PhotoFolder f;
     f.count = PhotoCount();
-    f.path = fs::temp_directory_path() / ("orv_thumb_bench_" + std::to_string(getpid()));
+    static const platform::testing::ScratchFolder scratch("orv_thumb_bench");
+    f.path = scratch.path();
     f.out = f.path / "out";
     fs::create_directories(f.out);
     platform::SettingsStore store;
@@ -129,8 +131,6 @@ void BM_BrowserThumbnailsAgainstConvertAndVips(benchmark::State& state) {
   state.counters["vips_s"] = vips;
   if (convert > 0) state.counters["per_convert"] = ours / convert;
   if (vips > 0) state.counters["per_vips"] = ours / vips;
-  std::error_code ignored;
-  fs::remove_all(photos.path, ignored);
 }
 BENCHMARK(BM_BrowserThumbnailsAgainstConvertAndVips)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

@@ -13,6 +13,7 @@
 #include "bench/memcpy_baseline.h"
 #include "imageeditor/browser/browser_cache.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ void FillList(imageeditor::BrowserEntryList& list) {
 
 void BM_AlbumAgainstPlainFile(benchmark::State& state) {
   using namespace imageeditor;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qrx_album_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const platform::testing::ScratchFolder scratch("qrx_album_bench");
+  const std::filesystem::path& folder = scratch.path();
   const std::string album_path = (folder / kBrowserCacheName).string();
   const std::filesystem::path plain_path = folder / "plain.bin";
   BrowserEntryList list;
@@ -78,7 +78,6 @@ void BM_AlbumAgainstPlainFile(benchmark::State& state) {
   state.counters["per_plain"] = (write_album + read_album) / (write_plain + read_plain);
   state.counters["write_per_plain"] = write_album / write_plain;
   state.counters["read_per_plain"] = read_album / read_plain;
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AlbumAgainstPlainFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -16,6 +16,7 @@
 #include "bench/peer_commands.h"
 #include "imageeditor/histogram.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ bool TableMatchesVips(const std::filesystem::path& histogram, int band,
 }
 
 void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
-  char pattern[] = "/tmp/qrx_histogram_benchXXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
+  const platform::testing::ScratchFolder scratch("qrx_histogram_bench");
+  const std::filesystem::path& folder = scratch.path();
   HDIB image = MakeImage();
   const auto ppm = folder / "in.ppm", native = folder / "in.v", histogram = folder / "hist.v";
   platform::WriteFileAtomically(ppm.string(), Ppm(image));
@@ -107,8 +108,6 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
                        TableMatchesVips(histogram, 2, tables.counts[kHistBlue], folder);
     if (!equal) state.SkipWithError("the tables differ from vips hist_find");
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_QrxHistogramAgainstMemcpyAndVips)
     ->UseManualTime()

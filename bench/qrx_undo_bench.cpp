@@ -18,6 +18,7 @@
 #include "bench/memcpy_baseline.h"
 #include "imageeditor/qrx_doc.h"
 #include "platform/settings_store.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -27,13 +28,7 @@ constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
 
 struct World {
   World() : profile(store, "Software\\TARQ\\Pixmere"), app(profile) {
-    char pattern[] = "/tmp/qrx_undo_benchXXXXXX";
-    folder = mkdtemp(pattern);
-    app.undo_folder = folder;
-  }
-  ~World() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    app.undo_folder = folder.path();
   }
   std::unique_ptr<CQRXDoc> MakeDoc() {
     auto doc = std::make_unique<CQRXDoc>(app);
@@ -42,10 +37,10 @@ struct World {
     doc->UpdateImageState();
     return doc;
   }
+  platform::testing::ScratchFolder folder{"qrx_undo_bench"};
   platform::SettingsStore store;
   platform::Profile profile;
   QrxAppState app;
-  std::filesystem::path folder;
 };
 
 // Seconds to write the bytes as a plain file, and to read them back.
@@ -93,7 +88,7 @@ void BM_QrxUndoDiskAgainstPlainFile(benchmark::State& state) {
   double snapshot_ratio = 0, undo_ratio = 0;
   for (auto _ : state) {
     double write_seconds = 0, read_seconds = 0;
-    PlainFileSeconds(world.folder / "plain.bin", doc->image, &write_seconds, &read_seconds);
+    PlainFileSeconds(world.folder.path() / "plain.bin", doc->image, &write_seconds, &read_seconds);
     auto start = std::chrono::steady_clock::now();
     doc->SaveUndo(false, nullptr, kUndoImage);
     const double snapshot = bench::SecondsSince(start);

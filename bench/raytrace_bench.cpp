@@ -38,6 +38,7 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "platform/testing/scratch_folder.h"
 #include "render/engine/render_engine.h"
 
 namespace {
@@ -260,9 +261,8 @@ std::pair<double, double> RenderPovray(const Scene& scene, const std::filesystem
 }
 
 void RunScene(benchmark::State& state, const Scene& scene) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("raytrace_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const platform::testing::ScratchFolder scratch("raytrace_bench");
+  const std::filesystem::path& folder = scratch.path();
   for (auto _ : state) {
     std::vector<double> ours, build, peer, parse;
     for (int run = 0; run < kRuns; ++run) {
@@ -282,8 +282,6 @@ void RunScene(benchmark::State& state, const Scene& scene) {
       state.counters["ratio"] = bench::Median(ours) / p;
     }
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 void BM_ZBufferModeSceneA(benchmark::State& state) {

@@ -1019,13 +1019,13 @@ int BlockRecordCountOfReference(const COrvaneDoc& doc, const PrimitiveRecord& bl
 
 // Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
 void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);
-// The undo levels of a record's header: created-at (byte 13), and deleted-at
-// (byte 12, which also clears the selected flag).
 // Whether either level byte is set (both read at once): a record without
 // levels has nothing for opening an undo step to age.
 inline bool CarriesUndoLevel(const PrimitiveRecord& record) {
   return record.Get<std::uint16_t>(12) != 0;
 }
+// The undo levels of a record's header: created-at (byte 13), and deleted-at
+// (byte 12, which also clears the selected flag).
 void SetRecordCreatedLevel(PrimitiveRecord* record, int level);
 void SetRecordDeletedLevel(PrimitiveRecord* record, int level);
 // Makes `count` records a fresh copy for another place: the primitive

@@ -504,6 +504,22 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   long long deleted = 0;
   // Kept in a local: the byte writes to records could alias the member.
   PrimitiveRecord* undo = undo_.data();
+  // A selected live primitive of `n` records without levels to keep goes
+  // to the undo buffer deleted at 1, unselected in both places, and its
+  // array record is freed.
+  const auto move_to_undo = [&](PrimitiveRecord& r, int n) {
+    PrimitiveRecord* to = undo + head;
+    if (n == 1) *to = r;
+    else std::copy(&r, &r + n, to);
+    const auto unselected = static_cast<std::uint8_t>(r.flag() & ~kFlagSelected);
+    to->set_flag(unselected);
+    to->set_delundo(1);
+    r.set_type(OBJ_FREE);
+    r.set_flag(unselected);
+    r.set_delundo(1);
+    head += n;
+    deleted += n;
+  };
   // Header bytes 8-15 of a primitive of one record without a created-at
   // level: a record count of 0 or 1 (bytes 8-9) and byte 13 zero.
   constexpr std::uint64_t kCountAboveOneAndCreated = 0x0000FF000000FFFEull;
@@ -515,16 +531,7 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
     // by one look at its header and moved at once.
     if (static_cast<std::uint8_t>(type - 1) < kFirstSystemType - 1 && (r.flag() & kFlagSelected) &&
         (r.Get<std::uint64_t>(8) & kCountAboveOneAndCreated) == 0 && r.delundo() <= 0) {
-      PrimitiveRecord* to = undo + head;
-      *to = r;
-      const auto unselected = static_cast<std::uint8_t>(r.flag() & ~kFlagSelected);
-      to->set_flag(unselected);
-      to->set_delundo(1);
-      r.set_type(OBJ_FREE);
-      r.set_flag(unselected);
-      r.set_delundo(1);
-      ++head;
-      ++deleted;
+      move_to_undo(r, 1);
       ++i;
       continue;
     }
@@ -556,20 +563,8 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
     }
     // Here a primitive is live (its levels are none once the undone
     // deletion is dropped), and anything else is neither aged nor touched.
-    const std::uint8_t flag = r.flag();
-    if (primitive && (flag & kFlagSelected)) {
-      const int n = SpanAt(array, i, used);
-      PrimitiveRecord* to = undo + head;
-      if (n == 1) *to = r;
-      else std::copy(&r, &r + n, to);
-      const auto unselected = static_cast<std::uint8_t>(flag & ~kFlagSelected);
-      to->set_flag(unselected);
-      to->set_delundo(1);
-      r.set_type(OBJ_FREE);
-      r.set_flag(unselected);
-      r.set_delundo(1);
-      head += n;
-      deleted += n;
+    if (primitive && (r.flag() & kFlagSelected)) {
+      move_to_undo(r, SpanAt(array, i, used));
     } else if (undone_deletion) {
       r.set_delundo(0);
     }
