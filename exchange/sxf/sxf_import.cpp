@@ -592,17 +592,19 @@ class Importer {
   // Makes room at once for the records of the features still to come (texts
   // and dimensions take more than one; a quarter more covers a plain drawing)
   // and of the figures placed whole: growing the record array step by step
-  // copies and clears it again and again on a large drawing.
+  // copies and clears it again and again on a large drawing. The array grows
+  // to what is wanted and no further: the room is made present at once, and
+  // the array's own growth steps of a half would clear up to half as much
+  // again that the import never fills (a drawing that needs more still grows
+  // as records are added).
   void ReserveRecords(std::size_t features) {
     std::size_t wanted = static_cast<std::size_t>(doc_->used_count()) + features + features / 4 + 1000 + 5000;
     for (const Figure& figure : figures_)
       if (figure.done) wanted += figure.records.size();
-    // The steps of the array's own growth rule, taken at once.
-    long long capacity = doc_->capacity();
+    const long long capacity = doc_->capacity();
     if (capacity <= 0) return;
-    long long grown = capacity;
-    while (static_cast<std::size_t>(grown) < wanted) grown += std::max(grown / 2, 5000LL);
-    if (grown > capacity && grown <= 0x7FFFFFFF) doc_->ResizePrimitiveArray(static_cast<int>(grown));
+    if (wanted > static_cast<std::size_t>(capacity) && wanted <= 0x7FFFFFFF)
+      doc_->ResizePrimitiveArray(static_cast<int>(wanted));
   }
 
   // A partial drawing placed at the origin, unturned, at the drawing's
