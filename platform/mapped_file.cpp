@@ -18,7 +18,7 @@ void MappedFile::Release() {
   copy_.clear();
 }
 
-bool MappedFile::Load(const std::filesystem::path& path) {
+bool MappedFile::Load(const std::filesystem::path& path, Pages pages) {
   Release();
   // Without blocking: opening a pipe would otherwise wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -30,10 +30,8 @@ bool MappedFile::Load(const std::filesystem::path& path) {
     return false;
   }
   if (info.st_size > 0) {
-    // All pages at once: faulting a large file in page by page costs more
-    // than reading it.
-    void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
-                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    const int populate = pages == Pages::kAtOnce ? MAP_POPULATE : 0;
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE | populate, fd, 0);
     if (map != MAP_FAILED) {
       map_ = map;
       size_ = static_cast<std::size_t>(info.st_size);

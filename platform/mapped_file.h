@@ -17,8 +17,18 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile();
 
+  // How the mapped pages are made present.
+  enum class Pages {
+    // All at once: a reader that goes through the file on one thread faults
+    // it in page by page otherwise, which costs more than reading it.
+    kAtOnce,
+    // As they are read: for readers that go through the file's parts on
+    // several threads, each of which then maps its own part, instead of one
+    // thread mapping the whole file before any of them can begin.
+    kAsRead,
+  };
   // False when the file cannot be opened or read, or is not a regular file.
-  bool Load(const std::filesystem::path& path);
+  bool Load(const std::filesystem::path& path, Pages pages = Pages::kAtOnce);
 
   const unsigned char* data() const {
     return static_cast<const unsigned char*>(map_ ? map_ : static_cast<const void*>(copy_.data()));

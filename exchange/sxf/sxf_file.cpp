@@ -88,9 +88,13 @@ int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOp
     return 0;
   }
   if (read_write != kSxfRead) return Refuse(kErrorOpen, "開き方が読み込みでも書き込みでもありません");
+  // The SFC form of a large file is read ahead in parts on several threads.
+  const SxfVariant variant = SxfVariantFor(path);
   platform::MappedFile file;
-  if (!file.Load(path)) return Refuse(kErrorOpen, "ファイルを読めません: " + path.string());
-  return ParseBytes(file.view(), parameters, SxfVariantFor(path), feed);
+  if (!file.Load(path, variant == SxfVariant::kAp202 ? platform::MappedFile::Pages::kAtOnce
+                                                      : platform::MappedFile::Pages::kAsRead))
+    return Refuse(kErrorOpen, "ファイルを読めません: " + path.string());
+  return ParseBytes(file.view(), parameters, variant, feed);
 }
 
 int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters, SfcFeatureFeed* feed) {

@@ -35,10 +35,12 @@ TEST_F(MappedFileTest, HoldsTheFileBytes) {
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
     const fs::path path = dir_ / "file.bin";
     ASSERT_TRUE(WriteFileAtomically(path, bytes));
-    MappedFile file;
-    ASSERT_TRUE(file.Load(path));
-    EXPECT_EQ(file.size(), size);
-    EXPECT_TRUE(file.view() == bytes);
+    for (const MappedFile::Pages pages : {MappedFile::Pages::kAtOnce, MappedFile::Pages::kAsRead}) {
+      MappedFile file;
+      ASSERT_TRUE(file.Load(path, pages));
+      EXPECT_EQ(file.size(), size);
+      EXPECT_TRUE(file.view() == bytes);
+    }
   }
 }
 
