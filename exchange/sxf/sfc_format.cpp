@@ -17,6 +17,7 @@
 
 #include "platform/cp932.h"
 #include "platform/fresh_memory.h"
+#include "platform/worker_thread.h"
 
 namespace exchange::sxf {
 namespace {
@@ -1211,7 +1212,7 @@ class FeatureReadAhead {
     }
     for (std::size_t i = 0; i < threads; ++i) {
       try {
-        threads_.emplace_back([this, bytes] { Work(bytes); });
+        threads_.emplace_back(kWorkerStackBytes, [this, bytes] { Work(bytes); });
       } catch (...) {
         break;  // no further thread: the others and the reading in order do it
       }
@@ -1220,7 +1221,7 @@ class FeatureReadAhead {
   // Asks the workers to end and waits for them.
   void Stop() {
     stop_.store(true, std::memory_order_relaxed);
-    for (std::thread& thread : threads_) thread.join();
+    for (platform::WorkerThread& thread : threads_) thread.join();
     threads_.clear();
   }
   // The feature read ahead for the comment at `at`, or null. Asked in
@@ -1263,6 +1264,10 @@ class FeatureReadAhead {
 
  private:
   enum State : int { kFree, kReading, kRead, kInOrder };
+  // A worker reads features in place, without recursion: a small stack
+  // holds it many times over, and the workers' stacks are then kept for
+  // the next file instead of being mapped and unmapped for each one.
+  static constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
   static constexpr std::size_t kItemAlign = 8;
   static constexpr std::size_t ItemBytes(std::size_t feature) {
     return sizeof(Item) + (feature + kItemAlign - 1) / kItemAlign * kItemAlign;
@@ -1398,7 +1403,7 @@ class FeatureReadAhead {
   std::size_t storage_bytes_ = 0;
   std::atomic<std::size_t> next_piece_{0};
   std::atomic<bool> stop_{false};
-  std::vector<std::thread> threads_;
+  std::vector<platform::WorkerThread> threads_;
   // The reading in order: its piece, its next item there, and whether it
   // reads that piece itself.
   std::size_t piece_ = 0, next_ = 0;
