@@ -1149,9 +1149,16 @@ class FeatureReadAhead {
   struct Item {
     std::size_t at = 0;        // where its "/*SXF" starts
     std::uint32_t length = 0;  // to after its "SXF*/"
-    std::uint16_t kind = 0;
+    std::uint8_t kind = 0;
+    // One more than the count of white-space bytes between its end and the
+    // next "/*SXF", or 0 when something else lies between them (or nothing
+    // follows): the reading in order then goes on at the next feature
+    // without looking at the text in between.
+    std::uint8_t spaces_after = 0;
     std::uint16_t size = 0;
     std::size_t end() const { return at + length; }
+    // Where the next "/*SXF" starts when only white space leads to it.
+    std::size_t next_feature() const { return spaces_after > 0 ? end() + spaces_after - 1 : 0; }
     void* feature() { return this + 1; }
     // Moves the feature to the end of *list.
     SxfFeature& MoveTo(SxfFeatureList* list) {
@@ -1161,6 +1168,7 @@ class FeatureReadAhead {
     }
   };
   static_assert(sizeof(Item) == 16);  // a multiple of every kind's alignment
+  static_assert(std::variant_size_v<SmallKinds> <= 0xFF);
 
   FeatureReadAhead() = default;
   FeatureReadAhead(const FeatureReadAhead&) = delete;
@@ -1350,11 +1358,17 @@ class FeatureReadAhead {
       for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
         std::size_t next = at + 5;
+        std::size_t following = std::string_view::npos;  // the next "/*SXF", once looked for
         in.set_pos(next);
         if (InstanceHead(in, &name, &lowered)) {
           const int index = IndexOf(kFeatureInstances, name);
           if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
             next = in.pos();
+            following = bytes.find("/*SXF", next);
+            std::uint8_t spaces_after = 0;
+            if (following != std::string_view::npos && following - next < 0xFF &&
+                std::all_of(bytes.begin() + next, bytes.begin() + following, IsSpace))
+              spaces_after = static_cast<std::uint8_t>(following - next + 1);
             bool full = false;
             std::visit(
                 [&](auto& value) {
@@ -1368,7 +1382,7 @@ class FeatureReadAhead {
                       return;
                     }
                     Item* item = ::new (static_cast<void*>(piece->base + piece->made))
-                        Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint16_t>(kind),
+                        Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint8_t>(kind), spaces_after,
                              static_cast<std::uint16_t>(size)};
                     ::new (item->feature()) Kind(std::move(value));
                     piece->made += size;
@@ -1379,7 +1393,7 @@ class FeatureReadAhead {
             if (full) return;  // the rest is read in order
           }
         }
-        at = bytes.find("/*SXF", next);
+        at = following != std::string_view::npos ? following : bytes.find("/*SXF", next);
       }
     } catch (...) {
       // Out of memory: what is published stands, the reading in order does the rest.
@@ -1701,25 +1715,33 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   std::vector<Arg> args;
   std::string_view name;  // the instance name
   std::string lowered;    // its room when it had to be lower-cased
+  // The scanner stands at a "/*SXF" that only white space led to from the
+  // feature read ahead before it.
+  bool at_feature = false;
   while (!ended) {
-    if (!in.SkipSpaceAndComments(err)) return false;
-    if (in.AtEnd()) {
-      *err = "DATA 部が ENDSEC で終わっていません";
-      return false;
+    if (!at_feature) {
+      if (!in.SkipSpaceAndComments(err)) return false;
+      if (in.AtEnd()) {
+        *err = "DATA 部が ENDSEC で終わっていません";
+        return false;
+      }
+      if (in.TakeKeyword("ENDSEC")) {
+        in.SkipSpace();
+        in.Take(';');
+        ended = true;
+        break;
+      }
     }
-    if (in.TakeKeyword("ENDSEC")) {
-      in.SkipSpace();
-      in.Take(';');
-      ended = true;
-      break;
-    }
+    at_feature = false;
     const std::size_t at = in.pos();
     if (FeatureReadAhead::Item* ready = ahead.Find(at)) {
       before_add();
       SxfFeature& feature = ready->MoveTo(&pending);
       std::string ignored;
       if (codes.CheckReferences(feature, &ignored)) {
-        in.set_pos(ready->end());
+        const std::size_t next = ready->next_feature();
+        at_feature = next != 0;
+        in.set_pos(at_feature ? next : ready->end());
         added();
         continue;
       }

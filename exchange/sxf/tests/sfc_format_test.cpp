@@ -222,11 +222,13 @@ TEST(SfcFormat, ReferencesMustPointBackwardsSoNoFigurePlacesItself) {
 
 // A large file is read in parts at once; it must give what reading it in
 // order gives: the same features, the same notes on the same lines, also
-// where a text holds what looks like a feature comment, and for the kinds
-// read ahead as for those read only in order (a dimension).
+// where a text holds what looks like a feature comment, for the kinds read
+// ahead as for those read only in order (a dimension), and whatever lies
+// between two features (a comment, white space of every kind, more white
+// space than the reading ahead notes).
 TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   const std::string block =
-      "/*SXF\n#1 = line_feature('1','2','1','1','0.0','0.5','10.0','20.25')\nSXF*/\n"
+      "/*SXF\n#1 = line_feature('1','2','1','1','0.0','0.5','10.0','20.25')\nSXF*/\r\n\t \f\v"
       "/*SXF\n#7 = linear_dim_feature('1','1','1','1','0.0','0.0','100.0','0.0',"
       "'1','0.0','-10.0','0.0','-2.0','0.0','1.0','1','100.0','-10.0','100.0','-2.0','100.0','1.0',"
       "'1','0','0.0','0.0','1.0','1','0','100.0','0.0','1.0',"
@@ -236,8 +238,8 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
       "''q''','5.0','5.0','3.5','14.0','0.5','90.0','0.0','1','2')\nSXF*/\n"
       "/* a plain comment /*SXF */\n"
       "/*SXF\n#5 = sfig_locate_feature('1','none','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
-      "/*SXF\n#4 = line_feature('1','2','1','x','0.0','0.0','1.0','1.0')\nSXF*/\n"
-      "/*SXF\n#6 = circle_feature('3','4','1','2','7.0','8.0','2.5')\nSXF*/\n";
+      "/*SXF\n#4 = line_feature('1','2','1','x','0.0','0.0','1.0','1.0')\nSXF*/\n" +
+      std::string(300, ' ') + "/*SXF\n#6 = circle_feature('3','4','1','2','7.0','8.0','2.5')\nSXF*/\n";
   const std::string sheet = "/*SXF\n#9 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n";
   const SfcDocument one = Parse(Wrap(block + sheet));
   ASSERT_EQ(one.assemblies.size(), 1u);
