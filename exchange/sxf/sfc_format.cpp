@@ -1705,7 +1705,9 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   auto before_add = [&] {
     if (feed && feed->open() && pending.size() == pending.capacity()) feed->TakeBack();
   };
+  std::size_t figure_locates = 0;  // among the features waiting in `pending`
   auto added = [&] {
+    figure_locates += std::holds_alternative<SxfFigureLocate>(pending.back());
     if (!feed) return;
     if (!feed->begun() && document->assemblies.empty())
       feed->Begin(document->tables, pending.data(), expected);
@@ -1822,6 +1824,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
         skip(at, std::string(name) + ": " + why);
         if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
+        figure_locates = 0;
         continue;
       }
       const int code = codes.AssemblyCode(assembly, &why);
@@ -1829,10 +1832,12 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
         skip(at, std::string(name) + ": " + why);
         if (feed && document->assemblies.empty()) feed->TakeBack();
         pending.clear();
+        figure_locates = 0;
         continue;
       }
-      document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending)});
+      document->assemblies.push_back(SfcAssembly{std::move(assembly), code, std::move(pending), figure_locates});
       pending = SxfFeatureList();
+      figure_locates = 0;
       // The first assembly's list is complete (its features stay where they
       // are: the list's room went with it).
       if (feed && document->assemblies.size() == 1) feed->End(document->assemblies.front().features.size());

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,7 +59,14 @@ struct SfcAssembly {
   SxfAssembly assembly;
   int code = 0;
   SxfFeatureList features;
-  bool operator==(const SfcAssembly&) const = default;
+  // How many of the features place a composite figure (SxfFigureLocate),
+  // where the reader counted them as it read; unknown otherwise. Lets the
+  // import find the placements without walking every feature once more.
+  // Not part of what the assembly is: equality leaves it out.
+  std::optional<std::size_t> figure_locates;
+  bool operator==(const SfcAssembly& other) const {
+    return assembly == other.assembly && code == other.code && features == other.features;
+  }
 };
 // The document's list of assemblies grows by moving them: their features
 // stay where they were read (SfcFeatureFeed hands them out by address).

@@ -239,9 +239,13 @@ class Importer {
           }
           ++figures_[figure_index_[figure->name]].assemblies;
         }
+        // Where the reader counted the placements, the walk ends at the last.
+        std::size_t locates_left = entry.figure_locates.value_or(entry.features.size());
         for (const SxfFeature& feature : entry.features) {
+          if (locates_left == 0) break;
           const auto* locate = std::get_if<SxfFigureLocate>(&feature);
           if (!locate) continue;
+          --locates_left;
           const auto found = figure_index_.find(locate->name);
           if (found == figure_index_.end()) continue;
           Figure& f = figures_[found->second];
