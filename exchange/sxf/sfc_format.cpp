@@ -1309,6 +1309,10 @@ class FeatureReadAhead {
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
+    // Whether an item holds a kind with a destructor to run (a text's
+    // string, a polyline's points): the items of a piece of lines alone go
+    // without being walked once more.
+    bool needs_destroying = false;
   };
 
   // The reading in order is done with `piece`: what its worker read goes
@@ -1321,7 +1325,7 @@ class FeatureReadAhead {
     return std::launder(reinterpret_cast<Item*>(piece.base + offset));
   }
   static void Destroy(Piece* piece) {
-    for (std::size_t offset = 0; offset < piece->made;) {
+    for (std::size_t offset = 0; piece->needs_destroying && offset < piece->made;) {
       Item* item = ItemAt(*piece, offset);
       offset += item->size;
       WithFeature(item, [](auto& value) {
@@ -1329,6 +1333,7 @@ class FeatureReadAhead {
       });
     }
     piece->made = 0;
+    piece->needs_destroying = false;
   }
   // Once the workers have ended: what is left of the items, and their block.
   void Release() {
@@ -1385,6 +1390,7 @@ class FeatureReadAhead {
                         Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint8_t>(kind), spaces_after,
                              static_cast<std::uint16_t>(size)};
                     ::new (item->feature()) Kind(std::move(value));
+                    if constexpr (!std::is_trivially_destructible_v<Kind>) piece->needs_destroying = true;
                     piece->made += size;
                     piece->published.store(piece->made, std::memory_order_release);
                   }
