@@ -1309,10 +1309,10 @@ class FeatureReadAhead {
     std::atomic<int> state{kFree};
     std::atomic<std::size_t> published{0};
     std::atomic<bool> abandoned{false};  // the reading in order took it over
-    // Whether an item holds a kind with a destructor to run (a text's
-    // string, a polyline's points): the items of a piece of lines alone go
-    // without being walked once more.
-    bool needs_destroying = false;
+    // Where the items of a kind with a destructor to run lie (texts'
+    // strings, polylines' points): leaving a piece destroys those alone
+    // instead of walking every item of it once more.
+    std::vector<std::size_t> destroyed_later;
   };
 
   // The reading in order is done with `piece`: what its worker read goes
@@ -1325,15 +1325,13 @@ class FeatureReadAhead {
     return std::launder(reinterpret_cast<Item*>(piece.base + offset));
   }
   static void Destroy(Piece* piece) {
-    for (std::size_t offset = 0; piece->needs_destroying && offset < piece->made;) {
-      Item* item = ItemAt(*piece, offset);
-      offset += item->size;
-      WithFeature(item, [](auto& value) {
+    for (const std::size_t offset : piece->destroyed_later) {
+      WithFeature(ItemAt(*piece, offset), [](auto& value) {
         if constexpr (!std::is_trivially_destructible_v<std::decay_t<decltype(value)>>) std::destroy_at(&value);
       });
     }
+    piece->destroyed_later.clear();
     piece->made = 0;
-    piece->needs_destroying = false;
   }
   // Once the workers have ended: what is left of the items, and their block.
   void Release() {
@@ -1386,11 +1384,16 @@ class FeatureReadAhead {
                       full = true;
                       return;
                     }
+                    constexpr bool kDestroyed = !std::is_trivially_destructible_v<Kind>;
+                    std::vector<std::size_t>& later = piece->destroyed_later;
+                    // Room first: once the item is made, noting it must not fail.
+                    if (kDestroyed && later.size() == later.capacity())
+                      later.reserve(std::max<std::size_t>(64, 2 * later.size()));
                     Item* item = ::new (static_cast<void*>(piece->base + piece->made))
                         Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint8_t>(kind), spaces_after,
                              static_cast<std::uint16_t>(size)};
                     ::new (item->feature()) Kind(std::move(value));
-                    if constexpr (!std::is_trivially_destructible_v<Kind>) piece->needs_destroying = true;
+                    if (kDestroyed) later.push_back(piece->made);
                     piece->made += size;
                     piece->published.store(piece->made, std::memory_order_release);
                   }

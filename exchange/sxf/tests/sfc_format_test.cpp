@@ -224,8 +224,8 @@ TEST(SfcFormat, ReferencesMustPointBackwardsSoNoFigurePlacesItself) {
 // order gives: the same features, the same notes on the same lines, also
 // where a text holds what looks like a feature comment, for the kinds read
 // ahead as for those read only in order (a dimension), and whatever lies
-// between two features (a comment, white space of every kind, more white
-// space than the reading ahead notes).
+// between two features (a comment, one that holds a feature, white space of
+// every kind, more white space than the reading ahead notes).
 TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
   const std::string block =
       "/*SXF\n#1 = line_feature('1','2','1','1','0.0','0.5','10.0','20.25')\nSXF*/\r\n\t \f\v"
@@ -237,6 +237,8 @@ TEST(SfcFormat, ALargeFileReadsAsItsBlocksReadOneByOne) {
       "/*SXF\n#2 = text_string_feature('1','1','1','/*SXF #3 = line_feature(1,1,1,1,0,0,5,5) SXF*/ "
       "''q''','5.0','5.0','3.5','14.0','0.5','90.0','0.0','1','2')\nSXF*/\n"
       "/* a plain comment /*SXF */\n"
+      "/* a comment with a feature: /*SXF\n#3 = text_string_feature('1','1','1','a string longer than a short one',"
+      "'5.0','5.0','3.5','14.0','0.5','90.0','0.0','1','2')\nSXF*/\n"
       "/*SXF\n#5 = sfig_locate_feature('1','none','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n"
       "/*SXF\n#4 = line_feature('1','2','1','x','0.0','0.0','1.0','1.0')\nSXF*/\n" +
       std::string(300, ' ') + "/*SXF\n#6 = circle_feature('3','4','1','2','7.0','8.0','2.5')\nSXF*/\n";
