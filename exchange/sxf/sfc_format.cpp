@@ -1135,6 +1135,22 @@ bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
 // worker, which on a busy machine may get no core for a while: a piece nobody
 // has begun it reads itself, and from a piece whose worker makes no progress
 // it takes what is read and reads the rest itself.
+// Steps over white space and plain comments to the next statement of a
+// section: kEnded after the section's closing "ENDSEC;", kFailed (with
+// *error) where a comment is left open or the text ends first.
+enum class SectionStep { kStatement, kEnded, kFailed };
+SectionStep NextInSection(Scanner& in, const char* unterminated, std::string* error) {
+  if (!in.SkipSpaceAndComments(error)) return SectionStep::kFailed;
+  if (in.AtEnd()) {
+    *error = unterminated;
+    return SectionStep::kFailed;
+  }
+  if (!in.TakeKeyword("ENDSEC")) return SectionStep::kStatement;
+  in.SkipSpace();
+  in.Take(';');
+  return SectionStep::kEnded;
+}
+
 class FeatureReadAhead {
  public:
   // The kinds read ahead (the large ones, dimensions, labels, balloons and
@@ -1648,16 +1664,9 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
   in.Take(';');
   // Header statements up to ENDSEC.
   while (true) {
-    if (!in.SkipSpaceAndComments(err)) return false;
-    if (in.AtEnd()) {
-      *err = "HEADER 部が終わっていません";
-      return false;
-    }
-    if (in.TakeKeyword("ENDSEC")) {
-      in.SkipSpace();
-      in.Take(';');
-      break;
-    }
+    const SectionStep step = NextInSection(in, "HEADER 部が終わっていません", err);
+    if (step == SectionStep::kFailed) return false;
+    if (step == SectionStep::kEnded) break;
     const std::size_t start = in.pos();
     const std::string keyword(in.Identifier());
     in.SkipSpace();
@@ -1722,26 +1731,17 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       feed->Begin(document->tables, pending.data(), expected);
     feed->Publish(pending.size());
   };
-  bool ended = false;
   std::vector<Arg> args;
   std::string_view name;  // the instance name
   std::string lowered;    // its room when it had to be lower-cased
   // The scanner stands at a "/*SXF" that only white space led to from the
   // feature read ahead before it.
   bool at_feature = false;
-  while (!ended) {
+  while (true) {
     if (!at_feature) {
-      if (!in.SkipSpaceAndComments(err)) return false;
-      if (in.AtEnd()) {
-        *err = "DATA 部が ENDSEC で終わっていません";
-        return false;
-      }
-      if (in.TakeKeyword("ENDSEC")) {
-        in.SkipSpace();
-        in.Take(';');
-        ended = true;
-        break;
-      }
+      const SectionStep step = NextInSection(in, "DATA 部が ENDSEC で終わっていません", err);
+      if (step == SectionStep::kFailed) return false;
+      if (step == SectionStep::kEnded) break;
     }
     at_feature = false;
     const std::size_t at = in.pos();
