@@ -214,6 +214,10 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   // Keys typed over the empty client area reach the command line.
   mdi_area_->installEventFilter(this);
   mdi_area_->viewport()->installEventFilter(this);
+  // A drawing window activated by the program (opened, chosen from the
+  // window menu) has its view take the focus, as one clicked does: without
+  // it the first click into the drawing only gave the view the focus.
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] { FocusActiveDrawing(); });
 
   // Status panes: prompt (stretching), command name (100 pixels), Caps, Num.
   prompt_->setText(QStringLiteral("レディ"));
@@ -1159,6 +1163,26 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
   if (!HandleKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+void CMainFrame::FocusActiveDrawing() {
+  if (!isActiveWindow()) return;
+  QMdiSubWindow* window = mdi_area_->activeSubWindow();
+  QWidget* view = window ? window->widget() : nullptr;
+  if (!view || view->focusPolicy() == Qt::NoFocus) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == view || window->isAncestorOf(focus))) return;
+  view->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  // The program's window activated with the focus nowhere in it (at start,
+  // after a dialog of its own closed) gives it to the active drawing.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this) FocusActiveDrawing();
+  }
+  QMainWindow::changeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

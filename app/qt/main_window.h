@@ -226,8 +226,13 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Gives the keyboard focus to the active drawing window's view, as an
+  // activated drawing window or program window gives it to its view; a
+  // focus already inside that window stays where it is.
+  void FocusActiveDrawing();
   // The floating bars hidden while a command repaints a view directly.
   std::vector<QPointer<QWidget>> hidden_floating_bars_;
   struct OpenDrawing;

@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtPrintSupport/QPrinter>
@@ -239,6 +240,40 @@ TEST_F(DrawingWindowsTest, KeywordTypedOverTheViewStartsItsCommand) {
   QCoreApplication::sendEvent(view, &enter);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(line->starts, 1);
+}
+
+// An opened drawing's view takes the keyboard focus with its window, and so
+// does the view of a window the program activates: without it the first
+// click into a drawing only gave the view the focus and was lost.
+TEST_F(DrawingWindowsTest, ActivatedDrawingWindowsGiveTheirViewTheFocus) {
+  CMainFrame frame(&harness.app());
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
+  if (!frame.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("first.mpz")));
+  QMdiSubWindow* first = frame.mdi_area()->activeSubWindow();
+  ASSERT_NE(first, nullptr);
+  Settle(ViewOf(first));
+  EXPECT_TRUE(ViewOf(first)->hasFocus());
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("second.mpz")));
+  QMdiSubWindow* second = frame.mdi_area()->activeSubWindow();
+  ASSERT_NE(second, first);
+  Settle(ViewOf(second));
+  EXPECT_TRUE(ViewOf(second)->hasFocus());
+  frame.mdi_area()->setActiveSubWindow(first);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ViewOf(first)->hasFocus());
+  // The program's window activated again with the focus nowhere gives it to
+  // the active drawing.
+  ViewOf(first)->clearFocus();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(&frame);
+  for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(ViewOf(first)->hasFocus());
 }
 
 // The drawing settings sheet reads and writes the file-side settings of the

@@ -6,6 +6,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
 #include <utility>
@@ -428,20 +432,50 @@ void DrawingView::keyReleaseEvent(QKeyEvent* event) {
   else QWidget::keyReleaseEvent(event);
 }
 
+bool DrawingView::InActiveSubWindow() const {
+  if (!isActiveWindow()) return false;
+  for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w)) return sub->mdiArea()->activeSubWindow() == sub;
+  return true;
+}
+
 void DrawingView::focusInEvent(QFocusEvent* event) {
-  focus_by_click_ = event->reason() == Qt::MouseFocusReason;
+  // Focus coming back from the frame's own controls (or a closed menu) to
+  // the view that stayed the active one activates nothing: its click is
+  // input, not eaten, and the view is not activated once more (a click
+  // into the drawing after one on the command line was lost).
+  const bool returning = active_view_ && InActiveSubWindow();
+  active_view_ = true;
+  focus_by_click_ = !returning && event->reason() == Qt::MouseFocusReason;
   // Single drawings after this use this drawing's colours.
   RefreshTables();
   DeleteColorPens();
   app_.CreateColorPens();
-  input_->FocusIn();
+  if (!returning) input_->FocusIn();
   QWidget::focusInEvent(event);
 }
 
 void DrawingView::focusOutEvent(QFocusEvent* event) {
   focus_by_click_ = false;
+  // The view stays the active one while the focus visits the frame's menu
+  // bar, command line or bar buttons. Another drawing window, a dialog or
+  // another program takes that away, and so does the bars' combo box: a
+  // click coming back from it activates the view and is eaten.
+  const QWidget* now = QApplication::focusWidget();  // already the widget taking the focus
+  bool into_drawing_window = false, into_combo_box = false;
+  for (const QWidget* w = now; w; w = w->parentWidget()) {
+    into_drawing_window = into_drawing_window || qobject_cast<const QMdiSubWindow*>(w) != nullptr;
+    into_combo_box = into_combo_box || qobject_cast<const QComboBox*>(w) != nullptr;
+  }
+  const bool visiting_frame = now && now->window() == window() && !into_drawing_window && !into_combo_box;
+  if (now != this && event->reason() != Qt::PopupFocusReason && !visiting_frame) active_view_ = false;
   input_->FocusOut();
   QWidget::focusOutEvent(event);
+}
+
+void DrawingView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) active_view_ = false;
+  QWidget::changeEvent(event);
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* event) {

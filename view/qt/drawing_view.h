@@ -155,6 +155,7 @@ class DrawingView : public QWidget, public document::DocumentView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   class StopFlag;
@@ -195,6 +196,12 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::unique_ptr<DrawingViewNavigation> navigation_;
   std::unique_ptr<DrawingViewPicking> picking_;
   bool focus_by_click_ = false;  // the focus came with the press that follows
+  // The view is the active view of the program's active window; the focus
+  // may be away in the frame's menu bar, command line or bar buttons, which
+  // hold no focus of their own in the drawing's input model: coming back
+  // from them activates nothing, so no click is eaten for it.
+  bool active_view_ = false;
+  bool InActiveSubWindow() const;
 };
 
 }  // namespace view

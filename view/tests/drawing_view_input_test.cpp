@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QVBoxLayout>
 
 #include "app/command_line.h"
 #include "command/command_picks.h"
@@ -204,6 +211,76 @@ TEST_F(DrawingViewInputTest, EscapeProbeSeesEscapeAndKeepsOtherInput) {
   // The other key arrives after the loop; Escape was used up by the probe.
   ASSERT_EQ(seen.keys.size(), 1u);
   EXPECT_EQ(seen.keys[0], Qt::Key_A);
+}
+
+// A click that brings the focus to a drawing view activates it, and is
+// eaten, only when it activates the view's window (another drawing window
+// was active) or comes back from the bars' combo box. Coming back from the
+// frame's other controls (its menu bar, command line, bar buttons) the view
+// was the active view all along: the click is input.
+TEST_F(ViewFixture, OnlyAClickThatActivatesTheDrawingWindowIsEaten) {
+  QWidget frame;
+  auto* layout = new QVBoxLayout(&frame);
+  auto* command_line = new QLineEdit;  // stands for any of the frame's controls
+  auto* combo = new QComboBox;
+  combo->addItem("標準");
+  auto* area = new QMdiArea;
+  layout->addWidget(command_line);
+  layout->addWidget(combo);
+  layout->addWidget(area);
+  auto* view = new DrawingView(app, doc);
+  auto* other = new QWidget;
+  other->setFocusPolicy(Qt::StrongFocus);
+  QMdiSubWindow* drawing = area->addSubWindow(view);
+  QMdiSubWindow* second = area->addSubWindow(other);
+  frame.resize(900, 700);
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  drawing->setGeometry(0, 0, 420, 320);
+  second->setGeometry(440, 0, 200, 200);
+  for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
+  if (!frame.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  view->transform().SetScreenRect(0, 0, view->width(), view->height());
+  // Through the frame's window, as the system delivers a click: a press
+  // there gives the focus to the widget under it first.
+  auto send = [&frame](QWidget* to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF at = to->mapTo(&frame, QPointF(60, 60));
+    QMouseEvent event(type, at, frame.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.windowHandle(), &event);
+    QCoreApplication::processEvents();
+  };
+
+  const struct {
+    const char* where;
+    std::function<void()> move_focus;
+    bool eaten;
+  } cases[] = {
+      {"from the command line", [&] { command_line->setFocus(Qt::MouseFocusReason); }, false},
+      {"from a closed menu", [&] { command_line->setFocus(Qt::PopupFocusReason); }, false},
+      {"from the bars' combo box", [&] { combo->setFocus(Qt::MouseFocusReason); }, true},
+      {"from another drawing window",
+       [&] {
+         send(other, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+         send(other, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    // The view is the active one, its activation seen (a move clears it).
+    area->setActiveSubWindow(drawing);
+    view->setFocus(Qt::MouseFocusReason);
+    send(view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    c.move_focus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view->hasFocus());
+    // A middle press that is not eaten starts the middle drag.
+    send(view, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->input().router().middle_drag(), !c.eaten);
+    send(view, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
+    for (int i = 0; i < 2000 && view->IsPassRunning(); ++i) QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
