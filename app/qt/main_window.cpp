@@ -27,6 +27,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 
 #include "app/command_categories.h"
@@ -766,10 +767,24 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
   if (maximize) {
     window->showMaximized();
   } else {
-    // A new window takes most of the free area, as the system's default
-    // placement of a new child window does.
+    // A new window takes most of the client area and cascades, as the
+    // system's default placement of a new child window does: a title bar's
+    // height right of and below the window opened last, or back at the
+    // corner where it would leave the area. (Left to the area's own
+    // placement, a second window went where it overlapped least, mostly
+    // outside the area.)
     const QSize area = mdi_area_->viewport()->size();
     if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
+    QPoint at(0, 0);
+    const QList<QMdiSubWindow*> opened = mdi_area_->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+      if (*it == window || (*it)->isHidden() || (*it)->isMinimized() || (*it)->isMaximized()) continue;
+      const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+      at = (*it)->pos() + QPoint(step, step);
+      break;
+    }
+    if (at.x() + window->width() > area.width() || at.y() + window->height() > area.height()) at = QPoint(0, 0);
+    window->move(at);
     window->show();
   }
   mdi_area_->setActiveSubWindow(window);

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_dispatch.h"
 #include "app/document_commands.h"
@@ -274,6 +276,35 @@ TEST_F(DrawingWindowsTest, ActivatedDrawingWindowsGiveTheirViewTheFocus) {
   QApplication::setActiveWindow(&frame);
   for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
   EXPECT_TRUE(ViewOf(first)->hasFocus());
+}
+
+// New drawing windows cascade inside the client area, each a title bar
+// right of and below the one before, as the system places new child
+// windows; one that would leave the area starts at its corner again.
+TEST_F(DrawingWindowsTest, NewDrawingWindowsCascadeInsideTheClientArea) {
+  harness.app().settings.bInitMaximize = 0;
+  CMainFrame frame(&harness.app());
+  frame.resize(1200, 900);
+  frame.show();
+  QCoreApplication::processEvents();
+  const QRect area = frame.mdi_area()->viewport()->rect();
+  std::vector<QRect> placed;
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("cascade" + std::to_string(i) + ".mpz")));
+    QMdiSubWindow* window = frame.mdi_area()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    Settle(ViewOf(window));
+    placed.push_back(window->geometry());
+  }
+  EXPECT_EQ(placed[0].topLeft(), QPoint(0, 0));
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(area.contains(placed[i])) << placed[i].x() << "," << placed[i].y();
+    if (i == 0) continue;
+    const QPoint step = placed[i].topLeft() - placed[i - 1].topLeft();
+    const bool cascaded = step.x() > 0 && step.x() == step.y() && step.x() < 60;
+    EXPECT_TRUE(cascaded || placed[i].topLeft() == QPoint(0, 0)) << step.x() << "," << step.y();
+  }
 }
 
 // The drawing settings sheet reads and writes the file-side settings of the
