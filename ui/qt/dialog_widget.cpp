@@ -48,6 +48,30 @@ std::map<int, DialogWidget::PictureFactory>& PictureFactories() {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
+// Whether a text holds a mnemonic: an "&" before a character other than
+// another "&".
+bool HasMnemonic(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
+
+// A label's text as it is shown: with a buddy the label draws the mnemonic
+// itself; without one "&x" shows as "x" and "&&" as "&".
+QString LabelShown(const QString& text, const QWidget* buddy) {
+  if (buddy || !text.contains(QLatin1Char('&'))) return text;
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown.append(text[i]);
+  }
+  return shown;
+}
+
 bool IsField(ControlKind kind) {
   switch (kind) {
     case ControlKind::Edit:
@@ -108,6 +132,9 @@ void DialogWidget::Build() {
   std::vector<QWidget*> parents{this};
   QHBoxLayout* row = nullptr;
   QLabel* pending_label = nullptr;
+  // The last label with a mnemonic that no field follows yet: its "&" moves
+  // the focus to the next field, wherever that stands.
+  QLabel* mnemonic_label = nullptr;
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
   const QFontMetrics metrics(font());
@@ -232,6 +259,10 @@ void DialogWidget::Build() {
         if (!control.role.empty()) box->setToolTip(Q(control.role));
         if (control.width > 0) edit->setMinimumWidth(control.width * char_width);
         widgets_[id] = edit;
+        if (mnemonic_label) {
+          mnemonic_label->setBuddy(edit);
+          mnemonic_label = nullptr;
+        }
         if (pending_label) {
           pending_label->setBuddy(edit);
           row->addWidget(box, 1);
@@ -377,6 +408,12 @@ void DialogWidget::Build() {
       widget->setMinimumHeight(control.height * line_height);
     }
     if (control.id != -1) widgets_[control.id] = widget;
+    if (control.kind == ControlKind::Label && HasMnemonic(control.text)) {
+      mnemonic_label = static_cast<QLabel*>(widget);
+    } else if (mnemonic_label && IsField(control.kind)) {
+      mnemonic_label->setBuddy(widget);
+      mnemonic_label = nullptr;
+    }
 
     if (IsBottomButton(control)) {
       bottom->addWidget(widget);
@@ -398,6 +435,10 @@ void DialogWidget::Build() {
     row->addWidget(widget, IsField(control.kind) ? 1 : 0);
     if (control.kind == ControlKind::Label && control.id == -1) pending_label = static_cast<QLabel*>(widget);
   }
+  // A label that leads to no field shows its mnemonic letter without the
+  // "&", as a label of the system does (a label shows "&" only with a buddy).
+  for (QLabel* label : findChildren<QLabel*>())
+    if (!label->buddy()) label->setText(LabelShown(label->text(), nullptr));
   // A dialog without bottom buttons (a page of a sheet) owns no bottom row.
   if (bottom->count() > 1) {
     outer->addLayout(bottom);
@@ -500,7 +541,7 @@ void DialogWidget::Sync(int id) {
       plain->setTextCursor(cursor);
     }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
+    label->setText(LabelShown(text, label->buddy()));
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     if (!text.isEmpty()) button->setText(text);
     // A box the model made three-state mirrors all three states; a box it

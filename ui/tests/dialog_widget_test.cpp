@@ -54,6 +54,39 @@ class DialogWidgetTest : public ::testing::Test {
   platform::ScopedUserServices scoped{&services};
 };
 
+// A label's mnemonic leads to the field that follows it, also where the
+// label is addressed by the dialog and stands on a row of its own; a label
+// that leads to no field shows its letter without the "&", as the system's
+// labels do, and so does a text the dialog puts into it later.
+TEST_F(DialogWidgetTest, LabelMnemonicsLeadToTheNextFieldOrShowNoAmpersand) {
+  const DialogTemplate t{9004, "", {
+      {ControlKind::Label, 10, "レイヤ番号(&N)："},
+      {ControlKind::ComboBox, 11, ""},
+      {ControlKind::Label, -1, "幅(&W)"},
+      {ControlKind::Edit, 12, "", "", kControlSameRow},
+      {ControlKind::Label, 13, "注(&A) && 説明"},
+      {ControlKind::Button, 1, "OK"},
+  }};
+  DialogModel dialog(t);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  auto* layer = qobject_cast<QLabel*>(widget.ControlWidget(10));
+  auto* note = qobject_cast<QLabel*>(widget.ControlWidget(13));
+  ASSERT_TRUE(layer && note);
+  EXPECT_EQ(layer->buddy(), widget.ControlWidget(11));
+  EXPECT_EQ(layer->text(), QString::fromUtf8("レイヤ番号(&N)："));
+  bool width_labelled = false;
+  for (QLabel* label : widget.findChildren<QLabel*>())
+    width_labelled |= label->buddy() == widget.ControlWidget(12) && label->text() == QString::fromUtf8("幅(&W)");
+  EXPECT_TRUE(width_labelled);
+  EXPECT_EQ(note->buddy(), nullptr);
+  EXPECT_EQ(note->text(), QString::fromUtf8("注(A) & 説明"));
+  dialog.SetText(13, "次(&B)");
+  QApplication::processEvents();
+  EXPECT_EQ(note->text(), QString::fromUtf8("次(B)"));
+}
+
 TEST_F(DialogWidgetTest, MultiLineEditSelectionFollowsBothWays) {
   const DialogTemplate t{9003, "", {{ControlKind::MultiEdit, 5, "", "", 0, 0, 0}}};
   DialogModel dialog(t);
