@@ -655,6 +655,15 @@ void PlaceWidgetAtCursor(QWidget* widget, int anchor) {
 
 namespace {
 
+// The window that was active when a dialog came up becomes active again
+// when the dialog goes, with its focus where it was (in a drawing view,
+// whose next click then counts). A window manager does so by itself; on a
+// display without one the focus would go nowhere, and the first click into
+// the drawing would only activate its window.
+void ActivateAgain(const QPointer<QWidget>& owner) {
+  if (owner && owner->isVisible()) owner->activateWindow();
+}
+
 class QtDialogView : public DialogView {
  public:
   explicit QtDialogView(DialogModel& model) : widget_(new DialogWidget(model)) {
@@ -685,15 +694,10 @@ class QtDialogView : public DialogView {
   }
 
  private:
-  // The window that was active when the dialog came up becomes active again
-  // when the dialog goes, with its focus where it was (in a drawing view,
-  // whose next click then counts). A window manager does so by itself; on
-  // a display without one the focus would go nowhere, and the first click
-  // into the drawing would only activate its window.
   void Hide() {
     const bool was_active = widget_->isVisible() && widget_->isActiveWindow();
     widget_->hide();
-    if (was_active && owner_ && owner_->isVisible()) owner_->activateWindow();
+    if (was_active) ActivateAgain(owner_);
   }
 
   DialogWidget* widget_;
@@ -746,8 +750,10 @@ void InstallQtDialogs() {
     DialogWidget widget(model);
     if (!model.is_open()) return model.result();
     PlaceDialogWindow(&widget);
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     widget.exec();
     if (model.is_open()) model.EndDialog(2);
+    ActivateAgain(owner);
     return model.result();
   });
   SetDialogViewFactory([](DialogModel& model) -> std::unique_ptr<DialogView> {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -22,6 +23,7 @@
 #include "ui/color_list.h"
 #include "ui/color_table.h"
 #include "ui/command_dialog.h"
+#include "ui/modal_dialog.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/spin_widgets.h"
 #include "ui/spin.h"
@@ -379,6 +381,38 @@ TEST_F(DialogWidgetTest, OptionDialogOnScreenClosesThroughTheApplication) {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SetCommandDialogHost(nullptr, nullptr);
+  SetModalRunner(nullptr);
+  SetDialogViewFactory(nullptr);
+}
+
+// A modal dialog gives the activation back to the window that was active
+// when it came up, as a window manager does: on a display without one the
+// first click into the drawing after a chooser only activated its window.
+TEST_F(DialogWidgetTest, ModalDialogActivatesItsOwnerAgain) {
+  InstallQtDialogs();
+  QWidget owner;
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
+  if (!owner.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  const DialogTemplate t{9005, "", {{ControlKind::Button, 1, "OK"}}};
+  DialogModel dialog(t);
+  // The dialog is closed from its own event loop, once it is the active window.
+  bool dialog_was_active = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* widget = qobject_cast<DialogWidget*>(top);
+      if (!widget || !widget->isVisible()) continue;
+      QApplication::setActiveWindow(widget);
+      QApplication::processEvents();
+      dialog_was_active = widget->isActiveWindow();
+      for (QPushButton* button : widget->findChildren<QPushButton*>()) button->click();
+    }
+  });
+  EXPECT_EQ(RunModalDialog(dialog), 1);
+  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
+  EXPECT_TRUE(dialog_was_active);
+  EXPECT_TRUE(owner.isActiveWindow());
   SetModalRunner(nullptr);
   SetDialogViewFactory(nullptr);
 }
