@@ -1127,14 +1127,6 @@ bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
   return in.Take("SXF*/");
 }
 
-// The features of a large file read ahead on worker threads, piece by piece
-// of the text. The reading in order takes each feature whose comment it meets
-// at the place a worker read it, and reads everything else itself, so a piece
-// that starts inside a string, or a feature that does not read this way,
-// changes nothing but the time. The reading in order never waits long on a
-// worker, which on a busy machine may get no core for a while: a piece nobody
-// has begun it reads itself, and from a piece whose worker makes no progress
-// it takes what is read and reads the rest itself.
 // Steps over white space and plain comments to the next statement of a
 // section: kEnded after the section's closing "ENDSEC;", kFailed (with
 // *error) where a comment is left open or the text ends first.
@@ -1151,6 +1143,14 @@ SectionStep NextInSection(Scanner& in, const char* unterminated, std::string* er
   return SectionStep::kEnded;
 }
 
+// The features of a large file read ahead on worker threads, piece by piece
+// of the text. The reading in order takes each feature whose comment it meets
+// at the place a worker read it, and reads everything else itself, so a piece
+// that starts inside a string, or a feature that does not read this way,
+// changes nothing but the time. The reading in order never waits long on a
+// worker, which on a busy machine may get no core for a while: a piece nobody
+// has begun it reads itself, and from a piece whose worker makes no progress
+// it takes what is read and reads the rest itself.
 class FeatureReadAhead {
  public:
   // The kinds read ahead (the large ones, dimensions, labels, balloons and
