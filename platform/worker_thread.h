@@ -3,8 +3,9 @@
 // of 8 MB, and the C library keeps only about 40 MB of freed stacks for
 // reuse: starting and joining eight or more such threads for every file
 // maps their stacks afresh each time and unmaps them again, and unmapping a
-// stack a thread has written to stops every processor the process ran on
-// to flush it. Workers of a small stack are kept for reuse instead.
+// stack a thread has written to makes every processor the process ran on
+// drop its address translations. The library keeps small stacks for the
+// next threads instead.
 #pragma once
 
 #include <pthread.h>
