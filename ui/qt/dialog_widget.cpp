@@ -37,6 +37,7 @@
 #include "ui/pickers.h"
 #include "ui/qt/page_tabs.h"
 #include "ui/qt/spin_widgets.h"
+#include "ui/qt/x11_focus.h"
 
 namespace ui {
 namespace {
@@ -661,7 +662,12 @@ namespace {
 // display without one the focus would go nowhere, and the first click into
 // the drawing would only activate its window.
 void ActivateAgain(const QPointer<QWidget>& owner) {
-  if (owner && owner->isVisible()) owner->activateWindow();
+  if (!owner || !owner->isVisible()) return;
+  owner->activateWindow();
+  // Qt asks the X server with the time of the last event it saw, older than
+  // the dialog's own unmapping, and such a request is ignored: without a
+  // window manager the focus stayed nowhere.
+  GiveX11FocusNow(owner);
 }
 
 class QtDialogView : public DialogView {
@@ -695,9 +701,13 @@ class QtDialogView : public DialogView {
 
  private:
   void Hide() {
+    // Also when the dialog's own activation has not arrived yet (a click
+    // right after it came up): the program still counts its owner active,
+    // while the X server already gave the dialog the focus.
     const bool was_active = widget_->isVisible() && widget_->isActiveWindow();
+    const bool owner_counted_active = owner_ && QApplication::activeWindow() == owner_;
     widget_->hide();
-    if (was_active) ActivateAgain(owner_);
+    if (was_active || owner_counted_active) ActivateAgain(owner_);
   }
 
   DialogWidget* widget_;
