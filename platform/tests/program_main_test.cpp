@@ -5,7 +5,9 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QDialogButtonBox>
@@ -133,6 +135,33 @@ TEST(QtUserServices, StatusAndPromptReachTheirReceivers) {
   services.SetPromptText("点を指示");
   EXPECT_EQ(status, "ready");
   EXPECT_EQ(prompt, "点を指示");
+}
+
+// The window active when a message box came up is active again when it
+// goes (a window manager would see to it; without one nobody does), so the
+// first click into the drawing after answering counts.
+TEST(QtUserServices, MessageBoxActivatesItsOwnerAgain) {
+  QWidget owner;
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
+  if (!owner.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  QtUserServices services("ORVANE");
+  bool box_was_active = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (!box || !box->isVisible()) continue;
+      QApplication::setActiveWindow(box);
+      QApplication::processEvents();
+      box_was_active = box->isActiveWindow();
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  EXPECT_EQ(services.MessageBox("保存しますか?", "", kMbYesNoCancel | kMbIconExclamation), kIdYes);
+  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
+  EXPECT_TRUE(box_was_active);
+  EXPECT_TRUE(owner.isActiveWindow());
 }
 
 }  // namespace

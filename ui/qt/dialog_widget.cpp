@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/window_activation.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
@@ -37,7 +38,6 @@
 #include "ui/pickers.h"
 #include "ui/qt/page_tabs.h"
 #include "ui/qt/spin_widgets.h"
-#include "ui/qt/x11_focus.h"
 
 namespace ui {
 namespace {
@@ -656,20 +656,6 @@ void PlaceWidgetAtCursor(QWidget* widget, int anchor) {
 
 namespace {
 
-// The window that was active when a dialog came up becomes active again
-// when the dialog goes, with its focus where it was (in a drawing view,
-// whose next click then counts). A window manager does so by itself; on a
-// display without one the focus would go nowhere, and the first click into
-// the drawing would only activate its window.
-void ActivateAgain(const QPointer<QWidget>& owner) {
-  if (!owner || !owner->isVisible()) return;
-  owner->activateWindow();
-  // Qt asks the X server with the time of the last event it saw, older than
-  // the dialog's own unmapping, and such a request is ignored: without a
-  // window manager the focus stayed nowhere.
-  GiveX11FocusNow(owner);
-}
-
 class QtDialogView : public DialogView {
  public:
   explicit QtDialogView(DialogModel& model) : widget_(new DialogWidget(model)) {
@@ -704,10 +690,11 @@ class QtDialogView : public DialogView {
     // Also when the dialog's own activation has not arrived yet (a click
     // right after it came up): the program still counts its owner active,
     // while the X server already gave the dialog the focus.
-    const bool was_active = widget_->isVisible() && widget_->isActiveWindow();
-    const bool owner_counted_active = owner_ && QApplication::activeWindow() == owner_;
+    const bool shown = widget_->isVisible();
+    const bool was_active = shown && widget_->isActiveWindow();
+    const bool owner_counted_active = shown && owner_ && QApplication::activeWindow() == owner_;
     widget_->hide();
-    if (was_active || owner_counted_active) ActivateAgain(owner_);
+    if (was_active || owner_counted_active) platform::ActivateWindowAgain(owner_);
   }
 
   DialogWidget* widget_;
@@ -763,7 +750,7 @@ void InstallQtDialogs() {
     const QPointer<QWidget> owner = QApplication::activeWindow();
     widget.exec();
     if (model.is_open()) model.EndDialog(2);
-    ActivateAgain(owner);
+    platform::ActivateWindowAgain(owner);
     return model.result();
   });
   SetDialogViewFactory([](DialogModel& model) -> std::unique_ptr<DialogView> {

@@ -1,4 +1,4 @@
-#include "ui/qt/x11_focus.h"
+#include "platform/qt/window_activation.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QWidget>
@@ -10,19 +10,21 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace ui {
+namespace platform {
 
-void GiveX11FocusNow(QWidget* window) {
+void ActivateWindowAgain(QWidget* owner) {
+  if (!owner || !owner->isVisible()) return;
+  QWidget* window = owner->window();
+  window->activateWindow();
 #ifdef ORV_HAVE_X11
-  if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 ? x11->display() : nullptr;
   if (!display) return;
-  XSetInputFocus(display, static_cast<Window>(window->window()->winId()), RevertToParent, CurrentTime);
+  // The window asked for the focus, so the program may pass it on.
+  XSetInputFocus(display, static_cast<Window>(window->winId()), RevertToParent, CurrentTime);
   XFlush(display);
-#else
-  (void)window;
 #endif
 }
 
-}  // namespace ui
+}  // namespace platform
