@@ -20,6 +20,7 @@
 #include "platform/qt/unattended_dialogs.h"
 #include "platform/unattended_user_services.h"
 #include "platform/wait_cursor.h"
+#include "platform/qt/window_activation.h"
 
 #ifndef ORV_VERSION
 #define ORV_VERSION "0.0.0"
@@ -153,6 +154,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
   InstallFontSubstitutes();
   InstallQtTranslations();
   desktop::InstallProgramIcon(info.name);
+  KeepActivationAcrossDialogs(application);
   SetWaitCursorHandler([](bool on) {
     if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();

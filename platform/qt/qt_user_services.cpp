@@ -1,10 +1,8 @@
 #include "platform/qt/qt_user_services.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
-#include "platform/qt/window_activation.h"
 
 namespace platform {
 namespace {
@@ -27,8 +25,7 @@ QtUserServices::QtUserServices(std::string program_caption)
     : caption_(std::move(program_caption)) {}
 
 int QtUserServices::MessageBox(std::string_view text, std::string_view caption, unsigned style) {
-  const QPointer<QWidget> owner = QApplication::activeWindow();
-  QMessageBox box(owner);
+  QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(QString::fromUtf8(caption.empty() ? caption_.data() : caption.data(),
                                        static_cast<qsizetype>(caption.empty() ? caption_.size()
                                                                               : caption.size())));
@@ -53,7 +50,6 @@ int QtUserServices::MessageBox(std::string_view text, std::string_view caption, 
   box.setStandardButtons(all);
   box.setDefaultButton(StandardButtonOf(DefaultButtonOf(style)));
   const int pressed = box.exec();
-  ActivateWindowAgain(owner);
   for (const Button& button : buttons)
     if (pressed == button.standard) return button.result;
   // Closing the box counts as Cancel where there is one, else as its only answer.

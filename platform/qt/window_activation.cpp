@@ -1,16 +1,97 @@
 #include "platform/qt/window_activation.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 // Xlib's macros (FocusIn, KeyPress, None) would clash with Qt's names: this
-// file holds the one call that needs them.
+// file holds the one call that needs them, after every Qt header.
 #ifdef ORV_HAVE_X11
 #include <QtGui/qguiapplication_platform.h>
 #include <X11/Xlib.h>
 #endif
 
 namespace platform {
+
+namespace {
+
+// Windows that pass the activation on: dialogs and other top-level windows
+// that take the focus, not floating tool windows, menus or tool tips.
+bool PassesActivationOn(const QWidget& window) {
+  switch (window.windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Tool:
+    case Qt::Desktop:
+      return false;
+    default:
+      return !window.testAttribute(Qt::WA_ShowWithoutActivating) &&
+             !(window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  }
+}
+
+class ActivationKeeper : public QObject {
+ public:
+  explicit ActivationKeeper(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("orvActivationKeeper"));
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (!window || !window->isWindow()) return false;
+    if (type == QEvent::WindowActivate) {
+      last_active_ = window;
+      return false;
+    }
+    if (!PassesActivationOn(*window)) return false;
+    Forget(nullptr);  // windows gone meanwhile
+    if (type == QEvent::Show) {
+      QWidget* active = QApplication::activeWindow();
+      Forget(window);
+      if (active && active != window) owners_.emplace_back(window, active);
+      return false;
+    }
+    const auto it = std::find_if(owners_.begin(), owners_.end(), [window](const auto& e) { return e.first == window; });
+    if (it == owners_.end()) return false;
+    const QPointer<QWidget> owner = it->second;
+    owners_.erase(it);
+    // The window that goes was the last one active, or its own activation
+    // had not arrived yet and its owner still was. (By its hide event the
+    // window may already count as inactive.) Asked once the hiding is done:
+    // the window system's own handling of a hidden active window would
+    // otherwise come after the request.
+    if (owner && (last_active_ == window || last_active_ == owner))
+      QTimer::singleShot(0, owner, [owner] { ActivateWindowAgain(owner); });
+    return false;
+  }
+
+ private:
+  // Drops the entry of `window`, or with null those whose window is gone.
+  void Forget(const QWidget* window) {
+    owners_.erase(std::remove_if(owners_.begin(), owners_.end(),
+                                 [window](const auto& e) { return window ? e.first == window : e.first.isNull(); }),
+                  owners_.end());
+  }
+
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> owners_;
+  QPointer<QWidget> last_active_;  // the top-level window activated last
+};
+
+}  // namespace
+
+void KeepActivationAcrossDialogs(QApplication& application) {
+  if (application.findChild<QObject*>(QStringLiteral("orvActivationKeeper"), Qt::FindDirectChildrenOnly)) return;
+  application.installEventFilter(new ActivationKeeper(&application));
+}
 
 void ActivateWindowAgain(QWidget* owner) {
   if (!owner || !owner->isVisible()) return;
@@ -21,7 +102,7 @@ void ActivateWindowAgain(QWidget* owner) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 ? x11->display() : nullptr;
   if (!display) return;
-  // The window asked for the focus, so the program may pass it on.
+  // The window that goes had the focus, so the program may pass it on.
   XSetInputFocus(display, static_cast<Window>(window->winId()), RevertToParent, CurrentTime);
   XFlush(display);
 #endif

@@ -1,13 +1,21 @@
-// The window that was active when a dialog or message box came up becomes
-// active again when it goes, with its focus where it was (in a drawing view,
-// whose next click then counts). A window manager does so by itself; on an X
-// display without one the focus would go nowhere, and the first click into
-// the drawing would only activate its window.
+// The window that was active when a dialog, message box or file dialog came
+// up becomes active again when it goes, with its focus where it was (in a
+// drawing view, whose next click then counts). A window manager does so by
+// itself; on an X display without one the focus would go nowhere, and the
+// first click into the drawing would only activate its window.
 #pragma once
 
+class QApplication;
 class QWidget;
 
 namespace platform {
+
+// Keeps that rule for every top-level window of the program (floating tool
+// windows, menus and tool tips excepted); installing it twice changes
+// nothing. A window gives the activation back when it goes while it was
+// active, or while its own activation had not arrived yet (a click right
+// after it came up): the program then still counts its owner active.
+void KeepActivationAcrossDialogs(QApplication& application);
 
 // Activates `owner` (nothing when it is null or hidden). On X the server's
 // focus is also set at the server's current time: Qt asks with the time of

@@ -20,6 +20,7 @@
 #include "desktop/qt/program_icons.h"
 #include "platform/qt/qt_user_services.h"
 #include "platform/qt/unattended_dialogs.h"
+#include "platform/qt/window_activation.h"
 #include "platform/unattended_user_services.h"
 
 namespace platform {
@@ -146,6 +147,7 @@ TEST(QtUserServices, MessageBoxActivatesItsOwnerAgain) {
   QApplication::setActiveWindow(&owner);
   for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
   if (!owner.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  KeepActivationAcrossDialogs(*qApp);
   QtUserServices services("ORVANE");
   bool box_was_active = false;
   QTimer::singleShot(0, [&] {

@@ -7,7 +7,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
-#include <QtCore/QPointer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -30,7 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/qt/window_activation.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
@@ -680,25 +678,15 @@ class QtDialogView : public DialogView {
       placed_ = true;
       PlaceDialogWindow(widget_);
     }
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != widget_) owner_ = active;
     widget_->setVisible(true);
   }
 
  private:
-  void Hide() {
-    // Also when the dialog's own activation has not arrived yet (a click
-    // right after it came up): the program still counts its owner active,
-    // while the X server already gave the dialog the focus.
-    const bool shown = widget_->isVisible();
-    const bool was_active = shown && widget_->isActiveWindow();
-    const bool owner_counted_active = shown && owner_ && QApplication::activeWindow() == owner_;
-    widget_->hide();
-    if (was_active || owner_counted_active) platform::ActivateWindowAgain(owner_);
-  }
+  // The window active before the dialog becomes active again as it goes
+  // (platform/qt/window_activation.h keeps that for every dialog).
+  void Hide() { widget_->hide(); }
 
   DialogWidget* widget_;
-  QPointer<QWidget> owner_;
   bool placed_ = false;
 };
 
@@ -747,10 +735,8 @@ void InstallQtDialogs() {
     DialogWidget widget(model);
     if (!model.is_open()) return model.result();
     PlaceDialogWindow(&widget);
-    const QPointer<QWidget> owner = QApplication::activeWindow();
     widget.exec();
     if (model.is_open()) model.EndDialog(2);
-    platform::ActivateWindowAgain(owner);
     return model.result();
   });
   SetDialogViewFactory([](DialogModel& model) -> std::unique_ptr<DialogView> {

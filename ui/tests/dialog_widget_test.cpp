@@ -17,6 +17,7 @@
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QPushButton>
 
+#include "platform/qt/window_activation.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/canvas.h"
@@ -62,12 +63,12 @@ class DialogWidgetTest : public ::testing::Test {
 // labels do, and so does a text the dialog puts into it later.
 TEST_F(DialogWidgetTest, LabelMnemonicsLeadToTheNextFieldOrShowNoAmpersand) {
   const DialogTemplate t{9004, "", {
-      {ControlKind::Label, 10, "レイヤ番号(&N)："},
-      {ControlKind::ComboBox, 11, ""},
-      {ControlKind::Label, -1, "幅(&W)"},
-      {ControlKind::Edit, 12, "", "", kControlSameRow},
-      {ControlKind::Label, 13, "注(&A) && 説明"},
-      {ControlKind::Button, 1, "OK"},
+      {ControlKind::Label, 10, "レイヤ番号(&N)：", "", 0, 0, 0, 0},
+      {ControlKind::ComboBox, 11, "", "", 0, 0, 0, 0},
+      {ControlKind::Label, -1, "幅(&W)", "", 0, 0, 0, 0},
+      {ControlKind::Edit, 12, "", "", kControlSameRow, 0, 0, 0},
+      {ControlKind::Label, 13, "注(&A) && 説明", "", 0, 0, 0, 0},
+      {ControlKind::Button, 1, "OK", "", 0, 0, 0, 0},
   }};
   DialogModel dialog(t);
   dialog.Open();
@@ -390,12 +391,13 @@ TEST_F(DialogWidgetTest, OptionDialogOnScreenClosesThroughTheApplication) {
 // first click into the drawing after a chooser only activated its window.
 TEST_F(DialogWidgetTest, ModalDialogActivatesItsOwnerAgain) {
   InstallQtDialogs();
+  platform::KeepActivationAcrossDialogs(*qApp);
   QWidget owner;
   owner.show();
   QApplication::setActiveWindow(&owner);
   for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
   if (!owner.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
-  const DialogTemplate t{9005, "", {{ControlKind::Button, 1, "OK"}}};
+  const DialogTemplate t{9005, "", {{ControlKind::Button, 1, "OK", "", 0, 0, 0, 0}}};
   DialogModel dialog(t);
   // The dialog is closed from its own event loop, once it is the active window.
   bool dialog_was_active = false;
