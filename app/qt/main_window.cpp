@@ -775,11 +775,11 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
     // outside the area.)
     const QSize area = mdi_area_->viewport()->size();
     if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     QPoint at(0, 0);
     const QList<QMdiSubWindow*> opened = mdi_area_->subWindowList(QMdiArea::CreationOrder);
     for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
       if (*it == window || (*it)->isHidden() || (*it)->isMinimized() || (*it)->isMaximized()) continue;
-      const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
       at = (*it)->pos() + QPoint(step, step);
       break;
     }

@@ -3,7 +3,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
-
 namespace platform {
 namespace {
 

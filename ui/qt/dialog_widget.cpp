@@ -664,28 +664,20 @@ class QtDialogView : public DialogView {
   // in the event loop.
   ~QtDialogView() override {
     widget_->Detach();
-    Hide();
+    widget_->hide();
     widget_->deleteLater();
   }
   // Before the window is first shown.
   void BlockProgram() { widget_->setWindowModality(Qt::ApplicationModal); }
   void Show(bool show) override {
-    if (!show) {
-      Hide();
-      return;
-    }
-    if (!placed_) {
+    if (show && !placed_) {
       placed_ = true;
       PlaceDialogWindow(widget_);
     }
-    widget_->setVisible(true);
+    widget_->setVisible(show);
   }
 
  private:
-  // The window active before the dialog becomes active again as it goes
-  // (platform/qt/window_activation.h keeps that for every dialog).
-  void Hide() { widget_->hide(); }
-
   DialogWidget* widget_;
   bool placed_ = false;
 };
