@@ -653,9 +653,13 @@ class Importer {
   void Emit(RecordArray* out, std::size_t most, Make make) {
     // Made in place at the end of the run (cleared records, as the makers
     // expect): a line or text of a large drawing is not copied once more.
+    // The records are cleared one by one: a feature takes a record or two,
+    // and a string instruction's start-up for so few bytes cost more than
+    // the conversion of a line around it.
     const std::size_t at = out->size();
     out->resize(at + most);
-    std::memset(static_cast<void*>(out->data() + at), 0, most * sizeof(PrimitiveRecord));
+    PrimitiveRecord* const made = out->data() + at;
+    for (std::size_t k = 0; k < most; ++k) made[k] = PrimitiveRecord{};
     const int n = make(out->data() + at);
     if (n <= 0 || static_cast<std::size_t>(n) > most) {
       out->resize(at);
