@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <ctime>
+#include <memory>
+#include <utility>
 
 #include "exchange/sxf/ap202_format.h"
 #include "fileio/file_formats.h"
 #include "platform/atomic_file.h"
+#include "platform/background_release.h"
 #include "platform/mapped_file.h"
 
 namespace exchange::sxf {
@@ -90,11 +93,16 @@ int SxfFile::Open(const std::filesystem::path& path, int read_write, const SxfOp
   if (read_write != kSxfRead) return Refuse(kErrorOpen, "開き方が読み込みでも書き込みでもありません");
   // The SFC form of a large file is read ahead in parts on several threads.
   const SxfVariant variant = SxfVariantFor(path);
-  platform::MappedFile file;
-  if (!file.Load(path, variant == SxfVariant::kAp202 ? platform::MappedFile::Pages::kAtOnce
-                                                      : platform::MappedFile::Pages::kAsRead))
+  auto file = std::make_unique<platform::MappedFile>();
+  if (!file->Load(path, variant == SxfVariant::kAp202 ? platform::MappedFile::Pages::kAtOnce
+                                                       : platform::MappedFile::Pages::kAsRead))
     return Refuse(kErrorOpen, "ファイルを読めません: " + path.string());
-  return ParseBytes(file.view(), parameters, variant, feed);
+  const int result = ParseBytes(file->view(), parameters, variant, feed);
+  // Nothing read holds on to the file's bytes; unmapping a large file the
+  // reading threads went through takes a while, and the drawing waits for
+  // none of it.
+  platform::ReleaseLater(std::move(file));
+  return result;
 }
 
 int SxfFile::OpenBytes(std::string_view bytes, const SxfOpenParameters& parameters, SfcFeatureFeed* feed) {
@@ -159,6 +167,9 @@ int SxfFile::Close() {
   state_ = State::kClosed;
   current_ = nullptr;
   if (was == State::kReading) {
+    // The features of a large drawing are many small objects: they are let
+    // go of while the person already works with what was read.
+    platform::ReleaseLater(std::move(document_));
     document_ = {};
     return 0;
   }
