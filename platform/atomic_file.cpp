@@ -68,6 +68,7 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* er
   failed_ = false;
   saved_errno_ = 0;
   written_ = 0;
+  submitted_ = 0;
   std::string pattern =
       (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -93,6 +94,14 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     bytes += put;
     size -= static_cast<std::size_t>(put);
     written_ += static_cast<std::size_t>(put);
+  }
+  // A large file goes to the disk as it grows, a step at a time, while the
+  // writer makes the rest: the flush in Commit, which makes it durable,
+  // then waits for the last step only, not for the whole file.
+  if (written_ - submitted_ >= kWriteBackStep) {
+    ::sync_file_range(fd_, static_cast<off_t>(submitted_), static_cast<off_t>(written_ - submitted_),
+                      SYNC_FILE_RANGE_WRITE);
+    submitted_ = written_;
   }
   return true;
 }

@@ -51,6 +51,9 @@ class AtomicFileWriter {
   bool failed_ = false;
   int saved_errno_ = 0;
   std::size_t written_ = 0;
+  // Written bytes up to here were handed to the disk before the flush.
+  std::size_t submitted_ = 0;
+  static constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
   std::filesystem::path target_;
   std::filesystem::path temporary_;
 };
