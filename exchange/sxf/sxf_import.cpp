@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -204,6 +206,12 @@ class Importer {
     bool loaded = false;
   };
   static std::string CurveBlockName(int code) { return "CORG:" + std::to_string(code); }
+  // A font of the font table: its name, and how the system knows it.
+  struct Font {
+    std::string name;
+    bool found = false;
+    std::uint8_t charset = 0, pitch_and_family = 0;
+  };
 
   void Drop(const std::string& what) { report_->dropped.push_back(what); }
 
@@ -399,6 +407,8 @@ class Importer {
           case kSxfFontTable: {
             if (code < 1 || code > 1024) return;
             Font& font = fonts_[code];
+            font_asked_ = std::numeric_limits<int>::min();  // what FontOf kept may be this one
+            base_style_key_.reset();
             font.name = std::get<SxfFont>(entry).name;
             text::FontListEntry found;
             font.found = !font.name.empty() && text::LookupFont(font.name, &found);
@@ -753,6 +763,41 @@ class Importer {
       return records;
     });
   }
+  // The font of a code, or null. The last one asked for is kept: the texts
+  // of a drawing mostly share one.
+  const Font* FontOf(int code) {
+    if (code != font_asked_) {
+      const auto found = fonts_.find(code);
+      font_of_asked_ = found == fonts_.end() ? nullptr : &found->second;
+      font_asked_ = code;
+    }
+    return font_of_asked_;
+  }
+  // The style a text's sizes go into: the default style with the text's
+  // spacing, slant, direction and font. Made once for each run of texts
+  // that share these (most of a drawing's texts do).
+  const document::TextStyle& BaseTextStyle(int font_code, double spacing, double slant, bool vertical) {
+    const BaseStyleKey key{font_code, spacing, slant, vertical};
+    if (base_style_key_ && *base_style_key_ == key) return base_style_;
+    document::TextStyle& style = base_style_;
+    document::DocumentTextStyles().GetDefaultTextStyle(&style);
+    text::SetStyleDouble(&style, sf::kSpacing, spacing);
+    text::SetStyleDouble(&style, sf::kSlant, slant);
+    text::SetStyleDouble(&style, sf::kLineSpacing, 0);
+    style.bytes[sf::kVertical] = vertical ? 1 : 0;
+    style.bytes[sf::kFontKind] = 0;
+    text::SetStyleFaceName(&style, "");
+    if (const Font* font = FontOf(font_code); font && font->found) {
+      style.bytes[sf::kFontKind] = 1;
+      text::SetStyleFaceName(&style, font->name);
+      style.bytes[sf::kCharset] = font->charset;
+      style.bytes[sf::kPitchAndFamily] = font->pitch_and_family;
+      style.bytes[sf::kItalic] = slant != 0 ? 1 : 0;
+    }
+    base_style_key_ = key;
+    return base_style_;
+  }
+
   // The text setting of a text, dimension or leader label: sizes from the
   // placement's box less the spacing, the alignment tables, the vertical
   // turn, the font when it was found.
@@ -773,24 +818,9 @@ class Importer {
       alignment = kHorizontalAlignment[base];
     }
     document::CurrentTextSetting setting;
-    document::TextStyle& style = setting.style;
-    document::DocumentTextStyles().GetDefaultTextStyle(&style);
-    text::SetStyleDouble(&style, sf::kHeight, height);
-    text::SetStyleDouble(&style, sf::kWidth, width);
-    text::SetStyleDouble(&style, sf::kSpacing, p.spacing);
-    text::SetStyleDouble(&style, sf::kSlant, p.slant);
-    text::SetStyleDouble(&style, sf::kLineSpacing, 0);
-    style.bytes[sf::kVertical] = vertical ? 1 : 0;
-    const auto font = fonts_.find(font_code);
-    style.bytes[sf::kFontKind] = 0;
-    text::SetStyleFaceName(&style, "");
-    if (font != fonts_.end() && font->second.found) {
-      style.bytes[sf::kFontKind] = 1;
-      text::SetStyleFaceName(&style, font->second.name);
-      style.bytes[sf::kCharset] = font->second.charset;
-      style.bytes[sf::kPitchAndFamily] = font->second.pitch_and_family;
-      style.bytes[sf::kItalic] = p.slant != 0 ? 1 : 0;
-    }
+    setting.style = BaseTextStyle(font_code, p.spacing, p.slant, vertical);
+    text::SetStyleDouble(&setting.style, sf::kHeight, height);
+    text::SetStyleDouble(&setting.style, sf::kWidth, width);
     setting.alignment = alignment;
     setting.angle = angle;
     return setting;
@@ -808,9 +838,9 @@ class Importer {
     Emit(out, records, [&](PrimitiveRecord* b) { return doc_->MakeText(b, f.text, f.place.x, f.place.y, 0); });
     styles.PopTextSetting();
     // A face that was not found is still named in the record.
-    const auto font = fonts_.find(f.font);
-    if (out->size() > at && font != fonts_.end() && !font->second.found)
-      geometry::SetText(out->data() + at, geometry::fields::text::facename, font->second.name);
+    const Font* font = FontOf(f.font);
+    if (out->size() > at && font && !font->found)
+      geometry::SetText(out->data() + at, geometry::fields::text::facename, font->name);
   }
 
   // Labels (kind 1) and balloons (kind 3, framed by their circle) are
@@ -1258,12 +1288,6 @@ class Importer {
   }
   void ConvertOne(const SxfExternalHatch&, RecordArray*) {}  // gives nothing by design
 
-  struct Font {
-    std::string name;
-    bool found = false;
-    std::uint8_t charset = 0, pitch_and_family = 0;
-  };
-
   // Records added to the drawing at a time. A run this small stays in the
   // cache and comes from the heap: a larger one is mapped afresh for every
   // open, and its pages are faulted in one by one.
@@ -1289,6 +1313,17 @@ class Importer {
   int colour_of_code_[257] = {};
   int ltype_of_code_[33] = {};
   std::unordered_map<int, Font> fonts_;
+  // What FontOf and BaseTextStyle keep (the tables are read before).
+  int font_asked_ = std::numeric_limits<int>::min();
+  const Font* font_of_asked_ = nullptr;
+  struct BaseStyleKey {
+    int font;
+    double spacing, slant;
+    bool vertical;
+    bool operator==(const BaseStyleKey&) const = default;
+  };
+  std::optional<BaseStyleKey> base_style_key_;
+  document::TextStyle base_style_{};
   std::vector<Figure> figures_;
   std::unordered_map<std::string, std::size_t> figure_index_;
   std::unordered_map<int, Curve> curves_;

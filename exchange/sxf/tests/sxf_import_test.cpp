@@ -171,6 +171,35 @@ TEST(SxfImport, AVerticalTextAtNinetyDegreesIsStoredAtZero) {
   EXPECT_EQ(geometry::Get(texts[1], gf::text::genten), 5);
 }
 
+// Texts one after another that differ in font, spacing, slant or direction
+// each keep their own (the style a run of like texts shares is made anew
+// when any of these changes, and again when it changes back).
+TEST(SxfImport, EachTextKeepsItsFontSpacingSlantAndDirection) {
+  const struct {
+    int font;
+    double spacing, slant;
+    int direction;
+  } kTexts[] = {{1, 1, 0, 1}, {2, 1, 0, 1}, {1, 2, 0, 1}, {1, 2, 15, 1}, {1, 2, 15, 2}, {1, 1, 0, 1}, {2, 1, 0, 1}};
+  std::string data = Sxf("text_font_feature('NoSuchFace')");
+  for (const auto& t : kTexts)
+    data += Sxf("text_string_feature('1','1','" + std::to_string(t.font) + "','AB','0.0','0.0','10.0','3.0','" +
+                std::to_string(t.spacing) + "','0.0','" + std::to_string(t.slant) + "','1','" +
+                std::to_string(t.direction) + "')");
+  Imported in(Wrap(data + Sxf("drawing_sheet_feature('s','3','1','420','297')")), true);
+  const auto texts = in.OfType(geometry::OBJ_TEXT);
+  ASSERT_EQ(texts.size(), std::size(kTexts));
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    SCOPED_TRACE(i);
+    const auto& t = kTexts[i];
+    EXPECT_DOUBLE_EQ(geometry::Get(texts[i], gf::text::kankaku), t.spacing);
+    EXPECT_DOUBLE_EQ(geometry::Get(texts[i], gf::text::katamuki), t.slant);
+    EXPECT_EQ(geometry::Get(texts[i], gf::text::tateflag), t.direction == 2 ? 1 : 0);
+    // The face of the table's font is named although the system lacks it;
+    // a code the table has no font for names none.
+    EXPECT_EQ(geometry::GetText(texts[i], gf::text::facename), t.font == 1 ? "NoSuchFace" : "");
+  }
+}
+
 // Cubic segments need four points each; counts that are multiples of 3 do
 // not read past the last point.
 TEST(SxfImport, SplinesTakeOnlyTheSegmentsWhosePointsArePresent) {
