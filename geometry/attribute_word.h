@@ -9,12 +9,18 @@
 namespace geometry {
 
 // Bits 0-11 := the low 12 bits of the layer; bits 12-15 kept. Returns 0.
-int SetLayerBits(int layer, std::uint16_t* attr);
+// (Inline, as the next one: every primitive made sets them.)
+inline int SetLayerBits(int layer, std::uint16_t* attr) {
+  *attr = static_cast<std::uint16_t>((*attr & kSValueMask) | (layer & kLayerMask));
+  return 0;
+}
 
 // SetLayerBits on the record's attribute word. Returns 0.
 int SetPrimitiveLayer(int layer, PrimitiveRecord* record);
 
 // Bits 12-15 := the low 4 bits of the S value; bits 0-11 kept.
-void SetAttributeHighBits(int svalue, std::uint16_t* attr);
+inline void SetAttributeHighBits(int svalue, std::uint16_t* attr) {
+  *attr = static_cast<std::uint16_t>((*attr & kLayerMask) | ((svalue & 0xF) << 12));
+}
 
 }  // namespace geometry
