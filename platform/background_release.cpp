@@ -1,5 +1,7 @@
 #include "platform/background_release.h"
 
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -21,7 +23,7 @@ class Releaser {
   }
 
   void Hand(std::unique_ptr<ReleasedValue> value) noexcept {
-    if (!thread_.joinable()) return;  // destroyed by the caller's unique_ptr
+    if (!thread_.joinable()) return;  // `value` is destroyed here, on return
     try {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(std::move(value));
@@ -33,6 +35,8 @@ class Releaser {
   }
 
   void Wait() noexcept {
+    // A child process forked without the thread would wait for ever.
+    if (::getpid() != owner_) return;
     std::unique_lock<std::mutex> lock(mutex_);
     const unsigned long long until = handed_;
     done_.wait(lock, [&] { return released_ >= until || !thread_.joinable(); });
@@ -57,6 +61,7 @@ class Releaser {
   std::condition_variable wake_, done_;
   std::deque<std::unique_ptr<ReleasedValue>> queue_;
   unsigned long long handed_ = 0, released_ = 0;
+  const pid_t owner_ = ::getpid();
   WorkerThread thread_;  // last: it starts once the rest is made
 };
 
