@@ -670,7 +670,7 @@ class Importer {
     out->resize(at + most);
     PrimitiveRecord* const made = out->data() + at;
     for (std::size_t k = 0; k < most; ++k) made[k] = PrimitiveRecord{};
-    const int n = make(out->data() + at);
+    const int n = make(made);
     if (n <= 0 || static_cast<std::size_t>(n) > most) {
       out->resize(at);
       return;
