@@ -18,6 +18,8 @@ namespace gf = geometry::fields;
 
 constexpr int kDivisions = 360;  // per full turn, for the inside test
 constexpr double kDegToRad = M_PI / 180.0;
+// Tile numbers up to this are whole doubles, and k * p stays exact enough.
+constexpr double kLargestTileIndex = 1e15;
 
 // One member of a boundary with what its crossings need.
 struct Member {
@@ -465,19 +467,23 @@ std::vector<PrimitiveRecord> MakeTiles(const document::COrvaneDoc& doc, const Sx
       fymin = std::min(fymin, y);
       fymax = std::max(fymax, y);
     }
-    const long long rows = static_cast<long long>((fymax - fymin) / std::fabs(q)) + 3;
-    const long long columns = static_cast<long long>((fxmax - fxmin + std::fabs(d) * rows) / p) + 3;
-    if (rows > 0 && columns > 0 && rows * columns * static_cast<long long>(shape.size()) <= kMaxHatchLines) {
+    // Rows and columns are counted, and tiles numbered, in whole doubles:
+    // a region of huge coordinates (or one far from the tiles' origin) gives
+    // numbers no integer holds, and such a region lays no tiles.
+    const double rows = std::trunc((fymax - fymin) / std::fabs(q)) + 3;
+    const double columns = std::trunc((fxmax - fxmin + std::fabs(d) * rows) / p) + 3;
+    const auto whole = [](double index) { return std::fabs(index) < kLargestTileIndex; };
+    const double ja = fymin / q, jb = fymax / q;
+    const double j0 = std::floor(std::min(ja, jb)) - 1, j1 = std::ceil(std::max(ja, jb)) + 1;
+    if (rows > 0 && columns > 0 && rows * columns * static_cast<double>(shape.size()) <= static_cast<double>(kMaxHatchLines) &&
+        whole(j0) && whole(j1)) {
       std::vector<std::array<double, 4>> pieces;
-      const double ja = fymin / q, jb = fymax / q;
-      const long long j0 = static_cast<long long>(std::floor(std::min(ja, jb))) - 1;
-      const long long j1 = static_cast<long long>(std::ceil(std::max(ja, jb))) + 1;
-      for (long long j = j0; j <= j1; ++j) {
+      for (double j = j0; j <= j1; ++j) {
         const double y = j * q;
         const double shift = j * d;  // each row is shifted by d more
-        const long long k0 = static_cast<long long>(std::floor((fxmin - shift) / p)) - 1;
-        const long long k1 = static_cast<long long>(std::ceil((fxmax - shift) / p)) + 1;
-        for (long long k = k0; k <= k1; ++k) {
+        const double k0 = std::floor((fxmin - shift) / p) - 1, k1 = std::ceil((fxmax - shift) / p) + 1;
+        if (!whole(k0) || !whole(k1)) continue;
+        for (double k = k0; k <= k1; ++k) {
           const double x = shift + k * p;
           double ox = x, oy = y;
           Rotate(tile.angle, &ox, &oy);

@@ -141,6 +141,12 @@ TEST(SxfFills, DegeneratePatternsAndTilesGiveOnlyTheOutlines) {
       "fill_area_style_tiles_feature('1','sxf_hatch_style_7_symbol','1','0.0','0.0','20.0','0.0','20.0','0.0','1.0','1.0','0.0','1','0',())",
       "fill_area_style_tiles_feature('1','sxf_hatch_style_7_symbol','1','0.0','0.0','20.0','0.0','20.0','180.0','1.0','1.0','0.0','1','0',"
       "())",
+      // Tiles numbered from an origin so far away that no integer holds the
+      // numbers of those over the area.
+      "fill_area_style_tiles_feature('1','sxf_hatch_style_7_symbol','1','1e95','0.0','20.0','0.0','20.0','90.0','1.0','1.0','0.0','1','0',"
+      "())",
+      "fill_area_style_tiles_feature('1','sxf_hatch_style_7_symbol','1','0.0','-3e95','20.0','0.0','20.0','90.0','1.0','1.0','0.0','1','0',"
+      "())",
   };
   for (const char* fill : fills) {
     Imported in(Wrap(Curves(true) + Sxf("sfig_org_feature('T','3')") + Sxf(fill)));
