@@ -6,10 +6,10 @@
 //
 // Deleting the selection opens the step, copies the deleted lines into the
 // undo buffer and clears the selection in one walk. The first deletion in a
-// new drawing grows the undo buffer into memory the process has never
-// touched, and the first writes to fresh pages are most of its time here;
-// the same deletion once more after Undo (the buffer keeps its pages) is
-// the state of a user deleting and undoing over and over.
+// new drawing finds an empty undo buffer, too small for the lines: the
+// array's block becomes the buffer, and what stays goes to a fresh array.
+// The same deletion once more after Undo (the buffer keeps its pages and
+// copies) is the state of a user deleting and undoing over and over.
 // Setting up the drawing, the selection and the undo state is not timed.
 // Each benchmark reports the median ratio of its iterations.
 #include <benchmark/benchmark.h>

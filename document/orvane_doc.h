@@ -396,7 +396,10 @@ class COrvaneDoc {
   // DeleteSelection(1, deleted_records) and SelectAll(0, 1, 0) one after the
   // other, with the same result. When the undo buffer has room it takes one
   // walk over the array instead of four: a large deletion costs little more
-  // than copying the deleted records once.
+  // than copying the deleted records once. Deleting most of a large array
+  // into an empty undo buffer, the array's block becomes the undo buffer and
+  // what stays is copied into a fresh array; the freed records of both then
+  // differ from the copying walk's, and compaction makes them the same.
   int DeleteSelectionInNewStep(int* deleted_records = nullptr);
   void MarkCreatedFrom(int start, int level = 1);
   int DeleteFrom(int start, int level = 1);

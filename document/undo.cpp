@@ -12,6 +12,7 @@
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
+#include "platform/fresh_memory.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
 
@@ -445,7 +446,28 @@ void COrvaneDoc::AgeForNewStep(int from, int to) {
 int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   const int used = used_count();
   const bool had_buffer = undo_.capacity() > 0;
-  PrimitiveRecord* const array = records();  // the walks below move no record
+  const int undo_used_before = undo_.count();
+  const int capacity_before = undo_.capacity();
+  const bool needs_fresh_room = static_cast<long long>(undo_used_before) + used + 1000 >= capacity_before;
+
+  // Deleting most of a large array into an empty undo buffer that would
+  // have to grow into fresh memory for it ("select all", then delete): the
+  // array's block becomes the undo buffer, the deleted primitives staying
+  // where they stand, and what stays is copied to the same places in a
+  // fresh block that becomes the array. Fresh memory, whose every page the
+  // kernel clears on its first write, then takes the few records that stay
+  // instead of the many that go. Undo, redo and the compaction every command
+  // starts with see the two stores as the copying walk leaves them. The
+  // count of selected primitives only chooses the way; a stale one costs
+  // time, never a record.
+  RecordBuffer handed_array;
+  const bool hand_over =
+      undo_used_before == 0 && needs_fresh_room &&
+      static_cast<std::size_t>(capacity()) * kRecordSize >= platform::kLargePageBytes &&
+      static_cast<long long>(selected_count()) * 4 >= static_cast<long long>(used) * 3 &&
+      (record_limit_for_testing_ <= 0 || capacity() <= record_limit_for_testing_) &&
+      handed_array.GrowUntouched(capacity());
+
   // Room for every record of the array means room for the selection
   // whatever it holds, and no count is needed to know it. Where the buffer
   // lacks that room it grows to what making room for the whole array would
@@ -454,16 +476,15 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   // that gives, as if the selection had been counted first. Counting first
   // would read the whole array once more; untouched pages cost address
   // space only. Only where that much is refused is the selection counted.
-  const int undo_used_before = undo_.count();
-  const int capacity_before = undo_.capacity();
+  PrimitiveRecord* const array = records();  // the walks below move no record
   bool grown_ahead = false;
-  if (static_cast<long long>(undo_used_before) + used + 1000 >= capacity_before) {
+  if (!hand_over && needs_fresh_room) {
     const long long ahead = UndoCapacityFor(undo_used_before, capacity_before, used);
     grown_ahead = ahead <= 0x7FFFFFFF &&
                   (record_limit_for_testing_ <= 0 || ahead <= record_limit_for_testing_) &&
                   undo_.GrowUntouched(static_cast<int>(ahead));
   }
-  if (static_cast<long long>(undo_used_before) + used + 1000 >= undo_.capacity()) {
+  if (!hand_over && static_cast<long long>(undo_used_before) + used + 1000 >= undo_.capacity()) {
     long long total = 0;
     for (int i = 0; i < used; i = NextRecordIndex(i, array[i])) {
       const PrimitiveRecord& r = array[i];
@@ -499,87 +520,137 @@ int COrvaneDoc::DeleteSelectionInNewStep(int* deleted_records) {
   // are decided from their header bytes read once, and a deleted one is
   // copied before its header is written: a record written byte by byte and
   // then read whole stalls the processor on every record.
+  //
+  // Handing the array over, a deleted primitive is marked where it stands
+  // instead, and every record that stays is copied into the fresh block at
+  // its place and, if it is a primitive, freed in the old one.
   int head = undo_.count();
   const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
   long long deleted = 0;
-  // Kept in a local: the byte writes to records could alias the member.
+  // Kept in locals: the byte writes to records could alias the members.
   PrimitiveRecord* undo = undo_.data();
-  // A selected live primitive of `n` records without levels to keep goes
-  // to the undo buffer deleted at 1, unselected in both places, and its
-  // array record is freed.
-  const auto move_to_undo = [&](PrimitiveRecord& r, int n) {
-    PrimitiveRecord* to = undo + head;
-    if (n == 1) *to = r;
-    else std::copy(&r, &r + n, to);
-    const auto unselected = static_cast<std::uint8_t>(r.flag() & ~kFlagSelected);
-    to->set_flag(unselected);
-    to->set_delundo(1);
-    r.set_type(OBJ_FREE);
-    r.set_flag(unselected);
-    r.set_delundo(1);
-    head += n;
-    deleted += n;
-  };
-  // Header bytes 8-15 of a primitive of one record without a created-at
-  // level: a record count of 0 or 1 (bytes 8-9) and byte 13 zero.
-  constexpr std::uint64_t kCountAboveOneAndCreated = 0x0000FF000000FFFEull;
-  for (int i = 0; i < used;) {
-    PrimitiveRecord& r = array[i];
+  PrimitiveRecord* const staying = handed_array.data();
+  // A primitive of `n` records at `i` that stays in the array.
+  const auto stays = [&](PrimitiveRecord& r, int i) {
     const std::uint8_t type = r.type();
-    // Most of a large selection: a selected primitive of one record with
-    // no levels, or only the undone deletion that the new step drops, told
-    // by one look at its header and moved at once.
-    if (static_cast<std::uint8_t>(type - 1) < kFirstSystemType - 1 && (r.flag() & kFlagSelected) &&
-        (r.Get<std::uint64_t>(8) & kCountAboveOneAndCreated) == 0 && r.delundo() <= 0) {
-      move_to_undo(r, 1);
-      ++i;
-      continue;
-    }
-    if (type == EMARK) break;
-    // The step is taken first: what follows changes no record count and no
-    // record into a system record.
-    const int next = NextRecordIndex(i, r);
-    const bool primitive = type >= 1 && type < kFirstSystemType;
-    const std::int8_t deleted_at = r.delundo(), created_at = r.creundo();
-    const bool levels = primitive && (deleted_at != 0 || created_at != 0);
-    const bool undone_deletion = levels && created_at == 0 && deleted_at < 0;
-    if (levels && !undone_deletion) {
-      if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) result = -1;
-      undo = undo_.data();
-      if (r.flag() & kFlagSelected) {
-        if (IsLive(r)) {
-          const int n = SpanAt(array, i, used);
-          SetRecordDeletedLevel(&r, 1);
-          std::copy(&r, &r + n, undo + head);
-          head += n;
-          deleted += n;
-          r.set_type(OBJ_FREE);
-        } else if (r.type() >= 1 && r.type() < kFirstSystemType && !IsLayerLocked(r.layer())) {
-          r.set_flag(r.flag() & ~kFlagSelected);
+    if (type == OBJ_FREE) return;
+    const int n = SpanAt(array, i, used);
+    std::copy(&r, &r + n, staying + i);
+    // A system record met on its own is passed over by every walk of
+    // the undo buffer and dropped by its compaction.
+    if (type < kFirstSystemType) r.set_type(OBJ_FREE);
+  };
+  const auto walk = [&]<bool kHandOver>() {
+    // A selected live primitive of `n` records without levels to keep goes
+    // to the undo buffer deleted at 1, unselected in both places, and its
+    // array record is freed.
+    const auto move_to_undo = [&](PrimitiveRecord& r, int n) {
+      const auto unselected = static_cast<std::uint8_t>(r.flag() & ~kFlagSelected);
+      if constexpr (kHandOver) {
+        r.set_flag(unselected);
+        r.set_delundo(1);
+      } else {
+        PrimitiveRecord* to = undo + head;
+        if (n == 1) *to = r;
+        else std::copy(&r, &r + n, to);
+        to->set_flag(unselected);
+        to->set_delundo(1);
+        r.set_type(OBJ_FREE);
+        r.set_flag(unselected);
+        r.set_delundo(1);
+        head += n;
+      }
+      deleted += n;
+    };
+    // Header bytes 8-15 of a primitive of one record without a created-at
+    // level: a record count of 0 or 1 (bytes 8-9) and byte 13 zero.
+    constexpr std::uint64_t kCountAboveOneAndCreated = 0x0000FF000000FFFEull;
+    int i = 0;
+    while (i < used) {
+      PrimitiveRecord& r = array[i];
+      const std::uint8_t type = r.type();
+      // Most of a large selection: a selected primitive of one record with
+      // no levels, or only the undone deletion that the new step drops, told
+      // by one look at its header and moved at once.
+      if (static_cast<std::uint8_t>(type - 1) < kFirstSystemType - 1 && (r.flag() & kFlagSelected) &&
+          (r.Get<std::uint64_t>(8) & kCountAboveOneAndCreated) == 0 && r.delundo() <= 0) {
+        move_to_undo(r, 1);
+        ++i;
+        continue;
+      }
+      if (type == EMARK) break;
+      // The step is taken first: what follows changes no record count and no
+      // record into a system record.
+      const int next = NextRecordIndex(i, r);
+      const bool primitive = type >= 1 && type < kFirstSystemType;
+      const std::int8_t deleted_at = r.delundo(), created_at = r.creundo();
+      const bool levels = primitive && (deleted_at != 0 || created_at != 0);
+      const bool undone_deletion = levels && created_at == 0 && deleted_at < 0;
+      if (levels && !undone_deletion) {
+        if (AgeArrayPrimitive(i, used, max, /*discard_redo=*/true) < 0) result = -1;
+        undo = undo_.data();
+        bool gone = false;
+        if (r.flag() & kFlagSelected) {
+          if (IsLive(r)) {
+            const int n = SpanAt(array, i, used);
+            SetRecordDeletedLevel(&r, 1);
+            if constexpr (!kHandOver) {
+              std::copy(&r, &r + n, undo + head);
+              head += n;
+              r.set_type(OBJ_FREE);
+            }
+            deleted += n;
+            gone = true;
+          } else if (r.type() >= 1 && r.type() < kFirstSystemType && !IsLayerLocked(r.layer())) {
+            r.set_flag(r.flag() & ~kFlagSelected);
+          }
         }
+        if constexpr (kHandOver) {
+          if (!gone) stays(r, i);
+        }
+        i = next;
+        continue;
+      }
+      // Here a primitive is live (its levels are none once the undone
+      // deletion is dropped), and anything else is neither aged nor touched.
+      if (primitive && (r.flag() & kFlagSelected)) {
+        move_to_undo(r, SpanAt(array, i, used));
+      } else {
+        if (undone_deletion) r.set_delundo(0);
+        if constexpr (kHandOver) stays(r, i);
       }
       i = next;
-      continue;
     }
-    // Here a primitive is live (its levels are none once the undone
-    // deletion is dropped), and anything else is neither aged nor touched.
-    if (primitive && (r.flag() & kFlagSelected)) {
-      move_to_undo(r, SpanAt(array, i, used));
-    } else if (undone_deletion) {
-      r.set_delundo(0);
+    return i;
+  };
+  if (hand_over) {
+    const int stop = walk.template operator()<true>();
+    // Whatever stands from the walk's end on, the array's end marker
+    // included, stays as it is.
+    std::copy(array + stop, array + used + 1, staying + stop);
+    handed_array.set_count(used);
+    RecordBuffer old_undo = std::move(undo_);
+    undo_ = std::move(records_);
+    records_ = std::move(handed_array);
+    undo_.set_count(stop);
+    undo_[stop] = end_marker;
+    // The ageing sends nothing to the undo buffer in a new step; were it
+    // ever to, nothing it sent is lost.
+    if (old_undo.count() > 0 && AppendToUndoBuffer(old_undo.count(), old_undo.data()) < 0) result = -1;
+    NoteRecordsChanged();
+  } else {
+    walk.template operator()<false>();
+    if (deleted > 0) {
+      undo_.set_count(head);
+      undo_[head] = end_marker;
     }
-    i = next;
-  }
-  if (deleted > 0) {
-    undo_.set_count(head);
-    undo_[head] = end_marker;
-  }
-  if (grown_ahead) {
-    // Lowering the capacity only gives back pages never written. Nothing
-    // deleted would have made no room at all.
-    const long long exact =
-        deleted == 0 ? capacity_before : UndoCapacityFor(undo_used_before, capacity_before, deleted);
-    if (exact < undo_.capacity()) undo_.Reallocate(static_cast<int>(exact));
+    if (grown_ahead) {
+      // Lowering the capacity only gives back pages never written. Nothing
+      // deleted would have made no room at all.
+      const long long exact =
+          deleted == 0 ? capacity_before : UndoCapacityFor(undo_used_before, capacity_before, deleted);
+      if (exact < undo_.capacity()) undo_.Reallocate(static_cast<int>(exact));
+    }
   }
   if (deleted_records != nullptr) *deleted_records = static_cast<int>(std::min(deleted, 0x7FFFFFFFLL));
   set_selected_count(0);

@@ -689,6 +689,104 @@ TEST_F(UndoTest, DeletingTheSelectionInANewStepEqualsOpeningDeletingAndClearing)
   }
 }
 
+// Deleting most of a large array into an empty undo buffer hands the
+// array's block over to the buffer and copies what stays into a fresh one.
+// Once compacted (as every command starts), and through Undo and Redo, the
+// drawing must be what the copying walk and the three calls leave.
+TEST_F(UndoTest, DeletingMostOfALargeArrayEndsAsTheCopyingDeletion) {
+  constexpr int kLines = 40000;
+  enum class Selection { kAllButAFew, kStaleCountFewSelected, kHalf };
+  // Levels of older steps, an undone creation, undone deletions, a deletion
+  // a full buffer left in the array (one on a locked layer), polylines
+  // selected and not, a freed primitive in the array, and no record in the
+  // undo buffer.
+  auto build = [](COrvaneDoc* d, Selection selection) {
+    ASSERT_EQ(d->InitDrawingData(kLines + 100), 1);
+    d->BeginUndoStep();
+    for (int i = 0; i < 5; ++i) d->MarkPrimitiveCreated(d->AddLine(i, 0, i, 1, 0, 0), 1);
+    d->BeginUndoStep();
+    PrimitiveRecord polyline[4];
+    const double xs[4] = {0, 1, 2, 3}, ys[4] = {0, 1, 0, 1};
+    ASSERT_EQ(d->MakePolyline(polyline, 4, xs, ys, 0, 0, 0, 0, 0), 4);
+    const int selected_polyline = d->AddPrimitive(4, polyline);
+    const int kept_polyline = d->AddPrimitive(4, polyline);
+    const int freed_polyline = d->AddPrimitive(4, polyline);
+    d->RecordAt(freed_polyline)->set_type(OBJ_FREE);
+    d->RecordAt(d->AddLine(7, 0, 7, 1, 0, 0))->set_creundo(-1);
+    const int undone_deletion = d->AddLine(8, 0, 8, 1, 0, 0);
+    d->RecordAt(undone_deletion)->set_delundo(-1);
+    const int kept_undone_deletion = d->AddLine(9, 0, 9, 1, 0, 0);
+    d->RecordAt(kept_undone_deletion)->set_delundo(-1);
+    const int left_deleted = d->AddLine(10, 0, 10, 1, 0, 0);
+    d->RecordAt(left_deleted)->set_delundo(2);
+    const int locked_left_deleted = d->AddLine(11, 0, 11, 1, 0, 0);
+    d->RecordAt(locked_left_deleted)->set_delundo(2);
+    d->RecordAt(locked_left_deleted)->set_attr(9);
+    d->layer_table()[9].bytes[layer_entry::kFlags] |= layer_entry::kLocked;
+    const int first_plain = d->used_count();
+    for (int i = 0; i < kLines; ++i) d->AddLine(100 + i, 0, 100 + i, 1, 0, 0);
+    ASSERT_EQ(d->undo_used(), 0);
+
+    for (int index : {0, 2, selected_polyline, undone_deletion, left_deleted, locked_left_deleted})
+      d->SetPrimitiveFlags(index, kFlagSelected, 1);
+    for (int i = 0; i < kLines; ++i) {
+      const bool selected = selection == Selection::kAllButAFew      ? i % 1000 != 0
+                            : selection == Selection::kStaleCountFewSelected ? i % 1000 == 0
+                                                                             : i % 2 == 0;
+      if (selected) d->SetPrimitiveFlags(first_plain + i, kFlagSelected, 1);
+    }
+    d->CountSelected();
+    if (selection == Selection::kStaleCountFewSelected) d->set_selected_count(d->used_count());
+    (void)kept_polyline;
+  };
+  const struct {
+    const char* name;
+    Selection selection;
+    bool handed_over;
+    bool compact_before_undo;
+  } cases[] = {
+      {"all but a few", Selection::kAllButAFew, true, true},
+      {"all but a few, undone before compacting", Selection::kAllButAFew, true, false},
+      {"a stale count, few selected", Selection::kStaleCountFewSelected, true, true},
+      {"half", Selection::kHalf, false, true},
+  };
+  for (const auto& c : cases) {
+    COrvaneDoc fused, three_calls;
+    build(&fused, c.selection);
+    build(&three_calls, c.selection);
+    const PrimitiveRecord* array_before = fused.records();
+    int fused_records = -1, expected_records = -1;
+    const int fused_result = fused.DeleteSelectionInNewStep(&fused_records);
+    EXPECT_EQ(fused.undo_records() == array_before, c.handed_over) << c.name;
+    three_calls.BeginUndoStep();
+    const int expected_result = three_calls.DeleteSelection(1, &expected_records);
+    three_calls.SelectAll(0, 1, 0);
+    EXPECT_EQ(fused_result, expected_result) << c.name;
+    EXPECT_EQ(fused_records, expected_records) << c.name;
+    EXPECT_EQ(fused.used_count(), three_calls.used_count()) << c.name;
+    EXPECT_EQ(fused.capacity(), three_calls.capacity()) << c.name;
+    EXPECT_EQ(fused.selected_count(), 0) << c.name;
+    EXPECT_EQ(fused.undo_count(), three_calls.undo_count()) << c.name;
+    auto same_once_compacted = [&](const char* when) {
+      fused.Compact();
+      three_calls.Compact();
+      EXPECT_EQ(Stores(fused), Stores(three_calls)) << c.name << ", " << when;
+      EXPECT_EQ(fused.live_count(), three_calls.live_count()) << c.name << ", " << when;
+      EXPECT_EQ(fused.selected_count(), three_calls.selected_count()) << c.name << ", " << when;
+    };
+    if (c.compact_before_undo) same_once_compacted("deleted");
+    fused.OnEditUndo();
+    three_calls.OnEditUndo();
+    same_once_compacted("undone");
+    fused.OnEditRedo();
+    three_calls.OnEditRedo();
+    same_once_compacted("redone");
+    // A new figure after the deletion lands in the fresh array.
+    EXPECT_EQ(fused.AddLine(1, 2, 3, 4, 0, 0), three_calls.AddLine(1, 2, 3, 4, 0, 0)) << c.name;
+    same_once_compacted("added to");
+  }
+}
+
 TEST_F(UndoTest, DeleteUndoRedoAndDeleteAgainMixedWithAdds) {
   doc.BeginUndoStep();
   for (int i = 1; i <= 6; ++i) CreateLine(i);
