@@ -548,7 +548,10 @@ namespace {
 // Figures deleted whole with nothing else to treat (no partner, no linked
 // text) wait here as runs of the array and go to the undo buffer together,
 // before anything else changes the drawing: the undo buffer receives them
-// in the order of the walk, as deleting them one by one would.
+// in the order of the walk, as deleting them one by one would. They go
+// whenever a few thousand records wait, while the walk has just read them
+// and they are still in the processor's cache: flushed only at the walk's
+// end, a large clip would read half the drawing from memory once more.
 class PendingDeletions {
  public:
   explicit PendingDeletions(document::COrvaneDoc& doc) : doc_(doc) {}
@@ -562,6 +565,9 @@ class PendingDeletions {
         doc_.DrawPrimitive(k, 0);
     }
     Keep(first, count);
+    // Only between figures: a cut hands its figure over to Keep in the
+    // middle of its commit.
+    if (waiting_records_ >= kFlushAtRecords) Flush();
   }
 
   // Keeps the figures of the `count` records from `first` for the next
@@ -571,6 +577,7 @@ class PendingDeletions {
       runs_.back().count += count;
     else
       runs_.push_back({first, count});
+    waiting_records_ += count;
   }
 
   void Flush() {
@@ -581,11 +588,16 @@ class PendingDeletions {
     for (int k = 0; k < refused; ++k) platform::ErrorBeep();
     doc_.SetModifiedFlag(true);
     runs_.clear();
+    waiting_records_ = 0;
   }
 
  private:
+  // 256 KB of records: well inside the cache the walk has just filled.
+  static constexpr long long kFlushAtRecords = 4096;
+
   document::COrvaneDoc& doc_;
   std::vector<geometry::PrimitiveSpan> runs_;
+  long long waiting_records_ = 0;
 };
 
 void DeferDeletion(PendingDeletions* pending, int index, int count) { pending->Keep(index, count); }

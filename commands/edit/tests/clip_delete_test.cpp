@@ -217,6 +217,9 @@ std::vector<std::uint8_t> StoreBytes(const document::COrvaneDoc& doc) {
 // buffer end as cutting or deleting every figure one by one in array order
 // leaves them, and Undo restores the same drawing: whole deletions mixed
 // with cuts and kept figures, on both sides.
+// A polyline of one line member, of a kind (byte 16) and reference number.
+int AddPolyline(EditHarness& h, int kind, int refno, double x1, double y1, double x2, double y2);
+
 TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
   const ClipRegion box = ClipRegion::Rectangle(0, 0, 10, 10);
   struct Line {
@@ -227,18 +230,26 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
       {21, 21, 31, 31}, {2, 8, 3, 9},   {5, -5, 5, 15},  {40, 0, 50, 0},  {6, 6, 7, 7},
       {-9, -9, -8, -8}, {-5, 7, 4, 7}, {8, 8, 9, 9},    {60, 60, 61, 61},
   };
+  // Thousands of lines far outside and inside, so that the figures lie
+  // deep in the array and the deletions waiting for the undo buffer go in
+  // several flushes on either side, one of them between a curve polyline
+  // and its generated polyline.
+  constexpr int kMany = 5000;
   for (int side = 0; side < 2; ++side) {
     EditHarness walked, single;
     for (EditHarness* h : {&walked, &single}) {
       document::COrvaneDoc& doc = h->doc();
-      // Lines far outside first, so that the figures lie deep in the array.
-      for (int i = 0; i < 1500; ++i) doc.AddLine(100 + i, 100, 101 + i, 100, 0, 0);
+      for (int i = 0; i < kMany; ++i) doc.AddLine(100 + i, 100, 101 + i, 100, 0, 0);
+      AddPolyline(*h, 2, 7, 1, 1, 2, 2);
+      for (int i = 0; i < kMany; ++i) doc.AddLine(1 + i * 1e-4, 1, 2, 2, 0, 0);
+      AddPolyline(*h, 1, 7, 3, 3, 4, 4);
       // Levels to age: the figures were created a step ago, one of them
       // was deleted in the last step and that step undone.
       doc.BeginUndoStep();
+      const int first = doc.used_count();
       for (const Line& l : lines) doc.MarkPrimitiveCreated(doc.AddLine(l.x1, l.y1, l.x2, l.y2, 0, 0), 1);
       doc.BeginUndoStep();
-      doc.DeletePrimitive(1500 + 2, 1);
+      doc.DeletePrimitive(first + 2, 1);
       doc.OnEditUndo();
     }
     DocumentClipView walked_view(&walked.doc(), &walked.view());
@@ -246,7 +257,9 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
     EXPECT_GT(ClipDelete(&walked_view, box, side, /*rectangle=*/true), 0) << side;
     single.doc().BeginUndoStep();
     const int end = single.doc().used_count();
-    for (int i = 0; i < end; ++i) CutAtRegion(&single_view, i, box, side);
+    // Figure by figure: a deleted figure's head keeps its record count.
+    for (int i = 0; i < end; i += geometry::RecordStep(single.doc().records()[i]))
+      CutAtRegion(&single_view, i, box, side);
     EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "side " << side;
     walked.doc().OnEditUndo();
     single.doc().OnEditUndo();
@@ -474,6 +487,7 @@ TEST(ClipDeleteTest, AgeingAlongTheWalkEqualsOpeningTheStepFirst) {
       i = next;
     }
     EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "side " << side;
+    { auto a = StoreBytes(walked.doc()), b = StoreBytes(single.doc()); size_t k = 0; while (k < a.size() && k < b.size() && a[k] == b[k]) ++k; fprintf(stderr, "sizes %zu %zu first diff at byte %zu record %zu (array used %d, undo used %d)\n", a.size(), b.size(), k, k / 64, walked.doc().used_count(), walked.doc().undo_used()); if (k < a.size() && k < b.size()) { size_t r = k / 64 * 64; for (int j = 0; j < 64; ++j) fprintf(stderr, "%02x%s", a[r + j], j == 63 ? "\n" : " "); for (int j = 0; j < 64; ++j) fprintf(stderr, "%02x%s", b[r + j], j == 63 ? "\n" : " "); } }
     walked.doc().OnEditUndo();
     single.doc().OnEditUndo();
     EXPECT_EQ(StoreBytes(walked.doc()), StoreBytes(single.doc())) << "undone, side " << side;
