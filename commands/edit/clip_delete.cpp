@@ -643,7 +643,9 @@ inline bool IsPlainLineRecord(const PrimitiveRecord& r) {
 // both ends do, and clear of it when both ends lie beyond the same bound;
 // the x and y bounds are compared side by side, as pairs. A line with a
 // coordinate that is not a number touches and is not inside, as its box
-// does. A drawing's lines are most of a clip's walk.
+// does. A drawing's lines are most of a clip's walk: four comparisons
+// serve both questions, each true for a coordinate beyond its bound or not
+// a number, and one more tells whether every coordinate is a number.
 enum class LineAction { kKeep, kDelete, kCut };
 inline LineAction PlainLineAction(const PrimitiveRecord& line, __m128d low, __m128d high, bool rectangle,
                                   int side) {
@@ -652,11 +654,13 @@ inline LineAction PlainLineAction(const PrimitiveRecord& line, __m128d low, __m1
   static_assert(f::y1.offset == f::x1.offset + 8 && f::y2.offset == f::x2.offset + 8);
   const __m128d a = _mm_loadu_pd(reinterpret_cast<const double*>(line.bytes + f::x1.offset));
   const __m128d b = _mm_loadu_pd(reinterpret_cast<const double*>(line.bytes + f::x2.offset));
-  const __m128d within = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(a, low), _mm_cmple_pd(a, high)),
-                                    _mm_and_pd(_mm_cmpge_pd(b, low), _mm_cmple_pd(b, high)));
-  const __m128d beyond = _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(a, low), _mm_cmplt_pd(b, low)),
-                                   _mm_and_pd(_mm_cmpgt_pd(a, high), _mm_cmpgt_pd(b, high)));
-  const bool inside = rectangle && _mm_movemask_pd(within) == 3;
+  const __m128d below_a = _mm_cmpnge_pd(a, low), below_b = _mm_cmpnge_pd(b, low);
+  const __m128d above_a = _mm_cmpnle_pd(a, high), above_b = _mm_cmpnle_pd(b, high);
+  const __m128d out = _mm_or_pd(_mm_or_pd(below_a, below_b), _mm_or_pd(above_a, above_b));
+  const bool inside = rectangle && _mm_movemask_pd(out) == 0;
+  // Both ends beyond one bound; a coordinate that is not a number looks
+  // beyond every bound here, and the last test drops it.
+  const __m128d beyond = _mm_or_pd(_mm_and_pd(below_a, below_b), _mm_and_pd(above_a, above_b));
   const bool clear = _mm_movemask_pd(beyond) != 0 && _mm_movemask_pd(_mm_cmpord_pd(a, b)) == 3;
   if (inside || clear) return side == (inside ? 0 : 1) ? LineAction::kDelete : LineAction::kKeep;
   return LineAction::kCut;
