@@ -1,6 +1,8 @@
 // Timing outside programs (ImageMagick's convert, vips) in the same run as
 // our own code: each command is timed whole, less the tool's start-up (the
-// same tool on a 1 x 1 image, timed once).
+// same tool on a 1 x 1 image, the fastest of a few runs: the first run
+// after other work loads the tool cold, and a start-up taken too long
+// leaves a short command almost no time of its own).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -24,6 +26,8 @@ inline double CommandSeconds(const std::string& command) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+inline constexpr int kStartUpRuns = 5;
+
 // The start-up of "convert" or "vips", with a tiny picture in `folder`.
 inline double PeerStartUp(const std::string& tool, const std::filesystem::path& folder) {
   static std::map<std::string, double> cache;
@@ -31,8 +35,14 @@ inline double PeerStartUp(const std::string& tool, const std::filesystem::path& 
     const std::string tiny = (folder / "tiny.ppm").string();
     platform::WriteFileAtomically(tiny, std::string("P6\n1 1\n255\n\0\0\0", 14));
     const std::string out = (folder / "tiny_out.ppm").string();
-    cache[tool] = tool == "convert" ? CommandSeconds("/usr/bin/convert " + tiny + " " + out)
-                                    : CommandSeconds("/usr/bin/vips copy " + tiny + " " + out);
+    const std::string command = tool == "convert" ? "/usr/bin/convert " + tiny + " " + out
+                                                  : "/usr/bin/vips copy " + tiny + " " + out;
+    double fastest = CommandSeconds(command);
+    for (int run = 1; run < kStartUpRuns && fastest >= 0; ++run) {
+      const double seconds = CommandSeconds(command);
+      if (seconds >= 0) fastest = std::min(fastest, seconds);
+    }
+    cache[tool] = fastest;
   }
   return cache[tool];
 }

@@ -2,6 +2,8 @@
 // most twice a memcpy of the image's bytes into a fresh buffer, and at least
 // as fast as vips hist_find on the same pixels in the same run (its
 // start-up taken off). The red, green and blue tables must equal vips's.
+// The count is the median of the iterations; vips's own time is its fastest
+// run less its fastest start-up, as its start-up is most of each run.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "bench/memcpy_baseline.h"
 #include "bench/peer_commands.h"
@@ -83,7 +86,8 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
   platform::WriteFileAtomically(ppm.string(), Ppm(image));
   const bool have_vips = bench::CommandSeconds("/usr/bin/vips copy " + ppm.string() + " " +
                                                native.string()) >= 0;
-  double memcpy_ratio = 0, vips_ratio = 0;
+  std::vector<double> memcpy_ratios, counts;
+  double fastest_vips = -1;
   HistogramTables tables;
   for (auto _ : state) {
     const double copy = bench::MemcpySeconds(image.data(), image.size());
@@ -91,18 +95,19 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
     tables = CountHistogram(image);
     const double count = bench::SecondsSince(start);
     benchmark::DoNotOptimize(tables.counts.data());
-    memcpy_ratio = count / copy;
+    memcpy_ratios.push_back(count / copy);
+    counts.push_back(count);
     if (have_vips) {
       const double vips = bench::CommandSeconds("/usr/bin/vips hist_find " + native.string() +
-                                                " " + histogram.string()) -
-                          bench::PeerStartUp("vips", folder);
-      vips_ratio = vips > 0 ? count / vips : 0;
+                                                " " + histogram.string());
+      if (vips >= 0 && (fastest_vips < 0 || vips < fastest_vips)) fastest_vips = vips;
     }
     state.SetIterationTime(count);
   }
-  state.counters["count_per_memcpy"] = memcpy_ratio;
+  state.counters["count_per_memcpy"] = bench::Median(memcpy_ratios);
   if (have_vips) {
-    state.counters["count_per_vips"] = vips_ratio;
+    const double vips = fastest_vips - bench::PeerStartUp("vips", folder);
+    state.counters["count_per_vips"] = vips > 0 ? bench::Median(counts) / vips : 0;
     const bool equal = TableMatchesVips(histogram, 0, tables.counts[kHistRed], folder) &&
                        TableMatchesVips(histogram, 1, tables.counts[kHistGreen], folder) &&
                        TableMatchesVips(histogram, 2, tables.counts[kHistBlue], folder);
@@ -112,6 +117,6 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
 BENCHMARK(BM_QrxHistogramAgainstMemcpyAndVips)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
