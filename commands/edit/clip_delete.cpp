@@ -803,26 +803,48 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     }
     ++changed;
   };
+  // Most figures of a drawing are plain lines of one record: live, with no
+  // undo level to age, no linked text and no partner. One look at the
+  // header tells them, and they skip the general tests below (the same
+  // outcome: only the layer, the box and the side decide). What a plain
+  // line gets, or kNotPlain.
+  constexpr int kNotPlain = -1;
+  const auto plain_line_action = [&](const PrimitiveRecord& r) {
+    if (!IsPlainLineRecord(r)) return kNotPlain;
+    if (layer_left_alone[r.layer()]) return static_cast<int>(LineAction::kKeep);
+    return static_cast<int>(PlainLineAction(r, low, high, rectangle, side));
+  };
+  constexpr int kKeepLine = static_cast<int>(LineAction::kKeep);
+  constexpr int kDeleteLine = static_cast<int>(LineAction::kDelete);
   for (int i = 0; i < end;) {
-    const PrimitiveRecord& r = array[i];
-    // Most figures of a drawing are plain lines of one record: live, with
-    // no undo level to age, no linked text and no partner. One look at the
-    // header tells them, and they skip the general tests below (the same
-    // outcome: only the layer, the box and the side decide).
-    if (lines_by_ends && IsPlainLineRecord(r)) {
-      if (!layer_left_alone[r.layer()]) {
-        const LineAction action = PlainLineAction(r, low, high, rectangle, side);
-        if (action == LineAction::kDelete) {
-          add_to_run(i, 1);
-        } else if (action == LineAction::kCut) {
-          hand_over_run();
-          if (changes.Change(i, 1, false)) ++changed;
-          array = std::as_const(*doc).records();
-        }
+    if (lines_by_ends) {
+      // Lines kept or deleted one after another are passed in a loop of
+      // their own that carries only the index from line to line: the run
+      // and the count, which the walk keeps in memory across its calls,
+      // change once for each stretch.
+      const int action = plain_line_action(array[i]);
+      if (action == kKeepLine) {
+        do ++i;
+        while (i < end && plain_line_action(array[i]) == kKeepLine);
+        continue;
       }
-      ++i;
-      continue;
+      if (action == kDeleteLine) {
+        const int first = i;
+        do ++i;
+        while (i < end && plain_line_action(array[i]) == kDeleteLine);
+        add_to_run(first, i - first);
+        changed += i - first - 1;  // add_to_run counts one figure
+        continue;
+      }
+      if (action != kNotPlain) {
+        hand_over_run();
+        if (changes.Change(i, 1, false)) ++changed;
+        array = std::as_const(*doc).records();
+        ++i;
+        continue;
+      }
     }
+    const PrimitiveRecord& r = array[i];
     if (r.type() == geometry::EMARK) break;
     // Ageing leaves the record count of a primitive as it is, so the walk
     // steps as opening the step would; a record without levels has nothing
