@@ -7,6 +7,7 @@
 // wait in the undo buffer. Undo and redo shift every level by one step and
 // move the primitives whose level crosses 1 / -1 between the two.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "document/doc_services.h"
@@ -196,6 +197,26 @@ int COrvaneDoc::DeletePrimitiveRuns(const std::vector<PrimitiveSpan>& runs, int 
     for (const PrimitiveSpan& run : runs) {
       if (run.index < 0) continue;
       const int end = std::min(run.index + run.count, used);
+      // Most runs (a clip's) are primitives of one record each: the run is
+      // copied at once and then marked in both places, as the loop below
+      // treats each of them.
+      bool single_records = true;
+      for (int i = run.index; i < end && single_records; ++i) {
+        const PrimitiveRecord& r = array[i];
+        single_records = static_cast<std::uint8_t>(r.type() - 1) < kFirstSystemType - 1 && r.nrec() <= 1;
+      }
+      if (single_records) {
+        const int n = end - run.index;
+        PrimitiveRecord* const to = undo + head;
+        std::memcpy(to, array + run.index, static_cast<std::size_t>(n) * kRecordSize);
+        for (int k = 0; k < n; ++k) SetRecordDeletedLevel(to + k, level);
+        for (int i = run.index; i < end; ++i) {
+          SetRecordDeletedLevel(&array[i], level);
+          array[i].set_type(OBJ_FREE);
+        }
+        head += n;
+        continue;
+      }
       // A primitive that runs past the run's end goes whole, as it would
       // one by one. Each is copied as it is and its head marked deleted in
       // both places afterwards: marking first and then copying would read a
