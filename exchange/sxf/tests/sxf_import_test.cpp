@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -536,6 +538,49 @@ TEST(SxfImport, RadiusDiameterAndAngularDimensions) {
   EXPECT_EQ(arc_dim[6].type(), geometry::OBJ_NUMTEXT);
   EXPECT_DOUBLE_EQ(geometry::Get(&arc_dim[6], geometry::fields::text::value), 0);
   EXPECT_TRUE(in.report.dropped.empty());
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+// Other writers' habits in the layout of the same file: Windows line ends,
+// no spaces around the instance's equals sign, spaces after the commas,
+// instances spread over several lines. Each converts to the same records.
+TEST(SxfImport, OtherWritersLayoutsOfTheSameFileGiveTheSameDrawing) {
+  std::string original;
+  {
+    std::ifstream in(FixturePath("drawing.sfc"), std::ios::binary);
+    original.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(original.empty());
+  const auto replace_all = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"Windows line ends", replace_all(original, "\n", "\r\n")},
+      {"no spaces around the equals sign", replace_all(original, " = ", "=")},
+      {"spaces after the commas", replace_all(original, "','", "', '")},
+      {"an instance over several lines", replace_all(original, "','", "',\r\n  '")},
+      {"tabs around the equals sign", replace_all(original, " = ", "\t=\t")},
+  };
+  Imported expected(original, true);
+  const auto records = [](const Imported& in) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(in.doc.records());
+    return std::vector<std::uint8_t>(bytes, bytes + (in.doc.used_count() + 1) * sizeof(PrimitiveRecord));
+  };
+  for (const auto& c : cases) {
+    Imported in(c.text, true);
+    EXPECT_EQ(in.report.features, expected.report.features) << c.name;
+    EXPECT_EQ(records(in), records(expected)) << c.name;
+  }
 }
 
 }  // namespace
