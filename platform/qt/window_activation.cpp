@@ -56,6 +56,10 @@ class ActivationKeeper : public QObject {
     Forget(nullptr);  // windows gone meanwhile
     if (type == QEvent::Show) {
       QWidget* active = QApplication::activeWindow();
+      // No window of the program has been active yet (a display without a
+      // window manager activates none, not even the main window): the
+      // window it belongs to takes the activation when it goes.
+      if (!active && !last_active_) active = OwningWindow(*window);
       Forget(window);
       if (active && active != window) owners_.emplace_back(window, active);
       return false;
@@ -69,12 +73,25 @@ class ActivationKeeper : public QObject {
     // window may already count as inactive.) Asked once the hiding is done:
     // the window system's own handling of a hidden active window would
     // otherwise come after the request.
-    if (owner && (last_active_ == window || last_active_ == owner))
+    if (owner && (last_active_ == window || last_active_ == owner || !last_active_))
       QTimer::singleShot(0, owner, [owner] { ActivateWindowAgain(owner); });
     return false;
   }
 
  private:
+  // The visible window a top-level window belongs to: its parent's, or
+  // else the program's first visible window that takes the activation.
+  static QWidget* OwningWindow(const QWidget& window) {
+    if (QWidget* parent = window.parentWidget()) {
+      QWidget* top = parent->window();
+      return top->isVisible() ? top : nullptr;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != &window && top->isVisible() && PassesActivationOn(*top) && top->windowType() == Qt::Window)
+        return top;
+    return nullptr;
+  }
+
   // Drops the entry of `window`, or with null those whose window is gone.
   void Forget(const QWidget* window) {
     owners_.erase(std::remove_if(owners_.begin(), owners_.end(),

@@ -14,7 +14,9 @@ namespace platform {
 // windows, menus and tool tips excepted); installing it twice changes
 // nothing. A window gives the activation back when it goes while it was
 // active, or while its own activation had not arrived yet (a click right
-// after it came up): the program then still counts its owner active.
+// after it came up): the program then still counts its owner active. A
+// window that comes up before any window of the program was ever active
+// gives the activation, when it goes, to the window it belongs to.
 void KeepActivationAcrossDialogs(QApplication& application);
 
 // Activates `owner` (nothing when it is null or hidden). On X the server's
