@@ -293,6 +293,10 @@ void DialogModel::UserSetPosition(int id, int position) {
 void DialogModel::UserSelect(int id, int index) {
   ControlState& state = Mutable(id);
   state.selection = index >= 0 && index < static_cast<int>(state.items.size()) ? index : -1;
+  // An item picked from an edit combo's list becomes the text of its edit
+  // field, which is what the dialog reads.
+  const ControlDecl* decl = template_->Find(id);
+  if (state.selection >= 0 && decl && decl->kind == ControlKind::EditCombo) state.text = state.items[state.selection];
   if (open_) OnControlChanged(id);
 }
 

@@ -241,3 +241,34 @@ TEST(DialogRadios, AUserCheckClearsTheOthersOfItsContainerOnly) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// An item the user picks from a combo's list: an edit combo's field takes
+// its text, as the dialog reads the field; a plain list combo keeps its
+// text, and a pick of nothing leaves the field as typed.
+TEST(DialogModelCombos, AnItemPickedFromAnEditCombosListBecomesItsText) {
+  const DialogTemplate t{9006,
+                         "",
+                         {{ControlKind::EditCombo, 5, "", "", 0, 0, 0},
+                          {ControlKind::ComboBox, 6, "", "", 0, 0, 0},
+                          {ControlKind::Button, 1, "OK", "", kControlDefault, 0, 0}}};
+  DialogModel dialog(t);
+  dialog.Open();
+  for (int id : {5, 6}) {
+    dialog.SetItems(id, {"1:壁", "2:柱", "3:"});
+    dialog.SetText(id, "typed");
+  }
+  dialog.UserSelect(5, 1);
+  dialog.UserSelect(6, 1);
+  EXPECT_EQ(dialog.Text(5), "2:柱");
+  EXPECT_EQ(dialog.Text(6), "typed");
+  dialog.UserSetText(5, "7");
+  dialog.UserSelect(5, -1);
+  EXPECT_EQ(dialog.Text(5), "7");
+  EXPECT_EQ(dialog.Control(5).selection, -1);
+}
+
+}  // namespace
+}  // namespace ui

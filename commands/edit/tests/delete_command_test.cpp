@@ -187,6 +187,27 @@ TEST_F(DeleteTest, DeleteByLayerAndRefusedLayerText) {
   h.DialogCancel();
 }
 
+// A layer picked from the layer list, not typed, is the one deleted: the
+// pick puts the item's text in the edit field the dialog reads (the field
+// kept the text of the layer shown first, and that layer was deleted).
+TEST_F(DeleteTest, ALayerPickedFromTheListIsTheOneDeleted) {
+  const int on12 = h.doc().AddLine(0, 0, 1, 1, 0, 0);
+  h.doc().RecordAt(on12)->set_attr(12);
+  h.doc().AddLine(0, 2, 2, 2, 0, 0);  // on layer 1, shown first in the list
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  CDeleteModeDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CDeleteModeDlg::kRadioLayer, true);
+  d->UserSelect(CDeleteModeDlg::kLayer, 11);  // items start at layer 1
+  d->PressButton(1);
+  h.RunUntilIdle();
+  // (The deletion moves the layer's figures behind the others first.)
+  EXPECT_EQ(h.LiveCount(), 1);
+  EXPECT_EQ(h.LinesAt(2), 1);
+  ASSERT_NE(Dialog(), nullptr);
+  h.DialogCancel();
+}
+
 TEST_F(DeleteTest, PolygonWithListMenuAndItsOwnUndo) {
   const int inside = h.doc().AddLine(4, 1, 5, 2, 0, 0);
   const int outside = h.doc().AddLine(20, 20, 21, 21, 0, 0);
