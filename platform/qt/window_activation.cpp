@@ -56,25 +56,47 @@ class ActivationKeeper : public QObject {
     Forget(nullptr);  // windows gone meanwhile
     if (type == QEvent::Show) {
       QWidget* active = QApplication::activeWindow();
-      // No window of the program has been active yet (a display without a
-      // window manager activates none, not even the main window): the
-      // window it belongs to takes the activation when it goes.
-      if (!active && !last_active_) active = OwningWindow(*window);
+      if (!active || active == window) {
+        // Nothing is active: the window activated last went (a dialog that
+        // comes back at once after its OK, as a new window or the same one,
+        // before the activation it gave back arrived), or no window of the
+        // program has been active yet (a display without a window manager
+        // activates none, not even the main window). The window takes the
+        // owner of the one that went, or else the window it belongs to.
+        QWidget* before = last_active_;
+        if (!before || before == window || !before->isVisible()) {
+          QWidget* inherited = before ? OwnerOf(before) : nullptr;
+          active = inherited && inherited->isVisible() ? inherited : OwningWindow(*window);
+        } else {
+          active = nullptr;
+        }
+      }
       Forget(window);
       if (active && active != window) owners_.emplace_back(window, active);
       return false;
     }
     const auto it = std::find_if(owners_.begin(), owners_.end(), [window](const auto& e) { return e.first == window; });
     if (it == owners_.end()) return false;
+    // The entry stays while the window lives: a window that comes up before
+    // the activation given back arrives takes the same owner.
     const QPointer<QWidget> owner = it->second;
-    owners_.erase(it);
     // The window that goes was the last one active, or its own activation
     // had not arrived yet and its owner still was. (By its hide event the
     // window may already count as inactive.) Asked once the hiding is done:
     // the window system's own handling of a hidden active window would
-    // otherwise come after the request.
-    if (owner && (last_active_ == window || last_active_ == owner || !last_active_))
-      QTimer::singleShot(0, owner, [owner] { ActivateWindowAgain(owner); });
+    // otherwise come after the request. A window shown again by then takes
+    // the activation back itself.
+    if (owner && (last_active_ == window || last_active_ == owner || !last_active_)) {
+      QTimer::singleShot(0, owner, [this, owner] {
+        for (const auto& [shown, its_owner] : owners_) {
+          if (its_owner == owner && shown && shown->isVisible()) {
+            ActivateWindowAgain(shown);
+            return;
+          }
+        }
+        ActivateWindowAgain(owner);
+      });
+    }
     return false;
   }
 
@@ -89,6 +111,13 @@ class ActivationKeeper : public QObject {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top != &window && top->isVisible() && PassesActivationOn(*top) && top->windowType() == Qt::Window)
         return top;
+    return nullptr;
+  }
+
+  // The owner recorded for `window`, or null.
+  QWidget* OwnerOf(const QWidget* window) const {
+    for (const auto& [shown, owner] : owners_)
+      if (shown == window) return owner;
     return nullptr;
   }
 

@@ -8,6 +8,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 #include "platform/qt/window_activation.h"
 
 namespace platform {
@@ -38,6 +40,40 @@ TEST(WindowActivation, ADialogBeforeAnyActivationActivatesItsWindowWhenItGoes) {
   dialog.show();
   ASSERT_TRUE(ProcessUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
   dialog.hide();
+  EXPECT_TRUE(ProcessUntil([&] { return frame.isActiveWindow(); }));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A dialog that goes after its OK and comes back at once as a new window
+// (the delete dialog after a deletion by layer), before the activation it
+// gave back has arrived: the new one takes the activation, and when it is
+// cancelled the program's window is active again, so that Ctrl+Z reaches
+// the drawing. The activation given back used to land on the program's
+// window over the new dialog, and the new dialog, having no owner, gave
+// the focus to nobody when it went.
+TEST(WindowActivation, ADialogReplacedAtOnceByAnotherPassesTheActivationOn) {
+  KeepActivationAcrossDialogs(*qApp);
+  QWidget frame;
+  frame.resize(400, 300);
+  frame.show();
+  ASSERT_TRUE(ProcessUntil([&] { return frame.windowHandle() && frame.windowHandle()->isExposed(); }));
+  ActivateWindowAgain(&frame);
+  if (!ProcessUntil([&] { return frame.isActiveWindow(); })) GTEST_SKIP() << "the display activates no window";
+  auto first = std::make_unique<QDialog>(&frame);
+  first->show();
+  ActivateWindowAgain(first.get());
+  ASSERT_TRUE(ProcessUntil([&] { return first->isActiveWindow(); }));
+  first->hide();
+  QDialog second(&frame);
+  second.show();
+  first.reset();
+  EXPECT_TRUE(ProcessUntil([&] { return second.isActiveWindow(); }));
+  second.hide();
   EXPECT_TRUE(ProcessUntil([&] { return frame.isActiveWindow(); }));
 }
 
