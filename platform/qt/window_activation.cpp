@@ -72,7 +72,16 @@ class ActivationKeeper : public QObject {
         }
       }
       Forget(window);
-      if (active && active != window) owners_.emplace_back(window, active);
+      if (active && active != window) {
+        owners_.emplace_back(window, active);
+        // The program has the activation: its new window takes it, as a
+        // window manager would see to (without one, a dialog that comes up
+        // gets no keys until it is clicked).
+        const QPointer<QWidget> shown(window);
+        QTimer::singleShot(0, window, [shown] {
+          if (shown && shown->isVisible() && !shown->isActiveWindow()) ActivateWindowAgain(shown);
+        });
+      }
       return false;
     }
     const auto it = std::find_if(owners_.begin(), owners_.end(), [window](const auto& e) { return e.first == window; });

@@ -79,3 +79,27 @@ TEST(WindowActivation, ADialogReplacedAtOnceByAnotherPassesTheActivationOn) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A dialog that the active window brings up takes the activation, so that
+// its keys (Enter for OK, Escape for Cancel) reach it without a click, and
+// gives it back when it goes.
+TEST(WindowActivation, ADialogOfTheActiveWindowTakesTheActivation) {
+  KeepActivationAcrossDialogs(*qApp);
+  QWidget frame;
+  frame.resize(400, 300);
+  frame.show();
+  ASSERT_TRUE(ProcessUntil([&] { return frame.windowHandle() && frame.windowHandle()->isExposed(); }));
+  ActivateWindowAgain(&frame);
+  if (!ProcessUntil([&] { return frame.isActiveWindow(); })) GTEST_SKIP() << "the display activates no window";
+  QDialog dialog(&frame);
+  dialog.show();
+  EXPECT_TRUE(ProcessUntil([&] { return dialog.isActiveWindow(); }));
+  dialog.hide();
+  EXPECT_TRUE(ProcessUntil([&] { return frame.isActiveWindow(); }));
+}
+
+}  // namespace
+}  // namespace platform
