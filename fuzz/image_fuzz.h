@@ -2,6 +2,7 @@
 // packed image, and it must survive being written and read again.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -36,6 +37,19 @@ inline void CheckDecoded(const imageeditor::DecodedImage& decoded) {
 // bytes of RLE or deflate data may stand for hundreds of megabytes, which
 // the unit tests cover and which would only slow the fuzzer down.
 constexpr std::uint64_t kMaxFuzzedPixels = 1u << 24;
+
+// The pixels the header of a packed picture declares (0 without one),
+// whatever else the header says: the targets that take packed pictures skip
+// those above kMaxFuzzedPixels.
+inline std::uint64_t DeclaredPackedPixels(std::string_view packed) {
+  if (packed.size() < 12) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(packed.data());
+  const auto le16 = [p](int at) { return static_cast<std::uint32_t>(p[at] | p[at + 1] << 8); };
+  const auto le32 = [&](int at) { return le16(at) | le16(at + 2) << 16; };
+  if (le32(0) == 12) return static_cast<std::uint64_t>(le16(4)) * le16(6);  // the core header
+  const std::int64_t width = static_cast<std::int32_t>(le32(4)), height = static_cast<std::int32_t>(le32(8));
+  return static_cast<std::uint64_t>(width < 0 ? -width : width) * static_cast<std::uint64_t>(height < 0 ? -height : height);
+}
 
 template <typename Info, typename Decode>
 int FuzzDecoder(std::string_view bytes, Info info, Decode decode) {

@@ -3,11 +3,17 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/image_fuzz.h"
 #include "imageeditor/paste_new_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace imageeditor;
   const std::size_t half = size / 2;
+  // Pictures declared huge are only slow and large, as they may be.
+  const std::string_view bytes = fuzz::BytesView(data, size);
+  if (fuzz::DeclaredPackedPixels(bytes.substr(0, half)) > fuzz::kMaxFuzzedPixels ||
+      fuzz::DeclaredPackedPixels(bytes.substr(half)) > fuzz::kMaxFuzzedPixels)
+    return 0;
   HDIB picture(std::vector<std::uint8_t>(data, data + half));
   const HDIB mask(std::vector<std::uint8_t>(data + half, data + size));
   HDIB out;
