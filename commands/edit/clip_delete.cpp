@@ -646,7 +646,9 @@ inline bool IsPlainLineRecord(const PrimitiveRecord& r) {
 // does. A drawing's lines are most of a clip's walk: four comparisons
 // serve both questions, each true for a coordinate beyond its bound or not
 // a number, and one more tells whether every coordinate is a number.
-enum class LineAction { kKeep, kDelete, kCut };
+// (kNotPlain: the record is no plain line, and the walk's general tests
+// decide it.)
+enum class LineAction { kKeep, kDelete, kCut, kNotPlain };
 inline LineAction PlainLineAction(const PrimitiveRecord& line, __m128d low, __m128d high, bool rectangle,
                                   int side) {
   namespace f = geometry::fields::line;
@@ -792,8 +794,9 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
     if (run_count > 0) changes.DeleteRun(run_first, run_count);
     run_count = 0;
   };
-  // A figure deleted whole with nothing else to treat joins the run.
-  const auto add_to_run = [&](int first, int count) {
+  // The `figures` deleted whole with nothing else to treat, `count`
+  // records from `first`, join the run.
+  const auto add_to_run = [&](int first, int count, int figures) {
     if (run_count > 0 && run_first + run_count == first) {
       run_count += count;
     } else {
@@ -801,42 +804,37 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       run_first = first;
       run_count = count;
     }
-    ++changed;
+    changed += figures;
   };
   // Most figures of a drawing are plain lines of one record: live, with no
   // undo level to age, no linked text and no partner. One look at the
   // header tells them, and they skip the general tests below (the same
-  // outcome: only the layer, the box and the side decide). What a plain
-  // line gets, or kNotPlain.
-  constexpr int kNotPlain = -1;
+  // outcome: only the layer, the box and the side decide).
   const auto plain_line_action = [&](const PrimitiveRecord& r) {
-    if (!IsPlainLineRecord(r)) return kNotPlain;
-    if (layer_left_alone[r.layer()]) return static_cast<int>(LineAction::kKeep);
-    return static_cast<int>(PlainLineAction(r, low, high, rectangle, side));
+    if (!IsPlainLineRecord(r)) return LineAction::kNotPlain;
+    if (layer_left_alone[r.layer()]) return LineAction::kKeep;
+    return PlainLineAction(r, low, high, rectangle, side);
   };
-  constexpr int kKeepLine = static_cast<int>(LineAction::kKeep);
-  constexpr int kDeleteLine = static_cast<int>(LineAction::kDelete);
   for (int i = 0; i < end;) {
     if (lines_by_ends) {
       // Lines kept or deleted one after another are passed in a loop of
       // their own that carries only the index from line to line: the run
       // and the count, which the walk keeps in memory across its calls,
       // change once for each stretch.
-      const int action = plain_line_action(array[i]);
-      if (action == kKeepLine) {
+      const LineAction action = plain_line_action(array[i]);
+      if (action == LineAction::kKeep) {
         do ++i;
-        while (i < end && plain_line_action(array[i]) == kKeepLine);
+        while (i < end && plain_line_action(array[i]) == LineAction::kKeep);
         continue;
       }
-      if (action == kDeleteLine) {
+      if (action == LineAction::kDelete) {
         const int first = i;
         do ++i;
-        while (i < end && plain_line_action(array[i]) == kDeleteLine);
-        add_to_run(first, i - first);
-        changed += i - first - 1;  // add_to_run counts one figure
+        while (i < end && plain_line_action(array[i]) == LineAction::kDelete);
+        add_to_run(first, i - first, i - first);
         continue;
       }
-      if (action != kNotPlain) {
+      if (action == LineAction::kCut) {
         hand_over_run();
         if (changes.Change(i, 1, false)) ++changed;
         array = std::as_const(*doc).records();
@@ -861,7 +859,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       const bool whole = box.inside || !box.contact;
       if (!whole || side == (box.inside ? 0 : 1)) {
         if (whole && r.linkno() == 0 && !document::MayHavePartner(r)) {
-          add_to_run(i, std::min(next, doc->used_count()) - i);
+          add_to_run(i, std::min(next, doc->used_count()) - i, 1);
         } else {
           hand_over_run();
           // A figure with a linked text or a partner reaches records ahead

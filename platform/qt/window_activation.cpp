@@ -157,7 +157,8 @@ void ActivateWindowAgain(QWidget* owner) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 ? x11->display() : nullptr;
   if (!display) return;
-  // The window that goes had the focus, so the program may pass it on.
+  // The program has the focus (a window of it goes or comes up while it
+  // is active), so it may pass it on.
   XSetInputFocus(display, static_cast<Window>(window->winId()), RevertToParent, CurrentTime);
   XFlush(display);
 #endif

@@ -13,9 +13,10 @@ namespace platform {
 // Keeps that rule for every top-level window of the program (floating tool
 // windows, menus and tool tips excepted); installing it twice changes
 // nothing. Such a window that comes up while the program has the
-// activation takes it, as a window manager would see to. A window gives the activation back when it goes while it was
-// active, or while its own activation had not arrived yet (a click right
-// after it came up): the program then still counts its owner active. A
+// activation takes it, as a window manager would see to. A window gives
+// the activation back when it goes while it was active, or while its own
+// activation had not arrived yet (a click right after it came up): the
+// program then still counts its owner active. A
 // window that comes up while nothing is active takes the owner of the
 // window activated last, if that one went (a dialog that comes back at once
 // after its OK, before the activation it gave back arrived: the new one
