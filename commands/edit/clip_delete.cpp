@@ -125,7 +125,7 @@ struct CutScratch {
       : inside(region), crossings(region), journal(doc) {}
   InsideTest inside;
   Crossings crossings;
-  std::vector<double> params;
+  std::vector<double> params, kept_params;
   std::vector<PrimitiveRecord> original, pieces;
   std::vector<int> piece_counts;
   document::CutJournal journal;
@@ -217,6 +217,9 @@ class FigureCut {
   int count() const { return static_cast<int>(original_.size()); }
   Crossings& crossings() { return scratch_.crossings; }
   std::vector<double>& params() { return scratch_.params; }
+  std::vector<double>& kept_params() { return scratch_.kept_params; }
+  const InsideTest& inside() const { return scratch_.inside; }
+  int side() const { return side_; }
 
   // A piece: a copy of the figure with `edit` applied, unselected, new and
   // unlinked.
@@ -290,37 +293,50 @@ class FigureCut {
 
 double Mid(double a, double b) { return (a + b) / 2.0; }
 
-bool CutLine(FigureCut& cut, const ClipRegion& region) {
-  const PrimitiveRecord* l = cut.head();
+// A line cut at the crossings of the boundary: its pieces between them, each
+// dropped or kept by its middle point. The kept ones go to `kept` as pairs
+// of parameters along the line, in order; true when a piece is dropped (a
+// line the boundary crosses nowhere between its ends is one piece).
+bool SplitLine(const ClipRegion& region, const InsideTest& inside, int side, const PrimitiveRecord* l,
+               Crossings& c, std::vector<double>& t, std::vector<double>& kept) {
   const double x1 = Get(l, line::x1), y1 = Get(l, line::y1), x2 = Get(l, line::x2),
                y2 = Get(l, line::y2);
-  Crossings& c = cut.crossings();
   const int n = LineCrossings(region, l, c);
-  std::vector<double>& t = cut.params();
   t.assign(1, 0.0);
   for (int i = 0; i < n; ++i)
     if (c.at[i] > 0.0 && c.at[i] < 1.0) t.push_back(c.at[i]);
   t.push_back(1.0);
-  if (t.size() == 2) {
-    if (!cut.Deleted(Mid(x1, x2), Mid(y1, y2))) return false;
-    return cut.Commit(false);
-  }
-  bool any_deleted = false;
+  kept.clear();
+  bool any_dropped = false;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     const double tm = Mid(t[i], t[i + 1]);
-    if (cut.Deleted(x1 + (x2 - x1) * tm, y1 + (y2 - y1) * tm)) {
-      any_deleted = true;
-      continue;
+    if (inside(x1 + (x2 - x1) * tm, y1 + (y2 - y1) * tm) == (side == 0)) {
+      any_dropped = true;
+    } else {
+      kept.push_back(t[i]);
+      kept.push_back(t[i + 1]);
     }
-    const double a = t[i], b = t[i + 1];
-    cut.Keep([&](PrimitiveRecord* p) {
-      Set(p, line::x1, x1 + (x2 - x1) * a);
-      Set(p, line::y1, y1 + (y2 - y1) * a);
-      Set(p, line::x2, x1 + (x2 - x1) * b);
-      Set(p, line::y2, y1 + (y2 - y1) * b);
-    });
   }
-  return any_deleted && cut.Commit(false);
+  return any_dropped;
+}
+
+// Makes `piece`, a copy of the line `l`, its piece from parameter a to b.
+void SetLinePiece(PrimitiveRecord* piece, const PrimitiveRecord* l, double a, double b) {
+  const double x1 = Get(l, line::x1), y1 = Get(l, line::y1), x2 = Get(l, line::x2),
+               y2 = Get(l, line::y2);
+  Set(piece, line::x1, x1 + (x2 - x1) * a);
+  Set(piece, line::y1, y1 + (y2 - y1) * a);
+  Set(piece, line::x2, x1 + (x2 - x1) * b);
+  Set(piece, line::y2, y1 + (y2 - y1) * b);
+}
+
+bool CutLine(FigureCut& cut, const ClipRegion& region) {
+  const PrimitiveRecord* l = cut.head();
+  std::vector<double>& kept = cut.kept_params();
+  if (!SplitLine(region, cut.inside(), cut.side(), l, cut.crossings(), cut.params(), kept)) return false;
+  for (std::size_t i = 0; i < kept.size(); i += 2)
+    cut.Keep([&](PrimitiveRecord* p) { SetLinePiece(p, l, kept[i], kept[i + 1]); });
+  return cut.Commit(false);
 }
 
 // Circles, arcs, ellipses and elliptic arcs: pieces between the crossing
@@ -719,6 +735,43 @@ class ClipChanges {
     return DeleteWhole(view_, index, region_, side_);
   }
 
+  // A plain line (one record, live, no undo level, no linked text) that
+  // the boundary crosses, cut as CutLine cuts it, but without the general
+  // cut's copies of the figure and of its pieces: the walk meets tens of
+  // thousands of them in a large clip. Its deletion joins the pending ones,
+  // so a piece the drawing refuses takes back only the pieces before it.
+  // Only while the undo buffer has room for every deletion of the walk.
+  [[gnu::noinline]] bool CutPlainLine(int index) {
+    if (!room_for_all_) return Change(index, 1, false);
+    // A copy: adding the pieces may move the array.
+    const PrimitiveRecord l = std::as_const(doc_).records()[index];
+    std::vector<double>& kept = scratch_.kept_params;
+    if (!SplitLine(region_, scratch_.inside, side_, &l, scratch_.crossings, scratch_.params, kept))
+      return false;
+    const bool drawn = doc_.DrawsAnywhere();
+    if (drawn) doc_.DrawPrimitive(index, 0);
+    if (!kept.empty()) {
+      document::CutJournal& journal = scratch_.journal;
+      journal.Restart();
+      PrimitiveRecord piece = l;
+      piece.set_flag(0);  // a plain line carries no levels and no link
+      for (std::size_t k = 0; k < kept.size(); k += 2) {
+        SetLinePiece(&piece, &l, kept[k], kept[k + 1]);
+        const int added = journal.Add(&piece, 1);
+        if (added < 0) {
+          journal.Rollback();
+          if (drawn) doc_.DrawPrimitive(index, 1);
+          platform::ErrorBeep();
+          return false;
+        }
+        if (drawn) doc_.DrawPrimitive(added, 1);
+      }
+    }
+    pending_.Keep(index, 1);
+    doc_.SetModifiedFlag(true);
+    return true;
+  }
+
   // Deletes the figures of the `count` records from `first`, each with
   // nothing else to treat, with the pending ones.
   void DeleteRun(int first, int count) { pending_.Add(first, count); }
@@ -836,7 +889,7 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
       }
       if (action == LineAction::kCut) {
         hand_over_run();
-        if (changes.Change(i, 1, false)) ++changed;
+        if (changes.CutPlainLine(i)) ++changed;
         array = std::as_const(*doc).records();
         ++i;
         continue;

@@ -84,20 +84,36 @@ TEST(ClipDeleteTest, ClippedLinesMatchGeos) {
   GEOS_finish_r(g);
 }
 
+// The array and the undo buffer as bytes, each with its end marker.
+std::vector<std::uint8_t> StoreBytes(const document::COrvaneDoc& doc) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(doc.records());
+  const auto* u = reinterpret_cast<const std::uint8_t*>(doc.undo_records());
+  std::vector<std::uint8_t> bytes(a, a + (doc.used_count() + 1) * geometry::kRecordSize);
+  bytes.insert(bytes.end(), u, u + (doc.undo_used() + 1) * geometry::kRecordSize);
+  return bytes;
+}
+
+// A line whose pieces the array cannot take stays whole, whether its first
+// piece is refused or only its second (the first then taken back).
 TEST(ClipDeleteTest, FullStoreKeepsTheCutFigureWhole) {
-  EditHarness h;
-  h.doc().InitDrawingData(1003);  // room for the two lines only
-  h.doc().SetRecordLimitForTesting(h.doc().capacity());
-  const int a = h.doc().AddLine(-5, 5, 15, 5, 0, 0);  // two pieces to keep
-  const int b = h.doc().AddLine(-5, 6, 15, 6, 0, 0);
-  ASSERT_GE(b, 0);
-  DocumentClipView view(&h.doc(), &h.view());
-  const int beeps = h.beeps();
-  ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 0, true);
-  EXPECT_TRUE(h.IsLive(a));
-  EXPECT_TRUE(h.IsLive(b));
-  EXPECT_GT(h.beeps(), beeps);
-  EXPECT_EQ(h.LiveCount(), 2);
+  for (const int capacity : {1003, 1004}) {
+    EditHarness h;
+    h.doc().InitDrawingData(capacity);
+    h.doc().SetRecordLimitForTesting(h.doc().capacity());
+    const int a = h.doc().AddLine(-5, 5, 15, 5, 0, 0);  // two pieces to keep
+    const int b = h.doc().AddLine(-5, 6, 15, 6, 0, 0);
+    ASSERT_GE(b, 0);
+    const std::vector<std::uint8_t> before = StoreBytes(h.doc());
+    DocumentClipView view(&h.doc(), &h.view());
+    const int beeps = h.beeps();
+    ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 0, true);
+    EXPECT_TRUE(h.IsLive(a)) << capacity;
+    EXPECT_TRUE(h.IsLive(b)) << capacity;
+    EXPECT_GT(h.beeps(), beeps) << capacity;
+    EXPECT_EQ(h.LiveCount(), 2) << capacity;
+    EXPECT_EQ(h.doc().used_count(), 2) << capacity;
+    EXPECT_EQ(StoreBytes(h.doc()), before) << capacity;
+  }
 }
 
 TEST(ClipDeleteTest, PolygonPrimitiveWhollyInside) {
@@ -204,15 +220,6 @@ TEST(ClipDeleteTest, PointsNearRectangleEdgesFollowTheRegionsInsideTest) {
   }
 }
 
-// The array and the undo buffer as bytes, each with its end marker.
-std::vector<std::uint8_t> StoreBytes(const document::COrvaneDoc& doc) {
-  const auto* a = reinterpret_cast<const std::uint8_t*>(doc.records());
-  const auto* u = reinterpret_cast<const std::uint8_t*>(doc.undo_records());
-  std::vector<std::uint8_t> bytes(a, a + (doc.used_count() + 1) * geometry::kRecordSize);
-  bytes.insert(bytes.end(), u, u + (doc.undo_used() + 1) * geometry::kRecordSize);
-  return bytes;
-}
-
 // The walk deletes whole figures together, yet the drawing and its undo
 // buffer end as cutting or deleting every figure one by one in array order
 // leaves them, and Undo restores the same drawing: whole deletions mixed
@@ -230,6 +237,9 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
       {21, 21, 31, 31}, {2, 8, 3, 9},   {5, -5, 5, 15},  {40, 0, 50, 0},  {6, 6, 7, 7},
       {-9, -9, -8, -8}, {-5, 7, 4, 7}, {8, 8, 9, 9},    {60, 60, 61, 61},
   };
+  const std::vector<Line> crossing = {
+      {-5, 3, 15, 3}, {5, -5, 5, 5}, {-3, -3, 13, 13}, {10, 2, 12, 2}, {0, 4, -2, 4}, {-1, 5, 11, 5.5},
+  };
   // Thousands of lines far outside and inside, so that the figures lie
   // deep in the array and the deletions waiting for the undo buffer go in
   // several flushes on either side, one of them between a curve polyline
@@ -240,6 +250,9 @@ TEST(ClipDeleteTest, WholeDeletionsMixedWithCutsEqualOneByOne) {
     for (EditHarness* h : {&walked, &single}) {
       document::COrvaneDoc& doc = h->doc();
       for (int i = 0; i < kMany; ++i) doc.AddLine(100 + i, 100, 101 + i, 100, 0, 0);
+      // Lines of no step across the boundary: the walk cuts them on its
+      // own, without the general cut.
+      for (const Line& l : crossing) doc.AddLine(l.x1, l.y1, l.x2, l.y2, 0, 0);
       AddPolyline(*h, 2, 7, 1, 1, 2, 2);
       for (int i = 0; i < kMany; ++i) doc.AddLine(1 + i * 1e-4, 1, 2, 2, 0, 0);
       AddPolyline(*h, 1, 7, 3, 3, 4, 4);
