@@ -112,6 +112,9 @@ class InsideTest {
   std::array<double, 4> inner_{}, outer_{};  // xmin, ymin, xmax, ymax
 };
 
+// Whether the point lies on the side the clip deletes (side 0: inside).
+bool OnDeletedSide(const InsideTest& inside, int side, double x, double y) { return inside(x, y) == (side == 0); }
+
 class PendingDeletions;
 // Hands the deletion of a cut figure's `count` records from `index` over to
 // the pending deletions of the walk.
@@ -212,7 +215,7 @@ class FigureCut {
     journal_.Restart();
   }
 
-  bool Deleted(double x, double y) const { return scratch_.inside(x, y) == (side_ == 0); }
+  bool Deleted(double x, double y) const { return OnDeletedSide(scratch_.inside, side_, x, y); }
   const PrimitiveRecord* head() const { return original_.data(); }
   int count() const { return static_cast<int>(original_.size()); }
   Crossings& crossings() { return scratch_.crossings; }
@@ -310,7 +313,7 @@ bool SplitLine(const ClipRegion& region, const InsideTest& inside, int side, con
   bool any_dropped = false;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     const double tm = Mid(t[i], t[i + 1]);
-    if (inside(x1 + (x2 - x1) * tm, y1 + (y2 - y1) * tm) == (side == 0)) {
+    if (OnDeletedSide(inside, side, x1 + (x2 - x1) * tm, y1 + (y2 - y1) * tm)) {
       any_dropped = true;
     } else {
       kept.push_back(t[i]);

@@ -84,11 +84,9 @@ class ActivationKeeper : public QObject {
       }
       return false;
     }
-    const auto it = std::find_if(owners_.begin(), owners_.end(), [window](const auto& e) { return e.first == window; });
-    if (it == owners_.end()) return false;
     // The entry stays while the window lives: a window that comes up before
     // the activation given back arrives takes the same owner.
-    const QPointer<QWidget> owner = it->second;
+    const QPointer<QWidget> owner = OwnerOf(window);
     // The window that goes was the last one active, or its own activation
     // had not arrived yet and its owner still was. (By its hide event the
     // window may already count as inactive.) Asked once the hiding is done:

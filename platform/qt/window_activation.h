@@ -16,12 +16,12 @@ namespace platform {
 // activation takes it, as a window manager would see to. A window gives
 // the activation back when it goes while it was active, or while its own
 // activation had not arrived yet (a click right after it came up): the
-// program then still counts its owner active. A
-// window that comes up while nothing is active takes the owner of the
-// window activated last, if that one went (a dialog that comes back at once
-// after its OK, before the activation it gave back arrived: the new one
-// then gets the activation), or else the window it belongs to (no window of
-// the program was ever active).
+// program then still counts its owner active. A window that comes up while
+// nothing is active takes the owner of the window activated last, if that
+// one went (a dialog that comes back at once after its OK, before the
+// activation it gave back arrived: the new one then gets the activation),
+// or else the window it belongs to (no window of the program was ever
+// active).
 void KeepActivationAcrossDialogs(QApplication& application);
 
 // Activates `owner` (nothing when it is null or hidden). On X the server's

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "document/leaders.h"
 #include "document/text_services.h"
 #include "geometry/primitive_record.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 
 namespace exchange::sxf {
@@ -551,10 +550,7 @@ namespace {
 // instances spread over several lines. Each converts to the same records.
 TEST(SxfImport, OtherWritersLayoutsOfTheSameFileGiveTheSameDrawing) {
   std::string original;
-  {
-    std::ifstream in(FixturePath("drawing.sfc"), std::ios::binary);
-    original.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  ASSERT_TRUE(platform::ReadWholeFile(FixturePath("drawing.sfc"), &original));
   ASSERT_FALSE(original.empty());
   const auto replace_all = [](std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
