@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "imageeditor/formats/metafile.h"
 #include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/open_image.h"
 #include "imageeditor/tests/peer_tools.h"
 #include "platform/byte_order.h"
+#include "platform/image/metafile_player.h"
 #include "ui/command_dialog.h"
 #include "ui/modal_dialog.h"
 
@@ -148,6 +151,29 @@ TEST(MetaToDibTest, LinesHolesAndFarPoints) {
   EXPECT_EQ(Rgb(out, 31, 30), kWhite);  // and nothing else
   EXPECT_EQ(Rgb(out, 7, 28), kBlue);    // four pixels wide
   EXPECT_EQ(Rgb(out, 7, 26), kWhite);
+}
+
+// A bitmap record of a Windows metafile whose bitmap header names 40 bytes
+// while the record, the file's last, holds only 12 of them: the check of the
+// records refuses it without reading past the file.
+TEST(WindowsMetafileTest, BitmapHeaderCutShortByTheFileIsRefused) {
+  std::vector<unsigned char> file(18 + 40, 0);
+  auto put16 = [&](std::size_t at, unsigned v) { platform::StoreU16(&file[at], static_cast<std::uint16_t>(v)); };
+  auto put32 = [&](std::size_t at, unsigned v) { platform::StoreU32(&file[at], v); };
+  put16(0, 1);                                         // in memory
+  put16(2, 9);                                         // header words
+  put16(4, 0x0300);                                    // version
+  put32(6, static_cast<unsigned>(file.size() / 2));    // file words
+  put32(12, 20);                                       // the largest record, in words
+  put32(18, 20);  // StretchDIB of 40 bytes: 6 of head, 22 before the bitmap, 12 of it
+  put16(22, 0x0F43);
+  put32(18 + 6 + 22, 40);      // a header of 40 bytes
+  put32(18 + 6 + 22 + 4, 4);   // width
+  put32(18 + 6 + 22 + 8, 4);   // height
+  // The vector's block ends where the file does, so a read past it is caught.
+  platform::image::Raster raster;
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  EXPECT_EQ(platform::image::PlayMetafile(bytes, 16, 16, &raster), platform::image::CodecResult::kDamaged);
 }
 
 // --- CGM --------------------------------------------------------------------

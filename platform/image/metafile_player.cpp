@@ -60,6 +60,8 @@ bool RecordsAreSound(std::string_view bytes) {
       const std::uint32_t info_size = Le32(info);
       const bool core = info_size == 12;
       if (!core && (info_size < 40 || info_size > 124)) return false;
+      // The header itself lies within the record before any of it is read.
+      if (info_size > parameters - dib) return false;
       const std::uint64_t width = core ? Le16(info + 4) : Le32(info + 4);
       const auto raw_height = core ? static_cast<std::int32_t>(Le16(info + 6)) : static_cast<std::int32_t>(Le32(info + 8));
       const std::uint64_t height = raw_height < 0 ? -static_cast<std::int64_t>(raw_height) : raw_height;
