@@ -158,6 +158,17 @@ bool WithinKey(std::string_view path, std::string_view key) {
   return path.size() == key.size() || path[key.size()] == '\\';
 }
 
+// A key path or value name in UTF-8, when its CP932 bytes are written back
+// as they stand. A byte CP932 does not define, or one of the characters it
+// has two codes for in the other code, would be written back otherwise:
+// two such names would then become one in the next dump, and one of their
+// values would be lost. Such names come from no registry export.
+std::optional<std::string> NameWrittenBackAlike(std::string_view cp932) {
+  std::string utf8;
+  if (!platform::TryCp932ToUtf8(cp932, &utf8) || platform::Utf8ToCp932(utf8) != cp932) return std::nullopt;
+  return utf8;
+}
+
 // The lines of a profile, broken at every CR and LF byte, empty ones
 // dropped. CR and LF are never the second byte of a CP932 character, so a
 // damaged file whose line ends in a lone lead byte must not swallow the
@@ -185,7 +196,9 @@ std::optional<std::pair<std::string, platform::SettingValue>> ParseValueLine(
   if (name_end == std::string_view::npos) return std::nullopt;
   const std::size_t equals = line.find('=', name_end + 1);
   if (equals == std::string_view::npos) return std::nullopt;
-  const std::string name = platform::Cp932ToUtf8(line.substr(1, name_end - 1));
+  const std::optional<std::string> read_name = NameWrittenBackAlike(line.substr(1, name_end - 1));
+  if (!read_name) return std::nullopt;
+  const std::string& name = *read_name;
   const std::string_view text = line.substr(equals + 1);
   if (!text.empty() && text.front() == '"') {
     const std::size_t last = text.rfind('"');
@@ -297,7 +310,8 @@ bool ParseProfileText(std::string_view bytes, std::string_view key, platform::Se
         continue;
       const std::string_view path = line.substr(slash + 1, close - slash - 1);
       if (!WithinKey(path, key_cp932)) continue;
-      open_key = platform::Cp932ToUtf8(path);
+      open_key = NameWrittenBackAlike(path);
+      if (!open_key) continue;  // its values are left out with it
       into.CreateKey(*open_key);
       had_section = true;
       LogProfileCall(log_text, "LoadRegistryKey::RegCreateKeyEx", kProfileOk);

@@ -156,6 +156,32 @@ TEST(UserProfileParse, LinesTheReaderTakesAndLeaves) {
   EXPECT_NE(log.find("SetRegInfoRegistry::RegSetValueEx=       0"), std::string::npos);
 }
 
+// Names are written back as they were read, so two names never become one
+// in the next dump: a key or value name with a byte CP932 does not define,
+// or with the second code of a character CP932 codes twice, is left out.
+TEST(UserProfileParse, NamesThatWouldBeWrittenBackOtherwiseAreLeftOut) {
+  const std::string general = "[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\General]\r\n";
+  const std::string text = "REGEDIT4\r\n\r\n" + general +
+                           "\"Kept\x95\xc7\"=dword:00000001\r\n"    // 壁, written back alike
+                           "\"Undefined\xfe\"=dword:00000002\r\n"   // no CP932 byte
+                           "\"Undefined?\"=dword:00000003\r\n"       // what the one above would become
+                           "\"Second\xed\x40\"=dword:00000004\r\n"  // 纊 by its second code
+                           "\"Text\"=\"value \xfe stays\"\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\Bad\xfe]\r\n"
+                           "\"InBadKey\"=dword:00000005\r\n";
+  platform::SettingsStore back;
+  ASSERT_TRUE(app::ParseProfileText(text, kKey, back, nullptr));
+  const std::string key = "Software\\TeskSystem\\VEL-MOR4\\General";
+  EXPECT_EQ(back.ValueNames(key), (std::vector<std::string>{"Kept壁", "Undefined?", "Text"}));
+  EXPECT_EQ(back.SubKeyNames("Software\\TeskSystem\\VEL-MOR4"), (std::vector<std::string>{"General"}));
+  EXPECT_EQ(back.GetString(key, "Text", "-"), "value \xef\xbf\xbd stays");  // values are still read
+  // What was read dumps and reads back to the same dump.
+  const std::string dump = app::DumpProfileText(back, kKey, nullptr);
+  platform::SettingsStore again;
+  ASSERT_TRUE(app::ParseProfileText(dump, kKey, again, nullptr));
+  EXPECT_EQ(app::DumpProfileText(again, kKey, nullptr), dump);
+}
+
 TEST(UserProfileParse, RefusesTextsThatAreNoProfileOfTheApplication) {
   const char* refused[] = {
       "",
