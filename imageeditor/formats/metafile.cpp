@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "imageeditor/formats/dib_ops.h"
 #include "platform/image/metafile_player.h"
@@ -72,9 +73,13 @@ class Canvas {
  public:
   explicit Canvas(Raster* raster) : r_(raster) {}
 
+  // The first row pixel by pixel, each further row copied from it: a large
+  // frame has hundreds of millions of pixels.
   void Clear(std::uint32_t colour) {
-    for (std::uint32_t y = 0; y < r_->height; ++y)
-      for (std::uint32_t x = 0; x < r_->width; ++x) Set(static_cast<int>(x), static_cast<int>(y), colour);
+    if (r_->width == 0 || r_->height == 0) return;
+    for (std::uint32_t x = 0; x < r_->width; ++x) Set(static_cast<int>(x), 0, colour);
+    const std::size_t bytes = std::size_t{r_->width} * 3;
+    for (std::uint32_t y = 1; y < r_->height; ++y) std::memcpy(r_->row(y), r_->row(0), bytes);
   }
 
   // Even-odd fill of the loops: a pixel is inside when its centre is.
