@@ -666,17 +666,17 @@ class Importer {
     // The records are cleared one by one: a feature takes a record or two,
     // and a string instruction's start-up for so few bytes cost more than
     // the conversion of a line around it.
+    // The run grows a record at a time (which stays inline, where a resize
+    // was a call of its own for every feature) and is cut back to what was
+    // made.
     const std::size_t at = out->size();
-    out->resize(at + most);
+    for (std::size_t k = 0; k < most; ++k) out->emplace_back();
     PrimitiveRecord* const made = out->data() + at;
     for (std::size_t k = 0; k < most; ++k) made[k] = PrimitiveRecord{};
     const int n = make(made);
-    if (n <= 0 || static_cast<std::size_t>(n) > most) {
-      out->resize(at);
-      return;
-    }
-    out->resize(at + static_cast<std::size_t>(n));
-    ++report_->features;
+    const std::size_t kept = n <= 0 || static_cast<std::size_t>(n) > most ? 0 : static_cast<std::size_t>(n);
+    out->erase(out->begin() + static_cast<std::ptrdiff_t>(at + kept), out->end());
+    if (kept > 0) ++report_->features;
   }
 
   static bool Finite(std::initializer_list<double> values) {
@@ -817,12 +817,11 @@ class Importer {
       width = n > 1 ? (p.width - (n - 1) * p.spacing) / n : p.width;
       alignment = kHorizontalAlignment[base];
     }
-    document::CurrentTextSetting setting;
-    setting.style = BaseTextStyle(font_code, p.spacing, p.slant, vertical);
+    // Made from the base style at once: a setting cleared first and then
+    // overwritten cost a string instruction's start-up for every text.
+    document::CurrentTextSetting setting{BaseTextStyle(font_code, p.spacing, p.slant, vertical), angle, alignment};
     text::SetStyleDouble(&setting.style, sf::kHeight, height);
     text::SetStyleDouble(&setting.style, sf::kWidth, width);
-    setting.alignment = alignment;
-    setting.angle = angle;
     return setting;
   }
 
