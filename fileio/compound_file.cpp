@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/atomic_file.h"
+#include "platform/byte_order.h"
 #include "platform/fresh_memory.h"
 
 namespace fileio {
@@ -88,6 +90,23 @@ bool WriteBytes(GsfOutput* output, std::string_view bytes) {
     done += chunk;
   }
   return true;
+}
+
+// The root entry's two sibling fields, which the format leaves unused:
+// libgsf follows them all the same and loses the entries it finds there
+// (they belong to no storage, and one that is also the root's child is then
+// missing from it). Their offset in the file, from its header; 0 when the
+// header names a sector size or directory that libgsf refuses anyway.
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+std::uint64_t RootSiblingsOffset(const unsigned char* header, std::size_t size) {
+  if (size < 0x34) return 0;
+  const std::uint16_t shift = platform::LoadU16(header + 0x1E);
+  const std::uint32_t first = platform::LoadU32(header + 0x30);
+  if (shift < 7 || shift > 16 || first >= 0xFFFFFFFA) return 0;  // libgsf refuses those itself
+  return (std::uint64_t{first} + 1) * (std::uint64_t{1} << shift) + 0x44;
+}
+bool SiblingsSet(const unsigned char* siblings) {
+  return platform::LoadU32(siblings) != kNoEntry || platform::LoadU32(siblings + 4) != kNoEntry;
 }
 
 bool ParseInput(GsfInput* input, CompoundEntry* root, std::string* why) {
@@ -197,8 +216,16 @@ bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::strin
     if (why) *why = "not a compound file";
     return false;
   }
-  GsfInput* input = gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
-                                         static_cast<gsf_off_t>(bytes.size()), FALSE);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint64_t siblings = RootSiblingsOffset(data, bytes.size());
+  std::string cleared;
+  if (siblings != 0 && siblings + 8 <= bytes.size() && SiblingsSet(data + siblings)) {
+    // A damaged file: read with the root's siblings cleared.
+    cleared = bytes;
+    std::memset(cleared.data() + siblings, 0xFF, 8);
+    data = reinterpret_cast<const unsigned char*>(cleared.data());
+  }
+  GsfInput* input = gsf_input_memory_new(data, static_cast<gsf_off_t>(bytes.size()), FALSE);
   return ParseInput(input, root, why);
 }
 
@@ -208,6 +235,23 @@ bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, st
   if (!IsCompoundFile(path)) {
     if (why) *why = "not a compound file";
     return false;
+  }
+  {
+    // A file whose root entry names siblings is read as its bytes are.
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[0x34] = {}, siblings[8] = {};
+    const std::uint64_t at = in.read(reinterpret_cast<char*>(header), sizeof header)
+                                 ? RootSiblingsOffset(header, sizeof header)
+                                 : 0;
+    if (at != 0 && in.seekg(static_cast<std::streamoff>(at)) &&
+        in.read(reinterpret_cast<char*>(siblings), sizeof siblings) && SiblingsSet(siblings)) {
+      std::string bytes;
+      if (!platform::ReadWholeFile(path, &bytes)) {
+        if (why) *why = "cannot read";
+        return false;
+      }
+      return ParseCompoundFile(bytes, root, why);
+    }
   }
   GError* error = nullptr;
   GsfInput* input = gsf_input_mmap_new(path.c_str(), nullptr);

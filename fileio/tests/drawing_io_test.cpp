@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fileio/byte_order.h"
+#include "fileio/compound_file.h"
 #include "fileio/conversion_table.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
@@ -585,6 +586,36 @@ TEST_F(DrawingIo, VersionZeroCompoundFileGivesAnEmptyDrawing) {
   ASSERT_TRUE(OpenDrawing(folder / "ZERO.MPZ", &doc, &state));
   EXPECT_EQ(doc.used_count(), 0);
   EXPECT_TRUE(state.objects.empty());
+}
+
+// A damaged compound file whose root entry names a sibling (the format
+// leaves those fields unused) that is also the root's child: the child is
+// read as the root's, from the bytes and from the file, and the drawing
+// opens.
+TEST_F(DrawingIo, RootEntryWithSiblingsStillGivesItsChildren) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  std::string bytes = ReadBytes(folder / "PLAN.MPZ");
+  auto* data = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::uint64_t root = (std::uint64_t{LoadU32(data + 0x30)} + 1) << LoadU16(data + 0x1E);
+  ASSERT_LT(root + 128, bytes.size());
+  ASSERT_EQ(LoadU32(data + root + 0x44), 0xFFFFFFFFu);  // no left sibling
+  const std::uint32_t child = LoadU32(data + root + 0x4C);
+  StoreU32(data + root + 0x44, child);
+  std::ofstream(folder / "SIBLING.MPZ", std::ios::binary | std::ios::trunc) << bytes;
+  CompoundEntry from_bytes, from_file;
+  ASSERT_TRUE(ParseCompoundFile(bytes, &from_bytes, nullptr));
+  ASSERT_TRUE(ReadCompoundFile(folder / "SIBLING.MPZ", &from_file, nullptr));
+  for (const CompoundEntry* read : {&from_bytes, &from_file}) {
+    ASSERT_NE(read->Child("Contents"), nullptr);
+    EXPECT_FALSE(read->Child("Contents")->data.empty());
+  }
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "SIBLING.MPZ", &back, &back_state));
+  EXPECT_EQ(back.used_count(), doc.used_count());
 }
 
 // The bytes of a file read in memory give what opening the file gives, in
