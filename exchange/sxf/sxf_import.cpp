@@ -243,7 +243,9 @@ class Importer {
         if (const auto* figure = std::get_if<SxfCompositeFigure>(&entry.assembly)) {
           if (!figure_index_.count(figure->name)) {
             figure_index_[figure->name] = figures_.size();
-            figures_.push_back(Figure{figure->name, figure->flag});
+            Figure& added = figures_.emplace_back();
+            added.name = figure->name;
+            added.flag = figure->flag;
           }
           ++figures_[figure_index_[figure->name]].assemblies;
         }
