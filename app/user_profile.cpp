@@ -159,10 +159,10 @@ bool WithinKey(std::string_view path, std::string_view key) {
 }
 
 // A key path or value name in UTF-8, when its CP932 bytes are written back
-// as they stand. A byte CP932 does not define, or one of the characters it
-// has two codes for in the other code, would be written back otherwise:
-// two such names would then become one in the next dump, and one of their
-// values would be lost. Such names come from no registry export.
+// as they stand. A byte CP932 does not define, or the second of the two
+// codes CP932 has for some characters, would be written back otherwise:
+// two such names could then become one in the next dump, and one of their
+// values would be lost. No registry export writes such names.
 std::optional<std::string> NameWrittenBackAlike(std::string_view cp932) {
   std::string utf8;
   if (!platform::TryCp932ToUtf8(cp932, &utf8) || platform::Utf8ToCp932(utf8) != cp932) return std::nullopt;
