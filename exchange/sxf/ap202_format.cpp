@@ -1939,6 +1939,7 @@ void Ap202Reader::Run() {
   // Occurrences no sheet, figure or callout holds go on the sheet (one is
   // made when the file has none).
   SxfFeatureList orphans;
+  std::vector<Id> orphan_ids;  // the occurrence of each
   std::unordered_set<Id> seen;
   for (const P21Instance& instance : exchange_.instances) {
     const Id id = instance.id;
@@ -1950,6 +1951,7 @@ void Ap202Reader::Run() {
     if (!callout && !(ViewOccurrence(id, &o) && KeywordOf(o.item) != "COMPOSITE_CURVE")) continue;
     std::string why;
     if (!ReadOccurrence(id, &orphans, &why)) Note(id, why);
+    orphan_ids.resize(orphans.size(), id);
   }
   if (orphans.empty()) return;
   if (sheet_index_ < 0) {
@@ -1960,8 +1962,20 @@ void Ap202Reader::Run() {
     sheet_index_ = static_cast<int>(document_->assemblies.size());
     document_->assemblies.push_back(std::move(sheet));
   }
+  // They join the sheet where it stands: what they refer to (the figures
+  // they place, the curves they fill) must come before it, as for the
+  // sheet's own members, or the document would name what follows it.
+  SfcCodeBook before_sheet;
+  for (int i = 0; i < sheet_index_; ++i) {
+    std::string ignored;
+    before_sheet.AssemblyCode(document_->assemblies[static_cast<std::size_t>(i)].assembly, &ignored);
+  }
   SxfFeatureList& features = document_->assemblies[static_cast<std::size_t>(sheet_index_)].features;
-  for (SxfFeature& f : orphans) features.push_back(std::move(f));
+  for (std::size_t i = 0; i < orphans.size(); ++i) {
+    std::string why;
+    if (before_sheet.CheckReferences(orphans[i], &why)) features.push_back(std::move(orphans[i]));
+    else Note(orphan_ids[i], why);
+  }
 }
 
 }  // namespace

@@ -358,6 +358,32 @@ TEST(Ap202Format, SkipsWhatItCannotReadWithANote) {
   EXPECT_EQ(d.skipped.size(), 1u);
 }
 
+// Occurrences no sheet holds join the file's sheet where it stands: one
+// that places a figure defined after the sheet is left out with a note, as
+// it is among the sheet's own members, and what is read writes again.
+TEST(Ap202Format, OccurrencesOutsideTheSheetPlaceOnlyFiguresBeforeIt) {
+  const std::string point = "#1=CARTESIAN_POINT('',(0.,0.));\n#2=AXIS2_PLACEMENT_2D('',#1,$);\n";
+  const std::string context = "#9=REPRESENTATION_CONTEXT('','');\n";
+  const std::string figure_before = "#5=SYMBOL_REPRESENTATION('early',(#2),#9);\n"
+                                    "#6=SYMBOL_REPRESENTATION_MAP(#2,#5);\n";
+  const std::string figure_after = "#95=SYMBOL_REPRESENTATION('later',(#2),#9);\n"
+                                   "#96=SYMBOL_REPRESENTATION_MAP(#2,#95);\n";
+  const std::string placements = "#3=SYMBOL_TARGET('',#2,1.,1.);\n"
+                                 "#10=ANNOTATION_SYMBOL('',#6,#3);\n#11=ANNOTATION_SYMBOL_OCCURRENCE('',(),#10);\n"
+                                 "#20=ANNOTATION_SYMBOL('',#96,#3);\n#21=ANNOTATION_SYMBOL_OCCURRENCE('',(),#20);\n";
+  const SfcDocument d = ParseP21Form(
+      Wrap(point + context + figure_before + placements + "#90=DRAWING_SHEET_REVISION('s',(),#9,'');\n" + figure_after));
+  ASSERT_EQ(d.assemblies.size(), 3u);
+  ASSERT_TRUE(std::holds_alternative<SxfSheet>(d.assemblies[1].assembly));
+  ASSERT_EQ(d.assemblies[1].features.size(), 1u);
+  EXPECT_EQ(std::get<SxfFigureLocate>(d.assemblies[1].features[0]).name, "early");
+  ASSERT_EQ(d.skipped.size(), 1u);
+  EXPECT_NE(d.skipped[0].find("#21 "), std::string::npos) << d.skipped[0];
+  EXPECT_NE(d.skipped[0].find("複合図形がその前にありません"), std::string::npos) << d.skipped[0];
+  std::string written, error;
+  EXPECT_TRUE(WriteAp202(d, &written, &error)) << error;
+}
+
 // Occurrences no sheet holds still open, on a sheet of their own.
 TEST(Ap202Format, OccurrencesOutsideAnySheetGoOnOne) {
   const SfcDocument d = ParseP21Form(Wrap(
