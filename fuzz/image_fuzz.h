@@ -9,6 +9,7 @@
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/formats/metafile.h"
+#include "platform/byte_order.h"
 
 namespace fuzz {
 
@@ -44,10 +45,9 @@ constexpr std::uint64_t kMaxFuzzedPixels = 1u << 24;
 inline std::uint64_t DeclaredPackedPixels(std::string_view packed) {
   if (packed.size() < 12) return 0;
   const auto* p = reinterpret_cast<const unsigned char*>(packed.data());
-  const auto le16 = [p](int at) { return static_cast<std::uint32_t>(p[at] | p[at + 1] << 8); };
-  const auto le32 = [&](int at) { return le16(at) | le16(at + 2) << 16; };
-  if (le32(0) == 12) return static_cast<std::uint64_t>(le16(4)) * le16(6);  // the core header
-  const std::int64_t width = static_cast<std::int32_t>(le32(4)), height = static_cast<std::int32_t>(le32(8));
+  if (platform::LoadU32(p) == 12)  // the core header
+    return static_cast<std::uint64_t>(platform::LoadU16(p + 4)) * platform::LoadU16(p + 6);
+  const std::int64_t width = platform::LoadI32(p + 4), height = platform::LoadI32(p + 8);
   return static_cast<std::uint64_t>(width < 0 ? -width : width) * static_cast<std::uint64_t>(height < 0 ? -height : height);
 }
 

@@ -665,16 +665,13 @@ class Importer {
   void Emit(RecordArray* out, std::size_t most, Make make) {
     // Made in place at the end of the run (cleared records, as the makers
     // expect): a line or text of a large drawing is not copied once more.
-    // The records are cleared one by one: a feature takes a record or two,
-    // and a string instruction's start-up for so few bytes cost more than
-    // the conversion of a line around it.
-    // The run grows a record at a time (which stays inline, where a resize
-    // was a call of its own for every feature) and is cut back to what was
-    // made.
+    // The run grows by one cleared record at a time: a feature takes a
+    // record or two, a string instruction's start-up for so few bytes cost
+    // more than the conversion of a line around it, and a resize was a call
+    // of its own for every feature. It is cut back to what was made.
     const std::size_t at = out->size();
-    for (std::size_t k = 0; k < most; ++k) out->emplace_back();
+    for (std::size_t k = 0; k < most; ++k) out->push_back(PrimitiveRecord{});
     PrimitiveRecord* const made = out->data() + at;
-    for (std::size_t k = 0; k < most; ++k) made[k] = PrimitiveRecord{};
     const int n = make(made);
     const std::size_t kept = n <= 0 || static_cast<std::size_t>(n) > most ? 0 : static_cast<std::size_t>(n);
     out->erase(out->begin() + static_cast<std::ptrdiff_t>(at + kept), out->end());
