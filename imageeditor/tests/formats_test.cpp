@@ -16,6 +16,7 @@ namespace {
 
 using testing::Differences;
 using testing::HasProgram;
+using testing::LargestDifference;
 using testing::PeerPixels;
 using testing::ReadPnm;
 using testing::ReadFile;
@@ -471,6 +472,47 @@ TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
       for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(static_cast<int>(c >> (8 * k) & 0xFF) - p[k]));
     }
   EXPECT_LE(worst, 1);
+}
+
+// CMYK TIFF files of 8 and 16 bits a sample, as ImageMagick writes them for
+// print, open with the colours it shows for them (its conversion is exact,
+// ours rounds 8-bit samples down as libtiff does). A variant libtiff has no
+// conversion for is refused as of the wrong kind, not as damaged.
+TEST_F(EncoderPeers, CmykTiffsOpenWithThePeersColours) {
+  if (!HasProgram("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is needed for the fixtures";
+  HDIB photo;
+  CreateDIB(&photo, 40, 30, 24, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 30; ++y)
+    for (std::uint32_t x = 0; x < 40; ++x) {
+      std::uint8_t* p = DibAccess(photo).row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(x * 6);
+      p[1] = static_cast<std::uint8_t>(255 - y * 8);
+      p[2] = static_cast<std::uint8_t>((x * y) % 256);
+    }
+  const std::string in = folder_ / "photo.ppm";
+  ASSERT_EQ(Save(in, photo, 20, 1), kOk);
+  struct Case {
+    const char* file;
+    const char* options;
+    Status status;
+  };
+  const Case cases[] = {
+      {"cmyk8.tif", "-colorspace CMYK -depth 8", kOk},
+      {"cmyk16.tif", "-colorspace CMYK -depth 16", kOk},
+      {"cmyk16_lzw.tif", "-colorspace CMYK -depth 16 -compress LZW", kOk},
+      {"cmyk16_tiles.tif", "-colorspace CMYK -depth 16 -define tiff:tile-geometry=16x16", kWrongKind},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = folder_ / c.file;
+    RunCommand("/usr/bin/convert " + in + " " + c.options + " " + path);
+    Status status;
+    const OpenedImage opened = Open(path, &status);
+    ASSERT_EQ(status, c.status);
+    if (c.status != kOk) continue;
+    EXPECT_EQ(LayoutOf(opened.image).bits, 24u);
+    EXPECT_LE(LargestDifference(opened.image, ReadPnm(RunCommand("/usr/bin/convert " + path + " -depth 8 ppm:-"))), 1);
+  }
 }
 
 // --- Damaged input

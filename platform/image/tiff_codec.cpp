@@ -135,6 +135,35 @@ bool ReadScanlines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* l
   return true;
 }
 
+// Whether a separated picture's inks are cyan, magenta, yellow and black
+// (the InkSet tag's default).
+bool InksAreCmyk(TIFF* tif) {
+  std::uint16_t inks = INKSET_CMYK;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inks);
+  return inks == INKSET_CMYK;
+}
+
+// The light an ink and the black ink leave of one primary, as libtiff's
+// RGBA reader computes it for 8-bit samples: (255 - k) (255 - ink) / 255.
+std::uint8_t InkToLight8(std::uint8_t ink, std::uint8_t black) {
+  return static_cast<std::uint8_t>((255u - black) * (255u - ink) / 255u);
+}
+
+// The same for 16-bit samples, rounded to the nearest 8-bit level.
+std::uint8_t InkToLight16(std::uint16_t ink, std::uint16_t black) {
+  constexpr std::uint64_t kScale = 65535ull * 257ull;
+  const std::uint64_t light = static_cast<std::uint64_t>(65535u - black) * (65535u - ink);
+  return static_cast<std::uint8_t>((light + kScale / 2) / kScale);
+}
+
+// A 16-bit sample of a scanline: libtiff hands them over in the host's
+// byte order.
+std::uint16_t LoadSample16(const std::uint8_t* at) {
+  std::uint16_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
 // The rows of `header` go to `take_row` one at a time.
 using RowSink = std::function<void(std::uint32_t, const std::uint8_t*)>;
 
@@ -153,8 +182,15 @@ CodecResult DecodeThroughRgba(TIFF* tif, const TiffInfo& info, Raster* header,
   } catch (const std::bad_alloc&) {
     return CodecResult::kOutOfMemory;
   }
-  if (!TIFFReadRGBAImageOriented(tif, info.width, info.height, pixels.data(), ORIENTATION_TOPLEFT, 0))
-    return CodecResult::kDamaged;
+  // The reader accepts some variants it has no conversion for (16-bit
+  // CMYK in tiles, among others) and says so only when it begins: such a
+  // file is sound, only not readable here.
+  TIFFRGBAImage image;
+  if (!TIFFRGBAImageBegin(&image, tif, 0, message)) return CodecResult::kUnsupported;
+  image.req_orientation = ORIENTATION_TOPLEFT;
+  const int got = TIFFRGBAImageGet(&image, pixels.data(), info.width, info.height);
+  TIFFRGBAImageEnd(&image);
+  if (!got) return CodecResult::kDamaged;
   const CodecResult started = begin(*header);
   if (started != CodecResult::kOk) return started;
   const int channels = ChannelsOf(header->layout);
@@ -275,6 +311,33 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
     const CodecResult started = begin(header);
     if (started != CodecResult::kOk) return started;
     if (!ReadScanlines(tif.get(), fields.height, &line, take_row)) return CodecResult::kDamaged;
+  } else if (strips && photometric == PHOTOMETRIC_SEPARATED && samples >= 4 && (bits == 8 || bits == 16) &&
+             InksAreCmyk(tif.get())) {
+    // CMYK, as print work keeps pictures: libtiff's RGBA reader converts
+    // only 8-bit samples, so both depths are converted here, 8-bit ones as
+    // that reader does. Samples past the fourth (alpha) are left out.
+    header.layout = PixelLayout::kRgb;
+    const std::size_t sample_bytes = static_cast<std::size_t>(bits / 8);
+    if (!check_line(static_cast<std::size_t>(fields.width) * samples * sample_bytes)) return CodecResult::kDamaged;
+    std::vector<std::uint8_t> row;
+    try {
+      row.resize(header.row_bytes());
+    } catch (const std::bad_alloc&) {
+      return CodecResult::kOutOfMemory;
+    }
+    const CodecResult started = begin(header);
+    if (started != CodecResult::kOk) return started;
+    const bool ok = ReadScanlines(tif.get(), fields.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
+      std::uint8_t* to = row.data();
+      for (std::uint32_t x = 0; x < fields.width; ++x) {
+        const std::uint8_t* pixel = from + static_cast<std::size_t>(x) * samples * sample_bytes;
+        for (int c = 0; c < 3; ++c)
+          to[3 * x + c] = bits == 8 ? InkToLight8(pixel[c], pixel[3])
+                                    : InkToLight16(LoadSample16(pixel + 2 * c), LoadSample16(pixel + 6));
+      }
+      take_row(y, to);
+    });
+    if (!ok) return CodecResult::kDamaged;
   } else {
     const CodecResult result = DecodeThroughRgba(tif.get(), fields, &header, begin, take_row);
     if (result != CodecResult::kOk) return result;
