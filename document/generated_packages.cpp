@@ -776,7 +776,7 @@ RecordRenumbering* DerivedRecordRenumbering() {
   return &renumbering;
 }
 
-int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
+int COrvaneDoc::RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks) {
   RegenerateBlockReferences(0);
   // The packages freed here are closed by the compaction that regenerating
   // the curves makes after removing the generated ones: its walks step over
@@ -807,7 +807,7 @@ int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
     RegenerateLeaders(0);
     Compact();
   }
-  PurgeUnusedBlocks();
+  if (purge_unused_blocks) PurgeUnusedBlocks();
   return 1;
 }
 

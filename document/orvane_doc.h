@@ -909,9 +909,10 @@ class COrvaneDoc {
 
   // Derived records around the native files: after a drawing is read, the
   // block packages, curves, dimension and leader packages are rebuilt in
-  // that order with compaction between, then unused blocks are purged;
-  // before a save the generated block packages and curves are removed.
-  int RebuildDerivedRecordsAfterOpen();
+  // that order with compaction between, then (when asked) unused blocks are
+  // purged; before a save the generated block packages and curves are
+  // removed.
+  int RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks = true);
   int RemoveDerivedRecordsBeforeSave();
 
   // --- The expanded copy for 3D work (expanded_copy.cpp). While active

@@ -24,6 +24,39 @@ bool ReadFlag(const std::filesystem::path& file) {
 
 }  // namespace
 
+void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format) {
+  const bool own_reader = format == FileFormat::Mpx || format == FileFormat::Mpz ||
+                          format == FileFormat::Sfc || format == FileFormat::P21 ||
+                          format == FileFormat::Jwc;
+  // The compaction below closes the gaps of what the cleared marks free.
+  if (own_reader) doc.ClearUndoLeavingGaps();
+  doc.ValidateRecords(0);
+  doc.SelectAll(0, 0, 1);
+  doc.Compact();
+  const bool rebuilt = own_reader || format == FileFormat::Mdl || format == FileFormat::Sym ||
+                       format == FileFormat::Dwg || format == FileFormat::Dxf;
+  if (!rebuilt) return;
+  // A native or JWC drawing keeps its unused block definitions: a drawing
+  // may well hold blocks it does not place yet.
+  const bool purge = format != FileFormat::Mpx && format != FileFormat::Mpz && format != FileFormat::Jwc;
+  doc.RebuildDerivedRecordsAfterOpen(purge);
+}
+
+void PrepareDrawingForNativeSave(document::COrvaneDoc& doc) {
+  doc.SelectAll(0, 0, 1);
+  doc.RemoveDerivedRecordsBeforeSave();
+  if (doc.ValidateRecords(0) > 0) doc.Compact();
+}
+
+void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState&, FileFormat format,
+                                  const std::filesystem::path&) {
+  FinishReadDrawing(doc, format);
+}
+
+void DrawingFileHooks::PrepareNativeSave(document::COrvaneDoc& doc, DrawingFileState&) {
+  PrepareDrawingForNativeSave(doc);
+}
+
 void DrawingFileHooks::CollectTextStylesForSave(document::COrvaneDoc& doc) {
   doc.CollectTextStylesForSave();
 }

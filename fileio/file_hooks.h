@@ -1,7 +1,9 @@
 // What opening and saving drawings needs of the rest of the program: the
 // document model's finishing steps, the views, the render file, the jump
 // list and the application's flags. The application installs its own; until
-// then a quiet default does nothing, so the file code runs headless.
+// then the default does the document's own steps (finishing a read,
+// preparing a save, text styles, flattening) and leaves every window and
+// outside file alone, so the file code runs headless.
 #pragma once
 
 #include <filesystem>
@@ -22,13 +24,12 @@ class DrawingFileHooks {
  public:
   virtual ~DrawingFileHooks() = default;
 
-  // After a native or converted read (validation, selection cleared,
-  // compaction, regeneration, extents, paper frame; undo cleared).
+  // After a native or converted read: the document model's finishing steps
+  // (FinishReadDrawing).
   virtual void FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,
-                          const std::filesystem::path& path) {}
-  // Before a native save: selection cleared, generated curves and block
-  // packages removed, records validated, compaction.
-  virtual void PrepareNativeSave(document::COrvaneDoc& doc, DrawingFileState& state) {}
+                          const std::filesystem::path& path);
+  // Before a native save: the document model's steps (PrepareNativeSave).
+  virtual void PrepareNativeSave(document::COrvaneDoc& doc, DrawingFileState& state);
   // Stored folders of symbol, overlay and image references rewritten for a
   // drawing saved under `path`.
   virtual void UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
@@ -90,6 +91,24 @@ int ShowShareViolation(const std::filesystem::path& path);
 
 DrawingFileHooks& FileHooks();
 void SetFileHooks(DrawingFileHooks* hooks);
+
+// The document's finishing steps after a drawing of `format` was read,
+// which the default FinishRead takes. Drawings read by the program's own
+// readers (native files, SFC and P21, JWC) lose their undo marks and get
+// every record validated, the selection cleared, the array compacted and the
+// generated records rebuilt: block packages, curves, dimension and leader
+// packages, so that a file whose writer left them out (they are derived
+// from the stored owners) shows them; SFC and P21 then lose the block
+// definitions no reference uses. Imported drawings (MPP, MPW, MDL, SYM, DWG,
+// DXF) get the validation, the cleared selection and the compaction; MDL,
+// SYM, DWG and DXF also the rebuilt records and the purge.
+void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format);
+// Before a native save, which the default PrepareNativeSave takes: the
+// selection cleared, the generated curves and block packages removed (they
+// are rebuilt after every read), every record validated and the array
+// compacted. The save puts the drawing's records
+// back afterwards.
+void PrepareDrawingForNativeSave(document::COrvaneDoc& doc);
 
 // Flags of the application that the file code reads.
 struct FileSessionFlags {

@@ -1063,6 +1063,26 @@ TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
   }
 }
 
+// A block's attribute definitions show only through the attributes of its
+// references: inside the definition they give nothing.
+TEST_F(DxfTextTest, AttributeDefinitionsInABlockGiveNothing) {
+  DxfText t = WithTables();
+  t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "DOOR")(70, "2")(10, 0.0)(20, 0.0)(30, 0.0);
+  t.Line(0, 0, 10, 0);
+  t(0, "ATTDEF")(8, "0")(10, 0.0)(20, -5.0)(40, 2.0)(1, "")(2, "TAG")(3, "number")(70, "0");
+  t.End("ENDBLK").End("ENDSEC");
+  t.Section("ENTITIES");
+  t(0, "INSERT")(8, "0")(66, "1")(2, "DOOR")(10, 50.0)(20, 10.0);
+  t(0, "ATTRIB")(8, "0")(10, 50.0)(20, 5.0)(40, 2.0)(1, "D1")(2, "TAG")(70, "0");
+  t(0, "SEQEND")(8, "0");
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  EXPECT_EQ(BlockTypes("DOOR"), std::vector<int>{geometry::OBJ_LINE});
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "D1");
+}
+
 TEST_F(DxfTextTest, AttributesLongTextsAndMultiLineTexts) {
   Set("nTextWidth", 1);
   // Longer than any fixed work buffer (a DXF line holds at most 4095 bytes).
@@ -1177,12 +1197,9 @@ TEST_F(DxfTextTest, TextsWrittenByAnotherProgram) {
   EXPECT_EQ(texts[16].text, "Hello\r\nWorld");
   EXPECT_EQ(texts[16].alignment, 5);
   EXPECT_EQ(texts[17].text, std::string(300, 'x') + "\r\nend");
-  // The definition shows its tag.
-  const int tagged = doc.block_table().Find("TAGGED");
-  ASSERT_GE(tagged, 0);
-  const PrimitiveRecord* first = doc.block_table().records(tagged)->data();
-  ASSERT_EQ(first->type(), geometry::OBJ_TEXT);
-  EXPECT_EQ(geometry::ReadTextString(first, first->nrec()), "ROOM");
+  // The definition holds nothing of its attribute definition: the
+  // reference shows the attribute's value ("居間" above) alone.
+  EXPECT_TRUE(BlockTypes("TAGGED").empty());
 }
 
 TEST_F(DwgReaderTest, ExplodedReferencesGiveThePlacedRecords) {

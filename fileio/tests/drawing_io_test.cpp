@@ -11,6 +11,7 @@
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
+#include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -181,6 +182,63 @@ TEST_F(DrawingIo, SavedDrawingOpensAgainInBothContainers) {
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(hooks.render_files.size(), 2u);
   EXPECT_EQ(profile.GetString("General", "FilePath"), folder.string() + "/");
+}
+
+// What a block reference shows is a package derived from its definition:
+// a file keeps the reference alone, and a read builds the package, so a
+// drawing whose writer left the packages out (as every native save does)
+// shows its blocks, and reading a drawing again never doubles them.
+TEST_F(DrawingIo, BlockReferencesGetTheirPackagesWhenReadAndFilesHoldNone) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  const int reference = doc.AddBlockReference("DOOR", 100, 200, 0, 2, 2, 0);
+  ASSERT_GE(reference, 0);
+  ASSERT_GE(doc.ExpandBlockReference(reference), 0);
+  const auto packages = [](const unsigned char* records, int count) {
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+      if (records[i * 64] == geometry::OBJ_PACKAGE) ++found;
+    return found;
+  };
+  const auto doc_packages = [&](const COrvaneDoc& d) {
+    return packages(reinterpret_cast<const unsigned char*>(d.records()), d.used_count());
+  };
+  ASSERT_EQ(doc_packages(doc), 1);
+  const auto in_memory = Records(doc);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPX", &doc, &state));
+  // The drawing in memory keeps its package; the file holds the reference.
+  EXPECT_EQ(Records(doc), in_memory);
+  NativeFileContent content;
+  ASSERT_TRUE(ReadFlatFile(folder / "PLAN.MPX", &content));
+  const NativeDrawing& stored = content.drawing;
+  EXPECT_EQ(packages(stored.RecordBytes(), stored.record_count), 0);
+  EXPECT_EQ(stored.record_count, 3 + 2);  // three lines and the reference's two records
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(folder / "PLAN.MPX", &back, &back_state));
+    ASSERT_EQ(doc_packages(back), 1);
+    // The package holds the block's line placed by the reference, linked
+    // to it by one number.
+    int owner = -1, package = -1;
+    for (int i = 0; i < back.used_count(); i += geometry::RecordStep(back.records()[i])) {
+      if (back.records()[i].type() == geometry::OBJ_BLOCK) owner = i;
+      if (back.records()[i].type() == geometry::OBJ_PACKAGE) package = i;
+    }
+    ASSERT_GE(owner, 0);
+    ASSERT_GE(package, 0);
+    const PrimitiveRecord* p = back.records() + package;
+    EXPECT_NE(p->Get<std::uint16_t>(20), 0);
+    EXPECT_EQ(p->Get<std::uint16_t>(20), back.records()[owner].Get<std::uint16_t>(20));
+    ASSERT_EQ(p->nrec(), 2);
+    EXPECT_EQ(p[1].type(), geometry::OBJ_LINE);
+    EXPECT_EQ(back.block_table().count(), 1);
+    // Saved again and read once more: still one package.
+    ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPX", &back, &back_state));
+  }
 }
 
 TEST_F(DrawingIo, RenderFileNamesTheDrawingAndUnknownExtensionsAreRefusedQuietly) {
@@ -813,6 +871,10 @@ TEST_F(DrawingIo, EmbeddedObjectSubtreeSurvivesOpenAndSaveOfTheDocument) {
   objects.item_list = std::string("\x01\x00\x07item", 7);
   NativeDrawing drawing = testing::SampleDrawing(1);
   unsigned char placement[64] = {32, 0, 1, 0, 1, 1, 1, 0, 1};
+  // A placement has a size: one without is dropped when the drawing is read.
+  const double width = 40, height = 30;
+  std::memcpy(placement + 32, &width, 8);
+  std::memcpy(placement + 40, &height, 8);
   drawing.AppendPrimitive(placement, 1);
   ASSERT_TRUE(WriteCompoundDrawing(folder / "IN.MPZ", drawing, nullptr, {}, objects));
 

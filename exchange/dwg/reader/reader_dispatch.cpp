@@ -368,6 +368,9 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
     case toolkit::kText:
     case toolkit::kAttDef:
     case toolkit::kAttrib: {
+      // An attribute definition inside a block shows through the values of
+      // the references' attributes, never by its tag.
+      if (type == toolkit::kAttDef && converting_blocks_) break;
       ResolveEntityAttributes(&attrs, header);
       out.set_count(0);
       n = ReadText(entity, bx, by, bz, &out);
