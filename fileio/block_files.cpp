@@ -63,7 +63,10 @@ void MoveAndPlainRecords(COrvaneDoc& doc, int first, double bx, double by) {
     if (r.type() == OBJ_BLOCK) {
       r.set_type(OBJ_FREE);
       doc.set_live_count(std::max(doc.live_count() - r.nrec(), 0));
-    } else if (move && r.type() >= 1 && r.type() < kFirstSystemType) {
+    } else if (move && r.type() >= 1 && r.type() < kFirstSystemType && RecordStep(r) <= used - i) {
+      // A primitive whose record count runs past the records (a damaged
+      // file) stays where it is: its members would be read beyond the
+      // array, and the validation that follows frees it.
       MovePrimitive(&r, -bx, -by, 0);
     }
     i += step;

@@ -277,6 +277,29 @@ TEST(PreparingFileRecords, DropsWhatIsNotPlainWhereverItStands) {
   }
 }
 
+// A primitive whose record count runs past the drawing's records (a
+// damaged file) is not moved to the origin, where its members would be read
+// beyond the array: the validation after the move frees it.
+TEST(PreparingFileRecords, APrimitiveRunningPastTheRecordsIsFreedUnmoved) {
+  auto doc = NewDoc();
+  ASSERT_TRUE(doc);
+  doc->AddLine(10, 10, 20, 10, 0, 0);
+  std::vector<PrimitiveRecord> poly(2);
+  poly[0].set_type(OBJ_3DPOLY);
+  poly[0].set_nrec(2);
+  poly[1].set_type(OBJ_3DLINE);
+  const int head = doc->AddPrimitive(2, poly.data());
+  ASSERT_GE(head, 0);
+  // The head and its member claim records far past the array's end.
+  doc->RecordAt(head)->set_nrec(0xFFFF);
+  doc->RecordAt(head + 1)->set_nrec(0xF000);
+  PrepareFileRecords(*doc, 10, 10);
+  EXPECT_EQ(doc->records()[0].type(), OBJ_LINE);
+  EXPECT_EQ(doc->records()[0].Get<double>(16), 0);
+  for (int i = 0; i < doc->used_count(); ++i) EXPECT_NE(doc->records()[i].type(), OBJ_3DPOLY) << i;
+  EXPECT_EQ(doc->records()[doc->used_count()].type(), EMARK);
+}
+
 TEST_F(BlockFiles, LoadingAsksAndReplaces) {
   services_.drawings["/d/A.mpz"] = [] { return OneLine(1); };
   services_.drawings["/d/B.mpz"] = [] { return OneLine(2); };
