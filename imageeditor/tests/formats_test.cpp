@@ -48,6 +48,10 @@ def save(image, name, **options):
     if back.mode in ('RGBA', 'LA'):
         back.getchannel('A').save(path + '.alpha', 'PPM')
 save(rgb, 'rgb.png'); save(rgb, 'rgb.bmp'); save(rgb, 'rgb.ppm')
+from PIL import PngImagePlugin
+notes = PngImagePlugin.PngInfo()
+notes.add_text('Comment', 'plan'); notes.add_text('Title', 'x' * 3000, zip=True); notes.add_itxt('Author', '設計')
+save(rgb, 'rgb_texts.png', pnginfo=notes)
 save(rgb, 'rgb_lzw.tif', compression='tiff_lzw'); save(rgb, 'rgb_packbits.tif', compression='packbits')
 save(rgb, 'rgb_none.tif'); save(grey, 'grey.png'); save(grey, 'grey.pgm'); save(grey, 'grey.tif')
 save(pal, 'pal16.png'); save(pal256, 'pal.gif'); save(pal256, 'pal.bmp'); save(pal256, 'pal.tif')
@@ -98,6 +102,7 @@ TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
   };
   const Case cases[] = {
       {"rgb.png", 24, 0},         {"rgb.bmp", 24, 1},         {"rgb.ppm", 24, 1},
+      {"rgb_texts.png", 24, 0},
       {"rgb_lzw.tif", 24, 2},     {"rgb_packbits.tif", 24, 3}, {"rgb_none.tif", 24, 4},
       {"grey.png", 8, 0},         {"grey.pgm", 8, 1},         {"grey.tif", 8, 4},
       {"pal16.png", 4, 0},        {"pal.gif", 8, 0},          {"pal.bmp", 8, 1},

@@ -49,6 +49,12 @@ void SetLimits(png_structp png) {
   png_set_user_limits(png, kMaxRasterSide, kMaxRasterSide);
   png_set_chunk_malloc_max(png, 64u << 20);
   png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_DEFAULT);
+  // Chunks libpng takes into memory whole before it looks at them (texts,
+  // suggested palettes, colour profiles, Exif data) are skipped unread:
+  // the readers use none of them, and the length in a damaged header of
+  // one of them was allocated however large it claimed to be.
+  static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0sPLT\0iCCP\0eXIf";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, sizeof kSkipped / 5);
 }
 
 }  // namespace
