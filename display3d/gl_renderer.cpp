@@ -63,9 +63,9 @@ bool UnitNormal(const PrimitiveRecord* poly, int available, Vec3* n) {
   return Finite(*n) && (x != 0 || y != 0 || z != 0);
 }
 
-// The unit Newell normal of a closed ring of points (first not repeated);
-// zero for a ring of no area.
-Vec3 NewellNormal(const std::vector<Vec3>& p) {
+// The Newell vector of a closed ring of points (first not repeated): along
+// the ring's normal, twice its area long.
+Vec3 NewellVector(const std::vector<Vec3>& p) {
   double x = 0, y = 0, z = 0;
   const std::size_t n = p.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -75,8 +75,14 @@ Vec3 NewellNormal(const std::vector<Vec3>& p) {
     y += (a[2] - b[2]) * (a[0] + b[0]);
     z += (a[1] + b[1]) * (a[0] - b[0]);
   }
-  geometry::NormalizeVector3(&x, &y, &z);
   return {x, y, z};
+}
+
+// The unit Newell normal of a closed ring; zero for a ring of no area.
+Vec3 NewellNormal(const std::vector<Vec3>& p) {
+  Vec3 n = NewellVector(p);
+  geometry::NormalizeVector3(&n[0], &n[1], &n[2]);
+  return n;
 }
 
 // True when some corner turns against the normal (straight corners are
@@ -112,11 +118,51 @@ void TessVertex(void* vertex, void* data) {
 }
 void TessError(GLenum, void* data) { static_cast<TessOutput*>(data)->failed = true; }
 
+// The contours made fit for the tessellator, which runs for minutes on a
+// ring of thousands of points lying within rounding of each other (a
+// damaged file's curve of no size): points closer to the one before than a
+// billionth of the face's extent are dropped, then contours of fewer than
+// three points. False when nothing of area is left (no contour's area
+// reaches a millionth of a millionth of the extent squared): such a face
+// shows nothing anyway.
+bool CleanContours(std::vector<std::vector<Vec3>>& loops) {
+  double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const std::vector<Vec3>& loop : loops)
+    for (const Vec3& p : loop)
+      for (int k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
+  double extent = 0;
+  for (int k = 0; k < 3; ++k) extent = std::max(extent, high[k] - low[k]);
+  if (!(extent > 0) || !std::isfinite(extent)) return false;
+  const double close = 1e-9 * extent;
+  const auto apart = [&](const Vec3& a, const Vec3& b) {
+    return std::fabs(a[0] - b[0]) > close || std::fabs(a[1] - b[1]) > close || std::fabs(a[2] - b[2]) > close;
+  };
+  bool any_area = false;
+  for (std::vector<Vec3>& loop : loops) {
+    std::vector<Vec3> kept;
+    for (const Vec3& p : loop)
+      if (kept.empty() || apart(p, kept.back())) kept.push_back(p);
+    while (kept.size() > 1 && !apart(kept.front(), kept.back())) kept.pop_back();
+    loop.swap(kept);
+    if (loop.size() < 3) {
+      loop.clear();
+      continue;
+    }
+    const Vec3 v = NewellVector(loop);
+    any_area = any_area || std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) > 1e-12 * extent * extent;
+  }
+  loops.erase(std::remove_if(loops.begin(), loops.end(), [](const std::vector<Vec3>& l) { return l.empty(); }),
+              loops.end());
+  return any_area;
+}
+
 // Triangles of the contours under the odd winding rule (inner contours cut
 // holes); false when the tessellator cannot be had or reports an error
-// (self-crossing contours), the face then being left out.
+// (self-crossing contours), or nothing of area is left of the contours
+// (CleanContours), the face then being left out.
 bool Tessellate(std::vector<std::vector<Vec3>>& loops, const Vec3& n,
                 std::vector<Vec3>* triangles) {
+  if (!CleanContours(loops)) return false;
   GLUtesselator* tess = gluNewTess();
   if (tess == nullptr) return false;
   TessOutput out{triangles};

@@ -14,6 +14,7 @@
 
 #include "display3d/gl_material.h"
 #include "display3d/gl_renderer.h"
+#include "display3d/gl_tessellate.h"
 #include "display3d/tests/face_records.h"
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
@@ -150,6 +151,33 @@ class GLScene : public ::testing::Test {
 
 // The digests are those of the arrays the display gathered when its
 // pictures were checked against the golden picture and by the GL tests.
+// The tessellator is handed contours it can cut: a point repeated within
+// rounding changes nothing, and a concave ring of thousands of points
+// within rounding of a line (a damaged file's curve of no size, on which
+// the tessellator ran for minutes) gives no triangles, at once.
+TEST(GLTessellation, RepeatedPointsGoAndFacesOfNoAreaGiveNothing) {
+  const Vec3 up{0, 0, 1};
+  const std::vector<Vec3> l_shape{{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}};
+  std::vector<std::vector<Vec3>> plain{l_shape};
+  std::vector<Vec3> expected;
+  ASSERT_TRUE(TessellateContours(plain, up, &expected));
+  EXPECT_EQ(expected.size(), 12u);  // four triangles
+  std::vector<Vec3> repeated = l_shape;
+  repeated.insert(repeated.begin() + 2, {20, 1e-12, 0});
+  repeated.push_back({0, 0, 1e-13});
+  std::vector<std::vector<Vec3>> loops{repeated};
+  std::vector<Vec3> triangles;
+  ASSERT_TRUE(TessellateContours(loops, up, &triangles));
+  EXPECT_EQ(triangles.size(), expected.size());
+
+  std::vector<Vec3> flat{{0, 0, 0}, {22, 0, 0}};
+  for (int k = 0; k < 20000; ++k) flat.push_back({22.0 - k * 1e-3, 1e-76 * std::sin(k * 0.35), 0});
+  std::vector<std::vector<Vec3>> degenerate{flat};
+  triangles.clear();
+  EXPECT_FALSE(TessellateContours(degenerate, up, &triangles));
+  EXPECT_TRUE(triangles.empty());
+}
+
 TEST_F(GLScene, VertexArraysOfEachSettingKeepTheirBytes) {
   struct Case {
     const char* what;
