@@ -102,11 +102,16 @@ HeldKinds KindsHeld(const COrvaneDoc& doc) {
   const PrimitiveRecord* rec = doc.records();
   if (rec == nullptr) return held;
   for (int i = 0; i < doc.used_count(); ++i) {
-    const int type = rec[i].type();
+    const PrimitiveRecord& r = rec[i];
+    const int type = r.type();
     held.polylines = held.polylines || type == OBJ_POLYLINE;
     held.blocks = held.blocks || type == OBJ_BLOCK ||
-                  (type == OBJ_PACKAGE && rec[i].bytes[kPackageKindByte] == 1);
+                  (type == OBJ_PACKAGE && r.bytes[kPackageKindByte] == 1);
     held.rect_items = held.rect_items || type == OBJ_RECTITEM;
+    held.annotations = held.annotations || type == OBJ_DIM || type == OBJ_LEADER || type == OBJ_PACKAGE;
+    held.free_records = held.free_records || type == OBJ_FREE;
+    held.undo_levels = held.undo_levels || r.creundo() != 0 || r.delundo() != 0;
+    held.selected = held.selected || (r.flag() & kFlagSelected) != 0;
   }
   return held;
 }

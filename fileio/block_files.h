@@ -63,11 +63,16 @@ void MoveAndPlainRecords(document::COrvaneDoc& doc, int first, double bx, double
 // compacted and measured.
 void PrepareFileRecords(document::COrvaneDoc& doc, double bx, double by);
 // Which kinds the records of a drawing hold anywhere, read at every index
-// whatever the walks' steps (members of packages included).
+// whatever the walks' steps (members of packages included). The last three
+// may also answer yes for bytes of a record that is no primitive's head.
 struct HeldKinds {
   bool polylines = false;
   bool blocks = false;  // references or block packages
   bool rect_items = false;
+  bool annotations = false;  // dimensions, leaders or packages of any kind
+  bool free_records = false;
+  bool undo_levels = false;
+  bool selected = false;
 };
 HeldKinds KindsHeld(const document::COrvaneDoc& doc);
 // PrepareFileRecords without the measuring, for a caller that keeps the

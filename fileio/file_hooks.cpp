@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/orvane_doc.h"
+#include "fileio/block_files.h"
 #include "fileio/export_flattening.h"
 #include "platform/user_services.h"
 
@@ -28,24 +29,34 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format) {
   const bool own_reader = format == FileFormat::Mpx || format == FileFormat::Mpz ||
                           format == FileFormat::Sfc || format == FileFormat::P21 ||
                           format == FileFormat::Jwc;
+  // One look at every record tells which steps have anything to do: most
+  // drawings hold no undo marks, selection, curves, blocks or annotations,
+  // and a large one is spared their walks.
+  const HeldKinds held = KindsHeld(doc);
   // The compaction below closes the gaps of what the cleared marks free.
-  if (own_reader) doc.ClearUndoLeavingGaps();
-  doc.ValidateRecords(0);
-  doc.SelectAll(0, 0, 1);
-  doc.Compact();
+  if (own_reader && held.undo_levels) doc.ClearUndoLeavingGaps();
+  const int freed = doc.ValidateRecords(0);
+  if (held.selected) doc.DeselectFrom(0, 0, 1);
+  if (freed > 0 || held.free_records || (own_reader && held.undo_levels)) doc.Compact();
   const bool rebuilt = own_reader || format == FileFormat::Mdl || format == FileFormat::Sym ||
                        format == FileFormat::Dwg || format == FileFormat::Dxf;
   if (!rebuilt) return;
   // A native or JWC drawing keeps its unused block definitions: a drawing
   // may well hold blocks it does not place yet.
   const bool purge = format != FileFormat::Mpx && format != FileFormat::Mpz && format != FileFormat::Jwc;
-  doc.RebuildDerivedRecordsAfterOpen(purge);
+  if (held.polylines || held.blocks || held.annotations)
+    doc.RebuildDerivedRecordsAfterOpen(purge);
+  else if (purge)
+    doc.PurgeUnusedBlocks();
 }
 
 void PrepareDrawingForNativeSave(document::COrvaneDoc& doc) {
-  doc.SelectAll(0, 0, 1);
-  doc.RemoveDerivedRecordsBeforeSave();
-  if (doc.ValidateRecords(0) > 0) doc.Compact();
+  const HeldKinds held = KindsHeld(doc);
+  if (held.selected) doc.DeselectFrom(0, 0, 1);
+  if (held.blocks) doc.RemoveGeneratedBlockPackages(0);
+  if (held.polylines) doc.RemoveGeneratedCurves(0);
+  const int freed = doc.ValidateRecords(0);
+  if (held.blocks || held.polylines || freed > 0) doc.Compact();
 }
 
 void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState&, FileFormat format,

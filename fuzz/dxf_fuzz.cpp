@@ -1,11 +1,13 @@
 // A DXF file read by the exchange's layer and, when it loads, converted into
-// a document as opening it does (silently: no dialogs, no progress).
+// a document as opening it does (silently: no dialogs, no progress), the
+// document's finishing steps after an import included.
 #include <cstdlib>
 
 #include "document/orvane_doc.h"
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
+#include "fileio/file_hooks.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!doc.InitDrawingData()) return 0;
   exchange::dwg::CDwgReader reader;
   reader.SetTarget(&doc, &session);
-  reader.Run();
+  if (reader.Run() != 0) fileio::FinishReadDrawing(doc, fileio::FileFormat::Dxf);
   doc.CalcExtents(0);
   session.Close();
   return 0;

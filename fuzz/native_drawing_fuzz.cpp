@@ -1,6 +1,8 @@
 // A native drawing file (plain ".MPX" or compound ".MPZ") read into a
-// document as opening it does. A drawing that was taken must save and read
-// back: the program writes what it reads. The properties of a drawing are
+// document as opening it does, the document's finishing steps after a read
+// included (its block packages, curves, dimension and leader packages
+// rebuilt), and prepared for a native save. A drawing that was taken must
+// save and read back: the program writes what it reads. The properties of a drawing are
 // also read from the file alone (the settings sheet imports them).
 //
 // Reading into a document first allocates its record array; most mutated
@@ -12,6 +14,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
 #include "fileio/native_files.h"
 #include "fileio/native_layout.h"
 #include "fuzz/fuzz_input.h"
@@ -25,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   document::COrvaneDoc doc;
   fileio::DrawingFileState state;
   if (!fileio::ReadNativeDrawingBytes(bytes, &doc, &state)) return 0;
+  fileio::FinishReadDrawing(doc, fileio::FileFormat::Mpz);
   doc.CalcExtents(0);
+  fileio::PrepareDrawingForNativeSave(doc);
   const fileio::NativeDrawing drawing = fileio::CaptureDrawing(doc, state);
   std::string written;
   fileio::WriteNativeLayout(drawing, nullptr, {}, /*compound=*/false, &written);
