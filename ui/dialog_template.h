@@ -53,8 +53,8 @@ enum ControlFlags : unsigned {
 struct ControlDecl {
   ControlKind kind = ControlKind::Label;
   int id = -1;          // -1 for labels and groups nobody addresses
-  std::string text;     // UTF-8; "(&X)" marks the mnemonic
-  std::string role;     // what the control is for (shown as its tool tip)
+  std::string text{};   // UTF-8; "(&X)" marks the mnemonic
+  std::string role{};   // what the control is for (shown as its tool tip)
   unsigned flags = 0;
   int width = 0;        // preferred width in average characters (0: natural)
   int height = 0;       // preferred height in lines (lists, pictures)

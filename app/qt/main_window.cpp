@@ -905,7 +905,7 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
                                   ? drawing->state()->title
                                   : drawing->state()->path.filename().string();
     std::string question = kAskToSave;
-    question.replace(question.find("%1"), 2, title);
+    if (const auto at = question.find("%1"); at != std::string::npos) question.replace(at, 2, title);
     const int answer = platform::UserServices().MessageBox(
         question, "", platform::kMbYesNoCancel | platform::kMbIconExclamation);
     if (answer == platform::kIdCancel) return false;

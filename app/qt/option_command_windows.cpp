@@ -106,7 +106,7 @@ class OptionCommandWindows : public command::optcmd::OptionCommandProgramWindows
   bool OpenFurtherWindow(bool visible) override {
     CMainFrame* frame = Frame();
     if (!frame || !frame->mdi_area()->activeSubWindow()) return false;
-    const std::size_t before = Views().size();
+    const auto before = Views().size();
     frame->NewWindow();
     if (Views().size() == before) return false;
     if (!visible)

@@ -34,10 +34,6 @@ void SunkenBorder(QPainter& painter, const QWidget* widget) {
   qDrawShadeRect(&painter, widget->rect(), widget->palette(), true, 1);
 }
 
-const document::CurrentAttributes* CurrentOf(const document::COrvaneDoc* doc) {
-  return doc ? &doc->current_attributes() : nullptr;
-}
-
 }  // namespace
 
 // --- Pane windows.

@@ -521,7 +521,7 @@ CustomHatchResult ComputeCustomHatch(const document::COrvaneDoc& doc, command::C
     const geometry::RecordBuffer& loop = region.loop(i);
     double rx0, ry0, rx1, ry1;
     if (!BoundaryBounds(doc, loop.data(), loop.count(), &rx0, &ry0, &rx1, &ry1)) continue;
-    double ccx, ccy, cr;
+    double ccx = 0, ccy = 0, cr = 0;
     const bool circle = region.LoopCircle(i, &ccx, &ccy, &cr);
     ClipPolygon polygon;
     if (!circle) {

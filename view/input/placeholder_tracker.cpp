@@ -168,7 +168,7 @@ void PlaceholderTracker::DrawTracker(Canvas& canvas, ColorValue color) const {
 
 void PlaceholderTracker::Press(unsigned flags, int x, int y) {
   ItemScreenRect rect;
-  TrackerHandle handle;
+  TrackerHandle handle{};
   UpdateItemRects();
   dragging_ = false;
   SetSelection(HitTestItems(x, y, &rect, &handle));
@@ -223,7 +223,7 @@ void PlaceholderTracker::Release(unsigned flags, int x, int y) {
 
 void PlaceholderTracker::DoubleClick(unsigned flags, int x, int y) {
   ItemScreenRect rect;
-  TrackerHandle handle;
+  TrackerHandle handle{};
   UpdateItemRects();
   dragging_ = false;
   SetSelection(HitTestItems(x, y, &rect, &handle));
@@ -234,7 +234,7 @@ void PlaceholderTracker::DoubleClick(unsigned flags, int x, int y) {
 
 void PlaceholderTracker::RightPress(unsigned flags, int x, int y) {
   ItemScreenRect rect;
-  TrackerHandle handle;
+  TrackerHandle handle{};
   UpdateItemRects();
   dragging_ = false;
   SetSelection(HitTestItems(x, y, &rect, &handle));
