@@ -505,6 +505,7 @@ TEST_F(EncoderPeers, CmykTiffsOpenWithThePeersColours) {
       {"cmyk8.tif", "-colorspace CMYK -depth 8", kOk},
       {"cmyk16.tif", "-colorspace CMYK -depth 16", kOk},
       {"cmyk16_lzw.tif", "-colorspace CMYK -depth 16 -compress LZW", kOk},
+      {"cmyk16_alpha.tif", "-colorspace CMYK -depth 16 -alpha on", kOk},
       {"cmyk16_tiles.tif", "-colorspace CMYK -depth 16 -define tiff:tile-geometry=16x16", kWrongKind},
   };
   for (const Case& c : cases) {

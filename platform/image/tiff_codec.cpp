@@ -167,6 +167,29 @@ std::uint16_t LoadSample16(const std::uint8_t* at) {
 // The rows of `header` go to `take_row` one at a time.
 using RowSink = std::function<void(std::uint32_t, const std::uint8_t*)>;
 
+// Reads every scanline of a strip image, converts it into a row of the
+// header's layout (`convert(line, row)`) and hands the row to `take_row`,
+// once `begin` took the header.
+template <typename Convert>
+CodecResult TakeConvertedScanlines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* line,
+                                   const Raster& header,
+                                   const std::function<CodecResult(const Raster&)>& begin,
+                                   const RowSink& take_row, Convert convert) {
+  std::vector<std::uint8_t> row;
+  try {
+    row.resize(header.row_bytes());
+  } catch (const std::bad_alloc&) {
+    return CodecResult::kOutOfMemory;
+  }
+  const CodecResult started = begin(header);
+  if (started != CodecResult::kOk) return started;
+  const bool ok = ReadScanlines(tif, height, line, [&](std::uint32_t y, const std::uint8_t* from) {
+    convert(from, row.data());
+    take_row(y, row.data());
+  });
+  return ok ? CodecResult::kOk : CodecResult::kDamaged;
+}
+
 CodecResult DecodeThroughRgba(TIFF* tif, const TiffInfo& info, Raster* header,
                               const std::function<CodecResult(const Raster&)>& begin, const RowSink& take_row) {
   char message[1024];
@@ -247,13 +270,14 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
   const bool strips = !TIFFIsTiled(tif.get()) && (planar == PLANARCONFIG_CONTIG || samples == 1);
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
   const bool inverted = photometric == PHOTOMETRIC_MINISWHITE;
-  // A scanline of the layouts read directly holds at most four bytes a
-  // pixel; a larger one comes from a damaged header and is never allocated.
+  // A scanline of the layouts read directly holds at most ten bytes a pixel
+  // (16-bit CMYK with alpha); a larger one comes from a damaged header and
+  // is never allocated.
   const tmsize_t line_size = TIFFScanlineSize(tif.get());
   std::vector<std::uint8_t> line;
   auto check_line = [&](std::size_t need) {
     if (line_size <= 0 || static_cast<std::size_t>(line_size) < need ||
-        static_cast<std::size_t>(line_size) > static_cast<std::size_t>(fields.width) * 8 + 16)
+        static_cast<std::size_t>(line_size) > static_cast<std::size_t>(fields.width) * 10 + 16)
       return false;
     try {
       line.resize(static_cast<std::size_t>(line_size));
@@ -283,26 +307,17 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
         header.palette.push_back({v, v, v});
       }
     }
-    std::vector<std::uint8_t> row;
-    try {
-      row.resize(header.row_bytes());
-    } catch (const std::bad_alloc&) {
-      return CodecResult::kOutOfMemory;
-    }
-    const CodecResult started = begin(header);
-    if (started != CodecResult::kOk) return started;
-    const bool ok = ReadScanlines(tif.get(), fields.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
-      std::uint8_t* to = row.data();
-      for (std::uint32_t x = 0; x < fields.width; ++x) {
-        std::uint8_t v;
-        if (bits == 1) v = from[x / 8] >> (7 - x % 8) & 1;
-        else if (bits == 4) v = x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F;
-        else v = from[x];
-        to[x] = !indexed && inverted ? static_cast<std::uint8_t>(255 - v) : v;
-      }
-      take_row(y, to);
-    });
-    if (!ok) return CodecResult::kDamaged;
+    const CodecResult read = TakeConvertedScanlines(
+        tif.get(), fields.height, &line, header, begin, take_row, [&](const std::uint8_t* from, std::uint8_t* to) {
+          for (std::uint32_t x = 0; x < fields.width; ++x) {
+            std::uint8_t v;
+            if (bits == 1) v = from[x / 8] >> (7 - x % 8) & 1;
+            else if (bits == 4) v = x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F;
+            else v = from[x];
+            to[x] = !indexed && inverted ? static_cast<std::uint8_t>(255 - v) : v;
+          }
+        });
+    if (read != CodecResult::kOk) return read;
   } else if (strips && bits == 8 &&
              ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && fields.has_alpha))) ||
               (photometric == PHOTOMETRIC_MINISBLACK && samples == 2 && fields.has_alpha))) {
@@ -319,25 +334,16 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
     header.layout = PixelLayout::kRgb;
     const std::size_t sample_bytes = static_cast<std::size_t>(bits / 8);
     if (!check_line(static_cast<std::size_t>(fields.width) * samples * sample_bytes)) return CodecResult::kDamaged;
-    std::vector<std::uint8_t> row;
-    try {
-      row.resize(header.row_bytes());
-    } catch (const std::bad_alloc&) {
-      return CodecResult::kOutOfMemory;
-    }
-    const CodecResult started = begin(header);
-    if (started != CodecResult::kOk) return started;
-    const bool ok = ReadScanlines(tif.get(), fields.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
-      std::uint8_t* to = row.data();
-      for (std::uint32_t x = 0; x < fields.width; ++x) {
-        const std::uint8_t* pixel = from + static_cast<std::size_t>(x) * samples * sample_bytes;
-        for (int c = 0; c < 3; ++c)
-          to[3 * x + c] = bits == 8 ? InkToLight8(pixel[c], pixel[3])
-                                    : InkToLight16(LoadSample16(pixel + 2 * c), LoadSample16(pixel + 6));
-      }
-      take_row(y, to);
-    });
-    if (!ok) return CodecResult::kDamaged;
+    const CodecResult read = TakeConvertedScanlines(
+        tif.get(), fields.height, &line, header, begin, take_row, [&](const std::uint8_t* from, std::uint8_t* to) {
+          for (std::uint32_t x = 0; x < fields.width; ++x) {
+            const std::uint8_t* pixel = from + static_cast<std::size_t>(x) * samples * sample_bytes;
+            for (int c = 0; c < 3; ++c)
+              to[3 * x + c] = bits == 8 ? InkToLight8(pixel[c], pixel[3])
+                                        : InkToLight16(LoadSample16(pixel + 2 * c), LoadSample16(pixel + 6));
+          }
+        });
+    if (read != CodecResult::kOk) return read;
   } else {
     const CodecResult result = DecodeThroughRgba(tif.get(), fields, &header, begin, take_row);
     if (result != CodecResult::kOk) return result;
