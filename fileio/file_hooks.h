@@ -106,8 +106,7 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format);
 // Before a native save, which the default PrepareNativeSave takes: the
 // selection cleared, the generated curves and block packages removed (they
 // are rebuilt after every read), every record validated and the array
-// compacted. The save puts the drawing's records
-// back afterwards.
+// compacted. The save puts the drawing's records back afterwards.
 void PrepareDrawingForNativeSave(document::COrvaneDoc& doc);
 
 // Flags of the application that the file code reads.
