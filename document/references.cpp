@@ -615,6 +615,12 @@ int DocumentReferences::UpdateReferencePath(const std::string& base, int index) 
   std::vector<PrimitiveRecord> rebuilt;
   if (type == geometry::OBJ_IMAGE) {
     rebuilt = MakeImageReference(&base, found, ReadImagePlacement(old));
+    // A picture that cannot be measured here (no picture loader, as in a
+    // file read without windows) keeps the size it was placed with: only
+    // its paths change.
+    if (rebuilt.size() > 2 && rebuilt[2].Get<double>(16) == 0 && rebuilt[2].Get<double>(24) == 0) {
+      std::memcpy(rebuilt[2].bytes + 16, old[2].bytes + 16, 16);
+    }
   } else {
     rebuilt = MakeSymbolOrOverlay(type, &base, found, ReadSymbolPlacement(old));
     // The layer set and the reference number stay with the reference.

@@ -109,6 +109,7 @@ HeldKinds KindsHeld(const COrvaneDoc& doc) {
                   (type == OBJ_PACKAGE && r.bytes[kPackageKindByte] == 1);
     held.rect_items = held.rect_items || type == OBJ_RECTITEM;
     held.annotations = held.annotations || type == OBJ_DIM || type == OBJ_LEADER || type == OBJ_PACKAGE;
+    held.linked_files = held.linked_files || type == OBJ_SYMBOL || type == OBJ_OVERLAY || type == OBJ_IMAGE;
     held.free_records = held.free_records || type == OBJ_FREE;
     held.undo_levels = held.undo_levels || r.creundo() != 0 || r.delundo() != 0;
     held.selected = held.selected || (r.flag() & kFlagSelected) != 0;

@@ -70,6 +70,7 @@ struct HeldKinds {
   bool blocks = false;  // references or block packages
   bool rect_items = false;
   bool annotations = false;  // dimensions, leaders or packages of any kind
+  bool linked_files = false;  // symbol, overlay or image references
   bool free_records = false;
   bool undo_levels = false;
   bool selected = false;

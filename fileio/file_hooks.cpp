@@ -7,8 +7,11 @@
 #include <string>
 
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "fileio/block_files.h"
+#include "fileio/document_file.h"
 #include "fileio/export_flattening.h"
+#include "platform/cp932.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -25,7 +28,29 @@ bool ReadFlag(const std::filesystem::path& file) {
 
 }  // namespace
 
-void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format) {
+namespace {
+
+// Which kinds of file reference get their stored paths made current.
+struct LinkedKinds {
+  bool symbols = false, overlays = false, images = false;
+};
+
+// Each reference of those kinds whose file is found (by its stored relative
+// path from the drawing's folder, at its absolute path, or in the drawing's
+// folder) stores where it was found, and its path relative to the drawing.
+void UpdateLinkedFilePaths(document::COrvaneDoc& doc, const std::filesystem::path& path, LinkedKinds kinds) {
+  if (path.empty()) return;
+  document::DocumentReferences references(doc, nullptr, nullptr);
+  const std::string base = platform::Utf8ToCp932(path.string());
+  if (kinds.symbols) references.UpdateSymbolPaths(base, 0);
+  if (kinds.overlays) references.UpdateOverlayPaths(base, 0);
+  if (kinds.images) references.UpdateImagePaths(base, 0);
+}
+
+}  // namespace
+
+void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::filesystem::path& path,
+                       int reference_mode) {
   const bool own_reader = format == FileFormat::Mpx || format == FileFormat::Mpz ||
                           format == FileFormat::Sfc || format == FileFormat::P21 ||
                           format == FileFormat::Jwc;
@@ -48,6 +73,16 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format) {
     doc.RebuildDerivedRecordsAfterOpen(purge);
   else if (purge)
     doc.PurgeUnusedBlocks();
+  // File references are made current against the file's folder: symbols
+  // (but not in a cached symbol drawing) for native and SXF drawings,
+  // overlays (only in a user's drawing) and images for native ones.
+  if (!held.linked_files) return;
+  const bool native = format == FileFormat::Mpx || format == FileFormat::Mpz;
+  LinkedKinds kinds;
+  kinds.symbols = (native || format == FileFormat::Sfc || format == FileFormat::P21) && reference_mode != 1;
+  kinds.overlays = native && reference_mode == 0;
+  kinds.images = native;
+  UpdateLinkedFilePaths(doc, path, kinds);
 }
 
 void PrepareDrawingForNativeSave(document::COrvaneDoc& doc) {
@@ -59,9 +94,13 @@ void PrepareDrawingForNativeSave(document::COrvaneDoc& doc) {
   if (held.blocks || held.polylines || freed > 0) doc.Compact();
 }
 
-void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState&, FileFormat format,
-                                  const std::filesystem::path&) {
-  FinishReadDrawing(doc, format);
+void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,
+                                  const std::filesystem::path& path) {
+  FinishReadDrawing(doc, format, path, state.reference_mode);
+}
+
+void DrawingFileHooks::UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {
+  if (KindsHeld(doc).linked_files) UpdateLinkedFilePaths(doc, path, {true, true, true});
 }
 
 void DrawingFileHooks::PrepareNativeSave(document::COrvaneDoc& doc, DrawingFileState&) {

@@ -31,8 +31,9 @@ class DrawingFileHooks {
   // Before a native save: the document model's steps (PrepareNativeSave).
   virtual void PrepareNativeSave(document::COrvaneDoc& doc, DrawingFileState& state);
   // Stored folders of symbol, overlay and image references rewritten for a
-  // drawing saved under `path`.
-  virtual void UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
+  // drawing saved under `path`: each reference whose file is found stores
+  // where it was found and its path relative to `path`.
+  virtual void UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path);
   // Flattening for an older or foreign format (mode 0 compatible native
   // save); false when memory ran out (the save then fails). The default is
   // the export flattening (export_flattening.h).
@@ -101,8 +102,13 @@ void SetFileHooks(DrawingFileHooks* hooks);
 // from the stored owners) shows them; SFC and P21 then lose the block
 // definitions no reference uses. Imported drawings (MPP, MPW, MDL, SYM, DWG,
 // DXF) get the validation, the cleared selection and the compaction; MDL,
-// SYM, DWG and DXF also the rebuilt records and the purge.
-void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format);
+// SYM, DWG and DXF also the rebuilt records and the purge. With the file's
+// `path`, file references are then made current against its folder (as
+// UpdateReferencePaths does): symbols of native and SXF drawings unless
+// `reference_mode` is 1 (a cached symbol drawing), overlays of native ones
+// when it is 0, images of native ones.
+void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::filesystem::path& path = {},
+                       int reference_mode = 0);
 // Before a native save, which the default PrepareNativeSave takes: the
 // selection cleared, the generated curves and block packages removed (they
 // are rebuilt after every read), every record validated and the array

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -11,7 +12,10 @@
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
+#include "document/references.h"
+#include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -239,6 +243,39 @@ TEST_F(DrawingIo, BlockReferencesGetTheirPackagesWhenReadAndFilesHoldNone) {
     // Saved again and read once more: still one package.
     ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPX", &back, &back_state));
   }
+}
+
+// A drawing moved with the files it refers to finds them again by their
+// relative paths, and the read makes the stored paths current: the absolute
+// path becomes where the file is now.
+TEST_F(DrawingIo, FileReferencesFollowADrawingThatMovedWithTheirFiles) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  std::filesystem::create_directories(folder / "A");
+  std::ofstream(folder / "A" / "pic.bmp") << "x";
+  document::DocumentReferences references(doc, nullptr, nullptr);
+  const std::string base = platform::Utf8ToCp932((folder / "A" / "PLAN.MPX").string());
+  const int image =
+      references.AddImageReference(&base, platform::Utf8ToCp932((folder / "A" / "pic.bmp").string()), {});
+  ASSERT_GE(image, 0);
+  ASSERT_TRUE(SaveDrawing(folder / "A" / "PLAN.MPX", &doc, &state));
+  std::filesystem::rename(folder / "A", folder / "B");
+
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "B" / "PLAN.MPX", &back, &back_state));
+  int found = -1;
+  for (int i = 0; i < back.used_count(); i += geometry::RecordStep(back.records()[i]))
+    if (back.records()[i].type() == geometry::OBJ_IMAGE) found = i;
+  ASSERT_GE(found, 0);
+  std::string absolute, relative;
+  ASSERT_TRUE(geometry::MakeLinkedFilePaths(back.records() + found, back.used_count() - found, &absolute,
+                                            &relative));
+  // Stored paths take the file format's separator where the program
+  // composes them.
+  std::replace(absolute.begin(), absolute.end(), '\\', '/');
+  EXPECT_EQ(absolute, platform::Utf8ToCp932((folder / "B" / "pic.bmp").string()));
 }
 
 TEST_F(DrawingIo, RenderFileNamesTheDrawingAndUnknownExtensionsAreRefusedQuietly) {
