@@ -1,9 +1,10 @@
 // A native drawing file (plain ".MPX" or compound ".MPZ") read into a
 // document as opening it does, the document's finishing steps after a read
 // included (its block packages, curves, dimension and leader packages
-// rebuilt), and prepared for a native save. A drawing that was taken must
-// save and read back: the program writes what it reads. The properties of a drawing are
-// also read from the file alone (the settings sheet imports them).
+// rebuilt, its file references' paths made current), and prepared for a
+// native save. A drawing that was taken must save and read back: the
+// program writes what it reads. The properties of a drawing are also read
+// from the file alone (the settings sheet imports them).
 //
 // Reading into a document first allocates its record array; most mutated
 // files fail in the file reader already, so the bytes are read alone first
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   document::COrvaneDoc doc;
   fileio::DrawingFileState state;
   if (!fileio::ReadNativeDrawingBytes(bytes, &doc, &state)) return 0;
-  fileio::FinishReadDrawing(doc, fileio::FileFormat::Mpz);
+  // The path makes the finishing also bring the file references' stored
+  // paths up to date (none is found in a folder that does not exist).
+  fileio::FinishReadDrawing(doc, fileio::FileFormat::Mpz, "/nonexistent/fuzzed.mpz");
   doc.CalcExtents(0);
   fileio::PrepareDrawingForNativeSave(doc);
   const fileio::NativeDrawing drawing = fileio::CaptureDrawing(doc, state);
