@@ -435,8 +435,8 @@ TEST_F(EncoderPeers, JpegOptionsReachTheFile) {
   EXPECT_EQ(back.sub_type, 1);
 }
 
-TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
-  // A larger photo-like picture: smooth ramps with a pattern.
+// A photo-like picture of 64 x 48: smooth ramps with a pattern.
+HDIB RampPicture() {
   HDIB photo;
   CreateDIB(&photo, 64, 48, 24, false, 0, 0, 0);
   for (std::uint32_t y = 0; y < 48; ++y)
@@ -446,6 +446,11 @@ TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
       p[1] = static_cast<std::uint8_t>(y * 5);
       p[2] = static_cast<std::uint8_t>(x * y / 16 + (x % 2) * 6);
     }
+  return photo;
+}
+
+TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
+  HDIB photo = RampPicture();
   const std::string in = folder_ / "photo.ppm";
   ASSERT_EQ(Save(in, photo, 20, 1), kOk);
   HDIB inverted;
@@ -485,15 +490,7 @@ TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
 // conversion for is refused as of the wrong kind, not as damaged.
 TEST_F(EncoderPeers, CmykTiffsOpenWithThePeersColours) {
   if (!HasProgram("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is needed for the fixtures";
-  HDIB photo;
-  CreateDIB(&photo, 40, 30, 24, false, 0, 0, 0);
-  for (std::uint32_t y = 0; y < 30; ++y)
-    for (std::uint32_t x = 0; x < 40; ++x) {
-      std::uint8_t* p = DibAccess(photo).row(y) + 3 * x;
-      p[0] = static_cast<std::uint8_t>(x * 6);
-      p[1] = static_cast<std::uint8_t>(255 - y * 8);
-      p[2] = static_cast<std::uint8_t>((x * y) % 256);
-    }
+  HDIB photo = RampPicture();
   const std::string in = folder_ / "photo.ppm";
   ASSERT_EQ(Save(in, photo, 20, 1), kOk);
   struct Case {
