@@ -26,10 +26,6 @@ bool ReadFlag(const std::filesystem::path& file) {
   return in >> value && value == 1;
 }
 
-}  // namespace
-
-namespace {
-
 // Which kinds of file reference get their stored paths made current.
 struct LinkedKinds {
   bool symbols = false, overlays = false, images = false;
@@ -88,10 +84,8 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::
 void PrepareDrawingForNativeSave(document::COrvaneDoc& doc) {
   const HeldKinds held = KindsHeld(doc);
   if (held.selected) doc.DeselectFrom(0, 0, 1);
-  if (held.blocks) doc.RemoveGeneratedBlockPackages(0);
-  if (held.polylines) doc.RemoveGeneratedCurves(0);
-  const int freed = doc.ValidateRecords(0);
-  if (held.blocks || held.polylines || freed > 0) doc.Compact();
+  if (held.blocks || held.polylines) doc.RemoveDerivedRecordsBeforeSave();
+  if (doc.ValidateRecords(0) > 0) doc.Compact();
 }
 
 void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,

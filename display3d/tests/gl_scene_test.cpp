@@ -149,8 +149,6 @@ class GLScene : public ::testing::Test {
   view::ViewTransform view_;
 };
 
-// The digests are those of the arrays the display gathered when its
-// pictures were checked against the golden picture and by the GL tests.
 // The tessellator is handed contours it can cut: a point repeated within
 // rounding changes nothing, and a concave ring of thousands of points
 // within rounding of a line (a damaged file's curve of no size, on which
@@ -178,6 +176,8 @@ TEST(GLTessellation, RepeatedPointsGoAndFacesOfNoAreaGiveNothing) {
   EXPECT_TRUE(triangles.empty());
 }
 
+// The digests are those of the arrays the display gathered when its
+// pictures were checked against the golden picture and by the GL tests.
 TEST_F(GLScene, VertexArraysOfEachSettingKeepTheirBytes) {
   struct Case {
     const char* what;

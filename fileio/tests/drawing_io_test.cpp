@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "document/references.h"
 #include "fileio/byte_order.h"
 #include "fileio/compound_file.h"
 #include "fileio/conversion_table.h"
@@ -12,7 +13,6 @@
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
-#include "document/references.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
