@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -18,6 +18,7 @@
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "fileio/drawing_io.h"
+#include "geometry/curve_points.h"
 #include "fileio/file_hooks.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
@@ -1323,6 +1324,116 @@ TEST_F(DwgReaderTest, HatchesThatCannotShowAnythingGiveNothing) {
   EXPECT_EQ(Get(h[1], fields::polyline::fillcolor), h[1]->color());
 }
 
+// A solid HATCH of one edge path; each edge is (72 type, its groups).
+DxfText& SolidEdgeHatch(DxfText& t, const std::vector<std::function<void(DxfText&)>>& edges) {
+  t(0, "HATCH")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0)(2, "SOLID")(70, "1")(71, "0")(91, "1");
+  t(92, "1")(93, std::to_string(edges.size()));
+  for (const auto& edge : edges) edge(t);
+  return t(97, "0")(75, "0")(76, "1")(98, "0");
+}
+std::function<void(DxfText&)> LineEdge(double x1, double y1, double x2, double y2) {
+  return [=](DxfText& t) { t(72, "1")(10, x1)(20, y1)(11, x2)(21, y2); };
+}
+std::function<void(DxfText&)> SplineEdge(const std::vector<std::pair<double, double>>& controls) {
+  return [=](DxfText& t) {
+    t(72, "4")(94, "3")(73, "0")(74, "0")(95, std::to_string(controls.size() + 4))(96, std::to_string(controls.size()));
+    for (std::size_t k = 0; k < controls.size() + 4; ++k) t(40, 0.0);
+    for (const auto& [x, y] : controls) t(10, x)(20, y);
+  };
+}
+
+// The corners a filled polyline runs through, from the start of each piece.
+std::vector<std::pair<double, double>> FillCorners(const PrimitiveRecord* head) {
+  using namespace geometry;
+  std::vector<std::pair<double, double>> corners;
+  for (int k = 1; k < head->nrec(); ++k) {
+    EXPECT_EQ(head[k].type(), OBJ_LINE);
+    corners.emplace_back(Get(head + k, fields::line::x1), Get(head + k, fields::line::y1));
+    if (k > 1) {
+      EXPECT_NEAR(Get(head + k - 1, fields::line::x2), corners.back().first, 1e-3);
+      EXPECT_NEAR(Get(head + k - 1, fields::line::y2), corners.back().second, 1e-3);
+    }
+  }
+  return corners;
+}
+
+TEST_F(DwgReaderTest, HatchSplineEdgesAreTheCubicBSplineInDividedSpans) {
+  using namespace geometry;
+  // Control points (0,0) (5,10) (10,0), closed by a line back: two spans,
+  // each of "nDivSpline" lines; the ends mirror, so the curve starts and
+  // ends at the end control points.
+  for (int division : {10, 4}) {
+    SCOPED_TRACE(division);
+    profile.WriteInt("General", "nDivSpline", division);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    SolidEdgeHatch(t, {SplineEdge({{0, 0}, {5, 10}, {10, 0}}), LineEdge(10, 0, 0, 0)});
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->nrec(), 1 + 2 * division + 1);
+    const auto corners = FillCorners(h[0]);
+    const double cx[] = {-5, 0, 5, 10, 15}, cy[] = {-10, 0, 10, 0, -10};
+    for (int span = 0; span < 2; ++span)
+      for (int k = 0; k < division; ++k) {
+        double x, y;
+        CalcCubicBSplinePoint(cx[span], cy[span], cx[span + 1], cy[span + 1], cx[span + 2], cy[span + 2],
+                              cx[span + 3], cy[span + 3], static_cast<double>(k) / division, &x, &y);
+        EXPECT_NEAR(corners[span * division + k].first, x, 1e-9);
+        EXPECT_NEAR(corners[span * division + k].second, y, 1e-9);
+      }
+    EXPECT_NEAR(corners[division].first, 5, 1e-9);  // the join of the spans
+    EXPECT_NEAR(corners[division].second, 40.0 / 6, 1e-9);
+    EXPECT_NEAR(corners.back().first, 10, 1e-9);
+    EXPECT_NEAR(corners.back().second, 0, 1e-9);
+  }
+}
+
+TEST_F(DwgReaderTest, SolidFillsChainLooseEdgesIntoClosedLoops) {
+  using namespace geometry;
+  struct Case {
+    const char* what;
+    std::vector<std::function<void(DxfText&)>> edges;
+    std::vector<std::vector<std::pair<double, double>>> loops;
+  } cases[] = {
+      {"a square's sides in any order and direction, ends a little apart, and a stray line",
+       {LineEdge(10, 10, 0, 10), LineEdge(0, 0, 10, 0), LineEdge(50, 50, 60, 60), LineEdge(10, 10.0004, 10, 0),
+        LineEdge(0, 0, 0, 10)},
+       {{{10, 10}, {0, 10}, {0, 0}, {10, 0}}}},
+      {"two triangles mixed",
+       {LineEdge(0, 0, 1, 0), LineEdge(5, 0, 6, 0), LineEdge(1, 0, 0, 1), LineEdge(6, 0, 5, 1),
+        LineEdge(0, 1, 0, 0), LineEdge(5, 1, 5, 0)},
+       {{{0, 0}, {1, 0}, {0, 1}}, {{5, 0}, {6, 0}, {5, 1}}}},
+      {"three sides that do not close", {LineEdge(0, 0, 1, 0), LineEdge(1, 0, 1, 1), LineEdge(1, 1, 0, 1)}, {}},
+      {"ends farther apart than the tolerance", {LineEdge(0, 0, 1, 0), LineEdge(1, 0, 0, 1), LineEdge(0, 1, 0, 0.002)},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    SolidEdgeHatch(t, c.edges);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), c.loops.size());
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      ASSERT_EQ(h[k]->type(), OBJ_POLYLINE);
+      EXPECT_EQ(Get(h[k], fields::polyline::polyflag), fields::polyline::kClosed);
+      EXPECT_EQ(Get(h[k], fields::polyline::fillcolor), h[k]->color());
+      const auto corners = FillCorners(h[k]);
+      ASSERT_EQ(corners.size(), c.loops[k].size());
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(corners[i].first, c.loops[k][i].first, 1e-3) << i;
+        EXPECT_NEAR(corners[i].second, c.loops[k][i].second, 1e-3) << i;
+      }
+    }
+  }
+}
+
 TEST_F(DwgReaderTest, HatchesWrittenByAnotherProgram) {
   using namespace geometry;
   ASSERT_EQ(Import(Fixture("ezdxf_hatches.dxf")), 1);
@@ -1343,6 +1454,28 @@ TEST_F(DwgReaderTest, HatchesWrittenByAnotherProgram) {
   EXPECT_EQ(h[1][2].type(), OBJ_ARC);
   EXPECT_EQ(h[2][1].type(), OBJ_ARC);
   EXPECT_EQ(h[2]->nrec(), 5);
+}
+
+TEST_F(DwgReaderTest, LooseEdgeFillsAndSplineBoundariesWrittenByAnotherProgram) {
+  using namespace geometry;
+  ASSERT_EQ(Import(Fixture("ezdxf_loose_fills.dxf")), 1);
+  // The square without its stray line, the spline closed by its line (the
+  // three sides that do not close give nothing), then the pattern.
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_POLYLINE, OBJ_POLYLINE, OBJ_PACKAGE}));
+  const auto h = Heads();
+  EXPECT_EQ(FillCorners(h[0]), (std::vector<std::pair<double, double>>{{10, 10}, {0, 10}, {0, 0}, {10, 0}}));
+  // Three spans of ten lines, the curve's top at the middle span's middle.
+  ASSERT_EQ(h[1]->nrec(), 1 + 3 * 10 + 1);
+  const auto curve = FillCorners(h[1]);
+  EXPECT_NEAR(curve[0].first, 20, 1e-9);
+  EXPECT_NEAR(curve[15].first, 30, 1e-9);
+  EXPECT_NEAR(curve[15].second, (23 * 10 + 23 * 10) / 48.0, 1e-9);  // weights 1, 23, 23, 1 (/48)
+  // The pattern's pieces stay under the curve.
+  for (int k = 1; k < h[2]->nrec(); ++k) {
+    const PrimitiveRecord* r = h[2] + k;
+    ASSERT_EQ(r->type(), OBJ_LINE);
+    for (double y : {Get(r, fields::line::y1), Get(r, fields::line::y2)}) EXPECT_LT(y, 460 / 48.0 + 1e-6);
+  }
 }
 
 // --- Dimensions and leaders.

@@ -1,15 +1,18 @@
 // Hatches of the file. The drawing has no hatch primitive, so what a hatch
 // shows is computed: its pattern lines clipped to the boundary paths, in one
-// package, or for a solid fill the closed paths as filled polylines. The
-// boundary itself is not added.
+// package, or for a solid fill its closed paths and the loops its loose
+// edges chain into as filled polylines. The boundary itself is not added.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <new>
 #include <vector>
 
 #include "document/orvane_doc.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "geometry/angles.h"
+#include "geometry/curve_points.h"
 
 namespace exchange::dwg {
 namespace {
@@ -86,7 +89,8 @@ Piece ArcPiece(double cx, double cy, double r, double s, double e, bool ccw) {
   return p;
 }
 
-bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_division, Path* path) {
+bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_division, int spline_division,
+              Path* path) {
   long long type = 0;
   if (!c.Integer(72, &type)) return false;
   double x1, y1, x2, y2, r, s, e, ratio;
@@ -133,7 +137,9 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
       return true;
     }
     case 4: {
-      // The control polygon stands for the spline.
+      // The uniform cubic B-spline over the control points, each span of
+      // four points drawn by `spline_division` lines; degree, knots and
+      // weights are read and not used.
       long long degree, rational, periodic, knots, controls;
       if (!c.Integer(94, &degree) || !c.Integer(73, &rational) || !c.Integer(74, &periodic) ||
           !Count(c, 95, &knots, available) || !Count(c, 96, &controls, available))
@@ -141,16 +147,13 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
       double v;
       for (long long k = 0; k < knots; ++k)
         if (!c.Real(40, &v)) return false;
-      double px = 0, py = 0;
+      // One place more at each end: mirrored for an open spline, wrapped
+      // round for a periodic one.
+      std::vector<double> xs(1), ys(1);
       for (long long k = 0; k < controls; ++k) {
         if (!c.Point(10, &x1, &y1)) return false;
         if (c.Is(42) && !c.Real(42, &v)) return false;
-        if (k > 0) {
-          Piece p;
-          p.x1 = px, p.y1 = py, p.x2 = x1 - bx, p.y2 = y1 - by;
-          path->push_back(p);
-        }
-        px = x1 - bx, py = y1 - by;
+        xs.push_back(x1 - bx), ys.push_back(y1 - by);
       }
       long long fits = 0;
       if (c.Is(97) && Count(c, 97, &fits, available))
@@ -158,6 +161,32 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
           if (!c.Point(11, &x1, &y1)) return false;
       if (c.Is(12) && !c.Point(12, &x1, &y1)) return false;
       if (c.Is(13) && !c.Point(13, &x1, &y1)) return false;
+      const std::size_t n = xs.size() - 1;
+      if (n < 2) return true;
+      if (static_cast<double>(n) * std::max(1, spline_division) > 4.0 * kMaxHatchLines) return false;
+      if (periodic) {
+        xs[0] = xs[n], ys[0] = ys[n];
+        xs.push_back(xs[1]), ys.push_back(ys[1]);
+      } else {
+        xs[0] = 2 * xs[1] - xs[2], ys[0] = 2 * ys[1] - ys[2];
+        xs.push_back(2 * xs[n] - xs[n - 1]), ys.push_back(2 * ys[n] - ys[n - 1]);
+      }
+      const int division = std::max(1, spline_division);
+      for (std::size_t span = 0; span + 1 < n; ++span) {
+        double px = 0, py = 0;
+        for (int k = 0; k <= division; ++k) {
+          double x, y;
+          geometry::CalcCubicBSplinePoint(xs[span], ys[span], xs[span + 1], ys[span + 1], xs[span + 2],
+                                          ys[span + 2], xs[span + 3], ys[span + 3],
+                                          static_cast<double>(k) / division, &x, &y);
+          if (k > 0) {
+            Piece p;
+            p.x1 = px, p.y1 = py, p.x2 = x, p.y2 = y;
+            path->push_back(p);
+          }
+          px = x, py = y;
+        }
+      }
       return true;
     }
     default:
@@ -166,7 +195,7 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
 }
 
 bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellipse_division,
-                   Hatch* hatch) {
+                   int spline_division, Hatch* hatch) {
   Cursor c(d);
   const int available = d.size();
   hatch->solid = d.Integer(70) == 1;
@@ -176,7 +205,9 @@ bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellip
     long long flags = 0;
     if (!c.Integer(92, &flags)) return false;
     Path path;
-    bool closed = true;
+    // Only a closed polyline path is a loop by itself; the pieces of edge
+    // paths and open polylines are chained into loops for a solid fill.
+    bool closed = false;
     if (flags & 2) {
       long long bulges = 0, is_closed = 0, n = 0;
       if (!c.Integer(72, &bulges) || !c.Integer(73, &is_closed) || !Count(c, 93, &n, available))
@@ -189,8 +220,7 @@ bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellip
       }
       if (n > 1 && (is_closed || (v.back().x == v.front().x && v.back().y == v.front().y))) {
         if (v.back().x != v.front().x || v.back().y != v.front().y) v.push_back(v.front());
-      } else {
-        closed = false;
+        closed = true;
       }
       for (std::size_t k = 0; k + 1 < v.size(); ++k) {
         double cx, cy, r, s, e;
@@ -210,7 +240,7 @@ bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellip
       long long edges = 0;
       if (!Count(c, 93, &edges, available)) return false;
       for (long long k = 0; k < edges; ++k)
-        if (!ReadEdge(c, available, bx, by, ellipse_division, &path)) return false;
+        if (!ReadEdge(c, available, bx, by, ellipse_division, spline_division, &path)) return false;
     }
     long long sources = 0;
     if (c.Is(97) && !Count(c, 97, &sources, available)) return false;
@@ -286,13 +316,114 @@ Piece Turned(const Piece& p, double bx, double by, double angle) {
   return t;
 }
 
+// Where a piece starts and ends in the direction its path runs.
+void Ends(const Piece& p, double* sx, double* sy, double* ex, double* ey) {
+  if (!p.arc) {
+    *sx = p.x1, *sy = p.y1, *ex = p.x2, *ey = p.y2;
+    return;
+  }
+  const double a = (p.reversed ? p.e : p.s) * geometry::kDegToRad;
+  const double b = (p.reversed ? p.s : p.e) * geometry::kDegToRad;
+  *sx = p.cx + p.r * std::cos(a), *sy = p.cy + p.r * std::sin(a);
+  *ex = p.cx + p.r * std::cos(b), *ey = p.cy + p.r * std::sin(b);
+}
+
+Piece TurnedAround(Piece p) {
+  if (p.arc) {
+    p.reversed = !p.reversed;
+  } else {
+    std::swap(p.x1, p.x2);
+    std::swap(p.y1, p.y2);
+  }
+  return p;
+}
+
+// Ends that meet lie within this distance.
+constexpr double kJoinTolerance = 0.001;
+
+// The pieces' ends in cells of the join tolerance, so that the ends near a
+// point are found among the nine cells round it.
+class EndIndex {
+ public:
+  void Add(double x, double y, std::size_t piece) { cells_[Key(Cell(x), Cell(y))].push_back(piece); }
+  // The first piece not yet taken with an end for which `near` holds.
+  template <typename Near>
+  std::size_t First(double x, double y, const std::vector<bool>& taken, Near near) const {
+    std::size_t best = SIZE_MAX;
+    const long long cx = Cell(x), cy = Cell(y);
+    for (long long i = cx - 1; i <= cx + 1; ++i)
+      for (long long j = cy - 1; j <= cy + 1; ++j) {
+        const auto found = cells_.find(Key(i, j));
+        if (found == cells_.end()) continue;
+        for (std::size_t piece : found->second)
+          if (piece < best && !taken[piece] && near(piece)) best = piece;
+      }
+    return best;
+  }
+
+ private:
+  static long long Cell(double v) {
+    return static_cast<long long>(std::clamp(std::floor(v / kJoinTolerance), -1e15, 1e15));
+  }
+  static std::pair<long long, long long> Key(long long x, long long y) { return {x, y}; }
+  std::map<std::pair<long long, long long>, std::vector<std::size_t>> cells_;
+};
+
+bool Meet(double ax, double ay, double bx, double by) {
+  const double dx = ax - bx, dy = ay - by;
+  return dx * dx + dy * dy < kJoinTolerance * kJoinTolerance;
+}
+
+// Chains the loose pieces into closed loops: from the first piece not yet
+// taken, the first piece that starts where the chain ends joins it, or one
+// that ends there, turned around. A chain that comes back to its start is a
+// loop; one that no piece continues is dropped.
+void ChainLoops(Path* loose, std::vector<Path>* loops) {
+  const std::size_t n = loose->size();
+  std::vector<double> sx(n), sy(n), ex(n), ey(n);
+  EndIndex index;
+  for (std::size_t k = 0; k < n; ++k) {
+    Ends((*loose)[k], &sx[k], &sy[k], &ex[k], &ey[k]);
+    index.Add(sx[k], sy[k], k);
+    index.Add(ex[k], ey[k], k);
+  }
+  std::vector<bool> taken(n, false);
+  for (std::size_t first = 0; first < n; ++first) {
+    if (taken[first]) continue;
+    taken[first] = true;
+    Path chain = {(*loose)[first]};
+    const double start_x = sx[first], start_y = sy[first];
+    double end_x = ex[first], end_y = ey[first];
+    for (;;) {
+      // A single piece closes only as a whole circle.
+      if ((chain.size() > 1 || chain.front().arc) && Meet(end_x, end_y, start_x, start_y)) {
+        loops->push_back(std::move(chain));
+        break;
+      }
+      const std::size_t next = index.First(end_x, end_y, taken, [&](std::size_t k) {
+        return Meet(sx[k], sy[k], end_x, end_y) || Meet(ex[k], ey[k], end_x, end_y);
+      });
+      if (next == SIZE_MAX) break;
+      taken[next] = true;
+      if (Meet(sx[next], sy[next], end_x, end_y)) {
+        chain.push_back((*loose)[next]);
+        end_x = ex[next], end_y = ey[next];
+      } else {
+        chain.push_back(TurnedAround((*loose)[next]));
+        end_x = sx[next], end_y = sy[next];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int CDwgReader::ReadHatch(const toolkit::EntityRecord& entity, double bx, double by,
                           RecordBuffer* out) {
   Hatch hatch;
   try {
-    if (!ReadHatchData(entity.data(), bx, by, std::clamp(settings_.nDivEllipse, 1, 3600), &hatch))
+    if (!ReadHatchData(entity.data(), bx, by, std::clamp(settings_.nDivEllipse, 1, 3600), spline_division_,
+                       &hatch))
       return 0;
   } catch (const std::bad_alloc&) {
     return -1;
@@ -391,10 +522,21 @@ int CDwgReader::ReadHatch(const toolkit::EntityRecord& entity, double bx, double
     return out->count();
   }
   if (!hatch.solid) return 0;
-  // Solid: every closed path a filled polyline.
+  // Solid: every closed polyline path a filled polyline, and the other
+  // pieces chained into closed loops, each a filled polyline too.
+  std::vector<Path> loops;
+  Path loose;
   for (std::size_t k = 0; k < hatch.paths.size(); ++k) {
-    const Path& path = hatch.paths[k];
-    if (!hatch.closed[k] || path.empty() || path.size() + 2 > 0xFFFF) continue;
+    if (hatch.closed[k]) loops.push_back(std::move(hatch.paths[k]));
+    else loose.insert(loose.end(), hatch.paths[k].begin(), hatch.paths[k].end());
+  }
+  try {
+    ChainLoops(&loose, &loops);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  for (const Path& path : loops) {
+    if (path.empty() || path.size() + 2 > 0xFFFF) continue;
     if (!out->Reserve(static_cast<int>(path.size()) * 2 + 2)) return -1;
     const int start = out->count();
     PrimitiveRecord* head = out->data() + start;

@@ -176,3 +176,31 @@ msp.add_leader([(0, 100), (10, 110), (20, 110)], dimstyle="EZDXF",
 leader = msp.add_leader([(0, 200), (10, 210)], override={"dimldrblk": "OPEN30"})
 doc.saveas("ezdxf_dimensions.dxf")
 doc.saveas(os.path.join(seeds, "dimensions.dxf"))
+
+# Solid fills of loose edges: a square's sides out of order and direction
+# with a stray line, a spline closed by a line, three sides that do not
+# close; and a pattern inside a spline boundary.
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+hatch = msp.add_hatch(color=1)
+path = hatch.paths.add_edge_path()
+path.add_line((10, 10), (0, 10))
+path.add_line((0, 0), (10, 0))
+path.add_line((50, 50), (60, 60))
+path.add_line((10, 10), (10, 0))
+path.add_line((0, 0), (0, 10))
+path = hatch.paths.add_edge_path()
+path.add_spline(control_points=[(20, 0), (25, 10), (35, 10), (40, 0)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
+path.add_line((40, 0), (20, 0))
+hatch = msp.add_hatch(color=2)
+path = hatch.paths.add_edge_path()
+path.add_line((0, 20), (10, 20))
+path.add_line((10, 20), (10, 30))
+path.add_line((10, 30), (0, 30))
+hatch = msp.add_hatch()
+hatch.set_pattern_fill("ANSI31", scale=1)
+path = hatch.paths.add_edge_path()
+path.add_spline(control_points=[(50, 0), (55, 10), (65, 10), (70, 0)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
+path.add_line((70, 0), (50, 0))
+doc.saveas("ezdxf_loose_fills.dxf")
+doc.saveas(os.path.join(seeds, "loose_fills.dxf"))
