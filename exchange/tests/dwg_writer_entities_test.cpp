@@ -712,6 +712,34 @@ TEST_F(WriterEntitiesTest, AMovedTextIsPlacedAsTheSettingSays) {
   }
 }
 
+TEST_F(WriterEntitiesTest, TheFitOfAMovedTextFollowsTheVersion) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimflag = document::dim::kKeepText;
+  v.text_x = 40, v.text_y = 10, v.alignment = 0;
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  // Up to AC1014 the moved text's fit 5; AC1015 none; after it 3.
+  const struct {
+    int version;
+    const char* fit;
+  } cases[] = {{0, " 287=5"}, {1, " 287=5"}, {2, " 287=5"}, {3, " 287=5"}, {4, nullptr}, {5, " 287=3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    DwgWriteSettings settings;
+    settings.version = c.version;
+    const std::string overrides = Overrides(Convert(settings));
+    EXPECT_NE(overrides.find(" 279=2"), std::string::npos) << overrides;
+    const std::size_t fit = overrides.find(" 287=");
+    if (!c.fit) {
+      EXPECT_EQ(fit, std::string::npos) << overrides;
+    } else {
+      EXPECT_EQ(overrides.substr(fit, 6), c.fit) << overrides;
+      EXPECT_EQ(overrides.find(" 287=", fit + 1), std::string::npos) << overrides;
+    }
+  }
+}
+
 TEST_F(WriterEntitiesTest, LinesWithLinkedTextsBecomeDimensions) {
   const auto add_pair = [&](double x1, double y1, double x2, double y2, const std::string& text) {
     std::vector<PrimitiveRecord> line = Line(x1, y1, x2, y2);

@@ -844,12 +844,13 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   if (text && text->color() != r->color()) integer_pair(178, MapColor(text->color(), layer));
   if (text) integer_pair(179, std::max(0, own.decimals));
   if (text && own.decimals != style.decimals) integer_pair(271, std::max(0, own.decimals));
-  if (moved_text && settings_.dim_move_text_width_line == 0) {
-    integer_pair(279, 2);
-    integer_pair(287, 5);
-  } else {
-    integer_pair(287, 3);
-  }
+  // DIMFIT gave way to DIMTMOVE after AC1014: the moved text's 5 is for
+  // the versions that still read it, and the versions after AC1015 are
+  // told the fit of a text that stays.
+  const bool text_moves = moved_text && settings_.dim_move_text_width_line == 0;
+  if (text_moves) integer_pair(279, 2);
+  if (text_moves && settings_.version <= 3) integer_pair(287, 5);
+  if (!text_moves || settings_.version > 4) integer_pair(287, 3);
   if (own.alignment != style.alignment) integer_pair(280, JustificationOf(own.alignment));
   if ((flags & dim::kNoDimensionLine) != (style.flags & dim::kNoDimensionLine))
     integer_pair(281, (flags & dim::kNoDimensionLine) ? 1 : 0);
