@@ -1637,6 +1637,38 @@ DxfText& Rotated(DxfText& t, double x13, double y13, double x14, double y14, dou
   return t(13, x13)(23, y13)(14, x14)(24, y14)(50, rotation);
 }
 
+// The points of a dimension's block are not taken: the dimension is made
+// from its definition points, and its own package marks the extension line
+// origins with points of kind 1, which stay when the dimension is exploded.
+TEST_F(DwgReaderTest, TheBlockOfADimensionGivesNothingOfItsOwn) {
+  using namespace geometry;
+  DxfText t = WithTables({"Defpoints"});
+  t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "*D1")(70, "1")(10, 0.0)(20, 0.0)(30, 0.0);
+  t(0, "POINT")(8, "Defpoints")(10, 77.0)(20, 77.0)(30, 0.0);
+  t(0, "POINT")(8, "Defpoints")(10, 0.0)(20, 0.0)(30, 0.0);
+  t.Line(-50, -50, -40, -40).End("ENDBLK").End("ENDSEC");
+  t.Section("ENTITIES");
+  Rotated(t, 0, 0, 10, 0, 10, 5, 0);
+  t.End("ENDSEC");
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    Set("nDimExplode", mode);
+    ASSERT_TRUE(doc.InitDrawingData());
+    ASSERT_EQ(Import(t.str()), 1);
+    std::vector<std::tuple<double, double, int>> points;
+    int lines_far_off = 0;
+    for (int i = 0; i < doc.used_count(); ++i) {
+      const PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == OBJ_POINT)
+        points.emplace_back(Get(r, fields::point::x), Get(r, fields::point::y), Get(r, fields::point::kind));
+      if (r->type() == OBJ_LINE && Get(r, fields::line::x1) < -1) ++lines_far_off;
+    }
+    EXPECT_EQ(points, (std::vector<std::tuple<double, double, int>>{{0, 0, 1}, {10, 0, 1}}));
+    EXPECT_EQ(lines_far_off, 0);
+    EXPECT_EQ(HeadTypes().front(), mode == 0 ? OBJ_DIM : mode == 1 ? OBJ_PACKAGE : OBJ_LINE);
+  }
+}
+
 TEST_F(DwgReaderTest, DimensionsTakeTheHeaderStyleAndTheirOverrides) {
   Set("nDimExplode", 0);
   struct Case {
