@@ -10,6 +10,7 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/text_frame.h"
 #include "platform/cp932.h"
 
@@ -552,6 +553,9 @@ class Exporter {
 
   void WritePolyline(const PrimitiveRecord* r, int n, const SxfAttributes& a, double ox, double oy) {
     const int kind = geometry::Get(r, gf::polyline::polyid);
+    // The polyline a curve generates for its display is not written (the
+    // curve is), nor are kinds the file has no feature for.
+    if (kind == geometry::kPolyGenerated || kind > geometry::kPolyBezier) return;
     if (kind == 0 && WriteFill(r, a)) return;
     if (kind == 4) return WriteSpline(r, n, a, ox, oy);
     geometry::RecordBuffer divided;
@@ -798,7 +802,11 @@ class Exporter {
       if (m->type() == geometry::OBJ2_LEADL) {
         const double x1 = m->Get<double>(document::lead::kX1), y1 = m->Get<double>(document::lead::kY1);
         const double x2 = m->Get<double>(document::lead::kX2), y2 = m->Get<double>(document::lead::kY2);
-        if (!any || std::hypot(x1 - last_x2, y1 - last_y2) >= t1) {
+        // Each segment's start is a vertex; one that repeats the vertex
+        // before it (a segment of no length) is written once. Segments
+        // run from vertex to vertex, so a start is never left out for
+        // meeting the previous end: that lost every bend of the leader.
+        if (xs.empty() || std::hypot(x1 - ox - xs.back(), y1 - oy - ys.back()) >= t1) {
           xs.push_back(x1 - ox);
           ys.push_back(y1 - oy);
         }

@@ -11,6 +11,7 @@
 #include "document/leaders.h"
 #include "document/text_services.h"
 #include "exchange/sxf/sxf_import.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/primitive_record.h"
 #include "geometry/text_frame.h"
 #include "platform/cp932.h"
@@ -460,6 +461,92 @@ TEST(SxfExport, AReferenceToAnOutsideSymbolIsWrittenAsOne) {
   EXPECT_NE(written.find("externally_defined_symbol_feature('1','1','2','north','5.0','6.0','30.0','2.0')"),
             std::string::npos)
       << written;
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+namespace exchange::sxf {
+namespace {
+
+// The leader's vertices, from its segments.
+std::vector<std::pair<double, double>> LeaderVertices(const PrimitiveRecord* head) {
+  std::vector<std::pair<double, double>> points;
+  for (int k = 1; k < head->nrec(); ++k)
+    if (head[k].type() == geometry::OBJ2_LEADL) {
+      if (points.empty()) points.emplace_back(head[k].Get<double>(document::lead::kX1), head[k].Get<double>(document::lead::kY1));
+      points.emplace_back(head[k].Get<double>(document::lead::kX2), head[k].Get<double>(document::lead::kY2));
+    }
+  return points;
+}
+
+// A leader is written through each of its vertices, a repeated one once,
+// and comes back as one open leader through the same points.
+TEST(SxfExport, ALeaderComesBackOpenThroughAllItsVertices) {
+  const struct {
+    const char* what;
+    std::vector<double> xs, ys;
+    std::vector<std::pair<double, double>> back;
+  } cases[] = {
+      {"two segments", {0, 10, 20}, {0, 10, 10}, {{0, 0}, {10, 10}, {20, 10}}},
+      {"four segments", {0, 10, 30, 30, 50}, {0, 10, 10, 40, 40}, {{0, 0}, {10, 10}, {30, 10}, {30, 40}, {50, 40}}},
+      {"a vertex given twice", {0, 10, 10, 20}, {0, 10, 10, 10}, {{0, 0}, {10, 10}, {20, 10}}},
+      {"a last segment of no length", {0, 10, 10}, {0, 10, 10}, {{0, 0}, {10, 10}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.Attributes(1);
+    document::LeaderValues v;
+    v.arrowstyle1 = 1;
+    v.xs = c.xs;
+    v.ys = c.ys;
+    v.text_x = 55, v.text_y = 40;
+    v.text = "NOTE";
+    geometry::RecordBuffer made;
+    const int count = document::MakeLeader(d.doc, v, &made);
+    ASSERT_GT(count, 0);
+    d.doc.AddPrimitive(count, &made[0]);
+    Drawing back;
+    Import(Export(d.doc), &back);
+    const auto leaders = OfType(back.Heads(), geometry::OBJ_LEADER);
+    ASSERT_EQ(leaders.size(), 1u);
+    EXPECT_EQ(LeaderVertices(leaders[0]), c.back);
+    EXPECT_TRUE(OfType(back.Heads(), geometry::OBJ_LINE).empty());
+    EXPECT_TRUE(OfType(back.Heads(), geometry::OBJ_POLYLINE).empty());
+  }
+}
+
+// The polyline a curve generates for its display is not written: the
+// curve goes out once, as its control polygon, and comes back as one
+// Bezier polyline without a plain polyline through its points (which
+// would show a mark at every point).
+TEST(SxfExport, ABezierCurveGoesOutOnceWithoutItsGeneratedPolyline) {
+  Drawing d;
+  d.Attributes(1);
+  // One span: anchor, handle, handle, anchor, as the lines from each
+  // anchor to its handle.
+  const double xs[] = {0, 10, 20, 30}, ys[] = {0, 20, 20, 0};
+  PrimitiveRecord curve[8] = {};
+  ASSERT_GT(d.doc.MakePolyline(curve, 2, xs, ys, geometry::kPolyBezier, 0, 0, 0, 0), 0);
+  curve[0].set_nrec(3);
+  geometry::Set(curve, gf::polyline::ndivide, static_cast<std::uint8_t>(8));
+  for (int half = 0; half < 2; ++half) {
+    d.doc.MakeLine(&curve[1 + half], xs[2 * half], ys[2 * half], xs[2 * half + 1], ys[2 * half + 1], 0, 0);
+    curve[1 + half].set_flag(curve[1 + half].flag() | geometry::kFlagMember);
+  }
+  ASSERT_GE(d.doc.AddPrimitive(3, curve), 0);
+  ASSERT_GE(d.doc.RegenerateCurves(0), 0);
+  int generated = 0;
+  for (const PrimitiveRecord* r : OfType(d.Heads(), geometry::OBJ_POLYLINE)) generated += geometry::IsGeneratedPolyline(*r);
+  ASSERT_EQ(generated, 1);
+  const std::string bytes = Export(d.doc);
+  EXPECT_EQ(bytes.find("polyline_feature"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("spline_feature"), std::string::npos) << bytes;
+  Drawing back;
+  Import(bytes, &back);
+  const auto polylines = OfType(back.Heads(), geometry::OBJ_POLYLINE);
+  ASSERT_EQ(polylines.size(), 1u);
+  EXPECT_EQ(geometry::Get(polylines[0], gf::polyline::polyid), geometry::kPolyBezier);
 }
 
 }  // namespace
