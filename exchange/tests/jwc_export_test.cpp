@@ -345,3 +345,76 @@ TEST(JwcExport, ImportOfTheExportGivesTheDrawingBack) {
 
 }  // namespace
 }  // namespace exchange::jwc
+namespace exchange::jwc {
+namespace {
+
+// A rotated text's record runs from the first corner of its outline (the
+// lower left of the base line) to the fourth (the lower right): along the
+// text's direction, as long as its first line.
+TEST(JwcExport, ARotatedTextRunsAlongItsBaseLine) {
+  Drawing d;
+  d.SetTextSize(300, 250, 50);
+  d.styles.CurrentSetting().angle = 30;
+  d.doc.AddText("ABC", 700, 800, 0);
+  d.doc.AddText("A", 700, 800, 0);
+  d.doc.AddFittedText("ABC", 700, 800, 1566, 1300, 0, 1);  // fitted between two points
+  d.doc.AddFittedText("ABCDEF", 700, 800, 1500, 0, 0, 3);  // set into a box: two lines
+  JwcWriteSettings ws;
+  ws.nHankakuText = 1;
+  const JwcFile f = d.Export(ws);
+  // Lengths in drawing units: 3 characters of 250 with 2 gaps of 50, one
+  // character, the fitted 1000; the box's lines wrap at its width.
+  const double lengths[] = {850, 250, 1000, -1, -1};
+  ASSERT_EQ(f.texts.size(), 5u);
+  for (std::size_t k = 0; k < f.texts.size(); ++k) {
+    SCOPED_TRACE(k);
+    const JwcTextRecord& t = f.texts[k];
+    const double dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+    ASSERT_GT(std::hypot(dx, dy), 1.0);
+    EXPECT_NEAR(std::atan2(dy, dx) * 180 / 3.141592653589793, 30, 1e-3);
+    if (lengths[k] > 0) {
+      EXPECT_NEAR(std::hypot(dx, dy), lengths[k] / kFactor, 1e-3);
+    }
+  }
+  EXPECT_FLOAT_EQ(f.texts[0].x1, static_cast<float>(700 / kFactor));
+  EXPECT_FLOAT_EQ(f.texts[0].y1, static_cast<float>(800 / kFactor));
+}
+
+}  // namespace
+}  // namespace exchange::jwc
+
+namespace exchange::jwc {
+namespace {
+
+// What a round trip through JWC keeps and changes by the default maps:
+// colour 2 goes out as pen 6 and pen 6 comes back as colour 1; a layer's
+// name keeps 8 bytes; the paper's lower-left corner is the file's origin.
+TEST(JwcExport, ARoundTripByTheDefaultMaps) {
+  Drawing d;
+  d.doc.layer_table()[3].set_name("Defpoints");
+  d.Attributes(3, 2);
+  d.doc.AddLine(0, 0, 4200, 2970, 0, 0);
+  const JwcFile f = d.Export();
+  ASSERT_EQ(f.lines.size(), 1u);
+  EXPECT_EQ(f.lines[0].pen, 6);
+  EXPECT_FLOAT_EQ(f.lines[0].x1, 0);
+  EXPECT_FLOAT_EQ(f.lines[0].y1, 0);
+  EXPECT_FLOAT_EQ(f.lines[0].x2, static_cast<float>(4200 / kFactor));
+  EXPECT_EQ(f.layer_names[2], "Defpoint");
+  std::string bytes, error;
+  ASSERT_TRUE(WriteJwcBytes(f, &bytes, &error)) << error;
+  JwcFile read;
+  ASSERT_TRUE(ReadJwcBytes(bytes, &read).ok);
+  Drawing back;
+  ASSERT_EQ(ImportJwcDrawing(read, JwcReadSettings{}, &back.doc), 1);
+  ASSERT_GE(back.doc.used_count(), 1);
+  const PrimitiveRecord* line = back.doc.RecordAt(0);
+  ASSERT_EQ(line->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(line->color(), 1);
+  EXPECT_EQ(back.doc.layer_table()[line->layer()].name(), "Defpoint");
+  EXPECT_NEAR(geometry::Get(line, gf::line::x2), 4200, 1e-2);
+  EXPECT_NEAR(geometry::Get(line, gf::line::y2), 2970, 1e-2);
+}
+
+}  // namespace
+}  // namespace exchange::jwc
