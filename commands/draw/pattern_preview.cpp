@@ -1,7 +1,6 @@
 #include "commands/draw/pattern_preview.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "app/orvane_app.h"
@@ -20,12 +19,6 @@ namespace commands::draw {
 namespace {
 
 using geometry::PrimitiveRecord;
-
-std::string UpperExtension(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
-  return ext;
-}
 
 // The records of the drawing as the preview keeps them: block references
 // freed, block packages plain, 5 end markers behind the used records.
@@ -67,10 +60,10 @@ bool LoadPatternDrawing(const std::filesystem::path& path, PatternPreview* previ
   if (preview) preview->Free();
   if (pattern) pattern->records.clear();
   COrvaneApp* app = TheApp();
-  const std::string ext = UpperExtension(path);
   bool read = false;
-  // DWG and DXF patterns wait for their readers.
-  if (app && !path.empty() && ext != ".DWG" && ext != ".DXF") {
+  // Every kind the program opens serves: the pattern is read by the
+  // ordinary open, hidden, so a DXF pattern goes through the DXF reader.
+  if (app && !path.empty()) {
     fileio::DrawingDocuments& documents = app->drawing_documents();
     // A drawing the user has open is never read as a pattern.
     if (!documents.IsDocumentOpen(path)) {

@@ -41,10 +41,10 @@ struct PatternPreview {
   void Free();
 };
 
-// Reads a pattern drawing file. A drawing the user has open, a DWG or DXF
-// file, a file that does not read or one without pattern primitives is
-// refused with message 46511; `preview` and `pattern` (either may be null)
-// are then left empty.
+// Reads a pattern drawing file of any kind the program opens. A drawing the
+// user has open, a file that does not read or one without pattern
+// primitives is refused with message 46511; `preview` and `pattern` (either
+// may be null) are then left empty.
 bool LoadPatternDrawing(const std::filesystem::path& path, PatternPreview* preview,
                         HatchPattern* pattern);
 

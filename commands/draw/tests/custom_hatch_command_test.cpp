@@ -9,7 +9,9 @@
 
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
+#include "exchange/dwg/dwg_exchange_factory.h"
 #include "fileio/drawing_io.h"
+#include "fileio/dwg_exchange.h"
 #include "fileio/new_drawing.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -471,6 +473,33 @@ TEST_F(CusHatchTest, OpenDrawingIsNotReadAsAPattern) {
   EXPECT_TRUE(pattern.records.empty());
   EXPECT_EQ(open->doc->used_count(), records);
   h.app().drawing_documents().CloseDrawing(open->doc.get());
+}
+
+// A DXF pattern is read by the ordinary open, as the folder's list offers
+// it; one that does not read is refused with 46511 and loads nothing.
+TEST_F(CusHatchTest, DxfPatternsAreReadByTheOrdinaryOpen) {
+  exchange::dwg::InstallDwgExchange({});
+  const std::filesystem::path good = root_ / "Hatching" / "DIAG.DXF";
+  std::ofstream(good, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n"
+                                           "11\n10\n21\n10\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::filesystem::path bad = root_ / "Hatching" / "BROKEN.DXF";
+  std::ofstream(bad, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n";
+  PatternPreview preview;
+  HatchPattern pattern;
+  EXPECT_TRUE(LoadPatternDrawing(good, &preview, &pattern));
+  EXPECT_NE(h.last_message(), platform::MessageText(kPatternReadMessage));
+  EXPECT_EQ(preview.width_text, "10.000000");
+  EXPECT_EQ(preview.height_text, "10.000000");
+  ASSERT_FALSE(pattern.records.empty());
+  EXPECT_EQ(pattern.records[0].type(), geometry::OBJ_LINE);
+  // The hidden drawing is closed again.
+  EXPECT_FALSE(h.app().drawing_documents().IsDocumentOpen(good));
+
+  EXPECT_FALSE(LoadPatternDrawing(bad, &preview, &pattern));
+  EXPECT_EQ(h.last_message(), platform::MessageText(kPatternReadMessage));
+  EXPECT_FALSE(preview.loaded());
+  EXPECT_TRUE(pattern.records.empty());
+  fileio::SetDwgExchange(nullptr);
 }
 
 // The group number measured on a figure; an angle measured along 360
