@@ -11,9 +11,11 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
@@ -28,6 +30,7 @@
 #include "commands/picture/qt/picture_widgets.h"
 #include "document/orvane_doc.h"
 #include "exchange/raster/dib_image.h"
+#include "exchange/raster/qt/dib_image_qt.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "view/qt/drawing_view.h"
@@ -208,6 +211,135 @@ TEST_F(PicturesInWindowTest, SavedPictureHasTheLinesWhereTheyAre) {
   EXPECT_FALSE(dark(saved.width() / 20, row)) << "left of where the line starts";
   // The view's own window is as it was.
   EXPECT_EQ(view->backing_image().size(), view->size());
+}
+
+// SAVEIMAGE in each of its modes, the first with the settings as they
+// come: the picture has the drawing's ink where the view shows it, and is
+// white elsewhere; the display mode is the view's own picture.
+TEST_F(PicturesInWindowTest, SavedPicturesInEveryModeShowWhatTheViewShows) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = view->document();
+  // The page set in this run: A4 across at 1:100.
+  document::PageSettings& page = doc.page_settings();
+  page.drawing_scale = 0.01;
+  page.paper_width = 297, page.paper_height = 210;
+  page.paper_origin_x = 0, page.paper_origin_y = 21000;
+  const double w = 29700, h = 21000, x1 = 0, y2 = 21000;
+  // A frame inside the paper and a cross, in colour 1 (drawn, not white).
+  doc.current_attributes().color = 1;
+  doc.AddLine(w * 0.1, h * 0.1, w * 0.9, h * 0.1, 0, 0);
+  doc.AddLine(w * 0.9, h * 0.1, w * 0.9, h * 0.9, 0, 0);
+  doc.AddLine(w * 0.9, h * 0.9, w * 0.1, h * 0.9, 0, 0);
+  doc.AddLine(w * 0.1, h * 0.9, w * 0.1, h * 0.1, 0, 0);
+  doc.AddLine(w * 0.5, h * 0.1, w * 0.5, h * 0.9, 0, 0);
+  view->transform().SetWorldWindow(0, 0, w, h, 1);
+  view->RedrawNow();
+  Settle(view);
+  // Points on the lines, and points where nothing is drawn.
+  const std::vector<std::pair<double, double>> ink = {
+      {w * 0.3, h * 0.1}, {w * 0.9, h * 0.4}, {w * 0.7, h * 0.9}, {w * 0.1, h * 0.6}, {w * 0.5, h * 0.5}};
+  const std::vector<std::pair<double, double>> blank = {
+      {w * 0.3, h * 0.5}, {w * 0.7, h * 0.3}, {w * 0.05, h * 0.05}, {w * 0.95, h * 0.5}};
+  const auto dark_near = [](const exchange::raster::CDibImage& picture, int px, int py, int reach) {
+    for (int y = py - reach; y <= py + reach; ++y)
+      for (int x = px - reach; x <= px + reach; ++x) {
+        exchange::raster::PixelColor c;
+        if (picture.GetPixel(x, y, &c) && c.red + c.green + c.blue < 600) return true;
+      }
+    return false;
+  };
+  // The view itself shows ink at the points on the lines and none elsewhere.
+  exchange::raster::CDibImage shown;
+  ASSERT_TRUE(exchange::raster::CaptureImage(&shown, view->backing_image(), view->backing_image().rect(), 24));
+  for (const auto& [x, y] : ink) {
+    int px, py;
+    view->transform().WorldToScreen(x, y, &px, &py, 1);
+    EXPECT_TRUE(dark_near(shown, px, py, 2)) << "the view at " << x << ", " << y;
+  }
+  const struct Mode {
+    const char* what;
+    const char* file;
+    int filter, colours, resolution;  // -1: as the dialog comes
+    bool display;
+  } modes[] = {
+      {"as the settings come: BMP, black and white, 400 dpi", "default.bmp", -1, -1, -1, false},
+      {"BMP in full colour", "colour.bmp", 0, 1, 60, false},
+      {"TIFF in black and white", "plan.tif", 2, 0, 100, false},
+      {"JPEG", "plan.jpg", 1, 1, 60, false},
+      {"what the view shows", "shown.bmp", 0, -1, -1, true},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.what);
+    const fs::path target = folder / m.file;
+    int resolution = 0, colours = -1;
+    InstalledPictureServices().run_save_dialog = [&](commands::picture::CImageSaveDlg& model) {
+      std::unique_ptr<QFileDialog> dialog(commands::picture::MakeImageSaveDialog(model));
+      const QStringList filters = dialog->nameFilters();
+      if (m.filter >= 0) {
+        dialog->selectNameFilter(filters[m.filter]);
+        emit dialog->filterSelected(filters[m.filter]);
+      }
+      auto* colour_list = dialog->findChild<QComboBox*>(QStringLiteral("colours"));
+      auto* resolution_edit = dialog->findChild<QLineEdit*>(QStringLiteral("resolution"));
+      auto* display = dialog->findChild<QCheckBox*>(QStringLiteral("display"));
+      if (colour_list == nullptr || resolution_edit == nullptr || display == nullptr) return false;
+      if (m.colours >= 0) {
+        colour_list->setCurrentIndex(m.colours);
+        emit colour_list->activated(m.colours);
+      }
+      if (m.resolution > 0) {
+        resolution_edit->setText(QString::number(m.resolution));
+        emit resolution_edit->editingFinished();
+      }
+      if (display->isChecked() != m.display) display->click();
+      resolution = resolution_edit->text().toInt();
+      colours = colour_list->currentIndex();
+      dialog->selectFile(QString::fromStdString(target.string()));
+      static_cast<QDialog*>(dialog.get())->accept();
+      return true;
+    };
+    frame.DispatchCommand(commands::picture::CImageSave::kCommandId);
+    QCoreApplication::processEvents();
+    exchange::raster::CDibImage saved;
+    const bool loaded = m.filter == 2   ? saved.LoadTiff(target)
+                        : m.filter == 1 ? saved.LoadJpeg(target)
+                                        : saved.LoadBmp(target);
+    ASSERT_TRUE(loaded) << target;
+    if (m.display) {
+      // The view's picture, pixel for pixel.
+      ASSERT_EQ(saved.width(), shown.width());
+      ASSERT_EQ(saved.height(), shown.height());
+      int differing = 0;
+      for (int y = 0; y < saved.height(); y += 3)
+        for (int x = 0; x < saved.width(); x += 3) {
+          exchange::raster::PixelColor a, b;
+          saved.GetPixel(x, y, &a);
+          shown.GetPixel(x, y, &b);
+          differing += a.red != b.red || a.green != b.green || a.blue != b.blue;
+        }
+      EXPECT_EQ(differing, 0);
+      continue;
+    }
+    if (m.filter < 0) {
+      EXPECT_EQ(resolution, 400);
+      EXPECT_EQ(colours, 0);
+      EXPECT_EQ(saved.bit_count(), 1);
+    }
+    const double ppu = resolution * page.drawing_scale * 0.03937007874015748;
+    EXPECT_NEAR(saved.width(), w * ppu + 1, 1.5);
+    EXPECT_NEAR(saved.height(), h * ppu + 1, 1.5);
+    const int reach = m.filter == 1 ? 2 : 1;  // JPEG smears a little
+    for (const auto& [x, y] : ink)
+      EXPECT_TRUE(dark_near(saved, static_cast<int>(std::lround((x - x1) * ppu)),
+                            static_cast<int>(std::lround((y2 - y) * ppu)), reach))
+          << "ink at " << x << ", " << y;
+    for (const auto& [x, y] : blank)
+      EXPECT_FALSE(dark_near(saved, static_cast<int>(std::lround((x - x1) * ppu)),
+                             static_cast<int>(std::lround((y2 - y) * ppu)), reach))
+          << "white at " << x << ", " << y;
+  }
 }
 
 }  // namespace

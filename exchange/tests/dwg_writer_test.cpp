@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -591,7 +592,7 @@ TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
     ASSERT_EQ(Save(&doc, path), 0);
     EXPECT_TRUE(user.messages.empty());
     const std::string seen = Peer(path);
-    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
     // The peer reads AC1012 and AC1014 files as AC1015.
     EXPECT_EQ(seen.substr(0, 15), version >= 2 ? "version AC1015\n" : "version AC1009\n");
     EXPECT_EQ(seen.substr(15),
@@ -678,7 +679,7 @@ TEST_F(DwgWriterTest, PrimitivesThatCannotBeWrittenAreLeftOut) {
   const std::string bytes = Slurp(path);
   EXPECT_EQ(bytes.find("nan"), std::string::npos);
   const std::string seen = Peer(path);
-  if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+  ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
   EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("(1.5,2.5,0)"), std::string::npos);
   EXPECT_EQ(seen.find("r=12.5"), std::string::npos);
@@ -838,7 +839,7 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
     EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
 
     const std::string seen = Peer(path, true);
-    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
     const std::string ellipse =
         version >= 2 ? "ELLIPSE layer=0 color=7 ltype=CONTINUOUS (100,50,0) axis=(0,20,0) ratio=0.5 0..6.28318\n"
                      : "";
@@ -925,7 +926,7 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
     EXPECT_EQ(kinds, std::string("26(4,4) 48 26(5,3) 48 26(4,4) 48 26(7,7) 48 26(0,0) 48 ") +
                          (version >= 2 ? "5 27 48 " : "2 2 5 "));
     const std::string seen = Peer(path, true);
-    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
     EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
     // The first DIMENSION, its block's lines, arrowheads and text.
     EXPECT_NE(seen.find("BLOCK *D0\n"), std::string::npos) << seen;
@@ -966,7 +967,8 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
     }
   }
   // Another program prints the dimensions to a page that is not blank.
-  if (CanPrint()) {
+  ASSERT_TRUE(CanPrint()) << "the peers dxf2pdf (Debian librecad) or pdftoppm (poppler-utils) are missing";
+  {
     for (int version = 1; version <= 3; version += 2) {
       SCOPED_TRACE(version);
       profile.WriteInt("DWGWrite", "DwgVersion", version);
@@ -977,8 +979,93 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
   }
 }
 
+// The peer's lines of one kind, in order.
+std::vector<std::string> PeerLines(const std::string& seen, const std::string& kind) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < seen.size()) {
+    std::size_t end = seen.find('\n', at);
+    if (end == std::string::npos) end = seen.size();
+    const std::string line = seen.substr(at, end - at);
+    if (line.rfind(kind + " ", 0) == 0) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The vertex flags of a POLYLINE line of the peer, in order.
+std::vector<int> VertexFlags(const std::string& line) {
+  std::vector<int> flags;
+  for (std::size_t at = line.find(")/"); at != std::string::npos; at = line.find(")/", at + 2))
+    flags.push_back(std::atoi(line.c_str() + at + 2));
+  return flags;
+}
+
+// Curves go out as spline-fit polylines: the first control point as a
+// frame vertex (16), the fitted points (8), then the other control points
+// (16); a filled area as a closed polyline. The peer reads every version,
+// its audit finds nothing, and another program prints them.
+TEST_F(DwgWriterTest, CurvesAndFilledAreasAreSplineFitAndClosedPolylinesInEveryVersion) {
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  const auto add_curve = [&](int kind, std::vector<double> xs, std::vector<double> ys) {
+    std::vector<PrimitiveRecord> r(xs.size() + 2);
+    ASSERT_GT(doc.MakePolyline(r.data(), static_cast<int>(xs.size()), xs.data(), ys.data(),
+                               static_cast<std::uint8_t>(kind), 0, 0, 0, 0),
+              0);
+    geometry::Set(r.data(), geometry::fields::polyline::ndivide, static_cast<std::uint8_t>(4));
+    ASSERT_GE(doc.AddPrimitive(r[0].nrec(), r.data()), 0);
+  };
+  add_curve(3, {0, 10, 20, 30, 40}, {0, 20, 20, 0, 10});  // cubic
+  add_curve(2, {100, 110, 120}, {0, 20, 0});               // quadratic
+  // A filled area keeps its closing side; the closed flag draws it in the file.
+  const double fx[] = {200, 260, 260, 200, 200}, fy[] = {0, 0, 40, 40, 0};
+  std::vector<PrimitiveRecord> fill(8);
+  ASSERT_GT(doc.MakePolyline(fill.data(), 5, fx, fy, 0, geometry::fields::polyline::kClosed, 3, 0, 0), 0);
+  ASSERT_GE(doc.AddPrimitive(fill[0].nrec(), fill.data()), 0);
+  const struct {
+    const char* first;
+    int controls;
+  } curves[] = {{"(0,0,0)/16", 5}, {"(100,0,0)/16", 3}};
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const std::string stem = "curves" + std::to_string(version);
+    const auto path = folder / (stem + ".dxf");
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string seen = Peer(path, true);
+    ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
+    EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
+    const std::vector<std::string> polylines = PeerLines(seen, "POLYLINE");
+    ASSERT_EQ(polylines.size(), 3u) << seen;
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const std::string& line = polylines[k];
+      EXPECT_NE(line.find(" flags=4 "), std::string::npos) << line;
+      EXPECT_NE(line.find(std::string(" ") + curves[k].first + " "), std::string::npos) << line;
+      const std::vector<int> flags = VertexFlags(line);
+      ASSERT_GE(flags.size(), static_cast<std::size_t>(curves[k].controls + 2)) << line;
+      // 16, then only 8s, then only 16s: one for each control point.
+      EXPECT_EQ(flags.front(), 16);
+      std::size_t i = 1;
+      while (i < flags.size() && flags[i] == 8) ++i;
+      EXPECT_GE(i, 3u) << line;
+      const std::size_t fitted = i - 1;
+      while (i < flags.size() && flags[i] == 16) ++i;
+      EXPECT_EQ(i, flags.size()) << line;
+      EXPECT_EQ(flags.size() - fitted, static_cast<std::size_t>(curves[k].controls)) << line;
+    }
+    const std::string square = " flags=1 (200,0,0)/0 (260,0,0)/0 (260,40,0)/0 (200,40,0)/0";
+    EXPECT_TRUE(polylines[2].size() > square.size() &&
+                polylines[2].compare(polylines[2].size() - square.size(), square.size(), square) == 0)
+        << polylines[2];
+    ASSERT_TRUE(CanPrint()) << "the peers dxf2pdf (Debian librecad) or pdftoppm (poppler-utils) are missing";
+    EXPECT_GT(PrintedDarkPixels(stem), 20);
+  }
+}
+
 TEST_F(DwgWriterTest, AnotherProgramPrintsEveryVersionToAPageThatIsNotBlank) {
-  if (!CanPrint()) GTEST_SKIP() << "librecad or pdftoppm is missing";
+  ASSERT_TRUE(CanPrint()) << "the peers dxf2pdf (Debian librecad) or pdftoppm (poppler-utils) are missing";
   std::string source = kShapesDxf;
   source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
   document::COrvaneDoc doc;
