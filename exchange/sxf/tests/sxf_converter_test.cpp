@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "document/text_services.h"
+#include "exchange/jwc/jwc_export.h"
+#include "exchange/jwc/jwc_file.h"
+#include "exchange/jwc/jwc_import.h"
 #include "exchange/sxf/p21_syntax.h"
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
@@ -401,6 +408,142 @@ TEST_F(SxfConverterTest, PartialDrawingsAreKeptAsDrawingFiles) {
   SxfPartialDrawingFiles made{folder / "plan", true, {}};
   RemovePartialDrawingFiles(&made);
   EXPECT_FALSE(fs::exists(folder / "plan"));
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+struct Figure {
+  int type;
+  int color;
+  std::vector<double> values;  // the head's doubles at bytes 16 to 40
+};
+
+std::vector<Figure> Figures(const document::COrvaneDoc& doc) {
+  std::vector<Figure> figures;
+  for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec())) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::OBJ_FREE) continue;
+    Figure f{r->type(), r->color(), {}};
+    for (int off = 16; off < 48; off += 8) f.values.push_back(r->Get<double>(off));
+    figures.push_back(f);
+  }
+  return figures;
+}
+
+std::string RunPeer(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// One drawing through SFC, P21 and JWC, read back figure by figure: the
+// paper's lower-left corner is the files' origin, so the figures come back
+// where they were; SFC and P21 leave the 3D polyline out, JWC writes its
+// edges as lines and its points last; by the default maps SXF point style
+// 6 comes back as 4, and JWC colour 2 as colour 1.
+TEST_F(SxfConverterTest, OneDrawingThroughSfcP21AndJwc) {
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  document::PageSettings& page = doc.page_settings();
+  page.drawing_scale = 0.01;
+  page.paper_size_index = 4;
+  page.paper_width = 420, page.paper_height = 297;
+  page.paper_origin_x = 0, page.paper_origin_y = 29700;
+  doc.current_attributes().color = 2;
+  doc.AddLine(1000, 2000, 30000, 8000, 0, 0);
+  doc.AddArc(5000, 6000, 2500, 30, 300, 0, 0);
+  doc.AddCircle(15000, 15000, 1250, 0, 0);
+  doc.AddPoint(12340, 5678, 0, 6);
+  const double xs[] = {20000, 25000, 25000}, ys[] = {20000, 20000, 25000}, zs[] = {0, 100, 200};
+  doc.Add3DPolyline(3, xs, ys, zs, 0);
+  const std::vector<Figure> source = Figures(doc);
+  ASSERT_EQ(source.size(), 5u);
+  const auto same_place = [](const Figure& a, const Figure& b, int count) {
+    for (int k = 0; k < count; ++k)
+      if (std::fabs(a.values[k] - b.values[k]) > 1e-3 * (1 + std::fabs(a.values[k]))) return false;
+    return true;
+  };
+
+  for (const char* name : {"plan.sfc", "plan.p21"}) {
+    SCOPED_TRACE(name);
+    SxfExportReport report;
+    std::string error;
+    ASSERT_TRUE(CSxfConverter::ExportFile(folder / name, SxfWriteSettings{}, doc, &report, &error)) << error;
+    if (std::string(name) == "plan.p21") {
+      const std::string checked = RunPeer("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
+                                          (folder / name).string() + "' 2>&1");
+      ASSERT_FALSE(checked.empty()) << "/usr/bin/python3 is missing";
+      EXPECT_EQ(checked.rfind("ok ", 0), 0u) << checked;
+    }
+    document::COrvaneDoc back;
+    ASSERT_EQ(back.InitDrawingData(), 1);
+    SxfImportReport read;
+    ASSERT_TRUE(CSxfConverter::ImportFile(folder / name, SxfReadSettings{}, &back, &read, &error)) << error;
+    const std::vector<Figure> figures = Figures(back);
+    // The 3D polyline is not written.
+    ASSERT_EQ(figures.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(figures[k].type, source[k].type);
+      EXPECT_EQ(figures[k].color, 2);
+      EXPECT_TRUE(same_place(figures[k], source[k], source[k].type == geometry::OBJ_POINT ? 2 : 3));
+    }
+    for (int i = 0; i < back.used_count(); ++i)
+      if (back.RecordAt(i)->type() == geometry::OBJ_POINT) EXPECT_EQ(geometry::Get(back.RecordAt(i), geometry::fields::point::kind), 4);
+  }
+
+  // A text of double-byte characters, a quote and a backslash: its string
+  // is well formed in the P21 file too.
+  {
+    document::COrvaneDoc texts;
+    ASSERT_EQ(texts.InitDrawingData(), 1);
+    texts.AddText(platform::Utf8ToCp932("図面の表題 A'B\\C"), 1000, 2000, 350);
+    SxfExportReport report;
+    std::string error;
+    ASSERT_TRUE(CSxfConverter::ExportFile(folder / "texts.p21", SxfWriteSettings{}, texts, &report, &error))
+        << error;
+    const std::string checked = RunPeer("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
+                                        (folder / "texts.p21").string() + "' 2>&1");
+    EXPECT_EQ(checked.rfind("ok ", 0), 0u) << checked;
+  }
+
+  jwc::JwcWriteSettings ws;
+  jwc::JwcExporter exporter(doc, ws);
+  jwc::JwcFile written;
+  std::string error, bytes;
+  ASSERT_TRUE(exporter.Fill(&written, &error)) << error;
+  ASSERT_TRUE(jwc::WriteJwcBytes(written, &bytes, &error)) << error;
+  jwc::JwcFile read;
+  ASSERT_TRUE(jwc::ReadJwcBytes(bytes, &read).ok);
+  document::COrvaneDoc back;
+  ASSERT_EQ(back.InitDrawingData(), 1);
+  ASSERT_EQ(jwc::ImportJwcDrawing(read, jwc::JwcReadSettings{}, &back), 1);
+  const std::vector<Figure> figures = Figures(back);
+  // Lines first (the line, the 3D polyline's two edges), then the arcs (the
+  // arc, the circle), then the point.
+  ASSERT_EQ(figures.size(), 6u);
+  const int types[] = {geometry::OBJ_LINE, geometry::OBJ_LINE, geometry::OBJ_LINE,
+                       geometry::OBJ_ARC,  geometry::OBJ_CIRCLE, geometry::OBJ_POINT};
+  for (std::size_t k = 0; k < figures.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(figures[k].type, types[k]);
+    EXPECT_EQ(figures[k].color, 1);
+  }
+  EXPECT_TRUE(same_place(figures[0], source[0], 4));
+  EXPECT_TRUE(same_place(figures[3], source[1], 3));
+  EXPECT_TRUE(same_place(figures[4], source[2], 3));
+  EXPECT_TRUE(same_place(figures[5], source[3], 2));
+  EXPECT_NEAR(figures[1].values[0], 20000, 1);
+  EXPECT_NEAR(figures[2].values[3], 25000, 1);
 }
 
 }  // namespace
