@@ -1669,6 +1669,27 @@ TEST_F(DwgReaderTest, TheBlockOfADimensionGivesNothingOfItsOwn) {
   }
 }
 
+// The same in the dimensions another program wrote: their blocks hold
+// points on "Defpoints" at every definition point; exploded, the drawing
+// has only the packages' points of kind 1 at the extension line origins.
+TEST_F(DwgReaderTest, TheBlocksOfAnotherProgramsDimensionsGiveNoPoints) {
+  using namespace geometry;
+  Set("nDimExplode", 2);
+  ASSERT_EQ(Import(Fixture("ezdxf_dimensions.dxf")), 1);
+  std::vector<std::pair<double, double>> points;
+  for (const PrimitiveRecord* r : Heads())
+    if (r->type() == OBJ_POINT) {
+      EXPECT_EQ(Get(r, fields::point::kind), 1);
+      points.emplace_back(Get(r, fields::point::x), Get(r, fields::point::y));
+    }
+  // The first rotated dimension: its origins (0, 0) and (10, 0), not its
+  // dimension line's point (10, 5) that its block marks too.
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_EQ(points[0], std::make_pair(0.0, 0.0));
+  EXPECT_EQ(points[1], std::make_pair(10.0, 0.0));
+  EXPECT_EQ(std::count(points.begin(), points.end(), std::make_pair(10.0, 5.0)), 0);
+}
+
 TEST_F(DwgReaderTest, DimensionsTakeTheHeaderStyleAndTheirOverrides) {
   Set("nDimExplode", 0);
   struct Case {
