@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,21 @@ class PicturesInWindowTest : public ::testing::Test {
   static void Settle(view::DrawingView* view) {
     for (int i = 0; i < 2000 && (i < 5 || view->IsPassRunning()); ++i)
       QCoreApplication::processEvents();
+  }
+
+  // SAVEIMAGE through its real dialog: `fill` sets the dialog's controls,
+  // then the file name is given and OK pressed.
+  static void SaveImageThroughDialog(CMainFrame& frame, const fs::path& target,
+                                     const std::function<bool(QFileDialog&)>& fill) {
+    InstalledPictureServices().run_save_dialog = [&](commands::picture::CImageSaveDlg& model) {
+      std::unique_ptr<QFileDialog> dialog(commands::picture::MakeImageSaveDialog(model));
+      if (!fill(*dialog)) return false;
+      dialog->selectFile(QString::fromStdString(target.string()));
+      static_cast<QDialog*>(dialog.get())->accept();
+      return true;
+    };
+    frame.DispatchCommand(commands::picture::CImageSave::kCommandId);
+    QCoreApplication::processEvents();
   }
 
   command::testing::CommandHarness harness;
@@ -175,25 +191,20 @@ TEST_F(PicturesInWindowTest, SavedPictureHasTheLinesWhereTheyAre) {
   doc.AddLine(x1 + w * 0.1, y2 - h / 2, x1 + w * 0.9, y2 - h / 2, 0, 0);
   const fs::path target = folder / "plan.tif";
   // The real dialog, filled in and accepted: TIFF, black and white, 50 dpi.
-  InstalledPictureServices().run_save_dialog = [&](commands::picture::CImageSaveDlg& model) {
-    std::unique_ptr<QFileDialog> dialog(commands::picture::MakeImageSaveDialog(model));
-    const QStringList filters = dialog->nameFilters();
-    dialog->selectNameFilter(filters[2]);
-    emit dialog->filterSelected(filters[2]);
-    auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colours"));
-    auto* resolution = dialog->findChild<QLineEdit*>(QStringLiteral("resolution"));
+  SaveImageThroughDialog(frame, target, [](QFileDialog& dialog) {
+    const QStringList filters = dialog.nameFilters();
+    dialog.selectNameFilter(filters[2]);
+    emit dialog.filterSelected(filters[2]);
+    auto* colours = dialog.findChild<QComboBox*>(QStringLiteral("colours"));
+    auto* resolution = dialog.findChild<QLineEdit*>(QStringLiteral("resolution"));
     if (colours == nullptr || resolution == nullptr) return false;
     colours->setCurrentIndex(0);
     emit colours->activated(0);
     resolution->setText(QStringLiteral("50"));
     emit resolution->editingFinished();
-    EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("compress"))->isEnabled());
-    dialog->selectFile(QString::fromStdString(target.string()));
-    static_cast<QDialog*>(dialog.get())->accept();
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("compress"))->isEnabled());
     return true;
-  };
-  frame.DispatchCommand(commands::picture::CImageSave::kCommandId);
-  QCoreApplication::processEvents();
+  });
   exchange::raster::CDibImage saved;
   ASSERT_TRUE(saved.LoadTiff(target));
   EXPECT_EQ(saved.bit_count(), 1);
@@ -274,16 +285,15 @@ TEST_F(PicturesInWindowTest, SavedPicturesInEveryModeShowWhatTheViewShows) {
     SCOPED_TRACE(m.what);
     const fs::path target = folder / m.file;
     int resolution = 0, colours = -1;
-    InstalledPictureServices().run_save_dialog = [&](commands::picture::CImageSaveDlg& model) {
-      std::unique_ptr<QFileDialog> dialog(commands::picture::MakeImageSaveDialog(model));
-      const QStringList filters = dialog->nameFilters();
+    SaveImageThroughDialog(frame, target, [&](QFileDialog& dialog) {
+      const QStringList filters = dialog.nameFilters();
       if (m.filter >= 0) {
-        dialog->selectNameFilter(filters[m.filter]);
-        emit dialog->filterSelected(filters[m.filter]);
+        dialog.selectNameFilter(filters[m.filter]);
+        emit dialog.filterSelected(filters[m.filter]);
       }
-      auto* colour_list = dialog->findChild<QComboBox*>(QStringLiteral("colours"));
-      auto* resolution_edit = dialog->findChild<QLineEdit*>(QStringLiteral("resolution"));
-      auto* display = dialog->findChild<QCheckBox*>(QStringLiteral("display"));
+      auto* colour_list = dialog.findChild<QComboBox*>(QStringLiteral("colours"));
+      auto* resolution_edit = dialog.findChild<QLineEdit*>(QStringLiteral("resolution"));
+      auto* display = dialog.findChild<QCheckBox*>(QStringLiteral("display"));
       if (colour_list == nullptr || resolution_edit == nullptr || display == nullptr) return false;
       if (m.colours >= 0) {
         colour_list->setCurrentIndex(m.colours);
@@ -296,12 +306,8 @@ TEST_F(PicturesInWindowTest, SavedPicturesInEveryModeShowWhatTheViewShows) {
       if (display->isChecked() != m.display) display->click();
       resolution = resolution_edit->text().toInt();
       colours = colour_list->currentIndex();
-      dialog->selectFile(QString::fromStdString(target.string()));
-      static_cast<QDialog*>(dialog.get())->accept();
       return true;
-    };
-    frame.DispatchCommand(commands::picture::CImageSave::kCommandId);
-    QCoreApplication::processEvents();
+    });
     exchange::raster::CDibImage saved;
     const bool loaded = m.filter == 2   ? saved.LoadTiff(target)
                         : m.filter == 1 ? saved.LoadJpeg(target)

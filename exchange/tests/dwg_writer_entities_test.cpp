@@ -102,6 +102,16 @@ class WriterEntitiesTest : public ::testing::Test {
     return out;
   }
 
+  // A straight dimension whose text was moved to (40, 10).
+  void AddMovedTextDimension() {
+    document::DimensionValues v = document::StraightDimensionValues();
+    v.dimflag = document::dim::kKeepText;
+    v.text_x = 40, v.text_y = 10, v.alignment = 0;
+    geometry::RecordBuffer run;
+    ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+    ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  }
+
   // The "DSTYLE" items of the DIMENSION lines of `all` as code=value.
   static std::string Overrides(const std::string& all) {
     std::string out;
@@ -674,12 +684,7 @@ TEST_F(WriterEntitiesTest, DimensionTextsAreMTextFromAC1012On) {
 }
 
 TEST_F(WriterEntitiesTest, AMovedTextIsPlacedAsTheSettingSays) {
-  document::DimensionValues v = document::StraightDimensionValues();
-  v.dimflag = document::dim::kKeepText;
-  v.text_x = 40, v.text_y = 10, v.alignment = 0;
-  geometry::RecordBuffer run;
-  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
-  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  AddMovedTextDimension();
   const struct {
     int setting;
     const char* type;
@@ -713,12 +718,7 @@ TEST_F(WriterEntitiesTest, AMovedTextIsPlacedAsTheSettingSays) {
 }
 
 TEST_F(WriterEntitiesTest, TheFitOfAMovedTextFollowsTheVersion) {
-  document::DimensionValues v = document::StraightDimensionValues();
-  v.dimflag = document::dim::kKeepText;
-  v.text_x = 40, v.text_y = 10, v.alignment = 0;
-  geometry::RecordBuffer run;
-  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
-  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  AddMovedTextDimension();
   // Up to AC1014 the moved text's fit 5; AC1015 none; after it 3.
   const struct {
     int version;

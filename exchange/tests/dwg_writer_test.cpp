@@ -17,6 +17,7 @@
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
+#include "exchange/tests/peer_output.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
@@ -539,14 +540,7 @@ class DwgWriterTest : public ::testing::Test {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return {};
     const std::string command = "/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_written.py' '" +
                                 path.string() + "'" + (entities_only ? " entities" : "") + " 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-      char buffer[4096];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-      ::pclose(pipe);
-    }
-    return out;
+    return peers::PeerOutput(command);
   }
 
   static bool CanPrint() {

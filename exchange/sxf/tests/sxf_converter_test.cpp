@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +19,7 @@
 #include "exchange/jwc/jwc_file.h"
 #include "exchange/jwc/jwc_import.h"
 #include "exchange/sxf/p21_syntax.h"
+#include "exchange/tests/peer_output.h"
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
@@ -434,17 +434,6 @@ std::vector<Figure> Figures(const document::COrvaneDoc& doc) {
   return figures;
 }
 
-std::string RunPeer(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 // One drawing through SFC, P21 and JWC, read back figure by figure: the
 // paper's lower-left corner is the files' origin, so the figures come back
 // where they were; SFC and P21 leave the 3D polyline out, JWC writes its
@@ -479,7 +468,7 @@ TEST_F(SxfConverterTest, OneDrawingThroughSfcP21AndJwc) {
     std::string error;
     ASSERT_TRUE(CSxfConverter::ExportFile(folder / name, SxfWriteSettings{}, doc, &report, &error)) << error;
     if (std::string(name) == "plan.p21") {
-      const std::string checked = RunPeer("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
+      const std::string checked = peers::PeerOutput("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
                                           (folder / name).string() + "' 2>&1");
       ASSERT_FALSE(checked.empty()) << "/usr/bin/python3 is missing";
       EXPECT_EQ(checked.rfind("ok ", 0), 0u) << checked;
@@ -511,7 +500,7 @@ TEST_F(SxfConverterTest, OneDrawingThroughSfcP21AndJwc) {
     std::string error;
     ASSERT_TRUE(CSxfConverter::ExportFile(folder / "texts.p21", SxfWriteSettings{}, texts, &report, &error))
         << error;
-    const std::string checked = RunPeer("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
+    const std::string checked = peers::PeerOutput("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
                                         (folder / "texts.p21").string() + "' 2>&1");
     EXPECT_EQ(checked.rfind("ok ", 0), 0u) << checked;
   }
