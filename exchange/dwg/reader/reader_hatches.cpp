@@ -200,6 +200,7 @@ bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellip
   const int available = d.size();
   hatch->solid = d.Integer(70) == 1;
   long long paths = 0;
+  std::size_t pieces = 0;
   if (!c.Seek(91) || !Count(c, 91, &paths, available)) return false;
   for (long long p = 0; p < paths; ++p) {
     long long flags = 0;
@@ -239,8 +240,12 @@ bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellip
     } else {
       long long edges = 0;
       if (!Count(c, 93, &edges, available)) return false;
-      for (long long k = 0; k < edges; ++k)
+      for (long long k = 0; k < edges; ++k) {
         if (!ReadEdge(c, available, bx, by, ellipse_division, spline_division, &path)) return false;
+        // Divided curves could make a boundary of far more pieces than
+        // any hatch shows: such a hatch shows nothing.
+        if (static_cast<double>(pieces + path.size()) > 4.0 * kMaxHatchLines) return false;
+      }
     }
     long long sources = 0;
     if (c.Is(97) && !Count(c, 97, &sources, available)) return false;
@@ -250,6 +255,7 @@ bool ReadHatchData(const toolkit::EntityData& d, double bx, double by, int ellip
     }
     // Text boxes add nothing.
     if (flags & 8) continue;
+    pieces += path.size();
     hatch->paths.push_back(std::move(path));
     hatch->closed.push_back(closed);
   }
@@ -342,31 +348,45 @@ Piece TurnedAround(Piece p) {
 constexpr double kJoinTolerance = 0.001;
 
 // The pieces' ends in cells of the join tolerance, so that the ends near a
-// point are found among the nine cells round it.
+// point are found among the nine cells round it. Each cell lists its pieces
+// in ascending order; taken ones are dropped from its front as they are met.
 class EndIndex {
  public:
-  void Add(double x, double y, std::size_t piece) { cells_[Key(Cell(x), Cell(y))].push_back(piece); }
-  // The first piece not yet taken with an end for which `near` holds.
+  void Add(double x, double y, std::size_t piece) { cells_[Key(Cell(x), Cell(y))].pieces.push_back(piece); }
+  // The first piece not yet taken with an end for which `near` holds; none
+  // (SIZE_MAX) also when a damaged file heaps so many ends round the point
+  // that the search would take too long.
   template <typename Near>
-  std::size_t First(double x, double y, const std::vector<bool>& taken, Near near) const {
+  std::size_t First(double x, double y, const std::vector<bool>& taken, Near near) {
     std::size_t best = SIZE_MAX;
+    int looked = 0;
     const long long cx = Cell(x), cy = Cell(y);
     for (long long i = cx - 1; i <= cx + 1; ++i)
       for (long long j = cy - 1; j <= cy + 1; ++j) {
         const auto found = cells_.find(Key(i, j));
         if (found == cells_.end()) continue;
-        for (std::size_t piece : found->second)
-          if (piece < best && !taken[piece] && near(piece)) best = piece;
+        Ends& cell = found->second;
+        while (cell.front < cell.pieces.size() && taken[cell.pieces[cell.front]]) ++cell.front;
+        for (std::size_t k = cell.front; k < cell.pieces.size() && cell.pieces[k] < best; ++k) {
+          if (++looked > kMostLooked) return SIZE_MAX;
+          const std::size_t piece = cell.pieces[k];
+          if (!taken[piece] && near(piece)) best = piece;
+        }
       }
     return best;
   }
 
  private:
+  static constexpr int kMostLooked = 10000;
+  struct Ends {
+    std::vector<std::size_t> pieces;
+    std::size_t front = 0;
+  };
   static long long Cell(double v) {
     return static_cast<long long>(std::clamp(std::floor(v / kJoinTolerance), -1e15, 1e15));
   }
   static std::pair<long long, long long> Key(long long x, long long y) { return {x, y}; }
-  std::map<std::pair<long long, long long>, std::vector<std::size_t>> cells_;
+  std::map<std::pair<long long, long long>, Ends> cells_;
 };
 
 bool Meet(double ax, double ay, double bx, double by) {
