@@ -1336,7 +1336,8 @@ std::function<void(DxfText&)> LineEdge(double x1, double y1, double x2, double y
 }
 std::function<void(DxfText&)> SplineEdge(const std::vector<std::pair<double, double>>& controls) {
   return [=](DxfText& t) {
-    t(72, "4")(94, "3")(73, "0")(74, "0")(95, std::to_string(controls.size() + 4))(96, std::to_string(controls.size()));
+    t(72, "4")(94, "3")(73, "0")(74, "0");
+    t(95, std::to_string(controls.size() + 4))(96, std::to_string(controls.size()));
     for (std::size_t k = 0; k < controls.size() + 4; ++k) t(40, 0.0);
     for (const auto& [x, y] : controls) t(10, x)(20, y);
   };
@@ -1407,7 +1408,8 @@ TEST_F(DwgReaderTest, SolidFillsChainLooseEdgesIntoClosedLoops) {
         LineEdge(0, 1, 0, 0), LineEdge(5, 1, 5, 0)},
        {{{0, 0}, {1, 0}, {0, 1}}, {{5, 0}, {6, 0}, {5, 1}}}},
       {"three sides that do not close", {LineEdge(0, 0, 1, 0), LineEdge(1, 0, 1, 1), LineEdge(1, 1, 0, 1)}, {}},
-      {"ends farther apart than the tolerance", {LineEdge(0, 0, 1, 0), LineEdge(1, 0, 0, 1), LineEdge(0, 1, 0, 0.002)},
+      {"ends farther apart than the tolerance",
+       {LineEdge(0, 0, 1, 0), LineEdge(1, 0, 0, 1), LineEdge(0, 1, 0, 0.002)},
        {}},
   };
   for (const Case& c : cases) {

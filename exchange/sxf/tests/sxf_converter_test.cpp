@@ -486,8 +486,10 @@ TEST_F(SxfConverterTest, OneDrawingThroughSfcP21AndJwc) {
       EXPECT_EQ(figures[k].color, 2);
       EXPECT_TRUE(same_place(figures[k], source[k], source[k].type == geometry::OBJ_POINT ? 2 : 3));
     }
-    for (int i = 0; i < back.used_count(); ++i)
-      if (back.RecordAt(i)->type() == geometry::OBJ_POINT) EXPECT_EQ(geometry::Get(back.RecordAt(i), geometry::fields::point::kind), 4);
+    for (int i = 0; i < back.used_count(); ++i) {
+      const geometry::PrimitiveRecord* r = back.RecordAt(i);
+      if (r->type() == geometry::OBJ_POINT) EXPECT_EQ(geometry::Get(r, geometry::fields::point::kind), 4);
+    }
   }
 
   // A text of double-byte characters, a quote and a backslash: its string

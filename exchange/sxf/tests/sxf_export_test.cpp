@@ -473,7 +473,8 @@ std::vector<std::pair<double, double>> LeaderVertices(const PrimitiveRecord* hea
   std::vector<std::pair<double, double>> points;
   for (int k = 1; k < head->nrec(); ++k)
     if (head[k].type() == geometry::OBJ2_LEADL) {
-      if (points.empty()) points.emplace_back(head[k].Get<double>(document::lead::kX1), head[k].Get<double>(document::lead::kY1));
+      if (points.empty())
+        points.emplace_back(head[k].Get<double>(document::lead::kX1), head[k].Get<double>(document::lead::kY1));
       points.emplace_back(head[k].Get<double>(document::lead::kX2), head[k].Get<double>(document::lead::kY2));
     }
   return points;
@@ -488,7 +489,10 @@ TEST(SxfExport, ALeaderComesBackOpenThroughAllItsVertices) {
     std::vector<std::pair<double, double>> back;
   } cases[] = {
       {"two segments", {0, 10, 20}, {0, 10, 10}, {{0, 0}, {10, 10}, {20, 10}}},
-      {"four segments", {0, 10, 30, 30, 50}, {0, 10, 10, 40, 40}, {{0, 0}, {10, 10}, {30, 10}, {30, 40}, {50, 40}}},
+      {"four segments",
+       {0, 10, 30, 30, 50},
+       {0, 10, 10, 40, 40},
+       {{0, 0}, {10, 10}, {30, 10}, {30, 40}, {50, 40}}},
       {"a vertex given twice", {0, 10, 10, 20}, {0, 10, 10, 10}, {{0, 0}, {10, 10}, {20, 10}}},
       {"a last segment of no length", {0, 10, 10}, {0, 10, 10}, {{0, 0}, {10, 10}}},
   };
@@ -537,7 +541,8 @@ TEST(SxfExport, ABezierCurveGoesOutOnceWithoutItsGeneratedPolyline) {
   ASSERT_GE(d.doc.AddPrimitive(3, curve), 0);
   ASSERT_GE(d.doc.RegenerateCurves(0), 0);
   int generated = 0;
-  for (const PrimitiveRecord* r : OfType(d.Heads(), geometry::OBJ_POLYLINE)) generated += geometry::IsGeneratedPolyline(*r);
+  for (const PrimitiveRecord* r : OfType(d.Heads(), geometry::OBJ_POLYLINE))
+    generated += geometry::IsGeneratedPolyline(*r);
   ASSERT_EQ(generated, 1);
   const std::string bytes = Export(d.doc);
   EXPECT_EQ(bytes.find("polyline_feature"), std::string::npos) << bytes;
