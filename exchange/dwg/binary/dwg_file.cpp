@@ -1,0 +1,34 @@
+#include "exchange/dwg/binary/dwg_file.h"
+
+#include "exchange/dwg/binary/r12_layout.h"
+#include "exchange/dwg/binary/r12_reader.h"
+#include "exchange/dwg/toolkit/dwg_toolkit.h"
+#include "platform/numbers.h"
+
+namespace exchange::dwg::binary {
+
+std::string DwgVersionText(std::string_view bytes) {
+  std::string version;
+  for (std::size_t i = 0; i < bytes.size() && i < 6; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 || c >= 0x7F) break;
+    version += static_cast<char>(c);
+  }
+  return version;
+}
+
+bool ReadDwg(std::string_view bytes, toolkit::DwgDrawing* drawing, DwgError* error) {
+  const std::string version = DwgVersionText(bytes);
+  const int index = toolkit::VersionIndex(version);
+  if (index >= r12::kAC1002 && index <= r12::kAC1009) return ReadDwgR12(bytes, index, drawing, error);
+  if (index > r12::kAC1009) {
+    *error = {toolkit::kErrorDwgContent, "DWG content is not read; save the drawing as DXF"};
+    return false;
+  }
+  *error = {toolkit::kErrorDwgVersion,
+            platform::FormatC("DWGファイルの版「%s」は読めません（読めるのはAC1002からAC1015まで）",
+                              version.c_str())};
+  return false;
+}
+
+}  // namespace exchange::dwg::binary
