@@ -2,6 +2,7 @@
 
 #include "exchange/dwg/binary/r12_layout.h"
 #include "exchange/dwg/binary/r12_reader.h"
+#include "exchange/dwg/binary/r12_writer.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/numbers.h"
 
@@ -29,6 +30,22 @@ bool ReadDwg(std::string_view bytes, toolkit::DwgDrawing* drawing, DwgError* err
             platform::FormatC("DWGファイルの版「%s」は読めません（読めるのはAC1002からAC1015まで）",
                               version.c_str())};
   return false;
+}
+
+bool WritesDwgVersion(std::string_view version) {
+  return version == "AC1006" || version == "AC1009";
+}
+
+bool WriteDwg(const toolkit::DwgDrawing& drawing, std::string* out, DwgError* error) {
+  std::string version = drawing.header.version;
+  if (const toolkit::GroupList* v = drawing.header.Find("$ACADVER")) version = v->Text(1, version);
+  if (!WritesDwgVersion(version)) {
+    *error = {toolkit::kErrorDwgVersion,
+              platform::FormatC("DWGファイルは版「%s」では書き出せません（AC1006かAC1009を選んでください）",
+                                version.c_str())};
+    return false;
+  }
+  return WriteDwgR12(drawing, version == "AC1006" ? r12::kAC1006 : r12::kAC1009, out, error);
 }
 
 }  // namespace exchange::dwg::binary

@@ -1,5 +1,6 @@
 #include "exchange/dwg/binary/r12_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -27,6 +28,17 @@ using toolkit::TableEntry;
 using namespace r12;
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+// Degrees of a stored angle in radians. Degrees to radians and back loses
+// the last bits (30 comes back as 29.999999999999996), so a value within a
+// few units of the last place of a billionth of a degree is that value, as
+// a DXF text of it would read.
+double DegreesOf(double radians) {
+  const double degrees = radians * kDegrees;
+  if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6) return degrees;
+  const double snapped = std::round(degrees * 1e9) / 1e9;
+  return std::fabs(snapped - degrees) <= 1e-12 * std::max(1.0, std::fabs(degrees)) ? snapped : degrees;
+}
 
 // A refusal of the whole file, with the text the user sees.
 struct Broken {
@@ -352,7 +364,7 @@ class R12Reader {
       TableEntry& e = AddEntry("STYLE", flags, name);
       e.groups.items.push_back(RealItem(40, c.F64()));
       e.groups.items.push_back(RealItem(41, c.F64()));
-      e.groups.items.push_back(RealItem(50, c.F64() * kDegrees));
+      e.groups.items.push_back(RealItem(50, DegreesOf(c.F64())));
       e.groups.items.push_back(IntegerItem(71, c.U8()));
       e.groups.items.push_back(RealItem(42, c.F64()));
       e.groups.items.push_back(TextItem(3, Convert(c.FixedText(64))));
@@ -376,13 +388,14 @@ class R12Reader {
       TableEntry& e = AddEntry("VPORT", flags, name);
       for (int code : {10, 20, 11, 21, 17, 27, 37, 16, 26, 36})
         e.groups.items.push_back(RealItem(code, c.F64()));
-      e.groups.items.push_back(RealItem(51, c.F64() * kDegrees));
+      e.groups.items.push_back(RealItem(51, DegreesOf(c.F64())));
       e.groups.items.push_back(RealItem(40, c.F64()));
       e.groups.items.push_back(RealItem(12, c.F64()));
       e.groups.items.push_back(RealItem(22, c.F64()));
       e.groups.items.push_back(RealItem(41, c.F64()));
     });
     ForEachRecord(kAppIdTable, [&](std::size_t, int flags, const std::string& name, ByteCursor&) {
+      appid_names_.push_back(name);
       if (!(flags & 0x80) && !name.empty()) AddEntry("APPID", flags, name);
     });
     ForEachRecord(kDimStyleTable, [&](std::size_t, int flags, const std::string& name, ByteCursor& c) {
@@ -538,9 +551,10 @@ class R12Reader {
                   : first_layer_;
     const int opts = c.U16();
     int extra = 0;
+    std::string_view xdata;
     if (crcs() && (flags & kFlagExtra)) {
       extra = c.U8();
-      if (extra & kExtraXData) c.Skip(c.U16());
+      if (extra & kExtraXData) xdata = c.Bytes(c.U16());
     }
     if (flags & kFlagColor) h.color = c.U8();
     h.linetype = by_layer_;
@@ -595,7 +609,7 @@ class R12Reader {
       const int index = c.U8();
       if (index < static_cast<int>(style_names_.size())) out.Text(code, style_names_[index]);
     };
-    const auto degrees = [&](int code) { out.Real(code, c.F64() * kDegrees); };
+    const auto degrees = [&](int code) { out.Real(code, DegreesOf(c.F64())); };
 
     switch (type) {
       case toolkit::kLine:
@@ -787,6 +801,7 @@ class R12Reader {
       default:
         break;
     }
+    if (!xdata.empty()) ReadXData(xdata, &out);
     if (out.bad()) {
       // Unusable values: the entity is left out, its groups with it.
       drawing_->groups.resize(entity.first_group);
@@ -800,6 +815,66 @@ class R12Reader {
     // The group count is set when `out` goes; fix it up for the copy.
     list->entities.back().group_count =
         static_cast<std::uint32_t>(drawing_->groups.size()) - entity.first_group;
+  }
+
+  // Extended data as the DXF groups 1000 to 1071 give it. Each item is a
+  // code byte (the group code less 1000) and its value; the application is
+  // named by its APPID index and a layer by its LAYER index. An item of an
+  // unknown code ends the data (what follows cannot be placed).
+  void ReadXData(std::string_view bytes, GroupOut* out) {
+    ByteCursor x(bytes, 0, bytes.size());
+    while (x.left() > 0) {
+      const int code = x.U8();
+      switch (code) {
+        case 0: {
+          const std::size_t length = x.U8();
+          out->Text(1000, Convert(x.Bytes(length)));
+          break;
+        }
+        case 1: {
+          const std::size_t index = x.U16();
+          out->Text(1001, index < appid_names_.size() ? appid_names_[index] : "ACAD");
+          break;
+        }
+        case 2:
+          out->Text(1002, x.U8() == 0 ? "{" : "}");
+          break;
+        case 3: {
+          const int index = x.S16();
+          const toolkit::SymbolTable* layers = drawing_->FindTable("LAYER");
+          const bool known = index >= 0 && index < static_cast<int>(layer_index_.size()) && layer_index_[index] >= 0;
+          out->Text(1003, known ? layers->entries[layer_index_[index]].name : "0");
+          break;
+        }
+        case 4: {
+          const std::size_t length = x.U8();
+          out->Text(1004, std::string(x.Bytes(length)));
+          break;
+        }
+        case 5: {
+          std::uint64_t handle = 0;
+          for (int k = 0; k < 8; ++k) handle = (handle << 8) | x.U8();
+          out->Text(1005, platform::FormatC("%llX", static_cast<unsigned long long>(handle)));
+          break;
+        }
+        case 10: case 11: case 12: case 13: {
+          const double px = x.F64(), py = x.F64(), pz = x.F64();
+          out->Point(1000 + code, px, py, pz);
+          break;
+        }
+        case 40: case 41: case 42:
+          out->Real(1000 + code, x.F64());
+          break;
+        case 70:
+          out->Integer(1070, x.S16());
+          break;
+        case 71:
+          out->Integer(1071, x.S32());
+          break;
+        default:
+          return;
+      }
+    }
   }
 
   struct EntityGroupsBase {
@@ -868,7 +943,7 @@ class R12Reader {
   TableDirectory tables_[kTableCount];
   std::vector<int> layer_index_, linetype_index_;
   std::vector<Handle> layer_handles_, linetype_handles_;
-  std::vector<std::string> style_names_, dimstyle_names_;
+  std::vector<std::string> style_names_, dimstyle_names_, appid_names_;
   std::vector<BlockRecordInFile> block_records_;
   Handle first_layer_{}, by_layer_{}, by_block_{};
   std::string current_block_name_;
