@@ -117,9 +117,10 @@ inline constexpr std::uint8_t kFlagThickness = 0x08;
 inline constexpr std::uint8_t kFlagHandle = 0x20;
 inline constexpr std::uint8_t kFlagExtra = 0x40;      // AC1009: the extra byte follows the options
 inline constexpr std::uint8_t kFlagFollows = 0x80;    // attributes or vertices follow
+// The extra byte: a paper space entity names its viewport (a u16 after the
+// handle); extended data follow the extra byte at once.
 inline constexpr std::uint8_t kExtraViewport = 0x04;
 inline constexpr std::uint8_t kExtraXData = 0x02;
-inline constexpr std::uint8_t kExtraPaperSpace = 0x01;
 // Line type indices meaning BYBLOCK and BYLAYER.
 inline constexpr int kLinetypeByBlock1009 = 0x7FFE;
 inline constexpr int kLinetypeByLayer1009 = 0x7FFF;

@@ -498,7 +498,8 @@ class R12Reader {
   // Reads the list from `begin` to the end of its section, following jumps;
   // with `one_block`, up to and with the first ENDBLK. The block's name
   // and base are noted from its BLOCK entity.
-  void ReadList(std::size_t begin, std::size_t end, EntityList* list, bool one_block) {
+  void ReadList(std::size_t begin, std::size_t end, EntityList* list, bool one_block,
+                EntityList* paper = nullptr) {
     std::size_t pos = begin;
     std::size_t limit = end;
     std::set<std::size_t> jumped_to;
@@ -533,13 +534,15 @@ class R12Reader {
       pos = record_end;
       if (type & kTypeErased) continue;
       ByteCursor body(bytes_, c.pos(), record_end - crc_size);
-      ReadEntity(type, flags, body, list);
+      ReadEntity(type, flags, body, list, paper);
       if (one_block && type == toolkit::kEndBlk) return;
     }
     if (one_block) Fail("DWGファイルのブロックが閉じていません");
   }
 
-  void ReadEntity(int type, int flags, ByteCursor& c, EntityList* list) {
+  // With `paper`, entities of paper space go there; vertices, attributes
+  // and sequence ends stay in the space of the entity that opened them.
+  void ReadEntity(int type, int flags, ByteCursor& c, EntityList* list, EntityList* paper) {
     if (type < 1 || type > kViewportType || type == 5 || type == 6 || type == 10) return;
     Entity entity;
     toolkit::EntityHeader& h = entity.header;
@@ -811,6 +814,16 @@ class R12Reader {
       const EntityGroupsBase base = BaseOf(entity);
       for (int k = 0; k < 3; ++k) block_base_[k] = base.xyz[k];
     }
+    bool in_paper = (extra & kExtraViewport) != 0;
+    if (type == toolkit::kVertex || type == toolkit::kAttrib || type == toolkit::kSeqEnd) {
+      if (in_run_) in_paper = run_paper_;
+      if (type == toolkit::kSeqEnd) in_run_ = false;
+    } else if (type == toolkit::kPolyline || type == toolkit::kInsert) {
+      in_run_ = (flags & kFlagFollows) != 0;
+      run_paper_ = in_paper;
+    }
+    entity.header.paper_space = paper && in_paper;
+    if (entity.header.paper_space) list = paper;
     list->entities.push_back(entity);
     // The group count is set when `out` goes; fix it up for the copy.
     list->entities.back().group_count =
@@ -916,9 +929,9 @@ class R12Reader {
   void ReadSpace() {
     toolkit::BlockEntry model;
     model.name = "*MODEL_SPACE";
-    ReadList(entities_begin_, entities_end_, &model.entities, false);
     toolkit::BlockEntry paper;
     paper.name = "*PAPER_SPACE";
+    ReadList(entities_begin_, entities_end_, &model.entities, false, &paper.entities);
     drawing_->blocks.push_back(std::move(model));
     drawing_->blocks.push_back(std::move(paper));
   }
@@ -949,6 +962,7 @@ class R12Reader {
   std::string current_block_name_;
   int current_block_flags_ = 0;
   double block_base_[3] = {0, 0, 0};
+  bool in_run_ = false, run_paper_ = false;
 };
 
 }  // namespace

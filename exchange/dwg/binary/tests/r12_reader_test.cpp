@@ -158,10 +158,14 @@ TEST(R12Reader, AnR12DrawingKeepsItsLayersBlocksAndHeader) {
   const GroupList* codepage = drawing->header.Find("$DWGCODEPAGE");
   ASSERT_TRUE(codepage);
   EXPECT_EQ(codepage->Text(3), "ANSI_1252");
-  // Entities of every layer, not only of layer 0.
+  // A drawing laid out on paper (TILEMODE 0): every entity names its
+  // viewport and lies in paper space, on every layer, not only on layer 0.
+  EXPECT_TRUE(drawing->FindBlockByName("*MODEL_SPACE")->entities.entities.empty());
   std::map<std::string, int> per_layer;
-  for (const Entity& e : drawing->FindBlockByName("*MODEL_SPACE")->entities.entities)
+  for (const Entity& e : drawing->FindBlockByName("*PAPER_SPACE")->entities.entities) {
+    EXPECT_TRUE(e.header.paper_space);
     ++per_layer[LayerOf(*drawing, e)];
+  }
   EXPECT_GT(per_layer.size(), 3u);
   EXPECT_GT(per_layer["EB10-TOP"], 0);
 }
