@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 #include <set>
+#include <unordered_set>
 #include <stdexcept>
 #include <vector>
 
@@ -531,6 +532,9 @@ class R12Reader {
         limit = target_end;
         continue;
       }
+      // Blocks lie apart; records that make them overlap would read the
+      // same entities again and again.
+      if (one_block && !block_records_read_.insert(pos).second) Fail("DWGファイルのブロックが重なっています");
       pos = record_end;
       if (type & kTypeErased) continue;
       ByteCursor body(bytes_, c.pos(), record_end - crc_size);
@@ -963,6 +967,7 @@ class R12Reader {
   int current_block_flags_ = 0;
   double block_base_[3] = {0, 0, 0};
   bool in_run_ = false, run_paper_ = false;
+  std::unordered_set<std::size_t> block_records_read_;
 };
 
 }  // namespace

@@ -225,6 +225,17 @@ TEST(R12Reader, DamagedFilesAreRefusedWithTheLayersError) {
   }
   {
     std::string b = r11;
+    // The second block record starts where the first does.
+    Store32(&b, 2892 + 45 + 35, 0x40000000);
+    // Its check sum as the record now reads, so that the overlap is what
+    // refuses the file.
+    const std::uint16_t crc = binary::DwgCrc16(std::string_view(b).substr(2892 + 45, 43));
+    b[2892 + 45 + 43] = static_cast<char>(crc & 0xFF);
+    b[2892 + 45 + 44] = static_cast<char>(crc >> 8);
+    cases.push_back({"blocks overlapping", b, kErrorDwgBroken, "重なって"});
+  }
+  {
+    std::string b = r11;
     b.replace(0, 6, "AC1018");
     cases.push_back({"later version", b, kErrorDwgVersion, "AC1018"});
   }
