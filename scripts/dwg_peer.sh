@@ -10,7 +10,14 @@ BUILD="${1:?usage: dwg_peer.sh BUILD_DIR}"
 SOURCE="$ROOT/../shared/dwg/peer"
 TARGET="$BUILD/dwgpeer"
 command -v node >/dev/null || { echo "dwg_peer: node is missing (apt-get install nodejs)" >&2; exit 1; }
-command -v npm >/dev/null || { echo "dwg_peer: npm is missing (apt-get install npm)" >&2; exit 1; }
+if ! command -v npm >/dev/null; then
+  # Debian's nodejs comes without npm; nodejs builds that bundle it conflict
+  # with Debian's npm package, so it is installed only where it is missing.
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm >&2 || true
+  fi
+  command -v npm >/dev/null || { echo "dwg_peer: npm is missing (apt-get install npm)" >&2; exit 1; }
+fi
 [ -f "$SOURCE/package-lock.json" ] || { echo "dwg_peer: no peer at $SOURCE" >&2; exit 1; }
 mkdir -p "$TARGET"
 for f in dwgpeer.mjs package.json package-lock.json README.md; do

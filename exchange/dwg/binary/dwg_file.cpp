@@ -27,7 +27,7 @@ bool ReadDwg(std::string_view bytes, toolkit::DwgDrawing* drawing, DwgError* err
     return false;
   }
   *error = {toolkit::kErrorDwgVersion,
-            platform::FormatC("DWGファイルの版「%s」は読めません（読めるのはAC1002からAC1015まで）",
+            platform::FormatC("The DWG version \"%s\" is not read",
                               version.c_str())};
   return false;
 }
@@ -41,7 +41,7 @@ bool WriteDwg(const toolkit::DwgDrawing& drawing, std::string* out, DwgError* er
   if (const toolkit::GroupList* v = drawing.header.Find("$ACADVER")) version = v->Text(1, version);
   if (!WritesDwgVersion(version)) {
     *error = {toolkit::kErrorDwgVersion,
-              platform::FormatC("DWGファイルは版「%s」では書き出せません（AC1006かAC1009を選んでください）",
+              platform::FormatC("DWG files of version \"%s\" are not written; save as AC1006, AC1009 or DXF",
                                 version.c_str())};
     return false;
   }

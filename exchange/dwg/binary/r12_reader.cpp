@@ -51,10 +51,10 @@ struct Broken {
 const char* const kTableKinds[kTableCount] = {"BLOCK", "LAYER", "STYLE",  "LTYPE",    "VIEW",
                                               "UCS",   "VPORT", "APPID", "DIMSTYLE", "VX"};
 // What the messages call each table.
-const char* const kTableWords[kTableCount] = {"ブロック表", "画層表",      "文字スタイル表",
-                                              "線種表",     "ビュー表",    "UCS表",
-                                              "ビューポート表", "アプリケーション表",
-                                              "寸法スタイル表", "ビューポート参照表"};
+const char* const kTableWords[kTableCount] = {"block",       "layer",    "style",
+                                              "line type",   "view",     "UCS",
+                                              "viewport",    "application",
+                                              "dimension style", "viewport reference"};
 
 // One table as the file's directory gives it.
 struct TableDirectory {
@@ -144,17 +144,17 @@ class R12Reader {
     c.Seek(kExtrasSize);
     extras_end_ = extras_begin_ + (c.U32() & kAddressMask);
     header_end_ = crcs() ? kHeaderEnd1009 : entities_begin_;
-    CheckRange("図形", entities_begin_, entities_end_);
-    CheckRange("ブロック図形", blocks_begin_, blocks_end_);
+    CheckRange("entities", entities_begin_, entities_end_);
+    CheckRange("block entities", blocks_begin_, blocks_end_);
     // Up to AC1006 an empty extras section may stand at the file's end.
-    if (extras_end_ > extras_begin_) CheckRange("追加図形", extras_begin_, extras_end_);
+    if (extras_end_ > extras_begin_) CheckRange("extra entities", extras_begin_, extras_end_);
     const std::size_t header_limit = crcs() ? kHeaderEnd1009 + 2 : kBlocksSize + 4;
-    if (entities_begin_ < header_limit) Fail("DWGファイルの図形の位置がヘッダーに重なっています");
+    if (entities_begin_ < header_limit) Fail("DWG broken: the entities overlap the header");
   }
 
   void CheckRange(const char* what, std::size_t begin, std::size_t end) const {
     if (begin > bytes_.size() || end > bytes_.size() || end < begin)
-      Fail(platform::FormatC("DWGファイルの%sの位置がファイルの外を指しています", what));
+      Fail(platform::FormatC("DWG broken: the %s section lies outside the file", what));
   }
 
   void ReadTableDirectories() {
@@ -170,9 +170,9 @@ class R12Reader {
       if (dir.count == 0) continue;
       const std::size_t min_size = t == kBlockTable ? 37 : 35;
       if (dir.record_size < min_size || dir.record_size > 4096)
-        Fail(platform::FormatC("DWGファイルの%sの記録の大きさが壊れています", kTableWords[t]));
+        Fail(platform::FormatC("DWG broken: the %s table has records of %zu bytes", kTableWords[t], dir.record_size));
       if (dir.start > bytes_.size() || dir.count * dir.record_size > bytes_.size() - dir.start)
-        Fail(platform::FormatC("DWGファイルの%sの位置がファイルの外を指しています", kTableWords[t]));
+        Fail(platform::FormatC("DWG broken: the %s table lies outside the file", kTableWords[t]));
     }
   }
 
@@ -287,7 +287,7 @@ class R12Reader {
     ByteCursor c(bytes_, kHeaderEnd1009, bytes_.size());
     const std::uint16_t stored = c.U16();
     if (stored != DwgCrc16(bytes_.substr(0, kHeaderEnd1009)))
-      Fail("DWGファイルのヘッダーのCRCが合いません");
+      Fail("DWG broken: the check sum of the header does not match");
   }
 
   std::string Convert(std::string_view raw) const { return toolkit::ToCp932(raw, encoding_); }
@@ -304,7 +304,7 @@ class R12Reader {
       if (crcs()) {
         ByteCursor crc(bytes_, body_end, body_end + 2);
         if (crc.U16() != DwgCrc16(bytes_.substr(at, body_end - at)))
-          Fail(platform::FormatC("DWGファイルの%sのCRCが合いません（%zuバイト目）", kTableWords[t], at));
+          Fail(platform::FormatC("DWG broken at byte %zu: the check sum of a %s table record does not match", at, kTableWords[t]));
       }
       ByteCursor c(bytes_, at, body_end);
       const int flags = c.U8();
@@ -511,12 +511,12 @@ class R12Reader {
       const int size = c.S16();
       const std::size_t crc_size = crcs() ? 2 : 0;
       if (size < static_cast<int>(4 + crc_size) || static_cast<std::size_t>(size) > limit - pos)
-        Fail(platform::FormatC("DWGファイルの図形の大きさが壊れています（%zuバイト目）", pos));
+        Fail(platform::FormatC("DWG broken at byte %zu: an entity has a size its section cannot hold", pos));
       const std::size_t record_end = pos + static_cast<std::size_t>(size);
       if (crcs()) {
         ByteCursor crc(bytes_, record_end - 2, record_end);
         if (crc.U16() != DwgCrc16(bytes_.substr(pos, record_end - 2 - pos)))
-          Fail(platform::FormatC("DWGファイルの図形のCRCが合いません（%zuバイト目）", pos));
+          Fail(platform::FormatC("DWG broken at byte %zu: the check sum of an entity does not match", pos));
       }
       if (type == kJumpType) {
         const std::uint32_t address = c.U32();
@@ -526,22 +526,22 @@ class R12Reader {
         const bool into_extras = (address >> 24) == 0x80;
         const std::size_t target_end = into_extras ? extras_end_ : end;
         if (target >= target_end || (!into_extras && target < begin))
-          Fail("DWGファイルの図形の飛び先がファイルの外を指しています");
-        if (!jumped_to.insert(target).second) Fail("DWGファイルの図形の並びが循環しています");
+          Fail("DWG broken: an entity list jumps outside its section");
+        if (!jumped_to.insert(target).second) Fail("DWG broken: an entity list jumps in a loop");
         pos = target;
         limit = target_end;
         continue;
       }
       // Blocks lie apart; records that make them overlap would read the
       // same entities again and again.
-      if (one_block && !block_records_read_.insert(pos).second) Fail("DWGファイルのブロックが重なっています");
+      if (one_block && !block_records_read_.insert(pos).second) Fail("DWG broken: blocks overlap");
       pos = record_end;
       if (type & kTypeErased) continue;
       ByteCursor body(bytes_, c.pos(), record_end - crc_size);
       ReadEntity(type, flags, body, list, paper);
       if (one_block && type == toolkit::kEndBlk) return;
     }
-    if (one_block) Fail("DWGファイルのブロックが閉じていません");
+    if (one_block) Fail("DWG broken: a block is not closed");
   }
 
   // With `paper`, entities of paper space go there; vertices, attributes
@@ -670,11 +670,17 @@ class R12Reader {
         point2(13);
         if (crcs() && (opts & 0x01)) extrusion();
         break;
-      case toolkit::kBlock:
+      case toolkit::kBlock: {
         out.Text(2, current_block_name_);
         out.Integer(70, current_block_flags_);
-        point2(10);
+        const double x = c.F64();
+        const double y = c.F64();
+        out.Point(10, x, y, z);
+        block_base_[0] = x;
+        block_base_[1] = y;
+        block_base_[2] = z;
         break;
+      }
       case toolkit::kEndBlk:
         break;
       case toolkit::kInsert: {
@@ -814,10 +820,6 @@ class R12Reader {
       drawing_->groups.resize(entity.first_group);
       return;
     }
-    if (type == toolkit::kBlock) {
-      const EntityGroupsBase base = BaseOf(entity);
-      for (int k = 0; k < 3; ++k) block_base_[k] = base.xyz[k];
-    }
     bool in_paper = (extra & kExtraViewport) != 0;
     if (type == toolkit::kVertex || type == toolkit::kAttrib || type == toolkit::kSeqEnd) {
       if (in_run_) in_paper = run_paper_;
@@ -894,20 +896,6 @@ class R12Reader {
     }
   }
 
-  struct EntityGroupsBase {
-    double xyz[3] = {0, 0, 0};
-  };
-  EntityGroupsBase BaseOf(const Entity& entity) const {
-    EntityGroupsBase base;
-    for (std::size_t g = entity.first_group; g < drawing_->groups.size(); ++g) {
-      const toolkit::Group& group = drawing_->groups[g];
-      if (group.code == 10) base.xyz[0] = group.real;
-      if (group.code == 20) base.xyz[1] = group.real;
-      if (group.code == 30) base.xyz[2] = group.real;
-    }
-    return base;
-  }
-
   void ReadBlocks() {
     const toolkit::SymbolTable* dimstyles = drawing_->FindTable("DIMSTYLE");
     for (const TableEntry& e : dimstyles->entries) dimstyle_names_.push_back(e.name);
@@ -921,10 +909,10 @@ class R12Reader {
       for (double& b : block_base_) b = 0;
       const std::size_t begin = blocks_begin_ + record.begin;
       if (begin >= blocks_end_)
-        Fail("DWGファイルのブロックの位置がブロック図形の外を指しています");
+        Fail("DWG broken: a block starts outside the block entities");
       ReadList(begin, blocks_end_, &block.entities, true);
       if (block.entities.entities.empty() || block.entities.entities.front().header.type != toolkit::kBlock)
-        Fail("DWGファイルのブロックがBLOCKで始まっていません");
+        Fail("DWG broken: a block does not begin with BLOCK");
       for (int k = 0; k < 3; ++k) block.base[k] = block_base_[k];
       drawing_->blocks.push_back(std::move(block));
     }
@@ -981,7 +969,7 @@ bool ReadDwgR12(std::string_view bytes, int version, DwgDrawing* drawing, DwgErr
     return false;
   } catch (const DwgBytesEnd& end) {
     *error = {toolkit::kErrorDwgBroken,
-              platform::FormatC("DWGファイルが途中で切れています（%zuバイト目）", end.offset)};
+              platform::FormatC("DWG broken at byte %zu: the file ends inside a record", end.offset)};
     return false;
   } catch (const std::bad_alloc&) {
     *error = {toolkit::kErrorOutOfMemory, "Out of memory"};

@@ -193,7 +193,7 @@ class R12Writer {
 
   static void CheckName(const std::string& name) {
     if (name.size() > 31)
-      throw CannotWrite{platform::FormatC("名前「%s」は31バイトを超えるため、この版のDWGに書けません",
+      throw CannotWrite{platform::FormatC("the name \"%s\" is longer than this DWG version takes (31 bytes)",
                                           platform::Cp932ToUtf8(name).c_str())};
   }
 
@@ -207,7 +207,7 @@ class R12Writer {
   }
   void EndRecord(int t, std::size_t at) {
     const std::size_t size = RecordSize(t) - (sentinels() ? 2 : 0);
-    if (sink_.pos() - at > size) throw CannotWrite{"DWGの表の記録が大きすぎます"};
+    if (sink_.pos() - at > size) throw CannotWrite{"a table entry is too large for its DWG record"};
     sink_.Zeros(size - (sink_.pos() - at));
     if (sentinels()) sink_.U16(DwgCrc16(sink_.Written(at)));
   }
@@ -545,7 +545,7 @@ class R12Writer {
       if (e.header.type == toolkit::kBlock || e.header.type == toolkit::kEndBlk) continue;
       if (WriteEntity(e)) ++report_.entities;
       else ++report_.left_out;
-      if (too_large_) throw CannotWrite{"DWGの図形が大きすぎます"};
+      if (too_large_) throw CannotWrite{"an entity is too large for a DWG record"};
     }
   }
 
@@ -637,7 +637,7 @@ class R12Writer {
     for (double e : h.extrusion) sink_.F64(e);
   }
   void Text(std::string_view text) {
-    if (text.size() > 0x7FFF) throw CannotWrite{"DWGの文字列が長すぎます"};
+    if (text.size() > 0x7FFF) throw CannotWrite{"a text is too long for a DWG record"};
     sink_.S16(static_cast<std::int16_t>(text.size()));
     sink_.Bytes(text);
   }
@@ -721,7 +721,7 @@ class R12Writer {
     for (int i = 0; i < g.size(); ++i) {
       const toolkit::Group& group = g.at(i);
       if (toolkit::FormOfGroupCode(group.code) == toolkit::GroupForm::kReal && !std::isfinite(group.real))
-        throw CannotWrite{platform::FormatC("DWGに書けない値があります（グループ%d）", group.code)};
+        throw CannotWrite{platform::FormatC("value of group %d is not finite", group.code)};
     }
     xdata_ = sentinels() ? XData(g) : std::string();
     const auto has = [&](int code) { return g.Find(code) != nullptr; };

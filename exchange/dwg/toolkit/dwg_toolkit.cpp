@@ -147,8 +147,8 @@ std::string DwgToolkit::ToolkitGetErrorText(int error) const {
     case kErrorNotDxf: return "The file is no DXF file";
     case kErrorStructure: return "The DXF structure is broken";
     case kErrorOutOfMemory: return "Out of memory";
-    case kErrorDwgBroken: return "DWGファイルが壊れています";
-    case kErrorDwgVersion: return "このDWGファイルの版は扱えません";
+    case kErrorDwgBroken: return "The DWG file is broken";
+    case kErrorDwgVersion: return "The DWG version is not read or written";
     default: return "Error number out of range";
   }
 }

@@ -82,7 +82,7 @@ TEST_F(DwgOpenTest, ADamagedDwgOpensNothingAndSaysWhy) {
   ASSERT_FALSE(user.messages.empty());
   const std::string& text = user.messages.back().text;
   EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
-  EXPECT_NE(text.find("図形のCRCが合いません"), std::string::npos) << text;
+  EXPECT_NE(text.find("the check sum of an entity does not match"), std::string::npos) << text;
 }
 
 TEST_F(DwgOpenTest, APlanSavedAsDwgReopensWithTheFiguresItHadAsDxf) {

@@ -185,43 +185,43 @@ TEST(R12Reader, DamagedFilesAreRefusedWithTheLayersError) {
     const char* text;
   };
   std::vector<Case> cases;
-  cases.push_back({"truncated inside the tables", r11.substr(0, 3000), kErrorDwgBroken, "ファイルの外"});
-  cases.push_back({"truncated inside the header", r11.substr(0, 400), kErrorDwgBroken, "DWGファイル"});
+  cases.push_back({"truncated inside the tables", r11.substr(0, 3000), kErrorDwgBroken, "outside the file"});
+  cases.push_back({"truncated inside the header", r11.substr(0, 400), kErrorDwgBroken, "DWG broken"});
   {
     std::string b = r11;
     Store32(&b, 0x18, 0x7FFFFFF0);  // entities end far beyond the file
-    cases.push_back({"section address outside", b, kErrorDwgBroken, "ファイルの外"});
+    cases.push_back({"section address outside", b, kErrorDwgBroken, "entities section lies outside the file"});
   }
   {
     std::string b = r11;
     Store32(&b, 0x36 + 6, 0x00FFFFFF);  // the layer table starts beyond the file
-    cases.push_back({"table address outside", b, kErrorDwgBroken, "画層表"});
+    cases.push_back({"table address outside", b, kErrorDwgBroken, "layer table lies outside"});
   }
   {
     std::string b = r11;
     b[1743 + 10] ^= 0x40;  // a coordinate of the first entity
-    cases.push_back({"entity check sum", b, kErrorDwgBroken, "図形のCRC"});
+    cases.push_back({"entity check sum", b, kErrorDwgBroken, "byte 1743: the check sum of an entity"});
   }
   {
     std::string b = r11;
     b[0x100] ^= 0x01;
-    cases.push_back({"header check sum", b, kErrorDwgBroken, "ヘッダーのCRC"});
+    cases.push_back({"header check sum", b, kErrorDwgBroken, "check sum of the header"});
   }
   {
     std::string b = r11;
     b[3059 + 3] ^= 0x01;  // the name of layer 0
-    cases.push_back({"table record check sum", b, kErrorDwgBroken, "画層表のCRC"});
+    cases.push_back({"table record check sum", b, kErrorDwgBroken, "check sum of a layer table record"});
   }
   {
     std::string b = r10;
     // The jump back from the extras section leads to the jump into it.
     Store32(&b, 4288 + 9 + 4, 2119);
-    cases.push_back({"jumps in a loop", b, kErrorDwgBroken, "循環"});
+    cases.push_back({"jumps in a loop", b, kErrorDwgBroken, "loop"});
   }
   {
     std::string b = r10;
     b[1322 + 2] = 2;  // an entity shorter than its own header
-    cases.push_back({"entity size", b, kErrorDwgBroken, "大きさ"});
+    cases.push_back({"entity size", b, kErrorDwgBroken, "byte 1322: an entity has a size"});
   }
   {
     std::string b = r11;
@@ -232,7 +232,7 @@ TEST(R12Reader, DamagedFilesAreRefusedWithTheLayersError) {
     const std::uint16_t crc = binary::DwgCrc16(std::string_view(b).substr(2892 + 45, 43));
     b[2892 + 45 + 43] = static_cast<char>(crc & 0xFF);
     b[2892 + 45 + 44] = static_cast<char>(crc >> 8);
-    cases.push_back({"blocks overlapping", b, kErrorDwgBroken, "重なって"});
+    cases.push_back({"blocks overlapping", b, kErrorDwgBroken, "blocks overlap"});
   }
   {
     std::string b = r11;

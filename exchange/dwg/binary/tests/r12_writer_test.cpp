@@ -229,7 +229,7 @@ TEST(R12Writer, ValuesTheVersionCannotHoldAreRefusedAndNothingIsKept) {
   binary::DwgError error;
   EXPECT_FALSE(binary::WriteDwg(*d, &bytes, &error));
   EXPECT_TRUE(bytes.empty());
-  EXPECT_NE(error.text.find("グループ10"), std::string::npos) << error.text;
+  EXPECT_NE(error.text.find("group 10"), std::string::npos) << error.text;
   // A version the family does not write names itself.
   SetHeaderVariable(d.get(), "$ACADVER", {V::Text(1, "AC1014")});
   EXPECT_FALSE(binary::WriteDwg(*d, &bytes, &error));
