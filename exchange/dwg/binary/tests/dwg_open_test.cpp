@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -158,6 +159,35 @@ TEST_F(DwgOpenTest, APlanSavedAsDwgReopensWithTheFiguresItHadAsDxf) {
     for (int n = 0; n < 256; ++n) EXPECT_EQ(from_dwg.layer_table()[n].name(), from_dxf.layer_table()[n].name()) << n;
   }
   EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
+}
+
+TEST_F(DwgOpenTest, AnR12DrawingSavedAsDwgReopensAsItsDxfSaveDoes) {
+  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r11_ACEB10.dwg", folder / "plan.dwg");
+  document::COrvaneDoc plan;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "plan.dwg", &plan, &state));
+  profile.WriteInt("DWGWrite", "DwgVersion", 1);
+  profile.WriteInt("DWGWrite", "nLayerName", 1);
+  profile.WriteInt("DWGWrite", "nBlockName", 1);
+  plan.SetModifiedFlag(true);
+  ASSERT_TRUE(fileio::SaveDrawing(folder / "saved.dxf", &plan, &state, false));
+  plan.SetModifiedFlag(true);
+  ASSERT_TRUE(fileio::SaveDrawing(folder / "saved.dwg", &plan, &state, false));
+  document::COrvaneDoc from_dxf, from_dwg;
+  fileio::DrawingFileState dxf_state, dwg_state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "saved.dxf", &from_dxf, &dxf_state));
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "saved.dwg", &from_dwg, &dwg_state));
+  // The primitives of every kind and their layers, as many as the DXF save
+  // gives back.
+  const auto kinds = [](const document::COrvaneDoc& doc) {
+    std::map<std::pair<int, std::string>, int> count;
+    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+      ++count[{doc.RecordAt(i)->type(), doc.layer_table()[doc.RecordAt(i)->layer()].name()}];
+    return count;
+  };
+  EXPECT_EQ(kinds(from_dwg), kinds(from_dxf));
+  EXPECT_EQ(from_dwg.used_count(), from_dxf.used_count());
+  EXPECT_EQ(UsedLayers(from_dwg), UsedLayers(plan));
 }
 
 }  // namespace
