@@ -5,6 +5,8 @@
 #include <queue>
 #include <vector>
 
+#include "platform/crc16.h"
+
 namespace fileio {
 namespace {
 
@@ -247,19 +249,7 @@ std::uint32_t Hash3(const unsigned char* p) {
 
 }  // namespace
 
-std::uint16_t LhaCrc16(std::string_view data, std::uint16_t crc) {
-  static const std::array<std::uint16_t, 256> table = [] {
-    std::array<std::uint16_t, 256> t{};
-    for (unsigned i = 0; i < 256; ++i) {
-      std::uint16_t c = static_cast<std::uint16_t>(i);
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  for (unsigned char byte : data) crc = static_cast<std::uint16_t>(table[(crc ^ byte) & 0xFF] ^ (crc >> 8));
-  return crc;
-}
+std::uint16_t LhaCrc16(std::string_view data, std::uint16_t crc) { return platform::Crc16A001(data, crc); }
 
 std::string CompressLh5(std::string_view data) {
   std::string out;

@@ -1,5 +1,6 @@
 #include "exchange/dwg/dwg_session.h"
 
+#include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
 #include "fileio/file_hooks.h"
 #include "platform/atomic_file.h"
@@ -86,17 +87,27 @@ int CDwgSession::SaveFile(const std::filesystem::path& path) {
     ShowText(text);
     return 1;
   };
-  // Only DXF is written; a DWG name gets nothing rather than DXF bytes
-  // under a name that promises another format.
-  if (dwg_) return fail("DWG files are not written; save the drawing as DXF");
   if (!drawing_) return fail("no drawing to write");
+  // DWG is written in the versions the DWG layer writes; a DWG name never
+  // gets DXF bytes under a name that promises another format.
+  std::string version = drawing_->header.version;
+  if (const toolkit::GroupList* v = drawing_->header.Find("$ACADVER")) version = v->Text(1, version);
+  if (dwg_ && !binary::WritesDwgVersion(version))
+    return fail("DWG files are not written; save the drawing as DXF");
   std::unique_ptr<ui::ProgressWindow> progress;
   if (environment_.ShowsProgress()) {
     progress = environment_.make_progress();
     if (progress) progress->OpenProgress(MessageOf(kMsgWritingFile));
   }
   std::string bytes, error;
-  bool done = toolkit::WriteDxfText(*drawing_, &bytes, &error);
+  bool done;
+  if (dwg_) {
+    binary::DwgError dwg_error;
+    done = binary::WriteDwg(*drawing_, &bytes, &dwg_error);
+    error = dwg_error.text;
+  } else {
+    done = toolkit::WriteDxfText(*drawing_, &bytes, &error);
+  }
   if (done) done = platform::WriteFileAtomically(path, bytes, &error);
   if (progress) {
     if (done) progress->StepProgress(1, 1);

@@ -693,6 +693,8 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     user.messages.clear();
+    // A DWG version the layer does not write.
+    profile.WriteInt("DWGWrite", "DwgVersion", c.dwg ? 3 : 1);
     const auto path = folder / c.name;
     std::filesystem::create_directories(path.parent_path());
     { std::ofstream(path) << "old contents"; }
@@ -713,7 +715,7 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
   }
 }
 
-TEST_F(DwgWriterTest, TheDocumentsSaveWritesDxfAndRefusesDwg) {
+TEST_F(DwgWriterTest, TheDocumentsSaveWritesDxfAndDwg) {
   document::COrvaneDoc doc;
   Read(kSourceDxf, &doc);
   InstallDwgExchange(environment);
@@ -726,11 +728,10 @@ TEST_F(DwgWriterTest, TheDocumentsSaveWritesDxfAndRefusesDwg) {
   user.messages.clear();
   doc.SetModifiedFlag(true);
   const auto dwg = folder / "saved.dwg";
-  EXPECT_FALSE(fileio::SaveDrawing(dwg, &doc, &state, false));
-  EXPECT_FALSE(std::filesystem::exists(dwg));
-  EXPECT_TRUE(doc.IsModified());
-  ASSERT_FALSE(user.messages.empty());
-  EXPECT_NE(user.messages[0].text.find("AutoCADドキュメントの書き込みに失敗しました。"), std::string::npos);
+  EXPECT_TRUE(fileio::SaveDrawing(dwg, &doc, &state, false));
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(Slurp(dwg).substr(0, 6), "AC1009");
+  EXPECT_FALSE(doc.IsModified());
   fileio::SetDwgExchange(nullptr);
 }
 

@@ -87,7 +87,7 @@ TEST(DxfReader, RefusesWhatIsNoUsableDxfWithItsOwnError) {
   } cases[] = {
       {"", kErrorEmptyFile, "empty"},
       {"AC1015\0\0\0\0\0\0garbage", kErrorDwgContent, "DWG"},
-      {"AC1.50 old drawing", kErrorDwgContent, "DWG"},
+      {"AC1.50 old drawing", kErrorDwgVersion, "AC1.50"},
       {"hello world\n", kErrorNotDxf, "no DXF"},
       // A section that is never closed, a code that is no number, a value
       // missing at the end, a stray group between sections.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/toolkit/dxf_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -115,6 +116,17 @@ std::unique_ptr<DwgDrawing> DwgToolkit::ToolkitLoadBytes(std::string_view bytes)
     return nullptr;
   }
   auto drawing = std::make_unique<DwgDrawing>();
+  if (RecogniseContent(bytes) == ContentKind::kDwg) {
+    // A DWG that cannot be read leaves nothing behind: the half-read
+    // drawing goes with this function.
+    binary::DwgError dwg_error;
+    if (!binary::ReadDwg(bytes, drawing.get(), &dwg_error)) {
+      SetError(dwg_error.error, dwg_error.text);
+      return nullptr;
+    }
+    SetError(kErrorNone);
+    return drawing;
+  }
   DxfReadError error;
   if (!ReadDxf(bytes, drawing.get(), &error)) {
     SetError(error.error, error.text);
@@ -135,6 +147,8 @@ std::string DwgToolkit::ToolkitGetErrorText(int error) const {
     case kErrorNotDxf: return "The file is no DXF file";
     case kErrorStructure: return "The DXF structure is broken";
     case kErrorOutOfMemory: return "Out of memory";
+    case kErrorDwgBroken: return "The DWG file is broken";
+    case kErrorDwgVersion: return "The DWG version is not read or written";
     default: return "Error number out of range";
   }
 }

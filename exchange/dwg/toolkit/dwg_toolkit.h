@@ -5,7 +5,8 @@
 // caller holds, as the reader and writer walk them.
 //
 // Files are recognised by their content, never by their name: ASCII and
-// binary DXF are read; DWG content is refused with an error of its own.
+// binary DXF are read by the DXF reader, DWG by the DWG layer
+// (exchange/dwg/binary/dwg_file.h), which reads AC1002 to AC1009.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,9 @@ enum ToolkitError : int {
   kErrorNotDxf = 5,
   kErrorStructure = 6,
   kErrorOutOfMemory = 7,
-  kErrorLast = kErrorOutOfMemory,
+  kErrorDwgBroken = 8,   // a DWG file's sections or records are damaged
+  kErrorDwgVersion = 9,  // a DWG version the layer does not read or write
+  kErrorLast = kErrorDwgVersion,
 };
 
 // The layer's own version list: AC1002, AC1003, AC1004, AC1006, AC1009,

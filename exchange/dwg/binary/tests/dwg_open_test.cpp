@@ -1,0 +1,194 @@
+// Opening DWG files of the older family through the document, as the
+// program's open does: the drawing arrives on its own layers, and a damaged
+// file opens nothing and says why.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "document/orvane_doc.h"
+#include "exchange/dwg/dwg_exchange_factory.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
+#include "platform/atomic_file.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace exchange::dwg {
+namespace {
+
+class DwgOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAppProfile(&profile);
+    fileio::SessionFlags() = {};
+    ExchangeEnvironment environment;
+    environment.profile = &profile;
+    InstallDwgExchange(environment);
+    folder = std::filesystem::temp_directory_path() / ("orv_dwg_open_r12_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    fileio::SetDwgExchange(nullptr);
+    platform::SetAppProfile(nullptr);
+    if (!std::getenv("ORV_KEEP_TEST_FILES")) std::filesystem::remove_all(folder);
+  }
+  static std::string Sample(const std::string& name) {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + name, &bytes));
+    return bytes;
+  }
+  // The names of the layers the document's records lie on.
+  static std::set<std::string> UsedLayers(const document::COrvaneDoc& doc) {
+    std::set<std::string> names;
+    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+      names.insert(doc.layer_table()[doc.RecordAt(i)->layer()].name());
+    return names;
+  }
+
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  std::filesystem::path folder;
+};
+
+TEST_F(DwgOpenTest, AnR12DrawingOpensOnItsSixViewLayers) {
+  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r11_ACEB10.dwg",
+                             folder / "r11_ACEB10.dwg");
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "r11_ACEB10.dwg", &doc, &state));
+  EXPECT_GT(doc.used_count(), 100);
+  const std::set<std::string> used = UsedLayers(doc);
+  for (const char* view : {"EB10-TOP", "EB10-LEFT", "EB10-FRONT", "EB10-RIGHT", "EB10-BOTTOM", "EB10-REAR"})
+    EXPECT_TRUE(used.count(view)) << view;
+}
+
+TEST_F(DwgOpenTest, ADamagedDwgOpensNothingAndSaysWhy) {
+  std::string bytes = Sample("r11_entities-2d.dwg");
+  bytes[1743 + 10] ^= 0x40;  // a coordinate of the first entity: its check sum fails
+  std::ofstream(folder / "broken.dwg", std::ios::binary) << bytes;
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dwg", &doc, &state));
+  EXPECT_EQ(doc.used_count(), 0);
+  ASSERT_FALSE(user.messages.empty());
+  const std::string& text = user.messages.back().text;
+  EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
+  EXPECT_NE(text.find("the check sum of an entity does not match"), std::string::npos) << text;
+}
+
+TEST_F(DwgOpenTest, APlanSavedAsDwgReopensWithTheFiguresItHadAsDxf) {
+  // The plan: a drawing of every kind the family holds, opened from DXF.
+  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r11_entities-2d.dxf", folder / "plan.dxf");
+  document::COrvaneDoc plan;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "plan.dxf", &plan, &state));
+  ASSERT_GT(plan.used_count(), 10);
+  for (int version : {1, 0}) {  // AC1009, AC1006
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    // The same plan saved both ways and opened again: DXF is the reference.
+    const auto dxf = folder / ("saved" + std::to_string(version) + ".dxf");
+    const auto dwg = folder / ("saved" + std::to_string(version) + ".dwg");
+    plan.SetModifiedFlag(true);
+    ASSERT_TRUE(fileio::SaveDrawing(dxf, &plan, &state, false));
+    plan.SetModifiedFlag(true);
+    ASSERT_TRUE(fileio::SaveDrawing(dwg, &plan, &state, false));
+    EXPECT_FALSE(plan.IsModified());
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(dwg, &bytes));
+    EXPECT_EQ(bytes.substr(0, 6), version == 0 ? "AC1006" : "AC1009");
+    document::COrvaneDoc from_dxf, from_dwg;
+    fileio::DrawingFileState dxf_state, dwg_state;
+    ASSERT_TRUE(fileio::OpenDrawing(dxf, &from_dxf, &dxf_state));
+    ASSERT_TRUE(fileio::OpenDrawing(dwg, &from_dwg, &dwg_state));
+    // Heads by head; AC1006 has no extended data, so a dimension loses its
+    // style overrides there: its arrowheads, which the plan's override
+    // suppresses, come back as two polylines the DXF reference lacks, and
+    // its text takes the drawing's style.
+    const auto heads = [&](const document::COrvaneDoc& doc) {
+      std::vector<const geometry::PrimitiveRecord*> list;
+      for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+        list.push_back(doc.RecordAt(i));
+      return list;
+    };
+    auto ours = heads(from_dwg);
+    auto theirs = heads(from_dxf);
+    if (version == 0) {
+      const auto text = std::find_if(ours.begin(), ours.end(), [](const geometry::PrimitiveRecord* r) {
+        return r->type() == geometry::OBJ_NUMTEXT;
+      });
+      ASSERT_GE(text - ours.begin(), 2);
+      EXPECT_EQ((*(text - 1))->type(), geometry::OBJ_POLYLINE);
+      EXPECT_EQ((*(text - 2))->type(), geometry::OBJ_POLYLINE);
+      ours.erase(text - 2, text + 1);
+      const auto reference = std::find_if(theirs.begin(), theirs.end(), [](const geometry::PrimitiveRecord* r) {
+        return r->type() == geometry::OBJ_NUMTEXT;
+      });
+      ASSERT_NE(reference, theirs.end());
+      theirs.erase(reference);
+    }
+    ASSERT_EQ(ours.size(), theirs.size());
+    // Record by record; the DXF text rounds numbers to 15 digits, so their
+    // 8-byte numbers may differ in the last bits only.
+    for (std::size_t h = 0; h < theirs.size(); ++h) {
+      ASSERT_EQ(ours[h]->nrec(), theirs[h]->nrec()) << "head " << h;
+      for (int r = 0; r < std::max<int>(1, theirs[h]->nrec()); ++r) {
+        const std::uint8_t* a = ours[h][r].bytes;
+        const std::uint8_t* b = theirs[h][r].bytes;
+        EXPECT_EQ(std::memcmp(a, b, 16), 0) << "head " << h << " of type " << int(theirs[h]->type());
+        for (int at = 16; at < 64; at += 8) {
+          if (std::memcmp(a + at, b + at, 8) == 0) continue;
+          double x, y;
+          std::memcpy(&x, a + at, 8);
+          std::memcpy(&y, b + at, 8);
+          EXPECT_NEAR(x, y, 1e-9 * std::max(1.0, std::fabs(y)))
+              << "head " << h << " of type " << int(theirs[h]->type()) << " at " << at;
+        }
+      }
+    }
+    for (int n = 0; n < 256; ++n) EXPECT_EQ(from_dwg.layer_table()[n].name(), from_dxf.layer_table()[n].name()) << n;
+  }
+  EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
+}
+
+TEST_F(DwgOpenTest, AnR12DrawingSavedAsDwgReopensAsItsDxfSaveDoes) {
+  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r11_ACEB10.dwg", folder / "plan.dwg");
+  document::COrvaneDoc plan;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "plan.dwg", &plan, &state));
+  profile.WriteInt("DWGWrite", "DwgVersion", 1);
+  profile.WriteInt("DWGWrite", "nLayerName", 1);
+  profile.WriteInt("DWGWrite", "nBlockName", 1);
+  plan.SetModifiedFlag(true);
+  ASSERT_TRUE(fileio::SaveDrawing(folder / "saved.dxf", &plan, &state, false));
+  plan.SetModifiedFlag(true);
+  ASSERT_TRUE(fileio::SaveDrawing(folder / "saved.dwg", &plan, &state, false));
+  document::COrvaneDoc from_dxf, from_dwg;
+  fileio::DrawingFileState dxf_state, dwg_state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "saved.dxf", &from_dxf, &dxf_state));
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "saved.dwg", &from_dwg, &dwg_state));
+  // The primitives of every kind and their layers, as many as the DXF save
+  // gives back.
+  const auto kinds = [](const document::COrvaneDoc& doc) {
+    std::map<std::pair<int, std::string>, int> count;
+    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+      ++count[{doc.RecordAt(i)->type(), doc.layer_table()[doc.RecordAt(i)->layer()].name()}];
+    return count;
+  };
+  EXPECT_EQ(kinds(from_dwg), kinds(from_dxf));
+  EXPECT_EQ(from_dwg.used_count(), from_dxf.used_count());
+  EXPECT_EQ(UsedLayers(from_dwg), UsedLayers(plan));
+}
+
+}  // namespace
+}  // namespace exchange::dwg
