@@ -1,0 +1,233 @@
+// Journeys through the real QRX main window, driven with menu items, keys and
+// dialog buttons only; what is written is read back by Pillow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStyle>
+
+#include "imageeditor/journeys/qrx_journey.h"
+#include "imageeditor/processing/dialogs/parameter_dialogs.h"
+#include "imageeditor/qt/histogram_bar.h"
+#include "imageeditor/qt/image_status_bar.h"
+#include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/main_frame.h"
+#include "ui/qt/dialog_widget.h"
+
+namespace imageeditor {
+namespace {
+
+const QString kMosaic = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ｽﾍﾟｼｬﾙ ﾌｨﾙﾀ(&S)/ﾓｻﾞｲｸ(&O)...");
+const QString kFlip = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/上下反転(&F)");
+const QString kClose = QString::fromUtf8("ﾌｧｲﾙ(&F)/閉じる(&C)");
+const QString kExit = QString::fromUtf8("ﾌｧｲﾙ(&F)/終了(&X)");
+
+// Types `name` into a file dialog, picks the filter whose text starts with
+// `filter` (keys on the type list) and presses Return.
+void AnswerFileDialog(QWidget& dialog, const QString& name, const QString& filter = QString()) {
+  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(edit, nullptr) << dialog.windowTitle().toStdString();
+  if (!filter.isEmpty()) {
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Home);
+    for (int i = 0; i < types->count() && !types->currentText().startsWith(filter); ++i)
+      QTest::keyClick(types, Qt::Key_Down);
+    ASSERT_TRUE(types->currentText().startsWith(filter)) << filter.toStdString();
+  }
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, name);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The question a modified window asks, answered with `button`; its text is
+// kept in `asked`.
+std::function<void(QWidget&)> Answer(const QString& button, QStringList* asked) {
+  return [button, asked](QWidget& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) asked->append(box->text());
+    QrxJourney::ClickButton(dialog, button);
+  };
+}
+
+bool SamePixels(const std::string& path, const std::vector<std::uint8_t>& expected) {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  if (!QrxJourney::ReadWithPillow(path, &width, &height, &rgb)) return false;
+  return rgb == expected;
+}
+
+// Open a PNG from the command line, a filter through its dialog's OK, Ctrl+Z
+// back to the exact picture, the filter again, save as BMP under a new name
+// (F12), close, reopen through the open dialog: Pillow sees the filtered
+// picture in the file and the reopened window holds it.
+TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 48, 36));
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXImageWindow* window = journey.ActiveImageWindow();
+  ASSERT_NE(window, nullptr);
+  CQRXDoc& doc = window->document();
+  const std::vector<std::uint8_t> original = QrxJourney::RgbRows(doc.image);
+  ASSERT_TRUE(SamePixels(png, original));
+
+  // What reaches the status bar's progress bar, and the histogram's counts.
+  std::vector<int> progress;
+  QObject::connect(journey.frame().image_status_bar()->progress_bar(), &QProgressBar::valueChanged,
+                   [&](int value) { progress.push_back(value); });
+  journey.Choose(QString::fromUtf8("表示(&V)/ﾋｽﾄｸﾞﾗﾑ ｳｲﾝﾄﾞｳ(&H)"));
+  if (!journey.frame().histogram_bar()->isVisible())
+    journey.Choose(QString::fromUtf8("表示(&V)/ﾋｽﾄｸﾞﾗﾑ ｳｲﾝﾄﾞｳ(&H)"));
+  ASSERT_TRUE(journey.frame().histogram_bar()->isVisible());
+  const QString counts_before = journey.frame().histogram_bar()->statistics_text();
+  ASSERT_FALSE(counts_before.isEmpty());
+
+  const auto run_mosaic = [&] {
+    journey.OnNextDialog([](QWidget& dialog) {
+      // Cells of 4 x 4 (the symmetric box gives the height the width).
+      auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+      ASSERT_NE(widget, nullptr);
+      auto* edit = qobject_cast<QLineEdit*>(widget->ControlWidget(CMosaicDlg::kWidth));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, "4");
+      QrxJourney::ClickButton(dialog, "OK");
+    });
+    journey.Choose(kMosaic);
+    return QrxJourney::WaitFor([&] { return !doc.IsBusy() && QrxJourney::RgbRows(doc.image) != original; });
+  };
+  ASSERT_TRUE(run_mosaic());
+  const std::vector<std::uint8_t> filtered = QrxJourney::RgbRows(doc.image);
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(*std::max_element(progress.begin(), progress.end()), 100);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), std::find(progress.begin(), progress.end(), 100)));
+  EXPECT_NE(journey.frame().histogram_bar()->statistics_text(), counts_before);
+  EXPECT_TRUE(window->windowTitle().contains('*')) << window->windowTitle().toStdString();
+  // The tool bar's undo and save follow the edit.
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.frame().command(57643)->isEnabled(); }, 2000));
+  EXPECT_TRUE(journey.frame().command(57603)->isEnabled());
+
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(QrxJourney::RgbRows(doc.image), original);
+  EXPECT_EQ(journey.frame().histogram_bar()->statistics_text(), counts_before);
+  ASSERT_TRUE(run_mosaic());
+  EXPECT_EQ(QrxJourney::RgbRows(doc.image), filtered);
+
+  const std::string bmp = journey.folder() + "/filtered.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "filtered", "BMP"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
+  EXPECT_EQ(doc.path_name, bmp);
+  EXPECT_TRUE(SamePixels(bmp, filtered));
+  EXPECT_TRUE(SamePixels(png, original));
+
+  journey.Choose(kClose);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
+
+  journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(bmp)); });
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
+  EXPECT_EQ(QrxJourney::RgbRows(journey.ImageWindows()[0]->document().image), filtered);
+}
+
+// Closing a modified window asks whether to save it: Cancel keeps the window
+// and the edit, No closes it and leaves the file, Yes writes the file in its
+// own format.
+TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 40, 30));
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  const std::vector<std::uint8_t> original = QrxJourney::RgbRows(journey.ImageWindows()[0]->document().image);
+  QStringList asked;
+
+  const auto flip = [&] {
+    CQRXDoc& doc = journey.ActiveImageWindow()->document();
+    journey.Choose(kFlip);
+    return QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); });
+  };
+  ASSERT_TRUE(flip());
+  const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(journey.ActiveImageWindow()->document().image);
+  ASSERT_NE(flipped, original);
+
+  journey.OnNextDialog(Answer("Cancel", &asked));
+  journey.Choose(kClose);
+  QrxJourney::WaitFor([] { return false; }, 300);
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  EXPECT_TRUE(journey.ImageWindows()[0]->document().IsModified());
+  EXPECT_EQ(QrxJourney::RgbRows(journey.ImageWindows()[0]->document().image), flipped);
+
+  journey.OnNextDialog(Answer("No", &asked));
+  journey.Choose(kClose);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
+  EXPECT_TRUE(SamePixels(png, original));
+
+  journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(png)); });
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
+  ASSERT_TRUE(flip());
+  journey.OnNextDialog(Answer("Yes", &asked));
+  journey.Choose(kClose);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
+  EXPECT_TRUE(SamePixels(png, flipped));
+
+  ASSERT_EQ(asked.size(), 3);
+  for (const QString& question : asked)
+    EXPECT_EQ(question, QString::fromUtf8("photo.png への変更を保存しますか?"));
+}
+
+// Exit with two modified images asks twice; Cancel on the second keeps the
+// main window and that image, the next exit asks once more.
+TEST(QrxJourneyTest, ExitAsksForEveryModifiedImage) {
+  QrxJourney journey(90);
+  const std::string first = journey.folder() + "/first.png";
+  const std::string second = journey.folder() + "/second.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(first, 30, 20));
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(second, 20, 30));
+  journey.Start({first});
+  journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(second)); });
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 2u; }));
+  const std::vector<CQRXImageWindow*> windows = journey.ImageWindows();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    // The window menu lists the windows; choosing one makes it active.
+    const QString title = qobject_cast<QMdiSubWindow*>(windows[i]->parentWidget())->windowTitle();
+    journey.Choose(QString::fromUtf8("ｳｲﾝﾄﾞｳ(&W)/") + QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+    ASSERT_EQ(journey.ActiveImageWindow(), windows[i]);
+    journey.Choose(kFlip);
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return windows[i]->document().IsModified(); }));
+  }
+  QStringList asked;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    Answer("No", &asked)(dialog);
+    journey.OnNextDialog(Answer("Cancel", &asked));
+  });
+  journey.Choose(kExit);
+  QrxJourney::WaitFor([] { return false; }, 300);
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_TRUE(journey.frame().isVisible());
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+
+  journey.OnNextDialog(Answer("No", &asked));
+  journey.Choose(kExit);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !journey.frame().isVisible(); }));
+  EXPECT_EQ(asked.size(), 3);
+}
+
+}  // namespace
+}  // namespace imageeditor
