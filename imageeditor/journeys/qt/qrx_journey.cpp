@@ -1,4 +1,4 @@
-#include "imageeditor/journeys/qrx_journey.h"
+#include "imageeditor/journeys/qt/qrx_journey.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStyle>
 
-#include "imageeditor/journeys/qrx_journey.h"
+#include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
