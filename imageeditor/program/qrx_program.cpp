@@ -9,12 +9,14 @@
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
 
 #include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/browser/qt/browser_window.h"
@@ -220,6 +222,10 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     QObject::connect(view, &CQRXView::zoomShown, view, [&frame, view](int step) {
       if (g_style_bar && ActiveView(frame) == view) g_style_bar->ShowZoomStep(step);
     });
+    // A fit after a job that changed the size (a rotation) zooms as well.
+    QObject::connect(view, &CZScrollView::zoomChanged, view, [&frame, view](int step, int) {
+      if (g_style_bar && ActiveView(frame) == view) g_style_bar->ShowZoomStep(step);
+    });
     QObject::connect(view, &CQRXView::colourSwatchesStale, view, [] {
       if (g_colour_bar) g_colour_bar->InvalidateColorSwatches();
     });
@@ -236,6 +242,14 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   if (path) AddRecentFile(*app.settings, *path);
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // A window fitted to a small image stays wide enough for its caption.
+  const auto caption_room = [sub] {
+    const int buttons = 3 * sub->style()->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, sub);
+    sub->setMinimumWidth(std::min(QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle()) +
+                                      buttons + 48,
+                                  400));
+  };
+  QObject::connect(sub, &QWidget::windowTitleChanged, sub, caption_room);
   // Ctrl+W fits the window to the image; the window's own close is Ctrl+F4.
   for (QAction* action : sub->systemMenu()->actions())
     if (action->shortcut() == QKeySequence(QKeySequence::Close))

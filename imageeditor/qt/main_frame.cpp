@@ -37,6 +37,7 @@
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/qrx_pictures.h"
 #include "imageeditor/qt/tool_bar_dialog.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -121,6 +122,8 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   setCentralWidget(mdi_area_);
   setStatusBar(status_bar_);
   tool_bar_->setObjectName(QString::number(kToolBarId));
+  tool_bar_->setIconSize(QSize(16, 16));
+  tool_bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   addToolBar(Qt::TopToolBarArea, tool_bar_);
   addDockWidget(Qt::RightDockWidgetArea, histogram_);
   histogram_->setFloating(true);
@@ -131,6 +134,8 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   refresh->setInterval(200);
   connect(refresh, &QTimer::timeout, this, &CQRXMainFrame::RefreshCommands);
   refresh->start();
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, &CQRXMainFrame::RefreshCommands,
+          Qt::QueuedConnection);
   SetToolBarButtons({kDefaultToolBar.begin(), kDefaultToolBar.end()});
   QMenu* capture = menuBar()->addMenu(QStringLiteral("ｷｬﾌﾟﾁｬ(&C)"));
   capture->setObjectName(QStringLiteral("capture"));
@@ -188,7 +193,7 @@ bool CQRXMainFrame::HasHandler(int id) const { return handled_.count(id) != 0; }
 
 void CQRXMainFrame::BuildCommands() {
   for (const auto& [id, text] : CommandTexts()) {
-    auto* action = new QAction(QString::fromUtf8(text), this);
+    auto* action = new QAction(ButtonPicture(id), QString::fromUtf8(text), this);
     action->setData(id);
     action->setEnabled(false);  // enabled below once a handler exists
     commands_[id] = action;

@@ -21,6 +21,9 @@
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
+#include "imageeditor/qt/qrx_pictures.h"
+#include "imageeditor/qrx_toolbar.h"
+#include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/view/image_command_route.h"
 #include "imageeditor/view/qt/image_view.h"
 #include "platform/settings_store.h"
@@ -175,6 +178,23 @@ TEST_F(QrxMenusTest, ImageWindowCommandsFollowTheDocument) {
   frame_->command(kCmdEditUndo)->trigger();
   EXPECT_TRUE(IsEmptyRect(doc.selection_rect));
   EXPECT_FALSE(frame_->command(kCmdEditUndo)->isEnabled());
+}
+
+// Every tool of the palette and every button the tool bar offers shows a
+// picture of its own.
+TEST_F(QrxMenusTest, ToolsAndToolBarButtonsHavePictures) {
+  for (const ToolButtonInfo& tool : kToolButtons) {
+    EXPECT_FALSE(ButtonPicture(tool.id).isNull()) << tool.tooltip;
+    QAction* button = nullptr;
+    for (auto* palette : frame_->findChildren<CToolPalette*>()) button = palette->action(tool.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->icon().cacheKey() != 0, true);
+  }
+  for (const int id : kCustomiseButtons) {
+    EXPECT_FALSE(ButtonPicture(id).isNull()) << id;
+    ASSERT_NE(frame_->command(id), nullptr) << id;
+    EXPECT_FALSE(frame_->command(id)->icon().isNull()) << id;
+  }
 }
 
 }  // namespace
