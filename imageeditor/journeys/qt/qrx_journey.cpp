@@ -196,9 +196,33 @@ void QrxJourney::OnNextDialog(std::function<void(QWidget& dialog)> script) {
   poll->start(50);
 }
 
+void QrxJourney::OnWindow(std::function<bool(QWidget&)> is_it, std::function<void(QWidget& window)> script,
+                          int ms) {
+  auto* poll = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, clock, ms, is_it = std::move(is_it),
+                                            script = std::move(script)] {
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && is_it(*top)) found = top;
+    if (!found) {
+      if (clock->elapsed() < ms) return;
+      ADD_FAILURE() << "the window did not come";
+    }
+    poll->stop();
+    poll->deleteLater();
+    delete clock;
+    if (found) script(*found);
+  });
+  poll->start(50);
+}
+
 void QrxJourney::ClickButton(QWidget& dialog, const QString& text) {
   for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
     if (!button->isVisible() || WithoutMnemonic(button->text()) != WithoutMnemonic(text)) continue;
+    // A button that waits for its work to end is clicked once it can be.
+    WaitFor([button] { return button->isEnabled(); }, 20000);
     QTest::mouseClick(button, Qt::LeftButton);
     return;
   }

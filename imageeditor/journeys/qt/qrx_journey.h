@@ -48,6 +48,10 @@ class QrxJourney {
 
   // Runs `script` on the next modal dialog once it shows (within 10 s).
   void OnNextDialog(std::function<void(QWidget& dialog)> script);
+  // Runs `script` on the next window `is_it` picks once it shows (a
+  // modeless window such as a progress window), within `ms`.
+  static void OnWindow(std::function<bool(QWidget&)> is_it, std::function<void(QWidget& window)> script,
+                       int ms = 30000);
   // Clicks the button whose text is `text` (mnemonics ignored) in `dialog`.
   static void ClickButton(QWidget& dialog, const QString& text);
   // Waits, handling events, until `done` holds; false after `ms`.

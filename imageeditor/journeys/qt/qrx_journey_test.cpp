@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -15,7 +17,11 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStyle>
 
+#include "imageeditor/browser/qt/browser_window.h"
+#include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
+#include "imageeditor/qt/batch_dialog.h"
+#include "imageeditor/qt/batch_progress_dialog.h"
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -227,6 +233,84 @@ TEST(QrxJourneyTest, ExitAsksForEveryModifiedImage) {
   journey.Choose(kExit);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !journey.frame().isVisible(); }));
   EXPECT_EQ(asked.size(), 3);
+}
+
+// A folder opened in the browser from the command line: two thumbnails
+// chosen with the mouse open with Enter; then the batch conversion of the
+// file menu turns every picture of the folder into a BMP in another folder,
+// which Pillow reads back with the pixels of the PNG.
+TEST(QrxJourneyTest, BrowserOpensChosenThumbnailsAndBatchConvertsTheFolder) {
+  QrxJourney journey(90);
+  const std::string in = journey.folder() + "/photos";
+  const std::string out = journey.folder() + "/converted";
+  std::filesystem::create_directories(in);
+  std::filesystem::create_directories(out);
+  const std::vector<std::string> names = {"a", "b", "c"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    ASSERT_TRUE(QrxJourney::WritePngWithPillow(in + "/" + names[i] + ".png", 20 + 4 * static_cast<int>(i), 16));
+  journey.Start({"-Browse", in});
+  CBrwsView* browser = nullptr;
+  ASSERT_TRUE(QrxJourney::WaitFor([&] {
+    browser = FindBrowserView(journey.frame().mdi_area());
+    return browser && browser->document().entries().size() == 3 && !browser->document().IsBusy();
+  }));
+
+  // A click on the first thumbnail, Ctrl and a click on the third, Enter.
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->CellRect(0, false).center());
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    browser->CellRect(2, false).center());
+  EXPECT_EQ(browser->document().entries().GetSelectedCount(), 2);
+  QTest::keyClick(browser, Qt::Key_Return);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 2u; }));
+  std::set<std::string> opened;
+  for (CQRXImageWindow* window : journey.ImageWindows()) opened.insert(window->document().title);
+  EXPECT_EQ(opened, (std::set<std::string>{"a.png", "c.png"}));
+
+  bool finished = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    auto* batch = qobject_cast<CBatchDlg*>(&dialog);
+    ASSERT_NE(batch, nullptr) << dialog.windowTitle().toStdString();
+    // Into the folder of the pictures, BMP as the type, the output folder.
+    auto* name = batch->file_dialog()->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QString::fromStdString(in));
+    QTest::keyClick(name, Qt::Key_Return);
+    QrxJourney::WaitFor([&] { return batch->current_folder() == QString::fromStdString(in); }, 5000);
+    QComboBox* types = batch->type_list();
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Home);
+    ASSERT_TRUE(types->currentText().startsWith("BMP"));
+    QLineEdit* folder = batch->output_folder_edit();
+    folder->setFocus();
+    QTest::keyClick(folder, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(folder, QString::fromStdString(out));
+    // The progress window, once its OK can end it (the conversion runs on
+    // this thread, so nothing here may wait for it).
+    const auto finished_progress = [](QWidget& window) {
+      if (!qobject_cast<CBatchProgressDlg*>(&window)) return false;
+      for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->text() == "OK") return button->isEnabled();
+      return false;
+    };
+    QrxJourney::OnWindow(finished_progress, [&](QWidget& progress) {
+      QrxJourney::ClickButton(progress, "OK");
+      finished = true;
+    });
+    QrxJourney::ClickButton(dialog, QString::fromUtf8("すべて選択(&A)"));
+  });
+  journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/一括変換(&T)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return finished; }));
+  for (const std::string& base : names) {
+    int width = 0, height = 0, bmp_width = 0, bmp_height = 0;
+    std::vector<std::uint8_t> png_pixels, bmp_pixels;
+    ASSERT_TRUE(QrxJourney::ReadWithPillow(in + "/" + base + ".png", &width, &height, &png_pixels));
+    ASSERT_TRUE(QrxJourney::ReadWithPillow(out + "/" + base + ".bmp", &bmp_width, &bmp_height, &bmp_pixels));
+    EXPECT_EQ(bmp_width, width) << base;
+    EXPECT_EQ(bmp_height, height) << base;
+    EXPECT_EQ(bmp_pixels, png_pixels) << base;
+  }
 }
 
 }  // namespace
