@@ -147,7 +147,32 @@ TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
   journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(bmp)); });
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
-  EXPECT_EQ(QrxJourney::RgbRows(journey.ImageWindows()[0]->document().image), filtered);
+  CQRXDoc& reopened = journey.ImageWindows()[0]->document();
+  EXPECT_EQ(QrxJourney::RgbRows(reopened.image), filtered);
+
+  // Ctrl+S writes the opened file again in its own format, without asking.
+  journey.Choose(kFlip);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reopened.IsBusy() && reopened.IsModified(); }));
+  const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(reopened.image);
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reopened.IsModified(); }));
+  EXPECT_TRUE(SamePixels(bmp, flipped));
+}
+
+// Ctrl+S on a new image asks for a name through save as.
+TEST(QrxJourneyTest, SavingANewImageAsksForItsName) {
+  QrxJourney journey(90);
+  journey.Start({});
+  journey.OnNextDialog([](QWidget& dialog) { QrxJourney::ClickButton(dialog, "OK"); });
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_N));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+  const std::string saved = journey.folder() + "/fresh.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "fresh", "BMP"); });
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved); }));
+  EXPECT_EQ(doc.path_name, saved);
+  EXPECT_TRUE(SamePixels(saved, QrxJourney::RgbRows(doc.image)));
 }
 
 // Closing a modified window asks whether to save it: Cancel keeps the window

@@ -180,6 +180,16 @@ TEST_F(QrxMenusTest, ImageWindowCommandsFollowTheDocument) {
   EXPECT_FALSE(frame_->command(kCmdEditUndo)->isEnabled());
 }
 
+// Without a help file the help commands say so instead of doing nothing.
+TEST_F(QrxMenusTest, HelpWithoutAHelpFileSaysSo) {
+  for (const int id : {kCmdHelpTopics, kCmdHelp, kCmdContextHelp}) {
+    messages_.Clear();
+    frame_->command(id)->trigger();
+    ASSERT_EQ(messages_.messages.size(), 1u) << id;
+    EXPECT_FALSE(messages_.messages[0].text.empty());
+  }
+}
+
 // Every tool of the palette and every button the tool bar offers shows a
 // picture of its own.
 TEST_F(QrxMenusTest, ToolsAndToolBarButtonsHavePictures) {
