@@ -198,8 +198,35 @@ void AddRecentFile(platform::Profile& settings, const std::string& path) {
   StoreRecentFiles(settings, std::move(names));
 }
 
+// The status bar's progress pane while an image is read, written or
+// converted for its format; afterwards the active image's panes again.
+class StatusBarProgress : public QObject, public ProgressSink {
+ public:
+  StatusBarProgress(CQRXMainFrame& frame, QrxAppState& app) : QObject(&frame), frame_(frame), app_(app) {
+    setObjectName(QStringLiteral("StatusBarProgress"));
+  }
+  void ShowProgressPane(const std::string& text) override {
+    frame_.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+  }
+  void ShowDocumentPanes() override {
+    QMdiSubWindow* sub = frame_.mdi_area()->currentSubWindow();
+    imageeditor::ShowDocumentPanes(frame_, app_, sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr);
+  }
+
+ private:
+  CQRXMainFrame& frame_;
+  QrxAppState& app_;
+};
+
+ProgressSink* FrameProgress(CQRXMainFrame& frame, QrxAppState& app) {
+  auto* sink = dynamic_cast<StatusBarProgress*>(
+      frame.findChild<QObject*>(QStringLiteral("StatusBarProgress"), Qt::FindDirectChildrenOnly));
+  return sink ? sink : new StatusBarProgress(frame, app);
+}
+
 bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* path) {
   CQRXImageWindow* window = new CQRXView(app);
+  window->progress_sink = FrameProgress(frame, app);
   window->open_documents = [&frame] { return OpenImageDocuments(frame); };
   window->new_file_command = [&frame, &app] { OpenImageWindow(frame, app, nullptr); };
   const bool made = path ? window->document().OnOpenDocument(*path)

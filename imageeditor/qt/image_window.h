@@ -32,6 +32,7 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
     if (new_file_command) new_file_command();
   }
   void RefreshHistogram() override { emit histogramStale(); }
+  imageeditor::ProgressSink* Progress() override { return progress_sink; }
   void AddToRecentFiles(const std::string& path) override {
     if (recent_file_added) recent_file_added(path);
   }
@@ -44,6 +45,8 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   // opens the pending image in a new window.
   std::function<std::vector<imageeditor::CQRXDoc*>()> open_documents;
   std::function<void()> new_file_command;
+  // The status bar's progress pane while the image is read or written.
+  imageeditor::ProgressSink* progress_sink = nullptr;
   // The main frame's recent-file list.
   std::function<void(const std::string&)> recent_file_added, recent_file_removed;
 
