@@ -19,6 +19,7 @@
 
 #include "imageeditor/browser/qt/browser_window.h"
 #include "imageeditor/browser/qt/brws_view.h"
+#include "imageeditor/engine_status.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/qt/batch_dialog.h"
 #include "imageeditor/qt/batch_progress_dialog.h"
@@ -336,6 +337,45 @@ TEST(QrxJourneyTest, BrowserOpensChosenThumbnailsAndBatchConvertsTheFolder) {
     EXPECT_EQ(bmp_height, height) << base;
     EXPECT_EQ(bmp_pixels, png_pixels) << base;
   }
+}
+
+// A save that cannot be written (a folder nobody may write in) tells the
+// user and keeps the image, its modified mark and its file; closing then
+// still asks.
+TEST(QrxJourneyTest, FailedSaveKeepsTheImageAndItsMark) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 24, 18));
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+  journey.Choose(kFlip);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); }));
+  const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(doc.image);
+  QStringList reported;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    journey.OnNextDialog([&](QWidget& message) {
+      if (auto* box = qobject_cast<QMessageBox*>(&message)) reported << box->text();
+      QrxJourney::ClickButton(message, "OK");
+    });
+    AnswerFileDialog(dialog, "/proc/qrx-journey.bmp", "BMP");
+  });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reported.isEmpty(); }));
+  QrxJourney::WaitFor([] { return false; }, 200);
+  EXPECT_EQ(reported[0], QString::fromStdString(StatusText(kCannotCreate)));
+  EXPECT_FALSE(std::filesystem::exists("/proc/qrx-journey.bmp"));
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.path_name, png);
+  EXPECT_EQ(QrxJourney::RgbRows(doc.image), flipped);
+  EXPECT_FALSE(SamePixels(png, flipped));
+  QStringList asked;
+  journey.OnNextDialog(Answer("Cancel", &asked));
+  journey.Choose(kClose);
+  QrxJourney::WaitFor([] { return false; }, 300);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(journey.ImageWindows().size(), 1u);
 }
 
 }  // namespace
