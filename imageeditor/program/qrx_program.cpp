@@ -566,9 +566,21 @@ void BuildMainMenus(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_menu, Q
       list->addAction(entry);
       entry->setCheckable(true);
       entry->setChecked(sub == area->currentSubWindow());
-      QObject::connect(entry, &QAction::triggered, area, [area, sub] { area->setActiveSubWindow(sub); });
+      QObject::connect(entry, &QAction::triggered, area, [area, sub] {
+        area->setActiveSubWindow(sub);
+        // The keys go to the chosen window from now on.
+        if (sub->widget()) sub->widget()->setFocus();
+      });
     }
   });
+  // The image and colour menus' items (and so their keys) follow the
+  // active image as the frame's own commands do, not only when they open.
+  auto* idle = new QTimer(&frame);
+  QObject::connect(idle, &QTimer::timeout, &frame, [image_menu, colour_menu] {
+    emit image_menu->aboutToShow();
+    emit colour_menu->aboutToShow();
+  });
+  idle->start(200);
   for (auto& [title, menu] : menus) {
     bar->addMenu(menu);
     QObject::connect(menu, &QMenu::aboutToShow, &frame, &CQRXMainFrame::RefreshCommands);
