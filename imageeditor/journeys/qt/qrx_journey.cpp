@@ -167,8 +167,11 @@ void QrxJourney::Choose(const QString& path) {
 }
 
 void QrxJourney::Press(const QKeySequence& key) {
+  // The key goes to the main window once the last dialog has gone.
+  WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
   frame_->activateWindow();
   QTest::qWaitForWindowActive(frame_.get());
+  WaitFor([this] { return QApplication::activeWindow() == frame_.get(); }, 5000);
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != frame_.get()) target = frame_.get();
   QTest::keySequence(target, key);

@@ -151,8 +151,9 @@ TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
   CQRXDoc& reopened = journey.ImageWindows()[0]->document();
   EXPECT_EQ(QrxJourney::RgbRows(reopened.image), filtered);
 
-  // Ctrl+S writes the opened file again in its own format, without asking.
-  journey.Choose(kFlip);
+  // Ctrl+S writes the opened file again in its own format, without asking
+  // (the picture turned over with the image menu's key first).
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_I));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reopened.IsBusy() && reopened.IsModified(); }));
   const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(reopened.image);
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
