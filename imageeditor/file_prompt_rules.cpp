@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace imageeditor {
 
@@ -12,10 +13,21 @@ std::string FolderOfChosenPath(const std::string& path) {
   return path.substr(0, slash);
 }
 
+namespace {
+
+// Where the dialogs start before a folder was ever chosen: the user's home
+// folder (the system's root only without one).
+std::string FirstFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/";
+}
+
+}  // namespace
+
 OpenPromptMemory ReadOpenPromptMemory(const platform::Profile& profile) {
   OpenPromptMemory memory;
   memory.filter_index = profile.GetInt("FileOpenDialog", "OpenIndex", 0);
-  memory.folder = profile.GetString("FileOpenDialog", "OpenDir", "/");
+  memory.folder = profile.GetString("FileOpenDialog", "OpenDir", FirstFolder());
   return memory;
 }
 
@@ -31,7 +43,7 @@ SavePromptMemory ReadSavePromptMemory(const platform::Profile& profile) {
   memory.format = profile.GetInt("SaveAsDialog", "SaveAsIndex", 1);
   // A damaged number starts on the first format.
   if (memory.format < 1 || memory.format > 28) memory.format = 1;
-  memory.folder = profile.GetString("SaveAsDialog", "SaveAsDir", "/");
+  memory.folder = profile.GetString("SaveAsDialog", "SaveAsDir", FirstFolder());
   return memory;
 }
 

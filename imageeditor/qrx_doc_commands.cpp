@@ -157,7 +157,20 @@ bool CQRXDoc::RefuseWhenBusy() {
   return true;
 }
 
-bool CQRXDoc::CanCloseFrame() { return !RefuseWhenBusy(); }
+bool CQRXDoc::CanCloseFrame() {
+  if (RefuseWhenBusy()) return false;
+  if (!modified_) return true;
+  // Yes saves (a failed or cancelled save keeps the window), No discards,
+  // Cancel keeps the window and the image.
+  const std::string name = title.empty() ? std::string(platform::StoredFileName(path_name)) : title;
+  switch (platform::UserServices().MessageBox(name + " への変更を保存しますか?", "",
+                                              platform::kMbYesNoCancel |
+                                                  platform::kMbIconExclamation)) {
+    case platform::kIdYes: return DoFileSave();
+    case platform::kIdNo: return true;
+    default: return false;
+  }
+}
 
 bool CQRXDoc::IsCommandEnabled(int id) const {
   const ImageServices& s = app_->services;

@@ -138,6 +138,38 @@ Rule RuleFor(int format, int sub_type, std::uint32_t bits, bool grey, std::uint3
   }
 }
 
+// An 8-bit image whose colour table is grey in any order, as the same
+// picture over the grey ramp (entry i = i, i, i): each pixel becomes its
+// entry's level. False (reported) for another image.
+bool ToGreyRamp(HDIB& image) {
+  DibAccess in(image);
+  if (!in.valid() || in.bits() != 8) {
+    ReportError(kBadArgument);
+    return false;
+  }
+  const std::uint32_t colours = in.layout().colours;
+  HDIB ramp = AllocateDib(in.width(), in.height(), 8, 256);
+  if (!ramp) {
+    ReportError(kOutOfMemory);
+    return false;
+  }
+  DibAccess out(ramp);
+  std::uint8_t* table = out.table();
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = static_cast<std::uint8_t>(i);
+    table[4 * i + 3] = 0;
+  }
+  const std::uint8_t* levels = in.table();
+  for (std::uint32_t y = 0; y < in.height(); ++y) {
+    const std::uint8_t* from = in.row(y);
+    std::uint8_t* to = out.row(y);
+    for (std::uint32_t x = 0; x < in.width(); ++x)
+      to[x] = from[x] < colours ? levels[4 * from[x] + 1] : 0;
+  }
+  image = std::move(ramp);
+  return true;
+}
+
 class Converter {
  public:
   explicit Converter(const PrepareContext& context)
@@ -214,6 +246,9 @@ Prepared PrepareDIBForFormat(int save_format, int sub_type, bool ask, const HDIB
     case Step::kToGrey:
       if (layout.bits < 8) ok = convert.IncreaseTo(8, work);
       ok = ok && convert.Run({}, work, &ColourConversions::ConvertToGreyScale);
+      // A colour table made grey keeps its order; the grey formats write
+      // the ramp whose index is the level.
+      if (ok && !IsDIBGreyScaled(work)) ok = ToGreyRamp(work);
       break;
     case Step::kMac: {
       const std::uint32_t w = std::min<std::uint32_t>(layout.width, 576);

@@ -83,8 +83,12 @@ void ImageJobRunner::Start(const ImageJobKind& kind, std::unique_ptr<ImageJobRec
           if (percent == last_percent) return;
           last_percent = percent;
           sink->Post(on_ui([view, doc, percent](State&, const std::shared_ptr<Job>&) {
-            doc->job_percentage = percent;
-            if (view) view->ShowProgress(percent);
+            // The view stores the percentage itself: it shows only a change
+            // of it, so storing it here first would keep the bar still.
+            if (view)
+              view->ShowProgress(percent);
+            else
+              doc->job_percentage = percent;
           }));
         },
         [&](const std::string& text) {

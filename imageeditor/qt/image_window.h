@@ -31,15 +31,29 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   void SendNewFileCommand() override {
     if (new_file_command) new_file_command();
   }
+  void RefreshHistogram() override { emit histogramStale(); }
+  imageeditor::ProgressSink* Progress() override { return progress_sink; }
+  void AddToRecentFiles(const std::string& path) override {
+    if (recent_file_added) recent_file_added(path);
+  }
+  void RemoveFromRecentFiles(const std::string& path) override {
+    if (recent_file_removed) recent_file_removed(path);
+  }
 
   // The main frame's part, set by the program: the open image documents
   // (for the dialogs that choose sources) and the new-file command that
   // opens the pending image in a new window.
   std::function<std::vector<imageeditor::CQRXDoc*>()> open_documents;
   std::function<void()> new_file_command;
+  // The status bar's progress pane while the image is read or written.
+  imageeditor::ProgressSink* progress_sink = nullptr;
+  // The main frame's recent-file list.
+  std::function<void(const std::string&)> recent_file_added, recent_file_removed;
 
  signals:
   void imageChanged();
+  // The image changed: the histogram counts it again.
+  void histogramStale();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

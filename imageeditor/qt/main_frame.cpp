@@ -36,6 +36,8 @@
 #include "imageeditor/qt/help_dialogs.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
+#include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/qrx_pictures.h"
 #include "imageeditor/qt/tool_bar_dialog.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -120,11 +122,20 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   setCentralWidget(mdi_area_);
   setStatusBar(status_bar_);
   tool_bar_->setObjectName(QString::number(kToolBarId));
+  tool_bar_->setIconSize(QSize(16, 16));
+  tool_bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   addToolBar(Qt::TopToolBarArea, tool_bar_);
   addDockWidget(Qt::RightDockWidgetArea, histogram_);
   histogram_->setFloating(true);
   histogram_->hide();
   BuildCommands();
+  // The enabling of the commands follows the documents as an idle pass does.
+  auto* refresh = new QTimer(this);
+  refresh->setInterval(200);
+  connect(refresh, &QTimer::timeout, this, &CQRXMainFrame::RefreshCommands);
+  refresh->start();
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, &CQRXMainFrame::RefreshCommands,
+          Qt::QueuedConnection);
   SetToolBarButtons({kDefaultToolBar.begin(), kDefaultToolBar.end()});
   QMenu* capture = menuBar()->addMenu(QStringLiteral("ｷｬﾌﾟﾁｬ(&C)"));
   capture->setObjectName(QStringLiteral("capture"));
@@ -135,8 +146,9 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
 
 CQRXMainFrame::~CQRXMainFrame() {
   // The image windows close after this body, when the commands are gone:
-  // the area's activation signals must no longer reach them.
-  disconnect(mdi_area_, nullptr, this, nullptr);
+  // the area's activation signals must no longer reach them, nor the
+  // handlers the program connected for the frame's bars.
+  disconnect(mdi_area_, nullptr, nullptr, nullptr);
 }
 
 QAction* CQRXMainFrame::command(int id) const {
@@ -144,15 +156,51 @@ QAction* CQRXMainFrame::command(int id) const {
   return found == commands_.end() ? nullptr : found->second;
 }
 
+QAction* CQRXMainFrame::EnsureCommand(int id, const QString& text) {
+  if (QAction* existing = command(id)) return existing;
+  auto* action = new QAction(text, this);
+  action->setData(id);
+  action->setEnabled(false);  // until a handler is set
+  commands_[id] = action;
+  return action;
+}
+
+void CQRXMainFrame::SetCommand(int id, std::function<void()> run, std::function<bool()> enabled,
+                               std::function<bool()> checked) {
+  QAction* action = EnsureCommand(id, QString());
+  action->setCheckable(static_cast<bool>(checked));
+  action->setEnabled(enabled ? enabled() : true);
+  if (checked) action->setChecked(checked());
+  handled_.insert(id);
+  connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+    run();
+    // The command may have changed what the others depend on.
+    RefreshCommands();
+  });
+  if (enabled || checked) command_states_[id] = {std::move(enabled), std::move(checked)};
+}
+
+void CQRXMainFrame::RefreshCommands() {
+  for (const auto& [id, state] : command_states_) {
+    QAction* action = command(id);
+    if (!action) continue;
+    if (state.enabled) action->setEnabled(state.enabled());
+    if (state.checked) action->setChecked(state.checked());
+  }
+}
+
+bool CQRXMainFrame::HasHandler(int id) const { return handled_.count(id) != 0; }
+
 void CQRXMainFrame::BuildCommands() {
   for (const auto& [id, text] : CommandTexts()) {
-    auto* action = new QAction(QString::fromUtf8(text), this);
+    auto* action = new QAction(ButtonPicture(id), QString::fromUtf8(text), this);
     action->setData(id);
     action->setEnabled(false);  // enabled below once a handler exists
     commands_[id] = action;
   }
   const auto handle = [this](int id, auto slot, bool checkable = false) {
     QAction* action = commands_[id];
+    handled_.insert(id);
     action->setEnabled(true);
     action->setCheckable(checkable);
     connect(action, &QAction::triggered, this, slot);
@@ -462,6 +510,15 @@ void CQRXMainFrame::closeEvent(QCloseEvent* event) {
     platform::ErrorBeep();
     event->ignore();
     return;
+  }
+  // Every image window closes first; a modified image asks whether to save
+  // it, and a Cancel or a failed save keeps it and the main window open.
+  for (QMdiSubWindow* sub : mdi_area_->subWindowList()) {
+    if (!qobject_cast<CQRXImageWindow*>(sub->widget())) continue;
+    if (!sub->close()) {
+      event->ignore();
+      return;
+    }
   }
   if (full_screen_edit_)
     SetFullScreenEdit(false);

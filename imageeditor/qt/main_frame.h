@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include <QtWidgets/QMainWindow>
 
@@ -43,6 +44,17 @@ class CQRXMainFrame : public QMainWindow {
   CImageStatusBar* image_status_bar() const { return status_bar_; }
   CHistogramBar* histogram_bar() const { return histogram_; }
   QAction* command(int id) const;
+  // The one action of a command, which its menu item, tool bar button and
+  // keys share; made with `text` when it does not exist yet.
+  QAction* EnsureCommand(int id, const QString& text);
+  // What a command runs, and (when given) when it is enabled and checked;
+  // both are asked again on a short timer, as an idle pass does, and when
+  // a menu opens.
+  void SetCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
+                  std::function<bool()> checked = {});
+  void RefreshCommands();
+  // Whether anything runs when the command's action is triggered.
+  bool HasHandler(int id) const;
 
   // Floats the histogram on the first run, then restores the saved layout
   // ("ToolBarState") and the tool bar's arrangement.
@@ -106,6 +118,11 @@ class CQRXMainFrame : public QMainWindow {
   CImageStatusBar* status_bar_;
   CHistogramBar* histogram_;
   std::map<int, QAction*> commands_;
+  struct CommandState {
+    std::function<bool()> enabled, checked;
+  };
+  std::map<int, CommandState> command_states_;
+  std::set<int> handled_;
   std::vector<int> tool_bar_ids_;
   bool bar_state_loaded_ = false;
   bool full_screen_view_ = false;

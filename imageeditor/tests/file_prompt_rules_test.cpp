@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "imageeditor/file_prompt_rules.h"
 #include "imageeditor/tips_file.h"
 
@@ -20,6 +22,11 @@ TEST(FilePromptRulesTest, OpenAndSaveRememberFolderAndFormat) {
   platform::Profile profile(store, kAppKey);
   EXPECT_EQ(ReadOpenPromptMemory(profile).filter_index, 0);
   EXPECT_EQ(ReadSavePromptMemory(profile).format, 1);
+  // Before a folder was chosen both start in the user's home folder.
+  const char* home = std::getenv("HOME");
+  const std::string first = home && *home ? home : "/";
+  EXPECT_EQ(ReadOpenPromptMemory(profile).folder, first);
+  EXPECT_EQ(ReadSavePromptMemory(profile).folder, first);
 
   EXPECT_EQ(StoreOpenPromptChoice(profile, "/photos/a.bmp", 5), 4);
   EXPECT_EQ(ReadOpenPromptMemory(profile).folder, "/photos");

@@ -174,6 +174,69 @@ TEST_F(QrxDocTest, SaveOfUntitledOrReadOnlyAsksForAName) {
   EXPECT_EQ(doc->path_name, host_.save_answer);
 }
 
+// Closing a window of a modified image asks whether to save it: Yes saves
+// (a cancelled name keeps the window), No discards, Cancel keeps both.
+TEST_F(QrxDocTest, ClosingAModifiedImageAsksToSaveIt) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool give_name;
+    bool closes, saved, still_modified;
+  };
+  const Case kCases[] = {
+      {"yes", platform::kIdYes, true, true, true, false},
+      {"yes, name cancelled", platform::kIdYes, false, false, false, true},
+      {"no", platform::kIdNo, true, true, false, true},
+      {"cancel", platform::kIdCancel, true, false, false, true},
+  };
+  for (const Case& c : kCases) {
+    auto doc = MakeDoc(8, 8);
+    doc->title = "Image3";
+    doc->SetModifiedFlag(true);
+    const std::string path = (folder_ / (std::string(c.name) + ".bmp")).string();
+    host_.save_answer = c.give_name ? path : "";
+    messages_.Clear();
+    messages_.QueueReply(c.answer);
+    EXPECT_EQ(doc->CanCloseFrame(), c.closes) << c.name;
+    ASSERT_EQ(messages_.messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages_.messages[0].text, "Image3 への変更を保存しますか?");
+    EXPECT_EQ(messages_.messages[0].style & 0xF, platform::kMbYesNoCancel);
+    EXPECT_EQ(std::filesystem::exists(path), c.saved) << c.name;
+    EXPECT_EQ(doc->IsModified(), c.still_modified) << c.name;
+  }
+  // An image without changes closes without a question.
+  auto doc = MakeDoc(8, 8);
+  messages_.Clear();
+  EXPECT_TRUE(doc->CanCloseFrame());
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+// A save that cannot write (a folder nobody can write in, whoever runs us)
+// reports the failure and keeps the image, its modified mark and its name;
+// the window then stays open when it was being closed.
+TEST_F(QrxDocTest, FailedSaveKeepsTheImageAndItsModifiedMark) {
+  auto doc = MakeDoc(8, 8);
+  doc->title = "photo.bmp";
+  doc->path_name = (folder_ / "photo.bmp").string();
+  doc->SetModifiedFlag(true);
+  const HDIB before = doc->image;
+  const std::string unwritable = "/proc/qrx-cannot-write-here.bmp";
+  messages_.Clear();
+  EXPECT_FALSE(doc->DoSave(&unwritable, true));
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_FALSE(messages_.messages[0].text.empty());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(doc->image == before);
+  EXPECT_EQ(doc->path_name, (folder_ / "photo.bmp").string());
+  EXPECT_FALSE(doc->IsBusy());
+  messages_.Clear();
+  messages_.QueueReply(platform::kIdYes);
+  host_.save_answer = unwritable;
+  doc->path_name.clear();
+  EXPECT_FALSE(doc->CanCloseFrame());
+  EXPECT_TRUE(doc->IsModified());
+}
+
 // Colour reductions that a test can watch.
 class FakeConversions : public ColourConversions {
  public:

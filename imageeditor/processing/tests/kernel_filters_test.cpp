@@ -2,6 +2,7 @@
 // their file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
@@ -99,6 +100,86 @@ TEST(KernelFilterTest, KernelRecordBytes) {
   const KernelRecord back = ReadKernelRecord(bytes);
   EXPECT_EQ(back.name, "Sharp");
   EXPECT_EQ(back.coefficients, record.coefficients);
+}
+
+// Every built-in code against the kernel computed here pixel by pixel on a
+// picture with a diagonal step edge: kernel row 0 pairs with the picture row
+// below the output pixel, edges repeat, the sum is divided truncating toward
+// zero, the bias added and the value clamped.
+TEST(KernelFilterTest, EveryCodeMatchesItsKernelOnADiagonalEdge) {
+  struct Kernel {
+    int code, size, divisor, bias;
+    std::vector<int> rows;
+  };
+  const std::vector<int> ones25(25, 1), ones9(9, 1);
+  const Kernel kKernels[] = {
+      {1, 3, 1, 128, {-1, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {10, 5, 44, 0, {1, 1, 2, 1, 1, 1, 2, 2, 2, 1, 2, 2, 8, 2, 2, 1, 2, 2, 2, 1, 1, 1, 2, 1, 1}},
+      {11, 5, 25, 0, ones25},
+      {20, 3, 6, 0, {0, -1, 0, -1, 10, -1, 0, -1, 0}},
+      {21, 5, 32, 0, {-1, -1, -1, -1, -1, -1, -2, -2, -2, -1, -1, -2, 64, -2, -1,
+                      -1, -2, -2, -2, -1, -1, -1, -1, -1, -1}},
+      {30, 3, 97, 0, {6, 12, 6, 12, 25, 12, 6, 12, 6}},
+      {31, 3, 9, 0, ones9},
+      {40, 3, 1, 255, {-1, -1, -1, -1, 9, -1, -1, -1, -1}},
+      {50, 3, -1, 0, {0, 1, 0, 1, -5, 1, 0, 1, 0}},
+      {51, 3, 1, 0, {-1, -1, -1, -1, 9, -1, -1, -1, -1}},
+      {61, 3, 1, 0, {-1, -1, -1, -1, 8, -1, -1, -1, -1}},
+      {62, 3, 1, 0, {-1, -1, -1, 0, 0, 0, 1, 1, 1}},
+      {63, 3, 1, 0, {-1, 0, 1, -1, 0, 1, -1, 0, 1}},
+  };
+  constexpr int kSide = 9;
+  // Grey: dark above the diagonal, bright below it, with a ramp along x so
+  // that no kernel sees a symmetric neighbourhood. Colour: three different
+  // pictures in the three channels.
+  const auto grey_at = [](int x, int y) { return (x < y ? 200 : 30) + 3 * x; };
+  const auto colour_at = [&](int x, int y, int channel) {
+    if (channel == 2) return grey_at(x, y);
+    if (channel == 1) return x + y < kSide ? 10 : 240;
+    return 25 * x;
+  };
+  HDIB grey = Grey8(kSide, kSide, 0);
+  HDIB colour = testing::Rgb24(kSide, kSide, {});
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      DibAccess(grey).row(y)[x] = static_cast<std::uint8_t>(grey_at(x, y));
+      testing::SetRgb(colour, x, y,
+                      {static_cast<std::uint8_t>(colour_at(x, y, 2)),
+                       static_cast<std::uint8_t>(colour_at(x, y, 1)),
+                       static_cast<std::uint8_t>(colour_at(x, y, 0))});
+    }
+  const auto expected = [&](const Kernel& k, const auto& sample, int x, int y) {
+    const int h = (k.size - 1) / 2;
+    long long sum = 0;
+    for (int r = 0; r < k.size; ++r)
+      for (int c = 0; c < k.size; ++c) {
+        const int sy = std::clamp(y + h - r, 0, kSide - 1);  // row 0 is below
+        const int sx = std::clamp(x - h + c, 0, kSide - 1);
+        sum += static_cast<long long>(k.rows[r * k.size + c]) * sample(sx, sy);
+      }
+    return static_cast<int>(std::clamp<long long>(sum / k.divisor + k.bias, 0, 255));
+  };
+  for (const Kernel& k : kKernels) {
+    KernelRecord record;
+    int size = 0;
+    ASSERT_TRUE(BuiltInKernel(k.code, &record, &size)) << k.code;
+    EXPECT_EQ(size, k.size) << k.code;
+    HDIB grey_out, colour_out;
+    ASSERT_EQ(ApplyKernelFilter(nullptr, grey, &grey_out, 8, k.code), kOk) << k.code;
+    ASSERT_EQ(ApplyKernelFilter(nullptr, colour, &colour_out, 24, k.code), kOk) << k.code;
+    int mismatches = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        if (DibAccess(grey_out).row(y)[x] != expected(k, grey_at, x, y)) ++mismatches;
+        const RgbColour got = PixelRgb(colour_out, x, y);
+        const int want[3] = {
+            expected(k, [&](int sx, int sy) { return colour_at(sx, sy, 0); }, x, y),
+            expected(k, [&](int sx, int sy) { return colour_at(sx, sy, 1); }, x, y),
+            expected(k, [&](int sx, int sy) { return colour_at(sx, sy, 2); }, x, y)};
+        if (got.blue != want[0] || got.green != want[1] || got.red != want[2]) ++mismatches;
+      }
+    EXPECT_EQ(mismatches, 0) << "code " << k.code;
+  }
 }
 
 CustomFilterRecord OnlyAt(int row, int column, int value = 1, int divisor = 1, int bias = 0) {

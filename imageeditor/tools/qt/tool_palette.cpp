@@ -5,6 +5,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
+#include "imageeditor/qt/qrx_pictures.h"
+
 namespace imageeditor {
 
 const ToolButtonInfo kToolButtons[16] = {
@@ -20,10 +22,11 @@ const ToolButtonInfo kToolButtons[16] = {
 
 namespace {
 
-// A button face of our own: the tool's first sign on a 16 x 15 square, so
-// the sixteen buttons fit one short row.
-QIcon ToolIcon(const QString& tip) {
-  QPixmap face(16, 15);
+// The tool's picture; its first sign where there is none.
+QIcon ToolIcon(int id, const QString& tip) {
+  const QIcon picture = ButtonPicture(id);
+  if (!picture.isNull()) return picture;
+  QPixmap face(16, 16);
   face.fill(Qt::transparent);
   QPainter p(&face);
   QFont font = p.font();
@@ -38,13 +41,13 @@ QIcon ToolIcon(const QString& tip) {
 CToolPalette::CToolPalette(ToolDispatch& dispatch, QWidget* parent)
     : QToolBar(QString::fromUtf8("ﾂｰﾙ ﾊﾟﾚｯﾄ"), parent), dispatch_(dispatch) {
   setObjectName(QStringLiteral("ToolPalette"));
-  setIconSize(QSize(16, 15));
+  setIconSize(QSize(16, 16));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
   for (const ToolButtonInfo& info : kToolButtons) {
     const QString tip = QString::fromUtf8(info.tooltip);
-    QAction* a = addAction(ToolIcon(tip), tip);
+    QAction* a = addAction(ToolIcon(info.id, tip), tip);
     a->setToolTip(tip);
     a->setData(info.id);
     a->setCheckable(true);

@@ -4,6 +4,8 @@
 // opened by arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -129,12 +131,18 @@ TEST_F(ImageMenuWindowTest, BlurRunsAsAJobWithItsTextAndUndoRestores) {
   const HDIB before = doc.image;
   QStringList texts;
   QObject::connect(view, &CQRXView::progressText, [&](const QString& text) { texts << text; });
+  std::vector<int> percents;
+  QObject::connect(view, &CQRXView::progressChanged, [&](int percent) { percents.push_back(percent); });
   emit image_menu_->aboutToShow();
   QAction* blur = Find(image_menu_, QString::fromUtf8("ﾉｰﾏﾙ ﾌｨﾙﾀ(&N)/ぼかし(&B)"));
   ASSERT_NE(blur, nullptr);
   blur->trigger();
   ASSERT_TRUE(WaitFor([&] { return !doc.IsBusy() && !(doc.image == before); }));
   EXPECT_TRUE(texts.contains(QString::fromUtf8("ﾌｨﾙﾀを適用しています")));
+  // The status bar's percentage rises to 100 as the rows are done.
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
   doc.OnCommand(kCmdEditUndo);
   EXPECT_TRUE(doc.image == before);
 

@@ -1,0 +1,88 @@
+// A journey through the real QRX main window: the program's window built as
+// qrx builds it (in-memory settings), started on a command line, then driven
+// only with menu actions triggered, keys into the focused widget and clicks
+// on dialog buttons. A watchdog fails the journey when it runs past its time
+// and names the dialog nobody answered, closing it so the journey ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeySequence>
+
+#include "imageeditor/dib.h"
+#include "platform/qt/qt_user_services.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+class CQRXMainFrame;
+class CQRXImageWindow;
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace imageeditor {
+
+struct QrxAppState;
+
+class QrxJourney {
+ public:
+  explicit QrxJourney(int seconds);
+  ~QrxJourney();
+
+  // Builds the main window, shows it and acts on the command line.
+  void Start(const std::vector<std::string>& arguments);
+  CQRXMainFrame& frame() { return *frame_; }
+  const std::string& folder() const { return folder_; }
+
+  // The item of a menu path such as "ﾌｧｲﾙ(&F)/上書き保存(&S)"; it is
+  // triggered after the menu's opening has refreshed it.
+  QAction* MenuItem(const QString& path);
+  void Choose(const QString& path);
+  // A key with modifiers into the widget that has the focus.
+  void Press(const QKeySequence& key);
+
+  // Runs `script` on the next modal dialog once it shows (within 10 s).
+  void OnNextDialog(std::function<void(QWidget& dialog)> script);
+  // Runs `script` on the next window `is_it` picks once it shows (a
+  // modeless window such as a progress window), within `ms`.
+  static void OnWindow(std::function<bool(QWidget&)> is_it, std::function<void(QWidget& window)> script,
+                       int ms = 30000);
+  // Clicks the button whose text is `text` (mnemonics ignored) in `dialog`.
+  static void ClickButton(QWidget& dialog, const QString& text);
+  // Waits, handling events, until `done` holds; false after `ms`.
+  static bool WaitFor(const std::function<bool()>& done, int ms = 15000);
+
+  // The image windows in the order they opened.
+  std::vector<CQRXImageWindow*> ImageWindows();
+  CQRXImageWindow* ActiveImageWindow();
+
+  // The pixels of a file as an independent reader sees them: 24-bit RGB rows
+  // from the top. Fails the journey when the reader is missing.
+  static bool ReadWithPillow(const std::string& path, int* width, int* height,
+                             std::vector<std::uint8_t>* rgb);
+  // The picture of an image as the same rows.
+  static std::vector<std::uint8_t> RgbRows(const HDIB& image);
+  // Writes a 24-bit PNG with Pillow.
+  static bool WritePngWithPillow(const std::string& path, int width, int height);
+
+ private:
+  void Watch();
+
+  QTemporaryDir dir_;
+  std::string folder_;
+  platform::SettingsStore store_;
+  std::unique_ptr<platform::Profile> profile_;
+  std::unique_ptr<QrxAppState> app_;
+  platform::QtUserServices services_{"QRX"};
+  std::unique_ptr<platform::ScopedUserServices> installed_;
+  std::unique_ptr<CQRXMainFrame> frame_;
+  QTimer* watchdog_ = nullptr;
+  bool expired_ = false;
+};
+
+}  // namespace imageeditor
