@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "document/references.h"
 #include "fileio/byte_order.h"
@@ -871,6 +873,119 @@ TEST_F(DrawingIo, SaveDialogFilterAndChoice) {
   TakeSaveDialogChoice(choice, &doc, &state);
   EXPECT_FALSE(state.conversion_option);
   EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 1), 0);
+}
+
+// The live figures of a drawing, each with its records as a file keeps them
+// (no undo levels, nothing selected), in the order of their bytes: Undo puts
+// a figure back at the end of the array.
+std::vector<std::string> LiveFigures(const COrvaneDoc& doc) {
+  std::vector<std::string> figures;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    std::string figure(reinterpret_cast<const char*>(doc.records() + p.index),
+                       static_cast<std::size_t>(p.count) * sizeof(PrimitiveRecord));
+    figure[12] = figure[13] = 0;
+    figure[1] = static_cast<char>(figure[1] & ~geometry::kFlagSelected);
+    figures.push_back(std::move(figure));
+  }
+  std::sort(figures.begin(), figures.end());
+  return figures;
+}
+
+// Figures of `a` missing from `b` and the other way round, for a failure
+// message: "" when both hold the same.
+std::string FigureDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> only_a, only_b;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only_a));
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(only_b));
+  if (only_a.empty() && only_b.empty()) return "";
+  auto describe = [](const std::string& f) {
+    return "type " + std::to_string(static_cast<unsigned char>(f[0])) + " of " +
+           std::to_string(f.size() / 64) + " records; ";
+  };
+  std::string text = std::to_string(a.size()) + " figures against " + std::to_string(b.size()) + "; lost: ";
+  for (const auto& f : only_a) text += describe(f);
+  text += "gained: ";
+  for (const auto& f : only_b) text += describe(f);
+  return text;
+}
+
+// Edits free the records they delete or replace where they stood and append
+// what they make; Undo and Redo move figures between the array and the undo
+// buffer the same way. The file holds exactly the live figures, its count
+// says how many records they fill, and the drawing in memory (its gaps,
+// its undo steps) is as it was before the save.
+TEST_F(DrawingIo, EditedDrawingSavesExactlyItsLiveFigures) {
+  // 22 lines, 5 circles and 3 arcs; the edits change line 3 and circle 1.
+  auto make = [](COrvaneDoc* doc, DrawingFileState* state) {
+    ASSERT_TRUE(NewDrawing(doc, state));
+    for (int i = 0; i < 22; ++i) ASSERT_GE(doc->AddLine(0, i * 10, 100, i * 10 + 5, 0, 0), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_GE(doc->AddCircle(200 + i * 30, 0, 10, 0, 0), 0);
+    for (int i = 0; i < 3; ++i) ASSERT_GE(doc->AddArc(400, i * 40, 15, 0, 90 + i, 0, 0), 0);
+  };
+  auto head_of = [](COrvaneDoc& doc, int type, int nth) {
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+      if (doc.records()[p.index].type() == type && nth-- == 0) return p.index;
+    return -1;
+  };
+  // Each edit as one undo step, the way the commands record theirs.
+  auto erase = [&](COrvaneDoc& doc) {
+    doc.BeginUndoStep();
+    doc.DeletePrimitive(head_of(doc, geometry::OBJ_LINE, 3));
+  };
+  auto move = [&](COrvaneDoc& doc) {
+    doc.BeginUndoStep();
+    const int head = head_of(doc, geometry::OBJ_CIRCLE, 1);
+    std::vector<PrimitiveRecord> moved(doc.records() + head, doc.records() + head + 2);
+    moved[0].Set<double>(16, moved[0].Get<double>(16) + 7);
+    doc.DeletePrimitive(head);
+    doc.MarkPrimitiveCreated(doc.AddPrimitive(2, moved.data()));
+  };
+  const struct {
+    const char* name;
+    std::function<void(COrvaneDoc&)> edit;
+    int undo_steps_after;  // taken back (and brought again) before the save
+  } cases[] = {
+      {"delete", erase, 0},
+      {"move", move, 0},
+      {"move undone", move, 1},
+      {"delete undone and redone", erase, 2},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"EDIT.MPX", "EDIT.MPZ"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + name);
+      COrvaneDoc doc;
+      DrawingFileState state;
+      make(&doc, &state);
+      const auto original = LiveFigures(doc);
+      c.edit(doc);
+      if (c.undo_steps_after >= 1) doc.UndoStep();
+      if (c.undo_steps_after >= 2) doc.RedoStep();
+      const auto edited = LiveFigures(doc);
+      const auto in_memory = Records(doc);
+      const int undo_steps = doc.undo_count();
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+      EXPECT_EQ(Records(doc), in_memory) << "the save changed the drawing";
+      EXPECT_EQ(doc.undo_count(), undo_steps);
+
+      COrvaneDoc back;
+      DrawingFileState back_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state));
+      EXPECT_EQ(FigureDifference(edited, LiveFigures(back)), "");
+      EXPECT_EQ(HeaderI32(*reinterpret_cast<const NativeFileHeader*>(back.header_block()), 88),
+                back.used_count());
+
+      // Undo after the save still takes the edit back, and that saves too.
+      if (c.undo_steps_after == 1) continue;
+      doc.UndoStep();
+      EXPECT_EQ(FigureDifference(original, LiveFigures(doc)), "");
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+      COrvaneDoc undone;
+      DrawingFileState undone_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &undone, &undone_state));
+      EXPECT_EQ(FigureDifference(original, LiveFigures(undone)), "");
+    }
+  }
+  EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(DrawingIo, DocumentHeaderBlockIsBuiltAndApplied) {
