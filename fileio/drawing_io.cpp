@@ -320,7 +320,10 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
       if (!converter) {
         ok = ConverterMissing(format);
       } else {
-        if (!image) MakeBackupCopy(path);
+        if (!image) {
+          CompactForWriting(*doc);
+          MakeBackupCopy(path);
+        }
         ok = converter->Export(path, doc, state);
         if (ok && !image) {
           doc->SetModifiedFlag(false);

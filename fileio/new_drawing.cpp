@@ -5,9 +5,11 @@
 #include <map>
 #include <set>
 
+#include "document/paper.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/native_header.h"
+#include "fileio/page_placement.h"
 #include "fileio/save_commands.h"
 #include "geometry/record_walk.h"
 #include "platform/numbers.h"
@@ -60,8 +62,12 @@ DrawingSettings NewDrawingSettings() {
   if (!(s.scale > 0)) s.scale = 0.01;
   s.paper = profile.GetInt("General", "PaperType", 3);
   s.orientation = profile.GetInt("General", "PaperDirection", 0);
-  s.paper_width = ProfileDouble("PaperSizeX", 420.0);
-  s.paper_height = ProfileDouble("PaperSizeY", 297.0);
+  // Without sizes of its own the paper has the size its number names (the
+  // default 3 is A2, 594 x 420).
+  double width = 0, height = 0;
+  if (!document::PaperDimensions(s.paper, s.orientation, &width, &height)) width = 420, height = 297;
+  s.paper_width = ProfileDouble("PaperSizeX", width);
+  s.paper_height = ProfileDouble("PaperSizeY", height);
   s.paper_left = ProfileDouble("PaperOrgX", 0.0);
   s.paper_top = ProfileDouble("PaperOrgY", s.paper_height / s.scale);
   s.print.specified_scale = s.scale;
@@ -105,6 +111,7 @@ int LoadFrameFile(const std::filesystem::path& given, document::COrvaneDoc* doc,
   if (!ReadDrawingFile(path, doc, state, &content)) return 0;
   StoreHeaderBlock(content.header, doc);
   ApplyFileHeader(content.header, &state->settings, FileHooks().MainView(*doc));
+  TakePageFromSettings(state->settings, doc);
   SetCurrentAttributes(state->settings.current, doc);
   InstallTables(content.drawing, doc);
   // The frame's primitives replace the drawing's; placement records of
@@ -131,6 +138,7 @@ int LoadFrameFile(const std::filesystem::path& given, document::COrvaneDoc* doc,
 
 bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
   state->settings = NewDrawingSettings();
+  TakePageFromSettings(state->settings, doc);
   state->view_states.assign(kViewStates * kViewStateSize, 0);
   state->text_style_slot0.fill(0);
   if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;

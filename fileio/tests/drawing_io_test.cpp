@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "document/paper.h"
 #include "document/references.h"
 #include "fileio/byte_order.h"
 #include "fileio/compound_file.h"
@@ -768,6 +769,90 @@ TEST_F(DrawingIo, NewDrawingDefaultsComeFromTheSettings) {
   EXPECT_DOUBLE_EQ(s.print_range[1], 14850 - 297 / 0.02);
   EXPECT_DOUBLE_EQ(s.print_range[2], -100 + 210 / 0.02);
   EXPECT_DOUBLE_EQ(s.print_range[3], 14850);
+}
+
+// A new drawing's page is the settings' page, and the page the user sets
+// (through the scale-and-paper dialog's values) is what the file's header
+// says and what a reopened drawing has: scale, paper, orientation, size,
+// position, origin and its mark.
+TEST_F(DrawingIo, PageSurvivesSaveAndReopen) {
+  {
+    profile.WriteString("General", "PlotScale", "0.02");
+    profile.WriteInt("General", "PaperType", 4);
+    profile.WriteInt("General", "PaperDirection", 1);
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    const document::PageSettings& page = doc.page_settings();
+    EXPECT_DOUBLE_EQ(page.drawing_scale, 0.02);
+    EXPECT_EQ(page.paper_size_index, 4);
+    EXPECT_EQ(page.paper_orientation, 1);
+    // Without sizes in the settings, the paper's own (A3 portrait).
+    EXPECT_DOUBLE_EQ(page.paper_width, 297);
+    EXPECT_DOUBLE_EQ(page.paper_height, 420);
+    EXPECT_DOUBLE_EQ(page.paper_origin_y, 420 / 0.02);
+    profile.WriteString("General", "PlotScale", "");
+    profile.WriteString("General", "PaperType", "");
+    profile.WriteString("General", "PaperDirection", "");
+  }
+  const struct {
+    const char* denominator;
+    int paper, orientation;
+    double width, height;  // the free size's own, else the paper's
+  } cases[] = {
+      {"100", 4, 0, 420, 297},  // A3 landscape at 1:100
+      {"50", 5, 1, 210, 297},   // A4 portrait at 1:50
+      {"100", 2, 1, 594, 841},  // A1 portrait
+      {"50", 3, 0, 594, 420},   // A2, the settings' default paper
+      {"50", 0, 0, 500, 350},   // a free size
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"PAGE.MPX", "PAGE.MPZ"}) {
+      SCOPED_TRACE(std::string(c.denominator) + " paper " + std::to_string(c.paper) + " " + name);
+      COrvaneDoc doc;
+      DrawingFileState state;
+      MakeDrawing(&doc, &state);
+      document::ScaleSetValues values = document::ScaleSetValuesFromDocument(doc);
+      values.scale_text = c.denominator;
+      values.paper_size_index = c.paper;
+      values.orientation = c.orientation;
+      values.paper_width = c.width;
+      values.paper_height = c.height;
+      ASSERT_EQ(document::ApplyScaleSet(doc, values, profile), 1);
+      doc.page_settings().origin_x = 12.5;
+      doc.page_settings().origin_y = -7;
+      doc.page_settings().origin_mark = 1;
+      const document::PageSettings set = doc.page_settings();
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+
+      const std::string bytes = ReadBytes(folder / name);
+      if (std::string(name) == "PAGE.MPX") {
+        ASSERT_GE(bytes.size(), 8192u);
+        const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+        EXPECT_DOUBLE_EQ(LoadF64(h + 376), set.drawing_scale);
+        EXPECT_EQ(LoadI32(h + 384), c.paper);
+        EXPECT_EQ(LoadI32(h + 388), c.orientation);
+        EXPECT_DOUBLE_EQ(LoadF64(h + 392), c.width);
+        EXPECT_DOUBLE_EQ(LoadF64(h + 400), c.height);
+        EXPECT_DOUBLE_EQ(LoadF64(h + 320), 12.5);
+      }
+      COrvaneDoc back;
+      DrawingFileState back_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state));
+      const document::PageSettings& page = back.page_settings();
+      EXPECT_DOUBLE_EQ(page.drawing_scale, set.drawing_scale);
+      EXPECT_EQ(page.paper_size_index, c.paper);
+      EXPECT_EQ(page.paper_orientation, c.orientation);
+      EXPECT_DOUBLE_EQ(page.paper_width, c.width);
+      EXPECT_DOUBLE_EQ(page.paper_height, c.height);
+      EXPECT_DOUBLE_EQ(page.paper_origin_x, set.paper_origin_x);
+      EXPECT_DOUBLE_EQ(page.paper_origin_y, set.paper_origin_y);
+      EXPECT_DOUBLE_EQ(page.origin_x, 12.5);
+      EXPECT_DOUBLE_EQ(page.origin_y, -7);
+      EXPECT_EQ(page.origin_mark, 1);
+      EXPECT_EQ(page.paper_frame, set.paper_frame);
+    }
+  }
 }
 
 TEST_F(DrawingIo, DeleteContentsAndSaveCopy) {
