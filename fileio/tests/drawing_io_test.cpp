@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -1071,6 +1073,51 @@ TEST_F(DrawingIo, EditedDrawingSavesExactlyItsLiveFigures) {
     }
   }
   EXPECT_TRUE(user.messages.empty());
+}
+
+// A disk that fills up during a save: the compound-file builder ends at once
+// when its sink refuses bytes (libgsf's closing of the file retried a refused
+// block for good), and the save reports the write error, leaves the file
+// that was there as it was and no temporary file beside it.
+TEST_F(DrawingIo, FullDiskFailsTheSaveAtOnceAndKeepsTheFile) {
+  CompoundEntry root;
+  root.storage = true;
+  root.children.push_back(CompoundEntry::Stream("Contents", std::string(300000, 'x')));
+  for (std::uint64_t limit : {0ull, 511ull, 4096ull, 100000ull, 299999ull}) {
+    EXPECT_FALSE(BuildCompoundFile(
+        root, [limit](std::uint64_t offset, const void*, std::size_t size) { return offset + size <= limit; },
+        nullptr))
+        << limit;
+  }
+
+  for (const char* name : {"FULL.MPX", "FULL.MPZ"}) {
+    SCOPED_TRACE(name);
+    COrvaneDoc doc;
+    DrawingFileState state;
+    MakeDrawing(&doc, &state);
+    ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+    const std::string before = ReadBytes(folder / name);
+    for (int i = 0; i < 4000; ++i) ASSERT_GE(doc.AddLine(i, 0, i, 10, 0, 0), 0);
+    user.messages.clear();
+    {
+      // The file system refuses every byte past 64 KB, as a full disk does.
+      struct rlimit old_limit{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+      struct rlimit small = old_limit;
+      small.rlim_cur = 64 * 1024;
+      auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+      const bool saved = SaveDrawing(folder / name, &doc, &state);
+      setrlimit(RLIMIT_FSIZE, &old_limit);
+      std::signal(SIGXFSZ, old_handler);
+      EXPECT_FALSE(saved);
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, FileErrorText(kWriteErrorMessage, folder / name));
+    EXPECT_EQ(ReadBytes(folder / name), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
 }
 
 TEST_F(DrawingIo, DocumentHeaderBlockIsBuiltAndApplied) {
