@@ -11,6 +11,7 @@
 #include "fileio/compound_file.h"
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
+#include "fileio/interrupted_saves.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
@@ -193,6 +194,12 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   DrawingFileHooks& hooks = FileHooks();
   std::error_code error;
   if (!std::filesystem::exists(given, error)) return false;
+  // A FIFO or a device is no drawing, and most readers would wait on it
+  // for good (or read without end): refused at once.
+  if (!std::filesystem::is_regular_file(given, error)) {
+    if (!flags.quiet_open) ShowText(FileErrorText(kOpenFailedMessage, given));
+    return false;
+  }
   // The drawing gives up the file it held: it is read anew.
   state->lock.Release();
   std::optional<FileFormat> format = OpenFormatFor(given);
@@ -293,6 +300,8 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
                           DrawingFileState* state, bool remember) {
   DrawingFileHooks& hooks = FileHooks();
   FileSessionFlags& flags = SessionFlags();
+  // What a save into this folder that was killed left there goes now.
+  RemoveInterruptedSaves(path.parent_path());
   if (!state->auto_saving) hooks.UpdateReferencePaths(*doc, path);
   bool ok = false;
   bool drop_objects = false;

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -20,6 +26,7 @@
 #include "fileio/tests/test_drawings.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -1117,6 +1124,95 @@ TEST_F(DrawingIo, FullDiskFailsTheSaveAtOnceAndKeepsTheFile) {
     EXPECT_EQ(ReadBytes(folder / name), before);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+// A save killed while it writes leaves its hidden temporary file beside the
+// drawing (the drawing itself is the old complete file); the next save into
+// that folder removes it, and nothing a running save holds, nothing fresh
+// and nothing that is not a drawing's.
+TEST_F(DrawingIo, TemporaryFilesOfAKilledSaveGoAtTheNextSave) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  const std::string saved = ReadBytes(folder / "PLAN.MPZ");
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::AtomicFileWriter writer;
+    if (writer.Open(folder / "PLAN.MPZ")) writer.Write(std::string(100000, 'x'));
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".PLAN.MPZ.", 0) == 0) left.push_back(entry.path());
+  ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
+  EXPECT_EQ(ReadBytes(folder / "PLAN.MPZ"), saved) << "the drawing is the old complete file";
+
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make = [&](const std::string& name, bool old) {
+    const auto path = folder / name;
+    std::ofstream(path) << "partial";
+    if (old) std::filesystem::last_write_time(path, an_hour_ago);
+    return path;
+  };
+  std::filesystem::last_write_time(left[0], an_hour_ago);
+  const auto running = make(".PLAN.MPX.Ab12Cd", true);  // held by a save that runs
+  const int held = ::open(running.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto fresh = make(".PLAN.MPZ.Fresh1", false);
+  const auto other = make(".notes.txt.abc123", true);
+  const auto auto_saved = make("~PLAN.MPZ", true);
+
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  EXPECT_FALSE(std::filesystem::exists(left[0]));
+  for (const auto& kept : {running, fresh, other, auto_saved})
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+  ::close(held);
+  std::filesystem::remove(running);
+}
+
+// A FIFO or a device named like a drawing is refused at once with the
+// open error, whatever the format (most readers waited on a FIFO for good).
+TEST_F(DrawingIo, NonRegularFilesAreRefusedAtOnce) {
+  for (const char* name : {"PIPE.MPX", "PIPE.MPZ", "PIPE.DXF", "PIPE.JWC", "PIPE.SFC"}) {
+    ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0) << name;
+    COrvaneDoc doc;
+    DrawingFileState state;
+    user.messages.clear();
+    EXPECT_FALSE(OpenDrawing(folder / name, &doc, &state)) << name;
+    ASSERT_EQ(user.messages.size(), 1u) << name;
+    EXPECT_EQ(user.messages[0].text, FileErrorText(kOpenFailedMessage, folder / name));
+  }
+  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.MPX");
+  COrvaneDoc doc;
+  DrawingFileState state;
+  EXPECT_FALSE(OpenDrawing(folder / "ZERO.MPX", &doc, &state));
+}
+
+// Runs without a person save only where Save asks nothing: over the
+// drawing's own writable file.
+TEST_F(DrawingIo, SaveOverItsOwnFileNeedsNoDialog) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  EXPECT_FALSE(SavesOverOwnFile(state)) << "no file yet";
+  ASSERT_TRUE(SaveDrawing(folder / "OWN.MPZ", &doc, &state));
+  state.path = folder / "OWN.MPZ";
+  EXPECT_TRUE(SavesOverOwnFile(state));
+  state.opened_from_copy = true;
+  EXPECT_FALSE(SavesOverOwnFile(state));
+  state.opened_from_copy = false;
+  state.read_only = true;
+  EXPECT_FALSE(SavesOverOwnFile(state));
+  state.read_only = false;
+  if (::geteuid() != 0) {  // the superuser writes any file
+    std::filesystem::permissions(state.path, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(SavesOverOwnFile(state));
   }
 }
 

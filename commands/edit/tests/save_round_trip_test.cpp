@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/edit/explode_command.h"
 #include "commands/edit/rotate_command.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
@@ -28,7 +29,8 @@ namespace {
 using command::testing::FakePicks;
 
 constexpr int kDelete = 32813, kMoveByPoints = 32913, kCopyDrag = 32917, kRotate = 32816,
-              kMirror = 32818, kScale = 32817, kBreakSingle = 32822;
+              kMirror = 32818, kScale = 32817, kBreakSingle = 32822, kDeleteInside = 33283,
+              kCutSingle = 32820, kExplode = 33343;
 constexpr int kEscape = 27;
 
 // Where the figures the rows edit are.
@@ -36,7 +38,7 @@ struct Targets {
   int line = -1;       // (0, 0)-(10, 0), a break's target
   int circle = -1;     // at (40, 40)
   int arc = -1;
-  int polyline = -1;
+  int polyline = -1;   // only in the drawing of every kind
 };
 
 void AddEveryOtherKind(document::COrvaneDoc& doc);
@@ -67,7 +69,6 @@ Targets MakeDrawing(document::COrvaneDoc& doc, bool every_kind) {
   t.circle = FirstOf(doc, geometry::OBJ_CIRCLE);
   t.arc = FirstOf(doc, geometry::OBJ_ARC);
   t.polyline = FirstOf(doc, geometry::OBJ_POLYLINE);
-  if (t.polyline < 0) t.polyline = t.arc;
   return t;
 }
 
@@ -124,6 +125,7 @@ std::string Difference(const std::vector<std::string>& want, const std::vector<s
 struct Row {
   const char* name;
   std::function<void(EditHarness&, const Targets&)> edit;
+  bool needs_every_kind = false;  // edits a figure the plain drawing lacks
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -167,6 +169,7 @@ class SaveRoundTrip : public ::testing::TestWithParam<Row> {
 
 TEST_P(SaveRoundTrip, EditUndoAndRedoSurviveSaveAndReopen) {
   for (const bool every_kind : {false, true}) {
+    if (GetParam().needs_every_kind && !every_kind) continue;
     for (const char* name : {"EDIT.MPX", "EDIT.MPZ"}) {
       SCOPED_TRACE(std::string(name) + (every_kind ? ", every kind" : ", lines, circles and arcs"));
       EditHarness h;
@@ -228,7 +231,7 @@ const Row kRows[] = {
      }},
     {"MIRROR",
      [](EditHarness& h, const Targets& t) {
-       h.Select(t.polyline);
+       h.Select(t.arc);
        h.StartMenu(kMirror);
        h.DialogOk();
        h.ClickAt(-300, -300);
@@ -250,6 +253,30 @@ const Row kRows[] = {
        h.ClickAt(3, 2);
        h.ClickAt(6, -1);
      }},
+    {"DELRI",
+     [](EditHarness& h, const Targets&) {
+       // The first line inside, the second cut by the rectangle.
+       h.StartMenu(kDeleteInside);
+       h.ClickAt(-1, -1);
+       h.ClickAt(50, 35);
+     }},
+    {"CUT",
+     [](EditHarness& h, const Targets& t) {
+       h.view().picks_script.nearest[FakePicks::At({5, 0})] = {0xFFFFFFFF, {{t.line, 0.5}}};
+       h.StartMenu(kCutSingle);
+       h.ClickAt(5, 0);
+       h.ClickAt(6, 3);
+       h.ClickAt(8, 1);
+     }},
+    {"EXPLODE",
+     [](EditHarness& h, const Targets& t) {
+       h.Select(t.polyline);
+       h.StartMenu(kExplode);
+       if (ui::CCommandDialog* d = h.app().CurrentOptionDialog())
+         d->UserSetChecked(CExplodeDlg::kPolyline, true);
+       h.DialogOk();
+     },
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EditingCommands, SaveRoundTrip, ::testing::ValuesIn(kRows),
