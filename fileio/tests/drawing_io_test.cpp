@@ -37,6 +37,8 @@ namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
+using testing::FigureDifference;
+using testing::LiveFigures;
 using testing::ReadBytes;
 using testing::TestFolder;
 
@@ -967,40 +969,6 @@ TEST_F(DrawingIo, SaveDialogFilterAndChoice) {
   TakeSaveDialogChoice(choice, &doc, &state);
   EXPECT_FALSE(state.conversion_option);
   EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 1), 0);
-}
-
-// The live figures of a drawing, each with its records as a file keeps them
-// (no undo levels, nothing selected), in the order of their bytes: Undo puts
-// a figure back at the end of the array.
-std::vector<std::string> LiveFigures(const COrvaneDoc& doc) {
-  std::vector<std::string> figures;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
-    std::string figure(reinterpret_cast<const char*>(doc.records() + p.index),
-                       static_cast<std::size_t>(p.count) * sizeof(PrimitiveRecord));
-    figure[12] = figure[13] = 0;
-    figure[1] = static_cast<char>(figure[1] & ~geometry::kFlagSelected);
-    figures.push_back(std::move(figure));
-  }
-  std::sort(figures.begin(), figures.end());
-  return figures;
-}
-
-// Figures of `a` missing from `b` and the other way round, for a failure
-// message: "" when both hold the same.
-std::string FigureDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<std::string> only_a, only_b;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only_a));
-  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(only_b));
-  if (only_a.empty() && only_b.empty()) return "";
-  auto describe = [](const std::string& f) {
-    return "type " + std::to_string(static_cast<unsigned char>(f[0])) + " of " +
-           std::to_string(f.size() / 64) + " records; ";
-  };
-  std::string text = std::to_string(a.size()) + " figures against " + std::to_string(b.size()) + "; lost: ";
-  for (const auto& f : only_a) text += describe(f);
-  text += "gained: ";
-  for (const auto& f : only_b) text += describe(f);
-  return text;
 }
 
 // Edits free the records they delete or replace where they stood and append

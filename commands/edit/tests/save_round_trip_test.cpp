@@ -27,6 +27,8 @@ namespace commands::edit::testing {
 namespace {
 
 using command::testing::FakePicks;
+using fileio::testing::FigureDifference;
+using fileio::testing::LiveFigures;
 
 constexpr int kDelete = 32813, kMoveByPoints = 32913, kCopyDrag = 32917, kRotate = 32816,
               kMirror = 32818, kScale = 32817, kBreakSingle = 32822, kDeleteInside = 33283,
@@ -89,39 +91,6 @@ void AddEveryOtherKind(document::COrvaneDoc& doc) {
   doc.RebuildDerivedRecordsAfterOpen(false);
 }
 
-// The live figures, each as a file holds it (no undo levels, nothing
-// selected), in the order of their bytes: Undo puts a figure back at the
-// end of the array, and a read puts derived records after their owners.
-std::vector<std::string> Figures(const document::COrvaneDoc& doc) {
-  std::vector<std::string> figures;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
-    std::string figure(reinterpret_cast<const char*>(doc.records() + p.index),
-                       static_cast<std::size_t>(p.count) * sizeof(geometry::PrimitiveRecord));
-    figure[12] = figure[13] = 0;
-    for (std::size_t at = 1; at < figure.size(); at += sizeof(geometry::PrimitiveRecord))
-      figure[at] = static_cast<char>(figure[at] & ~geometry::kFlagSelected);
-    figures.push_back(std::move(figure));
-  }
-  std::sort(figures.begin(), figures.end());
-  return figures;
-}
-
-// "" when both hold the same figures; else what one has and the other not.
-std::string Difference(const std::vector<std::string>& want, const std::vector<std::string>& got) {
-  std::vector<std::string> lost, gained;
-  std::set_difference(want.begin(), want.end(), got.begin(), got.end(), std::back_inserter(lost));
-  std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(gained));
-  if (lost.empty() && gained.empty()) return "";
-  auto kinds = [](const std::vector<std::string>& figures) {
-    std::string text;
-    for (const std::string& f : figures)
-      text += " type " + std::to_string(static_cast<unsigned char>(f[0])) + "/" + std::to_string(f.size() / 64);
-    return text;
-  };
-  return std::to_string(want.size()) + " figures wanted, " + std::to_string(got.size()) +
-         " read; lost:" + kinds(lost) + "; gained:" + kinds(gained);
-}
-
 struct Row {
   const char* name;
   std::function<void(EditHarness&, const Targets&)> edit;
@@ -140,10 +109,10 @@ class SaveRoundTrip : public ::testing::TestWithParam<Row> {
   std::vector<std::string> SaveAndRead(EditHarness& h, fileio::DrawingFileState* state,
                                        const std::string& name) {
     const std::filesystem::path path = folder / name;
-    const auto before = Figures(h.doc());
+    const auto before = LiveFigures(h.doc());
     const int undo_steps = h.doc().undo_count();
     EXPECT_TRUE(fileio::SaveDrawing(path, &h.doc(), state));
-    EXPECT_EQ(Difference(before, Figures(h.doc())), "") << "the save changed the drawing";
+    EXPECT_EQ(FigureDifference(before, LiveFigures(h.doc())), "") << "the save changed the drawing";
     EXPECT_EQ(h.doc().undo_count(), undo_steps);
     // The header counts exactly the records written: they hold no gap and
     // their walk ends at the count, on the end marker.
@@ -161,7 +130,7 @@ class SaveRoundTrip : public ::testing::TestWithParam<Row> {
     document::COrvaneDoc back;
     fileio::DrawingFileState back_state;
     EXPECT_TRUE(fileio::OpenDrawing(path, &back, &back_state));
-    return Figures(back);
+    return LiveFigures(back);
   }
 
   std::filesystem::path folder;
@@ -175,22 +144,22 @@ TEST_P(SaveRoundTrip, EditUndoAndRedoSurviveSaveAndReopen) {
       EditHarness h;
       fileio::DrawingFileState state;
       const Targets targets = MakeDrawing(h.doc(), every_kind);
-      const auto original = Figures(h.doc());
+      const auto original = LiveFigures(h.doc());
       GetParam().edit(h, targets);
       h.Key(kEscape);
       h.Key(kEscape);
       ASSERT_GE(h.undo_steps(), 1) << "the edit was not made";
-      const auto edited = Figures(h.doc());
-      ASSERT_NE(Difference(original, edited), "") << "the edit changed nothing";
-      EXPECT_EQ(Difference(edited, SaveAndRead(h, &state, name)), "") << "after the edit";
+      const auto edited = LiveFigures(h.doc());
+      ASSERT_NE(FigureDifference(original, edited), "") << "the edit changed nothing";
+      EXPECT_EQ(FigureDifference(edited, SaveAndRead(h, &state, name)), "") << "after the edit";
 
       h.doc().OnEditUndo();
-      EXPECT_EQ(Difference(original, Figures(h.doc())), "") << "Undo after the save";
-      EXPECT_EQ(Difference(original, SaveAndRead(h, &state, name)), "") << "after Undo";
+      EXPECT_EQ(FigureDifference(original, LiveFigures(h.doc())), "") << "Undo after the save";
+      EXPECT_EQ(FigureDifference(original, SaveAndRead(h, &state, name)), "") << "after Undo";
 
       h.doc().OnEditRedo();
-      EXPECT_EQ(Difference(edited, Figures(h.doc())), "") << "Redo after the save";
-      EXPECT_EQ(Difference(edited, SaveAndRead(h, &state, name)), "") << "after Redo";
+      EXPECT_EQ(FigureDifference(edited, LiveFigures(h.doc())), "") << "Redo after the save";
+      EXPECT_EQ(FigureDifference(edited, SaveAndRead(h, &state, name)), "") << "after Redo";
     }
   }
 }
