@@ -12,6 +12,7 @@
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
 #include "fileio/interrupted_saves.h"
+#include "fileio/page_placement.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
@@ -302,6 +303,9 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
   FileSessionFlags& flags = SessionFlags();
   // What a save into this folder that was killed left there goes now.
   RemoveInterruptedSaves(path.parent_path());
+  // The page the user set is the drawing's, for every writer that reads
+  // the file-side settings.
+  PutPageIntoState(*doc, state);
   if (!state->auto_saving) hooks.UpdateReferencePaths(*doc, path);
   bool ok = false;
   bool drop_objects = false;
