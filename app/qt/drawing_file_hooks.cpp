@@ -40,8 +40,9 @@ fileio::MainViewValues* AppFileHooks::MainView(document::COrvaneDoc& doc) {
 }
 
 fileio::AppHeaderValues AppFileHooks::AppValues() {
-  const AppSettings& s = app_.settings;
   fileio::AppHeaderValues values;
+  if (app_ == nullptr) return values;
+  const AppSettings& s = app_->settings;
   values.hs_backface = s.bHSBackface;
   values.hs_color = s.bHSColor;
   values.bsp_edge_line = s.bBspEdgeLine;

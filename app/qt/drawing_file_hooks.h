@@ -20,11 +20,12 @@ fileio::MainViewValues MainViewValuesOf(const view::ViewTransform& t);
 
 class AppFileHooks : public render::RenderFileHooks {
  public:
-  explicit AppFileHooks(COrvaneApp& app) : app_(app) {}
+  // The settings of `app` go into the headers (none while it is null).
+  void SetApp(COrvaneApp* app) { app_ = app; }
   fileio::MainViewValues* MainView(document::COrvaneDoc& doc) override;
   fileio::AppHeaderValues AppValues() override;
 
  private:
-  COrvaneApp& app_;
+  COrvaneApp* app_ = nullptr;
   fileio::MainViewValues main_view_;
 };

@@ -29,7 +29,8 @@ namespace {
 
 class FileHooksInWindow : public ::testing::Test {
  protected:
-  FileHooksInWindow() : hooks(harness.app()) {
+  FileHooksInWindow() {
+    hooks.SetApp(&harness.app());
     platform::SetAppProfile(&harness.profile());
     InstallDrawingViews(harness.app());
     fileio::SetFileHooks(&hooks);
