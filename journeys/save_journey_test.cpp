@@ -1,0 +1,148 @@
+// Edits through the real window survive Ctrl+S and a reopen: on a drawing
+// of 22 lines, 5 circles and 3 arcs, DEL, MOVE and ROTATE are typed on the
+// command line, their figures clicked in the view, their option dialogs
+// answered and the command ended with Escape; the drawing is saved with
+// Ctrl+S and read back, and every figure is there as the window showed it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
+#include "journeys/journey_harness.h"
+
+namespace {
+
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+using journeys::DrawingPoint;
+using journeys::Journey;
+using journeys::LivePrimitives;
+
+// On an A2 sheet at 1:100 (the settings' new drawing): the lines across the
+// left half, the circles and arcs on the right.
+constexpr int kLines = 22, kCircles = 5, kArcs = 3;
+double LineY(int i) { return 4000 + i * 1500.0; }
+DrawingPoint CircleCentre(int i) { return {36000, 6000 + i * 7000.0}; }
+constexpr double kRadius = 2000;
+
+void FillDrawing(document::COrvaneDoc& doc) {
+  for (int i = 0; i < kLines; ++i) doc.AddLine(3000, LineY(i), 25000, LineY(i), 0, 0);
+  for (int i = 0; i < kCircles; ++i) doc.AddCircle(CircleCentre(i).x, CircleCentre(i).y, kRadius, 0, 0);
+  for (int i = 0; i < kArcs; ++i) doc.AddArc(50000, 8000 + i * 10000.0, 3000, 0, 180, 0, 0);
+}
+
+int LinesAtY(const document::COrvaneDoc& doc, double y) {
+  int n = 0;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE))
+    if (std::abs(geometry::Get(r, line::y1) - y) < 1e-6 && std::abs(geometry::Get(r, line::y2) - y) < 1e-6) ++n;
+  return n;
+}
+
+int CirclesAt(const document::COrvaneDoc& doc, DrawingPoint c, double tolerance) {
+  int n = 0;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_CIRCLE))
+    if (std::abs(geometry::Get(r, circle::x) - c.x) <= tolerance &&
+        std::abs(geometry::Get(r, circle::y) - c.y) <= tolerance)
+      ++n;
+  return n;
+}
+
+// The counts of the figures read back, by kind.
+void ExpectCounts(const document::COrvaneDoc& doc, int lines, int circles, int arcs) {
+  EXPECT_EQ(LivePrimitives(doc, geometry::OBJ_LINE).size(), static_cast<std::size_t>(lines));
+  EXPECT_EQ(LivePrimitives(doc, geometry::OBJ_CIRCLE).size(), static_cast<std::size_t>(circles));
+  EXPECT_EQ(LivePrimitives(doc, geometry::OBJ_ARC).size(), static_cast<std::size_t>(arcs));
+}
+
+void StartOnTheDrawing(Journey& journey) {
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", FillDrawing));
+}
+
+// The option dialog a command opens is answered with OK.
+void AnswerOptionDialog(Journey& journey) {
+  journey.Settle();
+  if (journey.ActiveDialog() != nullptr) journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Settle();
+}
+
+TEST(SaveJourney, DeletedLineLeavesEveryOtherFigure) {
+  Journey journey;
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("DEL"));
+  AnswerOptionDialog(journey);
+  journey.Click({14000, LineY(7)});
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  ExpectCounts(*back, kLines - 1, kCircles, kArcs);
+  EXPECT_EQ(LinesAtY(*back, LineY(7)), 0);
+  for (int i = 0; i < kLines; ++i)
+    if (i != 7) EXPECT_EQ(LinesAtY(*back, LineY(i)), 1) << "line " << i;
+}
+
+TEST(SaveJourney, MovedCircleIsAtItsNewPlaceOnly) {
+  Journey journey;
+  journey.SetSetting("Move", "Offset", 0u);
+  journey.SetSetting("Move", "Rotation", 0u);
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("MOVE"));
+  AnswerOptionDialog(journey);
+  // The circle picked on its outline, then the base point and the
+  // destination.
+  const DrawingPoint c = CircleCentre(2);
+  journey.Click({c.x, c.y + kRadius});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("移動の基点を指示"));
+  const DrawingPoint base = journey.ViewPoint(0.55, 0.9), to = journey.ViewPoint(0.65, 0.8);
+  journey.Click(base);
+  journey.Click(to);
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  ExpectCounts(*back, kLines, kCircles, kArcs);
+  const double tolerance = journey.PixelSize() * 1.5;
+  EXPECT_EQ(CirclesAt(*back, c, tolerance), 0) << "the circle is still where it was";
+  EXPECT_EQ(CirclesAt(*back, {c.x + to.x - base.x, c.y + to.y - base.y}, tolerance), 1);
+  for (int i = 0; i < kCircles; ++i)
+    if (i != 2) EXPECT_EQ(CirclesAt(*back, CircleCentre(i), 1e-6), 1) << "circle " << i;
+}
+
+TEST(SaveJourney, RotatedLineIsTurnedAndKeptWithTheRest) {
+  Journey journey;
+  journey.SetSetting("Rotate", "Rotation", 1u);
+  journey.SetSetting("Rotate", "RotationAngle", std::string("90"));
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("ROTATE"));
+  AnswerOptionDialog(journey);
+  journey.Click({14000, LineY(3)});
+  // About the line's left end: it then stands upright from there.
+  journey.Click({3000, LineY(3)});
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  ExpectCounts(*back, kLines, kCircles, kArcs);
+  EXPECT_EQ(LinesAtY(*back, LineY(3)), 0);
+  for (int i = 0; i < kLines; ++i)
+    if (i != 3) EXPECT_EQ(LinesAtY(*back, LineY(i)), 1) << "line " << i;
+  int upright = 0;
+  const double tolerance = journey.PixelSize() * 1.5;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(*back, geometry::OBJ_LINE)) {
+    const double x1 = geometry::Get(r, line::x1), x2 = geometry::Get(r, line::x2);
+    const double y1 = geometry::Get(r, line::y1), y2 = geometry::Get(r, line::y2);
+    if (std::abs(x1 - x2) < 1e-6 && std::abs(x1 - 3000) <= tolerance &&
+        std::abs(std::abs(y2 - y1) - 22000) < 1e-6)
+      ++upright;
+  }
+  EXPECT_EQ(upright, 1) << "the line does not stand upright from its left end";
+}
+
+}  // namespace
