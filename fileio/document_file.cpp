@@ -137,10 +137,11 @@ bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* s
     std::memcpy(entry + kStateName, s.name.data(), s.name.size());
   }
   state->settings = d.settings;
-  TakePageFromSettings(state->settings, doc);
   state->view_states = d.view_states;
   doc->set_material_by_layer(d.settings.render_value);
   SetCurrentAttributes(d.settings.current, doc);
+  // The paper frame is made in the current attributes just taken.
+  TakePageFromSettings(state->settings, doc);
   return true;
 }
 
@@ -167,8 +168,8 @@ int ApplyFileHeader(COrvaneDoc* doc, DrawingFileState* state, MainViewValues* ma
   NativeFileHeader header;
   std::memcpy(header.data(), doc->header_block(), header.size());
   fileio::ApplyFileHeader(header, &state->settings, main_view);
-  TakePageFromSettings(state->settings, doc);
   SetCurrentAttributes(state->settings.current, doc);
+  TakePageFromSettings(state->settings, doc);
   return 1;
 }
 

@@ -111,8 +111,8 @@ int LoadFrameFile(const std::filesystem::path& given, document::COrvaneDoc* doc,
   if (!ReadDrawingFile(path, doc, state, &content)) return 0;
   StoreHeaderBlock(content.header, doc);
   ApplyFileHeader(content.header, &state->settings, FileHooks().MainView(*doc));
-  TakePageFromSettings(state->settings, doc);
   SetCurrentAttributes(state->settings.current, doc);
+  TakePageFromSettings(state->settings, doc);
   InstallTables(content.drawing, doc);
   // The frame's primitives replace the drawing's; placement records of
   // embedded objects and system records are left out.
@@ -138,7 +138,6 @@ int LoadFrameFile(const std::filesystem::path& given, document::COrvaneDoc* doc,
 
 bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
   state->settings = NewDrawingSettings();
-  TakePageFromSettings(state->settings, doc);
   state->view_states.assign(kViewStates * kViewStateSize, 0);
   state->text_style_slot0.fill(0);
   if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
@@ -147,6 +146,9 @@ bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
   if (!frame.empty() && !LoadFrameFile(frame, doc, state))
     platform::UserServices().MessageBox(kFrameFailedMessage, "",
                                         platform::kMbOk | platform::kMbIconExclamation);
+  // The page of the settings, or the frame drawing's; its paper frame in
+  // the current attributes the template gave.
+  TakePageFromSettings(state->settings, doc);
   FileHooks().FinishRead(*doc, *state, FileFormat::Mpz, {});
   doc->SetModifiedFlag(false);
   SessionFlags().drawing_opened = true;
