@@ -8,9 +8,16 @@
 #include <cmath>
 #include <vector>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
+#include "fileio/byte_order.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
 #include "journeys/journey_harness.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -143,6 +150,56 @@ TEST(SaveJourney, RotatedLineIsTurnedAndKeptWithTheRest) {
       ++upright;
   }
   EXPECT_EQ(upright, 1) << "the line does not stand upright from its left end";
+}
+
+// The scale-and-paper dialog (typed DSCALE) set to 1:50 on A4 portrait:
+// the saved file's header says so, and the drawing read back has that page.
+TEST(SaveJourney, PageSetInTheScaleDialogIsTheSavedDrawingsPage) {
+  Journey journey;
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  journey.Settle();
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "no scale dialog";
+  EXPECT_EQ(journey.ActiveDialogTitle(), QStringLiteral("縮尺・用紙の設定"));
+  const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+  ASSERT_GE(combos.size(), 3);
+  // The drawing scale's combo takes typed text; the paper list is walked
+  // with the arrow keys from A2 (item 3) to A4 (item 5).
+  QComboBox* scale = combos[0];
+  QComboBox* paper = combos[2];
+  ASSERT_NE(scale->lineEdit(), nullptr);
+  scale->lineEdit()->setFocus();
+  QTest::keyClick(scale->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(scale->lineEdit(), QStringLiteral("50"));
+  paper->setFocus();
+  while (paper->currentIndex() < 5) QTest::keyClick(paper, Qt::Key_Down);
+  EXPECT_EQ(paper->currentText(), QStringLiteral("A4"));
+  // A click on the portrait button's round mark.
+  for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+    if (radio->text().startsWith(QStringLiteral("縦")))
+      QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Save();
+
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(journey.DrawingPath(), &bytes));
+  ASSERT_GE(bytes.size(), 8192u);
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  EXPECT_DOUBLE_EQ(fileio::LoadF64(h + 376), 0.02);
+  EXPECT_EQ(fileio::LoadI32(h + 384), 5);
+  EXPECT_EQ(fileio::LoadI32(h + 388), 1);
+  EXPECT_DOUBLE_EQ(fileio::LoadF64(h + 392), 210);
+  EXPECT_DOUBLE_EQ(fileio::LoadF64(h + 400), 297);
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const document::PageSettings& page = back->page_settings();
+  EXPECT_DOUBLE_EQ(page.drawing_scale, 0.02);
+  EXPECT_EQ(page.paper_size_index, 5);
+  EXPECT_EQ(page.paper_orientation, 1);
+  EXPECT_DOUBLE_EQ(page.paper_width, 210);
+  EXPECT_DOUBLE_EQ(page.paper_height, 297);
+  ExpectCounts(*back, kLines, kCircles, kArcs);
 }
 
 }  // namespace
