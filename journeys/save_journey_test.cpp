@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <QtTest/QTest>
@@ -76,16 +77,21 @@ void AnswerOptionDialog(Journey& journey) {
   journey.Settle();
 }
 
+// Escape twice ends the command, Ctrl+S saves, and the file is read back.
+std::unique_ptr<document::COrvaneDoc> EndSaveAndReadBack(Journey& journey) {
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  return journey.ReadBack();
+}
+
 TEST(SaveJourney, DeletedLineLeavesEveryOtherFigure) {
   Journey journey;
   StartOnTheDrawing(journey);
   journey.TypeLine(QStringLiteral("DEL"));
   AnswerOptionDialog(journey);
   journey.Click({14000, LineY(7)});
-  journey.Escape();
-  journey.Escape();
-  journey.Save();
-  const auto back = journey.ReadBack();
+  const auto back = EndSaveAndReadBack(journey);
   ASSERT_NE(back, nullptr);
   ExpectCounts(*back, kLines - 1, kCircles, kArcs);
   EXPECT_EQ(LinesAtY(*back, LineY(7)), 0);
@@ -108,10 +114,7 @@ TEST(SaveJourney, MovedCircleIsAtItsNewPlaceOnly) {
   const DrawingPoint base = journey.ViewPoint(0.55, 0.9), to = journey.ViewPoint(0.65, 0.8);
   journey.Click(base);
   journey.Click(to);
-  journey.Escape();
-  journey.Escape();
-  journey.Save();
-  const auto back = journey.ReadBack();
+  const auto back = EndSaveAndReadBack(journey);
   ASSERT_NE(back, nullptr);
   ExpectCounts(*back, kLines, kCircles, kArcs);
   const double tolerance = journey.PixelSize() * 1.5;
@@ -131,10 +134,7 @@ TEST(SaveJourney, RotatedLineIsTurnedAndKeptWithTheRest) {
   journey.Click({14000, LineY(3)});
   // About the line's left end: it then stands upright from there.
   journey.Click({3000, LineY(3)});
-  journey.Escape();
-  journey.Escape();
-  journey.Save();
-  const auto back = journey.ReadBack();
+  const auto back = EndSaveAndReadBack(journey);
   ASSERT_NE(back, nullptr);
   ExpectCounts(*back, kLines, kCircles, kArcs);
   EXPECT_EQ(LinesAtY(*back, LineY(3)), 0);
