@@ -148,6 +148,11 @@ bool WriteChildren(GsfOutfile* parent, const CompoundEntry& storage) {
 struct SinkOutput {
   GsfOutput base;
   const PositionedSink* sink;
+  // Set by the first write the sink refused (a full disk). libgsf is then
+  // told every write went well and its bytes are dropped: its closing of
+  // the file retries a refused block for good, and the build has failed
+  // anyway.
+  bool failed;
 };
 struct SinkOutputClass {
   GsfOutputClass base;
@@ -155,7 +160,9 @@ struct SinkOutputClass {
 
 gboolean SinkWrite(GsfOutput* output, size_t size, const guint8* data) {
   auto* self = reinterpret_cast<SinkOutput*>(output);
-  return (*self->sink)(static_cast<std::uint64_t>(output->cur_offset), data, size);
+  if (!self->failed && !(*self->sink)(static_cast<std::uint64_t>(output->cur_offset), data, size))
+    self->failed = true;
+  return TRUE;
 }
 // The position itself is kept by the base class.
 gboolean SinkSeek(GsfOutput*, gsf_off_t, GSeekType) { return TRUE; }
@@ -279,6 +286,7 @@ bool BuildCompoundFile(const CompoundEntry& root, const PositionedSink& out, std
   InitGsf();
   auto* sink = static_cast<SinkOutput*>(g_object_new(SinkOutputType(), nullptr));
   sink->sink = &out;
+  sink->failed = false;
   GsfOutfile* file = gsf_outfile_msole_new(GSF_OUTPUT(sink));
   bool ok = file != nullptr;
   if (ok) {
@@ -287,8 +295,9 @@ bool BuildCompoundFile(const CompoundEntry& root, const PositionedSink& out, std
     ok = gsf_output_close(GSF_OUTPUT(file)) && ok;
     g_object_unref(file);
   }
-  if (!ok && why) *why = "compound file could not be built";
   if (!gsf_output_is_closed(GSF_OUTPUT(sink))) gsf_output_close(GSF_OUTPUT(sink));
+  ok = ok && !sink->failed;
+  if (!ok && why) *why = "compound file could not be built";
   g_object_unref(sink);
   return ok;
 }

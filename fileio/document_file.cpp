@@ -6,6 +6,7 @@
 #include "fileio/native_header.h"
 #include "fileio/new_drawing.h"
 #include "fileio/old_native_formats.h"
+#include "fileio/page_placement.h"
 #include "geometry/record_walk.h"
 
 namespace fileio {
@@ -31,6 +32,7 @@ DrawingFileState::~DrawingFileState() { ReleaseAutoSaveName(*this); }
 NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
   NativeDrawing d;
   d.settings = state.settings;
+  CopyPageIntoSettings(doc.page_settings(), &d.settings);
   d.settings.render_value = doc.material_by_layer();
   const document::CurrentAttributes& current = doc.current_attributes();
   d.settings.current.layer_word =
@@ -138,6 +140,8 @@ bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* s
   state->view_states = d.view_states;
   doc->set_material_by_layer(d.settings.render_value);
   SetCurrentAttributes(d.settings.current, doc);
+  // The paper frame is made in the current attributes just taken.
+  TakePageFromSettings(state->settings, doc);
   return true;
 }
 
@@ -165,6 +169,7 @@ int ApplyFileHeader(COrvaneDoc* doc, DrawingFileState* state, MainViewValues* ma
   std::memcpy(header.data(), doc->header_block(), header.size());
   fileio::ApplyFileHeader(header, &state->settings, main_view);
   SetCurrentAttributes(state->settings.current, doc);
+  TakePageFromSettings(state->settings, doc);
   return 1;
 }
 

@@ -11,6 +11,8 @@
 #include "fileio/compound_file.h"
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
+#include "fileio/interrupted_saves.h"
+#include "fileio/page_placement.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
@@ -193,6 +195,12 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   DrawingFileHooks& hooks = FileHooks();
   std::error_code error;
   if (!std::filesystem::exists(given, error)) return false;
+  // A FIFO or a device is no drawing, and most readers would wait on it
+  // for good (or read without end): refused at once.
+  if (!std::filesystem::is_regular_file(given, error)) {
+    if (!flags.quiet_open) ShowText(FileErrorText(kOpenFailedMessage, given));
+    return false;
+  }
   // The drawing gives up the file it held: it is read anew.
   state->lock.Release();
   std::optional<FileFormat> format = OpenFormatFor(given);
@@ -293,6 +301,11 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
                           DrawingFileState* state, bool remember) {
   DrawingFileHooks& hooks = FileHooks();
   FileSessionFlags& flags = SessionFlags();
+  // What a save into this folder that was killed left there goes now.
+  RemoveInterruptedSaves(path.parent_path());
+  // The page the user set is the drawing's, for every writer that reads
+  // the file-side settings.
+  PutPageIntoState(*doc, state);
   if (!state->auto_saving) hooks.UpdateReferencePaths(*doc, path);
   bool ok = false;
   bool drop_objects = false;
@@ -320,7 +333,10 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
       if (!converter) {
         ok = ConverterMissing(format);
       } else {
-        if (!image) MakeBackupCopy(path);
+        if (!image) {
+          CompactForWriting(*doc);
+          MakeBackupCopy(path);
+        }
         ok = converter->Export(path, doc, state);
         if (ok && !image) {
           doc->SetModifiedFlag(false);

@@ -11,6 +11,7 @@
 #include "fileio/block_files.h"
 #include "fileio/document_file.h"
 #include "fileio/export_flattening.h"
+#include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
 
@@ -85,7 +86,24 @@ void PrepareDrawingForNativeSave(document::COrvaneDoc& doc) {
   const HeldKinds held = KindsHeld(doc);
   if (held.selected) doc.DeselectFrom(0, 0, 1);
   if (held.blocks || held.polylines) doc.RemoveDerivedRecordsBeforeSave();
-  if (doc.ValidateRecords(0) > 0) doc.Compact();
+  doc.ValidateRecords(0);
+  if (held.rect_items || !doc.rect_items().empty()) doc.SyncRectItems();
+  CompactForWriting(doc);
+}
+
+void CompactForWriting(document::COrvaneDoc& doc) {
+  // Writers take the records up to the live count, and an edit frees the
+  // records it deletes or replaces where they stood (DEL, MOVE, ROTATE,
+  // Undo...) and appends what it makes: a gap left there would be written
+  // in a live figure's place and cut the last figures off behind the count.
+  doc.Compact();
+  if (doc.live_count() >= doc.used_count()) return;
+  // Records that are not live have no place in a file; the save puts the
+  // drawing's own records back afterwards.
+  geometry::PrimitiveRecord* rec = doc.records();
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(rec, doc.used_count()))
+    if (rec[p.index].creundo() < 0 || rec[p.index].delundo() > 0) rec[p.index].set_type(geometry::OBJ_FREE);
+  doc.Compact();
 }
 
 void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,

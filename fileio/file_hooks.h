@@ -114,6 +114,10 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::
 // are rebuilt after every read), every record validated and the array
 // compacted. The save puts the drawing's records back afterwards.
 void PrepareDrawingForNativeSave(document::COrvaneDoc& doc);
+// The compaction every writer of a drawing file runs first: no gap and no
+// record that is not live stays among the records, so the live count is
+// the records to write. Only for a drawing whose records the save puts back.
+void CompactForWriting(document::COrvaneDoc& doc);
 
 // Flags of the application that the file code reads.
 struct FileSessionFlags {

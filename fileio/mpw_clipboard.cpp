@@ -26,7 +26,8 @@ std::vector<unsigned char> MakeMpwClipboardImage(document::COrvaneDoc* doc,
   mpw.origin_y = mpw.point_b_y = base_y;
   mpw.grid_spacing_x = doc->grid_x();
   mpw.grid_spacing_y = doc->grid_y();
-  if (state.settings.scale > 0) mpw.scale_denominator = 1.0 / state.settings.scale;
+  const double scale = doc->page_settings().drawing_scale;
+  if (scale > 0) mpw.scale_denominator = 1.0 / scale;
   mpw.BuildHeader();
   // Only the scale real is divided by the drawing's scale factor; every
   // other header value stays as written.

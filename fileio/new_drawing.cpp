@@ -5,9 +5,11 @@
 #include <map>
 #include <set>
 
+#include "document/paper.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/native_header.h"
+#include "fileio/page_placement.h"
 #include "fileio/save_commands.h"
 #include "geometry/record_walk.h"
 #include "platform/numbers.h"
@@ -60,8 +62,12 @@ DrawingSettings NewDrawingSettings() {
   if (!(s.scale > 0)) s.scale = 0.01;
   s.paper = profile.GetInt("General", "PaperType", 3);
   s.orientation = profile.GetInt("General", "PaperDirection", 0);
-  s.paper_width = ProfileDouble("PaperSizeX", 420.0);
-  s.paper_height = ProfileDouble("PaperSizeY", 297.0);
+  // Without sizes of its own the paper has the size its number names (the
+  // default 3 is A2, 594 x 420).
+  double width = 0, height = 0;
+  if (!document::PaperDimensions(s.paper, s.orientation, &width, &height)) width = 420, height = 297;
+  s.paper_width = ProfileDouble("PaperSizeX", width);
+  s.paper_height = ProfileDouble("PaperSizeY", height);
   s.paper_left = ProfileDouble("PaperOrgX", 0.0);
   s.paper_top = ProfileDouble("PaperOrgY", s.paper_height / s.scale);
   s.print.specified_scale = s.scale;
@@ -106,6 +112,7 @@ int LoadFrameFile(const std::filesystem::path& given, document::COrvaneDoc* doc,
   StoreHeaderBlock(content.header, doc);
   ApplyFileHeader(content.header, &state->settings, FileHooks().MainView(*doc));
   SetCurrentAttributes(state->settings.current, doc);
+  TakePageFromSettings(state->settings, doc);
   InstallTables(content.drawing, doc);
   // The frame's primitives replace the drawing's; placement records of
   // embedded objects and system records are left out.
@@ -139,6 +146,9 @@ bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
   if (!frame.empty() && !LoadFrameFile(frame, doc, state))
     platform::UserServices().MessageBox(kFrameFailedMessage, "",
                                         platform::kMbOk | platform::kMbIconExclamation);
+  // The page of the settings, or the frame drawing's; its paper frame in
+  // the current attributes the template gave.
+  TakePageFromSettings(state->settings, doc);
   FileHooks().FinishRead(*doc, *state, FileFormat::Mpz, {});
   doc->SetModifiedFlag(false);
   SessionFlags().drawing_opened = true;

@@ -153,12 +153,14 @@ bool DoSave(const std::filesystem::path& given, bool replace, document::COrvaneD
   return true;
 }
 
-bool DoFileSave(document::COrvaneDoc* doc, DrawingFileState* state) {
+bool SavesOverOwnFile(const DrawingFileState& state) {
   const bool read_only_on_disk =
-      !state->path.empty() && Exists(state->path) && ::access(state->path.c_str(), W_OK) != 0;
-  if (state->path.empty() || read_only_on_disk || state->read_only || state->opened_from_copy)
-    return DoSave({}, true, doc, state);
-  return DoSave(state->path, true, doc, state);
+      !state.path.empty() && Exists(state.path) && ::access(state.path.c_str(), W_OK) != 0;
+  return !(state.path.empty() || read_only_on_disk || state.read_only || state.opened_from_copy);
+}
+
+bool DoFileSave(document::COrvaneDoc* doc, DrawingFileState* state) {
+  return DoSave(SavesOverOwnFile(*state) ? state->path : std::filesystem::path(), true, doc, state);
 }
 
 bool OnFileClose(bool command_running) {

@@ -79,6 +79,9 @@ bool DoSave(const std::filesystem::path& path, bool replace, document::COrvaneDo
 // Save: over the document's own file, or through the dialog when the file
 // is read-only on disk, the drawing was opened as a copy, or it has none.
 bool DoFileSave(document::COrvaneDoc* doc, DrawingFileState* state);
+// Whether Save writes over the drawing's own file without the dialog (runs
+// without a person save only such drawings, and refuse the others).
+bool SavesOverOwnFile(const DrawingFileState& state);
 
 // The menu commands of a drawing. Close answers whether the drawing may be
 // closed (refused with the error beep while a command runs).

@@ -1,10 +1,13 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +22,8 @@ void SetError(std::string* error, const std::string& what, const std::filesystem
 }  // namespace
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO for reading would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     SetError(error, "cannot open", path, errno);
     return false;
@@ -29,6 +33,19 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::s
   if (known && S_ISDIR(info.st_mode)) {
     ::close(fd);
     SetError(error, "cannot read", path, EISDIR);
+    return false;
+  }
+  // A FIFO, a device or a socket never ends (a link to /dev/zero would fill
+  // the memory): only regular files are read whole, and only up to the
+  // limit.
+  if (known && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (error) *error = "cannot read " + path.string() + ": not a regular file";
+    return false;
+  }
+  if (known && static_cast<std::uint64_t>(info.st_size) > kWholeFileLimit) {
+    ::close(fd);
+    if (error) *error = "cannot read " + path.string() + ": larger than the 2 GB a file may have";
     return false;
   }
   bytes->clear();
@@ -76,6 +93,9 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* er
     SetError(error, "cannot create a file beside", target, errno);
     return false;
   }
+  // Held while the file is written: a temporary file nobody holds is left
+  // from a save that was killed (IsAbandonedTemporary).
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   temporary_ = pattern;
   return true;
 }
@@ -189,6 +209,22 @@ void AtomicFileWriter::Discard() {
     ::unlink(temporary_.c_str());
     temporary_.clear();
   }
+}
+
+bool IsAbandonedTemporary(const std::filesystem::path& file, std::chrono::seconds min_age) {
+  const std::string name = file.filename().string();
+  // "." + the target's name + "." + six characters of mkostemp.
+  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+  for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  struct stat info{};
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (std::time(nullptr) - info.st_mtime < min_age.count()) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return !held;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 // there before.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +15,12 @@
 
 namespace platform {
 
-// Reads a whole file. On failure returns false and describes why in *error.
+// The largest file read whole: 2 GB.
+inline constexpr std::uint64_t kWholeFileLimit = std::uint64_t{2} << 30;
+
+// Reads a whole regular file of up to kWholeFileLimit bytes. On failure
+// (also for a FIFO, a device or a socket, refused at once, and for a larger
+// file) returns false and describes why in *error.
 bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes,
                    std::string* error = nullptr);
 
@@ -57,5 +63,11 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
 };
+
+// Whether `file` is the temporary file of an AtomicFileWriter whose process
+// ended before it committed (killed, or the machine went down): named as
+// the writer names them, not held by any writer and last written at least
+// `min_age` ago.
+bool IsAbandonedTemporary(const std::filesystem::path& file, std::chrono::seconds min_age);
 
 }  // namespace platform

@@ -71,7 +71,10 @@ bool ReadDrawingRenderFile(document::COrvaneDoc& doc, const std::filesystem::pat
 bool WriteDrawingRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& drawing) {
   RenderData data(doc.reference_expansion().tables);
   std::string error;
-  if (WriteRenderFile(data.set(), drawing, true, &error) != RenderFileWrite::kFailed) return true;
+  // A render file beside the drawing is never removed by a save: with
+  // nothing to store, one that exists (written by the render-file command,
+  // or kept by the user) is left as it is.
+  if (WriteRenderFile(data.set(), drawing, false, &error) != RenderFileWrite::kFailed) return true;
   ShowFileError(fileio::kWriteErrorMessage, RenderFilePathFor(drawing));
   return false;
 }

@@ -44,7 +44,8 @@ void SetRenderFileUi(RenderFileUi* ui);  // null: the dialog-kit warning
 // "Render"/"DiffDlg" is 1. Returns whether a render file was read.
 bool ReadDrawingRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& drawing);
 // Writes the render file beside a drawing that was saved: atomically, and
-// removing a stale one when no record differs from its default. A failure
+// only when a record differs from its default (an existing render file is
+// then left unchanged, never removed). A failure
 // is reported with the write-error message; false then.
 bool WriteDrawingRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& drawing);
 

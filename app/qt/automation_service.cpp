@@ -12,7 +12,10 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -107,6 +110,15 @@ class AutomationDrawing : public QObject, protected QDBusContext {
  private:
   // The drawing while it is open; otherwise the call gets an error.
   document::COrvaneDoc* Drawing();
+  // A client's coordinates are refused as typed input refuses them: NaN and
+  // infinities would be stored and leave the view with nothing to fit.
+  static bool Finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  }
+  int RefuseNumbers() {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("a coordinate is not a finite number"));
+    return -1;
+  }
   view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
 
   AutomationService* service_;
@@ -318,6 +330,10 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
   x_out = x;
   y_out = y;
   if (!Drawing()) return false;
+  if (!Finite({x, y})) {
+    RefuseNumbers();
+    return false;
+  }
   // The answer waits for the user's pick; the bus goes on meanwhile.
   setDelayedReply(true);
   QDBusMessage call = message();
@@ -363,8 +379,16 @@ void AutomationDrawing::Save() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has no file name"));
     return;
   }
+  // Where a plain save would ask for another name (a read-only file, a
+  // drawing opened as a copy), nobody is there to answer: an error instead.
+  if (!fileio::SavesOverOwnFile(*drawing->state)) {
+    sendErrorReply(QDBusError::AccessDenied,
+                   QStringLiteral("the drawing cannot be saved under its own name: ") +
+                       QString::fromStdString(drawing->state->path.string()));
+    return;
+  }
   CollectMessages quiet;
-  if (!fileio::OnFileSave(doc, drawing->state.get()) || doc->IsModified()) {
+  if (!fileio::DoSave(drawing->state->path, true, doc, drawing->state.get()) || doc->IsModified()) {
     QString reason = quiet.texts();
     if (reason.isEmpty()) reason = QStringLiteral("the drawing could not be saved");
     sendErrorReply(QDBusError::Failed, reason);
@@ -374,6 +398,7 @@ void AutomationDrawing::Save() {
 int AutomationDrawing::SetText(const QString& text, double x, double y) {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return -1;
+  if (!Finite({x, y})) return RefuseNumbers();
   std::string cp932;
   if (!platform::TryUtf8ToCp932(text.toStdString(), &cp932)) {
     sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the text has characters a drawing cannot hold"));
@@ -397,6 +422,7 @@ int AutomationDrawing::SetText(const QString& text, double x, double y) {
 int AutomationDrawing::SetLine(double x1, double y1, double x2, double y2) {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return -1;
+  if (!Finite({x1, y1, x2, y2})) return RefuseNumbers();
   const int index = doc->AddLine(x1, y1, x2, y2, 0, 0);
   if (index < 0) {
     sendErrorReply(QDBusError::Failed, QStringLiteral("the line could not be added"));

@@ -24,6 +24,7 @@
 #include "command/optcmd/qt/popup_editor_dialog.h"
 #include "app/qt/customise_widgets.h"
 #include "app/qt/clipboard_pictures.h"
+#include "app/qt/drawing_file_hooks.h"
 #include "app/qt/drawing_image_files.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
@@ -109,6 +110,7 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/unattended_user_services.h"
+#include "fileio/interrupted_saves.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
 #include "render/qt/raytrace_window.h"
@@ -348,8 +350,11 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   // screenshot run.
   static exchange::sxf::SxfModalDialogs sxf_dialogs;
   exchange::sxf::InstallSxfConverter(args.screenshot.empty() ? &sxf_dialogs : nullptr);
-  // Every drawing opened or saved reads or writes its render file.
-  static render::RenderFileHooks file_hooks;
+  // Every drawing opened or saved reads or writes its render file; a
+  // native save's header takes the main view and the hidden-surface
+  // settings.
+  static AppFileHooks file_hooks;
+  file_hooks.SetApp(app.get());
   fileio::SetFileHooks(&file_hooks);
   // One font list for the checks, the measurer and the font combos; the
   // read dialogs of the older formats list its faces.
@@ -398,6 +403,14 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                    : ShellCommand::kFileOpen))
     return nullptr;
+  // What saves killed in an earlier run left in the auto-save folder and in
+  // the folder of the last drawing goes now; the auto-save copies stay.
+  {
+    const std::string& tmp = app->settings.TmpPath;
+    fileio::RemoveInterruptedSaves(tmp.empty() ? std::filesystem::temp_directory_path()
+                                               : std::filesystem::path(tmp));
+    if (!app->settings.FilePath.empty()) fileio::RemoveInterruptedSaves(app->settings.FilePath);
+  }
   // The bars take the icon size and press rule of the settings just read,
   // the command popup window its stored place.
   frame->RebuildToolBars();

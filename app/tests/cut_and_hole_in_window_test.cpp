@@ -53,6 +53,8 @@ class CutAndHoleInWindowTest : public ::testing::Test {
  protected:
   CutAndHoleInWindowTest() {
     platform::SetAppProfile(&harness.profile());
+    // New drawings at 1:1: the typed points are the drawing's coordinates.
+    harness.profile().WriteString("General", "PlotScale", "1");
     InstallDrawingViews(harness.app());
     commands::draw::RegisterDrawCommands();
     commands::model3d::RegisterModel3dCommands();

@@ -31,6 +31,10 @@ class FileBrowserTest : public ::testing::Test {
  protected:
   FileBrowserTest() {
     platform::SetAppProfile(&harness.profile());
+    // The drawings at 1:1 on a free-size sheet, so that their figures and
+    // not their paper give the pictures' shapes.
+    harness.profile().WriteString("General", "PlotScale", "1");
+    harness.profile().WriteInt("General", "PaperType", 0);
     InstallDrawingViews(harness.app());
     folder = std::filesystem::temp_directory_path() / ("orv_browser_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);

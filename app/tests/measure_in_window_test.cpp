@@ -33,6 +33,8 @@ class MeasureInWindowTest : public ::testing::Test {
  protected:
   MeasureInWindowTest() {
     platform::SetAppProfile(&harness.profile());
+    // New drawings at 1:1, so that what is measured is what was clicked.
+    harness.profile().WriteString("General", "PlotScale", "1");
     InstallDrawingViews(harness.app());
     analysis::measure::RegisterMeasureCommands();
     harness.app().CreateCommands();

@@ -105,6 +105,12 @@ bool CDibImage::ReadTiff(std::string_view bytes) {
   }
   // Samples above 8 bits (48-bit colour, 16-bit grey) are not held.
   if (info.bits_per_sample > 8) return false;
+  // A picture larger than any the decoders allocate is refused by what the
+  // header declares, before a row is decoded: a few hundred damaged bytes
+  // declaring 65287 x 63235 pixels kept the decoding busy for minutes.
+  if (info.width > image::kMaxRasterSide || info.height > image::kMaxRasterSide ||
+      static_cast<std::uint64_t>(info.width) * info.height > image::kMaxRasterBytes)
+    return false;
   int bit_count = 0;
   bool invert = false;
   const image::CodecResult result = image::DecodeTiffRows(

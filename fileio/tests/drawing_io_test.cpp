@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
+#include "document/paper.h"
 #include "document/references.h"
 #include "fileio/byte_order.h"
 #include "fileio/compound_file.h"
@@ -15,6 +26,7 @@
 #include "fileio/tests/test_drawings.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -25,6 +37,8 @@ namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
+using testing::FigureDifference;
+using testing::LiveFigures;
 using testing::ReadBytes;
 using testing::TestFolder;
 
@@ -768,6 +782,90 @@ TEST_F(DrawingIo, NewDrawingDefaultsComeFromTheSettings) {
   EXPECT_DOUBLE_EQ(s.print_range[3], 14850);
 }
 
+// A new drawing's page is the settings' page, and the page the user sets
+// (through the scale-and-paper dialog's values) is what the file's header
+// says and what a reopened drawing has: scale, paper, orientation, size,
+// position, origin and its mark.
+TEST_F(DrawingIo, PageSurvivesSaveAndReopen) {
+  {
+    profile.WriteString("General", "PlotScale", "0.02");
+    profile.WriteInt("General", "PaperType", 4);
+    profile.WriteInt("General", "PaperDirection", 1);
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    const document::PageSettings& page = doc.page_settings();
+    EXPECT_DOUBLE_EQ(page.drawing_scale, 0.02);
+    EXPECT_EQ(page.paper_size_index, 4);
+    EXPECT_EQ(page.paper_orientation, 1);
+    // Without sizes in the settings, the paper's own (A3 portrait).
+    EXPECT_DOUBLE_EQ(page.paper_width, 297);
+    EXPECT_DOUBLE_EQ(page.paper_height, 420);
+    EXPECT_DOUBLE_EQ(page.paper_origin_y, 420 / 0.02);
+    profile.WriteString("General", "PlotScale", "");
+    profile.WriteString("General", "PaperType", "");
+    profile.WriteString("General", "PaperDirection", "");
+  }
+  const struct {
+    const char* denominator;
+    int paper, orientation;
+    double width, height;  // the free size's own, else the paper's
+  } cases[] = {
+      {"100", 4, 0, 420, 297},  // A3 landscape at 1:100
+      {"50", 5, 1, 210, 297},   // A4 portrait at 1:50
+      {"100", 2, 1, 594, 841},  // A1 portrait
+      {"50", 3, 0, 594, 420},   // A2, the settings' default paper
+      {"50", 0, 0, 500, 350},   // a free size
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"PAGE.MPX", "PAGE.MPZ"}) {
+      SCOPED_TRACE(std::string(c.denominator) + " paper " + std::to_string(c.paper) + " " + name);
+      COrvaneDoc doc;
+      DrawingFileState state;
+      MakeDrawing(&doc, &state);
+      document::ScaleSetValues values = document::ScaleSetValuesFromDocument(doc);
+      values.scale_text = c.denominator;
+      values.paper_size_index = c.paper;
+      values.orientation = c.orientation;
+      values.paper_width = c.width;
+      values.paper_height = c.height;
+      ASSERT_EQ(document::ApplyScaleSet(doc, values, profile), 1);
+      doc.page_settings().origin_x = 12.5;
+      doc.page_settings().origin_y = -7;
+      doc.page_settings().origin_mark = 1;
+      const document::PageSettings set = doc.page_settings();
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+
+      const std::string bytes = ReadBytes(folder / name);
+      if (std::string(name) == "PAGE.MPX") {
+        ASSERT_GE(bytes.size(), 8192u);
+        const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+        EXPECT_DOUBLE_EQ(LoadF64(h + 376), set.drawing_scale);
+        EXPECT_EQ(LoadI32(h + 384), c.paper);
+        EXPECT_EQ(LoadI32(h + 388), c.orientation);
+        EXPECT_DOUBLE_EQ(LoadF64(h + 392), c.width);
+        EXPECT_DOUBLE_EQ(LoadF64(h + 400), c.height);
+        EXPECT_DOUBLE_EQ(LoadF64(h + 320), 12.5);
+      }
+      COrvaneDoc back;
+      DrawingFileState back_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state));
+      const document::PageSettings& page = back.page_settings();
+      EXPECT_DOUBLE_EQ(page.drawing_scale, set.drawing_scale);
+      EXPECT_EQ(page.paper_size_index, c.paper);
+      EXPECT_EQ(page.paper_orientation, c.orientation);
+      EXPECT_DOUBLE_EQ(page.paper_width, c.width);
+      EXPECT_DOUBLE_EQ(page.paper_height, c.height);
+      EXPECT_DOUBLE_EQ(page.paper_origin_x, set.paper_origin_x);
+      EXPECT_DOUBLE_EQ(page.paper_origin_y, set.paper_origin_y);
+      EXPECT_DOUBLE_EQ(page.origin_x, 12.5);
+      EXPECT_DOUBLE_EQ(page.origin_y, -7);
+      EXPECT_EQ(page.origin_mark, 1);
+      EXPECT_EQ(page.paper_frame, set.paper_frame);
+    }
+  }
+}
+
 TEST_F(DrawingIo, DeleteContentsAndSaveCopy) {
   COrvaneDoc doc;
   DrawingFileState state;
@@ -871,6 +969,219 @@ TEST_F(DrawingIo, SaveDialogFilterAndChoice) {
   TakeSaveDialogChoice(choice, &doc, &state);
   EXPECT_FALSE(state.conversion_option);
   EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 1), 0);
+}
+
+// Edits free the records they delete or replace where they stood and append
+// what they make; Undo and Redo move figures between the array and the undo
+// buffer the same way. The file holds exactly the live figures, its count
+// says how many records they fill, and the drawing in memory (its gaps,
+// its undo steps) is as it was before the save.
+TEST_F(DrawingIo, EditedDrawingSavesExactlyItsLiveFigures) {
+  // 22 lines, 5 circles and 3 arcs; the edits change line 3 and circle 1.
+  auto make = [](COrvaneDoc* doc, DrawingFileState* state) {
+    ASSERT_TRUE(NewDrawing(doc, state));
+    for (int i = 0; i < 22; ++i) ASSERT_GE(doc->AddLine(0, i * 10, 100, i * 10 + 5, 0, 0), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_GE(doc->AddCircle(200 + i * 30, 0, 10, 0, 0), 0);
+    for (int i = 0; i < 3; ++i) ASSERT_GE(doc->AddArc(400, i * 40, 15, 0, 90 + i, 0, 0), 0);
+  };
+  auto head_of = [](COrvaneDoc& doc, int type, int nth) {
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+      if (doc.records()[p.index].type() == type && nth-- == 0) return p.index;
+    return -1;
+  };
+  // Each edit as one undo step, the way the commands record theirs.
+  auto erase = [&](COrvaneDoc& doc) {
+    doc.BeginUndoStep();
+    doc.DeletePrimitive(head_of(doc, geometry::OBJ_LINE, 3));
+  };
+  auto move = [&](COrvaneDoc& doc) {
+    doc.BeginUndoStep();
+    const int head = head_of(doc, geometry::OBJ_CIRCLE, 1);
+    std::vector<PrimitiveRecord> moved(doc.records() + head, doc.records() + head + 2);
+    moved[0].Set<double>(16, moved[0].Get<double>(16) + 7);
+    doc.DeletePrimitive(head);
+    doc.MarkPrimitiveCreated(doc.AddPrimitive(2, moved.data()));
+  };
+  const struct {
+    const char* name;
+    std::function<void(COrvaneDoc&)> edit;
+    int undo_steps_after;  // taken back (and brought again) before the save
+  } cases[] = {
+      {"delete", erase, 0},
+      {"move", move, 0},
+      {"move undone", move, 1},
+      {"delete undone and redone", erase, 2},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"EDIT.MPX", "EDIT.MPZ"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + name);
+      COrvaneDoc doc;
+      DrawingFileState state;
+      make(&doc, &state);
+      const auto original = LiveFigures(doc);
+      c.edit(doc);
+      if (c.undo_steps_after >= 1) doc.UndoStep();
+      if (c.undo_steps_after >= 2) doc.RedoStep();
+      const auto edited = LiveFigures(doc);
+      const auto in_memory = Records(doc);
+      const int undo_steps = doc.undo_count();
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+      EXPECT_EQ(Records(doc), in_memory) << "the save changed the drawing";
+      EXPECT_EQ(doc.undo_count(), undo_steps);
+
+      COrvaneDoc back;
+      DrawingFileState back_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state));
+      EXPECT_EQ(FigureDifference(edited, LiveFigures(back)), "");
+      EXPECT_EQ(HeaderI32(*reinterpret_cast<const NativeFileHeader*>(back.header_block()), 88),
+                back.used_count());
+
+      // Undo after the save still takes the edit back, and that saves too.
+      if (c.undo_steps_after == 1) continue;
+      doc.UndoStep();
+      EXPECT_EQ(FigureDifference(original, LiveFigures(doc)), "");
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+      COrvaneDoc undone;
+      DrawingFileState undone_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &undone, &undone_state));
+      EXPECT_EQ(FigureDifference(original, LiveFigures(undone)), "");
+    }
+  }
+  EXPECT_TRUE(user.messages.empty());
+}
+
+// A disk that fills up during a save: the compound-file builder ends at once
+// when its sink refuses bytes (libgsf's closing of the file retried a refused
+// block for good), and the save reports the write error, leaves the file
+// that was there as it was and no temporary file beside it.
+TEST_F(DrawingIo, FullDiskFailsTheSaveAtOnceAndKeepsTheFile) {
+  CompoundEntry root;
+  root.storage = true;
+  root.children.push_back(CompoundEntry::Stream("Contents", std::string(300000, 'x')));
+  for (std::uint64_t limit : {0ull, 511ull, 4096ull, 100000ull, 299999ull}) {
+    EXPECT_FALSE(BuildCompoundFile(
+        root, [limit](std::uint64_t offset, const void*, std::size_t size) { return offset + size <= limit; },
+        nullptr))
+        << limit;
+  }
+
+  for (const char* name : {"FULL.MPX", "FULL.MPZ"}) {
+    SCOPED_TRACE(name);
+    COrvaneDoc doc;
+    DrawingFileState state;
+    MakeDrawing(&doc, &state);
+    ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+    const std::string before = ReadBytes(folder / name);
+    for (int i = 0; i < 4000; ++i) ASSERT_GE(doc.AddLine(i, 0, i, 10, 0, 0), 0);
+    user.messages.clear();
+    {
+      // The file system refuses every byte past 64 KB, as a full disk does.
+      struct rlimit old_limit{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+      struct rlimit small = old_limit;
+      small.rlim_cur = 64 * 1024;
+      auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+      const bool saved = SaveDrawing(folder / name, &doc, &state);
+      setrlimit(RLIMIT_FSIZE, &old_limit);
+      std::signal(SIGXFSZ, old_handler);
+      EXPECT_FALSE(saved);
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, FileErrorText(kWriteErrorMessage, folder / name));
+    EXPECT_EQ(ReadBytes(folder / name), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+// A save killed while it writes leaves its hidden temporary file beside the
+// drawing (the drawing itself is the old complete file); the next save into
+// that folder removes it, and nothing a running save holds, nothing fresh
+// and nothing that is not a drawing's.
+TEST_F(DrawingIo, TemporaryFilesOfAKilledSaveGoAtTheNextSave) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  const std::string saved = ReadBytes(folder / "PLAN.MPZ");
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::AtomicFileWriter writer;
+    if (writer.Open(folder / "PLAN.MPZ")) writer.Write(std::string(100000, 'x'));
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".PLAN.MPZ.", 0) == 0) left.push_back(entry.path());
+  ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
+  EXPECT_EQ(ReadBytes(folder / "PLAN.MPZ"), saved) << "the drawing is the old complete file";
+
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make = [&](const std::string& name, bool old) {
+    const auto path = folder / name;
+    std::ofstream(path) << "partial";
+    if (old) std::filesystem::last_write_time(path, an_hour_ago);
+    return path;
+  };
+  std::filesystem::last_write_time(left[0], an_hour_ago);
+  const auto running = make(".PLAN.MPX.Ab12Cd", true);  // held by a save that runs
+  const int held = ::open(running.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto fresh = make(".PLAN.MPZ.Fresh1", false);
+  const auto other = make(".notes.txt.abc123", true);
+  const auto auto_saved = make("~PLAN.MPZ", true);
+
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  EXPECT_FALSE(std::filesystem::exists(left[0]));
+  for (const auto& kept : {running, fresh, other, auto_saved})
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+  ::close(held);
+  std::filesystem::remove(running);
+}
+
+// A FIFO or a device named like a drawing is refused at once with the
+// open error, whatever the format (most readers waited on a FIFO for good).
+TEST_F(DrawingIo, NonRegularFilesAreRefusedAtOnce) {
+  for (const char* name : {"PIPE.MPX", "PIPE.MPZ", "PIPE.DXF", "PIPE.JWC", "PIPE.SFC"}) {
+    ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0) << name;
+    COrvaneDoc doc;
+    DrawingFileState state;
+    user.messages.clear();
+    EXPECT_FALSE(OpenDrawing(folder / name, &doc, &state)) << name;
+    ASSERT_EQ(user.messages.size(), 1u) << name;
+    EXPECT_EQ(user.messages[0].text, FileErrorText(kOpenFailedMessage, folder / name));
+  }
+  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.MPX");
+  COrvaneDoc doc;
+  DrawingFileState state;
+  EXPECT_FALSE(OpenDrawing(folder / "ZERO.MPX", &doc, &state));
+}
+
+// Runs without a person save only where Save asks nothing: over the
+// drawing's own writable file.
+TEST_F(DrawingIo, SaveOverItsOwnFileNeedsNoDialog) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  EXPECT_FALSE(SavesOverOwnFile(state)) << "no file yet";
+  ASSERT_TRUE(SaveDrawing(folder / "OWN.MPZ", &doc, &state));
+  state.path = folder / "OWN.MPZ";
+  EXPECT_TRUE(SavesOverOwnFile(state));
+  state.opened_from_copy = true;
+  EXPECT_FALSE(SavesOverOwnFile(state));
+  state.opened_from_copy = false;
+  state.read_only = true;
+  EXPECT_FALSE(SavesOverOwnFile(state));
+  state.read_only = false;
+  if (::geteuid() != 0) {  // the superuser writes any file
+    std::filesystem::permissions(state.path, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(SavesOverOwnFile(state));
+  }
 }
 
 TEST_F(DrawingIo, DocumentHeaderBlockIsBuiltAndApplied) {

@@ -4,11 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
+#include "document/orvane_doc.h"
 #include "fileio/byte_order.h"
+#include "geometry/record_walk.h"
 #include "platform/testing/scratch_folder.h"
 
 namespace fileio::testing {
@@ -43,6 +47,35 @@ void AddCircle(NativeDrawing* d, int layer, int color, double x, double y, doubl
   r[64] = 254;
   StoreF64(r + 64 + 16, radius);
   d->AppendPrimitive(r, 2);
+}
+
+std::vector<std::string> LiveFigures(const document::COrvaneDoc& doc) {
+  std::vector<std::string> figures;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    std::string figure(reinterpret_cast<const char*>(doc.records() + p.index),
+                       static_cast<std::size_t>(p.count) * sizeof(geometry::PrimitiveRecord));
+    figure[12] = figure[13] = 0;
+    for (std::size_t at = 1; at < figure.size(); at += sizeof(geometry::PrimitiveRecord))
+      figure[at] = static_cast<char>(figure[at] & ~geometry::kFlagSelected);
+    figures.push_back(std::move(figure));
+  }
+  std::sort(figures.begin(), figures.end());
+  return figures;
+}
+
+std::string FigureDifference(const std::vector<std::string>& want, const std::vector<std::string>& got) {
+  std::vector<std::string> lost, gained;
+  std::set_difference(want.begin(), want.end(), got.begin(), got.end(), std::back_inserter(lost));
+  std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(gained));
+  if (lost.empty() && gained.empty()) return "";
+  auto kinds = [](const std::vector<std::string>& figures) {
+    std::string text;
+    for (const std::string& f : figures)
+      text += " type " + std::to_string(static_cast<unsigned char>(f[0])) + "/" + std::to_string(f.size() / 64);
+    return text;
+  };
+  return std::to_string(want.size()) + " figures wanted, " + std::to_string(got.size()) +
+         " found; lost:" + kinds(lost) + "; gained:" + kinds(gained);
 }
 
 NativeDrawing SampleDrawing(int blocks) {

@@ -87,5 +87,19 @@ TEST_F(AtomicFileTest, ReportsMissingFilesAndFolders) {
   EXPECT_FALSE(writer.Commit(&error));  // nothing open
 }
 
+// Whole-file readers never wait on a FIFO nor read a device without end:
+// both are refused at once, saying why.
+TEST_F(AtomicFileTest, OnlyRegularFilesAreReadWhole) {
+  const auto fifo = folder_ / "pipe.mpz";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.png");
+  for (const auto& path : {fifo, folder_ / "zero.png"}) {
+    std::string bytes, error;
+    EXPECT_FALSE(ReadWholeFile(path, &bytes, &error)) << path;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_TRUE(bytes.empty());
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
+#include "platform/atomic_file.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -97,15 +98,18 @@ TEST_F(DrawingRenderFile, SavedAndOpenedWithTheDrawing) {
   EXPECT_EQ(ui.warnings, 0);
   EXPECT_TRUE(services.messages.empty());
 
-  // All back to the defaults: the save removes the stale render file, so
-  // the old data do not come back on the next open.
+  // All back to the defaults: there is nothing to store, and the render
+  // file beside the drawing is left as it was (a save never deletes it),
+  // for an MPX as for an MPZ.
+  std::string kept;
+  ASSERT_TRUE(platform::ReadWholeFile(folder.path() / "PLAN.mml", &kept));
   Change(back, [](RenderData& d) { d = RenderData(); });
-  ASSERT_TRUE(fileio::SaveDrawing(folder.path() / "PLAN.MPZ", &back, &back_state));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "PLAN.mml"));
-  COrvaneDoc again;
-  fileio::DrawingFileState again_state;
-  ASSERT_TRUE(fileio::OpenDrawing(folder.path() / "PLAN.MPZ", &again, &again_state));
-  EXPECT_EQ(Data(again).lights[5].Kind, 0);
+  for (const char* name : {"PLAN.MPZ", "PLAN.MPX"}) {
+    ASSERT_TRUE(fileio::SaveDrawing(folder.path() / name, &back, &back_state)) << name;
+    std::string after;
+    ASSERT_TRUE(platform::ReadWholeFile(folder.path() / "PLAN.mml", &after)) << name;
+    EXPECT_EQ(after, kept) << name;
+  }
 }
 
 TEST_F(DrawingRenderFile, OtherVersionsWarnOnceUnlessTurnedOffOrQuiet) {

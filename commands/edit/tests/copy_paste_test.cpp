@@ -474,8 +474,9 @@ TEST_F(CopyPasteTest, AFileWithItsOwnOriginIsPlacedRelativeToIt) {
   ASSERT_TRUE(fileio::NewDrawing(drawing.doc.get(), drawing.state.get()));
   fileio::DeleteContents(drawing.doc.get(), drawing.state.get());
   drawing.doc->AddLine(105, 52, 110, 52, 0, 0);
-  drawing.state->settings.origin_x = 100;
-  drawing.state->settings.origin_y = 50;
+  // The drawing's origin is its page's; the file takes it from there.
+  drawing.doc->page_settings().origin_x = 100;
+  drawing.doc->page_settings().origin_y = 50;
   const fs::path path = folder.path() / "origin.MPX";
   ASSERT_TRUE(fileio::SaveCopyAs(path, drawing.doc.get(), drawing.state.get()));
   PasteSource source;

@@ -1,4 +1,5 @@
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,45 @@ void PatchShortTag(std::string* tiff, std::uint16_t tag, std::uint16_t value) {
   ASSERT_NE(at, std::string::npos);
   (*tiff)[at + 8] = static_cast<char>(value & 0xFF);
   (*tiff)[at + 9] = static_cast<char>(value >> 8);
+}
+
+// A little-endian bilevel fax (G4) file of one strip of 16 bytes whose
+// header declares 65287 x 63235 pixels.
+std::string HugePictureTiff() {
+  std::string t = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  auto u16 = [&t](unsigned v) {
+    t += static_cast<char>(v & 0xFF);
+    t += static_cast<char>(v >> 8);
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  const std::uint32_t entries = 9, data_at = 8 + 2 + entries * 12 + 4;
+  u16(entries);
+  auto tag = [&](unsigned id, unsigned type, std::uint32_t value) {
+    u16(id);
+    u16(type);
+    u32(1);
+    if (type == 3) {
+      u16(value);
+      u16(0);
+    } else {
+      u32(value);
+    }
+  };
+  tag(256, 4, 65287);    // width
+  tag(257, 4, 63235);    // height
+  tag(258, 3, 1);        // bits per sample
+  tag(259, 3, 4);        // CCITT group 4
+  tag(262, 3, 0);        // white is zero
+  tag(273, 4, data_at);  // strip offset
+  tag(277, 3, 1);        // samples per pixel
+  tag(278, 4, 63235);    // rows per strip
+  tag(279, 4, 16);       // strip bytes
+  u32(0);
+  t.append(16, '\0');
+  return t;
 }
 
 CDibImage Colourful(int width, int height) {
@@ -133,6 +173,14 @@ TEST(DibImageTiff, RefusedFiles) {
   EXPECT_FALSE(image.ReadTiff(bytes));
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0].text, "Can't display photometric interpretation type 4");
+
+  // A 200-byte file declaring a picture of 65287 x 63235 pixels is refused
+  // by its size, at once (it kept the decoder busy for minutes).
+  const std::string huge = HugePictureTiff();
+  EXPECT_EQ(InfoOf(huge).width, 65287u);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(image.ReadTiff(huge));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
   CDibImage empty;
   EXPECT_FALSE(empty.TiffBytes(-1, &bytes));

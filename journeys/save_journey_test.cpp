@@ -1,0 +1,205 @@
+// Edits through the real window survive Ctrl+S and a reopen: on a drawing
+// of 22 lines, 5 circles and 3 arcs, DEL, MOVE and ROTATE are typed on the
+// command line, their figures clicked in the view, their option dialogs
+// answered and the command ended with Escape; the drawing is saved with
+// Ctrl+S and read back, and every figure is there as the window showed it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
+#include "fileio/byte_order.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
+#include "journeys/journey_harness.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+using journeys::DrawingPoint;
+using journeys::Journey;
+using journeys::LivePrimitives;
+
+// On an A2 sheet at 1:100 (the settings' new drawing): the lines across the
+// left half, the circles and arcs on the right.
+constexpr int kLines = 22, kCircles = 5, kArcs = 3;
+double LineY(int i) { return 4000 + i * 1500.0; }
+DrawingPoint CircleCentre(int i) { return {36000, 6000 + i * 7000.0}; }
+constexpr double kRadius = 2000;
+
+void FillDrawing(document::COrvaneDoc& doc) {
+  for (int i = 0; i < kLines; ++i) doc.AddLine(3000, LineY(i), 25000, LineY(i), 0, 0);
+  for (int i = 0; i < kCircles; ++i) doc.AddCircle(CircleCentre(i).x, CircleCentre(i).y, kRadius, 0, 0);
+  for (int i = 0; i < kArcs; ++i) doc.AddArc(50000, 8000 + i * 10000.0, 3000, 0, 180, 0, 0);
+}
+
+int LinesAtY(const document::COrvaneDoc& doc, double y) {
+  int n = 0;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE))
+    if (std::abs(geometry::Get(r, line::y1) - y) < 1e-6 && std::abs(geometry::Get(r, line::y2) - y) < 1e-6) ++n;
+  return n;
+}
+
+int CirclesAt(const document::COrvaneDoc& doc, DrawingPoint c, double tolerance) {
+  int n = 0;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_CIRCLE))
+    if (std::abs(geometry::Get(r, circle::x) - c.x) <= tolerance &&
+        std::abs(geometry::Get(r, circle::y) - c.y) <= tolerance)
+      ++n;
+  return n;
+}
+
+// The counts of the figures read back, by kind.
+void ExpectCounts(const document::COrvaneDoc& doc, int lines, int circles, int arcs) {
+  EXPECT_EQ(LivePrimitives(doc, geometry::OBJ_LINE).size(), static_cast<std::size_t>(lines));
+  EXPECT_EQ(LivePrimitives(doc, geometry::OBJ_CIRCLE).size(), static_cast<std::size_t>(circles));
+  EXPECT_EQ(LivePrimitives(doc, geometry::OBJ_ARC).size(), static_cast<std::size_t>(arcs));
+}
+
+void StartOnTheDrawing(Journey& journey) {
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", FillDrawing));
+}
+
+// The option dialog a command opens is answered with OK.
+void AnswerOptionDialog(Journey& journey) {
+  journey.Settle();
+  if (journey.ActiveDialog() != nullptr) journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Settle();
+}
+
+// Escape twice ends the command, Ctrl+S saves, and the file is read back.
+std::unique_ptr<document::COrvaneDoc> EndSaveAndReadBack(Journey& journey) {
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  return journey.ReadBack();
+}
+
+TEST(SaveJourney, DeletedLineLeavesEveryOtherFigure) {
+  Journey journey;
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("DEL"));
+  AnswerOptionDialog(journey);
+  journey.Click({14000, LineY(7)});
+  const auto back = EndSaveAndReadBack(journey);
+  ASSERT_NE(back, nullptr);
+  ExpectCounts(*back, kLines - 1, kCircles, kArcs);
+  EXPECT_EQ(LinesAtY(*back, LineY(7)), 0);
+  for (int i = 0; i < kLines; ++i)
+    if (i != 7) EXPECT_EQ(LinesAtY(*back, LineY(i)), 1) << "line " << i;
+}
+
+TEST(SaveJourney, MovedCircleIsAtItsNewPlaceOnly) {
+  Journey journey;
+  journey.SetSetting("Move", "Offset", 0u);
+  journey.SetSetting("Move", "Rotation", 0u);
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("MOVE"));
+  AnswerOptionDialog(journey);
+  // The circle picked on its outline, then the base point and the
+  // destination.
+  const DrawingPoint c = CircleCentre(2);
+  journey.Click({c.x, c.y + kRadius});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("移動の基点を指示"));
+  const DrawingPoint base = journey.ViewPoint(0.55, 0.9), to = journey.ViewPoint(0.65, 0.8);
+  journey.Click(base);
+  journey.Click(to);
+  const auto back = EndSaveAndReadBack(journey);
+  ASSERT_NE(back, nullptr);
+  ExpectCounts(*back, kLines, kCircles, kArcs);
+  const double tolerance = journey.PixelSize() * 1.5;
+  EXPECT_EQ(CirclesAt(*back, c, tolerance), 0) << "the circle is still where it was";
+  EXPECT_EQ(CirclesAt(*back, {c.x + to.x - base.x, c.y + to.y - base.y}, tolerance), 1);
+  for (int i = 0; i < kCircles; ++i)
+    if (i != 2) EXPECT_EQ(CirclesAt(*back, CircleCentre(i), 1e-6), 1) << "circle " << i;
+}
+
+TEST(SaveJourney, RotatedLineIsTurnedAndKeptWithTheRest) {
+  Journey journey;
+  journey.SetSetting("Rotate", "Rotation", 1u);
+  journey.SetSetting("Rotate", "RotationAngle", std::string("90"));
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("ROTATE"));
+  AnswerOptionDialog(journey);
+  journey.Click({14000, LineY(3)});
+  // About the line's left end: it then stands upright from there.
+  journey.Click({3000, LineY(3)});
+  const auto back = EndSaveAndReadBack(journey);
+  ASSERT_NE(back, nullptr);
+  ExpectCounts(*back, kLines, kCircles, kArcs);
+  EXPECT_EQ(LinesAtY(*back, LineY(3)), 0);
+  for (int i = 0; i < kLines; ++i)
+    if (i != 3) EXPECT_EQ(LinesAtY(*back, LineY(i)), 1) << "line " << i;
+  int upright = 0;
+  const double tolerance = journey.PixelSize() * 1.5;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(*back, geometry::OBJ_LINE)) {
+    const double x1 = geometry::Get(r, line::x1), x2 = geometry::Get(r, line::x2);
+    const double y1 = geometry::Get(r, line::y1), y2 = geometry::Get(r, line::y2);
+    if (std::abs(x1 - x2) < 1e-6 && std::abs(x1 - 3000) <= tolerance &&
+        std::abs(std::abs(y2 - y1) - 22000) < 1e-6)
+      ++upright;
+  }
+  EXPECT_EQ(upright, 1) << "the line does not stand upright from its left end";
+}
+
+// The scale-and-paper dialog (typed DSCALE) set to 1:50 on A4 portrait:
+// the saved file's header says so, and the drawing read back has that page.
+TEST(SaveJourney, PageSetInTheScaleDialogIsTheSavedDrawingsPage) {
+  Journey journey;
+  StartOnTheDrawing(journey);
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  journey.Settle();
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "no scale dialog";
+  EXPECT_EQ(journey.ActiveDialogTitle(), QStringLiteral("縮尺・用紙の設定"));
+  const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+  ASSERT_GE(combos.size(), 3);
+  // The drawing scale's combo takes typed text; the paper list is walked
+  // with the arrow keys from A2 (item 3) to A4 (item 5).
+  QComboBox* scale = combos[0];
+  QComboBox* paper = combos[2];
+  ASSERT_NE(scale->lineEdit(), nullptr);
+  scale->lineEdit()->setFocus();
+  QTest::keyClick(scale->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(scale->lineEdit(), QStringLiteral("50"));
+  paper->setFocus();
+  while (paper->currentIndex() < 5) QTest::keyClick(paper, Qt::Key_Down);
+  EXPECT_EQ(paper->currentText(), QStringLiteral("A4"));
+  // A click on the portrait button's round mark.
+  for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+    if (radio->text().startsWith(QStringLiteral("縦")))
+      QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Save();
+
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(journey.DrawingPath(), &bytes));
+  ASSERT_GE(bytes.size(), 8192u);
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  EXPECT_DOUBLE_EQ(fileio::LoadF64(h + 376), 0.02);
+  EXPECT_EQ(fileio::LoadI32(h + 384), 5);
+  EXPECT_EQ(fileio::LoadI32(h + 388), 1);
+  EXPECT_DOUBLE_EQ(fileio::LoadF64(h + 392), 210);
+  EXPECT_DOUBLE_EQ(fileio::LoadF64(h + 400), 297);
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const document::PageSettings& page = back->page_settings();
+  EXPECT_DOUBLE_EQ(page.drawing_scale, 0.02);
+  EXPECT_EQ(page.paper_size_index, 5);
+  EXPECT_EQ(page.paper_orientation, 1);
+  EXPECT_DOUBLE_EQ(page.paper_width, 210);
+  EXPECT_DOUBLE_EQ(page.paper_height, 297);
+  ExpectCounts(*back, kLines, kCircles, kArcs);
+}
+
+}  // namespace
