@@ -96,6 +96,35 @@ function(orv_shared_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
+# Unity builds: a target's sources are compiled a batch at a time, each batch
+# as one unit, so the headers every source includes (Qt, GoogleTest, the
+# document) are parsed once per batch instead of once per source; in the
+# sanitizer build that was most of the build's time. ORV_UNITY_BATCH sources
+# go in one unit (8 took half the CPU time of one source a unit, 4 two thirds
+# of it). Sources that cannot share a unit (names of their own that another
+# source of the target also defines) are listed in cmake/unity_alone.cmake
+# and are compiled on their own.
+option(ORV_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(ORV_UNITY_BATCH 8 CACHE STRING "Sources in one unit of a unity build")
+include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
+
+function(orv_unity target)
+  if(NOT ORV_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+               NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${ORV_ROOT})
+    if(path IN_LIST ORV_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(orv_use_qt target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
@@ -118,6 +147,7 @@ function(orv_library target)
   if(ARG_QT)
     orv_use_qt(${target})
   endif()
+  orv_unity(${target})
 endfunction()
 
 # One test executable per library; its tests/data folder is ORV_TEST_DATA_DIR.
@@ -157,6 +187,7 @@ function(orv_tests target)
       orv_shared_pch(${target} gtest)
     endif()
   endif()
+  orv_unity(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
   if(ARG_GL)
@@ -189,10 +220,14 @@ endfunction()
 #   orv_fuzz_target(<name> SOURCES <name>_fuzz.cpp DEPS ...)
 #
 # The source defines LLVMFuzzerTestOneInput. With ORV_FUZZ (clang, see
-# scripts/fuzz.sh) it becomes the fuzzer fuzz_<name> in <build>/fuzz; in the
-# ordinary test build it is linked with a small replay main into
-# fuzz_replay_<name>, and a test feeds it every file of fuzz/corpus/<name>/,
-# so each input that ever made it fail is checked without running a fuzzer.
+# scripts/fuzz.sh) it becomes the fuzzer fuzz_<name> in <build>/fuzz. In the
+# ordinary test build every target's source is compiled once, its entry
+# renamed to orv_fuzz_entry_<name>, and all of them are linked into the one
+# program fuzz_replay_all (fuzz/replay_main.cpp, a table of the entries);
+# the test fuzz_replay_<name> runs it on <name> with every file of
+# fuzz/corpus/<name>/, so each input that ever made it fail is checked
+# without running a fuzzer. One program instead of one per target: their
+# links were a tenth of the test build.
 function(orv_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ORV_FUZZ)
@@ -200,16 +235,45 @@ function(orv_fuzz_target name)
     add_executable(${target} ${ARG_SOURCES})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${target})
-  elseif(ORV_BUILD_TESTS)
-    set(target fuzz_replay_${name})
-    add_executable(${target} ${ARG_SOURCES} ${ORV_ROOT}/fuzz/replay_main.cpp)
-    add_test(NAME ${target} COMMAND ${target} ${ORV_ROOT}/fuzz/corpus/${name})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT
-      "LC_ALL=C.UTF-8;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${target}")
-  else()
+    target_include_directories(${target} PRIVATE ${ORV_ROOT})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     return()
   endif()
-  target_include_directories(${target} PRIVATE ${ORV_ROOT})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(NOT ORV_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT name MATCHES "^[A-Za-z0-9_]+$")
+    message(FATAL_ERROR "orv_fuzz_target: ${name} must be a C identifier")
+  endif()
+  set(replay fuzz_replay_all)
+  if(NOT TARGET ${replay})
+    # The entries' table is written when the build is generated, after every
+    # folder has named its targets.
+    set(table ${CMAKE_BINARY_DIR}/fuzz_replay/fuzz_replay_entries.inc)
+    file(GENERATE OUTPUT ${table} CONTENT
+      "ORV_FUZZ_ENTRY($<JOIN:$<TARGET_PROPERTY:${replay},ORV_FUZZ_ENTRIES>,)\nORV_FUZZ_ENTRY(>)\n")
+    add_executable(${replay} ${ORV_ROOT}/fuzz/replay_main.cpp)
+    target_include_directories(${replay} PRIVATE ${CMAKE_BINARY_DIR}/fuzz_replay)
+    target_compile_definitions(${replay} PRIVATE ORV_FUZZ_REPLAY_ENTRIES="fuzz_replay_entries.inc")
+    set_target_properties(${replay} PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz ORV_FUZZ_ENTRIES "")
+  endif()
+  get_target_property(entries ${replay} ORV_FUZZ_ENTRIES)
+  if(name IN_LIST entries)
+    message(FATAL_ERROR "orv_fuzz_target: ${name} is named twice")
+  endif()
+  set_property(TARGET ${replay} APPEND PROPERTY ORV_FUZZ_ENTRIES ${name})
+  # An object library per target: two targets may share one source.
+  set(entry fuzz_entry_${name})
+  add_library(${entry} OBJECT ${ARG_SOURCES})
+  target_include_directories(${entry} PRIVATE ${ORV_ROOT})
+  target_link_libraries(${entry} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${entry} PRIVATE LLVMFuzzerTestOneInput=orv_fuzz_entry_${name})
+  target_sources(${replay} PRIVATE $<TARGET_OBJECTS:${entry}>)
+  target_link_libraries(${replay} PRIVATE ${ARG_DEPS})
+  set(test fuzz_replay_${name})
+  add_test(NAME ${test} COMMAND ${replay} ${name} ${ORV_ROOT}/fuzz/corpus/${name})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT
+    "LC_ALL=C.UTF-8;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${test}")
 endfunction()

@@ -24,8 +24,11 @@ command -v clang++-14 >/dev/null || fail "clang++-14 is missing (Debian package 
 BUILD="$ROOT/build/fuzz"
 mkdir -p "$BUILD"
 log "configuring $BUILD"
+# One source a unit: which sources share a unit of a unity build is checked
+# with g++ (scripts/test.sh), not with clang.
 configure_build "$BUILD" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
+  -DORV_UNITY_BUILD=OFF
 
 targets=()
 for dir in "$ROOT"/fuzz/corpus/*/; do

@@ -1,18 +1,49 @@
 #!/usr/bin/env bash
-# Builds every target with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. Usage: scripts/test.sh [ctest arguments...]
+# Builds every target that a test runs with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test, and ends with the CPU time the
+# build and the tests took. Usage: scripts/test.sh [ctest arguments...]
+# Environment:
+#   ORV_TEST_BUILD  build folder (default: build/test)
+#   ORV_TEST_JOBS   ninja's parallel jobs (default: ninja's own choice)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# cpu_mark: sets CPU_MARK to the user and system CPU seconds of this
+# script's finished children (the compilers under ninja, the tests under
+# ctest), "U S". The shell's own `times` is read in this shell, not in a
+# subshell: a subshell has no children of its own.
+CPU_TIMES="$(mktemp)"
+cpu_mark() {
+  times >"$CPU_TIMES"
+  CPU_MARK=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s[i] = t[1] * 60 + t[2] }
+                            printf "%.1f %.1f\n", s[1], s[2] }' "$CPU_TIMES")
+}
+# cpu_since "U S": sets CPU_USED to the CPU seconds used since that mark.
+cpu_since() {
+  local from="$1"
+  cpu_mark
+  CPU_USED=$(awk -v a="$from" -v b="$CPU_MARK" 'BEGIN { split(a, x, " "); split(b, y, " ")
+    printf "%.0f CPU-s (user %.0f, system %.0f)", y[1] - x[1] + y[2] - x[2], y[1] - x[1], y[2] - x[2] }')
+}
 
 install_packages
 ensure_test_locale
-BUILD="$ROOT/build/test"
+BUILD="${ORV_TEST_BUILD:-$ROOT/build/test}"
 mkdir -p "$BUILD"
 log "configuring $BUILD"
 # -O0: the sanitizers need no optimisation, and it compiles a third faster.
+# The benchmarks are not built here: no test runs them, and scripts/bench.sh
+# builds them optimised.
 configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=OFF
+jobs=()
+[ -n "${ORV_TEST_JOBS:-}" ] && jobs=(-j "$ORV_TEST_JOBS")
 log "building"
-build "$BUILD"
+cpu_mark
+build_start=$CPU_MARK
+build "$BUILD" "${jobs[@]}"
+cpu_since "$build_start"
+build_cpu=$CPU_USED
+log "build CPU time: $build_cpu"
 
 # One X server for the run, for the tests that need OpenGL (xcb platform).
 XVFB_PID=""
@@ -25,9 +56,11 @@ if command -v Xvfb >/dev/null; then
     break
   done
 fi
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -f "$CPU_TIMES"' EXIT
 
 log "running tests"
+cpu_mark
+tests_start=$CPU_MARK
 start=$(date +%s)
 status=0
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@" || status=$?
@@ -40,5 +73,7 @@ for program in orvane kuvasel qrx; do
     || { echo "ERROR: $program --screenshot failed" >&2; status=1; }
   [ -s "$BUILD/$program.png" ] || { echo "ERROR: $program wrote no picture" >&2; status=1; }
 done
+cpu_since "$tests_start"
+log "CPU time: build $build_cpu; tests $CPU_USED"
 [ $status -eq 0 ] && log "all tests passed" || echo "ERROR: tests failed" >&2
 exit $status
