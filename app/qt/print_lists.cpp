@@ -35,24 +35,6 @@ constexpr int kMsgListFilter = 40540, kMsgListOpenFailed = 40541, kMsgStop = 405
 
 QString Message(int id) { return QString::fromUtf8(std::string(platform::MessageText(id)).c_str()); }
 
-view::print::DrawingToPrint DrawingOf(COrvaneApp& app, document::COrvaneDoc& doc,
-                                      fileio::DrawingFileState& state, view::DrawingView* view) {
-  view::print::DrawingToPrint d;
-  d.sources.app = &app;
-  d.sources.doc = &doc;
-  d.sources.settings = &state.settings;
-  d.sources.screen_painter = view ? &view->painter() : nullptr;
-  d.sources.install_renderers = InstallPictureRenderer;
-  d.sources.fields.path = state.path;
-  d.sources.fields.title = state.title;
-  d.sources.fields.comment = std::string(
-      state.settings.comment.data(), strnlen(state.settings.comment.data(), state.settings.comment.size()));
-  const std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
-  if (view) d.view = view->transform();
-  return d;
-}
-
 view::DrawingView* FirstViewOf(QWidget* root, const document::COrvaneDoc* doc) {
   for (view::DrawingView* v : root->findChildren<view::DrawingView*>())
     if (&v->document() == doc) return v;
@@ -117,7 +99,7 @@ class AppListHost : public view::print::PrintListHost {
     if (!held_) return false;
     view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
     const view::print::PrintResult r = view::print::PrintDrawing(
-        DrawingOf(app_, *held_->doc, *held_->state, view), AppPrinter(app_),
+        DrawingToPrintOf(app_, *held_->doc, *held_->state, view), AppPrinter(app_),
         false);
     return r.ok;
   }
@@ -140,6 +122,29 @@ class AppListHost : public view::print::PrintListHost {
 
 }  // namespace
 
+view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneDoc& doc,
+                                             fileio::DrawingFileState& state,
+                                             view::DrawingView* view) {
+  view::print::DrawingToPrint d;
+  d.sources.app = &app;
+  d.sources.doc = &doc;
+  d.sources.settings = &state.settings;
+  d.sources.screen_painter = view ? &view->painter() : nullptr;
+  d.sources.install_renderers = InstallPictureRenderer;
+  d.sources.fields.path = state.path;
+  d.sources.fields.title = state.title;
+  d.sources.fields.comment = std::string(
+      state.settings.comment.data(), strnlen(state.settings.comment.data(), state.settings.comment.size()));
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
+  if (view) d.view = view->transform();
+  const AppSettings& s = app.settings;
+  d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
+                                           s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,
+                                           s.bPrintRasDivide, s.nPrintRasSizeX, s.nPrintRasSizeY);
+  return d;
+}
+
 void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
   if (!RunPrinterSetup(app, parent)) return;
   QPrinter& printer = AppPrinter(app);
@@ -151,7 +156,8 @@ void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
     if (!done.insert(&v->document()).second) continue;
     fileio::DrawingFileState* state = frame->FileStateOf(&v->document());
     if (!state) continue;
-    view::print::PrintDrawing(DrawingOf(app, v->document(), *state, v), printer, false, parent);
+    view::print::PrintDrawing(DrawingToPrintOf(app, v->document(), *state, v), printer, false,
+                               parent);
   }
 }
 

@@ -28,7 +28,7 @@ PrintJobInput MakePrintJobInput(const document::COrvaneDoc& doc,
 }
 
 void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const ViewTransform& t,
-                    Canvas& canvas) {
+                    Canvas& canvas, const text::TextMeasurer* measurer) {
   const fileio::PrintSettings& s = job.used;
   // The tables of the print: a copy, so the drawing's own colour table,
   // scale and print modes are never touched.
@@ -49,6 +49,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
     painter.document = sources.doc;
     painter.linked_files = &sources.app->linked_file_caches();
   }
+  painter.text_measurer = measurer;
   if (sources.install_renderers) sources.install_renderers(painter);
   painter.kinds = KindFlags::FromSettings(sources.app->settings);
   painter.device_line_work = s.printer_settings == 1 ? 1 : 0;
@@ -69,7 +70,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
 
 void PageTarget::PaintPage(const PrintJob& job, const PrintSources& sources, int page,
                            Canvas& canvas) {
-  PaintPrintPage(job, sources, PageTransform(job, page), canvas);
+  PaintPrintPage(job, sources, PageTransform(job, page), canvas, measurer());
 }
 
 PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,
