@@ -138,6 +138,9 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneD
   const std::time_t now = std::time(nullptr);
   if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
   if (view) d.view = view->transform();
+  // Semi-transparent fills and blended pictures print through page images
+  // (packages' members and hidden layers counted too).
+  d.raster_wanted = doc.CountShownFilledPrimitives(0, 1, 1) > 0;
   const AppSettings& s = app.settings;
   d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
                                            s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,

@@ -18,8 +18,9 @@ class DrawingView;
 }
 
 // What the print of a drawing reads: the drawing, its file settings, the
-// transform and renderers of its window (`view`, may be null), the
-// program's raster settings and the facts of the header fields.
+// transform and renderers of its window (`view`, may be null), whether it
+// prints through page images, the program's raster settings and the facts
+// of the header fields.
 view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneDoc& doc,
                                              fileio::DrawingFileState& state,
                                              view::DrawingView* view);

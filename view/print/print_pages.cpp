@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "document/output_color.h"
 #include "fileio/linked_file_cache.h"
 #include "view/paint_pass.h"
 #include "view/render/primitive_painter.h"
@@ -33,6 +34,9 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
   // The tables of the print: a copy, so the drawing's own colour table,
   // scale and print modes are never touched.
   DrawingTables tables = DrawingTables::FromDocument(*sources.doc);
+  // Each colour draws in the colour it prints in for the output colour mode.
+  for (DrawingColor& c : tables.colors)
+    c.screen = document::OutputColorOf(c.print, s.color_mode);
   tables.drawing_scale = job.paint_scale;
   tables.color_mode = s.color_mode;
   tables.pen_width_by_color = s.widths_by_color;

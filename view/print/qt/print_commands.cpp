@@ -62,8 +62,14 @@ QPrinter& ApplicationPrinter() {
   return printer;
 }
 
+namespace {
+bool g_page_chosen = false;
+}  // namespace
+
+void NotePrinterPageChosen() { g_page_chosen = true; }
+
 void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
-  if (printer->outputFormat() != QPrinter::PdfFormat) return;
+  if (g_page_chosen || printer->outputFormat() != QPrinter::PdfFormat) return;
   const QPageLayout current = printer->pageLayout();
   const QPageLayout fitted = PageLayoutOfPaper(paper.paper_width, paper.paper_height,
                                                current.margins(QPageLayout::Millimeter));

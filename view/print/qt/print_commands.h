@@ -58,9 +58,11 @@ inline constexpr int kMsgCommandFailed = 61705;
 inline constexpr int kMsgPrintNotStarted = 61702;
 
 // A printer that writes a PDF file takes the drawing's paper as its page
-// (size and orientation; its margins stay); a real printer keeps the paper
-// chosen for it.
+// (size and orientation; its margins stay) until the user chooses a page in
+// the printer setup; a real printer keeps the paper chosen for it.
 void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer);
+// The printer setup was answered with OK: its page holds from now on.
+void NotePrinterPageChosen();
 
 // Prints on `printer`, after its dialog when `ask` (57607) or straight away
 // (57608). A cancelled dialog prints nothing and is no error (ok false,

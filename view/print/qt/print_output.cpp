@@ -217,6 +217,7 @@ PrintResult PrintToPdf(const std::string& path, const QPageLayout& layout, int d
                                                             buffer.data().size()),
                                      &error)) {
     result.ok = false;
+    result.pages = 0;
     result.error = error.empty() ? "the PDF cannot be written" : error;
   }
   return result;

@@ -1,0 +1,65 @@
+// Looking at printed PDF pages with poppler's tools: the page box as
+// pdfinfo reports it, the page rasterised by pdftoppm, and where the ink
+// lies on it. A missing tool gives an empty answer, so the tests that need
+// it fail.
+#pragma once
+
+#include <QtCore/QProcess>
+#include <QtCore/QRect>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+#include <algorithm>
+
+namespace view::print::pdfcheck {
+
+inline QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Page 1 of `pdf` at `dpi` without anti-aliasing (every pixel of ink has
+// its colour), written next to `base` (a path without an extension); null
+// when pdftoppm is missing or fails.
+inline QImage RasterisePage(const QString& pdf, const QString& base, int dpi) {
+  RunTool("pdftoppm", {"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no", "-png", "-f",
+                       "1", "-l", "1", "-singlefile", pdf, base});
+  return QImage(base + ".png");
+}
+
+// The page box of page 1 in points (width, height); empty without pdfinfo.
+inline QSizeF PageSizePoints(const QString& pdf) {
+  const QString info = RunTool("pdfinfo", {pdf});
+  const QRegularExpressionMatch m =
+      QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
+  if (!m.hasMatch()) return {};
+  return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
+inline int PageCount(const QString& pdf) {
+  const QRegularExpressionMatch m =
+      QRegularExpression("Pages:\\s+(\\d+)\\n").match(RunTool("pdfinfo", {pdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The extent of the pixels darker than `threshold` inside `within` (the
+// whole image when empty): left, top, right, bottom inclusive; empty when
+// there are none.
+inline QRect DarkBox(const QImage& image, QRect within = {}, int threshold = 128) {
+  if (within.isEmpty()) within = image.rect();
+  within &= image.rect();
+  int l = within.right() + 1, t = within.bottom() + 1, r = -1, b = -1;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x)
+      if (qGray(image.pixel(x, y)) < threshold) {
+        l = std::min(l, x), r = std::max(r, x);
+        t = std::min(t, y), b = std::max(b, y);
+      }
+  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+}  // namespace view::print::pdfcheck
