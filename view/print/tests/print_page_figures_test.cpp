@@ -14,6 +14,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "app/orvane_app.h"
@@ -185,6 +186,35 @@ TEST_F(PageFigures, AFittedPrintRangeFillsTheSheet) {
   const QImage page = Page();
   ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
   ExpectBoxAt(DarkBox(page), {20, 20, 190, 277}, kHalfMm, "the quarter, twice as large");
+}
+
+// The header along the top of the printable area, centred; the footer along
+// its bottom, at the right; both 5 mm high.
+TEST_F(PageFigures, HeaderAndFooterEdgeThePrintableArea) {
+  SetPaper(210, 297, 1.0);
+  settings.print_header_footer = 1;
+  std::strcpy(settings.page_header.data(), "HEADER");
+  std::strcpy(settings.page_footer.data(), "P%p");
+  settings.header_align = 1;
+  settings.footer_align = 2;
+  ASSERT_TRUE(PrintDrawing(drawing, printer, false).ok);
+  const QImage page = Page();
+  ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+  const QRectF area = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+  const QRect top = DarkBox(page, QRect(0, 0, page.width(), page.height() / 2));
+  const QRect bottom = DarkBox(page, QRect(0, page.height() / 2, page.width(), page.height()));
+  ASSERT_FALSE(top.isEmpty());
+  ASSERT_FALSE(bottom.isEmpty());
+  EXPECT_GE(top.top(), area.top() * kPixelsPerMm - 1);
+  // Within the cell of a 5 mm font (its ascent and descent reach beyond
+  // the 5 mm of its em).
+  EXPECT_LE(top.bottom(), (area.top() + 6.5) * kPixelsPerMm);
+  EXPECT_NEAR((top.left() + top.right()) / 2.0, area.center().x() * kPixelsPerMm, 1 * kPixelsPerMm);
+  EXPECT_LE(bottom.bottom(), area.bottom() * kPixelsPerMm + 1);
+  EXPECT_GE(bottom.top(), (area.bottom() - 6.5) * kPixelsPerMm);
+  EXPECT_NEAR(bottom.right(), area.right() * kPixelsPerMm, 1 * kPixelsPerMm);
+  // Letters of a 5 mm font: capitals well over half of it.
+  EXPECT_GT(top.height(), 2.5 * kPixelsPerMm);
 }
 
 TEST_F(PageFigures, TextsPrintAtTheirPaperHeight) {
