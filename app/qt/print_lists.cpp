@@ -1,6 +1,8 @@
 #include "app/qt/print_lists.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -76,6 +78,30 @@ class PrintListWindow : public QDialog {
   QPushButton* button_;
 };
 
+// A batch printed to a PDF file writes one file per drawing, named after
+// the file chosen and the drawing ("plans-kitchen.pdf"), so that no
+// drawing's pages replace another's; a printer is left as it is.
+class BatchOutputFile {
+ public:
+  BatchOutputFile(QPrinter& printer, const fileio::DrawingFileState& state)
+      : printer_(printer), chosen_(printer.outputFileName()) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || chosen_.isEmpty()) return;
+    const QFileInfo chosen(chosen_);
+    const QString drawing = state.path.empty()
+                                ? QString::fromStdString(state.title)
+                                : QFileInfo(QString::fromStdString(state.path)).completeBaseName();
+    printer.setOutputFileName(
+        chosen.dir().filePath(chosen.completeBaseName() + QLatin1Char('-') + drawing + ".pdf"));
+  }
+  ~BatchOutputFile() { printer_.setOutputFileName(chosen_); }
+  BatchOutputFile(const BatchOutputFile&) = delete;
+  BatchOutputFile& operator=(const BatchOutputFile&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QString chosen_;
+};
+
 class AppListHost : public view::print::PrintListHost {
  public:
   AppListHost(COrvaneApp& app, QWidget* root, PrintListWindow& window)
@@ -98,9 +124,10 @@ class AppListHost : public view::print::PrintListHost {
   bool PrintDirect(const std::string&) override {
     if (!held_) return false;
     view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
+    QPrinter& printer = AppPrinter(app_);
+    const BatchOutputFile file(printer, *held_->state);
     const view::print::PrintResult r = view::print::PrintDrawing(
-        DrawingToPrintOf(app_, *held_->doc, *held_->state, view), AppPrinter(app_),
-        false);
+        DrawingToPrintOf(app_, *held_->doc, *held_->state, view), printer, false);
     return r.ok;
   }
   void Close(const std::string&) override {
@@ -159,8 +186,9 @@ void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
     if (!done.insert(&v->document()).second) continue;
     fileio::DrawingFileState* state = frame->FileStateOf(&v->document());
     if (!state) continue;
+    const BatchOutputFile file(printer, *state);
     view::print::PrintDrawing(DrawingToPrintOf(app, v->document(), *state, v), printer, false,
-                               parent);
+                              parent);
   }
 }
 

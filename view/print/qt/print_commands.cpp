@@ -66,7 +66,7 @@ namespace {
 bool g_page_chosen = false;
 }  // namespace
 
-void NotePrinterPageChosen() { g_page_chosen = true; }
+void NotePrinterPageChosen(bool chosen) { g_page_chosen = chosen; }
 
 void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
   if (g_page_chosen || printer->outputFormat() != QPrinter::PdfFormat) return;

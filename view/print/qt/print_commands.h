@@ -61,8 +61,9 @@ inline constexpr int kMsgPrintNotStarted = 61702;
 // (size and orientation; its margins stay) until the user chooses a page in
 // the printer setup; a real printer keeps the paper chosen for it.
 void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer);
-// The printer setup was answered with OK: its page holds from now on.
-void NotePrinterPageChosen();
+// The printer setup was answered with OK: its page holds from now on
+// (false forgets that, for tests).
+void NotePrinterPageChosen(bool chosen = true);
 
 // Prints on `printer`, after its dialog when `ask` (57607) or straight away
 // (57608). A cancelled dialog prints nothing and is no error (ok false,
