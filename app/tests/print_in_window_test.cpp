@@ -91,12 +91,7 @@ class PrintInWindow : public ::testing::Test {
     EXPECT_NE(view, nullptr);
     if (!view) return nullptr;
     document::COrvaneDoc& doc = view->document();
-    document::PageSettings& p = doc.page_settings();
-    p.drawing_scale = 1.0;
-    p.paper_width = width;
-    p.paper_height = height;
-    p.paper_origin_x = 0;
-    p.paper_origin_y = height;
+    pdfcheck::PlacePaper(&doc.page_settings(), width, height, 1.0);
     doc.AddLine(30, height - 20, 130, height - 20, 0, 0);
     for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
     return view;

@@ -1,7 +1,7 @@
 // Looking at printed PDF pages with poppler's tools: the page box as
 // pdfinfo reports it, the page rasterised by pdftoppm, and where the ink
-// lies on it. A missing tool gives an empty answer, so the tests that need
-// it fail.
+// lies on it; and the paper of the drawings printed. A missing tool gives
+// an empty answer, so the tests that need it fail.
 #pragma once
 
 #include <QtCore/QProcess>
@@ -13,7 +13,20 @@
 
 #include <algorithm>
 
+#include "document/page_settings.h"
+
 namespace view::print::pdfcheck {
+
+// Gives a drawing a paper of `width` x `height` mm at `scale` (paper
+// millimetres per drawing unit) whose top-left corner is the drawing's
+// (0, height / scale).
+inline void PlacePaper(document::PageSettings* p, double width, double height, double scale) {
+  p->drawing_scale = scale;
+  p->paper_width = width;
+  p->paper_height = height;
+  p->paper_origin_x = 0;
+  p->paper_origin_y = height / scale;
+}
 
 inline QString RunTool(const QString& program, const QStringList& args) {
   QProcess p;

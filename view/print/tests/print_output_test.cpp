@@ -38,12 +38,7 @@ class PdfPrint : public ::testing::Test {
   ~PdfPrint() override { DeleteColorPens(); }
 
   void SetPaper(double scale, double width, double height) {
-    document::PageSettings& p = doc.page_settings();
-    p.drawing_scale = scale;
-    p.paper_width = width;
-    p.paper_height = height;
-    p.paper_origin_x = 0;
-    p.paper_origin_y = height / scale;
+    pdfcheck::PlacePaper(&doc.page_settings(), width, height, scale);
   }
   QString Pdf() const { return dir.filePath("out.pdf"); }
   PrintResult Print(QPageLayout::Orientation orientation, double strip_mm,

@@ -64,12 +64,7 @@ class PageFigures : public ::testing::Test {
   // The drawing's paper: `width` x `height` mm at `scale`, its top-left
   // corner at the drawing's (0, height / scale).
   void SetPaper(double width, double height, double scale) {
-    document::PageSettings& p = doc.page_settings();
-    p.drawing_scale = scale;
-    p.paper_width = width;
-    p.paper_height = height;
-    p.paper_origin_x = 0;
-    p.paper_origin_y = height / scale;
+    pdfcheck::PlacePaper(&doc.page_settings(), width, height, scale);
   }
   // Where a drawing point lands on the sheet, in millimetres.
   double SheetX(double x) const { return x * doc.page_settings().drawing_scale; }
