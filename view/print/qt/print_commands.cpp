@@ -79,8 +79,13 @@ void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
 
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent) {
-  FitPdfPageToPaper(drawing.sources.doc->page_settings(), &printer);
+  const document::PageSettings& paper = drawing.sources.doc->page_settings();
+  const bool was_pdf = printer.outputFormat() == QPrinter::PdfFormat;
+  FitPdfPageToPaper(paper, &printer);
   if (ask && !GetPrintDialogs().AskPrint(&printer, parent)) return {};
+  // A PDF file chosen in the dialog instead of a printer: its page has not
+  // been shown yet, so it is the drawing's paper.
+  if (!was_pdf) FitPdfPageToPaper(paper, &printer);
   const PrintJobInput input =
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view);
   RasterReport report;

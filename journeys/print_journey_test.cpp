@@ -1,0 +1,130 @@
+// Printing through the real window: Ctrl+P opens the print dialog, which is
+// answered through its widgets with a PDF file; the print preview from the
+// File menu shows the page and is closed with its button. The PDF page is
+// read back with poppler's tools (poppler-utils): the drawing's paper, to
+// scale.
+#include <gtest/gtest.h>
+
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtPrintSupport/QPrintPreviewWidget>
+
+#include <algorithm>
+
+#include "document/orvane_doc.h"
+#include "journeys/journey_harness.h"
+#include "view/print/tests/pdf_pages.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+namespace pdfcheck = view::print::pdfcheck;
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// A3 landscape at 1:100 with a 100 mm x 50 mm rectangle on paper (10 m x
+// 5 m in the drawing), 40 mm in from the paper's left edge and 30 mm down.
+void PlacePlan(document::COrvaneDoc& doc) {
+  pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
+}
+
+void DrawPlan(document::COrvaneDoc& doc) {
+  PlacePlan(doc);
+  const double top = 29700 - 3000, left = 4000;
+  doc.AddLine(left, top, left + 10000, top, 0, 0);
+  doc.AddLine(left + 10000, top, left + 10000, top - 5000, 0, 0);
+  doc.AddLine(left + 10000, top - 5000, left, top - 5000, 0, 0);
+  doc.AddLine(left, top - 5000, left, top, 0, 0);
+}
+
+// Where the rectangle lies on an A3 landscape sheet, in millimetres.
+constexpr double kLeft = 40, kTop = 30, kRight = 140, kBottom = 80;
+
+TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
+  ASSERT_NE(journey.view(), nullptr);
+  // The paper as the drawing was made with it (the file may not bring it
+  // back yet).
+  PlacePlan(journey.view()->document());
+
+  // File > Print preview: the sheet with the rectangle at its place.
+  bool previewed = false;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    dialog->resize(1200, 900);
+    QTest::qWait(100);
+    const QImage picture = preview->grab().toImage();
+    int l = picture.width(), t = picture.height(), r = -1, b = -1;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixel(x, y) == qRgb(255, 255, 255)) {
+          l = std::min(l, x), r = std::max(r, x);
+          t = std::min(t, y), b = std::max(b, y);
+        }
+    ASSERT_GT(r, l) << "the preview shows a sheet";
+    const QRect sheet(QPoint(l, t), QPoint(r, b));
+    const double px_per_mm = sheet.width() / 420.0;
+    EXPECT_NEAR(sheet.height() / px_per_mm, 297, 3) << "an A3 landscape sheet";
+    const int inset = static_cast<int>(15 * px_per_mm);
+    const QRect ink = pdfcheck::DarkBox(picture, sheet.adjusted(inset, inset, -inset, -inset));
+    ASSERT_FALSE(ink.isEmpty()) << "the preview shows the plan";
+    const double tolerance = std::max(0.5 * px_per_mm, 1.5);
+    EXPECT_NEAR(ink.left() - sheet.left(), kLeft * px_per_mm, tolerance);
+    EXPECT_NEAR(ink.right() - sheet.left(), kRight * px_per_mm, tolerance);
+    EXPECT_NEAR(ink.top() - sheet.top(), kTop * px_per_mm, tolerance);
+    EXPECT_NEAR(ink.bottom() - sheet.top(), kBottom * px_per_mm, tolerance);
+    previewed = true;
+    QPushButton* close = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text().startsWith(QString::fromUtf8("閉じる"))) close = button;
+    ASSERT_NE(close, nullptr) << "the preview has its close button";
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
+  EXPECT_TRUE(previewed);
+
+  // Ctrl+P: the print dialog, told to print to a PDF file.
+  const QString pdf = QString::fromStdString((journey.folder() / "plan.pdf").string());
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+      // The PDF file is the last of the printers.
+      printers->setFocus();
+      QTest::keyClick(printers, Qt::Key_End);
+    }
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr) << "the print dialog offers a file";
+    file->setFocus();
+    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(file, pdf);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
+
+  const QSizeF points = pdfcheck::PageSizePoints(pdf);
+  EXPECT_NEAR(points.width(), 420 * kPointsPerMm, 1) << "the drawing's A3 landscape paper";
+  EXPECT_NEAR(points.height(), 297 * kPointsPerMm, 1);
+  const QImage page =
+      pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "page").string()), 254);
+  ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+  const QRect ink = pdfcheck::DarkBox(page);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  // Ten pixels a millimetre; within half a millimetre.
+  EXPECT_NEAR(ink.left(), kLeft * 10, 5);
+  EXPECT_NEAR(ink.top(), kTop * 10, 5);
+  EXPECT_NEAR(ink.right(), kRight * 10, 5);
+  EXPECT_NEAR(ink.bottom(), kBottom * 10, 5);
+}
+
+}  // namespace
