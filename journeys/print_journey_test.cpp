@@ -61,25 +61,14 @@ TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt
     dialog->resize(1200, 900);
     QTest::qWait(100);
     const QImage picture = preview->grab().toImage();
-    int l = picture.width(), t = picture.height(), r = -1, b = -1;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x)
-        if (picture.pixel(x, y) == qRgb(255, 255, 255)) {
-          l = std::min(l, x), r = std::max(r, x);
-          t = std::min(t, y), b = std::max(b, y);
-        }
-    ASSERT_GT(r, l) << "the preview shows a sheet";
-    const QRect sheet(QPoint(l, t), QPoint(r, b));
-    const double px_per_mm = sheet.width() / 420.0;
-    EXPECT_NEAR(sheet.height() / px_per_mm, 297, 3) << "an A3 landscape sheet";
-    const int inset = static_cast<int>(15 * px_per_mm);
-    const QRect ink = pdfcheck::DarkBox(picture, sheet.adjusted(inset, inset, -inset, -inset));
-    ASSERT_FALSE(ink.isEmpty()) << "the preview shows the plan";
-    const double tolerance = std::max(0.5 * px_per_mm, 1.5);
-    EXPECT_NEAR(ink.left() - sheet.left(), kLeft * px_per_mm, tolerance);
-    EXPECT_NEAR(ink.right() - sheet.left(), kRight * px_per_mm, tolerance);
-    EXPECT_NEAR(ink.top() - sheet.top(), kTop * px_per_mm, tolerance);
-    EXPECT_NEAR(ink.bottom() - sheet.top(), kBottom * px_per_mm, tolerance);
+    const pdfcheck::PreviewSheet read = pdfcheck::ReadPreviewSheet(picture, 420);
+    ASSERT_FALSE(read.sheet.isEmpty()) << "the preview shows a sheet";
+    EXPECT_NEAR(read.height_mm, 297, 3) << "an A3 landscape sheet";
+    ASSERT_FALSE(read.ink_mm.isEmpty()) << "the preview shows the plan";
+    EXPECT_NEAR(read.ink_mm.left(), kLeft, read.tolerance_mm);
+    EXPECT_NEAR(read.ink_mm.right(), kRight, read.tolerance_mm);
+    EXPECT_NEAR(read.ink_mm.top(), kTop, read.tolerance_mm);
+    EXPECT_NEAR(read.ink_mm.bottom(), kBottom, read.tolerance_mm);
     previewed = true;
     QPushButton* close = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())

@@ -6,6 +6,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QRect>
+#include <QtCore/QRectF>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -73,6 +74,41 @@ inline QRect DarkBox(const QImage& image, QRect within = {}, int threshold = 128
         t = std::min(t, y), b = std::max(b, y);
       }
   return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// A print preview's picture read as a sheet: the sheet is its white area,
+// the ink what is darker inside it more than `inset_mm` from its edges
+// (past the dotted margin lines the preview draws); millimetres from the
+// sheet's top-left corner for a sheet `sheet_width_mm` wide.
+struct PreviewSheet {
+  QRect sheet;                 // pixels of the picture; empty: no sheet
+  double px_per_mm = 0;
+  double height_mm = 0;
+  QRectF ink_mm;               // empty: no ink
+  double tolerance_mm = 0;     // half a millimetre, or a pixel and a half
+};
+
+inline PreviewSheet ReadPreviewSheet(const QImage& picture, double sheet_width_mm,
+                                     double inset_mm = 15) {
+  PreviewSheet out;
+  int l = picture.width(), t = picture.height(), r = -1, b = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) == qRgb(255, 255, 255)) {
+        l = std::min(l, x), r = std::max(r, x);
+        t = std::min(t, y), b = std::max(b, y);
+      }
+  if (r <= l) return out;
+  out.sheet = QRect(QPoint(l, t), QPoint(r, b));
+  out.px_per_mm = out.sheet.width() / sheet_width_mm;
+  out.height_mm = out.sheet.height() / out.px_per_mm;
+  out.tolerance_mm = std::max(0.5, 1.5 / out.px_per_mm);
+  const int inset = static_cast<int>(inset_mm * out.px_per_mm);
+  const QRect ink = DarkBox(picture, out.sheet.adjusted(inset, inset, -inset, -inset));
+  if (ink.isEmpty()) return out;
+  out.ink_mm = QRectF(QPointF((ink.left() - l) / out.px_per_mm, (ink.top() - t) / out.px_per_mm),
+                      QPointF((ink.right() - l) / out.px_per_mm, (ink.bottom() - t) / out.px_per_mm));
+  return out;
 }
 
 }  // namespace view::print::pdfcheck

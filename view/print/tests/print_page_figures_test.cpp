@@ -287,27 +287,14 @@ TEST_F(PageFigures, ThePreviewShowsTheSameFiguresAtTheSamePlaces) {
   EXPECT_EQ(preview.page_count(), 1);
   const QImage picture = widget->grab().toImage();
   ASSERT_FALSE(picture.isNull());
-  // The sheet is the white area of the picture.
-  int l = picture.width(), t = picture.height(), r = -1, b = -1;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixel(x, y) == qRgb(255, 255, 255)) {
-        l = std::min(l, x), r = std::max(r, x);
-        t = std::min(t, y), b = std::max(b, y);
-      }
-  ASSERT_GT(r, l);
-  const QRect sheet(QPoint(l, t), QPoint(r, b));
-  const double px_per_mm = sheet.width() / 210.0;
-  EXPECT_NEAR(sheet.height() / px_per_mm, 297, 2) << "an A4 portrait sheet";
-  // Inside the dotted margin lines the preview draws along the printable area.
-  const int inset = static_cast<int>(15 * px_per_mm);
-  const QRect ink = DarkBox(picture, sheet.adjusted(inset, inset, -inset, -inset));
-  ASSERT_FALSE(ink.isEmpty()) << "the preview shows the rectangle";
-  const double half_mm = std::max(0.5 * px_per_mm, 1.5);
-  EXPECT_NEAR(ink.left() - sheet.left(), 50 * px_per_mm, half_mm);
-  EXPECT_NEAR(ink.right() - sheet.left(), 150 * px_per_mm, half_mm);
-  EXPECT_NEAR(ink.top() - sheet.top(), 147 * px_per_mm, half_mm);
-  EXPECT_NEAR(ink.bottom() - sheet.top(), 197 * px_per_mm, half_mm);
+  const pdfcheck::PreviewSheet read = pdfcheck::ReadPreviewSheet(picture, 210);
+  ASSERT_FALSE(read.sheet.isEmpty()) << "the preview shows a sheet";
+  EXPECT_NEAR(read.height_mm, 297, 2) << "an A4 portrait sheet";
+  ASSERT_FALSE(read.ink_mm.isEmpty()) << "the preview shows the rectangle";
+  EXPECT_NEAR(read.ink_mm.left(), 50, read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.right(), 150, read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.top(), 147, read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.bottom(), 197, read.tolerance_mm);
 }
 
 TEST_F(PageFigures, APrintThatCannotBeWrittenSaysSoAndPrintsNothing) {
