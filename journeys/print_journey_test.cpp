@@ -11,6 +11,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
 #include <algorithm>
@@ -43,6 +44,38 @@ void DrawPlan(document::COrvaneDoc& doc) {
 
 // Where the rectangle lies on an A3 landscape sheet, in millimetres.
 constexpr double kLeft = 40, kTop = 30, kRight = 140, kBottom = 80;
+
+// The print dialog, answered through its widgets: the PDF file (the last of
+// its printers) named `pdf`, then its OK button.
+void AnswerPrintDialogWithPdf(journeys::Journey& journey, const QString& pdf) {
+  journey.AnswerNextDialog([pdf](QWidget* dialog) {
+    if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+      printers->setFocus();
+      QTest::keyClick(printers, Qt::Key_End);
+    }
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr) << "the print dialog offers a file";
+    file->setFocus();
+    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(file, pdf);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+}
+
+// The ink of page 1 of `pdf` at ten pixels a millimetre, after checking the
+// page is the drawing's A3 landscape paper.
+QRect InkOfA3LandscapePage(journeys::Journey& journey, const QString& pdf) {
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
+  const QSizeF points = pdfcheck::PageSizePoints(pdf);
+  EXPECT_NEAR(points.width(), 420 * kPointsPerMm, 1) << "the drawing's A3 landscape paper";
+  EXPECT_NEAR(points.height(), 297 * kPointsPerMm, 1);
+  const QImage page =
+      pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "page").string()), 254);
+  EXPECT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+  return page.isNull() ? QRect() : pdfcheck::DarkBox(page);
+}
 
 TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt) {
   journeys::Journey journey;
@@ -81,39 +114,67 @@ TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt
 
   // Ctrl+P: the print dialog, told to print to a PDF file.
   const QString pdf = QString::fromStdString((journey.folder() / "plan.pdf").string());
-  journey.AnswerNextDialog([&](QWidget* dialog) {
-    if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
-      // The PDF file is the last of the printers.
-      printers->setFocus();
-      QTest::keyClick(printers, Qt::Key_End);
-    }
-    auto* file = dialog->findChild<QLineEdit*>("filename");
-    ASSERT_NE(file, nullptr) << "the print dialog offers a file";
-    file->setFocus();
-    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(file, pdf);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  });
+  AnswerPrintDialogWithPdf(journey, pdf);
   journey.Key(Qt::Key_P, Qt::ControlModifier);
   journey.Settle();
   EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
-  ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
-
-  const QSizeF points = pdfcheck::PageSizePoints(pdf);
-  EXPECT_NEAR(points.width(), 420 * kPointsPerMm, 1) << "the drawing's A3 landscape paper";
-  EXPECT_NEAR(points.height(), 297 * kPointsPerMm, 1);
-  const QImage page =
-      pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "page").string()), 254);
-  ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
-  const QRect ink = pdfcheck::DarkBox(page);
+  const QRect ink = InkOfA3LandscapePage(journey, pdf);
   ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
   // Ten pixels a millimetre; within half a millimetre.
   EXPECT_NEAR(ink.left(), kLeft * 10, 5);
   EXPECT_NEAR(ink.top(), kTop * 10, 5);
   EXPECT_NEAR(ink.right(), kRight * 10, 5);
   EXPECT_NEAR(ink.bottom(), kBottom * 10, 5);
+}
+
+// PRANGE with a free rectangle over the paper's top-left quarter, PSETUP
+// set to fit (自動設定), then Ctrl+P: the quarter fills the sheet, the plan
+// in it twice as large.
+TEST(PrintJourney, AFittedPrintRangeOfAQuarterFillsThePage) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
+  ASSERT_NE(journey.view(), nullptr);
+  PlacePlan(journey.view()->document());
+  journey.Settle();
+
+  journey.TypeLine(QStringLiteral("HOME"));  // the whole paper in the view
+  journey.TypeLine(QStringLiteral("PRANGE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QString::fromUtf8("印刷範囲"));
+  journey.ClickDialogButton(QStringLiteral("OK"));  // a free rectangle
+  journey.Click({0, 29700});
+  journey.Click({21000, 14850});
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "PRANGE took no range";
+  // Each corner is picked to a pixel of the view; the print doubles the
+  // quarter (0.02 mm a drawing unit), at ten pixels a millimetre.
+  const double tolerance = 5 + 2 * journey.PixelSize() * 0.02 * 10;
+
+  journey.AnswerNextDialog([](QWidget* dialog) {
+    QRadioButton* fit = nullptr;
+    for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
+      if (r->text().startsWith(QString::fromUtf8("自動設定"))) fit = r;
+    ASSERT_NE(fit, nullptr) << "the print settings offer 自動設定";
+    QTest::mouseClick(fit, Qt::LeftButton);
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("OK")) ok = b;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  journey.TypeLine(QStringLiteral("PSETUP"));
+  EXPECT_TRUE(journey.answers_used()) << "PSETUP opened no print settings";
+
+  const QString pdf = QString::fromStdString((journey.folder() / "quarter.pdf").string());
+  AnswerPrintDialogWithPdf(journey, pdf);
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+  const QRect ink = InkOfA3LandscapePage(journey, pdf);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(ink.left(), 2 * kLeft * 10, tolerance);
+  EXPECT_NEAR(ink.top(), 2 * kTop * 10, tolerance);
+  EXPECT_NEAR(ink.right(), 2 * kRight * 10, tolerance);
+  EXPECT_NEAR(ink.bottom(), 2 * kBottom * 10, tolerance);
 }
 
 }  // namespace
