@@ -18,7 +18,7 @@
 
 #include "document/orvane_doc.h"
 #include "journeys/journey_harness.h"
-#include "view/print/tests/pdf_pages.h"
+#include "view/print/tests/qt/pdf_pages.h"
 #include "view/qt/drawing_view.h"
 
 namespace {

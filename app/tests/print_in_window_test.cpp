@@ -24,7 +24,7 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "view/print/qt/print_commands.h"
-#include "view/print/tests/pdf_pages.h"
+#include "view/print/tests/qt/pdf_pages.h"
 #include "view/qt/drawing_view.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
 #include "platform/atomic_file.h"
-#include "view/print/tests/pdf_pages.h"
+#include "view/print/tests/qt/pdf_pages.h"
 
 namespace view::print {
 namespace {

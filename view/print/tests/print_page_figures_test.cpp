@@ -24,7 +24,7 @@
 #include "platform/atomic_file.h"
 #include "platform/user_services.h"
 #include "view/print/qt/print_commands.h"
-#include "view/print/tests/pdf_pages.h"
+#include "view/print/tests/qt/pdf_pages.h"
 
 namespace view::print {
 namespace {
