@@ -19,6 +19,7 @@
 #include "app/qt/printer_setup.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "platform/settings_store.h"
@@ -146,6 +147,42 @@ TEST_F(PrintInWindow, PrintAllWritesOneFilePerDrawingOnThePageOfTheSetup) {
   // The file chosen stays the printer's.
   EXPECT_EQ(AppPrinter(harness.app()).outputFileName().toStdString(), (folder / "out.pdf").string());
   EXPECT_TRUE(user.messages.empty());
+}
+
+// A semi-transparent fill prints through page images: the page holds
+// pictures, and the fill lands at its place, half covering the paper.
+TEST_F(PrintInWindow, SemiTransparentFillsPrintThroughPageImages) {
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  view::DrawingView* view = OpenDrawing(frame, "fill.mpz", 210, 297);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = view->document();
+  const int circle = doc.AddCircle(100, 150, 30, 0, 0);
+  ASSERT_GE(circle, 0);
+  geometry::PrimitiveRecord* c = doc.RecordAt(circle);
+  geometry::Set(c, geometry::fields::circle::fillcolor, static_cast<std::uint8_t>(2));
+  geometry::Set(c, geometry::fields::circle::tp, static_cast<std::uint8_t>(128));
+  frame.DispatchCommand(57607);
+  const std::filesystem::path pdf = folder / "out.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const QString images =
+      pdfcheck::RunTool("pdfimages", {"-list", QString::fromStdString(pdf.string())});
+  EXPECT_GE(images.count(QLatin1Char('\n')), 3) << "no page image: " << images.toStdString();
+  const QImage page = pdfcheck::RasterisePage(QString::fromStdString(pdf.string()),
+                                              QString::fromStdString((folder / "page").string()), 254);
+  ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+  // The half-covered disc, below the line: 70 to 130 mm across, 117 to 177
+  // mm down.
+  const QRect disc = pdfcheck::DarkBox(page, QRect(0, 600, page.width(), page.height() - 600), 250);
+  ASSERT_FALSE(disc.isEmpty());
+  EXPECT_NEAR(disc.left(), 700, 5);
+  EXPECT_NEAR(disc.right(), 1300, 5);
+  EXPECT_NEAR(disc.top(), 1170, 5);
+  EXPECT_NEAR(disc.bottom(), 1770, 5);
+  const QRgb middle = page.pixel(disc.center());
+  EXPECT_GT(qGray(middle), 60) << "the fill lets the paper through";
+  EXPECT_LT(qGray(middle), 200);
 }
 
 }  // namespace
