@@ -77,6 +77,17 @@ QRect InkOfA3LandscapePage(journeys::Journey& journey, const QString& pdf) {
   return page.isNull() ? QRect() : pdfcheck::DarkBox(page);
 }
 
+// Ctrl+P, its dialog answered with the PDF file `name` in the journey's
+// folder: the ink of the page written.
+QRect PrintWithCtrlP(journeys::Journey& journey, const std::string& name) {
+  const QString pdf = QString::fromStdString((journey.folder() / name).string());
+  AnswerPrintDialogWithPdf(journey, pdf);
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+  return InkOfA3LandscapePage(journey, pdf);
+}
+
 TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt) {
   journeys::Journey journey;
   journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
@@ -113,12 +124,7 @@ TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt
   EXPECT_TRUE(previewed);
 
   // Ctrl+P: the print dialog, told to print to a PDF file.
-  const QString pdf = QString::fromStdString((journey.folder() / "plan.pdf").string());
-  AnswerPrintDialogWithPdf(journey, pdf);
-  journey.Key(Qt::Key_P, Qt::ControlModifier);
-  journey.Settle();
-  EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
-  const QRect ink = InkOfA3LandscapePage(journey, pdf);
+  const QRect ink = PrintWithCtrlP(journey, "plan.pdf");
   ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
   // Ten pixels a millimetre; within half a millimetre.
   EXPECT_NEAR(ink.left(), kLeft * 10, 5);
@@ -164,12 +170,7 @@ TEST(PrintJourney, AFittedPrintRangeOfAQuarterFillsThePage) {
   journey.TypeLine(QStringLiteral("PSETUP"));
   EXPECT_TRUE(journey.answers_used()) << "PSETUP opened no print settings";
 
-  const QString pdf = QString::fromStdString((journey.folder() / "quarter.pdf").string());
-  AnswerPrintDialogWithPdf(journey, pdf);
-  journey.Key(Qt::Key_P, Qt::ControlModifier);
-  journey.Settle();
-  EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
-  const QRect ink = InkOfA3LandscapePage(journey, pdf);
+  const QRect ink = PrintWithCtrlP(journey, "quarter.pdf");
   ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
   EXPECT_NEAR(ink.left(), 2 * kLeft * 10, tolerance);
   EXPECT_NEAR(ink.top(), 2 * kTop * 10, tolerance);
