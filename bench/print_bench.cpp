@@ -1,7 +1,8 @@
 // Printing speed: a million lines printed to scale onto one PDF page
 // through the print job, against QPainter drawing the same lines with the
 // same pen straight into a PDF page (the ratio is printed; the aim is 1.5
-// at most).
+// at most). A print that fails, or whose page is far smaller than the
+// reference page (the lines are not on it), is an error, not a time.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QBuffer>
@@ -76,7 +77,9 @@ Scene& Lines() {
   return *scene;
 }
 
-double PrintSeconds(Scene& s) {
+// The seconds of one print; `bytes` gets the size of its PDF, 0 when the
+// print failed.
+double PrintSeconds(Scene& s, qint64* bytes) {
   view::print::PrintSources sources;
   sources.app = &s.app;
   sources.doc = &s.doc;
@@ -84,15 +87,18 @@ double PrintSeconds(Scene& s) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const auto start = std::chrono::steady_clock::now();
+  bool ok = false;
   {
     QPdfWriter pdf(&buffer);
     SetUpPage(pdf);
-    view::print::PrintToDevice(&pdf, s.job, sources);
+    ok = view::print::PrintToDevice(&pdf, s.job, sources).ok;
   }
-  return bench::SecondsSince(start);
+  const double seconds = bench::SecondsSince(start);
+  *bytes = ok ? buffer.size() : 0;
+  return seconds;
 }
 
-double QPainterSeconds(const Scene& s) {
+double QPainterSeconds(const Scene& s, qint64* bytes) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const auto start = std::chrono::steady_clock::now();
@@ -103,15 +109,22 @@ double QPainterSeconds(const Scene& s) {
     p.setPen(QPen(Qt::black, 0));
     p.drawLines(s.pixel_lines.data(), static_cast<int>(s.pixel_lines.size()));
   }
-  return bench::SecondsSince(start);
+  const double seconds = bench::SecondsSince(start);
+  *bytes = buffer.size();
+  return seconds;
 }
 
 void BM_PrintMillionLinesToPdf(benchmark::State& state) {
   Scene& s = Lines();
   double best_print = 0, best_qpainter = 0;
   for (auto _ : state) {
-    const double qpainter = QPainterSeconds(s);
-    const double print = PrintSeconds(s);
+    qint64 reference_bytes = 0, print_bytes = 0;
+    const double qpainter = QPainterSeconds(s, &reference_bytes);
+    const double print = PrintSeconds(s, &print_bytes);
+    if (print_bytes < reference_bytes / 2) {
+      state.SkipWithError("the printed page does not hold the lines");
+      return;
+    }
     state.SetIterationTime(print);
     if (best_print == 0 || print < best_print) best_print = print;
     if (best_qpainter == 0 || qpainter < best_qpainter) best_qpainter = qpainter;

@@ -9,6 +9,7 @@
 #include "document/attribute_stacks.h"
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
+#include "document/output_color.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
@@ -431,22 +432,25 @@ int COrvaneDoc::PopState() {
   return 1;
 }
 
+std::uint32_t OutputColorOf(std::uint32_t print_color, int mode) {
+  if (mode == 0) return PaletteRgb(0, 0, 0);
+  if (mode == 1) {
+    const int red = print_color & 0xFF, green = (print_color >> 8) & 0xFF,
+              blue = (print_color >> 16) & 0xFF;
+    const double grey = std::clamp(0.299 * red + 0.587 * green + 0.114 * blue, 0.0, 255.0);
+    const int g = static_cast<int>(grey);
+    return PaletteRgb(g, g, g);
+  }
+  return print_color;
+}
+
 int COrvaneDoc::ConvertColorTable(int mode) {
   AttributeEntry* table = color_table();
   if (table == nullptr) return 1;
   for (int i = 0; i < kAttributeTableSize; ++i) {
     AttributeEntry& e = table[i];
-    const std::uint32_t second = e.Get<std::uint32_t>(color_entry::kColorCopy);
-    if (mode == 0) {
-      e.Set<std::uint32_t>(color_entry::kColor, PaletteRgb(0, 0, 0));
-    } else if (mode == 1) {
-      const int red = second & 0xFF, green = (second >> 8) & 0xFF, blue = (second >> 16) & 0xFF;
-      const double grey = std::clamp(0.299 * red + 0.587 * green + 0.114 * blue, 0.0, 255.0);
-      const int g = static_cast<int>(grey);
-      e.Set<std::uint32_t>(color_entry::kColor, PaletteRgb(g, g, g));
-    } else {
-      e.Set<std::uint32_t>(color_entry::kColor, second);
-    }
+    e.Set<std::uint32_t>(color_entry::kColor,
+                         OutputColorOf(e.Get<std::uint32_t>(color_entry::kColorCopy), mode));
   }
   return 1;
 }

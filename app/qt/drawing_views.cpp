@@ -142,31 +142,6 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
   return true;
 }
 
-// What the print of a view reads: the drawing, its file settings, the
-// view's transform and renderers, and the facts of the header fields.
-view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, view::DrawingView& view,
-                                             fileio::DrawingFileState& state) {
-  view::print::DrawingToPrint d;
-  d.sources.app = &app;
-  d.sources.doc = &view.document();
-  d.sources.settings = &state.settings;
-  d.sources.screen_painter = &view.painter();
-  d.sources.install_renderers = InstallPictureRenderer;
-  d.sources.fields.path = state.path;
-  d.sources.fields.title = state.title;
-  d.sources.fields.comment =
-      std::string(state.settings.comment.data(),
-                  strnlen(state.settings.comment.data(), state.settings.comment.size()));
-  const std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
-  d.view = view.transform();
-  const AppSettings& s = app.settings;
-  d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
-                                           s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,
-                                           s.bPrintRasDivide, s.nPrintRasSizeX, s.nPrintRasSizeY);
-  return d;
-}
-
 // File > Print, print without the dialog, the preview, the printer setup
 // and releasing the print range, for the drawing of the active view.
 bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
@@ -205,7 +180,7 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
       // The running command ends first, as for the print dialog.
       if (app.current_command()) app.current_command()->End();
       vp::RunPrintPreview(
-          DrawingToPrintOf(app, view, *state), &printer,
+          DrawingToPrintOf(app, view.document(), *state, &view), &printer,
           [&app, &view, state] { return RunPrintSettings(app, view, *state, true, nullptr); },
           &view);
       view.InvalidateView();
@@ -213,10 +188,9 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
     }
     default: {
       if (id == kIdPrint && app.current_command()) app.current_command()->End();
-      const vp::PrintResult r =
-          vp::PrintDrawing(DrawingToPrintOf(app, view, *state), printer, id == kIdPrint, &view);
-      if (!r.ok && !r.error.empty())
-        platform::UserServices().MessageBox(r.error, "", platform::kMbOk | platform::kMbIconExclamation);
+      // A print that fails says so itself.
+      vp::PrintDrawing(DrawingToPrintOf(app, view.document(), *state, &view), printer,
+                       id == kIdPrint, &view);
       view.InvalidateView();
       return true;
     }

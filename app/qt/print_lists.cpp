@@ -1,6 +1,8 @@
 #include "app/qt/print_lists.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -34,24 +36,6 @@ constexpr int kMsgListFilter = 40540, kMsgListOpenFailed = 40541, kMsgStop = 405
               kMsgClose = 40543, kMsgNotTxtOrJlk = 40549;
 
 QString Message(int id) { return QString::fromUtf8(std::string(platform::MessageText(id)).c_str()); }
-
-view::print::DrawingToPrint DrawingOf(COrvaneApp& app, document::COrvaneDoc& doc,
-                                      fileio::DrawingFileState& state, view::DrawingView* view) {
-  view::print::DrawingToPrint d;
-  d.sources.app = &app;
-  d.sources.doc = &doc;
-  d.sources.settings = &state.settings;
-  d.sources.screen_painter = view ? &view->painter() : nullptr;
-  d.sources.install_renderers = InstallPictureRenderer;
-  d.sources.fields.path = state.path;
-  d.sources.fields.title = state.title;
-  d.sources.fields.comment = std::string(
-      state.settings.comment.data(), strnlen(state.settings.comment.data(), state.settings.comment.size()));
-  const std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
-  if (view) d.view = view->transform();
-  return d;
-}
 
 view::DrawingView* FirstViewOf(QWidget* root, const document::COrvaneDoc* doc) {
   for (view::DrawingView* v : root->findChildren<view::DrawingView*>())
@@ -94,6 +78,30 @@ class PrintListWindow : public QDialog {
   QPushButton* button_;
 };
 
+// A batch printed to a PDF file writes one file per drawing, named after
+// the file chosen and the drawing ("plans-kitchen.pdf"), so that no
+// drawing's pages replace another's; a printer is left as it is.
+class BatchOutputFile {
+ public:
+  BatchOutputFile(QPrinter& printer, const fileio::DrawingFileState& state)
+      : printer_(printer), chosen_(printer.outputFileName()) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || chosen_.isEmpty()) return;
+    const QFileInfo chosen(chosen_);
+    const QString drawing = state.path.empty()
+                                ? QString::fromStdString(state.title)
+                                : QFileInfo(QString::fromStdString(state.path)).completeBaseName();
+    printer.setOutputFileName(
+        chosen.dir().filePath(chosen.completeBaseName() + QLatin1Char('-') + drawing + ".pdf"));
+  }
+  ~BatchOutputFile() { printer_.setOutputFileName(chosen_); }
+  BatchOutputFile(const BatchOutputFile&) = delete;
+  BatchOutputFile& operator=(const BatchOutputFile&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QString chosen_;
+};
+
 class AppListHost : public view::print::PrintListHost {
  public:
   AppListHost(COrvaneApp& app, QWidget* root, PrintListWindow& window)
@@ -116,9 +124,10 @@ class AppListHost : public view::print::PrintListHost {
   bool PrintDirect(const std::string&) override {
     if (!held_) return false;
     view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
+    QPrinter& printer = AppPrinter(app_);
+    const BatchOutputFile file(printer, *held_->state);
     const view::print::PrintResult r = view::print::PrintDrawing(
-        DrawingOf(app_, *held_->doc, *held_->state, view), AppPrinter(app_),
-        false);
+        DrawingToPrintOf(app_, *held_->doc, *held_->state, view), printer, false);
     return r.ok;
   }
   void Close(const std::string&) override {
@@ -140,6 +149,32 @@ class AppListHost : public view::print::PrintListHost {
 
 }  // namespace
 
+view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneDoc& doc,
+                                             fileio::DrawingFileState& state,
+                                             view::DrawingView* view) {
+  view::print::DrawingToPrint d;
+  d.sources.app = &app;
+  d.sources.doc = &doc;
+  d.sources.settings = &state.settings;
+  d.sources.screen_painter = view ? &view->painter() : nullptr;
+  d.sources.install_renderers = InstallPictureRenderer;
+  d.sources.fields.path = state.path;
+  d.sources.fields.title = state.title;
+  d.sources.fields.comment = std::string(
+      state.settings.comment.data(), strnlen(state.settings.comment.data(), state.settings.comment.size()));
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
+  if (view) d.view = view->transform();
+  // Semi-transparent fills and blended pictures print through page images
+  // (packages' members and hidden layers counted too).
+  d.raster_wanted = doc.CountShownFilledPrimitives(0, 1, 1) > 0;
+  const AppSettings& s = app.settings;
+  d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
+                                           s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,
+                                           s.bPrintRasDivide, s.nPrintRasSizeX, s.nPrintRasSizeY);
+  return d;
+}
+
 void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
   if (!RunPrinterSetup(app, parent)) return;
   QPrinter& printer = AppPrinter(app);
@@ -151,7 +186,9 @@ void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
     if (!done.insert(&v->document()).second) continue;
     fileio::DrawingFileState* state = frame->FileStateOf(&v->document());
     if (!state) continue;
-    view::print::PrintDrawing(DrawingOf(app, v->document(), *state, v), printer, false, parent);
+    const BatchOutputFile file(printer, *state);
+    view::print::PrintDrawing(DrawingToPrintOf(app, v->document(), *state, v), printer, false,
+                              parent);
   }
 }
 

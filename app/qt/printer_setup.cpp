@@ -47,6 +47,7 @@ QPrinter& AppPrinter(COrvaneApp& app) {
 bool RunPrinterSetup(COrvaneApp& app, QWidget* parent) {
   QPrinter& printer = AppPrinter(app);
   if (!view::print::GetPrintDialogs().AskPrinterSetup(&printer, parent)) return false;
+  view::print::NotePrinterPageChosen();
   // The faces offered follow the printer.
   text::BuildFontList();
   app.set_printer(SelectionOf(printer));

@@ -35,8 +35,13 @@ bool QtTextMeasurer::IsFaceInstalled(std::string_view face) const {
   return LookupFont(face, nullptr) == 1;
 }
 
+QFontMetricsF QtTextMeasurer::Metrics(const FontRequest& font) const {
+  return device_ != nullptr ? QFontMetricsF(MakeFont(font), device_)
+                            : QFontMetricsF(MakeFont(font));
+}
+
 double QtTextMeasurer::LineWidth(const FontRequest& font, std::string_view line) const {
-  return QFontMetricsF(MakeFont(font)).horizontalAdvance(FromCp932(line));
+  return Metrics(font).horizontalAdvance(FromCp932(line));
 }
 
 bool QtTextMeasurer::CharAbcWidth(const FontRequest& font, std::string_view character,
@@ -45,7 +50,7 @@ bool QtTextMeasurer::CharAbcWidth(const FontRequest& font, std::string_view char
   if (text.isEmpty()) return false;
   // The advance is the sum of the leading bearing, the glyph and the
   // trailing bearing.
-  *width = QFontMetricsF(MakeFont(font)).horizontalAdvance(text);
+  *width = Metrics(font).horizontalAdvance(text);
   return true;
 }
 
@@ -59,7 +64,7 @@ std::string QtFaceFamily(std::string_view face) {
 }
 
 bool QtTextMeasurer::Descent(const FontRequest& font, double* descent) const {
-  *descent = QFontMetricsF(MakeFont(font)).descent();
+  *descent = Metrics(font).descent();
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "document/output_color.h"
 #include "fileio/linked_file_cache.h"
 #include "view/paint_pass.h"
 #include "view/render/primitive_painter.h"
@@ -28,11 +29,14 @@ PrintJobInput MakePrintJobInput(const document::COrvaneDoc& doc,
 }
 
 void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const ViewTransform& t,
-                    Canvas& canvas) {
+                    Canvas& canvas, const text::TextMeasurer* measurer) {
   const fileio::PrintSettings& s = job.used;
   // The tables of the print: a copy, so the drawing's own colour table,
   // scale and print modes are never touched.
   DrawingTables tables = DrawingTables::FromDocument(*sources.doc);
+  // Each colour draws in the colour it prints in for the output colour mode.
+  for (DrawingColor& c : tables.colors)
+    c.screen = document::OutputColorOf(c.print, s.color_mode);
   tables.drawing_scale = job.paint_scale;
   tables.color_mode = s.color_mode;
   tables.pen_width_by_color = s.widths_by_color;
@@ -49,6 +53,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
     painter.document = sources.doc;
     painter.linked_files = &sources.app->linked_file_caches();
   }
+  painter.text_measurer = measurer;
   if (sources.install_renderers) sources.install_renderers(painter);
   painter.kinds = KindFlags::FromSettings(sources.app->settings);
   painter.device_line_work = s.printer_settings == 1 ? 1 : 0;
@@ -69,7 +74,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
 
 void PageTarget::PaintPage(const PrintJob& job, const PrintSources& sources, int page,
                            Canvas& canvas) {
-  PaintPrintPage(job, sources, PageTransform(job, page), canvas);
+  PaintPrintPage(job, sources, PageTransform(job, page), canvas, measurer());
 }
 
 PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,

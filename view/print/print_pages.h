@@ -19,6 +19,10 @@ namespace document {
 class COrvaneDoc;
 }
 
+namespace text {
+class TextMeasurer;
+}
+
 namespace view {
 class PrimitivePainter;
 }
@@ -53,6 +57,9 @@ class PageTarget {
   // override it.
   virtual void PaintPage(const PrintJob& job, const PrintSources& sources, int page,
                          Canvas& canvas);
+  // What the page's outline-font texts are measured with: the device's own
+  // metrics; null the program's.
+  virtual const text::TextMeasurer* measurer() const { return nullptr; }
   // Finishes the page after the drawing: the header and footer lines on
   // it. False when the page could not be written.
   virtual bool EndPage(int page, const std::vector<HeaderFooterLine>& lines) = 0;
@@ -64,9 +71,10 @@ struct PrintResult {
   std::string error;
 };
 
-// Paints one page's drawing on `canvas` through `t`.
+// Paints one page's drawing on `canvas` through `t`, its outline-font
+// texts measured by `measurer` (null: the program's).
 void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const ViewTransform& t,
-                    Canvas& canvas);
+                    Canvas& canvas, const text::TextMeasurer* measurer = nullptr);
 
 // Prints pages `from` .. `to` (from 1; to < 1 means the last).
 PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,

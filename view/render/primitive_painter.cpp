@@ -153,6 +153,7 @@ std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter() const {
   p->pass_fill_poly = pass_fill_poly;
   p->pass_fill_poly_pr = pass_fill_poly_pr;
   p->text_fields = text_fields;
+  p->text_measurer = text_measurer;
   p->document = document;
   p->light_table = light_table;
   p->painting_all_ = painting_all_;

@@ -20,6 +20,7 @@
 
 namespace text {
 class FieldCodeSource;
+class TextMeasurer;
 struct TextLayoutContext;
 }
 
@@ -266,6 +267,10 @@ class alignas(64) PrimitivePainter {
   // Field values of the drawing for the texts' field codes.
   // The drawing whose facts the texts' field codes show (may be null).
   const text::FieldCodeSource* text_fields = nullptr;
+  // What outline-font texts are measured with: the printer's own metrics
+  // while a page prints, so that characters are placed as the printer sets
+  // them; null the program's (the window's).
+  const text::TextMeasurer* text_measurer = nullptr;
 
   // --- 3D lines, block frames, symbols, overlays, cameras and lights
   // (reference_painter.cpp). Blocks read their definitions from `document`,

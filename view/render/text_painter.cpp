@@ -140,6 +140,7 @@ void PrimitivePainter::FillTextLayout(text::TextLayoutContext* ctx) const {
   ctx->scale_y = t_->m_ScaleY;
   ctx->font_use_width = s_->bFontUseWidth;
   ctx->fields = text_fields;
+  ctx->window_measurer = text_measurer;
 }
 
 void PrimitivePainter::TextOutline(const PrimitiveRecord* r, int available, double xs[5],
@@ -332,7 +333,8 @@ int PrimitivePainter::DrawFontText(Canvas& c, const PrimitiveRecord* r, int avai
   const bool centre = cell_font && fixed;
   const double ratio = tables_.half_width_ratio;
   const text::FontRequest request = font.Request();
-  const text::TextMeasurer& measurer = text::CurrentTextMeasurer();
+  const text::TextMeasurer& measurer =
+      text_measurer != nullptr ? *text_measurer : text::CurrentTextMeasurer();
   auto char_width = [&](std::string_view ch, double* w) {
     if (fixed) {
       *w = ch.size() == 2 ? sz.width : sz.width * ratio;

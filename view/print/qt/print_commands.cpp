@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "document/orvane_doc.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
 
@@ -61,15 +62,50 @@ QPrinter& ApplicationPrinter() {
   return printer;
 }
 
+namespace {
+bool g_page_chosen = false;
+}  // namespace
+
+void NotePrinterPageChosen(bool chosen) { g_page_chosen = chosen; }
+
+void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
+  if (g_page_chosen || printer->outputFormat() != QPrinter::PdfFormat) return;
+  const QPageLayout current = printer->pageLayout();
+  const QPageLayout fitted = PageLayoutOfPaper(paper.paper_width, paper.paper_height,
+                                               current.margins(QPageLayout::Millimeter));
+  printer->setPageSize(fitted.pageSize());
+  printer->setPageOrientation(fitted.orientation());
+}
+
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent) {
+  const document::PageSettings& paper = drawing.sources.doc->page_settings();
+  const bool was_pdf = printer.outputFormat() == QPrinter::PdfFormat;
+  FitPdfPageToPaper(paper, &printer);
   if (ask && !GetPrintDialogs().AskPrint(&printer, parent)) return {};
-  const PrintJob job = PlanPrintJob(
-      MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
-      PageDeviceOf(printer));
+  // A PDF file chosen in the dialog instead of a printer: its page has not
+  // been shown yet, so it is the drawing's paper.
+  if (!was_pdf) FitPdfPageToPaper(paper, &printer);
+  const PrintJobInput input =
+      MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view);
   RasterReport report;
-  const PrintResult result = PrintToDevice(&printer, job, drawing.sources,
-                                           OptionsOf(drawing, false), &report);
+  PrintResult result;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // A PDF file is made whole in memory first: a file that cannot be
+    // written is told, and a good file is never replaced by half a page.
+    const std::string path = printer.outputFileName().toStdString();
+    if (path.empty()) result.error = "no file to print to";
+    else
+      result = PrintToPdf(path, printer.pageLayout(), printer.resolution(), input,
+                          drawing.sources, OptionsOf(drawing, false), &report);
+  } else {
+    result = PrintToDevice(&printer, PlanPrintJob(input, PageDeviceOf(printer)), drawing.sources,
+                           OptionsOf(drawing, false), &report);
+  }
+  if (!result.ok) {
+    Tell(kMsgPrintNotStarted);
+    return result;
+  }
   if (report.failed) Tell(kMsgRasterImageFailed);
   else if (report.magnify_grew) Tell(kMsgRasterMagnified, report.magnify * report.magnify);
   return result;
@@ -145,6 +181,7 @@ void PrintPreviewDialog::PaintPages(QPrinter* printer) {
 
 bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
                      std::function<bool()> settings, QWidget* parent) {
+  FitPdfPageToPaper(drawing.sources.doc->page_settings(), printer);
   const PrintJob job = PlanPrintJob(
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
       PageDeviceOf(*printer));

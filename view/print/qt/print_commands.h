@@ -13,6 +13,10 @@
 
 class QPrinter;
 class QPrintPreviewWidget;
+
+namespace document {
+struct PageSettings;
+}
 class QPushButton;
 
 namespace view::print {
@@ -51,11 +55,22 @@ struct DrawingToPrint {
 inline constexpr int kMsgRasterImageFailed = 40290;
 inline constexpr int kMsgRasterMagnified = 40292;
 inline constexpr int kMsgCommandFailed = 61705;
+inline constexpr int kMsgPrintNotStarted = 61702;
+
+// A printer that writes a PDF file takes the drawing's paper as its page
+// (size and orientation; its margins stay) until the user chooses a page in
+// the printer setup; a real printer keeps the paper chosen for it.
+void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer);
+// The printer setup was answered with OK: its page holds from now on
+// (false forgets that, for tests).
+void NotePrinterPageChosen(bool chosen = true);
 
 // Prints on `printer`, after its dialog when `ask` (57607) or straight away
 // (57608). A cancelled dialog prints nothing and is no error (ok false,
-// error empty). Raster images that cannot be made print directly with
-// message 40290; a coarser image than asked is reported by 40292.
+// error empty). A job that cannot start or be written (no page, a PDF file
+// that cannot be written) shows message 61702 and reports nothing printed.
+// Raster images that cannot be made print directly with message 40290; a
+// coarser image than asked is reported by 40292.
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent = nullptr);
 

@@ -4,15 +4,18 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtGui/QPageSize>
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "text/qt/qt_text_measure.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace view::print {
@@ -39,7 +42,8 @@ class DeviceTarget : public PageTarget {
  public:
   DeviceTarget(QPagedPaintDevice* device, const PrintJob& job, const PrintSources& sources,
                const PrintOptions& options, RasterReport* report)
-      : device_(device), job_(job), sources_(sources), options_(options), report_(report) {}
+      : device_(device), job_(job), sources_(sources), options_(options), report_(report),
+        measurer_(device) {}
 
   bool Start() {
     if (options_.raster) {
@@ -87,6 +91,8 @@ class DeviceTarget : public PageTarget {
     PaintRasterPage(page, canvas_->painter());
   }
 
+  const text::TextMeasurer* measurer() const override { return &measurer_; }
+
   void Finish() {
     canvas_.reset();
   }
@@ -104,7 +110,7 @@ class DeviceTarget : public PageTarget {
           BandWindow(t, plan_, i, j, &bt);
           {
             QPainterCanvas c(&band, true);
-            PaintPrintPage(job_, sources_, bt, c);
+            PaintPrintPage(job_, sources_, bt, c, &measurer_);
           }
           Note(band);
           p.drawImage(i * plan_.band_width, j * plan_.band_height, band);
@@ -116,7 +122,7 @@ class DeviceTarget : public PageTarget {
     {
       QPainterCanvas c(&image, true);
       PaintPrintPage(job_, sources_, Magnified(t, plan_.magnify, image.width(), image.height()),
-                     c);
+                     c, &measurer_);
     }
     Note(image);
     p.drawImage(QRect(0, 0, job_.printable.width(), job_.printable.height()), image);
@@ -135,6 +141,7 @@ class DeviceTarget : public PageTarget {
   RasterReport* report_;
   RasterPlan plan_;
   std::unique_ptr<QPainterCanvas> canvas_;
+  text::QtTextMeasurer measurer_;
   int first_page_ = 0;
 };
 
@@ -192,7 +199,7 @@ PrintResult PrintToDevice(QPagedPaintDevice* device, const PrintJob& job,
 
 PrintResult PrintToPdf(const std::string& path, const QPageLayout& layout, int dpi,
                        const PrintJobInput& input, const PrintSources& sources,
-                       const PrintOptions& options) {
+                       const PrintOptions& options, RasterReport* report) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   PrintResult result;
@@ -202,7 +209,7 @@ PrintResult PrintToPdf(const std::string& path, const QPageLayout& layout, int d
     pdf.setPageLayout(layout);
     pdf.setCreator(QStringLiteral("ORVANE"));
     const PrintJob job = PlanPrintJob(input, PageDeviceOf(pdf));
-    result = PrintToDevice(&pdf, job, sources, options);
+    result = PrintToDevice(&pdf, job, sources, options, report);
   }
   if (!result.ok) return result;
   std::string error;
@@ -210,9 +217,19 @@ PrintResult PrintToPdf(const std::string& path, const QPageLayout& layout, int d
                                                             buffer.data().size()),
                                      &error)) {
     result.ok = false;
+    result.pages = 0;
     result.error = error.empty() ? "the PDF cannot be written" : error;
   }
   return result;
+}
+
+QPageLayout PageLayoutOfPaper(double width_mm, double height_mm, const QMarginsF& margins) {
+  const double w = std::isfinite(width_mm) && width_mm > 0 ? width_mm : 420.0;
+  const double h = std::isfinite(height_mm) && height_mm > 0 ? height_mm : 297.0;
+  const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
+                       QPageSize::FuzzyMatch);
+  return QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                     QPageLayout::Millimeter);
 }
 
 void PaintPreviewMargins(QPainter& p, const PrintJob& job) {

@@ -43,7 +43,12 @@ PrintResult PrintToDevice(QPagedPaintDevice* device, const PrintJob& job,
 // an existing file is replaced only when the whole PDF was made.
 PrintResult PrintToPdf(const std::string& path, const QPageLayout& layout, int dpi,
                        const PrintJobInput& input, const PrintSources& sources,
-                       const PrintOptions& options = {});
+                       const PrintOptions& options = {}, RasterReport* report = nullptr);
+
+// The page of a PDF that carries a drawing's paper: a standard size when
+// the paper is one (A4, A2, ...), else exactly the paper's millimetres;
+// landscape when the paper is wider than high. The margins are `margins`.
+QPageLayout PageLayoutOfPaper(double width_mm, double height_mm, const QMarginsF& margins);
 
 // The paper outside the margins painted white and the margin lines dotted,
 // as the preview shows them (device coordinates of the printable area).

@@ -18,28 +18,13 @@
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
 #include "platform/atomic_file.h"
+#include "view/print/tests/qt/pdf_pages.h"
 
 namespace view::print {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The extent of dark pixels: left, top, right, bottom (inclusive).
-QRect DarkBox(const QImage& image) {
-  int l = image.width(), t = image.height(), r = -1, b = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qGray(image.pixel(x, y)) < 128) {
-        l = std::min(l, x), r = std::max(r, x);
-        t = std::min(t, y), b = std::max(b, y);
-      }
-  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
-}
+using pdfcheck::DarkBox;
+using pdfcheck::RunTool;
 
 class PdfPrint : public ::testing::Test {
  protected:
@@ -53,12 +38,7 @@ class PdfPrint : public ::testing::Test {
   ~PdfPrint() override { DeleteColorPens(); }
 
   void SetPaper(double scale, double width, double height) {
-    document::PageSettings& p = doc.page_settings();
-    p.drawing_scale = scale;
-    p.paper_width = width;
-    p.paper_height = height;
-    p.paper_origin_x = 0;
-    p.paper_origin_y = height / scale;
+    pdfcheck::PlacePaper(&doc.page_settings(), width, height, scale);
   }
   QString Pdf() const { return dir.filePath("out.pdf"); }
   PrintResult Print(QPageLayout::Orientation orientation, double strip_mm,
@@ -69,11 +49,7 @@ class PdfPrint : public ::testing::Test {
     return PrintToPdf(Pdf().toStdString(), layout, 600,
                       MakePrintJobInput(doc, settings, ViewTransform{}), sources, options);
   }
-  QImage Rasterise() const {
-    const QString base = dir.filePath("page");
-    RunTool("pdftoppm", {"-r", "254", "-png", "-f", "1", "-l", "1", "-singlefile", Pdf(), base});
-    return QImage(base + ".png");
-  }
+  QImage Rasterise() const { return pdfcheck::RasterisePage(Pdf(), dir.filePath("page"), 254); }
 
   QTemporaryDir dir;
   COrvaneApp app;

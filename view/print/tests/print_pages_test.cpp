@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/attribute_tables.h"
+#include "text/text_measure.h"
 #include "view/tests/view_test_support.h"
 
 namespace view::print {
@@ -23,7 +24,9 @@ class RecordingTarget : public PageTarget {
       if (c.name == "MoveTo") ++moves;
     return true;
   }
+  const text::TextMeasurer* measurer() const override { return page_measurer; }
   RecordingCanvas canvas;
+  const text::TextMeasurer* page_measurer = nullptr;
   std::vector<int> pages;
   std::vector<HeaderFooterLine> lines;
   int moves = 0, fail_at = -1;
@@ -131,6 +134,49 @@ TEST_F(PrintPagesTest, HeaderAndFooterWithFieldCodes) {
   settings.print_header_footer = 0;
   ASSERT_TRUE(PrintPages(job, sources, target).ok);
   EXPECT_TRUE(target.lines.empty());
+}
+
+// A measurer whose characters are `advance` times the font height wide.
+class WideMeasurer : public text::FixedMetricMeasurer {
+ public:
+  explicit WideMeasurer(double advance) : advance_(advance) {}
+  bool CharAbcWidth(const text::FontRequest& font, std::string_view, double* width) const override {
+    *width = advance_ * font.height;
+    return true;
+  }
+
+ private:
+  double advance_;
+};
+
+// Characters of a proportional outline font are set one after the other by
+// the advances the page's device measures, not the window's.
+TEST_F(PrintPagesTest, OutlineFontTextsAreSetByThePagesMeasurer) {
+  namespace tf = geometry::fields::text;
+  const int i = doc.AddText("AB", 20, 200, 0);
+  ASSERT_GE(i, 0);
+  geometry::PrimitiveRecord* t = doc.RecordAt(i);
+  Set(t, tf::fonttype, static_cast<std::uint8_t>(1));
+  geometry::SetText(t, tf::facename, "Arial");
+  Set(t, tf::takasa, 5.0);
+  Set(t, tf::haba, 0.0);
+  Set(t, tf::kaiten, 0.0);
+  Set(t, tf::genten, static_cast<std::uint16_t>(0));
+  const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, transform), page);
+  const auto advance = [&] {
+    EXPECT_TRUE(PrintPages(job, sources, target).ok);
+    std::vector<int> xs;
+    for (const auto& c : target.canvas.calls)
+      if (c.name == "DrawText") xs.push_back(c.args[0]);
+    return xs.size() == 2 ? xs[1] - xs[0] : -1;
+  };
+  // 5 mm at 254 dpi is a 50 pixel font.
+  WideMeasurer page_metrics(2.0), window_metrics(0.5);
+  text::ScopedTextMeasurer window(&window_metrics);
+  target.page_measurer = &page_metrics;
+  EXPECT_NEAR(advance(), 100, 1);
+  target.page_measurer = nullptr;  // a target without metrics of its own
+  EXPECT_NEAR(advance(), 25, 1);
 }
 
 TEST_F(PrintPagesTest, FailingPageIsReported) {
