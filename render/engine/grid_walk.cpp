@@ -206,10 +206,11 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
     const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
     if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
       return -1;
-    std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+    // The lists are only read while tracing: the threads of a rendering
+    // share them, and a hit depends on nothing but its own ray.
+    const std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
     double best = kFar;
     int found = -1;
-    std::size_t found_at = 0;
     CRtVector found_point, found_local;
     for (std::size_t e = 0; e < list.size(); ++e) {
       const int k = list[e];
@@ -229,16 +230,11 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       CRtVector uv;
       if (!IsInsideFace(k, p, &uv)) continue;
       found = k;
-      found_at = e;
       found_point = p;
       found_local = uv;
       best = dist2;
     }
     if (found >= 0) {
-      if (found_at != 0) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(found_at));
-        list.insert(list.begin(), found);
-      }
       *hit = found_point;
       *local = found_local;
       *distance = std::sqrt(best);

@@ -11,6 +11,7 @@
 
 namespace render::engine {
 
+using exchange::raster::CDibImage;
 using exchange::raster::PixelColor;
 
 namespace {
@@ -84,14 +85,14 @@ template <typename Block>
 bool RenderEngine::BlockPixel(int cache, const Block& block, int mapping, const CRtVector& p,
                               const CRtVector& local, PixelColor* colour) {
   if (block.On == 0 || FieldText(block.Path).empty()) return false;
-  const CRtTexture* entry = GetPicture(cache, FieldText(block.Path));
-  if (entry == nullptr || entry->picture == nullptr || entry->picture->empty()) return false;
+  const std::shared_ptr<const CDibImage> picture = SharedPicture(cache, FieldText(block.Path));
+  if (picture == nullptr || picture->empty()) return false;
   int x = 0, y = 0;
-  if (!PicturePixelAt(mapping, p, local.x, local.z, entry->picture->width(),
-                      entry->picture->height(), PictureMapping::Of(block), &x, &y))
+  if (!PicturePixelAt(mapping, p, local.x, local.z, picture->width(), picture->height(),
+                      PictureMapping::Of(block), &x, &y))
     return false;
   // Outside the picture reads black.
-  if (!entry->picture->GetPixel(x, y, colour)) *colour = {};
+  if (!picture->GetPixel(x, y, colour)) *colour = {};
   return true;
 }
 

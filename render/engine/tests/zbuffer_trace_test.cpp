@@ -24,6 +24,8 @@ using namespace scene_fixtures;
 // keeps the cameras and culling it was given and every item read.
 class WatchedEngine : public RenderEngine {
  public:
+  // The reads are kept in the order one thread makes them.
+  WatchedEngine() { threads = 1; }
   std::function<int(int, int)> script;  // empty: the real renderer
   bool fail = false;
   std::vector<view::ViewTransform> cameras;
