@@ -34,7 +34,9 @@ void RenderEngine::LoadMaterials() const {
   materials_.clear();
   const std::uint8_t* bytes = nullptr;
   std::size_t count = 0;
-  if (const auto* extended = ExtendedMaterials(document)) {
+  const auto* extended = ExtendedMaterials(document);
+  materials_extended_ = extended != nullptr;
+  if (extended != nullptr) {
     bytes = extended->data();
     count = extended->size() / kMaterialRecordBytes;
   } else if (const document::RenderTables* t = tables()) {
@@ -59,14 +61,14 @@ int RenderEngine::MaterialOf(int face) const {
   if (document == nullptr || face < 0 || face >= document->used_count()) return 0;
   const geometry::PrimitiveRecord& r =
       static_cast<const document::COrvaneDoc*>(document)->records()[face];
+  if (materials_.empty()) LoadMaterials();
   int number;
   if (document->material_by_layer() != 0)
     number = r.layer();
-  else if (ExtendedMaterials(document) != nullptr)
+  else if (materials_extended_)
     number = r.Get<std::uint16_t>(10);
   else
     number = r.material();
-  if (materials_.empty()) LoadMaterials();
   return number < static_cast<int>(materials_.size()) ? number : 0;
 }
 

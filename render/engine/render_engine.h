@@ -596,6 +596,8 @@ class RenderEngine {
                   double q2, double g2, const ShadowEnds* extra, double* transmission);
   // The material table of this rendering (copied on first use).
   mutable std::vector<MaterialRecord> materials_;
+  // Whether that table is the expanded copy's, numbered by 16 bits.
+  mutable bool materials_extended_ = false;
   void LoadMaterials() const;
   // The picture pixel a block shows at a hit; false when it shows none.
   template <typename Block>

@@ -17,9 +17,6 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
   const std::vector<int>& list = cells[index];
   for (const int f : list) {
     if (f == shaded_face) continue;
-    const int m = MaterialOf(f);
-    const MaterialRecord& material = Material(m);
-    if (material.CastsShadow == 0) continue;
     const CRtPlane& plane = planes[f + 1];
     const CRtVector n(plane.x, plane.y, plane.z);
     const double den = n.Dot(g);
@@ -31,6 +28,9 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
       if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
     }
     if (!IsInCell(cx, cy, cz, s)) continue;
+    // The material is looked up only for the faces the ray may cross.
+    const MaterialRecord& material = Material(MaterialOf(f));
+    if (material.CastsShadow == 0) continue;
     if (!LineMeetsBoundingSphere(f, q, g, q2, g2)) continue;
     CRtVector local;
     if (!IsInsideFace(f, s, &local)) continue;
