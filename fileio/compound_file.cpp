@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/fresh_memory.h"
+#include "platform/mapped_file.h"
 
 namespace fileio {
 namespace {
@@ -307,6 +310,25 @@ bool ReadCompoundFileWith(const std::filesystem::path& path, CompoundEntry* root
     }
   }
   GError* error = nullptr;
+  if (request.stream != nullptr) {
+    // The file mapped with its pages made present at once, as the plain
+    // files are: the shared stream is then read from memory that is there,
+    // not faulted in page by page while the records are taken.
+    auto file = std::make_shared<platform::MappedFile>();
+    if (!file->Load(path)) {
+      if (why) *why = "cannot open";
+      return false;
+    }
+    GsfInput* input =
+        gsf_input_memory_new(file->data(), static_cast<gsf_off_t>(file->size()), FALSE);
+    if (!ParseInput(input, root, why, request)) return false;
+    // The stream's inputs go before the mapping they read from.
+    if (request.stream->owner != nullptr)
+      request.stream->owner = std::make_shared<std::pair<std::shared_ptr<platform::MappedFile>,
+                                                         std::shared_ptr<const void>>>(
+          std::move(file), std::move(request.stream->owner));
+    return true;
+  }
   GsfInput* input = gsf_input_mmap_new(path.c_str(), nullptr);
   if (!input) input = gsf_input_stdio_new(path.c_str(), &error);
   if (!input) {
