@@ -91,9 +91,24 @@ CRtTexture* RenderEngine::GetPicture(int cache, std::string_view path) {
 }
 
 std::shared_ptr<const CDibImage> RenderEngine::SharedPicture(int cache, std::string_view path) {
-  std::lock_guard guard(picture_cache_lock_);
-  const CRtTexture* entry = GetPicture(cache, path);
-  return entry != nullptr ? entry->picture : nullptr;
+  // A band names its pictures by the material table's bytes, which stay
+  // put while it traces.
+  if (band_ != nullptr)
+    for (const BandState::Picture& p : band_->pictures)
+      if (p.cache == cache && p.path.data() == path.data() && p.path.size() == path.size())
+        return p.picture;
+  std::shared_ptr<const CDibImage> picture;
+  bool cached = false;
+  {
+    std::lock_guard guard(picture_cache_lock_);
+    const CRtTexture* entry = GetPicture(cache, path);
+    cached = entry != nullptr;
+    if (cached) picture = entry->picture;
+  }
+  // A picture that could not be had for want of memory is asked for again.
+  if (cached && band_ != nullptr && band_->pictures.size() < 64)
+    band_->pictures.push_back({cache, path, picture});
+  return picture;
 }
 
 void RenderEngine::WrapPictureCoords(double* u, double* v, double size_u, double size_v,

@@ -189,13 +189,13 @@ bool RenderEngine::TraceBands(int first_row, int band_rows, const BandTracer& tr
   if (materials_.empty()) LoadMaterials();
   std::atomic<std::int64_t> shadow_total{0};
   const BandTracer counted = [&](int first, int last, BandStop* stop) {
-    std::int64_t cast = 0;
-    band_shadow_rays_ = &cast;
+    BandState band;
+    band_ = &band;
     struct Restore {
-      ~Restore() { band_shadow_rays_ = nullptr; }
+      ~Restore() { band_ = nullptr; }
     } restore;
     const bool finished = trace(first, last, stop);
-    shadow_total.fetch_add(cast, std::memory_order_relaxed);
+    shadow_total.fetch_add(band.shadow_rays, std::memory_order_relaxed);
     return finished;
   };
   BandStop resume;

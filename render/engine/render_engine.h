@@ -554,10 +554,22 @@ class RenderEngine {
   std::mutex window_lock_;
   // The caches' lock, taken by SharedPicture.
   std::mutex picture_cache_lock_;
-  // The counter of the shadow rays a tracing thread casts in its band;
-  // null outside the bands, where shadow_rays counts them.
-  static thread_local std::int64_t* band_shadow_rays_;
-  void CountShadowRay() { ++*(band_shadow_rays_ != nullptr ? band_shadow_rays_ : &shadow_rays); }
+  // What a tracing thread keeps for the band it traces: the shadow rays it
+  // casts, and the pictures it has taken from the caches, so that it takes
+  // the caches' lock once a band for each.
+  struct BandState {
+    std::int64_t shadow_rays = 0;
+    struct Picture {
+      int cache;
+      std::string_view path;  // the material table's own bytes
+      std::shared_ptr<const exchange::raster::CDibImage> picture;
+    };
+    std::vector<Picture> pictures;
+  };
+  // The band the calling thread traces; null outside the bands, where
+  // shadow_rays counts the shadow rays.
+  static thread_local BandState* band_;
+  void CountShadowRay() { ++(band_ != nullptr ? band_->shadow_rays : shadow_rays); }
   // The pixel loops; false when stopped (the resume position is stored).
   bool TraceOnePerPixel(int hw, int hh);
   bool TraceSupersampled(int hw, int hh);

@@ -7,7 +7,7 @@
 
 namespace render::engine {
 
-thread_local std::int64_t* RenderEngine::band_shadow_rays_ = nullptr;
+thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                               const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
