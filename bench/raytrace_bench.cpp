@@ -184,6 +184,18 @@ void AddLight(document::COrvaneDoc* doc) {
 // A picture's rows top first, R, G, B.
 using Rgb = std::vector<std::uint8_t>;
 
+Rgb PictureRgb(const exchange::raster::CDibImage& image) {
+  Rgb rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
+  for (int j = 0; j < image.height(); ++j)
+    for (int i = 0; i < image.width(); ++i) {
+      exchange::raster::PixelColor c;
+      image.GetPixel(i, j, &c);
+      std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(j) * image.width() + i) * 3;
+      p[0] = c.red, p[1] = c.green, p[2] = c.blue;
+    }
+  return rgb;
+}
+
 struct Rendering {
   double rays_per_cpu_s = -1;  // camera rays (pixels) per CPU-second of tracing
   double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
@@ -255,14 +267,7 @@ Rendering RenderOurs(const Scene& scene, int mode, int threads, int width, int h
   if (mode == render::engine::kModeZBuffer) trace += window.build_start - window.zbuffer_start;
   out.rays_per_cpu_s = static_cast<double>(width) * height / std::max(trace, 1e-9);
   out.setup_s = window.trace_start - window.build_start;
-  out.picture.resize(static_cast<std::size_t>(width) * height * 3);
-  for (int j = 0; j < height; ++j)
-    for (int i = 0; i < width; ++i) {
-      exchange::raster::PixelColor c;
-      engine.picture.GetPixel(i, j, &c);
-      std::uint8_t* p = out.picture.data() + (static_cast<std::size_t>(j) * width + i) * 3;
-      p[0] = c.red, p[1] = c.green, p[2] = c.blue;
-    }
+  out.picture = PictureRgb(engine.picture);
   if (camera != nullptr) {
     camera->eye = engine.eye;
     camera->right = engine.CameraToWorld({width * engine.pixel_width, 0, 0});
@@ -279,34 +284,13 @@ std::string PovVector(const CRtVector& v) {
   return out.str();
 }
 
-// Reads a binary PPM of 8-bit channels (comment lines allowed).
-bool ReadPpm(const std::filesystem::path& path, int width, int height, Rgb* rgb) {
-  std::ifstream in(path, std::ios::binary);
-  auto token = [&in]() {
-    std::string t;
-    while (in >> t) {
-      if (t[0] != '#') return t;
-      std::string rest;
-      std::getline(in, rest);
-    }
-    return std::string();
-  };
-  const std::string magic = token(), w = token(), h = token(), max = token();
-  in.get();
-  if (magic != "P6" || w != std::to_string(width) || h != std::to_string(height) || max != "255")
-    return false;
-  rgb->resize(static_cast<std::size_t>(width) * height * 3);
-  in.read(reinterpret_cast<char*>(rgb->data()), static_cast<std::streamsize>(rgb->size()));
-  return static_cast<bool>(in);
-}
-
 // POV-Ray on the same scene with the same camera on `threads` threads.
 // Empty (wall_s -1) when it is not installed or fails.
 Rendering RenderPovray(const Scene& scene, const Camera& camera, int threads, int width,
                        int height, const std::filesystem::path& folder) {
   if (access("/usr/bin/povray", X_OK) != 0) return {};
   const auto pov = folder / "scene.pov";
-  const auto picture = folder / "scene.ppm";
+  const auto picture = folder / "scene.bmp";
   {
     std::ofstream out(pov);
     out << "#version 3.7;\nglobal_settings { assumed_gamma 1.0 ambient_light rgb 1 }\n"
@@ -324,7 +308,7 @@ Rendering RenderPovray(const Scene& scene, const Camera& camera, int threads, in
     }
     out << "texture { M } }\n";
   }
-  const std::string command = "/usr/bin/povray -D +WT" + std::to_string(threads) + " -A +FP +W" +
+  const std::string command = "/usr/bin/povray -D +WT" + std::to_string(threads) + " -A +FB +W" +
                               std::to_string(width) + " +H" + std::to_string(height) +
                               " File_Gamma=1.0 +I" + pov.string() + " +O" + picture.string() +
                               " 2>&1";
@@ -347,7 +331,9 @@ Rendering RenderPovray(const Scene& scene, const Camera& camera, int threads, in
   const double trace = cpu_after("Trace Time:");
   if (trace > 0) out.rays_per_cpu_s = std::stod(rays[1]) / trace;
   out.setup_s = std::max(0.0, cpu_after("Parse Time:")) + std::max(0.0, cpu_after("Bounding Time:"));
-  if (!ReadPpm(picture, width, height, &out.picture)) return {};
+  exchange::raster::CDibImage image;
+  if (!image.Load(picture) || image.width() != width || image.height() != height) return {};
+  out.picture = PictureRgb(image);
   return out;
 }
 

@@ -211,6 +211,22 @@ bool RenderEngine::TraceBands(int first_row, int band_rows, const BandTracer& tr
   return finished;
 }
 
+void RenderEngine::KeepSharedSampleRows(std::vector<std::array<int, 3>>* samples,
+                                        std::vector<char>* traced, std::size_t width, int ah,
+                                        int step_y) {
+  const int kept = ah - step_y;
+  for (int j = 0; j < ah; ++j) {
+    const std::size_t to = static_cast<std::size_t>(j) * width;
+    if (j < kept) {
+      const std::size_t from = static_cast<std::size_t>(j + step_y) * width;
+      std::copy_n(samples->begin() + from, width, samples->begin() + to);
+      std::copy_n(traced->begin() + from, width, traced->begin() + to);
+    } else {
+      std::fill_n(traced->begin() + to, width, 0);
+    }
+  }
+}
+
 int RenderEngine::SupersampledBandRows() const {
   const int rows = render_bottom - window->ResumeRow() + 1;
   const int workers = TracingThreads(threads);
@@ -273,7 +289,6 @@ bool RenderEngine::TraceSupersampled(int hw, int hh) {
   const double half_w = (aw - 1) / 2.0, half_h = (ah - 1) / 2.0;
   const int first_row = window->ResumeRow();
   const int first_column = window->ResumeColumn();
-  const int kept = ah - step_y;
   return TraceBands(first_row, SupersampledBandRows(), [&](int first, int last, BandStop* stop) {
     std::vector<std::array<int, 3>> samples;
     std::vector<char> traced;
@@ -283,19 +298,8 @@ bool RenderEngine::TraceSupersampled(int hw, int hh) {
     } catch (const std::bad_alloc&) {
       return true;  // out of memory: the band is left as it is
     }
-    // The windows' last ah / 2 sample rows become the first rows of the
-    // row below; the others are traced anew.
     auto next_row = [&] {
-      for (int j = 0; j < ah; ++j) {
-        const std::size_t to = static_cast<std::size_t>(j) * lattice_width;
-        if (j < kept) {
-          const std::size_t from = static_cast<std::size_t>(j + step_y) * lattice_width;
-          std::copy_n(samples.begin() + from, lattice_width, samples.begin() + to);
-          std::copy_n(traced.begin() + from, lattice_width, traced.begin() + to);
-        } else {
-          std::fill_n(traced.begin() + to, lattice_width, 0);
-        }
-      }
+      KeepSharedSampleRows(&samples, &traced, static_cast<std::size_t>(lattice_width), ah, step_y);
     };
     if (first > first_row) {
       // The rows from step_y on are fresh in every row, so the row above

@@ -545,6 +545,12 @@ class RenderEngine {
   // table is loaded first, as the threads only read it); false when
   // stopped, with the resume position stored.
   bool TraceBands(int first_row, int band_rows, const BandTracer& trace);
+  // The sample rows of a supersampled loop's buffer (ah rows of `width`
+  // samples) made ready for the pixel row below: its windows' last ah −
+  // step_y rows become their first rows, the others are to be traced anew.
+  static void KeepSharedSampleRows(std::vector<std::array<int, 3>>* samples,
+                                   std::vector<char>* traced, std::size_t width, int ah,
+                                   int step_y);
   // The rows a band of a supersampled loop takes: enough bands for every
   // thread to take several, few enough that the sample rows a band traces
   // again for its first row stay a small share.

@@ -297,7 +297,6 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
   int first_row = window->ResumeRow();
   int first_column = window->ResumeColumn();
   ClampResume(*this, &first_column, &first_row);
-  const int kept = ah - step_y;
   std::atomic<bool> out_of_memory{false};
   auto trace_sample = [&](int column, int row, int x, int y, int rgb[3]) {
     TraceItemPoint(column, row, lattice.x0 + x * lattice.dx, lattice.y0 - (y + 1) * lattice.dy,
@@ -314,18 +313,7 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
           out_of_memory.store(true);
           return true;
         }
-        auto next_row = [&] {
-          for (int j = 0; j < ah; ++j) {
-            const std::size_t to = static_cast<std::size_t>(j) * width;
-            if (j < kept) {
-              const std::size_t from = static_cast<std::size_t>(j + step_y) * width;
-              std::copy_n(samples.begin() + from, width, samples.begin() + to);
-              std::copy_n(traced.begin() + from, width, traced.begin() + to);
-            } else {
-              std::fill_n(traced.begin() + to, width, 0);
-            }
-          }
-        };
+        auto next_row = [&] { KeepSharedSampleRows(&samples, &traced, width, ah, step_y); };
         if (first > first_row) {
           const int above = first - 1;
           const int lattice_row = (above - render_top) * step_y;
