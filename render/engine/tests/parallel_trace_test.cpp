@@ -148,16 +148,7 @@ class ParallelTraceTest : public ::testing::Test {
     engine->window = window;
     engine->threads = threads;
     engine->list_x = engine->list_y = engine->list_z = 8;
-    engine->eye = {30, -260, 150};
-    engine->target = {0, 0, 10};
-    CRtVector f = engine->target - engine->eye;
-    f.Normalize();
-    CRtVector r = f.Cross({0, 0, 1});
-    r.Normalize();
-    const CRtVector u = r.Cross(f);
-    engine->rotation_a = {r.x, -u.x, f.x};
-    engine->rotation_b = {-r.y, u.y, f.y};
-    engine->rotation_c = {r.z, u.z, f.z};
+    LookAt(engine, {30, -260, 150}, {0, 0, 10});
     engine->screen_width = kW;
     engine->screen_height = kH;
     engine->focal_distance = 35;

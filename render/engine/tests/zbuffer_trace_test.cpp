@@ -69,21 +69,6 @@ class WatchedEngine : public RenderEngine {
   };
 };
 
-// Looks from the eye at the target, z up (the eye must not lie straight
-// above the target).
-void LookAt(RenderEngine* e, CRtVector eye, CRtVector target) {
-  e->eye = eye;
-  e->target = target;
-  CRtVector f = target - eye;
-  f.Normalize();
-  CRtVector r = f.Cross({0, 0, 1});
-  r.Normalize();
-  const CRtVector u = r.Cross(f);
-  e->rotation_a = {r.x, -u.x, f.x};
-  e->rotation_b = {-r.y, u.y, f.y};
-  e->rotation_c = {r.z, u.z, f.z};
-}
-
 constexpr int kW = 40, kH = 30;
 constexpr int kBack[3] = {10, 20, 30};
 
