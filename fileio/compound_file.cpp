@@ -322,6 +322,9 @@ bool ReadCompoundFileWith(const std::filesystem::path& path, CompoundEntry* root
     GsfInput* input =
         gsf_input_memory_new(file->data(), static_cast<gsf_off_t>(file->size()), FALSE);
     if (!ParseInput(input, root, why, request)) return false;
+    SharedStream& stream = *request.stream;
+    stream.in_file = stream.data != nullptr && stream.data >= file->data() &&
+                     stream.data + stream.size <= file->data() + file->size();
     // The stream's inputs go before the mapping they read from.
     if (request.stream->owner != nullptr)
       request.stream->owner = std::make_shared<std::pair<std::shared_ptr<platform::MappedFile>,

@@ -51,6 +51,8 @@ struct SharedStream {
   const unsigned char* data = nullptr;
   std::size_t size = 0;
   std::shared_ptr<const void> owner;  // keeps `data` alive
+  // Whether the bytes are the file's own, mapped, rather than a copy.
+  bool in_file = false;
 };
 
 // ReadCompoundFile, but the root's stream `name` (when there is one) is

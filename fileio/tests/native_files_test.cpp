@@ -381,8 +381,10 @@ TEST(CompoundFileSharing, OneStreamIsHandedOutAndTheRestIsReadAsBefore) {
       ASSERT_NE(read.Child("Embedding 1"), nullptr);
       EXPECT_EQ(read.Child("Embedding 1")->Child("Contents")->data, "inner");
     }
-    // The bytes outlive the tree they were read with.
+    // The bytes outlive the tree they were read with; a large stream is
+    // the file's own bytes.
     ASSERT_EQ(stream.size, contents.size());
+    if (contents.size() > 4096) EXPECT_TRUE(stream.in_file);
     EXPECT_TRUE(contents.empty() ||
                 std::memcmp(stream.data, contents.data(), contents.size()) == 0);
   }
