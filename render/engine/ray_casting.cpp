@@ -227,6 +227,15 @@ void RenderEngine::KeepSharedSampleRows(std::vector<std::array<int, 3>>* samples
   }
 }
 
+void RenderEngine::StoreWeightedPixel(int column, int row, const std::vector<double>& weights,
+                                      const std::vector<std::array<int, 3>>& samples) {
+  double sum[3] = {0, 0, 0};
+  for (std::size_t s = 0; s < weights.size(); ++s)
+    for (int ch = 0; ch < 3; ++ch) sum[ch] += weights[s] * samples[s][ch];
+  StorePixel(column, row, static_cast<int>(sum[0]), static_cast<int>(sum[1]),
+             static_cast<int>(sum[2]));
+}
+
 int RenderEngine::SupersampledBandRows() const {
   const int rows = render_bottom - window->ResumeRow() + 1;
   const int workers = TracingThreads(threads);
@@ -361,11 +370,7 @@ bool RenderEngine::TraceSupersampled(int hw, int hh) {
             window_samples[k++] = x < lattice_width ? samples[at] : std::array<int, 3>{0, 0, 0};
           }
         }
-        double sum[3] = {0, 0, 0};
-        for (std::size_t s = 0; s < weights.size(); ++s)
-          for (int ch = 0; ch < 3; ++ch) sum[ch] += weights[s] * window_samples[s][ch];
-        StorePixel(column, row, static_cast<int>(sum[0]), static_cast<int>(sum[1]),
-                   static_cast<int>(sum[2]));
+        StoreWeightedPixel(column, row, weights, window_samples);
       }
       InvalidateTracedRow(row - scroll_y);
       next_row();

@@ -598,6 +598,10 @@ class RenderEngine {
   void TracePoint(int column, int row, double px, double py, int rgb[3]);
   // Stores a pixel's colour into the picture.
   void StorePixel(int column, int row, int r, int g, int b);
+  // Stores the colour of a supersampled window: each channel the sum of
+  // weight × sample, truncated.
+  void StoreWeightedPixel(int column, int row, const std::vector<double>& weights,
+                          const std::vector<std::array<int, 3>>& samples);
   CRtVector parallel_direction_;
   double parallel_d2_ = 0, eye2_ = 0;
   // The extra tests that only the two end cells of a shadow ray need.

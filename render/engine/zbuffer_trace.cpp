@@ -375,11 +375,7 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
                 window_samples[k++] = samples[at];
               }
             }
-            double sum[3] = {0, 0, 0};
-            for (std::size_t s = 0; s < weights.size(); ++s)
-              for (int ch = 0; ch < 3; ++ch) sum[ch] += weights[s] * window_samples[s][ch];
-            StorePixel(column, row, static_cast<int>(sum[0]), static_cast<int>(sum[1]),
-                       static_cast<int>(sum[2]));
+            StoreWeightedPixel(column, row, weights, window_samples);
           }
           InvalidateTracedRow(row - scroll_y);
           next_row();
