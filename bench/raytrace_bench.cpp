@@ -1,29 +1,45 @@
-// The ray tracer's whole pictures against POV-Ray on the same scenes, one
-// thread, anti-aliasing off, 640 x 480. Scene A: a floor square of 40,000
-// units, a cube of 2,000 on it, one shadow-casting point light at
-// (3000, -4000, 8000), eye (0, -8000, 6000) looking at the origin with a
-// horizontal field of view of 54 degrees. Scene B: a terrain of 100 x 100
-// squares of 100 units split into 20,000 triangles, heights within +-600,
-// the same light, eye (0, -9000, 7000).
+// The ray tracer's whole pictures against POV-Ray on the same scenes,
+// anti-aliasing off. Scene A: a floor square of 40,000 units, a cube of
+// 2,000 on it, one shadow-casting point light at (3000, -4000, 8000), eye
+// (0, -8000, 6000) looking at the origin with a horizontal field of view of
+// 54 degrees. Scene B: a terrain of 100 x 100 squares of 100 units split
+// into 20,000 triangles, heights within +-600, the same light, eye
+// (0, -9000, 7000). Both renderers trace one ray through every pixel
+// centre with the same camera, light and materials, so that their pictures
+// agree but for the edges of faces and shadows.
 //
-// Counters (median of five renderings each): ours_rays_per_cpu_s, camera
-// rays over the CPU-seconds from the start of tracing (status 3) to the
-// end of the pixel loop; povray_rays_per_cpu_s, its "Rays:" count over its
-// trace CPU-seconds; ratio = ours / povray (at least 0.8 on A and 0.6 on
-// B); ours_build_s beside povray_parse_bound_s.
+// BM_RayTraceSceneA/B, one thread each, 640 x 480 (median of five
+// renderings each): ours_rays_per_cpu_s, camera rays over the CPU-seconds
+// from the start of tracing (status 3) to the end of the pixel loop;
+// povray_rays_per_cpu_s, its "Rays:" count over its trace CPU-seconds
+// (+WT1); ratio = ours / povray (at least 0.9 on A and 0.8 on B);
+// ours_build_s beside povray_parse_bound_s. The pictures are compared too,
+// so that a rendering fault cannot hide behind a good speed: psnr_db, the
+// peak signal-to-noise ratio of our picture against POV-Ray's (at least 30
+// dB), and max_column_diff, the largest mean absolute difference of a
+// picture column over its pixels and channels (at most 8 units of 255).
+//
+// BM_RayTraceAllCoresSceneA/B, 1600 x 1200, both renderers on every
+// processor the process may use (POV-Ray with +WT set to that count; the
+// counter threads), as the user waits for them: ours_wall_s from the call
+// of the rendering (scene build included) to its return, povray_wall_s
+// from starting the program to its end (median of five renderings each,
+// the two interleaved); wall_ratio = povray_wall_s / ours_wall_s (at least
+// 1: ours no slower); psnr_db and max_column_diff as above.
 //
 // Render mode 1 on scene A against mode 0 in the same run (median of five
 // each): mode1_pixels_per_cpu_s counts the CPU-seconds of the Z-buffer pass
 // (status 1 to 2) and of the pixel loop (status 3 to the end),
 // mode0_pixels_per_cpu_s those of the pixel loop; the scene build, which
 // both do alike, is left out of both. mode1_per_mode0 = mode 1 / mode 0
-// (at least 1).
+// (at least 1); one thread each.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +54,7 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "platform/cpu_count.h"
 #include "platform/testing/scratch_folder.h"
 #include "render/engine/render_engine.h"
 
@@ -48,6 +65,7 @@ using render::engine::CRtVector;
 using render::engine::RenderEngine;
 
 constexpr int kWidth = 640, kHeight = 480, kRuns = 5;
+constexpr int kWideWidth = 1600, kWideHeight = 1200;
 const CRtVector kLight(3000, -4000, 8000);
 
 double CpuSeconds() {
@@ -163,14 +181,43 @@ void AddLight(document::COrvaneDoc* doc) {
   doc->AddPrimitive(3, records.data());
 }
 
-// Our rendering of the scene in a render mode: {camera rays (pixels) per
-// CPU-second, build seconds}; mode 1 counts its Z-buffer pass in.
-std::pair<double, double> RenderOurs(const Scene& scene, int mode = 0) {
+// A picture's rows top first, R, G, B.
+using Rgb = std::vector<std::uint8_t>;
+
+Rgb PictureRgb(const exchange::raster::CDibImage& image) {
+  Rgb rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
+  for (int j = 0; j < image.height(); ++j)
+    for (int i = 0; i < image.width(); ++i) {
+      exchange::raster::PixelColor c;
+      image.GetPixel(i, j, &c);
+      std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(j) * image.width() + i) * 3;
+      p[0] = c.red, p[1] = c.green, p[2] = c.blue;
+    }
+  return rgb;
+}
+
+struct Rendering {
+  double rays_per_cpu_s = -1;  // camera rays (pixels) per CPU-second of tracing
+  double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
+  double wall_s = -1;          // the whole rendering as the user waits for it
+  Rgb picture;
+};
+
+struct Camera {
+  CRtVector eye, right, up, direction;  // POV-Ray's camera vectors
+};
+
+// Our rendering of the scene in a render mode on `threads` threads; mode 1
+// counts its Z-buffer pass in the tracing time. The camera vectors of the
+// rendering go to *camera.
+Rendering RenderOurs(const Scene& scene, int mode, int threads, int width, int height,
+                     Camera* camera = nullptr) {
   document::COrvaneDoc doc;
   doc.InitDrawingData(200000);
   render::MaterialRecord grey;
   render::InitMaterial(&grey);
   grey.Diffuse = {0, 200, 200, 200};
+  grey.Ambient = 0.2;
   render::RecordToBytes(grey, doc.reference_expansion().tables.material(1));
   CRtVector lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
   for (const Polygon& face : scene.faces) {
@@ -187,10 +234,13 @@ std::pair<double, double> RenderOurs(const Scene& scene, int mode = 0) {
 
   RenderEngine engine;
   TimingWindow window;
-  engine.CreatePicture(&window, &doc, kWidth, kHeight, 24);
+  engine.CreatePicture(&window, &doc, width, height, 24);
   engine.window = &window;
-  engine.render_right = kWidth - 1;
-  engine.render_bottom = kHeight - 1;
+  engine.threads = threads;
+  engine.screen_width = width;
+  engine.screen_height = height;
+  engine.render_right = width - 1;
+  engine.render_bottom = height - 1;
   engine.anti = 0;
   engine.eye = scene.eye;
   engine.target = {0, 0, 0};
@@ -204,12 +254,27 @@ std::pair<double, double> RenderOurs(const Scene& scene, int mode = 0) {
   engine.rotation_c = {r.z, u.z, f.z};
   engine.focal_distance = 35;
   engine.pixel_width = engine.pixel_height =
-      35 * std::tan(27 * std::numbers::pi / 180) / (kWidth / 2.0);
+      35 * std::tan(27 * std::numbers::pi / 180) / (width / 2.0);
+  // Rays through the pixel centres, as POV-Ray casts them.
+  engine.offset_x = 0.5;
+  engine.offset_y = -0.5;
   engine.mode = mode;
+  const auto start = std::chrono::steady_clock::now();
   engine.RayTrace();
+  Rendering out;
+  out.wall_s = bench::SecondsSince(start);
   double trace = window.trace_end - window.trace_start;
   if (mode == render::engine::kModeZBuffer) trace += window.build_start - window.zbuffer_start;
-  return {kWidth * kHeight / std::max(trace, 1e-9), window.trace_start - window.build_start};
+  out.rays_per_cpu_s = static_cast<double>(width) * height / std::max(trace, 1e-9);
+  out.setup_s = window.trace_start - window.build_start;
+  out.picture = PictureRgb(engine.picture);
+  if (camera != nullptr) {
+    camera->eye = engine.eye;
+    camera->right = engine.CameraToWorld({width * engine.pixel_width, 0, 0});
+    camera->up = engine.CameraToWorld({0, height * engine.pixel_height, 0});
+    camera->direction = engine.CameraToWorld({0, 0, engine.focal_distance});
+  }
+  return out;
 }
 
 std::string PovVector(const CRtVector& v) {
@@ -219,18 +284,22 @@ std::string PovVector(const CRtVector& v) {
   return out.str();
 }
 
-// POV-Ray on the same scene: {rays per trace CPU-second, parse + bounding
-// seconds}; {-1, -1} when it is not installed or fails.
-std::pair<double, double> RenderPovray(const Scene& scene, const std::filesystem::path& folder) {
-  if (access("/usr/bin/povray", X_OK) != 0) return {-1, -1};
+// POV-Ray on the same scene with the same camera on `threads` threads.
+// Empty (wall_s -1) when it is not installed or fails.
+Rendering RenderPovray(const Scene& scene, const Camera& camera, int threads, int width,
+                       int height, const std::filesystem::path& folder) {
+  if (access("/usr/bin/povray", X_OK) != 0) return {};
   const auto pov = folder / "scene.pov";
+  const auto picture = folder / "scene.bmp";
   {
     std::ofstream out(pov);
-    out << "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n"
-        << "camera { perspective location " << PovVector(scene.eye)
-        << " sky <0,0,1> up <0,0,1> right <-4/3,0,0> look_at <0,0,0> angle 54 }\n"
+    out << "#version 3.7;\nglobal_settings { assumed_gamma 1.0 ambient_light rgb 1 }\n"
+        << "camera { perspective location " << PovVector(camera.eye) << " direction "
+        << PovVector(camera.direction) << " right " << PovVector(camera.right) << " up "
+        << PovVector(camera.up) << " }\n"
         << "light_source { " << PovVector(kLight) << " color rgb 1 }\n"
-        << "#declare M = texture { pigment { color rgb 0.78 } finish { ambient 0.2 diffuse 1 } }\n"
+        << "#declare M = texture { pigment { color rgb " << 200 / 255.0
+        << " } finish { ambient 0.2 diffuse 1 brilliance 1 } }\n"
         << "mesh {\n";
     for (const Polygon& face : scene.faces) {
       for (std::size_t i = 1; i + 1 < face.points.size(); ++i)
@@ -239,25 +308,62 @@ std::pair<double, double> RenderPovray(const Scene& scene, const std::filesystem
     }
     out << "texture { M } }\n";
   }
-  const std::string command = "/usr/bin/povray -D +WT1 -A +W640 +H480 +I" + pov.string() +
-                              " +O" + (folder / "scene.png").string() + " 2>&1";
+  const std::string command = "/usr/bin/povray -D +WT" + std::to_string(threads) + " -A +FB +W" +
+                              std::to_string(width) + " +H" + std::to_string(height) +
+                              " File_Gamma=1.0 +I" + pov.string() + " +O" + picture.string() +
+                              " 2>&1";
+  const auto start = std::chrono::steady_clock::now();
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, -1};
+  if (pipe == nullptr) return {};
   std::string text;
   char buffer[4096];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  if (pclose(pipe) != 0) return {-1, -1};
+  if (pclose(pipe) != 0) return {};
+  Rendering out;
+  out.wall_s = bench::SecondsSince(start);
   auto cpu_after = [&](const std::string& label) {
     const std::regex pattern(label + "[^\\n]*\\n[^\\n]*with ([0-9.]+) CPU-seconds");
     std::smatch m;
     return std::regex_search(text, m, pattern) ? std::stod(m[1]) : -1.0;
   };
   std::smatch rays;
-  if (!std::regex_search(text, rays, std::regex("Rays:\\s+([0-9]+)"))) return {-1, -1};
+  if (!std::regex_search(text, rays, std::regex("Rays:\\s+([0-9]+)"))) return {};
   const double trace = cpu_after("Trace Time:");
-  if (trace <= 0) return {-1, -1};
-  return {std::stod(rays[1]) / trace,
-          std::max(0.0, cpu_after("Parse Time:")) + std::max(0.0, cpu_after("Bounding Time:"))};
+  if (trace > 0) out.rays_per_cpu_s = std::stod(rays[1]) / trace;
+  out.setup_s = std::max(0.0, cpu_after("Parse Time:")) + std::max(0.0, cpu_after("Bounding Time:"));
+  exchange::raster::CDibImage image;
+  if (!image.Load(picture) || image.width() != width || image.height() != height) return {};
+  out.picture = PictureRgb(image);
+  return out;
+}
+
+// The peak signal-to-noise ratio of one picture against the other, in dB
+// (99 for equal pictures), and the largest mean absolute difference of a
+// column over its pixels and channels.
+std::pair<double, double> ComparePictures(const Rgb& ours, const Rgb& peer, int width,
+                                          int height) {
+  if (ours.size() != peer.size() || ours.empty()) return {0, 255};
+  double squares = 0, worst_column = 0;
+  for (int i = 0; i < width; ++i) {
+    double column = 0;
+    for (int j = 0; j < height; ++j)
+      for (int ch = 0; ch < 3; ++ch) {
+        const std::size_t at = (static_cast<std::size_t>(j) * width + i) * 3 + ch;
+        const double d = std::abs(static_cast<int>(ours[at]) - static_cast<int>(peer[at]));
+        squares += d * d;
+        column += d;
+      }
+    worst_column = std::max(worst_column, column / (3.0 * height));
+  }
+  const double mse = squares / static_cast<double>(ours.size());
+  return {mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99.0, worst_column};
+}
+
+void ReportPictures(benchmark::State& state, const Rgb& ours, const Rgb& peer, int width,
+                    int height) {
+  const auto [psnr, column] = ComparePictures(ours, peer, width, height);
+  state.counters["psnr_db"] = psnr;
+  state.counters["max_column_diff"] = column;
 }
 
 void RunScene(benchmark::State& state, const Scene& scene) {
@@ -265,13 +371,17 @@ void RunScene(benchmark::State& state, const Scene& scene) {
   const std::filesystem::path& folder = scratch.path();
   for (auto _ : state) {
     std::vector<double> ours, build, peer, parse;
+    Rgb our_picture, peer_picture;
     for (int run = 0; run < kRuns; ++run) {
-      const auto [rays, seconds] = RenderOurs(scene);
-      ours.push_back(rays);
-      build.push_back(seconds);
-      const auto [peer_rays, peer_seconds] = RenderPovray(scene, folder);
-      peer.push_back(peer_rays);
-      parse.push_back(peer_seconds);
+      Camera camera;
+      Rendering mine = RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight, &camera);
+      ours.push_back(mine.rays_per_cpu_s);
+      build.push_back(mine.setup_s);
+      Rendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);
+      peer.push_back(theirs.rays_per_cpu_s);
+      parse.push_back(theirs.setup_s);
+      our_picture = std::move(mine.picture);
+      peer_picture = std::move(theirs.picture);
     }
     state.counters["ours_rays_per_cpu_s"] = bench::Median(ours);
     state.counters["ours_build_s"] = bench::Median(build);
@@ -280,6 +390,35 @@ void RunScene(benchmark::State& state, const Scene& scene) {
       state.counters["povray_rays_per_cpu_s"] = p;
       state.counters["povray_parse_bound_s"] = bench::Median(parse);
       state.counters["ratio"] = bench::Median(ours) / p;
+      ReportPictures(state, our_picture, peer_picture, kWidth, kHeight);
+    }
+  }
+}
+
+void RunSceneOnAllCores(benchmark::State& state, const Scene& scene) {
+  const platform::testing::ScratchFolder scratch("raytrace_bench");
+  const std::filesystem::path& folder = scratch.path();
+  const int threads = platform::UsableProcessors();
+  for (auto _ : state) {
+    std::vector<double> ours, peer;
+    Rgb our_picture, peer_picture;
+    for (int run = 0; run < kRuns; ++run) {
+      Camera camera;
+      Rendering mine = RenderOurs(scene, render::engine::kModeRayTrace, threads, kWideWidth,
+                                  kWideHeight, &camera);
+      ours.push_back(mine.wall_s);
+      Rendering theirs = RenderPovray(scene, camera, threads, kWideWidth, kWideHeight, folder);
+      peer.push_back(theirs.wall_s);
+      our_picture = std::move(mine.picture);
+      peer_picture = std::move(theirs.picture);
+    }
+    state.counters["threads"] = threads;
+    state.counters["ours_wall_s"] = bench::Median(ours);
+    const double p = bench::Median(peer);
+    if (p > 0) {
+      state.counters["povray_wall_s"] = p;
+      state.counters["wall_ratio"] = p / bench::Median(ours);
+      ReportPictures(state, our_picture, peer_picture, kWideWidth, kWideHeight);
     }
   }
 }
@@ -289,8 +428,10 @@ void BM_ZBufferModeSceneA(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> mode0, mode1;
     for (int run = 0; run < kRuns; ++run) {
-      mode0.push_back(RenderOurs(scene, render::engine::kModeRayTrace).first);
-      mode1.push_back(RenderOurs(scene, render::engine::kModeZBuffer).first);
+      mode0.push_back(
+          RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight).rays_per_cpu_s);
+      mode1.push_back(
+          RenderOurs(scene, render::engine::kModeZBuffer, 1, kWidth, kHeight).rays_per_cpu_s);
     }
     state.counters["mode0_pixels_per_cpu_s"] = bench::Median(mode0);
     state.counters["mode1_pixels_per_cpu_s"] = bench::Median(mode1);
@@ -303,5 +444,10 @@ void BM_RayTraceSceneB(benchmark::State& state) { RunScene(state, SceneB()); }
 BENCHMARK(BM_RayTraceSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RayTraceSceneB)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ZBufferModeSceneA)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RayTraceAllCoresSceneA(benchmark::State& state) { RunSceneOnAllCores(state, SceneA()); }
+void BM_RayTraceAllCoresSceneB(benchmark::State& state) { RunSceneOnAllCores(state, SceneB()); }
+BENCHMARK(BM_RayTraceAllCoresSceneA)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RayTraceAllCoresSceneB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
 #include "platform/fresh_memory.h"
+#include "platform/mapped_file.h"
 
 namespace fileio {
 namespace {
@@ -57,7 +60,41 @@ bool ReadStream(GsfInput* input, std::string* data) {
   return true;
 }
 
-bool ReadStorage(GsfInfile* storage, CompoundEntry* entry, int depth) {
+// The stream that ReadStorage hands out in place of reading it.
+struct StreamRequest {
+  const std::string* name = nullptr;
+  SharedStream* stream = nullptr;
+  GsfInput* file = nullptr;  // the whole file's input, whose mapping the bytes may lie in
+};
+
+// Takes the bytes of a whole stream as libgsf gives them, without copying
+// them: the child keeps them (and the file's mapping) alive.
+bool ShareStream(GsfInput* input, GsfInput* file, SharedStream* out) {
+  const gsf_off_t size = gsf_input_size(input);
+  if (size < 0) return false;
+  *out = SharedStream{};
+  if (size == 0) return true;
+  const guint8* bytes = gsf_input_read(input, static_cast<std::size_t>(size), nullptr);
+  if (bytes == nullptr) return false;
+  // The stream and the file it was read from, both kept.
+  struct Inputs {
+    GsfInput* stream;
+    GsfInput* file;
+    ~Inputs() {
+      g_object_unref(stream);
+      if (file) g_object_unref(file);
+    }
+  };
+  g_object_ref(input);
+  if (file) g_object_ref(file);
+  out->owner = std::shared_ptr<const void>(new Inputs{input, file});
+  out->data = reinterpret_cast<const unsigned char*>(bytes);
+  out->size = static_cast<std::size_t>(size);
+  return true;
+}
+
+bool ReadStorage(GsfInfile* storage, CompoundEntry* entry, int depth,
+                 const StreamRequest& request = {}) {
   if (depth > 64) return false;  // a damaged directory that loops
   entry->storage = true;
   if (GSF_IS_INFILE_MSOLE(storage))
@@ -72,6 +109,8 @@ bool ReadStorage(GsfInfile* storage, CompoundEntry* entry, int depth) {
     bool ok;
     if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0)
       ok = ReadStorage(GSF_INFILE(child), &item, depth + 1);
+    else if (request.stream != nullptr && item.name == *request.name)
+      ok = ShareStream(child, request.file, request.stream);
     else
       ok = ReadStream(child, &item.data);
     g_object_unref(child);
@@ -109,15 +148,19 @@ bool SiblingsSet(const unsigned char* siblings) {
   return platform::LoadU32(siblings) != kNoEntry || platform::LoadU32(siblings + 4) != kNoEntry;
 }
 
-bool ParseInput(GsfInput* input, CompoundEntry* root, std::string* why) {
+bool ParseInput(GsfInput* input, CompoundEntry* root, std::string* why,
+                const StreamRequest& request = {}) {
   GError* error = nullptr;
   GsfInfile* file = gsf_infile_msole_new(input, &error);
-  g_object_unref(input);
   if (!file) {
+    g_object_unref(input);
     if (why) *why = TakeError(error, "unreadable compound file");
     return false;
   }
-  const bool ok = ReadStorage(file, root, 0);
+  StreamRequest with_file = request;
+  with_file.file = input;
+  const bool ok = ReadStorage(file, root, 0, with_file);
+  g_object_unref(input);
   g_object_unref(file);
   if (!ok && why) *why = "unreadable compound-file entry";
   return ok;
@@ -236,7 +279,9 @@ bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::strin
   return ParseInput(input, root, why);
 }
 
-bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, std::string* why) {
+namespace {
+bool ReadCompoundFileWith(const std::filesystem::path& path, CompoundEntry* root, std::string* why,
+                          const StreamRequest& request) {
   InitGsf();
   *root = CompoundEntry{};
   if (!IsCompoundFile(path)) {
@@ -257,17 +302,61 @@ bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, st
         if (why) *why = "cannot read";
         return false;
       }
-      return ParseCompoundFile(bytes, root, why);
+      if (!ParseCompoundFile(bytes, root, why)) return false;
+      if (request.stream != nullptr) {
+        // The stream's bytes move out of the tree into the shared view.
+        for (CompoundEntry& child : root->children) {
+          if (child.storage || child.name != *request.name) continue;
+          auto data = std::make_shared<std::string>(std::move(child.data));
+          child.data.clear();
+          *request.stream = SharedStream{reinterpret_cast<const unsigned char*>(data->data()),
+                                         data->size(), data};
+        }
+      }
+      return true;
     }
   }
   GError* error = nullptr;
+  if (request.stream != nullptr) {
+    // The file mapped with its pages made present at once, as the plain
+    // files are: the shared stream is then read from memory that is there,
+    // not faulted in page by page while the records are taken.
+    auto file = std::make_shared<platform::MappedFile>();
+    if (!file->Load(path)) {
+      if (why) *why = "cannot open";
+      return false;
+    }
+    GsfInput* input =
+        gsf_input_memory_new(file->data(), static_cast<gsf_off_t>(file->size()), FALSE);
+    if (!ParseInput(input, root, why, request)) return false;
+    SharedStream& stream = *request.stream;
+    stream.in_file = stream.data != nullptr && stream.data >= file->data() &&
+                     stream.data + stream.size <= file->data() + file->size();
+    // The stream's inputs go before the mapping they read from.
+    if (request.stream->owner != nullptr)
+      request.stream->owner = std::make_shared<std::pair<std::shared_ptr<platform::MappedFile>,
+                                                         std::shared_ptr<const void>>>(
+          std::move(file), std::move(request.stream->owner));
+    return true;
+  }
   GsfInput* input = gsf_input_mmap_new(path.c_str(), nullptr);
   if (!input) input = gsf_input_stdio_new(path.c_str(), &error);
   if (!input) {
     if (why) *why = TakeError(error, "cannot open");
     return false;
   }
-  return ParseInput(input, root, why);
+  return ParseInput(input, root, why, request);
+}
+}  // namespace
+
+bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, std::string* why) {
+  return ReadCompoundFileWith(path, root, why, {});
+}
+
+bool ReadCompoundFileSharing(const std::filesystem::path& path, const std::string& name,
+                             CompoundEntry* root, SharedStream* stream, std::string* why) {
+  *stream = SharedStream{};
+  return ReadCompoundFileWith(path, root, why, {&name, stream});
 }
 
 bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::string* why) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,24 @@ bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::strin
 // Reads a compound file from disk into *root (through a mapping of the file
 // where the system allows it).
 bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, std::string* why);
+
+// One stream of a compound file handed out without a copy of its own: the
+// bytes libgsf gives for it, which lie in the mapping of the file where
+// the stream's sectors follow one another (as they do in the files this
+// system writes) and in one buffer of libgsf otherwise.
+struct SharedStream {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  std::shared_ptr<const void> owner;  // keeps `data` alive
+  // Whether the bytes are the file's own, mapped, rather than a copy.
+  bool in_file = false;
+};
+
+// ReadCompoundFile, but the root's stream `name` (when there is one) is
+// not copied into *root: it is handed out in *stream, and *root lists it
+// without its bytes.
+bool ReadCompoundFileSharing(const std::filesystem::path& path, const std::string& name,
+                             CompoundEntry* root, SharedStream* stream, std::string* why);
 
 // Builds a compound file holding the tree under `root`, handing its bytes
 // to `sink` with their positions in the file (the writer goes back to fill

@@ -63,18 +63,22 @@ bool ReadFlat(const std::shared_ptr<platform::MappedFile>& bytes, NativeFileCont
   return ReadFlat(bytes->data(), bytes->size(), bytes, content, limits);
 }
 
-bool ReadCompound(CompoundEntry root, NativeFileContent* content, const NativeReadLimits& limits) {
-  CompoundEntry* stream = nullptr;
-  for (CompoundEntry& child : root.children)
-    if (child.name == kContentsStream && !child.storage) stream = &child;
-  if (!stream) return false;
-  auto data = std::make_shared<std::string>(std::move(stream->data));
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+// `contents` is the stream "Contents", read apart from the tree of `root`.
+bool ReadCompound(CompoundEntry root, const SharedStream& contents, NativeFileContent* content,
+                  const NativeReadLimits& limits) {
+  if (contents.owner == nullptr && contents.size == 0) {
+    bool found = false;
+    for (const CompoundEntry& child : root.children)
+      if (child.name == kContentsStream && !child.storage) found = true;
+    if (!found) return false;
+  }
+  const unsigned char* bytes = contents.data;
+  const std::size_t size = contents.size;
   // The native layout ends where offset 80 says; the item list follows.
-  std::size_t native_end = data->size();
-  if (data->size() >= kHeaderSize && LoadU16(bytes + 34) != 0) {
+  std::size_t native_end = size;
+  if (size >= kHeaderSize && LoadU16(bytes + 34) != 0) {
     const std::int32_t end = LoadI32(bytes + 80);
-    if (end < static_cast<std::int32_t>(kHeaderSize) || static_cast<std::size_t>(end) > data->size())
+    if (end < static_cast<std::int32_t>(kHeaderSize) || static_cast<std::size_t>(end) > size)
       return false;
     native_end = static_cast<std::size_t>(end);
   }
@@ -82,13 +86,38 @@ bool ReadCompound(CompoundEntry root, NativeFileContent* content, const NativeRe
   content->objects.Clear();
   if (content->version != 0) {
     // A version-0 drawing has no item list and no embedded objects.
-    content->objects.item_list = data->substr(native_end);
+    content->objects.item_list.assign(reinterpret_cast<const char*>(bytes) + native_end,
+                                      size - native_end);
     for (CompoundEntry& child : root.children)
       if (child.storage && child.name.rfind(kEmbeddingPrefix, 0) == 0)
         content->objects.storages.push_back(std::move(child));
   }
-  content->backing = data;
+  content->backing = contents.owner;
   return true;
+}
+
+// The tree read whole, its stream "Contents" moved out of it.
+bool ReadCompound(CompoundEntry root, NativeFileContent* content, const NativeReadLimits& limits) {
+  SharedStream contents;
+  for (CompoundEntry& child : root.children) {
+    if (child.name != kContentsStream || child.storage) continue;
+    auto data = std::make_shared<std::string>(std::move(child.data));
+    child.data.clear();
+    // The last one counts, as libgsf lists them.
+    contents = {reinterpret_cast<const unsigned char*>(data->data()), data->size(), data};
+  }
+  if (contents.owner == nullptr) return false;
+  return ReadCompound(std::move(root), contents, content, limits);
+}
+
+// Reads the compound file at `path`; "Contents" is taken where libgsf
+// reads it, not copied into a string first.
+bool ReadCompoundPath(const std::filesystem::path& path, NativeFileContent* content,
+                      const NativeReadLimits& limits) {
+  CompoundEntry root;
+  SharedStream contents;
+  return ReadCompoundFileSharing(path, kContentsStream, &root, &contents, nullptr) &&
+         ReadCompound(std::move(root), contents, content, limits);
 }
 
 }  // namespace
@@ -179,8 +208,7 @@ bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
 
 bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
                          const NativeReadLimits& limits) {
-  CompoundEntry root;
-  if (!ReadCompoundFile(path, &root, nullptr) || !ReadCompound(std::move(root), content, limits)) {
+  if (!ReadCompoundPath(path, content, limits)) {
     Report(kOpenFailedMessage, path);
     return false;
   }
@@ -188,10 +216,7 @@ bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* c
 }
 
 bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent* content) {
-  if (IsCompoundFile(path)) {
-    CompoundEntry root;
-    return ReadCompoundFile(path, &root, nullptr) && ReadCompound(std::move(root), content, {});
-  }
+  if (IsCompoundFile(path)) return ReadCompoundPath(path, content, {});
   auto bytes = std::make_shared<platform::MappedFile>();
   return bytes->Load(path) && ReadFlat(bytes, content, {});
 }

@@ -42,7 +42,7 @@ ThumbnailBuildResult BuildThumbnails(const std::filesystem::path& folder,
 
     // A cached entry serves only an unopened drawing whose picture decodes.
     const BrowserCacheEntry* cached = nullptr;
-    const std::string* cached_image = nullptr;
+    std::string* cached_image = nullptr;
     if (cache && !borrowed) {
       std::string created, modified;
       FormatFileTimes(times, &created, &modified);
@@ -61,7 +61,10 @@ ThumbnailBuildResult BuildThumbnails(const std::filesystem::path& folder,
     std::string png;
     if (cached) {
       entry.texts = cached->texts;
-      png = *cached_image;
+      // The picture moves out of the cache read for this pass: a name that
+      // met the same entry again would find no picture that decodes there
+      // and be described afresh.
+      png = std::move(*cached_image);
     } else {
       DrawingFacts facts;
       if (!source->Describe(path, g.image_width(), g.image_height(), &facts, &png)) {

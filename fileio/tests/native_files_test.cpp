@@ -348,3 +348,78 @@ TEST(NativeFileBytes, CompoundFilesWithLoopingOrCutChainsAreRefused) {
 
 }  // namespace
 }  // namespace fileio
+
+namespace fileio {
+namespace {
+
+TEST(CompoundFileSharing, OneStreamIsHandedOutAndTheRestIsReadAsBefore) {
+  const auto folder = testing::TestFolder("sharing");
+  std::string big(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 977);
+  // A large stream (big sectors), a small one (the short stream) and one
+  // of the same name inside a storage, which stays in the tree.
+  for (const std::string& contents : {big, std::string("small contents"), std::string()}) {
+    CompoundEntry root;
+    root.storage = true;
+    root.children.push_back(CompoundEntry::Stream("Before", "before"));
+    root.children.push_back(CompoundEntry::Stream("Contents", contents));
+    CompoundEntry storage = CompoundEntry::Storage("Embedding 1");
+    storage.children.push_back(CompoundEntry::Stream("Contents", "inner"));
+    root.children.push_back(storage);
+    std::string bytes;
+    ASSERT_TRUE(BuildCompoundFile(root, &bytes, nullptr));
+    const auto path = folder / "S.MPZ";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    SharedStream stream;
+    {
+      CompoundEntry read;
+      ASSERT_TRUE(ReadCompoundFileSharing(path, "Contents", &read, &stream, nullptr));
+      ASSERT_NE(read.Child("Contents"), nullptr);
+      EXPECT_TRUE(read.Child("Contents")->data.empty());
+      EXPECT_EQ(read.Child("Before")->data, "before");
+      ASSERT_NE(read.Child("Embedding 1"), nullptr);
+      EXPECT_EQ(read.Child("Embedding 1")->Child("Contents")->data, "inner");
+    }
+    // The bytes outlive the tree they were read with; a large stream is
+    // the file's own bytes.
+    ASSERT_EQ(stream.size, contents.size());
+    if (contents.size() > 4096) EXPECT_TRUE(stream.in_file);
+    EXPECT_TRUE(contents.empty() ||
+                std::memcmp(stream.data, contents.data(), contents.size()) == 0);
+  }
+  // Without such a stream nothing is handed out.
+  SharedStream none;
+  CompoundEntry read;
+  ASSERT_TRUE(ReadCompoundFileSharing(folder / "S.MPZ", "Missing", &read, &none, nullptr));
+  EXPECT_EQ(none.data, nullptr);
+  EXPECT_EQ(none.owner, nullptr);
+}
+
+TEST(CompoundFileSharing, AnOpenedCompoundDrawingBorrowsItsRecordsFromTheRead) {
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  const auto folder = testing::TestFolder("sharing_drawing");
+  NativeDrawing d = testing::SampleDrawing(1);
+  // Enough records for the stream to lie in big sectors.
+  std::vector<unsigned char> records = d.records;
+  const std::size_t one = kRecordSize;
+  const std::vector<unsigned char> first(records.begin(), records.begin() + one);
+  records.clear();
+  for (int i = 0; i < 40000; ++i) records.insert(records.end(), first.begin(), first.end());
+  d.SetRecords(records.data(), 39999);
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "BIG.MPZ", d, nullptr, {}, {}));
+  NativeFileContent content;
+  NativeReadLimits limits;
+  limits.borrow_records = true;
+  ASSERT_TRUE(ReadCompoundDrawing(folder / "BIG.MPZ", &content, limits));
+  ASSERT_NE(content.drawing.borrowed_records, nullptr);
+  ASSERT_NE(content.backing, nullptr);
+  EXPECT_EQ(content.drawing.record_count, 39999);
+  EXPECT_EQ(std::memcmp(content.drawing.RecordBytes(), d.RecordBytes(), 39999 * one), 0);
+  EXPECT_EQ(content.objects.item_list, EmptyItemList());
+  EXPECT_TRUE(user.messages.empty());
+}
+
+}  // namespace
+}  // namespace fileio

@@ -206,10 +206,11 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
     const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
     if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
       return -1;
-    std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+    // The lists are only read while tracing: the threads of a rendering
+    // share them, and a hit depends on nothing but its own ray.
+    const std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
     double best = kFar;
     int found = -1;
-    std::size_t found_at = 0;
     CRtVector found_point, found_local;
     for (std::size_t e = 0; e < list.size(); ++e) {
       const int k = list[e];
@@ -219,6 +220,10 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       const double den = n.Dot(d);
       if (den == 0) continue;
       const double s = -(n.Dot(o) + plane.w) / den;
+      // A plane met behind the origin (or at it, or not at all) gives a
+      // point that is not ahead: each component of P − O then has the
+      // opposite sign of D's or is 0.
+      if (!(s > 0)) continue;
       const CRtVector p = o + d.Scaled(s);
       const CRtVector op = p - o;
       const double dist2 = op.Dot(op);
@@ -229,16 +234,11 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       CRtVector uv;
       if (!IsInsideFace(k, p, &uv)) continue;
       found = k;
-      found_at = e;
       found_point = p;
       found_local = uv;
       best = dist2;
     }
     if (found >= 0) {
-      if (found_at != 0) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(found_at));
-        list.insert(list.begin(), found);
-      }
       *hit = found_point;
       *local = found_local;
       *distance = std::sqrt(best);
@@ -261,25 +261,35 @@ bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
   if (cell_occupied.size() != cells.size()) return true;
   // The walk in scalars, so that the loop runs in registers.
   int c0 = walk->cell[0], c1 = walk->cell[1], c2 = walk->cell[2];
+  if (!CellInGrid(c0, c1, c2)) return true;
   double n0 = walk->next[0], n1 = walk->next[1], n2 = walk->next[2];
   const double d0 = walk->delta[0], d1 = walk->delta[1], d2 = walk->delta[2];
   const int s0 = walk->step[0], s1 = walk->step[1], s2 = walk->step[2];
   const std::uint8_t* occupied = cell_occupied.data();
+  // The cell's element follows the steps: one along x, a layer along y, a
+  // row along z; only the axis stepped can leave the grid.
+  std::int64_t index = CellIndex(c0, c1, c2);
+  const std::int64_t step0 = s0, step1 = static_cast<std::int64_t>(s1) * layer_stride,
+                     step2 = static_cast<std::int64_t>(s2) * list_x;
+  const std::int64_t stop_index =
+      stop != nullptr && CellInGrid(stop[0], stop[1], stop[2]) ? CellIndex(stop[0], stop[1], stop[2])
+                                                               : -1;
   bool moving = true;
-  while (c0 >= 0 && c0 < list_x && c1 >= 0 && c1 < list_y && c2 >= 0 && c2 < list_z &&
-         occupied[CellIndex(c0, c1, c2)] == 0 &&
-         !(stop != nullptr && c0 == stop[0] && c1 == stop[1] && c2 == stop[2])) {
+  while (occupied[index] == 0 && index != stop_index) {
     // As StepGridWalk: the nearest boundary; ties go to y over x and to z
     // over both.
     if (n0 < n1 && n0 < n2) {
       if (s0 == 0) { moving = false; break; }
-      n0 += d0, c0 += s0;
+      n0 += d0, c0 += s0, index += step0;
+      if (c0 < 0 || c0 >= list_x) break;
     } else if (!(n0 < n1) && n1 < n2) {
       if (s1 == 0) { moving = false; break; }
-      n1 += d1, c1 += s1;
+      n1 += d1, c1 += s1, index += step1;
+      if (c1 < 0 || c1 >= list_y) break;
     } else {
       if (s2 == 0) { moving = false; break; }
-      n2 += d2, c2 += s2;
+      n2 += d2, c2 += s2, index += step2;
+      if (c2 < 0 || c2 >= list_z) break;
     }
   }
   walk->cell[0] = c0, walk->cell[1] = c1, walk->cell[2] = c2;

@@ -90,6 +90,27 @@ CRtTexture* RenderEngine::GetPicture(int cache, std::string_view path) {
   }
 }
 
+std::shared_ptr<const CDibImage> RenderEngine::SharedPicture(int cache, std::string_view path) {
+  // A band names its pictures by the material table's bytes, which stay
+  // put while it traces.
+  if (band_ != nullptr)
+    for (const BandState::Picture& p : band_->pictures)
+      if (p.cache == cache && p.path.data() == path.data() && p.path.size() == path.size())
+        return p.picture;
+  std::shared_ptr<const CDibImage> picture;
+  bool cached = false;
+  {
+    std::lock_guard guard(picture_cache_lock_);
+    const CRtTexture* entry = GetPicture(cache, path);
+    cached = entry != nullptr;
+    if (cached) picture = entry->picture;
+  }
+  // A picture that could not be had for want of memory is asked for again.
+  if (cached && band_ != nullptr && band_->pictures.size() < 64)
+    band_->pictures.push_back({cache, path, picture});
+  return picture;
+}
+
 void RenderEngine::WrapPictureCoords(double* u, double* v, double size_u, double size_v,
                                      int flags) {
   double wu, wv;
@@ -169,15 +190,15 @@ bool RenderEngine::PicturePixelAt(int mapping, const CRtVector& p, double u, dou
   return true;
 }
 
-double RenderEngine::BumpHeight(int x, int y, double scale, const CRtTexture& entry) {
+double RenderEngine::BumpHeight(int x, int y, double scale, const CDibImage& picture) {
   PixelColor c;
-  if (entry.picture == nullptr || !entry.picture->GetPixel(x, y, &c)) c = {};
+  if (!picture.GetPixel(x, y, &c)) c = {};
   return (Grey(c) - 128) * scale;
 }
 
-CRtVector RenderEngine::BumpVector(double u, double v, const CRtTexture& entry,
+CRtVector RenderEngine::BumpVector(double u, double v, const CDibImage& entry,
                                    const MaterialRecord& material) const {
-  const int w = entry.picture->width(), h = entry.picture->height();
+  const int w = entry.width(), h = entry.height();
   const double tw = material.Bump.TileWidth, th = material.Bump.TileHeight;
   const double sx = tw / w, sy = th / h;
   const double x = u * w + 0.5, y = v * h + 0.5;
@@ -200,9 +221,9 @@ CRtVector RenderEngine::ShadingNormal(int face, int mapping, const CRtVector& p,
   const CRtVector n0(plane.x, plane.y, plane.z);
   const MaterialRecord& m = Material(material);
   if (m.Bump.On == 0 || FieldText(m.Bump.Path).empty()) return n0;
-  const CRtTexture* entry = GetPicture(kBumpCache, FieldText(m.Bump.Path));
-  if (entry == nullptr || entry->picture == nullptr || entry->picture->empty()) return n0;
-  if (entry->picture->width() <= 0 || entry->picture->height() <= 0) return n0;
+  const std::shared_ptr<const CDibImage> entry = SharedPicture(kBumpCache, FieldText(m.Bump.Path));
+  if (entry == nullptr || entry->empty()) return n0;
+  if (entry->width() <= 0 || entry->height() <= 0) return n0;
   // Every mapping kind is wrapped into the picture, so that the lookup
   // never leaves it.
   double u = 0, v = 0;

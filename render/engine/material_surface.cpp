@@ -11,6 +11,7 @@
 
 namespace render::engine {
 
+using exchange::raster::CDibImage;
 using exchange::raster::PixelColor;
 
 namespace {
@@ -33,7 +34,9 @@ void RenderEngine::LoadMaterials() const {
   materials_.clear();
   const std::uint8_t* bytes = nullptr;
   std::size_t count = 0;
-  if (const auto* extended = ExtendedMaterials(document)) {
+  const auto* extended = ExtendedMaterials(document);
+  materials_extended_ = extended != nullptr;
+  if (extended != nullptr) {
     bytes = extended->data();
     count = extended->size() / kMaterialRecordBytes;
   } else if (const document::RenderTables* t = tables()) {
@@ -58,14 +61,14 @@ int RenderEngine::MaterialOf(int face) const {
   if (document == nullptr || face < 0 || face >= document->used_count()) return 0;
   const geometry::PrimitiveRecord& r =
       static_cast<const document::COrvaneDoc*>(document)->records()[face];
+  if (materials_.empty()) LoadMaterials();
   int number;
   if (document->material_by_layer() != 0)
     number = r.layer();
-  else if (ExtendedMaterials(document) != nullptr)
+  else if (materials_extended_)
     number = r.Get<std::uint16_t>(10);
   else
     number = r.material();
-  if (materials_.empty()) LoadMaterials();
   return number < static_cast<int>(materials_.size()) ? number : 0;
 }
 
@@ -84,14 +87,14 @@ template <typename Block>
 bool RenderEngine::BlockPixel(int cache, const Block& block, int mapping, const CRtVector& p,
                               const CRtVector& local, PixelColor* colour) {
   if (block.On == 0 || FieldText(block.Path).empty()) return false;
-  const CRtTexture* entry = GetPicture(cache, FieldText(block.Path));
-  if (entry == nullptr || entry->picture == nullptr || entry->picture->empty()) return false;
+  const std::shared_ptr<const CDibImage> picture = SharedPicture(cache, FieldText(block.Path));
+  if (picture == nullptr || picture->empty()) return false;
   int x = 0, y = 0;
-  if (!PicturePixelAt(mapping, p, local.x, local.z, entry->picture->width(),
-                      entry->picture->height(), PictureMapping::Of(block), &x, &y))
+  if (!PicturePixelAt(mapping, p, local.x, local.z, picture->width(), picture->height(),
+                      PictureMapping::Of(block), &x, &y))
     return false;
   // Outside the picture reads black.
-  if (!entry->picture->GetPixel(x, y, colour)) *colour = {};
+  if (!picture->GetPixel(x, y, colour)) *colour = {};
   return true;
 }
 

@@ -3,6 +3,7 @@
 // and resume at any pixel, the end sound and the time report.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -183,29 +184,99 @@ void RenderEngine::StorePixel(int column, int row, int r, int g, int b) {
   p[2] = static_cast<std::uint8_t>(Clamped(r));
 }
 
+bool RenderEngine::TraceBands(int first_row, int band_rows, const BandTracer& trace) {
+  // The threads only read the material table.
+  if (materials_.empty()) LoadMaterials();
+  std::atomic<std::int64_t> shadow_total{0};
+  const BandTracer counted = [&](int first, int last, BandStop* stop) {
+    BandState band;
+    band_ = &band;
+    struct Restore {
+      ~Restore() { band_ = nullptr; }
+    } restore;
+    const bool finished = trace(first, last, stop);
+    shadow_total.fetch_add(band.shadow_rays, std::memory_order_relaxed);
+    return finished;
+  };
+  BandStop resume;
+  bool finished = false;
+  try {
+    finished = TraceInBands(threads, first_row, render_bottom, band_rows, counted, &resume);
+  } catch (...) {
+    shadow_rays += shadow_total.load();
+    throw;
+  }
+  shadow_rays += shadow_total.load();
+  if (!finished) window->SetResumePosition(resume.column, resume.row);
+  return finished;
+}
+
+void RenderEngine::KeepSharedSampleRows(std::vector<std::array<int, 3>>* samples,
+                                        std::vector<char>* traced, std::size_t width, int ah,
+                                        int step_y) {
+  const int kept = ah - step_y;
+  for (int j = 0; j < ah; ++j) {
+    const std::size_t to = static_cast<std::size_t>(j) * width;
+    if (j < kept) {
+      const std::size_t from = static_cast<std::size_t>(j + step_y) * width;
+      std::copy_n(samples->begin() + from, width, samples->begin() + to);
+      std::copy_n(traced->begin() + from, width, traced->begin() + to);
+    } else {
+      std::fill_n(traced->begin() + to, width, 0);
+    }
+  }
+}
+
+void RenderEngine::StoreWeightedPixel(int column, int row, const std::vector<double>& weights,
+                                      const std::vector<std::array<int, 3>>& samples) {
+  double sum[3] = {0, 0, 0};
+  for (std::size_t s = 0; s < weights.size(); ++s)
+    for (int ch = 0; ch < 3; ++ch) sum[ch] += weights[s] * samples[s][ch];
+  StorePixel(column, row, static_cast<int>(sum[0]), static_cast<int>(sum[1]),
+             static_cast<int>(sum[2]));
+}
+
+int RenderEngine::SupersampledBandRows() const {
+  const int rows = render_bottom - window->ResumeRow() + 1;
+  const int workers = TracingThreads(threads);
+  if (workers <= 1) return std::max(rows, 1);
+  return std::clamp(rows / (workers * 6), 2, 16);
+}
+
+void RenderEngine::InvalidateTracedRow(int row) {
+  std::lock_guard guard(window_lock_);
+  window->InvalidateRow(row);
+}
+
 bool RenderEngine::TraceOnePerPixel(int hw, int hh) {
   const int first_row = window->ResumeRow();
-  int first_column = window->ResumeColumn();
+  const int first_column = window->ResumeColumn();
   // The camera-plane point advances by addition: across a row by one pixel
-  // width, down a row by one pixel height.
+  // width, down a row by one pixel height, from the first row on, so that
+  // every row has the point it has when the rows are traced in order.
+  std::vector<double> row_points;
   double py = (hh - (first_row - offset_y)) * pixel_height;
-  for (int row = first_row; row <= render_bottom; ++row) {
-    const int start = row == first_row ? first_column : render_left;
-    double px = (start + offset_x - hw) * pixel_width;
-    for (int column = start; column <= render_right; ++column) {
-      if (window->StopRequested()) {
-        window->SetResumePosition(column, row);
-        return false;
+  for (int row = first_row; row <= render_bottom; ++row, py -= pixel_height)
+    row_points.push_back(py);
+  return TraceBands(first_row, 1, [&](int first, int last, BandStop* stop) {
+    for (int row = first; row <= last; ++row) {
+      const int start = row == first_row ? first_column : render_left;
+      const double row_py = row_points[static_cast<std::size_t>(row - first_row)];
+      double px = (start + offset_x - hw) * pixel_width;
+      for (int column = start; column <= render_right; ++column) {
+        if (window->StopRequested()) {
+          *stop = {column, row};
+          return false;
+        }
+        int rgb[3];
+        TracePoint(column, row, px, row_py, rgb);
+        StorePixel(column, row, rgb[0], rgb[1], rgb[2]);
+        px += pixel_width;
       }
-      int rgb[3];
-      TracePoint(column, row, px, py, rgb);
-      StorePixel(column, row, rgb[0], rgb[1], rgb[2]);
-      px += pixel_width;
+      InvalidateTracedRow(row - scroll_y);
     }
-    window->InvalidateRow(row - scroll_y);
-    py -= pixel_height;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool RenderEngine::TraceSupersampled(int hw, int hh) {
@@ -217,77 +288,95 @@ bool RenderEngine::TraceSupersampled(int hw, int hh) {
   if (weights.empty()) return true;  // out of memory: the rendering finishes as it is
   // Samples lie on a lattice shared by neighbouring windows: sample column
   // X = pixel column × step_x + i, sample row Y = pixel row × step_y + j.
-  // The buffer holds the ah sample rows of the current pixel row's
+  // A band's buffer holds the ah sample rows of the current pixel row's
   // windows; each is traced once, when a window first needs it, and the
-  // last ah / 2 rows are kept for the row below.
+  // last ah / 2 rows are kept for the row below. A sample takes its point
+  // (and the pixel handed on for the background) from the window that
+  // traces it first, so a band that does not begin the rendering first
+  // traces the rows the row above it would have kept, as that row would.
   const long long lattice_width = aw / 2 + static_cast<long long>(screen_width) * step_x;
-  std::vector<std::array<int, 3>> samples;
-  std::vector<char> traced;
-  try {
-    samples.resize(static_cast<std::size_t>(lattice_width) * ah);
-    traced.assign(samples.size(), 0);
-  } catch (const std::bad_alloc&) {
-    return true;
-  }
   const double half_w = (aw - 1) / 2.0, half_h = (ah - 1) / 2.0;
   const int first_row = window->ResumeRow();
   const int first_column = window->ResumeColumn();
-  std::vector<std::array<int, 3>> window_samples(weights.size());
-  for (int row = first_row; row <= render_bottom; ++row) {
-    const double py = (hh - (row - offset_y)) * pixel_height;
-    const int start = row == first_row ? first_column : render_left;
-    for (int column = start; column <= render_right; ++column) {
-      const double px = (column + offset_x - hw) * pixel_width;
-      std::size_t k = 0;
-      for (int j = 0; j < ah; ++j) {
-        for (int i = 0; i < aw; ++i) {
-          if (extra && k == static_cast<std::size_t>(aw) * ah / 2) {
-            // The pixel point itself, in the middle of the row order.
-            if (window->StopRequested()) {
-              window->SetResumePosition(column, row);
-              return false;
-            }
+  return TraceBands(first_row, SupersampledBandRows(), [&](int first, int last, BandStop* stop) {
+    std::vector<std::array<int, 3>> samples;
+    std::vector<char> traced;
+    try {
+      samples.resize(static_cast<std::size_t>(lattice_width) * ah);
+      traced.assign(samples.size(), 0);
+    } catch (const std::bad_alloc&) {
+      return true;  // out of memory: the band is left as it is
+    }
+    auto next_row = [&] {
+      KeepSharedSampleRows(&samples, &traced, static_cast<std::size_t>(lattice_width), ah, step_y);
+    };
+    if (first > first_row) {
+      // The rows from step_y on are fresh in every row, so the row above
+      // traces all of those it reaches.
+      const int above = first - 1;
+      const double py = (hh - (above - offset_y)) * pixel_height;
+      const int start = above == first_row ? first_column : render_left;
+      for (int column = start; column <= render_right; ++column) {
+        if (window->StopRequested()) {
+          *stop = {first == first_row ? first_column : render_left, first};
+          return false;
+        }
+        const double px = (column + offset_x - hw) * pixel_width;
+        for (int j = step_y; j < ah; ++j) {
+          for (int i = 0; i < aw; ++i) {
+            const long long x = static_cast<long long>(column) * step_x + i;
+            const std::size_t at = static_cast<std::size_t>(j) * lattice_width + x;
+            if (x >= lattice_width || traced[at]) continue;
             int rgb[3];
-            TracePoint(column, row, px, py, rgb);
-            window_samples[k++] = {rgb[0], rgb[1], rgb[2]};
-          }
-          const long long x = static_cast<long long>(column) * step_x + i;
-          const std::size_t at = static_cast<std::size_t>(j) * lattice_width + x;
-          if (x < lattice_width && !traced[at]) {
-            if (window->StopRequested()) {
-              window->SetResumePosition(column, row);
-              return false;
-            }
-            int rgb[3];
-            TracePoint(column, row, px + (i - half_w) * sx, py - (j - half_h) * sy, rgb);
+            TracePoint(column, above, px + (i - half_w) * sx, py - (j - half_h) * sy, rgb);
             samples[at] = {rgb[0], rgb[1], rgb[2]};
             traced[at] = 1;
           }
-          window_samples[k++] = x < lattice_width ? samples[at] : std::array<int, 3>{0, 0, 0};
         }
       }
-      double sum[3] = {0, 0, 0};
-      for (std::size_t s = 0; s < weights.size(); ++s)
-        for (int ch = 0; ch < 3; ++ch) sum[ch] += weights[s] * window_samples[s][ch];
-      StorePixel(column, row, static_cast<int>(sum[0]), static_cast<int>(sum[1]),
-                 static_cast<int>(sum[2]));
+      next_row();
     }
-    window->InvalidateRow(row - scroll_y);
-    // The windows' last ah / 2 sample rows are the first rows of the row
-    // below; the others are traced anew.
-    const int kept = ah - step_y;
-    for (int j = 0; j < ah; ++j) {
-      const std::size_t to = static_cast<std::size_t>(j) * lattice_width;
-      if (j < kept) {
-        const std::size_t from = static_cast<std::size_t>(j + step_y) * lattice_width;
-        std::copy_n(samples.begin() + from, lattice_width, samples.begin() + to);
-        std::copy_n(traced.begin() + from, lattice_width, traced.begin() + to);
-      } else {
-        std::fill_n(traced.begin() + to, lattice_width, 0);
+    std::vector<std::array<int, 3>> window_samples(weights.size());
+    for (int row = first; row <= last; ++row) {
+      const double py = (hh - (row - offset_y)) * pixel_height;
+      const int start = row == first_row ? first_column : render_left;
+      for (int column = start; column <= render_right; ++column) {
+        const double px = (column + offset_x - hw) * pixel_width;
+        std::size_t k = 0;
+        for (int j = 0; j < ah; ++j) {
+          for (int i = 0; i < aw; ++i) {
+            if (extra && k == static_cast<std::size_t>(aw) * ah / 2) {
+              // The pixel point itself, in the middle of the row order.
+              if (window->StopRequested()) {
+                *stop = {column, row};
+                return false;
+              }
+              int rgb[3];
+              TracePoint(column, row, px, py, rgb);
+              window_samples[k++] = {rgb[0], rgb[1], rgb[2]};
+            }
+            const long long x = static_cast<long long>(column) * step_x + i;
+            const std::size_t at = static_cast<std::size_t>(j) * lattice_width + x;
+            if (x < lattice_width && !traced[at]) {
+              if (window->StopRequested()) {
+                *stop = {column, row};
+                return false;
+              }
+              int rgb[3];
+              TracePoint(column, row, px + (i - half_w) * sx, py - (j - half_h) * sy, rgb);
+              samples[at] = {rgb[0], rgb[1], rgb[2]};
+              traced[at] = 1;
+            }
+            window_samples[k++] = x < lattice_width ? samples[at] : std::array<int, 3>{0, 0, 0};
+          }
+        }
+        StoreWeightedPixel(column, row, weights, window_samples);
       }
+      InvalidateTracedRow(row - scroll_y);
+      next_row();
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 int RenderEngine::PostFilter() {

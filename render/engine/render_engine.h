@@ -21,6 +21,7 @@
 #include "render/engine/gl_picture.h"
 #include "render/engine/item_buffer.h"
 #include "render/engine/render_window.h"
+#include "render/engine/row_bands.h"
 #include "render/engine/rt_values.h"
 
 namespace document {
@@ -279,6 +280,11 @@ class RenderEngine {
   // load that runs out of memory evicts from the tail and, with nothing
   // left, logs 48202 and returns null without caching.
   CRtTexture* GetPicture(int cache, std::string_view cp932_path);
+  // The picture of a cache entry as the tracing threads take it: looked up
+  // (and loaded) under the caches' lock, and kept alive for the caller
+  // even when another thread evicts it. Null when there is none.
+  std::shared_ptr<const exchange::raster::CDibImage> SharedPicture(int cache,
+                                                                   std::string_view cp932_path);
   // Loads one picture; tests replace it to run out of memory.
   virtual bool LoadPicture(const std::filesystem::path& path, exchange::raster::CDibImage* image);
   // (u, v) of a hit in a picture block's tile, wrapped into 0 … 1 (v from
@@ -296,10 +302,11 @@ class RenderEngine {
   // material's bump picture.
   CRtVector ShadingNormal(int face, int mapping, const CRtVector& p, int material,
                           const CRtVector& local);
-  CRtVector BumpVector(double u, double v, const CRtTexture& entry,
+  CRtVector BumpVector(double u, double v, const exchange::raster::CDibImage& picture,
                        const MaterialRecord& material) const;
   // (grey − 128) × scale of a pixel (black outside the picture).
-  static double BumpHeight(int x, int y, double scale, const CRtTexture& entry);
+  static double BumpHeight(int x, int y, double scale,
+                           const exchange::raster::CDibImage& picture);
 
   // --- Surfaces at a hit (material_surface.cpp).
   // The material index of a face: its layer with the drawing's
@@ -339,8 +346,9 @@ class RenderEngine {
                     GridWalk* walk) const;
   // The face the ray hits first, walking the cells from the walk's cell, or
   // −1. On a hit: the point, its (u, 0, v) in the face's frame, the
-  // distance, and the walk's cell is the cell of the hit; the face moves to
-  // the front of that cell's list. `d2` and `o2` are |D|² and |O|².
+  // distance, and the walk's cell is the cell of the hit. Of faces hit at
+  // the same distance the one first in the cell's list wins. `d2` and `o2`
+  // are |D|² and |O|².
   int FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& origin,
                       const CRtVector& direction, double d2, double o2, GridWalk* walk,
                       double* distance, int excluded);
@@ -429,7 +437,8 @@ class RenderEngine {
   // refractive index n: bent toward N entering its front, away leaving
   // through its back, mirrored where it cannot pass.
   static CRtVector TransmittedDirection(const CRtVector& d, const CRtVector& n, double index);
-  // Shadow rays cast (whether or not they found a blocker).
+  // Shadow rays cast (whether or not they found a blocker); the threads
+  // of a rendering count their own and add them up when their band ends.
   std::int64_t shadow_rays = 0;
 
   // --- Lights.
@@ -501,6 +510,9 @@ class RenderEngine {
   BackgroundPictures background_pictures;
   double auto_light_angle = 30;  // "Render"/"AutoLightAngle", degrees
   int render_2d = 1;  // "Render"/"bRender2D": 2D primitives are rendered
+  // The threads the pixel loops trace on; 0: every processor the process
+  // may use. The picture does not depend on it.
+  int threads = 0;
 
  private:
   BackgroundEvaluator background_{DomeRule::kElevation};
@@ -529,6 +541,41 @@ class RenderEngine {
   // not drawn.
   bool DrawGLFace(int k, int n, bool holes, bool transparent_pass,
                   const std::vector<unsigned>& names);
+  // Runs a pixel loop's bands on the rendering's threads (the material
+  // table is loaded first, as the threads only read it); false when
+  // stopped, with the resume position stored.
+  bool TraceBands(int first_row, int band_rows, const BandTracer& trace);
+  // The sample rows of a supersampled loop's buffer (ah rows of `width`
+  // samples) made ready for the pixel row below: its windows' last ah −
+  // step_y rows become their first rows, the others are to be traced anew.
+  static void KeepSharedSampleRows(std::vector<std::array<int, 3>>* samples,
+                                   std::vector<char>* traced, std::size_t width, int ah,
+                                   int step_y);
+  // The rows a band of a supersampled loop takes: enough bands for every
+  // thread to take several, few enough that the sample rows a band traces
+  // again for its first row stay a small share.
+  int SupersampledBandRows() const;
+  // A finished row repainted; the threads take turns at the window.
+  void InvalidateTracedRow(int row);
+  std::mutex window_lock_;
+  // The caches' lock, taken by SharedPicture.
+  std::mutex picture_cache_lock_;
+  // What a tracing thread keeps for the band it traces: the shadow rays it
+  // casts, and the pictures it has taken from the caches, so that it takes
+  // the caches' lock once a band for each.
+  struct BandState {
+    std::int64_t shadow_rays = 0;
+    struct Picture {
+      int cache;
+      std::string_view path;  // the material table's own bytes
+      std::shared_ptr<const exchange::raster::CDibImage> picture;
+    };
+    std::vector<Picture> pictures;
+  };
+  // The band the calling thread traces; null outside the bands, where
+  // shadow_rays counts the shadow rays.
+  static thread_local BandState* band_;
+  void CountShadowRay() { ++(band_ != nullptr ? band_->shadow_rays : shadow_rays); }
   // The pixel loops; false when stopped (the resume position is stored).
   bool TraceOnePerPixel(int hw, int hh);
   bool TraceSupersampled(int hw, int hh);
@@ -551,6 +598,10 @@ class RenderEngine {
   void TracePoint(int column, int row, double px, double py, int rgb[3]);
   // Stores a pixel's colour into the picture.
   void StorePixel(int column, int row, int r, int g, int b);
+  // Stores the colour of a supersampled window: each channel the sum of
+  // weight × sample, truncated.
+  void StoreWeightedPixel(int column, int row, const std::vector<double>& weights,
+                          const std::vector<std::array<int, 3>>& samples);
   CRtVector parallel_direction_;
   double parallel_d2_ = 0, eye2_ = 0;
   // The extra tests that only the two end cells of a shadow ray need.
@@ -567,6 +618,8 @@ class RenderEngine {
                   double q2, double g2, const ShadowEnds* extra, double* transmission);
   // The material table of this rendering (copied on first use).
   mutable std::vector<MaterialRecord> materials_;
+  // Whether that table is the expanded copy's, numbered by 16 bits.
+  mutable bool materials_extended_ = false;
   void LoadMaterials() const;
   // The picture pixel a block shows at a hit; false when it shows none.
   template <typename Block>

@@ -103,7 +103,9 @@ struct CRtTexture {
   CRtTexture(std::string path_, std::unique_ptr<exchange::raster::CDibImage> picture_)
       : path(std::move(path_)), picture(std::move(picture_)) {}
   std::string path;
-  std::unique_ptr<exchange::raster::CDibImage> picture;
+  // Shared, so that a tracing thread keeps the picture it reads while
+  // another evicts the entry.
+  std::shared_ptr<exchange::raster::CDibImage> picture;
 };
 
 // A light prepared for shading.

@@ -7,6 +7,8 @@
 
 namespace render::engine {
 
+thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
+
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                               const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                               double* transmission) {
@@ -15,9 +17,6 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
   const std::vector<int>& list = cells[index];
   for (const int f : list) {
     if (f == shaded_face) continue;
-    const int m = MaterialOf(f);
-    const MaterialRecord& material = Material(m);
-    if (material.CastsShadow == 0) continue;
     const CRtPlane& plane = planes[f + 1];
     const CRtVector n(plane.x, plane.y, plane.z);
     const double den = n.Dot(g);
@@ -29,6 +28,9 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
       if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
     }
     if (!IsInCell(cx, cy, cz, s)) continue;
+    // The material is looked up only for the faces the ray may cross.
+    const MaterialRecord& material = Material(MaterialOf(f));
+    if (material.CastsShadow == 0) continue;
     if (!LineMeetsBoundingSphere(f, q, g, q2, g2)) continue;
     CRtVector local;
     if (!IsInsideFace(f, s, &local)) continue;
@@ -43,7 +45,7 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
 double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
                                                const CRtVector& v, const CRtVector& p, double p2,
                                                double color[3], double second_color[3]) {
-  ++shadow_rays;
+  CountShadowRay();
   const CRtLight& l = lights[static_cast<std::size_t>(light)];
   const CRtVector g(l.direction[0], l.direction[1], l.direction[2]);
   const double g2 = l.direction_length2;
@@ -74,7 +76,7 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
 
 double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
                                             const CRtVector& l, const CRtVector& p, double p2) {
-  ++shadow_rays;
+  CountShadowRay();
   const CRtLight& lamp = lights[static_cast<std::size_t>(light)];
   const CRtVector x(lamp.position[0], lamp.position[1], lamp.position[2]);
   const double l2 = l.Dot(l);

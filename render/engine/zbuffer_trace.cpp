@@ -4,6 +4,7 @@
 // fails does the ray search the grid.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -251,24 +252,26 @@ bool RenderEngine::TraceItemsOnePerPixel(const ItemBufferPass& pass, const ItemG
   int first_row = window->ResumeRow();
   int first_column = window->ResumeColumn();
   ClampResume(*this, &first_column, &first_row);
-  for (int row = first_row; row <= render_bottom; ++row) {
-    const int item_row = row - render_top + 1;
-    const double py = grid.y0 - item_row * grid.dy;
-    for (int column = row == first_row ? first_column : render_left; column <= render_right;
-         ++column) {
-      if (window->StopRequested()) {
-        window->SetResumePosition(column, row);
-        return false;
+  return TraceBands(first_row, 1, [&](int first, int last, BandStop* stop) {
+    for (int row = first; row <= last; ++row) {
+      const int item_row = row - render_top + 1;
+      const double py = grid.y0 - item_row * grid.dy;
+      for (int column = row == first_row ? first_column : render_left; column <= render_right;
+           ++column) {
+        if (window->StopRequested()) {
+          *stop = {column, row};
+          return false;
+        }
+        const int item_column = column - render_left;
+        int rgb[3];
+        TraceItemPoint(column, row, grid.x0 + item_column * grid.dx, py,
+                       pass.Item(item_column, item_row), rgb);
+        StorePixel(column, row, rgb[0], rgb[1], rgb[2]);
       }
-      const int item_column = column - render_left;
-      int rgb[3];
-      TraceItemPoint(column, row, grid.x0 + item_column * grid.dx, py,
-                     pass.Item(item_column, item_row), rgb);
-      StorePixel(column, row, rgb[0], rgb[1], rgb[2]);
+      InvalidateTracedRow(row - scroll_y);
     }
-    window->InvalidateRow(row - scroll_y);
-  }
-  return true;
+    return true;
+  });
 }
 
 bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const ItemGrid& lattice,
@@ -286,77 +289,100 @@ bool RenderEngine::TraceItemsSupersampled(const ItemBufferPass& pass, const Item
   // row buffer), and within a row the columns a window shares with its
   // left neighbour are read, not traced again (the column buffer). Every
   // sample's point and item follow from its lattice position alone, so a
-  // resumed rendering traces the same samples.
+  // resumed rendering traces the same samples; the pixel handed on for
+  // the background is the window's that traces the sample first, so a
+  // band that does not begin the rendering first traces the rows the row
+  // above it would have kept, as that row would.
   const std::size_t width = static_cast<std::size_t>(lattice.width);
-  std::vector<std::array<int, 3>> samples;
-  std::vector<char> traced;
-  try {
-    samples.resize(width * ah);
-    traced.assign(samples.size(), 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
   int first_row = window->ResumeRow();
   int first_column = window->ResumeColumn();
   ClampResume(*this, &first_column, &first_row);
-  std::vector<std::array<int, 3>> window_samples(weights.size());
-  for (int row = first_row; row <= render_bottom; ++row) {
-    const int lattice_row = (row - render_top) * step_y;
-    for (int column = row == first_row ? first_column : render_left; column <= render_right;
-         ++column) {
-      const int lattice_column = (column - render_left) * step_x;
-      std::size_t k = 0;
-      for (int j = 0; j < ah; ++j) {
-        for (int i = 0; i < aw; ++i) {
-          if (extra && k == static_cast<std::size_t>(aw) * ah / 2) {
-            // The pixel point itself, in the middle of the row order.
-            if (window->StopRequested()) {
-              window->SetResumePosition(column, row);
-              return false;
-            }
-            const int c = column - render_left, r = row - render_top + 1;
-            int rgb[3];
-            TraceItemPoint(column, row, pixel_grid.x0 + c * pixel_grid.dx,
-                           pixel_grid.y0 - r * pixel_grid.dy,
-                           pixel_pass != nullptr ? pixel_pass->Item(c, r) : -1, rgb);
-            window_samples[k++] = {rgb[0], rgb[1], rgb[2]};
-          }
-          const int x = lattice_column + i, y = lattice_row + j;
-          const std::size_t at = static_cast<std::size_t>(j) * width + x;
-          if (!traced[at]) {
-            if (window->StopRequested()) {
-              window->SetResumePosition(column, row);
-              return false;
-            }
-            int rgb[3];
-            TraceItemPoint(column, row, lattice.x0 + x * lattice.dx,
-                           lattice.y0 - (y + 1) * lattice.dy, pass.Item(x, y + 1), rgb);
-            samples[at] = {rgb[0], rgb[1], rgb[2]};
-            traced[at] = 1;
-          }
-          window_samples[k++] = samples[at];
+  std::atomic<bool> out_of_memory{false};
+  auto trace_sample = [&](int column, int row, int x, int y, int rgb[3]) {
+    TraceItemPoint(column, row, lattice.x0 + x * lattice.dx, lattice.y0 - (y + 1) * lattice.dy,
+                   pass.Item(x, y + 1), rgb);
+  };
+  const bool finished =
+      TraceBands(first_row, SupersampledBandRows(), [&](int first, int last, BandStop* stop) {
+        std::vector<std::array<int, 3>> samples;
+        std::vector<char> traced;
+        try {
+          samples.resize(width * ah);
+          traced.assign(samples.size(), 0);
+        } catch (const std::bad_alloc&) {
+          out_of_memory.store(true);
+          return true;
         }
-      }
-      double sum[3] = {0, 0, 0};
-      for (std::size_t s = 0; s < weights.size(); ++s)
-        for (int ch = 0; ch < 3; ++ch) sum[ch] += weights[s] * window_samples[s][ch];
-      StorePixel(column, row, static_cast<int>(sum[0]), static_cast<int>(sum[1]),
-                 static_cast<int>(sum[2]));
-    }
-    window->InvalidateRow(row - scroll_y);
-    const int kept = ah - step_y;
-    for (int j = 0; j < ah; ++j) {
-      const std::size_t to = static_cast<std::size_t>(j) * width;
-      if (j < kept) {
-        const std::size_t from = static_cast<std::size_t>(j + step_y) * width;
-        std::copy_n(samples.begin() + from, width, samples.begin() + to);
-        std::copy_n(traced.begin() + from, width, traced.begin() + to);
-      } else {
-        std::fill_n(traced.begin() + to, width, 0);
-      }
-    }
-  }
-  return true;
+        auto next_row = [&] { KeepSharedSampleRows(&samples, &traced, width, ah, step_y); };
+        if (first > first_row) {
+          const int above = first - 1;
+          const int lattice_row = (above - render_top) * step_y;
+          for (int column = above == first_row ? first_column : render_left;
+               column <= render_right; ++column) {
+            if (window->StopRequested()) {
+              *stop = {render_left, first};
+              return false;
+            }
+            const int lattice_column = (column - render_left) * step_x;
+            for (int j = step_y; j < ah; ++j) {
+              for (int i = 0; i < aw; ++i) {
+                const int x = lattice_column + i, y = lattice_row + j;
+                const std::size_t at = static_cast<std::size_t>(j) * width + x;
+                if (traced[at]) continue;
+                int rgb[3];
+                trace_sample(column, above, x, y, rgb);
+                samples[at] = {rgb[0], rgb[1], rgb[2]};
+                traced[at] = 1;
+              }
+            }
+          }
+          next_row();
+        }
+        std::vector<std::array<int, 3>> window_samples(weights.size());
+        for (int row = first; row <= last; ++row) {
+          const int lattice_row = (row - render_top) * step_y;
+          for (int column = row == first_row ? first_column : render_left;
+               column <= render_right; ++column) {
+            const int lattice_column = (column - render_left) * step_x;
+            std::size_t k = 0;
+            for (int j = 0; j < ah; ++j) {
+              for (int i = 0; i < aw; ++i) {
+                if (extra && k == static_cast<std::size_t>(aw) * ah / 2) {
+                  // The pixel point itself, in the middle of the row order.
+                  if (window->StopRequested()) {
+                    *stop = {column, row};
+                    return false;
+                  }
+                  const int c = column - render_left, r = row - render_top + 1;
+                  int rgb[3];
+                  TraceItemPoint(column, row, pixel_grid.x0 + c * pixel_grid.dx,
+                                 pixel_grid.y0 - r * pixel_grid.dy,
+                                 pixel_pass != nullptr ? pixel_pass->Item(c, r) : -1, rgb);
+                  window_samples[k++] = {rgb[0], rgb[1], rgb[2]};
+                }
+                const int x = lattice_column + i, y = lattice_row + j;
+                const std::size_t at = static_cast<std::size_t>(j) * width + x;
+                if (!traced[at]) {
+                  if (window->StopRequested()) {
+                    *stop = {column, row};
+                    return false;
+                  }
+                  int rgb[3];
+                  trace_sample(column, row, x, y, rgb);
+                  samples[at] = {rgb[0], rgb[1], rgb[2]};
+                  traced[at] = 1;
+                }
+                window_samples[k++] = samples[at];
+              }
+            }
+            StoreWeightedPixel(column, row, weights, window_samples);
+          }
+          InvalidateTracedRow(row - scroll_y);
+          next_row();
+        }
+        return true;
+      });
+  return finished && !out_of_memory.load();
 }
 
 int RenderEngine::RayTraceWithZBuffer(int hw, int hh) {

@@ -49,20 +49,14 @@ class StatusStopWindow : public StoppingWindow {
   mutable int since_ = 0;
 };
 
-void LookAt(RenderEngine* e, CRtVector eye, CRtVector target) {
-  e->eye = eye;
-  e->target = target;
-  CRtVector f = target - eye;
-  f.Normalize();
-  CRtVector r = f.Cross({0, 0, 1});
-  r.Normalize();
-  const CRtVector u = r.Cross(f);
-  e->rotation_a = {r.x, -u.x, f.x};
-  e->rotation_b = {-r.y, u.y, f.y};
-  e->rotation_c = {r.z, u.z, f.z};
+// The fixture's camera, with the view axes the OpenGL path reads.
+void LookAtWithAxes(RenderEngine* e, CRtVector eye, CRtVector target) {
+  LookAt(e, eye, target);
+  const CRtVector r(e->rotation_a.x, -e->rotation_b.x, e->rotation_c.x);
+  const CRtVector u(-e->rotation_a.y, e->rotation_b.y, e->rotation_c.y);
   e->axis_u = {r.x, -r.y, r.z};
   e->axis_v = {-u.x, u.y, u.z};
-  e->axis_w = f;
+  e->axis_w = {e->rotation_a.z, e->rotation_b.z, e->rotation_c.z};
 }
 
 class GLRenderTest : public ::testing::Test {
@@ -93,7 +87,7 @@ class GLRenderTest : public ::testing::Test {
     back.BackColor = {0, 10, 20, 30};
     RecordToBytes(back, tables.background.data());
     engine.ambient_red = engine.ambient_green = engine.ambient_blue = 100;
-    LookAt(&engine, {5, -9, 14}, {5, 5, 1});
+    LookAtWithAxes(&engine, {5, -9, 14}, {5, 5, 1});
     engine.focal_distance = 35;
     engine.pixel_width = engine.pixel_height = 0.7;
     ASSERT_EQ(engine.CreatePicture(&window, &doc, kW, kH, 24), 1);
@@ -208,7 +202,7 @@ TEST_F(GLRenderTest, ConcaveFacesAndFacesWithHolesAreTessellated) {
   l_shape[0].set_material(2);
   Add(l_shape);
   AddParallelLight({0, 0, 10});
-  LookAt(&engine, {8, 3.999, 30}, {8, 4, 0});
+  LookAtWithAxes(&engine, {8, 3.999, 30}, {8, 4, 0});
   engine.draw_back = 1;
   const auto traced = Render(kModeRayTrace);
   const auto drawn = Render(kModeOpenGL);
@@ -272,7 +266,7 @@ TEST_F(GLRenderTest, ATexturedQuadShowsItsTextureTheRightWayRound) {
   Add(Square(0, 0, 10, 10, 0, 1));
   AddParallelLight({0, 0, 10});
   engine.ambient_red = engine.ambient_green = engine.ambient_blue = 255;
-  LookAt(&engine, {5, 4.999, 30}, {5, 5, 0});
+  LookAtWithAxes(&engine, {5, 4.999, 30}, {5, 5, 0});
   engine.pixel_width = engine.pixel_height = 0.4;
   const auto traced = Render(kModeRayTrace);
   const auto drawn = Render(kModeOpenGL);
@@ -318,7 +312,7 @@ TEST_F(GLRenderTest, BackFacesByDrawBackAndTransparentFacesDoNotHideLaterOnes) {
   // A floor square wound clockwise seen from above: turned away.
   Add(Contour({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}));
   AddParallelLight({0, 0, 10});
-  LookAt(&engine, {5, 4.999, 30}, {5, 5, 0});
+  LookAtWithAxes(&engine, {5, 4.999, 30}, {5, 5, 0});
   engine.pixel_width = engine.pixel_height = 0.4;
   engine.draw_back = 0;
   auto bytes = Render(kModeOpenGL);
@@ -380,7 +374,7 @@ TEST_F(GLRenderTest, APictureBackgroundIsDrawnAsTheRayTracerSeesIt) {
   back.BackTilesX = back.BackTilesY = 1;
   RecordToBytes(back, tables.background.data());
   Add(Square(4, 4, 4.5, 4.5, 0, 1));  // a face out of sight
-  LookAt(&engine, {5, -9, 14}, {50, 50, 30});
+  LookAtWithAxes(&engine, {5, -9, 14}, {50, 50, 30});
   const auto traced = Render(kModeRayTrace);
   const auto drawn = Render(kModeOpenGL);
   std::filesystem::remove_all(folder);

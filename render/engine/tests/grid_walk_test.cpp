@@ -125,14 +125,16 @@ TEST_F(GridWalkTest, HitsCountOnlyInTheirOwnCell) {
   EXPECT_EQ(walk.cell[0], 2);
 }
 
-TEST_F(GridWalkTest, MoveToFront) {
+TEST_F(GridWalkTest, HitsLeaveTheCellListsAsBuilt) {
+  // The tracing threads share the lists: a hit reorders nothing, so that
+  // no ray depends on the rays traced before it.
   const int low = Add(Contour(kSquare));
   const int high = Add(Contour({{2, 2, 6}, {8, 2, 6}, {8, 8, 6}, {2, 8, 6}}));
   ASSERT_EQ(engine.BuildScene(), 1);
   const auto& list = engine.cells[engine.CellIndex(1, 1, 2)];
   ASSERT_EQ(list, (std::vector<int>{low, high}));
   EXPECT_EQ(Trace({4, 4, 20}, {0, 0, -1}), high);
-  EXPECT_EQ(list, (std::vector<int>{high, low}));
+  EXPECT_EQ(list, (std::vector<int>{low, high}));
   // The low face lies on the boundary z = 5 and is listed on both sides.
   GridWalk walk;
   EXPECT_EQ(Trace({4, 4, 20}, {0, 0, -1}, &walk, nullptr, high), low);
@@ -207,8 +209,7 @@ TEST_F(GridWalkTest, CoplanarOverlapTakesTheFirstInTheList) {
   ASSERT_EQ(engine.BuildScene(), 1);
   EXPECT_EQ(Trace({3, 3, 20}, {0, 0, -1}), first);
   EXPECT_EQ(Trace({8.5, 8.5, 20}, {0, 0, -1}), second);
-  // Where both lie, the one first in the cell's list wins, and a hit moves
-  // it to the front.
+  // Where both lie, the one first in the cell's list wins, hit after hit.
   EXPECT_EQ(Trace({5, 5, 20}, {0, 0, -1}), first);
   EXPECT_EQ(Trace({5.5, 5.5, 20}, {0, 0, -1}), first);
 }

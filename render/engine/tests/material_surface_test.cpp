@@ -225,7 +225,7 @@ TEST_F(MaterialTest, BumpVectorOfUniformGreyAndOfAnEdge) {
   grey.picture->Create(4, 4, 24);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) grey.picture->SetPixel(x, y, kGrey);
-  const CRtVector flat = engine.BumpVector(0.3, 0.7, grey, material);
+  const CRtVector flat = engine.BumpVector(0.3, 0.7, *grey.picture, material);
   EXPECT_EQ(flat.x, 0);
   EXPECT_EQ(flat.y, 0);
   EXPECT_DOUBLE_EQ(flat.z, 25 * 25);
@@ -238,11 +238,11 @@ TEST_F(MaterialTest, BumpVectorOfUniformGreyAndOfAnEdge) {
     edge.picture->SetPixel(0, y, kBlack);
     edge.picture->SetPixel(1, y, kWhite);
   }
-  const CRtVector b = engine.BumpVector(0.25, 0.25, edge, material);
+  const CRtVector b = engine.BumpVector(0.25, 0.25, *edge.picture, material);
   EXPECT_DOUBLE_EQ(b.x, (-0.5 - 0.49609375) * 50);
   EXPECT_DOUBLE_EQ(b.y, 0);
   EXPECT_DOUBLE_EQ(b.z, 2500);
-  EXPECT_DOUBLE_EQ(RenderEngine::BumpHeight(5, 5, 1, edge), -128) << "outside reads black";
+  EXPECT_DOUBLE_EQ(RenderEngine::BumpHeight(5, 5, 1, *edge.picture), -128) << "outside reads black";
 }
 
 TEST_F(MaterialTest, ShadingNormalFollowsTheBumpPicture) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -78,7 +80,10 @@ TEST_F(RayCastTest, OneRayPerPixelFillsTheRectangleRowByRow) {
   EXPECT_EQ(window.statuses, (std::vector<int>{2, 3, 5, 0}));
   std::vector<int> rows;
   for (int r = 0; r < 12; ++r) rows.push_back(r);
-  EXPECT_EQ(window.rows, rows);
+  // Each row once, as its thread finishes it.
+  std::vector<int> shown = window.rows;
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, rows);
   EXPECT_EQ(window.TracePolls(), 16 * 12) << "one poll per pixel";
   // Camera x to the right: the left columns see the red square, the
   // right ones the blue; the corners miss everything.
@@ -98,7 +103,9 @@ TEST_F(RayCastTest, StoppedAndResumedEqualsUninterrupted) {
     int anti, w, h, stop_at;
   };
   // Stops in the one-ray loop, in the supersampling loop (mid-row) and in
-  // the post filter.
+  // the post filter, on one thread, so that the stop falls on the poll's
+  // own pixel (many threads: ParallelTraceTest).
+  engine.threads = 1;
   for (const Case& c : {Case{0, 3, 3, 70}, Case{1, 3, 3, 150}, Case{1, 4, 4, 400},
                         Case{1, 2, 3, 333}, Case{2, 3, 3, 250}, Case{3, 3, 3, 900}}) {
     engine.anti = c.anti;
@@ -133,8 +140,9 @@ TEST_F(RayCastTest, AntiWithAOneByOneWindowCastsOneRayPerPixel) {
   EXPECT_EQ(window.TracePolls(), 16 * 12);
   engine.anti_width = engine.anti_height = 3;
   window = StoppingWindow();
+  // On one thread every lattice sample is traced once: 33 × 25 samples.
+  engine.threads = 1;
   ASSERT_EQ(engine.RayTrace(), 1);
-  // Every lattice sample once: 33 × 25 samples.
   EXPECT_EQ(window.TracePolls(), (16 * 2 + 1) * (12 * 2 + 1));
 }
 

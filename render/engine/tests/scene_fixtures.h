@@ -48,6 +48,21 @@ inline std::vector<PrimitiveRecord> HoleFace(const std::vector<Point>& outer,
   return records;
 }
 
+// Looks from the eye at the target, z up (the eye must not lie straight
+// above the target).
+inline void LookAt(RenderEngine* e, CRtVector eye, CRtVector target) {
+  e->eye = eye;
+  e->target = target;
+  CRtVector f = target - eye;
+  f.Normalize();
+  CRtVector r = f.Cross({0, 0, 1});
+  r.Normalize();
+  const CRtVector u = r.Cross(f);
+  e->rotation_a = {r.x, -u.x, f.x};
+  e->rotation_b = {-r.y, u.y, f.y};
+  e->rotation_c = {r.z, u.z, f.z};
+}
+
 // A drawing of extents 0 … 10 on every axis and an engine over it with a
 // grid of 4 × 4 × 4 cells (−1 … 11, cells 3 wide).
 class SceneTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // n-th poll and records what the engine tells it.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,23 @@ class StoppingWindow : public RenderWindow {
     return 1;
   }
 
-  mutable int polls = 0;
+  // Counted by every tracing thread; copied with the window.
+  struct Count {
+    std::atomic<int> value{0};
+    Count() = default;
+    Count(const Count& other) : value(other.value.load()) {}
+    Count& operator=(const Count& other) {
+      value.store(other.value.load());
+      return *this;
+    }
+    Count& operator=(int n) {
+      value.store(n);
+      return *this;
+    }
+    operator int() const { return value.load(); }
+    int operator++() { return ++value; }
+  };
+  mutable Count polls;
   int polls_before_tracing = 0;
   int stop_at = 0;
   int column = 0, row = 0;

@@ -24,6 +24,8 @@ using namespace scene_fixtures;
 // keeps the cameras and culling it was given and every item read.
 class WatchedEngine : public RenderEngine {
  public:
+  // The reads are kept in the order one thread makes them.
+  WatchedEngine() { threads = 1; }
   std::function<int(int, int)> script;  // empty: the real renderer
   bool fail = false;
   std::vector<view::ViewTransform> cameras;
@@ -66,21 +68,6 @@ class WatchedEngine : public RenderEngine {
     std::unique_ptr<ItemBufferPass> real_;
   };
 };
-
-// Looks from the eye at the target, z up (the eye must not lie straight
-// above the target).
-void LookAt(RenderEngine* e, CRtVector eye, CRtVector target) {
-  e->eye = eye;
-  e->target = target;
-  CRtVector f = target - eye;
-  f.Normalize();
-  CRtVector r = f.Cross({0, 0, 1});
-  r.Normalize();
-  const CRtVector u = r.Cross(f);
-  e->rotation_a = {r.x, -u.x, f.x};
-  e->rotation_b = {-r.y, u.y, f.y};
-  e->rotation_c = {r.z, u.z, f.z};
-}
 
 constexpr int kW = 40, kH = 30;
 constexpr int kBack[3] = {10, 20, 30};
