@@ -108,6 +108,8 @@ set(ORV_UNITY_ALONE
   commands/edit/tests/poly_stretch_test.cpp
   commands/edit/tests/polyline_chain_test.cpp
   commands/edit/tests/polyline_edit_test.cpp
+  commands/edit/tests/save_round_trip_test.cpp
+  commands/edit/tests/scale_command_test.cpp
   commands/edit/tests/stretch_command_test.cpp
   commands/edit/tests/tweezers_command_test.cpp
   commands/edit/tweezers_command.cpp
@@ -182,6 +184,7 @@ set(ORV_UNITY_ALONE
   document/text_split.cpp
   document/text_styles_io.cpp
   document/window_copy.cpp
+  exchange/dwg/binary/tests/r12_writer_test.cpp
   exchange/dwg/reader/reader_dispatch.cpp
   exchange/dwg/writer/dwg_writer.cpp
   exchange/dwg/writer/writer_dimensions.cpp
@@ -231,6 +234,7 @@ set(ORV_UNITY_ALONE
   render/engine/material_pictures.cpp
   render/engine/scene_build.cpp
   render/engine/tests/grid_walk_test.cpp
+  render/engine/tests/povray_peer_test.cpp
   render/engine/tests/ray_casting_test.cpp
   render/engine/tests/zbuffer_trace_test.cpp
   render/engine/zbuffer_trace.cpp
