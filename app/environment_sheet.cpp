@@ -577,7 +577,9 @@ EnvironmentSheet::EnvironmentSheet(const EnvironmentSettingsRecord& values,
   SetItems(kEnvironmentSheetTab, {std::begin(kPageCaptions), std::end(kPageCaptions)});
 }
 
-EnvironmentSheet::~EnvironmentSheet() = default;
+// The window shows the pages' controls, so it goes while the pages are
+// still there.
+EnvironmentSheet::~EnvironmentSheet() { DestroyWindow(); }
 
 ui::DialogModel* EnvironmentSheet::TabPageModel(int tab_id, int index) {
   if (tab_id != kEnvironmentSheetTab || index < 0 || index >= kEnvironmentPageCount) return nullptr;

@@ -110,6 +110,21 @@ bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
   return !image.isNull() && image.save(QString::fromStdString(png_path), "PNG");
 }
 
+void PrepareApplication(const ProgramInfo& info) {
+  QApplication::setApplicationName(QString::fromStdString(info.name));
+  QApplication::setApplicationDisplayName(QString::fromStdString(info.title));
+  QApplication::setApplicationVersion(ORV_VERSION);
+  InstallFontSubstitutes();
+  InstallQtTranslations();
+  desktop::InstallProgramIcon(info.name);
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    KeepActivationAcrossDialogs(*application);
+  SetWaitCursorHandler([](bool on) {
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  });
+}
+
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory) {
   // The command line is read before Qt starts, so --help and --version work
   // without a display.
@@ -148,17 +163,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QString::fromStdString(info.name));
-  QApplication::setApplicationDisplayName(QString::fromStdString(info.title));
-  QApplication::setApplicationVersion(ORV_VERSION);
-  InstallFontSubstitutes();
-  InstallQtTranslations();
-  desktop::InstallProgramIcon(info.name);
-  KeepActivationAcrossDialogs(application);
-  SetWaitCursorHandler([](bool on) {
-    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
-  });
+  PrepareApplication(info);
 
   // A run without a person writes its messages to standard error and
   // answers them and every modal dialog with the default button.

@@ -40,6 +40,11 @@ using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const ProgramAr
 // be written, else 0.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory);
 
+// What RunProgram sets up on the QApplication before the main window: the
+// names, the font substitutes, Qt's Japanese, the program icon, the window
+// activation across dialogs and the wait cursor. The QApplication must exist.
+void PrepareApplication(const ProgramInfo& info);
+
 // One Windows face name that drawings and settings carry and the installed
 // families that stand in for it, first choice first.
 struct WindowsFontSubstitute {

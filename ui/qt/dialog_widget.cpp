@@ -1,5 +1,7 @@
 #include "ui/qt/dialog_widget.h"
 
+#include <QtCore/QPointer>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QVariant>
@@ -663,13 +665,19 @@ class QtDialogView : public DialogView {
   // option dialog closes it), so the widget is deleted once control is back
   // in the event loop.
   ~QtDialogView() override {
+    // The window may have gone with the main window already (at the end
+    // of the program, before the commands that own the dialogs).
+    if (!widget_) return;
     widget_->Detach();
     widget_->hide();
     widget_->deleteLater();
   }
   // Before the window is first shown.
-  void BlockProgram() { widget_->setWindowModality(Qt::ApplicationModal); }
+  void BlockProgram() {
+    if (widget_) widget_->setWindowModality(Qt::ApplicationModal);
+  }
   void Show(bool show) override {
+    if (!widget_) return;
     if (show && !placed_) {
       placed_ = true;
       PlaceDialogWindow(widget_);
@@ -678,7 +686,7 @@ class QtDialogView : public DialogView {
   }
 
  private:
-  DialogWidget* widget_;
+  QPointer<DialogWidget> widget_;
   bool placed_ = false;
 };
 

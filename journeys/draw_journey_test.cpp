@@ -1,0 +1,71 @@
+// Drawing commands through the real window: typed names, clicks in the
+// view, the right button and Escape, saved with Ctrl+S and read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
+
+namespace {
+
+namespace line = geometry::fields::line;
+using journeys::DrawingPoint;
+
+bool Near(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+
+// The line runs between the two points, in either direction.
+bool Joins(const geometry::PrimitiveRecord* r, DrawingPoint p, DrawingPoint q, double tolerance) {
+  const double x1 = geometry::Get(r, line::x1), y1 = geometry::Get(r, line::y1);
+  const double x2 = geometry::Get(r, line::x2), y2 = geometry::Get(r, line::y2);
+  auto at = [&](double x, double y, DrawingPoint d) {
+    return Near(x, d.x, tolerance) && Near(y, d.y, tolerance);
+  };
+  return (at(x1, y1, p) && at(x2, y2, q)) || (at(x1, y1, q) && at(x2, y2, p));
+}
+
+bool HasLine(const std::vector<const geometry::PrimitiveRecord*>& lines, DrawingPoint p, DrawingPoint q,
+             double tolerance) {
+  for (const geometry::PrimitiveRecord* r : lines)
+    if (Joins(r, p, q, tolerance)) return true;
+  return false;
+}
+
+// With "IdleSel" 1 the idle state selects, and LINE draws: two clicks give
+// a line and chain on from its end, the right button steps back to the
+// first point so the next two clicks give a separate line, and Escape
+// twice ends the command.
+TEST(LineJourney, RightButtonStartsASeparateLineAndEscapeTwiceEnds) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+
+  journey.TypeLine(QStringLiteral("LINE"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"));
+  EXPECT_EQ(journey.beeps(), 0);
+  const DrawingPoint p1 = journey.ViewPoint(0.2, 0.3), p2 = journey.ViewPoint(0.5, 0.3);
+  const DrawingPoint p3 = journey.ViewPoint(0.2, 0.6), p4 = journey.ViewPoint(0.5, 0.7);
+  journey.Click(p1);
+  journey.Click(p2);
+  journey.RightClick(journey.ViewPoint(0.7, 0.5));
+  journey.Click(p3);
+  journey.Click(p4);
+  journey.Escape();
+  EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"))
+      << "the first Escape ended LINE instead of stepping back";
+  journey.Escape();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "the second Escape did not end LINE";
+  EXPECT_EQ(journey.beeps(), 0);
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  EXPECT_EQ(lines.size(), 2u);
+  const double tolerance = journey.PixelSize() * 1.5;
+  EXPECT_TRUE(HasLine(lines, p1, p2, tolerance));
+  EXPECT_TRUE(HasLine(lines, p3, p4, tolerance));
+}
+
+}  // namespace

@@ -1,0 +1,603 @@
+#include "journeys/journey_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QKeySequence>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSplashScreen>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/orvane_app.h"
+#include "app/qt/main_window.h"
+#include "app/qt/orvane_program.h"
+#include "app/start_options.h"
+#include "fileio/drawing_io.h"
+#include "fileio/new_drawing.h"
+#include "geometry/record_walk.h"
+#include "platform/atomic_file.h"
+#include "platform/qt/program_main.h"
+#include "platform/qt/qt_user_services.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "view/qt/drawing_view.h"
+
+namespace journeys {
+namespace {
+
+// The message boxes and prompts of the real program, with the beeps
+// counted for the journey.
+class JourneyUserServices : public platform::QtUserServices {
+ public:
+  using platform::QtUserServices::QtUserServices;
+  void Beep(unsigned kind) override {
+    ++beeps;
+    platform::QtUserServices::Beep(kind);
+  }
+  int beeps = 0;
+};
+
+// A menu's or button's text as a user reads it: no "&" mnemonic, no "(&X)"
+// or "(X)" after it, no shortcut after a tab, no trailing dots.
+QString PlainText(QString text) {
+  // Half-width katakana ("ｷｬﾝｾﾙ") read as their full-width forms.
+  text = text.normalized(QString::NormalizationForm_KC);
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  if (tab >= 0) text = text.left(tab);
+  static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
+  text.remove(mnemonic);
+  text.remove(QLatin1Char('&'));
+  text = text.trimmed();
+  while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)) ||
+         text.endsWith(QChar(0xFF65)))
+    text.chop(1);
+  return text.trimmed();
+}
+
+bool IsDialog(QWidget* w) {
+  if (!w || !w->isVisible() || !w->isWindow()) return false;
+  if (qobject_cast<QDialog*>(w)) return true;
+  return w->isModal();
+}
+
+QString TitleOf(QWidget* w) {
+  QString title = w->windowTitle();
+  if (title.isEmpty()) title = QStringLiteral("(untitled %1)").arg(QString::fromLatin1(w->metaObject()->className()));
+  return title;
+}
+
+QStringList OpenDialogTitles() {
+  QStringList titles;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (IsDialog(w)) titles << TitleOf(w);
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && !IsDialog(modal)) titles << TitleOf(modal);
+  return titles;
+}
+
+QWidget* FindDialog() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); IsDialog(active)) return active;
+  QWidget* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (IsDialog(w)) found = w;
+  return found;
+}
+
+std::filesystem::path MakeWorkFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orv-journey-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "cannot make a work folder";
+    return std::filesystem::temp_directory_path();
+  }
+  return pattern;
+}
+
+}  // namespace
+
+struct Journey::State {
+  std::chrono::seconds limit;
+  QElapsedTimer clock;
+  std::unique_ptr<QTimer> watchdog;
+  std::unique_ptr<QTimer> answerer;
+  bool timed_out = false;
+  struct Setting {
+    std::string section, name;
+    platform::SettingValue value;
+  };
+  std::vector<Setting> settings;
+  std::unique_ptr<JourneyUserServices> services;
+  std::unique_ptr<platform::ScopedUserServices> installed_services;
+  OrvaneProgram program;
+  std::unique_ptr<QWidget> window;
+  std::deque<std::function<void(QWidget*)>> answers;
+  QPointer<QWidget> last_answered;
+
+  void CheckTime() {
+    if (!clock.isValid()) return;
+    const qint64 over = clock.elapsed() - static_cast<qint64>(limit.count()) * 1000;
+    if (over < 0) return;
+    const QString titles = OpenDialogTitles().join(QStringLiteral("\", \""));
+    if (!timed_out) {
+      timed_out = true;
+      ADD_FAILURE() << "the journey ran past its time limit of " << limit.count() << " s; open dialogs: \""
+                    << titles.toStdString() << "\"";
+    }
+    // The dialogs are closed so that the journey can unwind; one that does
+    // not give way ends the process with its title.
+    if (over > 15000) {
+      std::fprintf(stderr, "journey hangs past its time limit; open dialogs: \"%s\"\n", qPrintable(titles));
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+      else if (IsDialog(w)) w->close();
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  void Answer() {
+    if (answers.empty()) return;
+    QWidget* dialog = FindDialog();
+    if (!dialog || dialog == window.get()) return;
+    if (dialog == last_answered && dialog->isVisible()) return;
+    last_answered = dialog;
+    std::function<void(QWidget*)> answer = std::move(answers.front());
+    answers.pop_front();
+    answer(dialog);
+  }
+};
+
+Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>()) {
+  state_->limit = limit;
+  state_->clock.start();
+  folder_ = MakeWorkFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder_ / "config", error);
+  setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  state_->watchdog = std::make_unique<QTimer>();
+  QObject::connect(state_->watchdog.get(), &QTimer::timeout, [state = state_.get()] { state->CheckTime(); });
+  state_->watchdog->start(250);
+  state_->answerer = std::make_unique<QTimer>();
+  QObject::connect(state_->answerer.get(), &QTimer::timeout, [state = state_.get()] { state->Answer(); });
+  state_->answerer->start(20);
+}
+
+Journey::~Journey() {
+  // The window goes before the program's ends, as in main().
+  state_->answers.clear();
+  state_->window.reset();
+  state_->program.Finish();
+  state_->installed_services.reset();
+  state_->watchdog.reset();
+  state_->answerer.reset();
+  std::error_code error;
+  if (!::testing::Test::HasFailure()) std::filesystem::remove_all(folder_, error);
+  else std::fprintf(stderr, "journey files kept in %s\n", folder_.c_str());
+}
+
+void Journey::SetSetting(const std::string& section, const std::string& name, std::uint32_t number) {
+  state_->settings.push_back({section, name, platform::SettingValue::OfNumber(number)});
+}
+
+void Journey::SetSetting(const std::string& section, const std::string& name, const std::string& text) {
+  state_->settings.push_back({section, name, platform::SettingValue::OfString(text)});
+}
+
+std::filesystem::path Journey::WriteDrawing(const std::string& name,
+                                            const std::function<void(document::COrvaneDoc&)>& fill) {
+  const std::filesystem::path path = folder_ / name;
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  if (!fileio::NewDrawing(&doc, &state)) {
+    ADD_FAILURE() << "no new drawing for " << name;
+    return path;
+  }
+  if (fill) fill(doc);
+  EXPECT_TRUE(fileio::SaveDrawing(path, &doc, &state, /*remember=*/false)) << path;
+  return path;
+}
+
+void Journey::Start(const std::filesystem::path& drawing) {
+  {
+    platform::SettingsStore store(platform::SettingsStore::DefaultFile("orvane"));
+    for (const State::Setting& setting : state_->settings)
+      store.SetValue(std::string(kAppRegistryPath) + "\\" + setting.section, setting.name, setting.value);
+    std::string why;
+    ASSERT_TRUE(store.Save(&why)) << why;
+  }
+  platform::PrepareApplication(OrvaneProgramInfo());
+  state_->services = std::make_unique<JourneyUserServices>(OrvaneProgramInfo().title);
+  state_->installed_services = std::make_unique<platform::ScopedUserServices>(state_->services.get());
+  platform::ProgramArguments args;
+  args.file_to_open = drawing.string();
+  state_->window = state_->program.Start(args, ParseStartOptions({}));
+  ASSERT_NE(state_->window, nullptr) << "the program did not start on " << drawing;
+  ASSERT_NE(qobject_cast<CMainFrame*>(state_->window.get()), nullptr);
+  state_->window->show();
+  // The start picture goes by itself; the journey starts with the main
+  // window active, as a user who waited for it.
+  QDeadlineTimer splash_gone(5000);
+  auto splash_shown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QSplashScreen*>(w) && w->isVisible()) return true;
+    return false;
+  };
+  while (splash_shown() && !splash_gone.hasExpired()) QTest::qWait(20);
+  EXPECT_FALSE(splash_shown()) << "the start picture stays";
+  state_->window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(state_->window.get()));
+  Settle(100);
+  if (!drawing.empty()) ASSERT_NE(view(), nullptr) << "no drawing window for " << drawing;
+}
+
+CMainFrame& Journey::frame() const { return *static_cast<CMainFrame*>(state_->window.get()); }
+
+view::DrawingView* Journey::view() const {
+  if (!state_->window) return nullptr;
+  QMdiSubWindow* window = frame().mdi_area()->activeSubWindow();
+  if (!window) {
+    const QList<QMdiSubWindow*> windows = frame().mdi_area()->subWindowList();
+    if (windows.size() != 1) return nullptr;
+    window = windows.front();
+  }
+  return qobject_cast<view::DrawingView*>(window->widget());
+}
+
+QString Journey::prompt() const { return frame().prompt_text(); }
+
+QString Journey::command_line() const {
+  auto* bar = frame().findChild<CCommandLineBar*>();
+  return bar ? bar->text() : QString();
+}
+
+QString Journey::running_command() const { return frame().command_name_text(); }
+
+int Journey::beeps() const { return state_->services ? state_->services->beeps : 0; }
+
+QImage Journey::ViewPicture() const {
+  view::DrawingView* v = view();
+  return v ? v->grab().toImage() : QImage();
+}
+
+bool Journey::ShowsFigureAt(DrawingPoint at, int radius) const {
+  const QImage picture = ViewPicture();
+  if (picture.isNull()) return false;
+  int px, py;
+  ViewPixel(at, &px, &py);
+  // The background: the colour most of the picture's border has.
+  std::map<QRgb, int> border;
+  for (int x = 0; x < picture.width(); x += 7) {
+    ++border[picture.pixel(x, 0)];
+    ++border[picture.pixel(x, picture.height() - 1)];
+  }
+  QRgb background = 0;
+  int most = -1;
+  for (const auto& [colour, count] : border)
+    if (count > most) background = colour, most = count;
+  const double ratio = picture.devicePixelRatio();
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int x = static_cast<int>((px + dx) * ratio), y = static_cast<int>((py + dy) * ratio);
+      if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height() && picture.pixel(x, y) != background)
+        return true;
+    }
+  return false;
+}
+
+void Journey::Settle(int quiet_ms) {
+  QElapsedTimer waited;
+  waited.start();
+  // The views paint in slices from the event loop.
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    view::DrawingView* v = view();
+    if (state_->timed_out || waited.elapsed() > 5000) break;
+    if (!v || !v->IsPassRunning()) break;
+  }
+  QTest::qWait(quiet_ms);
+}
+
+namespace {
+
+QWidget* KeyTarget(CMainFrame& frame) {
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return &frame;
+}
+
+}  // namespace
+
+void Journey::Type(const QString& text) {
+  if (state_->timed_out) return;
+  for (QChar c : text) {
+    QWidget* target = KeyTarget(frame());
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+      QTest::keyClick(target, static_cast<char>(u));
+    } else {
+      QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  Settle(10);
+}
+
+void Journey::TypeLine(const QString& text) {
+  Type(text);
+  Return();
+}
+
+void Journey::Key(int qt_key, int qt_modifiers) {
+  if (state_->timed_out) return;
+  QTest::keyClick(KeyTarget(frame()), static_cast<Qt::Key>(qt_key),
+                  Qt::KeyboardModifiers(qt_modifiers));
+  Settle(10);
+}
+
+void Journey::Escape() { Key(Qt::Key_Escape); }
+
+void Journey::Return() { Key(Qt::Key_Return); }
+
+void Journey::Save() {
+  Key(Qt::Key_S, Qt::ControlModifier);
+  QDeadlineTimer deadline(10000);
+  document::COrvaneDoc* doc = frame().ActiveDocument();
+  while (doc && doc->IsModified() && !deadline.hasExpired() && !state_->timed_out) QTest::qWait(20);
+  EXPECT_TRUE(doc && !doc->IsModified()) << "Ctrl+S left the drawing unsaved";
+}
+
+void Journey::ViewPixel(DrawingPoint at, int* px, int* py) const {
+  *px = *py = 0;
+  if (view::DrawingView* v = view()) v->transform().WorldToScreen(at.x, at.y, px, py, 0);
+}
+
+DrawingPoint Journey::ViewPoint(double fx, double fy) const {
+  DrawingPoint at;
+  if (view::DrawingView* v = view()) {
+    const int px = static_cast<int>(v->width() * fx);
+    const int py = static_cast<int>(v->height() * fy);
+    v->transform().ScreenToWorld(px, py, &at.x, &at.y, 0);
+  }
+  return at;
+}
+
+double Journey::PixelSize() const {
+  view::DrawingView* v = view();
+  if (!v) return 0;
+  double x1, y1, x2, y2;
+  v->transform().ScreenToWorld(0, 0, &x1, &y1, 0);
+  v->transform().ScreenToWorld(100, 0, &x2, &y2, 0);
+  return std::hypot(x2 - x1, y2 - y1) / 100;
+}
+
+namespace {
+
+void SendMouse(QTest::MouseAction action, QWidget* w, QPoint at, int button, int modifiers) {
+  QTest::mouseEvent(action, w, static_cast<Qt::MouseButton>(button), Qt::KeyboardModifiers(modifiers), at);
+}
+
+}  // namespace
+
+void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {
+  if (state_->timed_out) return;
+  view::DrawingView* v = view();
+  ASSERT_NE(v, nullptr) << "no drawing view";
+  int x, y;
+  ViewPixel(at, &x, &y);
+  const QPoint pixel(x, y);
+  if (qt_buttons == 0) {
+    SendMouse(QTest::MouseMove, v, pixel, Qt::NoButton, qt_modifiers);
+  } else {
+    // A move with buttons held (a drag).
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton,
+                     Qt::MouseButtons(qt_buttons), Qt::KeyboardModifiers(qt_modifiers));
+    QApplication::sendEvent(v, &move);
+  }
+  Settle(5);
+}
+
+void Journey::Press(DrawingPoint at, int qt_button, int qt_modifiers) {
+  if (state_->timed_out) return;
+  view::DrawingView* v = view();
+  ASSERT_NE(v, nullptr) << "no drawing view";
+  int x, y;
+  ViewPixel(at, &x, &y);
+  SendMouse(QTest::MousePress, v, QPoint(x, y), qt_button, qt_modifiers);
+  Settle(5);
+}
+
+void Journey::Release(DrawingPoint at, int qt_button, int qt_modifiers) {
+  if (state_->timed_out) return;
+  view::DrawingView* v = view();
+  ASSERT_NE(v, nullptr) << "no drawing view";
+  int x, y;
+  ViewPixel(at, &x, &y);
+  SendMouse(QTest::MouseRelease, v, QPoint(x, y), qt_button, qt_modifiers);
+  Settle(5);
+}
+
+void Journey::Click(DrawingPoint at, int qt_button, int qt_modifiers) {
+  Move(at, 0, qt_modifiers);
+  Press(at, qt_button, qt_modifiers);
+  Release(at, qt_button, qt_modifiers);
+}
+
+void Journey::RightClick(DrawingPoint at, int qt_modifiers) { Click(at, Qt::RightButton, qt_modifiers); }
+
+void Journey::Drag(DrawingPoint from, DrawingPoint to, int qt_button, int qt_modifiers) {
+  Move(from, 0, qt_modifiers);
+  Press(from, qt_button, qt_modifiers);
+  for (int step = 1; step <= 4; ++step) {
+    const double f = step / 4.0;
+    Move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, qt_button, qt_modifiers);
+  }
+  Release(to, qt_button, qt_modifiers);
+}
+
+namespace {
+
+QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
+  const QString wanted = PlainText(text);
+  for (QAction* action : actions)
+    if (!action->isSeparator() && PlainText(action->text()) == wanted) return action;
+  return nullptr;
+}
+
+QStringList ActionTexts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (QAction* action : actions)
+    if (!action->isSeparator()) texts << PlainText(action->text());
+  return texts;
+}
+
+}  // namespace
+
+void Journey::Menu(const QStringList& path) {
+  if (state_->timed_out) return;
+  ASSERT_FALSE(path.isEmpty());
+  QMenuBar* bar = frame().menuBar();
+  QAction* top = FindAction(bar->actions(), path.front());
+  ASSERT_NE(top, nullptr) << "no menu \"" << path.front().toStdString() << "\" in the menu bar: "
+                          << ActionTexts(bar->actions()).join(QStringLiteral(", ")).toStdString();
+  QMenu* menu = top->menu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+  Settle(10);
+  ASSERT_TRUE(menu->isVisible()) << "the menu \"" << path.front().toStdString() << "\" did not open";
+  for (qsizetype level = 1; level < path.size(); ++level) {
+    QAction* item = FindAction(menu->actions(), path[level]);
+    ASSERT_NE(item, nullptr) << "no item \"" << path[level].toStdString() << "\" in the menu: "
+                             << ActionTexts(menu->actions()).join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(item->isEnabled()) << "the item \"" << path[level].toStdString() << "\" is greyed";
+    const QPoint centre = menu->actionGeometry(item).center();
+    if (level + 1 < path.size()) {
+      QMenu* sub = item->menu();
+      ASSERT_NE(sub, nullptr) << "\"" << path[level].toStdString() << "\" opens no menu";
+      QTest::mouseMove(menu, centre);
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+      QDeadlineTimer deadline(2000);
+      while (!sub->isVisible() && !deadline.hasExpired()) QTest::qWait(10);
+      ASSERT_TRUE(sub->isVisible()) << "the menu \"" << path[level].toStdString() << "\" did not open";
+      menu = sub;
+    } else {
+      QTest::mouseMove(menu, centre);
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+  }
+  Settle();
+}
+
+QWidget* Journey::ActiveDialog() const {
+  QWidget* dialog = FindDialog();
+  return dialog == state_->window.get() ? nullptr : dialog;
+}
+
+QString Journey::ActiveDialogTitle() const {
+  QWidget* dialog = ActiveDialog();
+  return dialog ? dialog->windowTitle() : QString();
+}
+
+namespace {
+
+void ClickButtonIn(QWidget* dialog, const QString& text) {
+  ASSERT_NE(dialog, nullptr) << "no dialog to click \"" << text.toStdString() << "\" in";
+  const QString wanted = PlainText(text);
+  QStringList seen;
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible()) continue;
+    seen << PlainText(button->text());
+    if (PlainText(button->text()) != wanted) continue;
+    ASSERT_TRUE(button->isEnabled()) << "the button \"" << text.toStdString() << "\" is greyed";
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    return;
+  }
+  ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in the dialog \""
+                << dialog->windowTitle().toStdString() << "\"; its buttons: "
+                << seen.join(QStringLiteral(", ")).toStdString();
+}
+
+}  // namespace
+
+void Journey::ClickDialogButton(const QString& text) {
+  if (state_->timed_out) return;
+  ClickButtonIn(ActiveDialog(), text);
+  Settle();
+}
+
+void Journey::AnswerNextDialog(const std::function<void(QWidget* dialog)>& answer) {
+  state_->answers.push_back(answer);
+}
+
+void Journey::AnswerNextDialogWith(const QString& button_text) {
+  AnswerNextDialog([button_text](QWidget* dialog) { ClickButtonIn(dialog, button_text); });
+}
+
+bool Journey::answers_used() const { return state_->answers.empty(); }
+
+std::filesystem::path Journey::DrawingPath() const {
+  document::COrvaneDoc* doc = frame().ActiveDocument();
+  const fileio::DrawingFileState* state = doc ? frame().FileStateOf(doc) : nullptr;
+  return state ? state->path : std::filesystem::path();
+}
+
+std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::path& path) const {
+  const std::filesystem::path file = path.empty() ? DrawingPath() : path;
+  std::string bytes;
+  if (!platform::ReadWholeFile(file, &bytes)) {
+    ADD_FAILURE() << "cannot read " << file;
+    return nullptr;
+  }
+  auto doc = std::make_unique<document::COrvaneDoc>();
+  fileio::DrawingFileState state;
+  if (!fileio::ReadNativeDrawingBytes(bytes, doc.get(), &state)) {
+    ADD_FAILURE() << file << " does not read back";
+    return nullptr;
+  }
+  return doc;
+}
+
+std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COrvaneDoc& doc, int type) {
+  std::vector<const geometry::PrimitiveRecord*> found;
+  const geometry::PrimitiveRecord* records = doc.records();
+  for (geometry::PrimitiveSpan span : geometry::WalkLivePrimitives(records, doc.used_count()))
+    if (records[span.index].type() == type) found.push_back(records + span.index);
+  return found;
+}
+
+geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
+                                     double y2) {
+  geometry::PrimitiveRecord record{};
+  doc.GetCurrentAttributes(&record);
+  record.set_type(geometry::OBJ_LINE);
+  record.set_nrec(1);
+  namespace line = geometry::fields::line;
+  geometry::Set(&record, line::x1, x1);
+  geometry::Set(&record, line::y1, y1);
+  geometry::Set(&record, line::x2, x2);
+  geometry::Set(&record, line::y2, y2);
+  return record;
+}
+
+}  // namespace journeys
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,0 +1,176 @@
+// Journeys: the assembled drawing program started as main() starts it, on a
+// drawing file from disk and a settings file written before the start,
+// driven only by input events on its real widgets (keys into the focused
+// window, mouse presses on the drawing view, menu items clicked, dialog
+// buttons clicked), then saved through its save command and read back into
+// a fresh document. A journey never calls a command or the application.
+//
+//   TEST(LineJourney, TwoSeparateLines) {
+//     journeys::Journey journey;
+//     journey.SetSetting("General", "IdleSel", 1);
+//     journey.Start(journey.WriteDrawing("PLAN.MPX"));
+//     journey.TypeLine("LINE");
+//     journey.Click({0, 0});
+//     ...
+//     journey.Save();
+//     auto back = journey.ReadBack();
+//   }
+//
+// Each journey runs in a process of its own (the program registers its
+// commands once per process); ctest runs every test of journeys/ so.
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+
+class CMainFrame;
+class QWidget;
+
+namespace view {
+class DrawingView;
+}
+
+namespace journeys {
+
+// A point of the drawing, in its own units (millimetres on the paper
+// scale), as the view maps it.
+struct DrawingPoint {
+  double x = 0;
+  double y = 0;
+};
+
+class Journey {
+ public:
+  // A fresh settings folder (XDG_CONFIG_HOME) and work folder; the time
+  // limit runs from the start: when it passes, the journey fails naming
+  // every open dialog, closes them, and the test process ends soon after
+  // when nothing gives way.
+  explicit Journey(std::chrono::seconds limit = std::chrono::seconds(90));
+  ~Journey();
+  Journey(const Journey&) = delete;
+  Journey& operator=(const Journey&) = delete;
+
+  // --- Before Start.
+  // A value of the program's settings file ("General", "IdleSel", 1).
+  void SetSetting(const std::string& section, const std::string& name, std::uint32_t number);
+  void SetSetting(const std::string& section, const std::string& name, const std::string& text);
+  // Writes a drawing with the program's own writer (its format by the
+  // extension) into the work folder; `fill` adds figures to the new drawing.
+  std::filesystem::path WriteDrawing(const std::string& name,
+                                     const std::function<void(document::COrvaneDoc&)>& fill = {});
+  // The work folder of this journey.
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // Starts the program on the drawing (empty: a new drawing) and waits for
+  // its first picture. Fails the test when no main window comes up.
+  void Start(const std::filesystem::path& drawing);
+
+  // --- The real window.
+  CMainFrame& frame() const;
+  // The view of the active drawing window (null when there is none).
+  view::DrawingView* view() const;
+  // The text of the status bar's prompt and of the command-line bar.
+  QString prompt() const;
+  QString command_line() const;
+  // The status bar's name of the running command (empty when none runs).
+  QString running_command() const;
+  // Beeps heard since the start.
+  int beeps() const;
+  // The active drawing view as it is drawn now.
+  QImage ViewPicture() const;
+  // Whether the view shows anything but its background (the colour of
+  // most of its border) within `radius` pixels of the point.
+  bool ShowsFigureAt(DrawingPoint at, int radius = 2) const;
+
+  // --- Keys, into the widget that has the focus, as a keyboard gives them.
+  void Type(const QString& text);
+  // The text, then Return.
+  void TypeLine(const QString& text);
+  void Key(int qt_key, int qt_modifiers = 0);
+  void Escape();
+  void Return();
+  // Ctrl+S, then waits until the drawing is no longer modified.
+  void Save();
+
+  // --- The mouse on the active drawing view, at drawing coordinates.
+  void Move(DrawingPoint at, int qt_buttons = 0, int qt_modifiers = 0);
+  void Press(DrawingPoint at, int qt_button = 1, int qt_modifiers = 0);
+  void Release(DrawingPoint at, int qt_button = 1, int qt_modifiers = 0);
+  // A move there, a press and a release.
+  void Click(DrawingPoint at, int qt_button = 1, int qt_modifiers = 0);
+  void RightClick(DrawingPoint at, int qt_modifiers = 0);
+  // Press at `from`, moves, release at `to`.
+  void Drag(DrawingPoint from, DrawingPoint to, int qt_button = 1, int qt_modifiers = 0);
+  // Where a drawing point lies on the view, in its pixels.
+  void ViewPixel(DrawingPoint at, int* px, int* py) const;
+  // The drawing point at a fraction of the view's width and height from its
+  // top left corner, on a whole pixel; and the size of one pixel.
+  DrawingPoint ViewPoint(double fx, double fy) const;
+  double PixelSize() const;
+
+  // --- Menus: the item found by the texts of its path from the menu bar
+  // ("作図", "線"), compared without mnemonics ("(&D)", "&") and trailing
+  // dots; each menu is opened and the item clicked. Fails when the item is
+  // missing or greyed.
+  void Menu(const QStringList& path);
+
+  // --- Dialogs.
+  // The dialog a user sees now: the active modal widget, else the last
+  // shown top-level dialog or message box (null when none).
+  QWidget* ActiveDialog() const;
+  QString ActiveDialogTitle() const;
+  // Clicks the button whose text (without mnemonic) is `text` in the active
+  // dialog; fails when there is no such button.
+  void ClickDialogButton(const QString& text);
+  // For a dialog that an action opens and waits on (a modal loop): `answer`
+  // runs on the dialog as soon as it is shown, inside its loop, then the
+  // action returns. Answers are used in the order they were queued.
+  void AnswerNextDialog(const std::function<void(QWidget* dialog)>& answer);
+  // The common answer: click the button of that text.
+  void AnswerNextDialogWith(const QString& button_text);
+  // True when every queued answer has been used.
+  bool answers_used() const;
+
+  // Runs the event loop until the views have painted and no timer of the
+  // next `quiet_ms` has anything left to do.
+  void Settle(int quiet_ms = 30);
+
+  // --- Results.
+  // The path the active drawing is saved under.
+  std::filesystem::path DrawingPath() const;
+  // The drawing file read back into a fresh document with the program's
+  // reader (the active drawing's path when empty); fails the test and gives
+  // null when it does not read.
+  std::unique_ptr<document::COrvaneDoc> ReadBack(const std::filesystem::path& path = {}) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  std::filesystem::path folder_;
+};
+
+// --- Reading documents back.
+// The live primitives of one type (OBJ_LINE ...) in the drawing, as their
+// head records.
+std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COrvaneDoc& doc, int type);
+// A line with the drawing's current attributes, for WriteDrawing's fill.
+geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
+                                     double y2);
+
+}  // namespace journeys
+
+// Test messages show texts as text.
+void PrintTo(const QString& text, std::ostream* out);
