@@ -11,6 +11,7 @@
 #include "geometry/curve_polyline.h"
 #include "geometry/matrix.h"
 #include "geometry/record_transform.h"
+#include "platform/settings_store.h"
 #include "geometry/record_walk.h"
 
 namespace document {
@@ -430,7 +431,12 @@ void COrvaneDoc::TransformRecord(PrimitiveRecord* record, const Matrix4x4& m, do
   if (type < 1 || type > 50 || type == OBJ_OVERLAY || type == OBJ_RECTITEM ||
       type == OBJ_POLYGON)
     return;
-  geometry::ScalePrimitive(record, 0, 0, 0, xscale, yscale, zscale, 0);
+  // Texts sized on paper keep their size in a placed symbol unless the
+  // user asks for every text to follow the placement's scale.
+  const bool text = type == OBJ_TEXT || type == OBJ_NUMTEXT;
+  const int keep_paper_sizes =
+      text && platform::AppProfile().GetInt("General", "bTextSymbolScale", 0) == 0 ? 1 : 0;
+  geometry::ScalePrimitive(record, 0, 0, 0, xscale, yscale, zscale, keep_paper_sizes);
   if (xrotate != 0)
     geometry::RotatePrimitiveX(record, 0, 0, 0, xrotate, std::cos(xrotate * kDegToRad),
                      std::sin(xrotate * kDegToRad));

@@ -12,6 +12,7 @@
 #include "geometry/matrix.h"
 #include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
+#include "platform/settings_store.h"
 
 namespace document {
 
@@ -177,6 +178,10 @@ bool PlaceBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index
   placement2d.lift = true;
   placement2d.dz = p.z;
 
+  // With "bTextBlockScale" on, texts sized on paper follow the reference's
+  // scales as well.
+  const bool scale_every_text =
+      platform::AppProfile().GetInt("General", "bTextBlockScale", 0) != 0;
   // Places a copy of a whole primitive (its records in `work`).
   auto place = [&](PrimitiveRecord* work) {
     const bool text = (work->type() == OBJ_TEXT || work->type() == OBJ_NUMTEXT) &&
@@ -196,7 +201,7 @@ bool PlaceBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index
       COrvaneDoc::PlaceRecord2D(work, placement2d);
     }
     if (text) {
-      const bool paper = work[1].bytes[12] != 0;
+      const bool paper = work[1].bytes[12] != 0 && !scale_every_text;
       const double fx = paper ? 1 : std::fabs(p.sx), fy = paper ? 1 : std::fabs(p.sy);
       work[0].Set<double>(40, sizes[0] * fx);
       work[0].Set<double>(56, sizes[1] * fx);

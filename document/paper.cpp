@@ -126,10 +126,17 @@ double EntryScaleRatio(const COrvaneDoc* doc) {
   return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
 }
 
+double CoordinateDivisor(const COrvaneDoc& doc) {
+  const double divisor = doc.page_settings().unit_ratio;
+  return std::isfinite(divisor) && divisor > 0 ? divisor : 1.0;
+}
+
 void SetAnnotationScale(COrvaneDoc& doc, double annotation_ratio) {
   PageSettings& p = doc.page_settings();
   p.annotation_ratio = annotation_ratio;
+  // Texts are sized and typed lengths entered by the same factor.
   doc.text_values().annotation_factor = annotation_ratio / p.length_unit_factor;
+  p.unit_ratio = doc.text_values().annotation_factor;
 }
 
 ScaleSetValues ScaleSetValuesFromDocument(const COrvaneDoc& doc) {

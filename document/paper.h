@@ -41,11 +41,18 @@ int FitScaleToPaper(COrvaneDoc& doc, int shrink);
 // extents at the drawing scale; 1, or 0 when A0 was taken as none fits.
 int FitPaperToExtents(COrvaneDoc& doc, int shrink);
 
-// Sets the annotation ratio from the two denominators and the factor from it.
+// Sets the annotation ratio from the two denominators, and from it the
+// annotation factor and the unit ratio (both the ratio over the length-unit
+// factor).
 void SetAnnotationScale(COrvaneDoc& doc, double annotation_ratio);
 // The entry-scale ratio by which figures are scaled between drawings; 0,
 // negative or not finite counts as 1, and so does no drawing.
 double EntryScaleRatio(const COrvaneDoc* doc);
+// The coordinate divisor (the page's unit ratio): the entry-scale factor
+// over the length-unit factor. Typed coordinates and option lengths are
+// multiplied by it to become drawing coordinates, and shown coordinates and
+// measured lengths are divided by it; 0, negative or not finite counts as 1.
+double CoordinateDivisor(const COrvaneDoc& doc);
 
 // What the scale-and-paper dialog shows and gives back.
 struct ScaleSetValues {

@@ -254,7 +254,13 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   state->path = path;
   state->title = path.filename().string();
   state->read_only = false;
-  state->lock.Acquire(path);
+  // A compound drawing without embedded items read from a removable drive
+  // lets go of its file when so set, so the medium may be taken out; its
+  // next save writes a new file (as every save here does).
+  const bool lets_go = *format == FileFormat::Mpz && hooks.IsRemovable(path) &&
+                       platform::AppProfile().GetInt("General", "bMpzCreateNewStrage", 1) == 1 &&
+                       GetOleItemFlags(*doc, *state) == 0;
+  if (!lets_go) state->lock.Acquire(path);
   doc->SetModifiedFlag(false);
   hooks.AddJumpEntry(path);
   flags.drawing_opened = true;

@@ -42,6 +42,8 @@ void CopyPageIntoSettings(const document::PageSettings& page, DrawingSettings* s
       }
     }
   }
+  s->entry_scale_factor = page.annotation_ratio;
+  s->entry_scale_units = s->unit_factor != 0 ? page.annotation_ratio / s->unit_factor : 1.0;
 }
 
 void TakePageFromSettings(const DrawingSettings& s, document::COrvaneDoc* doc) {
@@ -58,6 +60,10 @@ void TakePageFromSettings(const DrawingSettings& s, document::COrvaneDoc* doc) {
   page.origin_y = s.origin_y;
   page.origin_mark = s.origin_mark_shown;
   page.length_unit_factor = UnitFactor(s.unit);
+  // The entry scale the drawing was saved with; lengths typed into it are
+  // in its unit, so the unit ratio follows from both.
+  const double entry = s.entry_scale_factor;
+  document::SetAnnotationScale(*doc, std::isfinite(entry) && entry > 0 ? entry : 1.0);
   document::UpdatePaperFrame(*doc);
 }
 

@@ -7,6 +7,10 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 
+namespace {
+constexpr int kSaveAsTitleMessage = 40127;  // "名前をつけて保存"
+}  // namespace
+
 bool QtSavePathPrompt::Prompt(std::filesystem::path* path, bool replace,
                               document::COrvaneDoc* doc, fileio::DrawingFileState* state) {
   fileio::PrepareSaveDialog(doc, state);
@@ -25,7 +29,9 @@ bool QtSavePathPrompt::Prompt(std::filesystem::path* path, bool replace,
   fileio::QtSaveOptionsServices services(parent_);
   fileio::CommentSaveDialog dialog(parent_, std::string(platform::MessageText(40003)), *path,
                                    fileio::SaveFilterIndex(*path), choice, recent, &services);
-  dialog.setWindowTitle(replace ? QStringLiteral("名前を付けて保存") : QStringLiteral("別名で保存"));
+  const std::string_view save_as = platform::MessageText(kSaveAsTitleMessage);
+  dialog.setWindowTitle(replace ? QString::fromUtf8(save_as.data(), qsizetype(save_as.size()))
+                                : QStringLiteral("別名で保存"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   *path = std::filesystem::path(dialog.selectedFiles().front().toStdString());
   if (app) app->settings.AttribTableFileNames = dialog.recent();

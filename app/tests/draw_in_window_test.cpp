@@ -83,6 +83,7 @@
 #include "commands/text/text_entry_dialog.h"
 #include "geometry/vector_font/vector_font.h"
 #include "document/orvane_doc.h"
+#include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "geometry/curve_polyline.h"
 #include "geometry/record_walk.h"
@@ -232,12 +233,13 @@ TEST_F(DrawInWindowTest, LineFromTheCommandLineWithClicksTypedPointsEscapeAndUnd
   EXPECT_NEAR(lines[0][3], wb.y, 1e-6);
 
   // A point typed on the command line answers the step like a click: a
-  // distance from the last point, in paper units times the drawing scale.
+  // distance from the last point, in entered units times the coordinate
+  // divisor.
   Type(view, "100,0");
   Key(view, Qt::Key_Return, QStringLiteral("\r"));
   lines = Lines(doc);
   ASSERT_EQ(lines.size(), 2u);
-  const double scale = doc.page_settings().drawing_scale;
+  const double scale = document::CoordinateDivisor(doc);
   EXPECT_NEAR(lines[1][0], wb.x, 1e-6);
   EXPECT_NEAR(lines[1][2], wb.x + 100 * scale, 1e-6);
   EXPECT_NEAR(lines[1][3], wb.y, 1e-6);

@@ -91,6 +91,9 @@ void CHatch::ResetSteps() {
   outline_.sides = 0;
   end_after_fill_ = KeepSelectionOn() ? 1 : 0;
   step_ = end_after_fill_ ? 3 : 2;
+  // The fill walks the selected records from the head of the array; gaps
+  // left by earlier edits go first so that the outline's indexes hold.
+  if (HasSelection()) doc_->Compact();
 }
 
 void CHatch::ClearSteps() {

@@ -13,6 +13,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "document/orvane_doc.h"
+#include "document/paper.h"
 #include "geometry/angles.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
@@ -44,9 +45,7 @@ double Distance(command::Point3d a, command::Point3d b) { return std::hypot(b.x 
 }  // namespace
 
 double UnitRatio(const document::COrvaneDoc* doc) {
-  if (!doc) return 1.0;
-  const double ratio = doc->page_settings().unit_ratio;
-  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+  return doc ? document::CoordinateDivisor(*doc) : 1.0;
 }
 
 bool ShowCommandDialog(command::CCommand& command, ui::CCommandDialog& dialog) {

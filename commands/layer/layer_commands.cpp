@@ -87,8 +87,7 @@ void CLayerPickCommand::BeginStep() {
 void CLayerPickCommand::OnPoint(command::CommandView* view) {
   COrvaneDoc* doc = view && view->Document() ? view->Document() : document();
   if (request_.key == 13 && !request_.text.empty()) {
-    if (doc) TypedList(*doc, platform::Utf8ToCp932(request_.text));
-    last_layer_ = -1;
+    if (!doc || TypedList(*doc, platform::Utf8ToCp932(request_.text))) last_layer_ = -1;
     BeginStep();
     return;
   }
@@ -146,9 +145,10 @@ int CLayerOn::End() {
   return CLayerPickCommand::End();
 }
 
-void CLayerOff::TypedList(COrvaneDoc& doc, const std::string& list) {
+bool CLayerOff::TypedList(COrvaneDoc& doc, const std::string& list) {
   doc.ShowLayersByList(list, kModeHide);
   doc.SetModifiedFlag();
+  return true;
 }
 
 void CLayerOff::Picked(COrvaneDoc& doc, int layer) {

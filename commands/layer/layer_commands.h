@@ -73,8 +73,9 @@ class CLayerPickCommand : public command::CCommand {
  protected:
   explicit CLayerPickCommand(int prompt) : prompt_(prompt) {}
   void BeginStep();
-  // The answers each command gives its own way.
-  virtual void TypedList(document::COrvaneDoc& doc, const std::string& list) = 0;
+  // The answers each command gives its own way. A typed list answers
+  // false when the command ignores typed text, so the last pick stays.
+  virtual bool TypedList(document::COrvaneDoc& doc, const std::string& list) = 0;
   virtual void Picked(document::COrvaneDoc& doc, int layer) = 0;
   virtual void TakeBack(document::COrvaneDoc& doc, int layer) = 0;
   // Escape, or a right button with nothing to take back, or a miss.
@@ -99,7 +100,7 @@ class CLayerOff : public CLayerPickCommand {
 
  protected:
   explicit CLayerOff(int prompt) : CLayerPickCommand(prompt) {}
-  void TypedList(document::COrvaneDoc& doc, const std::string& list) override;
+  bool TypedList(document::COrvaneDoc& doc, const std::string& list) override;
   void Picked(document::COrvaneDoc& doc, int layer) override;
   void TakeBack(document::COrvaneDoc& doc, int layer) override;
 };
@@ -126,7 +127,7 @@ class CLayerLock : public CLayerPickCommand {
   const char* GetRuntimeClass() const override { return "CLayerLock"; }
 
  protected:
-  void TypedList(document::COrvaneDoc& doc, const std::string& list) override {}
+  bool TypedList(document::COrvaneDoc&, const std::string&) override { return false; }
   void Picked(document::COrvaneDoc& doc, int layer) override;
   void TakeBack(document::COrvaneDoc& doc, int layer) override;
 };

@@ -218,6 +218,7 @@ void ApplyDrawingSettings(COrvaneDoc& doc, DrawingSettingsHost& host,
   p.paper_origin_y = v.paper_origin_y;
   p.annotation_ratio = v.annotation_ratio;
   doc.text_values().annotation_factor = v.annotation_factor;
+  p.unit_ratio = v.annotation_factor;
   p.origin_x = v.origin_x;
   p.origin_y = v.origin_y;
   p.origin_mark = v.origin_mark;

@@ -7,6 +7,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/curve_polyline.h"
 #include "geometry/record_walk.h"
+#include "platform/settings_store.h"
 
 namespace document {
 namespace {
@@ -321,6 +322,42 @@ TEST_F(Packages, TextSizesFollowTheScalesApartUnlessInPaperUnits) {
   const PrimitiveRecord* kept = t + 4;
   EXPECT_DOUBLE_EQ(kept[0].Get<double>(40), 1);
   EXPECT_DOUBLE_EQ(kept[0].Get<double>(48), 2);
+}
+
+// "General"/"bTextBlockScale" on: a text sized on paper follows the
+// reference's scales too; off it keeps its size. A drawing-unit text
+// follows them either way.
+TEST_F(Packages, TextBlockScaleSettingScalesPaperTexts) {
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\TeskSystem\\VEL-MOR4"};
+  platform::SetAppProfile(&profile);
+  std::vector<PrimitiveRecord> text(2);
+  text[0].set_type(OBJ_TEXT);
+  text[0].set_nrec(2);
+  text[1].set_type(CMARK);
+  text[0].Set<double>(40, 1);  // width
+  text[0].Set<double>(48, 2);  // height
+  std::vector<PrimitiveRecord> paper = text;
+  paper[1].bytes[12] = 1;
+  text.insert(text.end(), paper.begin(), paper.end());
+  ASSERT_EQ(Define("T", text), 1);
+  const struct {
+    int setting;
+    double paper_width, paper_height;
+  } cases[] = {{0, 1, 2}, {1, 2, 6}};
+  for (const auto& c : cases) {
+    profile.WriteInt("General", "bTextBlockScale", c.setting);
+    const int ref = doc_.AddBlockReference("T", 0, 0, 0, 2, 3, 0);
+    const int p = doc_.ExpandBlockReference(ref);
+    ASSERT_GE(p, 0);
+    const PrimitiveRecord* t = doc_.RecordAt(p + 1);
+    EXPECT_DOUBLE_EQ(t[0].Get<double>(40), 2) << c.setting;
+    EXPECT_DOUBLE_EQ(t[0].Get<double>(48), 6) << c.setting;
+    const PrimitiveRecord* on_paper = t + 2;
+    EXPECT_DOUBLE_EQ(on_paper[0].Get<double>(40), c.paper_width) << c.setting;
+    EXPECT_DOUBLE_EQ(on_paper[0].Get<double>(48), c.paper_height) << c.setting;
+  }
+  platform::SetAppProfile(nullptr);
 }
 
 }  // namespace

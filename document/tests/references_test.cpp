@@ -410,6 +410,37 @@ TEST_F(ReferencesTest, PlaceRecordsByTheReference) {
   }
 }
 
+// In a placed symbol a text sized on paper keeps its size unless
+// "General"/"bTextSymbolScale" is on; a drawing-unit text follows the scale.
+TEST_F(ReferencesTest, PlacedSymbolTextsFollowTheTextSymbolScaleSetting) {
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\TeskSystem\\VEL-MOR4"};
+  platform::SetAppProfile(&profile);
+  SymbolPlacement p;
+  p.xscale = 2, p.yscale = 2, p.zscale = 1;
+  const std::vector<PrimitiveRecord> reference =
+      refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p);
+  const struct {
+    int setting;
+    int scale_flag;
+    double height;
+  } cases[] = {{0, 0, 4}, {0, 1, 2}, {1, 0, 4}, {1, 1, 4}};
+  for (const auto& c : cases) {
+    profile.WriteInt("General", "bTextSymbolScale", c.setting);
+    PrimitiveRecord run[3] = {};
+    run[0].set_type(geometry::OBJ_TEXT);
+    run[0].set_nrec(2);
+    run[1].set_type(geometry::CMARK);
+    run[1].bytes[12] = static_cast<std::uint8_t>(c.scale_flag);
+    run[0].Set<double>(48, 2);  // height
+    run[2] = geometry::EndMarkerRecord();
+    EXPECT_EQ(PlaceReferenceRecords(3, run, reference.data()), 1);
+    EXPECT_NEAR(run[0].Get<double>(48), c.height, 1e-9)
+        << "setting " << c.setting << " scaleflag " << c.scale_flag;
+  }
+  platform::SetAppProfile(nullptr);
+}
+
 TEST_F(ReferencesTest, PlaceRecordsIn3DAsBlocksDo) {
   SymbolPlacement p;
   p.z = 5, p.xrotate = 90;

@@ -673,6 +673,37 @@ TEST_F(DrawingIo, RemovableDriveRules) {
   EXPECT_TRUE(OpenDrawing(folder / "LINKED.MPZ", &back, &back_state));
 }
 
+// A compound drawing read from a removable drive lets go of its file when
+// it has no embedded items and "bMpzCreateNewStrage" is on; otherwise the
+// open drawing holds it.
+TEST_F(DrawingIo, RemovableCompoundDrawingLetsGoOfItsFile) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan1");
+  ASSERT_TRUE(SaveDrawing(folder / "PLAIN.MPZ", &doc, &state));
+  ASSERT_TRUE(SaveDrawing(folder / "PLAIN.MPX", &doc, &state));
+  const struct {
+    const char* file;
+    bool removable;
+    int create_new;
+    bool held;
+  } cases[] = {{"PLAIN.MPZ", true, 1, false},
+               {"PLAIN.MPZ", true, 0, true},
+               {"PLAIN.MPZ", false, 1, true},
+               {"PLAIN.MPX", true, 1, true}};
+  for (const auto& c : cases) {
+    hooks.removable = c.removable;
+    profile.WriteInt("General", "bMpzCreateNewStrage", c.create_new);
+    COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(folder / c.file, &back, &back_state)) << c.file;
+    EXPECT_EQ(back_state.lock.held(), c.held)
+        << c.file << " removable " << c.removable << " setting " << c.create_new;
+    EXPECT_EQ(back_state.path, folder / c.file);
+  }
+  hooks.removable = false;
+}
+
 TEST_F(DrawingIo, VersionZeroCompoundFileGivesAnEmptyDrawing) {
   NativeDrawing empty = testing::SampleDrawing(1);
   EmbeddedObjects objects;

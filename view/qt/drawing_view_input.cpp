@@ -20,6 +20,7 @@
 #include "app/qt/virtual_keys.h"
 #include "command/command_picks.h"
 #include "document/orvane_doc.h"
+#include "document/paper.h"
 #include "geometry/record_walk.h"
 #include "geometry/system_utilities.h"
 #include "view/input/constraints.h"
@@ -307,8 +308,11 @@ command::Point3d DrawingViewInput::DrawingOrigin() const {
 }
 
 double DrawingViewInput::DrawingScale() const {
-  const double scale = view_.doc_.page_settings().drawing_scale;
-  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+  // Typed points and the status bar are in the units the user enters
+  // lengths in, as the option dialogs are: the coordinate divisor (the
+  // entry-scale factor over the length-unit factor), not the paper scale,
+  // whose reciprocal only sizes the sheet around a full-size drawing.
+  return document::CoordinateDivisor(view_.doc_);
 }
 
 void DrawingViewInput::StartInput(const command::InputRequest*) { tracker().StartInput(); }

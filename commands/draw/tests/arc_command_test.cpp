@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "commands/draw/arc_command.h"
 #include "commands/draw/tests/draw_test_support.h"
+#include "document/paper.h"
+#include "fileio/drawing_io.h"
+#include "fileio/native_header.h"
 #include "geometry/angles.h"
 #include "ui/spin.h"
 
@@ -74,6 +81,46 @@ TEST_F(ArcTest, FixedRadiusIsMultipliedByTheUnitRatioAndWrittenAsEntered) {
   EXPECT_EQ(cmd->step(), 0);
   EXPECT_DOUBLE_EQ(h.app().GetProfileDouble("Arc", "Radius", -1), 10);
   EXPECT_EQ(h.profile().GetInt("Arc", "Type", -1), 0);
+}
+
+// A drawing read from its file enters option lengths in its own length unit
+// at its entry scale: a fixed radius of 10 at 1:100 with an entry scale of
+// 1:50 is 10 units of the drawing at twice the size.
+TEST_F(ArcTest, FixedRadiusOfADrawingReadInEachLengthUnit) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orv-arc-units-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (int unit = 0; unit <= 6; ++unit) {
+    // Saved with the unit and the entry scale.
+    document::PageSettings& page = h.doc().page_settings();
+    page.drawing_scale = 0.01;
+    page.length_unit_factor = fileio::UnitFactor(unit);
+    document::SetAnnotationScale(h.doc(), 2.0);
+    const std::filesystem::path path = folder / ("UNIT" + std::to_string(unit) + ".MPX");
+    fileio::DrawingFileState written_state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &h.doc(), &written_state)) << unit;
+    page = document::PageSettings{};
+
+    document::COrvaneDoc back;
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::OpenDrawing(path, &back, &state)) << unit;
+    const double ratio = 2.0 / fileio::UnitFactor(unit);
+    EXPECT_DOUBLE_EQ(back.page_settings().unit_ratio, ratio) << unit;
+    // The command draws on the page as it was read.
+    page = back.page_settings();
+    h.doc().text_values() = back.text_values();
+    Start(kArc);
+    Ok(CArcDlg::kRadioFixed, "10");
+    h.ClickAt(0, 0);
+    h.ClickAt(5, 0);
+    h.ClickAt(0, 7);
+    const PrimitiveRecord* arc = Last();
+    ASSERT_NE(arc, nullptr) << unit;
+    EXPECT_NEAR(Get(arc, circle::r), 10 * ratio, 1e-9 * ratio) << unit;
+    h.app().settings.bExecCommand = 1;  // ends the run without asking
+    ASSERT_TRUE(h.app().EndAllCommands());
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ArcTest, CentreKindsFollowTheWayTheCursorLeftTheStart) {

@@ -116,6 +116,21 @@ TEST_F(LayerCommandTest, LayerLockTogglesThePickedLayer) {
   EXPECT_FALSE(Running());
 }
 
+// Typed text means nothing to the lock toggle: it locks no listed layer and
+// the right button still takes back the pick made before it.
+TEST_F(LayerCommandTest, LayerLockIgnoresTypedTextAndKeepsItsPick) {
+  LineOn(2, 100);
+  ASSERT_TRUE(Start(kLayerLockId));
+  harness.ClickAt(100, 0);
+  ASSERT_TRUE(doc().IsLayerLocked(2));
+  harness.Type("5");
+  EXPECT_TRUE(Running());
+  EXPECT_FALSE(doc().IsLayerLocked(5));
+  harness.ClickAt(0, 0, 2);
+  EXPECT_FALSE(doc().IsLayerLocked(2));
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(LayerCommandTest, KeyDialogComesBackUntilEmpty) {
   doc().ShowAllLayers(0, 0);
   ASSERT_TRUE(Start(kLayerOnKeyId));
