@@ -128,7 +128,11 @@ struct Journey::State {
   std::unique_ptr<platform::ScopedUserServices> installed_services;
   OrvaneProgram program;
   std::unique_ptr<QWidget> window;
-  std::deque<std::function<void(QWidget*)>> answers;
+  struct Answer {
+    bool menu;  // a popup menu, else a dialog
+    std::function<void(QWidget*)> run;
+  };
+  std::deque<Answer> answers;
   QPointer<QWidget> last_answered;
 
   void CheckTime() {
@@ -155,15 +159,17 @@ struct Journey::State {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
-  void Answer() {
+  void AnswerNext() {
     if (answers.empty()) return;
-    QWidget* dialog = FindDialog();
-    if (!dialog || dialog == window.get()) return;
-    if (dialog == last_answered && dialog->isVisible()) return;
-    last_answered = dialog;
-    std::function<void(QWidget*)> answer = std::move(answers.front());
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* shown = answers.front().menu ? (qobject_cast<QMenu*>(popup) ? popup : nullptr)
+                                          : (popup ? nullptr : FindDialog());
+    if (!shown || shown == window.get()) return;
+    if (shown == last_answered && shown->isVisible()) return;
+    last_answered = shown;
+    std::function<void(QWidget*)> run = std::move(answers.front().run);
     answers.pop_front();
-    answer(dialog);
+    run(shown);
   }
 };
 
@@ -178,7 +184,7 @@ Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>())
   QObject::connect(state_->watchdog.get(), &QTimer::timeout, [state = state_.get()] { state->CheckTime(); });
   state_->watchdog->start(250);
   state_->answerer = std::make_unique<QTimer>();
-  QObject::connect(state_->answerer.get(), &QTimer::timeout, [state = state_.get()] { state->Answer(); });
+  QObject::connect(state_->answerer.get(), &QTimer::timeout, [state = state_.get()] { state->AnswerNext(); });
   state_->answerer->start(20);
 }
 
@@ -251,6 +257,8 @@ void Journey::Start(const std::filesystem::path& drawing) {
 }
 
 CMainFrame& Journey::frame() const { return *static_cast<CMainFrame*>(state_->window.get()); }
+
+COrvaneApp& Journey::app() const { return *state_->program.app(); }
 
 view::DrawingView* Journey::view() const {
   if (!state_->window) return nullptr;
@@ -545,7 +553,23 @@ void Journey::ClickDialogButton(const QString& text) {
 }
 
 void Journey::AnswerNextDialog(const std::function<void(QWidget* dialog)>& answer) {
-  state_->answers.push_back(answer);
+  state_->answers.push_back({false, answer});
+}
+
+void Journey::AnswerNextMenuWith(const QString& item_text) {
+  state_->answers.push_back({true, [item_text](QWidget* shown) {
+    auto* menu = qobject_cast<QMenu*>(shown);
+    QAction* item = menu ? FindAction(menu->actions(), item_text) : nullptr;
+    if (!item) {
+      ADD_FAILURE() << "no item \"" << item_text.toStdString() << "\" in the menu: "
+                    << (menu ? ActionTexts(menu->actions()).join(QStringLiteral(", ")).toStdString() : "");
+      if (menu) menu->close();
+      return;
+    }
+    const QPoint centre = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, centre);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+  }});
 }
 
 void Journey::AnswerNextDialogWith(const QString& button_text) {
