@@ -5,7 +5,6 @@
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
-#include "platform/atomic_file.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ using journeys::DrawingPoint;
 // DIM between two typed points, a click for the direction, then the right
 // button at the chain step opens the chain menu, and its finish writes the
 // value text.
-TEST(DimensionJourney, DISABLED_RightButtonAtTheChainStepFinishesWithTheValueText) {
+TEST(DimensionJourney, RightButtonAtTheChainStepFinishesWithTheValueText) {
   journeys::Journey journey;
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
@@ -23,9 +22,8 @@ TEST(DimensionJourney, DISABLED_RightButtonAtTheChainStepFinishesWithTheValueTex
   journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "DIM showed no option dialog";
   EXPECT_EQ(journey.running_command(), QStringLiteral("DIM"));
-  const DrawingPoint a = journey.ViewPoint(0.3, 0.5);
-  journey.TypeLine(QStringLiteral("%1,%2").arg(a.x).arg(a.y));
-  journey.TypeLine(QStringLiteral("%1,%2").arg(a.x + 4000).arg(a.y));
+  journey.TypeLine(QStringLiteral("0,0"));
+  journey.TypeLine(QStringLiteral("4000,0"));
   journey.Click(journey.ViewPoint(0.4, 0.3));
   EXPECT_EQ(journey.prompt(), QStringLiteral("第２寸法線の記入位置を指示"));
   journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
@@ -42,9 +40,11 @@ TEST(DimensionJourney, DISABLED_RightButtonAtTheChainStepFinishesWithTheValueTex
   EXPECT_TRUE(journey.answers_used());
   EXPECT_TRUE(journey.running_command().isEmpty());
   journey.Save();
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadWholeFile(journey.DrawingPath(), &bytes));
-  EXPECT_NE(bytes.find("4,000.00"), std::string::npos) << "the value text is not in the saved drawing";
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const std::string records(reinterpret_cast<const char*>(back->records()),
+                            static_cast<std::size_t>(back->used_count()) * geometry::kRecordSize);
+  EXPECT_NE(records.find("4,000.00"), std::string::npos) << "the value text is not in the drawing read back";
 }
 
 // With the selection asked for, the right button ends TMOD.

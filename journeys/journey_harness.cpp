@@ -32,6 +32,7 @@
 #include "app/qt/orvane_program.h"
 #include "app/start_options.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
@@ -328,9 +329,16 @@ void Journey::Settle(int quiet_ms) {
 namespace {
 
 QWidget* KeyTarget(CMainFrame& frame) {
-  if (QWidget* focus = QApplication::focusWidget()) return focus;
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  return &frame;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus->isVisible()) return focus;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible()) return active;
+  // A popup menu that closed leaves no window active on this platform,
+  // where a window system gives the activation back to the main window.
+  frame.activateWindow();
+  QTest::qWaitForWindowActive(&frame, 1000);
+  focus = QApplication::focusWidget();
+  return focus && focus->isVisible() ? focus : &frame;
 }
 
 }  // namespace
@@ -586,14 +594,16 @@ std::filesystem::path Journey::DrawingPath() const {
 
 std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::path& path) const {
   const std::filesystem::path file = path.empty() ? DrawingPath() : path;
-  std::string bytes;
-  if (!platform::ReadWholeFile(file, &bytes)) {
-    ADD_FAILURE() << "cannot read " << file;
-    return nullptr;
-  }
+  // As the program opens a drawing, with the steps after the read (derived
+  // records such as dimension texts rebuilt), without its dialogs.
   auto doc = std::make_unique<document::COrvaneDoc>();
   fileio::DrawingFileState state;
-  if (!fileio::ReadNativeDrawingBytes(bytes, doc.get(), &state)) {
+  fileio::FileSessionFlags& flags = fileio::SessionFlags();
+  const bool quiet = flags.quiet_open;
+  flags.quiet_open = true;
+  const bool read = fileio::OpenDrawing(file, doc.get(), &state);
+  flags.quiet_open = quiet;
+  if (!read) {
     ADD_FAILURE() << file << " does not read back";
     return nullptr;
   }
