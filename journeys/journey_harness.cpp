@@ -406,50 +406,36 @@ double Journey::PixelSize() const {
   return std::hypot(x2 - x1, y2 - y1) / 100;
 }
 
-namespace {
-
-void SendMouse(QTest::MouseAction action, QWidget* w, QPoint at, int button, int modifiers) {
-  QTest::mouseEvent(action, w, static_cast<Qt::MouseButton>(button), Qt::KeyboardModifiers(modifiers), at);
-}
-
-}  // namespace
-
-void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {
+// One mouse event on the active view at a drawing point; a move with
+// buttons held (a drag) carries them.
+void Journey::SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers) {
   if (state_->timed_out) return;
   view::DrawingView* v = view();
   ASSERT_NE(v, nullptr) << "no drawing view";
   int x, y;
   ViewPixel(at, &x, &y);
   const QPoint pixel(x, y);
-  if (qt_buttons == 0) {
-    SendMouse(QTest::MouseMove, v, pixel, Qt::NoButton, qt_modifiers);
-  } else {
-    // A move with buttons held (a drag).
+  if (action == QTest::MouseMove && qt_buttons != 0) {
     QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton,
                      Qt::MouseButtons(qt_buttons), Qt::KeyboardModifiers(qt_modifiers));
     QApplication::sendEvent(v, &move);
+  } else {
+    QTest::mouseEvent(static_cast<QTest::MouseAction>(action), v, static_cast<Qt::MouseButton>(qt_button),
+                      Qt::KeyboardModifiers(qt_modifiers), pixel);
   }
   Settle(5);
 }
 
+void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {
+  SendMouse(QTest::MouseMove, at, Qt::NoButton, qt_buttons, qt_modifiers);
+}
+
 void Journey::Press(DrawingPoint at, int qt_button, int qt_modifiers) {
-  if (state_->timed_out) return;
-  view::DrawingView* v = view();
-  ASSERT_NE(v, nullptr) << "no drawing view";
-  int x, y;
-  ViewPixel(at, &x, &y);
-  SendMouse(QTest::MousePress, v, QPoint(x, y), qt_button, qt_modifiers);
-  Settle(5);
+  SendMouse(QTest::MousePress, at, qt_button, 0, qt_modifiers);
 }
 
 void Journey::Release(DrawingPoint at, int qt_button, int qt_modifiers) {
-  if (state_->timed_out) return;
-  view::DrawingView* v = view();
-  ASSERT_NE(v, nullptr) << "no drawing view";
-  int x, y;
-  ViewPixel(at, &x, &y);
-  SendMouse(QTest::MouseRelease, v, QPoint(x, y), qt_button, qt_modifiers);
-  Settle(5);
+  SendMouse(QTest::MouseRelease, at, qt_button, 0, qt_modifiers);
 }
 
 void Journey::Click(DrawingPoint at, int qt_button, int qt_modifiers) {

@@ -164,6 +164,7 @@ class Journey {
   std::unique_ptr<document::COrvaneDoc> ReadBack(const std::filesystem::path& path = {}) const;
 
  private:
+  void SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers);
   struct State;
   std::unique_ptr<State> state_;
   std::filesystem::path folder_;
