@@ -10,6 +10,7 @@
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "document/output_color.h"
+#include "document/view_redraw.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
@@ -310,7 +311,12 @@ int COrvaneDoc::ShowLayersByList(std::string_view list, int mode) {
   return switched;
 }
 
-void COrvaneDoc::UpdateAllViewsForLayers() { DocumentApplication().RepaintMainFrame(); }
+void COrvaneDoc::UpdateAllViewsForLayers() {
+  // Every view draws again what the layer flags now show; the frame's
+  // panes follow.
+  RedrawViewsOf(*this);
+  DocumentApplication().RepaintMainFrame();
+}
 
 int COrvaneDoc::ShowAllLayers(int mode, int update) {
   AttributeEntry* table = layer_table();

@@ -32,6 +32,7 @@
 #include "app/qt/orvane_program.h"
 #include "app/start_options.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
@@ -128,7 +129,11 @@ struct Journey::State {
   std::unique_ptr<platform::ScopedUserServices> installed_services;
   OrvaneProgram program;
   std::unique_ptr<QWidget> window;
-  std::deque<std::function<void(QWidget*)>> answers;
+  struct Answer {
+    bool menu;  // a popup menu, else a dialog
+    std::function<void(QWidget*)> run;
+  };
+  std::deque<Answer> answers;
   QPointer<QWidget> last_answered;
 
   void CheckTime() {
@@ -155,15 +160,17 @@ struct Journey::State {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
-  void Answer() {
+  void AnswerNext() {
     if (answers.empty()) return;
-    QWidget* dialog = FindDialog();
-    if (!dialog || dialog == window.get()) return;
-    if (dialog == last_answered && dialog->isVisible()) return;
-    last_answered = dialog;
-    std::function<void(QWidget*)> answer = std::move(answers.front());
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* shown = answers.front().menu ? (qobject_cast<QMenu*>(popup) ? popup : nullptr)
+                                          : (popup ? nullptr : FindDialog());
+    if (!shown || shown == window.get()) return;
+    if (shown == last_answered && shown->isVisible()) return;
+    last_answered = shown;
+    std::function<void(QWidget*)> run = std::move(answers.front().run);
     answers.pop_front();
-    answer(dialog);
+    run(shown);
   }
 };
 
@@ -178,7 +185,7 @@ Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>())
   QObject::connect(state_->watchdog.get(), &QTimer::timeout, [state = state_.get()] { state->CheckTime(); });
   state_->watchdog->start(250);
   state_->answerer = std::make_unique<QTimer>();
-  QObject::connect(state_->answerer.get(), &QTimer::timeout, [state = state_.get()] { state->Answer(); });
+  QObject::connect(state_->answerer.get(), &QTimer::timeout, [state = state_.get()] { state->AnswerNext(); });
   state_->answerer->start(20);
 }
 
@@ -252,6 +259,8 @@ void Journey::Start(const std::filesystem::path& drawing) {
 
 CMainFrame& Journey::frame() const { return *static_cast<CMainFrame*>(state_->window.get()); }
 
+COrvaneApp& Journey::app() const { return *state_->program.app(); }
+
 view::DrawingView* Journey::view() const {
   if (!state_->window) return nullptr;
   QMdiSubWindow* window = frame().mdi_area()->activeSubWindow();
@@ -320,9 +329,16 @@ void Journey::Settle(int quiet_ms) {
 namespace {
 
 QWidget* KeyTarget(CMainFrame& frame) {
-  if (QWidget* focus = QApplication::focusWidget()) return focus;
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  return &frame;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus->isVisible()) return focus;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible()) return active;
+  // A popup menu that closed leaves no window active on this platform,
+  // where a window system gives the activation back to the main window.
+  frame.activateWindow();
+  QTest::qWaitForWindowActive(&frame, 1000);
+  focus = QApplication::focusWidget();
+  return focus && focus->isVisible() ? focus : &frame;
 }
 
 }  // namespace
@@ -390,50 +406,36 @@ double Journey::PixelSize() const {
   return std::hypot(x2 - x1, y2 - y1) / 100;
 }
 
-namespace {
-
-void SendMouse(QTest::MouseAction action, QWidget* w, QPoint at, int button, int modifiers) {
-  QTest::mouseEvent(action, w, static_cast<Qt::MouseButton>(button), Qt::KeyboardModifiers(modifiers), at);
-}
-
-}  // namespace
-
-void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {
+// One mouse event on the active view at a drawing point; a move with
+// buttons held (a drag) carries them.
+void Journey::SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers) {
   if (state_->timed_out) return;
   view::DrawingView* v = view();
   ASSERT_NE(v, nullptr) << "no drawing view";
   int x, y;
   ViewPixel(at, &x, &y);
   const QPoint pixel(x, y);
-  if (qt_buttons == 0) {
-    SendMouse(QTest::MouseMove, v, pixel, Qt::NoButton, qt_modifiers);
-  } else {
-    // A move with buttons held (a drag).
+  if (action == QTest::MouseMove && qt_buttons != 0) {
     QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton,
                      Qt::MouseButtons(qt_buttons), Qt::KeyboardModifiers(qt_modifiers));
     QApplication::sendEvent(v, &move);
+  } else {
+    QTest::mouseEvent(static_cast<QTest::MouseAction>(action), v, static_cast<Qt::MouseButton>(qt_button),
+                      Qt::KeyboardModifiers(qt_modifiers), pixel);
   }
   Settle(5);
 }
 
+void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {
+  SendMouse(QTest::MouseMove, at, Qt::NoButton, qt_buttons, qt_modifiers);
+}
+
 void Journey::Press(DrawingPoint at, int qt_button, int qt_modifiers) {
-  if (state_->timed_out) return;
-  view::DrawingView* v = view();
-  ASSERT_NE(v, nullptr) << "no drawing view";
-  int x, y;
-  ViewPixel(at, &x, &y);
-  SendMouse(QTest::MousePress, v, QPoint(x, y), qt_button, qt_modifiers);
-  Settle(5);
+  SendMouse(QTest::MousePress, at, qt_button, 0, qt_modifiers);
 }
 
 void Journey::Release(DrawingPoint at, int qt_button, int qt_modifiers) {
-  if (state_->timed_out) return;
-  view::DrawingView* v = view();
-  ASSERT_NE(v, nullptr) << "no drawing view";
-  int x, y;
-  ViewPixel(at, &x, &y);
-  SendMouse(QTest::MouseRelease, v, QPoint(x, y), qt_button, qt_modifiers);
-  Settle(5);
+  SendMouse(QTest::MouseRelease, at, qt_button, 0, qt_modifiers);
 }
 
 void Journey::Click(DrawingPoint at, int qt_button, int qt_modifiers) {
@@ -545,7 +547,23 @@ void Journey::ClickDialogButton(const QString& text) {
 }
 
 void Journey::AnswerNextDialog(const std::function<void(QWidget* dialog)>& answer) {
-  state_->answers.push_back(answer);
+  state_->answers.push_back({false, answer});
+}
+
+void Journey::AnswerNextMenuWith(const QString& item_text) {
+  state_->answers.push_back({true, [item_text](QWidget* shown) {
+    auto* menu = qobject_cast<QMenu*>(shown);
+    QAction* item = menu ? FindAction(menu->actions(), item_text) : nullptr;
+    if (!item) {
+      ADD_FAILURE() << "no item \"" << item_text.toStdString() << "\" in the menu: "
+                    << (menu ? ActionTexts(menu->actions()).join(QStringLiteral(", ")).toStdString() : "");
+      if (menu) menu->close();
+      return;
+    }
+    const QPoint centre = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, centre);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+  }});
 }
 
 void Journey::AnswerNextDialogWith(const QString& button_text) {
@@ -562,14 +580,16 @@ std::filesystem::path Journey::DrawingPath() const {
 
 std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::path& path) const {
   const std::filesystem::path file = path.empty() ? DrawingPath() : path;
-  std::string bytes;
-  if (!platform::ReadWholeFile(file, &bytes)) {
-    ADD_FAILURE() << "cannot read " << file;
-    return nullptr;
-  }
+  // As the program opens a drawing, with the steps after the read (derived
+  // records such as dimension texts rebuilt), without its dialogs.
   auto doc = std::make_unique<document::COrvaneDoc>();
   fileio::DrawingFileState state;
-  if (!fileio::ReadNativeDrawingBytes(bytes, doc.get(), &state)) {
+  fileio::FileSessionFlags& flags = fileio::SessionFlags();
+  const bool quiet = flags.quiet_open;
+  flags.quiet_open = true;
+  const bool read = fileio::OpenDrawing(file, doc.get(), &state);
+  flags.quiet_open = quiet;
+  if (!read) {
     ADD_FAILURE() << file << " does not read back";
     return nullptr;
   }

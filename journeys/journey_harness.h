@@ -37,6 +37,7 @@
 #include "geometry/primitive_record.h"
 
 class CMainFrame;
+class COrvaneApp;
 class QWidget;
 
 namespace view {
@@ -80,6 +81,9 @@ class Journey {
 
   // --- The real window.
   CMainFrame& frame() const;
+  // The application object, for table tests over the program's tables;
+  // journeys never call it.
+  COrvaneApp& app() const;
   // The view of the active drawing window (null when there is none).
   view::DrawingView* view() const;
   // The text of the status bar's prompt and of the command-line bar.
@@ -141,6 +145,9 @@ class Journey {
   void AnswerNextDialog(const std::function<void(QWidget* dialog)>& answer);
   // The common answer: click the button of that text.
   void AnswerNextDialogWith(const QString& button_text);
+  // For a popup menu that an action opens (the right button's menus): its
+  // item of that text is clicked as soon as it is shown.
+  void AnswerNextMenuWith(const QString& item_text);
   // True when every queued answer has been used.
   bool answers_used() const;
 
@@ -157,6 +164,7 @@ class Journey {
   std::unique_ptr<document::COrvaneDoc> ReadBack(const std::filesystem::path& path = {}) const;
 
  private:
+  void SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers);
   struct State;
   std::unique_ptr<State> state_;
   std::filesystem::path folder_;

@@ -123,8 +123,17 @@ void CCommandDialog::DestroyWindow() {
   in_floating_list_ = false;
 }
 
+// OK and Cancel end a dialog that runs modally, through DoModal or handed
+// to RunModalDialog directly; only a dialog created modeless goes back to
+// the application.
+namespace {
+bool RunsModeless(const CCommandDialog& dialog) {
+  return !dialog.modal() && dialog.window_exists() && g_app;
+}
+}  // namespace
+
 void CCommandDialog::OnOK() {
-  if (modal_ || !g_app) {
+  if (!RunsModeless(*this)) {
     DialogModel::OnOK();
     return;
   }
@@ -132,7 +141,7 @@ void CCommandDialog::OnOK() {
 }
 
 void CCommandDialog::OnCancel() {
-  if (modal_ || !g_app) {
+  if (!RunsModeless(*this)) {
     DialogModel::OnCancel();
     return;
   }

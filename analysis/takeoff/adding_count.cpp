@@ -77,6 +77,8 @@ int CAddingCount::ShowOptionDialog() {
     if (d.Create(this)) d.ShowWindow(true);
     return 0;
   }
+  // The reports carry the drawing's title.
+  result_dialog_.drawing_title = takeoff::ReportDrawingTitle(document());
   if (result_dialog_.Create(this)) result_dialog_.ShowWindow(true);
   return 0;
 }

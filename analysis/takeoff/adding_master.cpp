@@ -124,6 +124,7 @@ int CAddingMaster::ShowOptionDialog() {
     return 0;
   }
   master_.selected_item = -1;
+  master_.drawing_title = takeoff::ReportDrawingTitle(document());
   if (master_.Create(this)) master_.ShowWindow(true);
   return 0;
 }

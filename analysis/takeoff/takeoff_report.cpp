@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/takeoff/takeoff_masters.h"
+#include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "text/string_utils.h"
 
@@ -123,6 +124,11 @@ double TableTextX(const TakeOffTable& table, int column, double start) {
     case 5: return start + table.widths[column] / 2.0;
     default: return start + table.widths[column] - table.pitch;
   }
+}
+
+std::string ReportDrawingTitle(const document::COrvaneDoc* doc) {
+  if (!doc || doc->file_path().empty()) return {};
+  return platform::Utf8ToCp932(doc->file_path().filename().string());
 }
 
 }  // namespace analysis::takeoff

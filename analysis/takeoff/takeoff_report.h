@@ -13,6 +13,10 @@
 
 #include "analysis/takeoff/takeoff_item.h"
 
+namespace document {
+class COrvaneDoc;
+}
+
 namespace analysis::takeoff {
 
 inline constexpr int kResultColumns = 6;
@@ -32,6 +36,10 @@ std::string ResultCommaText(const std::vector<ResultRow>& rows);
 // The page on one line; `title` is the current drawing's (empty for none).
 // Every text is escaped.
 std::string ResultHtml(const std::vector<ResultRow>& rows, std::string_view title);
+
+// The title the reports give a drawing: the name of its file (CP932);
+// empty without a drawing or before its first save.
+std::string ReportDrawingTitle(const document::COrvaneDoc* doc);
 
 // What a report file name asks for, by its extension in any case.
 enum class ReportFormat { None, Tab, Comma, Html, Excel };

@@ -35,6 +35,7 @@
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "document/view_redraw.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/linked_file_cache.h"
@@ -197,6 +198,14 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
   }
 }
 
+// Every drawing view of the drawing in the program's frame draws it again.
+void RedrawDrawingViewsOf(COrvaneApp* app, document::COrvaneDoc& doc) {
+  auto* frame = dynamic_cast<CMainFrame*>(app->Frame());
+  if (!frame) return;
+  for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
+    if (&v->document() == &doc) v->InvalidateView();
+}
+
 // The print range and paper frame of a drawing live in its file state; its
 // views draw them again when they change.
 class FramePrintAccess : public view::print::PrintDrawingAccess {
@@ -207,12 +216,7 @@ class FramePrintAccess : public view::print::PrintDrawingAccess {
     fileio::DrawingFileState* state = frame ? frame->FileStateOf(&doc) : nullptr;
     return state ? &state->settings : &spare_;
   }
-  void RedrawViews(document::COrvaneDoc& doc) override {
-    auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
-    if (!frame) return;
-    for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
-      if (&v->document() == &doc) v->InvalidateView();
-  }
+  void RedrawViews(document::COrvaneDoc& doc) override { RedrawDrawingViewsOf(app_, doc); }
 
  private:
   COrvaneApp* app_;
@@ -360,6 +364,8 @@ void InstallDrawingViews(COrvaneApp& app) {
   static std::unique_ptr<FramePrintAccess> print_access;
   print_access = std::make_unique<FramePrintAccess>(&app);
   view::print::SetPrintDrawingAccess(print_access.get());
+  // The layer flags changed by a command show at once.
+  document::SetViewRedrawer([owner = &app](document::COrvaneDoc& doc) { RedrawDrawingViewsOf(owner, doc); });
   view::InstallNavigationDialogWidgets();
   InstallPictureRasterizer();
   // Texts in outline fonts are measured with the fonts the views draw them in.
@@ -508,6 +514,7 @@ void RemoveDrawingViews() {
   command::optcmd::SetOptionCommandViewWindow(nullptr);
   RemoveOptionCommandWindows();
   view::print::SetPrintDrawingAccess(nullptr);
+  document::SetViewRedrawer({});
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);
   text::SetGlyphOutlineSource(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/orvane_app.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "document/link_lookup.h"
@@ -26,6 +27,27 @@ int FindDeletePartner(const document::COrvaneDoc& doc, int index) {
   if (r.type() == geometry::OBJ_BLOCK) return doc.FindBlockPackage(refno, 0);
   return document::FindLinkedRecord(doc, index);
 }
+
+namespace {
+
+// The figure nearest to the click on a visible, unlocked layer, selected or
+// not: a figure on a locked layer is never picked for deletion.
+int PickUnlockedAt(command::CommandView& view, const command::InputRequest& request) {
+  const int hit = view.PickEntityAt(request.cursor.x, request.cursor.y);
+  const document::COrvaneDoc* doc = view.Document();
+  if (hit < 0 || !doc || hit >= doc->used_count() || !doc->IsLayerLocked(doc->records()[hit].layer()))
+    return hit;
+  // The nearest lies on a locked layer: the nearest on an unlocked one.
+  command::CommandPicks* picks = view.Picks();
+  if (!picks) return -1;
+  command::CommandPicks::Filter filter;
+  filter.x = request.view_point.x;
+  filter.y = request.view_point.y;
+  filter.lockFilter = 1;
+  return picks->PickEntityEx(filter);
+}
+
+}  // namespace
 
 int CDeletePrimitive::Start(command::CommandView* view, document::COrvaneDoc* document,
                             int mode) {
@@ -58,7 +80,7 @@ void CDeletePrimitive::OnPoint(command::CommandView* view) {
     return;
   }
   if (request_.button == 1) {
-    const int index = view ? view->PickEntityAt(request_.cursor.x, request_.cursor.y) : -1;
+    const int index = view ? PickUnlockedAt(*view, request_) : -1;
     if (index < 0 || !view->Document()) {
       platform::ErrorBeep();
       End();

@@ -123,11 +123,21 @@ GridWindowWidget::~GridWindowWidget() {
   if (window_) {
     window_->SetPorts(nullptr, nullptr, nullptr);
     window_->SetMousePort(nullptr);
+    window_->SetMeasureCanvas(nullptr);
     if (dialogs_ && &window_->dialogs() == dialogs_.get()) window_->SetDialogs(nullptr);
   }
   if (sheet()) sheet()->SetEditorView(nullptr);
   measure_canvas_.reset();
   measure_painter_.end();
+}
+
+void GridWindowWidget::GridWindowGone() {
+  auto_scroll_.stop();
+  edit_->hide();
+  list_->hide();
+  window_ = nullptr;
+  SetSheet(nullptr);
+  emit gridWindowGone();
 }
 
 void GridWindowWidget::SetGridWindow(CGridWnd* window) {

@@ -69,7 +69,14 @@ class GridWindowWidget : public GridSheetWidget, public GridEditorView, public G
   void StopTimer() override;
   void SetCursorShape(int cursor) override;
 
+  // GridWindowPort: the owner's grid is being destroyed.
+  void GridWindowGone() override;
+
   QSize minimumSizeHint() const override;
+
+ signals:
+  // After GridWindowGone: whoever keeps the grid window lets go of it.
+  void gridWindowGone();
 
  protected:
   bool event(QEvent* event) override;

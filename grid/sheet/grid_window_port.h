@@ -43,6 +43,10 @@ class GridWindowPort {
   virtual ui::Rect ClientRect() const = 0;
   // Width of a text in the window's own font (status bar parts).
   virtual int WindowTextWidth(std::string_view utf8) = 0;
+  // The grid window shown through this port is being destroyed: the port
+  // lets go of it and of its tables. A window on screen may outlive the
+  // dialog that owns the grid (its deletion waits for the event loop).
+  virtual void GridWindowGone() {}
 };
 
 class GridScrollBars {

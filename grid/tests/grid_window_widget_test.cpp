@@ -220,3 +220,36 @@ TEST(PagedGridWidget, TheHostDialogEndsLaterAndFocusesTheGrid) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+// The grid window may go before the widget that shows it (a table dialog
+// whose window is deleted once the event loop runs again): the widget lets
+// go of it and closes without touching it.
+TEST(GridWindowWidgetLifetime, GridWindowGoingFirstLeavesTheWidgetSafe) {
+  auto owner = std::make_unique<testing::StoreGridWindow>();
+  auto widget = std::make_unique<GridWindowWidget>();
+  widget->resize(300, 200);
+  widget->SetGridWindow(owner.get());
+  owner->SetFont(ui::CanvasFont{"Sans", 12});
+  owner->AddSheet(1, 1, "1", "", true);
+  owner->SelectSheet(1, 1);
+  owner->SetupSheet(0, 3, 5, 0, 0, 1, 1, 0, 1);
+  owner->Initialize();
+  widget->FollowCurrentSheet();
+  widget->show();
+  bool told = false;
+  QObject::connect(widget.get(), &GridWindowWidget::gridWindowGone, [&told] { told = true; });
+  owner.reset();
+  EXPECT_TRUE(told);
+  EXPECT_EQ(widget->grid_window(), nullptr);
+  EXPECT_EQ(widget->sheet(), nullptr);
+  widget->repaint();
+  Mouse(widget.get(), QEvent::MouseButtonPress, QPoint(20, 20));
+  Key(widget.get(), Qt::Key_Down);
+  widget.reset();
+}
+
+}  // namespace
+}  // namespace grid

@@ -16,7 +16,9 @@ constexpr ui::Rgb kYellow = 0x00FFFF;
 }  // namespace
 
 CGridWnd::CGridWnd() = default;
-CGridWnd::~CGridWnd() = default;
+CGridWnd::~CGridWnd() {
+  if (window_) window_->GridWindowGone();
+}
 
 // ---- Owner contract defaults ----
 

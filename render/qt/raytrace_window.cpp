@@ -1,5 +1,7 @@
 #include "render/qt/raytrace_window.h"
 
+#include <algorithm>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QMetaObject>
 #include <QtGui/QKeyEvent>
@@ -429,8 +431,16 @@ CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document
     const QSize extra = sub->size() - shown->size();
     const QSize picture(core.engine().picture.width(), core.engine().picture.height());
     QSize wanted = picture + extra;
-    if (QWidget* area = sub->parentWidget()) wanted = wanted.boundedTo(area->size());
+    QWidget* area = sub->parentWidget();
+    if (area) wanted = wanted.boundedTo(area->size());
     sub->resize(wanted);
+    // A window placed for a smaller size (cascaded) is moved back into the
+    // area, so that the whole picture is on screen.
+    if (area) {
+      const int x = std::max(0, std::min(sub->x(), area->width() - sub->width()));
+      const int y = std::max(0, std::min(sub->y(), area->height() - sub->height()));
+      sub->move(x, y);
+    }
   }
   shown->LayoutScrollBars();
   shown->setFocus();

@@ -104,7 +104,11 @@ DialogWidget::DialogWidget(DialogModel& model, QWidget* parent) : QDialog(parent
   setWindowTitle(Q(model.caption()));
   Build();
   SyncAll();
-  model_.SetObserver([this](int id) { Sync(id); });
+  // A sheet's page keeps this observer after its window went (see Detach):
+  // the guard makes it harmless then.
+  model_.SetObserver([guard = QPointer<DialogWidget>(this)](int id) {
+    if (guard) guard->Sync(id);
+  });
 }
 
 DialogWidget::~DialogWidget() { Detach(); }
@@ -112,7 +116,10 @@ DialogWidget::~DialogWidget() { Detach(); }
 void DialogWidget::Detach() {
   if (detached_) return;
   detached_ = true;
-  model_.SetObserver(nullptr);
+  // A page's model belongs to its sheet, which may be destroying it right
+  // now (the sheet's window goes from the sheet's destructor), so a page
+  // leaves the model alone; its observer is guarded.
+  if (isWindow()) model_.SetObserver(nullptr);
   // Child dialogs shown as pages go with their sheet.
   for (DialogWidget* page : findChildren<DialogWidget*>()) page->Detach();
   // Children still signal while they are torn down (an edit losing the
@@ -446,6 +453,15 @@ void DialogWidget::Build() {
   } else {
     delete bottom;
   }
+  // A dialog window without OK and Cancel (the typed layer list) closes as
+  // OK with Enter in its edit, as Escape closes it as Cancel; a sheet's
+  // page leaves Enter to its sheet.
+  if (!ControlWidget(1) && !ControlWidget(2)) {
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+      connect(edit, &QLineEdit::returnPressed, this, [this] {
+        if (isWindow()) Press(1);
+      });
+  }
 }
 
 void DialogWidget::Press(int id) {
@@ -507,6 +523,7 @@ void DialogWidget::SyncAll() {
 }
 
 void DialogWidget::Sync(int id) {
+  if (detached_) return;
   if (id == 0) {
     setWindowTitle(Q(model_.caption()));
     if (!model_.is_open() && model_.result() != 0 && isVisible()) {

@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "ui/modal_dialog.h"
 #include "ui/spin.h"
 
 namespace ui {
@@ -99,6 +100,27 @@ TEST_F(CommandDialogTest, ModalRunNeverFencesTheFrame) {
   EXPECT_EQ(frame.frame_changes, 0);
   EXPECT_TRUE(app.floating.empty());
   EXPECT_EQ(app.current, nullptr);
+}
+
+// A dialog handed to RunModalDialog directly (not through DoModal) is
+// modal too: OK, Cancel and Escape end it with their result.
+TEST_F(CommandDialogTest, DirectModalRunEndsOnEveryButton) {
+  struct Case {
+    int button;
+    int result;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 2}}) {
+    CCommandDialog dialog(kSpinStepDialog);
+    SetModalRunner([&](DialogModel& model) {
+      model.Open();
+      model.PressButton(c.button);
+      EXPECT_FALSE(model.is_open()) << c.button;
+      return model.result();
+    });
+    EXPECT_EQ(RunModalDialog(dialog), c.result);
+    EXPECT_EQ(app.current, nullptr);
+    EXPECT_TRUE(app.floating.empty());
+  }
 }
 
 TEST_F(CommandDialogTest, ModelessShowGreysMenuAndHideRestores) {

@@ -112,6 +112,23 @@ TEST_F(AddingCountTest, WritesTheReportFileAndRemembersItsFolder) {
   std::filesystem::remove_all(dir);
 }
 
+// The HTML report names the drawing it counted, after its caption.
+TEST_F(AddingCountTest, HtmlReportCarriesTheDrawingTitle) {
+  StoreMasters();
+  SelectedLine(3, 1000.0);
+  h.doc().set_file_path("/work/plans/PLAN.MPX");
+  ASSERT_TRUE(h.Start(CAddingCount::kCommandId));
+  const auto dir = std::filesystem::temp_directory_path() / "adding_count_title_test";
+  std::filesystem::create_directories(dir);
+  files.answer = (dir / "RESULT.HTM").string();
+  ResultDialog()->PressButton(CTakeOffResultDlg::kFileOutput);
+  std::string bytes;
+  ASSERT_EQ(text::ReadTextFile(dir / "RESULT.HTM", &bytes), 0);
+  EXPECT_NE(bytes.find(Sj("数量集計表") + "PLAN.MPX</title>"), std::string::npos);
+  EXPECT_NE(bytes.find("(PLAN.MPX)"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(AddingCountTest, DrawsTheTableAtTheGivenPoint) {
   StoreMasters();
   SelectedLine(3, 1000.0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/edit/tests/edit_test_support.h"
+#include "document/attribute_tables.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 
@@ -46,6 +47,21 @@ TEST_F(DelTest, EmptySpaceBeepsAndEnds) {
   ASSERT_TRUE(h.StartMenu(kSingleDelete));
   const int beeps = h.beeps();
   h.ClickAt(70, 70);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_FALSE(h.Running());
+}
+
+// A figure on a locked layer is not picked: the click beeps and ends DEL,
+// and the figure stays.
+TEST_F(DelTest, FigureOnALockedLayerStays) {
+  const int a = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.doc().layer_table()[h.doc().RecordAt(a)->layer()].bytes[document::layer_entry::kFlags] |=
+      document::layer_entry::kLocked;
+  h.PickAt(5, 0, a);
+  ASSERT_TRUE(h.StartMenu(kSingleDelete));
+  const int beeps = h.beeps();
+  h.ClickAt(5, 0);
+  EXPECT_TRUE(h.IsLive(a));
   EXPECT_EQ(h.beeps(), beeps + 1);
   EXPECT_FALSE(h.Running());
 }

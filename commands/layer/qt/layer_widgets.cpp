@@ -396,8 +396,15 @@ void LayerList::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const QModelIndex index = indexAt(at);
   if (!index.isValid() || event->button() != Qt::LeftButton) return;
+  const int before = dialog_.selected();
   dialog_.ListClick(index.row(), at.x() - visualRect(index).left());
   viewport()->update();
+  // A new selection sends the focus to the name box, so what is typed next
+  // names the layer.
+  if (dialog_.selected() != before) {
+    if (auto* dialog_widget = qobject_cast<ui::DialogWidget*>(window()))
+      if (QWidget* edit = dialog_widget->ControlWidget(kLayerName)) edit->setFocus(Qt::MouseFocusReason);
+  }
 }
 
 void LayerList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -32,14 +32,23 @@ namespace {
 // that asked is over; the grid takes the focus of the dialog.
 class TableHost : public QObject, public grid::GridHostDialog {
  public:
-  TableHost(ui::DialogModel& dialog, grid::CPagedGridWnd& window, QWidget* grid)
+  TableHost(ui::DialogModel& dialog, grid::CPagedGridWnd& window, grid::GridWindowWidget* grid)
       : QObject(grid), dialog_(&dialog), window_(&window), grid_(grid) {
     window_->SetOwnerDialog(this);
+    // The dialog and its grid may go before the window on screen does.
+    connect(grid, &grid::GridWindowWidget::gridWindowGone, this, [this] {
+      window_ = nullptr;
+      dialog_ = nullptr;
+    });
   }
-  ~TableHost() override { window_->SetOwnerDialog(nullptr); }
+  ~TableHost() override {
+    if (window_) window_->SetOwnerDialog(nullptr);
+  }
   void PostEnd(int result) override {
-    ui::DialogModel* dialog = dialog_;
-    QTimer::singleShot(0, grid_, [dialog, result] { dialog->PressButton(result == 1 ? 1 : 2); });
+    QPointer<TableHost> self(this);
+    QTimer::singleShot(0, grid_, [self, result] {
+      if (self && self->dialog_) self->dialog_->PressButton(result == 1 ? 1 : 2);
+    });
   }
   void FocusGrid() override { grid_->setFocus(); }
 

@@ -1,0 +1,58 @@
+// The option dialogs of the commands, opened as a user opens them on a
+// 1280 x 1024 screen: each lies on the screen with all its buttons.
+#include <gtest/gtest.h>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
+
+#include "journeys/journey_harness.h"
+
+namespace {
+
+// Every visible button of the dialog inside the screen's work area; the
+// names of those outside.
+QStringList ButtonsOffScreen(QWidget* dialog) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QStringList outside;
+  if (!screen.contains(dialog->frameGeometry().topLeft())) outside << QStringLiteral("(top left corner)");
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(dialog)) continue;
+    const QRect on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    if (!screen.contains(on_screen)) outside << button->text();
+  }
+  return outside;
+}
+
+TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(screen.size(), QSize(1280, 1024)) << "the journeys run on a 1280 x 1024 screen";
+  const char* commands[] = {"DIM",   "LEADER", "ARROW",  "TEXT",   "HATCH", "PAINT", "WALL",
+                            "DOOR",  "DIMMESH", "HEIGHT", "COLOR", "LAYER", "LOFFKEY", "SETENV"};
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    QString title;
+    QStringList outside;
+    journey.AnswerNextDialog([&](QWidget* dialog) {
+      title = dialog->windowTitle();
+      outside = ButtonsOffScreen(dialog);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    journey.TypeLine(QString::fromLatin1(command));
+    journey.Settle(100);
+    EXPECT_TRUE(journey.answers_used()) << command << " showed no dialog";
+    EXPECT_TRUE(outside.isEmpty()) << command << ": the dialog \"" << title.toStdString()
+                                   << "\" has off screen: " << outside.join(", ").toStdString();
+    if (!journey.answers_used()) journey.AnswerNextDialog([](QWidget*) {});
+    // Whatever the command does after its dialog, it ends.
+    for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
+    if (QWidget* left = journey.ActiveDialog()) QTest::keyClick(left, Qt::Key_Escape);
+    journey.Settle(50);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Layer commands through the real window: the views show what the layer
+// flags say as soon as a command changes them, picks skip locked layers,
+// and the layer dialog edits names where the user types.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtTest/QTest>
+
+#include "document/attribute_tables.h"
+#include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
+
+namespace {
+
+using journeys::DrawingPoint;
+
+// A drawing with a line on layer 1 and one on layer 2 below it, both in
+// the part of the paper a new window shows (layer 2 locked when asked).
+std::filesystem::path TwoLayerDrawing(journeys::Journey& journey, bool lock_layer_2) {
+  return journey.WriteDrawing("LAYERS.MPX", [lock_layer_2](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord on_1 = journeys::LineRecord(doc, 0, -100, 300, -100);
+    geometry::PrimitiveRecord on_2 = journeys::LineRecord(doc, 0, -200, 300, -200);
+    on_2.set_attr(static_cast<std::uint16_t>((on_2.attr() & ~geometry::kLayerMask) | 2));
+    doc.AddPrimitive(1, &on_2);
+    doc.AddPrimitive(1, &on_1);
+    if (lock_layer_2) doc.layer_table()[2].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
+  });
+}
+
+constexpr DrawingPoint kOnLayer1{150, -100}, kOnLayer2{150, -200};
+
+// Hiding a typed list of layers (LOFFKEY) and all layers (LALLOFF), and
+// showing them all again (LALLON): the view follows at once, without
+// REDRAW.
+TEST(LayerJourney, ShowingAndHidingRepaintsTheViewAtOnce) {
+  journeys::Journey journey;
+  journey.Start(TwoLayerDrawing(journey, false));
+  ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer1));
+  ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer2));
+
+  journey.TypeLine(QStringLiteral("LOFFKEY"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
+  // The list goes into the dialog's edit; Enter closes it as OK, and it
+  // comes back for the next list; Escape ends the command.
+  auto* edit = dialog->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  journey.TypeLine(QStringLiteral("2"));
+  journey.Settle(100);
+  EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1));
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2)) << "layer 2 still shown after LOFFKEY 2";
+  journey.Escape();
+  EXPECT_EQ(journey.ActiveDialog(), nullptr);
+
+  journey.TypeLine(QStringLiteral("LALLOFF"));
+  journey.Settle(100);
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer1)) << "layer 1 still shown after LALLOFF";
+  journey.TypeLine(QStringLiteral("LALLON"));
+  journey.Settle(100);
+  EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1)) << "layer 1 not shown after LALLON";
+  EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer2)) << "layer 2 not shown after LALLON";
+}
+
+// DEL picks figures on unlocked layers only: a click on the figure of a
+// locked layer beeps and ends the command, the other figure goes.
+TEST(LayerJourney, DeleteSkipsFiguresOnLockedLayers) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(TwoLayerDrawing(journey, true));
+
+  journey.TypeLine(QStringLiteral("DEL"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
+  const int beeps = journey.beeps();
+  journey.Click(kOnLayer2);
+  EXPECT_GT(journey.beeps(), beeps) << "a click on a locked layer's figure did not beep";
+  EXPECT_TRUE(journey.running_command().isEmpty());
+  journey.TypeLine(QStringLiteral("DEL"));
+  journey.Click(kOnLayer1);
+  // A click on nothing ends it.
+  journey.Click({150, -400});
+  EXPECT_TRUE(journey.running_command().isEmpty());
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->layer(), 2);
+  EXPECT_TRUE(back->IsLayerLocked(2));
+}
+
+// In the layer dialog a click on a row puts the focus into the name box,
+// so the name typed next is that layer's; OK gives it to the drawing.
+TEST(LayerJourney, LayerDialogRowClickLetsTheNameBeTyped) {
+  journeys::Journey journey;
+  journey.Start(TwoLayerDrawing(journey, false));
+
+  journey.TypeLine(QStringLiteral("LAYER"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
+  auto* list = dialog->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  // Layer 5, clicked on its number.
+  const QRect row = list->visualItemRect(list->item(4));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 8, row.center().y()));
+  journey.Settle();
+  journey.Type(QStringLiteral("WALLS"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr);
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->layer_table()[5].name(), "WALLS");
+}
+
+}  // namespace
