@@ -244,7 +244,7 @@ TEST(R12Reader, DamagedFilesAreRefusedWithTheLayersError) {
     b.replace(0, 6, "AC2.10");
     cases.push_back({"earlier version", b, kErrorDwgVersion, "AC2.10"});
   }
-  cases.push_back({"AC1015, read by the later family", SampleBytes("sample_2000.dwg"), kErrorDwgContent, "DWG"});
+  cases.push_back({"AC1015 with no sections, read by the later family", std::string("AC1015\0\0\0\0\0\0garbage", 19), kErrorDwgBroken, "DWG broken"});
   for (const Case& c : cases) {
     DwgToolkit kit;
     auto drawing = Load(c.bytes, &kit);
