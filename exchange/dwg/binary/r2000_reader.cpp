@@ -26,6 +26,7 @@ using toolkit::DwgDrawing;
 using toolkit::Entity;
 using toolkit::EntityList;
 using toolkit::GroupList;
+using toolkit::HeaderVariables;
 using toolkit::Handle;
 using toolkit::TableEntry;
 
@@ -154,6 +155,7 @@ class R2000Reader {
     ReadObjectMap();
     CheckObjectPlaces();
     ReadTables();
+    ReadHeaderVariables();
     ReadBlocks();
     Finish();
   }
@@ -205,7 +207,132 @@ class R2000Reader {
     return {begin, begin + size};
   }
 
-  void ReadHeaderSection() { Section(0, kHeaderSentinel, "header variables"); }
+  void ReadHeaderSection() { header_ = Section(0, kHeaderSentinel, "header variables"); }
+
+  // The header variables the reader's callers use, read in the order the
+  // file stores them all. A file whose variables run past their section
+  // keeps the version and code page alone.
+  void ReadHeaderVariables() {
+    std::vector<HeaderVariables::Variable> found;
+    try {
+      WalkHeaderVariables(&found);
+    } catch (const DwgBytesEnd&) {
+      return;
+    }
+    for (auto& v : found) drawing_->header.variables.push_back(std::move(v));
+  }
+
+  void WalkHeaderVariables(std::vector<HeaderVariables::Variable>* found) {
+    BitCursor b(bytes_, header_.first, header_.second);
+    const auto add = [&](const char* name, std::vector<GroupList::Item> items) {
+      found->push_back({name, {std::move(items)}});
+    };
+    const auto flag = [&](const char* name) { add(name, {IntegerItem(70, b.B())}); };
+    const auto skip_bits = [&](int count) {
+      for (int k = 0; k < count; ++k) b.B();
+    };
+    const auto point3 = [&](const char* name) {
+      const double x = b.BD(), y = b.BD(), z = b.BD();
+      if (name) add(name, {RealItem(10, x), RealItem(20, y), RealItem(30, z)});
+    };
+    const auto point2 = [&](const char* name) {
+      const double x = b.RD(), y = b.RD();
+      if (name) add(name, {RealItem(10, x), RealItem(20, y)});
+    };
+    const auto name_of = [&](const char* kind, std::uint64_t handle) -> std::string {
+      const TableEntry* e = drawing_->FindEntryByHandle(kind, toolkit::HandleFromNumber(handle));
+      return e ? e->name : std::string();
+    };
+    for (int k = 0; k < 4; ++k) b.BD();
+    for (int k = 0; k < 4; ++k) b.T();
+    b.BL();
+    b.BL();
+    if (!r2000_) b.BS();
+    b.H();  // the current viewport's entity header
+    flag("$DIMASO");
+    flag("$DIMSHO");
+    if (!r2000_) b.B();  // DIMSAV
+    flag("$PLINEGEN");
+    flag("$ORTHOMODE");
+    flag("$REGENMODE");
+    flag("$FILLMODE");
+    flag("$QTEXTMODE");
+    flag("$PSLTSCALE");
+    flag("$LIMCHECK");
+    if (!r2000_) b.B();  // BLIPMODE
+    b.B();               // USRTIMER
+    flag("$SKPOLY");
+    flag("$ANGDIR");
+    flag("$SPLFRAME");
+    if (!r2000_) skip_bits(2);  // ATTREQ, ATTDIA
+    flag("$MIRRTEXT");
+    flag("$WORLDVIEW");
+    if (!r2000_) b.B();  // WIREFRAME
+    flag("$TILEMODE");
+    flag("$PLIMCHECK");
+    flag("$VISRETAIN");
+    if (!r2000_) b.B();  // DELOBJ
+    flag("$DISPSILH");
+    b.B();   // PELLIPSE
+    b.BS();  // PROXYGRAPHICS
+    if (!r2000_) b.BS();  // DRAGMODE
+    b.BS();               // TREEDEPTH
+    for (const char* name : {"$LUNITS", "$LUPREC", "$AUNITS", "$AUPREC"}) add(name, {IntegerItem(70, b.BS())});
+    if (!r2000_) b.BS();  // OSMODE
+    add("$ATTMODE", {IntegerItem(70, b.BS())});
+    if (!r2000_) b.BS();  // COORDS
+    add("$PDMODE", {IntegerItem(70, b.BS())});
+    if (!r2000_) b.BS();  // PICKSTYLE
+    for (int k = 0; k < 5; ++k) b.BS();  // USERI1-5
+    for (const char* name : {"$SPLINESEGS", "$SURFU", "$SURFV", "$SURFTYPE", "$SURFTAB1", "$SURFTAB2",
+                             "$SPLINETYPE", "$SHADEDGE", "$SHADEDIF", "$UNITMODE", "$MAXACTVP", "$ISOLINES",
+                             "$CMLJUST", "$TEXTQLTY"})
+      add(name, {IntegerItem(70, b.BS())});
+    for (const char* name : {"$LTSCALE", "$TEXTSIZE", "$TRACEWID", "$SKETCHINC", "$FILLETRAD", "$THICKNESS"})
+      add(name, {RealItem(40, b.BD())});
+    add("$ANGBASE", {RealItem(50, DegreesOf(b.BD()))});
+    add("$PDSIZE", {RealItem(40, b.BD())});
+    add("$PLINEWID", {RealItem(40, b.BD())});
+    for (int k = 0; k < 5; ++k) b.BD();  // USERR1-5
+    for (const char* name : {"$CHAMFERA", "$CHAMFERB", "$CHAMFERC", "$CHAMFERD", "$FACETRES", "$CMLSCALE", "$CELTSCALE"})
+      add(name, {RealItem(40, b.BD())});
+    b.T();  // MENUNAME
+    for (int k = 0; k < 8; ++k) b.BL();  // creation, update, editing times and the user timer
+    add("$CECOLOR", {IntegerItem(62, b.CMC())});
+    const std::uint64_t seed = b.H().value;
+    drawing_->NoteHandle(toolkit::HandleFromNumber(seed));
+    add("$HANDSEED", {TextItem(5, platform::FormatC("%llX", static_cast<unsigned long long>(seed)))});
+    const std::uint64_t layer = b.H().value, style = b.H().value, ltype = b.H().value;
+    const std::uint64_t dimstyle = b.H().value;
+    b.H();  // CMLSTYLE
+    if (r2000_) b.BD();  // PSVPSCALE
+    // Paper space: base, extents, limits, elevation and its coordinate system.
+    point3(nullptr);
+    point3(nullptr);
+    point3(nullptr);
+    point2(nullptr);
+    point2(nullptr);
+    b.BD();
+    for (int k = 0; k < 3; ++k) point3(nullptr);
+    b.H();
+    if (r2000_) {
+      b.H();
+      b.BS();
+      b.H();
+      for (int k = 0; k < 6; ++k) point3(nullptr);
+    }
+    // Model space.
+    point3("$INSBASE");
+    point3("$EXTMIN");
+    point3("$EXTMAX");
+    point2("$LIMMIN");
+    point2("$LIMMAX");
+    add("$ELEVATION", {RealItem(40, b.BD())});
+    if (const std::string n = name_of("LAYER", layer); !n.empty()) add("$CLAYER", {TextItem(8, n)});
+    if (const std::string n = name_of("STYLE", style); !n.empty()) add("$TEXTSTYLE", {TextItem(7, n)});
+    if (const std::string n = name_of("LTYPE", ltype); !n.empty()) add("$CELTYPE", {TextItem(6, n)});
+    if (const std::string n = name_of("DIMSTYLE", dimstyle); !n.empty()) add("$DIMSTYLE", {TextItem(2, n)});
+  }
 
   void ReadClasses() {
     const auto [begin, end] = Section(1, kClassSentinel, "class");
@@ -1270,6 +1397,7 @@ class R2000Reader {
   DwgDrawing* drawing_;
   toolkit::DxfTextEncoding encoding_;
   Locator locators_[6];
+  std::pair<std::size_t, std::size_t> header_{0, 0};
   std::map<int, ClassInFile> classes_;
   std::map<std::uint64_t, std::size_t> places_;
   std::map<std::uint64_t, ObjectBits> objects_;

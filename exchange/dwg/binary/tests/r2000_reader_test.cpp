@@ -139,6 +139,31 @@ TEST(R2000Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
     ASSERT_TRUE(dxf) << name;
     EXPECT_EQ(dwg->header.version, dxf->header.version);
     ExpectSameDrawing(*dwg, *dxf, name);
+    // The header variables the reader's callers use.
+    for (const char* variable : {"$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$LTSCALE", "$TEXTSIZE",
+                                 "$LUNITS", "$LUPREC", "$PDMODE", "$PDSIZE", "$ANGBASE", "$CLAYER", "$TEXTSTYLE",
+                                 "$TILEMODE", "$DWGCODEPAGE"}) {
+      const GroupList* theirs = dxf->header.Find(variable);
+      if (!theirs) continue;
+      const GroupList* ours = dwg->header.Find(variable);
+      ASSERT_TRUE(ours) << name << " " << variable;
+      for (const GroupList::Item& item : theirs->items) {
+        // The twins' writer works out the extents' heights anew.
+        if (std::string_view(variable).substr(0, 4) == "$EXT" && item.code == 30) continue;
+        const GroupList::Item* mine = ours->Find(item.code);
+        ASSERT_TRUE(mine) << name << " " << variable << " " << item.code;
+        switch (FormOfGroupCode(item.code)) {
+          case GroupForm::kText:
+            EXPECT_TRUE(platform::EqualsCp932NoCase(mine->text, item.text)) << name << " " << variable << ": " << mine->text;
+            break;
+          case GroupForm::kReal:
+            EXPECT_TRUE(Near(mine->real, item.real)) << name << " " << variable << " " << item.code << ": " << mine->real << " vs " << item.real;
+            break;
+          default:
+            EXPECT_EQ(mine->integer, item.integer) << name << " " << variable;
+        }
+      }
+    }
   }
 }
 
@@ -164,6 +189,7 @@ TEST(R2000Reader, EverySampleOfTheFamilyReads) {
     ASSERT_TRUE(drawing) << c.file << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
     EXPECT_EQ(drawing->header.version, c.version) << c.file;
     ASSERT_TRUE(drawing->FindBlockByName("*MODEL_SPACE")) << c.file;
+    EXPECT_TRUE(drawing->header.Find("$EXTMAX") && drawing->header.Find("$CLAYER")) << c.file;
     std::size_t entities = 0;
     for (const BlockEntry& b : drawing->blocks) entities += b.entities.entities.size();
     EXPECT_GE(entities, c.min_entities) << c.file;
