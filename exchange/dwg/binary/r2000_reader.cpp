@@ -1224,6 +1224,10 @@ class R2000Reader {
         out.Real(42, b.BD());
         break;
       }
+      case 20: case 21: case 22: case 23: case 24: case 25: case 26:
+        kind = toolkit::kDimension;
+        ReadDimension(type, b, &out, &head);
+        break;
       case kSpline:
         kind = toolkit::kSpline;
         ReadSpline(b, &out);
@@ -1278,6 +1282,106 @@ class R2000Reader {
       --nesting_;
     }
     return next;
+  }
+
+  // A dimension of type 20 (ordinate) to 26 (diameter): the common part,
+  // then its definition points, then its style and block.
+  void ReadDimension(int type, BitCursor& b, GroupOut* out, toolkit::EntityHeader* head) {
+    for (double& e : head->extrusion) e = b.BD();
+    const double mid_x = b.RD(), mid_y = b.RD();
+    const double elevation = b.BD();
+    const int flags1 = b.RC();
+    const std::string user_text = b.T();
+    const double text_rotation = b.BD();
+    const double horizontal = b.BD();
+    for (int k = 0; k < 3; ++k) b.BD();  // the block's scale
+    b.BD();                             // and rotation
+    int attachment = 5, spacing_style = 1;
+    double spacing = 1, measurement = 0;
+    if (r2000_) {
+      attachment = b.BS();
+      spacing_style = b.BS();
+      spacing = b.BD();
+      measurement = b.BD();
+    }
+    const double clone_x = b.RD(), clone_y = b.RD();
+    static constexpr int kKinds[] = {6, 0, 1, 5, 2, 4, 3};  // types 20 to 26
+    int flags = kKinds[type - 20] | ((flags1 & 1) ? 0 : 128) | ((flags1 & 2) ? 32 : 0);
+    double p10[3] = {0, 0, 0}, p13[3] = {0, 0, 0}, p14[3] = {0, 0, 0}, p15[3] = {0, 0, 0}, p16[3] = {0, 0, 0};
+    double ext_rotation = 0, rotation = 0, leader = 0;
+    bool has16 = false, has15 = false, has13 = false, has14 = false, has40 = false, has_rot = false;
+    const auto bd3 = [&](double p[3]) {
+      for (int k = 0; k < 3; ++k) p[k] = b.BD();
+    };
+    switch (type) {
+      case 20:  // ordinate
+        bd3(p10);
+        bd3(p13);
+        bd3(p14);
+        has13 = has14 = true;
+        if (b.RC() & 1) flags |= 64;
+        break;
+      case 21:  // linear
+      case 22:  // aligned
+        bd3(p13);
+        bd3(p14);
+        bd3(p10);
+        has13 = has14 = true;
+        ext_rotation = b.BD();
+        if (type == 21) {
+          rotation = b.BD();
+          has_rot = true;
+        }
+        break;
+      case 23:  // angular by three points
+        bd3(p10);
+        bd3(p13);
+        bd3(p14);
+        bd3(p15);
+        has13 = has14 = has15 = true;
+        break;
+      case 24: {  // angular by two lines
+        p16[0] = b.RD();
+        p16[1] = b.RD();
+        p16[2] = elevation;
+        has16 = true;
+        bd3(p13);
+        bd3(p14);
+        bd3(p15);
+        bd3(p10);
+        has13 = has14 = has15 = true;
+        break;
+      }
+      default:  // radius, diameter
+        bd3(p10);
+        bd3(p15);
+        leader = b.BD();
+        has15 = has40 = true;
+        break;
+    }
+    const auto dimstyle = Ref();
+    const std::string block = BlockName(Ref());
+    if (!block.empty()) out->Text(2, block);
+    if (const TableEntry* e = drawing_->FindEntryByHandle("DIMSTYLE", toolkit::HandleFromNumber(dimstyle)))
+      out->Text(3, e->name);
+    out->Point(10, p10);
+    out->Point(11, mid_x, mid_y, elevation);
+    out->Point(12, clone_x, clone_y, elevation);
+    out->Integer(70, flags);
+    out->Integer(71, attachment);
+    out->Integer(72, spacing_style);
+    out->Real(41, spacing);
+    if (r2000_) out->Real(42, measurement);
+    out->Text(1, Convert(user_text));
+    if (text_rotation != 0) out->Real(53, DegreesOf(text_rotation));
+    if (horizontal != 0) out->Real(51, DegreesOf(horizontal));
+    if (has13) out->Point(13, p13);
+    if (has14) out->Point(14, p14);
+    if (has15) out->Point(15, p15);
+    if (has16) out->Point(16, p16);
+    if (has40) out->Real(40, leader);
+    if (has_rot) out->Real(50, DegreesOf(rotation));
+    if (type == 21 || type == 22) out->Real(52, DegreesOf(ext_rotation));
   }
 
   void ReadSpline(BitCursor& b, GroupOut* out) {

@@ -48,7 +48,7 @@ std::set<std::string> LayerNames(const DwgDrawing& drawing) {
 bool Converted(const std::string& kind) {
   static const std::set<std::string> kinds = {
       "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "BLOCK", "ENDBLK", "SEQEND", "INSERT",
-      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE"};
+      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION"};
   return kinds.count(kind) > 0;
 }
 
@@ -122,9 +122,11 @@ void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::
       }
       for (int code : {1, 2}) {
         if (a.header.type == kBlock || a.header.type == kMText) continue;
-        if (de.Find(code)) {
-          EXPECT_EQ(da.Text(code), de.Text(code)) << where << " text " << code;
-        }
+        if (!de.Find(code)) continue;
+        // A dimension's text of one space (no text shown) the twins' writer
+        // gives as empty.
+        if (a.header.type == kDimension && code == 1 && da.Text(1) == " " && de.Text(1).empty()) continue;
+        EXPECT_EQ(da.Text(code), de.Text(code)) << where << " text " << code;
       }
     }
   }
