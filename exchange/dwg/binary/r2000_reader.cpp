@@ -15,6 +15,7 @@
 #include "exchange/dwg/binary/dwg_bytes.h"
 #include "exchange/dwg/binary/dwg_code_pages.h"
 #include "exchange/dwg/binary/dwg_crc.h"
+#include "exchange/dwg/binary/dwg_read_common.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_text.h"
 #include "platform/numbers.h"
@@ -29,20 +30,6 @@ using toolkit::GroupList;
 using toolkit::HeaderVariables;
 using toolkit::Handle;
 using toolkit::TableEntry;
-
-struct Broken {
-  std::string text;
-};
-[[noreturn]] void Fail(const std::string& text) { throw Broken{text}; }
-
-// Degrees of a stored angle, snapped to a billionth of a degree as a DXF
-// text of it reads (30 stays 30, not 29.999999999999996).
-double DegreesOf(double radians) {
-  const double degrees = radians * (180.0 / std::numbers::pi);
-  if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6) return degrees;
-  const double snapped = std::round(degrees * 1e9) / 1e9;
-  return std::fabs(snapped - degrees) <= 1e-12 * std::max(1.0, std::fabs(degrees)) ? snapped : degrees;
-}
 
 // The sentinels that open each section.
 constexpr unsigned char kHeaderSentinel[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
@@ -101,48 +88,6 @@ struct EntityCommon {
   std::uint64_t owner = 0, layer = 0, ltype = 0, prev = 0, next = 0;
 };
 
-class GroupOut {
- public:
-  GroupOut(DwgDrawing* drawing, Entity* entity) : drawing_(drawing), entity_(entity) {
-    entity_->first_group = static_cast<std::uint32_t>(drawing_->groups.size());
-  }
-  void Done() { entity_->group_count = static_cast<std::uint32_t>(drawing_->groups.size()) - entity_->first_group; }
-  void Real(int code, double value) {
-    if (!std::isfinite(value)) bad_ = true;
-    toolkit::Group g;
-    g.code = code;
-    g.real = value;
-    drawing_->groups.push_back(g);
-  }
-  void Integer(int code, std::int64_t value) {
-    toolkit::Group g;
-    g.code = code;
-    g.integer = value;
-    drawing_->groups.push_back(g);
-  }
-  void Text(int code, std::string cp932) {
-    toolkit::Group g;
-    g.code = code;
-    g.text = drawing_->AddText(std::move(cp932));
-    drawing_->groups.push_back(g);
-  }
-  void Point(int code, const double p[3]) {
-    Real(code, p[0]);
-    Real(code + 10, p[1]);
-    Real(code + 20, p[2]);
-  }
-  void Point(int code, double x, double y, double z) {
-    const double p[3] = {x, y, z};
-    Point(code, p);
-  }
-  bool bad() const { return bad_; }
-
- private:
-  DwgDrawing* drawing_;
-  Entity* entity_;
-  bool bad_ = false;
-};
-
 class R2000Reader {
  public:
   R2000Reader(std::string_view bytes, std::string_view version, DwgDrawing* drawing)
@@ -167,21 +112,21 @@ class R2000Reader {
     c.Skip(0x13);
     const int codepage = c.U16();
     const std::uint32_t count = c.U32();
-    if (count < 3 || count > 6) Fail(platform::FormatC("DWG broken: the file header names %u sections", count));
+    if (count < 3 || count > 6) FailDwg(platform::FormatC("DWG broken: the file header names %u sections", count));
     for (std::uint32_t i = 0; i < count; ++i) {
       const int number = c.U8();
       Locator l;
       l.seeker = c.U32();
       l.size = c.U32();
       if (l.seeker > bytes_.size() || l.size > bytes_.size() - l.seeker)
-        Fail(platform::FormatC("DWG broken: section %d lies outside the file", number));
+        FailDwg(platform::FormatC("DWG broken: section %d lies outside the file", number));
       if (number >= 0 && number < 6) locators_[number] = l;
     }
     const std::size_t crc_at = c.pos();
     if (c.U16() != DwgCrc16(bytes_.substr(0, crc_at)))
-      Fail("DWG broken: the check sum of the file header does not match");
+      FailDwg("DWG broken: the check sum of the file header does not match");
     for (int k : {0, 1, 2})
-      if (locators_[k].size == 0) Fail(platform::FormatC("DWG broken: the file header lacks section %d", k));
+      if (locators_[k].size == 0) FailDwg(platform::FormatC("DWG broken: the file header lacks section %d", k));
     const std::string name(DwgCodePageName(codepage));
     drawing_->header.version = std::string(version_);
     Variable("$ACADVER", {TextItem(1, std::string(version_))});
@@ -195,15 +140,15 @@ class R2000Reader {
     const Locator& l = locators_[number];
     ByteCursor c(bytes_, l.seeker, l.seeker + l.size);
     if (c.Bytes(16) != std::string_view(reinterpret_cast<const char*>(sentinel), 16))
-      Fail(platform::FormatC("DWG broken: the %s section does not begin with its sentinel", what));
+      FailDwg(platform::FormatC("DWG broken: the %s section does not begin with its sentinel", what));
     const std::size_t size = c.U32();
     if (size > c.left() || c.left() - size < 2)
-      Fail(platform::FormatC("DWG broken: the %s section runs past its end", what));
+      FailDwg(platform::FormatC("DWG broken: the %s section runs past its end", what));
     const std::size_t begin = c.pos();
     c.Skip(size);
     const std::uint16_t stored = c.U16();
     if (stored != DwgCrc16(bytes_.substr(begin - 4, size + 4)))
-      Fail(platform::FormatC("DWG broken: the check sum of the %s section does not match", what));
+      FailDwg(platform::FormatC("DWG broken: the check sum of the %s section does not match", what));
     return {begin, begin + size};
   }
 
@@ -348,7 +293,7 @@ class R2000Reader {
       b.B();  // was a zombie
       const int item = b.BS();
       cls.entity = item == 0x1F2;
-      if (number < kFirstClass || number > 0x7FFF) Fail(platform::FormatC("DWG broken: a class is numbered %d", number));
+      if (number < kFirstClass || number > 0x7FFF) FailDwg(platform::FormatC("DWG broken: a class is numbered %d", number));
       classes_[number] = cls;
     }
   }
@@ -361,7 +306,7 @@ class R2000Reader {
       const std::size_t start = c.pos();
       const std::size_t size = (static_cast<std::size_t>(c.U8()) << 8) | c.U8();
       if (size <= 2) break;
-      if (size > 2040) Fail(platform::FormatC("DWG broken at byte %zu: an object map section of %zu bytes", start, size));
+      if (size > 2040) FailDwg(platform::FormatC("DWG broken at byte %zu: an object map section of %zu bytes", start, size));
       ByteCursor part(bytes_, c.pos(), c.pos() + size - 2);
       if (part.end() != c.pos() + size - 2) throw DwgBytesEnd{start};
       std::int64_t location = 0;
@@ -369,7 +314,7 @@ class R2000Reader {
         handle += static_cast<std::uint64_t>(ReadModularChar(&part, false));
         location += ReadModularChar(&part, true);
         if (location < 0 || static_cast<std::size_t>(location) >= bytes_.size())
-          Fail(platform::FormatC("DWG broken: the object map places handle %llX outside the file",
+          FailDwg(platform::FormatC("DWG broken: the object map places handle %llX outside the file",
                                  static_cast<unsigned long long>(handle)));
         places_[handle] = static_cast<std::size_t>(location);
       }
@@ -377,9 +322,9 @@ class R2000Reader {
       const std::size_t crc_at = c.pos();
       const std::uint16_t stored = static_cast<std::uint16_t>((c.U8() << 8) | c.U8());
       if (stored != DwgCrc16(bytes_.substr(start, crc_at - start)))
-        Fail(platform::FormatC("DWG broken at byte %zu: the check sum of the object map does not match", start));
+        FailDwg(platform::FormatC("DWG broken at byte %zu: the check sum of the object map does not match", start));
     }
-    if (places_.empty()) Fail("DWG broken: the object map is empty");
+    if (places_.empty()) FailDwg("DWG broken: the object map is empty");
   }
 
   // Every object lies whole in the file and no two overlap; each one's
@@ -392,16 +337,16 @@ class R2000Reader {
     std::size_t previous_end = 0;
     for (const auto& [at, handle] : order) {
       if (at < previous_end)
-        Fail(platform::FormatC("DWG broken at byte %zu: the object map points into another object", at));
+        FailDwg(platform::FormatC("DWG broken at byte %zu: the object map points into another object", at));
       ByteCursor c(bytes_, at, bytes_.size());
       const std::size_t size = ReadModularShort(&c);
       const std::size_t data = c.pos();
       if (size > c.left() || c.left() - size < 2)
-        Fail(platform::FormatC("DWG broken at byte %zu: an object runs past the end of the file", at));
+        FailDwg(platform::FormatC("DWG broken at byte %zu: an object runs past the end of the file", at));
       c.Skip(size);
       const std::uint16_t stored = c.U16();
       if (stored != DwgCrc16(bytes_.substr(at, data + size - at)))
-        Fail(platform::FormatC("DWG broken at byte %zu: the check sum of an object does not match", at));
+        FailDwg(platform::FormatC("DWG broken at byte %zu: the check sum of an object does not match", at));
       previous_end = c.pos();
       ObjectBits o;
       o.at = at;
@@ -471,11 +416,11 @@ class R2000Reader {
       common->reactors = b.BL();
     }
     if (handles_bit > b.end_bit() || handles_bit < b.bit())
-      Fail(platform::FormatC("DWG broken at byte %zu: an object's handles lie outside it", o.at));
+      FailDwg(platform::FormatC("DWG broken at byte %zu: an object's handles lie outside it", o.at));
     BitCursor h(bytes_, o.data, o.data + o.size);
     h.SeekBit(handles_bit);
     if (common->reactors < 0 || common->reactors > 100000)
-      Fail(platform::FormatC("DWG broken at byte %zu: an object has %d reactors", o.at, common->reactors));
+      FailDwg(platform::FormatC("DWG broken at byte %zu: an object has %d reactors", o.at, common->reactors));
     handles_ = h;
     own_ = o.handle;
     if (IsEntity(o.type)) {
@@ -544,7 +489,7 @@ class R2000Reader {
       BitCursor b = Open(o, &common);
       const int count = b.BL();
       if (count < 0 || static_cast<std::size_t>(count) > objects_.size())
-        Fail(platform::FormatC("DWG broken at byte %zu: a table lists %d entries", o.at, count));
+        FailDwg(platform::FormatC("DWG broken at byte %zu: a table lists %d entries", o.at, count));
       for (int k = 0; k < count; ++k) list.push_back(Ref());
       for (int k = 0; k < extra_count && extras; ++k) extras->push_back(Ref());
       break;
@@ -862,7 +807,7 @@ class R2000Reader {
     if (it == objects_.end()) return 0;
     const ObjectBits& o = it->second;
     if (!IsEntity(o.type)) return 0;
-    if (++entities_read_ > objects_.size()) Fail("DWG broken: entities are linked in a loop");
+    if (++entities_read_ > objects_.size()) FailDwg("DWG broken: entities are linked in a loop");
     EntityCommon common;
     BitCursor b = Open(o, &common);
     Entity entity;
@@ -1522,24 +1467,7 @@ class R2000Reader {
 }  // namespace
 
 bool ReadDwgR2000(std::string_view bytes, std::string_view version, DwgDrawing* drawing, DwgError* error) {
-  try {
-    R2000Reader reader(bytes, version, drawing);
-    reader.Read();
-  } catch (const Broken& broken) {
-    *error = {toolkit::kErrorDwgBroken, broken.text};
-    return false;
-  } catch (const DwgBytesEnd& end) {
-    *error = {toolkit::kErrorDwgBroken,
-              platform::FormatC("DWG broken at byte %zu: the file ends inside a record", end.offset)};
-    return false;
-  } catch (const std::bad_alloc&) {
-    *error = {toolkit::kErrorOutOfMemory, "Out of memory"};
-    return false;
-  } catch (const std::length_error&) {
-    *error = {toolkit::kErrorOutOfMemory, "Out of memory"};
-    return false;
-  }
-  return true;
+  return RunDwgReader([&] { R2000Reader(bytes, version, drawing).Read(); }, error);
 }
 
 }  // namespace exchange::dwg::binary

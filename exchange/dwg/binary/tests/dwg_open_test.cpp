@@ -93,36 +93,39 @@ TEST_F(DwgOpenTest, DrawingsOfTheLaterFamilyOpenOnTheirLayers) {
   }
 }
 
-TEST_F(DwgOpenTest, ADamagedLaterDwgOpensNothingAndSaysWhy) {
-  std::string bytes = Sample("2000_entities-2d.dwg");
-  // A byte of the classes, which the second section locator places: the
-  // section's check sum fails.
-  std::size_t classes = 0;
-  for (int k = 3; k >= 0; --k) classes = (classes << 8) | static_cast<unsigned char>(bytes[0x19 + 9 + 1 + k]);
-  bytes[classes + 16 + 4 + 3] ^= 0x40;
-  std::ofstream(folder / "broken.dwg", std::ios::binary) << bytes;
-  document::COrvaneDoc doc;
-  fileio::DrawingFileState state;
-  EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dwg", &doc, &state));
-  EXPECT_EQ(doc.used_count(), 0);
-  ASSERT_FALSE(user.messages.empty());
-  const std::string& text = user.messages.back().text;
-  EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
-  EXPECT_NE(text.find("DWG broken"), std::string::npos) << text;
-}
-
-TEST_F(DwgOpenTest, ADamagedDwgOpensNothingAndSaysWhy) {
-  std::string bytes = Sample("r11_entities-2d.dwg");
-  bytes[1743 + 10] ^= 0x40;  // a coordinate of the first entity: its check sum fails
-  std::ofstream(folder / "broken.dwg", std::ios::binary) << bytes;
-  document::COrvaneDoc doc;
-  fileio::DrawingFileState state;
-  EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dwg", &doc, &state));
-  EXPECT_EQ(doc.used_count(), 0);
-  ASSERT_FALSE(user.messages.empty());
-  const std::string& text = user.messages.back().text;
-  EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
-  EXPECT_NE(text.find("the check sum of an entity does not match"), std::string::npos) << text;
+TEST_F(DwgOpenTest, ADamagedDwgOfEitherFamilyOpensNothingAndSaysWhy) {
+  const struct {
+    const char* file;
+    std::size_t (*damaged_byte)(const std::string&);
+    const char* says;
+  } cases[] = {
+      // A coordinate of the first entity: its check sum fails.
+      {"r11_entities-2d.dwg", [](const std::string&) -> std::size_t { return 1743 + 10; },
+       "the check sum of an entity does not match"},
+      // A byte of the classes, which the second section locator places:
+      // the section's check sum fails.
+      {"2000_entities-2d.dwg",
+       [](const std::string& b) -> std::size_t {
+         std::size_t classes = 0;
+         for (int k = 3; k >= 0; --k) classes = (classes << 8) | static_cast<unsigned char>(b[0x19 + 9 + 1 + k]);
+         return classes + 16 + 4 + 3;
+       },
+       "the check sum of the class section does not match"},
+  };
+  for (const auto& c : cases) {
+    user.Clear();
+    std::string bytes = Sample(c.file);
+    bytes[c.damaged_byte(bytes)] ^= 0x40;
+    std::ofstream(folder / "broken.dwg", std::ios::binary | std::ios::trunc) << bytes;
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dwg", &doc, &state)) << c.file;
+    EXPECT_EQ(doc.used_count(), 0) << c.file;
+    ASSERT_FALSE(user.messages.empty()) << c.file;
+    const std::string& text = user.messages.back().text;
+    EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
 }
 
 TEST_F(DwgOpenTest, APlanSavedAsDwgReopensWithTheFiguresItHadAsDxf) {

@@ -13,6 +13,7 @@
 
 #include "exchange/dwg/binary/dwg_crc.h"
 #include "exchange/dwg/binary/dwg_file.h"
+#include "exchange/dwg/binary/tests/dwg_samples.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -20,17 +21,10 @@
 namespace {
 
 using namespace exchange::dwg::toolkit;
+using dwg_samples::Load;
+using dwg_samples::SampleBytes;
 
-std::string SampleBytes(const std::string& name) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadWholeFile(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + name, &bytes)) << name;
-  return bytes;
-}
 
-std::unique_ptr<DwgDrawing> Load(std::string_view bytes, DwgToolkit* kit) {
-  kit->ToolkitStart(nullptr);
-  return kit->ToolkitLoadBytes(bytes);
-}
 
 std::string LayerOf(const DwgDrawing& drawing, const Entity& e) {
   const TableEntry* layer = drawing.FindEntryByHandle("LAYER", e.header.layer);
@@ -134,20 +128,18 @@ void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::
 
 TEST(R2000Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
   for (const char* name : {"example_r13", "example_r14", "r14_Leader", "example_2000", "2000_entities-2d"}) {
-    DwgToolkit dwg_kit, dxf_kit;
-    auto dwg = Load(SampleBytes(std::string(name) + ".dwg"), &dwg_kit);
-    ASSERT_TRUE(dwg) << name << ": " << dwg_kit.ToolkitGetErrorText(dwg_kit.ToolkitGetLastError());
-    auto dxf = Load(SampleBytes(std::string(name) + ".dxf"), &dxf_kit);
-    ASSERT_TRUE(dxf) << name;
-    EXPECT_EQ(dwg->header.version, dxf->header.version);
-    ExpectSameDrawing(*dwg, *dxf, name);
+    const dwg_samples::Twins twins(name);
+    ASSERT_TRUE(twins.dwg && twins.dxf) << name << ": " << twins.error;
+    const DwgDrawing &dwg = *twins.dwg, &dxf = *twins.dxf;
+    EXPECT_EQ(dwg.header.version, dxf.header.version);
+    ExpectSameDrawing(dwg, dxf, name);
     // The header variables the reader's callers use.
     for (const char* variable : {"$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$LTSCALE", "$TEXTSIZE",
                                  "$LUNITS", "$LUPREC", "$PDMODE", "$PDSIZE", "$ANGBASE", "$CLAYER", "$TEXTSTYLE",
                                  "$TILEMODE", "$DWGCODEPAGE"}) {
-      const GroupList* theirs = dxf->header.Find(variable);
+      const GroupList* theirs = dxf.header.Find(variable);
       if (!theirs) continue;
-      const GroupList* ours = dwg->header.Find(variable);
+      const GroupList* ours = dwg.header.Find(variable);
       ASSERT_TRUE(ours) << name << " " << variable;
       for (const GroupList::Item& item : theirs->items) {
         // The twins' writer works out the extents' heights anew.
