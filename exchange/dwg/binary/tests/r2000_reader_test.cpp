@@ -271,6 +271,23 @@ TEST(R2000Reader, DamagedFilesAreRefusedWithTheLayersError) {
   }
 }
 
+TEST(R2000Reader, TheFileHeadersCodePageNamesTheDrawingsEncoding) {
+  // Japanese drawings store 22 (dos932) or 38 (ANSI_932): their texts are
+  // CP932 as they stand; 30 is ANSI_1252.
+  for (const auto& [number, name] : {std::pair{22, "dos932"}, {38, "ANSI_932"}, {30, "ANSI_1252"}}) {
+    std::string b = SampleBytes("2000_entities-2d.dwg");
+    b[0x13] = static_cast<char>(number);
+    b[0x14] = 0;
+    ResealFileHeader(&b);
+    DwgToolkit kit;
+    auto drawing = Load(b, &kit);
+    ASSERT_TRUE(drawing) << number << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    const GroupList* codepage = drawing->header.Find("$DWGCODEPAGE");
+    ASSERT_TRUE(codepage) << number;
+    EXPECT_EQ(codepage->Text(3), name);
+  }
+}
+
 TEST(R2000Reader, EveryCutAndEveryFlippedByteEndsInARefusalOrADrawing) {
   const std::string bytes = SampleBytes("2000_entities-2d.dwg");
   for (std::size_t n = 0; n < bytes.size(); n += 97) {
