@@ -80,7 +80,7 @@ TEST_F(DwgSessionTest, LoadsByContentAndReportsFailuresWith40042) {
       {"plan.dwg", kMinimalDxf, 0, ""},
       {"PLAN.DXF", kMinimalDxf, 0, ""},
       {"real.dwg", std::string("AC1015\0\0\0\0", 10), 1,
-       "AutoCADドキュメントの読み込みに失敗しました\nCode 4:DWG content is not read; save the drawing as DXF"},
+       "AutoCADドキュメントの読み込みに失敗しました\nCode 8:DWG broken at byte 0: the file ends inside a record"},
       {"empty.dxf", "", 1, "AutoCADドキュメントの読み込みに失敗しました\nCode 3:The file is empty"},
       {"cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n", 1,
        "AutoCADドキュメントの読み込みに失敗しました\nCode 6:DXF broken at line 6: the section ENTITIES is not closed"},

@@ -86,7 +86,7 @@ TEST(DxfReader, RefusesWhatIsNoUsableDxfWithItsOwnError) {
     std::string says;
   } cases[] = {
       {"", kErrorEmptyFile, "empty"},
-      {"AC1015\0\0\0\0\0\0garbage", kErrorDwgContent, "DWG"},
+      {"AC1015\0\0\0\0\0\0garbage", kErrorDwgBroken, "DWG broken"},
       {"AC1.50 old drawing", kErrorDwgVersion, "AC1.50"},
       {"hello world\n", kErrorNotDxf, "no DXF"},
       // A section that is never closed, a code that is no number, a value

@@ -3,6 +3,7 @@
 #include "exchange/dwg/binary/r12_layout.h"
 #include "exchange/dwg/binary/r12_reader.h"
 #include "exchange/dwg/binary/r12_writer.h"
+#include "exchange/dwg/binary/r2000_reader.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/numbers.h"
 
@@ -22,6 +23,8 @@ bool ReadDwg(std::string_view bytes, toolkit::DwgDrawing* drawing, DwgError* err
   const std::string version = DwgVersionText(bytes);
   const int index = toolkit::VersionIndex(version);
   if (index >= r12::kAC1002 && index <= r12::kAC1009) return ReadDwgR12(bytes, index, drawing, error);
+  if (version == "AC1012" || version == "AC1014" || version == "AC1015")
+    return ReadDwgR2000(bytes, version, drawing, error);
   if (index > r12::kAC1009) {
     *error = {toolkit::kErrorDwgContent, "DWG content is not read; save the drawing as DXF"};
     return false;

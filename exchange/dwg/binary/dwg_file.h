@@ -2,7 +2,8 @@
 // into the same drawing the DXF reader makes, or writes a drawing as DWG.
 //
 // AC1002 to AC1009 are read and AC1006 and AC1009 written by the reader
-// and writer of that family (r12_reader.h, r12_writer.h). AC1012 to AC1015
+// and writer of that family (r12_reader.h, r12_writer.h); AC1012, AC1014
+// and AC1015 are read by r2000_reader.h and not yet written. Later versions
 // are refused with the layer's error for DWG content still to be read, any
 // other version with a message naming the version found. A file that
 // cannot be read leaves the drawing it was read into to be thrown away:

@@ -12,6 +12,7 @@
 #include "exchange/dwg/binary/dwg_bytes.h"
 #include "exchange/dwg/binary/dwg_code_pages.h"
 #include "exchange/dwg/binary/dwg_crc.h"
+#include "exchange/dwg/binary/dwg_read_common.h"
 #include "exchange/dwg/binary/r12_layout.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_text.h"
@@ -28,26 +29,6 @@ using toolkit::Handle;
 using toolkit::TableEntry;
 using namespace r12;
 
-constexpr double kDegrees = 180.0 / std::numbers::pi;
-
-// Degrees of a stored angle in radians. Degrees to radians and back loses
-// the last bits (30 comes back as 29.999999999999996), so a value within a
-// few units of the last place of a billionth of a degree is that value, as
-// a DXF text of it would read.
-double DegreesOf(double radians) {
-  const double degrees = radians * kDegrees;
-  if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6) return degrees;
-  const double snapped = std::round(degrees * 1e9) / 1e9;
-  return std::fabs(snapped - degrees) <= 1e-12 * std::max(1.0, std::fabs(degrees)) ? snapped : degrees;
-}
-
-// A refusal of the whole file, with the text the user sees.
-struct Broken {
-  std::string text;
-};
-
-[[noreturn]] void Fail(const std::string& text) { throw Broken{text}; }
-
 const char* const kTableKinds[kTableCount] = {"BLOCK", "LAYER", "STYLE",  "LTYPE",    "VIEW",
                                               "UCS",   "VPORT", "APPID", "DIMSTYLE", "VX"};
 // What the messages call each table.
@@ -61,50 +42,6 @@ struct TableDirectory {
   std::size_t record_size = 0;
   std::size_t count = 0;
   std::size_t start = 0;
-};
-
-// The groups of one entity as it is read.
-class GroupOut {
- public:
-  GroupOut(DwgDrawing* drawing, Entity* entity) : drawing_(drawing), entity_(entity) {
-    entity_->first_group = static_cast<std::uint32_t>(drawing_->groups.size());
-  }
-  ~GroupOut() {
-    entity_->group_count =
-        static_cast<std::uint32_t>(drawing_->groups.size()) - entity_->first_group;
-  }
-  void Real(int code, double value) {
-    if (!std::isfinite(value)) bad_ = true;
-    toolkit::Group g;
-    g.code = code;
-    g.real = value;
-    drawing_->groups.push_back(g);
-  }
-  void Integer(int code, std::int64_t value) {
-    toolkit::Group g;
-    g.code = code;
-    g.integer = value;
-    drawing_->groups.push_back(g);
-  }
-  void Text(int code, std::string cp932) {
-    toolkit::Group g;
-    g.code = code;
-    g.text = drawing_->AddText(std::move(cp932));
-    drawing_->groups.push_back(g);
-  }
-  void Point(int code, double x, double y, double z) {
-    Real(code, x);
-    Real(code + 10, y);
-    Real(code + 20, z);
-  }
-  // A value that is not finite makes the entity unusable (dropped as the
-  // DXF reader drops it).
-  bool bad() const { return bad_; }
-
- private:
-  DwgDrawing* drawing_;
-  Entity* entity_;
-  bool bad_ = false;
 };
 
 class R12Reader {
@@ -149,12 +86,12 @@ class R12Reader {
     // Up to AC1006 an empty extras section may stand at the file's end.
     if (extras_end_ > extras_begin_) CheckRange("extra entities", extras_begin_, extras_end_);
     const std::size_t header_limit = crcs() ? kHeaderEnd1009 + 2 : kBlocksSize + 4;
-    if (entities_begin_ < header_limit) Fail("DWG broken: the entities overlap the header");
+    if (entities_begin_ < header_limit) FailDwg("DWG broken: the entities overlap the header");
   }
 
   void CheckRange(const char* what, std::size_t begin, std::size_t end) const {
     if (begin > bytes_.size() || end > bytes_.size() || end < begin)
-      Fail(platform::FormatC("DWG broken: the %s section lies outside the file", what));
+      FailDwg(platform::FormatC("DWG broken: the %s section lies outside the file", what));
   }
 
   void ReadTableDirectories() {
@@ -170,9 +107,9 @@ class R12Reader {
       if (dir.count == 0) continue;
       const std::size_t min_size = t == kBlockTable ? 37 : 35;
       if (dir.record_size < min_size || dir.record_size > 4096)
-        Fail(platform::FormatC("DWG broken: the %s table has records of %zu bytes", kTableWords[t], dir.record_size));
+        FailDwg(platform::FormatC("DWG broken: the %s table has records of %zu bytes", kTableWords[t], dir.record_size));
       if (dir.start > bytes_.size() || dir.count * dir.record_size > bytes_.size() - dir.start)
-        Fail(platform::FormatC("DWG broken: the %s table lies outside the file", kTableWords[t]));
+        FailDwg(platform::FormatC("DWG broken: the %s table lies outside the file", kTableWords[t]));
     }
   }
 
@@ -287,7 +224,7 @@ class R12Reader {
     ByteCursor c(bytes_, kHeaderEnd1009, bytes_.size());
     const std::uint16_t stored = c.U16();
     if (stored != DwgCrc16(bytes_.substr(0, kHeaderEnd1009)))
-      Fail("DWG broken: the check sum of the header does not match");
+      FailDwg("DWG broken: the check sum of the header does not match");
   }
 
   std::string Convert(std::string_view raw) const { return toolkit::ToCp932(raw, encoding_); }
@@ -304,7 +241,7 @@ class R12Reader {
       if (crcs()) {
         ByteCursor crc(bytes_, body_end, body_end + 2);
         if (crc.U16() != DwgCrc16(bytes_.substr(at, body_end - at)))
-          Fail(platform::FormatC("DWG broken at byte %zu: the check sum of a %s table record does not match", at, kTableWords[t]));
+          FailDwg(platform::FormatC("DWG broken at byte %zu: the check sum of a %s table record does not match", at, kTableWords[t]));
       }
       ByteCursor c(bytes_, at, body_end);
       const int flags = c.U8();
@@ -511,12 +448,12 @@ class R12Reader {
       const int size = c.S16();
       const std::size_t crc_size = crcs() ? 2 : 0;
       if (size < static_cast<int>(4 + crc_size) || static_cast<std::size_t>(size) > limit - pos)
-        Fail(platform::FormatC("DWG broken at byte %zu: an entity has a size its section cannot hold", pos));
+        FailDwg(platform::FormatC("DWG broken at byte %zu: an entity has a size its section cannot hold", pos));
       const std::size_t record_end = pos + static_cast<std::size_t>(size);
       if (crcs()) {
         ByteCursor crc(bytes_, record_end - 2, record_end);
         if (crc.U16() != DwgCrc16(bytes_.substr(pos, record_end - 2 - pos)))
-          Fail(platform::FormatC("DWG broken at byte %zu: the check sum of an entity does not match", pos));
+          FailDwg(platform::FormatC("DWG broken at byte %zu: the check sum of an entity does not match", pos));
       }
       if (type == kJumpType) {
         const std::uint32_t address = c.U32();
@@ -526,22 +463,22 @@ class R12Reader {
         const bool into_extras = (address >> 24) == 0x80;
         const std::size_t target_end = into_extras ? extras_end_ : end;
         if (target >= target_end || (!into_extras && target < begin))
-          Fail("DWG broken: an entity list jumps outside its section");
-        if (!jumped_to.insert(target).second) Fail("DWG broken: an entity list jumps in a loop");
+          FailDwg("DWG broken: an entity list jumps outside its section");
+        if (!jumped_to.insert(target).second) FailDwg("DWG broken: an entity list jumps in a loop");
         pos = target;
         limit = target_end;
         continue;
       }
       // Blocks lie apart; records that make them overlap would read the
       // same entities again and again.
-      if (one_block && !block_records_read_.insert(pos).second) Fail("DWG broken: blocks overlap");
+      if (one_block && !block_records_read_.insert(pos).second) FailDwg("DWG broken: blocks overlap");
       pos = record_end;
       if (type & kTypeErased) continue;
       ByteCursor body(bytes_, c.pos(), record_end - crc_size);
       ReadEntity(type, flags, body, list, paper);
       if (one_block && type == toolkit::kEndBlk) return;
     }
-    if (one_block) Fail("DWG broken: a block is not closed");
+    if (one_block) FailDwg("DWG broken: a block is not closed");
   }
 
   // With `paper`, entities of paper space go there; vertices, attributes
@@ -909,10 +846,10 @@ class R12Reader {
       for (double& b : block_base_) b = 0;
       const std::size_t begin = blocks_begin_ + record.begin;
       if (begin >= blocks_end_)
-        Fail("DWG broken: a block starts outside the block entities");
+        FailDwg("DWG broken: a block starts outside the block entities");
       ReadList(begin, blocks_end_, &block.entities, true);
       if (block.entities.entities.empty() || block.entities.entities.front().header.type != toolkit::kBlock)
-        Fail("DWG broken: a block does not begin with BLOCK");
+        FailDwg("DWG broken: a block does not begin with BLOCK");
       for (int k = 0; k < 3; ++k) block.base[k] = block_base_[k];
       drawing_->blocks.push_back(std::move(block));
     }
@@ -961,24 +898,7 @@ class R12Reader {
 }  // namespace
 
 bool ReadDwgR12(std::string_view bytes, int version, DwgDrawing* drawing, DwgError* error) {
-  try {
-    R12Reader reader(bytes, version, drawing);
-    reader.Read();
-  } catch (const Broken& broken) {
-    *error = {toolkit::kErrorDwgBroken, broken.text};
-    return false;
-  } catch (const DwgBytesEnd& end) {
-    *error = {toolkit::kErrorDwgBroken,
-              platform::FormatC("DWG broken at byte %zu: the file ends inside a record", end.offset)};
-    return false;
-  } catch (const std::bad_alloc&) {
-    *error = {toolkit::kErrorOutOfMemory, "Out of memory"};
-    return false;
-  } catch (const std::length_error&) {
-    *error = {toolkit::kErrorOutOfMemory, "Out of memory"};
-    return false;
-  }
-  return true;
+  return RunDwgReader([&] { R12Reader(bytes, version, drawing).Read(); }, error);
 }
 
 }  // namespace exchange::dwg::binary

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "document/orvane_doc.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -72,18 +73,59 @@ TEST_F(DwgOpenTest, AnR12DrawingOpensOnItsSixViewLayers) {
     EXPECT_TRUE(used.count(view)) << view;
 }
 
-TEST_F(DwgOpenTest, ADamagedDwgOpensNothingAndSaysWhy) {
-  std::string bytes = Sample("r11_entities-2d.dwg");
-  bytes[1743 + 10] ^= 0x40;  // a coordinate of the first entity: its check sum fails
-  std::ofstream(folder / "broken.dwg", std::ios::binary) << bytes;
-  document::COrvaneDoc doc;
-  fileio::DrawingFileState state;
-  EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dwg", &doc, &state));
-  EXPECT_EQ(doc.used_count(), 0);
-  ASSERT_FALSE(user.messages.empty());
-  const std::string& text = user.messages.back().text;
-  EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
-  EXPECT_NE(text.find("the check sum of an entity does not match"), std::string::npos) << text;
+TEST_F(DwgOpenTest, DrawingsOfTheLaterFamilyOpenOnTheirLayers) {
+  const struct {
+    const char* file;
+    std::vector<const char*> layers;
+  } cases[] = {
+      {"r14_v.dwg", {"R-DOOR-OTLN", "R-DOOR-ANNO"}},
+      {"example_r13.dwg", {}},
+      {"sample_AC1015.dwg", {"Layer1", "Layer2"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + c.file, folder / c.file);
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::OpenDrawing(folder / c.file, &doc, &state)) << c.file;
+    EXPECT_GT(doc.used_count(), 10) << c.file;
+    const std::set<std::string> used = UsedLayers(doc);
+    for (const char* layer : c.layers) EXPECT_TRUE(used.count(layer)) << c.file << " " << layer;
+  }
+}
+
+TEST_F(DwgOpenTest, ADamagedDwgOfEitherFamilyOpensNothingAndSaysWhy) {
+  const struct {
+    const char* file;
+    std::size_t (*damaged_byte)(const std::string&);
+    const char* says;
+  } cases[] = {
+      // A coordinate of the first entity: its check sum fails.
+      {"r11_entities-2d.dwg", [](const std::string&) -> std::size_t { return 1743 + 10; },
+       "the check sum of an entity does not match"},
+      // A byte of the classes, which the second section locator places:
+      // the section's check sum fails.
+      {"2000_entities-2d.dwg",
+       [](const std::string& b) -> std::size_t {
+         std::size_t classes = 0;
+         for (int k = 3; k >= 0; --k) classes = (classes << 8) | static_cast<unsigned char>(b[0x19 + 9 + 1 + k]);
+         return classes + 16 + 4 + 3;
+       },
+       "the check sum of the class section does not match"},
+  };
+  for (const auto& c : cases) {
+    user.Clear();
+    std::string bytes = Sample(c.file);
+    bytes[c.damaged_byte(bytes)] ^= 0x40;
+    std::ofstream(folder / "broken.dwg", std::ios::binary | std::ios::trunc) << bytes;
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dwg", &doc, &state)) << c.file;
+    EXPECT_EQ(doc.used_count(), 0) << c.file;
+    ASSERT_FALSE(user.messages.empty()) << c.file;
+    const std::string& text = user.messages.back().text;
+    EXPECT_NE(text.find("AutoCADドキュメントの読み込みに失敗しました"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
 }
 
 TEST_F(DwgOpenTest, APlanSavedAsDwgReopensWithTheFiguresItHadAsDxf) {

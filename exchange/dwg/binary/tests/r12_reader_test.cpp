@@ -10,6 +10,7 @@
 
 #include "exchange/dwg/binary/dwg_crc.h"
 #include "exchange/dwg/binary/dwg_file.h"
+#include "exchange/dwg/binary/tests/dwg_samples.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -17,22 +18,9 @@
 namespace {
 
 using namespace exchange::dwg::toolkit;
+using dwg_samples::Load;
+using dwg_samples::SampleBytes;
 namespace binary = exchange::dwg::binary;
-
-std::string SamplePath(const std::string& name) {
-  return std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + name;
-}
-
-std::string SampleBytes(const std::string& name) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadWholeFile(SamplePath(name), &bytes)) << name;
-  return bytes;
-}
-
-std::unique_ptr<DwgDrawing> Load(std::string_view bytes, DwgToolkit* kit) {
-  kit->ToolkitStart(nullptr);
-  return kit->ToolkitLoadBytes(bytes);
-}
 
 std::vector<std::string> LayerNames(const DwgDrawing& drawing) {
   std::vector<std::string> names;
@@ -103,13 +91,11 @@ void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::
 
 TEST(R12Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
   for (const char* name : {"r10_entities", "r11_entities-2d"}) {
-    DwgToolkit dwg_kit, dxf_kit;
-    auto dwg = Load(SampleBytes(std::string(name) + ".dwg"), &dwg_kit);
-    ASSERT_TRUE(dwg) << name << ": " << dwg_kit.ToolkitGetErrorText(dwg_kit.ToolkitGetLastError());
-    auto dxf = Load(SampleBytes(std::string(name) + ".dxf"), &dxf_kit);
-    ASSERT_TRUE(dxf) << name;
-    EXPECT_EQ(dwg->header.version, dxf->header.version);
-    ExpectSameDrawing(*dwg, *dxf, name);
+    const dwg_samples::Twins twins(name);
+    ASSERT_TRUE(twins.dwg && twins.dxf) << name << ": " << twins.error;
+    const DwgDrawing &dwg = *twins.dwg, &dxf = *twins.dxf;
+    EXPECT_EQ(dwg.header.version, dxf.header.version);
+    ExpectSameDrawing(dwg, dxf, name);
   }
 }
 
@@ -244,7 +230,7 @@ TEST(R12Reader, DamagedFilesAreRefusedWithTheLayersError) {
     b.replace(0, 6, "AC2.10");
     cases.push_back({"earlier version", b, kErrorDwgVersion, "AC2.10"});
   }
-  cases.push_back({"AC1015, read by the later family", SampleBytes("sample_2000.dwg"), kErrorDwgContent, "DWG"});
+  cases.push_back({"AC1015 with no sections, read by the later family", std::string("AC1015\0\0\0\0\0\0garbage", 19), kErrorDwgBroken, "DWG broken"});
   for (const Case& c : cases) {
     DwgToolkit kit;
     auto drawing = Load(c.bytes, &kit);

@@ -1,0 +1,309 @@
+// The DWG reader of AC1012 to AC1015 against drawings other programs wrote:
+// read as DWG and as their DXF twin they give the same layers, blocks,
+// entities and coordinates; every sample reads; damaged copies are refused
+// with the layer's error, never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/dwg/binary/dwg_crc.h"
+#include "exchange/dwg/binary/dwg_file.h"
+#include "exchange/dwg/binary/tests/dwg_samples.h"
+#include "exchange/dwg/toolkit/dwg_toolkit.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+
+namespace {
+
+using namespace exchange::dwg::toolkit;
+using dwg_samples::Load;
+using dwg_samples::SampleBytes;
+
+
+
+std::string LayerOf(const DwgDrawing& drawing, const Entity& e) {
+  const TableEntry* layer = drawing.FindEntryByHandle("LAYER", e.header.layer);
+  return layer ? layer->name : "?";
+}
+
+std::set<std::string> LayerNames(const DwgDrawing& drawing) {
+  std::set<std::string> names;
+  for (const TableEntry& e : drawing.FindTable("LAYER")->entries) names.insert(FoldedName(e.name));
+  return names;
+}
+
+// The kinds the reader converts; the twins' other kinds are left out of
+// the comparison.
+bool Converted(const std::string& kind) {
+  static const std::set<std::string> kinds = {
+      "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "BLOCK", "ENDBLK", "SEQEND", "INSERT",
+      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION"};
+  return kinds.count(kind) > 0;
+}
+
+constexpr int kKeyCodes[] = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 40, 41, 42, 43, 50, 51, 70, 71, 72};
+
+bool Near(double dwg, double dxf) {
+  return std::fabs(dwg - dxf) <= 1e-9 + 5e-7 * std::max(1.0, std::fabs(dxf));
+}
+
+void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::string& name) {
+  EXPECT_EQ(LayerNames(dwg), LayerNames(dxf)) << name;
+  // Blocks by name; an empty block of the twin (a paper space left over,
+  // which the twin's writer names anew) may be missing.
+  std::set<std::string> ours_names;
+  for (const BlockEntry& b : dwg.blocks) ours_names.insert(FoldedName(b.name));
+  // Before AC1015 the twins' writer also numbers the hatches' and the
+  // dimensions' anonymous blocks ("*X") anew and adds copies of them.
+  const bool renumbered = dwg.header.version != "AC1015";
+  for (const BlockEntry& b : dxf.blocks)
+    if (!ours_names.count(FoldedName(b.name)) && !(renumbered && b.name.rfind("*X", 0) == 0)) {
+      EXPECT_LE(b.entities.entities.size(), 2u) << name << " lacks block " << b.name;
+    }
+  for (const BlockEntry& theirs : dxf.blocks) {
+    const BlockEntry* found = dwg.FindBlockByName(theirs.name);
+    if (!found || (renumbered && theirs.name.rfind("*X", 0) == 0)) continue;
+    const BlockEntry& ours = *found;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(Near(ours.base[k], theirs.base[k])) << name << " " << ours.name;
+    std::vector<const Entity*> a_list, e_list;
+    // ... and inserts of them, and of the blocks it makes of the tables
+    // the DWG keeps as proxies ("*T").
+    const auto renamed_insert = [&](const DwgDrawing& d, const Entity& e) {
+      if (!renumbered || e.header.type != kInsert) return false;
+      const std::string_view block = EntityData(d, e).Text(2).substr(0, 2);
+      return block == "*X" || block == "*T";
+    };
+    for (const Entity& e : ours.entities.entities)
+      if (!renamed_insert(dwg, e)) a_list.push_back(&e);
+    for (const Entity& e : theirs.entities.entities)
+      if (Converted(dxf.TypeName(e.header.type)) && !renamed_insert(dxf, e)) e_list.push_back(&e);
+    std::size_t first_difference = 0;
+    while (first_difference < a_list.size() && first_difference < e_list.size() &&
+           a_list[first_difference]->header.type == e_list[first_difference]->header.type)
+      ++first_difference;
+    ASSERT_EQ(a_list.size(), e_list.size()) << name << " " << ours.name << ", first differing at #" << first_difference;
+    for (std::size_t i = 0; i < a_list.size(); ++i) {
+      const Entity& a = *a_list[i];
+      const Entity& e = *e_list[i];
+      const std::string where = name + " " + ours.name + " #" + std::to_string(i) + " " + dwg.TypeName(a.header.type);
+      ASSERT_EQ(dwg.TypeName(a.header.type), dxf.TypeName(e.header.type)) << where;
+      EXPECT_TRUE(platform::EqualsCp932NoCase(LayerOf(dwg, a), LayerOf(dxf, e))) << where;
+      EXPECT_EQ(a.header.color, e.header.color) << where;
+      const EntityData da(dwg, a), de(dxf, e);
+      // A spline given by its fit points alone: the twin adds the control
+      // points its writer worked out.
+      const bool fit_only = a.header.type == kSpline && da.Integer(73) == 0;
+      for (int code : kKeyCodes) {
+        if (fit_only && code != 11 && code != 21 && code != 31) continue;
+        const Group* g = de.Find(code);
+        if (!g) continue;
+        if (!da.Find(code)) {
+          if (code == 70 || code == 71 || code == 72) continue;
+          ADD_FAILURE() << where << " lacks group " << code;
+          continue;
+        }
+        if (FormOfGroupCode(code) == GroupForm::kInteger) {
+          EXPECT_EQ(da.Integer(code), de.Integer(code)) << where << " group " << code;
+        } else {
+          EXPECT_TRUE(Near(da.Real(code), de.Real(code)))
+              << where << " group " << code << ": " << da.Real(code) << " vs " << de.Real(code);
+        }
+      }
+      for (int code : {1, 2}) {
+        if (a.header.type == kBlock || a.header.type == kMText) continue;
+        if (!de.Find(code)) continue;
+        // A dimension's text of one space (no text shown) the twins' writer
+        // gives as empty.
+        if (a.header.type == kDimension && code == 1 && da.Text(1) == " " && de.Text(1).empty()) continue;
+        EXPECT_EQ(da.Text(code), de.Text(code)) << where << " text " << code;
+      }
+    }
+  }
+}
+
+TEST(R2000Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
+  for (const char* name : {"example_r13", "example_r14", "r14_Leader", "example_2000", "2000_entities-2d"}) {
+    const dwg_samples::Twins twins(name);
+    ASSERT_TRUE(twins.dwg && twins.dxf) << name << ": " << twins.error;
+    const DwgDrawing &dwg = *twins.dwg, &dxf = *twins.dxf;
+    EXPECT_EQ(dwg.header.version, dxf.header.version);
+    ExpectSameDrawing(dwg, dxf, name);
+    // The header variables the reader's callers use.
+    for (const char* variable : {"$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$LTSCALE", "$TEXTSIZE",
+                                 "$LUNITS", "$LUPREC", "$PDMODE", "$PDSIZE", "$ANGBASE", "$CLAYER", "$TEXTSTYLE",
+                                 "$TILEMODE", "$DWGCODEPAGE"}) {
+      const GroupList* theirs = dxf.header.Find(variable);
+      if (!theirs) continue;
+      const GroupList* ours = dwg.header.Find(variable);
+      ASSERT_TRUE(ours) << name << " " << variable;
+      for (const GroupList::Item& item : theirs->items) {
+        // The twins' writer works out the extents' heights anew.
+        if (std::string_view(variable).substr(0, 4) == "$EXT" && item.code == 30) continue;
+        const GroupList::Item* mine = ours->Find(item.code);
+        ASSERT_TRUE(mine) << name << " " << variable << " " << item.code;
+        switch (FormOfGroupCode(item.code)) {
+          case GroupForm::kText:
+            EXPECT_TRUE(platform::EqualsCp932NoCase(mine->text, item.text)) << name << " " << variable << ": " << mine->text;
+            break;
+          case GroupForm::kReal:
+            EXPECT_TRUE(Near(mine->real, item.real)) << name << " " << variable << " " << item.code << ": " << mine->real << " vs " << item.real;
+            break;
+          default:
+            EXPECT_EQ(mine->integer, item.integer) << name << " " << variable;
+        }
+      }
+    }
+  }
+}
+
+TEST(R2000Reader, EverySampleOfTheFamilyReads) {
+  struct Case {
+    const char* file;
+    const char* version;
+    std::size_t min_entities;
+  };
+  const Case cases[] = {
+      {"example_r13.dwg", "AC1012", 1},     {"example_r14.dwg", "AC1014", 1},
+      {"r14_v.dwg", "AC1014", 1},           {"r14_Leader.dwg", "AC1014", 0},
+      {"r14_Constraints.dwg", "AC1014", 0}, {"sample_AC1014.dwg", "AC1014", 1},
+      {"sample_2000.dwg", "AC1015", 1},     {"example_2000.dwg", "AC1015", 1},
+      {"2000_entities-2d.dwg", "AC1015", 1}, {"2000_Line.dwg", "AC1015", 1},
+      {"2000_Arc.dwg", "AC1015", 1},        {"2000_circle.dwg", "AC1015", 1},
+      {"2000_Text.dwg", "AC1015", 1},       {"2000_Polyline.dwg", "AC1015", 1},
+      {"2000_PolyLine2D.dwg", "AC1015", 1}, {"sample_AC1015.dwg", "AC1015", 1},
+  };
+  for (const Case& c : cases) {
+    DwgToolkit kit;
+    auto drawing = Load(SampleBytes(c.file), &kit);
+    ASSERT_TRUE(drawing) << c.file << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    EXPECT_EQ(drawing->header.version, c.version) << c.file;
+    ASSERT_TRUE(drawing->FindBlockByName("*MODEL_SPACE")) << c.file;
+    EXPECT_TRUE(drawing->header.Find("$EXTMAX") && drawing->header.Find("$CLAYER")) << c.file;
+    std::size_t entities = 0;
+    for (const BlockEntry& b : drawing->blocks) entities += b.entities.entities.size();
+    EXPECT_GE(entities, c.min_entities) << c.file;
+  }
+}
+
+// A 32-bit value stored little-endian at `at`.
+void Store32(std::string* b, std::size_t at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) (*b)[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+std::uint32_t Load32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + k]);
+  return v;
+}
+// The file header's check sum made to match its bytes again, so that what
+// was changed is what refuses the file.
+void ResealFileHeader(std::string* b) {
+  const std::size_t end = 0x19 + 9 * Load32(*b, 0x15);
+  const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(*b).substr(0, end));
+  (*b)[end] = static_cast<char>(crc & 0xFF);
+  (*b)[end + 1] = static_cast<char>(crc >> 8);
+}
+
+TEST(R2000Reader, DamagedFilesAreRefusedWithTheLayersError) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string text;
+  };
+  std::vector<Case> cases;
+  for (const char* name : {"example_r14.dwg", "example_2000.dwg"}) {
+    const std::string good = SampleBytes(name);
+    const std::string n = name;
+    {
+      std::string b = good;
+      b[0x19 + 9 * Load32(b, 0x15)] ^= 0x01;
+      cases.push_back({n + " file header check sum flipped", b, "check sum of the file header"});
+    }
+    {
+      std::string b = good;
+      const std::size_t classes = Load32(b, 0x19 + 9 + 1);
+      b[classes + 16 + 4 + 3] ^= 0x10;
+      cases.push_back({n + " class bytes flipped", b, "check sum of the class section"});
+    }
+    {
+      std::string b = good;
+      const std::size_t map = Load32(b, 0x19 + 18 + 1);
+      b[map + 5] ^= 0x01;
+      cases.push_back({n + " object map bytes flipped", b, "object map"});
+    }
+    cases.push_back({n + " cut in half", good.substr(0, good.size() / 2), "DWG broken"});
+    cases.push_back({n + " cut in the header", good.substr(0, 0x30), "DWG broken"});
+    {
+      std::string b = good;
+      Store32(&b, 0x19 + 18 + 1, static_cast<std::uint32_t>(good.size() + 100));
+      ResealFileHeader(&b);
+      cases.push_back({n + " object map outside the file", b, "outside the file"});
+    }
+    {
+      // The first entry of the object map moved one byte on, into the
+      // object it names; the map's check sum made to match.
+      std::string b = good;
+      const std::size_t map = Load32(b, 0x19 + 18 + 1);
+      const std::size_t size = (static_cast<unsigned char>(b[map]) << 8) | static_cast<unsigned char>(b[map + 1]);
+      std::size_t at = map + 2;
+      while (static_cast<unsigned char>(b[at]) & 0x80) ++at;  // the handle's offset
+      ++at;
+      std::size_t last = at;
+      while (static_cast<unsigned char>(b[last]) & 0x80) ++last;
+      b[last] = static_cast<char>(b[last] + 1);  // the location's last byte: one more
+      const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(b).substr(map, size));
+      b[map + size] = static_cast<char>(crc >> 8);
+      b[map + size + 1] = static_cast<char>(crc & 0xFF);
+      cases.push_back({n + " object map entry into an object", b, "DWG broken"});
+    }
+  }
+  for (const Case& c : cases) {
+    DwgToolkit kit;
+    auto drawing = Load(c.bytes, &kit);
+    EXPECT_FALSE(drawing) << c.what;
+    EXPECT_EQ(kit.ToolkitGetLastError(), kErrorDwgBroken) << c.what;
+    const std::string text = kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    EXPECT_NE(text.find(c.text), std::string::npos) << c.what << ": " << text;
+  }
+}
+
+TEST(R2000Reader, TheFileHeadersCodePageNamesTheDrawingsEncoding) {
+  // Japanese drawings store 22 (dos932) or 38 (ANSI_932): their texts are
+  // CP932 as they stand; 30 is ANSI_1252.
+  for (const auto& [number, name] : {std::pair{22, "dos932"}, {38, "ANSI_932"}, {30, "ANSI_1252"}}) {
+    std::string b = SampleBytes("2000_entities-2d.dwg");
+    b[0x13] = static_cast<char>(number);
+    b[0x14] = 0;
+    ResealFileHeader(&b);
+    DwgToolkit kit;
+    auto drawing = Load(b, &kit);
+    ASSERT_TRUE(drawing) << number << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    const GroupList* codepage = drawing->header.Find("$DWGCODEPAGE");
+    ASSERT_TRUE(codepage) << number;
+    EXPECT_EQ(codepage->Text(3), name);
+  }
+}
+
+TEST(R2000Reader, EveryCutAndEveryFlippedByteEndsInARefusalOrADrawing) {
+  const std::string bytes = SampleBytes("2000_entities-2d.dwg");
+  for (std::size_t n = 0; n < bytes.size(); n += 97) {
+    DwgToolkit kit;
+    if (!Load(bytes.substr(0, n), &kit)) {
+      EXPECT_NE(kit.ToolkitGetLastError(), kErrorNone) << "cut at " << n;
+    }
+  }
+  for (std::size_t at = 0; at < bytes.size(); at += 37) {
+    std::string flipped = bytes;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0xA5);
+    DwgToolkit kit;
+    if (!Load(flipped, &kit)) {
+      EXPECT_NE(kit.ToolkitGetLastError(), kErrorNone) << "flipped at " << at;
+    }
+  }
+}
+
+}  // namespace
