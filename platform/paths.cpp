@@ -1,5 +1,7 @@
 #include "platform/paths.h"
+#include "platform/user_data_folder.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -177,6 +179,14 @@ bool EqualsPathNoCase(std::string_view a, std::string_view b) {
     if (fold(a[i]) != fold(b[i])) return false;
   }
   return true;
+}
+
+std::filesystem::path UserDataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+    return std::filesystem::path(data) / "orvane";
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
+    return std::filesystem::path(home) / ".local" / "share" / "orvane";
+  return {};
 }
 
 }  // namespace platform

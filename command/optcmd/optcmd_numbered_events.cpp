@@ -18,6 +18,7 @@
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "platform/user_data_folder.h"
 #include "text/font_list.h"
 #include "text/style_record.h"
 #include "fileio/native_drawing.h"
@@ -139,13 +140,11 @@ std::filesystem::path StartDebugLog() {
     const std::filesystem::path program = app->host().ProgramFilePath();
     if (!program.empty() && CreateEmpty(program.parent_path() / name)) return program.parent_path() / name;
   }
-  std::filesystem::path data;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') data = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) data = std::filesystem::path(home) / ".local/share";
+  const std::filesystem::path data = platform::UserDataFolder();
   if (data.empty()) return {};
   std::error_code error;
-  std::filesystem::create_directories(data / "orvane", error);
-  return CreateEmpty(data / "orvane" / name) ? data / "orvane" / name : std::filesystem::path();
+  std::filesystem::create_directories(data, error);
+  return CreateEmpty(data / name) ? data / name : std::filesystem::path();
 }
 
 // The names of the fonts texts may use: the vector font first, then every

@@ -9,6 +9,7 @@
 #include "command/optcmd/plugin_file.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/user_data_folder.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {
@@ -104,6 +105,26 @@ std::string EditorTabTitle(int tab) {
 }
 
 // ---- Files ---------------------------------------------------------------
+
+std::filesystem::path OptionCommandPluginFolder() {
+  const std::filesystem::path data = platform::UserDataFolder();
+  return data.empty() ? data : data / "optcmd";
+}
+
+std::filesystem::path PrepareOptionCommandPluginFolder() {
+  const std::filesystem::path folder = OptionCommandPluginFolder();
+  if (folder.empty()) return {};
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    if (!std::filesystem::create_directories(folder, error)) return {};
+    // The umask may leave group write: the check refuses plug-ins in such a folder.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec,
+                                 error);
+  }
+  return std::filesystem::is_directory(folder, error) ? folder : std::filesystem::path();
+}
 
 std::vector<PluginFileEntry> ListPluginFiles(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;

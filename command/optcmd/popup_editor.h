@@ -76,6 +76,15 @@ struct PluginFileEntry {
   std::filesystem::path bitmap;  // the ".bmp" of the same base name beside it
 };
 
+// The folder where a user installs option commands:
+// "<user data folder>/optcmd" ("~/.local/share/orvane/optcmd"). The editor
+// opens in it, so that what is installed there is listed at once.
+std::filesystem::path OptionCommandPluginFolder();
+// Creates that folder when it is missing, writable by its owner alone, so
+// that plug-ins in it pass the check; an existing folder is left as it is.
+// Empty when it cannot be made.
+std::filesystem::path PrepareOptionCommandPluginFolder();
+
 // The "*.so" files of a folder that have a bitmap of the same base name
 // beside them, sorted by name, at most 5,000. An unreadable folder lists
 // nothing.

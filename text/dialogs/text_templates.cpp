@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
+#include "platform/user_data_folder.h"
 #include "text/string_utils.h"
 #include "ui/spin.h"
 
@@ -21,14 +22,6 @@ constexpr std::string_view kRootCaption = "文字テンプレート";
 bool IsPlainName(std::string_view label) {
   return !label.empty() && label != "." && label != ".." &&
          label.find('/') == std::string_view::npos && label.find('\0') == std::string_view::npos;
-}
-
-// The user's data folder of the program.
-fs::path UserDataFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return fs::path(data) / "orvane";
-  if (const char* home = std::getenv("HOME"); home && *home == '/')
-    return fs::path(home) / ".local" / "share" / "orvane";
-  return {};
 }
 
 bool MakeFolder(const fs::path& folder) {
@@ -124,7 +117,7 @@ fs::path TemplateRoot(const TemplateSettings& settings) {
   }
   const fs::path beside = ui::ProgramFolder() / "Template" / "Text";
   if (MakeFolder(beside)) return beside;
-  const fs::path data = UserDataFolder();
+  const fs::path data = platform::UserDataFolder();
   if (!data.empty() && MakeFolder(data / "Template" / "Text")) return data / "Template" / "Text";
   return {};
 }

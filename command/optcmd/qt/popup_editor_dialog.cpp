@@ -332,7 +332,11 @@ CPopupEditorDialog::CPopupEditorDialog(app::CommandPopupMenu& popup, app::Option
   layout->addWidget(page_area_);
   BuildLower();
   LoadPageControls();
-  ShowFolder(options_.folder.empty() ? std::filesystem::current_path() : options_.folder);
+  // Without a folder of the caller's, the editor opens where plug-ins are installed.
+  std::filesystem::path start = options_.folder;
+  if (start.empty()) start = PrepareOptionCommandPluginFolder();
+  if (start.empty()) start = std::filesystem::current_path();
+  ShowFolder(start);
   AfterEdit();
 }
 

@@ -29,7 +29,7 @@ class PopupEditorPageArea;
 struct PopupEditorOptions {
   int icon_size = 0;  // General "IconSize"
   int use_3d = 0;     // "3D" "nUse3d": 3 hides the 2D checks, 0 the 3D checks
-  std::filesystem::path folder;  // the folder listed first
+  std::filesystem::path folder;  // the folder listed first; empty: OptionCommandPluginFolder()
   std::filesystem::path program_folder;
 };
 

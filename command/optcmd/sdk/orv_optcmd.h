@@ -12,7 +12,12 @@
  * zero-terminated UTF-8 allocated by the program: to replace one, free it
  * with `host->free_string` and store what `host->new_string` returns.
  *
- * The layout is fixed for 64-bit programs; C99 and C++ both compile it. */
+ * Argument lists: each event's comment names its arguments in order,
+ * argument 1 being args[0]; "R8 x, y, z" is three R8 arguments in a row,
+ * "I4 x6" six I4 arguments, "(out)" an argument the program writes.
+ *
+ * The layout is fixed for 64-bit programs; C99 and C++ both compile it.
+ * README.md beside this file builds, installs and runs a plug-in. */
 #ifndef ORV_OPTCMD_H
 #define ORV_OPTCMD_H
 
@@ -353,15 +358,25 @@ enum {
    * word, link number), 13-21 R8, 22-23 I4, 24 STR (text or name), 25-26
    * I2, 27-36 R8, 37-57 I2, 58 STR (face name). The reads put an I4 index
    * in front of the list, the adds an I4 result (index or -1) behind it.
-   * The text events take STR text, R8 x, y, h, angle, I4 base point and
-   * I4 (out) index. */
+   * A text uses 13 x, 14 y, 17 z (its elevation), 31 angle, 32 height,
+   * 33 width, 24 its characters and 58 its face.
+   *
+   * The text events 111 and 149, by argument (1 is args[0]):
+   *   1 STR text, 2 R8 x, 3 R8 y,
+   *   4 R8 z: the elevation (position 17 above), NOT the character height;
+   *   5 R8 angle, 6 I4 base point, 7 I4 (out) the new index.
+   * The height, width and the rest come from the command's text setting:
+   * set it first with ORV_OPTCMD_EVENT_SET_TEXT_SETTING (argument 2 is the
+   * height). */
   ORV_OPTCMD_EVENT_READ_PRIMITIVE = 103,
   ORV_OPTCMD_EVENT_ADD_PRIMITIVE = 104,
   ORV_OPTCMD_EVENT_ADD_TEXT = 111,
   ORV_OPTCMD_EVENT_READ_BUFFER_PRIMITIVE = 141,
   ORV_OPTCMD_EVENT_APPEND_PRIMITIVE = 142,
   ORV_OPTCMD_EVENT_APPEND_TEXT = 149,
-  ORV_OPTCMD_EVENT_GET_TEXT_SETTING = 237, /* I2, R8 x5, I2 x21 (bytes 72-92 of the style), STR face */
+  /* 1 I2 (not read), 2-6 R8 height, width, spacing, slant, line spacing,
+   * 7-27 I2 (bytes 72-92 of the style), 28 STR face */
+  ORV_OPTCMD_EVENT_GET_TEXT_SETTING = 237,
   ORV_OPTCMD_EVENT_SET_TEXT_SETTING = 238,
   ORV_OPTCMD_EVENT_REWRITE_PRIMITIVE = 354,        /* I4 index, then the list: in place */
   ORV_OPTCMD_EVENT_REWRITE_BUFFER_PRIMITIVE = 355,

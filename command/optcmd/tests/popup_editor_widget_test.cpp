@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeView>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -92,6 +93,30 @@ TEST(PopupEditorWidget, ListsPluginsWithTheirPicturesTabsTheFourPageGroupsAndFol
   EXPECT_EQ(popup.pages[16][5], 34100);
   EXPECT_EQ(platform::AppProfile().GetInt("OptionPopUpEdit", "SheetPage", -1), 1);
   fs::remove_all(folder);
+}
+
+TEST(PopupEditorWidget, WithoutAFolderItOpensInTheOptionCommandFolder) {
+  char pattern[] = "/tmp/popup_editor_home_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path data = fs::path(pattern) / "data";
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  {
+    platform::RecordingUserServices user;
+    platform::ScopedUserServices scoped(&user);
+    app::CommandPopupMenu popup;
+    app::OptionCommandRecords records{};
+    platform::SettingsStore store;
+    PluginRegistry registry(store);
+    CPopupEditorDialog dialog(popup, records, registry, {0, 1, {}, {}});
+    const fs::path folder = data / "orvane" / "optcmd";
+    EXPECT_TRUE(fs::is_directory(folder)) << "made when missing";
+    EXPECT_TRUE(dialog.windowTitle().endsWith(QString::fromStdString(" : " + folder.string())))
+        << dialog.windowTitle().toStdString();
+  }
+  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  fs::remove_all(pattern);
 }
 
 }  // namespace
