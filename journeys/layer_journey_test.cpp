@@ -16,11 +16,12 @@ namespace {
 using journeys::DrawingPoint;
 
 // A drawing with a line on layer 1 and one on layer 2 below it, both in
-// the part of the paper a new window shows (layer 2 locked when asked).
+// the part of the paper a new window shows (layer 2 locked when asked);
+// a new drawing is A2 at 1:100, so the lines are metres long and apart.
 std::filesystem::path TwoLayerDrawing(journeys::Journey& journey, bool lock_layer_2) {
   return journey.WriteDrawing("LAYERS.MPX", [lock_layer_2](document::COrvaneDoc& doc) {
-    geometry::PrimitiveRecord on_1 = journeys::LineRecord(doc, 0, -100, 300, -100);
-    geometry::PrimitiveRecord on_2 = journeys::LineRecord(doc, 0, -200, 300, -200);
+    geometry::PrimitiveRecord on_1 = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
+    geometry::PrimitiveRecord on_2 = journeys::LineRecord(doc, 3000, 10000, 30000, 10000);
     on_2.set_attr(static_cast<std::uint16_t>((on_2.attr() & ~geometry::kLayerMask) | 2));
     doc.AddPrimitive(1, &on_2);
     doc.AddPrimitive(1, &on_1);
@@ -28,7 +29,7 @@ std::filesystem::path TwoLayerDrawing(journeys::Journey& journey, bool lock_laye
   });
 }
 
-constexpr DrawingPoint kOnLayer1{150, -100}, kOnLayer2{150, -200};
+constexpr DrawingPoint kOnLayer1{15000, 20000}, kOnLayer2{15000, 10000};
 
 // Hiding a typed list of layers (LOFFKEY) and all layers (LALLOFF), and
 // showing them all again (LALLON): the view follows at once, without
@@ -79,7 +80,7 @@ TEST(LayerJourney, DeleteSkipsFiguresOnLockedLayers) {
   journey.TypeLine(QStringLiteral("DEL"));
   journey.Click(kOnLayer1);
   // A click on nothing ends it.
-  journey.Click({150, -400});
+  journey.Click({45000, 35000});
   EXPECT_TRUE(journey.running_command().isEmpty());
 
   journey.Save();

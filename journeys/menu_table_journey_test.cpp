@@ -42,8 +42,9 @@ TEST(MenuTableJourney, EveryMenuItemAndTypedNameReachesItsCommand) {
   }
 
   // Items the main window handles itself, outside the tables: the
-  // attribute palette and the popup menu editor.
-  for (int frame_id : {33050, 33129}) table_ids.insert(frame_id);
+  // attribute palette and the popup menu editor; and the printer setup,
+  // which the drawing windows answer.
+  for (int frame_id : {33050, 33129, 57606}) table_ids.insert(frame_id);
   std::vector<std::pair<int, QString>> items;
   for (QAction* top : journey.frame().menuBar()->actions())
     if (top->menu()) CollectItems(top->menu(), top->text(), &items);

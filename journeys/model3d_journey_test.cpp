@@ -12,7 +12,7 @@ namespace line = geometry::fields::line;
 // OK, in the saved drawing. (The figure is replaced by its edited copy at
 // the end of the records; it reads back once the native save compacts the
 // records before writing them.)
-TEST(HeightJourney, DISABLED_HeightAndThicknessReachThePickedFigure) {
+TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   journeys::Journey journey;
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("Height", "HeightFlag", 1u);

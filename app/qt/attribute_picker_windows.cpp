@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -137,6 +138,10 @@ void PlaceAttributePicker(app::CAttributePickerDlg& picker) {
   if (!window->property("orv_picker_keys").toBool()) {
     window->setProperty("orv_picker_keys", true);
     window->installEventFilter(new PickerKeys(picker, window));
+    // The picker answers Enter itself: the dialog window's own Enter in an
+    // edit would close it a second time, after its first answer freed it.
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+      QObject::disconnect(edit, &QLineEdit::returnPressed, window, nullptr);
   }
   if (app::PickerControlFillsClient(picker.kind())) {
     if (QLayout* layout = window->layout()) layout->setContentsMargins(0, 0, 0, 0);
