@@ -160,6 +160,12 @@ int FakePicks::HitTestPrimitive(const geometry::PrimitiveRecord* r, int availabl
     case geometry::OBJ_LINE:
       hit = SegmentDistance(Get(r, lf::x1), Get(r, lf::y1), Get(r, lf::x2), Get(r, lf::y2), p, &d);
       break;
+    case geometry::OBJ_3DLINE: {
+      // By its plan.
+      namespace l3 = geometry::fields::line3d;
+      hit = SegmentDistance(Get(r, l3::x1), Get(r, l3::y1), Get(r, l3::x2), Get(r, l3::y2), p, &d);
+      break;
+    }
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
       hit = available >= 2 && CurveDistance(r, p, &d);

@@ -1000,8 +1000,38 @@ void CTweezers::ApplyEdit(const document::COrvaneDoc* doc, Point3d p, bool resca
     }
   } else {
     StretchWork(p, d);
+    if (Kind() == kTweezersStretch) FollowPackageEdges(p);
   }
   last_ = p;
+}
+
+void CTweezers::FollowPackageEdges(Point3d p) {
+  if (member_ <= 0 || work_.empty()) return;
+  PrimitiveRecord* w = work_.data();
+  const PrimitiveRecord* picked = result_.data();
+  // A package whose outline is drawn by shared 3D-line edges (bits 0 and 1
+  // of byte 17) keeps its faces closed: every edge that met the grabbed
+  // vertex goes with it, whichever member was grabbed.
+  for (int at = 0; at < member_;) {
+    const int span = std::min(geometry::RecordStep(w[at]), result_count_ - at);
+    if (span < 1) break;
+    if (at + span <= member_) {
+      at += span;
+      continue;
+    }
+    if (w[at].type() == geometry::OBJ_PACKAGE && (w[at].bytes[17] & 3) == 3) {
+      for (int k = at + 1; k < at + span; ++k) {
+        if (w[k].type() != geometry::OBJ_3DLINE || !(w[k].flag() & geometry::kFlagMember)) continue;
+        Point3d a, b;
+        LineEnds(picked + k, &a, &b);
+        if (SamePoint3D(a, base_))
+          SetLineEnd(&w[k], true, p);
+        else if (SamePoint3D(b, base_))
+          SetLineEnd(&w[k], false, p);
+      }
+    }
+    ++at;  // into the package, towards the member
+  }
 }
 
 void CTweezers::StretchWork(Point3d p, Point3d d) {

@@ -139,6 +139,9 @@ class CTweezers : public command::CCommand {
   // False when nothing of the figure is left.
   bool CopyCleanedResult();
   void StretchWork(command::Point3d p, command::Point3d d);
+  // The 3D-line edges of the packages holding the stretched member that
+  // met the grabbed point follow it to `p`.
+  void FollowPackageEdges(command::Point3d p);
   void StretchPolylineVertex(command::Point3d p);
   // The handle lines of a joined-segment curve's control polygon (kind 4)
   // by the curve grip mode.

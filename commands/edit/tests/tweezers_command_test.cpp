@@ -1603,6 +1603,54 @@ TEST_F(TweezersTest, AFaceWithHolesIsStretchedByThePolygonClicked) {
   EXPECT_EQ(Get(r + 3, l3::y2), 100);
 }
 
+TEST_F(TweezersTest, EdgesOfAPackageOutlinedIn3DLinesFollowTheGrabbedVertex) {
+  namespace l3 = geometry::fields::line3d;
+  auto edge = [](double x1, double y1, double x2, double y2) {
+    PrimitiveRecord l{};
+    l.set_type(geometry::OBJ_3DLINE);
+    l.set_flag(geometry::kFlagMember);
+    Set(&l, l3::x1, x1);
+    Set(&l, l3::y1, y1);
+    Set(&l, l3::z1, 5.0);
+    Set(&l, l3::x2, x2);
+    Set(&l, l3::y2, y2);
+    Set(&l, l3::z2, 5.0);
+    return l;
+  };
+  // Two edges meeting at (100, 0, 5) and one far from it: only a package
+  // marked as outlined by its edges carries the neighbour along.
+  struct Case {
+    std::uint8_t outline;
+    double neighbour_x1;
+  };
+  for (const Case& c : {Case{3, 150}, Case{1, 100}, Case{0, 100}}) {
+    SCOPED_TRACE(static_cast<int>(c.outline));
+    EditHarness local;
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run[0].bytes[17] = c.outline;
+    run.push_back(edge(0, 0, 100, 0));
+    run.push_back(edge(100, 0, 100, 100));
+    run.push_back(edge(0, 100, 0, 0));
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    const int package = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(package, 0);
+    CTweezers* t = GrabAt(local, package, 99, 1, kTweezersStretch);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->step(), 1);
+    EXPECT_EQ(t->member_offset(), 1);
+    local.ClickAt(150, 0);
+    EXPECT_EQ(local.undo_steps(), 1);
+    const int now = OnlyPackage(local);
+    ASSERT_GE(now, 0);
+    const PrimitiveRecord* p = local.doc().RecordAt(now);
+    EXPECT_EQ(Get(p + 1, l3::x2), 150);
+    EXPECT_EQ(Get(p + 2, l3::x1), c.neighbour_x1);
+    EXPECT_EQ(Get(p + 2, l3::z1), 5.0);
+    EXPECT_EQ(Get(p + 3, l3::x2), 0) << "an edge away from the vertex stays";
+  }
+}
+
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
   const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
   h.doc().BeginUndoStep();
