@@ -1651,6 +1651,42 @@ TEST_F(TweezersTest, EdgesOfAPackageOutlinedIn3DLinesFollowTheGrabbedVertex) {
   }
 }
 
+TEST_F(TweezersTest, APlainPackageIsSplitAtTheMemberClicked) {
+  // A package of the lines (0, 0)-(100, 0) and (0, 50)-(100, 50); outlined
+  // or not, the line clicked gets a new vertex and the other stays.
+  for (std::uint8_t outline : {std::uint8_t{0}, std::uint8_t{3}}) {
+    SCOPED_TRACE(static_cast<int>(outline));
+    EditHarness local;
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run[0].bytes[17] = outline;
+    run.push_back(draw::LineRecord({0, 0}, {100, 0}, 0));
+    run.push_back(draw::LineRecord({0, 50}, {100, 50}, 0));
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    const int package = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(package, 0);
+    CTweezers* t = GrabAt(local, package, 30, 0, kTweezersSplit);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->step(), 1);
+    EXPECT_EQ(t->member_offset(), 1);
+    local.ClickAt(30, 40);
+    EXPECT_EQ(local.undo_steps(), 1);
+    const int now = OnlyPackage(local);
+    ASSERT_GE(now, 0);
+    const PrimitiveRecord* p = local.doc().RecordAt(now);
+    ASSERT_EQ(p->nrec(), 4);
+    EXPECT_EQ(Get(p + 1, line::x1), 0);
+    EXPECT_EQ(Get(p + 1, line::x2), 30);
+    EXPECT_EQ(Get(p + 1, line::y2), 40);
+    EXPECT_EQ(Get(p + 2, line::x1), 30);
+    EXPECT_EQ(Get(p + 2, line::y1), 40);
+    EXPECT_EQ(Get(p + 2, line::x2), 100);
+    EXPECT_EQ(Get(p + 3, line::y1), 50);
+    EXPECT_EQ(Get(p + 3, line::y2), 50);
+    EXPECT_EQ(p->bytes[17], outline & 1) << "a split vertex is shared by no other edge";
+  }
+}
+
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
   const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
   h.doc().BeginUndoStep();
