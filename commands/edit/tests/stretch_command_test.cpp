@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -756,6 +757,57 @@ TEST_F(StretchTest, PackageContentsAreStretchedOnlyWhenAskedFor) {
     EXPECT_EQ(Get(live[0] + 1, line::x1), 0);
     EXPECT_EQ(Get(live[0] + 1, line::x2), 130);
   }
+}
+
+TEST_F(StretchTest, AFaceWithHolesIsStretchedByItsOutlineAndHoles) {
+  namespace l3 = geometry::fields::line3d;
+  // The outer square (0, 0)-(100, 100) and a hole triangle with its apex
+  // at (40, 60); the window closes over the apex alone.
+  auto polygon = [](std::vector<std::array<double, 2>> pts) {
+    std::vector<PrimitiveRecord> r(1);
+    r[0].set_type(geometry::OBJ_3DPOLY);
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      PrimitiveRecord l{};
+      l.set_type(geometry::OBJ_3DLINE);
+      l.set_flag(geometry::kFlagMember);
+      const auto& a = pts[k];
+      const auto& b = pts[(k + 1) % pts.size()];
+      Set(&l, l3::x1, a[0]);
+      Set(&l, l3::y1, a[1]);
+      Set(&l, l3::x2, b[0]);
+      Set(&l, l3::y2, b[1]);
+      r.push_back(l);
+    }
+    r[0].set_nrec(static_cast<std::uint16_t>(r.size()));
+    return r;
+  };
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto& part : {polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}),
+                           polygon({{20, 20}, {60, 20}, {40, 60}})})
+    run.insert(run.end(), part.begin(), part.end());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  ASSERT_GE(h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  ASSERT_TRUE(h.StartMenu(kStretch));
+  h.DialogOk();
+  h.ClickAt(30, 50);
+  h.ClickAt(50, 70);
+  h.ClickAt(40, 60);
+  h.ClickAt(40, 80);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const std::vector<const PrimitiveRecord*> live = h.Live();
+  ASSERT_EQ(live.size(), 1u);
+  const PrimitiveRecord* r = live[0];
+  ASSERT_EQ(r->type(), geometry::OBJ_3DHOLE);
+  ASSERT_EQ(r->nrec(), 10);
+  // The apex moved with both its lines; the hole's base and the outer
+  // square stayed.
+  EXPECT_EQ(Get(r + 8, l3::x2), 40);
+  EXPECT_EQ(Get(r + 8, l3::y2), 80);
+  EXPECT_EQ(Get(r + 9, l3::y1), 80);
+  EXPECT_EQ(Get(r + 7, l3::y1), 20);
+  EXPECT_EQ(Get(r + 7, l3::y2), 20);
+  EXPECT_EQ(Get(r + 3, l3::y2), 100);
 }
 
 TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
