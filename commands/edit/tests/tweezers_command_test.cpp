@@ -1687,6 +1687,80 @@ TEST_F(TweezersTest, APlainPackageIsSplitAtTheMemberClicked) {
   }
 }
 
+TEST(TweezersPick, PackagesAndFacesWithHolesByEditKind) {
+  // Every figure holds a line or edge from (0, 0) to (100, 0), grabbed at
+  // (50, 0).
+  auto package = [](int kind, std::vector<PrimitiveRecord> members) {
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    Set(run.data(), geometry::fields::package::packageid, static_cast<std::uint8_t>(kind));
+    run.insert(run.end(), members.begin(), members.end());
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    return run;
+  };
+  auto line = [] { return std::vector<PrimitiveRecord>{draw::LineRecord({0, 0}, {100, 0}, 0)}; };
+  auto curve = [] {
+    std::vector<PrimitiveRecord> r(2);
+    r[0].set_type(geometry::OBJ_POLYLINE);
+    Set(r.data(), poly::polyid, 2);
+    r[0].set_nrec(2);
+    r[1] = draw::LineRecord({0, 0}, {100, 0}, geometry::kFlagMember);
+    return r;
+  };
+  auto face = [] {
+    std::vector<PrimitiveRecord> r(2);
+    r[0].set_type(geometry::OBJ_3DHOLE);
+    r[1].set_type(geometry::OBJ_3DPOLY);
+    const double pts[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (int k = 0; k < 4; ++k) {
+      PrimitiveRecord l{};
+      l.set_type(geometry::OBJ_3DLINE);
+      l.set_flag(geometry::kFlagMember);
+      Set(&l, geometry::fields::line3d::x1, pts[k][0]);
+      Set(&l, geometry::fields::line3d::y1, pts[k][1]);
+      Set(&l, geometry::fields::line3d::x2, pts[(k + 1) % 4][0]);
+      Set(&l, geometry::fields::line3d::y2, pts[(k + 1) % 4][1]);
+      r.push_back(l);
+    }
+    r[1].set_nrec(5);
+    r[0].set_nrec(6);
+    return r;
+  };
+  struct Case {
+    const char* figure;
+    std::vector<PrimitiveRecord> run;
+    int kind;
+    bool held;
+  };
+  const Case cases[] = {
+      {"plain package", package(0, line()), kTweezersStretch, true},
+      {"plain package", package(0, line()), kTweezersSplit, true},
+      {"plain package", package(0, line()), kTweezersMove, true},
+      {"plain package of a curve", package(0, curve()), kTweezersStretch, false},
+      {"plain package of a curve", package(0, curve()), kTweezersSplit, false},
+      {"block package without its block", package(1, line()), kTweezersStretch, false},
+      {"block package without its block", package(1, line()), kTweezersSplit, false},
+      {"package of kind 2", package(2, line()), kTweezersStretch, false},
+      {"package of kind 2", package(2, line()), kTweezersSplit, false},
+      {"package of kind 2", package(2, line()), kTweezersMove, false},
+      {"dimension package", package(3, line()), kTweezersSplit, false},
+      {"face with holes", face(), kTweezersStretch, true},
+      {"face with holes", face(), kTweezersSplit, false},
+      {"face with holes", face(), kTweezersMove, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.figure) + " kind " + std::to_string(c.kind));
+    EditHarness local;
+    std::vector<PrimitiveRecord> run = c.run;
+    const int at = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(at, 0);
+    CTweezers* t = GrabAt(local, at, 50, 0, c.kind);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->step(), c.held ? 1 : 0);
+    EXPECT_EQ(local.beeps(), c.held ? 0 : 1);
+  }
+}
+
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
   const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
   h.doc().BeginUndoStep();
