@@ -849,6 +849,47 @@ TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
   }
 }
 
+TEST_F(StretchTest, ADimensionInsideAPackageFollowsItsEndWithPackageOn) {
+  // A dimension with its display package, grouped into a plain package.
+  EditHarness source;
+  ASSERT_GE(AddDimension(source.doc()), 0);
+  source.doc().RegenerateDimensions(0);
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(source.doc().records(), source.doc().used_count()))
+    run.insert(run.end(), source.doc().records() + p.index,
+               source.doc().records() + p.index + p.count);
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  EditHarness local;
+  ASSERT_GE(local.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  local.profile().WriteInt("Stretch", "Package", 1);
+  ASSERT_TRUE(local.StartMenu(kStretch));
+  local.DialogOk();
+  local.ClickAt(90, -10);
+  local.ClickAt(110, 110);
+  local.ClickAt(100, 0);
+  local.ClickAt(120, 0);
+  EXPECT_EQ(local.undo_steps(), 1);
+  const std::vector<const PrimitiveRecord*> live = local.Live();
+  ASSERT_EQ(live.size(), 1u);
+  const PrimitiveRecord* group = live[0];
+  ASSERT_EQ(group->type(), geometry::OBJ_PACKAGE);
+  int dims = 0, packages = 0;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(group, 0, group->nrec())) {
+    const PrimitiveRecord* r = group + m.index;
+    packages += r->type() == geometry::OBJ_PACKAGE;
+    if (r->type() != geometry::OBJ_DIM) continue;
+    ++dims;
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_EQ(r[parts.line].Get<double>(32), 120);
+    EXPECT_EQ(r[parts.ext2].Get<double>(16), 120);
+    EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), 120, 1e-9);
+  }
+  EXPECT_EQ(dims, 1);
+  EXPECT_EQ(packages, 1) << "one display package beside the dimension";
+}
+
 TEST_F(StretchTest, DraggingShowsTheStretchedCopy) {
   SetSetting("Drag", 1);
   h.doc().AddLine(0, 0, 100, 0, 0, 0);
