@@ -472,6 +472,13 @@ int CTweezers::PickMember(command::CommandView* view, int head, Point2d p) {
     case geometry::OBJ_ELLIPSE:
     case geometry::OBJ_EARC:
       break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      // Box and fitted texts, by their frames.
+      if (std::min(geometry::RecordStep(*m), span - best) < 3 ||
+          (!Get(m, f::text::rectflag) && !Get(m, f::text::fitflag)))
+        return 0;
+      break;
     case geometry::OBJ_POLYLINE:
       if (Get(m, f::polyline::polyid) != 0) return 0;
       [[fallthrough]];
@@ -1440,12 +1447,12 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
       if (run[i].type() == geometry::OBJ_LINE || run[i].type() == geometry::OBJ_ARC ||
           run[i].type() == geometry::OBJ_CIRCLE || run[i].type() == geometry::OBJ_POLYLINE)
         run[i].set_linkno(0);
-  if (kind == kTweezersStretch && IsText(run->type())) {
+  if (PrimitiveRecord* t = run + member_; kind == kTweezersStretch && IsText(t->type())) {
     // A stretched frame is never smaller than one character.
-    const double height = Get(run, f::text::takasa), width = Get(run, f::text::haba);
-    if (Get(run, f::text::y1) < height) Set(run, f::text::y1, height);
+    const double height = Get(t, f::text::takasa), width = Get(t, f::text::haba);
+    if (Get(t, f::text::y1) < height) Set(t, f::text::y1, height);
     const double least = width > 0 ? width : height;
-    if (Get(run, f::text::x1) < least) Set(run, f::text::x1, least);
+    if (Get(t, f::text::x1) < least) Set(t, f::text::x1, least);
   }
   // Arcs whose ends met are whole circles (ellipses).
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, result_count_)) {

@@ -1761,6 +1761,41 @@ TEST(TweezersPick, PackagesAndFacesWithHolesByEditKind) {
   }
 }
 
+TEST_F(TweezersTest, ABoxTextInAPlainPackageStretchesByItsFrame) {
+  // The box text's frame runs from (0, 30) 90 wide and 30 down.
+  const int made = h.doc().AddText("ABC", 0, 30, 0);
+  ASSERT_GE(made, 0);
+  PrimitiveRecord* r = h.doc().RecordAt(made);
+  Set(r, text::rectflag, 1);
+  Set(r, text::x1, 90.0);
+  Set(r, text::y1, 30.0);
+  Set(r, text::takasa, 3.0);
+  Set(r, text::haba, 3.0);
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  run.insert(run.end(), r, r + r->nrec());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  h.doc().DeletePrimitive(made);
+  ASSERT_GE(h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  h.doc().Compact();
+  Pickable(15, 28, {static_cast<int>(Only(geometry::OBJ_PACKAGE) - h.doc().records())});
+  Start(kTweezersStretch);
+  h.ClickAt(15, 28);  // in the top-left third of the frame
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 1);
+  EXPECT_EQ(Command()->grip_code(), 1);
+  h.ClickAt(-10, 50);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* p = Only(geometry::OBJ_PACKAGE);
+  ASSERT_NE(p, nullptr);
+  const PrimitiveRecord* grown = p + 1;
+  ASSERT_EQ(grown->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(Get(grown, text::x), -10);
+  EXPECT_EQ(Get(grown, text::y), 50);
+  EXPECT_EQ(Get(grown, text::x1), 100);  // the right edge stays at 90
+  EXPECT_EQ(Get(grown, text::y1), 50);   // the bottom stays at 0
+}
+
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
   const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
   h.doc().BeginUndoStep();
