@@ -82,6 +82,39 @@ TEST_F(StretchGeometryTest, LinesMoveTheEndsInsideTheWindow) {
   }
 }
 
+TEST_F(StretchGeometryTest, PolylinesByKindWithTheirLastPointInTheWindow) {
+  // (0, 0)-(50, 100)-(100, 0), the window over (100, 0) alone, moved by
+  // (20, 0): a plain polyline and the control polygons of curves move that
+  // point; a joined-segment curve carries the last segment whole (its
+  // handle with its anchor); a generated polyline waits for its curve.
+  const struct {
+    int kind;
+    bool touched;
+    double x1, y1, x2, y2;  // the last segment afterwards
+  } cases[] = {
+      {0, true, 50, 100, 120, 0}, {1, false, 50, 100, 100, 0}, {2, true, 50, 100, 120, 0},
+      {3, true, 50, 100, 120, 0}, {4, true, 70, 100, 120, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_POLYLINE);
+    Set(run.data(), geometry::fields::polyline::polyid, static_cast<std::uint8_t>(c.kind));
+    run.push_back(draw::LineRecord({0, 0}, {50, 100}, geometry::kFlagMember));
+    run.push_back(draw::LineRecord({50, 100}, {100, 0}, geometry::kFlagMember));
+    run[0].set_nrec(3);
+    const int i = h.doc().AddPrimitive(3, run.data());
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(Stretch(i, 20, 0), c.touched);
+    const PrimitiveRecord* r = h.doc().records() + i;
+    EXPECT_EQ(Get(r + 1, line::x1), 0);
+    EXPECT_EQ(Get(r + 2, line::x1), c.x1);
+    EXPECT_EQ(Get(r + 2, line::y1), c.y1);
+    EXPECT_EQ(Get(r + 2, line::x2), c.x2);
+    EXPECT_EQ(Get(r + 2, line::y2), c.y2);
+  }
+}
+
 TEST_F(StretchGeometryTest, ALineWhoseEndLandsOnTheOtherEndIsFreed) {
   const int i = h.doc().AddLine(0, 0, 100, 0, 0, 0);
   Stretch(i, -100, 0);
