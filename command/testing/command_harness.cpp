@@ -160,10 +160,29 @@ int FakePicks::HitTestPrimitive(const geometry::PrimitiveRecord* r, int availabl
     case geometry::OBJ_LINE:
       hit = SegmentDistance(Get(r, lf::x1), Get(r, lf::y1), Get(r, lf::x2), Get(r, lf::y2), p, &d);
       break;
+    case geometry::OBJ_3DLINE: {
+      // By its plan.
+      namespace l3 = geometry::fields::line3d;
+      hit = SegmentDistance(Get(r, l3::x1), Get(r, l3::y1), Get(r, l3::x2), Get(r, l3::y2), p, &d);
+      break;
+    }
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
       hit = available >= 2 && CurveDistance(r, p, &d);
       break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: {
+      // A box text by its frame, unturned: from its insertion point by its
+      // width and down by its height; the distance is 0 inside it.
+      namespace tf = geometry::fields::text;
+      if (available < 2 || !Get(r, tf::rectflag)) break;
+      const double x = Get(r, tf::x), y = Get(r, tf::y);
+      const double out_x = std::max({x - p.x, p.x - (x + Get(r, tf::x1)), 0.0});
+      const double out_y = std::max({(y - Get(r, tf::y1)) - p.y, p.y - y, 0.0});
+      d = std::hypot(out_x, out_y);
+      hit = true;
+      break;
+    }
     case geometry::OBJ_POLYLINE: {
       const int n = std::min<int>(r->nrec(), available);
       double best = 0;

@@ -385,6 +385,9 @@ void CStretch::UpdateRubberBand() {
 }
 
 bool CStretch::EntersPackage(const PrimitiveRecord& r) const {
+  // A face with holes is stretched by its outline and holes, each a 3D
+  // polyline of its own.
+  if (r.type() == geometry::OBJ_3DHOLE) return true;
   return r.type() == geometry::OBJ_PACKAGE && Get(&r, f::package::packageid) == 0 &&
          (three_d_ || s_.Package != 0);
 }

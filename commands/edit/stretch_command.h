@@ -123,7 +123,8 @@ class CStretch : public command::CCommand {
   void ClearWork();
   bool PrepareWorkBuffers();
   // Plain packages are entered with "Package" on and always by the 3D
-  // stretch; their members are tested and stretched one by one.
+  // stretch, faces with holes always; their members are tested and
+  // stretched one by one.
   bool EntersPackage(const geometry::PrimitiveRecord& r) const;
   // The window test of the primitive at `head` of `run` (flags indexed as
   // the run), members of an entered package included.

@@ -472,6 +472,13 @@ int CTweezers::PickMember(command::CommandView* view, int head, Point2d p) {
     case geometry::OBJ_ELLIPSE:
     case geometry::OBJ_EARC:
       break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      // Box and fitted texts, by their frames.
+      if (std::min(geometry::RecordStep(*m), span - best) < 3 ||
+          (!Get(m, f::text::rectflag) && !Get(m, f::text::fitflag)))
+        return 0;
+      break;
     case geometry::OBJ_POLYLINE:
       if (Get(m, f::polyline::polyid) != 0) return 0;
       [[fallthrough]];
@@ -589,11 +596,10 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       if (kind_of_package == 2 ||
           (kind == kTweezersStretch && kind_of_package != 0 && kind_of_package != 3 &&
            kind_of_package != 4) ||
-          (kind == kTweezersSplit && kind_of_package != 4))
+          (kind == kTweezersSplit && kind_of_package != 0 && kind_of_package != 4))
         return 0;
-      if (kind_of_package == 0 && kind == kTweezersSplit) return 0;
-      if (kind_of_package == 0 && kind == kTweezersStretch) {
-        // A plain package is stretched by the member clicked.
+      if (kind_of_package == 0 && stretching) {
+        // A plain package is stretched or split by the member clicked.
         member_ = PickMember(view, i, p);
         if (member_ == 0) return 0;
         break;
@@ -929,51 +935,24 @@ bool CTweezers::CopyPickedToWork() {
   PrimitiveRecord* w = work_.data();
   const PrimitiveRecord* src = doc_->RecordAt(picked_);
   const int n = picked_count_;
-  std::memcpy(w, src, sizeof(PrimitiveRecord) * n);
   int count = n;
-  const int type = src->type();
-  if (Kind() == kTweezersSplit) {
-    if (type == geometry::OBJ_LINE || type == geometry::OBJ_3DLINE) {
-      // Two lines meeting at the split point.
-      w[1] = w[0];
-      SetLineEnd(&w[0], false, base_);
-      SetLineEnd(&w[1], true, base_);
-      count = 2;
-    } else if (type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ARC) {
-      for (int k = 0; k < 2; ++k) {
-        w[2 * k] = src[0];
-        w[2 * k + 1] = src[1];
-        w[2 * k].set_type(geometry::OBJ_ARC);
-        w[2 * k].set_nrec(2);
-        w[2 * k + 1].bytes[48] = 0;
-        w[2 * k + 1].Set<std::uint32_t>(52, 0);
-      }
-      MakeArcFromPoints(&w[0], set_a_, true, false);
-      MakeArcFromPoints(&w[2], set_b_, true, false);
-      count = 4;
-    } else if (type == geometry::OBJ_LEADER) {
-      // The grabbed line twice, meeting at the new vertex.
-      if (!MakeLeaderSplitCopy(src, n, leader_grip_.segment, w)) return false;
-      count = n + 1;
-      MoveLeaderSplitVertex(w, count, leader_grip_.segment, {base_.x, base_.y});
-    } else if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      // The hit segment twice, meeting at the split point.
-      const int len = SegmentLength(src[hit_]);
-      std::memmove(w + hit_ + len, w + hit_, sizeof(PrimitiveRecord) * (n - hit_));
-      count = n + len;
-      w[0].set_nrec(static_cast<std::uint16_t>(count));
-      if (len == 2) {
-        const bool reversed = (src[hit_].flag() & geometry::kFlagReversed) != 0;
-        // In storage order the first copy is the half entered first.
-        MakeArcFromPoints(&w[hit_], set_a_, true, true);
-        MakeArcFromPoints(&w[hit_ + 2], set_b_, false, true);
-        (void)reversed;
-      } else {
-        SetLineEnd(&w[hit_], false, base_);
-        SetLineEnd(&w[hit_ + 1], true, base_);
-      }
-    }
-  } else if (Kind() != kTweezersSplit && generated_ >= 0 && !Stretching()) {
+  if (Kind() == kTweezersSplit && src->type() == geometry::OBJ_PACKAGE && member_ > 0) {
+    // The members before and after the grabbed one plainly, that one split.
+    const int member_count = std::min(geometry::RecordStep(src[member_]), n - member_);
+    std::memcpy(w, src, sizeof(PrimitiveRecord) * member_);
+    const int made = CopySplit(src + member_, member_count, w + member_);
+    if (made < 0) return false;
+    const int rest = n - member_ - member_count;
+    std::memcpy(w + member_ + made, src + member_ + member_count, sizeof(PrimitiveRecord) * rest);
+    count = member_ + made + rest;
+    w[0].set_nrec(static_cast<std::uint16_t>(count));
+  } else if (Kind() == kTweezersSplit) {
+    count = CopySplit(src, n, w);
+    if (count < 0) return false;
+  } else {
+    std::memcpy(w, src, sizeof(PrimitiveRecord) * n);
+  }
+  if (Kind() != kTweezersSplit && generated_ >= 0 && !Stretching()) {
     std::memcpy(w + count, doc_->RecordAt(generated_),
                 sizeof(PrimitiveRecord) * SpanAt(*doc_, generated_));
     count += SpanAt(*doc_, generated_);
@@ -985,6 +964,53 @@ bool CTweezers::CopyPickedToWork() {
   w[count] = geometry::EndMarkerRecord();
   result_count_ = count;
   return true;
+}
+
+int CTweezers::CopySplit(const PrimitiveRecord* src, int n, PrimitiveRecord* w) {
+  std::memcpy(w, src, sizeof(PrimitiveRecord) * n);
+  int count = n;
+  const int type = src->type();
+  if (type == geometry::OBJ_LINE || type == geometry::OBJ_3DLINE) {
+    // Two lines meeting at the split point.
+    w[1] = w[0];
+    SetLineEnd(&w[0], false, base_);
+    SetLineEnd(&w[1], true, base_);
+    count = 2;
+  } else if (type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ARC) {
+    for (int k = 0; k < 2; ++k) {
+      w[2 * k] = src[0];
+      w[2 * k + 1] = src[1];
+      w[2 * k].set_type(geometry::OBJ_ARC);
+      w[2 * k].set_nrec(2);
+      w[2 * k + 1].bytes[48] = 0;
+      w[2 * k + 1].Set<std::uint32_t>(52, 0);
+    }
+    MakeArcFromPoints(&w[0], set_a_, true, false);
+    MakeArcFromPoints(&w[2], set_b_, true, false);
+    count = 4;
+  } else if (type == geometry::OBJ_LEADER) {
+    // The grabbed line twice, meeting at the new vertex.
+    if (!MakeLeaderSplitCopy(src, n, leader_grip_.segment, w)) return -1;
+    count = n + 1;
+    MoveLeaderSplitVertex(w, count, leader_grip_.segment, {base_.x, base_.y});
+  } else if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
+    // The hit segment twice, meeting at the split point.
+    const int len = SegmentLength(src[hit_]);
+    std::memmove(w + hit_ + len, w + hit_, sizeof(PrimitiveRecord) * (n - hit_));
+    count = n + len;
+    w[0].set_nrec(static_cast<std::uint16_t>(count));
+    if (len == 2) {
+      const bool reversed = (src[hit_].flag() & geometry::kFlagReversed) != 0;
+      // In storage order the first copy is the half entered first.
+      MakeArcFromPoints(&w[hit_], set_a_, true, true);
+      MakeArcFromPoints(&w[hit_ + 2], set_b_, false, true);
+      (void)reversed;
+    } else {
+      SetLineEnd(&w[hit_], false, base_);
+      SetLineEnd(&w[hit_ + 1], true, base_);
+    }
+  }
+  return count;
 }
 
 void CTweezers::ApplyEdit(const document::COrvaneDoc* doc, Point3d p, bool rescale) {
@@ -1000,8 +1026,42 @@ void CTweezers::ApplyEdit(const document::COrvaneDoc* doc, Point3d p, bool resca
     }
   } else {
     StretchWork(p, d);
+    FollowPackageEdges(p, rescale);
   }
   last_ = p;
+}
+
+void CTweezers::FollowPackageEdges(Point3d p, bool rescale) {
+  if (member_ <= 0 || work_.empty()) return;
+  PrimitiveRecord* w = work_.data();
+  const PrimitiveRecord* picked = result_.data();
+  // A package whose outline is drawn by shared 3D-line edges (bits 0 and 1
+  // of byte 17) keeps its faces closed: every edge that met the grabbed
+  // vertex goes with it, whichever member was grabbed. A split leaves a
+  // vertex of one edge, so the package no longer counts as outlined.
+  for (int at = 0; at < member_;) {
+    const int span = std::min(geometry::RecordStep(w[at]), result_count_ - at);
+    if (span < 1) break;
+    if (at + span <= member_) {
+      at += span;
+      continue;
+    }
+    const bool outlined = w[at].type() == geometry::OBJ_PACKAGE && (w[at].bytes[17] & 3) == 3;
+    if (outlined && Kind() == kTweezersSplit) {
+      if (rescale) w[at].bytes[17] &= ~2;
+    } else if (outlined) {
+      for (int k = at + 1; k < at + span; ++k) {
+        if (w[k].type() != geometry::OBJ_3DLINE || !(w[k].flag() & geometry::kFlagMember)) continue;
+        Point3d a, b;
+        LineEnds(picked + k, &a, &b);
+        if (SamePoint3D(a, base_))
+          SetLineEnd(&w[k], true, p);
+        else if (SamePoint3D(b, base_))
+          SetLineEnd(&w[k], false, p);
+      }
+    }
+    ++at;  // into the package, towards the member
+  }
 }
 
 void CTweezers::StretchWork(Point3d p, Point3d d) {
@@ -1387,12 +1447,12 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
       if (run[i].type() == geometry::OBJ_LINE || run[i].type() == geometry::OBJ_ARC ||
           run[i].type() == geometry::OBJ_CIRCLE || run[i].type() == geometry::OBJ_POLYLINE)
         run[i].set_linkno(0);
-  if (kind == kTweezersStretch && IsText(run->type())) {
+  if (PrimitiveRecord* t = run + member_; kind == kTweezersStretch && IsText(t->type())) {
     // A stretched frame is never smaller than one character.
-    const double height = Get(run, f::text::takasa), width = Get(run, f::text::haba);
-    if (Get(run, f::text::y1) < height) Set(run, f::text::y1, height);
+    const double height = Get(t, f::text::takasa), width = Get(t, f::text::haba);
+    if (Get(t, f::text::y1) < height) Set(t, f::text::y1, height);
     const double least = width > 0 ? width : height;
-    if (Get(run, f::text::x1) < least) Set(run, f::text::x1, least);
+    if (Get(t, f::text::x1) < least) Set(t, f::text::x1, least);
   }
   // Arcs whose ends met are whole circles (ellipses).
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, result_count_)) {

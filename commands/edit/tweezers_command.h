@@ -123,6 +123,9 @@ class CTweezers : public command::CCommand {
   void Place(command::CommandView* view);
   bool PrepareWorkBuffers();
   bool CopyPickedToWork();
+  // The `n` records of `src` into `w` with the grabbed piece in two at the
+  // split point; the records written, -1 when it cannot be split.
+  int CopySplit(const geometry::PrimitiveRecord* src, int n, geometry::PrimitiveRecord* w);
   void ShowOriginal(document::COrvaneDoc* doc, bool on);
   void BackToPick(bool beep);
   bool HeldStillThere() const;
@@ -139,6 +142,11 @@ class CTweezers : public command::CCommand {
   // False when nothing of the figure is left.
   bool CopyCleanedResult();
   void StretchWork(command::Point3d p, command::Point3d d);
+  // The 3D-line edges of the packages holding the stretched member that
+  // met the grabbed point follow it to `p`.
+  // In a split, with `rescale`, such packages lose the outline bit: the
+  // new vertex is an edge end no other edge shares.
+  void FollowPackageEdges(command::Point3d p, bool rescale);
   void StretchPolylineVertex(command::Point3d p);
   // The handle lines of a joined-segment curve's control polygon (kind 4)
   // by the curve grip mode.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -78,6 +79,39 @@ TEST_F(StretchGeometryTest, LinesMoveTheEndsInsideTheWindow) {
     EXPECT_EQ(Get(r, line::y1), c.ey1);
     EXPECT_EQ(Get(r, line::x2), c.ex2);
     EXPECT_EQ(Get(r, line::y2), c.ey2);
+  }
+}
+
+TEST_F(StretchGeometryTest, PolylinesByKindWithTheirLastPointInTheWindow) {
+  // (0, 0)-(50, 100)-(100, 0), the window over (100, 0) alone, moved by
+  // (20, 0): a plain polyline and the control polygons of curves move that
+  // point; a joined-segment curve carries the last segment whole (its
+  // handle with its anchor); a generated polyline waits for its curve.
+  const struct {
+    int kind;
+    bool touched;
+    double x1, y1, x2, y2;  // the last segment afterwards
+  } cases[] = {
+      {0, true, 50, 100, 120, 0}, {1, false, 50, 100, 100, 0}, {2, true, 50, 100, 120, 0},
+      {3, true, 50, 100, 120, 0}, {4, true, 70, 100, 120, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_POLYLINE);
+    Set(run.data(), geometry::fields::polyline::polyid, static_cast<std::uint8_t>(c.kind));
+    run.push_back(draw::LineRecord({0, 0}, {50, 100}, geometry::kFlagMember));
+    run.push_back(draw::LineRecord({50, 100}, {100, 0}, geometry::kFlagMember));
+    run[0].set_nrec(3);
+    const int i = h.doc().AddPrimitive(3, run.data());
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(Stretch(i, 20, 0), c.touched);
+    const PrimitiveRecord* r = h.doc().records() + i;
+    EXPECT_EQ(Get(r + 1, line::x1), 0);
+    EXPECT_EQ(Get(r + 2, line::x1), c.x1);
+    EXPECT_EQ(Get(r + 2, line::y1), c.y1);
+    EXPECT_EQ(Get(r + 2, line::x2), c.x2);
+    EXPECT_EQ(Get(r + 2, line::y2), c.y2);
   }
 }
 
@@ -758,6 +792,57 @@ TEST_F(StretchTest, PackageContentsAreStretchedOnlyWhenAskedFor) {
   }
 }
 
+TEST_F(StretchTest, AFaceWithHolesIsStretchedByItsOutlineAndHoles) {
+  namespace l3 = geometry::fields::line3d;
+  // The outer square (0, 0)-(100, 100) and a hole triangle with its apex
+  // at (40, 60); the window closes over the apex alone.
+  auto polygon = [](std::vector<std::array<double, 2>> pts) {
+    std::vector<PrimitiveRecord> r(1);
+    r[0].set_type(geometry::OBJ_3DPOLY);
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      PrimitiveRecord l{};
+      l.set_type(geometry::OBJ_3DLINE);
+      l.set_flag(geometry::kFlagMember);
+      const auto& a = pts[k];
+      const auto& b = pts[(k + 1) % pts.size()];
+      Set(&l, l3::x1, a[0]);
+      Set(&l, l3::y1, a[1]);
+      Set(&l, l3::x2, b[0]);
+      Set(&l, l3::y2, b[1]);
+      r.push_back(l);
+    }
+    r[0].set_nrec(static_cast<std::uint16_t>(r.size()));
+    return r;
+  };
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto& part : {polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}),
+                           polygon({{20, 20}, {60, 20}, {40, 60}})})
+    run.insert(run.end(), part.begin(), part.end());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  ASSERT_GE(h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  ASSERT_TRUE(h.StartMenu(kStretch));
+  h.DialogOk();
+  h.ClickAt(30, 50);
+  h.ClickAt(50, 70);
+  h.ClickAt(40, 60);
+  h.ClickAt(40, 80);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const std::vector<const PrimitiveRecord*> live = h.Live();
+  ASSERT_EQ(live.size(), 1u);
+  const PrimitiveRecord* r = live[0];
+  ASSERT_EQ(r->type(), geometry::OBJ_3DHOLE);
+  ASSERT_EQ(r->nrec(), 10);
+  // The apex moved with both its lines; the hole's base and the outer
+  // square stayed.
+  EXPECT_EQ(Get(r + 8, l3::x2), 40);
+  EXPECT_EQ(Get(r + 8, l3::y2), 80);
+  EXPECT_EQ(Get(r + 9, l3::y1), 80);
+  EXPECT_EQ(Get(r + 7, l3::y1), 20);
+  EXPECT_EQ(Get(r + 7, l3::y2), 20);
+  EXPECT_EQ(Get(r + 3, l3::y2), 100);
+}
+
 TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
   const int i = AddDimension(h.doc());
   ASSERT_GE(i, 0);
@@ -795,6 +880,47 @@ TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
     const DimensionParts parts = FindDimensionParts(r, r->nrec());
     EXPECT_EQ(r[parts.line].Get<double>(32), 100);
   }
+}
+
+TEST_F(StretchTest, ADimensionInsideAPackageFollowsItsEndWithPackageOn) {
+  // A dimension with its display package, grouped into a plain package.
+  EditHarness source;
+  ASSERT_GE(AddDimension(source.doc()), 0);
+  source.doc().RegenerateDimensions(0);
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(source.doc().records(), source.doc().used_count()))
+    run.insert(run.end(), source.doc().records() + p.index,
+               source.doc().records() + p.index + p.count);
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  EditHarness local;
+  ASSERT_GE(local.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  local.profile().WriteInt("Stretch", "Package", 1);
+  ASSERT_TRUE(local.StartMenu(kStretch));
+  local.DialogOk();
+  local.ClickAt(90, -10);
+  local.ClickAt(110, 110);
+  local.ClickAt(100, 0);
+  local.ClickAt(120, 0);
+  EXPECT_EQ(local.undo_steps(), 1);
+  const std::vector<const PrimitiveRecord*> live = local.Live();
+  ASSERT_EQ(live.size(), 1u);
+  const PrimitiveRecord* group = live[0];
+  ASSERT_EQ(group->type(), geometry::OBJ_PACKAGE);
+  int dims = 0, packages = 0;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(group, 0, group->nrec())) {
+    const PrimitiveRecord* r = group + m.index;
+    packages += r->type() == geometry::OBJ_PACKAGE;
+    if (r->type() != geometry::OBJ_DIM) continue;
+    ++dims;
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_EQ(r[parts.line].Get<double>(32), 120);
+    EXPECT_EQ(r[parts.ext2].Get<double>(16), 120);
+    EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), 120, 1e-9);
+  }
+  EXPECT_EQ(dims, 1);
+  EXPECT_EQ(packages, 1) << "one display package beside the dimension";
 }
 
 TEST_F(StretchTest, DraggingShowsTheStretchedCopy) {

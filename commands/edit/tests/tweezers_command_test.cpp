@@ -1603,6 +1603,199 @@ TEST_F(TweezersTest, AFaceWithHolesIsStretchedByThePolygonClicked) {
   EXPECT_EQ(Get(r + 3, l3::y2), 100);
 }
 
+TEST_F(TweezersTest, EdgesOfAPackageOutlinedIn3DLinesFollowTheGrabbedVertex) {
+  namespace l3 = geometry::fields::line3d;
+  auto edge = [](double x1, double y1, double x2, double y2) {
+    PrimitiveRecord l{};
+    l.set_type(geometry::OBJ_3DLINE);
+    l.set_flag(geometry::kFlagMember);
+    Set(&l, l3::x1, x1);
+    Set(&l, l3::y1, y1);
+    Set(&l, l3::z1, 5.0);
+    Set(&l, l3::x2, x2);
+    Set(&l, l3::y2, y2);
+    Set(&l, l3::z2, 5.0);
+    return l;
+  };
+  // Two edges meeting at (100, 0, 5) and one far from it: only a package
+  // marked as outlined by its edges carries the neighbour along.
+  struct Case {
+    std::uint8_t outline;
+    double neighbour_x1;
+  };
+  for (const Case& c : {Case{3, 150}, Case{1, 100}, Case{0, 100}}) {
+    SCOPED_TRACE(static_cast<int>(c.outline));
+    EditHarness local;
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run[0].bytes[17] = c.outline;
+    run.push_back(edge(0, 0, 100, 0));
+    run.push_back(edge(100, 0, 100, 100));
+    run.push_back(edge(0, 100, 0, 0));
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    const int package = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(package, 0);
+    CTweezers* t = GrabAt(local, package, 99, 1, kTweezersStretch);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->step(), 1);
+    EXPECT_EQ(t->member_offset(), 1);
+    local.ClickAt(150, 0);
+    EXPECT_EQ(local.undo_steps(), 1);
+    const int now = OnlyPackage(local);
+    ASSERT_GE(now, 0);
+    const PrimitiveRecord* p = local.doc().RecordAt(now);
+    EXPECT_EQ(Get(p + 1, l3::x2), 150);
+    EXPECT_EQ(Get(p + 2, l3::x1), c.neighbour_x1);
+    EXPECT_EQ(Get(p + 2, l3::z1), 5.0);
+    EXPECT_EQ(Get(p + 3, l3::x2), 0) << "an edge away from the vertex stays";
+  }
+}
+
+TEST_F(TweezersTest, APlainPackageIsSplitAtTheMemberClicked) {
+  // A package of the lines (0, 0)-(100, 0) and (0, 50)-(100, 50); outlined
+  // or not, the line clicked gets a new vertex and the other stays.
+  for (std::uint8_t outline : {std::uint8_t{0}, std::uint8_t{3}}) {
+    SCOPED_TRACE(static_cast<int>(outline));
+    EditHarness local;
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run[0].bytes[17] = outline;
+    run.push_back(draw::LineRecord({0, 0}, {100, 0}, 0));
+    run.push_back(draw::LineRecord({0, 50}, {100, 50}, 0));
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    const int package = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(package, 0);
+    CTweezers* t = GrabAt(local, package, 30, 0, kTweezersSplit);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->step(), 1);
+    EXPECT_EQ(t->member_offset(), 1);
+    local.ClickAt(30, 40);
+    EXPECT_EQ(local.undo_steps(), 1);
+    const int now = OnlyPackage(local);
+    ASSERT_GE(now, 0);
+    const PrimitiveRecord* p = local.doc().RecordAt(now);
+    ASSERT_EQ(p->nrec(), 4);
+    EXPECT_EQ(Get(p + 1, line::x1), 0);
+    EXPECT_EQ(Get(p + 1, line::x2), 30);
+    EXPECT_EQ(Get(p + 1, line::y2), 40);
+    EXPECT_EQ(Get(p + 2, line::x1), 30);
+    EXPECT_EQ(Get(p + 2, line::y1), 40);
+    EXPECT_EQ(Get(p + 2, line::x2), 100);
+    EXPECT_EQ(Get(p + 3, line::y1), 50);
+    EXPECT_EQ(Get(p + 3, line::y2), 50);
+    EXPECT_EQ(p->bytes[17], outline & 1) << "a split vertex is shared by no other edge";
+  }
+}
+
+TEST(TweezersPick, PackagesAndFacesWithHolesByEditKind) {
+  // Every figure holds a line or edge from (0, 0) to (100, 0), grabbed at
+  // (50, 0).
+  auto package = [](int kind, std::vector<PrimitiveRecord> members) {
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    Set(run.data(), geometry::fields::package::packageid, static_cast<std::uint8_t>(kind));
+    run.insert(run.end(), members.begin(), members.end());
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    return run;
+  };
+  auto line = [] { return std::vector<PrimitiveRecord>{draw::LineRecord({0, 0}, {100, 0}, 0)}; };
+  auto curve = [] {
+    std::vector<PrimitiveRecord> r(2);
+    r[0].set_type(geometry::OBJ_POLYLINE);
+    Set(r.data(), poly::polyid, 2);
+    r[0].set_nrec(2);
+    r[1] = draw::LineRecord({0, 0}, {100, 0}, geometry::kFlagMember);
+    return r;
+  };
+  auto face = [] {
+    std::vector<PrimitiveRecord> r(2);
+    r[0].set_type(geometry::OBJ_3DHOLE);
+    r[1].set_type(geometry::OBJ_3DPOLY);
+    const double pts[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (int k = 0; k < 4; ++k) {
+      PrimitiveRecord l{};
+      l.set_type(geometry::OBJ_3DLINE);
+      l.set_flag(geometry::kFlagMember);
+      Set(&l, geometry::fields::line3d::x1, pts[k][0]);
+      Set(&l, geometry::fields::line3d::y1, pts[k][1]);
+      Set(&l, geometry::fields::line3d::x2, pts[(k + 1) % 4][0]);
+      Set(&l, geometry::fields::line3d::y2, pts[(k + 1) % 4][1]);
+      r.push_back(l);
+    }
+    r[1].set_nrec(5);
+    r[0].set_nrec(6);
+    return r;
+  };
+  struct Case {
+    const char* figure;
+    std::vector<PrimitiveRecord> run;
+    int kind;
+    bool held;
+  };
+  const Case cases[] = {
+      {"plain package", package(0, line()), kTweezersStretch, true},
+      {"plain package", package(0, line()), kTweezersSplit, true},
+      {"plain package", package(0, line()), kTweezersMove, true},
+      {"plain package of a curve", package(0, curve()), kTweezersStretch, false},
+      {"plain package of a curve", package(0, curve()), kTweezersSplit, false},
+      {"block package without its block", package(1, line()), kTweezersStretch, false},
+      {"block package without its block", package(1, line()), kTweezersSplit, false},
+      {"package of kind 2", package(2, line()), kTweezersStretch, false},
+      {"package of kind 2", package(2, line()), kTweezersSplit, false},
+      {"package of kind 2", package(2, line()), kTweezersMove, false},
+      {"dimension package", package(3, line()), kTweezersSplit, false},
+      {"face with holes", face(), kTweezersStretch, true},
+      {"face with holes", face(), kTweezersSplit, false},
+      {"face with holes", face(), kTweezersMove, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.figure) + " kind " + std::to_string(c.kind));
+    EditHarness local;
+    std::vector<PrimitiveRecord> run = c.run;
+    const int at = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(at, 0);
+    CTweezers* t = GrabAt(local, at, 50, 0, c.kind);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->step(), c.held ? 1 : 0);
+    EXPECT_EQ(local.beeps(), c.held ? 0 : 1);
+  }
+}
+
+TEST_F(TweezersTest, ABoxTextInAPlainPackageStretchesByItsFrame) {
+  // The box text's frame runs from (0, 30) 90 wide and 30 down.
+  const int made = h.doc().AddText("ABC", 0, 30, 0);
+  ASSERT_GE(made, 0);
+  PrimitiveRecord* r = h.doc().RecordAt(made);
+  Set(r, text::rectflag, 1);
+  Set(r, text::x1, 90.0);
+  Set(r, text::y1, 30.0);
+  Set(r, text::takasa, 3.0);
+  Set(r, text::haba, 3.0);
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  run.insert(run.end(), r, r + r->nrec());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  h.doc().DeletePrimitive(made);
+  ASSERT_GE(h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  h.doc().Compact();
+  Pickable(15, 28, {static_cast<int>(Only(geometry::OBJ_PACKAGE) - h.doc().records())});
+  Start(kTweezersStretch);
+  h.ClickAt(15, 28);  // in the top-left third of the frame
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 1);
+  EXPECT_EQ(Command()->grip_code(), 1);
+  h.ClickAt(-10, 50);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* p = Only(geometry::OBJ_PACKAGE);
+  ASSERT_NE(p, nullptr);
+  const PrimitiveRecord* grown = p + 1;
+  ASSERT_EQ(grown->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(Get(grown, text::x), -10);
+  EXPECT_EQ(Get(grown, text::y), 50);
+  EXPECT_EQ(Get(grown, text::x1), 100);  // the right edge stays at 90
+  EXPECT_EQ(Get(grown, text::y1), 50);   // the bottom stays at 0
+}
+
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
   const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
   h.doc().BeginUndoStep();
