@@ -106,6 +106,7 @@ set(ORV_UNITY_ALONE
   commands/edit/tests/cut_geometry_test.cpp
   commands/edit/tests/divide_test.cpp
   commands/edit/tests/poly_stretch_test.cpp
+  commands/edit/tests/save_round_trip_test.cpp
   commands/edit/tests/polyline_chain_test.cpp
   commands/edit/tests/polyline_edit_test.cpp
   commands/edit/tests/stretch_command_test.cpp
