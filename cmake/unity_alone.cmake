@@ -142,6 +142,7 @@ set(ORV_UNITY_ALONE
   commands/model3d/tests/illegal_face_test.cpp
   commands/model3d/tests/revolve_test.cpp
   commands/model3d/tests/rotate3d_test.cpp
+  commands/model3d/tests/save_round_trip3d_test.cpp
   commands/picture/image_save_dialog.cpp
   commands/text/numeric_text_command.cpp
   commands/text/numeric_text_dialog.cpp
