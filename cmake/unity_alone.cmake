@@ -70,6 +70,7 @@ set(ORV_UNITY_ALONE
   commands/arch/tests/column3d_test.cpp
   commands/arch/tests/door_test.cpp
   commands/arch/tests/floor_test.cpp
+  commands/arch/tests/save_round_trip_arch_test.cpp
   commands/arch/tests/slide_door_test.cpp
   commands/arch/tests/stair_test.cpp
   commands/arch/tests/wall_command_test.cpp
