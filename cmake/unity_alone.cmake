@@ -147,6 +147,7 @@ set(ORV_UNITY_ALONE
   commands/picture/image_save_dialog.cpp
   commands/text/numeric_text_command.cpp
   commands/text/numeric_text_dialog.cpp
+  commands/text/tests/save_round_trip_text_test.cpp
   commands/text/tests/text_command_test.cpp
   commands/text/tests/text_tally_test.cpp
   commands/text/tests/text_to_lines_test.cpp
