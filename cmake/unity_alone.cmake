@@ -57,6 +57,7 @@ set(ORV_UNITY_ALONE
   commands/annotation/leader_geometry.cpp
   commands/annotation/leader_pages.cpp
   commands/annotation/leader_settings.cpp
+  commands/annotation/tests/save_round_trip_annotation_test.cpp
   commands/arch/door_geometry.cpp
   commands/arch/floor_command.cpp
   commands/arch/solid_dialogs.cpp
@@ -103,6 +104,7 @@ set(ORV_UNITY_ALONE
   commands/edit/polyline_edit.cpp
   commands/edit/polyline_extend.cpp
   commands/edit/property/qt/property_sheet_widgets.cpp
+  commands/edit/property/tests/save_round_trip_property_test.cpp
   commands/edit/scale_command.cpp
   commands/edit/tests/cut_geometry_test.cpp
   commands/edit/tests/divide_test.cpp
