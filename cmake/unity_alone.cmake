@@ -127,6 +127,7 @@ set(ORV_UNITY_ALONE
   commands/layer/layer_move_dialog.cpp
   commands/layer/layer_preview.cpp
   commands/layer/layer_settings.cpp
+  commands/layer/tests/save_round_trip_layer_test.cpp
   commands/model3d/change_3d_geometry.cpp
   commands/model3d/copy3d_dialog.cpp
   commands/model3d/cube_command.cpp
