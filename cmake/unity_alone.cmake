@@ -248,6 +248,7 @@ set(ORV_UNITY_ALONE
   render/library/qt/table_wizards.cpp
   render/lights/tests/light_property_test.cpp
   render/materials/tests/material_property_test.cpp
+  render/materials/tests/save_round_trip_render_test.cpp
   render/materials/tests/material_wizard_test.cpp
   text/tests/string_utils_test.cpp
   text/text_size_dialog.cpp
