@@ -1,5 +1,6 @@
 // Every 3D edit survives a save and a reopen: MOVE3D, ROTATE3D, MIRROR3D and
-// SCALE3D take a cube, a 3D line and a 3D polyline of the drawing that holds
+// SCALE3D, and the plan's MOVE, take a cube, a 3D line and a 3D polyline of
+// the drawing that holds
 // every kind of figure; the drawing is saved as MPX and as MPZ and read back
 // as it shows, and so are Undo and Redo after the save.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "commands/draw/tests/draw_test_support.h"
+#include "commands/edit/edit_commands.h"
 #include "commands/edit/tests/every_kind_drawing.h"
 #include "commands/model3d/model3d_commands.h"
 #include "commands/model3d/rotate3d_command.h"
@@ -24,7 +26,7 @@ using edit::testing::MakeDrawing;
 using edit::testing::Targets;
 using fileio::testing::LiveFigures;
 
-constexpr int kCube = 33088, kMove3D = 33146, kRotate3D = 33148, kScale3D = 33149,
+constexpr int kMove = 32913, kCube = 33088, kMove3D = 33146, kRotate3D = 33148, kScale3D = 33149,
               kMirror3D = 33150;
 constexpr int kEscape = 27;
 
@@ -55,6 +57,7 @@ TEST_P(SaveRoundTrip3D, EditUndoAndRedoSurviveSaveAndReopen) {
   for (const char* name : {"EDIT.MPX", "EDIT.MPZ"}) {
     SCOPED_TRACE(name);
     RegisterModel3dCommands();
+    edit::RegisterEditCommands();
     draw::testing::DrawHarness h;
     h.app().CreateCommands();
     h.app().settings.nUse3d = 2;
@@ -84,6 +87,13 @@ TEST_P(SaveRoundTrip3D, EditUndoAndRedoSurviveSaveAndReopen) {
 }
 
 const Row kRows[] = {
+    {"MOVE",
+     [](draw::testing::DrawHarness& h) {
+       h.StartMenu(kMove);
+       h.DialogOk();
+       h.ClickAt(0, -50);
+       h.ClickAt(700, -450);
+     }},
     {"MOVE3D",
      [](draw::testing::DrawHarness& h) {
        h.profile().WriteInt("Move3D", "Offset", 0);
