@@ -57,6 +57,7 @@ set(ORV_UNITY_ALONE
   commands/annotation/leader_geometry.cpp
   commands/annotation/leader_pages.cpp
   commands/annotation/leader_settings.cpp
+  commands/annotation/tests/save_round_trip_annotation_test.cpp
   commands/arch/door_geometry.cpp
   commands/arch/floor_command.cpp
   commands/arch/solid_dialogs.cpp
@@ -70,6 +71,7 @@ set(ORV_UNITY_ALONE
   commands/arch/tests/column3d_test.cpp
   commands/arch/tests/door_test.cpp
   commands/arch/tests/floor_test.cpp
+  commands/arch/tests/save_round_trip_arch_test.cpp
   commands/arch/tests/slide_door_test.cpp
   commands/arch/tests/stair_test.cpp
   commands/arch/tests/wall_command_test.cpp
@@ -102,10 +104,12 @@ set(ORV_UNITY_ALONE
   commands/edit/polyline_edit.cpp
   commands/edit/polyline_extend.cpp
   commands/edit/property/qt/property_sheet_widgets.cpp
+  commands/edit/property/tests/save_round_trip_property_test.cpp
   commands/edit/scale_command.cpp
   commands/edit/tests/cut_geometry_test.cpp
   commands/edit/tests/divide_test.cpp
   commands/edit/tests/poly_stretch_test.cpp
+  commands/edit/tests/save_round_trip_test.cpp
   commands/edit/tests/polyline_chain_test.cpp
   commands/edit/tests/polyline_edit_test.cpp
   commands/edit/tests/save_round_trip_test.cpp
@@ -125,6 +129,7 @@ set(ORV_UNITY_ALONE
   commands/layer/layer_move_dialog.cpp
   commands/layer/layer_preview.cpp
   commands/layer/layer_settings.cpp
+  commands/layer/tests/save_round_trip_layer_test.cpp
   commands/model3d/change_3d_geometry.cpp
   commands/model3d/copy3d_dialog.cpp
   commands/model3d/cube_command.cpp
@@ -143,9 +148,11 @@ set(ORV_UNITY_ALONE
   commands/model3d/tests/illegal_face_test.cpp
   commands/model3d/tests/revolve_test.cpp
   commands/model3d/tests/rotate3d_test.cpp
+  commands/model3d/tests/save_round_trip3d_test.cpp
   commands/picture/image_save_dialog.cpp
   commands/text/numeric_text_command.cpp
   commands/text/numeric_text_dialog.cpp
+  commands/text/tests/save_round_trip_text_test.cpp
   commands/text/tests/text_command_test.cpp
   commands/text/tests/text_tally_test.cpp
   commands/text/tests/text_to_lines_test.cpp
@@ -246,6 +253,7 @@ set(ORV_UNITY_ALONE
   render/library/qt/table_wizards.cpp
   render/lights/tests/light_property_test.cpp
   render/materials/tests/material_property_test.cpp
+  render/materials/tests/save_round_trip_render_test.cpp
   render/materials/tests/material_wizard_test.cpp
   text/tests/string_utils_test.cpp
   text/text_size_dialog.cpp

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
@@ -488,6 +489,25 @@ bool CStretch::PruneSelection() {
       doc->SetPrimitiveFlags(i, geometry::kFlagSelected, 0);
       doc->DrawPrimitive(i, 1);
     }
+  }
+  // A display package the window caught without its owner stays where it
+  // is: taken alone into the edit, its copy would lose the number that ties
+  // it to its owner, which would keep no package of its own.
+  std::unordered_set<int> selected_owners;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const PrimitiveRecord& r = doc->records()[p.index];
+    const int kind = OwnerPackageKind(r);
+    if (kind != 0 && (r.flag() & geometry::kFlagSelected))
+      selected_owners.insert(kind << 16 | OwnerNumber(r));
+  }
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const PrimitiveRecord& r = doc->records()[p.index];
+    if (!IsGeneratedPackage(r) || !(r.flag() & geometry::kFlagSelected)) continue;
+    if (selected_owners.count(Get(&r, f::package::packageid) << 16 | Get(&r, f::package::refno)))
+      continue;
+    if (HighLightOn()) doc->HighlightPrimitive(p.index, 0, 0);
+    doc->SetPrimitiveFlags(p.index, geometry::kFlagSelected, 0);
+    doc->DrawPrimitive(p.index, 1);
   }
   doc->CountSelected();
   return doc->selected_count() > 0;

@@ -21,6 +21,7 @@
 #include "fileio/conversion_table.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
+#include "fileio/interrupted_saves.h"
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
@@ -406,6 +407,51 @@ TEST_F(DrawingIo, AutoSaveWritesToTheTemporaryFolderAndChangesNothing) {
   hooks.busy = true;
   EXPECT_FALSE(AutoSave(&doc, &state, false));
   ReleaseAutoSaveName(state);
+}
+
+// A crash loses at most the work since the last auto-save: the copies in
+// "General"/"TmpPath" outlive a program killed while it was writing the
+// next one, and the next start, which clears what the killed save left,
+// leaves them to be opened.
+TEST_F(DrawingIo, AutoSaveCopiesSurviveAKillAndTheNextStart) {
+  const std::filesystem::path tmp = folder / "tmp";
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Killed");
+  const auto figures = LiveFigures(doc);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!AutoSave(&doc, &state, false) || !AutoSave(&doc, &state, true)) _exit(1);
+    // The next auto-save is being written when the program is killed.
+    platform::AtomicFileWriter writer;
+    if (writer.Open(tmp / "~Killed.MPZ")) writer.Write(std::string(100000, 'x'));
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  ReleaseAutoSaveName(state);
+
+  // The next start, long enough after the kill for the killed save's
+  // temporary file to count as abandoned.
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  int abandoned = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp)) {
+    std::filesystem::last_write_time(entry.path(), an_hour_ago);
+    abandoned += entry.path().filename().string().rfind(".~Killed.MPZ.", 0) == 0;
+  }
+  ASSERT_EQ(abandoned, 1) << "the killed auto-save's temporary file";
+  EXPECT_EQ(fileio::RemoveInterruptedSaves(tmp), 1);
+  for (const char* name : {"~Killed.MPZ", "~Killed.MPX"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(std::filesystem::exists(tmp / name));
+    COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(tmp / name, &back, &back_state));
+    EXPECT_EQ(testing::FigureDifference(figures, LiveFigures(back)), "");
+  }
 }
 
 TEST_F(DrawingIo, TwoDrawingsOfTheSameNameAutoSaveToDistinctFiles) {

@@ -5,97 +5,52 @@
 // and the undone drawing saves as the original was, Redo as the edit.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "commands/edit/delete_command.h"
 #include "commands/edit/explode_command.h"
+#include "commands/edit/pedit_command.h"
 #include "commands/edit/rotate_command.h"
+#include "commands/edit/tweezers_command.h"
 #include "commands/edit/tests/edit_test_support.h"
-#include "document/orvane_doc.h"
-#include "fileio/document_file.h"
-#include "fileio/drawing_io.h"
-#include "fileio/native_files.h"
-#include "fileio/tests/test_drawings.h"
-#include "geometry/record_walk.h"
+#include "commands/edit/tests/every_kind_drawing.h"
+#include "fileio/tests/save_round_trip.h"
 
 namespace commands::edit::testing {
 namespace {
 
 using command::testing::FakePicks;
-using fileio::testing::FigureDifference;
 using fileio::testing::LiveFigures;
 
 constexpr int kDelete = 32813, kMoveByPoints = 32913, kCopyDrag = 32917, kRotate = 32816,
               kMirror = 32818, kScale = 32817, kBreakSingle = 32822, kDeleteInside = 33283,
-              kCutSingle = 32820, kExplode = 33343;
+              kCutSingle = 32820, kExplode = 33343, kDeleteOutside = 33284, kParallel = 32829,
+              kOffset = 32797, kChamfer = 32826, kJoin = 32825, kDivide = 32830,
+              kStretch = 32819, kTweezers = 32828, kPEdit = 33154;
 constexpr int kEscape = 27;
-
-// Where the figures the rows edit are.
-struct Targets {
-  int line = -1;       // (0, 0)-(10, 0), a break's target
-  int circle = -1;     // at (40, 40)
-  int arc = -1;
-  int polyline = -1;   // only in the drawing of every kind
-};
-
-void AddEveryOtherKind(document::COrvaneDoc& doc);
-
-// The first live figure of a type.
-int FirstOf(const document::COrvaneDoc& doc, int type) {
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
-    if (doc.records()[p.index].type() == type) return p.index;
-  return -1;
-}
-
-// Lines, circles and arcs only, or with them one figure of every other
-// kind, a dimension and a leader with the packages a read derives from
-// them, and a text. (Curves and packages make the save's preparation
-// compact the records on their own account; the plain drawing shows what
-// happens without them.)
-Targets MakeDrawing(document::COrvaneDoc& doc, bool every_kind) {
-  doc.AddLine(0, 0, 10, 0, 0, 0);
-  doc.AddLine(0, 30, 100, 30, 0, 0);
-  doc.AddCircle(40, 40, 5, 0, 0);
-  doc.AddArc(60, 60, 8, 0, 120, 0, 0);
-  doc.AddCircle(-40, 40, 5, 0, 0);
-  doc.AddArc(-60, 60, 8, 0, 120, 0, 0);
-  if (every_kind) AddEveryOtherKind(doc);
-  // Found after the rebuild, which moves records.
-  Targets t;
-  t.line = FirstOf(doc, geometry::OBJ_LINE);
-  t.circle = FirstOf(doc, geometry::OBJ_CIRCLE);
-  t.arc = FirstOf(doc, geometry::OBJ_ARC);
-  t.polyline = FirstOf(doc, geometry::OBJ_POLYLINE);
-  return t;
-}
-
-void AddEveryOtherKind(document::COrvaneDoc& doc) {
-  doc.AddPoint(-20, -20, 0, 1);
-  doc.AddEllipse(80, 20, 10, 4, 30, 0, 0);
-  doc.AddEllipticArc(90, 50, 10, 5, 0, 10, 200, 0, 0);
-  const double xs[] = {0, 20, 20, 0}, ys[] = {100, 100, 120, 120};
-  geometry::PrimitiveRecord buffer[8];
-  doc.AddPrimitive(doc.MakePolyline(buffer, 4, xs, ys, 0, 0, 0, 0, 0), buffer);
-  doc.AddText("ABC", 5, 140, 0);
-  const double zs[] = {0, 5, 10, 15};
-  doc.Add3DLine(0, 0, 0, 10, 10, 10);
-  doc.Add3DPolyline(4, xs, ys, zs, 0);
-  doc.AddLight(0, 0, 100, 0, 0, 0, 1);
-  AddDimension(doc);
-  AddLeader(doc);
-  doc.RebuildDerivedRecordsAfterOpen(false);
-}
 
 struct Row {
   const char* name;
   std::function<void(EditHarness&, const Targets&)> edit;
   bool needs_every_kind = false;  // edits a figure the plain drawing lacks
+  // Figures the edit needs that the drawing lacks, added before it is taken
+  // as the original.
+  std::function<void(document::COrvaneDoc&, Targets*)> prepare = nullptr;
 };
+
+// The view's pick finds a figure at a drawing point.
+void Near(EditHarness& h, double x, double y, int index) {
+  h.view().picks_script.nearest[FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0.0}}};
+}
+
+// Ends a command that keeps its dialog or palette open after its edit.
+void CloseDialog(EditHarness& h) {
+  if (h.app().CurrentOptionDialog() != nullptr) h.DialogCancel();
+}
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
@@ -103,34 +58,6 @@ class SaveRoundTrip : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
     folder = fileio::testing::TestFolder(std::string("save_round_trip_") + GetParam().name);
-  }
-
-  // Saves the drawing under `name` and reads the file back: the figures read.
-  std::vector<std::string> SaveAndRead(EditHarness& h, fileio::DrawingFileState* state,
-                                       const std::string& name) {
-    const std::filesystem::path path = folder / name;
-    const auto before = LiveFigures(h.doc());
-    const int undo_steps = h.doc().undo_count();
-    EXPECT_TRUE(fileio::SaveDrawing(path, &h.doc(), state));
-    EXPECT_EQ(FigureDifference(before, LiveFigures(h.doc())), "") << "the save changed the drawing";
-    EXPECT_EQ(h.doc().undo_count(), undo_steps);
-    // The header counts exactly the records written: they hold no gap and
-    // their walk ends at the count, on the end marker.
-    fileio::NativeFileContent content;
-    EXPECT_TRUE(fileio::ParseNativeDrawing(fileio::testing::ReadBytes(path), &content));
-    const auto* records = reinterpret_cast<const geometry::PrimitiveRecord*>(content.drawing.RecordBytes());
-    const int count = content.drawing.record_count;
-    int walked = 0;
-    while (walked < count && records[walked].type() != geometry::OBJ_FREE &&
-           records[walked].type() != geometry::EMARK)
-      walked += geometry::RecordStep(records[walked]);
-    EXPECT_EQ(walked, count) << "the records written run to the header's count";
-    EXPECT_EQ(records[count].type(), geometry::EMARK);
-
-    document::COrvaneDoc back;
-    fileio::DrawingFileState back_state;
-    EXPECT_TRUE(fileio::OpenDrawing(path, &back, &back_state));
-    return LiveFigures(back);
   }
 
   std::filesystem::path folder;
@@ -142,24 +69,14 @@ TEST_P(SaveRoundTrip, EditUndoAndRedoSurviveSaveAndReopen) {
     for (const char* name : {"EDIT.MPX", "EDIT.MPZ"}) {
       SCOPED_TRACE(std::string(name) + (every_kind ? ", every kind" : ", lines, circles and arcs"));
       EditHarness h;
-      fileio::DrawingFileState state;
-      const Targets targets = MakeDrawing(h.doc(), every_kind);
+      Targets targets = MakeDrawing(h.doc(), every_kind);
+      if (GetParam().prepare) GetParam().prepare(h.doc(), &targets);
       const auto original = LiveFigures(h.doc());
       GetParam().edit(h, targets);
       h.Key(kEscape);
       h.Key(kEscape);
       ASSERT_GE(h.undo_steps(), 1) << "the edit was not made";
-      const auto edited = LiveFigures(h.doc());
-      ASSERT_NE(FigureDifference(original, edited), "") << "the edit changed nothing";
-      EXPECT_EQ(FigureDifference(edited, SaveAndRead(h, &state, name)), "") << "after the edit";
-
-      h.doc().OnEditUndo();
-      EXPECT_EQ(FigureDifference(original, LiveFigures(h.doc())), "") << "Undo after the save";
-      EXPECT_EQ(FigureDifference(original, SaveAndRead(h, &state, name)), "") << "after Undo";
-
-      h.doc().OnEditRedo();
-      EXPECT_EQ(FigureDifference(edited, LiveFigures(h.doc())), "") << "Redo after the save";
-      EXPECT_EQ(FigureDifference(edited, SaveAndRead(h, &state, name)), "") << "after Redo";
+      fileio::testing::ExpectEditUndoAndRedoSurviveSave(h.doc(), original, folder / name);
     }
   }
 }
@@ -244,6 +161,135 @@ const Row kRows[] = {
        if (ui::CCommandDialog* d = h.app().CurrentOptionDialog())
          d->UserSetChecked(CExplodeDlg::kPolyline, true);
        h.DialogOk();
+     },
+     true},
+    {"DELA",
+     [](EditHarness& h, const Targets&) {
+       // The layer of the circle and the arc, picked from the dialog's list.
+       h.StartMenu(kDelete);
+       auto* d = dynamic_cast<CDeleteModeDlg*>(h.app().CurrentOptionDialog());
+       if (d == nullptr) return;
+       d->UserSetChecked(CDeleteModeDlg::kRadioLayer, true);
+       d->UserSelect(CDeleteModeDlg::kLayer, 11);  // items start at layer 1
+       h.DialogOk();
+       CloseDialog(h);
+     },
+     false,
+     [](document::COrvaneDoc& doc, Targets* t) {
+       doc.RecordAt(t->circle)->set_attr(12);
+       doc.RecordAt(t->arc)->set_attr(12);
+     }},
+    {"DELRO",
+     [](EditHarness& h, const Targets&) {
+       // Everything outside goes, the second line is cut by the rectangle.
+       h.StartMenu(kDeleteOutside);
+       h.ClickAt(-1, -1);
+       h.ClickAt(50, 35);
+     }},
+    {"PARALLEL",
+     [](EditHarness& h, const Targets& t) {
+       h.profile().WriteInt("Duplicate", "Type", 0);
+       h.profile().WriteInt("Duplicate", "Plan", 0);
+       h.profile().WriteInt("Duplicate", "CopyNum", 2);
+       h.app().WriteProfileDouble("Duplicate", "Single", 15);
+       Near(h, 5, 0, t.line);
+       h.StartMenu(kParallel);
+       h.DialogOk();
+       h.ClickAt(5, 0);
+       h.ClickAt(5, -10);
+     }},
+    {"OFFSET",
+     [](EditHarness& h, const Targets& t) {
+       h.app().WriteProfileDouble("Offset", "Offset", 7);
+       h.profile().WriteInt("Offset", "BaseChk", 1);
+       for (const char* key : {"PolyLineChk", "AutomaticChk", "FreeModeChk", "ActiveChk"})
+         h.profile().WriteInt("Offset", key, 0);
+       Near(h, 5, 0, t.line);
+       h.StartMenu(kOffset);
+       h.DialogOk();
+       h.ClickAt(5, 0);
+       h.ClickAt(5, -30);
+     }},
+    {"CHAMFER",
+     [](EditHarness& h, const Targets& t) {
+       h.profile().WriteInt("Chamfer", "Figure", 0);
+       h.profile().WriteInt("Chamfer", "Continue", 0);
+       h.profile().WriteInt("Chamfer", "DistanceChk", 0);
+       h.profile().WriteInt("Chamfer", "ActiveChk", 0);
+       h.app().WriteProfileDouble("Chamfer", "Distance1", 100);
+       h.app().WriteProfileDouble("Chamfer", "Distance2", 100);
+       Near(h, 500, -2000, t.first_added);
+       Near(h, 0, -1500, t.second_added);
+       h.StartMenu(kChamfer);
+       h.DialogOk();
+       h.ClickAt(500, -2000);
+       h.ClickAt(0, -1500);
+     },
+     false,
+     [](document::COrvaneDoc& doc, Targets* t) {
+       t->first_added = doc.AddLine(1000, -2000, 0, -2000, 0, 0);
+       t->second_added = doc.AddLine(0, -2000, 0, -1000, 0, 0);
+     }},
+    {"JOIN",
+     [](EditHarness& h, const Targets& t) {
+       Near(h, 400, -3000, t.first_added);
+       Near(h, 1000, -2400, t.second_added);
+       h.StartMenu(kJoin);
+       h.DialogOk();
+       h.ClickAt(400, -3000);
+       h.ClickAt(1000, -2400);
+     },
+     false,
+     [](document::COrvaneDoc& doc, Targets* t) {
+       t->first_added = doc.AddLine(0, -3000, 800, -3000, 0, 0);
+       t->second_added = doc.AddLine(1000, -2800, 1000, -2000, 0, 0);
+     }},
+    {"DIVIDE",
+     [](EditHarness& h, const Targets&) {
+       // Two points divided in four with points.
+       h.profile().WriteInt("Divide", "Type", 2);
+       h.profile().WriteInt("Divide", "DivideNum", 4);
+       h.profile().WriteInt("Divide", "Line", 1);
+       h.profile().WriteString("Divide", "Length", "0");
+       h.profile().WriteInt("Divide", "Side", 0);
+       h.StartMenu(kDivide);
+       h.DialogOk();
+       h.ClickAt(0, 0);
+       h.ClickAt(40, 0);
+     }},
+    {"STRETCH",
+     [](EditHarness& h, const Targets&) {
+       // The window over the second line's end at (100, 30).
+       h.StartMenu(kStretch);
+       h.DialogOk();
+       h.ClickAt(95, 25);
+       h.ClickAt(105, 35);
+       h.ClickAt(100, 30);
+       h.ClickAt(150, 30);
+     }},
+    {"TWEEZERS",
+     [](EditHarness& h, const Targets& t) {
+       h.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+       h.view().picks_script.nearest[FakePicks::At({9, 0})] = {0xFFFFFFFF, {{t.line, 0.0}}};
+       h.StartMenu(kTweezers);
+       h.DialogOk();
+       h.ClickAt(9, 0);
+       h.ClickAt(14, 3);
+     }},
+    {"PEDIT",
+     [](EditHarness& h, const Targets& t) {
+       // The vertex at (20, 100) moved from the palette's first operation.
+       h.StartMenu(kPEdit);
+       auto* palette = dynamic_cast<CPEditDlg*>(h.app().CurrentOptionDialog());
+       if (palette == nullptr) return;
+       palette->PressButton(1610);
+       h.RunUntilIdle();
+       Near(h, 19, 100, t.polyline);
+       h.ClickAt(19, 100);
+       h.ClickAt(20, 100);
+       h.ClickAt(30, 90);
+       h.Key(kEscape);  // back to the palette
+       CloseDialog(h);
      },
      true},
 };
