@@ -44,6 +44,17 @@ endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
+# A sanitizer build's program links take gigabytes each: as many of them at
+# once as compiles ran out of memory (the linker killed) on a 24 GB machine.
+# Links share a pool of one per 3 GB of memory.
+cmake_host_system_information(RESULT ORV_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR ORV_LINK_JOBS "${ORV_MEMORY_MB} / 3072")
+if(ORV_LINK_JOBS LESS 1)
+  set(ORV_LINK_JOBS 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS orv_link=${ORV_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK orv_link)
+
 set(ORV_QT_PCH
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVector>
   <QtGui/QPainter> <QtGui/QFont> <QtGui/QColor> <QtGui/QImage>
