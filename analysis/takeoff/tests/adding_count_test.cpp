@@ -116,7 +116,7 @@ TEST_F(AddingCountTest, WritesTheReportFileAndRemembersItsFolder) {
 TEST_F(AddingCountTest, HtmlReportCarriesTheDrawingTitle) {
   StoreMasters();
   SelectedLine(3, 1000.0);
-  h.doc().set_file_path("/work/plans/PLAN.MPX");
+  h.doc().set_file_path("/home/architect/plans/PLAN.MPX");
   ASSERT_TRUE(h.Start(CAddingCount::kCommandId));
   const auto dir = std::filesystem::temp_directory_path() / "adding_count_title_test";
   std::filesystem::create_directories(dir);
