@@ -120,23 +120,8 @@ class DrawInWindowTest : public ::testing::Test {
   // A new drawing in a shown frame; its view is the active command view.
   view::DrawingView* Open(CMainFrame& frame) { return OpenNewDrawingWindow(frame); }
 
-  static void Key(QWidget* w, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-  }
-  static void Type(QWidget* w, const std::string& text) {
-    for (char c : text) {
-      const int key = c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A')
-                      : c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0')
-                      : c == ',' ? Qt::Key_Comma
-                      : c == '@' ? Qt::Key_At
-                                 : Qt::Key_unknown;
-      Key(w, key, QString(QChar(c)));
-    }
-  }
+  static void Key(QWidget* w, int key, const QString& text = QString()) { KeyInWidget(w, key, text); }
+  static void Type(QWidget* w, const std::string& text) { TypeInWidget(w, text); }
   static void Move(QWidget* w, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);

@@ -43,13 +43,7 @@ class SpaceDrawingInWindowTest : public ::testing::Test {
     RemoveDrawingViews();
     platform::SetAppProfile(nullptr);
   }
-  static void Key(QWidget* w, int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-  }
+  static void Key(QWidget* w, int key, const QString& text) { KeyInWidget(w, key, text); }
   // An absolute point ("*" and digits and commas) typed over the view, then Enter.
   static void TypePoint(QWidget* w, const std::string& text) {
     for (char c : text) {

@@ -48,27 +48,8 @@ class TypedInputScaleTest : public ::testing::Test {
     platform::SetAppProfile(nullptr);
   }
 
-  static void Key(QWidget* w, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-  }
-  // The characters as a keyboard gives them.
-  static void Type(QWidget* w, const std::string& text) {
-    for (char c : text) {
-      int key = Qt::Key_unknown;
-      if (c >= 'A' && c <= 'Z') key = Qt::Key_A + (c - 'A');
-      else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c - '0');
-      else if (c == ',') key = Qt::Key_Comma;
-      else if (c == '*') key = Qt::Key_Asterisk;
-      else if (c == '/') key = Qt::Key_Slash;
-      else if (c == '-') key = Qt::Key_Minus;
-      else if (c == '.') key = Qt::Key_Period;
-      Key(w, key, QString(QChar(c)));
-    }
-  }
+  static void Key(QWidget* w, int key, const QString& text = QString()) { KeyInWidget(w, key, text); }
+  static void Type(QWidget* w, const std::string& text) { TypeInWidget(w, text); }
   static void TypeLine(QWidget* w, const std::string& text) {
     Type(w, text);
     Key(w, Qt::Key_Return, QStringLiteral("\r"));

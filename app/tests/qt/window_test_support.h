@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -11,6 +12,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/qt/main_window.h"
 #include "ui/qt/dialog_widget.h"
@@ -39,6 +42,32 @@ inline void ClickInWidget(QWidget* w, QPoint at, Qt::MouseButton button = Qt::Le
   QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &release);
   QCoreApplication::processEvents();
+}
+
+// A press and a release of `key` carrying `text`, as a keyboard sends them.
+inline void KeyInWidget(QWidget* w, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &release);
+  QCoreApplication::processEvents();
+}
+
+// The characters as a keyboard gives them (capitals, digits and the signs
+// of typed points and values).
+inline void TypeInWidget(QWidget* w, const std::string& text) {
+  for (char c : text) {
+    int key = Qt::Key_unknown;
+    if (c >= 'A' && c <= 'Z') key = Qt::Key_A + (c - 'A');
+    else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c - '0');
+    else if (c == ',') key = Qt::Key_Comma;
+    else if (c == '*') key = Qt::Key_Asterisk;
+    else if (c == '/') key = Qt::Key_Slash;
+    else if (c == '-') key = Qt::Key_Minus;
+    else if (c == '.') key = Qt::Key_Period;
+    else if (c == '@') key = Qt::Key_At;
+    KeyInWidget(w, key, QString(QChar(c)));
+  }
 }
 
 // The shown window of a dialog template, or null.
