@@ -1,6 +1,7 @@
 // The application's own input: the idle line or selection while no command
 // runs, the selection for a command with its confirmation, the point entry
 // for a command, and the synchronous selection.
+#include <algorithm>
 #include <cmath>
 
 #include "app/command_dispatch.h"
@@ -69,6 +70,15 @@ void AppCommandCore::RestartModeInput() {
         } else if (input_step_ == 2) {
           r.shape = s.SelectType == 4 ? command::kShapeTouch : command::kShapeRectangle;
           r.pen2.style = s.SelectType == 2 ? command::kPenSolid : command::kPenDot;
+        }
+        if (grip_dragging()) {
+          // The held grip: its figure follows the cursor, with a rubber line
+          // from where the grip was.
+          r.rubber_records = grip_drag_->work();
+          r.rubber_count = grip_drag_->work_count();
+          r.shape = command::kShapeLine2D;
+          r.anchor2d = grip_drag_->grip_point();
+          r.pen2.style = command::kPenSolid;
         }
       }
       current_request_ = &r;
@@ -160,6 +170,16 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
   const bool ctrl = (flags & command::kFlagCtrl) != 0;
   const bool shift = (flags & command::kFlagShift) != 0;
   if (s.IdleSel != 0) {
+    if (grip_dragging()) {
+      GripDragInput(view, r.button);
+      return;
+    }
+    if (r.button == 1 && input_step_ == 0 && !shift && !ctrl &&
+        GrabGrip(view, {r.world.x, r.world.y})) {
+      if (view) view->CaptureMouse(true);
+      RestartModeInput();
+      return;
+    }
     if (r.button == 1 && input_step_ == 0) {
       selection_start_ = r.view_point;
       if (s.SelectType == 0) {
@@ -255,6 +275,52 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
     }
   }
   RestartModeInput();
+}
+
+bool AppCommandCore::GrabGrip(CommandView* view, Point2d p) {
+  document::COrvaneDoc* document = view ? view->Document() : nullptr;
+  // Grips are the marks of the plan: a projected view shows no plane to
+  // drag them in.
+  if (!document || document->selected_count() <= 0 || view->Projection() != 0) return false;
+  if (!grip_drag_) grip_drag_ = MakeIdleGripDrag();
+  if (!grip_drag_) return false;
+  // A grip is hit on its mark's square and two pixels around it.
+  const int reach = std::max(app().settings.CtrlBoxSize, 1) + 2;
+  const Point2d a = view->ScreenToWorld(0, 0), b = view->ScreenToWorld(reach, 0);
+  return grip_drag_->Grab(document, p, std::hypot(b.x - a.x, b.y - a.y));
+}
+
+void AppCommandCore::GripDragInput(CommandView* view, int button) {
+  if (button == 1 || button == 2) {
+    if (view) view->CaptureMouse(false);
+    if (button == 2) {
+      grip_drag_->Cancel();
+    } else if (grip_drag_->Drop({idle_request_.world.x, idle_request_.world.y}) >= 0) {
+      if (frame_) frame_->Refresh();
+    }
+  }
+  RestartModeInput();
+}
+
+void AppCommandCore::UpdateGripDrag() {
+  if (input_mode_ != 0) return;
+  if (app().settings.IdleSel == 0) {
+    // The rubber line keeps the colour a transparent command may have set.
+    if (input_step_ == 1)
+      if (document::COrvaneDoc* document = ActiveCommandDocument())
+        idle_request_.pen2.color = document->current_attributes().color;
+    return;
+  }
+  if (!grip_dragging() || current_request_ != &idle_request_) return;
+  grip_drag_->Follow({idle_request_.world.x, idle_request_.world.y});
+  idle_request_.rubber_records = grip_drag_->work();
+  idle_request_.rubber_count = grip_drag_->work_count();
+}
+
+void AppCommandCore::CancelGripDrag() {
+  if (!grip_dragging()) return;
+  grip_drag_->Cancel();
+  if (view_) view_->CaptureMouse(false);
 }
 
 void AppCommandCore::BeginSelection(CCommand* command) {

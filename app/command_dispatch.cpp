@@ -67,6 +67,11 @@ SelectionDeleter& TheSelectionDeleter() {
   return deleter;
 }
 
+IdleGripDragMaker& TheIdleGripDragMaker() {
+  static IdleGripDragMaker maker;
+  return maker;
+}
+
 bool SameKeyword(std::string_view a, std::string_view b) {
   return platform::EqualsCp932NoCase(a, b);
 }
@@ -75,6 +80,12 @@ bool SameKeyword(std::string_view a, std::string_view b) {
 
 void RegisterSelectionDeleter(SelectionDeleter deleter) {
   TheSelectionDeleter() = std::move(deleter);
+}
+
+void RegisterIdleGripDrag(IdleGripDragMaker maker) { TheIdleGripDragMaker() = std::move(maker); }
+
+std::unique_ptr<IdleGripDrag> MakeIdleGripDrag() {
+  return TheIdleGripDragMaker() ? TheIdleGripDragMaker()() : nullptr;
 }
 
 std::string_view CommandSlotKeyword(int slot) {
@@ -262,6 +273,8 @@ bool AppCommandCore::PrepareCommand(int id, bool transparent) {
     return false;
   }
   EraseRubberBand();
+  // A held grip is let go: the command may change or compact the drawing.
+  CancelGripDrag();
   if (!transparent) {
     if (current_command_ && !EndAllCommands()) {
       platform::ErrorBeep();

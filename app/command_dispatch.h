@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/grip_drag.h"
 #include "command/command.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
@@ -209,6 +210,11 @@ class AppCommandCore : public command::CommandApp,
   void BeginPointInput(CCommand* command, int count, int kind) override;
   void OnPointInputStep(int button, CommandView* view);
   int SelectPrimitivesModal(int* first, int* count);
+  // The idle grip drag ("IdleSel" on): the view calls the update on every
+  // mouse move without an owner of the request; Escape lets go.
+  void UpdateGripDrag();
+  bool grip_dragging() const { return grip_drag_ && grip_drag_->active(); }
+  void CancelGripDrag();
   // The 3D display sheet's pick of the eye (which 0, prompt 42100) or the
   // target (1, prompt 42101) in a view of `document`, with a 3D rubber line
   // from `anchor`: the running input is saved and comes back after the
@@ -272,6 +278,12 @@ class AppCommandCore : public command::CommandApp,
   int TableSelect(CommandView* view, command::Point2d a, command::Point2d b, int mode);
   void FinishSelectionStep(CommandView* view, bool ctrl_or_shift);
   void RestoreSelectType();
+  // A left press of the idle selection on a grip of a selected figure:
+  // true when the grip is held.
+  bool GrabGrip(CommandView* view, command::Point2d p);
+  // The press, release or key that reaches the idle selection while a grip
+  // is held: the left button drops it, the right button lets go.
+  void GripDragInput(CommandView* view, int button);
 
   struct StackEntry {
     CCommand* command = nullptr;
@@ -329,6 +341,7 @@ class AppCommandCore : public command::CommandApp,
   command::Point2d last_selection_[2];
   int saved_select_type_ = -1;
   command::Point3d line_start_;
+  std::unique_ptr<IdleGripDrag> grip_drag_;
   CCommand* point_requester_ = nullptr;
   document::COrvaneDoc* point_document_ = nullptr;
   int point_wanted_ = 0, point_kind_ = 0, point_count_ = 0;

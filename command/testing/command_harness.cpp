@@ -224,6 +224,21 @@ int FakePicks::HitTestPrimitive(const geometry::PrimitiveRecord* r, int availabl
       d = best;
       break;
     }
+    case geometry::OBJ_PACKAGE: {
+      // By its members: the nearest one, as its record offset.
+      const int n = std::min<int>(r->nrec(), available);
+      double best = 0;
+      for (int i = 1; i < n; i += geometry::RecordStep(r[i])) {
+        double md = 0;
+        if (HitTestPrimitive(r + i, std::min(geometry::RecordStep(r[i]), n - i), p, &md, nullptr) &&
+            (!hit || md < best)) {
+          hit = true, best = md;
+          if (member) *member = i;
+        }
+      }
+      d = best;
+      break;
+    }
     default:
       break;
   }
@@ -443,6 +458,11 @@ void CommandHarness::Route(unsigned flags, int x, int y, int button, int key,
     app_->OnViewInput(view, flags, x, y, button, key, text);
     return;
   }
+  // The left release of a held grip ends the drag, as the view sends it.
+  if (mode == kViewModeIdle && release && button == 1 && app_->grip_dragging()) {
+    app_->OnSelectInput(view, flags, x, y, 1, 0, {});
+    return;
+  }
   if (mode == kViewModeIdle && !release) {
     if (key != 0 && !text.empty()) {
       app_->DeliverTypedInput(key, text);
@@ -487,6 +507,7 @@ void CommandHarness::MoveAtIn(FakeView& view, double x, double y, unsigned flags
   request->view_point = w;
   request->world = {w.x, w.y, 0};
   if (CCommand* owner = app_->input_owner()) owner->UpdateRubberBand();
+  else app_->UpdateGripDrag();
 }
 
 void CommandHarness::Drag(double x1, double y1, double x2, double y2, unsigned flags) {

@@ -111,7 +111,8 @@ class FakePicks : public CommandPicks {
   }
   // Measured on the records: lines and line members of polylines by the
   // perpendicular foot within the segment, circles, arcs and arc members of
-  // polylines by the distance from their circle (arcs within their angles);
+  // polylines by the distance from their circle (arcs within their angles),
+  // packages by their nearest member (its record offset as the member);
   // other kinds miss.
   int HitTestPrimitive(const geometry::PrimitiveRecord* record, int available, Point2d p,
                        double* distance, int* member) override;

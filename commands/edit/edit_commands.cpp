@@ -26,6 +26,7 @@
 #include "commands/edit/divide_command.h"
 #include "commands/edit/duplicate_command.h"
 #include "commands/edit/explode_command.h"
+#include "commands/edit/grip_edit.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
 #include "commands/edit/offset_command.h"
@@ -77,6 +78,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });
+  RegisterIdleGripDrag([] { return std::make_unique<FigureGripDrag>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

@@ -76,6 +76,9 @@ void AppInputAdapter::EndViewDrag(CommandView* view, unsigned flags, int x, int 
                                   int key, std::string_view text) {
   app_.EndViewDrag(view, flags, x, y, button, key, text);
 }
+void AppInputAdapter::UpdateGripDrag() { app_.UpdateGripDrag(); }
+bool AppInputAdapter::GripDragging() const { return app_.grip_dragging(); }
+void AppInputAdapter::EndGripDrag() { app_.CancelGripDrag(); }
 void AppInputAdapter::RestartModeInput() { app_.RestartModeInput(); }
 
 bool AppInputAdapter::OptionDialogShown() const {

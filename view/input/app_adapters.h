@@ -1,7 +1,7 @@
 // The application object and the main frame as the view's input handling
 // sees them: thin adapters over COrvaneApp, the command line and the
-// command frame. Whatever the program has no home for yet (the grip drag,
-// the tracker of embedded items) answers as idle.
+// command frame. Whatever the program has no home for yet (the tracker of
+// embedded items) answers as idle.
 #pragma once
 
 #include <functional>
@@ -51,9 +51,10 @@ class AppInputAdapter : public ViewInputApp {
                      std::string_view text) override;
   void EndViewDrag(CommandView* view, unsigned flags, int x, int y, int button, int key,
                    std::string_view text) override;
-  void UpdateGripDrag() override {}
-  bool GripDragging() const override { return false; }
-  void EndGripDrag() override {}
+  void UpdateGripDrag() override;
+  bool GripDragging() const override;
+  // Escape while a grip is held: the grip is let go.
+  void EndGripDrag() override;
   void RestartModeInput() override;
   bool OptionDialogShown() const override;
   void OptionDialogOk() override;
