@@ -14,6 +14,8 @@
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/stretch_geometry.h"
 #include "commands/edit/tweezers_dimensions.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/rect_items.h"
 #include "document/references.h"
@@ -486,10 +488,40 @@ int CTweezers::PickMember(command::CommandView* view, int head, Point2d p) {
       if (best_hit < 1) return 0;
       hit_ = best_hit;
       break;
+    case geometry::OBJ_PACKAGE:
+      // A display package shows a dimension or leader of the group: the
+      // annotation is the member grabbed.
+      return AnnotationMemberShownBy(h, span, best);
+    case geometry::OBJ_DIM:
+    case geometry::OBJ_LEADER:
+      return AnnotationMemberShownBy(h, span, best);
     default:
       return 0;
   }
   return best;
+}
+
+int CTweezers::AnnotationMemberShownBy(const PrimitiveRecord* head, int span, int member) const {
+  const PrimitiveRecord* m = head + member;
+  int wanted = m->type();
+  std::uint16_t number = 0;
+  if (wanted == geometry::OBJ_PACKAGE) {
+    const int shows = Get(m, f::package::packageid);
+    if (shows != 3 && shows != 4) return 0;
+    wanted = shows == 3 ? geometry::OBJ_DIM : geometry::OBJ_LEADER;
+    number = Get(m, f::package::refno);
+    if (number == 0) return 0;
+    member = 0;
+    for (int i = 1; i < span && member == 0; i += geometry::RecordStep(head[i]))
+      if (head[i].type() == wanted &&
+          (wanted == geometry::OBJ_DIM ? Get(head + i, document::dim::refno)
+                                       : Get(head + i, document::lead::refno)) == number)
+        member = i;
+    if (member == 0) return 0;
+  }
+  // A split takes leaders only.
+  if (wanted == geometry::OBJ_DIM && Kind() != kTweezersStretch) return 0;
+  return member;
 }
 
 int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
@@ -1158,14 +1190,14 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
     }
     case geometry::OBJ_LEADER:
       if (split)
-        MoveLeaderSplitVertex(w, result_count_, leader_grip_.segment, {p.x, p.y});
+        MoveLeaderSplitVertex(w, FigureCount(), leader_grip_.segment, {p.x, p.y});
       else
-        DeformLeader(picked, w, result_count_, leader_grip_, {p.x, p.y},
+        DeformLeader(picked, w, FigureCount(), leader_grip_, {p.x, p.y},
                      (request_.flags & command::kFlagCtrl) != 0);
       return;
     case geometry::OBJ_DIM:
       if (doc_)
-        DeformDimension(*doc_, picked, w, result_count_, dim_grip_, {p.x, p.y},
+        DeformDimension(*doc_, picked, w, FigureCount(), dim_grip_, {p.x, p.y},
                         (request_.flags & command::kFlagCtrl) != 0, s_.DimNT != 0,
                         view_ ? view_->DrafterAngle() : 0.0);
       return;
@@ -1375,9 +1407,9 @@ bool CTweezers::ValidateEdit() const {
     case geometry::OBJ_RECTITEM:
       return Get(w, f::rectitem::x2) >= kSame && Get(w, f::rectitem::y2) >= kSame;
     case geometry::OBJ_DIM:
-      return DimensionStillMeasures(w, result_count_);
+      return DimensionStillMeasures(w, FigureCount());
     case geometry::OBJ_LEADER:
-      return split || LeaderStillPoints(w, result_count_);
+      return split || LeaderStillPoints(w, FigureCount());
     default:
       return false;
   }
@@ -1544,10 +1576,11 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
       }
     }
   }
-  if (Stretching() && (run->type() == geometry::OBJ_DIM || run->type() == geometry::OBJ_LEADER)) {
-    // The deformed annotation gets a display package made anew, whatever
-    // its size, in the same undo step.
-    if (run->type() == geometry::OBJ_DIM)
+  if (const int annotation = run[member_].type();
+      Stretching() && (annotation == geometry::OBJ_DIM || annotation == geometry::OBJ_LEADER)) {
+    // The deformed annotation (on its own or in a plain package) gets a
+    // display package made anew, whatever its size, in the same undo step.
+    if (annotation == geometry::OBJ_DIM)
       target->RegenerateDimensions(first);
     else
       target->RegenerateLeaders(first);

@@ -158,6 +158,11 @@ class CTweezers : public command::CCommand {
   // as its offset from the head (hit_ its segment); 0 when none can be
   // stretched.
   int PickMember(command::CommandView* view, int head, command::Point2d p);
+  // The dimension or leader member of the plain package at `head` (`span`
+  // records) that the member at offset `member` is or shows (its display
+  // package), as its offset; 0 when there is none or the edit kind takes
+  // no such member (a split takes leaders only).
+  int AnnotationMemberShownBy(const geometry::PrimitiveRecord* head, int span, int member) const;
   // The edited figure in the work copy and in the copy as picked: the
   // picked primitive, or its member.
   geometry::PrimitiveRecord* WorkFigure() { return work_.data() + member_; }

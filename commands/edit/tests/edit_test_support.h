@@ -60,6 +60,16 @@ class EditHarness : public command::testing::CommandHarness {
   document::RecordingDocumentView drawn;
 };
 
+// The live primitives of `source` grouped, in their order, into the
+// records of one plain package.
+inline std::vector<geometry::PrimitiveRecord> GroupedInPlainPackage(EditHarness& source) {
+  std::vector<geometry::PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  for (const geometry::PrimitiveRecord* r : source.Live()) run.insert(run.end(), r, r + r->nrec());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  return run;
+}
+
 // A straight dimension (kind 1) from P1 (0, 100) to P2 (100, 100), measuring
 // E1 (0, 0) and E2 (100, 0).
 inline int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t dimflag = 0) {

@@ -882,45 +882,76 @@ TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
   }
 }
 
+// The annotations of `source` grouped with their display packages into
+// one plain package in `local`, stretched there with "Package" on by the
+// window from a to b and the displacement from `from` to `to`. The
+// annotation of `type` inside the group afterwards; null (with a failure)
+// unless the stretch took one undo step and left one group holding one
+// such annotation beside one display package.
+const PrimitiveRecord* StretchGrouped(EditHarness& source, EditHarness& local, int type,
+                                      command::Point2d a, command::Point2d b,
+                                      command::Point2d from, command::Point2d to) {
+  const std::vector<PrimitiveRecord> run = GroupedInPlainPackage(source);
+  if (local.doc().AddPrimitive(static_cast<int>(run.size()), run.data()) < 0) return nullptr;
+  local.profile().WriteInt("Stretch", "Package", 1);
+  if (!local.StartMenu(kStretch)) return nullptr;
+  local.DialogOk();
+  local.ClickAt(a.x, a.y);
+  local.ClickAt(b.x, b.y);
+  local.ClickAt(from.x, from.y);
+  local.ClickAt(to.x, to.y);
+  EXPECT_EQ(local.undo_steps(), 1);
+  const std::vector<const PrimitiveRecord*> live = local.Live();
+  if (live.size() != 1u || live[0]->type() != geometry::OBJ_PACKAGE) {
+    ADD_FAILURE() << "the group did not stay one package";
+    return nullptr;
+  }
+  const PrimitiveRecord* group = live[0];
+  const PrimitiveRecord* found = nullptr;
+  int annotations = 0, packages = 0;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(group, 0, group->nrec())) {
+    const PrimitiveRecord* r = group + m.index;
+    packages += r->type() == geometry::OBJ_PACKAGE;
+    if (r->type() == type) ++annotations, found = r;
+  }
+  EXPECT_EQ(annotations, 1);
+  EXPECT_EQ(packages, 1) << "one display package beside the annotation";
+  return annotations == 1 && packages == 1 ? found : nullptr;
+}
+
 TEST_F(StretchTest, ADimensionInsideAPackageFollowsItsEndWithPackageOn) {
   // A dimension with its display package, grouped into a plain package.
   EditHarness source;
   ASSERT_GE(AddDimension(source.doc()), 0);
   source.doc().RegenerateDimensions(0);
-  std::vector<PrimitiveRecord> run(1);
-  run[0].set_type(geometry::OBJ_PACKAGE);
-  for (geometry::PrimitiveSpan p :
-       geometry::WalkLivePrimitives(source.doc().records(), source.doc().used_count()))
-    run.insert(run.end(), source.doc().records() + p.index,
-               source.doc().records() + p.index + p.count);
-  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
   EditHarness local;
-  ASSERT_GE(local.doc().AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
-  local.profile().WriteInt("Stretch", "Package", 1);
-  ASSERT_TRUE(local.StartMenu(kStretch));
-  local.DialogOk();
-  local.ClickAt(90, -10);
-  local.ClickAt(110, 110);
-  local.ClickAt(100, 0);
-  local.ClickAt(120, 0);
-  EXPECT_EQ(local.undo_steps(), 1);
-  const std::vector<const PrimitiveRecord*> live = local.Live();
-  ASSERT_EQ(live.size(), 1u);
-  const PrimitiveRecord* group = live[0];
-  ASSERT_EQ(group->type(), geometry::OBJ_PACKAGE);
-  int dims = 0, packages = 0;
-  for (geometry::PrimitiveSpan m : geometry::WalkMembers(group, 0, group->nrec())) {
-    const PrimitiveRecord* r = group + m.index;
-    packages += r->type() == geometry::OBJ_PACKAGE;
-    if (r->type() != geometry::OBJ_DIM) continue;
-    ++dims;
-    const DimensionParts parts = FindDimensionParts(r, r->nrec());
-    EXPECT_EQ(r[parts.line].Get<double>(32), 120);
-    EXPECT_EQ(r[parts.ext2].Get<double>(16), 120);
-    EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), 120, 1e-9);
+  const PrimitiveRecord* r =
+      StretchGrouped(source, local, geometry::OBJ_DIM, {90, -10}, {110, 110}, {100, 0}, {120, 0});
+  ASSERT_NE(r, nullptr);
+  const DimensionParts parts = FindDimensionParts(r, r->nrec());
+  EXPECT_EQ(r[parts.line].Get<double>(32), 120);
+  EXPECT_EQ(r[parts.ext2].Get<double>(16), 120);
+  EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), 120, 1e-9);
+}
+
+TEST_F(StretchTest, ALeaderInsideAPackageFollowsItsLastVertexWithPackageOn) {
+  // The leader (0, 50), (50, 50), (100, 0) with its text at the last
+  // vertex and its display package, grouped into a plain package.
+  EditHarness source;
+  ASSERT_GE(AddLeader(source.doc()), 0);
+  source.doc().RegenerateLeaders(0);
+  EditHarness local;
+  const PrimitiveRecord* l =
+      StretchGrouped(source, local, geometry::OBJ_LEADER, {90, -10}, {110, 10}, {100, 0}, {110, 5});
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l[1].Get<double>(32), 50);  // the first line keeps its end
+  EXPECT_EQ(l[2].Get<double>(32), 110);
+  EXPECT_EQ(l[2].Get<double>(40), 5);
+  for (int k = 3; k < l->nrec(); k += std::max<int>(1, l[k].nrec())) {
+    if (l[k].type() != geometry::OBJ_TEXT && l[k].type() != geometry::OBJ_NUMTEXT) continue;
+    EXPECT_EQ(Get(l + k, text::x), 110);
+    EXPECT_EQ(Get(l + k, text::y), 5);
   }
-  EXPECT_EQ(dims, 1);
-  EXPECT_EQ(packages, 1) << "one display package beside the dimension";
 }
 
 TEST_F(StretchTest, DraggingShowsTheStretchedCopy) {

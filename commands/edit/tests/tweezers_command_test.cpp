@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "commands/draw/draw_kit.h"
@@ -16,6 +17,7 @@
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/rect_items.h"
+#include "geometry/record_transform.h"
 #include "platform/messages.h"
 
 namespace commands::edit::testing {
@@ -1211,6 +1213,90 @@ TEST_F(TweezersTest, ASplitLeaderLineGetsANewVertex) {
   EXPECT_EQ(packages, 1);
 }
 
+// A dimension or leader grouped with its display package into a plain
+// package is edited inside it: the click on what the package shows grabs
+// the annotation, the result stays in the package with one display
+// package of its new shape, in one undo step.
+TEST(TweezersPackagedAnnotation, IsStretchedOrSplitInsideItsPackage) {
+  // The leader: (0, 50), (50, 50), (100, 0), its text at the last vertex.
+  // The dimension: P1 (0, 100) to P2 (100, 100), measuring E1 and E2 on y 0.
+  const struct {
+    const char* name;
+    bool dimension;
+    int kind;
+    double px, py, qx, qy;
+    bool held;
+    // The annotation as left inside the package.
+    std::function<void(const PrimitiveRecord*)> expect;
+  } cases[] = {
+      {"dimension end", true, kTweezersStretch, 99, 100, 130, 110, true,
+       [](const PrimitiveRecord* d) {
+         const DimensionPoints got = PointsOf(d);
+         EXPECT_NEAR(got.p2x, 130, 1e-9);
+         EXPECT_NEAR(got.p2y, 100, 1e-9);
+         EXPECT_NEAR(got.e2x, 130, 1e-9);
+         EXPECT_NEAR(got.value, 130, 1e-9);
+       }},
+      {"leader vertex", false, kTweezersStretch, 99, 1, 110, -10, true,
+       [](const PrimitiveRecord* l) {
+         EXPECT_EQ(Get(l, document::lead::nLine), 2);
+         EXPECT_EQ(l[2].Get<double>(32), 110);
+         EXPECT_EQ(l[2].Get<double>(40), -10);
+       }},
+      {"leader line split", false, kTweezersSplit, 20, 52, 20, 70, true,
+       [](const PrimitiveRecord* l) {
+         ASSERT_EQ(Get(l, document::lead::nLine), 3);
+         const double want[3][4] = {{0, 50, 20, 70}, {20, 70, 50, 50}, {50, 50, 100, 0}};
+         for (int k = 0; k < 3; ++k)
+           for (int j = 0; j < 4; ++j) EXPECT_EQ(l[1 + k].Get<double>(16 + 8 * j), want[k][j]);
+       }},
+      {"dimension split", true, kTweezersSplit, 99, 100, 130, 110, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditHarness source;
+    ASSERT_GE(c.dimension ? AddDimensionWithPackage(source.doc()) : LeaderWithPackage(source), 0);
+    std::vector<PrimitiveRecord> run = GroupedInPlainPackage(source);
+    EditHarness local;
+    const int group = local.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    ASSERT_GE(group, 0);
+    const std::vector<PrimitiveRecord> before(local.doc().records() + group,
+                                              local.doc().records() + group + run.size());
+
+    CTweezers* command = GrabAt(local, group, c.px, c.py, c.kind);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->step(), c.held ? 1 : 0);
+    EXPECT_EQ(local.beeps(), c.held ? 0 : 1);
+    if (!c.held) continue;
+    EXPECT_EQ(command->picked_type(), geometry::OBJ_PACKAGE);
+    local.ClickAt(c.qx, c.qy);
+    EXPECT_EQ(local.undo_steps(), 1);
+
+    const std::vector<const PrimitiveRecord*> live = local.Live();
+    ASSERT_EQ(live.size(), 1u);
+    const PrimitiveRecord* g = live[0];
+    ASSERT_EQ(g->type(), geometry::OBJ_PACKAGE);
+    const int annotation = c.dimension ? geometry::OBJ_DIM : geometry::OBJ_LEADER;
+    int annotations = 0, shown = 0;
+    const PrimitiveRecord* a = nullptr;
+    for (geometry::PrimitiveSpan m : geometry::WalkMembers(g, 0, g->nrec())) {
+      const PrimitiveRecord* r = g + m.index;
+      if (r->type() == annotation) ++annotations, a = r;
+      shown += r->type() == geometry::OBJ_PACKAGE;
+    }
+    ASSERT_EQ(annotations, 1);
+    EXPECT_EQ(shown, 1) << "one display package beside the annotation";
+    c.expect(a);
+
+    local.doc().OnEditUndo();
+    const std::vector<const PrimitiveRecord*> undone = local.Live();
+    ASSERT_EQ(undone.size(), 1u);
+    ASSERT_EQ(undone[0]->nrec(), before.size());
+    for (std::size_t i = 1; i < before.size(); ++i)
+      EXPECT_EQ(undone[0][i], before[i]) << "record " << i << " is not back as it was";
+  }
+}
+
 TEST(TweezersLeaderGrip, WithoutATextAVertexWinsItsTieWithALine) {
   document::COrvaneDoc doc;
   doc.InitDrawingData(100);
@@ -1726,6 +1812,22 @@ TEST(TweezersPick, PackagesAndFacesWithHolesByEditKind) {
     r[0].set_nrec(6);
     return r;
   };
+  // A dimension or leader with its display package, moved so that its
+  // dimension line or first leader line runs along the same line.
+  auto annotation = [](bool dimension) {
+    EditHarness source;
+    if (dimension) {
+      AddDimension(source.doc());
+      source.doc().RegenerateDimensions(0);
+    } else {
+      AddLeader(source.doc());
+      source.doc().RegenerateLeaders(0);
+    }
+    std::vector<PrimitiveRecord> r;
+    for (const PrimitiveRecord* p : source.Live()) r.insert(r.end(), p, p + p->nrec());
+    geometry::MovePrimitives(r.data(), static_cast<int>(r.size()), 0, dimension ? -100 : -50, 0);
+    return r;
+  };
   struct Case {
     const char* figure;
     std::vector<PrimitiveRecord> run;
@@ -1744,6 +1846,10 @@ TEST(TweezersPick, PackagesAndFacesWithHolesByEditKind) {
       {"package of kind 2", package(2, line()), kTweezersSplit, false},
       {"package of kind 2", package(2, line()), kTweezersMove, false},
       {"dimension package", package(3, line()), kTweezersSplit, false},
+      {"plain package of a dimension", package(0, annotation(true)), kTweezersStretch, true},
+      {"plain package of a dimension", package(0, annotation(true)), kTweezersSplit, false},
+      {"plain package of a leader", package(0, annotation(false)), kTweezersStretch, true},
+      {"plain package of a leader", package(0, annotation(false)), kTweezersSplit, true},
       {"face with holes", face(), kTweezersStretch, true},
       {"face with holes", face(), kTweezersSplit, false},
       {"face with holes", face(), kTweezersMove, true},
