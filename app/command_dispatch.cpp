@@ -132,6 +132,8 @@ void AppCommandCore::SetActiveCommandView(CommandView* view) {
 }
 
 void AppCommandCore::ForgetView(CommandView* view) {
+  // A grip held in a drawing whose window goes away is let go with it.
+  if (grip_dragging()) grip_drag_->Cancel();
   if (cursor_view_ == view) cursor_view_ = nullptr;
   if (view_ == view) SetActiveCommandView(nullptr);
 }

@@ -631,6 +631,22 @@ void PrimitivePainter::DrawMarks(Canvas& c, const PrimitiveRecord* r, int availa
       DrawMarkAt(c, (x1 + x2) / 2, (y1 + y2) / 2, (z1 + z2) / 2, show, 1);
       break;
     }
+    case geometry::OBJ_POLYLINE: {
+      // A plain polyline: the ends of its lines, the ends and middles of
+      // its arcs.
+      if (Get(r, f::polyline::polyid) != 0) break;
+      const double h = Get(r, f::polyline::h);
+      for (int i = 1; i < n; i += geometry::RecordStep(r[i])) {
+        const PrimitiveRecord* s = r + i;
+        if (s->type() == geometry::OBJ_LINE) {
+          DrawMarkAt(c, Get(s, f::line::x1), Get(s, f::line::y1), h, show, 0);
+          DrawMarkAt(c, Get(s, f::line::x2), Get(s, f::line::y2), h, show, 0);
+        } else if (s->type() == geometry::OBJ_ARC && i + 1 < n) {
+          DrawArcPointMarks(c, s, h, show);
+        }
+      }
+      break;
+    }
     case geometry::OBJ_3DPOLY: {
       const PrimitiveRecord* last = nullptr;
       for (int i = 1; i < n; i += geometry::RecordStep(r[i])) {
@@ -691,6 +707,11 @@ void PrimitivePainter::DrawCircleMarks(Canvas& c, const PrimitiveRecord* r, int,
     DrawMarkAt(c, x, y - rad, h, show, 0);
     return;
   }
+  DrawArcPointMarks(c, r, h, show);
+}
+
+void PrimitivePainter::DrawArcPointMarks(Canvas& c, const PrimitiveRecord* r, double h, bool show) {
+  const double x = Get(r, f::circle::x), y = Get(r, f::circle::y), rad = Get(r, f::circle::r);
   const double s = Get(r, f::circle::sdeg), e = Get(r, f::circle::edeg);
   double mid = (s + e) / 2;
   if (s >= e) mid += 180;

@@ -337,6 +337,8 @@ class alignas(64) PrimitivePainter {
   void LineToPixel(Canvas& c, double x, double y, int* last_x, int* last_y, bool* have_last);
   bool BuildVisibleCirclePolygon(double cx, double cy, double r, std::vector<PixelPoint>* out);
   void DrawCircleMarks(Canvas& c, const PrimitiveRecord* r, int available, bool show);
+  // The start, end and middle of an arc record's sweep, at height h.
+  void DrawArcPointMarks(Canvas& canvas, const PrimitiveRecord* record, double h, bool show);
   // The outlines with their visibility already known.
   int DrawCircleOutlineSeen(Canvas& c, double x, double y, double r, int visible);
   int DrawArcOutlineSeen(Canvas& c, double x, double y, double r, double start, double end,

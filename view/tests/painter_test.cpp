@@ -402,6 +402,42 @@ TEST_F(Dispatcher, SelectedDrawsMarksAndEraseLeavesAGap) {
   EXPECT_EQ(canvas.calls.back().pen.color, MakePaletteColor(app.settings.BackColor));
 }
 
+TEST_F(Dispatcher, APlainPolylineMarksItsLineEndsAndArcPoints) {
+  app.settings.CtrlBoxSize = 2;
+  // A line from (10, 10) to (50, 10), then an arc about (50, 30) of radius
+  // 20 from 270 to 90 degrees.
+  PrimitiveRecord run[4]{};
+  run[0].set_type(geometry::OBJ_POLYLINE);
+  run[0].set_nrec(4);
+  run[1].set_type(geometry::OBJ_LINE);
+  run[1].set_flag(geometry::kFlagMember);
+  run[1].set_nrec(1);
+  geometry::Set(&run[1], geometry::fields::line::x1, 10.0);
+  geometry::Set(&run[1], geometry::fields::line::y1, 10.0);
+  geometry::Set(&run[1], geometry::fields::line::x2, 50.0);
+  geometry::Set(&run[1], geometry::fields::line::y2, 10.0);
+  run[2].set_type(geometry::OBJ_ARC);
+  run[2].set_flag(geometry::kFlagMember);
+  run[2].set_nrec(2);
+  run[3].set_type(geometry::CMARK);
+  geometry::Set(&run[2], geometry::fields::circle::x, 50.0);
+  geometry::Set(&run[2], geometry::fields::circle::y, 30.0);
+  geometry::Set(&run[2], geometry::fields::circle::r, 20.0);
+  geometry::Set(&run[2], geometry::fields::circle::sdeg, 270.0);
+  geometry::Set(&run[2], geometry::fields::circle::edeg, 90.0);
+  const int i = doc.AddPrimitive(4, run);
+  ASSERT_GE(i, 0);
+  auto filled = [&](int marks) {
+    app.settings.DrawCtrlBoxAll = marks;
+    canvas.calls.clear();
+    painter->DrawSelected(canvas, Record(i), 4, true);
+    return canvas.Count("FillRect");
+  };
+  // Five hollow squares: the line's two ends, the arc's start, end and
+  // middle.
+  EXPECT_EQ(filled(1) - filled(0), 5 * 4);
+}
+
 TEST_F(Dispatcher, DrawOrEraseMergesAndUndoRecordsLookLocked) {
   doc.current_attributes().color = 3;
   const int i = doc.AddLine(0, 0, 10, 10, 0, 0);
