@@ -5,6 +5,7 @@
 
 #include "commands/edit/edit_kit.h"
 #include "commands/edit/polyline_vertex.h"
+#include "commands/edit/tweezers_geometry.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -108,6 +109,14 @@ std::vector<GripSpot> GripsOf(const PrimitiveRecord* head, int count) {
     case geometry::OBJ_EARC:
       if (count < 2) break;
       grips.push_back({0, {Get(head, ellipse::x), Get(head, ellipse::y)}, true});
+      if (head->type() == geometry::OBJ_ELLIPSE)
+        for (int q = 0; q < 4; ++q) {
+          Point2d p;
+          geometry::CalcPointOnEllipse(Get(head, ellipse::x), Get(head, ellipse::y),
+                                       Get(head, ellipse::xr), Get(head, ellipse::yr),
+                                       Get(head, ellipse::rotate), 90.0 * q, &p.x, &p.y);
+          grips.push_back({q + 1, p, false});
+        }
       break;
     case geometry::OBJ_POLYLINE:
     case geometry::OBJ_3DPOLY:
@@ -159,6 +168,12 @@ bool DragGrip(const RecordRun& picked, const GripSpot& grip, Point2d to, RecordR
       Set(w, circle::r, r);
       Set(w, circle::sdeg, a1);
       Set(w, circle::edeg, a2);
+      return true;
+    }
+    case geometry::OBJ_ELLIPSE: {
+      // The axis of the grip takes the distance from the centre.
+      if (Distance2({Get(w, ellipse::x), Get(w, ellipse::y)}, to) < 1e-18) break;
+      StretchEllipseAxes(w, grip.part % 2 == 1 ? 1 : 2, to.x, to.y);
       return true;
     }
     case geometry::OBJ_POLYLINE:

@@ -28,13 +28,16 @@ struct GripSpot {
 // - a plain polyline or a 3D polyline: its vertices (part: the record
 //   offset of the segment that starts there times 2, plus 1 for the end of
 //   an open run's last segment);
-// - an ellipse or elliptic arc: its centre (0).
+// - an ellipse: its centre (0) and the ends of its axes at the parametric
+//   angles 0, 90, 180 and 270 degrees (1-4), which set that axis;
+// - an elliptic arc: its centre (0).
 // Other kinds, and runs that cannot be read safely, have none.
 std::vector<GripSpot> GripsOf(const geometry::PrimitiveRecord* head, int count);
 
 // `work` becomes the figure `picked` with the grip carried to `to`: a
 // carrying grip moves the figure by the way from the grip to `to`; a line
-// end goes to `to`; a circle's radius becomes the distance from its centre;
+// end goes to `to`; a circle's radius, or the grip's axis of an ellipse,
+// becomes the distance from its centre;
 // an arc runs through its two other points and `to`; a polyline vertex
 // moves, its arcs rebuilt through their middles. False, with `work` the
 // figure as picked, when the figure cannot pass `to` (a zero radius, three

@@ -9,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/bounds.h"
+#include "geometry/curve_points.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "view/render/rect_item_placeholder.h"
@@ -629,6 +630,29 @@ void PrimitivePainter::DrawMarks(Canvas& c, const PrimitiveRecord* r, int availa
       DrawMarkAt(c, x1, y1, z1, show, 0);
       DrawMarkAt(c, x2, y2, z2, show, 0);
       DrawMarkAt(c, (x1 + x2) / 2, (y1 + y2) / 2, (z1 + z2) / 2, show, 1);
+      break;
+    }
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC: {
+      // The centre filled; the ends of the axes, or the arc's start, end
+      // and middle, at parametric angles turned by the rotation.
+      if (n < 2) break;
+      const double x = Get(r, f::ellipse::x), y = Get(r, f::ellipse::y), h = Get(r, f::ellipse::h);
+      const double a = Get(r, f::ellipse::xr), b = Get(r, f::ellipse::yr);
+      const double turn = Get(r, f::ellipse::rotate);
+      DrawMarkAt(c, x, y, h, show, 1);
+      double at[4] = {0, 90, 180, 270};
+      int marks = 4;
+      if (r->type() == geometry::OBJ_EARC) {
+        const double s = Get(r, f::ellipse::sdeg), e = Get(r, f::ellipse::edeg);
+        at[0] = s, at[1] = e, at[2] = (s + e) / 2 + (s >= e ? 180 : 0);
+        marks = 3;
+      }
+      for (int k = 0; k < marks; ++k) {
+        double px = 0, py = 0;
+        geometry::CalcPointOnEllipse(x, y, a, b, turn, at[k], &px, &py);
+        DrawMarkAt(c, px, py, h, show, 0);
+      }
       break;
     }
     case geometry::OBJ_POLYLINE: {

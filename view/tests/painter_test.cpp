@@ -438,6 +438,24 @@ TEST_F(Dispatcher, APlainPolylineMarksItsLineEndsAndArcPoints) {
   EXPECT_EQ(filled(1) - filled(0), 5 * 4);
 }
 
+TEST_F(Dispatcher, EllipsesMarkTheirCentreAndAxisEndsOrArcPoints) {
+  app.settings.CtrlBoxSize = 2;
+  const int ellipse = doc.AddEllipse(100, 100, 40, 20, 30, 0, 0);
+  const int arc = doc.AddEllipticArc(100, 100, 40, 20, 30, 0, 90, 0, 0);
+  ASSERT_GE(ellipse, 0);
+  ASSERT_GE(arc, 0);
+  for (const auto& [index, hollow] : {std::pair{ellipse, 4}, std::pair{arc, 3}}) {
+    auto filled = [&](int marks) {
+      app.settings.DrawCtrlBoxAll = marks;
+      canvas.calls.clear();
+      painter->DrawSelected(canvas, Record(index), 2, true);
+      return canvas.Count("FillRect");
+    };
+    // The filled centre is one rectangle, each hollow mark four.
+    EXPECT_EQ(filled(1) - filled(0), 1 + hollow * 4) << hollow;
+  }
+}
+
 TEST_F(Dispatcher, DrawOrEraseMergesAndUndoRecordsLookLocked) {
   doc.current_attributes().color = 3;
   const int i = doc.AddLine(0, 0, 10, 10, 0, 0);

@@ -21,6 +21,7 @@ using command::Point2d;
 using geometry::Get;
 using geometry::PrimitiveRecord;
 namespace circle = geometry::fields::circle;
+namespace ellipse = geometry::fields::ellipse;
 namespace line = geometry::fields::line;
 namespace line3d = geometry::fields::line3d;
 namespace point = geometry::fields::point;
@@ -114,6 +115,14 @@ const std::vector<GripCase>& Cases() {
        [](const PrimitiveRecord* r) {
          return Get(r + 2, line::x2) == 60 && Get(r + 2, line::y2) == 140 &&
                 Get(r + 2, line::x1) == 100 && Get(r + 2, line::y1) == 0;
+       }},
+      {"EllipseAxisEndSetsThatAxis", [](auto& d) { return d.AddEllipse(0, 0, 40, 20, 90, 0, 0); },
+       // Turned by 90 degrees: the second axis lies along x, its end at
+       // 270 degrees on (20, 0).
+       {20, 0}, {35, 0},
+       [](const PrimitiveRecord* r) {
+         return r->type() == geometry::OBJ_ELLIPSE && Near(Get(r, ellipse::yr), 35) &&
+                Get(r, ellipse::xr) == 40 && Get(r, ellipse::x) == 0;
        }},
       {"PointIsCarried", [](auto& d) { return d.AddPoint(40, 40, 0, 0); }, {40, 40}, {45, 70},
        [](const PrimitiveRecord* r) { return Get(r, point::x) == 45 && Get(r, point::y) == 70; }},
