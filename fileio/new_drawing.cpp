@@ -155,10 +155,13 @@ bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
   return true;
 }
 
+std::filesystem::path AutoSaveFolder() {
+  const std::string folder = platform::AppProfile().GetString("General", "TmpPath");
+  return folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+}
+
 std::filesystem::path AutoSavePath(const DrawingFileState& state, bool flat) {
-  std::string folder = platform::AppProfile().GetString("General", "TmpPath");
-  const std::filesystem::path base =
-      folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+  const std::filesystem::path base = AutoSaveFolder();
   const std::string name = state.path.empty() ? state.title : state.path.stem().string();
   // A name another open drawing writes to gets a number of its own.
   auto& names = AutoSaveNames();
