@@ -1,10 +1,11 @@
 // A program that dies loses at most the work since the last auto-save: the
 // real program, in a process of its own, opens a drawing, draws a line
 // through its window and lets the timer auto-save it; then it is killed
-// (SIGKILL), or it runs an option command whose plug-in writes through a
-// null pointer. The next start opens the auto-saved copy from the
-// auto-save folder, and the line is there; the settings the killed program
-// had written are in its settings file.
+// (SIGKILL) after its environment settings were changed, or it runs an
+// option command whose plug-in writes through a null pointer. The next
+// start opens the auto-saved copy from the auto-save folder, and the line
+// is there; the settings the dead program had written are in its settings
+// file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,7 +27,13 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
+#include "app/orvane_app.h"
 #include "command/optcmd/plugin_registry.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -88,6 +95,35 @@ int LinesAtY(const document::COrvaneDoc& doc, double y) {
 
 // --- The process that dies.
 
+// The backup name the environment settings are given before the program
+// dies: applying them writes the section "General" at once.
+constexpr const char* kBackupPrefix = "Kept~";
+
+// In the environment settings (ファイル > 環境設定), on the page 図面, the
+// backup file name is typed over and the sheet closed with OK.
+void SetTheBackupNameInTheEnvironmentSettings(Journey& journey) {
+  journey.AnswerNextDialog([](QWidget* sheet) {
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    if (tabs == nullptr) return;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == QStringLiteral("図面"))
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+    for (QLineEdit* edit : sheet->findChildren<QLineEdit*>()) {
+      if (edit->property("orvControlId").toInt() != 1470 || !edit->isVisible()) continue;
+      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(kBackupPrefix));
+    }
+    for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>())
+      if (button->text() == QStringLiteral("OK") && button->isVisible()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("環境設定")});
+  journey.Settle();
+}
+
 // Installs the plug-in as a user does: the shared object and its picture in
 // the user's option-command folder, which only its owner may change; the
 // popup editor's OK has placed it on page 3 ("Tools"), so the page's
@@ -133,6 +169,7 @@ void InstallFaultingPlugin(Journey& journey, const Shared& shared) {
   }));
   if (::testing::Test::HasFailure()) std::_Exit(4);
   std::ofstream(shared.folder / "journey-folder") << journey.folder().string();
+  if (!by_plugin) SetTheBackupNameInTheEnvironmentSettings(journey);
   journey.TypeLine(QStringLiteral("LINE"));
   journey.Click({kLeft, kDrawnY});
   journey.Click({kRight, kDrawnY});
@@ -262,6 +299,10 @@ TEST_F(CrashJourney, AProgramKilledAfterTheAutoSaveLeavesTheCopyForTheNextStart)
   ASSERT_EQ(::kill(child, SIGKILL), 0);
   status = WaitForEnd(child, std::chrono::seconds(30));
   ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  // The environment settings applied before the kill are in the file.
+  const platform::SettingsStore settings(shared.config() / "orvane" / "settings.reg");
+  EXPECT_EQ(settings.GetString(std::string(kAppRegistryPath) + "\\General", "BackupPre", ""), kBackupPrefix)
+      << ReadText(shared.log());
   ExpectTheNextStartOpensTheCopy();
 }
 
