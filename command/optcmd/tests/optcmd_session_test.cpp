@@ -170,7 +170,8 @@ namespace {
 // A plug-in runs inside the program, so its fault ends the program; the
 // last line it writes names the plug-in and the signal and says where the
 // auto-saved drawings are. A fault of the program's own code after a
-// plug-in ran takes its old course and blames no plug-in.
+// plug-in ran, or while it serves an event the plug-in fired, takes its old
+// course and blames no plug-in.
 TEST(OptionCommandFaultDeathTest, AFaultInAPluginEndsTheProgramNamingThePlugin) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto died = [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); };
@@ -191,6 +192,17 @@ TEST(OptionCommandFaultDeathTest, AFaultInAPluginEndsTheProgramNamingThePlugin) 
         OptionCommandSession session;
         session.Start("Orvane.CSampleVelOptCmd200", OPTCMD_C_SAMPLE);
         std::raise(SIGSEGV);
+        std::exit(0);
+      },
+      died, ::testing::Not(::testing::HasSubstr("option command")));
+  // The program's own code that serves an event the plug-in fired.
+  EXPECT_EXIT(
+      {
+        Sample sample(OPTCMD_SAMPLE_300);
+        sample.Script(ORV_OPTCMD_CREATED, ORV_OPTCMD_EVENT_END_RUN);
+        OptionCommandSession session;
+        session.on_event = [](std::int32_t) { std::raise(SIGSEGV); };
+        session.Start("Orvane.SampleVelOptCmd300", sample.path);
         std::exit(0);
       },
       died, ::testing::Not(::testing::HasSubstr("option command")));
