@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -201,7 +202,9 @@ pid_t StartDying(const std::string& role, const Shared& shared) {
   const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   std::vector<std::string> variables = {std::string(kRoleVariable) + "=" + role,
                                         std::string(kSharedVariable) + "=" + shared.folder.string()};
-  for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+  // The test's report is this process's to write.
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("GTEST_OUTPUT=", 0) != 0) variables.emplace_back(*e);
   std::vector<char*> envp;
   for (std::string& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
