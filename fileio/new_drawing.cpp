@@ -156,8 +156,11 @@ bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
 }
 
 std::filesystem::path AutoSaveFolder() {
-  const std::string folder = platform::AppProfile().GetString("General", "TmpPath");
-  return folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+  // The application's folder, not the stored one: a first run has stored
+  // none yet, and the folder it made for the copies is not the system's.
+  std::filesystem::path folder = FileHooks().AutoSaveFolder();
+  if (folder.empty()) folder = platform::AppProfile().GetString("General", "TmpPath");
+  return folder.empty() ? std::filesystem::temp_directory_path() : folder;
 }
 
 std::filesystem::path AutoSavePath(const DrawingFileState& state, bool flat) {

@@ -62,7 +62,13 @@ constexpr double kKeptY = 4000, kDrawnY = 20000, kLeft = 3000, kRight = 25000;
 
 struct Shared {
   std::filesystem::path folder;
-  std::filesystem::path tmp() const { return folder / "tmp"; }
+  // With no temporary folder in the settings (a first run), the copies go
+  // to the user's own state folder.
+  bool tmp_in_settings = true;
+  std::filesystem::path state() const { return folder / "state"; }
+  std::filesystem::path tmp() const {
+    return tmp_in_settings ? folder / "tmp" : state() / "orvane" / "tmp";
+  }
   std::filesystem::path config() const { return folder / "config"; }
   std::filesystem::path plugins() const { return folder / "data" / "orvane" / "optcmd"; }
   std::filesystem::path ready() const { return folder / "ready"; }
@@ -163,7 +169,8 @@ void InstallFaultingPlugin(Journey& journey, const Shared& shared) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "AutoSave", 1u);
   journey.SetSetting("General", "AutoSaveTime", 1u);
-  journey.SetSetting("General", "TmpPath", shared.tmp().string());
+  if (shared.tmp_in_settings) journey.SetSetting("General", "TmpPath", shared.tmp().string());
+  setenv("XDG_STATE_HOME", shared.state().c_str(), 1);
   if (by_plugin) InstallFaultingPlugin(journey, shared);
   journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
     doc.AddLine(kLeft, kKeptY, kRight, kKeptY, 0, 0);
@@ -276,6 +283,7 @@ class CrashJourney : public ::testing::Test {
       EXPECT_EQ(LinesAtY(*back, kDrawnY), 1) << "the line drawn before the auto-save; the copy's lines:" << lines;
     }
     setenv("XDG_CONFIG_HOME", shared.config().c_str(), 1);
+    setenv("XDG_STATE_HOME", shared.state().c_str(), 1);
     journey.SetSetting("General", "AutoSave", 0u);
     journey.Start(shared.copy());
     EXPECT_TRUE(std::filesystem::exists(shared.copy())) << "the start removed the copy";
@@ -288,7 +296,9 @@ class CrashJourney : public ::testing::Test {
   Shared shared;
 };
 
+// On a first run: no temporary folder is in the settings yet.
 TEST_F(CrashJourney, AProgramKilledAfterTheAutoSaveLeavesTheCopyForTheNextStart) {
+  shared.tmp_in_settings = false;
   if (Role() == "killed") DieAfterTheAutoSave(shared, false);
   const pid_t child = StartDying("killed", shared);
   ASSERT_GT(child, 0);

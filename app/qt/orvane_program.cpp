@@ -423,12 +423,8 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   });
   // What saves killed in an earlier run left in the auto-save folder and in
   // the folder of the last drawing goes now; the auto-save copies stay.
-  {
-    const std::string& tmp = app->settings.TmpPath;
-    fileio::RemoveInterruptedSaves(tmp.empty() ? std::filesystem::temp_directory_path()
-                                               : std::filesystem::path(tmp));
-    if (!app->settings.FilePath.empty()) fileio::RemoveInterruptedSaves(app->settings.FilePath);
-  }
+  fileio::RemoveInterruptedSaves(fileio::AutoSaveFolder());
+  if (!app->settings.FilePath.empty()) fileio::RemoveInterruptedSaves(app->settings.FilePath);
   // The bars take the icon size and press rule of the settings just read,
   // the command popup window its stored place.
   frame->RebuildToolBars();
