@@ -64,42 +64,40 @@ TEST_P(SaveRoundTripText, EditUndoAndRedoSurviveSaveAndReopen) {
   }
 }
 
+// The modify dialog of the texts, opened by the edit: "NEW" and OK.
+void AnswerModifyDialog(command::testing::CommandHarness& h) {
+  auto* d = dynamic_cast<CTextModifyDlg*>(h.app().CurrentOptionDialog());
+  if (d == nullptr) return;
+  d->UserSetText(CTextModifyDlg::kEdit, "NEW");
+  d->PressButton(1);
+  h.RunUntilIdle();
+}
+
+// TEDIT started as its menu item starts it: the mode dialog, the mode
+// chosen and OK. False when no mode dialog came.
+bool ChooseTextEditMode(command::testing::CommandHarness& h, int mode) {
+  h.app().OnMenuCommand(CTextEdit::kCommandId);
+  h.RunUntilIdle();
+  auto* d = dynamic_cast<CTextEditModeDlg*>(h.app().CurrentOptionDialog());
+  if (d == nullptr) return false;
+  d->UserSetChecked(CTextEditModeDlg::kModeRadios[mode], true);
+  d->PressButton(1);
+  h.RunUntilIdle();
+  return true;
+}
+
 const Row kRows[] = {
     {"TMOD",
      [](command::testing::CommandHarness& h) {
        h.app().OnMenuCommand(kModifyItem);
        h.RunUntilIdle();
-       auto* d = dynamic_cast<CTextModifyDlg*>(h.app().CurrentOptionDialog());
-       if (d == nullptr) return;
-       d->UserSetText(CTextModifyDlg::kEdit, "NEW");
-       d->PressButton(1);
-       h.RunUntilIdle();
+       AnswerModifyDialog(h);
      }},
     {"TEDIT_Modify",
      [](command::testing::CommandHarness& h) {
-       h.app().OnMenuCommand(CTextEdit::kCommandId);
-       h.RunUntilIdle();
-       auto* mode = dynamic_cast<CTextEditModeDlg*>(h.app().CurrentOptionDialog());
-       if (mode == nullptr) return;
-       mode->UserSetChecked(CTextEditModeDlg::kModeRadios[CTextEdit::kModify], true);
-       mode->PressButton(1);
-       h.RunUntilIdle();
-       auto* d = dynamic_cast<CTextModifyDlg*>(h.app().CurrentOptionDialog());
-       if (d == nullptr) return;
-       d->UserSetText(CTextModifyDlg::kEdit, "NEW");
-       d->PressButton(1);
-       h.RunUntilIdle();
+       if (ChooseTextEditMode(h, CTextEdit::kModify)) AnswerModifyDialog(h);
      }},
-    {"TEDIT_LineSplit",
-     [](command::testing::CommandHarness& h) {
-       h.app().OnMenuCommand(CTextEdit::kCommandId);
-       h.RunUntilIdle();
-       auto* mode = dynamic_cast<CTextEditModeDlg*>(h.app().CurrentOptionDialog());
-       if (mode == nullptr) return;
-       mode->UserSetChecked(CTextEditModeDlg::kModeRadios[CTextEdit::kLineSplit], true);
-       mode->PressButton(1);
-       h.RunUntilIdle();
-     }},
+    {"TEDIT_LineSplit", [](command::testing::CommandHarness& h) { ChooseTextEditMode(h, CTextEdit::kLineSplit); }},
     {"TMODIFY",
      [](command::testing::CommandHarness& h) {
        h.app().OnMenuCommand(CTextAtr::kCommandId);
