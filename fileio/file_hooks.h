@@ -55,6 +55,9 @@ class DrawingFileHooks {
   // where a read header's view values go.
   virtual MainViewValues* MainView(document::COrvaneDoc& doc) { return nullptr; }
   virtual AppHeaderValues AppValues() { return {}; }
+  // The temporary folder ("General"/"TmpPath") as the application holds it
+  // now, which auto-saves go to; empty: the stored setting is read.
+  virtual std::filesystem::path AutoSaveFolder() { return {}; }
   // Whether a view of the drawing is busy (an item active in place, a
   // rendering running): auto-save waits.
   virtual bool ViewsBusy(const document::COrvaneDoc& doc) { return false; }

@@ -155,10 +155,16 @@ bool NewDrawing(document::COrvaneDoc* doc, DrawingFileState* state) {
   return true;
 }
 
+std::filesystem::path AutoSaveFolder() {
+  // The application's folder, not the stored one: a first run has stored
+  // none yet, and the folder it made for the copies is not the system's.
+  std::filesystem::path folder = FileHooks().AutoSaveFolder();
+  if (folder.empty()) folder = platform::AppProfile().GetString("General", "TmpPath");
+  return folder.empty() ? std::filesystem::temp_directory_path() : folder;
+}
+
 std::filesystem::path AutoSavePath(const DrawingFileState& state, bool flat) {
-  std::string folder = platform::AppProfile().GetString("General", "TmpPath");
-  const std::filesystem::path base =
-      folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+  const std::filesystem::path base = AutoSaveFolder();
   const std::string name = state.path.empty() ? state.title : state.path.stem().string();
   // A name another open drawing writes to gets a number of its own.
   auto& names = AutoSaveNames();

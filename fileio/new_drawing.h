@@ -48,6 +48,8 @@ int LoadFrameFile(const std::filesystem::path& path, document::COrvaneDoc* doc,
 // title, + ".MPX" (flat) or ".MPZ". Two open drawings of the same name get
 // distinct files ("~PLAN.MPZ", "~PLAN(2).MPZ") for as long as both are open.
 std::filesystem::path AutoSavePath(const DrawingFileState& state, bool flat);
+// The folder of those files.
+std::filesystem::path AutoSaveFolder();
 // Forgets the auto-save name of a drawing that is closed.
 void ReleaseAutoSaveName(const DrawingFileState& state);
 

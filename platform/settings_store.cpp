@@ -285,14 +285,21 @@ std::optional<SettingValue> SettingsStore::GetValue(std::string_view key,
 void SettingsStore::SetValue(std::string_view key, std::string_view name,
                              const SettingValue& value) {
   Key* target = MakeKey(*root_, key);
-  modified_ = true;
   for (auto& [value_name, stored] : target->values) {
     if (SameName(value_name, name)) {
+      if (stored == value) return;
       stored = value;
+      Changed();
       return;
     }
   }
   target->values.emplace_back(std::string(name), value);
+  Changed();
+}
+
+void SettingsStore::Changed() {
+  modified_ = true;
+  if (on_change_) on_change_();
 }
 
 bool SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
@@ -301,7 +308,7 @@ bool SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
   for (auto it = target->values.begin(); it != target->values.end(); ++it) {
     if (SameName(it->first, name)) {
       target->values.erase(it);
-      modified_ = true;
+      Changed();
       return true;
     }
   }
@@ -335,7 +342,7 @@ bool SettingsStore::KeyExists(std::string_view key) const {
 void SettingsStore::CreateKey(std::string_view key) {
   if (!KeyExists(key)) {
     MakeKey(*root_, key);
-    modified_ = true;
+    Changed();
   }
 }
 
@@ -364,7 +371,7 @@ bool SettingsStore::DeleteKeyTree(std::string_view key) {
   for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
     if (SameName((*it)->name, parts.back())) {
       parent->children.erase(it);
-      modified_ = true;
+      Changed();
       return true;
     }
   }
@@ -378,7 +385,7 @@ void SettingsStore::ReplaceKeyTree(std::string_view key, const SettingsStore& so
   Key* target = MakeKey(*root_, key);
   target->values = std::move(copy->values);
   target->children = std::move(copy->children);
-  modified_ = true;
+  Changed();
 }
 
 std::string SettingsStore::ToText() const {
@@ -389,6 +396,7 @@ std::string SettingsStore::ToText() const {
 
 void SettingsStore::MergeText(std::string_view text, std::vector<std::string>* problems) {
   Key* current = nullptr;
+  bool merged = false;
   std::size_t line_number = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -410,7 +418,7 @@ void SettingsStore::MergeText(std::string_view text, std::vector<std::string>* p
         continue;
       }
       current = MakeKey(*root_, line.substr(1, line.size() - 2));
-      modified_ = true;
+      merged = true;
       continue;
     }
     if (!current) {
@@ -439,8 +447,9 @@ void SettingsStore::MergeText(std::string_view text, std::vector<std::string>* p
       }
     }
     if (!replaced) current->values.emplace_back(std::move(name), std::move(value));
-    modified_ = true;
+    merged = true;
   }
+  if (merged) Changed();
 }
 
 bool SettingsStore::Save(std::string* error) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ class SettingsStore {
   bool load_had_problems() const { return !load_problems_.empty(); }
   const std::vector<std::string>& load_problems() const { return load_problems_; }
   bool modified() const { return modified_; }
+  // Called after every change of the store's contents (writing a value it
+  // already holds changes nothing): a program that keeps the file as
+  // current as the system registry would be schedules Save() from here.
+  void set_on_change(std::function<void()> on_change) { on_change_ = std::move(on_change); }
   // Writes the whole store to its file atomically. A file that was damaged
   // when read is first kept beside it as "<name>.damaged".
   bool Save(std::string* error = nullptr);
@@ -95,6 +100,9 @@ class SettingsStore {
   std::filesystem::path file_;
   std::vector<std::string> load_problems_;
   bool modified_ = false;
+  std::function<void()> on_change_;
+
+  void Changed();
 };
 
 // The framework's profile functions: values under sections of one

@@ -49,3 +49,7 @@ fileio::AppHeaderValues AppFileHooks::AppValues() {
   values.bsp_disp_line = s.bBspDispLine;
   return values;
 }
+
+std::filesystem::path AppFileHooks::AutoSaveFolder() {
+  return app_ != nullptr ? std::filesystem::path(app_->settings.TmpPath) : std::filesystem::path();
+}

@@ -24,6 +24,7 @@ class AppFileHooks : public render::RenderFileHooks {
   void SetApp(COrvaneApp* app) { app_ = app; }
   fileio::MainViewValues* MainView(document::COrvaneDoc& doc) override;
   fileio::AppHeaderValues AppValues() override;
+  std::filesystem::path AutoSaveFolder() override;
 
  private:
   COrvaneApp* app_ = nullptr;

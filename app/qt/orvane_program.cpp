@@ -43,6 +43,7 @@
 #include "app/qt/splash_window.h"
 #include "app/option_command_menus.h"
 #include "command/optcmd/option_commands_setup.h"
+#include "command/optcmd/plugin_fault.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
@@ -102,12 +103,14 @@
 #include "fileio/dialogs/qt/old_file_dialog_widgets.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
+#include "fileio/new_drawing.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_sound.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/qt/settings_file_keeper.h"
 #include "platform/settings_store.h"
 #include "platform/unattended_user_services.h"
 #include "fileio/interrupted_saves.h"
@@ -135,6 +138,7 @@ struct OrvaneProgram::State {
   QtAppHost host;
   QtInputEventSource input_events;
   std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::SettingsFileKeeper> settings_file;
   std::unique_ptr<platform::Profile> profile;
   std::unique_ptr<command::optcmd::PluginRegistry> option_plugins;
   std::unique_ptr<COrvaneApp> app;
@@ -176,6 +180,10 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   if (args.screenshot.empty()) {
     store = std::make_unique<platform::SettingsStore>(
         platform::SettingsStore::DefaultFile("orvane"));
+    // What the program writes into its settings while it runs (the
+    // environment settings applied, the popup editor's OK, a dialog's
+    // place) is in the file when the event is over, not only at the exit.
+    settings_file = std::make_unique<platform::SettingsFileKeeper>(*store);
   } else {
     store = std::make_unique<platform::SettingsStore>();
     const platform::SettingsStore stored(platform::SettingsStore::DefaultFile("orvane"));
@@ -403,14 +411,20 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                    : ShellCommand::kFileOpen))
     return nullptr;
+  // A plug-in that faults ends the program at once: the settings written so
+  // far are on disk before its code runs, and its last line says where the
+  // work up to the last auto-save is.
+  command::optcmd::SetBeforePluginCode([store = store.get()] {
+    if (store->modified() && !store->file().empty()) store->Save();
+  });
+  command::optcmd::SetPluginFaultNote([] {
+    return "the drawings as last auto-saved are in " + fileio::AutoSaveFolder().string() +
+           " as ~ and the drawing's name (.MPZ, .MPX)";
+  });
   // What saves killed in an earlier run left in the auto-save folder and in
   // the folder of the last drawing goes now; the auto-save copies stay.
-  {
-    const std::string& tmp = app->settings.TmpPath;
-    fileio::RemoveInterruptedSaves(tmp.empty() ? std::filesystem::temp_directory_path()
-                                               : std::filesystem::path(tmp));
-    if (!app->settings.FilePath.empty()) fileio::RemoveInterruptedSaves(app->settings.FilePath);
-  }
+  fileio::RemoveInterruptedSaves(fileio::AutoSaveFolder());
+  if (!app->settings.FilePath.empty()) fileio::RemoveInterruptedSaves(app->settings.FilePath);
   // The bars take the icon size and press rule of the settings just read,
   // the command popup window its stored place.
   frame->RebuildToolBars();
@@ -470,6 +484,8 @@ void OrvaneProgram::State::Finish() {
   RemoveDrawingSettings();
   RemoveDrawingViews();
   if (app) app->ExitInstance();
+  command::optcmd::SetBeforePluginCode({});
+  command::optcmd::SetPluginFaultNote({});
   fileio::SetFileHooks(nullptr);
   fileio::SetDwgExchange(nullptr);
   platform::SetAppProfile(nullptr);

@@ -7,16 +7,20 @@
 #include <cstring>
 
 #include "command/optcmd/optcmd_events.h"
+#include "command/optcmd/plugin_fault.h"
 
 namespace command::optcmd {
 
 struct OptionCommandSession::Library {
+  std::string path;
   void* handle = nullptr;
   void* (*create)(OrvOptCmdHost*) = nullptr;
   void (*invoke)(void*, std::int32_t, OrvOptCmdArg*, std::int32_t) = nullptr;
   void (*destroy)(void*) = nullptr;
   ~Library() {
-    if (handle) ::dlclose(handle);
+    if (!handle) return;
+    PluginCodeScope unloading(path);  // its destructors run now
+    ::dlclose(handle);
   }
 };
 
@@ -28,6 +32,7 @@ OptionCommandSession& SessionOf(OrvOptCmdHost* host) {
 
 std::int32_t FireFromPlugin(OrvOptCmdHost* host, std::int32_t dispid, OrvOptCmdArg* args, std::int32_t n) {
   if (!host || !host->context) return ORV_OPTCMD_NOTHING_BOUND;
+  HostCodeScope ours;
   return SessionOf(host).Fire(dispid, args, n);
 }
 
@@ -49,11 +54,13 @@ void UnregisterImage(OrvOptCmdHost* host, std::int32_t handle) {
   if (host && host->context) SessionOf(host).UnregisterImage(handle);
 }
 
-// Counts a plug-in call on the stack for as long as it runs.
+// Counts a plug-in call on the stack for as long as it runs; a fault inside
+// it names the plug-in.
 struct CallDepth {
-  explicit CallDepth(int& depth) : depth(depth) { ++depth; }
+  CallDepth(int& depth, const std::string& path) : depth(depth), plugin_code(path) { ++depth; }
   ~CallDepth() { --depth; }
   int& depth;
+  PluginCodeScope plugin_code;
 };
 
 }  // namespace
@@ -113,7 +120,11 @@ int OptionCommandSession::Start(const std::string& prog_id, const std::string& p
     return kNotLoaded;
   }
   auto* library = new Library;
-  library->handle = ::dlopen(check.info->canonical_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  library->path = check.info->canonical_path;
+  {
+    PluginCodeScope loading(library->path);  // its constructors run now
+    library->handle = ::dlopen(library->path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (library->handle) {
     library->create = reinterpret_cast<void* (*)(OrvOptCmdHost*)>(::dlsym(library->handle, "OrvOptCmdCreate"));
     library->invoke = reinterpret_cast<void (*)(void*, std::int32_t, OrvOptCmdArg*, std::int32_t)>(
@@ -132,7 +143,7 @@ int OptionCommandSession::Start(const std::string& prog_id, const std::string& p
   generation_ = generation;
   end_requested_ = false;
   {
-    CallDepth call(depth_);
+    CallDepth call(depth_, library_->path);
     instance_ = library_->create(&host_);
   }
   if (!instance_) {
@@ -147,7 +158,7 @@ int OptionCommandSession::Start(const std::string& prog_id, const std::string& p
 void OptionCommandSession::Invoke(std::int32_t method, OrvOptCmdArg* args, std::int32_t n) {
   if (!running() || end_requested_) return;
   {
-    CallDepth call(depth_);
+    CallDepth call(depth_, library_->path);
     library_->invoke(instance_, method, args, n);
   }
   if (depth_ == 0) FinishOutermostCall();
@@ -176,7 +187,7 @@ void OptionCommandSession::FinishOutermostCall() {
   for (std::function<void()>& work : waiting) work();
   if (exit_requested_ && running()) {
     exit_requested_ = false;
-    CallDepth call(depth_);
+    CallDepth call(depth_, library_->path);
     library_->invoke(instance_, ORV_OPTCMD_EXIT, nullptr, 0);
   }
   exit_requested_ = false;
@@ -202,7 +213,7 @@ std::int32_t OptionCommandSession::Fire(std::int32_t dispid, OrvOptCmdArg* args,
 void OptionCommandSession::TearDown() {
   const bool was_running = running();
   if (instance_) {
-    CallDepth call(depth_);
+    CallDepth call(depth_, library_->path);
     library_->destroy(instance_);
   }
   instance_ = nullptr;

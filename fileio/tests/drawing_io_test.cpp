@@ -70,9 +70,10 @@ class RecordingHooks : public DrawingFileHooks {
   bool OtherDocumentHasPath(const COrvaneDoc&, const std::filesystem::path& path) override {
     return path == open_elsewhere;
   }
+  std::filesystem::path AutoSaveFolder() override { return auto_save_folder; }
 
   std::vector<std::filesystem::path> render_files, jump_entries, share_violations;
-  std::filesystem::path open_elsewhere;
+  std::filesystem::path open_elsewhere, auto_save_folder;
   bool busy = false;
   bool removable = false;
 };
@@ -406,6 +407,15 @@ TEST_F(DrawingIo, AutoSaveWritesToTheTemporaryFolderAndChangesNothing) {
   EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~Plan1.MPX"));
   hooks.busy = true;
   EXPECT_FALSE(AutoSave(&doc, &state, false));
+  hooks.busy = false;
+  // The folder the application holds now, though the stored setting names
+  // another (a first run has stored none, and its folder is not the system's).
+  hooks.auto_save_folder = folder / "held";
+  std::filesystem::create_directories(hooks.auto_save_folder);
+  ASSERT_TRUE(AutoSave(&doc, &state, false));
+  EXPECT_TRUE(std::filesystem::exists(folder / "held" / "~Plan1.MPZ"));
+  EXPECT_EQ(AutoSaveFolder(), folder / "held");
+  hooks.auto_save_folder.clear();
   ReleaseAutoSaveName(state);
 }
 

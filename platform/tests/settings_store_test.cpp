@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/atomic_file.h"
 
@@ -86,6 +87,40 @@ TEST(SettingsStore, ReplaceKeyTreeSwapsASectionInOneStep) {
   store.ReplaceKeyTree(keys, fresh, "Work");
   EXPECT_EQ(store.ValueNames(keys), std::vector<std::string>{"New"});
   EXPECT_TRUE(store.SubKeyNames(keys).empty());
+}
+
+// The program saves its file when the store tells it of a change: every
+// change tells it once, a read or a write of the value already held never.
+TEST(SettingsStore, TellsOfEveryChangeAndOfNothingElse) {
+  const std::string general = std::string(kApp) + "\\General";
+  struct Case {
+    const char* what;
+    std::function<void(SettingsStore&)> act;
+    int changes;
+  };
+  const Case cases[] = {
+      {"a new value", [&](SettingsStore& s) { s.SetValue(general, "New", SettingValue::OfNumber(1)); }, 1},
+      {"another value", [&](SettingsStore& s) { s.SetValue(general, "nMaxMRU", SettingValue::OfNumber(9)); }, 1},
+      {"the same value", [&](SettingsStore& s) { s.SetValue(general, "NMAXMRU", SettingValue::OfNumber(16)); }, 0},
+      {"another type", [&](SettingsStore& s) { s.SetValue(general, "nMaxMRU", SettingValue::OfString("16")); }, 1},
+      {"reads", [&](SettingsStore& s) { s.GetNumber(general, "nMaxMRU", 0); s.SubKeyNames(kApp); }, 0},
+      {"a deleted value", [&](SettingsStore& s) { s.DeleteValue(general, "TmpPath"); }, 1},
+      {"a missing value", [&](SettingsStore& s) { s.DeleteValue(general, "Missing"); }, 0},
+      {"a new key", [&](SettingsStore& s) { s.CreateKey(general + "\\Sub"); }, 1},
+      {"a key there", [&](SettingsStore& s) { s.CreateKey(general); }, 0},
+      {"a deleted tree", [&](SettingsStore& s) { s.DeleteKeyTree(std::string(kApp) + "\\Printer"); }, 1},
+      {"a replaced tree", [&](SettingsStore& s) { s.ReplaceKeyTree(general, SettingsStore(), "X"); }, 1},
+      {"merged text", [&](SettingsStore& s) { s.MergeText("[A]\n\"v\"=dword:00000001\n[B]\n", nullptr); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsStore store;
+    FillEveryKind(store);
+    int changes = 0;
+    store.set_on_change([&] { ++changes; });
+    c.act(store);
+    EXPECT_EQ(changes, c.changes);
+  }
 }
 
 TEST(SettingsStore, EveryValueSurvivesTheFile) {

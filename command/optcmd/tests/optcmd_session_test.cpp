@@ -1,10 +1,17 @@
 #include "command/optcmd/optcmd_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "command/optcmd/optcmd_events.h"
+#include "command/optcmd/plugin_fault.h"
 #include "command/optcmd/testing/sample_library.h"
 
 namespace command::optcmd {
@@ -152,6 +159,53 @@ TEST(OptionCommandEvents, EveryRowIsServedInTheGenerationsItNames) {
     }
     EXPECT_EQ(FindEvent(Generation::kNone, row.dispid), nullptr);
   }
+}
+
+}  // namespace
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+// A plug-in runs inside the program, so its fault ends the program; the
+// last line it writes names the plug-in and the signal and says where the
+// auto-saved drawings are. A fault of the program's own code after a
+// plug-in ran, or while it serves an event the plug-in fired, takes its old
+// course and blames no plug-in.
+TEST(OptionCommandFaultDeathTest, AFaultInAPluginEndsTheProgramNamingThePlugin) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto died = [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); };
+  EXPECT_EXIT(
+      {
+        SetPluginFaultNote([] { return std::string("the copies are in /saved"); });
+        OptionCommandSession session;
+        session.Start("Orvane.FaultingSampleVelOptCmd300", OPTCMD_FAULTING_SAMPLE);
+        std::fprintf(stderr, "the program went on\n");
+        std::exit(0);
+      },
+      died,
+      ::testing::HasSubstr("orvane: the option command " +
+                           std::filesystem::canonical(OPTCMD_FAULTING_SAMPLE).string() +
+                           " failed (SIGSEGV) and the program ends; the copies are in /saved\n"));
+  EXPECT_EXIT(
+      {
+        OptionCommandSession session;
+        session.Start("Orvane.CSampleVelOptCmd200", OPTCMD_C_SAMPLE);
+        std::raise(SIGSEGV);
+        std::exit(0);
+      },
+      died, ::testing::Not(::testing::HasSubstr("option command")));
+  // The program's own code that serves an event the plug-in fired.
+  EXPECT_EXIT(
+      {
+        Sample sample(OPTCMD_SAMPLE_300);
+        sample.Script(ORV_OPTCMD_CREATED, ORV_OPTCMD_EVENT_END_RUN);
+        OptionCommandSession session;
+        session.on_event = [](std::int32_t) { std::raise(SIGSEGV); };
+        session.Start("Orvane.SampleVelOptCmd300", sample.path);
+        std::exit(0);
+      },
+      died, ::testing::Not(::testing::HasSubstr("option command")));
 }
 
 }  // namespace

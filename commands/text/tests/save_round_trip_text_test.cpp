@@ -1,7 +1,8 @@
-// Text edits survive a save and a reopen: TMOD gives two texts of the
-// drawing that holds every kind of figure a new string, TMODIFY a new
-// height; the drawing is saved as MPX and as MPZ and read back as it shows,
-// and so are Undo and Redo after the save.
+// Text edits survive a save and a reopen: TMOD, and TEDIT through its mode
+// dialog, give the texts of the drawing that holds every kind of figure a
+// new string, TMODIFY a new height, TEDIT's line split makes one text of
+// each line; the drawing is saved as MPX and as MPZ and read back as it
+// shows, and so are Undo and Redo after the save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +49,7 @@ TEST_P(SaveRoundTripText, EditUndoAndRedoSurviveSaveAndReopen) {
     // A second text, so that the edit replaces a text in the middle of the
     // records and one at their end.
     h.doc().AddText("DEF", 5, 160, 0);
+    h.doc().AddText("L1\r\nL2", 5, 180, 0);
     const auto original = LiveFigures(h.doc());
     const int steps = h.undo_steps();
     for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
@@ -62,17 +64,40 @@ TEST_P(SaveRoundTripText, EditUndoAndRedoSurviveSaveAndReopen) {
   }
 }
 
+// The modify dialog of the texts, opened by the edit: "NEW" and OK.
+void AnswerModifyDialog(command::testing::CommandHarness& h) {
+  auto* d = dynamic_cast<CTextModifyDlg*>(h.app().CurrentOptionDialog());
+  if (d == nullptr) return;
+  d->UserSetText(CTextModifyDlg::kEdit, "NEW");
+  d->PressButton(1);
+  h.RunUntilIdle();
+}
+
+// TEDIT started as its menu item starts it: the mode dialog, the mode
+// chosen and OK. False when no mode dialog came.
+bool ChooseTextEditMode(command::testing::CommandHarness& h, int mode) {
+  h.app().OnMenuCommand(CTextEdit::kCommandId);
+  h.RunUntilIdle();
+  auto* d = dynamic_cast<CTextEditModeDlg*>(h.app().CurrentOptionDialog());
+  if (d == nullptr) return false;
+  d->UserSetChecked(CTextEditModeDlg::kModeRadios[mode], true);
+  d->PressButton(1);
+  h.RunUntilIdle();
+  return true;
+}
+
 const Row kRows[] = {
     {"TMOD",
      [](command::testing::CommandHarness& h) {
        h.app().OnMenuCommand(kModifyItem);
        h.RunUntilIdle();
-       auto* d = dynamic_cast<CTextModifyDlg*>(h.app().CurrentOptionDialog());
-       if (d == nullptr) return;
-       d->UserSetText(CTextModifyDlg::kEdit, "NEW");
-       d->PressButton(1);
-       h.RunUntilIdle();
+       AnswerModifyDialog(h);
      }},
+    {"TEDIT_Modify",
+     [](command::testing::CommandHarness& h) {
+       if (ChooseTextEditMode(h, CTextEdit::kModify)) AnswerModifyDialog(h);
+     }},
+    {"TEDIT_LineSplit", [](command::testing::CommandHarness& h) { ChooseTextEditMode(h, CTextEdit::kLineSplit); }},
     {"TMODIFY",
      [](command::testing::CommandHarness& h) {
        h.app().OnMenuCommand(CTextAtr::kCommandId);
