@@ -125,13 +125,23 @@ void TessError(GLenum, void* data) { static_cast<TessOutput*>(data)->failed = tr
 // three points. False when nothing of area is left (no contour's area
 // reaches a millionth of a millionth of the extent squared): such a face
 // shows nothing anyway.
-bool CleanContours(std::vector<std::vector<Vec3>>& loops) {
-  double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+// The lowest corner of the contours' box and the box's largest side.
+struct ContourBox {
+  Vec3 low;
+  double extent = 0;
+};
+ContourBox BoxOfContours(const std::vector<std::vector<Vec3>>& loops) {
+  Vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (const std::vector<Vec3>& loop : loops)
     for (const Vec3& p : loop)
       for (int k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
-  double extent = 0;
-  for (int k = 0; k < 3; ++k) extent = std::max(extent, high[k] - low[k]);
+  ContourBox box{low, 0};
+  for (int k = 0; k < 3; ++k) box.extent = std::max(box.extent, high[k] - low[k]);
+  return box;
+}
+
+bool CleanContours(std::vector<std::vector<Vec3>>& loops) {
+  const double extent = BoxOfContours(loops).extent;
   if (!(extent > 0) || !std::isfinite(extent)) return false;
   const double close = 1e-9 * extent;
   const auto apart = [&](const Vec3& a, const Vec3& b) {
@@ -156,6 +166,28 @@ bool CleanContours(std::vector<std::vector<Vec3>>& loops) {
   return any_area;
 }
 
+// How often a contour turns about itself, seen along `n`: 1 for a simple
+// ring, either way round (a spike that runs back on itself adds half a turn
+// of either sign). A ring that turns more often crosses itself, which the
+// tessellator refuses only after a sweep that grows with the cube of the
+// crossings: a damaged file's arc of a hundred turns ran for minutes.
+int TurningCount(const std::vector<Vec3>& loop, const Vec3& n) {
+  int drop = 0;  // the axis the ring is seen along
+  for (int k = 1; k < 3; ++k)
+    if (std::fabs(n[k]) > std::fabs(n[drop])) drop = k;
+  const int u = (drop + 1) % 3, v = (drop + 2) % 3;
+  const std::size_t count = loop.size();
+  double turned = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vec3& a = loop[(i + count - 1) % count];
+    const Vec3& b = loop[i];
+    const Vec3& c = loop[(i + 1) % count];
+    const double e1u = b[u] - a[u], e1v = b[v] - a[v], e2u = c[u] - b[u], e2v = c[v] - b[v];
+    turned += std::atan2(e1u * e2v - e1v * e2u, e1u * e2u + e1v * e2v);
+  }
+  return static_cast<int>(std::lround(std::fabs(turned) / (2 * M_PI)));
+}
+
 // Triangles of the contours under the odd winding rule (inner contours cut
 // holes); false when the tessellator cannot be had or reports an error
 // (self-crossing contours), or nothing of area is left of the contours
@@ -163,6 +195,12 @@ bool CleanContours(std::vector<std::vector<Vec3>>& loops) {
 bool Tessellate(std::vector<std::vector<Vec3>>& loops, const Vec3& n,
                 std::vector<Vec3>* triangles) {
   if (!CleanContours(loops)) return false;
+  // The tessellator's own tolerances are absolute: on a face whose size is
+  // far from a unit (a damaged file's ring of 1e-76 across) its sweep runs
+  // for minutes. It is given the contours scaled into the unit box.
+  for (const std::vector<Vec3>& loop : loops)
+    if (TurningCount(loop, n) > 2) return false;
+  const ContourBox box = BoxOfContours(loops);
   GLUtesselator* tess = gluNewTess();
   if (tess == nullptr) return false;
   TessOutput out{triangles};
@@ -176,7 +214,13 @@ bool Tessellate(std::vector<std::vector<Vec3>>& loops, const Vec3& n,
   gluTessBeginPolygon(tess, &out);
   for (std::vector<Vec3>& loop : loops) {
     gluTessBeginContour(tess);
-    for (Vec3& p : loop) gluTessVertex(tess, p.data(), p.data());
+    for (Vec3& p : loop) {
+      // The tessellator copies the coordinates; the data handed back is the
+      // point itself.
+      Vec3 unit{(p[0] - box.low[0]) / box.extent, (p[1] - box.low[1]) / box.extent,
+                (p[2] - box.low[2]) / box.extent};
+      gluTessVertex(tess, unit.data(), p.data());
+    }
     gluTessEndContour(tess);
   }
   gluTessEndPolygon(tess);

@@ -176,6 +176,34 @@ TEST(GLTessellation, RepeatedPointsGoAndFacesOfNoAreaGiveNothing) {
   EXPECT_TRUE(triangles.empty());
 }
 
+// The size of a face changes nothing of its triangles (the tessellator's
+// tolerances are its own), and a sector whose arc winds round a hundred
+// times (a damaged file's, on which the tessellator ran for minutes) is
+// left out at once; a ring with a spike back along its own edge is kept.
+TEST(GLTessellation, FacesOfAnySizeAreCutAndRingsThatWindRoundAreLeftOut) {
+  const Vec3 up{0, 0, 1};
+  const std::vector<Vec3> l_shape{{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}};
+  for (double scale : {1e-76, 1.0, 1e60}) {
+    std::vector<std::vector<Vec3>> loops{l_shape};
+    for (Vec3& p : loops[0]) p = {p[0] * scale, p[1] * scale, p[2] * scale};
+    std::vector<Vec3> triangles;
+    ASSERT_TRUE(TessellateContours(loops, up, &triangles)) << scale;
+    EXPECT_EQ(triangles.size(), 12u) << scale;
+  }
+
+  std::vector<Vec3> sector{{0, 0, 0}};
+  for (int k = 0; k < 5160; ++k) sector.push_back({std::cos(k * 0.1745), std::sin(k * 0.1745), 0});
+  std::vector<std::vector<Vec3>> wound{sector};
+  std::vector<Vec3> triangles;
+  EXPECT_FALSE(TessellateContours(wound, up, &triangles));
+  EXPECT_TRUE(triangles.empty());
+
+  std::vector<Vec3> spiked = l_shape;
+  spiked.insert(spiked.begin() + 2, {{20, 5, 0}, {25, 5, 0}, {22, 5, 0}});
+  std::vector<std::vector<Vec3>> with_spike{spiked};
+  EXPECT_TRUE(TessellateContours(with_spike, up, &triangles));
+}
+
 // The digests are those of the arrays the display gathered when its
 // pictures were checked against the golden picture and by the GL tests.
 TEST_F(GLScene, VertexArraysOfEachSettingKeepTheirBytes) {
