@@ -43,10 +43,10 @@ enum ObjectType : int {
   kMInsert = 8, kVertex2D = 10, kVertex3D = 11, kVertexMesh = 12, kVertexPFace = 13,
   kVertexPFaceFace = 14, kPolyline2D = 15, kPolyline3D = 16, kArc = 17, kCircle = 18, kLine = 19,
   kPoint = 27, k3DFace = 28, kPolylinePFace = 29, kPolylineMesh = 30, kSolid = 31, kTrace = 32,
-  kEllipse = 35, kSpline = 36, kMText = 44, kBlockControl = 48, kBlockHeader = 49,
+  kEllipse = 35, kSpline = 36, kMText = 44, kLeader = 45, kBlockControl = 48, kBlockHeader = 49,
   kLayerControl = 50, kLayer = 51, kStyleControl = 52, kStyle = 53, kLtypeControl = 56,
   kLtype = 57, kAppIdControl = 66, kAppId = 67, kDimStyleControl = 68, kDimStyle = 69,
-  kLwPolylineFixed = 77,
+  kLwPolylineFixed = 77, kHatchFixed = 78,
   kFirstClass = 500,
 };
 
@@ -73,6 +73,13 @@ struct ObjectBits {
   int type = 0;
   std::uint64_t handle = 0;
   std::size_t handles_bit = 0;  // where its handle references begin
+};
+
+// One application's run of extended data: the APPID it names and its
+// items as stored.
+struct ExtendedDataRun {
+  std::uint64_t app = 0;
+  std::string bytes;
 };
 
 // An entity's common part as read.
@@ -376,7 +383,7 @@ class R2000Reader {
 
   // Starts the bits of an object past its common part; for entities the
   // common part goes into *common, with its handle references read.
-  BitCursor Open(const ObjectBits& o, EntityCommon* common, std::vector<std::string>* eed = nullptr) {
+  BitCursor Open(const ObjectBits& o, EntityCommon* common, std::vector<ExtendedDataRun>* eed = nullptr) {
     BitCursor b(bytes_, o.data, o.data + o.size);
     b.BS();
     if (r2000_) b.RL();
@@ -385,9 +392,9 @@ class R2000Reader {
     for (;;) {
       const int size = static_cast<std::uint16_t>(b.BS());
       if (size == 0) break;
-      b.H();
-      std::string run;
-      for (int k = 0; k < size; ++k) run.push_back(static_cast<char>(b.RC()));
+      ExtendedDataRun run;
+      run.app = b.H().value;
+      for (int k = 0; k < size; ++k) run.bytes.push_back(static_cast<char>(b.RC()));
       if (eed) eed->push_back(std::move(run));
     }
     std::size_t handles_bit = o.handles_bit;
@@ -809,7 +816,8 @@ class R2000Reader {
     if (!IsEntity(o.type)) return 0;
     if (++entities_read_ > objects_.size()) FailDwg("DWG broken: entities are linked in a loop");
     EntityCommon common;
-    BitCursor b = Open(o, &common);
+    std::vector<ExtendedDataRun> extended;
+    BitCursor b = Open(o, &common, &extended);
     Entity entity;
     toolkit::EntityHeader& head = entity.header;
     head.handle = toolkit::HandleFromNumber(handle);
@@ -1204,13 +1212,19 @@ class R2000Reader {
         style_ref();
         break;
       }
+      case kLeader:
+        if (ReadPassingOver([&] { ReadLeader(b, &out, &head); })) kind = toolkit::kLeader;
+        break;
       default:
         if (KindName(type) == "LWPOLYLINE") {
           kind = drawing_->ClassType("LWPOLYLINE");
           ReadLwPolyline(b, &out, &head);
+        } else if (type == kHatchFixed || KindName(type) == "HATCH") {
+          if (ReadPassingOver([&] { ReadHatch(b, &out, &head); })) kind = drawing_->ClassType("HATCH");
         }
         break;
     }
+    if (kind != 0) AppendExtendedData(extended, &out);
     out.Done();
     const std::uint64_t next = common.next;
     if (kind == 0 || out.bad()) {
@@ -1327,6 +1341,298 @@ class R2000Reader {
     if (has40) out->Real(40, leader);
     if (has_rot) out->Real(50, DegreesOf(rotation));
     if (type == 21 || type == 22) out->Real(52, DegreesOf(ext_rotation));
+  }
+
+  // Runs the reading of a kind whose layout differs between the programs
+  // that write it: an object whose bits run out before its fields do is
+  // passed over (its check sum matched, so the file is sound), not fatal.
+  template <typename Read>
+  static bool ReadPassingOver(Read read) {
+    try {
+      read();
+    } catch (const DwgBytesEnd&) {
+      return false;
+    }
+    return true;
+  }
+
+  // A count read from the file, bounded by the bits left (each item takes
+  // at least `bits_each`), so that no count can make the reading run long.
+  static std::size_t CountOf(BitCursor& b, std::int64_t count, std::size_t bits_each) {
+    if (count < 0 || static_cast<std::size_t>(count) > (b.end_bit() - b.bit()) / bits_each)
+      throw DwgBytesEnd{b.bit() / 8};
+    return static_cast<std::size_t>(count);
+  }
+
+  // A hatch with the groups a DXF gives it: its plane, pattern name, fill
+  // and associativity, each boundary path (edges, or a polyline) with the
+  // count of the objects it follows, the pattern's lines and the seeds.
+  void ReadHatch(BitCursor& b, GroupOut* out, toolkit::EntityHeader* head) {
+    const double elevation = b.BD();
+    for (double& e : head->extrusion) e = b.BD();
+    const std::string name = b.T();
+    const int solid = b.B();
+    const int associative = b.B();
+    out->Point(10, 0, 0, elevation);
+    out->Text(2, Convert(name));
+    out->Integer(70, solid);
+    out->Integer(71, associative);
+    const std::size_t paths = CountOf(b, b.BL(), 32);
+    out->Integer(91, static_cast<std::int64_t>(paths));
+    bool derived = false;
+    const auto point2 = [&](int code) {
+      const double x = b.RD(), y = b.RD();
+      out->Real(code, x);
+      out->Real(code + 10, y);
+    };
+    for (std::size_t p = 0; p < paths; ++p) {
+      const std::int32_t flags = b.BL();
+      out->Integer(92, flags);
+      if (flags & 4) derived = true;
+      if (flags & 2) {
+        const int bulges = b.B();
+        const int closed = b.B();
+        const std::size_t n = CountOf(b, b.BL(), 128);
+        out->Integer(72, bulges);
+        out->Integer(73, closed);
+        out->Integer(93, static_cast<std::int64_t>(n));
+        for (std::size_t k = 0; k < n; ++k) {
+          point2(10);
+          if (bulges) out->Real(42, b.BD());
+        }
+      } else {
+        const std::size_t edges = CountOf(b, b.BL(), 8);
+        out->Integer(93, static_cast<std::int64_t>(edges));
+        for (std::size_t k = 0; k < edges; ++k) ReadHatchEdge(b, out);
+      }
+      out->Integer(97, b.BL());
+    }
+    out->Integer(75, b.BS());
+    out->Integer(76, b.BS());
+    if (!solid) {
+      out->Real(52, DegreesOf(b.BD()));
+      out->Real(41, b.BD());
+      out->Integer(77, b.B());
+      const std::size_t lines = CountOf(b, b.BS(), 2 * 5);
+      out->Integer(78, static_cast<std::int64_t>(lines));
+      for (std::size_t k = 0; k < lines; ++k) {
+        out->Real(53, DegreesOf(b.BD()));
+        for (int code : {43, 44, 45, 46}) out->Real(code, b.BD());
+        const std::size_t dashes = CountOf(b, b.BS(), 2);
+        out->Integer(79, static_cast<std::int64_t>(dashes));
+        for (std::size_t d = 0; d < dashes; ++d) out->Real(49, b.BD());
+      }
+    }
+    if (derived) out->Real(47, b.BD());
+    const std::size_t seeds = CountOf(b, b.BL(), 128);
+    out->Integer(98, static_cast<std::int64_t>(seeds));
+    for (std::size_t k = 0; k < seeds; ++k) point2(10);
+  }
+
+  // One edge of a hatch's boundary path: a line, a circular or elliptic
+  // arc (angles in degrees) or a spline.
+  void ReadHatchEdge(BitCursor& b, GroupOut* out) {
+    const int type = b.RC();
+    out->Integer(72, type);
+    const auto point2 = [&](int code) {
+      const double x = b.RD(), y = b.RD();
+      out->Real(code, x);
+      out->Real(code + 10, y);
+    };
+    switch (type) {
+      case 1:
+        point2(10);
+        point2(11);
+        break;
+      case 2:
+      case 3:
+        point2(10);
+        if (type == 3) point2(11);
+        out->Real(40, b.BD());
+        out->Real(50, DegreesOf(b.BD()));
+        out->Real(51, DegreesOf(b.BD()));
+        out->Integer(73, b.B());
+        break;
+      case 4: {
+        out->Integer(94, b.BL());
+        const int rational = b.B();
+        out->Integer(73, rational);
+        out->Integer(74, b.B());
+        const std::size_t knots = CountOf(b, b.BL(), 2);
+        const std::size_t controls = CountOf(b, b.BL(), 128);
+        out->Integer(95, static_cast<std::int64_t>(knots));
+        out->Integer(96, static_cast<std::int64_t>(controls));
+        for (std::size_t k = 0; k < knots; ++k) out->Real(40, b.BD());
+        for (std::size_t k = 0; k < controls; ++k) {
+          point2(10);
+          if (rational) out->Real(42, b.BD());
+        }
+        break;
+      }
+      default:
+        // No other edge is known: the hatch cannot be placed.
+        throw DwgBytesEnd{b.bit() / 8};
+    }
+  }
+
+  // A leader with the groups a DXF gives it: its style, arrowhead, path
+  // and annotation kind, the text box, its points, the annotation it
+  // belongs to and its directions.
+  void ReadLeader(BitCursor& b, GroupOut* out, toolkit::EntityHeader* head) {
+    b.B();
+    const int annotation = b.BS();
+    const int path = b.BS();
+    const std::size_t n = CountOf(b, b.BL(), 6);
+    std::vector<std::array<double, 3>> points(n);
+    for (auto& p : points)
+      for (double& v : p) v = b.BD();
+    double origin[3], x_direction[3], block_offset[3], end_offset[3] = {0, 0, 0};
+    for (double& v : origin) v = b.BD();
+    for (double& e : head->extrusion) e = b.BD();
+    for (double& v : x_direction) v = b.BD();
+    for (double& v : block_offset) v = b.BD();
+    for (double& v : end_offset) v = b.BD();
+    if (!r2000_) b.BD();  // the style's gap when it was drawn
+    const double box_height = b.BD(), box_width = b.BD();
+    const int hook_on_x = b.B();
+    const int arrowhead = b.B();
+    b.BS();  // arrowhead type
+    int by_block_color = -1, hook_line = 0;
+    if (!r2000_) {
+      b.BD();  // the arrowhead size when it was drawn
+      b.B();
+      b.B();
+      b.BS();
+      by_block_color = b.BS();
+    }
+    hook_line = b.B();
+    b.B();
+    const std::uint64_t annotation_handle = Ref();
+    const std::uint64_t dimstyle = Ref();
+    if (const TableEntry* e = drawing_->FindEntryByHandle("DIMSTYLE", toolkit::HandleFromNumber(dimstyle)))
+      out->Text(3, e->name);
+    out->Integer(71, arrowhead);
+    out->Integer(72, path);
+    out->Integer(73, annotation);
+    out->Integer(74, hook_on_x);
+    out->Integer(75, hook_line);
+    out->Real(40, box_height);
+    out->Real(41, box_width);
+    out->Integer(76, static_cast<std::int64_t>(n));
+    for (const auto& p : points) out->Point(10, p.data());
+    if (by_block_color >= 0) out->Integer(77, by_block_color);
+    if (annotation_handle)
+      out->Text(340, platform::FormatC("%llX", static_cast<unsigned long long>(annotation_handle)));
+    out->Point(211, x_direction);
+    out->Point(212, block_offset);
+    out->Point(213, end_offset);
+  }
+
+  // The extended data of an entity after its own groups, as a DXF gives
+  // it: each application's name (1001), then its items, the strings in the
+  // drawing's code page, handles in hexadecimal, a layer by its name. A run
+  // of an application the file does not list is left out; an item of a
+  // code no writer stores ends its run (what follows cannot be placed).
+  void AppendExtendedData(const std::vector<ExtendedDataRun>& runs, GroupOut* out) {
+    for (const ExtendedDataRun& run : runs) {
+      const TableEntry* app = drawing_->FindEntryByHandle("APPID", toolkit::HandleFromNumber(run.app));
+      if (!app) continue;
+      out->Text(1001, app->name);
+      const std::size_t first = drawing_->groups.size();
+      AppendExtendedItems(run.bytes, out);
+      if (toolkit::FoldedName(app->name) == "ACAD") KeepNamedGroups(first);
+    }
+  }
+
+  // The "ACAD" application's run holds, beside its named groups (a name
+  // such as "DSTYLE" and the items between its braces), notes its writer
+  // leaves for later versions of itself: values to carry over ("RTLwPs",
+  // "RTMaterial" and their items) and the "MTEXTBEGIN" .. "MTEXTEND" run.
+  // Those versions take them back as the entity's own properties and no
+  // DXF gives them, so only the named groups are kept; a run left empty
+  // goes with its application's name.
+  void KeepNamedGroups(std::size_t first) {
+    std::vector<toolkit::Group>& g = drawing_->groups;
+    const auto is = [&](std::size_t i, std::string_view brace) {
+      return i < g.size() && g[i].code == 1002 && drawing_->TextOf(g[i]) == brace;
+    };
+    std::size_t kept = first;
+    int depth = 0;
+    bool named = false;
+    for (std::size_t i = first; i < g.size(); ++i) {
+      bool keep = depth > 0;
+      if (is(i, "{")) {
+        keep = depth > 0 || named;
+        if (keep) ++depth;
+      } else if (is(i, "}")) {
+        if (depth > 0) --depth;
+      } else if (depth == 0 && g[i].code == 1000 && is(i + 1, "{")) {
+        keep = true;
+      }
+      named = depth == 0 && keep && g[i].code == 1000;
+      if (keep) g[kept++] = g[i];
+    }
+    g.resize(kept == first ? first - 1 : kept);
+  }
+
+  // The items of one run, each a code byte (the group code less 1000) and
+  // its value.
+  void AppendExtendedItems(std::string_view bytes, GroupOut* out) {
+    ByteCursor x(bytes, 0, bytes.size());
+    const auto handle = [&] {
+      std::uint64_t value = 0;
+      for (int k = 0; k < 8; ++k) value = (value << 8) | x.U8();
+      return value;
+    };
+    try {
+      while (x.left() > 0) {
+        const int code = x.U8();
+        switch (code) {
+          case 0: {
+            const std::size_t length = x.U8();
+            x.U16();  // the string's own code page: the drawing's is used
+            out->Text(1000, Convert(x.Bytes(length)));
+            break;
+          }
+          case 2:
+            out->Text(1002, x.U8() == 0 ? "{" : "}");
+            break;
+          case 3: {
+            const TableEntry* layer = drawing_->FindEntryByHandle("LAYER", toolkit::HandleFromNumber(handle()));
+            out->Text(1003, layer ? layer->name : "0");
+            break;
+          }
+          case 4: {
+            const std::string_view chunk = x.Bytes(x.U8());
+            std::string hex;
+            for (unsigned char c : chunk) hex += platform::FormatC("%02X", c);
+            out->Text(1004, std::move(hex));
+            break;
+          }
+          case 5:
+            out->Text(1005, platform::FormatC("%llX", static_cast<unsigned long long>(handle())));
+            break;
+          case 10: case 11: case 12: case 13: {
+            const double px = x.F64(), py = x.F64(), pz = x.F64();
+            out->Point(1000 + code, px, py, pz);
+            break;
+          }
+          case 40: case 41: case 42:
+            out->Real(1000 + code, x.F64());
+            break;
+          case 70:
+            out->Integer(1070, x.S16());
+            break;
+          case 71:
+            out->Integer(1071, x.S32());
+            break;
+          default:
+            x.Skip(x.left());
+        }
+      }
+    } catch (const DwgBytesEnd&) {
+      // A run cut inside an item keeps the items before it.
+    }
   }
 
   void ReadSpline(BitCursor& b, GroupOut* out) {

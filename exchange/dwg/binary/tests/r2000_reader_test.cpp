@@ -42,7 +42,8 @@ std::set<std::string> LayerNames(const DwgDrawing& drawing) {
 bool Converted(const std::string& kind) {
   static const std::set<std::string> kinds = {
       "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "BLOCK", "ENDBLK", "SEQEND", "INSERT",
-      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION"};
+      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION",
+      "HATCH", "LEADER"};
   return kinds.count(kind) > 0;
 }
 
@@ -50,6 +51,83 @@ constexpr int kKeyCodes[] = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 40,
 
 bool Near(double dwg, double dxf) {
   return std::fabs(dwg - dxf) <= 1e-9 + 5e-7 * std::max(1.0, std::fabs(dxf));
+}
+
+// The same group (code and value) at `i` of both entities.
+void ExpectSameGroup(const EntityData& da, int i, const EntityData& de, int j, const std::string& where) {
+  const Group& a = da.at(i);
+  const Group& e = de.at(j);
+  ASSERT_EQ(a.code, e.code) << where << " group #" << j;
+  switch (FormOfGroupCode(e.code)) {
+    case GroupForm::kReal:
+      EXPECT_TRUE(Near(a.real, e.real)) << where << " group " << e.code << ": " << a.real << " vs " << e.real;
+      break;
+    case GroupForm::kInteger:
+      EXPECT_EQ(a.integer, e.integer) << where << " group " << e.code;
+      break;
+    default:
+      EXPECT_EQ(da.TextOf(a), de.TextOf(e)) << where << " group " << e.code;
+  }
+}
+
+// Where an entity's extended data begins (its size when it has none).
+int ExtendedDataStart(const EntityData& d) {
+  int i = 0;
+  while (i < d.size() && d.at(i).code != 1001) ++i;
+  return i;
+}
+
+// The kinds whose every group the DWG gives as the twin does, in its order
+// (the hatch), and the groups of the leader, each time they come.
+void ExpectSameKindData(const DwgDrawing& dwg, const Entity& a, const DwgDrawing& dxf, const Entity& e,
+                        const std::string& where) {
+  const EntityData da(dwg, a), de(dxf, e);
+  if (dwg.TypeName(a.header.type) == "HATCH") {
+    const int end = ExtendedDataStart(de);
+    ASSERT_EQ(ExtendedDataStart(da), end) << where;
+    for (int i = 0; i < end; ++i) ExpectSameGroup(da, i, de, i, where);
+  }
+  if (a.header.type == kLeader) {
+    for (int code : {3, 71, 72, 73, 74, 76, 10, 20, 30, 213, 223, 233}) {
+      for (int k = 0; de.Find(code, k); ++k) {
+        ASSERT_TRUE(da.Find(code, k)) << where << " lacks group " << code << " #" << k;
+        if (FormOfGroupCode(code) == GroupForm::kReal) {
+          EXPECT_TRUE(Near(da.Find(code, k)->real, de.Find(code, k)->real)) << where << " group " << code << " #" << k;
+        } else if (FormOfGroupCode(code) == GroupForm::kInteger) {
+          EXPECT_EQ(da.Find(code, k)->integer, de.Find(code, k)->integer) << where << " group " << code;
+        } else {
+          EXPECT_EQ(da.TextOf(*da.Find(code, k)), de.TextOf(*de.Find(code, k))) << where << " group " << code;
+        }
+      }
+    }
+  }
+  // The extended data, the dimension style's overrides among it, item by
+  // item. For a multiline text of a dimension's block the AC1015 twins'
+  // writer adds its line spacing ("MTEXTBEGIN") that the DWG does not hold.
+  const int a0 = ExtendedDataStart(da), e0 = ExtendedDataStart(de);
+  if (a.header.type == kMText && a0 == da.size() && e0 + 1 < de.size() && de.TextOf(de.at(e0 + 1)) == "MTEXTBEGIN")
+    return;
+  // An angular dimension of AC1012 or AC1014 the twins' writer gives the
+  // angle's own decimals and zero suppression (179, 79), which those
+  // versions do not store.
+  std::vector<int> theirs;
+  const bool angular = a.header.type == kDimension && (de.Integer(70) & 7) % 3 == 2;
+  for (int k = e0; k < de.size(); ++k) {
+    const Group& g = de.at(k);
+    if (angular && dwg.header.version != "AC1015" && g.code == 1070 && (g.integer == 79 || g.integer == 179) &&
+        k + 1 < de.size()) {
+      ++k;
+      continue;
+    }
+    theirs.push_back(k);
+  }
+  // ... and where that was all it overrides, the whole run is its own.
+  if (angular && theirs.size() == 4 && de.TextOf(de.at(theirs[1])) == "DSTYLE" &&
+      de.TextOf(de.at(theirs[3])) == "}")
+    theirs.clear();
+  ASSERT_EQ(static_cast<std::size_t>(da.size() - a0), theirs.size()) << where << " extended data";
+  for (std::size_t k = 0; k < theirs.size(); ++k)
+    ExpectSameGroup(da, a0 + static_cast<int>(k), de, theirs[k], where + " extended data");
 }
 
 void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::string& name) {
@@ -98,8 +176,11 @@ void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::
       // A spline given by its fit points alone: the twin adds the control
       // points its writer worked out.
       const bool fit_only = a.header.type == kSpline && da.Integer(73) == 0;
+      ExpectSameKindData(dwg, a, dxf, e, where);
       for (int code : kKeyCodes) {
         if (fit_only && code != 11 && code != 21 && code != 31) continue;
+        // The twins' writer works a leader's text box width out anew.
+        if (a.header.type == kLeader && code == 41) continue;
         const Group* g = de.Find(code);
         if (!g) continue;
         if (!da.Find(code)) {
