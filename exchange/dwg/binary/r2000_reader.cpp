@@ -308,8 +308,9 @@ class R2000Reader {
   void ReadObjectMap() {
     const Locator& l = locators_[2];
     ByteCursor c(bytes_, l.seeker, l.seeker + l.size);
-    std::uint64_t handle = 0;
     for (;;) {
+      // Each section counts its handles and places from zero again.
+      std::uint64_t handle = 0;
       const std::size_t start = c.pos();
       const std::size_t size = (static_cast<std::size_t>(c.U8()) << 8) | c.U8();
       if (size <= 2) break;
@@ -1311,7 +1312,13 @@ class R2000Reader {
         has13 = has14 = has15 = true;
         break;
       }
-      default:  // radius, diameter
+      case 26:  // diameter: the far end of the chord first
+        bd3(p15);
+        bd3(p10);
+        leader = b.BD();
+        has15 = has40 = true;
+        break;
+      default:  // radius
         bd3(p10);
         bd3(p15);
         leader = b.BD();

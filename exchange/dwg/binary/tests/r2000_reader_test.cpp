@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "exchange/dwg/binary/dwg_crc.h"
 #include "exchange/dwg/binary/dwg_file.h"
+#include "exchange/dwg/binary/tests/dwg_peer_dump.h"
 #include "exchange/dwg/binary/tests/dwg_samples.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/atomic_file.h"
@@ -383,6 +385,216 @@ TEST(R2000Reader, EveryCutAndEveryFlippedByteEndsInARefusalOrADrawing) {
     DwgToolkit kit;
     if (!Load(flipped, &kit)) {
       EXPECT_NE(kit.ToolkitGetLastError(), kErrorNone) << "flipped at " << at;
+    }
+  }
+}
+
+// --- What the independent readers read in the same files.
+
+// One entity as both sides give it: kind, layer, colour and the numbers
+// that place it.
+struct Placed {
+  std::string type, layer;
+  int color = 0;
+  std::vector<double> numbers;
+};
+
+std::string Describe(const Placed& p) {
+  std::string s = p.type + " on " + p.layer + " colour " + std::to_string(p.color) + ":";
+  for (double v : p.numbers) s += " " + std::to_string(v);
+  return s;
+}
+
+bool SamePlace(const Placed& a, const Placed& b) {
+  if (a.type != b.type || a.color != b.color || !platform::EqualsCp932NoCase(a.layer, b.layer) ||
+      a.numbers.size() != b.numbers.size())
+    return false;
+  for (std::size_t k = 0; k < a.numbers.size(); ++k)
+    if (std::fabs(a.numbers[k] - b.numbers[k]) > 1e-6 * std::max(1.0, std::fabs(b.numbers[k]))) return false;
+  return true;
+}
+
+// The numbers each peer gives for a kind, as ours name them: a peer key and
+// our group codes for it (the first of each, or every one for a run).
+struct KeyOfKind {
+  const char* type;
+  const char* peer_key;
+  std::vector<int> codes;
+};
+
+const std::vector<KeyOfKind>& KeysOf(const std::string& reader) {
+  static const std::vector<KeyOfKind> libredwg = {
+      {"LINE", "start", {10, 20, 30}},         {"LINE", "end", {11, 21, 31}},
+      {"CIRCLE", "center", {10, 20, 30}},      {"CIRCLE", "radius", {40}},
+      {"ARC", "center", {10, 20, 30}},         {"ARC", "start_angle", {50}},
+      {"POINT", "position", {10, 20, 30}},     {"TEXT", "insert", {10, 20}},
+      {"TEXT", "height", {40}},                {"ATTRIB", "insert", {10, 20}},
+      {"ATTDEF", "insert", {10, 20}},
+      {"MTEXT", "insert", {10, 20, 30}},       {"INSERT", "insert", {10, 20, 30}},
+      {"INSERT", "rotation", {50}},            {"ELLIPSE", "center", {10, 20, 30}},
+      {"ELLIPSE", "ratio", {40}},              {"SOLID", "corner1", {10, 20}},
+      {"3DFACE", "corner1", {10, 20, 30}},     {"SPLINE", "numberOfControlPoints", {73}},
+      {"SPLINE", "numberOfFitPoints", {74}},   {"HATCH", "solidFill", {70}},
+      {"HATCH", "numberOfBoundaryPaths", {91}}, {"HATCH", "numberOfDefinitionLines", {78}},
+      {"HATCH", "numberOfSeedPoints", {98}},   {"HATCH", "patternAngle", {52}},
+      {"LEADER", "numberOfVertices", {76}},    {"LEADER", "textHeight", {40}},
+      {"LEADER", "horizontalDirection", {211, 221, 231}},
+      {"LEADER", "offsetFromAnnotation", {213, 223, 233}},
+      {"DIMENSION", "definitionPoint", {10, 20, 30}},
+      {"DIMENSION", "textPoint", {11, 21}},
+  };
+  static const std::vector<KeyOfKind> libdxfrw = {
+      {"LINE", "start", {10, 20, 30}},     {"LINE", "end", {11, 21, 31}},
+      {"CIRCLE", "center", {10, 20, 30}},  {"CIRCLE", "radius", {40}},
+      {"ARC", "center", {10, 20, 30}},     {"ARC", "start_angle", {50}},
+      {"POINT", "position", {10, 20, 30}}, {"TEXT", "insert", {10, 20, 30}},
+      {"TEXT", "height", {40}},            {"MTEXT", "insert", {10, 20, 30}},
+      {"INSERT", "insert", {10, 20, 30}},  {"INSERT", "rotation", {50}},
+  };
+  return reader == "libdxfrw" ? libdxfrw : libredwg;
+}
+
+// The model space's entities the peer lists of the kinds we convert.
+std::vector<Placed> PeerModelSpace(const dwg_peer::Dump& dump, const std::string& reader,
+                                   std::map<std::string, std::string>* peer_layers) {
+  static const std::map<std::string, std::string> kinds = {
+      {"LINE", "LINE"}, {"CIRCLE", "CIRCLE"}, {"ARC", "ARC"}, {"POINT", "POINT"}, {"TEXT", "TEXT"},
+      {"ATTRIB", "ATTRIB"}, {"MTEXT", "MTEXT"}, {"INSERT", "INSERT"}, {"ELLIPSE", "ELLIPSE"},
+      {"SOLID", "SOLID"}, {"3DFACE", "3DFACE"}, {"SPLINE", "SPLINE"}, {"LWPOLYLINE", "LWPOLYLINE"},
+      {"POLYLINE2D", "POLYLINE"}, {"POLYLINE3D", "POLYLINE"}, {"POLYLINE", "POLYLINE"}, {"HATCH", "HATCH"},
+      {"LEADER", "LEADER"}, {"DIMENSION", "DIMENSION"}, {"TRACE", "TRACE"}, {"ATTDEF", "ATTDEF"}};
+  std::vector<Placed> list;
+  for (const std::string& line : dump.lines) {
+    const std::string kind = dwg_peer::Field(line, "kind");
+    if (kind == "layer") (*peer_layers)[dwg_peer::Field(line, "name")] = line;
+    if (kind != "entity" || dwg_peer::Field(line, "block") != "*Model_Space") continue;
+    const auto it = kinds.find(dwg_peer::Field(line, "type"));
+    if (it == kinds.end()) continue;
+    // libdxfrw lists an insert's attributes with it, not by themselves.
+    if (reader == "libdxfrw" && it->second == "ATTRIB") continue;
+    Placed p;
+    p.type = it->second;
+    p.layer = platform::Utf8ToCp932(dwg_peer::Field(line, "layer"));
+    p.color = std::atoi(dwg_peer::Field(line, "color").c_str());
+    for (const KeyOfKind& key : KeysOf(reader)) {
+      if (p.type != key.type) continue;
+      std::vector<double> v = dwg_peer::Numbers(dwg_peer::Field(line, key.peer_key));
+      v.resize(key.codes.size(), 0);
+      p.numbers.insert(p.numbers.end(), v.begin(), v.end());
+    }
+    if (p.type == "LWPOLYLINE" || (p.type == "POLYLINE" && reader == "libredwg")) {
+      // The first vertex (libdxfrw gives a polyline's vertices as none).
+      std::vector<double> v = dwg_peer::Numbers(dwg_peer::Field(line, "vertices"));
+      v.resize(2, 0);
+      p.numbers.insert(p.numbers.end(), v.begin(), v.begin() + 2);
+    }
+    list.push_back(std::move(p));
+  }
+  return list;
+}
+
+std::vector<Placed> OurModelSpace(const DwgDrawing& d, const std::string& reader) {
+  std::vector<Placed> list;
+  const EntityList& entities = d.FindBlockByName("*MODEL_SPACE")->entities;
+  for (std::size_t i = 0; i < entities.entities.size(); ++i) {
+    const Entity& e = entities.entities[i];
+    Placed p;
+    p.type = d.TypeName(e.header.type);
+    if (p.type == "VERTEX" || p.type == "SEQEND" || (reader == "libdxfrw" && p.type == "ATTRIB")) continue;
+    // libredwg lists no traces and no meshes.
+    if (reader == "libredwg" && (p.type == "TRACE" || (p.type == "POLYLINE" && (EntityData(d, e).Integer(70) & 80))))
+      continue;
+    p.layer = LayerOf(d, e);
+    p.color = e.header.color;
+    const EntityData data(d, e);
+    for (const KeyOfKind& key : KeysOf(reader)) {
+      if (p.type != key.type) continue;
+      for (int code : key.codes) p.numbers.push_back(data.Real(code, 0));
+      // Counts are integers; the text's height is the entity's own.
+      if (FormOfGroupCode(key.codes[0]) == GroupForm::kInteger) p.numbers.back() = static_cast<double>(data.Integer(key.codes[0]));
+    }
+    if (p.type == "LWPOLYLINE") {
+      p.numbers.push_back(data.Real(10));
+      p.numbers.push_back(data.Real(20));
+    }
+    if (p.type == "POLYLINE" && reader == "libredwg") {
+      const bool has_vertex = i + 1 < entities.entities.size() && entities.entities[i + 1].header.type == kVertex;
+      const EntityData vertex(d, has_vertex ? entities.entities[i + 1] : e);
+      p.numbers.push_back(has_vertex ? vertex.Real(10) : 0);
+      p.numbers.push_back(has_vertex ? vertex.Real(20) : 0);
+    }
+    list.push_back(std::move(p));
+  }
+  return list;
+}
+
+TEST(R2000ReaderPeer, OurReadingOfTheSamplesAgreesWithBothPeers) {
+  // Each sample with the peers that read it whole (libdxfrw stops inside
+  // some of them and says so).
+  const struct {
+    const char* file;
+    std::vector<std::string> readers;
+  } cases[] = {
+      {"example_r13.dwg", {"libredwg"}},
+      {"example_r14.dwg", {"libredwg", "libdxfrw"}},
+      {"r14_v.dwg", {"libredwg", "libdxfrw"}},
+      {"r14_Leader.dwg", {"libredwg", "libdxfrw"}},
+      {"sample_AC1014.dwg", {"libredwg", "libdxfrw"}},
+      {"example_2000.dwg", {"libredwg", "libdxfrw"}},
+      {"2000_entities-2d.dwg", {"libredwg"}},
+      {"2000_Polyline.dwg", {"libredwg", "libdxfrw"}},
+      {"sample_AC1015.dwg", {"libredwg", "libdxfrw"}},
+  };
+  for (const auto& c : cases) {
+    DwgToolkit kit;
+    auto ours = Load(SampleBytes(c.file), &kit);
+    ASSERT_TRUE(ours) << c.file << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    for (const std::string& reader : c.readers) {
+      const std::string where = std::string(c.file) + " by " + reader;
+      const dwg_peer::Dump dump = dwg_peer::RunPeer(reader, std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + c.file);
+      if (!dump.ran) continue;
+      // The layers: the same names, colours and states.
+      std::map<std::string, std::string> peer_layers;
+      std::vector<Placed> theirs = PeerModelSpace(dump, reader, &peer_layers);
+      std::set<std::string> peer_names, our_names;
+      for (const auto& [name, line] : peer_layers) peer_names.insert(FoldedName(platform::Utf8ToCp932(name)));
+      for (const TableEntry& e : ours->FindTable("LAYER")->entries) {
+        our_names.insert(FoldedName(e.name));
+        const auto it = peer_layers.find(platform::Cp932ToUtf8(e.name));
+        if (it == peer_layers.end()) continue;
+        const int color = static_cast<int>(e.groups.Integer(62, 7));
+        EXPECT_EQ(std::abs(color), std::atoi(dwg_peer::Field(it->second, "color").c_str())) << where << " " << e.name;
+        if (reader == "libredwg") {
+          // libredwg gives every layer of AC1014 as on.
+          if (ours->header.version == "AC1015") {
+            EXPECT_EQ(color < 0, dwg_peer::Field(it->second, "off") == "true") << where << " " << e.name;
+          }
+          EXPECT_EQ((e.flags & 1) != 0, dwg_peer::Field(it->second, "frozen") == "true") << where << " " << e.name;
+          EXPECT_EQ((e.flags & 4) != 0, dwg_peer::Field(it->second, "locked") == "true") << where << " " << e.name;
+        }
+      }
+      EXPECT_EQ(our_names, peer_names) << where;
+      // The model space: every entity of ours the peer has, and no other;
+      // libdxfrw leaves out what it cannot read (the attribute definitions,
+      // and before AC1015 the kinds the file numbers by its classes), so
+      // each of its entities is one of ours.
+      std::vector<Placed> mine = OurModelSpace(*ours, reader);
+      std::vector<bool> matched(theirs.size(), false);
+      std::vector<std::string> only_ours;
+      for (const Placed& p : mine) {
+        std::size_t k = 0;
+        while (k < theirs.size() && (matched[k] || !SamePlace(p, theirs[k]))) ++k;
+        if (k < theirs.size()) matched[k] = true;
+        else only_ours.push_back(Describe(p));
+      }
+      std::vector<std::string> only_theirs;
+      for (std::size_t k = 0; k < theirs.size(); ++k)
+        if (!matched[k]) only_theirs.push_back(Describe(theirs[k]));
+      if (reader == "libdxfrw") only_ours.clear();
+      EXPECT_TRUE(only_ours.empty() && only_theirs.empty())
+          << where << ": " << only_ours.size() << " entities only we read, " << only_theirs.size()
+          << " only the peer, such as\n  ours:   " << (only_ours.empty() ? "" : only_ours[0])
+          << "\n  theirs: " << (only_theirs.empty() ? "" : only_theirs[0]);
     }
   }
 }
