@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -602,12 +603,67 @@ class R2000Reader {
     }
   }
 
+  // A dimension style's values under the group codes a DXF gives them, in
+  // the order the file stores them: before AC1015 the switches first and
+  // the arrow blocks by name, from AC1015 the texts first and the arrow
+  // blocks by handle.
+  void ReadDimStyle(BitCursor& b, TableEntry* e) {
+    // A style whose values do not fit its bits keeps its name alone.
+    const std::size_t named = e->groups.items.size();
+    if (!ReadPassingOver([&] { ReadDimStyleValues(b, e); })) e->groups.items.resize(named);
+  }
+
+  void ReadDimStyleValues(BitCursor& b, TableEntry* e) {
+    enum Kind { kB, kRC, kBS, kBD, kT };
+    struct Field {
+      Kind kind;
+      int code;
+    };
+    static constexpr Field kBefore2000[] = {
+        {kB, 71},   {kB, 72},   {kB, 73},   {kB, 74},   {kB, 75},   {kB, 76},   {kB, 170},  {kB, 172},
+        {kB, 173},  {kB, 174},  {kB, 175},  {kRC, 171}, {kRC, 78},  {kB, 281},  {kB, 282},  {kRC, 283},
+        {kRC, 280}, {kRC, 287}, {kB, 288},  {kRC, 284}, {kRC, 285}, {kRC, 286}, {kRC, 77},  {kBS, 270},
+        {kBS, 275}, {kBS, 271}, {kBS, 272}, {kBS, 273}, {kBS, 274}, {kBD, 40},  {kBD, 41},  {kBD, 42},
+        {kBD, 43},  {kBD, 44},  {kBD, 45},  {kBD, 46},  {kBD, 47},  {kBD, 48},  {kBD, 140}, {kBD, 141},
+        {kBD, 142}, {kBD, 143}, {kBD, 144}, {kBD, 145}, {kBD, 146}, {kBD, 147}, {kT, 3},    {kT, 4},
+        {kT, 5},    {kT, 6},    {kT, 7},    {kBS, 176}, {kBS, 177}, {kBS, 178},
+    };
+    static constexpr Field kFrom2000[] = {
+        {kT, 3},    {kT, 4},    {kBD, 40},  {kBD, 41},  {kBD, 42},  {kBD, 43},  {kBD, 44},  {kBD, 45},
+        {kBD, 46},  {kBD, 47},  {kBD, 48},  {kB, 71},   {kB, 72},   {kB, 73},   {kB, 74},   {kB, 75},
+        {kB, 76},   {kBS, 77},  {kBS, 78},  {kBS, 79},  {kBD, 140}, {kBD, 141}, {kBD, 142}, {kBD, 143},
+        {kBD, 144}, {kBD, 145}, {kBD, 146}, {kBD, 147}, {kBD, 148}, {kB, 170},  {kBS, 171}, {kB, 172},
+        {kB, 173},  {kB, 174},  {kB, 175},  {kBS, 176}, {kBS, 177}, {kBS, 178}, {kBS, 179}, {kBS, 271},
+        {kBS, 272}, {kBS, 273}, {kBS, 274}, {kBS, 275}, {kBS, 276}, {kBS, 277}, {kBS, 278}, {kBS, 279},
+        {kBS, 280}, {kB, 281},  {kB, 282},  {kBS, 283}, {kBS, 284}, {kBS, 285}, {kBS, 286}, {kB, 288},
+        {kBS, 289}, {kBS, 371}, {kBS, 372},
+    };
+    for (const Field& f : r2000_ ? std::span<const Field>(kFrom2000) : std::span<const Field>(kBefore2000)) {
+      switch (f.kind) {
+        case kB: e->groups.items.push_back(IntegerItem(f.code, b.B())); break;
+        case kRC: e->groups.items.push_back(IntegerItem(f.code, b.RC())); break;
+        case kBS: e->groups.items.push_back(IntegerItem(f.code, b.BS())); break;
+        case kBD: e->groups.items.push_back(RealItem(f.code, b.BD())); break;
+        case kT: e->groups.items.push_back(TextItem(f.code, Convert(b.T()))); break;
+      }
+    }
+    b.B();  // a copy of bit 0 of the flags
+    Ref();  // the xref block
+    const auto handle_item = [&](int code) {
+      if (const std::uint64_t h = Ref())
+        e->groups.items.push_back(TextItem(code, platform::FormatC("%llX", static_cast<unsigned long long>(h))));
+    };
+    handle_item(340);
+    if (r2000_)
+      for (int code : {341, 342, 343, 344}) handle_item(code);
+  }
+
   void ReadTables() {
     AddTable("LTYPE", kLtypeControl, kLtype, 2, &R2000Reader::ReadLtype);
     AddTable("LAYER", kLayerControl, kLayer, 0, &R2000Reader::ReadLayer);
     AddTable("STYLE", kStyleControl, kStyle, 0, &R2000Reader::ReadStyle);
     AddTable("APPID", kAppIdControl, kAppId, 0, nullptr);
-    AddTable("DIMSTYLE", kDimStyleControl, kDimStyle, 0, nullptr);
+    AddTable("DIMSTYLE", kDimStyleControl, kDimStyle, 0, &R2000Reader::ReadDimStyle);
     EnsureBasics();
     drawing_->InvalidateLookups();
     // Layers name their line types by handle.
@@ -1226,6 +1282,7 @@ class R2000Reader {
         break;
     }
     if (kind != 0) AppendExtendedData(extended, &out);
+    if (kind == toolkit::kDimension && !r2000_) AddAngleFormatOverrides(entity.first_group, &out);
     out.Done();
     const std::uint64_t next = common.next;
     if (kind == 0 || out.bad()) {
@@ -1580,6 +1637,84 @@ class R2000Reader {
       if (keep) g[kept++] = g[i];
     }
     g.resize(kept == first ? first - 1 : kept);
+  }
+
+  // An angular dimension of AC1012 or AC1014 shows its angle with the
+  // decimals and zero suppression of its lengths (DIMDEC, DIMZIN): those
+  // versions keep no angular ones. Later versions do (DIMADEC, DIMAZIN) and
+  // give such a dimension overrides of them that keep it as it was drawn,
+  // so a DXF of the drawing holds them; the dimension gets them here too,
+  // among its style's overrides in the order of their codes.
+  void AddAngleFormatOverrides(std::uint32_t first_group, GroupOut* out) {
+    std::vector<toolkit::Group>& g = drawing_->groups;
+    const std::size_t size = g.size();
+    const auto text = [&](std::size_t i) { return drawing_->TextOf(g[i]); };
+    std::size_t xdata = first_group;
+    while (xdata < size && g[xdata].code != 1001) ++xdata;
+    int kind = -1;
+    const TableEntry* style = nullptr;
+    for (std::size_t i = first_group; i < xdata; ++i) {
+      if (g[i].code == 70 && kind < 0) kind = static_cast<int>(g[i].integer & 7);
+      if (g[i].code == 3) style = drawing_->FindEntryByName("DIMSTYLE", text(i));
+    }
+    if (kind != 2 && kind != 5) return;
+    // The style's overrides: the pairs between the braces after "DSTYLE"
+    // in the ACAD application's run.
+    std::size_t open = size, close = size;
+    bool in_acad = false;
+    for (std::size_t i = xdata; i < size; ++i) {
+      if (g[i].code == 1001) in_acad = toolkit::FoldedName(text(i)) == "ACAD";
+      if (in_acad && open == size && g[i].code == 1000 && text(i) == "DSTYLE" && i + 1 < size && g[i + 1].code == 1002)
+        open = i + 1;
+      if (open != size && i > open && g[i].code == 1002) {
+        close = i;
+        break;
+      }
+    }
+    std::vector<std::pair<toolkit::Group, toolkit::Group>> pairs;
+    if (open != size) {
+      if (close == size) return;
+      for (std::size_t i = open + 1; i + 1 < close; i += 2) pairs.emplace_back(g[i], g[i + 1]);
+    }
+    const auto value_of = [&](int code, std::int64_t fallback) {
+      for (const auto& [key, value] : pairs)
+        if (key.code == 1070 && key.integer == code && value.code == 1070) return value.integer;
+      return style ? style->groups.Integer(code, fallback) : fallback;
+    };
+    for (const auto& [key, value] : pairs)
+      if (key.integer == 79 || key.integer == 179) return;
+    const std::int64_t zin = value_of(78, 0);
+    const std::pair<int, std::int64_t> added[] = {{79, ((zin & 4) ? 1 : 0) | ((zin & 8) ? 2 : 0)},
+                                                  {179, value_of(271, 4)}};
+    for (const auto& [code, value] : added) {
+      toolkit::Group key, v;
+      key.code = v.code = 1070;
+      key.integer = code;
+      v.integer = value;
+      const auto at = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first.integer > code; });
+      pairs.insert(at, {key, v});
+    }
+    // The run rewritten: what came before the braces, the braces with the
+    // pairs, what came after them; a dimension without overrides gets a run.
+    std::vector<toolkit::Group> tail(g.begin() + static_cast<std::ptrdiff_t>(xdata), g.end());
+    g.resize(xdata);
+    if (open == size) {
+      out->Text(1001, "ACAD");
+      out->Text(1000, "DSTYLE");
+      out->Text(1002, "{");
+    } else {
+      g.insert(g.end(), tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(open - xdata + 1));
+    }
+    for (const auto& [key, value] : pairs) {
+      g.push_back(key);
+      g.push_back(value);
+    }
+    if (open == size) {
+      out->Text(1002, "}");
+      g.insert(g.end(), tail.begin(), tail.end());
+    } else {
+      g.insert(g.end(), tail.begin() + static_cast<std::ptrdiff_t>(close - xdata), tail.end());
+    }
   }
 
   // The items of one run, each a code byte (the group code less 1000) and

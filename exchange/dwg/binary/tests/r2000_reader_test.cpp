@@ -109,27 +109,8 @@ void ExpectSameKindData(const DwgDrawing& dwg, const Entity& a, const DwgDrawing
   const int a0 = ExtendedDataStart(da), e0 = ExtendedDataStart(de);
   if (a.header.type == kMText && a0 == da.size() && e0 + 1 < de.size() && de.TextOf(de.at(e0 + 1)) == "MTEXTBEGIN")
     return;
-  // An angular dimension of AC1012 or AC1014 the twins' writer gives the
-  // angle's own decimals and zero suppression (179, 79), which those
-  // versions do not store.
-  std::vector<int> theirs;
-  const bool angular = a.header.type == kDimension && (de.Integer(70) & 7) % 3 == 2;
-  for (int k = e0; k < de.size(); ++k) {
-    const Group& g = de.at(k);
-    if (angular && dwg.header.version != "AC1015" && g.code == 1070 && (g.integer == 79 || g.integer == 179) &&
-        k + 1 < de.size()) {
-      ++k;
-      continue;
-    }
-    theirs.push_back(k);
-  }
-  // ... and where that was all it overrides, the whole run is its own.
-  if (angular && theirs.size() == 4 && de.TextOf(de.at(theirs[1])) == "DSTYLE" &&
-      de.TextOf(de.at(theirs[3])) == "}")
-    theirs.clear();
-  ASSERT_EQ(static_cast<std::size_t>(da.size() - a0), theirs.size()) << where << " extended data";
-  for (std::size_t k = 0; k < theirs.size(); ++k)
-    ExpectSameGroup(da, a0 + static_cast<int>(k), de, theirs[k], where + " extended data");
+  ASSERT_EQ(da.size() - a0, de.size() - e0) << where << " extended data";
+  for (int k = 0; a0 + k < da.size(); ++k) ExpectSameGroup(da, a0 + k, de, e0 + k, where + " extended data");
 }
 
 void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::string& name) {
@@ -216,6 +197,30 @@ TEST(R2000Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
     const DwgDrawing &dwg = *twins.dwg, &dxf = *twins.dxf;
     EXPECT_EQ(dwg.header.version, dxf.header.version);
     ExpectSameDrawing(dwg, dxf, name);
+    // The dimension styles' values (an AC1015 twin gives those that differ
+    // from their defaults alone).
+    for (const TableEntry& theirs : dxf.FindTable("DIMSTYLE")->entries) {
+      const TableEntry* ours = dwg.FindEntryByName("DIMSTYLE", theirs.name);
+      ASSERT_TRUE(ours) << name << " " << theirs.name;
+      for (const GroupList::Item& item : theirs.groups.items) {
+        const int code = item.code;
+        if (code < 3 || (code > 7 && code < 40) || code == 70 || code == 100 || code == 102 ||
+            code == 105 || code == 330 || code >= 1000)
+          continue;
+        const std::string where = std::string(name) + " " + theirs.name + " group " + std::to_string(code);
+        const GroupList::Item* mine = ours->groups.Find(code);
+        ASSERT_TRUE(mine) << where;
+        if (code >= 340 && code <= 344) {
+          EXPECT_EQ(HandleFromText(mine->text), HandleFromText(item.text)) << where;
+        } else if (FormOfGroupCode(code) == GroupForm::kText) {
+          EXPECT_EQ(mine->text, item.text) << where;
+        } else if (FormOfGroupCode(code) == GroupForm::kReal) {
+          EXPECT_TRUE(Near(mine->real, item.real)) << where << ": " << mine->real << " vs " << item.real;
+        } else {
+          EXPECT_EQ(mine->integer, item.integer) << where;
+        }
+      }
+    }
     // The header variables the reader's callers use.
     for (const char* variable : {"$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$LTSCALE", "$TEXTSIZE",
                                  "$LUNITS", "$LUPREC", "$PDMODE", "$PDSIZE", "$ANGBASE", "$CLAYER", "$TEXTSTYLE",
