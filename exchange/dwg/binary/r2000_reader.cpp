@@ -1281,6 +1281,7 @@ class R2000Reader {
         }
         break;
     }
+    SnapExtrusion(head.extrusion);
     if (kind != 0) AppendExtendedData(extended, &out);
     if (kind == toolkit::kDimension && !r2000_) AddAngleFormatOverrides(entity.first_group, &out);
     out.Done();
@@ -1405,6 +1406,17 @@ class R2000Reader {
     if (has40) out->Real(40, leader);
     if (has_rot) out->Real(50, DegreesOf(rotation));
     if (type == 21 || type == 22) out->Real(52, DegreesOf(ext_rotation));
+  }
+
+  // An extrusion a rounding off the Z axis (AC1012 and AC1014 store it as
+  // three full doubles: 0.99999999999999989 for 1) is the Z axis, as a DXF
+  // text of it reads; the conversion treats any other as a plane of its own.
+  static void SnapExtrusion(double e[3]) {
+    constexpr double kUlps = 1e-12;
+    if (std::fabs(e[0]) < kUlps && std::fabs(e[1]) < kUlps && std::fabs(std::fabs(e[2]) - 1) < kUlps) {
+      e[0] = e[1] = 0;
+      e[2] = e[2] < 0 ? -1 : 1;
+    }
   }
 
   // Runs the reading of a kind whose layout differs between the programs
