@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/drawing_open.h"
 #include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -49,17 +50,6 @@ struct Exchange {
     platform::SetAppProfile(nullptr);
   }
 };
-
-// Seconds to open `path` into a fresh document, or a negative value when it
-// failed or gave no records.
-double OpenSeconds(const std::filesystem::path& path) {
-  document::COrvaneDoc doc;
-  fileio::DrawingFileState state;
-  const auto start = std::chrono::steady_clock::now();
-  if (!fileio::OpenDrawing(path, &doc, &state)) return -1;
-  const double seconds = bench::SecondsSince(start);
-  return doc.used_count() > 0 ? seconds : -1;
-}
 
 // Seconds for the layer alone to read the bytes, or a negative value.
 double LayerSeconds(const std::string& bytes) {
@@ -105,7 +95,7 @@ void BM_OpenDwgAgainstDxfTwin(benchmark::State& state, const char* name, bool ow
   // a busy machine moves the ratios less than it would move one iteration's.
   double open_dwg = 0, open_dxf = 0, layer_dwg = 0, layer_dxf = 0;
   for (auto _ : state) {
-    const double dwg_now = OpenSeconds(dwg), dxf_now = OpenSeconds(dxf);
+    const double dwg_now = bench::OpenSeconds(dwg, 1), dxf_now = bench::OpenSeconds(dxf, 1);
     const double layer_dwg_now = LayerSeconds(dwg_bytes), layer_dxf_now = LayerSeconds(dxf_bytes);
     if (dwg_now <= 0 || dxf_now <= 0 || layer_dwg_now <= 0 || layer_dxf_now <= 0) {
       state.SkipWithError("an open failed");

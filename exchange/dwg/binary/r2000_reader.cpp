@@ -1733,11 +1733,6 @@ class R2000Reader {
   // its value.
   void AppendExtendedItems(std::string_view bytes, GroupOut* out) {
     ByteCursor x(bytes, 0, bytes.size());
-    const auto handle = [&] {
-      std::uint64_t value = 0;
-      for (int k = 0; k < 8; ++k) value = (value << 8) | x.U8();
-      return value;
-    };
     try {
       while (x.left() > 0) {
         const int code = x.U8();
@@ -1748,11 +1743,9 @@ class R2000Reader {
             out->Text(1000, Convert(x.Bytes(length)));
             break;
           }
-          case 2:
-            out->Text(1002, x.U8() == 0 ? "{" : "}");
-            break;
           case 3: {
-            const TableEntry* layer = drawing_->FindEntryByHandle("LAYER", toolkit::HandleFromNumber(handle()));
+            const TableEntry* layer =
+                drawing_->FindEntryByHandle("LAYER", toolkit::HandleFromNumber(ReadExtendedHandle(&x)));
             out->Text(1003, layer ? layer->name : "0");
             break;
           }
@@ -1763,25 +1756,8 @@ class R2000Reader {
             out->Text(1004, std::move(hex));
             break;
           }
-          case 5:
-            out->Text(1005, platform::FormatC("%llX", static_cast<unsigned long long>(handle())));
-            break;
-          case 10: case 11: case 12: case 13: {
-            const double px = x.F64(), py = x.F64(), pz = x.F64();
-            out->Point(1000 + code, px, py, pz);
-            break;
-          }
-          case 40: case 41: case 42:
-            out->Real(1000 + code, x.F64());
-            break;
-          case 70:
-            out->Integer(1070, x.S16());
-            break;
-          case 71:
-            out->Integer(1071, x.S32());
-            break;
           default:
-            x.Skip(x.left());
+            if (!ReadSharedExtendedItem(code, &x, out)) x.Skip(x.left());
         }
       }
     } catch (const DwgBytesEnd&) {
