@@ -285,6 +285,87 @@ class R2000Reader {
     if (const std::string n = name_of("STYLE", style); !n.empty()) add("$TEXTSTYLE", {TextItem(7, n)});
     if (const std::string n = name_of("LTYPE", ltype); !n.empty()) add("$CELTYPE", {TextItem(6, n)});
     if (const std::string n = name_of("DIMSTYLE", dimstyle); !n.empty()) add("$DIMSTYLE", {TextItem(2, n)});
+    // The dimension variables follow the coordinate system; where they do
+    // not fit the section the variables before them stay.
+    const std::size_t before = found->size();
+    if (!ReadPassingOver([&] { WalkDimensionVariables(b, found); })) found->resize(before);
+  }
+
+  // The header's dimension variables, as a DXF header names them, in the
+  // order the file stores them: before AC1015 the switches first and the
+  // arrow blocks by name, from AC1015 the texts first and the arrow blocks
+  // by handle.
+  void WalkDimensionVariables(BitCursor& b, std::vector<HeaderVariables::Variable>* found) {
+    for (int k = 0; k < 3; ++k)
+      for (int d = 0; d < 3; ++d) b.BD();  // the coordinate system's origin and axes
+    b.H();
+    if (r2000_) {
+      b.H();
+      b.BS();
+      b.H();
+      for (int k = 0; k < 6 * 3; ++k) b.BD();  // the origins of the orthographic views
+    }
+    enum Kind { kB, kRC, kBS, kBD, kT, kH };
+    struct Variable {
+      Kind kind;
+      const char* name;
+    };
+    static constexpr Variable kBefore2000[] = {
+        {kB, "$DIMTOL"},   {kB, "$DIMLIM"},   {kB, "$DIMTIH"},   {kB, "$DIMTOH"},   {kB, "$DIMSE1"},
+        {kB, "$DIMSE2"},   {kB, "$DIMALT"},   {kB, "$DIMTOFL"},  {kB, "$DIMSAH"},   {kB, "$DIMTIX"},
+        {kB, "$DIMSOXD"},  {kRC, "$DIMALTD"}, {kRC, "$DIMZIN"},  {kB, "$DIMSD1"},   {kB, "$DIMSD2"},
+        {kRC, "$DIMTOLJ"}, {kRC, "$DIMJUST"}, {kRC, "$DIMFIT"},  {kB, "$DIMUPT"},   {kRC, "$DIMTZIN"},
+        {kRC, "$DIMALTZ"}, {kRC, "$DIMALTTZ"}, {kRC, "$DIMTAD"}, {kBS, "$DIMUNIT"}, {kBS, "$DIMAUNIT"},
+        {kBS, "$DIMDEC"},  {kBS, "$DIMTDEC"}, {kBS, "$DIMALTU"}, {kBS, "$DIMALTTD"}, {kH, "$DIMTXSTY"},
+        {kBD, "$DIMSCALE"}, {kBD, "$DIMASZ"}, {kBD, "$DIMEXO"},  {kBD, "$DIMDLI"},  {kBD, "$DIMEXE"},
+        {kBD, "$DIMRND"},  {kBD, "$DIMDLE"},  {kBD, "$DIMTP"},   {kBD, "$DIMTM"},   {kBD, "$DIMTXT"},
+        {kBD, "$DIMCEN"},  {kBD, "$DIMTSZ"},  {kBD, "$DIMALTF"}, {kBD, "$DIMLFAC"}, {kBD, "$DIMTVP"},
+        {kBD, "$DIMTFAC"}, {kBD, "$DIMGAP"},  {kT, "$DIMPOST"},  {kT, "$DIMAPOST"}, {kT, "$DIMBLK"},
+        {kT, "$DIMBLK1"},  {kT, "$DIMBLK2"},  {kBS, "$DIMCLRD"}, {kBS, "$DIMCLRE"}, {kBS, "$DIMCLRT"},
+    };
+    static constexpr Variable kFrom2000[] = {
+        {kT, "$DIMPOST"},   {kT, "$DIMAPOST"},  {kBD, "$DIMSCALE"}, {kBD, "$DIMASZ"},   {kBD, "$DIMEXO"},
+        {kBD, "$DIMDLI"},   {kBD, "$DIMEXE"},   {kBD, "$DIMRND"},   {kBD, "$DIMDLE"},   {kBD, "$DIMTP"},
+        {kBD, "$DIMTM"},    {kB, "$DIMTOL"},    {kB, "$DIMLIM"},    {kB, "$DIMTIH"},    {kB, "$DIMTOH"},
+        {kB, "$DIMSE1"},    {kB, "$DIMSE2"},    {kBS, "$DIMTAD"},   {kBS, "$DIMZIN"},   {kBS, "$DIMAZIN"},
+        {kBD, "$DIMTXT"},   {kBD, "$DIMCEN"},   {kBD, "$DIMTSZ"},   {kBD, "$DIMALTF"},  {kBD, "$DIMLFAC"},
+        {kBD, "$DIMTVP"},   {kBD, "$DIMTFAC"},  {kBD, "$DIMGAP"},   {kBD, "$DIMALTRND"}, {kB, "$DIMALT"},
+        {kBS, "$DIMALTD"},  {kB, "$DIMTOFL"},   {kB, "$DIMSAH"},    {kB, "$DIMTIX"},    {kB, "$DIMSOXD"},
+        {kBS, "$DIMCLRD"},  {kBS, "$DIMCLRE"},  {kBS, "$DIMCLRT"},  {kBS, "$DIMADEC"},  {kBS, "$DIMDEC"},
+        {kBS, "$DIMTDEC"},  {kBS, "$DIMALTU"},  {kBS, "$DIMALTTD"}, {kBS, "$DIMAUNIT"}, {kBS, "$DIMFRAC"},
+        {kBS, "$DIMLUNIT"}, {kBS, "$DIMDSEP"},  {kBS, "$DIMTMOVE"}, {kBS, "$DIMJUST"},  {kB, "$DIMSD1"},
+        {kB, "$DIMSD2"},    {kBS, "$DIMTOLJ"},  {kBS, "$DIMTZIN"},  {kBS, "$DIMALTZ"},  {kBS, "$DIMALTTZ"},
+        {kB, "$DIMUPT"},    {kBS, "$DIMATFIT"}, {kH, "$DIMTXSTY"},  {kH, "$DIMLDRBLK"}, {kH, "$DIMBLK"},
+        {kH, "$DIMBLK1"},   {kH, "$DIMBLK2"},   {kBS, "$DIMLWD"},   {kBS, "$DIMLWE"},
+    };
+    std::vector<HeaderVariables::Variable> read;
+    for (const Variable& v : r2000_ ? std::span<const Variable>(kFrom2000) : std::span<const Variable>(kBefore2000)) {
+      GroupList::Item item;
+      switch (v.kind) {
+        case kB: item = IntegerItem(70, b.B()); break;
+        case kRC: item = IntegerItem(70, b.RC()); break;
+        case kBS: item = IntegerItem(70, b.BS()); break;
+        case kBD: item = RealItem(40, b.BD()); break;
+        case kT: item = TextItem(1, Convert(b.T())); break;
+        case kH: {
+          // A text style by its name (7), an arrow block by its name (1).
+          const std::uint64_t handle = b.H().value;
+          const bool style = std::string_view(v.name) == "$DIMTXSTY";
+          std::string name;
+          if (style) {
+            if (const TableEntry* e = drawing_->FindEntryByHandle("STYLE", toolkit::HandleFromNumber(handle)))
+              name = e->name;
+          } else if (const ObjectBits* o = Object(handle, kBlockHeader)) {
+            name = ReadBlockHeader(*o).name;
+          }
+          if (style && name.empty()) continue;
+          item = TextItem(style ? 7 : 1, name);
+          break;
+        }
+      }
+      read.push_back({v.name, {{std::move(item)}}});
+    }
+    for (auto& v : read) found->push_back(std::move(v));
   }
 
   void ReadClasses() {
@@ -1698,11 +1779,12 @@ class R2000Reader {
     const std::int64_t zin = value_of(78, 0);
     const std::pair<int, std::int64_t> added[] = {{79, ((zin & 4) ? 1 : 0) | ((zin & 8) ? 2 : 0)},
                                                   {179, value_of(271, 4)}};
-    for (const auto& [code, value] : added) {
+    for (const auto& override : added) {
+      const int code = override.first;
       toolkit::Group key, v;
       key.code = v.code = 1070;
       key.integer = code;
-      v.integer = value;
+      v.integer = override.second;
       const auto at = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first.integer > code; });
       pairs.insert(at, {key, v});
     }

@@ -224,7 +224,13 @@ TEST(R2000Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
     // The header variables the reader's callers use.
     for (const char* variable : {"$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$LTSCALE", "$TEXTSIZE",
                                  "$LUNITS", "$LUPREC", "$PDMODE", "$PDSIZE", "$ANGBASE", "$CLAYER", "$TEXTSTYLE",
-                                 "$TILEMODE", "$DWGCODEPAGE"}) {
+                                 "$TILEMODE", "$DWGCODEPAGE", "$DIMSCALE", "$DIMASZ", "$DIMEXO", "$DIMEXE",
+                                 "$DIMRND", "$DIMTXT", "$DIMTSZ", "$DIMLFAC", "$DIMTVP", "$DIMGAP", "$DIMCEN",
+                                 "$DIMTIH", "$DIMTOH", "$DIMSE1", "$DIMSE2", "$DIMTAD", "$DIMZIN", "$DIMSAH",
+                                 "$DIMJUST", "$DIMSD1", "$DIMSD2", "$DIMFIT", "$DIMCLRD", "$DIMCLRE", "$DIMCLRT",
+                                 "$DIMADEC", "$DIMDEC", "$DIMTDEC", "$DIMTMOVE", "$DIMAUNIT", "$DIMATFIT",
+                                 "$DIMPOST", "$DIMBLK", "$DIMBLK1", "$DIMBLK2", "$DIMLDRBLK", "$DIMTXSTY",
+                                 "$DIMLWD", "$DIMLWE", "$DIMALTRND", "$DIMTOLJ", "$DIMUPT"}) {
       const GroupList* theirs = dxf.header.Find(variable);
       if (!theirs) continue;
       const GroupList* ours = dwg.header.Find(variable);
