@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/dwg/binary/dwg_bits.h"
+#include "exchange/dwg/binary/dwg_bytes.h"
 #include "exchange/dwg/binary/dwg_crc.h"
 #include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/binary/tests/dwg_peer_dump.h"
@@ -379,6 +381,101 @@ TEST(R2000Reader, TheFileHeadersCodePageNamesTheDrawingsEncoding) {
     const GroupList* codepage = drawing->header.Find("$DWGCODEPAGE");
     ASSERT_TRUE(codepage) << number;
     EXPECT_EQ(codepage->Text(3), name);
+  }
+}
+
+// Every run of `from` in the bits of any object the object map places
+// (texts lie there at any bit) replaced by `to`, as long, and the check sum
+// of each object changed made to match: a drawing with other texts. The
+// number of runs replaced.
+int ReplaceInObjects(std::string* b, std::string_view from, std::string_view to) {
+  using exchange::dwg::binary::ByteCursor;
+  const auto bit = [&](std::size_t i) { return ((*b)[i >> 3] >> (7 - (i & 7))) & 1; };
+  const auto set_bit = [&](std::size_t i, int v) {
+    char& c = (*b)[i >> 3];
+    const int mask = 1 << (7 - (i & 7));
+    c = static_cast<char>(v ? (c | mask) : (c & ~mask));
+  };
+  std::vector<std::size_t> places;
+  ByteCursor map(*b, Load32(*b, 0x19 + 18 + 1), b->size());
+  for (;;) {
+    const std::size_t size = (static_cast<std::size_t>(map.U8()) << 8) | map.U8();
+    if (size <= 2) break;
+    ByteCursor part(*b, map.pos(), map.pos() + size - 2);
+    std::int64_t location = 0;
+    while (part.left() > 0) {
+      exchange::dwg::binary::ReadModularChar(&part, false);
+      location += exchange::dwg::binary::ReadModularChar(&part, true);
+      places.push_back(static_cast<std::size_t>(location));
+    }
+    map.Skip(size);
+  }
+  int replaced = 0;
+  for (std::size_t at : places) {
+    ByteCursor c(*b, at, b->size());
+    const std::size_t size = exchange::dwg::binary::ReadModularShort(&c);
+    const std::size_t data = c.pos();
+    bool changed = false;
+    for (std::size_t start = data * 8; start + from.size() * 8 <= (data + size) * 8; ++start) {
+      bool same = true;
+      for (std::size_t k = 0; k < from.size() * 8 && same; ++k)
+        same = bit(start + k) == ((static_cast<unsigned char>(from[k / 8]) >> (7 - k % 8)) & 1);
+      if (!same) continue;
+      for (std::size_t k = 0; k < to.size() * 8; ++k)
+        set_bit(start + k, (static_cast<unsigned char>(to[k / 8]) >> (7 - k % 8)) & 1);
+      changed = true;
+      ++replaced;
+    }
+    if (!changed) continue;
+    const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(*b).substr(at, data + size - at));
+    (*b)[data + size] = static_cast<char>(crc & 0xFF);
+    (*b)[data + size + 1] = static_cast<char>(crc >> 8);
+  }
+  return replaced;
+}
+
+TEST(R2000Reader, TheTextsOfAJapaneseDrawingAreItsOwnBytes) {
+  // A drawing of code page 22 (dos932) or 38 (ANSI_932) with Japanese
+  // texts: a hatch's pattern name, and a leader's style override naming its
+  // arrow block ("矢印30") with the block's own name ("_矢印30").
+  const std::string arrow = "\x96\xee\x88\xf3" "30";   // 矢印30
+  const std::string pattern = "\x8e\xce\x90\xfc" "A";  // 斜線A
+  const struct {
+    const char* file;
+    int codepage;
+    std::string from, to;
+  } cases[] = {
+      {"example_r14.dwg", 22, "ANGLE", pattern},
+      {"example_2000.dwg", 38, "ANGLE", pattern},
+      {"r14_Leader.dwg", 22, "OPEN30", arrow},
+  };
+  for (const auto& c : cases) {
+    std::string b = SampleBytes(c.file);
+    b[0x13] = static_cast<char>(c.codepage);
+    b[0x14] = 0;
+    ResealFileHeader(&b);
+    ASSERT_GT(ReplaceInObjects(&b, c.from, c.to), 0) << c.file;
+    DwgToolkit kit;
+    auto d = Load(b, &kit);
+    ASSERT_TRUE(d) << c.file << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    bool found = false;
+    for (const Entity& e : d->FindBlockByName("*MODEL_SPACE")->entities.entities) {
+      const EntityData data(*d, e);
+      if (d->TypeName(e.header.type) == "HATCH") {
+        EXPECT_EQ(data.Text(2), c.to) << c.file;
+        found = true;
+      }
+      if (e.header.type == kLeader) {
+        int k = 0;
+        while (k < data.size() && !(data.at(k).code == 1000 && data.TextOf(data.at(k)) == "DSTYLE")) ++k;
+        for (; k < data.size() && data.TextOf(data.at(k)) != c.to; ++k) {
+        }
+        EXPECT_LT(k, data.size()) << c.file << ": the override names no " << platform::Cp932ToUtf8(c.to);
+        EXPECT_TRUE(d->FindBlockByName("_" + c.to)) << c.file;
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << c.file;
   }
 }
 
