@@ -384,52 +384,75 @@ TEST(R2000Reader, TheFileHeadersCodePageNamesTheDrawingsEncoding) {
   }
 }
 
-// Every run of `from` in the bits of any object the object map places
-// (texts lie there at any bit) replaced by `to`, as long, and the check sum
-// of each object changed made to match: a drawing with other texts. The
-// number of runs replaced.
-int ReplaceInObjects(std::string* b, std::string_view from, std::string_view to) {
+// One object of a file as the object map places it: the byte of its size,
+// its first byte of bits and its count of bytes of bits.
+struct ObjectPlace {
+  std::size_t at = 0, data = 0, size = 0;
+};
+
+std::vector<ObjectPlace> ObjectPlaces(const std::string& b) {
   using exchange::dwg::binary::ByteCursor;
-  const auto bit = [&](std::size_t i) { return ((*b)[i >> 3] >> (7 - (i & 7))) & 1; };
-  const auto set_bit = [&](std::size_t i, int v) {
-    char& c = (*b)[i >> 3];
-    const int mask = 1 << (7 - (i & 7));
-    c = static_cast<char>(v ? (c | mask) : (c & ~mask));
-  };
-  std::vector<std::size_t> places;
-  ByteCursor map(*b, Load32(*b, 0x19 + 18 + 1), b->size());
+  std::vector<ObjectPlace> places;
+  ByteCursor map(b, Load32(b, 0x19 + 18 + 1), b.size());
   for (;;) {
     const std::size_t size = (static_cast<std::size_t>(map.U8()) << 8) | map.U8();
     if (size <= 2) break;
-    ByteCursor part(*b, map.pos(), map.pos() + size - 2);
+    ByteCursor part(b, map.pos(), map.pos() + size - 2);
     std::int64_t location = 0;
     while (part.left() > 0) {
       exchange::dwg::binary::ReadModularChar(&part, false);
       location += exchange::dwg::binary::ReadModularChar(&part, true);
-      places.push_back(static_cast<std::size_t>(location));
+      ObjectPlace place;
+      place.at = static_cast<std::size_t>(location);
+      ByteCursor c(b, place.at, b.size());
+      place.size = exchange::dwg::binary::ReadModularShort(&c);
+      place.data = c.pos();
+      places.push_back(place);
     }
     map.Skip(size);
   }
+  return places;
+}
+
+// The object's check sum made to match its bytes again.
+void ResealObject(std::string* b, const ObjectPlace& o) {
+  const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(*b).substr(o.at, o.data + o.size - o.at));
+  (*b)[o.data + o.size] = static_cast<char>(crc & 0xFF);
+  (*b)[o.data + o.size + 1] = static_cast<char>(crc >> 8);
+}
+
+// Where `text` begins in the object's bits (texts lie there at any bit),
+// from bit `from` on; npos when it does not.
+std::size_t FindBits(const std::string& b, const ObjectPlace& o, std::string_view text, std::size_t from) {
+  const auto bit = [&](std::size_t i) { return (b[i >> 3] >> (7 - (i & 7))) & 1; };
+  for (std::size_t start = std::max(from, o.data * 8); start + text.size() * 8 <= (o.data + o.size) * 8; ++start) {
+    bool same = true;
+    for (std::size_t k = 0; k < text.size() * 8 && same; ++k)
+      same = bit(start + k) == ((static_cast<unsigned char>(text[k / 8]) >> (7 - k % 8)) & 1);
+    if (same) return start;
+  }
+  return std::string::npos;
+}
+
+// Every run of `from` in the bits of any object replaced by `to`, as long,
+// each object changed resealed: a drawing with other texts. The number of
+// runs replaced.
+int ReplaceInObjects(std::string* b, std::string_view from, std::string_view to) {
   int replaced = 0;
-  for (std::size_t at : places) {
-    ByteCursor c(*b, at, b->size());
-    const std::size_t size = exchange::dwg::binary::ReadModularShort(&c);
-    const std::size_t data = c.pos();
+  for (const ObjectPlace& o : ObjectPlaces(*b)) {
     bool changed = false;
-    for (std::size_t start = data * 8; start + from.size() * 8 <= (data + size) * 8; ++start) {
-      bool same = true;
-      for (std::size_t k = 0; k < from.size() * 8 && same; ++k)
-        same = bit(start + k) == ((static_cast<unsigned char>(from[k / 8]) >> (7 - k % 8)) & 1);
-      if (!same) continue;
-      for (std::size_t k = 0; k < to.size() * 8; ++k)
-        set_bit(start + k, (static_cast<unsigned char>(to[k / 8]) >> (7 - k % 8)) & 1);
+    for (std::size_t start = FindBits(*b, o, from, 0); start != std::string::npos;
+         start = FindBits(*b, o, from, start + 1)) {
+      for (std::size_t k = 0; k < to.size() * 8; ++k) {
+        char& c = (*b)[(start + k) >> 3];
+        const int mask = 1 << (7 - ((start + k) & 7));
+        const bool one = (static_cast<unsigned char>(to[k / 8]) >> (7 - k % 8)) & 1;
+        c = static_cast<char>(one ? (c | mask) : (c & ~mask));
+      }
       changed = true;
       ++replaced;
     }
-    if (!changed) continue;
-    const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(*b).substr(at, data + size - at));
-    (*b)[data + size] = static_cast<char>(crc & 0xFF);
-    (*b)[data + size + 1] = static_cast<char>(crc >> 8);
+    if (changed) ResealObject(b, o);
   }
   return replaced;
 }
@@ -476,6 +499,39 @@ TEST(R2000Reader, TheTextsOfAJapaneseDrawingAreItsOwnBytes) {
       }
     }
     EXPECT_TRUE(found) << c.file;
+  }
+}
+
+TEST(R2000Reader, DamagedHatchesLeadersAndStylesWhoseCheckSumsMatchEndInADrawingOrARefusal) {
+  // The check sums keep damage away from the objects' readers; here each
+  // object holding a hatch (its pattern "ANGLE"), a leader's override and
+  // its arrow block ("OPEN30") or a dimension style ("ISO-25") has bytes
+  // changed one at a time and its check sum made to match, so that the
+  // readers of those kinds meet the damage themselves.
+  const struct {
+    const char* file;
+    const char* holding;
+  } cases[] = {{"example_2000.dwg", "ANGLE"}, {"r14_Leader.dwg", "OPEN30"}, {"example_r14.dwg", "ISO-25"}};
+  for (const auto& c : cases) {
+    const std::string good = SampleBytes(c.file);
+    int drawings = 0, refusals = 0;
+    for (const ObjectPlace& o : ObjectPlaces(good)) {
+      if (FindBits(good, o, c.holding, 0) == std::string::npos) continue;
+      for (std::size_t at = o.data; at < o.data + o.size; at += std::max<std::size_t>(1, o.size / 24)) {
+        std::string b = good;
+        b[at] = static_cast<char>(b[at] ^ 0x5A);
+        ResealObject(&b, o);
+        DwgToolkit kit;
+        if (Load(b, &kit)) {
+          ++drawings;
+        } else {
+          EXPECT_EQ(kit.ToolkitGetLastError(), kErrorDwgBroken) << c.file << " byte " << at;
+          ++refusals;
+        }
+      }
+    }
+    EXPECT_GT(drawings + refusals, 20) << c.file;
+    EXPECT_GT(drawings, 0) << c.file;
   }
 }
 
