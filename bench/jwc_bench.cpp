@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/drawing_open.h"
 #include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
 #include "exchange/jwc/jwc_converter.h"
@@ -39,25 +40,6 @@ void MakeDrawing(document::COrvaneDoc* doc, fileio::DrawingFileState* state) {
   for (int i = 0; i < kTexts; ++i) doc->AddText(kChars[i % 4], i * 10, 50, 0);
 }
 
-// Seconds to save the drawing to `path`, or a negative value when it failed.
-double SaveSeconds(const std::filesystem::path& path, document::COrvaneDoc* doc,
-                   fileio::DrawingFileState* state) {
-  const auto start = std::chrono::steady_clock::now();
-  if (!fileio::SaveDrawing(path, doc, state, false)) return -1;
-  return bench::SecondsSince(start);
-}
-
-// Seconds to open `path` into a fresh drawing, or a negative value when it
-// failed or came back without the records.
-double OpenSeconds(const std::filesystem::path& path) {
-  document::COrvaneDoc doc;
-  fileio::DrawingFileState state;
-  const auto start = std::chrono::steady_clock::now();
-  if (!fileio::OpenDrawing(path, &doc, &state)) return -1;
-  const double seconds = bench::SecondsSince(start);
-  return doc.used_count() >= kLines + kTexts ? seconds : -1;
-}
-
 void BM_JwcAgainstNative(benchmark::State& state) {
   const auto jwc = Folder() / "plan.jwc";
   const auto native = Folder() / "plan.mpx";
@@ -68,10 +50,10 @@ void BM_JwcAgainstNative(benchmark::State& state) {
   // ratios less than it would move a single iteration's.
   double save_jwc = 0, save_native = 0, open_jwc = 0, open_native = 0;
   for (auto _ : state) {
-    const double save_native_now = SaveSeconds(native, &doc, &file_state);
-    const double save_jwc_now = SaveSeconds(jwc, &doc, &file_state);
-    const double open_native_now = OpenSeconds(native);
-    const double open_jwc_now = OpenSeconds(jwc);
+    const double save_native_now = bench::SaveSeconds(native, &doc, &file_state);
+    const double save_jwc_now = bench::SaveSeconds(jwc, &doc, &file_state);
+    const double open_native_now = bench::OpenSeconds(native, kLines + kTexts);
+    const double open_jwc_now = bench::OpenSeconds(jwc, kLines + kTexts);
     if (save_native_now <= 0 || save_jwc_now <= 0 || open_native_now <= 0 || open_jwc_now <= 0) {
       state.SkipWithError("save or open failed");
       break;

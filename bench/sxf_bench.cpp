@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/drawing_open.h"
 #include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
 #include "exchange/sxf/sxf_converter.h"
@@ -42,24 +43,6 @@ void MakeDrawing(document::COrvaneDoc* doc, fileio::DrawingFileState* state) {
   for (int i = 0; i < kTexts; ++i) doc->AddText(kWords[i % 4], i * 10, 50, 0);
 }
 
-// Seconds to save the drawing to `path`, or a negative value when it failed.
-double SaveSeconds(const std::filesystem::path& path, document::COrvaneDoc* doc, fileio::DrawingFileState* state) {
-  const auto start = std::chrono::steady_clock::now();
-  if (!fileio::SaveDrawing(path, doc, state, false)) return -1;
-  return bench::SecondsSince(start);
-}
-
-// Seconds to open `path` into a fresh drawing, or a negative value when it
-// failed or came back without the records.
-double OpenSeconds(const std::filesystem::path& path) {
-  document::COrvaneDoc doc;
-  fileio::DrawingFileState state;
-  const auto start = std::chrono::steady_clock::now();
-  if (!fileio::OpenDrawing(path, &doc, &state)) return -1;
-  const double seconds = bench::SecondsSince(start);
-  return doc.used_count() >= kLines + kTexts ? seconds : -1;
-}
-
 void BM_SfcAgainstNative(benchmark::State& state) {
   const auto sfc = Folder() / "plan.sfc";
   const auto native = Folder() / "plan.mpx";
@@ -68,10 +51,10 @@ void BM_SfcAgainstNative(benchmark::State& state) {
   MakeDrawing(&doc, &file_state);
   std::vector<double> save_sfc, save_native, open_sfc, open_native, save_ratios, open_ratios;
   for (auto _ : state) {
-    const double save_native_now = SaveSeconds(native, &doc, &file_state);
-    const double save_sfc_now = SaveSeconds(sfc, &doc, &file_state);
-    const double open_native_now = OpenSeconds(native);
-    const double open_sfc_now = OpenSeconds(sfc);
+    const double save_native_now = bench::SaveSeconds(native, &doc, &file_state);
+    const double save_sfc_now = bench::SaveSeconds(sfc, &doc, &file_state);
+    const double open_native_now = bench::OpenSeconds(native, kLines + kTexts);
+    const double open_sfc_now = bench::OpenSeconds(sfc, kLines + kTexts);
     if (save_native_now <= 0 || save_sfc_now <= 0 || open_native_now <= 0 || open_sfc_now <= 0) {
       state.SkipWithError("save or open failed");
       break;

@@ -107,4 +107,42 @@ class GroupOut {
   bool bad_ = false;
 };
 
+// A handle of 8 bytes, most significant first, as extended data store it.
+inline std::uint64_t ReadExtendedHandle(ByteCursor* x) {
+  std::uint64_t handle = 0;
+  for (int k = 0; k < 8; ++k) handle = (handle << 8) | x->U8();
+  return handle;
+}
+
+// The extended data items both families store alike, by their code byte
+// (the group code less 1000): a brace (1002), an entity's handle (1005), a
+// point (1010 to 1013), a real (1040 to 1042) and the integers (1070,
+// 1071). False, with nothing read, for any other code.
+inline bool ReadSharedExtendedItem(int code, ByteCursor* x, GroupOut* out) {
+  switch (code) {
+    case 2:
+      out->Text(1002, x->U8() == 0 ? "{" : "}");
+      return true;
+    case 5:
+      out->Text(1005, platform::FormatC("%llX", static_cast<unsigned long long>(ReadExtendedHandle(x))));
+      return true;
+    case 10: case 11: case 12: case 13: {
+      const double px = x->F64(), py = x->F64(), pz = x->F64();
+      out->Point(1000 + code, px, py, pz);
+      return true;
+    }
+    case 40: case 41: case 42:
+      out->Real(1000 + code, x->F64());
+      return true;
+    case 70:
+      out->Integer(1070, x->S16());
+      return true;
+    case 71:
+      out->Integer(1071, x->S32());
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace exchange::dwg::binary

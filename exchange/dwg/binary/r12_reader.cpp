@@ -792,9 +792,6 @@ class R12Reader {
           out->Text(1001, index < appid_names_.size() ? appid_names_[index] : "ACAD");
           break;
         }
-        case 2:
-          out->Text(1002, x.U8() == 0 ? "{" : "}");
-          break;
         case 3: {
           const int index = x.S16();
           const toolkit::SymbolTable* layers = drawing_->FindTable("LAYER");
@@ -807,28 +804,8 @@ class R12Reader {
           out->Text(1004, std::string(x.Bytes(length)));
           break;
         }
-        case 5: {
-          std::uint64_t handle = 0;
-          for (int k = 0; k < 8; ++k) handle = (handle << 8) | x.U8();
-          out->Text(1005, platform::FormatC("%llX", static_cast<unsigned long long>(handle)));
-          break;
-        }
-        case 10: case 11: case 12: case 13: {
-          const double px = x.F64(), py = x.F64(), pz = x.F64();
-          out->Point(1000 + code, px, py, pz);
-          break;
-        }
-        case 40: case 41: case 42:
-          out->Real(1000 + code, x.F64());
-          break;
-        case 70:
-          out->Integer(1070, x.S16());
-          break;
-        case 71:
-          out->Integer(1071, x.S32());
-          break;
         default:
-          return;
+          if (!ReadSharedExtendedItem(code, &x, out)) return;
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,10 +44,10 @@ enum ObjectType : int {
   kMInsert = 8, kVertex2D = 10, kVertex3D = 11, kVertexMesh = 12, kVertexPFace = 13,
   kVertexPFaceFace = 14, kPolyline2D = 15, kPolyline3D = 16, kArc = 17, kCircle = 18, kLine = 19,
   kPoint = 27, k3DFace = 28, kPolylinePFace = 29, kPolylineMesh = 30, kSolid = 31, kTrace = 32,
-  kEllipse = 35, kSpline = 36, kMText = 44, kBlockControl = 48, kBlockHeader = 49,
+  kEllipse = 35, kSpline = 36, kMText = 44, kLeader = 45, kBlockControl = 48, kBlockHeader = 49,
   kLayerControl = 50, kLayer = 51, kStyleControl = 52, kStyle = 53, kLtypeControl = 56,
   kLtype = 57, kAppIdControl = 66, kAppId = 67, kDimStyleControl = 68, kDimStyle = 69,
-  kLwPolylineFixed = 77,
+  kLwPolylineFixed = 77, kHatchFixed = 78,
   kFirstClass = 500,
 };
 
@@ -73,6 +74,13 @@ struct ObjectBits {
   int type = 0;
   std::uint64_t handle = 0;
   std::size_t handles_bit = 0;  // where its handle references begin
+};
+
+// One application's run of extended data: the APPID it names and its
+// items as stored.
+struct ExtendedDataRun {
+  std::uint64_t app = 0;
+  std::string bytes;
 };
 
 // An entity's common part as read.
@@ -277,6 +285,87 @@ class R2000Reader {
     if (const std::string n = name_of("STYLE", style); !n.empty()) add("$TEXTSTYLE", {TextItem(7, n)});
     if (const std::string n = name_of("LTYPE", ltype); !n.empty()) add("$CELTYPE", {TextItem(6, n)});
     if (const std::string n = name_of("DIMSTYLE", dimstyle); !n.empty()) add("$DIMSTYLE", {TextItem(2, n)});
+    // The dimension variables follow the coordinate system; where they do
+    // not fit the section the variables before them stay.
+    const std::size_t before = found->size();
+    if (!ReadPassingOver([&] { WalkDimensionVariables(b, found); })) found->resize(before);
+  }
+
+  // The header's dimension variables, as a DXF header names them, in the
+  // order the file stores them: before AC1015 the switches first and the
+  // arrow blocks by name, from AC1015 the texts first and the arrow blocks
+  // by handle.
+  void WalkDimensionVariables(BitCursor& b, std::vector<HeaderVariables::Variable>* found) {
+    for (int k = 0; k < 3; ++k)
+      for (int d = 0; d < 3; ++d) b.BD();  // the coordinate system's origin and axes
+    b.H();
+    if (r2000_) {
+      b.H();
+      b.BS();
+      b.H();
+      for (int k = 0; k < 6 * 3; ++k) b.BD();  // the origins of the orthographic views
+    }
+    enum Kind { kB, kRC, kBS, kBD, kT, kH };
+    struct Variable {
+      Kind kind;
+      const char* name;
+    };
+    static constexpr Variable kBefore2000[] = {
+        {kB, "$DIMTOL"},   {kB, "$DIMLIM"},   {kB, "$DIMTIH"},   {kB, "$DIMTOH"},   {kB, "$DIMSE1"},
+        {kB, "$DIMSE2"},   {kB, "$DIMALT"},   {kB, "$DIMTOFL"},  {kB, "$DIMSAH"},   {kB, "$DIMTIX"},
+        {kB, "$DIMSOXD"},  {kRC, "$DIMALTD"}, {kRC, "$DIMZIN"},  {kB, "$DIMSD1"},   {kB, "$DIMSD2"},
+        {kRC, "$DIMTOLJ"}, {kRC, "$DIMJUST"}, {kRC, "$DIMFIT"},  {kB, "$DIMUPT"},   {kRC, "$DIMTZIN"},
+        {kRC, "$DIMALTZ"}, {kRC, "$DIMALTTZ"}, {kRC, "$DIMTAD"}, {kBS, "$DIMUNIT"}, {kBS, "$DIMAUNIT"},
+        {kBS, "$DIMDEC"},  {kBS, "$DIMTDEC"}, {kBS, "$DIMALTU"}, {kBS, "$DIMALTTD"}, {kH, "$DIMTXSTY"},
+        {kBD, "$DIMSCALE"}, {kBD, "$DIMASZ"}, {kBD, "$DIMEXO"},  {kBD, "$DIMDLI"},  {kBD, "$DIMEXE"},
+        {kBD, "$DIMRND"},  {kBD, "$DIMDLE"},  {kBD, "$DIMTP"},   {kBD, "$DIMTM"},   {kBD, "$DIMTXT"},
+        {kBD, "$DIMCEN"},  {kBD, "$DIMTSZ"},  {kBD, "$DIMALTF"}, {kBD, "$DIMLFAC"}, {kBD, "$DIMTVP"},
+        {kBD, "$DIMTFAC"}, {kBD, "$DIMGAP"},  {kT, "$DIMPOST"},  {kT, "$DIMAPOST"}, {kT, "$DIMBLK"},
+        {kT, "$DIMBLK1"},  {kT, "$DIMBLK2"},  {kBS, "$DIMCLRD"}, {kBS, "$DIMCLRE"}, {kBS, "$DIMCLRT"},
+    };
+    static constexpr Variable kFrom2000[] = {
+        {kT, "$DIMPOST"},   {kT, "$DIMAPOST"},  {kBD, "$DIMSCALE"}, {kBD, "$DIMASZ"},   {kBD, "$DIMEXO"},
+        {kBD, "$DIMDLI"},   {kBD, "$DIMEXE"},   {kBD, "$DIMRND"},   {kBD, "$DIMDLE"},   {kBD, "$DIMTP"},
+        {kBD, "$DIMTM"},    {kB, "$DIMTOL"},    {kB, "$DIMLIM"},    {kB, "$DIMTIH"},    {kB, "$DIMTOH"},
+        {kB, "$DIMSE1"},    {kB, "$DIMSE2"},    {kBS, "$DIMTAD"},   {kBS, "$DIMZIN"},   {kBS, "$DIMAZIN"},
+        {kBD, "$DIMTXT"},   {kBD, "$DIMCEN"},   {kBD, "$DIMTSZ"},   {kBD, "$DIMALTF"},  {kBD, "$DIMLFAC"},
+        {kBD, "$DIMTVP"},   {kBD, "$DIMTFAC"},  {kBD, "$DIMGAP"},   {kBD, "$DIMALTRND"}, {kB, "$DIMALT"},
+        {kBS, "$DIMALTD"},  {kB, "$DIMTOFL"},   {kB, "$DIMSAH"},    {kB, "$DIMTIX"},    {kB, "$DIMSOXD"},
+        {kBS, "$DIMCLRD"},  {kBS, "$DIMCLRE"},  {kBS, "$DIMCLRT"},  {kBS, "$DIMADEC"},  {kBS, "$DIMDEC"},
+        {kBS, "$DIMTDEC"},  {kBS, "$DIMALTU"},  {kBS, "$DIMALTTD"}, {kBS, "$DIMAUNIT"}, {kBS, "$DIMFRAC"},
+        {kBS, "$DIMLUNIT"}, {kBS, "$DIMDSEP"},  {kBS, "$DIMTMOVE"}, {kBS, "$DIMJUST"},  {kB, "$DIMSD1"},
+        {kB, "$DIMSD2"},    {kBS, "$DIMTOLJ"},  {kBS, "$DIMTZIN"},  {kBS, "$DIMALTZ"},  {kBS, "$DIMALTTZ"},
+        {kB, "$DIMUPT"},    {kBS, "$DIMATFIT"}, {kH, "$DIMTXSTY"},  {kH, "$DIMLDRBLK"}, {kH, "$DIMBLK"},
+        {kH, "$DIMBLK1"},   {kH, "$DIMBLK2"},   {kBS, "$DIMLWD"},   {kBS, "$DIMLWE"},
+    };
+    std::vector<HeaderVariables::Variable> read;
+    for (const Variable& v : r2000_ ? std::span<const Variable>(kFrom2000) : std::span<const Variable>(kBefore2000)) {
+      GroupList::Item item;
+      switch (v.kind) {
+        case kB: item = IntegerItem(70, b.B()); break;
+        case kRC: item = IntegerItem(70, b.RC()); break;
+        case kBS: item = IntegerItem(70, b.BS()); break;
+        case kBD: item = RealItem(40, b.BD()); break;
+        case kT: item = TextItem(1, Convert(b.T())); break;
+        case kH: {
+          // A text style by its name (7), an arrow block by its name (1).
+          const std::uint64_t handle = b.H().value;
+          const bool style = std::string_view(v.name) == "$DIMTXSTY";
+          std::string name;
+          if (style) {
+            if (const TableEntry* e = drawing_->FindEntryByHandle("STYLE", toolkit::HandleFromNumber(handle)))
+              name = e->name;
+          } else if (const ObjectBits* o = Object(handle, kBlockHeader)) {
+            name = ReadBlockHeader(*o).name;
+          }
+          if (style && name.empty()) continue;
+          item = TextItem(style ? 7 : 1, name);
+          break;
+        }
+      }
+      read.push_back({v.name, {{std::move(item)}}});
+    }
+    for (auto& v : read) found->push_back(std::move(v));
   }
 
   void ReadClasses() {
@@ -301,8 +390,9 @@ class R2000Reader {
   void ReadObjectMap() {
     const Locator& l = locators_[2];
     ByteCursor c(bytes_, l.seeker, l.seeker + l.size);
-    std::uint64_t handle = 0;
     for (;;) {
+      // Each section counts its handles and places from zero again.
+      std::uint64_t handle = 0;
       const std::size_t start = c.pos();
       const std::size_t size = (static_cast<std::size_t>(c.U8()) << 8) | c.U8();
       if (size <= 2) break;
@@ -376,7 +466,7 @@ class R2000Reader {
 
   // Starts the bits of an object past its common part; for entities the
   // common part goes into *common, with its handle references read.
-  BitCursor Open(const ObjectBits& o, EntityCommon* common, std::vector<std::string>* eed = nullptr) {
+  BitCursor Open(const ObjectBits& o, EntityCommon* common, std::vector<ExtendedDataRun>* eed = nullptr) {
     BitCursor b(bytes_, o.data, o.data + o.size);
     b.BS();
     if (r2000_) b.RL();
@@ -385,9 +475,9 @@ class R2000Reader {
     for (;;) {
       const int size = static_cast<std::uint16_t>(b.BS());
       if (size == 0) break;
-      b.H();
-      std::string run;
-      for (int k = 0; k < size; ++k) run.push_back(static_cast<char>(b.RC()));
+      ExtendedDataRun run;
+      run.app = b.H().value;
+      for (int k = 0; k < size; ++k) run.bytes.push_back(static_cast<char>(b.RC()));
       if (eed) eed->push_back(std::move(run));
     }
     std::size_t handles_bit = o.handles_bit;
@@ -594,12 +684,67 @@ class R2000Reader {
     }
   }
 
+  // A dimension style's values under the group codes a DXF gives them, in
+  // the order the file stores them: before AC1015 the switches first and
+  // the arrow blocks by name, from AC1015 the texts first and the arrow
+  // blocks by handle.
+  void ReadDimStyle(BitCursor& b, TableEntry* e) {
+    // A style whose values do not fit its bits keeps its name alone.
+    const std::size_t named = e->groups.items.size();
+    if (!ReadPassingOver([&] { ReadDimStyleValues(b, e); })) e->groups.items.resize(named);
+  }
+
+  void ReadDimStyleValues(BitCursor& b, TableEntry* e) {
+    enum Kind { kB, kRC, kBS, kBD, kT };
+    struct Field {
+      Kind kind;
+      int code;
+    };
+    static constexpr Field kBefore2000[] = {
+        {kB, 71},   {kB, 72},   {kB, 73},   {kB, 74},   {kB, 75},   {kB, 76},   {kB, 170},  {kB, 172},
+        {kB, 173},  {kB, 174},  {kB, 175},  {kRC, 171}, {kRC, 78},  {kB, 281},  {kB, 282},  {kRC, 283},
+        {kRC, 280}, {kRC, 287}, {kB, 288},  {kRC, 284}, {kRC, 285}, {kRC, 286}, {kRC, 77},  {kBS, 270},
+        {kBS, 275}, {kBS, 271}, {kBS, 272}, {kBS, 273}, {kBS, 274}, {kBD, 40},  {kBD, 41},  {kBD, 42},
+        {kBD, 43},  {kBD, 44},  {kBD, 45},  {kBD, 46},  {kBD, 47},  {kBD, 48},  {kBD, 140}, {kBD, 141},
+        {kBD, 142}, {kBD, 143}, {kBD, 144}, {kBD, 145}, {kBD, 146}, {kBD, 147}, {kT, 3},    {kT, 4},
+        {kT, 5},    {kT, 6},    {kT, 7},    {kBS, 176}, {kBS, 177}, {kBS, 178},
+    };
+    static constexpr Field kFrom2000[] = {
+        {kT, 3},    {kT, 4},    {kBD, 40},  {kBD, 41},  {kBD, 42},  {kBD, 43},  {kBD, 44},  {kBD, 45},
+        {kBD, 46},  {kBD, 47},  {kBD, 48},  {kB, 71},   {kB, 72},   {kB, 73},   {kB, 74},   {kB, 75},
+        {kB, 76},   {kBS, 77},  {kBS, 78},  {kBS, 79},  {kBD, 140}, {kBD, 141}, {kBD, 142}, {kBD, 143},
+        {kBD, 144}, {kBD, 145}, {kBD, 146}, {kBD, 147}, {kBD, 148}, {kB, 170},  {kBS, 171}, {kB, 172},
+        {kB, 173},  {kB, 174},  {kB, 175},  {kBS, 176}, {kBS, 177}, {kBS, 178}, {kBS, 179}, {kBS, 271},
+        {kBS, 272}, {kBS, 273}, {kBS, 274}, {kBS, 275}, {kBS, 276}, {kBS, 277}, {kBS, 278}, {kBS, 279},
+        {kBS, 280}, {kB, 281},  {kB, 282},  {kBS, 283}, {kBS, 284}, {kBS, 285}, {kBS, 286}, {kB, 288},
+        {kBS, 289}, {kBS, 371}, {kBS, 372},
+    };
+    for (const Field& f : r2000_ ? std::span<const Field>(kFrom2000) : std::span<const Field>(kBefore2000)) {
+      switch (f.kind) {
+        case kB: e->groups.items.push_back(IntegerItem(f.code, b.B())); break;
+        case kRC: e->groups.items.push_back(IntegerItem(f.code, b.RC())); break;
+        case kBS: e->groups.items.push_back(IntegerItem(f.code, b.BS())); break;
+        case kBD: e->groups.items.push_back(RealItem(f.code, b.BD())); break;
+        case kT: e->groups.items.push_back(TextItem(f.code, Convert(b.T()))); break;
+      }
+    }
+    b.B();  // a copy of bit 0 of the flags
+    Ref();  // the xref block
+    const auto handle_item = [&](int code) {
+      if (const std::uint64_t h = Ref())
+        e->groups.items.push_back(TextItem(code, platform::FormatC("%llX", static_cast<unsigned long long>(h))));
+    };
+    handle_item(340);
+    if (r2000_)
+      for (int code : {341, 342, 343, 344}) handle_item(code);
+  }
+
   void ReadTables() {
     AddTable("LTYPE", kLtypeControl, kLtype, 2, &R2000Reader::ReadLtype);
     AddTable("LAYER", kLayerControl, kLayer, 0, &R2000Reader::ReadLayer);
     AddTable("STYLE", kStyleControl, kStyle, 0, &R2000Reader::ReadStyle);
     AddTable("APPID", kAppIdControl, kAppId, 0, nullptr);
-    AddTable("DIMSTYLE", kDimStyleControl, kDimStyle, 0, nullptr);
+    AddTable("DIMSTYLE", kDimStyleControl, kDimStyle, 0, &R2000Reader::ReadDimStyle);
     EnsureBasics();
     drawing_->InvalidateLookups();
     // Layers name their line types by handle.
@@ -809,7 +954,8 @@ class R2000Reader {
     if (!IsEntity(o.type)) return 0;
     if (++entities_read_ > objects_.size()) FailDwg("DWG broken: entities are linked in a loop");
     EntityCommon common;
-    BitCursor b = Open(o, &common);
+    std::vector<ExtendedDataRun> extended;
+    BitCursor b = Open(o, &common, &extended);
     Entity entity;
     toolkit::EntityHeader& head = entity.header;
     head.handle = toolkit::HandleFromNumber(handle);
@@ -1204,13 +1350,21 @@ class R2000Reader {
         style_ref();
         break;
       }
+      case kLeader:
+        if (ReadPassingOver([&] { ReadLeader(b, &out, &head); })) kind = toolkit::kLeader;
+        break;
       default:
         if (KindName(type) == "LWPOLYLINE") {
           kind = drawing_->ClassType("LWPOLYLINE");
           ReadLwPolyline(b, &out, &head);
+        } else if (type == kHatchFixed || KindName(type) == "HATCH") {
+          if (ReadPassingOver([&] { ReadHatch(b, &out, &head); })) kind = drawing_->ClassType("HATCH");
         }
         break;
     }
+    SnapExtrusion(head.extrusion);
+    if (kind != 0) AppendExtendedData(extended, &out);
+    if (kind == toolkit::kDimension && !r2000_) AddAngleFormatOverrides(entity.first_group, &out);
     out.Done();
     const std::uint64_t next = common.next;
     if (kind == 0 || out.bad()) {
@@ -1297,7 +1451,13 @@ class R2000Reader {
         has13 = has14 = has15 = true;
         break;
       }
-      default:  // radius, diameter
+      case 26:  // diameter: the far end of the chord first
+        bd3(p15);
+        bd3(p10);
+        leader = b.BD();
+        has15 = has40 = true;
+        break;
+      default:  // radius
         bd3(p10);
         bd3(p15);
         leader = b.BD();
@@ -1327,6 +1487,364 @@ class R2000Reader {
     if (has40) out->Real(40, leader);
     if (has_rot) out->Real(50, DegreesOf(rotation));
     if (type == 21 || type == 22) out->Real(52, DegreesOf(ext_rotation));
+  }
+
+  // An extrusion a rounding off the Z axis (AC1012 and AC1014 store it as
+  // three full doubles: 0.99999999999999989 for 1) is the Z axis, as a DXF
+  // text of it reads; the conversion treats any other as a plane of its own.
+  static void SnapExtrusion(double e[3]) {
+    constexpr double kUlps = 1e-12;
+    if (std::fabs(e[0]) < kUlps && std::fabs(e[1]) < kUlps && std::fabs(std::fabs(e[2]) - 1) < kUlps) {
+      e[0] = e[1] = 0;
+      e[2] = e[2] < 0 ? -1 : 1;
+    }
+  }
+
+  // Runs the reading of a kind whose layout differs between the programs
+  // that write it: an object whose bits run out before its fields do is
+  // passed over (its check sum matched, so the file is sound), not fatal.
+  template <typename Read>
+  static bool ReadPassingOver(Read read) {
+    try {
+      read();
+    } catch (const DwgBytesEnd&) {
+      return false;
+    }
+    return true;
+  }
+
+  // A count read from the file, bounded by the bits left (each item takes
+  // at least `bits_each`), so that no count can make the reading run long.
+  static std::size_t CountOf(BitCursor& b, std::int64_t count, std::size_t bits_each) {
+    if (count < 0 || static_cast<std::size_t>(count) > (b.end_bit() - b.bit()) / bits_each)
+      throw DwgBytesEnd{b.bit() / 8};
+    return static_cast<std::size_t>(count);
+  }
+
+  // A hatch with the groups a DXF gives it: its plane, pattern name, fill
+  // and associativity, each boundary path (edges, or a polyline) with the
+  // count of the objects it follows, the pattern's lines and the seeds.
+  void ReadHatch(BitCursor& b, GroupOut* out, toolkit::EntityHeader* head) {
+    const double elevation = b.BD();
+    for (double& e : head->extrusion) e = b.BD();
+    const std::string name = b.T();
+    const int solid = b.B();
+    const int associative = b.B();
+    out->Point(10, 0, 0, elevation);
+    out->Text(2, Convert(name));
+    out->Integer(70, solid);
+    out->Integer(71, associative);
+    const std::size_t paths = CountOf(b, b.BL(), 32);
+    out->Integer(91, static_cast<std::int64_t>(paths));
+    bool derived = false;
+    const auto point2 = [&](int code) {
+      const double x = b.RD(), y = b.RD();
+      out->Real(code, x);
+      out->Real(code + 10, y);
+    };
+    for (std::size_t p = 0; p < paths; ++p) {
+      const std::int32_t flags = b.BL();
+      out->Integer(92, flags);
+      if (flags & 4) derived = true;
+      if (flags & 2) {
+        const int bulges = b.B();
+        const int closed = b.B();
+        const std::size_t n = CountOf(b, b.BL(), 128);
+        out->Integer(72, bulges);
+        out->Integer(73, closed);
+        out->Integer(93, static_cast<std::int64_t>(n));
+        for (std::size_t k = 0; k < n; ++k) {
+          point2(10);
+          if (bulges) out->Real(42, b.BD());
+        }
+      } else {
+        const std::size_t edges = CountOf(b, b.BL(), 8);
+        out->Integer(93, static_cast<std::int64_t>(edges));
+        for (std::size_t k = 0; k < edges; ++k) ReadHatchEdge(b, out);
+      }
+      out->Integer(97, b.BL());
+    }
+    out->Integer(75, b.BS());
+    out->Integer(76, b.BS());
+    if (!solid) {
+      out->Real(52, DegreesOf(b.BD()));
+      out->Real(41, b.BD());
+      out->Integer(77, b.B());
+      const std::size_t lines = CountOf(b, b.BS(), 2 * 5);
+      out->Integer(78, static_cast<std::int64_t>(lines));
+      for (std::size_t k = 0; k < lines; ++k) {
+        out->Real(53, DegreesOf(b.BD()));
+        for (int code : {43, 44, 45, 46}) out->Real(code, b.BD());
+        const std::size_t dashes = CountOf(b, b.BS(), 2);
+        out->Integer(79, static_cast<std::int64_t>(dashes));
+        for (std::size_t d = 0; d < dashes; ++d) out->Real(49, b.BD());
+      }
+    }
+    if (derived) out->Real(47, b.BD());
+    const std::size_t seeds = CountOf(b, b.BL(), 128);
+    out->Integer(98, static_cast<std::int64_t>(seeds));
+    for (std::size_t k = 0; k < seeds; ++k) point2(10);
+  }
+
+  // One edge of a hatch's boundary path: a line, a circular or elliptic
+  // arc (angles in degrees) or a spline.
+  void ReadHatchEdge(BitCursor& b, GroupOut* out) {
+    const int type = b.RC();
+    out->Integer(72, type);
+    const auto point2 = [&](int code) {
+      const double x = b.RD(), y = b.RD();
+      out->Real(code, x);
+      out->Real(code + 10, y);
+    };
+    switch (type) {
+      case 1:
+        point2(10);
+        point2(11);
+        break;
+      case 2:
+      case 3:
+        point2(10);
+        if (type == 3) point2(11);
+        out->Real(40, b.BD());
+        out->Real(50, DegreesOf(b.BD()));
+        out->Real(51, DegreesOf(b.BD()));
+        out->Integer(73, b.B());
+        break;
+      case 4: {
+        out->Integer(94, b.BL());
+        const int rational = b.B();
+        out->Integer(73, rational);
+        out->Integer(74, b.B());
+        const std::size_t knots = CountOf(b, b.BL(), 2);
+        const std::size_t controls = CountOf(b, b.BL(), 128);
+        out->Integer(95, static_cast<std::int64_t>(knots));
+        out->Integer(96, static_cast<std::int64_t>(controls));
+        for (std::size_t k = 0; k < knots; ++k) out->Real(40, b.BD());
+        for (std::size_t k = 0; k < controls; ++k) {
+          point2(10);
+          if (rational) out->Real(42, b.BD());
+        }
+        break;
+      }
+      default:
+        // No other edge is known: the hatch cannot be placed.
+        throw DwgBytesEnd{b.bit() / 8};
+    }
+  }
+
+  // A leader with the groups a DXF gives it: its style, arrowhead, path
+  // and annotation kind, the text box, its points, the annotation it
+  // belongs to and its directions.
+  void ReadLeader(BitCursor& b, GroupOut* out, toolkit::EntityHeader* head) {
+    b.B();
+    const int annotation = b.BS();
+    const int path = b.BS();
+    const std::size_t n = CountOf(b, b.BL(), 6);
+    std::vector<std::array<double, 3>> points(n);
+    for (auto& p : points)
+      for (double& v : p) v = b.BD();
+    double origin[3], x_direction[3], block_offset[3], end_offset[3] = {0, 0, 0};
+    for (double& v : origin) v = b.BD();
+    for (double& e : head->extrusion) e = b.BD();
+    for (double& v : x_direction) v = b.BD();
+    for (double& v : block_offset) v = b.BD();
+    for (double& v : end_offset) v = b.BD();
+    if (!r2000_) b.BD();  // the style's gap when it was drawn
+    const double box_height = b.BD(), box_width = b.BD();
+    const int hook_on_x = b.B();
+    const int arrowhead = b.B();
+    b.BS();  // arrowhead type
+    int by_block_color = -1, hook_line = 0;
+    if (!r2000_) {
+      b.BD();  // the arrowhead size when it was drawn
+      b.B();
+      b.B();
+      b.BS();
+      by_block_color = b.BS();
+    }
+    hook_line = b.B();
+    b.B();
+    const std::uint64_t annotation_handle = Ref();
+    const std::uint64_t dimstyle = Ref();
+    if (const TableEntry* e = drawing_->FindEntryByHandle("DIMSTYLE", toolkit::HandleFromNumber(dimstyle)))
+      out->Text(3, e->name);
+    out->Integer(71, arrowhead);
+    out->Integer(72, path);
+    out->Integer(73, annotation);
+    out->Integer(74, hook_on_x);
+    out->Integer(75, hook_line);
+    out->Real(40, box_height);
+    out->Real(41, box_width);
+    out->Integer(76, static_cast<std::int64_t>(n));
+    for (const auto& p : points) out->Point(10, p.data());
+    if (by_block_color >= 0) out->Integer(77, by_block_color);
+    if (annotation_handle)
+      out->Text(340, platform::FormatC("%llX", static_cast<unsigned long long>(annotation_handle)));
+    out->Point(211, x_direction);
+    out->Point(212, block_offset);
+    out->Point(213, end_offset);
+  }
+
+  // The extended data of an entity after its own groups, as a DXF gives
+  // it: each application's name (1001), then its items, the strings in the
+  // drawing's code page, handles in hexadecimal, a layer by its name. A run
+  // of an application the file does not list is left out; an item of a
+  // code no writer stores ends its run (what follows cannot be placed).
+  void AppendExtendedData(const std::vector<ExtendedDataRun>& runs, GroupOut* out) {
+    for (const ExtendedDataRun& run : runs) {
+      const TableEntry* app = drawing_->FindEntryByHandle("APPID", toolkit::HandleFromNumber(run.app));
+      if (!app) continue;
+      out->Text(1001, app->name);
+      const std::size_t first = drawing_->groups.size();
+      AppendExtendedItems(run.bytes, out);
+      if (toolkit::FoldedName(app->name) == "ACAD") KeepNamedGroups(first);
+    }
+  }
+
+  // The "ACAD" application's run holds, beside its named groups (a name
+  // such as "DSTYLE" and the items between its braces), notes its writer
+  // leaves for later versions of itself: values to carry over ("RTLwPs",
+  // "RTMaterial" and their items) and the "MTEXTBEGIN" .. "MTEXTEND" run.
+  // Those versions take them back as the entity's own properties and no
+  // DXF gives them, so only the named groups are kept; a run left empty
+  // goes with its application's name.
+  void KeepNamedGroups(std::size_t first) {
+    std::vector<toolkit::Group>& g = drawing_->groups;
+    const auto is = [&](std::size_t i, std::string_view brace) {
+      return i < g.size() && g[i].code == 1002 && drawing_->TextOf(g[i]) == brace;
+    };
+    std::size_t kept = first;
+    int depth = 0;
+    bool named = false;
+    for (std::size_t i = first; i < g.size(); ++i) {
+      bool keep = depth > 0;
+      if (is(i, "{")) {
+        keep = depth > 0 || named;
+        if (keep) ++depth;
+      } else if (is(i, "}")) {
+        if (depth > 0) --depth;
+      } else if (depth == 0 && g[i].code == 1000 && is(i + 1, "{")) {
+        keep = true;
+      }
+      named = depth == 0 && keep && g[i].code == 1000;
+      if (keep) g[kept++] = g[i];
+    }
+    g.resize(kept == first ? first - 1 : kept);
+  }
+
+  // An angular dimension of AC1012 or AC1014 shows its angle with the
+  // decimals and zero suppression of its lengths (DIMDEC, DIMZIN): those
+  // versions keep no angular ones. Later versions do (DIMADEC, DIMAZIN) and
+  // give such a dimension overrides of them that keep it as it was drawn,
+  // so a DXF of the drawing holds them; the dimension gets them here too,
+  // among its style's overrides in the order of their codes.
+  void AddAngleFormatOverrides(std::uint32_t first_group, GroupOut* out) {
+    std::vector<toolkit::Group>& g = drawing_->groups;
+    const std::size_t size = g.size();
+    const auto text = [&](std::size_t i) { return drawing_->TextOf(g[i]); };
+    std::size_t xdata = first_group;
+    while (xdata < size && g[xdata].code != 1001) ++xdata;
+    int kind = -1;
+    const TableEntry* style = nullptr;
+    for (std::size_t i = first_group; i < xdata; ++i) {
+      if (g[i].code == 70 && kind < 0) kind = static_cast<int>(g[i].integer & 7);
+      if (g[i].code == 3) style = drawing_->FindEntryByName("DIMSTYLE", text(i));
+    }
+    if (kind != 2 && kind != 5) return;
+    // The style's overrides: the pairs between the braces after "DSTYLE"
+    // in the ACAD application's run.
+    std::size_t open = size, close = size;
+    bool in_acad = false;
+    for (std::size_t i = xdata; i < size; ++i) {
+      if (g[i].code == 1001) in_acad = toolkit::FoldedName(text(i)) == "ACAD";
+      if (in_acad && open == size && g[i].code == 1000 && text(i) == "DSTYLE" && i + 1 < size && g[i + 1].code == 1002)
+        open = i + 1;
+      if (open != size && i > open && g[i].code == 1002) {
+        close = i;
+        break;
+      }
+    }
+    std::vector<std::pair<toolkit::Group, toolkit::Group>> pairs;
+    if (open != size) {
+      if (close == size) return;
+      for (std::size_t i = open + 1; i + 1 < close; i += 2) pairs.emplace_back(g[i], g[i + 1]);
+    }
+    const auto value_of = [&](int code, std::int64_t fallback) {
+      for (const auto& [key, value] : pairs)
+        if (key.code == 1070 && key.integer == code && value.code == 1070) return value.integer;
+      return style ? style->groups.Integer(code, fallback) : fallback;
+    };
+    for (const auto& [key, value] : pairs)
+      if (key.integer == 79 || key.integer == 179) return;
+    const std::int64_t zin = value_of(78, 0);
+    const std::pair<int, std::int64_t> added[] = {{79, ((zin & 4) ? 1 : 0) | ((zin & 8) ? 2 : 0)},
+                                                  {179, value_of(271, 4)}};
+    for (const auto& override : added) {
+      const int code = override.first;
+      toolkit::Group key, v;
+      key.code = v.code = 1070;
+      key.integer = code;
+      v.integer = override.second;
+      const auto at = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first.integer > code; });
+      pairs.insert(at, {key, v});
+    }
+    // The run rewritten: what came before the braces, the braces with the
+    // pairs, what came after them; a dimension without overrides gets a run.
+    std::vector<toolkit::Group> tail(g.begin() + static_cast<std::ptrdiff_t>(xdata), g.end());
+    g.resize(xdata);
+    if (open == size) {
+      out->Text(1001, "ACAD");
+      out->Text(1000, "DSTYLE");
+      out->Text(1002, "{");
+    } else {
+      g.insert(g.end(), tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(open - xdata + 1));
+    }
+    for (const auto& [key, value] : pairs) {
+      g.push_back(key);
+      g.push_back(value);
+    }
+    if (open == size) {
+      out->Text(1002, "}");
+      g.insert(g.end(), tail.begin(), tail.end());
+    } else {
+      g.insert(g.end(), tail.begin() + static_cast<std::ptrdiff_t>(close - xdata), tail.end());
+    }
+  }
+
+  // The items of one run, each a code byte (the group code less 1000) and
+  // its value.
+  void AppendExtendedItems(std::string_view bytes, GroupOut* out) {
+    ByteCursor x(bytes, 0, bytes.size());
+    try {
+      while (x.left() > 0) {
+        const int code = x.U8();
+        switch (code) {
+          case 0: {
+            const std::size_t length = x.U8();
+            x.U16();  // the string's own code page: the drawing's is used
+            out->Text(1000, Convert(x.Bytes(length)));
+            break;
+          }
+          case 3: {
+            const TableEntry* layer =
+                drawing_->FindEntryByHandle("LAYER", toolkit::HandleFromNumber(ReadExtendedHandle(&x)));
+            out->Text(1003, layer ? layer->name : "0");
+            break;
+          }
+          case 4: {
+            const std::string_view chunk = x.Bytes(x.U8());
+            std::string hex;
+            for (unsigned char c : chunk) hex += platform::FormatC("%02X", c);
+            out->Text(1004, std::move(hex));
+            break;
+          }
+          default:
+            if (!ReadSharedExtendedItem(code, &x, out)) x.Skip(x.left());
+        }
+      }
+    } catch (const DwgBytesEnd&) {
+      // A run cut inside an item keeps the items before it.
+    }
   }
 
   void ReadSpline(BitCursor& b, GroupOut* out) {

@@ -232,5 +232,48 @@ TEST_F(DwgOpenTest, AnR12DrawingSavedAsDwgReopensAsItsDxfSaveDoes) {
   EXPECT_EQ(UsedLayers(from_dwg), UsedLayers(plan));
 }
 
+TEST_F(DwgOpenTest, ALeaderDrawingOfAC1014GivesTheRecordsOfItsDxfTwin) {
+  // Its leader takes its arrow and sizes from its style and the style's
+  // overrides, its text and lines from their own kinds. (The twins of the
+  // other samples differ from their DWG where the twins' writer numbers
+  // anonymous blocks anew, adds the control points of splines given by fit
+  // points and, from AC1015, leaves out the style values that equal their
+  // defaults.)
+  document::COrvaneDoc from_dwg, from_dxf;
+  fileio::DrawingFileState dwg_state, dxf_state;
+  for (const char* ext : {".dwg", ".dxf"})
+    std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r14_Leader" + ext,
+                               folder / (std::string("r14_Leader") + ext));
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "r14_Leader.dwg", &from_dwg, &dwg_state));
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "r14_Leader.dxf", &from_dxf, &dxf_state));
+  const auto heads = [](const document::COrvaneDoc& doc) {
+    std::vector<const geometry::PrimitiveRecord*> list;
+    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+      list.push_back(doc.RecordAt(i));
+    return list;
+  };
+  const auto ours = heads(from_dwg), theirs = heads(from_dxf);
+  ASSERT_EQ(ours.size(), theirs.size());
+  ASSERT_TRUE(std::any_of(ours.begin(), ours.end(),
+                          [](const geometry::PrimitiveRecord* r) { return r->type() == geometry::OBJ_LEADER; }));
+  for (std::size_t h = 0; h < theirs.size(); ++h) {
+    const std::string where = "head " + std::to_string(h) + " of type " + std::to_string(theirs[h]->type());
+    ASSERT_EQ(ours[h]->nrec(), theirs[h]->nrec()) << where;
+    for (int r = 0; r < std::max<int>(1, theirs[h]->nrec()); ++r) {
+      const std::uint8_t* a = ours[h][r].bytes;
+      const std::uint8_t* b = theirs[h][r].bytes;
+      EXPECT_EQ(std::memcmp(a, b, 16), 0) << where << " record " << r;
+      for (int at = 16; at < 64; at += 8) {
+        if (std::memcmp(a + at, b + at, 8) == 0) continue;
+        double x, y;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        EXPECT_NEAR(x, y, 1e-9 * std::max(1.0, std::fabs(y))) << where << " record " << r << " at " << at;
+      }
+    }
+  }
+  EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
+}
+
 }  // namespace
 }  // namespace exchange::dwg

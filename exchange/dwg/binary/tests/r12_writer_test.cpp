@@ -20,6 +20,7 @@
 #include "exchange/dwg/binary/dwg_crc.h"
 #include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/binary/r12_writer.h"
+#include "exchange/dwg/binary/tests/dwg_peer_dump.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
 #include "platform/atomic_file.h"
@@ -415,8 +416,6 @@ TEST(R12Writer, HeaderAndTablesFollowTheLayoutDescription) {
 }
 
 // --- The libredwg peer.
-std::string PeerDir() { return std::string(ORV_BUILD_DIR) + "/dwgpeer"; }
-
 struct PeerEntity {
   std::string block;
   std::string type;
@@ -426,38 +425,24 @@ struct PeerEntity {
 
 // Runs the peer on a file; empty with a failure when it cannot run.
 std::vector<PeerEntity> PeerDump(const std::string& file, bool* ran) {
-  *ran = false;
-  const std::string command = "node " + PeerDir() + "/dwgpeer.mjs dump --reader=libredwg '" + file + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  std::string output;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
+  const dwg_peer::Dump dump = dwg_peer::RunPeer("libredwg", file);
+  *ran = dump.ran;
   std::vector<PeerEntity> entities;
-  std::istringstream lines(output);
-  std::string line;
-  static const std::regex type_re("\"type\":\"([A-Z0-9_]+)\"");
   static const std::regex point_re(
       "\"(?:start|position|center|insert|vertices|pt0|defPoint|corner1)\":\\[+(-?[0-9.e+-]+),(-?[0-9.e+-]+)(?:,(-?[0-9.e+-]+))?");
-  static const std::regex text_re("\"text\":\"([^\"]*)\"");
-  static const std::regex block_re("\"block\":\"([^\"]*)\"");
-  while (std::getline(lines, line)) {
-    if (line.find("\"kind\":\"file\"") != std::string::npos && line.find("\"ok\":true") != std::string::npos) *ran = true;
-    if (line.find("\"kind\":\"entity\"") == std::string::npos) continue;
+  for (const std::string& line : dump.lines) {
+    if (dwg_peer::Field(line, "kind") != "entity") continue;
     PeerEntity e;
     std::smatch m;
-    if (std::regex_search(line, m, type_re)) e.type = m[1];
-    if (std::regex_search(line, m, block_re)) e.block = m[1];
+    e.type = dwg_peer::Field(line, "type");
+    e.block = dwg_peer::Field(line, "block");
     if (std::regex_search(line, m, point_re)) {
       e.point = {std::stod(m[1]), std::stod(m[2])};
       if (m[3].matched) e.point.push_back(std::stod(m[3]));
     }
-    if (std::regex_search(line, m, text_re)) e.text = m[1];
+    e.text = dwg_peer::Field(line, "text");
     entities.push_back(e);
   }
-  if (status != 0) *ran = false;
-  if (!*ran) ADD_FAILURE() << "the libredwg peer cannot run (scripts/dwg_peer.sh sets it up):\n" << output.substr(0, 2000);
   return entities;
 }
 

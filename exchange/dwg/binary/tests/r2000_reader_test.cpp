@@ -7,12 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "exchange/dwg/binary/dwg_bits.h"
+#include "exchange/dwg/binary/dwg_bytes.h"
 #include "exchange/dwg/binary/dwg_crc.h"
 #include "exchange/dwg/binary/dwg_file.h"
+#include "exchange/dwg/binary/tests/dwg_peer_dump.h"
 #include "exchange/dwg/binary/tests/dwg_samples.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/atomic_file.h"
@@ -42,7 +46,8 @@ std::set<std::string> LayerNames(const DwgDrawing& drawing) {
 bool Converted(const std::string& kind) {
   static const std::set<std::string> kinds = {
       "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "BLOCK", "ENDBLK", "SEQEND", "INSERT",
-      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION"};
+      "VERTEX", "POLYLINE", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION",
+      "HATCH", "LEADER"};
   return kinds.count(kind) > 0;
 }
 
@@ -50,6 +55,64 @@ constexpr int kKeyCodes[] = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 40,
 
 bool Near(double dwg, double dxf) {
   return std::fabs(dwg - dxf) <= 1e-9 + 5e-7 * std::max(1.0, std::fabs(dxf));
+}
+
+// The same group (code and value) at `i` of both entities.
+void ExpectSameGroup(const EntityData& da, int i, const EntityData& de, int j, const std::string& where) {
+  const Group& a = da.at(i);
+  const Group& e = de.at(j);
+  ASSERT_EQ(a.code, e.code) << where << " group #" << j;
+  switch (FormOfGroupCode(e.code)) {
+    case GroupForm::kReal:
+      EXPECT_TRUE(Near(a.real, e.real)) << where << " group " << e.code << ": " << a.real << " vs " << e.real;
+      break;
+    case GroupForm::kInteger:
+      EXPECT_EQ(a.integer, e.integer) << where << " group " << e.code;
+      break;
+    default:
+      EXPECT_EQ(da.TextOf(a), de.TextOf(e)) << where << " group " << e.code;
+  }
+}
+
+// Where an entity's extended data begins (its size when it has none).
+int ExtendedDataStart(const EntityData& d) {
+  int i = 0;
+  while (i < d.size() && d.at(i).code != 1001) ++i;
+  return i;
+}
+
+// The kinds whose every group the DWG gives as the twin does, in its order
+// (the hatch), and the groups of the leader, each time they come.
+void ExpectSameKindData(const DwgDrawing& dwg, const Entity& a, const DwgDrawing& dxf, const Entity& e,
+                        const std::string& where) {
+  const EntityData da(dwg, a), de(dxf, e);
+  if (dwg.TypeName(a.header.type) == "HATCH") {
+    const int end = ExtendedDataStart(de);
+    ASSERT_EQ(ExtendedDataStart(da), end) << where;
+    for (int i = 0; i < end; ++i) ExpectSameGroup(da, i, de, i, where);
+  }
+  if (a.header.type == kLeader) {
+    for (int code : {3, 71, 72, 73, 74, 76, 10, 20, 30, 213, 223, 233}) {
+      for (int k = 0; de.Find(code, k); ++k) {
+        ASSERT_TRUE(da.Find(code, k)) << where << " lacks group " << code << " #" << k;
+        if (FormOfGroupCode(code) == GroupForm::kReal) {
+          EXPECT_TRUE(Near(da.Find(code, k)->real, de.Find(code, k)->real)) << where << " group " << code << " #" << k;
+        } else if (FormOfGroupCode(code) == GroupForm::kInteger) {
+          EXPECT_EQ(da.Find(code, k)->integer, de.Find(code, k)->integer) << where << " group " << code;
+        } else {
+          EXPECT_EQ(da.TextOf(*da.Find(code, k)), de.TextOf(*de.Find(code, k))) << where << " group " << code;
+        }
+      }
+    }
+  }
+  // The extended data, the dimension style's overrides among it, item by
+  // item. For a multiline text of a dimension's block the AC1015 twins'
+  // writer adds its line spacing ("MTEXTBEGIN") that the DWG does not hold.
+  const int a0 = ExtendedDataStart(da), e0 = ExtendedDataStart(de);
+  if (a.header.type == kMText && a0 == da.size() && e0 + 1 < de.size() && de.TextOf(de.at(e0 + 1)) == "MTEXTBEGIN")
+    return;
+  ASSERT_EQ(da.size() - a0, de.size() - e0) << where << " extended data";
+  for (int k = 0; a0 + k < da.size(); ++k) ExpectSameGroup(da, a0 + k, de, e0 + k, where + " extended data");
 }
 
 void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::string& name) {
@@ -98,8 +161,11 @@ void ExpectSameDrawing(const DwgDrawing& dwg, const DwgDrawing& dxf, const std::
       // A spline given by its fit points alone: the twin adds the control
       // points its writer worked out.
       const bool fit_only = a.header.type == kSpline && da.Integer(73) == 0;
+      ExpectSameKindData(dwg, a, dxf, e, where);
       for (int code : kKeyCodes) {
         if (fit_only && code != 11 && code != 21 && code != 31) continue;
+        // The twins' writer works a leader's text box width out anew.
+        if (a.header.type == kLeader && code == 41) continue;
         const Group* g = de.Find(code);
         if (!g) continue;
         if (!da.Find(code)) {
@@ -133,10 +199,40 @@ TEST(R2000Reader, DrawingsReadAsDwgAndAsTheirDxfTwinsAgree) {
     const DwgDrawing &dwg = *twins.dwg, &dxf = *twins.dxf;
     EXPECT_EQ(dwg.header.version, dxf.header.version);
     ExpectSameDrawing(dwg, dxf, name);
+    // The dimension styles' values (an AC1015 twin gives those that differ
+    // from their defaults alone).
+    for (const TableEntry& theirs : dxf.FindTable("DIMSTYLE")->entries) {
+      const TableEntry* ours = dwg.FindEntryByName("DIMSTYLE", theirs.name);
+      ASSERT_TRUE(ours) << name << " " << theirs.name;
+      for (const GroupList::Item& item : theirs.groups.items) {
+        const int code = item.code;
+        if (code < 3 || (code > 7 && code < 40) || code == 70 || code == 100 || code == 102 ||
+            code == 105 || code == 330 || code >= 1000)
+          continue;
+        const std::string where = std::string(name) + " " + theirs.name + " group " + std::to_string(code);
+        const GroupList::Item* mine = ours->groups.Find(code);
+        ASSERT_TRUE(mine) << where;
+        if (code >= 340 && code <= 344) {
+          EXPECT_EQ(HandleFromText(mine->text), HandleFromText(item.text)) << where;
+        } else if (FormOfGroupCode(code) == GroupForm::kText) {
+          EXPECT_EQ(mine->text, item.text) << where;
+        } else if (FormOfGroupCode(code) == GroupForm::kReal) {
+          EXPECT_TRUE(Near(mine->real, item.real)) << where << ": " << mine->real << " vs " << item.real;
+        } else {
+          EXPECT_EQ(mine->integer, item.integer) << where;
+        }
+      }
+    }
     // The header variables the reader's callers use.
     for (const char* variable : {"$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$LTSCALE", "$TEXTSIZE",
                                  "$LUNITS", "$LUPREC", "$PDMODE", "$PDSIZE", "$ANGBASE", "$CLAYER", "$TEXTSTYLE",
-                                 "$TILEMODE", "$DWGCODEPAGE"}) {
+                                 "$TILEMODE", "$DWGCODEPAGE", "$DIMSCALE", "$DIMASZ", "$DIMEXO", "$DIMEXE",
+                                 "$DIMRND", "$DIMTXT", "$DIMTSZ", "$DIMLFAC", "$DIMTVP", "$DIMGAP", "$DIMCEN",
+                                 "$DIMTIH", "$DIMTOH", "$DIMSE1", "$DIMSE2", "$DIMTAD", "$DIMZIN", "$DIMSAH",
+                                 "$DIMJUST", "$DIMSD1", "$DIMSD2", "$DIMFIT", "$DIMCLRD", "$DIMCLRE", "$DIMCLRT",
+                                 "$DIMADEC", "$DIMDEC", "$DIMTDEC", "$DIMTMOVE", "$DIMAUNIT", "$DIMATFIT",
+                                 "$DIMPOST", "$DIMBLK", "$DIMBLK1", "$DIMBLK2", "$DIMLDRBLK", "$DIMTXSTY",
+                                 "$DIMLWD", "$DIMLWE", "$DIMALTRND", "$DIMTOLJ", "$DIMUPT"}) {
       const GroupList* theirs = dxf.header.Find(variable);
       if (!theirs) continue;
       const GroupList* ours = dwg.header.Find(variable);
@@ -288,6 +384,157 @@ TEST(R2000Reader, TheFileHeadersCodePageNamesTheDrawingsEncoding) {
   }
 }
 
+// One object of a file as the object map places it: the byte of its size,
+// its first byte of bits and its count of bytes of bits.
+struct ObjectPlace {
+  std::size_t at = 0, data = 0, size = 0;
+};
+
+std::vector<ObjectPlace> ObjectPlaces(const std::string& b) {
+  using exchange::dwg::binary::ByteCursor;
+  std::vector<ObjectPlace> places;
+  ByteCursor map(b, Load32(b, 0x19 + 18 + 1), b.size());
+  for (;;) {
+    const std::size_t size = (static_cast<std::size_t>(map.U8()) << 8) | map.U8();
+    if (size <= 2) break;
+    ByteCursor part(b, map.pos(), map.pos() + size - 2);
+    std::int64_t location = 0;
+    while (part.left() > 0) {
+      exchange::dwg::binary::ReadModularChar(&part, false);
+      location += exchange::dwg::binary::ReadModularChar(&part, true);
+      ObjectPlace place;
+      place.at = static_cast<std::size_t>(location);
+      ByteCursor c(b, place.at, b.size());
+      place.size = exchange::dwg::binary::ReadModularShort(&c);
+      place.data = c.pos();
+      places.push_back(place);
+    }
+    map.Skip(size);
+  }
+  return places;
+}
+
+// The object's check sum made to match its bytes again.
+void ResealObject(std::string* b, const ObjectPlace& o) {
+  const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(*b).substr(o.at, o.data + o.size - o.at));
+  (*b)[o.data + o.size] = static_cast<char>(crc & 0xFF);
+  (*b)[o.data + o.size + 1] = static_cast<char>(crc >> 8);
+}
+
+// Where `text` begins in the object's bits (texts lie there at any bit),
+// from bit `from` on; npos when it does not.
+std::size_t FindBits(const std::string& b, const ObjectPlace& o, std::string_view text, std::size_t from) {
+  const auto bit = [&](std::size_t i) { return (b[i >> 3] >> (7 - (i & 7))) & 1; };
+  for (std::size_t start = std::max(from, o.data * 8); start + text.size() * 8 <= (o.data + o.size) * 8; ++start) {
+    bool same = true;
+    for (std::size_t k = 0; k < text.size() * 8 && same; ++k)
+      same = bit(start + k) == ((static_cast<unsigned char>(text[k / 8]) >> (7 - k % 8)) & 1);
+    if (same) return start;
+  }
+  return std::string::npos;
+}
+
+// Every run of `from` in the bits of any object replaced by `to`, as long,
+// each object changed resealed: a drawing with other texts. The number of
+// runs replaced.
+int ReplaceInObjects(std::string* b, std::string_view from, std::string_view to) {
+  int replaced = 0;
+  for (const ObjectPlace& o : ObjectPlaces(*b)) {
+    bool changed = false;
+    for (std::size_t start = FindBits(*b, o, from, 0); start != std::string::npos;
+         start = FindBits(*b, o, from, start + 1)) {
+      for (std::size_t k = 0; k < to.size() * 8; ++k) {
+        char& c = (*b)[(start + k) >> 3];
+        const int mask = 1 << (7 - ((start + k) & 7));
+        const bool one = (static_cast<unsigned char>(to[k / 8]) >> (7 - k % 8)) & 1;
+        c = static_cast<char>(one ? (c | mask) : (c & ~mask));
+      }
+      changed = true;
+      ++replaced;
+    }
+    if (changed) ResealObject(b, o);
+  }
+  return replaced;
+}
+
+TEST(R2000Reader, TheTextsOfAJapaneseDrawingAreItsOwnBytes) {
+  // A drawing of code page 22 (dos932) or 38 (ANSI_932) with Japanese
+  // texts: a hatch's pattern name, and a leader's style override naming its
+  // arrow block ("矢印30") with the block's own name ("_矢印30").
+  const std::string arrow = "\x96\xee\x88\xf3" "30";   // 矢印30
+  const std::string pattern = "\x8e\xce\x90\xfc" "A";  // 斜線A
+  const struct {
+    const char* file;
+    int codepage;
+    std::string from, to;
+  } cases[] = {
+      {"example_r14.dwg", 22, "ANGLE", pattern},
+      {"example_2000.dwg", 38, "ANGLE", pattern},
+      {"r14_Leader.dwg", 22, "OPEN30", arrow},
+  };
+  for (const auto& c : cases) {
+    std::string b = SampleBytes(c.file);
+    b[0x13] = static_cast<char>(c.codepage);
+    b[0x14] = 0;
+    ResealFileHeader(&b);
+    ASSERT_GT(ReplaceInObjects(&b, c.from, c.to), 0) << c.file;
+    DwgToolkit kit;
+    auto d = Load(b, &kit);
+    ASSERT_TRUE(d) << c.file << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    bool found = false;
+    for (const Entity& e : d->FindBlockByName("*MODEL_SPACE")->entities.entities) {
+      const EntityData data(*d, e);
+      if (d->TypeName(e.header.type) == "HATCH") {
+        EXPECT_EQ(data.Text(2), c.to) << c.file;
+        found = true;
+      }
+      if (e.header.type == kLeader) {
+        int k = 0;
+        while (k < data.size() && !(data.at(k).code == 1000 && data.TextOf(data.at(k)) == "DSTYLE")) ++k;
+        for (; k < data.size() && data.TextOf(data.at(k)) != c.to; ++k) {
+        }
+        EXPECT_LT(k, data.size()) << c.file << ": the override names no " << platform::Cp932ToUtf8(c.to);
+        EXPECT_TRUE(d->FindBlockByName("_" + c.to)) << c.file;
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << c.file;
+  }
+}
+
+TEST(R2000Reader, DamagedHatchesLeadersAndStylesWhoseCheckSumsMatchEndInADrawingOrARefusal) {
+  // The check sums keep damage away from the objects' readers; here each
+  // object holding a hatch (its pattern "ANGLE"), a leader's override and
+  // its arrow block ("OPEN30") or a dimension style ("ISO-25") has bytes
+  // changed one at a time and its check sum made to match, so that the
+  // readers of those kinds meet the damage themselves.
+  const struct {
+    const char* file;
+    const char* holding;
+  } cases[] = {{"example_2000.dwg", "ANGLE"}, {"r14_Leader.dwg", "OPEN30"}, {"example_r14.dwg", "ISO-25"}};
+  for (const auto& c : cases) {
+    const std::string good = SampleBytes(c.file);
+    int drawings = 0, refusals = 0;
+    for (const ObjectPlace& o : ObjectPlaces(good)) {
+      if (FindBits(good, o, c.holding, 0) == std::string::npos) continue;
+      for (std::size_t at = o.data; at < o.data + o.size; at += std::max<std::size_t>(1, o.size / 24)) {
+        std::string b = good;
+        b[at] = static_cast<char>(b[at] ^ 0x5A);
+        ResealObject(&b, o);
+        DwgToolkit kit;
+        if (Load(b, &kit)) {
+          ++drawings;
+        } else {
+          EXPECT_EQ(kit.ToolkitGetLastError(), kErrorDwgBroken) << c.file << " byte " << at;
+          ++refusals;
+        }
+      }
+    }
+    EXPECT_GT(drawings + refusals, 20) << c.file;
+    EXPECT_GT(drawings, 0) << c.file;
+  }
+}
+
 TEST(R2000Reader, EveryCutAndEveryFlippedByteEndsInARefusalOrADrawing) {
   const std::string bytes = SampleBytes("2000_entities-2d.dwg");
   for (std::size_t n = 0; n < bytes.size(); n += 97) {
@@ -302,6 +549,216 @@ TEST(R2000Reader, EveryCutAndEveryFlippedByteEndsInARefusalOrADrawing) {
     DwgToolkit kit;
     if (!Load(flipped, &kit)) {
       EXPECT_NE(kit.ToolkitGetLastError(), kErrorNone) << "flipped at " << at;
+    }
+  }
+}
+
+// --- What the independent readers read in the same files.
+
+// One entity as both sides give it: kind, layer, colour and the numbers
+// that place it.
+struct Placed {
+  std::string type, layer;
+  int color = 0;
+  std::vector<double> numbers;
+};
+
+std::string Describe(const Placed& p) {
+  std::string s = p.type + " on " + p.layer + " colour " + std::to_string(p.color) + ":";
+  for (double v : p.numbers) s += " " + std::to_string(v);
+  return s;
+}
+
+bool SamePlace(const Placed& a, const Placed& b) {
+  if (a.type != b.type || a.color != b.color || !platform::EqualsCp932NoCase(a.layer, b.layer) ||
+      a.numbers.size() != b.numbers.size())
+    return false;
+  for (std::size_t k = 0; k < a.numbers.size(); ++k)
+    if (std::fabs(a.numbers[k] - b.numbers[k]) > 1e-6 * std::max(1.0, std::fabs(b.numbers[k]))) return false;
+  return true;
+}
+
+// The numbers each peer gives for a kind, as ours name them: a peer key and
+// our group codes for it (the first of each, or every one for a run).
+struct KeyOfKind {
+  const char* type;
+  const char* peer_key;
+  std::vector<int> codes;
+};
+
+const std::vector<KeyOfKind>& KeysOf(const std::string& reader) {
+  static const std::vector<KeyOfKind> libredwg = {
+      {"LINE", "start", {10, 20, 30}},         {"LINE", "end", {11, 21, 31}},
+      {"CIRCLE", "center", {10, 20, 30}},      {"CIRCLE", "radius", {40}},
+      {"ARC", "center", {10, 20, 30}},         {"ARC", "start_angle", {50}},
+      {"POINT", "position", {10, 20, 30}},     {"TEXT", "insert", {10, 20}},
+      {"TEXT", "height", {40}},                {"ATTRIB", "insert", {10, 20}},
+      {"ATTDEF", "insert", {10, 20}},
+      {"MTEXT", "insert", {10, 20, 30}},       {"INSERT", "insert", {10, 20, 30}},
+      {"INSERT", "rotation", {50}},            {"ELLIPSE", "center", {10, 20, 30}},
+      {"ELLIPSE", "ratio", {40}},              {"SOLID", "corner1", {10, 20}},
+      {"3DFACE", "corner1", {10, 20, 30}},     {"SPLINE", "numberOfControlPoints", {73}},
+      {"SPLINE", "numberOfFitPoints", {74}},   {"HATCH", "solidFill", {70}},
+      {"HATCH", "numberOfBoundaryPaths", {91}}, {"HATCH", "numberOfDefinitionLines", {78}},
+      {"HATCH", "numberOfSeedPoints", {98}},   {"HATCH", "patternAngle", {52}},
+      {"LEADER", "numberOfVertices", {76}},    {"LEADER", "textHeight", {40}},
+      {"LEADER", "horizontalDirection", {211, 221, 231}},
+      {"LEADER", "offsetFromAnnotation", {213, 223, 233}},
+      {"DIMENSION", "definitionPoint", {10, 20, 30}},
+      {"DIMENSION", "textPoint", {11, 21}},
+  };
+  static const std::vector<KeyOfKind> libdxfrw = {
+      {"LINE", "start", {10, 20, 30}},     {"LINE", "end", {11, 21, 31}},
+      {"CIRCLE", "center", {10, 20, 30}},  {"CIRCLE", "radius", {40}},
+      {"ARC", "center", {10, 20, 30}},     {"ARC", "start_angle", {50}},
+      {"POINT", "position", {10, 20, 30}}, {"TEXT", "insert", {10, 20, 30}},
+      {"TEXT", "height", {40}},            {"MTEXT", "insert", {10, 20, 30}},
+      {"INSERT", "insert", {10, 20, 30}},  {"INSERT", "rotation", {50}},
+  };
+  return reader == "libdxfrw" ? libdxfrw : libredwg;
+}
+
+// The model space's entities the peer lists of the kinds we convert.
+std::vector<Placed> PeerModelSpace(const dwg_peer::Dump& dump, const std::string& reader,
+                                   std::map<std::string, std::string>* peer_layers) {
+  static const std::map<std::string, std::string> kinds = {
+      {"LINE", "LINE"}, {"CIRCLE", "CIRCLE"}, {"ARC", "ARC"}, {"POINT", "POINT"}, {"TEXT", "TEXT"},
+      {"ATTRIB", "ATTRIB"}, {"MTEXT", "MTEXT"}, {"INSERT", "INSERT"}, {"ELLIPSE", "ELLIPSE"},
+      {"SOLID", "SOLID"}, {"3DFACE", "3DFACE"}, {"SPLINE", "SPLINE"}, {"LWPOLYLINE", "LWPOLYLINE"},
+      {"POLYLINE2D", "POLYLINE"}, {"POLYLINE3D", "POLYLINE"}, {"POLYLINE", "POLYLINE"}, {"HATCH", "HATCH"},
+      {"LEADER", "LEADER"}, {"DIMENSION", "DIMENSION"}, {"TRACE", "TRACE"}, {"ATTDEF", "ATTDEF"}};
+  std::vector<Placed> list;
+  for (const std::string& line : dump.lines) {
+    const std::string kind = dwg_peer::Field(line, "kind");
+    if (kind == "layer") (*peer_layers)[dwg_peer::Field(line, "name")] = line;
+    if (kind != "entity" || dwg_peer::Field(line, "block") != "*Model_Space") continue;
+    const auto it = kinds.find(dwg_peer::Field(line, "type"));
+    if (it == kinds.end()) continue;
+    // libdxfrw lists an insert's attributes with it, not by themselves.
+    if (reader == "libdxfrw" && it->second == "ATTRIB") continue;
+    Placed p;
+    p.type = it->second;
+    p.layer = platform::Utf8ToCp932(dwg_peer::Field(line, "layer"));
+    p.color = std::atoi(dwg_peer::Field(line, "color").c_str());
+    for (const KeyOfKind& key : KeysOf(reader)) {
+      if (p.type != key.type) continue;
+      std::vector<double> v = dwg_peer::Numbers(dwg_peer::Field(line, key.peer_key));
+      v.resize(key.codes.size(), 0);
+      p.numbers.insert(p.numbers.end(), v.begin(), v.end());
+    }
+    if (p.type == "LWPOLYLINE" || (p.type == "POLYLINE" && reader == "libredwg")) {
+      // The first vertex (libdxfrw gives a polyline's vertices as none).
+      std::vector<double> v = dwg_peer::Numbers(dwg_peer::Field(line, "vertices"));
+      v.resize(2, 0);
+      p.numbers.insert(p.numbers.end(), v.begin(), v.begin() + 2);
+    }
+    list.push_back(std::move(p));
+  }
+  return list;
+}
+
+std::vector<Placed> OurModelSpace(const DwgDrawing& d, const std::string& reader) {
+  std::vector<Placed> list;
+  const EntityList& entities = d.FindBlockByName("*MODEL_SPACE")->entities;
+  for (std::size_t i = 0; i < entities.entities.size(); ++i) {
+    const Entity& e = entities.entities[i];
+    Placed p;
+    p.type = d.TypeName(e.header.type);
+    if (p.type == "VERTEX" || p.type == "SEQEND" || (reader == "libdxfrw" && p.type == "ATTRIB")) continue;
+    // libredwg lists no traces and no meshes.
+    if (reader == "libredwg" && (p.type == "TRACE" || (p.type == "POLYLINE" && (EntityData(d, e).Integer(70) & 80))))
+      continue;
+    p.layer = LayerOf(d, e);
+    p.color = e.header.color;
+    const EntityData data(d, e);
+    for (const KeyOfKind& key : KeysOf(reader)) {
+      if (p.type != key.type) continue;
+      for (int code : key.codes) p.numbers.push_back(data.Real(code, 0));
+      // Counts are integers; the text's height is the entity's own.
+      if (FormOfGroupCode(key.codes[0]) == GroupForm::kInteger) p.numbers.back() = static_cast<double>(data.Integer(key.codes[0]));
+    }
+    if (p.type == "LWPOLYLINE") {
+      p.numbers.push_back(data.Real(10));
+      p.numbers.push_back(data.Real(20));
+    }
+    if (p.type == "POLYLINE" && reader == "libredwg") {
+      const bool has_vertex = i + 1 < entities.entities.size() && entities.entities[i + 1].header.type == kVertex;
+      const EntityData vertex(d, has_vertex ? entities.entities[i + 1] : e);
+      p.numbers.push_back(has_vertex ? vertex.Real(10) : 0);
+      p.numbers.push_back(has_vertex ? vertex.Real(20) : 0);
+    }
+    list.push_back(std::move(p));
+  }
+  return list;
+}
+
+TEST(R2000ReaderPeer, OurReadingOfTheSamplesAgreesWithBothPeers) {
+  // Each sample with the peers that read it whole (libdxfrw stops inside
+  // some of them and says so).
+  const struct {
+    const char* file;
+    std::vector<std::string> readers;
+  } cases[] = {
+      {"example_r13.dwg", {"libredwg"}},
+      {"example_r14.dwg", {"libredwg", "libdxfrw"}},
+      {"r14_v.dwg", {"libredwg", "libdxfrw"}},
+      {"r14_Leader.dwg", {"libredwg", "libdxfrw"}},
+      {"sample_AC1014.dwg", {"libredwg", "libdxfrw"}},
+      {"example_2000.dwg", {"libredwg", "libdxfrw"}},
+      {"2000_entities-2d.dwg", {"libredwg"}},
+      {"2000_Polyline.dwg", {"libredwg", "libdxfrw"}},
+      {"sample_AC1015.dwg", {"libredwg", "libdxfrw"}},
+  };
+  for (const auto& c : cases) {
+    DwgToolkit kit;
+    auto ours = Load(SampleBytes(c.file), &kit);
+    ASSERT_TRUE(ours) << c.file << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    for (const std::string& reader : c.readers) {
+      const std::string where = std::string(c.file) + " by " + reader;
+      const dwg_peer::Dump dump = dwg_peer::RunPeer(reader, std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + c.file);
+      if (!dump.ran) continue;
+      // The layers: the same names, colours and states.
+      std::map<std::string, std::string> peer_layers;
+      std::vector<Placed> theirs = PeerModelSpace(dump, reader, &peer_layers);
+      std::set<std::string> peer_names, our_names;
+      for (const auto& [name, line] : peer_layers) peer_names.insert(FoldedName(platform::Utf8ToCp932(name)));
+      for (const TableEntry& e : ours->FindTable("LAYER")->entries) {
+        our_names.insert(FoldedName(e.name));
+        const auto it = peer_layers.find(platform::Cp932ToUtf8(e.name));
+        if (it == peer_layers.end()) continue;
+        const int color = static_cast<int>(e.groups.Integer(62, 7));
+        EXPECT_EQ(std::abs(color), std::atoi(dwg_peer::Field(it->second, "color").c_str())) << where << " " << e.name;
+        if (reader == "libredwg") {
+          // libredwg gives every layer of AC1014 as on.
+          if (ours->header.version == "AC1015") {
+            EXPECT_EQ(color < 0, dwg_peer::Field(it->second, "off") == "true") << where << " " << e.name;
+          }
+          EXPECT_EQ((e.flags & 1) != 0, dwg_peer::Field(it->second, "frozen") == "true") << where << " " << e.name;
+          EXPECT_EQ((e.flags & 4) != 0, dwg_peer::Field(it->second, "locked") == "true") << where << " " << e.name;
+        }
+      }
+      EXPECT_EQ(our_names, peer_names) << where;
+      // The model space: every entity of ours the peer has, and no other;
+      // libdxfrw leaves out what it cannot read (the attribute definitions,
+      // and before AC1015 the kinds the file numbers by its classes), so
+      // each of its entities is one of ours.
+      std::vector<Placed> mine = OurModelSpace(*ours, reader);
+      std::vector<bool> matched(theirs.size(), false);
+      std::vector<std::string> only_ours;
+      for (const Placed& p : mine) {
+        std::size_t k = 0;
+        while (k < theirs.size() && (matched[k] || !SamePlace(p, theirs[k]))) ++k;
+        if (k < theirs.size()) matched[k] = true;
+        else only_ours.push_back(Describe(p));
+      }
+      std::vector<std::string> only_theirs;
+      for (std::size_t k = 0; k < theirs.size(); ++k)
+        if (!matched[k]) only_theirs.push_back(Describe(theirs[k]));
+      if (reader == "libdxfrw") only_ours.clear();
+      EXPECT_TRUE(only_ours.empty() && only_theirs.empty())
+          << where << ": " << only_ours.size() << " entities only we read, " << only_theirs.size()
+          << " only the peer, such as\n  ours:   " << (only_ours.empty() ? "" : only_ours[0])
+          << "\n  theirs: " << (only_theirs.empty() ? "" : only_theirs[0]);
     }
   }
 }
