@@ -2,6 +2,7 @@
 // 1280 x 1024 screen: each lies on the screen with all its buttons.
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include "journeys/journey_harness.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -53,6 +55,42 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
     if (QWidget* left = journey.ActiveDialog()) QTest::keyClick(left, Qt::Key_Escape);
     journey.Settle(50);
   }
+}
+
+// DIM in the dimension-figure mode ("Dimension"/"Mode" 1) opens the
+// dimension-figure dialog instead: it too lies on the screen, its OK and
+// キャンセル within reach.
+TEST(DialogFitJourney, DimensionFigureDialogFitsTheScreen) {
+  journeys::Journey journey;
+  journey.SetSetting("Dimension", "Mode", 1u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QString title;
+  QStringList outside;
+  QStringList buttons;
+  QRect geometry;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    outside = ButtonsOffScreen(dialog);
+    geometry = dialog->frameGeometry();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) buttons << button->text();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  // The mouse rests low in the view, where the dialog opens.
+  {
+    const double fy = 0.95;
+    int px = 0, py = 0;
+    journey.ViewPixel(journey.ViewPoint(0.5, fy), &px, &py);
+    QCursor::setPos(journey.view()->mapToGlobal(QPoint(px, py)));
+    journey.Move(journey.ViewPoint(0.5, fy));
+  }
+  journey.TypeLine(QStringLiteral("DIM"));
+  journey.Settle(100);
+  ASSERT_TRUE(journey.answers_used()) << "DIM showed no dialog";
+  EXPECT_EQ(title, QStringLiteral("寸法線（寸法線図形）"));
+  EXPECT_TRUE(buttons.contains(QStringLiteral("OK")));
+  EXPECT_LE(geometry.bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
+  EXPECT_TRUE(outside.isEmpty()) << "the dialog \"" << title.toStdString()
+                                 << "\" has off screen: " << outside.join(", ").toStdString();
 }
 
 }  // namespace
