@@ -28,6 +28,16 @@ QStringList ButtonsOffScreen(QWidget* dialog) {
   return outside;
 }
 
+// The mouse rests low in the view, where a dialog placed at the cursor
+// opens.
+void RestMouseLowInTheView(journeys::Journey& journey) {
+  const journeys::DrawingPoint low = journey.ViewPoint(0.5, 0.95);
+  int px = 0, py = 0;
+  journey.ViewPixel(low, &px, &py);
+  QCursor::setPos(journey.view()->mapToGlobal(QPoint(px, py)));
+  journey.Move(low);
+}
+
 TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
   journeys::Journey journey(std::chrono::seconds(240));
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
@@ -75,14 +85,7 @@ TEST(DialogFitJourney, DimensionFigureDialogFitsTheScreen) {
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) buttons << button->text();
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  // The mouse rests low in the view, where the dialog opens.
-  {
-    const double fy = 0.95;
-    int px = 0, py = 0;
-    journey.ViewPixel(journey.ViewPoint(0.5, fy), &px, &py);
-    QCursor::setPos(journey.view()->mapToGlobal(QPoint(px, py)));
-    journey.Move(journey.ViewPoint(0.5, fy));
-  }
+  RestMouseLowInTheView(journey);
   journey.TypeLine(QStringLiteral("DIM"));
   journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "DIM showed no dialog";
@@ -91,6 +94,42 @@ TEST(DialogFitJourney, DimensionFigureDialogFitsTheScreen) {
   EXPECT_LE(geometry.bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
   EXPECT_TRUE(outside.isEmpty()) << "the dialog \"" << title.toStdString()
                                  << "\" has off screen: " << outside.join(", ").toStdString();
+}
+
+// The classic dimension dialog's "新 寸法線>>" switches to the taller
+// dimension-figure dialog, which opens where the classic one stood, low on
+// the screen by the mouse: it too lies on the screen.
+TEST(DialogFitJourney, DimensionFigureDialogReachedByTheSwitchFitsTheScreen) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QString first, second;
+  QStringList outside;
+  QRect geometry;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    first = dialog->windowTitle();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+      if (button->text().remove(QStringLiteral("(&Q)")) == QStringLiteral("新 寸法線>>")) {
+        journey.AnswerNextDialog([&](QWidget* figure) {
+          second = figure->windowTitle();
+          outside = ButtonsOffScreen(figure);
+          geometry = figure->frameGeometry();
+          QTest::keyClick(figure, Qt::Key_Escape);
+        });
+        return button->click();
+      }
+    }
+    ADD_FAILURE() << "no switch button in " << first.toStdString();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  RestMouseLowInTheView(journey);
+  journey.TypeLine(QStringLiteral("DIM"));
+  journey.Settle(200);
+  EXPECT_EQ(first, QStringLiteral("寸法線"));
+  ASSERT_EQ(second, QStringLiteral("寸法線（寸法線図形）")) << "the switch opened no figure dialog";
+  EXPECT_TRUE(outside.isEmpty()) << "off screen: " << outside.join(", ").toStdString() << " in "
+                                 << geometry.x() << ", " << geometry.y() << " " << geometry.width() << " x "
+                                 << geometry.height();
+  EXPECT_LE(geometry.bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
 }
 
 }  // namespace
