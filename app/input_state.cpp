@@ -401,8 +401,12 @@ int AppCommandCore::DeliverTypedInput(int key, std::string_view text) {
 void AppCommandCore::ModalViewEvent(unsigned flags, int x, int y, int button, int key) {
   modal_cursor_ = {x, y};
   modal_flags_ = flags;
+  const InputRequest* r = current_request_;
   if (key != 0) {
     modal_key_ = key;
+  } else if (button == 0 && modal_event_ && modal_result_ > 0 && r && !r->drag && !r->poll) {
+    // A quick click can bring its release in the same turn of the loop as
+    // its press; the press is the answer of a request that waits for one.
   } else {
     modal_result_ = button;
   }

@@ -95,9 +95,13 @@ bool DwgFileConverter::Import(const std::filesystem::path& path, document::COrva
     return false;
   }
   if (session->LoadFile(path) != 0) return false;
-  // The dispatch reset the drawing before the converter runs.
+  // The dispatch reset the drawing before the converter runs. It starts as
+  // a new drawing does: the settings' page, whose scale and paper the
+  // import sheet proposes, and the template's tables.
   DeleteContents(doc, state);
+  state->settings = NewDrawingSettings();
   LoadTemplateSettings({}, doc, state);
+  TakePageFromSettings(state->settings, doc);
   session->SetFileName(path.filename().string());
   if (ImportDwg(doc, session) == 0) return false;
   if (!SessionFlags().settings_only) {

@@ -2,6 +2,7 @@
 // 1280 x 1024 screen: each lies on the screen with all its buttons.
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include "journeys/journey_harness.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ QStringList ButtonsOffScreen(QWidget* dialog) {
     if (!screen.contains(on_screen)) outside << button->text();
   }
   return outside;
+}
+
+// The mouse rests low in the view, where a dialog placed at the cursor
+// opens.
+void RestMouseLowInTheView(journeys::Journey& journey) {
+  const journeys::DrawingPoint low = journey.ViewPoint(0.5, 0.95);
+  int px = 0, py = 0;
+  journey.ViewPixel(low, &px, &py);
+  QCursor::setPos(journey.view()->mapToGlobal(QPoint(px, py)));
+  journey.Move(low);
 }
 
 TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
@@ -53,6 +65,71 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
     if (QWidget* left = journey.ActiveDialog()) QTest::keyClick(left, Qt::Key_Escape);
     journey.Settle(50);
   }
+}
+
+// DIM in the dimension-figure mode ("Dimension"/"Mode" 1) opens the
+// dimension-figure dialog instead: it too lies on the screen, its OK and
+// キャンセル within reach.
+TEST(DialogFitJourney, DimensionFigureDialogFitsTheScreen) {
+  journeys::Journey journey;
+  journey.SetSetting("Dimension", "Mode", 1u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QString title;
+  QStringList outside;
+  QStringList buttons;
+  QRect geometry;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    outside = ButtonsOffScreen(dialog);
+    geometry = dialog->frameGeometry();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) buttons << button->text();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  RestMouseLowInTheView(journey);
+  journey.TypeLine(QStringLiteral("DIM"));
+  journey.Settle(100);
+  ASSERT_TRUE(journey.answers_used()) << "DIM showed no dialog";
+  EXPECT_EQ(title, QStringLiteral("寸法線（寸法線図形）"));
+  EXPECT_TRUE(buttons.contains(QStringLiteral("OK")));
+  EXPECT_LE(geometry.bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
+  EXPECT_TRUE(outside.isEmpty()) << "the dialog \"" << title.toStdString()
+                                 << "\" has off screen: " << outside.join(", ").toStdString();
+}
+
+// The classic dimension dialog's "新 寸法線>>" switches to the taller
+// dimension-figure dialog, which opens where the classic one stood, low on
+// the screen by the mouse: it too lies on the screen.
+TEST(DialogFitJourney, DimensionFigureDialogReachedByTheSwitchFitsTheScreen) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QString first, second;
+  QStringList outside;
+  QRect geometry;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    first = dialog->windowTitle();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+      if (button->text().remove(QStringLiteral("(&Q)")) == QStringLiteral("新 寸法線>>")) {
+        journey.AnswerNextDialog([&](QWidget* figure) {
+          second = figure->windowTitle();
+          outside = ButtonsOffScreen(figure);
+          geometry = figure->frameGeometry();
+          QTest::keyClick(figure, Qt::Key_Escape);
+        });
+        return button->click();
+      }
+    }
+    ADD_FAILURE() << "no switch button in " << first.toStdString();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  RestMouseLowInTheView(journey);
+  journey.TypeLine(QStringLiteral("DIM"));
+  journey.Settle(200);
+  EXPECT_EQ(first, QStringLiteral("寸法線"));
+  ASSERT_EQ(second, QStringLiteral("寸法線（寸法線図形）")) << "the switch opened no figure dialog";
+  EXPECT_TRUE(outside.isEmpty()) << "off screen: " << outside.join(", ").toStdString() << " in "
+                                 << geometry.x() << ", " << geometry.y() << " " << geometry.width() << " x "
+                                 << geometry.height();
+  EXPECT_LE(geometry.bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
 }
 
 }  // namespace

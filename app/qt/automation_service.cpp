@@ -28,6 +28,7 @@
 #include "fileio/drawing_documents.h"
 #include "fileio/save_commands.h"
 #include "platform/cp932.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/unattended_user_services.h"
 #include "platform/user_services.h"
@@ -42,6 +43,7 @@ constexpr char kDrawingPathPrefix[] = "/ORVANE/Drawing/";
 constexpr char kVersion[] = "VELMOR for Windows 2.0 β0.6";
 constexpr int kIdAppExit = 57665;
 constexpr int kIdViewHome = 32774;
+constexpr int kPickPointPrompt = 46182;  // "点を指示"
 // The longest text a drawing's text takes from a client, in CP932 bytes.
 constexpr std::size_t kMaxClientTextBytes = 1023;
 
@@ -342,12 +344,24 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
     COrvaneApp* app = service_->app();
     bool picked = false;
     if (app && service_->IsOpen(doc_)) {
+      // The point is picked in this drawing: its window comes forward with
+      // the focus in its view.
+      QMdiSubWindow* window = nullptr;
+      if (view::DrawingView* view = MainView(&window)) {
+        service_->frame()->mdi_area()->setActiveSubWindow(window);
+        view->setFocus(Qt::OtherFocusReason);
+      }
       app->InitInputRequest(&request);
       request.input_kind = command::kKindPoint2D;
+      // The user is asked for the point.
+      request.prompt = std::string(platform::MessageText(kPickPointPrompt));
+      platform::UserServices().SetPromptText(request.prompt);
       app->RunModalInput(&request);
       // A cancelled pick (right button, Escape, the program closing) is
       // answered false.
       picked = request.button == 1;
+      // Without a command the program's own input and prompt come back.
+      if (!app->current_command() && app->input_mode() == 0) app->RestartModeInput();
     }
     QDBusConnection::sessionBus().send(
         call.createReply({picked, picked ? request.world.x : 0.0, picked ? request.world.y : 0.0}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/clipboard_commands.h"
+#include "app/document_application.h"
 #include "app/document_commands.h"
 #include "app/environment_commands.h"
 #include "app/user_profile_dialog.h"
@@ -142,6 +143,9 @@ struct OrvaneProgram::State {
   std::unique_ptr<platform::Profile> profile;
   std::unique_ptr<command::optcmd::PluginRegistry> option_plugins;
   std::unique_ptr<COrvaneApp> app;
+  // What the drawings ask of the application (undo levels, idle selection,
+  // the running command), answered from the settings just read.
+  std::unique_ptr<AppDocumentApplication> document_app;
   // Started for another program: the automation objects on the session bus.
   AutomationHandle automation;
   bool started = false;
@@ -266,6 +270,8 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   display3d::RegisterCameraCommands();
   display3d::InstallWalkThroughPlayer();
   app = std::make_unique<COrvaneApp>(&host);
+  document_app = std::make_unique<AppDocumentApplication>(*app);
+  document::SetDocumentApplication(document_app.get());
   // Commands that wait for input synchronously take it from the event loop.
   app->SetEventSource(&input_events);
   InstallDrawingViews(*app);
@@ -486,6 +492,7 @@ void OrvaneProgram::State::Finish() {
   if (app) app->ExitInstance();
   command::optcmd::SetBeforePluginCode({});
   command::optcmd::SetPluginFaultNote({});
+  document::SetDocumentApplication(nullptr);
   fileio::SetFileHooks(nullptr);
   fileio::SetDwgExchange(nullptr);
   platform::SetAppProfile(nullptr);

@@ -28,17 +28,8 @@ call() { gdbus call --session --timeout 30 --dest ORVANE.Application "$@"; }
 app() { call --object-path /ORVANE/Application --method "$@"; }
 object_path() { sed -n "s/^(objectpath '\(.*\)',)$/\1/p"; }
 
-"$orvane" -Automation > "$work/log.txt" 2>&1 < /dev/null &
-pid=$!
-owned=
-for i in $(seq 1 240); do
-  owned=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-          --method org.freedesktop.DBus.NameHasOwner ORVANE.Application 2> /dev/null)
-  [ "$owned" = "(true,)" ] && break
-  kill -0 $pid 2> /dev/null || fail "the program ended before taking its bus name"
-  sleep 0.25
-done
-[ "$owned" = "(true,)" ] || fail "no bus name"
+source "$(dirname "$0")/automation_start.sh"
+start_for_automation
 
 version=$(app org.freedesktop.DBus.Properties.Get ORVANE.Application Version)
 [ "$version" = "(<'VELMOR for Windows 2.0 β0.6'>,)" ] || fail "Version: $version"

@@ -113,12 +113,24 @@ class InHandButton : public QWidget {
 
 enum class GridKind { Custom, Palette, Grey, Special, Preview };
 
+// The special row's text starts 3 pixels down and keeps 3 free below.
+constexpr int kSpecialMargins = 6;
+
 class ColorGridWidget : public QWidget {
  public:
   ColorGridWidget(GridKind kind, ColorTableDialog& dialog, QWidget* parent)
       : QWidget(parent), kind_(kind), dialog_(dialog) {
     setMouseTracking(false);
+    // The row of the three display colours is as high as its texts with
+    // their margins, never the bare line the dialog gives it.
+    if (kind_ == GridKind::Special) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   }
+
+  QSize sizeHint() const override {
+    if (kind_ != GridKind::Special) return QWidget::sizeHint();
+    return {40 * fontMetrics().averageCharWidth(), fontMetrics().height() + kSpecialMargins};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void resizeEvent(QResizeEvent*) override {

@@ -413,7 +413,8 @@ void DialogWidget::Build() {
     if (!control.role.empty()) widget->setToolTip(Q(control.role));
     if (control.width > 0) widget->setMinimumWidth(control.width * char_width);
     if (control.height > 0 && control.kind != ControlKind::Edit && control.kind != ControlKind::Label) {
-      widget->setMinimumHeight(control.height * line_height);
+      // A picture that needs more than the lines it is given keeps it.
+      widget->setMinimumHeight(std::max(control.height * line_height, widget->minimumSizeHint().height()));
     }
     if (control.id != -1) widgets_[control.id] = widget;
     if (control.kind == ControlKind::Label && HasMnemonic(control.text)) {

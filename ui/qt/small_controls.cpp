@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStylePainter>
 #include <QtWidgets/QVBoxLayout>
 
@@ -217,6 +218,18 @@ void AttributeCombo::SetValues(const std::vector<unsigned>& new_values) {
   for (int i = 0; i < static_cast<int>(values.size()); ++i) {
     addItem(QString::fromStdString(none ? NoneColorComboLabel(i, custom_item_enabled) : AttributeComboLabel(1, i)));
   }
+}
+
+void AttributeCombo::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.currentText.clear();
+  option.currentIcon = QIcon();
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  PaintAttributeItem(painter, field, *this, currentIndex(), hasFocus());
 }
 
 // --- Swatch and slider.

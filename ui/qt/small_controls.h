@@ -132,6 +132,11 @@ class AttributeCombo : public QComboBox {
   bool custom_item_enabled = false;
   std::vector<unsigned> values;
 
+ protected:
+  // The closed box shows its current item as the list does: the label and
+  // its swatch or pattern.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   Kind kind_;
 };

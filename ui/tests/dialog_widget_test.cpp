@@ -295,6 +295,32 @@ TEST_F(DialogWidgetTest, EveryTemplateShowsItsTextsWhole) {
   }
 }
 
+// The colour table's row of 背景色, 選択色 and 用紙枠 shows each name
+// whole: nothing painted on its bottom row (a text cut by the row's end
+// would reach it) nor where one of its three cells meets the next.
+TEST_F(DialogWidgetTest, ColorTableShowsTheDisplayColourNamesWhole) {
+  ColorTableDialog dialog;
+  dialog.display_colors = {0xFFFFFF, 0x0000FF, 0x808080};
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  widget.adjustSize();
+  QApplication::processEvents();
+  QWidget* row = widget.ControlWidget(kColorTableSpecial);
+  ASSERT_NE(row, nullptr);
+  EXPECT_GE(row->height(), row->fontMetrics().height() + 4);
+  const QImage picture = row->grab().toImage();
+  const QColor ground = picture.pixelColor(picture.width() - 1, 0);
+  QStringList painted;
+  for (int x = 0; x < picture.width(); ++x)
+    if (picture.pixelColor(x, picture.height() - 1) != ground) painted << QStringLiteral("bottom x=%1").arg(x);
+  const int cell = picture.width() / 3;
+  for (int edge : {cell - 1, 2 * cell - 1, picture.width() - 1})
+    for (int y = 0; y < picture.height(); ++y)
+      if (picture.pixelColor(edge, y) != ground) painted << QStringLiteral("edge x=%1 y=%2").arg(edge).arg(y);
+  EXPECT_TRUE(painted.isEmpty()) << painted.join(", ").toStdString();
+}
+
 const DialogTemplate kCountDialog{
     9002,
     "回数",

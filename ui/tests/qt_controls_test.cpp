@@ -5,6 +5,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -135,6 +137,53 @@ TEST(QtControls, AttributeCombosLabelTheirItems) {
   EXPECT_EQ(none.itemText(5), "005:");
   none.resize(160, 24);
   EXPECT_FALSE(none.grab().isNull());
+}
+
+// The closed box paints its current item as the list does: the label at the
+// left, the swatch or line pattern from 30 pixels in (looked at beyond the
+// longest label, "  なし  ").
+TEST(QtControls, ClosedAttributeCombosShowTheSwatchOfTheirItem) {
+  struct Case {
+    const char* name;
+    AttributeCombo::Kind kind;
+    std::vector<unsigned> values;
+    int current;
+    bool picture;      // a swatch or pattern beside the label
+    QColor expected;   // the swatch's colour (invalid for a line pattern)
+  };
+  const Case cases[] = {
+      {"colour 3 is red", AttributeCombo::Kind::NumberColor, {0xFFFFFF, 0x00FF00, 0x0000FF}, 2, true,
+       QColor(255, 0, 0)},
+      {"colour 1 is blue", AttributeCombo::Kind::NumberColor, {0xFF0000, 0x00FF00}, 0, true, QColor(0, 0, 255)},
+      {"no colour shows none", AttributeCombo::Kind::NoneColor, {0x0000FF, 0x0000FF}, 0, false, QColor()},
+      {"a solid line type", AttributeCombo::Kind::LineType, {0, 1, 2}, 0, true, QColor()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AttributeCombo combo(c.kind);
+    combo.SetValues(c.values);
+    combo.setCurrentIndex(c.current);
+    combo.resize(180, 24);
+    const QImage picture = combo.grab().toImage();
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    const QColor base = combo.palette().base().color();
+    // The pixels of the picture's area that differ from the box's ground.
+    int marked = 0;
+    QColor seen;
+    for (int x = field.left() + 60; x < field.right() - 2; ++x) {
+      for (int y = field.top() + 3; y < field.bottom() - 2; ++y) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (pixel == base) continue;
+        ++marked;
+        seen = pixel;
+      }
+    }
+    EXPECT_EQ(marked > 0, c.picture) << "pixels beside the label: " << marked;
+    if (c.expected.isValid()) EXPECT_EQ(seen.name().toStdString(), c.expected.name().toStdString());
+  }
 }
 
 TEST(QtControls, ProgressAndPickers) {

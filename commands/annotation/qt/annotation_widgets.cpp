@@ -1,9 +1,13 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 
+#include <algorithm>
+
 #include <QPointer>
 #include <QTimer>
 
 #include <QtCore/QObject>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QListWidget>
@@ -41,10 +45,23 @@ QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidg
   };
   if (frame.place_on_show) {
     // Reopened where the other dialog stood: once the window is up, its top
-    // left goes there.
+    // left goes there, or as near as keeps the whole window (the other
+    // mode's dialog may be taller) inside the screen's work area.
     frame.place_on_show = false;
     const QPoint top_left(frame.place_at.left, frame.place_at.top);
-    QTimer::singleShot(0, tabs, [tabs, top_left] { tabs->window()->move(top_left); });
+    QTimer::singleShot(0, tabs, [tabs, top_left] {
+      QWidget* window = tabs->window();
+      QPoint at = top_left;
+      QScreen* screen = QGuiApplication::screenAt(top_left);
+      if (!screen) screen = window->screen();
+      if (screen) {
+        const QRect work = screen->availableGeometry();
+        const QSize frame_size = window->frameGeometry().size();
+        at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - frame_size.width())));
+        at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - frame_size.height())));
+      }
+      window->move(at);
+    });
   }
   return tabs;
 }

@@ -2,6 +2,8 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QPersistentModelIndex>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -357,9 +359,16 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
     bool whole = false;
     const QModelIndex index = folders_->IndexOf(start, &whole);
     if (index.isValid()) {
-      if (whole) tree_->setCurrentIndex(index);  // selects it, which loads it
-      else tree_->expand(index);
+      if (!whole) tree_->expand(index);
       tree_->scrollTo(index);
+      // The window comes up at once; the folder, whose drawings may take a
+      // while to picture, is loaded once it is up (selecting it loads it),
+      // unless the user has chosen a folder by then.
+      if (whole) {
+        QTimer::singleShot(0, this, [this, kept = QPersistentModelIndex(index)] {
+          if (kept.isValid() && folder_.empty()) tree_->setCurrentIndex(kept);
+        });
+      }
     }
   }
 }

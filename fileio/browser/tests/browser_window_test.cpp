@@ -271,11 +271,15 @@ TEST(FolderTree, TopsAndLookUpByPathPrefix) {
   EXPECT_FALSE(model.IndexOf("relative/path").isValid());
 }
 
-// A stored start folder is selected and loaded again.
+// A stored start folder is selected and loaded again, once the window is
+// up: the window shows before any of its drawings is read for its picture.
 TEST_F(BrowserWindowTest, StartFolderIsRestored) {
   profile.WriteString("BrowseDlg", "startPath", folder.string());
   BrowserWindows windows(&program, &profile);
   BrowserWindow* window = windows.Open();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(program.described, 0);
+  for (int i = 0; i < 100 && window->entries().empty(); ++i) QCoreApplication::processEvents();
   EXPECT_EQ(window->folder(), folder);
   EXPECT_EQ(window->entries().size(), 3u);
   windows.DestroyAll();

@@ -2,6 +2,8 @@
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -128,12 +130,26 @@ CommentOpenDialog::CommentOpenDialog(QWidget* parent, const std::string& filter,
   column->addStretch();
   AddSidePanel(this, panel);
 
-  connect(check_, &QCheckBox::toggled, this, [this](bool on) { model_.SetShow(on); });
+  connect(check_, &QCheckBox::toggled, this, [this](bool on) {
+    model_.SetShow(on);
+    shown_path_.clear();
+  });
   connect(this, &QFileDialog::currentChanged, this, &CommentOpenDialog::CurrentChanged);
+  // A name typed into the name box selects its file in the list without
+  // making it the current row: the selected file is the one to show.
+  auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  if (list && list->selectionModel()) {
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
+      if (list->selectionModel()->selectedRows().size() != 1) return;
+      const QStringList files = selectedFiles();
+      if (files.size() == 1) CurrentChanged(files.front());
+    });
+  }
 }
 
 void CommentOpenDialog::CurrentChanged(const QString& path) {
-  if (!model_.show()) return;
+  if (!model_.show() || path == shown_path_) return;
+  shown_path_ = path;
   field_->setText(FromCp932(model_.CurrentChanged(std::filesystem::path(path.toStdString()))));
 }
 

@@ -87,6 +87,9 @@ class CommentOpenDialog : public QFileDialog {
   OpenCommentModel model_;
   QCheckBox* check_ = nullptr;
   QLineEdit* field_ = nullptr;
+  // The file whose comment the field shows, so that a file reached twice
+  // (as the current row and as the selection) is read once.
+  QString shown_path_;
 };
 
 // The program's services of the save options dialog: Qt's file dialog and
