@@ -101,19 +101,29 @@ HeldKinds KindsHeld(const COrvaneDoc& doc) {
   HeldKinds held;
   const PrimitiveRecord* rec = doc.records();
   if (rec == nullptr) return held;
-  for (int i = 0; i < doc.used_count(); ++i) {
+  // One bit per record type met, and the undo and flag bytes of every
+  // record ORed together: a walk without a branch on what it finds, as fast
+  // as the records stream in.
+  std::uint64_t types[4] = {0, 0, 0, 0};
+  unsigned undo = 0, flags = 0, block_packages = 0;
+  const int used = doc.used_count();
+  for (int i = 0; i < used; ++i) {
     const PrimitiveRecord& r = rec[i];
-    const int type = r.type();
-    held.polylines = held.polylines || type == OBJ_POLYLINE;
-    held.blocks = held.blocks || type == OBJ_BLOCK ||
-                  (type == OBJ_PACKAGE && r.bytes[kPackageKindByte] == 1);
-    held.rect_items = held.rect_items || type == OBJ_RECTITEM;
-    held.annotations = held.annotations || type == OBJ_DIM || type == OBJ_LEADER || type == OBJ_PACKAGE;
-    held.linked_files = held.linked_files || type == OBJ_SYMBOL || type == OBJ_OVERLAY || type == OBJ_IMAGE;
-    held.free_records = held.free_records || type == OBJ_FREE;
-    held.undo_levels = held.undo_levels || r.creundo() != 0 || r.delundo() != 0;
-    held.selected = held.selected || (r.flag() & kFlagSelected) != 0;
+    const unsigned type = r.type();
+    types[type >> 6] |= std::uint64_t{1} << (type & 63);
+    undo |= r.bytes[12] | r.bytes[13];  // deleted at, created at
+    flags |= r.flag();
+    block_packages |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
   }
+  const auto met = [&types](int type) { return ((types[type >> 6] >> (type & 63)) & 1) != 0; };
+  held.polylines = met(OBJ_POLYLINE);
+  held.blocks = met(OBJ_BLOCK) || block_packages != 0;
+  held.rect_items = met(OBJ_RECTITEM);
+  held.annotations = met(OBJ_DIM) || met(OBJ_LEADER) || met(OBJ_PACKAGE);
+  held.linked_files = met(OBJ_SYMBOL) || met(OBJ_OVERLAY) || met(OBJ_IMAGE);
+  held.free_records = met(OBJ_FREE);
+  held.undo_levels = undo != 0;
+  held.selected = (flags & kFlagSelected) != 0;
   return held;
 }
 

@@ -118,8 +118,10 @@ bool InstallTables(const NativeDrawing& d, COrvaneDoc* doc) {
 
 bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* state) {
   const int n = d.record_count;
+  // Room for as many records again for the edits to come; only the
+  // records about to be copied in are made present now.
   if (doc->capacity() < 2 * n || doc->capacity() < n + 1) {
-    if (!doc->ResizePrimitiveArray(std::max(2 * n, n + 1))) return false;
+    if (!doc->GrowPrimitiveArrayAhead(std::max(2 * n, n + 1), n + 1)) return false;
   }
   if (!InstallTables(d, doc)) return false;
   doc->SetRecords(0, n + 1, reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes()));
