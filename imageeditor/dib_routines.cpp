@@ -294,20 +294,28 @@ void BlendMaskedRow(const BlendPlacement& p, DibAccess& d, DibAccess& s, DibAcce
   }
 }
 
+// The three pictures of a blend and where it goes.
+struct Blend {
+  Blend(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y, bool invert)
+      : d(destination), s(const_cast<HDIB&>(source)), m(const_cast<HDIB&>(mask)) {
+    status = PlaceBlend(d, s, m, x, y, invert, destination, &p);
+  }
+  DibAccess d, s, m;
+  BlendPlacement p;
+  Status status = kBadArgument;
+};
+
 }  // namespace
 
 Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y,
                         bool invert) {
-  DibAccess d(destination);
-  DibAccess s(const_cast<HDIB&>(source));
-  DibAccess m(const_cast<HDIB&>(mask));
-  BlendPlacement p;
-  if (const Status status = PlaceBlend(d, s, m, x, y, invert, destination, &p); Failed(status))
-    return status;
+  Blend b(destination, source, mask, x, y, invert);
+  if (Failed(b.status)) return b.status;
+  const BlendPlacement& p = b.p;
   if (p.overlap.empty()) return kOk;
   for (int my = p.overlap.first_row; my < p.overlap.end_row; ++my) {
-    std::uint8_t* row = d.row(y + my);
-    BlendMaskedRow(p, d, s, m, my, row, row);
+    std::uint8_t* row = b.d.row(y + my);
+    BlendMaskedRow(p, b.d, b.s, b.m, my, row, row);
   }
   return kOk;
 }
@@ -315,13 +323,10 @@ Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask,
 Status BlendDIBWithMaskInto(const HDIB& base, const HDIB& source, const HDIB& mask, int x, int y,
                             bool invert, HDIB* out) {
   if (!out) return kBadArgument;
-  HDIB& from = const_cast<HDIB&>(base);
-  DibAccess d(from);
-  DibAccess s(const_cast<HDIB&>(source));
-  DibAccess m(const_cast<HDIB&>(mask));
-  BlendPlacement p;
-  if (const Status status = PlaceBlend(d, s, m, x, y, invert, base, &p); Failed(status))
-    return status;
+  Blend b(const_cast<HDIB&>(base), source, mask, x, y, invert);
+  if (Failed(b.status)) return b.status;
+  const BlendPlacement& p = b.p;
+  DibAccess& d = b.d;
   const DibLayout& l = d.layout();
   const std::size_t pixels_end = l.pixel_offset + l.stride * l.height;
   // The new block is written front to back, each byte once: the header and
@@ -342,7 +347,7 @@ Status BlendDIBWithMaskInto(const HDIB& base, const HDIB& source, const HDIB& ma
     const std::uint8_t* base_row = d.row(static_cast<std::uint32_t>(row));
     const int my = row - y;
     if (!o.empty() && my >= o.first_row && my < o.end_row) {
-      BlendMaskedRow(p, d, s, m, my, scratch.data(), base_row);
+      BlendMaskedRow(p, d, b.s, b.m, my, scratch.data(), base_row);
       block.insert(block.end(), scratch.begin(), scratch.end());
     } else {
       block.insert(block.end(), base_row, base_row + l.stride);
