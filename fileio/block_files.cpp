@@ -97,34 +97,35 @@ HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
   return held;
 }
 
-HeldKinds KindsHeld(const COrvaneDoc& doc) {
-  HeldKinds held;
-  const PrimitiveRecord* rec = doc.records();
-  if (rec == nullptr) return held;
-  // One bit per record type met, and the undo and flag bytes of every
-  // record ORed together: a walk without a branch on what it finds, as fast
-  // as the records stream in.
-  std::uint64_t types[4] = {0, 0, 0, 0};
-  unsigned undo = 0, flags = 0, block_packages = 0;
-  const int used = doc.used_count();
-  for (int i = 0; i < used; ++i) {
-    const PrimitiveRecord& r = rec[i];
+void KindsTally::Add(const PrimitiveRecord* records, int count) {
+  for (int i = 0; i < count; ++i) {
+    const PrimitiveRecord& r = records[i];
     const unsigned type = r.type();
-    types[type >> 6] |= std::uint64_t{1} << (type & 63);
-    undo |= r.bytes[12] | r.bytes[13];  // deleted at, created at
-    flags |= r.flag();
-    block_packages |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
+    types_[type >> 6] |= std::uint64_t{1} << (type & 63);
+    undo_ |= r.bytes[12] | r.bytes[13];  // deleted at, created at
+    flags_ |= r.flag();
+    block_packages_ |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
   }
-  const auto met = [&types](int type) { return ((types[type >> 6] >> (type & 63)) & 1) != 0; };
+}
+
+HeldKinds KindsTally::Held() const {
+  const auto met = [this](int type) { return ((types_[type >> 6] >> (type & 63)) & 1) != 0; };
+  HeldKinds held;
   held.polylines = met(OBJ_POLYLINE);
-  held.blocks = met(OBJ_BLOCK) || block_packages != 0;
+  held.blocks = met(OBJ_BLOCK) || block_packages_ != 0;
   held.rect_items = met(OBJ_RECTITEM);
   held.annotations = met(OBJ_DIM) || met(OBJ_LEADER) || met(OBJ_PACKAGE);
   held.linked_files = met(OBJ_SYMBOL) || met(OBJ_OVERLAY) || met(OBJ_IMAGE);
   held.free_records = met(OBJ_FREE);
-  held.undo_levels = undo != 0;
-  held.selected = (flags & kFlagSelected) != 0;
+  held.undo_levels = undo_ != 0;
+  held.selected = (flags_ & kFlagSelected) != 0;
   return held;
+}
+
+HeldKinds KindsHeld(const COrvaneDoc& doc) {
+  KindsTally tally;
+  if (doc.records() != nullptr) tally.Add(doc.records(), doc.used_count());
+  return tally.Held();
 }
 
 std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {
