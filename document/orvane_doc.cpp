@@ -79,6 +79,15 @@ int COrvaneDoc::ResizePrimitiveArray(int capacity) {
   return records_.Reallocate(capacity) ? 1 : 0;
 }
 
+int COrvaneDoc::GrowPrimitiveArrayAhead(int capacity, int present) {
+  if (capacity <= used_count()) return 0;
+  if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return 0;
+  NoteRecordsChanged();
+  present = std::min(present, capacity);
+  if (present > records_.capacity() && !records_.Reallocate(present)) return 0;
+  return records_.GrowUntouched(capacity) ? 1 : 0;
+}
+
 int COrvaneDoc::FreePrimitiveArray() {
   header_.reset();
   NoteRecordsChanged();

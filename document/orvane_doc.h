@@ -103,6 +103,11 @@ class COrvaneDoc {
   // when memory runs out or the capacity would not hold the used records and
   // the end marker (the array stays as it was).
   int ResizePrimitiveArray(int capacity);
+  // Grows the array to `capacity` records as ResizePrimitiveArray does, but
+  // makes only the first `present` records' memory present at once: the
+  // room behind them, kept for the edits to come, is faulted in when used.
+  // 1, or 0 as ResizePrimitiveArray.
+  int GrowPrimitiveArrayAhead(int capacity, int present);
   // Frees the header block and the array; 1.
   int FreePrimitiveArray();
   // Hands the array over (its count the used count, the end marker behind

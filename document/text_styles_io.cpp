@@ -38,7 +38,7 @@ void ForEachText(PrimitiveRecord* records, int used, bool live_only, Visit visit
     const bool live = IsLive(r);
     const bool is_text = r.type() == OBJ_TEXT || r.type() == OBJ_NUMTEXT;
     if (is_text && (live || !live_only) && i + 4 <= used) visit(&r);
-    i += (!live || StepsWhole(r.type())) ? RecordStep(r) : 1;
+    i = (!live || StepsWhole(r.type())) ? NextRecordIndex(i, r) : i + 1;
   }
 }
 

@@ -302,7 +302,7 @@ int COrvaneDoc::ValidateRecords(int mask, int start) {
     PrimitiveRecord& r = rec[i];
     if (r.type() == EMARK) break;
     if (!IsPrimitiveType(r.type())) {
-      i += RecordStep(r);
+      i = NextRecordIndex(i, r);
       continue;
     }
     // A count running past the array: nothing behind the head can be trusted.
@@ -314,7 +314,7 @@ int COrvaneDoc::ValidateRecords(int mask, int start) {
     }
     if (HoldsMembers(r.type())) FreeOverrunningMembers(rec, i, i + RecordStep(r));
     if (Validate(i, mask, old_version) == 0) ++freed;
-    i += RecordStep(rec[i]);
+    i = NextRecordIndex(i, rec[i]);
   }
   return freed;
 }

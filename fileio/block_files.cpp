@@ -97,24 +97,35 @@ HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
   return held;
 }
 
-HeldKinds KindsHeld(const COrvaneDoc& doc) {
-  HeldKinds held;
-  const PrimitiveRecord* rec = doc.records();
-  if (rec == nullptr) return held;
-  for (int i = 0; i < doc.used_count(); ++i) {
-    const PrimitiveRecord& r = rec[i];
-    const int type = r.type();
-    held.polylines = held.polylines || type == OBJ_POLYLINE;
-    held.blocks = held.blocks || type == OBJ_BLOCK ||
-                  (type == OBJ_PACKAGE && r.bytes[kPackageKindByte] == 1);
-    held.rect_items = held.rect_items || type == OBJ_RECTITEM;
-    held.annotations = held.annotations || type == OBJ_DIM || type == OBJ_LEADER || type == OBJ_PACKAGE;
-    held.linked_files = held.linked_files || type == OBJ_SYMBOL || type == OBJ_OVERLAY || type == OBJ_IMAGE;
-    held.free_records = held.free_records || type == OBJ_FREE;
-    held.undo_levels = held.undo_levels || r.creundo() != 0 || r.delundo() != 0;
-    held.selected = held.selected || (r.flag() & kFlagSelected) != 0;
+void KindsTally::Add(const PrimitiveRecord* records, int count) {
+  for (int i = 0; i < count; ++i) {
+    const PrimitiveRecord& r = records[i];
+    const unsigned type = r.type();
+    types_[type >> 6] |= std::uint64_t{1} << (type & 63);
+    undo_ |= r.bytes[12] | r.bytes[13];  // deleted at, created at
+    flags_ |= r.flag();
+    block_packages_ |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
   }
+}
+
+HeldKinds KindsTally::Held() const {
+  const auto met = [this](int type) { return ((types_[type >> 6] >> (type & 63)) & 1) != 0; };
+  HeldKinds held;
+  held.polylines = met(OBJ_POLYLINE);
+  held.blocks = met(OBJ_BLOCK) || block_packages_ != 0;
+  held.rect_items = met(OBJ_RECTITEM);
+  held.annotations = met(OBJ_DIM) || met(OBJ_LEADER) || met(OBJ_PACKAGE);
+  held.linked_files = met(OBJ_SYMBOL) || met(OBJ_OVERLAY) || met(OBJ_IMAGE);
+  held.free_records = met(OBJ_FREE);
+  held.undo_levels = undo_ != 0;
+  held.selected = (flags_ & kFlagSelected) != 0;
   return held;
+}
+
+HeldKinds KindsHeld(const COrvaneDoc& doc) {
+  KindsTally tally;
+  if (doc.records() != nullptr) tally.Add(doc.records(), doc.used_count());
+  return tally.Held();
 }
 
 std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/block_table.h"
+#include "fileio/held_kinds.h"
 #include "geometry/record_buffer.h"
 
 namespace document {
@@ -62,19 +63,7 @@ void MoveAndPlainRecords(document::COrvaneDoc& doc, int first, double bx, double
 // curves removed, MoveAndPlainRecords from the start, then validated,
 // compacted and measured.
 void PrepareFileRecords(document::COrvaneDoc& doc, double bx, double by);
-// Which kinds the records of a drawing hold anywhere, read at every index
-// whatever the walks' steps (members of packages included). The last three
-// may also answer yes for bytes of a record that is no primitive's head.
-struct HeldKinds {
-  bool polylines = false;
-  bool blocks = false;  // references or block packages
-  bool rect_items = false;
-  bool annotations = false;  // dimensions, leaders or packages of any kind
-  bool linked_files = false;  // symbol, overlay or image references
-  bool free_records = false;
-  bool undo_levels = false;
-  bool selected = false;
-};
+// Which kinds the records of the drawing hold (fileio/held_kinds.h).
 HeldKinds KindsHeld(const document::COrvaneDoc& doc);
 // PrepareFileRecords without the measuring, for a caller that keeps the
 // records and not the drawing: the drawing's extents are left as they were.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "fileio/native_header.h"
 #include "fileio/new_drawing.h"
@@ -116,13 +117,29 @@ bool InstallTables(const NativeDrawing& d, COrvaneDoc* doc) {
   return true;
 }
 
-bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* state) {
+bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* state,
+                    HeldKinds* kinds) {
   const int n = d.record_count;
+  // Room for as many records again for the edits to come; only the
+  // records about to be copied in are made present now.
   if (doc->capacity() < 2 * n || doc->capacity() < n + 1) {
-    if (!doc->ResizePrimitiveArray(std::max(2 * n, n + 1))) return false;
+    if (!doc->GrowPrimitiveArrayAhead(std::max(2 * n, n + 1), n + 1)) return false;
   }
   if (!InstallTables(d, doc)) return false;
-  doc->SetRecords(0, n + 1, reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes()));
+  const auto* source = reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes());
+  if (kinds == nullptr) {
+    doc->SetRecords(0, n + 1, source);
+  } else {
+    // A run at a time, each tallied while it is still in the cache.
+    constexpr int kRun = 4096;
+    KindsTally tally;
+    for (int i = 0; i <= n; i += kRun) {
+      const int count = std::min(kRun, n + 1 - i);
+      doc->SetRecords(i, count, source + i);
+      tally.Add(std::as_const(*doc).records() + i, std::min(count, n - i));
+    }
+    *kinds = tally.Held();
+  }
   doc->set_used_count(n);
   doc->set_live_count(n);
   *doc->RecordAt(n) = geometry::EndMarkerRecord();

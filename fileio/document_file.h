@@ -12,11 +12,13 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/orvane_doc.h"
 #include "fileio/file_lock.h"
+#include "fileio/held_kinds.h"
 #include "fileio/native_drawing.h"
 #include "fileio/native_files.h"
 
@@ -55,6 +57,10 @@ struct DrawingFileState {
   // bytes the program does not interpret.
   std::unique_ptr<CMppConverter> mpp_image;
   std::unique_ptr<CMpwConverter> mpw_image;
+  // Only while an open's FinishRead runs: the kinds the records held as
+  // they were read (tallied while they were copied in), so that it need
+  // not walk them again. Empty at every other time.
+  std::optional<HeldKinds> kinds_read;
 };
 
 // The document's drawing in native form: the live records (and the one after
@@ -66,8 +72,10 @@ NativeDrawing CaptureDrawing(document::COrvaneDoc& doc, const DrawingFileState& 
 // the record count when smaller, the used and live counts become the record
 // count and the end marker stands behind them; blocks are copied with their
 // records. False (the document keeps what it had) when memory runs out.
+// With `kinds`, the kinds the installed records hold (as KindsHeld would
+// answer) are tallied while they are copied in.
 bool InstallDrawing(const NativeDrawing& drawing, document::COrvaneDoc* doc,
-                    DrawingFileState* state);
+                    DrawingFileState* state, HeldKinds* kinds = nullptr);
 
 // Copies the attribute tables, text styles 1-31 and block definitions (with
 // their records) of a drawing into the document. False when the block table

@@ -97,14 +97,15 @@ bool ConverterMissing(FileFormat format) {
 // `read` fills the content prepared from the document; what it read is
 // then installed. False when either fails (`read` has reported its failure).
 template <typename Read>
-bool ReadNativeWith(const Read& read, COrvaneDoc* doc, DrawingFileState* state) {
+bool ReadNativeWith(const Read& read, COrvaneDoc* doc, DrawingFileState* state,
+                    HeldKinds* kinds = nullptr) {
   NativeFileContent content;
   content.drawing = CaptureDrawing(*doc, *state);
   if (MainViewValues* view = FileHooks().MainView(*doc)) content.view = *view;
   NativeReadLimits limits;
   limits.borrow_records = true;  // copied once, into the document's array
   if (!read(&content, limits)) return false;
-  if (!InstallDrawing(content.drawing, doc, state)) return false;
+  if (!InstallDrawing(content.drawing, doc, state, kinds)) return false;
   if (MainViewValues* view = FileHooks().MainView(*doc)) *view = content.view;
   StoreHeaderBlock(content.header, doc);
   state->objects = std::move(content.objects);
@@ -112,7 +113,7 @@ bool ReadNativeWith(const Read& read, COrvaneDoc* doc, DrawingFileState* state) 
 }
 
 bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* doc,
-                DrawingFileState* state) {
+                DrawingFileState* state, HeldKinds* kinds) {
   bool read_failed = false;
   const bool ok = ReadNativeWith(
       [&](NativeFileContent* content, const NativeReadLimits& limits) {
@@ -120,7 +121,7 @@ bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* do
                                  : ReadFlatFile(path, content, limits));
         return !read_failed;
       },
-      doc, state);
+      doc, state, kinds);
   if (!ok && !read_failed) ShowText(FileErrorText(kOpenFailedMessage, path));
   return ok;
 }
@@ -235,7 +236,8 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
       if (!flags.quiet_open) hooks.ReportShareViolation(path);
       return false;
     }
-    if (!ReadNative(path, compound, doc, state)) {
+    HeldKinds kinds;
+    if (!ReadNative(path, compound, doc, state, &kinds)) {
       ResetForRead(doc, state, document::kInitialRecordCapacity);
       return false;
     }
@@ -248,7 +250,11 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
       return false;
     }
     hooks.MergeTextStylesAfterRead(*doc, !flags.quiet_open && flags.merge_text_styles);
+    // The kinds tallied as the records were read still hold: the text
+    // styles change no record's type, flags or undo levels.
+    state->kinds_read = kinds;
     hooks.FinishRead(*doc, *state, *format, path);
+    state->kinds_read.reset();
     if (compound) hooks.ReadRenderFile(*doc, path);
   }
   state->path = path;

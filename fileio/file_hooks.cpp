@@ -47,14 +47,14 @@ void UpdateLinkedFilePaths(document::COrvaneDoc& doc, const std::filesystem::pat
 }  // namespace
 
 void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::filesystem::path& path,
-                       int reference_mode) {
+                       int reference_mode, const HeldKinds* known) {
   const bool own_reader = format == FileFormat::Mpx || format == FileFormat::Mpz ||
                           format == FileFormat::Sfc || format == FileFormat::P21 ||
                           format == FileFormat::Jwc;
   // One look at every record tells which steps have anything to do: most
   // drawings hold no undo marks, selection, curves, blocks or annotations,
   // and a large one is spared their walks.
-  const HeldKinds held = KindsHeld(doc);
+  const HeldKinds held = known != nullptr ? *known : KindsHeld(doc);
   // The compaction below closes the gaps of what the cleared marks free.
   if (own_reader && held.undo_levels) doc.ClearUndoLeavingGaps();
   const int freed = doc.ValidateRecords(0);
@@ -108,7 +108,8 @@ void CompactForWriting(document::COrvaneDoc& doc) {
 
 void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,
                                   const std::filesystem::path& path) {
-  FinishReadDrawing(doc, format, path, state.reference_mode);
+  FinishReadDrawing(doc, format, path, state.reference_mode,
+                    state.kinds_read ? &*state.kinds_read : nullptr);
 }
 
 void DrawingFileHooks::UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fileio/file_formats.h"
+#include "fileio/held_kinds.h"
 #include "fileio/native_drawing.h"
 
 namespace document {
@@ -110,8 +111,9 @@ void SetFileHooks(DrawingFileHooks* hooks);
 // UpdateReferencePaths does): symbols of native and SXF drawings unless
 // `reference_mode` is 1 (a cached symbol drawing), overlays of native ones
 // when it is 0, images of native ones.
+// `known`, when given, is what KindsHeld answers for the records now.
 void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::filesystem::path& path = {},
-                       int reference_mode = 0);
+                       int reference_mode = 0, const HeldKinds* known = nullptr);
 // Before a native save, which the default PrepareNativeSave takes: the
 // selection cleared, the generated curves and block packages removed (they
 // are rebuilt after every read), every record validated and the array

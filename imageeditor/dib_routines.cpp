@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "imageeditor/colour_match.h"
 #include "imageeditor/formats/dib_ops.h"
@@ -45,6 +46,32 @@ Status CopyDIBArea(const HDIB& source, HDIB* out, int x, int y, int width, int h
   if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) + width > in.width() ||
       static_cast<std::uint32_t>(y) + height > in.height())
     return kBadArgument;
+  if (in.bits() == 24 || in.bits() == 8) {
+    // Whole bytes: the copy is written front to back once (the header and
+    // table, then the rows bottom first with their padding), not zeroed
+    // first and copied over.
+    const std::size_t channels = in.bits() / 8;
+    const std::size_t stride = DibStride(width, in.bits());
+    const std::size_t used = channels * static_cast<std::size_t>(width);
+    const std::size_t header = kDibHeaderSize + 4 * static_cast<std::size_t>(in.layout().colours);
+    DibBytes block;
+    try {
+      block.reserve(header + stride * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+      return kOutOfMemory;
+    }
+    block.insert(block.end(), source.data(), source.data() + header);
+    WriteLe32(block.data() + 4, width);
+    WriteLe32(block.data() + 8, height);
+    WriteLe32(block.data() + 20, static_cast<std::uint32_t>(stride * height));
+    for (int r = height - 1; r >= 0; --r) {
+      const std::uint8_t* from = in.row(y + r) + channels * x;
+      block.insert(block.end(), from, from + used);
+      block.insert(block.end(), stride - used, 0);
+    }
+    *out = HDIB(std::move(block));
+    return kOk;
+  }
   HDIB result = AllocateDib(width, height, in.bits(), in.layout().colours);
   if (!result) return kOutOfMemory;
   std::memcpy(result.data(), source.data(), kDibHeaderSize + 4 * in.layout().colours);
@@ -139,45 +166,195 @@ Status FillDIBThroughMask(HDIB& image, const HDIB& mask, std::uint8_t red, std::
   return kOk;
 }
 
-Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y,
-                        bool invert) {
-  DibAccess d(destination);
-  DibAccess s(const_cast<HDIB&>(source));
-  DibAccess m(const_cast<HDIB&>(mask));
+namespace {
+
+// Pixels blended as one run: the run's weights are checked for all full or
+// all none before any arithmetic.
+constexpr int kBlendRun = 64;
+
+// (w s + (255 - w) b) / 255 of every byte, truncated, w the byte's weight:
+// x / 255 is (x + 1 + (x >> 8)) >> 8 for every sum the blend can reach, a
+// form the compiler turns into vector code.
+void BlendBytes(std::uint8_t* out, const std::uint8_t* base, const std::uint8_t* source,
+                const std::uint8_t* weights, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint16_t w = weights[i];
+    // At most 255 * 255: the sums fit in 16 bits, and so do the lanes.
+    const auto x = static_cast<std::uint16_t>(w * source[i] + (255 - w) * base[i]);
+    out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+  }
+}
+
+// The weight of every byte of `count` pixels of kChannels bytes.
+template <int kChannels>
+void SpreadWeights(const std::uint8_t* mask, int count, bool invert, std::uint8_t* weights) {
+  const std::uint8_t flip = invert ? 0xFF : 0;  // 255 - m is m ^ 255
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < kChannels; ++c) weights[i * kChannels + c] = mask[i] ^ flip;
+}
+
+enum class RunWeights { kMixed, kFull, kNone };
+
+RunWeights WeightsOf(const std::uint8_t* mask, int count, bool invert) {
+  unsigned any = 0, all = 0xFF;
+  for (int i = 0; i < count; ++i) {
+    any |= mask[i];
+    all &= mask[i];
+  }
+  if (any == 0) return invert ? RunWeights::kFull : RunWeights::kNone;
+  if (all == 0xFF) return invert ? RunWeights::kNone : RunWeights::kFull;
+  return RunWeights::kMixed;
+}
+
+// `count` pixels of `channels` bytes: out = base and source blended by the
+// mask. `out` may be `base` itself, never `source`.
+void BlendPixels(std::uint8_t* out, const std::uint8_t* base, const std::uint8_t* source,
+                 const std::uint8_t* mask, int count, int channels, bool invert) {
+  std::uint8_t weights[kBlendRun * 3], blended[kBlendRun * 3];
+  for (int first = 0; first < count; first += kBlendRun) {
+    const int n = std::min(kBlendRun, count - first);
+    const std::size_t at = static_cast<std::size_t>(first) * channels;
+    const int bytes = n * channels;
+    switch (WeightsOf(mask + first, n, invert)) {
+      case RunWeights::kFull:
+        std::memcpy(out + at, source + at, bytes);
+        break;
+      case RunWeights::kNone:
+        if (out != base) std::memcpy(out + at, base + at, bytes);
+        break;
+      case RunWeights::kMixed:
+        if (channels == 3)
+          SpreadWeights<3>(mask + first, n, invert, weights);
+        else
+          SpreadWeights<1>(mask + first, n, invert, weights);
+        BlendBytes(blended, base + at, source + at, weights, bytes);
+        std::memcpy(out + at, blended, bytes);
+        break;
+    }
+  }
+}
+
+// Where a blend puts the source and the mask on the destination.
+struct BlendPlacement {
+  int x, y;
+  bool together;  // the mask has the source's size; else the source the destination's
+  bool grey;
+  bool invert;
+  Overlap overlap;
+};
+
+Status PlaceBlend(DibAccess& d, DibAccess& s, DibAccess& m, int x, int y, bool invert,
+                  const HDIB& destination, BlendPlacement* p) {
   if (!d.valid() || !s.valid() || !IsMask(m.layout()) || s.bits() != d.bits()) return kBadArgument;
   // (a) source and mask placed together at (x, y); (b) the source covers the
   // destination and the mask picks from it in place.
-  bool together;
   if (m.width() == s.width() && m.height() == s.height())
-    together = true;
+    p->together = true;
   else if (s.width() == d.width() && s.height() == d.height())
-    together = false;
+    p->together = false;
   else
     return kBadArgument;
-  const Overlap o = OverlapOf(x, y, m.width(), m.height(), d.width(), d.height());
-  if (o.empty()) return kOk;
-  const bool grey = d.bits() == 8 && IsDIBGreyScaled(destination);
+  p->x = x;
+  p->y = y;
+  p->invert = invert;
+  p->overlap = OverlapOf(x, y, m.width(), m.height(), d.width(), d.height());
+  p->grey = d.bits() == 8 && IsDIBGreyScaled(destination);
+  return kOk;
+}
+
+// One destination row inside the overlap, mask row `my`: `out` becomes
+// `base` with the source blended in; `out` may be `base` itself.
+void BlendMaskedRow(const BlendPlacement& p, DibAccess& d, DibAccess& s, DibAccess& m, int my,
+                    std::uint8_t* out, const std::uint8_t* base) {
+  const Overlap& o = p.overlap;
+  const std::uint8_t* mrow = m.row(my);
+  const std::uint8_t* srow = s.row(p.together ? my : p.y + my);
   const std::uint32_t bits = d.bits();
-  for (int my = o.first_row; my < o.end_row; ++my) {
-    const std::uint8_t* mrow = m.row(my);
-    std::uint8_t* drow = d.row(y + my);
-    const std::uint8_t* srow = s.row(together ? my : y + my);
-    for (int mx = o.first_column; mx < o.end_column; ++mx) {
-      const int value = mrow[mx];
-      const int w = invert ? 255 - value : value;
-      const int dx = x + mx;
-      const int sx = together ? mx : dx;
-      if (bits == 24) {
-        std::uint8_t* p = drow + 3 * dx;
-        const std::uint8_t* q = srow + 3 * sx;
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((w * q[c] + (255 - w) * p[c]) / 255);
-      } else if (grey) {
-        drow[dx] = static_cast<std::uint8_t>((w * srow[sx] + (255 - w) * drow[dx]) / 255);
-      } else if (w != 0) {
-        SetRowIndex(drow, dx, bits, RowIndex(srow, sx, bits));
-      }
+  const int first = p.x + o.first_column, end = p.x + o.end_column;
+  const int source_first = p.together ? o.first_column : first;
+  if (bits == 24 || p.grey) {
+    const int channels = bits == 24 ? 3 : 1;
+    if (out != base) {
+      std::memcpy(out, base, static_cast<std::size_t>(first) * channels);
+      std::memcpy(out + static_cast<std::size_t>(end) * channels,
+                  base + static_cast<std::size_t>(end) * channels,
+                  d.layout().stride - static_cast<std::size_t>(end) * channels);
+    }
+    BlendPixels(out + static_cast<std::size_t>(first) * channels,
+                base + static_cast<std::size_t>(first) * channels,
+                srow + static_cast<std::size_t>(source_first) * channels, mrow + o.first_column,
+                end - first, channels, p.invert);
+    return;
+  }
+  if (out != base) std::memcpy(out, base, d.layout().stride);
+  for (int mx = o.first_column; mx < o.end_column; ++mx) {
+    const int w = p.invert ? 255 - mrow[mx] : mrow[mx];
+    const int dx = p.x + mx;
+    if (w != 0) SetRowIndex(out, dx, bits, RowIndex(srow, p.together ? mx : dx, bits));
+  }
+}
+
+// The three pictures of a blend and where it goes.
+struct Blend {
+  Blend(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y, bool invert)
+      : d(destination), s(const_cast<HDIB&>(source)), m(const_cast<HDIB&>(mask)) {
+    status = PlaceBlend(d, s, m, x, y, invert, destination, &p);
+  }
+  DibAccess d, s, m;
+  BlendPlacement p;
+  Status status = kBadArgument;
+};
+
+}  // namespace
+
+Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y,
+                        bool invert) {
+  Blend b(destination, source, mask, x, y, invert);
+  if (Failed(b.status)) return b.status;
+  const BlendPlacement& p = b.p;
+  if (p.overlap.empty()) return kOk;
+  for (int my = p.overlap.first_row; my < p.overlap.end_row; ++my) {
+    std::uint8_t* row = b.d.row(y + my);
+    BlendMaskedRow(p, b.d, b.s, b.m, my, row, row);
+  }
+  return kOk;
+}
+
+Status BlendDIBWithMaskInto(const HDIB& base, const HDIB& source, const HDIB& mask, int x, int y,
+                            bool invert, HDIB* out) {
+  if (!out) return kBadArgument;
+  Blend b(const_cast<HDIB&>(base), source, mask, x, y, invert);
+  if (Failed(b.status)) return b.status;
+  const BlendPlacement& p = b.p;
+  DibAccess& d = b.d;
+  const DibLayout& l = d.layout();
+  const std::size_t pixels_end = l.pixel_offset + l.stride * l.height;
+  // The new block is written front to back, each byte once: the header and
+  // table, the rows bottom first (blended in a row's scratch where the mask
+  // reaches), and whatever follows the rows.
+  DibBytes block;
+  std::vector<std::uint8_t> scratch;
+  try {
+    block.reserve(base.size());
+    scratch.resize(l.stride);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  block.insert(block.end(), base.data(), base.data() + l.pixel_offset);
+  const Overlap& o = p.overlap;
+  for (std::uint32_t k = 0; k < l.height; ++k) {
+    const int row = static_cast<int>(l.height - 1 - k);
+    const std::uint8_t* base_row = d.row(static_cast<std::uint32_t>(row));
+    const int my = row - y;
+    if (!o.empty() && my >= o.first_row && my < o.end_row) {
+      BlendMaskedRow(p, d, b.s, b.m, my, scratch.data(), base_row);
+      block.insert(block.end(), scratch.begin(), scratch.end());
+    } else {
+      block.insert(block.end(), base_row, base_row + l.stride);
     }
   }
+  block.insert(block.end(), base.data() + pixels_end, base.data() + base.size());
+  *out = HDIB(std::move(block));
   return kOk;
 }
 

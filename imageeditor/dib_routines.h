@@ -42,6 +42,10 @@ Status FillDIBThroughMask(HDIB& image, const HDIB& mask, std::uint8_t red, std::
 // the destination's size and the mask selects from it in place.
 Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y,
                         bool invert);
+// The same composite made into a new image `*out`, leaving `base` as it
+// was: as a copy of `base` blended in place, in one pass.
+Status BlendDIBWithMaskInto(const HDIB& base, const HDIB& source, const HDIB& mask, int x, int y,
+                            bool invert, HDIB* out);
 
 // Fills a rectangle with a colour: in a copy of `source` when one is given,
 // else in `*in_out`. 101 for an empty rectangle or one not inside the image.

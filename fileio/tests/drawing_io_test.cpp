@@ -204,6 +204,63 @@ TEST_F(DrawingIo, SavedDrawingOpensAgainInBothContainers) {
   EXPECT_EQ(profile.GetString("General", "FilePath"), folder.string() + "/");
 }
 
+// An open decides from what the records it reads hold which steps follow:
+// a record that a file holds selected, or deleted at an undo level, is
+// deselected or dropped wherever it stands, thousands of records in too.
+TEST_F(DrawingIo, OpeningClearsSelectionAndUndoWhereverTheRecordsStand) {
+  struct Case {
+    const char* name;
+    int line;  // of 10,000
+    bool selected, deleted;
+  };
+  const Case cases[] = {
+      {"the first line selected", 0, true, false},
+      {"a line far in selected", 9000, true, false},
+      {"a line far in deleted at an undo level", 9000, false, true},
+  };
+  constexpr int kLines = 10000;
+  for (const char* name : {"MANY.MPX", "MANY.MPZ"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.name);
+      COrvaneDoc doc;
+      DrawingFileState state;
+      ASSERT_TRUE(NewDrawing(&doc, &state));
+      for (int i = 0; i < kLines; ++i) doc.AddLine(i + 0.25, 0, i + 1, 1, 0, 0);
+      ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state));
+      // The line's record in the file, found by its first x, marked there.
+      std::string bytes;
+      ASSERT_TRUE(platform::ReadWholeFile(folder / name, &bytes));
+      const double x = c.line + 0.25;
+      std::string key(8, '\0');
+      std::memcpy(key.data(), &x, 8);
+      std::size_t at = bytes.find(key);
+      ASSERT_NE(at, std::string::npos);
+      ASSERT_GE(at, 16u);
+      at -= 16;
+      ASSERT_EQ(static_cast<std::uint8_t>(bytes[at]), geometry::OBJ_LINE);
+      if (c.selected) bytes[at + 1] = static_cast<char>(bytes[at + 1] | geometry::kFlagSelected);
+      if (c.deleted) bytes[at + 12] = 1;
+      ASSERT_TRUE(platform::WriteFileAtomically(folder / name, bytes));
+
+      COrvaneDoc back;
+      DrawingFileState back_state;
+      ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state));
+      EXPECT_EQ(back.selected_count(), 0);
+      EXPECT_EQ(back.used_count(), c.deleted ? kLines - 1 : kLines);
+      EXPECT_EQ(back.live_count(), back.used_count());
+      bool found = false;
+      for (int i = 0; i < back.used_count(); ++i) {
+        const geometry::PrimitiveRecord& r = back.records()[i];
+        EXPECT_EQ(r.flag() & geometry::kFlagSelected, 0) << "record " << i;
+        EXPECT_EQ(r.delundo(), 0) << "record " << i;
+        if (r.Get<double>(16) == x) found = true;
+      }
+      EXPECT_EQ(found, !c.deleted);
+      EXPECT_FALSE(back_state.kinds_read.has_value());
+    }
+  }
+}
+
 // What a block reference shows is a package derived from its definition:
 // a file keeps the reference alone, and a read builds the package, so a
 // drawing whose writer left the packages out (as every native save does)

@@ -170,12 +170,6 @@ void FinishImageJob(ImageJobRecord& r) {
   r.source_copy.reset();
   if (Failed(r.status) || !r.result) return;
 
-  HDIB whole;
-  Status status = DuplicateGlobalBlock(*r.document_image, &whole);
-  if (Failed(status)) {
-    r.status = status;
-    return;
-  }
   HDIB product;
   const HDIB* mask = r.selection_mask;
   if (r.mask_channel &&
@@ -184,8 +178,10 @@ void FinishImageJob(ImageJobRecord& r) {
       !Failed(MultiplyMask(*r.selection_mask, product))) {
     mask = &product;
   }
-  status = BlendDIBWithMask(whole, r.result, *mask, r.selection_rect.left, r.selection_rect.top,
-                            false);
+  HDIB whole;
+  const Status status = BlendDIBWithMaskInto(*r.document_image, r.result, *mask,
+                                             r.selection_rect.left, r.selection_rect.top, false,
+                                             &whole);
   r.result.reset();
   if (Failed(status)) {
     r.status = status;

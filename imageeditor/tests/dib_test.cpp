@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "imageeditor/colour_match.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/dib_routines.h"
@@ -197,6 +199,107 @@ TEST(BlendTest, WeightsInvertAndArrangements) {
   EXPECT_EQ(GetDIBPixelColor(1, 1, d3), 0u);
   HDIB other = Rgb(2, 2, 0, 0, 0);
   EXPECT_EQ(BlendDIBWithMask(d3, other, Mask(1, 1, 255), 0, 0, false), kBadArgument);
+}
+
+// Pixels that differ from column to column and row to row, so that a byte
+// taken from the wrong place shows.
+void Scramble(HDIB& dib, std::uint32_t seed) {
+  DibAccess a(dib);
+  const std::size_t bytes = DibStride(a.width(), a.bits());
+  for (std::uint32_t y = 0; y < a.height(); ++y)
+    for (std::size_t i = 0; i < bytes; ++i)
+      a.row(y)[i] = static_cast<std::uint8_t>((i * 37 + y * 101 + seed * 59) % 251);
+}
+
+TEST(BlendTest, LongRowsFollowThePixelRuleInPlaceAndIntoANewImage) {
+  struct Case {
+    const char* name;
+    std::uint32_t bits;
+    bool grey;
+    int x, y;       // where the mask (and, together, the source) goes
+    bool together;  // the source has the mask's size; else the destination's
+    bool invert;
+  };
+  const Case cases[] = {
+      {"colour, together, inside", 24, false, 7, 2, true, false},
+      {"colour, together, off the left and top", 24, false, -5, -3, true, false},
+      {"colour, source over the whole picture, inverted", 24, false, 11, 1, false, true},
+      {"grey, together, off the right", 8, true, 60, 4, true, false},
+      {"grey, source over the whole picture, inverted", 8, true, 0, 0, false, true},
+      {"sixteen colours, together", 4, false, 3, 1, true, false},
+  };
+  constexpr std::uint32_t kWidth = 203, kHeight = 9, kMaskWidth = 150, kMaskHeight = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HDIB destination, source;
+    ASSERT_EQ(CreateDIB(&destination, kWidth, kHeight, c.bits, c.grey, 0, 0, 0), kOk);
+    const std::uint32_t sw = c.together ? kMaskWidth : kWidth, sh = c.together ? kMaskHeight : kHeight;
+    ASSERT_EQ(CreateDIB(&source, sw, sh, c.bits, c.grey, 0, 0, 0), kOk);
+    Scramble(destination, 1);
+    Scramble(source, 2);
+    // A run of full weights, a run of none, then every level.
+    HDIB mask = Mask(kMaskWidth, kMaskHeight, 0);
+    for (std::uint32_t y = 0; y < kMaskHeight; ++y)
+      for (std::uint32_t x = 0; x < kMaskWidth; ++x)
+        SetMask(mask, x, y, x < 64 ? 255 : x < 128 ? 0 : static_cast<std::uint8_t>(x * 11 + y * 3));
+
+    HDIB expected = destination;
+    DibAccess e(expected), s(source), m(mask);
+    for (int my = 0; my < static_cast<int>(kMaskHeight); ++my)
+      for (int mx = 0; mx < static_cast<int>(kMaskWidth); ++mx) {
+        const int dx = c.x + mx, dy = c.y + my;
+        if (dx < 0 || dy < 0 || dx >= static_cast<int>(kWidth) || dy >= static_cast<int>(kHeight))
+          continue;
+        const int sx = c.together ? mx : dx, sy = c.together ? my : dy;
+        const int w = c.invert ? 255 - m.row(my)[mx] : m.row(my)[mx];
+        if (c.bits == 4) {
+          if (w != 0) SetRowIndex(e.row(dy), dx, 4, RowIndex(s.row(sy), sx, 4));
+          continue;
+        }
+        const int channels = c.bits / 8;
+        for (int k = 0; k < channels; ++k) {
+          std::uint8_t& p = e.row(dy)[dx * channels + k];
+          p = static_cast<std::uint8_t>((w * s.row(sy)[sx * channels + k] + (255 - w) * p) / 255);
+        }
+      }
+
+    HDIB made;
+    ASSERT_EQ(BlendDIBWithMaskInto(destination, source, mask, c.x, c.y, c.invert, &made), kOk);
+    EXPECT_EQ(made, expected);
+    ASSERT_EQ(BlendDIBWithMask(destination, source, mask, c.x, c.y, c.invert), kOk);
+    EXPECT_EQ(destination, expected);
+  }
+  HDIB made;
+  EXPECT_EQ(BlendDIBWithMaskInto(Rgb(3, 3, 0, 0, 0), Rgb(2, 2, 0, 0, 0), Mask(1, 1, 255), 0, 0,
+                                 false, &made),
+            kBadArgument);
+  EXPECT_TRUE(made.empty());
+}
+
+TEST(CopyDibTest, WholeByteRectanglesKeepTheTableAndZeroThePadding) {
+  for (const std::uint32_t bits : {24u, 8u}) {
+    SCOPED_TRACE(bits);
+    HDIB dib;
+    ASSERT_EQ(CreateDIB(&dib, 29, 7, bits, false, 0, 0, 0), kOk);
+    Scramble(dib, 3);
+    HDIB part;
+    ASSERT_EQ(CopyDIBArea(dib, &part, 4, 2, 9, 3), kOk);
+    const DibLayout l = LayoutOf(part);
+    ASSERT_TRUE(l.valid);
+    EXPECT_EQ(l.width, 9u);
+    EXPECT_EQ(l.height, 3u);
+    EXPECT_EQ(part.size(), l.pixel_offset + l.stride * 3);
+    EXPECT_EQ(ReadLe32(part.data() + 20), l.stride * 3);
+    // The header's other fields and the colour table are the source's.
+    EXPECT_TRUE(std::equal(part.data() + 12, part.data() + 20, dib.data() + 12));
+    EXPECT_TRUE(std::equal(part.data() + 24, part.data() + l.pixel_offset, dib.data() + 24));
+    DibAccess from(dib), to(part);
+    const std::size_t used = bits / 8 * 9;
+    for (std::uint32_t y = 0; y < 3; ++y) {
+      EXPECT_TRUE(std::equal(to.row(y), to.row(y) + used, from.row(y + 2) + bits / 8 * 4)) << y;
+      for (std::size_t i = used; i < l.stride; ++i) EXPECT_EQ(to.row(y)[i], 0) << y;
+    }
+  }
 }
 
 TEST(FillTest, ThroughMaskOnPaletteAndRectangles) {

@@ -703,6 +703,72 @@ __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i p, __m256i f, 
   return _mm256_or_si256(_mm256_or_si256(blue_red, _mm256_slli_epi16(green_alpha, 8)), k.alpha);
 }
 
+// The shuffles that pick eight columns `step` apart in order out of
+// loads in a row: a reduced view's samples, read in a few plain loads
+// where a gather of eight is slow on some processors. Made again when the
+// step changes.
+struct EvenColumns {
+  int step = 0;  // of the last group: 0 when its columns were not even
+  int made_for = -1;
+  __m128i mask_low, mask_high;  // mask bytes from bytes 0-15 and 16-31
+  __m128i pair;                 // two 24-bit pixels from 16 bytes
+};
+
+// Whether the eight columns `x` (the lowest `first`) lie evenly 1 to 4
+// apart: then e->step is their spacing, else 0.
+__attribute__((target("avx2"))) inline bool EvenlySpaced(__m256i x, int first, EvenColumns* e) {
+  e->step = 0;
+  const int step = _mm256_extract_epi32(x, 1) - first;
+  if (step < 1 || step > 4) return false;
+  const __m256i even = _mm256_add_epi32(
+      _mm256_set1_epi32(first),
+      _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(even, x)) != -1) return false;
+  if (e->made_for != step) {
+    alignas(16) std::uint8_t low[16], high[16], pair[16];
+    for (int i = 0; i < 16; ++i) {
+      const int at = i < 8 ? i * step : 0x80;
+      low[i] = static_cast<std::uint8_t>(at < 16 ? at : 0x80);
+      high[i] = static_cast<std::uint8_t>(at >= 16 && at < 32 ? at - 16 : 0x80);
+      const int channel = i % 4, pixel = i / 4;
+      pair[i] = static_cast<std::uint8_t>(pixel < 2 && channel < 3 ? 3 * step * pixel + channel : 0x80);
+    }
+    e->mask_low = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
+    e->mask_high = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
+    e->pair = _mm_load_si128(reinterpret_cast<const __m128i*>(pair));
+    e->made_for = step;
+  }
+  e->step = step;
+  return true;
+}
+
+// The eight mask bytes from `from` at the spacing of EvenlySpaced, in
+// 32-bit lanes; 32 bytes readable.
+__attribute__((target("avx2"))) inline __m256i EvenBytes(const std::uint8_t* from,
+                                                         const EvenColumns& e) {
+  return _mm256_cvtepu8_epi32(_mm_or_si128(
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), e.mask_low),
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)), e.mask_high)));
+}
+
+// Two 24-bit pixels from `from` at the spacing of EvenlySpaced, in the low
+// two 32-bit lanes; 16 bytes readable.
+__attribute__((target("avx2"))) inline __m128i TwoBgr(const std::uint8_t* from,
+                                                      const EvenColumns& e) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), e.pair);
+}
+
+// Eight 24-bit pixels from `from` at the spacing of EvenlySpaced, as
+// 0xFFRRGGBB; 18 steps and 16 bytes readable.
+__attribute__((target("avx2"))) inline __m256i EvenBgr(const std::uint8_t* from,
+                                                       const EvenColumns& e,
+                                                       const WideConstants& k) {
+  const std::size_t two = 6 * static_cast<std::size_t>(e.step);
+  const __m128i low = _mm_unpacklo_epi64(TwoBgr(from, e), TwoBgr(from + two, e));
+  const __m128i high = _mm_unpacklo_epi64(TwoBgr(from + 2 * two, e), TwoBgr(from + 3 * two, e));
+  return _mm256_or_si256(_mm256_set_m128i(high, low), k.alpha);
+}
+
 // Samples [k0, k1) of a row into px[k0, k1): converted, tinted and blended
 // eight at a time in registers, so each output pixel is written once.
 // Contiguous rows load their bytes in order; others gather them. Groups that
@@ -731,11 +797,15 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
   };
   int groups_end = k0 + (k1 - k0) / 8 * 8;
   while (groups_end > k0 && !inside(groups_end - 8)) groups_end -= 8;
+  EvenColumns even;
   int k = k0;
   for (; k < groups_end; k += 8) {
     const int first = sx[k];
     __m256i x;
-    if (!kContiguous) x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
+    if (!kContiguous) {
+      x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
+      EvenlySpaced(x, first, &even);
+    }
     if (kBlend && kContiguous) {
       // Wholly covered by the floating image: the pixels beneath are not
       // needed.
@@ -747,7 +817,13 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
         continue;
       }
     }
-    __m256i p = kContiguous ? EightBgr(s.image + 3 * first, c) : GatherBgr(s.image, x, c);
+    __m256i p;
+    if (kContiguous)
+      p = EightBgr(s.image + 3 * first, c);
+    else if (even.step != 0 && s.image + 3 * first + 18 * even.step + 16 <= s.image_end)
+      p = EvenBgr(s.image + 3 * first, even, c);
+    else
+      p = GatherBgr(s.image, x, c);
     if (kTint) {
       __m256i m32;
       bool kept;
@@ -757,10 +833,13 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
         kept = (m8 & 0xFEFEFEFEFEFEFEFEull) == 0xFEFEFEFEFEFEFEFEull;
         m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
       } else {
-        m32 = _mm256_and_si256(
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.mask),
-                                   _mm256_min_epi32(x, mask_last), 1),
-            _mm256_set1_epi32(0xFF));
+        if (even.step != 0 && sx[k + 7] <= s.mask_last && s.mask + first + 32 <= s.mask_end)
+          m32 = EvenBytes(s.mask + first, even);
+        else
+          m32 = _mm256_and_si256(
+              _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.mask),
+                                     _mm256_min_epi32(x, mask_last), 1),
+              _mm256_set1_epi32(0xFF));
         kept = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(254), m32)) == 0;
       }
       if (!kept) p = TintLanes(p, m32, c);

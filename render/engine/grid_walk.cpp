@@ -227,7 +227,7 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       const CRtVector p = o + d.Scaled(s);
       const CRtVector op = p - o;
       const double dist2 = op.Dot(op);
-      if (!(dist2 < best) || !(dist2 > 1e-6)) continue;
+      if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) continue;
       if (!IsAhead(p, d, o)) continue;
       if (!IsInCell(cx, cy, cz, p)) continue;
       if (!LineMeetsBoundingSphere(k, o, d, o2, d2)) continue;

@@ -389,6 +389,10 @@ class RenderEngine {
   bool CellInGrid(int cx, int cy, int cz) const {
     return cx >= 0 && cx < list_x && cy >= 0 && cy < list_y && cz >= 0 && cz < list_z;
   }
+  // A hit whose squared distance from the ray's origin is at most this
+  // lies on the surface the ray starts from (1e-3 units away or nearer):
+  // no ray hits it, neither a face ray nor a shadow ray.
+  static constexpr double kOwnSurfaceDistance2 = 1e-6;
   // (P − O)·D > 1e-6.
   static bool IsAhead(const CRtVector& p, const CRtVector& d, const CRtVector& o) {
     return (p - o).Dot(d) > 1e-6;

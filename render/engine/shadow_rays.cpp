@@ -28,6 +28,11 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
       if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
     }
     if (!IsInCell(cx, cy, cz, s)) continue;
+    // A crossing at Q itself is the shaded surface: where Q lies on an edge
+    // that the shaded face shares with another, that face's plane passes
+    // through Q too and would shadow its neighbour along the whole edge.
+    const CRtVector qs = s - q;
+    if (qs.Dot(qs) <= kOwnSurfaceDistance2) continue;
     // The material is looked up only for the faces the ray may cross.
     const MaterialRecord& material = Material(MaterialOf(f));
     if (material.CastsShadow == 0) continue;

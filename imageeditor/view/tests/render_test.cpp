@@ -204,7 +204,7 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
     DrawWithInstructions(Level(level));
     const HDIB mask_channel = MakeMask(kW, kH, 1, runs);
     const HDIB selection_mask = MakeMask(RectWidth(s), RectHeight(s), 6, runs);
-    for (const int step : {1, 2, -2}) {
+    for (const int step : {1, 2, -2, -4}) {
       ViewGeometry g;
       g.step = step;
       g.image_width = kW, g.image_height = kH;

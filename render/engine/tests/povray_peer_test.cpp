@@ -95,7 +95,9 @@ bool ReadPpm(const std::filesystem::path& path, std::vector<std::uint8_t>* rgb) 
 class PovrayPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access("/usr/bin/povray", X_OK) != 0) GTEST_SKIP() << "povray is not installed";
+    // A peer that is missing fails the test: it must not pass unchecked.
+    ASSERT_EQ(access("/usr/bin/povray", X_OK), 0)
+        << "POV-Ray (the Debian package povray) is not installed";
   }
 
   // Renders the fixture with the engine: the picture's rows top first,

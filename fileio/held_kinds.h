@@ -1,0 +1,39 @@
+// Which kinds a drawing's records hold anywhere, read at every index
+// whatever the walks' steps (members of packages included): the steps after
+// reading and before saving skip the walks that have nothing to do.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/primitive_record.h"
+
+namespace fileio {
+
+// The last three may also answer yes for bytes of a record that is no
+// primitive's head.
+struct HeldKinds {
+  bool polylines = false;
+  bool blocks = false;  // references or block packages
+  bool rect_items = false;
+  bool annotations = false;  // dimensions, leaders or packages of any kind
+  bool linked_files = false;  // symbol, overlay or image references
+  bool free_records = false;
+  bool undo_levels = false;
+  bool selected = false;
+};
+
+// The kinds of runs of records taken one after another: the whole array's
+// answer once every run is added.
+class KindsTally {
+ public:
+  void Add(const geometry::PrimitiveRecord* records, int count);
+  HeldKinds Held() const;
+
+ private:
+  // One bit per record type met, and the undo and flag bytes of every
+  // record ORed together: a walk without a branch on what it finds.
+  std::uint64_t types_[4] = {0, 0, 0, 0};
+  unsigned undo_ = 0, flags_ = 0, block_packages_ = 0;
+};
+
+}  // namespace fileio

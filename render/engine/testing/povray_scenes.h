@@ -1,0 +1,88 @@
+// The scenes the ray tracer is compared with POV-Ray on, rendered by both:
+// the benchmarks time them, the picture tests check that the two pictures
+// agree. Scene A: a floor square of 40,000 units, a cube of 2,000 on it,
+// one shadow-casting point light at (3000, -4000, 8000), eye
+// (0, -8000, 6000) looking at the origin with a horizontal field of view of
+// 54 degrees. Scene B: a terrain of 100 x 100 squares of 100 units split
+// into 20,000 triangles, heights within +-600, the same light, eye
+// (0, -9000, 7000). Both renderers trace one ray through every pixel
+// centre with the same camera, light and materials, anti-aliasing off, so
+// that their pictures agree but for the edges of faces and shadows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "exchange/raster/dib_image.h"
+#include "render/engine/rt_values.h"
+
+namespace render::engine::testing {
+
+struct ScenePolygon {
+  std::vector<CRtVector> points;
+};
+
+struct ComparisonScene {
+  std::vector<ScenePolygon> faces;
+  CRtVector eye;
+};
+
+ComparisonScene SceneA();
+ComparisonScene SceneB();
+
+// A picture's rows top first, R, G, B.
+using Rgb = std::vector<std::uint8_t>;
+
+Rgb PictureRgb(const exchange::raster::CDibImage& image);
+
+// POV-Ray's camera vectors of one of our renderings.
+struct PovrayCamera {
+  CRtVector eye, right, up, direction;
+};
+
+struct SceneRendering {
+  double rays_per_cpu_s = -1;  // camera rays (pixels) per CPU-second of tracing
+  double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
+  double wall_s = -1;          // the whole rendering as the user waits for it
+  Rgb picture;
+};
+
+// Where in its pixel a camera ray passes, in pixels right and up of the
+// pixel's upper left corner: the centre by default, as POV-Ray casts its
+// rays. The camera RenderOurs hands on makes POV-Ray's pixel centres take
+// the same rays whatever the offsets.
+struct PixelRayOffset {
+  double x = 0.5, y = -0.5;
+};
+
+// Our rendering of the scene in a render mode on `threads` threads; mode 1
+// counts its Z-buffer pass in the tracing time. The camera vectors of the
+// rendering go to *camera.
+SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, int width,
+                          int height, PovrayCamera* camera = nullptr,
+                          PixelRayOffset offset = {});
+
+// Whether POV-Ray is installed where RenderPovray runs it.
+bool PovrayInstalled();
+
+// POV-Ray on the same scene with the same camera on `threads` threads,
+// its files in `folder`. Empty (wall_s -1) when it is not installed or
+// fails.
+SceneRendering RenderPovray(const ComparisonScene& scene, const PovrayCamera& camera, int threads,
+                            int width, int height, const std::filesystem::path& folder);
+
+struct PictureDifference {
+  double psnr_db = 0;          // peak signal-to-noise ratio, 99 for equal pictures
+  double max_column_diff = 0;  // largest mean absolute difference of a column
+};
+
+// One picture against the other: PSNR, and the largest mean absolute
+// difference of a column over its pixels and channels (255 for pictures
+// of different sizes).
+PictureDifference ComparePictures(const Rgb& ours, const Rgb& peer, int width, int height);
+
+// The mean of every column over its pixels and channels.
+std::vector<double> ColumnMeans(const Rgb& picture, int width, int height);
+
+}  // namespace render::engine::testing
