@@ -150,17 +150,21 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
 
 }  // namespace
 
+void RunSteps(Journey& journey, const std::vector<Step>& steps) {
+  bool answer_pending = false;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("step " + std::to_string(k + 1));
+    RunStep(journey, steps[k], &answer_pending);
+  }
+}
+
 void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
   auto start = journey.ReadBack();
   ASSERT_NE(start, nullptr);
   std::map<int, int> before = CountByType(*start);
   for (const StepRow& row : rows) {
     SCOPED_TRACE(row.name);
-    bool answer_pending = false;
-    for (std::size_t k = 0; k < row.steps.size(); ++k) {
-      SCOPED_TRACE("step " + std::to_string(k + 1));
-      RunStep(journey, row.steps[k], &answer_pending);
-    }
+    RunSteps(journey, row.steps);
     journey.Settle(50);
     EXPECT_TRUE(journey.running_command().isEmpty())
         << journey.running_command().toStdString() << " still runs after the row; prompt \"" << journey.prompt().toStdString() << "\"";

@@ -58,6 +58,9 @@ struct StepRow {
   std::function<void(const document::COrvaneDoc&)> check = {};
 };
 
+// Runs the steps in order, with their checks.
+void RunSteps(Journey& journey, const std::vector<Step>& steps);
+
 // Runs the rows in order on the started program. After each row no command
 // runs and every answer was used; the drawing is saved and read back, and
 // the live primitives differ from the row before by `added` alone.
