@@ -24,9 +24,6 @@ using journeys::Typed;
 
 namespace circle = geometry::fields::circle;
 
-// A click lands on a whole pixel of the view: about 60 drawing units.
-constexpr double kClickTolerance = 150;
-
 // A new drawing is A2 at 1:100: the paper spans 0..59400 x 0..42000.
 const std::vector<journeys::StepRow> kDrawRows = {
     // Each click adds a point; Escape only asks again; the right button ends.
@@ -45,7 +42,7 @@ const std::vector<journeys::StepRow> kDrawRows = {
      [](const document::COrvaneDoc& doc) {
        const auto circles = journeys::LivePrimitives(doc, geometry::OBJ_CIRCLE);
        ASSERT_EQ(circles.size(), 1u);
-       EXPECT_NEAR(geometry::Get(circles[0], circle::r), 5000, kClickTolerance);
+       EXPECT_NEAR(geometry::Get(circles[0], circle::r), 5000, journeys::kClickTolerance);
      }},
     // Three points; the right button at the third steps back to the second.
     {"CIRCLE3",

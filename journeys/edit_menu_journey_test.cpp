@@ -24,16 +24,13 @@ using journeys::Typed;
 
 namespace line = geometry::fields::line;
 
-// A click lands on a whole pixel of the view: about 60 drawing units.
-constexpr double kClickTolerance = 150;
-
-bool Near(DrawingPoint a, double x, double y, double tolerance = kClickTolerance) {
+bool Near(DrawingPoint a, double x, double y, double tolerance = journeys::kClickTolerance) {
   return std::abs(a.x - x) <= tolerance && std::abs(a.y - y) <= tolerance;
 }
 
 // Whether the drawing holds a line between the two points, either way round.
 bool HasLine(const document::COrvaneDoc& doc, DrawingPoint p, DrawingPoint q,
-             double tolerance = kClickTolerance) {
+             double tolerance = journeys::kClickTolerance) {
   for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE)) {
     const double x1 = geometry::Get(r, line::x1), y1 = geometry::Get(r, line::y1);
     const double x2 = geometry::Get(r, line::x2), y2 = geometry::Get(r, line::y2);
@@ -104,7 +101,7 @@ const std::vector<journeys::StepRow> kEditRows = {
     {"MIRROR", {Answer("OK"), Typed("MIRROR"), At(8000, 12000), At(17000, 13000), Answer("キャンセル"), Right()},
      {},
      [](const document::COrvaneDoc& doc) {
-       EXPECT_TRUE(HasLine(doc, {5000, 14000}, {15000, 14000}, 2 * kClickTolerance));
+       EXPECT_TRUE(HasLine(doc, {5000, 14000}, {15000, 14000}, 2 * journeys::kClickTolerance));
        EXPECT_FALSE(HasLine(doc, {5000, 12000}, {15000, 12000}));
      }},
     // Halved about its left end by two reference points.

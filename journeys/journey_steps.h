@@ -20,6 +20,10 @@
 
 namespace journeys {
 
+// How far a clicked point may lie from the point asked for: a click lands
+// on a whole pixel of the view, about 60 drawing units on a new drawing.
+inline constexpr double kClickTolerance = 150;
+
 struct Step {
   enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt };
   Kind kind;
