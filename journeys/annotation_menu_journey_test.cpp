@@ -1,4 +1,4 @@
-// Leaders, arrows, double lines (walls), grid lines, fills and measuring
+// Leaders, arrows, double lines (walls), doors, grid lines, fills and measuring
 // through the real window, one row each after its option dialog: the
 // clicks of a user, how the command is left, and the figures of the saved
 // drawing afterwards. All rows run in one program start, saved and read
@@ -15,7 +15,9 @@ namespace {
 
 using journeys::Answer;
 using journeys::At;
+using journeys::Esc;
 using journeys::Right;
+using journeys::Running;
 using journeys::Typed;
 
 constexpr int kShift = Qt::ShiftModifier;
@@ -47,6 +49,12 @@ const std::vector<journeys::StepRow> kAnnotationRows = {
     // A double line between two clicks.
     {"WALL", {Answer("OK"), Typed("WALL"), At(20000, 20000), At(30000, 20000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 2}}},
+    // A door in that wall: its two ends (the second given again after
+    // Escape), then the side it opens to; a leaf and its swing.
+    {"DOOR",
+     {Answer("OK"), Typed("DOOR"), At(24000, 20000), At(26000, 20000), Esc(), Running(), At(26000, 20000),
+      At(25000, 22000), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_LINE, 1}, {geometry::OBJ_ARC, 1}}},
     // The grid lines of the dialog placed at the click.
     {"DIMMESH", {Answer("OK"), Typed("DIMMESH"), At(20000, 10000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 4}}},
@@ -61,7 +69,7 @@ const std::vector<journeys::StepRow> kAnnotationRows = {
     {"DIST", {Answer("OK"), Typed("DIST"), At(5000, 3000), At(15000, 3000), Right(), Right()}, {}},
 };
 
-TEST(AnnotationMenuJourney, LeadersArrowsWallsGridsFillsAndMeasuresEndAndAreSaved) {
+TEST(AnnotationMenuJourney, LeadersArrowsWallsDoorsGridsFillsAndMeasuresEndAndAreSaved) {
   journeys::Journey journey(std::chrono::seconds(90));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(AnnotationDrawing(journey));
