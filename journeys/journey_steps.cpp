@@ -1,0 +1,189 @@
+#include "journeys/journey_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QWidget>
+
+#include <sstream>
+
+#include "app/qt/main_window.h"
+
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
+
+namespace journeys {
+
+Step At(double x, double y, int qt_modifiers) { return {Step::kClick, {x, y}, {}, qt_modifiers}; }
+Step Right() { return {Step::kRight, {}, {}}; }
+Step Esc() { return {Step::kEscape, {}, {}}; }
+Step Enter() { return {Step::kReturn, {}, {}}; }
+Step Typed(const char* text) { return {Step::kType, {}, QString::fromUtf8(text)}; }
+Step Answer(const char* button) { return {Step::kAnswer, {}, QString::fromUtf8(button)}; }
+Step Choose(const char* item) { return {Step::kChoose, {}, QString::fromUtf8(item)}; }
+Step AnswerTyping(const char* text, const char* button) {
+  return {Step::kAnswerTyping, {}, QString::fromUtf8(text), 0, QString::fromUtf8(button)};
+}
+Step Running() { return {Step::kRunning, {}, {}}; }
+Step Idle() { return {Step::kIdle, {}, {}}; }
+Step Prompt(const char* text) { return {Step::kPrompt, {}, QString::fromUtf8(text)}; }
+
+std::map<int, int> CountByType(const document::COrvaneDoc& doc) {
+  std::map<int, int> counts;
+  const geometry::PrimitiveRecord* records = doc.records();
+  for (geometry::PrimitiveSpan span : geometry::WalkLivePrimitives(records, doc.used_count()))
+    ++counts[records[span.index].type()];
+  return counts;
+}
+
+namespace {
+
+std::string Describe(const std::map<int, int>& counts) {
+  std::ostringstream out;
+  for (const auto& [type, count] : counts)
+    if (count != 0) out << " type " << type << ": " << count << ";";
+  return out.str().empty() ? " none" : out.str();
+}
+
+// The right button well away from where the rows draw: the upper right
+// corner of the paper.
+constexpr DrawingPoint kAside{57000, 40000};
+
+// A row that failed may leave its command running or a dialog open; the
+// next row starts from the idle program all the same.
+void BackToIdle(Journey& journey) {
+  for (int attempt = 0; attempt < 6 && (!journey.running_command().isEmpty() || journey.ActiveDialog());
+       ++attempt) {
+    if (QWidget* dialog = journey.ActiveDialog()) {
+      dialog->close();
+      journey.Settle();
+      continue;
+    }
+    if (attempt % 2 == 0) journey.Escape();
+    else journey.RightClick(kAside);
+  }
+}
+
+void WaitForAnswers(Journey& journey) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!journey.answers_used() && waited.elapsed() < 2000) journey.Settle(20);
+  // What the answer started runs from the event loop.
+  journey.Settle(100);
+}
+
+// The first visible text box of the dialog: a multi-line edit before a
+// one-line one.
+QWidget* FirstTextBox(QWidget* dialog) {
+  for (auto* edit : dialog->findChildren<QPlainTextEdit*>())
+    if (edit->isVisible() && !edit->isReadOnly()) return edit;
+  for (auto* edit : dialog->findChildren<QTextEdit*>())
+    if (edit->isVisible() && !edit->isReadOnly()) return edit;
+  for (auto* edit : dialog->findChildren<QLineEdit*>())
+    if (edit->isVisible() && !edit->isReadOnly()) return edit;
+  return nullptr;
+}
+
+void TypeIntoDialog(QWidget* dialog, const QString& text, const QString& button) {
+  QWidget* box = FirstTextBox(dialog);
+  ASSERT_NE(box, nullptr) << "the dialog \"" << dialog->windowTitle().toStdString() << "\" has no text box";
+  QWidget* area = box;
+  if (auto* scroll = qobject_cast<QAbstractScrollArea*>(box)) area = scroll->viewport();
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, area->rect().center());
+  QTest::keyClicks(box, text);
+  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+    QString label = b->text();
+    label.remove(QLatin1Char('&'));
+    if (b->isVisible() && b->isEnabled() && label.normalized(QString::NormalizationForm_KC).startsWith(button)) {
+      QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button \"" << button.toStdString() << "\" in the dialog";
+}
+
+// A dialog that closed leaves no window active on this platform, where a
+// window system gives the activation back to the main window; a click into
+// an inactive window would only activate it.
+void ActivateMainWindow(Journey& journey) {
+  if (QApplication::activeWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    return;
+  journey.frame().activateWindow();
+  QTest::qWaitForWindowActive(&journey.frame(), 1000);
+  // The view takes the focus back from the event loop; the click's move
+  // comes after it, as a user's hand moves before it clicks.
+  journey.Settle(30);
+}
+
+void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
+  switch (step.kind) {
+    case Step::kAnswer: journey.AnswerNextDialogWith(step.text); *answer_pending = true; return;
+    case Step::kAnswerTyping:
+      journey.AnswerNextDialog([text = step.text, button = step.button](QWidget* dialog) {
+        TypeIntoDialog(dialog, text, button);
+      });
+      *answer_pending = true;
+      return;
+    case Step::kChoose: journey.AnswerNextMenuWith(step.text); *answer_pending = true; return;
+    case Step::kRunning: EXPECT_FALSE(journey.running_command().isEmpty()) << "no command runs"; return;
+    case Step::kIdle: EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+      return;
+    case Step::kPrompt: EXPECT_EQ(journey.prompt(), step.text); return;
+    case Step::kClick: ActivateMainWindow(journey); journey.Click(step.at, Qt::LeftButton, step.modifiers); break;
+    case Step::kRight: ActivateMainWindow(journey); journey.RightClick(kAside); break;
+    case Step::kEscape: journey.Escape(); break;
+    case Step::kReturn: journey.Return(); break;
+    case Step::kType: journey.TypeLine(step.text); break;
+  }
+  if (*answer_pending) {
+    WaitForAnswers(journey);
+    EXPECT_TRUE(journey.answers_used()) << "the dialog or menu to answer did not come up";
+    *answer_pending = false;
+  }
+}
+
+}  // namespace
+
+void RunSteps(Journey& journey, const std::vector<Step>& steps) {
+  bool answer_pending = false;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("step " + std::to_string(k + 1));
+    RunStep(journey, steps[k], &answer_pending);
+  }
+}
+
+void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
+  auto start = journey.ReadBack();
+  ASSERT_NE(start, nullptr);
+  std::map<int, int> before = CountByType(*start);
+  for (const StepRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunSteps(journey, row.steps);
+    journey.Settle(50);
+    EXPECT_TRUE(journey.running_command().isEmpty())
+        << journey.running_command().toStdString() << " still runs after the row; prompt \"" << journey.prompt().toStdString() << "\"";
+    EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
+    EXPECT_TRUE(journey.answers_used());
+    BackToIdle(journey);
+    journey.Save();
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const std::map<int, int> after = CountByType(*back);
+    std::map<int, int> change;
+    for (const auto& [type, count] : after) change[type] += count;
+    for (const auto& [type, count] : before) change[type] -= count;
+    std::map<int, int> wanted;
+    for (const auto& [type, count] : row.added) wanted[type] = count;
+    EXPECT_EQ(Describe(change), Describe(wanted)) << "the figures the row added (type: count)";
+    if (row.check) row.check(*back);
+    before = after;
+  }
+}
+
+}  // namespace journeys

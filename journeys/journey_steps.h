@@ -1,0 +1,76 @@
+// Rows of user steps for the journeys of a family of commands: each row is
+// what a user does for one command (typed names, clicks at drawing points,
+// the right button, Escape, the answers to its dialogs and popup menus) and
+// what the saved drawing holds afterwards. The rows of a family run one
+// after the other in one program start; the drawing is saved with Ctrl+S
+// and read back after every row.
+//
+//   {"CIRCLE1", {Typed("CIRCLE1"), At(0, 0), Esc(), Running(), At(0, 0), At(500, 0), Esc()},
+//    {{geometry::OBJ_CIRCLE, 1}}},
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "journeys/journey_harness.h"
+
+namespace journeys {
+
+// How far a clicked point may lie from the point asked for: a click lands
+// on a whole pixel of the view, about 60 drawing units on a new drawing.
+inline constexpr double kClickTolerance = 150;
+
+struct Step {
+  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt };
+  Kind kind;
+  DrawingPoint at;
+  QString text;
+  int modifiers = 0;
+  QString button = {};
+};
+
+// A click of the left button (with Shift or Ctrl when asked) at a drawing point.
+Step At(double x, double y, int qt_modifiers = 0);
+// A click of the right button, away from the figures.
+Step Right();
+Step Esc();
+Step Enter();
+// The text into the focused window, then Return.
+Step Typed(const char* text);
+// The next step opens a dialog (or a popup menu): this button (or item) of
+// it is clicked.
+Step Answer(const char* button);
+Step Choose(const char* item);
+// The next step opens a dialog: the text is typed into its first text box
+// (clicked first), then this button is clicked.
+Step AnswerTyping(const char* text, const char* button);
+// Checks: a command still runs; none runs; the prompt shows this text.
+Step Running();
+Step Idle();
+Step Prompt(const char* text);
+
+struct StepRow {
+  std::string name;
+  std::vector<Step> steps;
+  // Live primitives of each type added (or, negative, removed) by the row.
+  std::map<int, int> added;
+  // Further checks of the drawing read back after the row.
+  std::function<void(const document::COrvaneDoc&)> check = {};
+};
+
+// Runs the steps in order, with their checks.
+void RunSteps(Journey& journey, const std::vector<Step>& steps);
+
+// Runs the rows in order on the started program. After each row no command
+// runs and every answer was used; the drawing is saved and read back, and
+// the live primitives differ from the row before by `added` alone.
+void RunRows(Journey& journey, const std::vector<StepRow>& rows);
+
+// The live primitives of the drawing by type.
+std::map<int, int> CountByType(const document::COrvaneDoc& doc);
+
+}  // namespace journeys
