@@ -301,8 +301,9 @@ class R2000Reader {
   void ReadObjectMap() {
     const Locator& l = locators_[2];
     ByteCursor c(bytes_, l.seeker, l.seeker + l.size);
-    std::uint64_t handle = 0;
     for (;;) {
+      // Each section counts its handles and places from zero again.
+      std::uint64_t handle = 0;
       const std::size_t start = c.pos();
       const std::size_t size = (static_cast<std::size_t>(c.U8()) << 8) | c.U8();
       if (size <= 2) break;
