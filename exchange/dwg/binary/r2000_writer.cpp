@@ -1431,9 +1431,10 @@ class R2000Writer {
   void WriteObjectMap(const std::vector<std::pair<std::uint64_t, std::size_t>>& places) {
     std::string& out = *out_;
     std::size_t i = 0;
-    std::uint64_t last_handle = 0;
     while (i < places.size()) {
+      // Each section counts its handles and places from zero.
       std::string part;
+      std::uint64_t last_handle = 0;
       std::int64_t last_at = 0;
       while (i < places.size()) {
         const std::string entry =

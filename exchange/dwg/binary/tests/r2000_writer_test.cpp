@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "exchange/dwg/binary/dwg_bits.h"
 #include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/binary/r2000_writer.h"
+#include "exchange/dwg/binary/tests/dwg_samples.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
 #include "platform/cp932.h"
@@ -338,8 +340,9 @@ std::string Describe(const Seen& e) {
 }
 
 // Every expected entity is found once among what the peer read, and the
-// peer read nothing else.
-void ExpectSameEntities(const std::vector<Seen>& expected, std::vector<Seen> got, const std::string& who) {
+// peer read nothing else (unless `more_allowed`).
+void ExpectSameEntities(const std::vector<Seen>& expected, std::vector<Seen> got, const std::string& who,
+                        bool more_allowed = false) {
   for (const Seen& want : expected) {
     const auto it = std::find_if(got.begin(), got.end(), [&](const Seen& e) {
       return e.type == want.type && e.layer == want.layer && platform::EqualsCp932NoCase(e.block, want.block) &&
@@ -351,7 +354,8 @@ void ExpectSameEntities(const std::vector<Seen>& expected, std::vector<Seen> got
     }
     got.erase(it);
   }
-  for (const Seen& extra : got) ADD_FAILURE() << who << " read more: " << Describe(extra);
+  if (!more_allowed)
+    for (const Seen& extra : got) ADD_FAILURE() << who << " read more: " << Describe(extra);
 }
 
 // How each peer names and lists what we write: the kinds a peer does not
@@ -421,9 +425,15 @@ void ExpectGroupsKept(const DwgDrawing& da, const Entity& a, const DwgDrawing& d
                       const std::string& where) {
   const EntityData ga(da, a), gb(db, b);
   std::map<int, int> seen;
+  // Groups AC1015 alone stores: a dimension's measurement, an MTEXT's line
+  // spacing.
+  const bool r2000_only = da.header.version == "AC1015" && db.header.version != "AC1015";
+  const int type = a.header.type;
   for (int i = 0; i < ga.size(); ++i) {
     const Group& g = ga.at(i);
     const int nth = seen[g.code]++;
+    if (r2000_only && ((type == kDimension && g.code == 42) || (type == kMText && (g.code == 73 || g.code == 44))))
+      continue;
     const Group* o = gb.Find(g.code, nth);
     if (!o) {
       ADD_FAILURE() << where << " lacks group " << g.code << " #" << nth;
@@ -450,6 +460,8 @@ void ExpectSameEntities(const DwgDrawing& a, const DwgDrawing& b, const std::str
   for (const BlockEntry& block : a.blocks) {
     const BlockEntry* other = b.FindBlockByName(block.name);
     if (block.entities.entities.empty() && !other) continue;
+    // The paper spaces of other layouts are AC1015's alone.
+    if (block.name.size() > 12 && FoldedName(block.name).rfind("*PAPER_SPACE", 0) == 0) continue;
     ASSERT_TRUE(other) << "block " << block.name;
     std::vector<const Entity*> mine, theirs;
     for (const Entity& e : block.entities.entities)
@@ -537,6 +549,56 @@ TEST(R2000Writer, OurReaderReadsBackTheHeaderTablesBlocksAndEveryEntity) {
     ASSERT_TRUE(back->FindBlockByName("DOOR"));
     EXPECT_EQ(back->FindBlockByName("DOOR")->flags & 2, 2);  // it holds attribute definitions
     ExpectSameEntities(*d, *back, version);
+  }
+}
+
+// Drawings other programs wrote, read by our reader and written again:
+// our reader gives back the same drawing, and both peers read the same
+// model space entities from our file as from the original.
+TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
+  struct Case {
+    const char* file;
+    const char* written;
+    // libdxfrw's listing of the others stops part way, for the original
+    // as for ours, after the polyline of 3635 vertices they hold (or, in
+    // sample_AC1014, leaves out the original's LWPOLYLINEs).
+    bool libdxfrw;
+  };
+  const Case cases[] = {{"r14_v.dwg", "AC1014", true},          {"r14_Leader.dwg", "AC1014", true},
+                        {"example_r14.dwg", "AC1014", false},   {"example_r13.dwg", "AC1012", false},
+                        {"sample_AC1014.dwg", "AC1014", false}, {"example_2000.dwg", "AC1014", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string original = dwg_samples::SampleBytes(c.file);
+    auto read = ReadBack(original);
+    binary::R2000WriteReport report;
+    const std::string bytes = Written(*read, c.written, &report);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(report.left_out, 0);
+    const auto back = ReadBack(bytes);
+    ExpectSameEntities(*read, *back, c.written);
+    const std::string file = Save(bytes, std::string("again_") + c.file);
+    const std::string source = std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + c.file;
+    for (const std::string reader : {"libredwg", "libdxfrw"}) {
+      if (reader == "libdxfrw" && !c.libdxfrw) continue;
+      SCOPED_TRACE(reader);
+      const PeerRun before = Peer(reader, source), after = Peer(reader, file);
+      // The kinds our reader converts, in model space.
+      std::vector<Seen> kept;
+      for (const Seen& e : before.entities) {
+        static const std::set<std::string> kinds = {
+            "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "POLYLINE", "POLYLINE2D",
+            "POLYLINE3D", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION"};
+        if (e.block == "*Model_Space" && kinds.count(e.type)) kept.push_back(e);
+      }
+      std::vector<Seen> model;
+      for (const Seen& e : after.entities)
+        if (e.block == "*Model_Space") model.push_back(e);
+      EXPECT_GT(kept.size(), 0u);
+      // libdxfrw leaves out some of the originals' LWPOLYLINEs, which it
+      // reads in ours.
+      ExpectSameEntities(kept, model, reader + " " + c.file, reader == "libdxfrw");
+    }
   }
 }
 
