@@ -61,7 +61,7 @@ enum ObjectType : int {
   kDimOrdinate = 20, kDimLinear = 21, kDimAligned = 22, kDimAngular3Pt = 23, kDimAngular2Line = 24,
   kDimRadius = 25, kDimDiameter = 26, kPoint = 27, k3DFace = 28, kPolylinePFace = 29,
   kPolylineMesh = 30, kSolid = 31, kTrace = 32, kEllipse = 35, kSpline = 36, kDictionary = 42,
-  kMText = 44, kBlockControl = 48, kBlockHeader = 49, kLayerControl = 50, kLayer = 51,
+  kMText = 44, kLeader = 45, kBlockControl = 48, kBlockHeader = 49, kLayerControl = 50, kLayer = 51,
   kStyleControl = 52, kStyle = 53, kLtypeControl = 56, kLtype = 57, kViewControl = 60,
   kUcsControl = 62, kVportControl = 64, kAppIdControl = 66, kAppId = 67, kDimStyleControl = 68,
   kDimStyle = 69, kViewportEntityControl = 70,
@@ -621,6 +621,7 @@ class R2000Writer {
       case toolkit::kTrace: return kTrace;
       case toolkit::k3DFace: return k3DFace;
       case toolkit::kSpline: return kSpline;
+      case toolkit::kLeader: return kLeader;
       case toolkit::kInsert: {
         if (!Named(block_by_name_, g.Text(2))) return 0;
         return g.Integer(70, 1) > 1 || g.Integer(71, 1) > 1 ? kMInsert : kInsert;
@@ -702,6 +703,7 @@ class R2000Writer {
       // first and read its vertices or attributes through it.
       for (Planned& c : p.children) c.handle = NewHandle();
       p.handle = NewHandle();
+      written_[toolkit::HandleNumber(e.header.handle)] = p.handle;
       if (kind == toolkit::kPolyline || !p.children.empty()) p.seqend_handle = NewHandle();
       ++report_.entities;
       plan.push_back(std::move(p));
@@ -973,6 +975,9 @@ class R2000Writer {
       case kLwPolylineClass:
         WriteLwPolyline(b, g, h);
         break;
+      case kLeader:
+        WriteLeader(o, g, h);
+        break;
       case kDimOrdinate: case kDimLinear: case kDimAligned: case kDimAngular3Pt:
       case kDimAngular2Line: case kDimRadius: case kDimDiameter:
         WriteDimension(o, type, g, h);
@@ -1089,6 +1094,53 @@ class R2000Writer {
         b.BD(v.start);
         b.BD(v.end);
       }
+  }
+
+  // A leader: its vertices, directions and text box; the MTEXT it points
+  // at is named by the handle it was written with.
+  void WriteLeader(ObjectBits& o, const EntityData& g, const toolkit::EntityHeader& h) {
+    BitSink& b = o.data;
+    const int count = CountOf(g, 10);
+    const auto vector = [&](int code, double x, double y, double z) {
+      b.BD(g.Real(code, x));
+      b.BD(g.Real(code + 10, y));
+      b.BD(g.Real(code + 20, z));
+    };
+    b.B(false);
+    b.BS(Short(g.Integer(73, 3)));
+    b.BS(Short(g.Integer(72, 0)));
+    b.BL(count);
+    double last[3] = {0, 0, 0};
+    for (int k = 0; k < count; ++k) {
+      for (int d = 0; d < 3; ++d) {
+        const toolkit::Group* v = g.Find(10 + 10 * d, k);
+        last[d] = v ? v->real : 0;
+        b.BD(last[d]);
+      }
+    }
+    for (double v : last) b.BD(v);  // the end point's projection
+    for (double e : h.extrusion) b.BD(e);
+    vector(211, 1, 0, 0);
+    vector(212, 0, 0, 0);
+    if (r14_) vector(213, 0, 0, 0);
+    b.BD(HeaderReal("$DIMGAP", 40, 0.09));
+    b.BD(g.Real(40, 0));
+    b.BD(g.Real(41, 0));
+    b.B(g.Integer(74, 1) != 0);
+    b.B(g.Integer(71, 1) != 0);
+    b.BS(0);  // arrow head kind
+    b.BD(HeaderReal("$DIMASZ", 40, 0.18));
+    b.B(false);
+    b.B(false);
+    b.BS(0);
+    b.BS(Short(g.Integer(77, 0)));
+    b.B(g.Integer(75, 0) != 0);
+    b.B(false);
+    const auto note = written_.find(toolkit::HandleNumber(toolkit::HandleFromText(g.Text(340))));
+    o.handles.H(kHardPointer, note == written_.end() ? 0 : note->second);
+    std::uint64_t style = Named(dimstyle_by_name_, g.Text(3));
+    if (!style) style = Named(dimstyle_by_name_, "STANDARD");
+    o.handles.H(kHardPointer, style);
   }
 
   void WriteDimension(ObjectBits& o, int type, const EntityData& g, const toolkit::EntityHeader& h) {
@@ -1530,6 +1582,8 @@ class R2000Writer {
   std::vector<const toolkit::BlockEntry*> blocks_;
   const TableEntry* by_block_source_ = nullptr;
   std::unordered_map<std::uint64_t, std::uint64_t> ltype_handles_, layer_handles_;
+  // The handles entities were written with, by their handles in the drawing.
+  std::unordered_map<std::uint64_t, std::uint64_t> written_;
   std::unordered_map<std::string, std::uint64_t> ltype_by_name_, layer_by_name_, style_by_name_, appid_by_name_,
       dimstyle_by_name_, block_by_name_;
   std::uint64_t by_block_ = 0, by_layer_ = 0, layer_zero_ = 0, model_space_ = 0, paper_space_ = 0;

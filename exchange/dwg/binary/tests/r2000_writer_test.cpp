@@ -26,6 +26,7 @@
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ struct Seen {
   std::vector<double> point;  // the first key point
   std::string text;           // UTF-8
   std::string tag;            // of attributes
+  std::string line;           // what a peer printed
+  std::string libredwg_shows; // a piece of it the libredwg peer prints
 };
 
 // A drawing holding every kind the writer writes, with Japanese texts, and
@@ -76,6 +79,8 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version, std::vector<Seen>* ex
     return h;
   };
   const std::string wall_name = "壁";
+  std::vector<Seen> ignored;
+  if (!expected) expected = &ignored;
   const auto expect = [&](const char* block, const char* type, const std::string& layer, std::vector<double> point,
                           const std::string& text = {}) {
     expected->push_back({block, type, layer, point, text});
@@ -194,6 +199,25 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version, std::vector<Seen>* ex
                              V::Real(21, 5), V::Real(31, 0), V::Integer(70, 3), V::Text(1, ""), V::Real(15, 10),
                              V::Real(25, 10), V::Real(35, 0), V::Real(40, 2)});
   expect(m, "DIMENSION", wall_name, {5, 5});
+  {
+    // A leader pointing at its note.
+    const Handle note = AddEntity(d.get(), &model, [&] { EntityHeader h = on(wall); h.type = kMText; return h; }(),
+                                  {V::Real(10, 160), V::Real(20, 50), V::Real(30, 0), V::Real(40, 2.5), V::Real(41, 0),
+                                   V::Integer(71, 7), V::Text(1, platform::Utf8ToCp932("玄関"))});
+    expect(m, "MTEXT", wall_name, {160, 50, 0}, "玄関");
+    add(kLeader, on(wall), {V::Text(3, "STANDARD"), V::Integer(71, 1), V::Integer(72, 0), V::Integer(73, 0),
+                            V::Integer(74, 1), V::Integer(75, 0), V::Real(40, 2.5), V::Real(41, 0), V::Integer(76, 3),
+                            V::Real(10, 140), V::Real(20, 30), V::Real(30, 0), V::Real(10, 150), V::Real(20, 45),
+                            V::Real(30, 0), V::Real(10, 158), V::Real(20, 45), V::Real(30, 0),
+                            V::Text(340, platform::FormatC("%llX", static_cast<unsigned long long>(HandleNumber(note)))),
+                            V::Real(211, 1), V::Real(221, 0), V::Real(231, 0), V::Real(213, 2), V::Real(223, 5),
+                            V::Real(233, 0)});
+    expect(m, "LEADER", wall_name, {});
+    // AC1012 has no place for the offset from the note.
+    expected->back().libredwg_shows = std::string("\"numberOfVertices\":3,\"normal\":[0,0,1],\"horizontalDirection\":[1,0,0],"
+                                                  "\"offsetFromBlock\":[0,0,0],\"offsetFromAnnotation\":") +
+                                      (std::string(version) == "AC1014" ? "[2,5,0]" : "[0,0,0]");
+  }
   return d;
 }
 
@@ -284,6 +308,7 @@ PeerRun Peer(const std::string& reader, const std::string& file) {
       e.point = KeyPoint(line, e.type);
       e.text = TextAfter(line, "text");
       e.tag = TextAfter(line, "tag");
+      e.line = line;
       run.entities.push_back(e);
     }
   }
@@ -346,7 +371,8 @@ void ExpectSameEntities(const std::vector<Seen>& expected, std::vector<Seen> got
   for (const Seen& want : expected) {
     const auto it = std::find_if(got.begin(), got.end(), [&](const Seen& e) {
       return e.type == want.type && e.layer == want.layer && platform::EqualsCp932NoCase(e.block, want.block) &&
-             e.text == want.text && e.tag == want.tag && SamePoint(e.point, want.point);
+             e.text == want.text && e.tag == want.tag && SamePoint(e.point, want.point) &&
+             e.line.find(want.libredwg_shows) != std::string::npos;
     });
     if (it == got.end()) {
       ADD_FAILURE() << who << " lacks " << Describe(want);
@@ -371,6 +397,7 @@ std::vector<Seen> AsPeerLists(const std::vector<Seen>& expected, const std::stri
       if (e.type == "MINSERT") e.type = "INSERT";
       if (e.type == "SPLINE" || e.type == "DIMENSION") e.point.clear();  // it gives no point
       e.layer = AsLibdxfrwShowsIt(e.layer);
+      e.libredwg_shows.clear();
       e.text = AsLibdxfrwShowsIt(e.text);
     } else {
       if (e.type == "TRACE" || e.type == "MINSERT") continue;
@@ -464,10 +491,13 @@ void ExpectSameEntities(const DwgDrawing& a, const DwgDrawing& b, const std::str
     if (block.name.size() > 12 && FoldedName(block.name).rfind("*PAPER_SPACE", 0) == 0) continue;
     ASSERT_TRUE(other) << "block " << block.name;
     std::vector<const Entity*> mine, theirs;
-    for (const Entity& e : block.entities.entities)
-      if (e.header.type != kBlock && e.header.type != kEndBlk) mine.push_back(&e);
     for (const Entity& e : other->entities.entities)
       if (e.header.type != kBlock && e.header.type != kEndBlk) theirs.push_back(&e);
+    // A reader that passes leaders over reads none back; the peers check them.
+    const bool leaders_read = std::any_of(theirs.begin(), theirs.end(), [](const Entity* e) { return e->header.type == kLeader; });
+    for (const Entity& e : block.entities.entities)
+      if (e.header.type != kBlock && e.header.type != kEndBlk && (e.header.type != kLeader || leaders_read))
+        mine.push_back(&e);
     std::size_t j = 0;
     for (std::size_t i = 0; i < mine.size(); ++i, ++j) {
       const Entity& e = *mine[i];
@@ -599,6 +629,70 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
       // reads in ours.
       ExpectSameEntities(kept, model, reader + " " + c.file, reader == "libdxfrw");
     }
+  }
+}
+
+TEST(R2000Writer, ValuesTheFileCannotHoldAreRefusedAndNothingIsKept) {
+  struct Case {
+    const char* what;
+    std::vector<V> groups;
+    int type;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a coordinate that is not finite", {V::Real(10, std::nan("")), V::Real(20, 0), V::Real(11, 1), V::Real(21, 1)},
+       kLine, "group 10"},
+      {"an endless radius", {V::Real(10, 0), V::Real(20, 0), V::Real(40, HUGE_VAL)}, kCircle, "group 40"},
+      {"a text longer than a DWG text", {V::Real(10, 0), V::Real(20, 0), V::Real(40, 1), V::Text(1, std::string(40000, 'A'))},
+       kText, "too long"},
+  };
+  for (const char* version : kVersions) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(version) + " " + c.what);
+      std::vector<Seen> expected;
+      auto d = EveryKind(version, &expected);
+      EntityHeader h;
+      h.type = c.type;
+      h.layer = d->FindEntryByName("LAYER", "0")->handle;
+      AddEntity(d.get(), &SpaceBlock(d.get(), false), h, c.groups);
+      std::string bytes = "old";
+      binary::DwgError error;
+      EXPECT_FALSE(binary::WriteDwg(*d, &bytes, &error));
+      EXPECT_TRUE(bytes.empty());
+      EXPECT_NE(error.text.find(c.message), std::string::npos) << error.text;
+    }
+  }
+  auto d = EveryKind("AC1014", nullptr);
+  std::string bytes;
+  binary::DwgError error;
+  EXPECT_FALSE(binary::WriteDwgR2000(*d, "AC1015", &bytes, &error));
+  EXPECT_NE(error.text.find("AC1015"), std::string::npos) << error.text;
+}
+
+TEST(R2000Writer, KindsTheWriterDoesNotWriteAreLeftOutAndCounted) {
+  std::vector<Seen> expected;
+  auto d = EveryKind("AC1014", &expected);
+  BlockEntry& model = SpaceBlock(d.get(), false);
+  EntityHeader h;
+  h.layer = d->FindEntryByName("LAYER", "0")->handle;
+  const auto add = [&](int type, std::vector<V> groups) {
+    h.type = type;
+    AddEntity(d.get(), &model, h, groups);
+  };
+  add(d->ClassType("HATCH"), {V::Text(2, "SOLID"), V::Integer(70, 1)});
+  add(kRegion, {});
+  add(kInsert, {V::Text(2, "NO_SUCH_BLOCK"), V::Real(10, 1), V::Real(20, 1)});
+  add(kVertex, {V::Real(10, 1), V::Real(20, 1)});  // no polyline before it
+  binary::R2000WriteReport report;
+  const auto back = ReadBack(Written(*d, "AC1014", &report));
+  EXPECT_EQ(report.left_out, 4);
+  // The rest is written as it is without them.
+  const auto plain = ReadBack(Written(*EveryKind("AC1014", nullptr), "AC1014"));
+  EXPECT_EQ(back->FindBlockByName("*MODEL_SPACE")->entities.entities.size(),
+            plain->FindBlockByName("*MODEL_SPACE")->entities.entities.size());
+  for (const Entity& e : back->FindBlockByName("*MODEL_SPACE")->entities.entities) {
+    EXPECT_NE(e.header.type, kRegion);
+    EXPECT_NE(back->TypeName(e.header.type), "HATCH");
   }
 }
 
