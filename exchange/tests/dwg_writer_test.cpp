@@ -686,18 +686,20 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
     std::string name;
     bool dwg;
     bool make_folder_read_only;
+    bool name_is_a_folder;  // what the save cannot replace, whoever runs it
   } cases[] = {
-      {"plan.dwg", true, false},
-      {"locked/plan.dxf", false, true},
+      {"plan.dwg", true, false, true},
+      {"locked/plan.dxf", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     user.messages.clear();
-    // A DWG version the layer does not write.
     profile.WriteInt("DWGWrite", "DwgVersion", c.dwg ? 3 : 1);
     const auto path = folder / c.name;
     std::filesystem::create_directories(path.parent_path());
-    { std::ofstream(path) << "old contents"; }
+    const auto kept = c.name_is_a_folder ? path / "kept.txt" : path;
+    if (c.name_is_a_folder) std::filesystem::create_directories(path);
+    { std::ofstream(kept) << "old contents"; }
     if (c.make_folder_read_only) {
       std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_exec);
@@ -708,7 +710,7 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
     }
     EXPECT_EQ(Save(&doc, path, c.dwg), 1);
     std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(Slurp(path), "old contents");
+    EXPECT_EQ(Slurp(kept), "old contents");
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text.rfind("AutoCADドキュメントの書き込みに失敗しました。\n", 0), 0u)
         << user.messages[0].text;
@@ -849,6 +851,39 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
       EXPECT_NE(seen.find(text), std::string::npos) << seen;
       EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
     }
+  }
+}
+
+TEST_F(DwgWriterTest, EveryDwgVersionTheSheetOffersSavesAndReadsBackTheSameShapes) {
+  std::string source = kShapesDxf;
+  source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
+  profile.WriteInt("DWGRead", "bPlinePline", 1);
+  document::COrvaneDoc doc;
+  Read(source, &doc);
+  const char* versions[] = {"AC1006", "AC1009", "AC1012", "AC1014"};
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    user.messages.clear();
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const auto path = folder / ("shapes" + std::to_string(version) + ".dwg");
+    ASSERT_EQ(Save(&doc, path, true), 0);
+    EXPECT_TRUE(user.messages.empty());
+    const std::string bytes = Slurp(path);
+    EXPECT_EQ(bytes.substr(0, 6), versions[version]);
+    document::COrvaneDoc again;
+    Read(bytes, &again);
+    const auto a = Heads(doc), b = Heads(again);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
+      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
+      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
+    }
+    std::string shown;
+    int breaks = 0;
+    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
+    again.GetTextString(b.back(), &shown, &breaks);
+    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
   }
 }
 
