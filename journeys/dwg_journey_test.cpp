@@ -47,21 +47,25 @@ std::unique_ptr<document::COrvaneDoc> ReadDwg(const std::filesystem::path& path)
   return done ? std::move(doc) : nullptr;
 }
 
-TEST(DwgJourney, AnR12DrawingOpensOnItsSixLayersAndSavesAsAc1009) {
-  journeys::Journey journey;
-  // The export sheet starts on AC1009; no progress windows come between
-  // the sheets.
-  journey.SetSetting("DWGWrite", "DwgVersion", 1);
+// Starts the program on a copy of a sample drawing, the export sheet set
+// to start on `version`, no progress windows between the sheets, layers
+// and blocks written by their names as they read. Opening shows the import
+// sheet; its OK reads the drawing.
+void StartOnSample(journeys::Journey& journey, const char* sample, int version) {
+  journey.SetSetting("DWGWrite", "DwgVersion", static_cast<std::uint32_t>(version));
   journey.SetSetting("DWGReadWrite", "bDispProgress", 0);
-  // Layers and blocks are written by their names, as they read.
   journey.SetSetting("DWGWrite", "nLayerName", 1);
   journey.SetSetting("DWGWrite", "nBlockName", 1);
-  const std::filesystem::path file = journey.folder() / "r11_ACEB10.dwg";
-  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r11_ACEB10.dwg", file);
-  // Opening shows the import sheet; its OK reads the drawing.
+  const std::filesystem::path file = journey.folder() / sample;
+  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + sample, file);
   journey.AnswerNextDialogWith(QStringLiteral("OK"));
   journey.Start(file);
   EXPECT_TRUE(journey.answers_used());
+}
+
+TEST(DwgJourney, AnR12DrawingOpensOnItsSixLayersAndSavesAsAc1009) {
+  journeys::Journey journey;
+  StartOnSample(journey, "r11_ACEB10.dwg", 1);  // AC1009
   // The window shows the drawing, its figures on the six view layers.
   ASSERT_NE(journey.view(), nullptr);
   const document::COrvaneDoc& opened = journey.view()->document();
@@ -109,15 +113,8 @@ bool ChooseByKeys(QComboBox* combo, const QString& part) {
 
 TEST(DwgJourney, AnR14PlanSavedAsRelease14UnderANewNameReadsBackTheSame) {
   journeys::Journey journey;
-  journey.SetSetting("DWGReadWrite", "bDispProgress", 0);
-  journey.SetSetting("DWGWrite", "nLayerName", 1);
-  journey.SetSetting("DWGWrite", "nBlockName", 1);
   // The sheet would start on GX3: Release 14 is chosen on it below.
-  journey.SetSetting("DWGWrite", "DwgVersion", 0);
-  const std::filesystem::path file = journey.folder() / "r14_v.dwg";
-  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r14_v.dwg", file);
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Start(file);
+  StartOnSample(journey, "r14_v.dwg", 0);
   ASSERT_NE(journey.view(), nullptr);
   const document::COrvaneDoc& opened = journey.view()->document();
   const std::set<std::string> used = UsedLayers(opened);

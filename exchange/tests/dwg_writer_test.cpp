@@ -528,6 +528,25 @@ class DwgWriterTest : public ::testing::Test {
     return result;
   }
 
+  // The shapes drawing saved as `bytes` (the sheet's version 0 to 3) read
+  // back: the same kinds with as many records, its Japanese text exact.
+  void ExpectShapesReadBack(const document::COrvaneDoc& doc, const std::string& bytes, int version) {
+    document::COrvaneDoc again;
+    Read(bytes, &again);
+    const auto a = Heads(doc), b = Heads(again);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
+      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
+      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
+    }
+    std::string shown;
+    int breaks = 0;
+    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
+    again.GetTextString(b.back(), &shown, &breaks);
+    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+  }
+
   static std::string Slurp(const std::filesystem::path& path) {
     std::string bytes;
     platform::ReadWholeFile(path, &bytes);
@@ -820,20 +839,7 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
     EXPECT_NE(bytes.find(std::string("$ACADVER\n  1\n") + versions[version] + "\n"), std::string::npos);
     EXPECT_NE(bytes.find(version == 3 ? "\nansi_932\n" : "\ndos932\n"), std::string::npos);
     // Read back by our own reader: the same kinds and points.
-    document::COrvaneDoc again;
-    Read(bytes, &again);
-    const auto a = Heads(doc), b = Heads(again);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
-      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
-      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
-    }
-    std::string shown;
-    int breaks = 0;
-    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
-    again.GetTextString(b.back(), &shown, &breaks);
-    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+    ExpectShapesReadBack(doc, bytes, version);
 
     const std::string seen = Peer(path, true);
     ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
@@ -870,20 +876,7 @@ TEST_F(DwgWriterTest, EveryDwgVersionTheSheetOffersSavesAndReadsBackTheSameShape
     EXPECT_TRUE(user.messages.empty());
     const std::string bytes = Slurp(path);
     EXPECT_EQ(bytes.substr(0, 6), versions[version]);
-    document::COrvaneDoc again;
-    Read(bytes, &again);
-    const auto a = Heads(doc), b = Heads(again);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
-      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
-      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
-    }
-    std::string shown;
-    int breaks = 0;
-    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
-    again.GetTextString(b.back(), &shown, &breaks);
-    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+    ExpectShapesReadBack(doc, bytes, version);
   }
 }
 

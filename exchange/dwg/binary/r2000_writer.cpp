@@ -12,6 +12,7 @@
 #include "exchange/dwg/binary/dwg_bytes.h"
 #include "exchange/dwg/binary/dwg_code_pages.h"
 #include "exchange/dwg/binary/dwg_crc.h"
+#include "exchange/dwg/binary/dwg_write_common.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
@@ -79,14 +80,6 @@ enum FixedHandle : std::uint64_t {
 
 // Handle reference codes.
 constexpr int kSoftOwner = 2, kHardOwner = 3, kSoftPointer = 4, kHardPointer = 5;
-
-struct CannotWrite {
-  std::string text;
-};
-
-bool IsSpaceName(std::string_view name) {
-  return platform::EqualsCp932NoCase(name, "*MODEL_SPACE") || platform::EqualsCp932NoCase(name, "*PAPER_SPACE");
-}
 
 // The dimension variables as the header and the DIMSTYLE entries of these
 // versions store them, in their order, with their DXF group codes.
@@ -168,23 +161,15 @@ class R2000Writer {
 
  private:
   // --- Values.
-  const GroupList* Var(const char* name) const { return d_.header.Find(name); }
   double HeaderReal(const char* name, int code, double fallback) const {
-    const GroupList* v = Var(name);
-    if (!v || !v->Find(code)) return fallback;
-    const double value = v->Real(code, fallback);
-    return std::isfinite(value) ? value : fallback;
+    return binary::HeaderReal(d_, name, code, fallback);
   }
   std::int64_t HeaderInteger(const char* name, std::int64_t fallback) const {
-    const GroupList* v = Var(name);
-    return v && !v->items.empty() ? v->items.front().integer : fallback;
+    return binary::HeaderInteger(d_, name, fallback);
   }
-  std::string HeaderText(const char* name, int code) const {
-    const GroupList* v = Var(name);
-    return v ? v->Text(code) : std::string();
-  }
+  std::string HeaderText(const char* name, int code) const { return binary::HeaderText(d_, name, code); }
   static void CheckText(std::string_view text) {
-    if (text.size() > 0x7FFF) throw CannotWrite{"a text is too long for a DWG object"};
+    if (text.size() > 0x7FFF) throw DwgCannotWrite{"a text is too long for a DWG object"};
   }
   static void Text(BitSink& b, std::string_view text) {
     CheckText(text);
@@ -290,56 +275,30 @@ class R2000Writer {
       ltype_by_name_["CONTINUOUS"] = entry.handle;
       ltypes_.push_back(entry);
     }
-    for (const TableEntry* e : entries("LAYER")) {
-      const std::string folded = toolkit::FoldedName(e->name);
-      if (layer_by_name_.count(folded)) continue;
-      Entry entry{e, e->name, NewHandle()};
-      layer_handles_[toolkit::HandleNumber(e->handle)] = entry.handle;
-      layer_by_name_[folded] = entry.handle;
-      layers_.push_back(entry);
-    }
-    if (!layer_by_name_.count("0")) {
-      Entry entry{nullptr, "0", NewHandle()};
-      layer_by_name_["0"] = entry.handle;
-      layers_.insert(layers_.begin(), entry);
-    }
+    // Each name once, and the entry every file has first when the drawing
+    // lacks it.
+    const auto collect = [&](const char* kind, const char* required, std::vector<Entry>* list,
+                             std::unordered_map<std::string, std::uint64_t>* by_name,
+                             std::unordered_map<std::uint64_t, std::uint64_t>* by_handle) {
+      for (const TableEntry* e : entries(kind)) {
+        const std::string folded = toolkit::FoldedName(e->name);
+        if (by_name->count(folded)) continue;
+        Entry entry{e, e->name, NewHandle()};
+        if (by_handle) (*by_handle)[toolkit::HandleNumber(e->handle)] = entry.handle;
+        (*by_name)[folded] = entry.handle;
+        list->push_back(entry);
+      }
+      if (!by_name->count(required)) {
+        Entry entry{nullptr, required, NewHandle()};
+        (*by_name)[required] = entry.handle;
+        list->insert(list->begin(), entry);
+      }
+    };
+    collect("LAYER", "0", &layers_, &layer_by_name_, &layer_handles_);
     layer_zero_ = layer_by_name_["0"];
-    for (const TableEntry* e : entries("STYLE")) {
-      const std::string folded = toolkit::FoldedName(e->name);
-      if (style_by_name_.count(folded)) continue;
-      Entry entry{e, e->name, NewHandle()};
-      style_by_name_[folded] = entry.handle;
-      styles_.push_back(entry);
-    }
-    if (!style_by_name_.count("STANDARD")) {
-      Entry entry{nullptr, "STANDARD", NewHandle()};
-      style_by_name_["STANDARD"] = entry.handle;
-      styles_.insert(styles_.begin(), entry);
-    }
-    for (const TableEntry* e : entries("APPID")) {
-      const std::string folded = toolkit::FoldedName(e->name);
-      if (appid_by_name_.count(folded)) continue;
-      Entry entry{e, e->name, NewHandle()};
-      appid_by_name_[folded] = entry.handle;
-      appids_.push_back(entry);
-    }
-    if (!appid_by_name_.count("ACAD")) {
-      Entry entry{nullptr, "ACAD", NewHandle()};
-      appid_by_name_["ACAD"] = entry.handle;
-      appids_.insert(appids_.begin(), entry);
-    }
-    for (const TableEntry* e : entries("DIMSTYLE")) {
-      const std::string folded = toolkit::FoldedName(e->name);
-      if (dimstyle_by_name_.count(folded)) continue;
-      Entry entry{e, e->name, NewHandle()};
-      dimstyle_by_name_[folded] = entry.handle;
-      dimstyles_.push_back(entry);
-    }
-    if (!dimstyle_by_name_.count("STANDARD")) {
-      Entry entry{nullptr, "STANDARD", NewHandle()};
-      dimstyle_by_name_["STANDARD"] = entry.handle;
-      dimstyles_.insert(dimstyles_.begin(), entry);
-    }
+    collect("STYLE", "STANDARD", &styles_, &style_by_name_, nullptr);
+    collect("APPID", "ACAD", &appids_, &appid_by_name_, nullptr);
+    collect("DIMSTYLE", "STANDARD", &dimstyles_, &dimstyle_by_name_, nullptr);
     // Blocks: every ordinary one, then the two spaces.
     for (const toolkit::BlockEntry& b : d_.blocks) {
       if (b.name.empty() || IsSpaceName(b.name)) continue;
@@ -749,7 +708,7 @@ class R2000Writer {
     for (int i = 0; i < g.size(); ++i) {
       const toolkit::Group& group = g.at(i);
       if (toolkit::FormOfGroupCode(group.code) == toolkit::GroupForm::kReal && !std::isfinite(group.real))
-        throw CannotWrite{platform::FormatC("value of group %d is not finite", group.code)};
+        throw DwgCannotWrite{platform::FormatC("value of group %d is not finite", group.code)};
     }
     const bool lw = d_.TypeName(entity.header.type) == "LWPOLYLINE";
     ObjectBits o;
@@ -1596,22 +1555,19 @@ class R2000Writer {
 bool WriteDwgR2000(const DwgDrawing& drawing, std::string_view version, std::string* out, DwgError* error,
                    R2000WriteReport* report) {
   if (version != "AC1012" && version != "AC1014") {
+    out->clear();
     *error = {toolkit::kErrorDwgVersion,
               platform::FormatC("DWG files of version \"%s\" are not written by this writer",
                                 std::string(version).c_str())};
     return false;
   }
-  try {
-    out->clear();
-    R2000Writer writer(drawing, version, out);
-    const R2000WriteReport done = writer.Write();
-    if (report) *report = done;
-  } catch (const CannotWrite& cannot) {
-    out->clear();
-    *error = {toolkit::kErrorDwgVersion, cannot.text};
-    return false;
-  }
-  return true;
+  return RunDwgWriter(
+      [&] {
+        R2000Writer writer(drawing, version, out);
+        const R2000WriteReport done = writer.Write();
+        if (report) *report = done;
+      },
+      out, error);
 }
 
 }  // namespace exchange::dwg::binary

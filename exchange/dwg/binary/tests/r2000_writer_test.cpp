@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,7 +84,7 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version, std::vector<Seen>* ex
   if (!expected) expected = &ignored;
   const auto expect = [&](const char* block, const char* type, const std::string& layer, std::vector<double> point,
                           const std::string& text = {}) {
-    expected->push_back({block, type, layer, point, text});
+    expected->push_back({block, type, layer, point, text, {}, {}, {}});
   };
   const double origin[3] = {0, 0, 0};
   BlockEntry& door = AddBlock(d.get(), "DOOR", 2, origin);
@@ -200,6 +201,14 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version, std::vector<Seen>* ex
                              V::Real(25, 10), V::Real(35, 0), V::Real(40, 2)});
   expect(m, "DIMENSION", wall_name, {5, 5});
   {
+    // Paper space holds its own entities.
+    EntityHeader h = on(grid);
+    h.type = kLine;
+    AddEntity(d.get(), &SpaceBlock(d.get(), true), h,
+              {V::Real(10, 5), V::Real(20, 5), V::Real(30, 0), V::Real(11, 400), V::Real(21, 5), V::Real(31, 0)});
+    expect("*Paper_Space", "LINE", "GRID", {5, 5, 0});
+  }
+  {
     // A leader pointing at its note.
     const Handle note = AddEntity(d.get(), &model, [&] { EntityHeader h = on(wall); h.type = kMText; return h; }(),
                                   {V::Real(10, 160), V::Real(20, 50), V::Real(30, 0), V::Real(40, 2.5), V::Real(41, 0),
@@ -232,6 +241,11 @@ std::filesystem::path Scratch() {
   const auto folder = std::filesystem::temp_directory_path() / ("orv_dwg_r2000_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+// Removes the scratch folder when a test is done, unless kept to look at.
+void DropScratch() {
+  if (!std::getenv("ORV_KEEP_TEST_FILES")) std::filesystem::remove_all(Scratch());
 }
 
 std::string Save(const std::string& bytes, const std::string& name) {
@@ -384,13 +398,20 @@ void ExpectSameEntities(const std::vector<Seen>& expected, std::vector<Seen> got
     for (const Seen& extra : got) ADD_FAILURE() << who << " read more: " << Describe(extra);
 }
 
-// How each peer names and lists what we write: the kinds a peer does not
-// list at all (libdxfrw has no ATTRIB, ATTDEF or mesh; libredwg-web's
+// How each peer names and lists what we write: where it lists paper space,
+// the kinds a peer does not list at all (libdxfrw has no ATTRIB, ATTDEF or mesh; libredwg-web's
 // listing no TRACE, MINSERT or mesh) and its names for polylines.
 std::vector<Seen> AsPeerLists(const std::vector<Seen>& expected, const std::string& reader) {
   std::vector<Seen> list;
   for (Seen e : expected) {
     if (e.type == "POLYLINE_MESH") continue;
+    // Both list the paper space of these versions with model space, as
+    // they do for files other programs wrote; libredwg under its own
+    // block as well.
+    if (e.block == "*Paper_Space") {
+      if (reader == "libredwg") list.push_back(e);
+      e.block = "*Model_Space";
+    }
     if (reader == "libdxfrw") {
       if (e.type == "ATTRIB" || e.type == "ATTDEF") continue;
       if (e.type == "POLYLINE2D" || e.type == "POLYLINE3D") e.type = "POLYLINE";
@@ -423,14 +444,27 @@ TEST(R2000WriterPeers, BothPeersReadEveryKindWithTheSameEntities) {
       if (!run.ran) continue;
       // libdxfrw stops before the end of every AC1012 file, the ones other
       // programs wrote too, after it has read the entities.
-      if (std::string(reader) == "libredwg" || std::string(version) == "AC1014")
+      if (std::string(reader) == "libredwg" || std::string(version) == "AC1014") {
         EXPECT_TRUE(run.complete) << run.output.substr(0, 400);
+      }
       const std::string kabe = std::string(reader) == "libdxfrw" ? AsLibdxfrwShowsIt("壁") : "壁";
       for (const std::string& layer : {std::string("0"), kabe, std::string("GRID")})
         EXPECT_NE(std::find(run.layers.begin(), run.layers.end(), layer), run.layers.end()) << layer;
       ExpectSameEntities(AsPeerLists(expected, reader), run.entities, reader);
     }
+    // A new drawing with nothing drawn is a file both read too.
+    auto empty = NewDxfDrawing();
+    const std::string blank = Save(Written(*empty, version), std::string(version) + "_empty.dwg");
+    for (const char* reader : {"libredwg", "libdxfrw"}) {
+      const PeerRun run = Peer(reader, blank);
+      EXPECT_TRUE(run.entities.empty()) << reader;
+      EXPECT_NE(std::find(run.layers.begin(), run.layers.end(), "0"), run.layers.end()) << reader;
+      if (std::string(reader) == "libredwg" || std::string(version) == "AC1014") {
+        EXPECT_TRUE(run.complete) << reader;
+      }
+    }
   }
+  DropScratch();
 }
 
 // --- Our own reader.
@@ -630,6 +664,7 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
       ExpectSameEntities(kept, model, reader + " " + c.file, reader == "libdxfrw");
     }
   }
+  DropScratch();
 }
 
 TEST(R2000Writer, ValuesTheFileCannotHoldAreRefusedAndNothingIsKept) {
