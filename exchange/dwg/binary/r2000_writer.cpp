@@ -211,7 +211,14 @@ class R2000Writer {
                    std::uint64_t owner, std::uint64_t prev, std::uint64_t next) {
     o.data.BS(static_cast<std::int16_t>(type));
     o.data.H(0, handle);
-    o.data.BS(0);     // no extended data
+    if (eed_) {
+      for (const auto& [appid, bytes] : *eed_) {
+        o.data.BS(static_cast<std::int16_t>(bytes.size()));
+        o.data.H(kHardPointer, appid);
+        for (char c : bytes) o.data.RC(static_cast<std::uint8_t>(c));
+      }
+    }
+    o.data.BS(0);     // no more extended data
     o.data.B(false);  // no graphics
     o.size_bit = o.data.bit();
     o.data.RL(0);
@@ -711,8 +718,11 @@ class R2000Writer {
         throw DwgCannotWrite{platform::FormatC("value of group %d is not finite", group.code)};
     }
     const bool lw = d_.TypeName(entity.header.type) == "LWPOLYLINE";
+    const std::vector<std::pair<std::uint64_t, std::string>> eed = ExtendedData(g);
     ObjectBits o;
+    eed_ = &eed;
     BeginEntity(o, type, handle, &h, entmode, owner, prev, next);
+    eed_ = nullptr;
     BitSink& b = o.data;
     const auto real = [&](int code, double fallback = 0) { return g.Real(code, fallback); };
     const auto has = [&](int code) { return g.Find(code) != nullptr; };
@@ -945,6 +955,81 @@ class R2000Writer {
         break;
     }
     EndObject(o, handle);
+  }
+
+  // The entity's extended data (groups 1001 to 1071): a run of bytes for
+  // each application the drawing's APPID table names. A run holding a
+  // kind of value these versions give no place here is left out whole.
+  std::vector<std::pair<std::uint64_t, std::string>> ExtendedData(const EntityData& g) const {
+    std::vector<std::pair<std::uint64_t, std::string>> runs;
+    bool usable = false;
+    for (int i = 0; i < g.size(); ++i) {
+      const toolkit::Group& group = g.at(i);
+      const int code = group.code;
+      if (code < 1000 || code > 1071) continue;
+      if (code == 1001) {
+        if (usable && runs.back().second.empty()) runs.pop_back();
+        const std::uint64_t appid = Named(appid_by_name_, g.TextOf(group));
+        usable = appid != 0;
+        if (usable) runs.push_back({appid, {}});
+        continue;
+      }
+      if (!usable) continue;
+      std::string& x = runs.back().second;
+      ByteSink s(&x);
+      switch (code) {
+        case 1000: {
+          const std::string_view text = g.TextOf(group);
+          if (text.size() > 255) {
+            usable = false;
+            runs.pop_back();
+            break;
+          }
+          s.U8(0);
+          s.U8(static_cast<std::uint8_t>(text.size()));
+          s.U16(static_cast<std::uint16_t>(code_page_));
+          s.Bytes(text);
+          break;
+        }
+        case 1002:
+          s.U8(2);
+          s.U8(g.TextOf(group) == "}" ? 1 : 0);
+          break;
+        case 1010: case 1011: case 1012: case 1013: {
+          // The point's y and z follow as 1020.. and 1030..
+          const toolkit::Group* y = i + 1 < g.size() && g.at(i + 1).code == code + 10 ? &g.at(i + 1) : nullptr;
+          const toolkit::Group* z = y && i + 2 < g.size() && g.at(i + 2).code == code + 20 ? &g.at(i + 2) : nullptr;
+          s.U8(static_cast<std::uint8_t>(code - 1000));
+          s.F64(group.real);
+          s.F64(y ? y->real : 0);
+          s.F64(z ? z->real : 0);
+          i += (y ? 1 : 0) + (z ? 1 : 0);
+          break;
+        }
+        case 1040: case 1041: case 1042:
+          s.U8(static_cast<std::uint8_t>(code - 1000));
+          s.F64(group.real);
+          break;
+        case 1070:
+          s.U8(70);
+          s.S16(static_cast<std::int16_t>(group.integer));
+          break;
+        case 1071:
+          s.U8(71);
+          s.U32(static_cast<std::uint32_t>(group.integer));
+          break;
+        default:  // layer and entity references, binary chunks
+          usable = false;
+          runs.pop_back();
+          break;
+      }
+      if (usable && runs.back().second.size() > 0x7FFF) {
+        usable = false;
+        runs.pop_back();
+      }
+    }
+    if (usable && runs.back().second.empty()) runs.pop_back();
+    return runs;
   }
 
   void OwnedLinks(ObjectBits& o, const Planned& p) {
@@ -1547,6 +1632,8 @@ class R2000Writer {
       dimstyle_by_name_, block_by_name_;
   std::uint64_t by_block_ = 0, by_layer_ = 0, layer_zero_ = 0, model_space_ = 0, paper_space_ = 0;
   bool dimstyle_text_style_in_data_ = false;
+  // The extended data of the entity being begun.
+  const std::vector<std::pair<std::uint64_t, std::string>>* eed_ = nullptr;
   int code_page_ = kAnsi932;
 };
 

@@ -11,9 +11,10 @@
 // Entities written: LINE, POINT, CIRCLE, ARC, ELLIPSE, TEXT, MTEXT, ATTDEF,
 // ATTRIB, INSERT and MINSERT with their attributes, POLYLINE (2D, 3D, mesh,
 // polyface) with VERTEX and SEQEND, LWPOLYLINE (AC1012: as a 2D POLYLINE),
-// SOLID, TRACE, 3DFACE, SPLINE, LEADER and every DIMENSION kind. Any other kind,
-// and an insert or dimension whose block the drawing lacks, is left out
-// and counted.
+// SOLID, TRACE, 3DFACE, SPLINE, LEADER and every DIMENSION kind, each with
+// its extended data (the dimension style overrides). Any other kind, and an
+// insert or dimension whose block the drawing lacks, is left out and
+// counted.
 #pragma once
 
 #include <string>

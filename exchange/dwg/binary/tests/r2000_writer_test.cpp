@@ -194,7 +194,10 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version, std::vector<Seen>* ex
   expect(m, "SPLINE", "GRID", {0, 90, 0});
   add(kDimension, on(wall), {V::Text(2, "*D1"), V::Real(10, 100), V::Real(20, 10), V::Real(30, 0), V::Real(11, 50),
                              V::Real(21, 12), V::Real(31, 0), V::Integer(70, 0), V::Text(1, ""), V::Real(13, 0),
-                             V::Real(23, 0), V::Real(33, 0), V::Real(14, 100), V::Real(24, 0), V::Real(34, 0)});
+                             V::Real(23, 0), V::Real(33, 0), V::Real(14, 100), V::Real(24, 0), V::Real(34, 0),
+                             // Its own arrow size and text gap over the style's.
+                             V::Text(1001, "ACAD"), V::Text(1000, "DSTYLE"), V::Text(1002, "{"), V::Integer(1070, 41),
+                             V::Real(1040, 3.5), V::Integer(1070, 147), V::Real(1040, 1.25), V::Text(1002, "}")});
   expect(m, "DIMENSION", wall_name, {50, 12});
   add(kDimension, on(wall), {V::Text(2, "*D1"), V::Real(10, 0), V::Real(20, 0), V::Real(30, 0), V::Real(11, 5),
                              V::Real(21, 5), V::Real(31, 0), V::Integer(70, 3), V::Text(1, ""), V::Real(15, 10),
@@ -490,9 +493,12 @@ void ExpectGroupsKept(const DwgDrawing& da, const Entity& a, const DwgDrawing& d
   // spacing.
   const bool r2000_only = da.header.version == "AC1015" && db.header.version != "AC1015";
   const int type = a.header.type;
+  // A reader that passes extended data over reads none back.
+  const bool extended_read = gb.Find(1001) != nullptr;
   for (int i = 0; i < ga.size(); ++i) {
     const Group& g = ga.at(i);
     const int nth = seen[g.code]++;
+    if (g.code >= 1000 && !extended_read) continue;
     if (r2000_only && ((type == kDimension && g.code == 42) || (type == kMText && (g.code == 73 || g.code == 44))))
       continue;
     const Group* o = gb.Find(g.code, nth);
