@@ -660,31 +660,9 @@ class R12Writer {
           for (std::uint8_t b : handle) x.U8(b);
           break;
         }
-        case 1010: case 1011: case 1012: case 1013: {
-          // The point's y and z follow as 1020.. and 1030..
-          const toolkit::Group* y = i + 1 < g.size() && g.at(i + 1).code == code + 10 ? &g.at(i + 1) : nullptr;
-          const toolkit::Group* z = y && i + 2 < g.size() && g.at(i + 2).code == code + 20 ? &g.at(i + 2) : nullptr;
-          x.U8(static_cast<std::uint8_t>(code - 1000));
-          x.F64(group.real);
-          x.F64(y ? y->real : 0);
-          x.F64(z ? z->real : 0);
-          i += (y ? 1 : 0) + (z ? 1 : 0);
-          break;
-        }
-        case 1040: case 1041: case 1042:
-          x.U8(static_cast<std::uint8_t>(code - 1000));
-          x.F64(group.real);
-          break;
-        case 1070:
-          x.U8(70);
-          x.S16(static_cast<std::int16_t>(group.integer));
-          break;
-        case 1071:
-          x.U8(71);
-          x.U32(static_cast<std::uint32_t>(group.integer));
-          break;
         default:
-          break;  // codes the format has no place for
+          AppendXDataNumber(g, &i, &x);  // other codes have no place in the format
+          break;
       }
     }
     return bytes.size() > 0x3000 ? std::string() : bytes;

@@ -995,30 +995,9 @@ class R2000Writer {
           s.U8(2);
           s.U8(g.TextOf(group) == "}" ? 1 : 0);
           break;
-        case 1010: case 1011: case 1012: case 1013: {
-          // The point's y and z follow as 1020.. and 1030..
-          const toolkit::Group* y = i + 1 < g.size() && g.at(i + 1).code == code + 10 ? &g.at(i + 1) : nullptr;
-          const toolkit::Group* z = y && i + 2 < g.size() && g.at(i + 2).code == code + 20 ? &g.at(i + 2) : nullptr;
-          s.U8(static_cast<std::uint8_t>(code - 1000));
-          s.F64(group.real);
-          s.F64(y ? y->real : 0);
-          s.F64(z ? z->real : 0);
-          i += (y ? 1 : 0) + (z ? 1 : 0);
-          break;
-        }
-        case 1040: case 1041: case 1042:
-          s.U8(static_cast<std::uint8_t>(code - 1000));
-          s.F64(group.real);
-          break;
-        case 1070:
-          s.U8(70);
-          s.S16(static_cast<std::int16_t>(group.integer));
-          break;
-        case 1071:
-          s.U8(71);
-          s.U32(static_cast<std::uint32_t>(group.integer));
-          break;
-        default:  // layer and entity references, binary chunks
+        default:
+          if (AppendXDataNumber(g, &i, &s)) break;
+          // Layer and entity references, binary chunks.
           usable = false;
           runs.pop_back();
           break;
