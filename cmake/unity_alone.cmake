@@ -191,8 +191,10 @@ set(ORV_UNITY_ALONE
   document/text_split.cpp
   document/text_styles_io.cpp
   document/window_copy.cpp
+  exchange/dwg/binary/r2000_writer.cpp
   exchange/dwg/binary/tests/r12_writer_test.cpp
   exchange/dwg/binary/tests/r2000_reader_test.cpp
+  exchange/dwg/binary/tests/r2000_writer_test.cpp
   exchange/dwg/reader/reader_dispatch.cpp
   exchange/dwg/writer/dwg_writer.cpp
   exchange/dwg/writer/writer_dimensions.cpp

@@ -528,6 +528,25 @@ class DwgWriterTest : public ::testing::Test {
     return result;
   }
 
+  // The shapes drawing saved as `bytes` (the sheet's version 0 to 3) read
+  // back: the same kinds with as many records, its Japanese text exact.
+  void ExpectShapesReadBack(const document::COrvaneDoc& doc, const std::string& bytes, int version) {
+    document::COrvaneDoc again;
+    Read(bytes, &again);
+    const auto a = Heads(doc), b = Heads(again);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
+      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
+      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
+    }
+    std::string shown;
+    int breaks = 0;
+    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
+    again.GetTextString(b.back(), &shown, &breaks);
+    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+  }
+
   static std::string Slurp(const std::filesystem::path& path) {
     std::string bytes;
     platform::ReadWholeFile(path, &bytes);
@@ -686,18 +705,20 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
     std::string name;
     bool dwg;
     bool make_folder_read_only;
+    bool name_is_a_folder;  // what the save cannot replace, whoever runs it
   } cases[] = {
-      {"plan.dwg", true, false},
-      {"locked/plan.dxf", false, true},
+      {"plan.dwg", true, false, true},
+      {"locked/plan.dxf", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     user.messages.clear();
-    // A DWG version the layer does not write.
     profile.WriteInt("DWGWrite", "DwgVersion", c.dwg ? 3 : 1);
     const auto path = folder / c.name;
     std::filesystem::create_directories(path.parent_path());
-    { std::ofstream(path) << "old contents"; }
+    const auto kept = c.name_is_a_folder ? path / "kept.txt" : path;
+    if (c.name_is_a_folder) std::filesystem::create_directories(path);
+    { std::ofstream(kept) << "old contents"; }
     if (c.make_folder_read_only) {
       std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_exec);
@@ -708,7 +729,7 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
     }
     EXPECT_EQ(Save(&doc, path, c.dwg), 1);
     std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(Slurp(path), "old contents");
+    EXPECT_EQ(Slurp(kept), "old contents");
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text.rfind("AutoCADドキュメントの書き込みに失敗しました。\n", 0), 0u)
         << user.messages[0].text;
@@ -818,20 +839,7 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
     EXPECT_NE(bytes.find(std::string("$ACADVER\n  1\n") + versions[version] + "\n"), std::string::npos);
     EXPECT_NE(bytes.find(version == 3 ? "\nansi_932\n" : "\ndos932\n"), std::string::npos);
     // Read back by our own reader: the same kinds and points.
-    document::COrvaneDoc again;
-    Read(bytes, &again);
-    const auto a = Heads(doc), b = Heads(again);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
-      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
-      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
-    }
-    std::string shown;
-    int breaks = 0;
-    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
-    again.GetTextString(b.back(), &shown, &breaks);
-    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+    ExpectShapesReadBack(doc, bytes, version);
 
     const std::string seen = Peer(path, true);
     ASSERT_FALSE(seen.empty()) << "the peer ezdxf (Debian python3-ezdxf) is missing";
@@ -849,6 +857,26 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
       EXPECT_NE(seen.find(text), std::string::npos) << seen;
       EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
     }
+  }
+}
+
+TEST_F(DwgWriterTest, EveryDwgVersionTheSheetOffersSavesAndReadsBackTheSameShapes) {
+  std::string source = kShapesDxf;
+  source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
+  profile.WriteInt("DWGRead", "bPlinePline", 1);
+  document::COrvaneDoc doc;
+  Read(source, &doc);
+  const char* versions[] = {"AC1006", "AC1009", "AC1012", "AC1014"};
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    user.messages.clear();
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const auto path = folder / ("shapes" + std::to_string(version) + ".dwg");
+    ASSERT_EQ(Save(&doc, path, true), 0);
+    EXPECT_TRUE(user.messages.empty());
+    const std::string bytes = Slurp(path);
+    EXPECT_EQ(bytes.substr(0, 6), versions[version]);
+    ExpectShapesReadBack(doc, bytes, version);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "exchange/dwg/binary/r12_reader.h"
 #include "exchange/dwg/binary/r12_writer.h"
 #include "exchange/dwg/binary/r2000_reader.h"
+#include "exchange/dwg/binary/r2000_writer.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/numbers.h"
 
@@ -36,7 +37,7 @@ bool ReadDwg(std::string_view bytes, toolkit::DwgDrawing* drawing, DwgError* err
 }
 
 bool WritesDwgVersion(std::string_view version) {
-  return version == "AC1006" || version == "AC1009";
+  return version == "AC1006" || version == "AC1009" || version == "AC1012" || version == "AC1014";
 }
 
 bool WriteDwg(const toolkit::DwgDrawing& drawing, std::string* out, DwgError* error) {
@@ -44,10 +45,11 @@ bool WriteDwg(const toolkit::DwgDrawing& drawing, std::string* out, DwgError* er
   if (const toolkit::GroupList* v = drawing.header.Find("$ACADVER")) version = v->Text(1, version);
   if (!WritesDwgVersion(version)) {
     *error = {toolkit::kErrorDwgVersion,
-              platform::FormatC("DWG files of version \"%s\" are not written; save as AC1006, AC1009 or DXF",
+              platform::FormatC("DWG files of version \"%s\" are not written; save as AC1006, AC1009, AC1012, AC1014 or DXF",
                                 version.c_str())};
     return false;
   }
+  if (version == "AC1012" || version == "AC1014") return WriteDwgR2000(drawing, version, out, error);
   return WriteDwgR12(drawing, version == "AC1006" ? r12::kAC1006 : r12::kAC1009, out, error);
 }
 

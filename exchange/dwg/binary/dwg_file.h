@@ -3,9 +3,10 @@
 //
 // AC1002 to AC1009 are read and AC1006 and AC1009 written by the reader
 // and writer of that family (r12_reader.h, r12_writer.h); AC1012, AC1014
-// and AC1015 are read by r2000_reader.h and not yet written. Later versions
-// are refused with the layer's error for DWG content still to be read, any
-// other version with a message naming the version found. A file that
+// and AC1015 are read by r2000_reader.h, and AC1012 and AC1014 written by
+// r2000_writer.h. Later versions are refused with the layer's error for DWG
+// content still to be read, any other version with a message naming the
+// version found. A file that
 // cannot be read leaves the drawing it was read into to be thrown away:
 // callers read into a fresh drawing and keep it only on success.
 #pragma once

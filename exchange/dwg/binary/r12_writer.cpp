@@ -8,6 +8,7 @@
 #include "exchange/dwg/binary/dwg_bytes.h"
 #include "exchange/dwg/binary/dwg_code_pages.h"
 #include "exchange/dwg/binary/dwg_crc.h"
+#include "exchange/dwg/binary/dwg_write_common.h"
 #include "exchange/dwg/binary/r12_layout.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/cp932.h"
@@ -26,31 +27,6 @@ using namespace r12;
 constexpr double kRadians = std::numbers::pi / 180.0;
 // The code page the drawing's CP932 texts are written in.
 constexpr int kWrittenCodePage = 22;  // dos932
-
-struct CannotWrite {
-  std::string text;
-};
-
-bool IsSpaceName(std::string_view name) {
-  return platform::EqualsCp932NoCase(name, "*MODEL_SPACE") ||
-         platform::EqualsCp932NoCase(name, "*PAPER_SPACE");
-}
-
-// The header variable's value of `code`, or the fallback.
-double HeaderReal(const DwgDrawing& d, const char* name, int code, double fallback) {
-  const GroupList* v = d.header.Find(name);
-  if (!v || !v->Find(code)) return fallback;
-  const double value = v->Real(code, fallback);
-  return std::isfinite(value) ? value : fallback;
-}
-std::int64_t HeaderInteger(const DwgDrawing& d, const char* name, std::int64_t fallback) {
-  const GroupList* v = d.header.Find(name);
-  return v && !v->items.empty() ? v->items.front().integer : fallback;
-}
-std::string HeaderText(const DwgDrawing& d, const char* name, int code) {
-  const GroupList* v = d.header.Find(name);
-  return v ? v->Text(code) : std::string();
-}
 
 class R12Writer {
  public:
@@ -193,7 +169,7 @@ class R12Writer {
 
   static void CheckName(const std::string& name) {
     if (name.size() > 31)
-      throw CannotWrite{platform::FormatC("the name \"%s\" is longer than this DWG version takes (31 bytes)",
+      throw DwgCannotWrite{platform::FormatC("the name \"%s\" is longer than this DWG version takes (31 bytes)",
                                           platform::Cp932ToUtf8(name).c_str())};
   }
 
@@ -207,7 +183,7 @@ class R12Writer {
   }
   void EndRecord(int t, std::size_t at) {
     const std::size_t size = RecordSize(t) - (sentinels() ? 2 : 0);
-    if (sink_.pos() - at > size) throw CannotWrite{"a table entry is too large for its DWG record"};
+    if (sink_.pos() - at > size) throw DwgCannotWrite{"a table entry is too large for its DWG record"};
     sink_.Zeros(size - (sink_.pos() - at));
     if (sentinels()) sink_.U16(DwgCrc16(sink_.Written(at)));
   }
@@ -545,7 +521,7 @@ class R12Writer {
       if (e.header.type == toolkit::kBlock || e.header.type == toolkit::kEndBlk) continue;
       if (WriteEntity(e)) ++report_.entities;
       else ++report_.left_out;
-      if (too_large_) throw CannotWrite{"an entity is too large for a DWG record"};
+      if (too_large_) throw DwgCannotWrite{"an entity is too large for a DWG record"};
     }
   }
 
@@ -637,7 +613,7 @@ class R12Writer {
     for (double e : h.extrusion) sink_.F64(e);
   }
   void Text(std::string_view text) {
-    if (text.size() > 0x7FFF) throw CannotWrite{"a text is too long for a DWG record"};
+    if (text.size() > 0x7FFF) throw DwgCannotWrite{"a text is too long for a DWG record"};
     sink_.S16(static_cast<std::int16_t>(text.size()));
     sink_.Bytes(text);
   }
@@ -684,31 +660,9 @@ class R12Writer {
           for (std::uint8_t b : handle) x.U8(b);
           break;
         }
-        case 1010: case 1011: case 1012: case 1013: {
-          // The point's y and z follow as 1020.. and 1030..
-          const toolkit::Group* y = i + 1 < g.size() && g.at(i + 1).code == code + 10 ? &g.at(i + 1) : nullptr;
-          const toolkit::Group* z = y && i + 2 < g.size() && g.at(i + 2).code == code + 20 ? &g.at(i + 2) : nullptr;
-          x.U8(static_cast<std::uint8_t>(code - 1000));
-          x.F64(group.real);
-          x.F64(y ? y->real : 0);
-          x.F64(z ? z->real : 0);
-          i += (y ? 1 : 0) + (z ? 1 : 0);
-          break;
-        }
-        case 1040: case 1041: case 1042:
-          x.U8(static_cast<std::uint8_t>(code - 1000));
-          x.F64(group.real);
-          break;
-        case 1070:
-          x.U8(70);
-          x.S16(static_cast<std::int16_t>(group.integer));
-          break;
-        case 1071:
-          x.U8(71);
-          x.U32(static_cast<std::uint32_t>(group.integer));
-          break;
         default:
-          break;  // codes the format has no place for
+          AppendXDataNumber(g, &i, &x);  // other codes have no place in the format
+          break;
       }
     }
     return bytes.size() > 0x3000 ? std::string() : bytes;
@@ -721,7 +675,7 @@ class R12Writer {
     for (int i = 0; i < g.size(); ++i) {
       const toolkit::Group& group = g.at(i);
       if (toolkit::FormOfGroupCode(group.code) == toolkit::GroupForm::kReal && !std::isfinite(group.real))
-        throw CannotWrite{platform::FormatC("value of group %d is not finite", group.code)};
+        throw DwgCannotWrite{platform::FormatC("value of group %d is not finite", group.code)};
     }
     xdata_ = sentinels() ? XData(g) : std::string();
     const auto has = [&](int code) { return g.Find(code) != nullptr; };
@@ -997,16 +951,13 @@ class R12Writer {
 
 bool WriteDwgR12(const DwgDrawing& drawing, int version, std::string* out, DwgError* error,
                  R12WriteReport* report) {
-  try {
-    R12Writer writer(drawing, version, out);
-    const R12WriteReport done = writer.Write();
-    if (report) *report = done;
-  } catch (const CannotWrite& cannot) {
-    out->clear();
-    *error = {toolkit::kErrorDwgVersion, cannot.text};
-    return false;
-  }
-  return true;
+  return RunDwgWriter(
+      [&] {
+        R12Writer writer(drawing, version, out);
+        const R12WriteReport done = writer.Write();
+        if (report) *report = done;
+      },
+      out, error);
 }
 
 }  // namespace exchange::dwg::binary

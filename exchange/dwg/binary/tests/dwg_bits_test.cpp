@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <functional>
 #include <string>
 
+#include "exchange/dwg/binary/dwg_bit_writer.h"
 #include "exchange/dwg/binary/dwg_bits.h"
 
 namespace {
@@ -120,6 +122,92 @@ TEST(DwgBits, ReadsPastTheEndAreRefused) {
   EXPECT_THROW(m.MC(), DwgBytesEnd);
   ByteCursor s(endless, 0, endless.size());
   EXPECT_THROW(exchange::dwg::binary::ReadModularShort(&s), DwgBytesEnd);
+}
+
+// What the bit writer writes, the bit reader reads back, in the shortest
+// form of each code.
+TEST(DwgBits, WrittenCodesReadBackInTheirShortestForm) {
+  using exchange::dwg::binary::BitSink;
+  struct Case {
+    const char* what;
+    std::function<void(BitSink&)> write;
+    std::function<double(BitCursor&)> read;
+    double value;
+    std::size_t bits;
+  };
+  const Case cases[] = {
+      {"B", [](BitSink& s) { s.B(true); }, [](BitCursor& b) { return b.B(); }, 1, 1},
+      {"BB", [](BitSink& s) { s.BB(2); }, [](BitCursor& b) { return b.BB(); }, 2, 2},
+      {"RC", [](BitSink& s) { s.RC(0x81); }, [](BitCursor& b) { return b.RC(); }, 0x81, 8},
+      {"RS", [](BitSink& s) { s.RS(0xBEEF); }, [](BitCursor& b) { return b.RS(); }, 0xBEEF, 16},
+      {"RL", [](BitSink& s) { s.RL(0x89ABCDEF); }, [](BitCursor& b) { return b.RL(); }, 0x89ABCDEF, 32},
+      {"RD", [](BitSink& s) { s.RD(-2.5); }, [](BitCursor& b) { return b.RD(); }, -2.5, 64},
+      {"BS zero", [](BitSink& s) { s.BS(0); }, [](BitCursor& b) { return b.BS(); }, 0, 2},
+      {"BS 256", [](BitSink& s) { s.BS(256); }, [](BitCursor& b) { return b.BS(); }, 256, 2},
+      {"BS byte", [](BitSink& s) { s.BS(255); }, [](BitCursor& b) { return b.BS(); }, 255, 10},
+      {"BS negative", [](BitSink& s) { s.BS(-3); }, [](BitCursor& b) { return b.BS(); }, -3, 18},
+      {"BS full", [](BitSink& s) { s.BS(0x1234); }, [](BitCursor& b) { return b.BS(); }, 0x1234, 18},
+      {"BL zero", [](BitSink& s) { s.BL(0); }, [](BitCursor& b) { return b.BL(); }, 0, 2},
+      {"BL byte", [](BitSink& s) { s.BL(200); }, [](BitCursor& b) { return b.BL(); }, 200, 10},
+      {"BL full", [](BitSink& s) { s.BL(-70000); }, [](BitCursor& b) { return b.BL(); }, -70000, 34},
+      {"BD zero", [](BitSink& s) { s.BD(0); }, [](BitCursor& b) { return b.BD(); }, 0, 2},
+      {"BD one", [](BitSink& s) { s.BD(1); }, [](BitCursor& b) { return b.BD(); }, 1, 2},
+      {"BD minus zero keeps its sign", [](BitSink& s) { s.BD(-0.0); },
+       [](BitCursor& b) { return std::signbit(b.BD()) ? 1.0 : 0.0; }, 1, 66},
+      {"BD full", [](BitSink& s) { s.BD(1e-300); }, [](BitCursor& b) { return b.BD(); }, 1e-300, 66},
+      {"H", [](BitSink& s) { s.H(5, 0x12F); }, [](BitCursor& b) { const auto h = b.H(); return h.code * 1e6 + h.value; },
+       5e6 + 0x12F, 24},
+      {"H none", [](BitSink& s) { s.H(4, 0); }, [](BitCursor& b) { const auto h = b.H(); return h.code * 1e6 + h.value; },
+       4e6, 8},
+      {"T", [](BitSink& s) { s.T("AB"); }, [](BitCursor& b) { return b.T() == "AB" ? 1.0 : 0.0; }, 1, 26},
+      {"CMC", [](BitSink& s) { s.CMC(7); }, [](BitCursor& b) { return b.CMC(); }, 7, 10},
+  };
+  for (const Case& c : cases) {
+    BitSink sink;
+    sink.B(true);  // out of step with the bytes, as fields mostly are
+    c.write(sink);
+    EXPECT_EQ(sink.bit(), c.bits + 1) << c.what;
+    const std::string bytes = sink.bytes();
+    BitCursor b(bytes, 0, bytes.size());
+    b.B();
+    EXPECT_EQ(c.read(b), c.value) << c.what;
+    EXPECT_EQ(b.bit(), c.bits + 1) << c.what;
+  }
+}
+
+TEST(DwgBits, SizesPatchedLaterAndJoinedRunsAndModularNumbersReadBack) {
+  using exchange::dwg::binary::BitSink;
+  BitSink data, handles;
+  data.B(true);
+  const std::size_t size_at = data.bit();
+  data.RL(0);
+  data.BS(300);
+  handles.H(3, 0x41);
+  data.PatchRL(size_at, static_cast<std::uint32_t>(data.bit()));
+  data.Append(handles);
+  const std::string bytes = data.bytes();
+  BitCursor b(bytes, 0, bytes.size());
+  b.B();
+  EXPECT_EQ(b.RL(), 1u + 32 + 18);
+  EXPECT_EQ(b.BS(), 300);
+  const auto h = b.H();
+  EXPECT_EQ(h.code, 3);
+  EXPECT_EQ(h.value, 0x41u);
+  for (std::uint32_t v : {0u, 0x7FFFu, 0x8000u, 0x12345678u}) {
+    const std::string ms = exchange::dwg::binary::ModularShortBytes(v);
+    ByteCursor c(ms, 0, ms.size());
+    EXPECT_EQ(exchange::dwg::binary::ReadModularShort(&c), v);
+    EXPECT_EQ(c.left(), 0u);
+  }
+  for (std::int64_t v : {0ll, 63ll, -63ll, 64ll, -64ll, 127ll, 128ll, -100000ll, 5000000ll}) {
+    for (bool with_sign : {true, false}) {
+      if (!with_sign && v < 0) continue;
+      const std::string mc = exchange::dwg::binary::ModularCharBytes(v, with_sign);
+      ByteCursor c(mc, 0, mc.size());
+      EXPECT_EQ(exchange::dwg::binary::ReadModularChar(&c, with_sign), v) << v << " " << with_sign;
+      EXPECT_EQ(c.left(), 0u);
+    }
+  }
 }
 
 }  // namespace

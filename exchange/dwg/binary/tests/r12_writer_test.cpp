@@ -232,9 +232,9 @@ TEST(R12Writer, ValuesTheVersionCannotHoldAreRefusedAndNothingIsKept) {
   EXPECT_TRUE(bytes.empty());
   EXPECT_NE(error.text.find("group 10"), std::string::npos) << error.text;
   // A version the family does not write names itself.
-  SetHeaderVariable(d.get(), "$ACADVER", {V::Text(1, "AC1014")});
+  SetHeaderVariable(d.get(), "$ACADVER", {V::Text(1, "AC1015")});
   EXPECT_FALSE(binary::WriteDwg(*d, &bytes, &error));
-  EXPECT_NE(error.text.find("AC1014"), std::string::npos) << error.text;
+  EXPECT_NE(error.text.find("AC1015"), std::string::npos) << error.text;
 }
 
 // --- The layout description as the test reads it: the Kaitai description's
