@@ -39,4 +39,79 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::t), 120);
 }
 
+namespace solids {
+
+// The box of one figure as the reopened drawing measures it.
+struct Box {
+  double min[3], max[3];
+};
+
+Box BoxOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head) {
+  Box box{};
+  doc.GetRecordExtents(head, box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]);
+  return box;
+}
+
+// A start with the 3D functions in use, as the environment sheet sets them.
+void StartWith3D(journeys::Journey& journey) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("SOLID.MPX"));
+}
+
+}  // namespace solids
+
+// CUBE places a cuboid centred on each point, the right button brings its
+// dialog back and キャンセル ends it; MOVE3D (its menu item) then moves the
+// picked cuboid by a base point and a destination, its right button at the
+// destination step going back to the base point. The reopened drawing holds the one
+// six-faced solid where it was moved to.
+TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  solids::StartWith3D(journey);
+
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("直方体の挿入基点を指示"));
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("CUBE")) << "CUBE ended after one cuboid";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on after キャンセル";
+
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("移動：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("移動(３D)")) << "MOVE3D shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  // The cuboid's left face, seen edge on from above.
+  journey.Click({19500, 20000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("移動の基点を指示")) << "the click selected nothing";
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("移動の目的点を指示"));
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("移動の基点を指示")) << "the right button did not go back a step";
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.TypeLine(QStringLiteral("*25000,21000"));
+  // Back at the selection: the right button there shows the dialog again.
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("移動(３D)"));
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "MOVE3D runs on after キャンセル";
+  EXPECT_TRUE(journey.ShowsFigureAt({24500, 21000})) << "no cuboid in the view where it went";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->nrec(), 31);
+  const solids::Box box = solids::BoxOf(*back, found[0]);
+  const double want_min[3] = {24500, 20500, -500}, want_max[3] = {25500, 21500, 500};
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.min[axis], want_min[axis], 1e-6) << "axis " << axis;
+    EXPECT_NEAR(box.max[axis], want_max[axis], 1e-6) << "axis " << axis;
+  }
+}
+
 }  // namespace
