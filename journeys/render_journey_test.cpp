@@ -9,9 +9,13 @@
 #include <memory>
 #include <string>
 
+#include <QtWidgets/QLineEdit>
+
+#include "geometry/primitive_record.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/journey_harness.h"
 #include "render/files/render_file.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -81,6 +85,70 @@ TEST(TableJourney, NamesTypedIntoTheTablesSurviveSaveWithOkOnly) {
   EXPECT_FALSE(read.damaged);
   EXPECT_EQ(NameOf(lights[1].Name), "desk");
   EXPECT_EQ(NameOf(materials[1].Name), "oak");
+}
+
+// The shown edit of control `id` in the active dialog or one of its pages.
+QLineEdit* EditOf(journeys::Journey& journey, int id) {
+  QWidget* dialog = journey.ActiveDialog();
+  if (!dialog) return nullptr;
+  QList<ui::DialogWidget*> pages = dialog->findChildren<ui::DialogWidget*>();
+  if (auto* self = qobject_cast<ui::DialogWidget*>(dialog)) pages.prepend(self);
+  for (ui::DialogWidget* page : pages) {
+    QWidget* control = page->isVisible() ? page->ControlWidget(id) : nullptr;
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit && control) edit = control->findChild<QLineEdit*>();
+    if (edit && edit->isVisible()) return edit;
+  }
+  return nullptr;
+}
+
+void TypeOver(QLineEdit* edit, const QString& text) {
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+// MATERIALPROPERTY on a picked line: the material number and its name
+// typed on the first page and OK give the line that material and the
+// table the name; the same with キャンセル changes neither. The right
+// button at the next selection ends the command.
+TEST(MaterialPropertyJourney, OkAssignsTheTypedMaterialAndCancelNothing) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  // The rendering menu is there with the 3D functions in use.
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
+    doc.AddPrimitive(1, &line);
+  }));
+  constexpr journeys::DrawingPoint kOnLine{15000, 20000};
+  struct Row {
+    const char *number, *name, *button;
+  };
+  for (const Row& row : {Row{"3", "brick", "OK"}, Row{"4", "stone", "キャンセル"}}) {
+    journey.Settle(400);
+    journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("材質"), QStringLiteral("プロパティ")});
+    journey.Click(kOnLine);
+    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("材質のプロパティ")) << "no dialog after the pick";
+    TypeOver(EditOf(journey, 1709), QString::fromLatin1(row.number));
+    TypeOver(EditOf(journey, 1003), QString::fromLatin1(row.name));
+    journey.ClickDialogButton(QString::fromUtf8(row.button));
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays after " << row.button;
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.running_command().isEmpty()) << "the right button did not end the selection";
+  }
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->material(), 3);
+  auto materials = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
+  ASSERT_TRUE(render::ReadRenderFile({nullptr, materials.get(), nullptr, nullptr}, journey.DrawingPath()).opened);
+  EXPECT_EQ(NameOf(materials[3].Name), "brick");
+  EXPECT_NE(NameOf(materials[4].Name), "stone");
 }
 
 }  // namespace
