@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 #include "geometry/primitive_record.h"
@@ -87,19 +89,36 @@ TEST(TableJourney, NamesTypedIntoTheTablesSurviveSaveWithOkOnly) {
   EXPECT_EQ(NameOf(materials[1].Name), "oak");
 }
 
-// The shown edit of control `id` in the active dialog or one of its pages.
-QLineEdit* EditOf(journeys::Journey& journey, int id) {
+// The shown control `id` in the active dialog or one of its pages.
+QWidget* ControlOf(journeys::Journey& journey, int id) {
   QWidget* dialog = journey.ActiveDialog();
   if (!dialog) return nullptr;
   QList<ui::DialogWidget*> pages = dialog->findChildren<ui::DialogWidget*>();
   if (auto* self = qobject_cast<ui::DialogWidget*>(dialog)) pages.prepend(self);
   for (ui::DialogWidget* page : pages) {
     QWidget* control = page->isVisible() ? page->ControlWidget(id) : nullptr;
-    auto* edit = qobject_cast<QLineEdit*>(control);
-    if (!edit && control) edit = control->findChild<QLineEdit*>();
-    if (edit && edit->isVisible()) return edit;
+    if (control && control->isVisible()) return control;
   }
   return nullptr;
+}
+
+QLineEdit* EditOf(journeys::Journey& journey, int id) {
+  QWidget* control = ControlOf(journey, id);
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  return edit || !control ? edit : control->findChild<QLineEdit*>();
+}
+
+// Chooses the entry `text` of a drop-down list as the keyboard does: a
+// click gives it the focus and opens it, Escape closes the list, and the
+// arrow keys step to the entry.
+void ChooseWithKeys(QWidget* control, const QString& text) {
+  auto* box = qobject_cast<QComboBox*>(control);
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int step = 0; step < box->count() && box->currentText() != text; ++step) QTest::keyClick(box, Qt::Key_Down);
+  ASSERT_EQ(box->currentText(), text);
 }
 
 void TypeOver(QLineEdit* edit, const QString& text) {
@@ -109,11 +128,11 @@ void TypeOver(QLineEdit* edit, const QString& text) {
   QTest::keyClicks(edit, text);
 }
 
-// MATERIALPROPERTY on a picked line: the material number and its name
-// typed on the first page and OK give the line that material and the
-// table the name; the same with キャンセル changes neither. The right
-// button at the next selection ends the command.
-TEST(MaterialPropertyJourney, OkAssignsTheTypedMaterialAndCancelNothing) {
+// MATERIALPROPERTY on a picked line and LIGHTPROPERTY on a picked light:
+// the number and the name typed on the first page and OK give the figure
+// that material or light and the table the name; the same with キャンセル
+// changes neither. The right button at the next selection ends each.
+TEST(PropertyJourney, OkAssignsTheTypedNumberAndNameAndCancelNothing) {
   journeys::Journey journey(std::chrono::seconds(60));
   journey.SetSetting("General", "SnapMode", 0u);
   // The rendering menu is there with the 3D functions in use.
@@ -121,20 +140,32 @@ TEST(MaterialPropertyJourney, OkAssignsTheTypedMaterialAndCancelNothing) {
   journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
     geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
     doc.AddPrimitive(1, &line);
+    doc.AddLight(40000, 10000, 3000, 40000, 20000, 0, 1);
   }));
-  constexpr journeys::DrawingPoint kOnLine{15000, 20000};
+  constexpr journeys::DrawingPoint kOnLine{15000, 20000}, kOnLight{40000, 10000};
   struct Row {
-    const char *number, *name, *button;
+    const char* family;  // the submenu of the rendering menu
+    const char* title;
+    journeys::DrawingPoint pick;
+    const char *number, *name, *kind, *button;  // kind: the light's, chosen before OK
   };
-  for (const Row& row : {Row{"3", "brick", "OK"}, Row{"4", "stone", "キャンセル"}}) {
+  const Row rows[] = {
+      {"材質", "材質のプロパティ", kOnLine, "3", "brick", nullptr, "OK"},
+      {"材質", "材質のプロパティ", kOnLine, "4", "stone", nullptr, "キャンセル"},
+      {"ライト", "ライトのプロパティ", kOnLight, "5", "desk", "点光源", "OK"},
+      {"ライト", "ライトのプロパティ", kOnLight, "6", "lamp", "点光源", "キャンセル"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.title) + " " + row.button);
     journey.Settle(400);
-    journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("材質"), QStringLiteral("プロパティ")});
-    journey.Click(kOnLine);
-    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("材質のプロパティ")) << "no dialog after the pick";
+    journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("プロパティ")});
+    journey.Click(row.pick);
+    ASSERT_EQ(journey.ActiveDialogTitle(), QString::fromUtf8(row.title)) << "no dialog after the pick";
     TypeOver(EditOf(journey, 1709), QString::fromLatin1(row.number));
     TypeOver(EditOf(journey, 1003), QString::fromLatin1(row.name));
+    if (row.kind) ChooseWithKeys(ControlOf(journey, 1722), QString::fromUtf8(row.kind));
     journey.ClickDialogButton(QString::fromUtf8(row.button));
-    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays after " << row.button;
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays";
     journey.RightClick(journey.ViewPoint(0.9, 0.9));
     EXPECT_TRUE(journey.running_command().isEmpty()) << "the right button did not end the selection";
   }
@@ -145,10 +176,19 @@ TEST(MaterialPropertyJourney, OkAssignsTheTypedMaterialAndCancelNothing) {
   const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->material(), 3);
-  auto materials = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
-  ASSERT_TRUE(render::ReadRenderFile({nullptr, materials.get(), nullptr, nullptr}, journey.DrawingPath()).opened);
-  EXPECT_EQ(NameOf(materials[3].Name), "brick");
-  EXPECT_NE(NameOf(materials[4].Name), "stone");
+  const auto lights = journeys::LivePrimitives(*back, geometry::OBJ_LIGHT);
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(geometry::Get(lights[0], geometry::fields::light::refno), 5);
+  auto light_table = std::make_unique<render::LightRecord[]>(render::kLightTableSlots);
+  auto material_table = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
+  ASSERT_TRUE(render::ReadRenderFile({light_table.get(), material_table.get(), nullptr, nullptr},
+                                     journey.DrawingPath())
+                  .opened);
+  EXPECT_EQ(NameOf(material_table[3].Name), "brick");
+  EXPECT_NE(NameOf(material_table[4].Name), "stone");
+  EXPECT_EQ(NameOf(light_table[5].Name), "desk");
+  EXPECT_EQ(light_table[5].Kind, 2) << "not the point light chosen";
+  EXPECT_NE(NameOf(light_table[6].Name), "lamp");
 }
 
 }  // namespace
