@@ -114,4 +114,44 @@ TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
   }
 }
 
+// EXTRUDE (its menu item): a length typed in its dialog and the Z axis
+// chosen there sweep the picked line upwards at once; the right button at
+// the next selection brings the dialog back and キャンセル ends it. The
+// reopened drawing holds the swept face where the line was, and no line.
+TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 3000, 20000, 13000, 20000);
+    doc.AddPrimitive(1, &r);
+  }));
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("引き伸ばし")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("引き伸ばし")) << "EXTRUDE shows no dialog";
+  // The length typed ticks its box ("引き伸し量").
+  journeys::TypeOver(journeys::DialogControl(journey, 1580), QStringLiteral("3000"));
+  journeys::ChooseWithKeys(journeys::DialogControl(journey, 135), QStringLiteral("Z軸"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({8000, 20000});
+  EXPECT_EQ(journey.running_command(), QStringLiteral("EXTRUDE"));
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("引き伸ばし")) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "EXTRUDE runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).empty()) << "the swept line stays";
+  // A straight line sweeps one four-sided face of its own.
+  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY);
+  ASSERT_EQ(found.size(), 1u);
+  const solids::Box box = solids::BoxOf(*back, found[0]);
+  const double want_min[3] = {3000, 20000, 0}, want_max[3] = {13000, 20000, 3000};
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.min[axis], want_min[axis], 1e-6) << "axis " << axis;
+    EXPECT_NEAR(box.max[axis], want_max[axis], 1e-6) << "axis " << axis;
+  }
+}
+
 }  // namespace

@@ -38,9 +38,6 @@ void StartOnCuboid(journeys::Journey& journey, int picture_width, int picture_he
   journey.Escape();
   journey.ClickDialogButton(QStringLiteral("キャンセル"));
   ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
-  // The frame's idle pass brings the menus up to date with the ended
-  // command before a user reaches for them.
-  journey.Settle(400);
 }
 
 // The ray-trace window: the active child window once レンダリング/開始 has

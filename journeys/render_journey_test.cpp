@@ -9,15 +9,11 @@
 #include <memory>
 #include <string>
 
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
 
 #include "geometry/primitive_record.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/journey_harness.h"
 #include "render/files/render_file.h"
-#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -89,45 +85,6 @@ TEST(TableJourney, NamesTypedIntoTheTablesSurviveSaveWithOkOnly) {
   EXPECT_EQ(NameOf(materials[1].Name), "oak");
 }
 
-// The shown control `id` in the active dialog or one of its pages.
-QWidget* ControlOf(journeys::Journey& journey, int id) {
-  QWidget* dialog = journey.ActiveDialog();
-  if (!dialog) return nullptr;
-  QList<ui::DialogWidget*> pages = dialog->findChildren<ui::DialogWidget*>();
-  if (auto* self = qobject_cast<ui::DialogWidget*>(dialog)) pages.prepend(self);
-  for (ui::DialogWidget* page : pages) {
-    QWidget* control = page->isVisible() ? page->ControlWidget(id) : nullptr;
-    if (control && control->isVisible()) return control;
-  }
-  return nullptr;
-}
-
-QLineEdit* EditOf(journeys::Journey& journey, int id) {
-  QWidget* control = ControlOf(journey, id);
-  auto* edit = qobject_cast<QLineEdit*>(control);
-  return edit || !control ? edit : control->findChild<QLineEdit*>();
-}
-
-// Chooses the entry `text` of a drop-down list as the keyboard does: a
-// click gives it the focus and opens it, Escape closes the list, and the
-// arrow keys step to the entry.
-void ChooseWithKeys(QWidget* control, const QString& text) {
-  auto* box = qobject_cast<QComboBox*>(control);
-  ASSERT_NE(box, nullptr);
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
-  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
-  QTest::keyClick(box, Qt::Key_Home);
-  for (int step = 0; step < box->count() && box->currentText() != text; ++step) QTest::keyClick(box, Qt::Key_Down);
-  ASSERT_EQ(box->currentText(), text);
-}
-
-void TypeOver(QLineEdit* edit, const QString& text) {
-  ASSERT_NE(edit, nullptr);
-  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, text);
-}
-
 // MATERIALPROPERTY on a picked line and LIGHTPROPERTY on a picked light:
 // the number and the name typed on the first page and OK give the figure
 // that material or light and the table the name; the same with キャンセル
@@ -157,13 +114,12 @@ TEST(PropertyJourney, OkAssignsTheTypedNumberAndNameAndCancelNothing) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.title) + " " + row.button);
-    journey.Settle(400);
-    journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("プロパティ")});
+      journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("プロパティ")});
     journey.Click(row.pick);
     ASSERT_EQ(journey.ActiveDialogTitle(), QString::fromUtf8(row.title)) << "no dialog after the pick";
-    TypeOver(EditOf(journey, 1709), QString::fromLatin1(row.number));
-    TypeOver(EditOf(journey, 1003), QString::fromLatin1(row.name));
-    if (row.kind) ChooseWithKeys(ControlOf(journey, 1722), QString::fromUtf8(row.kind));
+    journeys::TypeOver(journeys::DialogControl(journey, 1709), QString::fromLatin1(row.number));
+    journeys::TypeOver(journeys::DialogControl(journey, 1003), QString::fromLatin1(row.name));
+    if (row.kind) journeys::ChooseWithKeys(journeys::DialogControl(journey, 1722), QString::fromUtf8(row.kind));
     journey.ClickDialogButton(QString::fromUtf8(row.button));
     EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays";
     journey.RightClick(journey.ViewPoint(0.9, 0.9));
