@@ -1,6 +1,8 @@
 // 3D modelling commands through the real window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 
@@ -52,11 +54,19 @@ Box BoxOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head
   return box;
 }
 
-// A start with the 3D functions in use, as the environment sheet sets them.
-void StartWith3D(journeys::Journey& journey) {
+void ExpectBox(const Box& box, const double (&min)[3], const double (&max)[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.min[axis], min[axis], 1e-6) << "axis " << axis;
+    EXPECT_NEAR(box.max[axis], max[axis], 1e-6) << "axis " << axis;
+  }
+}
+
+// A start with the 3D functions in use, as the environment sheet sets them,
+// on a drawing that `fill` gives its figures.
+void StartWith3D(journeys::Journey& journey, const std::function<void(document::COrvaneDoc&)>& fill = {}) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("3D", "nUse3d", 2u);
-  journey.Start(journey.WriteDrawing("SOLID.MPX"));
+  journey.Start(journey.WriteDrawing("SOLID.MPX", fill));
 }
 
 }  // namespace solids
@@ -106,12 +116,7 @@ TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->nrec(), 31);
-  const solids::Box box = solids::BoxOf(*back, found[0]);
-  const double want_min[3] = {24500, 20500, -500}, want_max[3] = {25500, 21500, 500};
-  for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_NEAR(box.min[axis], want_min[axis], 1e-6) << "axis " << axis;
-    EXPECT_NEAR(box.max[axis], want_max[axis], 1e-6) << "axis " << axis;
-  }
+  solids::ExpectBox(solids::BoxOf(*back, found[0]), {24500, 20500, -500}, {25500, 21500, 500});
 }
 
 // EXTRUDE (its menu item): a length typed in its dialog and the Z axis
@@ -120,12 +125,10 @@ TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
 // reopened drawing holds the swept face where the line was, and no line.
 TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   journeys::Journey journey(std::chrono::seconds(60));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+  solids::StartWith3D(journey, [](document::COrvaneDoc& doc) {
     geometry::PrimitiveRecord r = journeys::LineRecord(doc, 3000, 20000, 13000, 20000);
     doc.AddPrimitive(1, &r);
-  }));
+  });
   journey.Menu({QStringLiteral("３次元化"), QStringLiteral("引き伸ばし")});
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("引き伸ばし")) << "EXTRUDE shows no dialog";
   // The length typed ticks its box ("引き伸し量").
@@ -146,12 +149,7 @@ TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   // A straight line sweeps one four-sided face of its own.
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY);
   ASSERT_EQ(found.size(), 1u);
-  const solids::Box box = solids::BoxOf(*back, found[0]);
-  const double want_min[3] = {3000, 20000, 0}, want_max[3] = {13000, 20000, 3000};
-  for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_NEAR(box.min[axis], want_min[axis], 1e-6) << "axis " << axis;
-    EXPECT_NEAR(box.max[axis], want_max[axis], 1e-6) << "axis " << axis;
-  }
+  solids::ExpectBox(solids::BoxOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
 }
 
 }  // namespace

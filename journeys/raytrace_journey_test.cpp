@@ -48,6 +48,14 @@ QMdiSubWindow* RayTraceSubWindow(journeys::Journey& journey) {
   return active;
 }
 
+// レンダリング/開始, and the window it opened (null, with a failure, when none).
+QMdiSubWindow* StartRendering(journeys::Journey& journey) {
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
+  QMdiSubWindow* window = RayTraceSubWindow(journey);
+  EXPECT_NE(window, nullptr) << "レンダリング/開始 opened no ray-trace window";
+  return window;
+}
+
 // Waits until the caption no longer carries a rendering state (" - " and
 // the state) for a while; false when the time runs out.
 bool WaitForRenderingEnd(journeys::Journey& journey, QMdiSubWindow* window, int limit_ms) {
@@ -80,9 +88,8 @@ std::string PillowReads(const std::filesystem::path& picture) {
 TEST(RayTraceJourney, RenderedPictureSavedAsBmpReadsInPillow) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey, 80, 60);
-  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
-  QMdiSubWindow* window = RayTraceSubWindow(journey);
-  ASSERT_NE(window, nullptr) << "レンダリング/開始 opened no ray-trace window";
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
   ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000))
       << "the rendering does not end: " << window->windowTitle().toStdString();
 
@@ -136,9 +143,8 @@ TEST(RayTraceJourney, RenderedPictureSavedAsBmpReadsInPillow) {
 TEST(RayTraceJourney, WindowGrownToItsPictureStaysInsideTheWindowArea) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey, 1600, 1200);
-  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
-  QMdiSubWindow* window = RayTraceSubWindow(journey);
-  ASSERT_NE(window, nullptr) << "レンダリング/開始 opened no ray-trace window";
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
   // Esc stops the rendering; the window keeps its place.
   journey.Escape();
   journey.Settle(100);
