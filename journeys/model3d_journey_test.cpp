@@ -152,4 +152,40 @@ TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   solids::ExpectBox(solids::BoxOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
 }
 
+// ROTATE3D (its menu item) with the angle typed in its dialog: a cuboid
+// placed with CUBE and picked turns at once about the Z axis through the
+// typed centre; the right button at the next selection brings the dialog
+// back and キャンセル ends it. The reopened drawing holds the cuboid turned.
+TEST(SolidJourney, Rotate3DTurnsThePickedCuboidAboutTheTypedCentre) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("Rotate3D", "nRotateAxis", 2u);
+  journey.SetSetting("Rotate3D", "Rotation", 1u);
+  solids::StartWith3D(journey);
+  journey.TypeLine(QStringLiteral("CUBE"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
+  ASSERT_FALSE(journey.ActiveDialogTitle().isEmpty()) << "ROTATE3D shows no dialog";
+  journeys::TypeOver(journeys::DialogControl(journey, 110), QStringLiteral("90"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({19500, 20000});
+  journey.TypeLine(QStringLiteral("*19000,20000"));
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_FALSE(journey.ActiveDialogTitle().isEmpty()) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "ROTATE3D runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(found.size(), 1u);
+  // The centre (20000, 20000) turned a quarter about (19000, 20000).
+  solids::ExpectBox(solids::BoxOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+}
+
 }  // namespace
