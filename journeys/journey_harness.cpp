@@ -12,7 +12,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -40,6 +42,7 @@
 #include "platform/qt/qt_user_services.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
 
 namespace journeys {
@@ -483,6 +486,10 @@ void Journey::Menu(const QStringList& path) {
                           << ActionTexts(bar->actions()).join(QStringLiteral(", ")).toStdString();
   QMenu* menu = top->menu();
   ASSERT_NE(menu, nullptr);
+  // The menus are greyed while a modeless dialog is shown and come back on
+  // the frame's next idle pass after it closed; a user waits for that.
+  for (QDeadlineTimer greyed(3000); !top->isEnabled() && !greyed.hasExpired();) QTest::qWait(20);
+  ASSERT_TRUE(top->isEnabled()) << "the menu \"" << path.front().toStdString() << "\" is greyed";
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
   Settle(10);
   ASSERT_TRUE(menu->isVisible()) << "the menu \"" << path.front().toStdString() << "\" did not open";
@@ -616,6 +623,39 @@ geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1,
   geometry::Set(&record, line::x2, x2);
   geometry::Set(&record, line::y2, y2);
   return record;
+}
+
+QWidget* DialogControl(const Journey& journey, int id) {
+  QWidget* dialog = journey.ActiveDialog();
+  if (!dialog) return nullptr;
+  QList<ui::DialogWidget*> pages = dialog->findChildren<ui::DialogWidget*>();
+  if (auto* self = qobject_cast<ui::DialogWidget*>(dialog)) pages.prepend(self);
+  for (ui::DialogWidget* page : pages) {
+    QWidget* control = page->isVisible() ? page->ControlWidget(id) : nullptr;
+    if (control && control->isVisible()) return control;
+  }
+  return nullptr;
+}
+
+void TypeOver(QWidget* control, const QString& text) {
+  ASSERT_NE(control, nullptr) << "no control to type \"" << text.toStdString() << "\" into";
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit) edit = control->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr) << "the control takes no typing";
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+void ChooseWithKeys(QWidget* control, const QString& text) {
+  auto* box = qobject_cast<QComboBox*>(control);
+  ASSERT_NE(box, nullptr) << "no list box to choose \"" << text.toStdString() << "\" in";
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int step = 0; step < box->count() && !box->currentText().startsWith(text); ++step)
+    QTest::keyClick(box, Qt::Key_Down);
+  ASSERT_TRUE(box->currentText().startsWith(text)) << "no entry \"" << text.toStdString() << "\" in the box";
 }
 
 }  // namespace journeys

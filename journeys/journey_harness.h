@@ -178,6 +178,19 @@ std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COr
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2);
 
+// --- Controls of the shown dialog, by the ids its template gives them.
+// The shown control `id` of the active dialog or of one of its shown pages
+// (null when there is none).
+QWidget* DialogControl(const Journey& journey, int id);
+// Types `text` over the text of an edit, or of an editable list box, as a
+// user does: a click into it, Ctrl+A, the keys.
+void TypeOver(QWidget* control, const QString& text);
+// Chooses the entry of a list box whose text starts with `text` as the
+// keyboard does: a click gives it the focus (and opens its list, which
+// Escape closes), Home, then the arrow keys down to the entry. Fails when
+// there is no such entry.
+void ChooseWithKeys(QWidget* control, const QString& text);
+
 }  // namespace journeys
 
 // Test messages show texts as text.

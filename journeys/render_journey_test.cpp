@@ -3,7 +3,17 @@
 // goes on.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+
+#include "geometry/primitive_record.h"
+#include "grid/qt/grid_window_widget.h"
 #include "journeys/journey_harness.h"
+#include "render/files/render_file.h"
 
 namespace {
 
@@ -30,5 +40,111 @@ TEST(TableJourney, LightTableClosesWithOk) { OpenAndCloseTable("LTABLE", "OK"); 
 TEST(TableJourney, LightTableClosesWithCancel) { OpenAndCloseTable("LTABLE", "キャンセル"); }
 TEST(TableJourney, MaterialTableClosesWithOk) { OpenAndCloseTable("MTABLE", "OK"); }
 TEST(TableJourney, MaterialTableClosesWithCancel) { OpenAndCloseTable("MTABLE", "キャンセル"); }
+
+// A name typed into the first cell of a table's grid (Ctrl+Home: the name
+// of its first row) and Return, then the window closed with `button`.
+void TypeFirstName(journeys::Journey& journey, const char* command, const char* name, const char* button) {
+  journey.TypeLine(QString::fromLatin1(command));
+  journey.Settle(200);
+  QWidget* window = journey.ActiveDialog();
+  ASSERT_NE(window, nullptr) << command << " showed no table window";
+  auto* grid = window->findChild<grid::GridWindowWidget*>();
+  ASSERT_NE(grid, nullptr) << command << ": no grid in " << window->windowTitle().toStdString();
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->rect().center());
+  journey.Key(Qt::Key_Home, Qt::ControlModifier);
+  journey.Type(QString::fromLatin1(name));
+  journey.Return();
+  journey.ClickDialogButton(QString::fromUtf8(button));
+  journey.Settle(200);
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << command << ": the window stays after " << button;
+}
+
+std::string NameOf(const char (&stored)[sizeof(render::LightRecord::Name)]) {
+  return std::string(stored, strnlen(stored, sizeof stored));
+}
+
+// A name typed into the light and the material table and closed with OK
+// is in the render file beside the saved drawing; one typed and closed
+// with キャンセル is not.
+TEST(TableJourney, NamesTypedIntoTheTablesSurviveSaveWithOkOnly) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  TypeFirstName(journey, "LTABLE", "desk", "OK");
+  TypeFirstName(journey, "MTABLE", "oak", "OK");
+  TypeFirstName(journey, "LTABLE", "lamp", "キャンセル");
+  TypeFirstName(journey, "MTABLE", "pine", "キャンセル");
+  journey.Save();
+
+  auto lights = std::make_unique<render::LightRecord[]>(render::kLightTableSlots);
+  auto materials = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
+  const render::RenderFileReadResult read =
+      render::ReadRenderFile({lights.get(), materials.get(), nullptr, nullptr}, journey.DrawingPath());
+  ASSERT_TRUE(read.opened) << "no render file beside " << journey.DrawingPath();
+  EXPECT_FALSE(read.damaged);
+  EXPECT_EQ(NameOf(lights[1].Name), "desk");
+  EXPECT_EQ(NameOf(materials[1].Name), "oak");
+}
+
+// MATERIALPROPERTY on a picked line and LIGHTPROPERTY on a picked light:
+// the number and the name typed on the first page and OK give the figure
+// that material or light and the table the name; the same with キャンセル
+// changes neither. The right button at the next selection ends each.
+TEST(PropertyJourney, OkAssignsTheTypedNumberAndNameAndCancelNothing) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  // The rendering menu is there with the 3D functions in use.
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
+    doc.AddPrimitive(1, &line);
+    doc.AddLight(40000, 10000, 3000, 40000, 20000, 0, 1);
+  }));
+  constexpr journeys::DrawingPoint kOnLine{15000, 20000}, kOnLight{40000, 10000};
+  struct Row {
+    const char* family;  // the submenu of the rendering menu
+    const char* title;
+    journeys::DrawingPoint pick;
+    const char *number, *name, *kind, *button;  // kind: the light's, chosen before OK
+  };
+  const Row rows[] = {
+      {"材質", "材質のプロパティ", kOnLine, "3", "brick", nullptr, "OK"},
+      {"材質", "材質のプロパティ", kOnLine, "4", "stone", nullptr, "キャンセル"},
+      {"ライト", "ライトのプロパティ", kOnLight, "5", "desk", "点光源", "OK"},
+      {"ライト", "ライトのプロパティ", kOnLight, "6", "lamp", "点光源", "キャンセル"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.title) + " " + row.button);
+      journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("プロパティ")});
+    journey.Click(row.pick);
+    ASSERT_EQ(journey.ActiveDialogTitle(), QString::fromUtf8(row.title)) << "no dialog after the pick";
+    journeys::TypeOver(journeys::DialogControl(journey, 1709), QString::fromLatin1(row.number));
+    journeys::TypeOver(journeys::DialogControl(journey, 1003), QString::fromLatin1(row.name));
+    if (row.kind) journeys::ChooseWithKeys(journeys::DialogControl(journey, 1722), QString::fromUtf8(row.kind));
+    journey.ClickDialogButton(QString::fromUtf8(row.button));
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays";
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.running_command().isEmpty()) << "the right button did not end the selection";
+  }
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->material(), 3);
+  const auto lights = journeys::LivePrimitives(*back, geometry::OBJ_LIGHT);
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(geometry::Get(lights[0], geometry::fields::light::refno), 5);
+  auto light_table = std::make_unique<render::LightRecord[]>(render::kLightTableSlots);
+  auto material_table = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
+  ASSERT_TRUE(render::ReadRenderFile({light_table.get(), material_table.get(), nullptr, nullptr},
+                                     journey.DrawingPath())
+                  .opened);
+  EXPECT_EQ(NameOf(material_table[3].Name), "brick");
+  EXPECT_NE(NameOf(material_table[4].Name), "stone");
+  EXPECT_EQ(NameOf(light_table[5].Name), "desk");
+  EXPECT_EQ(light_table[5].Kind, 2) << "not the point light chosen";
+  EXPECT_NE(NameOf(light_table[6].Name), "lamp");
+}
 
 }  // namespace

@@ -1,0 +1,159 @@
+// The ray-trace window through the real window: a cuboid placed with CUBE
+// is rendered from the menu, the picture saved as BMP through the save
+// dialog and the colour dialog, and checked with Pillow; the window keeps
+// inside the window area when it grows to a picture larger than the area.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDeadlineTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <cstdio>
+#include <string>
+
+#include "app/qt/main_window.h"
+#include "journeys/journey_harness.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+// A drawing with the 3D functions in use, a picture size of its own for
+// the ray tracer, and a cuboid of 20 m across in the middle of the A2
+// sheet, placed as a user places it.
+void StartOnCuboid(journeys::Journey& journey, int picture_width, int picture_height) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.SetSetting("Raytrace", "ScreenCheck", 1u);
+  journey.SetSetting("Raytrace", "ScreenWidth", static_cast<std::uint32_t>(picture_width));
+  journey.SetSetting("Raytrace", "ScreenHeight", static_cast<std::uint32_t>(picture_height));
+  for (const char* size : {"xSize", "ySize", "zSize"}) journey.SetSetting("Cube", size, std::string("20000"));
+  journey.Start(journey.WriteDrawing("SCENE.MPX"));
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_FALSE(journey.ActiveDialogTitle().isEmpty()) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("*29700,21000"));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+}
+
+// The ray-trace window: the active child window once レンダリング/開始 has
+// opened it (the drawing's view is a view, this one is not).
+QMdiSubWindow* RayTraceSubWindow(journeys::Journey& journey) {
+  QMdiSubWindow* active = journey.frame().mdi_area()->activeSubWindow();
+  if (!active || qobject_cast<view::DrawingView*>(active->widget())) return nullptr;
+  return active;
+}
+
+// レンダリング/開始, and the window it opened (null, with a failure, when none).
+QMdiSubWindow* StartRendering(journeys::Journey& journey) {
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
+  QMdiSubWindow* window = RayTraceSubWindow(journey);
+  EXPECT_NE(window, nullptr) << "レンダリング/開始 opened no ray-trace window";
+  return window;
+}
+
+// Waits until the caption no longer carries a rendering state (" - " and
+// the state) for a while; false when the time runs out.
+bool WaitForRenderingEnd(journeys::Journey& journey, QMdiSubWindow* window, int limit_ms) {
+  QDeadlineTimer deadline(limit_ms);
+  int quiet = 0;
+  while (!deadline.hasExpired()) {
+    journey.Settle(50);
+    quiet = window->windowTitle().contains(QStringLiteral(" - ")) ? 0 : quiet + 1;
+    if (quiet >= 6) return true;
+  }
+  return false;
+}
+
+// What Pillow reads in the file: "width height colours", or the error.
+std::string PillowReads(const std::filesystem::path& picture) {
+  const std::string command =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+      "print(im.format, im.size[0], im.size[1], len(set(im.convert('RGB').getdata())))\" '" +
+      picture.string() + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+TEST(RayTraceJourney, RenderedPictureSavedAsBmpReadsInPillow) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey, 80, 60);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000))
+      << "the rendering does not end: " << window->windowTitle().toStdString();
+
+  const std::filesystem::path picture = journey.folder() / "PICTURE.bmp";
+  QString file_dialog_title;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    file_dialog_title = dialog->windowTitle();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) name = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr) << "no file name box in " << dialog->windowTitle().toStdString();
+    QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, name->rect().center());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QString::fromStdString(picture.string()));
+    // Return takes the name; a user presses it again when the dialog
+    // first went to the folder of the typed path.
+    for (int press = 0; press < 3 && dialog->isVisible(); ++press) QTest::keyClick(name, Qt::Key_Return);
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  journey.Settle(200);
+  EXPECT_TRUE(journey.answers_used()) << "the save dialog or the colour dialog did not come";
+  EXPECT_EQ(file_dialog_title, QStringLiteral("名前をつけて保存"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "no picture written";
+
+  // 24 bits as the colour dialog proposes; the cuboid and the background
+  // make more than one colour.
+  const std::string read = PillowReads(picture);
+  int width = 0, height = 0, colours = 0;
+  char format[16] = {};
+  ASSERT_EQ(std::sscanf(read.c_str(), "%15s %d %d %d", format, &width, &height, &colours), 4) << read;
+  EXPECT_STREQ(format, "BMP");
+  EXPECT_EQ(width, 80);
+  EXPECT_EQ(height, 60);
+  EXPECT_GT(colours, 1) << "the picture is blank";
+
+  // The program still answers: back in the drawing's window (Ctrl+Tab), a
+  // command starts and ends.
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  journey.Settle(100);
+  ASSERT_EQ(RayTraceSubWindow(journey), nullptr) << "Ctrl+Tab left the ray-trace window active";
+  journey.TypeLine(QStringLiteral("DEL"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
+  journey.RightClick(journey.ViewPoint(0.1, 0.1));
+  EXPECT_TRUE(journey.running_command().isEmpty());
+}
+
+// A picture larger than the window area of the 1280 x 1024 screen: the
+// ray-trace window is as large as the area allows and lies wholly inside
+// it, where the whole picture can be seen and scrolled.
+TEST(RayTraceJourney, WindowGrownToItsPictureStaysInsideTheWindowArea) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey, 1600, 1200);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  // Esc stops the rendering; the window keeps its place.
+  journey.Escape();
+  journey.Settle(100);
+  const QRect area = journey.frame().mdi_area()->rect();
+  const QRect placed = window->geometry();
+  EXPECT_TRUE(area.contains(placed)) << "the window at " << placed.x() << "," << placed.y() << " "
+                                     << placed.width() << "x" << placed.height() << " leaves the area "
+                                     << area.width() << "x" << area.height();
+  EXPECT_GT(placed.width(), area.width() / 2) << "the window did not grow to its picture";
+}
+
+}  // namespace
