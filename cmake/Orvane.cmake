@@ -34,12 +34,31 @@ if(ORV_FUZZ)
   add_custom_target(fuzz_targets)
 endif()
 
-# Relative relocations packed into a table of bits: a sanitizer build's test
-# programs carried millions of them, a third of each file.
-include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ORV_HAVE_PACKED_RELOCS)
-if(ORV_HAVE_PACKED_RELOCS)
-  add_link_options(-Wl,-z,pack-relative-relocs)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang warns where a class's function hides a base class's overload of
+  # the same name, as the Qt widgets' event handlers do by design; GCC's
+  # -Wall does not.
+  add_compile_options(-Wno-overloaded-virtual)
+  # ccache caches the compiles that use a clang precompiled header only when
+  # the header carries no time stamp.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# ORV_LINKER names the linker (-fuse-ld=): the test build links with lld,
+# which takes a third of the CPU time of the default linker.
+set(ORV_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
+if(ORV_LINKER)
+  add_link_options(-fuse-ld=${ORV_LINKER})
+else()
+  # Relative relocations packed into a table of bits: a sanitizer build's
+  # test programs carried millions of them, a third of each file. Only the
+  # default linker: lld 14 and mold 1.10 pack them without the version note
+  # glibc asks for, and their programs do not start.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ORV_HAVE_PACKED_RELOCS)
+  if(ORV_HAVE_PACKED_RELOCS)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
 endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -113,25 +132,55 @@ endfunction()
 # sanitizer build that was most of the build's time. ORV_UNITY_BATCH sources
 # go in one unit (8 took half the CPU time of one source a unit, 4 two thirds
 # of it). Sources that cannot share a unit (names of their own that another
-# source of the target also defines) are listed in cmake/unity_alone.cmake
-# and are compiled on their own.
+# source of the target also defines) are listed in cmake/unity_alone.cmake;
+# those of them that compile with each other share units of their own
+# (cmake/unity_packs.cmake, written by scripts/unity_packs.py), the rest are
+# compiled on their own. The batches are made here (CMake's GROUP mode), in
+# the order of the target's sources, as CMake's own batches were.
 option(ORV_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(ORV_UNITY_BATCH 8 CACHE STRING "Sources in one unit of a unity build")
+set(ORV_UNITY_TEST_BATCH 8 CACHE STRING "Sources in one unit of a test program's unity build")
 include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/unity_packs.cmake)
+foreach(entry IN LISTS ORV_UNITY_PACKS)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 pack_target)
+  list(GET fields 1 pack_source)
+  list(GET fields 2 pack_number)
+  set(ORV_UNITY_PACK_${pack_target}/${pack_source} ${pack_number})
+endforeach()
 
 function(orv_unity target)
+  set(size ${ORV_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
   if(NOT ORV_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES
-    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
+  set(batch 0)
+  set(in_batch 0)
   foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
                NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${ORV_ROOT})
     if(path IN_LIST ORV_UNITY_ALONE)
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      set(pack "${ORV_UNITY_PACK_${target}/${path}}")
+      if(pack)
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_pack${pack})
+      endif()
+      continue()
+    endif()
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_${batch})
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL size)
+      math(EXPR batch "${batch} + 1")
+      set(in_batch 0)
     endif()
   endforeach()
 endfunction()
@@ -198,7 +247,7 @@ function(orv_tests target)
       orv_shared_pch(${target} gtest)
     endif()
   endif()
-  orv_unity(${target})
+  orv_unity(${target} ${ORV_UNITY_TEST_BATCH})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
   if(ARG_GL)

@@ -13,6 +13,7 @@ set(ORV_UNITY_ALONE
   app/qt/automation_service.cpp
   app/qt/file_browser_host.cpp
   app/qt/overlay_manage_host.cpp
+  app/tests/archive_commands_test.cpp
   app/tests/blocks_in_window_test.cpp
   app/tests/clipboard_commands_test.cpp
   app/tests/command_popup_window_test.cpp

@@ -23,7 +23,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ALONE = os.path.join(ROOT, "cmake", "unity_alone.cmake")
-GENERATED_HEADER = re.compile(r"fatal error: (\S+\.moc|moc_\S+|ui_\S+\.h): No such file")
+# GCC: "fatal error: x.moc: No such file"; clang: "fatal error: 'x.moc' file not found".
+GENERATED_HEADER = re.compile(r"fatal error: '?(\S+\.moc|moc_\S+|ui_\S+\.h)'?(: No such file| file not found)")
 
 
 def syntax_command(entry):

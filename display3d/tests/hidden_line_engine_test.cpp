@@ -234,7 +234,9 @@ void ExpectMatchesBruteForce(const Scene& scene, const view::ViewTransform& t,
   int checked = 0;
   for (const auto& [a, b] : scene.edges()) {
     for (int k = 1; k < 40; ++k) {
-      auto at = [&](double s) {
+      // The bindings are captured by name: clang 14 captures no structured
+      // binding implicitly.
+      auto at = [&a = a, &b = b](double s) {
         return V3{a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), a[2] + s * (b[2] - a[2])};
       };
       const double s = k / 40.0;
