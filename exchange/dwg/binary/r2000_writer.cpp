@@ -1218,7 +1218,12 @@ class R2000Writer {
         p3(15);
         p3(10);
         break;
-      default:  // radius, diameter
+      case kDimDiameter:  // the far end of the chord first
+        p3(15);
+        p3(10);
+        b.BD(real(40));
+        break;
+      default:  // radius
         p3(10);
         p3(15);
         b.BD(real(40));

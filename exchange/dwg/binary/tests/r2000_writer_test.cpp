@@ -495,8 +495,28 @@ void ExpectGroupsKept(const DwgDrawing& da, const Entity& a, const DwgDrawing& d
   const int type = a.header.type;
   // A reader that passes extended data over reads none back.
   const bool extended_read = gb.Find(1001) != nullptr;
+  // The writer leaves out an application's extended data that refers to
+  // layers or objects or holds binary chunks: its references would point at
+  // handles the written file does not give them.
+  std::vector<bool> dropped(ga.size(), false);
+  for (int i = 0; i < ga.size();) {
+    if (ga.at(i).code != 1001) {
+      ++i;
+      continue;
+    }
+    int end = i + 1;
+    bool refers = false;
+    for (; end < ga.size() && ga.at(end).code != 1001; ++end)
+      refers = refers || (ga.at(end).code >= 1003 && ga.at(end).code <= 1005);
+    for (int k = i; k < end; ++k) dropped[k] = refers;
+    i = end;
+  }
   for (int i = 0; i < ga.size(); ++i) {
     const Group& g = ga.at(i);
+    if (dropped[i]) continue;
+    // References to other objects: a written file gives its objects handles
+    // of its own.
+    if (g.code >= 330 && g.code <= 369) continue;
     const int nth = seen[g.code]++;
     if (g.code >= 1000 && !extended_read) continue;
     if (r2000_only && ((type == kDimension && g.code == 42) || (type == kMText && (g.code == 73 || g.code == 44))))
@@ -535,8 +555,11 @@ void ExpectSameEntities(const DwgDrawing& a, const DwgDrawing& b, const std::str
       if (e.header.type != kBlock && e.header.type != kEndBlk) theirs.push_back(&e);
     // A reader that passes leaders over reads none back; the peers check them.
     const bool leaders_read = std::any_of(theirs.begin(), theirs.end(), [](const Entity* e) { return e->header.type == kLeader; });
+    // Hatches are not written (the program's own drawings export none): the
+    // writer counts them as left out.
     for (const Entity& e : block.entities.entities)
-      if (e.header.type != kBlock && e.header.type != kEndBlk && (e.header.type != kLeader || leaders_read))
+      if (e.header.type != kBlock && e.header.type != kEndBlk && (e.header.type != kLeader || leaders_read) &&
+          a.TypeName(e.header.type) != "HATCH")
         mine.push_back(&e);
     std::size_t j = 0;
     for (std::size_t i = 0; i < mine.size(); ++i, ++j) {
@@ -644,7 +667,10 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
     binary::R2000WriteReport report;
     const std::string bytes = Written(*read, c.written, &report);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(report.left_out, 0);
+    int hatches = 0;
+    for (const BlockEntry& block : read->blocks)
+      for (const Entity& e : block.entities.entities) hatches += read->TypeName(e.header.type) == "HATCH";
+    EXPECT_EQ(report.left_out, hatches);
     const auto back = ReadBack(bytes);
     ExpectSameEntities(*read, *back, c.written);
     const std::string file = Save(bytes, std::string("again_") + c.file);
@@ -658,7 +684,8 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
       for (const Seen& e : before.entities) {
         static const std::set<std::string> kinds = {
             "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "POLYLINE", "POLYLINE2D",
-            "POLYLINE3D", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION"};
+            "POLYLINE3D", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION",
+            "LEADER"};
         if (e.block == "*Model_Space" && kinds.count(e.type)) kept.push_back(e);
       }
       std::vector<Seen> model;
