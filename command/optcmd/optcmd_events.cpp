@@ -108,8 +108,15 @@ const EventRow* FindEvent(Generation generation, std::int32_t dispid) {
 
 std::int32_t CheckEventArguments(const EventRow& row, const OrvOptCmdArg* args, std::int32_t n) {
   if (n != row.count || (n > 0 && !args)) return ORV_OPTCMD_WRONG_ARGUMENTS;
-  for (int i = 0; i < n; ++i)
+  // Most events carry no string: the second pass, which validates texts, is
+  // taken only when one is there (a wrong type anywhere still wins over a
+  // bad text).
+  bool has_text = false;
+  for (int i = 0; i < n; ++i) {
     if (args[i].type != row.types[i] || !args[i].value) return ORV_OPTCMD_WRONG_ARGUMENTS;
+    has_text |= args[i].type == ORV_OPTCMD_STR;
+  }
+  if (!has_text) return ORV_OPTCMD_DONE;
   for (int i = 0; i < n; ++i) {
     if (args[i].type != ORV_OPTCMD_STR) continue;
     const char* text = *static_cast<char* const*>(args[i].value);
