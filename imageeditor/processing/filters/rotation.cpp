@@ -1,5 +1,6 @@
 #include "imageeditor/processing/filters/rotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -42,14 +43,39 @@ Status Remap(EngineProgress* progress, const HDIB& source, HDIB* result, bool sw
   if (!out) return kOutOfMemory;
   const DibView from(source);
   DibAccess to(out);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    if (ProgressStep(progress, static_cast<int>(static_cast<std::uint64_t>(y + 1) * 100 / h)))
-      return kCancelled;
-    std::uint8_t* row = to.row(y);
-    for (std::uint32_t x = 0; x < w; ++x) {
-      std::uint32_t sx = 0, sy = 0;
-      pick(x, y, &sx, &sy);
-      CopyPixel(from.row(sy), sx, row, x, in.bits);
+  const auto progress_at_row = [&](std::uint32_t y) {
+    return ProgressStep(progress, static_cast<int>(static_cast<std::uint64_t>(y + 1) * 100 / h));
+  };
+  if (!swap_sides) {
+    // A mirror or half turn reads each source row whole: a row at a time.
+    for (std::uint32_t y = 0; y < h; ++y) {
+      if (progress_at_row(y)) return kCancelled;
+      std::uint8_t* row = to.row(y);
+      for (std::uint32_t x = 0; x < w; ++x) {
+        std::uint32_t sx = 0, sy = 0;
+        pick(x, y, &sx, &sy);
+        CopyPixel(from.row(sy), sx, row, x, in.bits);
+      }
+    }
+  } else {
+    // A quarter turn takes each result row from a source column. A band of
+    // result rows filled column by column reads each source row in runs of
+    // the band's width, which keeps both sides in the cache.
+    constexpr std::uint32_t kBand = 32;
+    std::uint8_t* rows[kBand];
+    for (std::uint32_t top = 0; top < h; top += kBand) {
+      const std::uint32_t bottom = std::min(h, top + kBand);
+      for (std::uint32_t y = top; y < bottom; ++y) {
+        if (progress_at_row(y)) return kCancelled;
+        rows[y - top] = to.row(y);
+      }
+      for (std::uint32_t x = 0; x < w; ++x) {
+        for (std::uint32_t y = top; y < bottom; ++y) {
+          std::uint32_t sx = 0, sy = 0;
+          pick(x, y, &sx, &sy);
+          CopyPixel(from.row(sy), sx, rows[y - top], x, in.bits);
+        }
+      }
     }
   }
   *result = std::move(out);

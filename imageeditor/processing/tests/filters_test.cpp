@@ -54,6 +54,28 @@ TEST(RotationTest, QuarterTurnsMoveTheTopRow) {
   }
 }
 
+// Turns are done in bands of result rows: sides that are no multiple of a
+// band, and several bands, must still put every pixel in its place.
+TEST(RotationTest, QuarterTurnsOfLargeImagesMoveEveryPixel) {
+  for (const auto& [w, h] : {std::pair<std::uint32_t, std::uint32_t>{70, 45}, {33, 97}, {1, 64}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const HDIB source = Numbered(w, h);
+    HDIB right, left, back;
+    ASSERT_EQ(RotateDIBRight90(nullptr, source, &right), kOk);
+    ASSERT_EQ(RotateDIBLeft90(nullptr, source, &left), kOk);
+    ASSERT_EQ(LayoutOf(right).width, h);
+    ASSERT_EQ(LayoutOf(right).height, w);
+    for (std::uint32_t y = 0; y < h; ++y)
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const RgbColour pixel = PixelRgb(source, x, y);
+        ASSERT_EQ(PixelRgb(right, h - 1 - y, x), pixel) << x << "," << y;
+        ASSERT_EQ(PixelRgb(left, y, w - 1 - x), pixel) << x << "," << y;
+      }
+    ASSERT_EQ(RotateDIBLeft90(nullptr, right, &back), kOk);
+    EXPECT_EQ(back, source);
+  }
+}
+
 TEST(RotationTest, EveryDepthTurnsExactly) {
   for (std::uint32_t bits : {1u, 4u, 8u}) {
     SCOPED_TRACE(bits);
