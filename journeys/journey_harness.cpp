@@ -658,6 +658,13 @@ void ChooseWithKeys(QWidget* control, const QString& text) {
   ASSERT_TRUE(box->currentText().startsWith(text)) << "no entry \"" << text.toStdString() << "\" in the box";
 }
 
+void ClickMainWindowTitle(Journey& journey) {
+  CMainFrame& frame = journey.frame();
+  frame.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&frame, 2000)) << "the main window does not become active";
+  journey.Settle(30);
+}
+
 }  // namespace journeys
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -191,6 +191,11 @@ void TypeOver(QWidget* control, const QString& text);
 // there is no such entry.
 void ChooseWithKeys(QWidget* control, const QString& text);
 
+// A click on the main window's title bar as a window system answers it:
+// the main window becomes the active one again (after a floating bar or a
+// dialog had the activation), and the focus goes back to its own widget.
+void ClickMainWindowTitle(Journey& journey);
+
 }  // namespace journeys
 
 // Test messages show texts as text.
