@@ -153,7 +153,7 @@ TEST(AttributeBoxJourney, ColourAndLineTypeChosenInThePaletteReachTheLineDrawnNe
   // The click on the main window's title gives the drawing back the
   // activation the palette had; two clicks with no command running draw a
   // line, which takes the chosen colour and line type.
-  journeys::ClickMainWindowTitle(journey);
+  journeys::GiveActivationBack(journey);
   journeys::RunSteps(journey, {At(p1.x, p1.y), At(p2.x, p2.y)});
   journey.Save();
   const auto back = journey.ReadBack();
