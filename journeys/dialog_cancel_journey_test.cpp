@@ -15,6 +15,7 @@
 
 #include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
+#include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "view/qt/drawing_view.h"
 
@@ -98,6 +99,42 @@ TEST(DialogCancelJourney, RightButtonAfterTheDialogBringsThePopupWindowWhenIdle)
         << ", cursor " << cursor.x() << "," << cursor.y() << ")";
     EXPECT_EQ(journey.ActiveDialogTitle(), QString());
   }
+}
+
+// A dialog opened from a menu while LINE waits for the end of its line:
+// the right button right after its キャンセル reaches LINE, which steps back
+// to the first point.
+TEST(DialogCancelJourney, RightButtonAfterTheDialogReachesTheRunningCommand) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click(journey.ViewPoint(0.2, 0.3));
+  const QString second_point = journey.prompt();
+  QString title;
+  journey.AnswerNextDialog([&journey, &title](QWidget* dialog) {
+    title = dialog->windowTitle();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 2000));
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  });
+  journey.Menu({QStringLiteral("表示"), QStringLiteral("グリッドの設定")});
+  journey.Settle(100);
+  ASSERT_TRUE(journey.answers_used()) << "the menu item opened no dialog";
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
+  EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"));
+  EXPECT_EQ(journey.prompt(), second_point) << "the dialog changed LINE's step";
+  RightButtonRightAfterTheDialog(journey, journey.ViewPoint(0.6, 0.5));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("線分の始点"))
+      << "after the dialog \"" << title.toStdString() << "\" the right button did not reach LINE";
+  // Escape at the first point ends it, and nothing was drawn.
+  journey.Escape();
+  EXPECT_TRUE(journey.running_command().isEmpty());
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).empty());
 }
 
 }  // namespace
