@@ -41,14 +41,26 @@ QComboBox* PaletteBox(ui::DialogWidget* palette, int id) {
   return palette ? qobject_cast<QComboBox*>(palette->ControlWidget(id)) : nullptr;
 }
 
-// As a hand does it: a click opens the box's list, the list is scrolled to
-// the entry and the entry clicked.
-void PickWithMouse(QComboBox* box, int index) {
-  ASSERT_NE(box, nullptr);
+// A click on the closed box opens its list; the list is given back once it
+// shows (null when it does not).
+QAbstractItemView* OpenList(QComboBox* box) {
+  if (!box) return nullptr;
   QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
   QAbstractItemView* list = box->view();
   for (QDeadlineTimer open(2000); !list->isVisible() && !open.hasExpired();) QTest::qWait(10);
-  ASSERT_TRUE(list->isVisible()) << "the box's list did not open";
+  return list->isVisible() ? list : nullptr;
+}
+
+void WaitUntilClosed(QAbstractItemView* list) {
+  for (QDeadlineTimer closed(2000); list->isVisible() && !closed.hasExpired();) QTest::qWait(10);
+  EXPECT_FALSE(list->isVisible()) << "the box's list stays open";
+}
+
+// As a hand does it: the list opened, scrolled to the entry and the entry
+// clicked.
+void PickWithMouse(QComboBox* box, int index) {
+  QAbstractItemView* list = OpenList(box);
+  ASSERT_NE(list, nullptr) << "the box's list did not open";
   const QModelIndex entry = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
   list->scrollTo(entry);
   // The hand takes its time to the entry: a release as quick as a double
@@ -57,23 +69,18 @@ void PickWithMouse(QComboBox* box, int index) {
   const QPoint centre = list->visualRect(entry).center();
   QTest::mouseMove(list->viewport(), centre);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-  for (QDeadlineTimer closed(2000); list->isVisible() && !closed.hasExpired();) QTest::qWait(10);
-  EXPECT_FALSE(list->isVisible()) << "the box's list stays open";
+  WaitUntilClosed(list);
 }
 
-// The keys in the opened list: a click opens it, Home goes to its first
-// entry, Down to the entry wanted, Return takes it and closes the list.
-void ChooseWithKeys(QComboBox* box, int index) {
-  ASSERT_NE(box, nullptr);
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
-  QAbstractItemView* list = box->view();
-  for (QDeadlineTimer open(2000); !list->isVisible() && !open.hasExpired();) QTest::qWait(10);
-  ASSERT_TRUE(list->isVisible()) << "the box's list did not open";
+// The keys in the opened list: Home goes to its first entry, Down to the
+// entry wanted, Return takes it and closes the list.
+void ChooseInListWithKeys(QComboBox* box, int index) {
+  QAbstractItemView* list = OpenList(box);
+  ASSERT_NE(list, nullptr) << "the box's list did not open";
   QTest::keyClick(list, Qt::Key_Home);
   for (int step = 0; step < index; ++step) QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Return);
-  for (QDeadlineTimer closed(2000); list->isVisible() && !closed.hasExpired();) QTest::qWait(10);
-  EXPECT_FALSE(list->isVisible()) << "Return left the box's list open";
+  WaitUntilClosed(list);
 }
 
 QColor EntryColour(const document::COrvaneDoc& doc, int number) {
@@ -136,7 +143,7 @@ TEST(AttributeBoxJourney, ColourAndLineTypeChosenInThePaletteReachTheLineDrawnNe
   // Colour 4 from the list with the mouse, line type 3 with the keys.
   PickWithMouse(colours, 3);
   EXPECT_EQ(colours->currentText().left(4), QStringLiteral("004:"));
-  ChooseWithKeys(line_types, 2);
+  ChooseInListWithKeys(line_types, 2);
   EXPECT_EQ(line_types->currentText().left(4), QStringLiteral("003:"));
   journey.Settle();
 
