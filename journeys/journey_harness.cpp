@@ -658,6 +658,23 @@ void ChooseWithKeys(QWidget* control, const QString& text) {
   ASSERT_TRUE(box->currentText().startsWith(text)) << "no entry \"" << text.toStdString() << "\" in the box";
 }
 
+void GiveActivationBack(Journey& journey) {
+  CMainFrame& frame = journey.frame();
+  frame.activateWindow();
+  // After LeaveNoWindowActive the platform still counts the main window
+  // as its focus window and reports no change.
+  if (QApplication::activeWindow() != &frame) QApplication::setActiveWindow(&frame);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&frame, 2000)) << "the main window does not become active";
+  EXPECT_EQ(QApplication::activeWindow(), &frame);
+  journey.Settle(30);
+}
+
+void LeaveNoWindowActive(Journey& journey) {
+  QApplication::setActiveWindow(nullptr);
+  journey.Settle(10);
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
 }  // namespace journeys
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -191,6 +191,16 @@ void TypeOver(QWidget* control, const QString& text);
 // there is no such entry.
 void ChooseWithKeys(QWidget* control, const QString& text);
 
+// The window system gives the main window the activation back, as it does
+// after a dialog of the program closed or on a click on the main window's
+// title bar: the main window becomes the active one again and the focus
+// goes back to its own widget.
+void GiveActivationBack(Journey& journey);
+// What a window system does for a moment after a dialog closed, before it
+// gives the activation back: no window of the program is active, so the
+// mouse over the drawing moves over a window without the focus.
+void LeaveNoWindowActive(Journey& journey);
+
 }  // namespace journeys
 
 // Test messages show texts as text.

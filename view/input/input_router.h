@@ -44,6 +44,10 @@ class InputRouter {
     just_activated_ = true;
     p_.app->ViewActivated(plan_view);
   }
+  // The activation came without a click (the window system gave it back
+  // when a window of the program closed): no click is the activating one,
+  // as no click into a window that is active already is.
+  void OnActivatedWithoutClick() { just_activated_ = false; }
   void OnKillFocus();
 
   // --- State of the gestures.

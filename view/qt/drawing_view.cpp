@@ -400,6 +400,7 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
   }
   const bool focus_by_click = focus_by_click_;
   focus_by_click_ = false;
+  back_from_own_window_ = false;
   if (input_->MousePress(event, focus_by_click)) {
     event->accept();
     return;
@@ -446,12 +447,20 @@ void DrawingView::focusInEvent(QFocusEvent* event) {
   // into the drawing after one on the command line was lost).
   const bool returning = active_view_ && InActiveSubWindow();
   active_view_ = true;
-  focus_by_click_ = !returning && event->reason() == Qt::MouseFocusReason;
+  // The activation comes back from a window of the program that has closed
+  // (a dialog ended by its button, by Escape or by Return): the window
+  // system gave it back, no click did.
+  if (!returning && lost_to_own_window_ && (!activation_taker_ || !activation_taker_->isVisible()))
+    back_from_own_window_ = true;
+  focus_by_click_ = !returning && !back_from_own_window_ && event->reason() == Qt::MouseFocusReason;
   // Single drawings after this use this drawing's colours.
   RefreshTables();
   DeleteColorPens();
   app_.CreateColorPens();
-  if (!returning) input_->FocusIn();
+  if (!returning) {
+    input_->FocusIn();
+    if (back_from_own_window_) input_->ActivatedWithoutClick();
+  }
   QWidget::focusInEvent(event);
 }
 
@@ -469,8 +478,25 @@ void DrawingView::focusOutEvent(QFocusEvent* event) {
   }
   const bool visiting_frame = now && now->window() == window() && !into_drawing_window && !into_combo_box;
   if (now != this && event->reason() != Qt::PopupFocusReason && !visiting_frame) active_view_ = false;
+  if (event->reason() == Qt::ActiveWindowFocusReason) NoteActivationTaker();
   input_->FocusOut();
   QWidget::focusOutEvent(event);
+}
+
+void DrawingView::NoteActivationTaker() {
+  QWidget* taker = QApplication::activeWindow();
+  if (!taker) taker = QApplication::activeModalWidget();
+  if (taker && taker != window()) {
+    activation_taker_ = taker;
+    lost_to_own_window_ = true;
+  } else if (!back_from_own_window_) {
+    // Another program (or nothing) has the activation. A moment without
+    // any active window right after a closed dialog gave the activation
+    // back, before any press, is the window system settling: it keeps what
+    // the dialog's closing said.
+    activation_taker_ = nullptr;
+    lost_to_own_window_ = false;
+  }
 }
 
 void DrawingView::changeEvent(QEvent* event) {

@@ -5,6 +5,7 @@
 // consumed.
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
@@ -202,6 +203,16 @@ class DrawingView : public QWidget, public document::DocumentView {
   // from them activates nothing, so no click is eaten for it.
   bool active_view_ = false;
   bool InActiveSubWindow() const;
+  // The window of the program that took the activation from the view's
+  // window (a dialog, a message box, a floating bar). When it has closed by
+  // the time the activation comes back, no click brought the activation:
+  // the next click is input, as it is for a window that was active all the
+  // time, however the hand moved while the window system settled.
+  QPointer<QWidget> activation_taker_;
+  bool lost_to_own_window_ = false;
+  bool back_from_own_window_ = false;  // until the next press
+  // The focus leaves with the window's activation: who took it.
+  void NoteActivationTaker();
 };
 
 }  // namespace view

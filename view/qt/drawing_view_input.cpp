@@ -243,6 +243,8 @@ void DrawingViewInput::FocusIn() {
   router_->OnActivateView(view_.transform_.m_nProjection == kPlan2D);
 }
 
+void DrawingViewInput::ActivatedWithoutClick() { router_->OnActivatedWithoutClick(); }
+
 void DrawingViewInput::AfterRepaint() {
   const int mode = app_adapter_->ViewMode();
   if (mode != input::kModeIdle && mode != input::kModeRequest) return;

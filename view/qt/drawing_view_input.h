@@ -60,6 +60,9 @@ class DrawingViewInput : public command::CommandView,
   bool KeyRelease(QKeyEvent* event);
   void FocusOut();
   void FocusIn();
+  // The activation that FocusIn reported came back from a closed window of
+  // the program, not with a click: the next click is no activating click.
+  void ActivatedWithoutClick();
   // The feedback follows the cursor again after a repaint.
   void AfterRepaint();
   // Paints the feedback over the picture that `p` has just drawn.

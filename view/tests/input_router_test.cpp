@@ -408,6 +408,12 @@ TEST_F(RouterTest, ActivatingClicks) {
   router->OnActivateView(true);
   router->OnMouseMove(0, 1, 1);
   EXPECT_FALSE(router->just_activated());
+  // An activation given back when a dialog of the program closed came
+  // without a click: the next click is input, moved to or not.
+  router->OnActivateView(true);
+  router->OnActivatedWithoutClick();
+  EXPECT_FALSE(router->just_activated());
+  EXPECT_EQ(router->OnMouseActivate(true, true, {0, 0}, false), ActivateAnswer::kDefault);
 }
 
 TEST_F(RouterTest, MovesWithoutFocusOrRequestChangeNothing) {

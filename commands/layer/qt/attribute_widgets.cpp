@@ -58,19 +58,54 @@ class AttributeListDelegate : public QStyledItemDelegate {
   AttributeListModel& model_;
 };
 
-// The fill-colour box shows the dialog's custom colour as it is when the
-// list opens.
-class FillColorCombo : public ui::AttributeCombo {
+// The colour and line-type boxes show the swatches and patterns of the
+// tables the boxes list now: the palette learns its drawing's tables only
+// when it is bound to a drawing, after its boxes were made, and again for
+// every other drawing it follows.
+class TableAttributeCombo : public ui::AttributeCombo {
  public:
-  FillColorCombo(AttributeBoxes& boxes, QWidget* parent)
-      : ui::AttributeCombo(Kind::NoneColor, parent), boxes_(boxes) {}
+  TableAttributeCombo(Kind kind, AttributeBoxes& boxes, QWidget* parent)
+      : ui::AttributeCombo(kind, parent), boxes_(boxes) {
+    FollowTables();
+  }
   void showPopup() override {
-    custom_color = boxes_.values.fill_rgb;
+    FollowTables();
     ui::AttributeCombo::showPopup();
   }
 
- private:
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    FollowTables();
+    ui::AttributeCombo::paintEvent(event);
+  }
+  virtual void FollowTables() {
+    const AttributeBoxTables& tables = boxes_.tables;
+    if (kind() == Kind::LineType) {
+      values.clear();
+      for (int n = 1; n <= 32; ++n) values.push_back(static_cast<unsigned>(tables.line_styles[n]));
+    } else if (kind() == Kind::NoneColor) {
+      values.assign(tables.colors.begin(), tables.colors.begin() + 254);
+    } else {
+      values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
+    }
+  }
   AttributeBoxes& boxes_;
+};
+
+// The fill-colour box shows the dialog's custom colour as it is when the
+// box is drawn or its list opens.
+class FillColorCombo : public TableAttributeCombo {
+ public:
+  FillColorCombo(AttributeBoxes& boxes, QWidget* parent) : TableAttributeCombo(Kind::NoneColor, boxes, parent) {
+    custom_item_enabled = true;
+    custom_color = boxes.values.fill_rgb;
+  }
+
+ protected:
+  void FollowTables() override {
+    TableAttributeCombo::FollowTables();
+    custom_color = boxes_.values.fill_rgb;
+  }
 };
 
 QWidget* MakeAttributeBox(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
@@ -79,22 +114,10 @@ QWidget* MakeAttributeBox(const ui::ControlDecl& control, ui::DialogModel& model
   if (auto* palette = dynamic_cast<CAttribPalette*>(&model)) boxes = &palette->boxes;
   if (!boxes) return nullptr;
   const AttributeBoxIds& ids = boxes->ids();
-  const AttributeBoxTables& tables = boxes->tables;
-  if (control.id == ids.color) {
-    auto* combo = new ui::AttributeCombo(ui::AttributeCombo::Kind::NumberColor, parent);
-    combo->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
-    return combo;
-  }
-  if (control.id == ids.line_type) {
-    auto* combo = new ui::AttributeCombo(ui::AttributeCombo::Kind::LineType, parent);
-    for (int n = 1; n <= 32; ++n) combo->values.push_back(static_cast<unsigned>(tables.line_styles[n]));
-    return combo;
-  }
+  if (control.id == ids.color) return new TableAttributeCombo(ui::AttributeCombo::Kind::NumberColor, *boxes, parent);
+  if (control.id == ids.line_type) return new TableAttributeCombo(ui::AttributeCombo::Kind::LineType, *boxes, parent);
   if (control.id == ids.fill) {
     auto* combo = new FillColorCombo(*boxes, parent);
-    combo->values.assign(tables.colors.begin(), tables.colors.begin() + 254);
-    combo->custom_item_enabled = true;
-    combo->custom_color = boxes->values.fill_rgb;
     if (!boxes->choose_system_color) UseQtColorChoosers(*boxes);
     return combo;
   }
