@@ -624,6 +624,12 @@ struct RowSources {
   const std::uint8_t* selection = nullptr;
   const std::uint8_t* selection_end = nullptr;
   int float_left = 0;
+  // The next row's bytes, fetched into the caches group by group while
+  // this row is worked on; null when the next row is this one or none.
+  const std::uint8_t* next_image = nullptr;
+  const std::uint8_t* next_mask = nullptr;
+  const std::uint8_t* next_floating = nullptr;
+  const std::uint8_t* next_selection = nullptr;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -882,6 +888,20 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
   int k = k0;
   for (; k < groups_end; k += 8) {
     const int first = sx[k];
+    if (s.next_image != nullptr) {
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * first), _MM_HINT_T0);
+      if (!kContiguous)
+        _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * sx[k + 7]), _MM_HINT_T0);
+    }
+    if (kTint && s.next_mask != nullptr)
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_mask + std::min(first, s.mask_last)),
+                   _MM_HINT_T0);
+    if (kBlend && s.next_floating != nullptr) {
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_floating + 3 * (first - s.float_left)),
+                   _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_selection + (first - s.float_left)),
+                   _MM_HINT_T0);
+    }
     __m256i x;
     if (!kContiguous) {
       x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
@@ -1226,19 +1246,37 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
       const int c1 = std::min(count, c0 + kPiece);
       const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
       const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
-      if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
-      if (next_mrow && x0 < static_cast<int>(ml.width))
-        Prefetch(next_mrow + x0,
-                 static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
-      if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
-        const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
-        const int fx1 = w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
-        Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
-        Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
+#if defined(__x86_64__) && defined(__GNUC__)
+      const bool fused = wide && (!mrow || !contiguous || mask_direct);
+      // The 256-bit groups fetch the next row's bytes as they go, a line
+      // or two per group: a burst of fetches for a whole piece fills the
+      // processor's queue of misses and stalls it.
+      const bool fetched_by_groups = fused && (!contiguous || !widest);
+#else
+      const bool fetched_by_groups = false;
+#endif
+      if (!fetched_by_groups) {
+        if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
+        if (next_mrow && x0 < static_cast<int>(ml.width))
+          Prefetch(next_mrow + x0,
+                   static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
+        if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
+          const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
+          const int fx1 =
+              w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
+          Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
+          Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
+        }
       }
 #if defined(__x86_64__) && defined(__GNUC__)
-      if (wide && (!mrow || !contiguous || mask_direct)) {
+      if (fused) {
         RowSources s;
+        if (fetched_by_groups) {
+          s.next_image = next_row;
+          s.next_mask = next_mrow;
+          s.next_floating = next_frow;
+          s.next_selection = next_srow;
+        }
         s.constants = &*constants;
         s.sample_x = w.sample_x.data();
         s.image = row;
