@@ -143,6 +143,28 @@ class ZBufferTraceTest : public ::testing::Test {
     window = StoppingWindow();
     return bytes;
   }
+  // The face each pixel's ray really meets first, by item cell (-1 for
+  // none), as the scripted passes name them.
+  std::vector<int> NearestFaces() {
+    engine.BuildScene();
+    const ItemGrid g = PixelItemGrid(engine, kW / 2, kH / 2);
+    std::vector<int> nearest(static_cast<std::size_t>(kW) * (kH + 1), -1);
+    for (int r = 1; r <= kH; ++r) {
+      for (int c = 0; c < kW; ++c) {
+        const CRtVector d = engine.CameraToWorld({g.x0 + c * g.dx, g.y0 - r * g.dy, 35});
+        GridWalk walk;
+        int inside = 0;
+        if (!engine.EnterGrid(engine.eye, d, &walk, &inside)) continue;
+        CRtVector p, local;
+        double distance;
+        nearest[r * kW + c] = engine.FindNearestFace(&p, &local, engine.eye, d, d.Dot(d),
+                                                     engine.eye.Dot(engine.eye), &walk,
+                                                     &distance, -1);
+      }
+    }
+    engine.FreeScene();
+    return nearest;
+  }
   document::COrvaneDoc doc;
   WatchedEngine engine;
   StoppingWindow window;
@@ -271,23 +293,7 @@ TEST_F(ZBufferTraceTest, BackFacesAreCulledExactlyWhenDrawBackIsOff) {
 TEST_F(ZBufferTraceTest, KnownNearestFacesGiveTheModeZeroPicture) {
   const auto mode_zero = ModeZeroBytes();
   // Scripted with the face each pixel's ray really hits first.
-  engine.BuildScene();
-  const int hw = kW / 2, hh = kH / 2;
-  const ItemGrid g = PixelItemGrid(engine, hw, hh);
-  std::vector<int> nearest(static_cast<std::size_t>(kW) * (kH + 1), -1);
-  for (int r = 1; r <= kH; ++r) {
-    for (int c = 0; c < kW; ++c) {
-      const CRtVector d = engine.CameraToWorld({g.x0 + c * g.dx, g.y0 - r * g.dy, 35});
-      GridWalk walk;
-      int inside = 0;
-      if (!engine.EnterGrid(engine.eye, d, &walk, &inside)) continue;
-      CRtVector p, local;
-      double distance;
-      nearest[r * kW + c] = engine.FindNearestFace(&p, &local, engine.eye, d, d.Dot(d),
-                                                   engine.eye.Dot(engine.eye), &walk, &distance, -1);
-    }
-  }
-  engine.FreeScene();
+  const std::vector<int> nearest = NearestFaces();
   engine.script = [&](int c, int r) { return nearest[r * kW + c]; };
   ASSERT_EQ(engine.RayTrace(), 1);
   const auto known = Bytes();
@@ -317,28 +323,14 @@ TEST_F(ZBufferTraceTest, AnItemBesideItsFaceIsSearchedAsInModeZero) {
   // either square is the surface hit.)
   engine.offset_x = 0.25;
   const auto mode_zero = ModeZeroBytes();
-  engine.BuildScene();
-  const ItemGrid g = PixelItemGrid(engine, kW / 2, kH / 2);
-  std::vector<int> items(static_cast<std::size_t>(kW) * (kH + 1), -1);
+  std::vector<int> items = NearestFaces();
   int moved = 0;
-  for (int r = 1; r <= kH; ++r) {
-    for (int c = 0; c < kW; ++c) {
-      const CRtVector d = engine.CameraToWorld({g.x0 + c * g.dx, g.y0 - r * g.dy, 35});
-      GridWalk walk;
-      int inside = 0;
-      if (!engine.EnterGrid(engine.eye, d, &walk, &inside)) continue;
-      CRtVector p, local;
-      double distance;
-      int& item = items[r * kW + c];
-      item = engine.FindNearestFace(&p, &local, engine.eye, d, d.Dot(d),
-                                    engine.eye.Dot(engine.eye), &walk, &distance, -1);
-      if (item == red || item == blue) {
-        item = item == red ? blue : grey;
-        ++moved;
-      }
+  for (int& item : items) {
+    if (item == red || item == blue) {
+      item = item == red ? blue : grey;
+      ++moved;
     }
   }
-  engine.FreeScene();
   ASSERT_GT(moved, kW * kH / 4);
   engine.script = [&](int c, int r) { return items[r * kW + c]; };
   ASSERT_EQ(engine.RayTrace(), 1);
