@@ -1238,23 +1238,23 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
         floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
     const std::uint8_t* srow =
         floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool fused = wide && (!mrow || !contiguous || mask_direct);
+    // The 256-bit groups fetch the next row's bytes as they go, a line or
+    // two per group: a burst of fetches for a whole piece fills the
+    // processor's queue of misses and stalls it.
+    const bool fetched_by_groups = fused && (!contiguous || !widest);
+#else
+    const bool fetched_by_groups = false;
+#endif
     // Pieces of a few hundred pixels: the next row is fetched piece by piece,
     // and the separate passes (without the wider instructions) stay in the
-    // first-level cache.
-    constexpr int kPiece = 256;
-    for (int c0 = 0; c0 < count; c0 += kPiece) {
-      const int c1 = std::min(count, c0 + kPiece);
+    // first-level cache. Groups that fetch for themselves take the row whole.
+    const int piece = fetched_by_groups ? count : 256;
+    for (int c0 = 0; c0 < count; c0 += piece) {
+      const int c1 = std::min(count, c0 + piece);
       const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
       const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
-#if defined(__x86_64__) && defined(__GNUC__)
-      const bool fused = wide && (!mrow || !contiguous || mask_direct);
-      // The 256-bit groups fetch the next row's bytes as they go, a line
-      // or two per group: a burst of fetches for a whole piece fills the
-      // processor's queue of misses and stalls it.
-      const bool fetched_by_groups = fused && (!contiguous || !widest);
-#else
-      const bool fetched_by_groups = false;
-#endif
       if (!fetched_by_groups) {
         if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
         if (next_mrow && x0 < static_cast<int>(ml.width))
