@@ -2,7 +2,8 @@
 // 1, 4 and -4, through the mask channel and with a floating selection in
 // view, against QPainter::drawImage of the same source rectangle, unsmoothed,
 // into a QImage of that size in the same run.
-// Counter: per_drawimage = our paint's time / drawImage's (aim: at most 1.5).
+// Counters: per_drawimage = our paint's time / drawImage's (aim: at most
+// 1.5); ours_ms and drawimage_ms, the mean time of one paint of each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -96,6 +97,11 @@ void BM_QrxViewPaintAgainstDrawImage(benchmark::State& state) {
     theirs_seconds += std::chrono::duration<double>(t2 - t1).count();
   }
   state.counters["per_drawimage"] = theirs_seconds > 0 ? ours_seconds / theirs_seconds : 0;
+  const double paints = static_cast<double>(state.iterations());
+  if (paints > 0) {
+    state.counters["ours_ms"] = 1e3 * ours_seconds / paints;
+    state.counters["drawimage_ms"] = 1e3 * theirs_seconds / paints;
+  }
 }
 BENCHMARK(BM_QrxViewPaintAgainstDrawImage)->Arg(1)->Arg(4)->Arg(-4)->Unit(benchmark::kMillisecond);
 

@@ -22,12 +22,19 @@
 // the two interleaved); wall_ratio = povray_wall_s / ours_wall_s (at least
 // 1: ours no slower); psnr_db and max_column_diff as above.
 //
-// Render mode 1 on scene A against mode 0 in the same run (median of five
-// each): mode1_pixels_per_cpu_s counts the CPU-seconds of the Z-buffer pass
-// (status 1 to 2) and of the pixel loop (status 3 to the end),
-// mode0_pixels_per_cpu_s those of the pixel loop; the scene build, which
-// both do alike, is left out of both. mode1_per_mode0 = mode 1 / mode 0
-// (at least 1); one thread each.
+// BM_ZBufferModeSceneA/B, render mode 1 against mode 0 on the same scene in
+// the same run (median of five each): mode1_pixels_per_cpu_s counts the
+// CPU-seconds of the Z-buffer pass (status 1 to 2) and of the pixel loop
+// (status 3 to the end), mode0_pixels_per_cpu_s those of the pixel loop;
+// the scene build, which both do alike, is left out of both.
+// mode1_per_mode0 = mode 1 / mode 0 (at least 1); one thread each.
+// Mode 1's picture is compared with mode 0's, not with POV-Ray's: mode 0
+// is the one compared with POV-Ray above, and mode 1 takes the face that
+// each pixel shows from the Z buffer, whose outlines of faces differ from
+// the rays' by a pixel, so it agrees with mode 0 everywhere else.
+// mode1_psnr_db and mode1_max_column_diff as psnr_db and max_column_diff
+// above, of mode 1 against mode 0 (at least 30 dB on both scenes, at most
+// 8).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -119,27 +126,36 @@ void RunSceneOnAllCores(benchmark::State& state, const ComparisonScene& scene) {
   }
 }
 
-void BM_ZBufferModeSceneA(benchmark::State& state) {
-  const ComparisonScene scene = SceneA();
+void RunZBufferMode(benchmark::State& state, const ComparisonScene& scene) {
   for (auto _ : state) {
     std::vector<double> mode0, mode1;
+    Rgb mode0_picture, mode1_picture;
     for (int run = 0; run < kRuns; ++run) {
-      mode0.push_back(
-          RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight).rays_per_cpu_s);
-      mode1.push_back(
-          RenderOurs(scene, render::engine::kModeZBuffer, 1, kWidth, kHeight).rays_per_cpu_s);
+      SceneRendering plain = RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight);
+      mode0.push_back(plain.rays_per_cpu_s);
+      SceneRendering zbuffer = RenderOurs(scene, render::engine::kModeZBuffer, 1, kWidth, kHeight);
+      mode1.push_back(zbuffer.rays_per_cpu_s);
+      mode0_picture = std::move(plain.picture);
+      mode1_picture = std::move(zbuffer.picture);
     }
     state.counters["mode0_pixels_per_cpu_s"] = bench::Median(mode0);
     state.counters["mode1_pixels_per_cpu_s"] = bench::Median(mode1);
     state.counters["mode1_per_mode0"] = bench::Median(mode1) / bench::Median(mode0);
+    const PictureDifference d = ComparePictures(mode1_picture, mode0_picture, kWidth, kHeight);
+    state.counters["mode1_psnr_db"] = d.psnr_db;
+    state.counters["mode1_max_column_diff"] = d.max_column_diff;
   }
 }
+
+void BM_ZBufferModeSceneA(benchmark::State& state) { RunZBufferMode(state, SceneA()); }
+void BM_ZBufferModeSceneB(benchmark::State& state) { RunZBufferMode(state, SceneB()); }
 
 void BM_RayTraceSceneA(benchmark::State& state) { RunScene(state, SceneA()); }
 void BM_RayTraceSceneB(benchmark::State& state) { RunScene(state, SceneB()); }
 BENCHMARK(BM_RayTraceSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RayTraceSceneB)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ZBufferModeSceneA)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ZBufferModeSceneB)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_RayTraceAllCoresSceneA(benchmark::State& state) { RunSceneOnAllCores(state, SceneA()); }
 void BM_RayTraceAllCoresSceneB(benchmark::State& state) { RunSceneOnAllCores(state, SceneB()); }

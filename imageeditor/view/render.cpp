@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -608,7 +609,10 @@ inline std::uint32_t WorkPixel(const std::uint8_t* bgr, const std::uint8_t* mask
 // Where one row's pixels come from for the fused path: sample k is image
 // column sample_x[k]; the floating image's column is that less float_left.
 // `*_end` bound what may be read (the end of the block).
+struct WideConstants;
+
 struct RowSources {
+  const WideConstants* constants = nullptr;  // made once per drawing, for the wide paths
   const int* sample_x = nullptr;
   const std::uint8_t* image = nullptr;
   const std::uint8_t* image_end = nullptr;
@@ -620,11 +624,20 @@ struct RowSources {
   const std::uint8_t* selection = nullptr;
   const std::uint8_t* selection_end = nullptr;
   int float_left = 0;
+  // The next row's bytes, fetched into the caches group by group while
+  // this row is worked on; null when the next row is this one or none.
+  const std::uint8_t* next_image = nullptr;
+  const std::uint8_t* next_mask = nullptr;
+  const std::uint8_t* next_floating = nullptr;
+  const std::uint8_t* next_selection = nullptr;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
 struct WideConstants {
-  __m256i low, alpha, d, base, full32, red16, by127, one, full16, bgr_lanes, bgr_order;
+  __m256i low, alpha, d, base, full32, red16, by127, one, full16, bgr_order;
+  // The byte-pair tint and blend of contiguous rows (TintBytes, BlendBytes).
+  __m256i over, pairs_low, pairs_high, blend_bias, one16;
+  __m128i strength8, base8, full8, by127_8, full16_8;
   __attribute__((target("avx2"))) explicit WideConstants(const TintTable& tint) {
     low = _mm256_set1_epi32(0x00FF00FF);
     alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -635,18 +648,91 @@ struct WideConstants {
     by127 = _mm256_set1_epi16(8257);  // (x * 8257) >> 20 == x / 127 for x <= 127 * 127
     one = _mm256_set1_epi32(1);
     full16 = _mm256_set1_epi16(255);
-    bgr_lanes = _mm256_setr_epi32(0, 1, 2, 2, 3, 4, 5, 5);
     bgr_order = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2,
                                  -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    over = _mm256_set1_epi32(tint.red << 16);
+    // Lane L holds pixels 4L to 4L + 3; the low unpack of a lane pairs the
+    // channels of its first two pixels, the high unpack of its last two.
+    // Each pixel's two weight bytes (bytes 2i, 2i + 1 of the weights) go
+    // beside each of its four channels.
+    alignas(32) std::uint8_t low_order[32], high_order[32];
+    for (int lane = 0; lane < 2; ++lane)
+      for (int j = 0; j < 16; ++j) {
+        const int pixel = 4 * lane + j / 8;
+        low_order[16 * lane + j] = static_cast<std::uint8_t>(2 * pixel + (j & 1));
+        high_order[16 * lane + j] = static_cast<std::uint8_t>(2 * (pixel + 2) + (j & 1));
+      }
+    pairs_low = _mm256_load_si256(reinterpret_cast<const __m256i*>(low_order));
+    pairs_high = _mm256_load_si256(reinterpret_cast<const __m256i*>(high_order));
+    blend_bias = _mm256_set1_epi16(32640);  // 255 * 128
+    one16 = _mm256_set1_epi16(1);
+    strength8 = _mm_set1_epi16(static_cast<short>(tint.strength));
+    base8 = _mm_set1_epi16(static_cast<short>(127 - tint.strength));
+    full8 = _mm_set1_epi16(127);
+    by127_8 = _mm_set1_epi16(8257);
+    full16_8 = _mm_set1_epi16(255);
   }
 };
 
+// Eight pixels' pairs of weight bytes (low 16 bytes) in both 128-bit lanes.
+__attribute__((target("avx2"))) inline __m256i BothLanes(__m128i pairs) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(pairs), pairs, 1);
+}
+
+// The tint of TintPixel on eight pixels by their mask values (bytes 0-7 of
+// `mask`): each channel and its tint colour side by side as a byte pair,
+// times the pixel's weight and rest in one multiply-add (sums below 2^15).
+// Pixels whose weight is 127 keep their colour.
+__attribute__((target("avx2"))) inline __m256i TintBytes(__m256i p, __m128i mask,
+                                                         const WideConstants& k) {
+  const __m128i h = _mm_srli_epi16(_mm_cvtepu8_epi16(mask), 1);
+  const __m128i w = _mm_add_epi16(
+      _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(h, k.strength8), k.by127_8), 4), k.base8);
+  const __m256i pairs = BothLanes(_mm_or_si128(w, _mm_slli_epi16(_mm_sub_epi16(k.full8, w), 8)));
+  const __m256i low = _mm256_srli_epi16(
+      _mm256_maddubs_epi16(_mm256_unpacklo_epi8(p, k.over), _mm256_shuffle_epi8(pairs, k.pairs_low)),
+      7);
+  const __m256i high = _mm256_srli_epi16(
+      _mm256_maddubs_epi16(_mm256_unpackhi_epi8(p, k.over),
+                           _mm256_shuffle_epi8(pairs, k.pairs_high)),
+      7);
+  const __m256i kept = _mm256_cvtepi16_epi32(_mm_cmpeq_epi16(w, k.full8));
+  return _mm256_blendv_epi8(_mm256_or_si256(_mm256_packus_epi16(low, high), k.alpha), p, kept);
+}
+
+// (255 - m) * pixel + m * floating / 255 for byte pairs of pixel and
+// floating channel: both are taken less 128 so that they fit the signed
+// operand of the multiply-add, whose sums then stay within 16 bits;
+// adding 255 * 128 gives back the sum of the unsigned values.
+__attribute__((target("avx2"))) inline __m256i BlendPairs(__m256i values, __m256i weights,
+                                                          const WideConstants& k) {
+  const __m256i x = _mm256_add_epi16(_mm256_maddubs_epi16(weights, values), k.blend_bias);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, k.one16), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The blend of BlendRow on eight pixels by their mask values (bytes 0-7 of
+// `mask`).
+__attribute__((target("avx2"))) inline __m256i BlendBytes(__m256i p, __m256i f, __m128i mask,
+                                                          const WideConstants& k) {
+  const __m128i m = _mm_cvtepu8_epi16(mask);
+  const __m256i pairs = BothLanes(_mm_or_si128(_mm_sub_epi16(k.full16_8, m), _mm_slli_epi16(m, 8)));
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i ps = _mm256_xor_si256(p, flip), fs = _mm256_xor_si256(f, flip);
+  const __m256i low = BlendPairs(_mm256_unpacklo_epi8(ps, fs), _mm256_shuffle_epi8(pairs, k.pairs_low), k);
+  const __m256i high =
+      BlendPairs(_mm256_unpackhi_epi8(ps, fs), _mm256_shuffle_epi8(pairs, k.pairs_high), k);
+  return _mm256_or_si256(_mm256_packus_epi16(low, high), k.alpha);
+}
+
 // Eight 24-bit pixels (32 bytes readable) to 0xFFRRGGBB: bytes 0-11 to the
-// low half, 12-23 to the high half, then spread within each half.
+// low half, 12-23 to the high half (two loads: a permute across the halves
+// is slow on some processors), then spread within each half.
 __attribute__((target("avx2"))) inline __m256i EightBgr(const std::uint8_t* in,
                                                         const WideConstants& k) {
-  const __m256i v = _mm256_permutevar8x32_epi32(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), k.bgr_lanes);
+  const __m256i v = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
   return _mm256_or_si256(_mm256_shuffle_epi8(v, k.bgr_order), k.alpha);
 }
 
@@ -776,7 +862,8 @@ __attribute__((target("avx2"))) inline __m256i EvenBgr(const std::uint8_t* from,
 template <bool kContiguous, bool kTint, bool kBlend>
 __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTable& tint, int k0,
                                               int k1, std::uint32_t* px) {
-  const WideConstants c(tint);
+  // A copy in registers: the stores to px might otherwise alias it.
+  const WideConstants c = *s.constants;
   const int* sx = s.sample_x;
   const __m256i mask_last = _mm256_set1_epi32(s.mask_last);
   const __m256i float_left = _mm256_set1_epi32(s.float_left);
@@ -801,6 +888,20 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
   int k = k0;
   for (; k < groups_end; k += 8) {
     const int first = sx[k];
+    if (s.next_image != nullptr) {
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * first), _MM_HINT_T0);
+      if (!kContiguous)
+        _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * sx[k + 7]), _MM_HINT_T0);
+    }
+    if (kTint && s.next_mask != nullptr)
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_mask + std::min(first, s.mask_last)),
+                   _MM_HINT_T0);
+    if (kBlend && s.next_floating != nullptr) {
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_floating + 3 * (first - s.float_left)),
+                   _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_selection + (first - s.float_left)),
+                   _MM_HINT_T0);
+    }
     __m256i x;
     if (!kContiguous) {
       x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
@@ -824,46 +925,35 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
       p = EvenBgr(s.image + 3 * first, even, c);
     else
       p = GatherBgr(s.image, x, c);
-    if (kTint) {
+    if (kTint && kContiguous) {
+      std::uint64_t m8;
+      std::memcpy(&m8, s.mask + first, 8);
+      if ((m8 & 0xFEFEFEFEFEFEFEFEull) != 0xFEFEFEFEFEFEFEFEull)
+        p = TintBytes(p, _mm_cvtsi64_si128(static_cast<long long>(m8)), c);
+    } else if (kTint) {
       __m256i m32;
-      bool kept;
-      if (kContiguous) {
-        std::uint64_t m8;
-        std::memcpy(&m8, s.mask + first, 8);
-        kept = (m8 & 0xFEFEFEFEFEFEFEFEull) == 0xFEFEFEFEFEFEFEFEull;
-        m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
-      } else {
-        if (even.step != 0 && sx[k + 7] <= s.mask_last && s.mask + first + 32 <= s.mask_end)
-          m32 = EvenBytes(s.mask + first, even);
-        else
-          m32 = _mm256_and_si256(
-              _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.mask),
-                                     _mm256_min_epi32(x, mask_last), 1),
-              _mm256_set1_epi32(0xFF));
-        kept = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(254), m32)) == 0;
-      }
-      if (!kept) p = TintLanes(p, m32, c);
+      if (even.step != 0 && sx[k + 7] <= s.mask_last && s.mask + first + 32 <= s.mask_end)
+        m32 = EvenBytes(s.mask + first, even);
+      else
+        m32 = _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(s.mask),
+                                                      _mm256_min_epi32(x, mask_last), 1),
+                               _mm256_set1_epi32(0xFF));
+      if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(254), m32)) != 0)
+        p = TintLanes(p, m32, c);
     }
-    if (kBlend) {
+    if (kBlend && kContiguous) {
       const int f0 = first - s.float_left;
-      __m256i m32, f;
-      if (kContiguous) {
-        std::uint64_t m8;
-        std::memcpy(&m8, s.selection + f0, 8);
-        if (m8 == 0) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k), p);
-          continue;
-        }
-        f = EightBgr(s.floating + 3 * f0, c);
-        m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
-      } else {
-        const __m256i fx = _mm256_sub_epi32(x, float_left);
-        m32 = _mm256_and_si256(
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.selection), fx, 1),
-            _mm256_set1_epi32(0xFF));
-        f = GatherBgr(s.floating, fx, c);
-      }
-      p = BlendLanes(p, f, m32, c);
+      std::uint64_t m8;
+      std::memcpy(&m8, s.selection + f0, 8);
+      if (m8 != 0)
+        p = BlendBytes(p, EightBgr(s.floating + 3 * f0, c),
+                       _mm_cvtsi64_si128(static_cast<long long>(m8)), c);
+    } else if (kBlend) {
+      const __m256i fx = _mm256_sub_epi32(x, float_left);
+      const __m256i m32 = _mm256_and_si256(
+          _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.selection), fx, 1),
+          _mm256_set1_epi32(0xFF));
+      p = BlendLanes(p, GatherBgr(s.floating, fx, c), m32, c);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k), p);
   }
@@ -1100,6 +1190,8 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   // Converted, tinted and blended in one pass per group of pixels.
   const bool wide = HasWideVectors();
   const bool widest = HasWidestVectors();
+  std::optional<WideConstants> constants;
+  if (wide) constants.emplace(tint);
 #endif
   int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
@@ -1146,27 +1238,46 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
         floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
     const std::uint8_t* srow =
         floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool fused = wide && (!mrow || !contiguous || mask_direct);
+    // The 256-bit groups fetch the next row's bytes as they go, a line or
+    // two per group: a burst of fetches for a whole piece fills the
+    // processor's queue of misses and stalls it.
+    const bool fetched_by_groups = fused && (!contiguous || !widest);
+#else
+    const bool fetched_by_groups = false;
+#endif
     // Pieces of a few hundred pixels: the next row is fetched piece by piece,
     // and the separate passes (without the wider instructions) stay in the
-    // first-level cache.
-    constexpr int kPiece = 256;
-    for (int c0 = 0; c0 < count; c0 += kPiece) {
-      const int c1 = std::min(count, c0 + kPiece);
+    // first-level cache. Groups that fetch for themselves take the row whole.
+    const int piece = fetched_by_groups ? count : 256;
+    for (int c0 = 0; c0 < count; c0 += piece) {
+      const int c1 = std::min(count, c0 + piece);
       const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
       const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
-      if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
-      if (next_mrow && x0 < static_cast<int>(ml.width))
-        Prefetch(next_mrow + x0,
-                 static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
-      if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
-        const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
-        const int fx1 = w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
-        Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
-        Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
+      if (!fetched_by_groups) {
+        if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
+        if (next_mrow && x0 < static_cast<int>(ml.width))
+          Prefetch(next_mrow + x0,
+                   static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
+        if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
+          const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
+          const int fx1 =
+              w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
+          Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
+          Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
+        }
       }
 #if defined(__x86_64__) && defined(__GNUC__)
-      if (wide && (!mrow || !contiguous || mask_direct)) {
+      if (fused) {
         RowSources s;
+        if (fetched_by_groups) {
+          s.next_image = next_row;
+          s.next_mask = next_mrow;
+          s.next_floating = next_frow;
+          s.next_selection = next_srow;
+        }
+        s.constants = &*constants;
         s.sample_x = w.sample_x.data();
         s.image = row;
         s.image_end = image.data() + image.size();

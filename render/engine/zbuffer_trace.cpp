@@ -192,8 +192,15 @@ int RenderEngine::ShadeKnownFace(int face, int column, int row, int* r, int* g, 
     if (!(c >= 0 && c < counts[a])) return 0;
     cell[a] = static_cast<int>(c);
   }
-  ShadeHit(column, row, r, g, b, face, p, FaceLocalPoint(face, p), direction, cell[0], cell[1],
-           cell[2], 1.0, 0, 0);
+  // The Z buffer places the faces' corners on whole cells, so at a face's
+  // edges its items reach a cell or so beyond what the face covers: there
+  // the ray meets only the face's plane, beside the face, often beneath
+  // the neighbouring face (which then shadows it). Only a ray that really
+  // meets the face, ahead of its origin and within its contours, is
+  // shaded here; any other is searched for as in plain ray tracing.
+  CRtVector local;
+  if (!IsAhead(p, direction, origin) || !IsInsideFace(face, p, &local)) return 0;
+  ShadeHit(column, row, r, g, b, face, p, local, direction, cell[0], cell[1], cell[2], 1.0, 0, 0);
   return 1;
 }
 

@@ -260,7 +260,14 @@ void CQRXView::scrollContentsBy(int dx, int dy) {
 
 void CQRXView::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
-  QImage tile(area.size(), QImage::Format_RGB32);
+  // Every paint draws into the one buffer, grown to the largest area
+  // painted so far: a whole-window repaint neither allocates nor faults in
+  // megabytes of fresh memory each time.
+  if (paint_buffer_.width() < area.width() || paint_buffer_.height() < area.height())
+    paint_buffer_ = QImage(std::max(area.width(), paint_buffer_.width()),
+                           std::max(area.height(), paint_buffer_.height()), QImage::Format_RGB32);
+  QImage tile(paint_buffer_.bits(), area.width(), area.height(), paint_buffer_.bytesPerLine(),
+              QImage::Format_RGB32);
   PixelBuffer out{reinterpret_cast<std::uint32_t*>(tile.bits()), area.width(), area.height(),
                   static_cast<int>(tile.bytesPerLine() / 4), area.left(), area.top()};
   CQRXDoc& doc = document();

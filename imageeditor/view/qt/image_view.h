@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 
 #include "imageeditor/processing/image_job.h"
 #include "imageeditor/qt/image_window.h"
@@ -164,6 +165,7 @@ class CQRXView : public CQRXImageWindow,
   imageeditor::QrxAppState* app_;
   ImageToolDispatch* dispatch_ = nullptr;
   imageeditor::RenderScratch scratch_;
+  QImage paint_buffer_;  // what paintEvent draws into, reused
   bool view_through_mask_ = false;
   bool marquee_enabled_ = true;
   bool marquee_stale_ = true;

@@ -18,6 +18,7 @@
 #include "imageeditor/image_window_dialogs.h"
 #include "ui/command_dialog.h"
 #include "imageeditor/view/qt/image_view.h"
+#include "imageeditor/view/render.h"
 #include "imageeditor/view/selection_ops.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -167,6 +168,78 @@ TEST_F(QrxViewTest, MaskViewNeedsAMaskChannel) {
   view.resize(100, 100);
   const QImage shot = view.viewport()->grab().toImage();
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFD7F7Fu);  // white under mask 0: halfway to red
+}
+
+// What the view shows is the drawing of its whole client area (the image
+// through the mask channel, a floating selection over it, the background
+// beside it), whether a paint covers the whole window or a part of it, and
+// after the window has grown.
+TEST_F(QrxViewTest, PaintsShowTheDrawingOfTheWholeViewOrOfTheirPart) {
+  CQRXView view(app_);
+  view.SetMarqueeEnabled(false);  // no outline over the pixels compared
+  CQRXDoc& doc = view.document();
+  auto pattern = [](HDIB* dib, int w, int h, int bits, int seed) {
+    ASSERT_EQ(CreateDIB(dib, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h),
+                        static_cast<std::uint32_t>(bits), bits == 8, 0, 0, 0),
+              kOk);
+    DibAccess a(*dib);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * bits / 8; ++x)
+        a.row(static_cast<std::uint32_t>(y))[x] = static_cast<std::uint8_t>(x * 7 + y * 13 + seed);
+  };
+  pattern(&doc.image, 300, 200, 24, 1);
+  pattern(&doc.mask_channel, 300, 200, 8, 2);
+  doc.UpdateImageState();
+  doc.floating = true;
+  doc.selection_rect = {40, 30, 160, 110};
+  pattern(&doc.floating_image, 120, 80, 24, 3);
+  pattern(&doc.selection_mask, 120, 80, 8, 4);
+  app_.tools.mask_view_type = 1;
+  view.OnCommand(kCmdViewThroughMask);
+  ASSERT_TRUE(view.view_through_mask());
+  view.UpdateAllViews(nullptr);
+
+  for (const QSize size : {QSize(260, 180), QSize(420, 330)}) {
+    view.resize(size);
+    view.show();
+    Wait(30);
+    QWidget* viewport = view.viewport();
+    const int w = viewport->width(), h = viewport->height();
+    // The drawing of the whole client area.
+    DrawRequest q;
+    q.fill_with_brush = true;
+    q.background.fill(view.palette().color(QPalette::Dark).rgb() | 0xFF000000u);
+    q.paint = {0, 0, w, h};
+    q.image = &doc.image;
+    q.mask = &doc.mask_channel;
+    q.mask_view = true;
+    q.mask_view_type = 1;
+    q.floating = true;
+    q.selection = doc.selection_rect;
+    q.floating_image = &doc.floating_image;
+    q.selection_mask = &doc.selection_mask;
+    std::vector<std::uint32_t> drawing(static_cast<std::size_t>(w) * h);
+    PixelBuffer out{drawing.data(), w, h, w, 0, 0};
+    RenderScratch scratch;
+    DrawImage(q, view.Geometry(), out, scratch);
+    for (const QRect part : {QRect(0, 0, w, h), QRect(37, 21, 101, 77), QRect(0, 0, w, h)}) {
+      const QImage shot = viewport->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(shot.size(), part.size());
+      int wrong = 0;
+      for (int y = 0; y < part.height() && wrong < 3; ++y)
+        for (int x = 0; x < part.width() && wrong < 3; ++x) {
+          const std::uint32_t want =
+              drawing[static_cast<std::size_t>(part.top() + y) * w + part.left() + x] & 0xFFFFFF;
+          const std::uint32_t got = shot.pixel(x, y) & 0xFFFFFF;
+          if (got != want) {
+            ++wrong;
+            ADD_FAILURE() << "view " << w << "x" << h << ", part at " << part.left() << ","
+                          << part.top() << ": pixel " << x << "," << y << std::hex << " shows "
+                          << got << ", drawn " << want;
+          }
+        }
+    }
+  }
 }
 
 TEST_F(QrxViewTest, JobProgressReachesTheStatusBarOnlyWhenItChanges) {

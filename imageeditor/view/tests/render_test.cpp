@@ -240,6 +240,94 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
   DrawWithInstructions(RenderInstructions::kWidest);
 }
 
+// Every mask value under every selection value, on channels from 0 to 255
+// (the ends included) in both tint colours: the arithmetic of the groups
+// of pixels, whose products come close to the limits of 16 bits, gives
+// the reference's colours exactly, whether the row is read in order (zoom
+// 1) or sampled (reduced).
+TEST(ViewRenderTest, EveryMaskAndSelectionValueMatchesTheReference) {
+  const int kW = 256, kH = 8;
+  auto channels = [](int w, int h, int seed) {
+    HDIB dib;
+    EXPECT_EQ(CreateDIB(&dib, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 24,
+                        false, 0, 0, 0),
+              kOk);
+    DibAccess a(dib);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t* p = a.row(static_cast<std::uint32_t>(y)) + 3 * x;
+        // Rows of black and of white, then ramps both ways.
+        const int v = (x + seed) % 256;
+        p[0] = static_cast<std::uint8_t>(y == 0 ? 0 : y == 1 ? 255 : v);
+        p[1] = static_cast<std::uint8_t>(y == 0 ? 0 : y == 1 ? 255 : 255 - v);
+        p[2] = static_cast<std::uint8_t>(y == 0 ? 0 : y == 1 ? 255 : (v * (y + 3)) % 256);
+      }
+    return dib;
+  };
+  auto values = [](int w, int h, int shift) {
+    HDIB mask;
+    EXPECT_EQ(CreateDIB(&mask, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 8,
+                        true, 0, 0, 0),
+              kOk);
+    DibAccess a(mask);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        a.row(static_cast<std::uint32_t>(y))[x] = static_cast<std::uint8_t>(x + shift * y);
+    return mask;
+  };
+  const HDIB image = channels(kW, kH, 0);
+  const HDIB mask_channel = values(kW, kH, 0);
+  // The floating image covers the whole image: its ends are white and
+  // black where the image's are black and white.
+  const DibRect s{0, 0, kW, kH};
+  const HDIB floating_image = channels(kW, kH, 128);
+  const HDIB selection_mask = values(kW, kH, 37);
+  RenderScratch scratch;
+  struct Case {
+    int step, mask_view_type;
+    bool floating;
+  };
+  const Case cases[] = {{1, 0, false}, {1, 1, false}, {1, 0, true},
+                        {1, 1, true},  {-2, 1, true}, {2, 1, true}};
+  for (int level = 0; level < 3; ++level) {
+    DrawWithInstructions(Level(level));
+    for (const Case& c : cases) {
+      ViewGeometry g;
+      g.step = c.step;
+      g.image_width = kW, g.image_height = kH;
+      g.client_width = c.step > 0 ? kW * c.step : kW / -c.step;
+      g.client_height = c.step > 0 ? kH * c.step : kH / -c.step;
+      DrawRequest q;
+      q.paint = {0, 0, g.client_width, g.client_height};
+      q.image = &image;
+      q.mask_view = true;
+      q.mask_view_type = c.mask_view_type;
+      q.mask = &mask_channel;
+      q.floating = c.floating;
+      q.selection = s;
+      q.floating_image = &floating_image;
+      q.selection_mask = &selection_mask;
+      std::vector<std::uint32_t> pixels(
+          static_cast<std::size_t>(g.client_width) * g.client_height, 0x12345678u);
+      PixelBuffer out{pixels.data(), g.client_width, g.client_height, g.client_width, 0, 0};
+      DrawImage(q, g, out, scratch);
+      int wrong = 0;
+      for (int y = 0; y < g.client_height && wrong < 3; ++y)
+        for (int x = 0; x < g.client_width && wrong < 3; ++x) {
+          const std::uint32_t expected = Reference(q, g, image, false, x, y);
+          const std::uint32_t got = pixels[static_cast<std::size_t>(y * g.client_width + x)];
+          if (got != expected) {
+            ++wrong;
+            ADD_FAILURE() << "level " << level << " step " << c.step << " tint "
+                          << c.mask_view_type << " floating " << c.floating << " at " << x << ","
+                          << y << std::hex << " got " << got << " expected " << expected;
+          }
+        }
+    }
+  }
+  DrawWithInstructions(RenderInstructions::kWidest);
+}
+
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {
   struct Case {
     int bits;

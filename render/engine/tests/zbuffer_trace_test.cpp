@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "document/orvane_doc.h"
 #include "render/engine/item_buffer.h"
 #include "render/engine/render_engine.h"
+#include "render/engine/testing/povray_scenes.h"
 #include "render/engine/tests/scene_fixtures.h"
 #include "render/engine/tests/stopping_window.h"
 
@@ -141,6 +143,28 @@ class ZBufferTraceTest : public ::testing::Test {
     window = StoppingWindow();
     return bytes;
   }
+  // The face each pixel's ray really meets first, by item cell (-1 for
+  // none), as the scripted passes name them.
+  std::vector<int> NearestFaces() {
+    engine.BuildScene();
+    const ItemGrid g = PixelItemGrid(engine, kW / 2, kH / 2);
+    std::vector<int> nearest(static_cast<std::size_t>(kW) * (kH + 1), -1);
+    for (int r = 1; r <= kH; ++r) {
+      for (int c = 0; c < kW; ++c) {
+        const CRtVector d = engine.CameraToWorld({g.x0 + c * g.dx, g.y0 - r * g.dy, 35});
+        GridWalk walk;
+        int inside = 0;
+        if (!engine.EnterGrid(engine.eye, d, &walk, &inside)) continue;
+        CRtVector p, local;
+        double distance;
+        nearest[r * kW + c] = engine.FindNearestFace(&p, &local, engine.eye, d, d.Dot(d),
+                                                     engine.eye.Dot(engine.eye), &walk,
+                                                     &distance, -1);
+      }
+    }
+    engine.FreeScene();
+    return nearest;
+  }
   document::COrvaneDoc doc;
   WatchedEngine engine;
   StoppingWindow window;
@@ -269,23 +293,7 @@ TEST_F(ZBufferTraceTest, BackFacesAreCulledExactlyWhenDrawBackIsOff) {
 TEST_F(ZBufferTraceTest, KnownNearestFacesGiveTheModeZeroPicture) {
   const auto mode_zero = ModeZeroBytes();
   // Scripted with the face each pixel's ray really hits first.
-  engine.BuildScene();
-  const int hw = kW / 2, hh = kH / 2;
-  const ItemGrid g = PixelItemGrid(engine, hw, hh);
-  std::vector<int> nearest(static_cast<std::size_t>(kW) * (kH + 1), -1);
-  for (int r = 1; r <= kH; ++r) {
-    for (int c = 0; c < kW; ++c) {
-      const CRtVector d = engine.CameraToWorld({g.x0 + c * g.dx, g.y0 - r * g.dy, 35});
-      GridWalk walk;
-      int inside = 0;
-      if (!engine.EnterGrid(engine.eye, d, &walk, &inside)) continue;
-      CRtVector p, local;
-      double distance;
-      nearest[r * kW + c] = engine.FindNearestFace(&p, &local, engine.eye, d, d.Dot(d),
-                                                   engine.eye.Dot(engine.eye), &walk, &distance, -1);
-    }
-  }
-  engine.FreeScene();
+  const std::vector<int> nearest = NearestFaces();
   engine.script = [&](int c, int r) { return nearest[r * kW + c]; };
   ASSERT_EQ(engine.RayTrace(), 1);
   const auto known = Bytes();
@@ -304,6 +312,55 @@ TEST_F(ZBufferTraceTest, KnownNearestFacesGiveTheModeZeroPicture) {
     for (std::size_t i = 0; i < searched.size(); ++i)
       ASSERT_LE(std::abs(searched[i] - mode_zero[i]), 1) << item << " byte " << i;
   }
+}
+
+TEST_F(ZBufferTraceTest, AnItemBesideItsFaceIsSearchedAsInModeZero) {
+  // The Z buffer's faces reach a cell or so past their edges: there an
+  // item names a face beside the one the ray meets. Shaded on that face's
+  // plane, beside the face, the red square's pixels would turn blue, and
+  // the blue square's would take the grey square's colour in the air
+  // above the floor. (No ray runs along the squares' shared edge, where
+  // either square is the surface hit.)
+  engine.offset_x = 0.25;
+  const auto mode_zero = ModeZeroBytes();
+  std::vector<int> items = NearestFaces();
+  int moved = 0;
+  for (int& item : items) {
+    if (item == red || item == blue) {
+      item = item == red ? blue : grey;
+      ++moved;
+    }
+  }
+  ASSERT_GT(moved, kW * kH / 4);
+  engine.script = [&](int c, int r) { return items[r * kW + c]; };
+  ASSERT_EQ(engine.RayTrace(), 1);
+  const auto searched = Bytes();
+  ASSERT_EQ(searched.size(), mode_zero.size());
+  for (std::size_t i = 0; i < searched.size(); ++i)
+    ASSERT_LE(std::abs(searched[i] - mode_zero[i]), 1) << "byte " << i;
+}
+
+// The benchmarks' terrain of 20,000 triangles, small: most of its pixels
+// lie near an edge of a face, where the real Z buffer's items spill over
+// to the neighbouring faces. The picture is the plain ray tracer's but
+// for the outlines of the hills, where the Z buffer decides which face is
+// in front.
+TEST(ZBufferTerrainTest, ModeOneGivesThePlainPictureButAtOutlines) {
+  using namespace render::engine::testing;
+  constexpr int kTerrainWidth = 160, kTerrainHeight = 120;
+  const ComparisonScene terrain = SceneB();
+  const Rgb plain = RenderOurs(terrain, kModeRayTrace, 1, kTerrainWidth, kTerrainHeight).picture;
+  const Rgb zbuffer = RenderOurs(terrain, kModeZBuffer, 1, kTerrainWidth, kTerrainHeight).picture;
+  ASSERT_EQ(zbuffer.size(), plain.size());
+  int differing = 0;
+  for (std::size_t pixel = 0; pixel < plain.size() / 3; ++pixel) {
+    int d = 0;
+    for (std::size_t ch = 0; ch < 3; ++ch)
+      d = std::max(d, std::abs(zbuffer[3 * pixel + ch] - plain[3 * pixel + ch]));
+    differing += d > 2;
+  }
+  EXPECT_LE(differing, kTerrainWidth * kTerrainHeight * 3 / 100);
+  EXPECT_GE(ComparePictures(zbuffer, plain, kTerrainWidth, kTerrainHeight).psnr_db, 20);
 }
 
 TEST_F(ZBufferTraceTest, ShadeKnownFaceRefusesParallelRaysAndHitsOutsideTheGrid) {
