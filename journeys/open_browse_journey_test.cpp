@@ -1,26 +1,37 @@
 // Opening drawings through the real window: ファイル > 開く picks a drawing
-// with the open dialog's own widgets, and the file browser opens one from
-// its folder; the drawing comes up in a window of its own, takes an edit,
-// and Ctrl+S writes the edit into that drawing's file.
+// with the open dialog's own widgets, and the file browser (ファイル >
+// ファイル一覧) opens one from the folder chosen in its tree; the drawing
+// comes up in a window of its own, takes an edit, and Ctrl+S writes the
+// edit into that drawing's file.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
 
 #include <cstring>
 #include <vector>
 
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "fileio/browser/browser_layout.h"
+#include "fileio/browser/qt/browser_window.h"
+#include "fileio/browser/qt/folder_tree.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -103,13 +114,17 @@ QModelIndex FileRow(QFileDialog* dialog, const QString& name, QAbstractItemView*
   return index;
 }
 
-// The button of the dialog a user reads as `text`.
+// Whether a button's or menu item's text reads as `text` to a user: its
+// mnemonic ("(&O)", "&") and trailing dots aside.
+bool Reads(QString label, const QString& text) {
+  label.remove(QLatin1Char('&'));
+  while (label.endsWith(QLatin1Char('.'))) label.chop(1);
+  return label == text || label.startsWith(text + QLatin1Char('('));
+}
+
 QAbstractButton* ButtonReading(QWidget* dialog, const QString& text) {
-  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-    QString label = button->text();
-    label.remove(QLatin1Char('&'));
-    if (button->isVisible() && (label == text || label.startsWith(text + QLatin1Char('(')))) return button;
-  }
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    if (button->isVisible() && Reads(button->text(), text)) return button;
   return nullptr;
 }
 
@@ -194,6 +209,184 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
     EXPECT_EQ(Count(journey, file, geometry::OBJ_LINE), row.lines);
   }
   EXPECT_EQ(Count(journey, plan, geometry::OBJ_POINT), 0) << "the first drawing took a point";
+}
+
+// --- The file browser.
+
+fileio::browser::BrowserWindow* ShownBrowser() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* browser = qobject_cast<fileio::browser::BrowserWindow*>(w); browser && browser->isVisible())
+      return browser;
+  return nullptr;
+}
+
+// An item of the browser's own menu bar, clicked as a user clicks it.
+void BrowserMenu(QWidget* browser, const QString& top, const QString& item) {
+  auto* bar = browser->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr) << "the browser has no menu bar";
+  QAction* menu_action = nullptr;
+  for (QAction* action : bar->actions())
+    if (Reads(action->text(), top)) menu_action = action;
+  ASSERT_TRUE(menu_action && menu_action->menu()) << "no menu " << top.toStdString() << " in the browser";
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu_action).center());
+  QMenu* menu = menu_action->menu();
+  for (int i = 0; i < 100 && !menu->isVisible(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(menu->isVisible()) << "the browser's menu " << top.toStdString() << " did not open";
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || !Reads(action->text(), item)) continue;
+    ASSERT_TRUE(action->isEnabled()) << item.toStdString() << " is greyed";
+    const QPoint centre = menu->actionGeometry(action).center();
+    QTest::mouseMove(menu, centre);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+    return;
+  }
+  menu->close();
+  ADD_FAILURE() << "no item " << item.toStdString() << " in the browser's menu " << top.toStdString();
+}
+
+// Goes down the folder tree to `folder` as a user does: the expander of
+// every folder above it clicked (which lists its subfolders and loads
+// nothing), then the folder itself clicked.
+void ChooseFolderInTree(fileio::browser::BrowserWindow* browser, const std::filesystem::path& folder) {
+  QTreeView* tree = browser->tree();
+  auto* model = dynamic_cast<fileio::browser::FolderTreeModel*>(tree->model());
+  ASSERT_NE(model, nullptr);
+  std::vector<std::filesystem::path> steps;
+  for (std::filesystem::path at = folder; ; at = at.parent_path()) {
+    steps.insert(steps.begin(), at);
+    if (at == at.root_path()) break;
+  }
+  QModelIndex parent;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    QModelIndex found;
+    for (int row = 0; row < model->rowCount(parent) && !found.isValid(); ++row)
+      if (model->PathOf(model->index(row, 0, parent)) == steps[k]) found = model->index(row, 0, parent);
+    ASSERT_TRUE(found.isValid()) << "the tree does not show " << steps[k];
+    tree->scrollTo(found);
+    const QRect r = tree->visualRect(found);
+    if (k + 1 < steps.size()) {
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                        QPoint(r.left() - tree->indentation() / 2, r.center().y()));
+      QTest::qWait(20);
+      ASSERT_TRUE(tree->isExpanded(found)) << "the expander of " << steps[k] << " did not open it";
+    } else {
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    parent = found;
+  }
+}
+
+// The middle of the thumbnail that shows the drawing of that name.
+QPoint ThumbnailOf(const fileio::browser::BrowserWindow* browser, const std::string& name) {
+  namespace fb = fileio::browser;
+  QWidget* grid = browser->grid();
+  const fb::BrowserViewSettings& s = browser->settings();
+  fb::ThumbnailGeometry thumb;
+  thumb.width = s.thumb_width;
+  thumb.height = s.thumb_height;
+  const int line = grid->fontMetrics().height();
+  const fb::GridLayout layout = fb::ComputeGridLayout(grid->width(), grid->height(), thumb, line, s.number_line != 0,
+                                                      s.comment_line != 0, static_cast<int>(browser->order().size()));
+  for (std::size_t p = 0; p < browser->order().size(); ++p) {
+    const auto& texts = browser->entries()[browser->order()[p]].texts;
+    if (platform::Cp932ToUtf8(texts[fb::kNameText]) != name) continue;
+    const int position = static_cast<int>(p);
+    const fb::Rect r = fb::PlaceItem(position % layout.columns, position / layout.columns, thumb, layout.text_block,
+                                     line, s.number_line != 0)
+                           .thumbnail;
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  ADD_FAILURE() << "the browser shows no thumbnail of " << name;
+  return {};
+}
+
+// A user clicks the main window before typing into it.
+void BackToMainWindow(Journey& journey) {
+  journey.frame().activateWindow();
+  QTest::qWaitForWindowActive(&journey.frame(), 1000);
+  journey.Settle(30);
+}
+
+// The browser opened from the file menu shows nothing until a folder is
+// chosen in its tree; the chosen folder's drawings are listed, a
+// double-clicked thumbnail and a report row opened through the browser's
+// ファイル > 開く each open in a window of their own, an edit of the opened
+// drawing goes into its file, and 終了 closes the browser.
+TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path drawings = journey.folder() / "drawings";
+  std::filesystem::create_directories(drawings);
+  WriteDrawingWithComment(drawings / "EAST.MPZ", "east wing", 2);
+  WriteDrawingWithComment(drawings / "NORTH.MPZ", "north wing", 3);
+  WriteDrawingWithComment(drawings / "SOUTH.MPX", "south wing", 4);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  int windows = DrawingWindows(journey);
+
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("ファイル一覧")});
+  fileio::browser::BrowserWindow* browser = ShownBrowser();
+  ASSERT_NE(browser, nullptr) << "no browser window came up";
+  EXPECT_EQ(browser->windowTitle(), QStringLiteral("ﾌｧｲﾙ一覧 1"));
+  EXPECT_TRUE(browser->entries().empty()) << "the browser lists a folder nobody chose";
+  EXPECT_EQ(journey.running_command(), QString()) << "BROWSE still runs";
+
+  ChooseFolderInTree(browser, drawings);
+  journey.Settle(50);
+  ASSERT_EQ(browser->folder(), drawings);
+  ASSERT_EQ(browser->entries().size(), 3u) << "the folder's drawings are not all listed";
+
+  // A double-clicked thumbnail opens its drawing.
+  const QPoint north = ThumbnailOf(browser, "NORTH.MPZ");
+  QTest::mouseClick(browser->grid(), Qt::LeftButton, {}, north);
+  EXPECT_TRUE(browser->status_bar()->currentMessage().endsWith(QStringLiteral("NORTH.MPZ")))
+      << "the status bar shows " << browser->status_bar()->currentMessage().toStdString();
+  QTest::mouseDClick(browser->grid(), Qt::LeftButton, {}, north);
+  journey.Settle(100);
+  BackToMainWindow(journey);
+  ASSERT_EQ(DrawingWindows(journey), ++windows) << "the double-clicked drawing did not open";
+  ASSERT_EQ(journey.DrawingPath(), drawings / "NORTH.MPZ");
+  journeys::RunSteps(journey, {Typed("POINT"), At(20000, 20000), Right()});
+  journey.Save();
+  EXPECT_EQ(Count(journey, drawings / "NORTH.MPZ", geometry::OBJ_POINT), 1);
+  EXPECT_EQ(Count(journey, drawings / "NORTH.MPZ", geometry::OBJ_LINE), 3);
+
+  // In the report, a clicked row opens through the browser's own menu.
+  browser->activateWindow();
+  QTest::qWaitForWindowActive(browser, 1000);
+  BrowserMenu(browser, QStringLiteral("表示"), QStringLiteral("リスト形式"));
+  journey.Settle(30);
+  QTreeWidget* report = browser->report();
+  ASSERT_TRUE(report->isVisible()) << "リスト形式 shows no report";
+  QTreeWidgetItem* south = nullptr;
+  for (int row = 0; row < report->topLevelItemCount(); ++row)
+    if (report->topLevelItem(row)->text(0) == QStringLiteral("SOUTH.MPX")) south = report->topLevelItem(row);
+  ASSERT_NE(south, nullptr) << "the report has no row SOUTH.MPX";
+  EXPECT_EQ(south->text(1), QStringLiteral("south wing"));
+  QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, report->visualItemRect(south).center());
+  BrowserMenu(browser, QStringLiteral("ファイル"), QStringLiteral("開く"));
+  journey.Settle(100);
+  BackToMainWindow(journey);
+  ASSERT_EQ(DrawingWindows(journey), ++windows) << "the report's row did not open";
+  EXPECT_EQ(journey.DrawingPath(), drawings / "SOUTH.MPX");
+  EXPECT_EQ(journeys::LivePrimitives(*journey.frame().ActiveDocument(), geometry::OBJ_LINE).size(), 4u);
+
+  browser->activateWindow();
+  QTest::qWaitForWindowActive(browser, 1000);
+  BrowserMenu(browser, QStringLiteral("ファイル"), QStringLiteral("終了"));
+  journey.Settle(50);
+  EXPECT_EQ(ShownBrowser(), nullptr) << "終了 left the browser open";
+
+  // Typed BROWSE opens the browser again on the folder it last showed, in
+  // the report it was left in.
+  BackToMainWindow(journey);
+  journey.TypeLine(QStringLiteral("BROWSE"));
+  browser = ShownBrowser();
+  ASSERT_NE(browser, nullptr) << "typed BROWSE brought no browser";
+  EXPECT_EQ(browser->windowTitle(), QStringLiteral("ﾌｧｲﾙ一覧 1")) << "the closed window's slot is not free again";
+  journey.Settle(100);
+  EXPECT_EQ(browser->folder(), drawings);
+  EXPECT_EQ(browser->entries().size(), 3u);
+  EXPECT_TRUE(browser->report()->isVisible());
 }
 
 }  // namespace
