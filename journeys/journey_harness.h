@@ -191,6 +191,12 @@ void TypeOver(QWidget* control, const QString& text);
 // there is no such entry.
 void ChooseWithKeys(QWidget* control, const QString& text);
 
+// --- The own menu bar of another window (the file browser's, a tool
+// window's): the menu of that text opened by a click, then its item
+// clicked, the texts compared as Journey::Menu compares them. Fails when
+// either is missing or the item is greyed.
+void WindowMenu(QWidget* window, const QString& menu, const QString& item);
+
 }  // namespace journeys
 
 // Test messages show texts as text.

@@ -220,30 +220,6 @@ fileio::browser::BrowserWindow* ShownBrowser() {
   return nullptr;
 }
 
-// An item of the browser's own menu bar, clicked as a user clicks it.
-void BrowserMenu(QWidget* browser, const QString& top, const QString& item) {
-  auto* bar = browser->findChild<QMenuBar*>();
-  ASSERT_NE(bar, nullptr) << "the browser has no menu bar";
-  QAction* menu_action = nullptr;
-  for (QAction* action : bar->actions())
-    if (Reads(action->text(), top)) menu_action = action;
-  ASSERT_TRUE(menu_action && menu_action->menu()) << "no menu " << top.toStdString() << " in the browser";
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu_action).center());
-  QMenu* menu = menu_action->menu();
-  for (int i = 0; i < 100 && !menu->isVisible(); ++i) QTest::qWait(10);
-  ASSERT_TRUE(menu->isVisible()) << "the browser's menu " << top.toStdString() << " did not open";
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator() || !Reads(action->text(), item)) continue;
-    ASSERT_TRUE(action->isEnabled()) << item.toStdString() << " is greyed";
-    const QPoint centre = menu->actionGeometry(action).center();
-    QTest::mouseMove(menu, centre);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
-    return;
-  }
-  menu->close();
-  ADD_FAILURE() << "no item " << item.toStdString() << " in the browser's menu " << top.toStdString();
-}
-
 // Goes down the folder tree to `folder` as a user does: the expander of
 // every folder above it clicked (which lists its subfolders and loads
 // nothing), then the folder itself clicked.
@@ -353,7 +329,7 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   // In the report, a clicked row opens through the browser's own menu.
   browser->activateWindow();
   QTest::qWaitForWindowActive(browser, 1000);
-  BrowserMenu(browser, QStringLiteral("表示"), QStringLiteral("リスト形式"));
+  journeys::WindowMenu(browser, QStringLiteral("表示"), QStringLiteral("リスト形式"));
   journey.Settle(30);
   QTreeWidget* report = browser->report();
   ASSERT_TRUE(report->isVisible()) << "リスト形式 shows no report";
@@ -363,7 +339,7 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   ASSERT_NE(south, nullptr) << "the report has no row SOUTH.MPX";
   EXPECT_EQ(south->text(1), QStringLiteral("south wing"));
   QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, report->visualItemRect(south).center());
-  BrowserMenu(browser, QStringLiteral("ファイル"), QStringLiteral("開く"));
+  journeys::WindowMenu(browser, QStringLiteral("ファイル"), QStringLiteral("開く"));
   journey.Settle(100);
   BackToMainWindow(journey);
   ASSERT_EQ(DrawingWindows(journey), ++windows) << "the report's row did not open";
@@ -372,7 +348,7 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
 
   browser->activateWindow();
   QTest::qWaitForWindowActive(browser, 1000);
-  BrowserMenu(browser, QStringLiteral("ファイル"), QStringLiteral("終了"));
+  journeys::WindowMenu(browser, QStringLiteral("ファイル"), QStringLiteral("終了"));
   journey.Settle(50);
   EXPECT_EQ(ShownBrowser(), nullptr) << "終了 left the browser open";
 
