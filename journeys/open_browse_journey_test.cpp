@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -60,6 +61,12 @@ int Count(const Journey& journey, const std::filesystem::path& file, int type) {
   EXPECT_FALSE(error) << file;
   const auto back = journey.ReadBack(copy);
   return back ? static_cast<int>(journeys::LivePrimitives(*back, type).size()) : -1;
+}
+
+// Whether the whole window, frame and all, is on the screen it is shown on.
+bool OnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  return screen && screen->geometry().contains(window->frameGeometry());
 }
 
 int DrawingWindows(const Journey& journey) {
@@ -189,13 +196,16 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
     SCOPED_TRACE(row.file);
     const std::filesystem::path file = journey.folder() / row.file;
     QString title, comment;
+    bool on_screen = false;
     journey.AnswerNextDialog([&](QWidget* dialog) {
       title = dialog->windowTitle();
+      on_screen = OnScreen(dialog);
       PickInOpenDialog(dialog, row, &comment);
     });
     journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
     journey.Settle(200);
     ASSERT_TRUE(journey.answers_used()) << "the open dialog did not show";
+    EXPECT_TRUE(on_screen) << "the open dialog reaches off the screen";
     EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
     EXPECT_EQ(comment, row.shows_comment ? QString::fromUtf8(row.comment) : QString()) << "the comment box";
     ASSERT_EQ(DrawingWindows(journey), ++windows) << "the drawing did not open in a window of its own";
@@ -303,6 +313,7 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   fileio::browser::BrowserWindow* browser = ShownBrowser();
   ASSERT_NE(browser, nullptr) << "no browser window came up";
   EXPECT_EQ(browser->windowTitle(), QStringLiteral("ﾌｧｲﾙ一覧 1"));
+  EXPECT_TRUE(OnScreen(browser)) << "the browser reaches off the screen";
   EXPECT_TRUE(browser->entries().empty()) << "the browser lists a folder nobody chose";
   EXPECT_EQ(journey.running_command(), QString()) << "BROWSE still runs";
 
