@@ -673,6 +673,25 @@ void LeaveNoWindowActive(Journey& journey) {
   QApplication::setActiveWindow(nullptr);
   journey.Settle(10);
   EXPECT_EQ(QApplication::activeWindow(), nullptr);
+void WindowMenu(QWidget* window, const QString& menu, const QString& item) {
+  ASSERT_NE(window, nullptr);
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr) << "the window \"" << window->windowTitle().toStdString() << "\" has no menu bar";
+  QAction* top = FindAction(bar->actions(), menu);
+  ASSERT_TRUE(top && top->menu()) << "no menu \"" << menu.toStdString() << "\" in the window's menu bar: "
+                                  << ActionTexts(bar->actions()).join(QStringLiteral(", ")).toStdString();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+  QMenu* popup = top->menu();
+  for (QDeadlineTimer deadline(2000); !popup->isVisible() && !deadline.hasExpired();) QTest::qWait(10);
+  ASSERT_TRUE(popup->isVisible()) << "the menu \"" << menu.toStdString() << "\" did not open";
+  QAction* chosen = FindAction(popup->actions(), item);
+  if (!chosen) popup->close();
+  ASSERT_NE(chosen, nullptr) << "no item \"" << item.toStdString() << "\" in the menu: "
+                             << ActionTexts(popup->actions()).join(QStringLiteral(", ")).toStdString();
+  ASSERT_TRUE(chosen->isEnabled()) << "the item \"" << item.toStdString() << "\" is greyed";
+  const QPoint centre = popup->actionGeometry(chosen).center();
+  QTest::mouseMove(popup, centre);
+  QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 }  // namespace journeys

@@ -200,6 +200,11 @@ void GiveActivationBack(Journey& journey);
 // gives the activation back: no window of the program is active, so the
 // mouse over the drawing moves over a window without the focus.
 void LeaveNoWindowActive(Journey& journey);
+// --- The own menu bar of another window (the file browser's, a tool
+// window's): the menu of that text opened by a click, then its item
+// clicked, the texts compared as Journey::Menu compares them. Fails when
+// either is missing or the item is greyed.
+void WindowMenu(QWidget* window, const QString& menu, const QString& item);
 
 }  // namespace journeys
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "analysis/takeoff/takeoff_masters.h"
+#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "fileio/drawing_documents.h"
 #include "platform/cp932.h"
 #include "text/string_utils.h"
 
@@ -127,7 +129,16 @@ double TableTextX(const TakeOffTable& table, int column, double start) {
 }
 
 std::string ReportDrawingTitle(const document::COrvaneDoc* doc) {
-  if (!doc || doc->file_path().empty()) return {};
+  if (!doc) return {};
+  // The program keeps a drawing's name with its file state, which every
+  // opening and saving sets; the document's own path only where a caller
+  // set it.
+  if (COrvaneApp* app = TheApp()) {
+    const fileio::OpenedDrawing* drawing = app->drawing_documents().Find(doc);
+    if (drawing && drawing->state && !drawing->state->title.empty())
+      return platform::Utf8ToCp932(drawing->state->title);
+  }
+  if (doc->file_path().empty()) return {};
   return platform::Utf8ToCp932(doc->file_path().filename().string());
 }
 

@@ -37,8 +37,9 @@ std::string ResultCommaText(const std::vector<ResultRow>& rows);
 // Every text is escaped.
 std::string ResultHtml(const std::vector<ResultRow>& rows, std::string_view title);
 
-// The title the reports give a drawing: the name of its file (CP932);
-// empty without a drawing or before its first save.
+// The title the reports give a drawing: the title its window shows, the
+// name of its file ("PLAN.MPX", CP932) once it has one; empty without a
+// drawing.
 std::string ReportDrawingTitle(const document::COrvaneDoc* doc);
 
 // What a report file name asks for, by its extension in any case.

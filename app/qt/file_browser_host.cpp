@@ -42,13 +42,11 @@ class CFileBrowse : public command::CCommand {
   }
 };
 
-}  // namespace
-
-QImage RenderDrawingThumbnail(COrvaneApp& app, const document::COrvaneDoc& doc,
-                              const fileio::DrawingFileState* state, int width, int height) {
-  QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-  view::QPainterCanvas canvas(&image);
-  canvas.FillRect({0, 0, image.width(), image.height()}, app.settings.BackColor);
+// The drawing on the image as its first window shows it, with its paper.
+void PaintDrawing(COrvaneApp& app, const document::COrvaneDoc& doc, const fileio::DrawingFileState* state,
+                  QImage* image) {
+  view::QPainterCanvas canvas(image);
+  canvas.FillRect({0, 0, image->width(), image->height()}, app.settings.BackColor);
   auto& mutable_doc = const_cast<document::COrvaneDoc&>(doc);
   mutable_doc.CalcExtents(1);
   const double* e = doc.extents();
@@ -64,7 +62,7 @@ QImage RenderDrawingThumbnail(COrvaneApp& app, const document::COrvaneDoc& doc,
       break;
     }
   }
-  transform.SetScreenRect(0, 0, image.width(), image.height());
+  transform.SetScreenRect(0, 0, image->width(), image->height());
   view::navigation::FitTransformToExtent(&transform, {e[0], e[1], e[2], e[3], e[4], e[5]});
   view::PrimitivePainter painter(app, transform, view::DrawingTables::FromDocument(doc));
   painter.document = &doc;
@@ -83,6 +81,16 @@ QImage RenderDrawingThumbnail(COrvaneApp& app, const document::COrvaneDoc& doc,
   }
   app.settings.PolylineBoxDraw = box_draw;
   if (state) view::DrawPaperFrame(canvas, painter, view::MakePaperFrame(doc, state->settings), false);
+}
+
+}  // namespace
+
+QImage RenderDrawingThumbnail(COrvaneApp& app, const document::COrvaneDoc& doc,
+                              const fileio::DrawingFileState* state, int width, int height) {
+  QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+  // The outline comes once the drawing's canvas has let go of the image,
+  // which takes one painter at a time.
+  PaintDrawing(app, doc, state, &image);
   QPainter outline(&image);
   outline.setPen(Qt::black);
   const int w = image.width(), h = image.height();

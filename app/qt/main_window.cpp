@@ -897,7 +897,7 @@ document::COrvaneDoc* CMainFrame::ActiveDocument() const {
   return nullptr;
 }
 
-bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
+bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc, bool* declined) {
   if (!doc || !doc->IsModified()) return true;
   for (const auto& drawing : drawings_) {
     if (drawing->doc() != doc) continue;
@@ -913,9 +913,22 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
       // A save that did not happen (refused, cancelled, failed) keeps it.
       return fileio::OnFileSave(doc, drawing->state()) && !doc->IsModified();
     }
-    doc->SetModifiedFlag(false);
+    if (declined) *declined = true;
+    else doc->SetModifiedFlag(false);
     return true;
   }
+  return true;
+}
+
+bool CMainFrame::SaveModifiedDrawings() {
+  std::vector<document::COrvaneDoc*> declined;
+  for (const auto& drawing : drawings_) {
+    bool no = false;
+    if (!SaveModifiedDrawing(drawing->doc(), &no)) return false;
+    if (no) declined.push_back(drawing->doc());
+  }
+  // Nothing was cancelled: the windows go without asking again.
+  for (document::COrvaneDoc* doc : declined) doc->SetModifiedFlag(false);
   return true;
 }
 
@@ -1027,9 +1040,7 @@ void CMainFrame::CloseAll() {
     return;
   }
   // Every modified drawing is offered first; Cancel closes nothing.
-  for (const auto& drawing : drawings_) {
-    if (!SaveModifiedDrawing(drawing->doc())) return;
-  }
+  if (!SaveModifiedDrawings()) return;
   mdi_area_->closeAllSubWindows();
 }
 
@@ -1253,11 +1264,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
   }
   // Every modified drawing is offered for saving; Cancel keeps the program.
-  for (const auto& drawing : drawings_) {
-    if (!SaveModifiedDrawing(drawing->doc())) {
-      event->ignore();
-      return;
-    }
+  if (!SaveModifiedDrawings()) {
+    event->ignore();
+    return;
   }
   if (attribute_palette_) attribute_palette_->SavePosition();
   StorePlacement();

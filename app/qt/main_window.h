@@ -116,8 +116,15 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   fileio::DrawingFileState* FileStateOf(const document::COrvaneDoc* doc) const;
   document::COrvaneDoc* ActiveDocument() const;
   // Asks to save a modified drawing before its last window goes; false
-  // when the user cancelled or the drawing could not be saved.
-  bool SaveModifiedDrawing(document::COrvaneDoc* doc);
+  // when the user cancelled or the drawing could not be saved. いいえ lets
+  // go of the changes, unless `declined` is given: then the drawing stays
+  // modified and *declined becomes true, for a caller that asks about
+  // several drawings and lets go only once none was cancelled.
+  bool SaveModifiedDrawing(document::COrvaneDoc* doc, bool* declined = nullptr);
+  // Asks about every modified drawing in turn; false at a キャンセル (or a
+  // save that did not happen), which keeps every drawing's changes, also
+  // of those answered いいえ before it.
+  bool SaveModifiedDrawings();
   // File > Save, Save As and Save a Copy on the active drawing.
   bool SaveActiveDrawing(int id);
   // The drawings held: the application's document set (the frame's own

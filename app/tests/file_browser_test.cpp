@@ -145,4 +145,23 @@ TEST_F(FileBrowserTest, ThumbnailFollowsTheWindowsDrafterAndProjection) {
   EXPECT_EQ(window->transform().m_nProjection, view::kSouth);
 }
 
+// Every thumbnail has its black outline on all four sides, over the
+// drawing's background.
+TEST_F(FileBrowserTest, ThumbnailHasItsOutline) {
+  CMainFrame frame(&harness.app());
+  ASSERT_TRUE(frame.OpenDocumentFile(folder / "plan.mpz"));
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  harness.app().settings.BackColor = MakePaletteColor(Rgb(255, 255, 255));
+  const QImage picture = RenderDrawingThumbnail(harness.app(), *doc, frame.FileStateOf(doc), 90, 70);
+  ASSERT_EQ(picture.size(), QSize(90, 70));
+  const struct {
+    int x, y;
+  } sides[] = {{45, 0}, {45, 69}, {0, 35}, {89, 35}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(std::to_string(side.x) + "," + std::to_string(side.y));
+    EXPECT_EQ(picture.pixel(side.x, side.y), qRgb(0, 0, 0));
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/file_filters.h"
 
 namespace analysis::takeoff {
 
@@ -85,17 +86,6 @@ const std::vector<int> kToolBar332 = {D::kAddCategory, D::kRenameCategory, D::kD
                                       D::kPaste, D::kCopy, D::kCut, 0,
                                       D::kChangeAttributes, D::kDrawWithItem, D::kShowMatches,
                                       D::kCount, 0, D::kClose};
-
-// "text|*.a;*.b|..." into Qt's "text (*.a *.b);;..." form.
-QString QtFilter(const std::string& filter) {
-  QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) break;
-    out << parts[i];
-  }
-  return out.join(";;");
-}
 
 QWidget* MakeMasterFrame(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
   auto* dialog = dynamic_cast<CTakeOffMasterDlg*>(&model);
@@ -164,25 +154,37 @@ void RegisterTakeOffWidgets(CommandPictureSource pictures) {
 
 void InstallQtTakeOffFileDialogs() { SetTakeOffFileDialogs(&FileDialogs()); }
 
-bool QtTakeOffFileDialogs::ChooseSaveFile(const std::string& filter,
-                                          const std::string& default_extension,
-                                          const std::string& folder, std::string* path) {
-  QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder), QtFilter(filter));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
+namespace {
+
+// The program's own file dialog, as every other file dialog of it: the
+// desktop's would not take the drawing's file types in either case.
+bool RunTakeOffFileDialog(QFileDialog::AcceptMode mode, const std::string& filter,
+                          const std::string& default_extension, const std::string& folder,
+                          std::string* path) {
+  QFileDialog dialog(nullptr);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  dialog.setNameFilters(ui::QtNameFilters(filter, /*both_cases=*/true));
   dialog.setDefaultSuffix(QString::fromStdString(default_extension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   *path = dialog.selectedFiles().front().toStdString();
   return true;
 }
 
+}  // namespace
+
+bool QtTakeOffFileDialogs::ChooseSaveFile(const std::string& filter,
+                                          const std::string& default_extension,
+                                          const std::string& folder, std::string* path) {
+  return RunTakeOffFileDialog(QFileDialog::AcceptSave, filter, default_extension, folder, path);
+}
+
 bool QtTakeOffFileDialogs::ChooseOpenFile(const std::string& filter,
                                           const std::string& default_extension,
                                           const std::string& folder, std::string* path) {
-  const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(folder),
-                                                      QtFilter(filter));
-  if (chosen.isEmpty()) return false;
-  *path = chosen.toStdString();
-  return true;
+  return RunTakeOffFileDialog(QFileDialog::AcceptOpen, filter, default_extension, folder, path);
 }
 
 TakeOffMasterFrame::TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* parent)

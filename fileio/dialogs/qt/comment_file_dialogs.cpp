@@ -1,10 +1,12 @@
 #include "fileio/dialogs/qt/comment_file_dialogs.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -145,6 +147,39 @@ CommentOpenDialog::CommentOpenDialog(QWidget* parent, const std::string& filter,
       if (files.size() == 1) CurrentChanged(files.front());
     });
   }
+  // Qt's dialog greys its open button for a typed name that the chosen
+  // file type hides from the list ("plan.mpx" under "*.mpz"), while Return
+  // in the name box opens that file all the same; a named file that exists
+  // keeps the button, as the desktop's own open dialogs do.
+  if (QPushButton* open = open_button()) open->installEventFilter(this);
+  // Qt judges the typed name before this (its connection came first) and
+  // leaves a button it had greyed without telling.
+  if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    connect(name, &QLineEdit::textChanged, this, &CommentOpenDialog::KeepOpenButton);
+}
+
+void CommentOpenDialog::KeepOpenButton() {
+  QPushButton* open = open_button();
+  if (open && !open->isEnabled() && TypedNameIsAFile()) open->setEnabled(true);
+}
+
+QPushButton* CommentOpenDialog::open_button() const {
+  auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  return buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+}
+
+bool CommentOpenDialog::TypedNameIsAFile() const {
+  auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const QString typed = edit ? edit->text().trimmed() : QString();
+  // Several quoted names are Qt's own to judge.
+  if (typed.isEmpty() || typed.contains(QLatin1Char('"'))) return false;
+  const QFileInfo info(QFileInfo(typed).isAbsolute() ? typed : directory().filePath(typed));
+  return info.isFile();
+}
+
+bool CommentOpenDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::EnabledChange && watched == open_button()) KeepOpenButton();
+  return QFileDialog::eventFilter(watched, event);
 }
 
 void CommentOpenDialog::CurrentChanged(const QString& path) {

@@ -79,11 +79,21 @@ class CommentOpenDialog : public QFileDialog {
   QLineEdit* comment_field() const { return field_; }
   // The file under the cursor changed.
   void CurrentChanged(const QString& path);
+  // The dialog's open button.
+  QPushButton* open_button() const;
+  // Whether the name box names one existing file, in the dialog's folder
+  // or by its whole path.
+  bool TypedNameIsAFile() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The open button greyed by Qt for a typed name of an existing file is
+  // enabled again.
+  void KeepOpenButton();
+
   OpenCommentModel model_;
   QCheckBox* check_ = nullptr;
   QLineEdit* field_ = nullptr;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
@@ -92,6 +96,51 @@ TEST(CommentOpenDialog, ShowsTheCommentWhileChecked) {
   EXPECT_TRUE(documents.drawings().empty());
   EXPECT_TRUE(user.messages.empty());
   platform::SetAppProfile(nullptr);
+}
+
+// The open button follows the name typed into the name box: a file that
+// exists can be opened whether or not the chosen type lists it; a name of
+// nothing, or of a folder, is left to the dialog.
+TEST(CommentOpenDialog, OpenButtonFollowsTheTypedFile) {
+  const auto folder = testing::TestFolder("CommentOpenButton");
+  std::filesystem::create_directories(folder / "sub");
+  for (const char* name : {"plan.mpz", "single.mpx"}) {
+    std::ofstream out(folder / name);
+    out << "x";
+  }
+  DrawingDocuments documents;
+  CommentOpenDialog dialog(nullptr, std::string(platform::MessageText(kOpenFilterMessage)), false,
+                           &documents);
+  dialog.setDirectory(QString::fromStdString(folder.string()));
+  dialog.selectNameFilter(dialog.nameFilters().front());  // *.mpz
+  // The dialog judges names against its list, which it fills once shown.
+  dialog.show();
+  QElapsedTimer shown;
+  shown.start();
+  while (shown.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(dialog.open_button(), nullptr);
+  struct Case {
+    std::string typed;
+    bool enabled;
+  };
+  const std::vector<Case> cases = {
+      {"single.mpx", true},
+      {"plan.mpz", true},
+      {(folder / "single.mpx").string(), true},
+      {"gone.mpx", false},
+      {"single.mpx", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    name->setText(QString::fromStdString(c.typed));
+    EXPECT_EQ(dialog.open_button()->isEnabled(), c.enabled);
+  }
+  // The folder is Qt's to judge: what it gives stays.
+  name->setText(QStringLiteral("gone.mpx"));
+  name->setText(QStringLiteral("sub"));
+  EXPECT_FALSE(dialog.TypedNameIsAFile());
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// The take-off through the real window: typed ADMASTER opens the master
+// window, an item is added through its tool bar and the item dialog, 集計実行
+// counts the figures a window drag selects, the result dialog writes its
+// HTML report through the file dialog, the master window exports its
+// items as HTML, and both pages name the drawing they came from; the
+// masters are in the saved drawing and the program goes on drawing.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <string>
+
+#include "analysis/takeoff/takeoff_item_dialog.h"
+#include "analysis/takeoff/takeoff_masters.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+
+namespace {
+
+using journeys::At;
+using journeys::Journey;
+using journeys::Right;
+using journeys::Typed;
+
+// Four lines and two circles; the window drag below takes three lines and
+// the lower circle.
+void FillDrawing(document::COrvaneDoc& doc) {
+  for (double y : {4000.0, 5500.0, 7000.0, 20000.0}) doc.AddLine(3000, y, 25000, y, 0, 0);
+  doc.AddCircle(36000, 6000, 2000, 0, 0);
+  doc.AddCircle(36000, 13000, 2000, 0, 0);
+}
+constexpr journeys::DrawingPoint kDragFrom{1000, 1000}, kDragTo{40000, 10000};
+
+std::string Sj(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadWholeFile(path, &bytes)) << "no file " << path;
+  return bytes;
+}
+
+// Types over an edit's text as a keyboard with an input method gives it:
+// a click into it, Ctrl+A, then each character as a key's text.
+void TypeTextOver(QWidget* control, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  ASSERT_NE(edit, nullptr) << "no edit to type \"" << text.toStdString() << "\" into";
+  QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  for (QChar c : text) {
+    QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+// The save dialog answered with the whole path typed into its name box and
+// Return, as a user does.
+void AnswerSaveDialogWith(Journey& journey, const std::filesystem::path& file, QString* title) {
+  journey.AnswerNextDialog([file, title](QWidget* dialog) {
+    *title = dialog->windowTitle();
+    ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr) << "not a file dialog: " << title->toStdString();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr) << "no name box in " << title->toStdString();
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QString::fromStdString(file.string()));
+    // Return takes the name; a user presses it again when the dialog
+    // first went to the folder of the typed path.
+    for (int press = 0; press < 3 && dialog->isVisible(); ++press) QTest::keyClick(name, Qt::Key_Return);
+  });
+}
+
+TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Adding", "SavePath", journey.folder().string() + "/");
+  journey.Start(journey.WriteDrawing("PLAN.MPX", FillDrawing));
+
+  // The master window, and an item counting pieces added to it.
+  journey.TypeLine(QStringLiteral("ADMASTER"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
+  journey.ClickDialogButton(QStringLiteral("アイテム追加"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計アイテム"));
+  journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kId), QStringLiteral("1"));
+  TypeTextOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kName), QStringLiteral("部材"));
+  journeys::ChooseWithKeys(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kKind),
+                           QStringLiteral("個数"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
+  auto* items = journey.ActiveDialog()->findChild<QTableWidget*>();
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->rowCount(), 1) << "the item is not in the master window's list";
+
+  // The master window's HTML export.
+  const std::filesystem::path masters_page = journey.folder() / "MASTERS.html";
+  QString export_title;
+  AnswerSaveDialogWith(journey, masters_page, &export_title);
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("エクスポート"));
+  journey.Settle();
+  EXPECT_TRUE(journey.answers_used()) << "エクスポート asked for no file";
+  const std::string masters_html = FileBytes(masters_page);
+  EXPECT_NE(masters_html.find(Sj("数量集計マスター表(PLAN.MPX)</h1>")), std::string::npos) << masters_html;
+  EXPECT_NE(masters_html.find("summary=\"PLAN.MPX\""), std::string::npos) << masters_html;
+  EXPECT_NE(masters_html.find(Sj("部材")), std::string::npos) << masters_html;
+
+  // 集計実行: the count asks for the figures, a window drag gives them.
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("操作"), QStringLiteral("集計実行"));
+  journey.Settle();
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "the master window stays over the selection";
+  EXPECT_FALSE(journey.running_command().isEmpty()) << "the count does not run";
+  journey.Drag(kDragFrom, kDragTo);
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計表")) << "the result dialog did not come";
+  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->rowCount(), 1);
+  EXPECT_EQ(results->item(0, 2)->text(), QStringLiteral("部材"));
+  EXPECT_EQ(results->item(0, 5)->text(), QStringLiteral("4"));
+
+  // The report's dialog opens in the folder reports went to last; the
+  // name alone is typed and 保存 clicked.
+  const std::filesystem::path report = journey.folder() / "REPORT.html";
+  QString report_title;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    report_title = dialog->windowTitle();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr) << "no name box in " << report_title.toStdString();
+    TypeTextOver(name, QStringLiteral("REPORT.html"));
+    QAbstractButton* save = nullptr;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("保存"))) save = button;
+    ASSERT_NE(save, nullptr) << "no button 保存 in " << report_title.toStdString();
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+  });
+  journey.ClickDialogButton(QStringLiteral("ファイル出力"));
+  EXPECT_TRUE(journey.answers_used()) << "ファイル出力 asked for no file";
+  const std::string html = FileBytes(report);
+  EXPECT_NE(html.find(Sj("<title>VEL-MOR数量集計表PLAN.MPX</title>")), std::string::npos) << html;
+  EXPECT_NE(html.find(Sj("<h1>VEL-MOR数量集計表(PLAN.MPX)</h1>")), std::string::npos) << html;
+  EXPECT_NE(html.find("summary=\"PLAN.MPX\""), std::string::npos) << html;
+  EXPECT_NE(html.find(Sj("<td>1</td><td>/</td><td>部材</td><td>個数</td><td>本</td><td>4</td>")), std::string::npos)
+      << html;
+
+  // 閉じる asks for figures again; the right button ends the count and
+  // brings the master window back, whose 閉じる ends it.
+  journey.ClickDialogButton(QStringLiteral("閉じる"));
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
+  journey.RightClick({57000, 40000});
+  journey.Settle(100);
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+  journey.Settle();
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
+  EXPECT_EQ(journey.running_command(), QString()) << "ADMASTER still runs";
+
+  // The program goes on: a point is drawn, and the masters are saved with
+  // the drawing.
+  journeys::RunSteps(journey, {Typed("POINT"), At(50000, 30000), Right()});
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_POINT).size(), 1u);
+  const analysis::takeoff::TakeOffMasters stored = analysis::takeoff::LoadMasters(*back);
+  ASSERT_EQ(stored.items.size(), 1u);
+  EXPECT_EQ(stored.items[0].name, Sj("部材"));
+}
+
+}  // namespace
