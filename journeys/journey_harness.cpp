@@ -673,6 +673,8 @@ void LeaveNoWindowActive(Journey& journey) {
   QApplication::setActiveWindow(nullptr);
   journey.Settle(10);
   EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
 void WindowMenu(QWidget* window, const QString& menu, const QString& item) {
   ASSERT_NE(window, nullptr);
   auto* bar = window->findChild<QMenuBar*>();
