@@ -21,6 +21,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplashScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -656,6 +657,70 @@ void ChooseWithKeys(QWidget* control, const QString& text) {
   for (int step = 0; step < box->count() && !box->currentText().startsWith(text); ++step)
     QTest::keyClick(box, Qt::Key_Down);
   ASSERT_TRUE(box->currentText().startsWith(text)) << "no entry \"" << text.toStdString() << "\" in the box";
+}
+
+
+Extents ExtentsOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head) {
+  Extents box;
+  doc.GetRecordExtents(head, box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]);
+  return box;
+}
+
+void ExpectExtents(const Extents& box, const double (&min)[3], const double (&max)[3], double tolerance) {
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.min[axis], min[axis], tolerance) << "the least " << "xyz"[axis];
+    EXPECT_NEAR(box.max[axis], max[axis], tolerance) << "the greatest " << "xyz"[axis];
+  }
+}
+
+std::vector<std::vector<std::array<double, 3>>> FacesOf(const document::COrvaneDoc& doc,
+                                                        const geometry::PrimitiveRecord* head) {
+  namespace l3 = geometry::fields::line3d;
+  std::vector<std::vector<std::array<double, 3>>> faces;
+  const geometry::PrimitiveRecord* records = doc.records();
+  const int first = static_cast<int>(head - records);
+  const int end = std::min(first + std::max<int>(head->nrec(), 1), doc.used_count());
+  for (int at = first + 1; at < end;) {
+    const geometry::PrimitiveRecord& member = records[at];
+    const int count = std::max<int>(member.nrec(), 1);
+    if (member.type() == geometry::OBJ_3DPOLY) {
+      std::vector<std::array<double, 3>> points;
+      for (int k = at + 1; k < std::min(at + count, end); ++k) {
+        if (points.empty())
+          points.push_back({geometry::Get(&records[k], l3::x1), geometry::Get(&records[k], l3::y1),
+                            geometry::Get(&records[k], l3::z1)});
+        points.push_back({geometry::Get(&records[k], l3::x2), geometry::Get(&records[k], l3::y2),
+                          geometry::Get(&records[k], l3::z2)});
+      }
+      faces.push_back(std::move(points));
+    }
+    at += count;
+  }
+  return faces;
+}
+
+int FacesFacingInwards(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head) {
+  const Extents box = ExtentsOf(doc, head);
+  const double centre[3] = {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
+                            (box.min[2] + box.max[2]) / 2};
+  int inwards = 0;
+  for (const auto& face : FacesOf(doc, head)) {
+    if (face.size() < 4) continue;
+    // The Newell normal of the points in order, and their mean.
+    double n[3] = {0, 0, 0}, mean[3] = {0, 0, 0};
+    for (std::size_t i = 0; i + 1 < face.size(); ++i) {
+      const auto& a = face[i];
+      const auto& b = face[i + 1];
+      n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+      n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+      n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+      for (int axis = 0; axis < 3; ++axis) mean[axis] += a[axis] / static_cast<double>(face.size() - 1);
+    }
+    double towards_outside = 0;
+    for (int axis = 0; axis < 3; ++axis) towards_outside += n[axis] * (mean[axis] - centre[axis]);
+    if (towards_outside < 0) ++inwards;
+  }
+  return inwards;
 }
 
 }  // namespace journeys

@@ -24,6 +24,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -190,6 +191,26 @@ void TypeOver(QWidget* control, const QString& text);
 // Escape closes), Home, then the arrow keys down to the entry. Fails when
 // there is no such entry.
 void ChooseWithKeys(QWidget* control, const QString& text);
+
+
+// --- Solids read back.
+// The box of one figure as the reopened drawing measures it.
+struct Extents {
+  double min[3] = {0, 0, 0};
+  double max[3] = {0, 0, 0};
+};
+Extents ExtentsOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head);
+// Fails the test (naming the axis) where the box differs from the one
+// given by more than `tolerance`.
+void ExpectExtents(const Extents& box, const double (&min)[3], const double (&max)[3], double tolerance = 1e-6);
+// The faces (OBJ_3DPOLY) of a package of faces, each as its points in
+// order (the closing point repeating the first).
+std::vector<std::vector<std::array<double, 3>>> FacesOf(const document::COrvaneDoc& doc,
+                                                        const geometry::PrimitiveRecord* head);
+// How many faces of a convex solid turn their front (the side from which
+// their points run counter-clockwise) towards its inside: none for a
+// solid whose faces all face outwards.
+int FacesFacingInwards(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head);
 
 }  // namespace journeys
 

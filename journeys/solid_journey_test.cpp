@@ -1,0 +1,154 @@
+// The solid-making commands of the 3D menus through the real window: the
+// prism, the pyramid and the solid of revolution, each from its menu item,
+// its option dialog answered, its points typed and clicked, its steps taken
+// back with the right button and Escape, the drawing saved and reopened.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
+
+namespace {
+
+// A start with the 3D functions in use, as the environment sheet sets them.
+void StartWith3D(journeys::Journey& journey, const std::function<void(document::COrvaneDoc&)>& fill = {}) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("SOLID.MPX", fill));
+}
+
+// The one live solid of the reopened drawing (null, with a failure, when
+// there is not exactly one).
+const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
+  const auto found = journeys::LivePrimitives(doc, geometry::OBJ_PACKAGE);
+  EXPECT_EQ(found.size(), 1u) << "solids in the drawing";
+  return found.size() == 1 ? found[0] : nullptr;
+}
+
+// CYLINDER (作図/多角柱) with six sides and the radius taken from a passing
+// point: the centre, Escape and the right button each take a step back
+// (passing point to centre, centre to the dialog), and the centre and the
+// passing point place the prism, its height fixed at the dialog's 1000.
+// The reopened drawing holds one six-sided prism of 7 x 6 + 3 records,
+// its faces turned outwards.
+TEST(SolidMenuJourney, PrismOfSixSidesThroughAPassingPoint) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartWith3D(journey);
+  journey.Menu({QStringLiteral("作図"), QStringLiteral("多角柱")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("多角柱(3D)")) << "CYLINDER shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("辺数"));
+  journeys::TypeOver(journeys::DialogControl(journey, 114), QStringLiteral("6"));
+  // The radius comes from the drawing: its box unticked.
+  journey.ClickDialogButton(QStringLiteral("半径"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("多角柱の底面の中心を指示"));
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("多角柱の底面の通過点を指示"));
+  journey.Escape();
+  EXPECT_EQ(journey.prompt(), QStringLiteral("多角柱の底面の中心を指示")) << "Escape did not go back to the centre";
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("多角柱の底面の中心を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.TypeLine(QStringLiteral("*21000,20000"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("CYLINDER")) << "CYLINDER ended after one prism";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("多角柱の底面の中心を指示")) << "not back at the centre for the next prism";
+  EXPECT_TRUE(journey.ShowsFigureAt({21000, 20000})) << "no prism in the view";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("多角柱(3D)")) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "CYLINDER runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* prism = OnlySolid(*back);
+  ASSERT_NE(prism, nullptr);
+  EXPECT_EQ(prism->nrec(), 7 * 6 + 3);
+  EXPECT_EQ(journeys::FacesOf(*back, prism).size(), 8u) << "six sides, the bottom and the top";
+  // The first corner lies on the plane's X axis from the centre.
+  const double half = 1000 * std::sqrt(3.0) / 2;
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, prism), {19000, 20000 - half, 0}, {21000, 20000 + half, 1000}, 1e-3);
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, prism), 0);
+}
+
+// CONE (作図/多角錘) with the dialog's radius and height: each click places
+// a twelve-sided pyramid at once and the command goes on; the dialog's
+// caption is the pyramid's own. The reopened drawing holds both pyramids.
+TEST(SolidMenuJourney, PyramidsPlacedOneClickEach) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartWith3D(journey);
+  journey.Menu({QStringLiteral("作図"), QStringLiteral("多角錘")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("多角錘")) << "CONE shows no dialog of its own";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("多角錘の底面の中心を指示"));
+  journey.TypeLine(QStringLiteral("*10000,20000"));
+  journey.TypeLine(QStringLiteral("*30000,20000"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("CONE"));
+  journey.Escape();
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("多角錘")) << "Escape did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "CONE runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(found.size(), 2u);
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(found[k]->nrec(), 5 * 12 + 2);
+    const double x = k == 0 ? 10000 : 30000;
+    journeys::ExpectExtents(journeys::ExtentsOf(*back, found[k]), {x - 1000, 19000, 0}, {x + 1000, 21000, 1000}, 1e-3);
+    EXPECT_EQ(journeys::FacesFacingInwards(*back, found[k]), 0);
+  }
+}
+
+// REVOLVE (３次元化/回転体): after OK the line is picked, then the axis;
+// the right button at the second axis point goes back to the first. The
+// line turns a full turn about the axis parallel to it, 1000 away, into a
+// tube of twelve faces; the command asks for the next selection, where the
+// right button brings the dialog back. The reopened drawing holds the tube
+// and no line.
+TEST(SolidMenuJourney, RevolveTurnsThePickedLineAboutTheTypedAxis) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartWith3D(journey, [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 21000, 20000, 21000, 24000);
+    doc.AddPrimitive(1, &r);
+  });
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("回転体")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("回転体")) << "REVOLVE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({21000, 22000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("回転体を作成する軸の一点目を指示")) << "the click selected nothing";
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("回転体を作成する軸の二点目を指示"));
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("回転体を作成する軸の一点目を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  // The same point again gives no axis: a beep, and the second point is
+  // asked again.
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  EXPECT_GT(journey.beeps(), beeps) << "an axis of no length was taken";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("回転体を作成する軸の二点目を指示"));
+  journey.TypeLine(QStringLiteral("*20000,24000"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("REVOLVE")) << "REVOLVE ended after one run";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("回転体")) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "REVOLVE runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).empty()) << "the turned line stays";
+  const geometry::PrimitiveRecord* tube = OnlySolid(*back);
+  ASSERT_NE(tube, nullptr);
+  EXPECT_EQ(journeys::FacesOf(*back, tube).size(), 12u) << "one face for each of the twelve steps";
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, tube), {19000, 20000, -1000}, {21000, 24000, 1000}, 1e-3);
+}
+
+}  // namespace
