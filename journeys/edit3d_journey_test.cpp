@@ -1,0 +1,236 @@
+// The 3D editing commands of the menus through the real window: the 3D
+// mirror, the 3D scale and the 3D cut, each from its menu item on a cuboid
+// placed with CUBE, its dialog answered, its points typed, its steps taken
+// back with the right button and Escape, its messages answered, the
+// drawing saved and reopened.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+#include <QtTest/QTest>
+
+#include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::Prompt;
+using journeys::Right;
+
+// Away from every figure: the right button there answers the step.
+journeys::DrawingPoint Aside(journeys::Journey& journey) { return journey.ViewPoint(0.9, 0.9); }
+
+// A start with the 3D functions in use, and a cuboid of 1000 centred on
+// (20000, 20000, 0), placed as a user places it with CUBE.
+void StartOnCuboid(journeys::Journey& journey) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("EDIT3D.MPX"));
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+}
+
+// The cuboid's left face, seen edge on from above.
+constexpr journeys::DrawingPoint kCuboidEdge{19500, 20000};
+
+// After the edit the command asks for the next selection; the right button
+// there brings its dialog back and キャンセル ends it.
+void LeaveThroughTheDialog(journeys::Journey& journey, const QString& title) {
+  journey.RightClick(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the right button at the selection did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "the command runs on after キャンセル";
+}
+
+// The one live solid of the reopened drawing (null, with a failure, when
+// there is not exactly one).
+const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
+  const auto found = journeys::LivePrimitives(doc, geometry::OBJ_PACKAGE);
+  EXPECT_EQ(found.size(), 1u) << "solids in the drawing";
+  return found.size() == 1 ? found[0] : nullptr;
+}
+
+// The text of the message box that the next step shows, answered with OK.
+void AnswerMessage(journeys::Journey& journey, QString* text) {
+  journey.AnswerNextDialog([text](QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) *text = box->text();
+    else *text = QStringLiteral("(a dialog \"%1\", not a message box)").arg(dialog->windowTitle());
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->isVisible()) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        return;
+      }
+  });
+}
+
+// MIRROR3D (図形操作/ミラー：3D) through three typed points of the plane
+// x = 22000: a second point equal to the first is refused with a beep, the
+// right button at the second point goes back to the first, and the third
+// point mirrors the picked cuboid in place of the original. Its faces,
+// their order reversed as "ポリラインの方向を反転しない" says, still face
+// outwards in the reopened drawing.
+TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ミラー(3D)")) << "MIRROR3D shows no dialog";
+  // The plane through three points: the sixth picture.
+  QWidget* three_points = journeys::DialogControl(journey, 1526);
+  ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
+  QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kCuboidEdge);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第１基点を指示")) << "the click selected nothing";
+  journey.TypeLine(QStringLiteral("*22000,10000,0"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第２基点を指示"));
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*22000,10000,0"));
+  EXPECT_GT(journey.beeps(), beeps) << "a second point on the first was taken";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第２基点を指示"));
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第１基点を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*22000,10000,0"));
+  journey.TypeLine(QStringLiteral("*22000,30000,0"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第３基点を指示"));
+  journey.TypeLine(QStringLiteral("*22000,20000,1000"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("MIRROR3")) << "MIRROR3D ended after one mirror";
+  EXPECT_TRUE(journey.ShowsFigureAt({24500, 20000})) << "no cuboid in the view where it was mirrored to";
+  LeaveThroughTheDialog(journey, QStringLiteral("ミラー(3D)"));
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {23500, 19500, -500}, {24500, 20500, 500});
+  EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u);
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+// SCALE3D (図形操作/拡大･縮小：3D) by two reference points about a typed
+// centre: a reference point on the centre shows "中心と参照点が一致して
+// います。" and is asked again; the right button at the first reference
+// point and Escape at the second each go back a step; the second reference
+// point twice as far from the centre doubles the cuboid about its corner.
+TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("拡大･縮小：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("拡大・縮小(3D)")) << "SCALE3D shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kCuboidEdge);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の中心を指示")) << "the click selected nothing";
+  journey.TypeLine(QStringLiteral("*19500,19500,-500"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の１点目を指示"));
+  QString message;
+  AnswerMessage(journey, &message);
+  journey.TypeLine(QStringLiteral("*19500,19500,-500"));
+  journey.Settle(100);
+  EXPECT_TRUE(journey.answers_used()) << "a reference point on the centre was taken without a word";
+  EXPECT_EQ(message, QStringLiteral("中心と参照点が一致しています。"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の１点目を指示"));
+  journeys::RunSteps(journey, {Right()});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の中心を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*19500,19500,-500"));
+  journey.TypeLine(QStringLiteral("*20500,19500,-500"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の２点目を指示"));
+  journey.Escape();
+  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の１点目を指示")) << "Escape did not go back";
+  journey.TypeLine(QStringLiteral("*20500,19500,-500"));
+  journey.TypeLine(QStringLiteral("*21500,19500,-500"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("SCALE3")) << "SCALE3D ended after one scaling";
+  LeaveThroughTheDialog(journey, QStringLiteral("拡大・縮小(3D)"));
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {21500, 21500, 1500});
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+// CUT3D (３次元化/切断) by the vertical plane x = 20000: the right button
+// at the second point goes back to the first; at the side step it turns
+// the side to remove over and back; the click there cuts. The half that
+// the plane's normal points to goes, and a cap closes the cut, so the
+// reopened drawing holds one closed half cuboid of six faces.
+TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("切断")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("切断")) << "CUT3D shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kCuboidEdge);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の一点目")) << "the click selected nothing";
+  journey.TypeLine(QStringLiteral("*20000,19000,0"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の二点目"));
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の一点目")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*20000,19000,0"));
+  journey.TypeLine(QStringLiteral("*20000,21000,0"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の三点目"));
+  // A third point on the line of the first two spans no plane.
+  QString message;
+  AnswerMessage(journey, &message);
+  journey.TypeLine(QStringLiteral("*20000,20000,0"));
+  journey.Settle(100);
+  EXPECT_TRUE(journey.answers_used()) << "a third point on the line of the first two was taken";
+  EXPECT_EQ(message, QStringLiteral("前の点と同じです。面が決まりません。"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の三点目"));
+  journey.TypeLine(QStringLiteral("*20000,20000,500"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("削除する方向"));
+  // Twice over gives the first side again. (The message box closed: the
+  // user's click goes back into the main window first.)
+  journeys::RunSteps(journey, {Right(), Prompt("削除する方向"), Right(), Prompt("削除する方向")});
+  journey.Click(Aside(journey));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("CUT3")) << "CUT3D ended after one cut";
+  LeaveThroughTheDialog(journey, QStringLiteral("切断"));
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  // The normal (p3 - p2) x (p1 - p2) points to +x: that half goes.
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20000, 20500, 500});
+  EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u) << "five kept faces and the cap";
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+// Escape at the side step of CUT3D goes back to the first point with the
+// selection kept: three new points cut at once, without a new pick.
+TEST(Edit3DMenuJourney, Cut3DEscapeAtTheSideKeepsTheSelection) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("切断")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("切断")) << "CUT3D shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kCuboidEdge);
+  for (const char* point : {"*20000,19000,0", "*20000,21000,0", "*20000,20000,500"})
+    journey.TypeLine(QString::fromLatin1(point));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("削除する方向"));
+  journey.Escape();
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の一点目")) << "Escape did not go back to the first point";
+  // The horizontal plane z = 0, its normal upwards: the top half goes.
+  for (const char* point : {"*19000,19000,0", "*21000,19000,0", "*21000,21000,0"})
+    journey.TypeLine(QString::fromLatin1(point));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("削除する方向"));
+  journey.Click(Aside(journey));
+  LeaveThroughTheDialog(journey, QStringLiteral("切断"));
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20500, 20500, 0});
+}
+
+}  // namespace
