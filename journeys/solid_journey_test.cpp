@@ -9,6 +9,7 @@
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 
 namespace {
 
@@ -150,5 +151,62 @@ TEST(SolidMenuJourney, RevolveTurnsThePickedLineAboutTheTypedAxis) {
   EXPECT_EQ(journeys::FacesOf(*back, tube).size(), 12u) << "one face for each of the twelve steps";
   journeys::ExpectExtents(journeys::ExtentsOf(*back, tube), {19000, 20000, -1000}, {21000, 24000, 1000}, 1e-3);
 }
+
+namespace rows {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Choose;
+using journeys::Esc;
+using journeys::Prompt;
+using journeys::Right;
+using journeys::Running;
+using journeys::Typed;
+
+// The other solids of the draw menu, one row each, by their typed names:
+// the dialog taken as it comes, the points clicked, a step taken back where
+// the command has one, and the command left through its dialog's キャンセル
+// (or by Escape or the right button, as each command takes them). All rows
+// run in one program start; the drawing is saved and read back after each.
+const std::vector<journeys::StepRow> kSolidRows = {
+    // One click places a sphere of the dialog's radius; the right button
+    // at the centre brings the dialog back.
+    {"SPHERE", {Answer("OK"), Typed("SPHERE"), Prompt("中心を指示"), At(8000, 8000), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_PACKAGE, 1}}},
+    {"HEMISPHERE", {Answer("OK"), Typed("HEMISPHERE"), At(14000, 8000), Answer("キャンセル"), Esc()},
+     {{geometry::OBJ_PACKAGE, 1}}},
+    // Two corners make one flat face; Escape at the second corner goes
+    // back to the first.
+    {"RECT3",
+     {Answer("OK"), Typed("RECT3"), Prompt("矩形の一点目を指示"), At(20000, 5000), Prompt("矩形の二点目を指示"), Esc(),
+      Prompt("矩形の一点目を指示"), At(20000, 5000), At(24000, 9000), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, 1}}},
+    // Two corners and the dialog's height make a column of six faces; the
+    // right button at the second corner goes back to the first.
+    {"COLUMN3",
+     {Answer("OK"), Typed("COLUMN3"), Prompt("柱の一点目を指示"), At(40000, 5000), Prompt("柱の二点目を指示"), Right(),
+      Prompt("柱の一点目を指示"), At(40000, 5000), At(42000, 7000), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_PACKAGE, 1}}},
+    // The corners of the slab, finished from the right button's menu.
+    {"FLOOR3",
+     {Answer("OK"), Typed("FLOOR3"), At(45000, 5000), At(50000, 5000), At(50000, 9000), Choose("作図終了"), Right(),
+      Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_PACKAGE, 1}}},
+    // A wall along three points, a piece of its own for each of the two
+    // segments; one point taken back from the menu on the way.
+    {"WALL3",
+     {Answer("OK"), Typed("WALL3"), Prompt("壁の一点目を指示(右ボタンでキャンセル)"), At(30000, 14000), At(36000, 14000),
+      At(36000, 30000), Choose("一つ戻る"), Right(), At(36000, 18000), Choose("作図終了"), Right(), Running(),
+      Answer("キャンセル"), Right()},
+     {{geometry::OBJ_PACKAGE, 2}}},
+};
+
+TEST(SolidMenuJourney, OtherSolidsOfTheDrawMenuEndAndAreSaved) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartWith3D(journey);
+  journeys::RunRows(journey, kSolidRows);
+}
+
+}  // namespace rows
 
 }  // namespace
