@@ -9,6 +9,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtTest/QTest>
 
+#include "geometry/polygon_normals.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -232,5 +233,81 @@ TEST(Edit3DMenuJourney, Cut3DEscapeAtTheSideKeepsTheSelection) {
   ASSERT_NE(solid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20500, 20500, 0});
 }
+
+namespace rows {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Esc;
+using journeys::Idle;
+using journeys::Running;
+using journeys::Typed;
+
+// The normal of the one face of the drawing, by the order of its points
+// (zero when there is not exactly one face).
+double FaceNormalZ(const document::COrvaneDoc& doc) {
+  const auto faces = journeys::LivePrimitives(doc, geometry::OBJ_3DPOLY);
+  EXPECT_EQ(faces.size(), 1u);
+  if (faces.size() != 1) return 0;
+  double nx = 0, ny = 0, nz = 0;
+  const int available = doc.used_count() - static_cast<int>(faces[0] - doc.records());
+  EXPECT_EQ(geometry::CalcPolylineNormal(faces[0], available, &nx, &ny, &nz), 1);
+  return nz;
+}
+
+// A confirmation click, away from the figures.
+journeys::Step Confirm() { return At(5000, 40000); }
+
+// The other 3D editing commands by their typed names, one row each, on a
+// drawing that holds one line: the 3D copy of a cuboid dropped twice, the
+// line turned into 3D data and back (its confirmation refused once), the
+// direction of a line (nothing to reverse, said in a message) and of a
+// face turned over. All rows run in one program start; the drawing is
+// saved and read back after each.
+const std::vector<journeys::StepRow> kEditRows = {
+    {"CUBE", {Answer("OK"), Typed("CUBE"), At(40000, 20000), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_PACKAGE, 1}}},
+    // Each click at a destination drops a copy and goes on from there; the
+    // right button goes back to the base point, then to the selection.
+    {"COPY3",
+     {Answer("OK"), Typed("COPY3"), At(39500, 20000), Prompt("複写の基点を指示"), At(40000, 20000),
+      Prompt("複写の目的点を指示"), At(45000, 20000), At(50000, 20000), Running(), Right(), Prompt("複写の基点を指示"),
+      Right(), Answer("キャンセル"), Right(), Idle()},
+     {{geometry::OBJ_PACKAGE, 2}}},
+    {"C2DTO3D",
+     {Answer("OK"), Typed("C2DTO3D"), At(15000, 30000), Prompt("３次元データに変換してよろしいですか？"), Confirm(),
+      Answer("キャンセル"), Right()},
+     {{geometry::OBJ_LINE, -1}, {geometry::OBJ_3DLINE, 1}}},
+    // The right button at the question leaves the drawing as it was and
+    // asks for a new selection.
+    {"C3DTO2D",
+     {Answer("OK"), Typed("C3DTO2D"), At(15000, 30000), Prompt("２次元データに変換してよろしいですか？"), Right(),
+      Running(), At(15000, 30000), Confirm(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DLINE, -1}, {geometry::OBJ_LINE, 1}}},
+    // A line has no direction to reverse: the message, and the next
+    // selection.
+    {"REVERSE of a line", {Answer("OK"), Typed("REVERSE"), Answer("OK"), At(15000, 30000), Answer("キャンセル"), Right()},
+     {}},
+    // A face whose corners run counter-clockwise seen from above ...
+    {"RECT3", {Answer("OK"), Typed("RECT3"), At(30000, 30000), At(36000, 36000), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, 1}},
+     [](const document::COrvaneDoc& doc) { EXPECT_GT(FaceNormalZ(doc), 0) << "the new face looks down"; }},
+    // ... turned over faces down.
+    {"REVERSE of a face", {Answer("OK"), Typed("REVERSE"), At(30000, 33000), Answer("キャンセル"), Right()}, {},
+     [](const document::COrvaneDoc& doc) { EXPECT_LT(FaceNormalZ(doc), 0) << "the face was not turned over"; }},
+};
+
+TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("EDIT3D.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 10000, 30000, 20000, 30000);
+    doc.AddPrimitive(1, &r);
+  }));
+  journeys::RunRows(journey, kEditRows);
+}
+
+}  // namespace rows
 
 }  // namespace
