@@ -1,5 +1,6 @@
 // The solid-making commands of the 3D menus through the real window: the
 // prism, the pyramid and the solid of revolution, each from its menu item,
+// the other solids and the 3D lines of the draw menu in rows,
 // its option dialog answered, its points typed and clicked, its steps taken
 // back with the right button and Escape, the drawing saved and reopened.
 #include <gtest/gtest.h>
@@ -205,6 +206,54 @@ TEST(SolidMenuJourney, OtherSolidsOfTheDrawMenuEndAndAreSaved) {
   journeys::Journey journey(std::chrono::seconds(120));
   StartWith3D(journey);
   journeys::RunRows(journey, kSolidRows);
+}
+
+// The 3D lines, polylines, polygons, circles and arcs of the draw menu,
+// one row each, as above.
+const std::vector<journeys::StepRow> kSpaceLineRows = {
+    // Escape at the end point goes back to the start; lines chain on
+    // (the continuous-line mode is the default), the right button after a
+    // line starts a new chain and at the start ends.
+    {"LINE3",
+     {Typed("LINE3"), Prompt("線分の始点"), At(5000, 20000), Esc(), Running(), Prompt("線分の始点"), At(5000, 20000),
+      At(10000, 20000), Running(), Right(), Running(), Prompt("線分の始点"), Right()},
+     {{geometry::OBJ_3DLINE, 1}}},
+    // Four points, the last taken back from the right button's menu, the
+    // polyline finished from it.
+    {"PLINE3",
+     {Typed("PLINE3"), At(5000, 25000), At(10000, 25000), At(10000, 28000), At(12000, 30000), Choose("一つ戻る"), Right(),
+      Choose("作図終了"), Right(), Running(), Right()},
+     {{geometry::OBJ_3DPOLY, 1}},
+     [](const document::COrvaneDoc& doc) {
+       const auto found = journeys::LivePrimitives(doc, geometry::OBJ_3DPOLY);
+       ASSERT_EQ(found.size(), 1u);
+       EXPECT_EQ(found[0]->nrec(), 3) << "three points: the head and two edges";
+     }},
+    {"RPOLY3",
+     {Answer("OK"), Typed("RPOLY3"), Prompt("多角形の中心位置を指示"), At(20000, 25000), Esc(), Running(),
+      At(20000, 25000), At(22000, 25000), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, 1}}},
+    // By three points: the mode's dialog, then the option dialog.
+    {"PCIRCLE3",
+     {Answer("３点指定"), Answer("OK"), Typed("PCIRCLE3"), Prompt("１点目を指示"), At(30000, 25000), Prompt("２点目を指示"),
+      At(34000, 25000), Prompt("３点目を指示"), At(32000, 27000), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, 1}}},
+    // By its ends and a point on it; the right button at the point on the
+    // arc goes back to the end point.
+    {"PARC3",
+     {Answer("３点指定"), Answer("OK"), Typed("PARC3"), Prompt("線分円弧の開始点を指示"), At(40000, 25000),
+      At(44000, 25000), Prompt("線分円弧上の通過点を指示"), Right(), Prompt("線分円弧の終了点を指示"), At(44000, 25000),
+      At(42000, 27000), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, 1}}},
+};
+
+// LINE3, as LINE, starts only where idle clicks select ("IdleSel" 1);
+// where they draw lines it beeps.
+TEST(SolidMenuJourney, SpaceLinesOfTheDrawMenuEndAndAreSaved) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "IdleSel", 1u);
+  StartWith3D(journey);
+  journeys::RunRows(journey, kSpaceLineRows);
 }
 
 }  // namespace rows
