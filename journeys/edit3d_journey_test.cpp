@@ -259,10 +259,11 @@ double FaceNormalZ(const document::COrvaneDoc& doc) {
 journeys::Step Confirm() { return At(5000, 40000); }
 
 // The other 3D editing commands by their typed names, one row each, on a
-// drawing that holds one line: the 3D copy of a cuboid dropped twice, the
+// drawing that holds two lines: the 3D copy of a cuboid dropped twice, a
 // line turned into 3D data and back (its confirmation refused once), the
 // direction of a line (nothing to reverse, said in a message) and of a
-// face turned over. All rows run in one program start; the drawing is
+// face turned over, the other line stood up, the lines where a face cuts
+// the cuboid. All rows run in one program start; the drawing is
 // saved and read back after each.
 const std::vector<journeys::StepRow> kEditRows = {
     {"CUBE", {Answer("OK"), Typed("CUBE"), At(40000, 20000), Answer("キャンセル"), Right()},
@@ -295,6 +296,32 @@ const std::vector<journeys::StepRow> kEditRows = {
     // ... turned over faces down.
     {"REVERSE of a face", {Answer("OK"), Typed("REVERSE"), At(30000, 33000), Answer("キャンセル"), Right()}, {},
      [](const document::COrvaneDoc& doc) { EXPECT_LT(FaceNormalZ(doc), 0) << "the face was not turned over"; }},
+    // The line along Y stands up from its base point, as the south side
+    // shows it, and moves to the destination; Escape at the turn's first
+    // reference point goes back to the destination, the right button there
+    // keeps the raised line where it stands.
+    {"WAKEUP",
+     {Answer("OK"), Typed("WAKEUP"), At(10000, 13000), Prompt("立て起こす基点を指示"), At(10000, 10000),
+      Prompt("移動先を指示"), At(12000, 10000), Prompt("回転の参照点の１点目を指示"), Esc(), Prompt("移動先を指示"),
+      Right(), Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_LINE, -1}, {geometry::OBJ_3DLINE, 1}},
+     [](const document::COrvaneDoc& doc) {
+       const auto raised = journeys::LivePrimitives(doc, geometry::OBJ_3DLINE);
+       ASSERT_EQ(raised.size(), 1u);
+       journeys::ExpectExtents(journeys::ExtentsOf(doc, raised[0]), {12000, 10000, 0}, {12000, 10000, 6000},
+                               journeys::kClickTolerance);
+     }},
+    // A face at the cuboid's mid height, larger than the cuboid, cuts its
+    // four sides: four lines where they meet, after the question.
+    {"RECT3 through the cuboid",
+     {Answer("OK"), Typed("RECT3"), At(38000, 18000), At(42000, 22000), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, 1}}},
+    // The confirming click lands on the line: it answers the question and
+    // selects nothing for the next run.
+    {"MINTER",
+     {Typed("MINTER"), At(38000, 20000, Qt::ShiftModifier), At(39500, 20000), Prompt("相貫線を作成します。"),
+      At(15000, 30000), Running(), Prompt("図形を選択してください"), Right()},
+     {{geometry::OBJ_3DLINE, 4}}},
 };
 
 TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
@@ -302,8 +329,9 @@ TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("3D", "nUse3d", 2u);
   journey.Start(journey.WriteDrawing("EDIT3D.MPX", [](document::COrvaneDoc& doc) {
-    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 10000, 30000, 20000, 30000);
-    doc.AddPrimitive(1, &r);
+    for (geometry::PrimitiveRecord r : {journeys::LineRecord(doc, 10000, 30000, 20000, 30000),
+                                        journeys::LineRecord(doc, 10000, 10000, 10000, 16000)})
+      doc.AddPrimitive(1, &r);
   }));
   journeys::RunRows(journey, kEditRows);
 }

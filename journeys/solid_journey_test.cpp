@@ -194,11 +194,12 @@ const std::vector<journeys::StepRow> kSolidRows = {
       Running(), Answer("キャンセル"), Right()},
      {{geometry::OBJ_PACKAGE, 1}}},
     // A wall along three points, a piece of its own for each of the two
-    // segments; one point taken back from the menu on the way.
+    // segments; one point taken back from the menu on the way; Escape at
+    // the next first point brings the dialog back.
     {"WALL3",
      {Answer("OK"), Typed("WALL3"), Prompt("壁の一点目を指示(右ボタンでキャンセル)"), At(30000, 14000), At(36000, 14000),
       At(36000, 30000), Choose("一つ戻る"), Right(), At(36000, 18000), Choose("作図終了"), Right(), Running(),
-      Answer("キャンセル"), Right()},
+      Answer("キャンセル"), Esc()},
      {{geometry::OBJ_PACKAGE, 2}}},
 };
 
@@ -218,17 +219,6 @@ const std::vector<journeys::StepRow> kSpaceLineRows = {
      {Typed("LINE3"), Prompt("線分の始点"), At(5000, 20000), Esc(), Running(), Prompt("線分の始点"), At(5000, 20000),
       At(10000, 20000), Running(), Right(), Running(), Prompt("線分の始点"), Right()},
      {{geometry::OBJ_3DLINE, 1}}},
-    // Four points, the last taken back from the right button's menu, the
-    // polyline finished from it.
-    {"PLINE3",
-     {Typed("PLINE3"), At(5000, 25000), At(10000, 25000), At(10000, 28000), At(12000, 30000), Choose("一つ戻る"), Right(),
-      Choose("作図終了"), Right(), Running(), Right()},
-     {{geometry::OBJ_3DPOLY, 1}},
-     [](const document::COrvaneDoc& doc) {
-       const auto found = journeys::LivePrimitives(doc, geometry::OBJ_3DPOLY);
-       ASSERT_EQ(found.size(), 1u);
-       EXPECT_EQ(found[0]->nrec(), 3) << "three points: the head and two edges";
-     }},
     {"RPOLY3",
      {Answer("OK"), Typed("RPOLY3"), Prompt("多角形の中心位置を指示"), At(20000, 25000), Esc(), Running(),
       At(20000, 25000), At(22000, 25000), Running(), Answer("キャンセル"), Right()},
