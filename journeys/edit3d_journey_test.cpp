@@ -262,8 +262,8 @@ journeys::Step Confirm() { return At(5000, 40000); }
 // drawing that holds two lines: the 3D copy of a cuboid dropped twice, a
 // line turned into 3D data and back (its confirmation refused once), the
 // direction of a line (nothing to reverse, said in a message) and of a
-// face turned over, the other line stood up, the lines where a face cuts
-// the cuboid. All rows run in one program start; the drawing is
+// face turned over, the face split into triangles, the other line stood
+// up, the lines where a face cuts the cuboid. All rows run in one program start; the drawing is
 // saved and read back after each.
 const std::vector<journeys::StepRow> kEditRows = {
     {"CUBE", {Answer("OK"), Typed("CUBE"), At(40000, 20000), Answer("キャンセル"), Right()},
@@ -296,6 +296,20 @@ const std::vector<journeys::StepRow> kEditRows = {
     // ... turned over faces down.
     {"REVERSE of a face", {Answer("OK"), Typed("REVERSE"), At(30000, 33000), Answer("キャンセル"), Right()}, {},
      [](const document::COrvaneDoc& doc) { EXPECT_LT(FaceNormalZ(doc), 0) << "the face was not turned over"; }},
+    // The face split into two triangles in a package of their own ("四角形"
+    // on and "凹ポリゴンのみ分割" off in the settings); the right button at
+    // the question leaves it whole and brings the dialog back.
+    {"TRIDIV",
+     {Answer("OK"), Typed("TRIDIV"), At(30000, 33000), Prompt("三角形に分割します。"), Answer("OK"), Right(),
+      Prompt("図形を選択してください"), At(30000, 33000), Prompt("三角形に分割します。"), Confirm(), Running(),
+      Answer("キャンセル"), Right()},
+     {{geometry::OBJ_3DPOLY, -1}, {geometry::OBJ_PACKAGE, 1}},
+     [](const document::COrvaneDoc& doc) {
+       int triangles = 0;
+       for (const auto* package : journeys::LivePrimitives(doc, geometry::OBJ_PACKAGE))
+         for (const auto& face : journeys::FacesOf(doc, package)) triangles += face.size() == 4 ? 1 : 0;
+       EXPECT_EQ(triangles, 2);
+     }},
     // The line along Y stands up from its base point, as the south side
     // shows it, and moves to the destination; Escape at the turn's first
     // reference point goes back to the destination, the right button there
@@ -328,6 +342,8 @@ TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("3D", "nUse3d", 2u);
+  journey.SetSetting("TriDivide", "bRectangle", 1u);
+  journey.SetSetting("TriDivide", "bConcaved", 0u);
   journey.Start(journey.WriteDrawing("EDIT3D.MPX", [](document::COrvaneDoc& doc) {
     for (geometry::PrimitiveRecord r : {journeys::LineRecord(doc, 10000, 30000, 20000, 30000),
                                         journeys::LineRecord(doc, 10000, 10000, 10000, 16000)})

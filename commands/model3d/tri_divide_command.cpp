@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/solid_kit.h"
@@ -120,15 +121,28 @@ int CTriDivide::OnSelectionDone(int result, command::CommandView* view) {
 }
 
 void CTriDivide::BeginStep() {
+  draw::StepRow row;
+  row.prompt = kPromptConfirm;
+  row.input_kind = command::kKindButtonOnly;
+  row.snap = 0;
+  row.only_this_document = true;
+  draw::PostStep(*this, &request_, row, document());
+}
+
+void CTriDivide::OnPoint(command::CommandView*) {
   document::COrvaneDoc* doc = document();
   if (!doc) return;
-  if (AskButton(*this, kPromptConfirm).Refused()) {
+  if (StepBackAnswer(request_)) {
     if (edit::KeepSelOn()) {
       End();
       return;
     }
     doc->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
     draw::DialogOrEnd(*this);
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
     return;
   }
   if (!Process()) {
