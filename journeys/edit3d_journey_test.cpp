@@ -5,6 +5,8 @@
 // drawing saved and reopened.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <QtTest/QTest>
@@ -25,9 +27,7 @@ journeys::DrawingPoint Aside(journeys::Journey& journey) { return journey.ViewPo
 // A start with the 3D functions in use, and a cuboid of 1000 centred on
 // (20000, 20000, 0), placed as a user places it with CUBE.
 void StartOnCuboid(journeys::Journey& journey) {
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  journey.Start(journey.WriteDrawing("EDIT3D.MPX"));
+  journeys::StartWith3D(journey, "EDIT3D.MPX");
   journey.TypeLine(QStringLiteral("CUBE"));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
   journey.ClickDialogButton(QStringLiteral("OK"));
@@ -49,12 +49,20 @@ void LeaveThroughTheDialog(journeys::Journey& journey, const QString& title) {
   EXPECT_TRUE(journey.running_command().isEmpty()) << "the command runs on after キャンセル";
 }
 
-// The one live solid of the reopened drawing (null, with a failure, when
-// there is not exactly one).
 const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
-  const auto found = journeys::LivePrimitives(doc, geometry::OBJ_PACKAGE);
-  EXPECT_EQ(found.size(), 1u) << "solids in the drawing";
-  return found.size() == 1 ? found[0] : nullptr;
+  return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
+}
+
+// The command's menu item, its dialog (of that title) taken with OK after
+// `choose` set it, and the cuboid picked: the first prompt shows.
+void PickCuboidFromMenu(journeys::Journey& journey, const QStringList& menu, const QString& title,
+                      const QString& first_prompt, const std::function<void()>& choose = {}) {
+  journey.Menu(menu);
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << menu.join(QStringLiteral("/")).toStdString() << " shows no dialog";
+  if (choose) choose();
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kCuboidEdge);
+  EXPECT_EQ(journey.prompt(), first_prompt) << "the click selected nothing";
 }
 
 // The text of the message box that the next step shows, answered with OK.
@@ -79,15 +87,13 @@ void AnswerMessage(journeys::Journey& journey, QString* text) {
 TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
-  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ミラー(3D)")) << "MIRROR3D shows no dialog";
-  // The plane through three points: the sixth picture.
-  QWidget* three_points = journeys::DialogControl(journey, 1526);
-  ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
-  QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Click(kCuboidEdge);
-  EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第１基点を指示")) << "the click selected nothing";
+  PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
+                   QStringLiteral("ミラーの第１基点を指示"), [&journey] {
+                     // The plane through three points: the sixth picture.
+                     QWidget* three_points = journeys::DialogControl(journey, 1526);
+                     ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
+                     QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
+                   });
   journey.TypeLine(QStringLiteral("*22000,10000,0"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第２基点を指示"));
   const int beeps = journey.beeps();
@@ -122,11 +128,8 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
 TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
-  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("拡大･縮小：3D")});
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("拡大・縮小(3D)")) << "SCALE3D shows no dialog";
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Click(kCuboidEdge);
-  EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の中心を指示")) << "the click selected nothing";
+  PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("拡大･縮小：3D")}, QStringLiteral("拡大・縮小(3D)"),
+                   QStringLiteral("拡大・縮小の中心を指示"));
   journey.TypeLine(QStringLiteral("*19500,19500,-500"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の１点目を指示"));
   QString message;
@@ -165,11 +168,8 @@ TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) 
 TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
-  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("切断")});
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("切断")) << "CUT3D shows no dialog";
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Click(kCuboidEdge);
-  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の一点目")) << "the click selected nothing";
+  PickCuboidFromMenu(journey, {QStringLiteral("３次元化"), QStringLiteral("切断")}, QStringLiteral("切断"),
+                   QStringLiteral("切断する面の一点目"));
   journey.TypeLine(QStringLiteral("*20000,19000,0"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の二点目"));
   journey.RightClick(Aside(journey));
@@ -210,10 +210,8 @@ TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
 TEST(Edit3DMenuJourney, Cut3DEscapeAtTheSideKeepsTheSelection) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
-  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("切断")});
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("切断")) << "CUT3D shows no dialog";
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Click(kCuboidEdge);
+  PickCuboidFromMenu(journey, {QStringLiteral("３次元化"), QStringLiteral("切断")}, QStringLiteral("切断"),
+                   QStringLiteral("切断する面の一点目"));
   for (const char* point : {"*20000,19000,0", "*20000,21000,0", "*20000,20000,500"})
     journey.TypeLine(QString::fromLatin1(point));
   EXPECT_EQ(journey.prompt(), QStringLiteral("削除する方向"));
@@ -340,15 +338,13 @@ const std::vector<journeys::StepRow> kEditRows = {
 
 TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
   journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
   journey.SetSetting("TriDivide", "bRectangle", 1u);
   journey.SetSetting("TriDivide", "bConcaved", 0u);
-  journey.Start(journey.WriteDrawing("EDIT3D.MPX", [](document::COrvaneDoc& doc) {
+  journeys::StartWith3D(journey, "EDIT3D.MPX", [](document::COrvaneDoc& doc) {
     for (geometry::PrimitiveRecord r : {journeys::LineRecord(doc, 10000, 30000, 20000, 30000),
                                         journeys::LineRecord(doc, 10000, 10000, 10000, 16000)})
       doc.AddPrimitive(1, &r);
-  }));
+  });
   journeys::RunRows(journey, kEditRows);
 }
 

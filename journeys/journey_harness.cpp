@@ -723,6 +723,19 @@ int FacesFacingInwards(const document::COrvaneDoc& doc, const geometry::Primitiv
   return inwards;
 }
 
+const geometry::PrimitiveRecord* OnlyLivePrimitive(const document::COrvaneDoc& doc, int type) {
+  const auto found = LivePrimitives(doc, type);
+  EXPECT_EQ(found.size(), 1u) << "live primitives of type " << type;
+  return found.size() == 1 ? found[0] : nullptr;
+}
+
+void StartWith3D(Journey& journey, const std::string& name,
+                 const std::function<void(document::COrvaneDoc&)>& fill) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing(name, fill));
+}
+
 }  // namespace journeys
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -211,6 +211,16 @@ std::vector<std::vector<std::array<double, 3>>> FacesOf(const document::COrvaneD
 // their points run counter-clockwise) towards its inside: none for a
 // solid whose faces all face outwards.
 int FacesFacingInwards(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head);
+// The one live primitive of the type (null, with a failure naming how many
+// there are, when there is not exactly one).
+const geometry::PrimitiveRecord* OnlyLivePrimitive(const document::COrvaneDoc& doc, int type);
+
+// --- Starting on 3D work.
+// The 3D functions in use ("3D"/"nUse3d" 2, as the environment sheet sets
+// them) and snapping off, then Start on the drawing `name` that `fill`
+// gives its figures.
+void StartWith3D(Journey& journey, const std::string& name,
+                 const std::function<void(document::COrvaneDoc&)>& fill = {});
 
 }  // namespace journeys
 

@@ -14,19 +14,12 @@
 
 namespace {
 
-// A start with the 3D functions in use, as the environment sheet sets them.
 void StartWith3D(journeys::Journey& journey, const std::function<void(document::COrvaneDoc&)>& fill = {}) {
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  journey.Start(journey.WriteDrawing("SOLID.MPX", fill));
+  journeys::StartWith3D(journey, "SOLID.MPX", fill);
 }
 
-// The one live solid of the reopened drawing (null, with a failure, when
-// there is not exactly one).
 const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
-  const auto found = journeys::LivePrimitives(doc, geometry::OBJ_PACKAGE);
-  EXPECT_EQ(found.size(), 1u) << "solids in the drawing";
-  return found.size() == 1 ? found[0] : nullptr;
+  return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
 }
 
 // CYLINDER (作図/多角柱) with six sides and the radius taken from a passing

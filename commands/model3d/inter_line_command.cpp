@@ -6,7 +6,6 @@
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
-#include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/solid_kit.h"
 #include "document/orvane_doc.h"
@@ -77,14 +76,7 @@ std::vector<PrimitiveSpan> CMakeInterLine::FacesOf(int index, int count) const {
   return faces;
 }
 
-void CMakeInterLine::BeginStep() {
-  draw::StepRow row;
-  row.prompt = kPromptConfirm;
-  row.input_kind = command::kKindButtonOnly;
-  row.snap = 0;
-  row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, document());
-}
+void CMakeInterLine::BeginStep() { PostConfirmation(*this, &request_, kPromptConfirm); }
 
 void CMakeInterLine::OnPoint(command::CommandView*) {
   document::COrvaneDoc* doc = document();

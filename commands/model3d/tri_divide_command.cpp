@@ -4,7 +4,6 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
-#include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/solid_kit.h"
@@ -120,14 +119,7 @@ int CTriDivide::OnSelectionDone(int result, command::CommandView* view) {
   return 1;
 }
 
-void CTriDivide::BeginStep() {
-  draw::StepRow row;
-  row.prompt = kPromptConfirm;
-  row.input_kind = command::kKindButtonOnly;
-  row.snap = 0;
-  row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, document());
-}
+void CTriDivide::BeginStep() { PostConfirmation(*this, &request_, kPromptConfirm); }
 
 void CTriDivide::OnPoint(command::CommandView*) {
   document::COrvaneDoc* doc = document();
