@@ -88,12 +88,12 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
   PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
-                   QStringLiteral("ミラーの第１基点を指示"), [&journey] {
-                     // The plane through three points: the sixth picture.
-                     QWidget* three_points = journeys::DialogControl(journey, 1526);
-                     ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
-                     QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
-                   });
+                     QStringLiteral("ミラーの第１基点を指示"), [&journey] {
+                       // The plane through three points: the sixth picture.
+                       QWidget* three_points = journeys::DialogControl(journey, 1526);
+                       ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
+                       QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
+                     });
   journey.TypeLine(QStringLiteral("*22000,10000,0"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第２基点を指示"));
   const int beeps = journey.beeps();
@@ -128,8 +128,8 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
 TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
-  PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("拡大･縮小：3D")}, QStringLiteral("拡大・縮小(3D)"),
-                   QStringLiteral("拡大・縮小の中心を指示"));
+  PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("拡大･縮小：3D")},
+                     QStringLiteral("拡大・縮小(3D)"), QStringLiteral("拡大・縮小の中心を指示"));
   journey.TypeLine(QStringLiteral("*19500,19500,-500"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の１点目を指示"));
   QString message;
@@ -169,7 +169,7 @@ TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
   PickCuboidFromMenu(journey, {QStringLiteral("３次元化"), QStringLiteral("切断")}, QStringLiteral("切断"),
-                   QStringLiteral("切断する面の一点目"));
+                     QStringLiteral("切断する面の一点目"));
   journey.TypeLine(QStringLiteral("*20000,19000,0"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の二点目"));
   journey.RightClick(Aside(journey));
@@ -211,7 +211,7 @@ TEST(Edit3DMenuJourney, Cut3DEscapeAtTheSideKeepsTheSelection) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
   PickCuboidFromMenu(journey, {QStringLiteral("３次元化"), QStringLiteral("切断")}, QStringLiteral("切断"),
-                   QStringLiteral("切断する面の一点目"));
+                     QStringLiteral("切断する面の一点目"));
   for (const char* point : {"*20000,19000,0", "*20000,21000,0", "*20000,20000,500"})
     journey.TypeLine(QString::fromLatin1(point));
   EXPECT_EQ(journey.prompt(), QStringLiteral("削除する方向"));
