@@ -2,9 +2,10 @@
 // mirror, the 3D scale and the 3D cut, each from its menu item on a cuboid
 // placed with CUBE, its dialog answered, its points typed, its steps taken
 // back with the right button and Escape, its messages answered, the
-// drawing saved and reopened.
+// drawing saved and reopened; the other 3D editing commands in rows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <QtWidgets/QAbstractButton>
@@ -259,8 +260,8 @@ journeys::Step Confirm() { return At(5000, 40000); }
 // The other 3D editing commands by their typed names, one row each, on a
 // drawing that holds two lines: the 3D copy of a cuboid dropped twice, a
 // line turned into 3D data and back (its confirmation refused once), the
-// direction of a line (nothing to reverse, said in a message) and of a
-// face turned over, the face split into triangles, the other line stood
+// direction of a line (nothing to reverse, said in a message), the line's
+// parallel copy, a face turned over, the face split into triangles, the other line stood
 // up, the lines where a face cuts the cuboid. All rows run in one program start; the drawing is
 // saved and read back after each.
 const std::vector<journeys::StepRow> kEditRows = {
@@ -287,6 +288,22 @@ const std::vector<journeys::StepRow> kEditRows = {
     // selection.
     {"REVERSE of a line", {Answer("OK"), Typed("REVERSE"), Answer("OK"), At(15000, 30000), Answer("キャンセル"), Right()},
      {}},
+    // A copy of the line at the dialog's distance of 1000, on the side
+    // the direction click gives; the right button at the direction goes
+    // back to the pick.
+    {"PARALLEL3",
+     {Answer("OK"), Typed("PARALLEL3"), Prompt("平行複写するラインまたは円･円弧を指示"), At(15000, 30000),
+      Prompt("方向を指示"), Right(), Prompt("平行複写するラインまたは円･円弧を指示"), At(15000, 30000), At(15000, 33000),
+      Running(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_LINE, 1}},
+     [](const document::COrvaneDoc& doc) {
+       namespace line = geometry::fields::line;
+       int at_the_distance = 0;
+       for (const auto* l : journeys::LivePrimitives(doc, geometry::OBJ_LINE))
+         if (std::abs(geometry::Get(l, line::y1) - 31000) < 1e-6 && std::abs(geometry::Get(l, line::y2) - 31000) < 1e-6)
+           ++at_the_distance;
+       EXPECT_EQ(at_the_distance, 1) << "no copy 1000 above the line";
+     }},
     // A face whose corners run counter-clockwise seen from above ...
     {"RECT3", {Answer("OK"), Typed("RECT3"), At(30000, 30000), At(36000, 36000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_3DPOLY, 1}},
