@@ -365,6 +365,34 @@ TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
   journeys::RunRows(journey, kEditRows);
 }
 
+// MHOLE turns an outer and an inner face, picked together with Shift, into
+// one face with a hole, after its question; BHOLE splits it into the two
+// faces again after its own. Both questions wait in a loop of their own
+// inside the click that ended the selection. The right button at the next
+// selection ends each command.
+TEST(Edit3DMenuJourney, HoleFaceMadeFromTwoFacesAndBrokenAgain) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "HOLES.MPX");
+  journeys::RunSteps(journey, {Answer("OK"), Typed("RECT3"), At(45000, 30000), At(55000, 38000), At(48000, 32000),
+                               At(52000, 36000), Answer("キャンセル"), Right(), Idle()});
+  journeys::ClickWhenAsked(journey, QStringLiteral("穴ポリゴンに変換します。"), {5000, 40000});
+  journeys::RunSteps(journey, {Typed("MHOLE"), At(45000, 34000, Qt::ShiftModifier), At(48000, 34000), Running(),
+                               Prompt("図形を選択してください"), Right(), Idle()});
+  journey.Save();
+  auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DHOLE).size(), 1u);
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).empty()) << "the faces stay beside the new one";
+
+  journeys::ClickWhenAsked(journey, QStringLiteral("穴ポリゴンを通常のポリゴンに分解します。"), {5000, 40000});
+  journeys::RunSteps(journey, {Typed("BHOLE"), At(45000, 34000), Running(), Right(), Idle()});
+  journey.Save();
+  back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_3DHOLE).empty());
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).size(), 2u);
+}
+
 }  // namespace rows
 
 }  // namespace

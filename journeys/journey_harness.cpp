@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -734,6 +735,27 @@ void StartWith3D(Journey& journey, const std::string& name,
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("3D", "nUse3d", 2u);
   journey.Start(journey.WriteDrawing(name, fill));
+}
+
+void ClickWhenAsked(Journey& journey, const QString& prompt, DrawingPoint at, int qt_button, int limit_ms) {
+  auto* poll = new QTimer(qApp);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, &journey, prompt, at, qt_button, limit_ms] {
+    if (journey.prompt() == prompt) {
+      poll->stop();
+      poll->deleteLater();
+      journey.Click(at, qt_button);
+      return;
+    }
+    if (waited->elapsed() > limit_ms) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked; the prompt shows \""
+                    << journey.prompt().toStdString() << "\"";
+    }
+  });
+  poll->start(20);
 }
 
 }  // namespace journeys

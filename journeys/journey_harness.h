@@ -222,6 +222,14 @@ const geometry::PrimitiveRecord* OnlyLivePrimitive(const document::COrvaneDoc& d
 void StartWith3D(Journey& journey, const std::string& name,
                  const std::function<void(document::COrvaneDoc&)>& fill = {});
 
+// --- Questions asked inside a step (a command that waits for a click in
+// a loop of its own before the event that started it returns).
+// Once the prompt shows `prompt`, a click of the button at the point, as
+// a user answers; fails naming the prompt when it does not show within
+// `limit_ms`.
+void ClickWhenAsked(Journey& journey, const QString& prompt, DrawingPoint at, int qt_button = 1,
+                    int limit_ms = 5000);
+
 }  // namespace journeys
 
 // Test messages show texts as text.
