@@ -5,6 +5,7 @@
 // drawing saved and reopened; the other 3D editing commands in rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -391,6 +392,39 @@ TEST(Edit3DMenuJourney, HoleFaceMadeFromTwoFacesAndBrokenAgain) {
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_3DHOLE).empty());
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).size(), 2u);
+}
+
+// HOLE drills the picked cuboid along the typed direction with a small
+// face inside its plan: its top and bottom become faces with a hole and
+// the tube between them closes the solid. A target point on the base point
+// is refused with its message; the right button at the target goes back to
+// the base point; at the outline pick it goes back to the selection, where
+// it ends the command.
+TEST(Edit3DMenuJourney, HoleDrillsTheCuboidWithTheOutlineAlongTheDirection) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journeys::RunSteps(journey, {Answer("OK"), Typed("RECT3"), At(19800, 19800), At(20200, 20200), Answer("キャンセル"),
+                               Right(), Idle()});
+  journeys::RunSteps(journey, {Typed("HOLE"), At(19500, 20000), Prompt("穴をあける方向の基点"), Typed("*20000,20000,0"),
+                               Prompt("穴をあける方向の目的点"), Right(), Prompt("穴をあける方向の基点"),
+                               Typed("*20000,20000,0"), Answer("OK"), Typed("*20000,20000,0"),
+                               Prompt("穴をあける方向の目的点"), Typed("*20000,20000,1000"),
+                               Prompt("穴をあけるポリゴンを指示"), At(19800, 20000), Running(),
+                               Prompt("穴をあけるポリゴンを指示"), Right(), Running(), Right(), Idle()});
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).size(), 1u) << "the outline stays as it was";
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  int holed = 0;
+  const geometry::PrimitiveRecord* records = back->records();
+  const int first = static_cast<int>(solid - records);
+  for (int at = first + 1; at < first + solid->nrec(); at += std::max<int>(records[at].nrec(), 1))
+    holed += records[at].type() == geometry::OBJ_3DHOLE ? 1 : 0;
+  EXPECT_EQ(holed, 2) << "the top and the bottom with a hole each";
+  EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 8u) << "four sides and the four walls of the tube";
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20500, 20500, 500});
 }
 
 }  // namespace rows
