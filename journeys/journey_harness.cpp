@@ -21,11 +21,13 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplashScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -694,6 +696,103 @@ void WindowMenu(QWidget* window, const QString& menu, const QString& item) {
   const QPoint centre = popup->actionGeometry(chosen).center();
   QTest::mouseMove(popup, centre);
   QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+Extents ExtentsOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head) {
+  Extents box;
+  doc.GetRecordExtents(head, box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]);
+  return box;
+}
+
+void ExpectExtents(const Extents& box, const double (&min)[3], const double (&max)[3], double tolerance) {
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.min[axis], min[axis], tolerance) << "the least " << "xyz"[axis];
+    EXPECT_NEAR(box.max[axis], max[axis], tolerance) << "the greatest " << "xyz"[axis];
+  }
+}
+
+std::vector<std::vector<std::array<double, 3>>> FacesOf(const document::COrvaneDoc& doc,
+                                                        const geometry::PrimitiveRecord* head) {
+  namespace l3 = geometry::fields::line3d;
+  std::vector<std::vector<std::array<double, 3>>> faces;
+  const geometry::PrimitiveRecord* records = doc.records();
+  const int first = static_cast<int>(head - records);
+  const int end = std::min(first + std::max<int>(head->nrec(), 1), doc.used_count());
+  for (int at = first + 1; at < end;) {
+    const geometry::PrimitiveRecord& member = records[at];
+    const int count = std::max<int>(member.nrec(), 1);
+    if (member.type() == geometry::OBJ_3DPOLY) {
+      std::vector<std::array<double, 3>> points;
+      for (int k = at + 1; k < std::min(at + count, end); ++k) {
+        if (points.empty())
+          points.push_back({geometry::Get(&records[k], l3::x1), geometry::Get(&records[k], l3::y1),
+                            geometry::Get(&records[k], l3::z1)});
+        points.push_back({geometry::Get(&records[k], l3::x2), geometry::Get(&records[k], l3::y2),
+                          geometry::Get(&records[k], l3::z2)});
+      }
+      faces.push_back(std::move(points));
+    }
+    at += count;
+  }
+  return faces;
+}
+
+int FacesFacingInwards(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head) {
+  const Extents box = ExtentsOf(doc, head);
+  const double centre[3] = {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
+                            (box.min[2] + box.max[2]) / 2};
+  int inwards = 0;
+  for (const auto& face : FacesOf(doc, head)) {
+    if (face.size() < 4) continue;
+    // The Newell normal of the points in order, and their mean.
+    double n[3] = {0, 0, 0}, mean[3] = {0, 0, 0};
+    for (std::size_t i = 0; i + 1 < face.size(); ++i) {
+      const auto& a = face[i];
+      const auto& b = face[i + 1];
+      n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+      n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+      n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+      for (int axis = 0; axis < 3; ++axis) mean[axis] += a[axis] / static_cast<double>(face.size() - 1);
+    }
+    double towards_outside = 0;
+    for (int axis = 0; axis < 3; ++axis) towards_outside += n[axis] * (mean[axis] - centre[axis]);
+    if (towards_outside < 0) ++inwards;
+  }
+  return inwards;
+}
+
+const geometry::PrimitiveRecord* OnlyLivePrimitive(const document::COrvaneDoc& doc, int type) {
+  const auto found = LivePrimitives(doc, type);
+  EXPECT_EQ(found.size(), 1u) << "live primitives of type " << type;
+  return found.size() == 1 ? found[0] : nullptr;
+}
+
+void StartWith3D(Journey& journey, const std::string& name,
+                 const std::function<void(document::COrvaneDoc&)>& fill) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing(name, fill));
+}
+
+void ClickWhenAsked(Journey& journey, const QString& prompt, DrawingPoint at, int qt_button, int limit_ms) {
+  auto* poll = new QTimer(qApp);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, &journey, prompt, at, qt_button, limit_ms] {
+    if (journey.prompt() == prompt) {
+      poll->stop();
+      poll->deleteLater();
+      journey.Click(at, qt_button);
+      return;
+    }
+    if (waited->elapsed() > limit_ms) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked; the prompt shows \""
+                    << journey.prompt().toStdString() << "\"";
+    }
+  });
+  poll->start(20);
 }
 
 }  // namespace journeys

@@ -24,6 +24,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -205,6 +206,43 @@ void LeaveNoWindowActive(Journey& journey);
 // clicked, the texts compared as Journey::Menu compares them. Fails when
 // either is missing or the item is greyed.
 void WindowMenu(QWidget* window, const QString& menu, const QString& item);
+
+// --- Solids read back.
+// The box of one figure as the reopened drawing measures it.
+struct Extents {
+  double min[3] = {0, 0, 0};
+  double max[3] = {0, 0, 0};
+};
+Extents ExtentsOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head);
+// Fails the test (naming the axis) where the box differs from the one
+// given by more than `tolerance`.
+void ExpectExtents(const Extents& box, const double (&min)[3], const double (&max)[3], double tolerance = 1e-6);
+// The faces (OBJ_3DPOLY) of a package of faces, each as its points in
+// order (the closing point repeating the first).
+std::vector<std::vector<std::array<double, 3>>> FacesOf(const document::COrvaneDoc& doc,
+                                                        const geometry::PrimitiveRecord* head);
+// How many faces of a convex solid turn their front (the side from which
+// their points run counter-clockwise) towards its inside: none for a
+// solid whose faces all face outwards.
+int FacesFacingInwards(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head);
+// The one live primitive of the type (null, with a failure naming how many
+// there are, when there is not exactly one).
+const geometry::PrimitiveRecord* OnlyLivePrimitive(const document::COrvaneDoc& doc, int type);
+
+// --- Starting on 3D work.
+// The 3D functions in use ("3D"/"nUse3d" 2, as the environment sheet sets
+// them) and snapping off, then Start on the drawing `name` that `fill`
+// gives its figures.
+void StartWith3D(Journey& journey, const std::string& name,
+                 const std::function<void(document::COrvaneDoc&)>& fill = {});
+
+// --- Questions asked inside a step (a command that waits for a click in
+// a loop of its own before the event that started it returns).
+// Once the prompt shows `prompt`, a click of the button at the point, as
+// a user answers; fails naming the prompt when it does not show within
+// `limit_ms`.
+void ClickWhenAsked(Journey& journey, const QString& prompt, DrawingPoint at, int qt_button = 1,
+                    int limit_ms = 5000);
 
 }  // namespace journeys
 

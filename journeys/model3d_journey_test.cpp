@@ -43,30 +43,8 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
 
 namespace solids {
 
-// The box of one figure as the reopened drawing measures it.
-struct Box {
-  double min[3], max[3];
-};
-
-Box BoxOf(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* head) {
-  Box box{};
-  doc.GetRecordExtents(head, box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]);
-  return box;
-}
-
-void ExpectBox(const Box& box, const double (&min)[3], const double (&max)[3]) {
-  for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_NEAR(box.min[axis], min[axis], 1e-6) << "axis " << axis;
-    EXPECT_NEAR(box.max[axis], max[axis], 1e-6) << "axis " << axis;
-  }
-}
-
-// A start with the 3D functions in use, as the environment sheet sets them,
-// on a drawing that `fill` gives its figures.
 void StartWith3D(journeys::Journey& journey, const std::function<void(document::COrvaneDoc&)>& fill = {}) {
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  journey.Start(journey.WriteDrawing("SOLID.MPX", fill));
+  journeys::StartWith3D(journey, "SOLID.MPX", fill);
 }
 
 }  // namespace solids
@@ -116,7 +94,7 @@ TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->nrec(), 31);
-  solids::ExpectBox(solids::BoxOf(*back, found[0]), {24500, 20500, -500}, {25500, 21500, 500});
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {24500, 20500, -500}, {25500, 21500, 500});
 }
 
 // EXTRUDE (its menu item): a length typed in its dialog and the Z axis
@@ -149,7 +127,7 @@ TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   // A straight line sweeps one four-sided face of its own.
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY);
   ASSERT_EQ(found.size(), 1u);
-  solids::ExpectBox(solids::BoxOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
 }
 
 // ROTATE3D (its menu item) with the angle typed in its dialog: a cuboid
@@ -185,7 +163,7 @@ TEST(SolidJourney, Rotate3DTurnsThePickedCuboidAboutTheTypedCentre) {
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
   ASSERT_EQ(found.size(), 1u);
   // The centre (20000, 20000) turned a quarter about (19000, 20000).
-  solids::ExpectBox(solids::BoxOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
 }
 
 }  // namespace

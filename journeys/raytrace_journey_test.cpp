@@ -1,10 +1,12 @@
 // The ray-trace window through the real window: a cuboid placed with CUBE
 // is rendered from the menu, the picture saved as BMP through the save
 // dialog and the colour dialog, and checked with Pillow; the window keeps
-// inside the window area when it grows to a picture larger than the area.
+// inside the window area when it grows to a picture larger than the area,
+// and its whole frame lies on the screen it is shown on.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDeadlineTimer>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -20,8 +22,8 @@
 
 namespace {
 
-// A drawing with the 3D functions in use, a picture size of its own for
-// the ray tracer, and a cuboid of 20 m across in the middle of the A2
+// A drawing with the 3D functions in use (settings queued before it add to
+// them), a picture size of its own for the ray tracer, and a cuboid of 20 m across in the middle of the A2
 // sheet, placed as a user places it.
 void StartOnCuboid(journeys::Journey& journey, int picture_width, int picture_height) {
   journey.SetSetting("General", "SnapMode", 0u);
@@ -154,6 +156,57 @@ TEST(RayTraceJourney, WindowGrownToItsPictureStaysInsideTheWindowArea) {
                                      << placed.width() << "x" << placed.height() << " leaves the area "
                                      << area.width() << "x" << area.height();
   EXPECT_GT(placed.width(), area.width() / 2) << "the window did not grow to its picture";
+}
+
+// The ray-trace window's frame, title bar included, in screen coordinates,
+// against the work area of the screen it is on: the parts outside it, or
+// an empty text when it lies wholly on the screen.
+std::string FrameOffScreen(QMdiSubWindow* window) {
+  const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+  const QScreen* screen = window->screen();
+  if (!screen) return "no screen";
+  const QRect work = screen->availableGeometry();
+  if (work.contains(frame)) return {};
+  const auto text = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  return "the frame at " + text(frame) + " leaves the screen's work area " + text(work);
+}
+
+// Renders a picture of the size and checks the window it opened lies on
+// the screen and still shows most of the picture's width.
+void ExpectRayTraceWindowOnScreen(journeys::Journey& journey, int picture_width, int picture_height) {
+  StartOnCuboid(journey, picture_width, picture_height);
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  ASSERT_EQ(primary->geometry().size(), QSize(1280, 1024)) << "the journeys run on a 1280 x 1024 screen";
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  journey.Escape();
+  journey.Settle(100);
+  EXPECT_EQ(FrameOffScreen(window), std::string());
+  const int room = primary->availableGeometry().width();
+  EXPECT_GE(window->width(), std::min(picture_width, room / 2)) << "the window did not grow to its picture";
+}
+
+TEST(RayTraceJourney, SmallPictureWindowLiesOnTheScreen) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  ExpectRayTraceWindowOnScreen(journey, 80, 60);
+}
+
+TEST(RayTraceJourney, PictureLargerThanTheScreenKeepsItsWindowOnTheScreen) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  ExpectRayTraceWindowOnScreen(journey, 1600, 1200);
+}
+
+// The main window's placement kept from a larger screen reaches past this
+// one's bottom and right edges; the ray-trace window still opens where the
+// user sees all of it.
+TEST(RayTraceJourney, WindowLiesOnTheScreenUnderAMainWindowLargerThanTheScreen) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "Position", std::string("0,0,1600,1200"));
+  journey.SetSetting("General", "Maximized", 0u);
+  ExpectRayTraceWindowOnScreen(journey, 1600, 1200);
 }
 
 }  // namespace

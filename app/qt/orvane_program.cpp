@@ -54,6 +54,7 @@
 #include "analysis/takeoff/qt/takeoff_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/model3d/model3d_commands.h"
+#include "commands/model3d/qt/model3d_dialog_widgets.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
@@ -280,6 +281,8 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   ui::InstallQtDialogs();
   commands::draw::InstallDrawDialogWidgets();
   commands::arch::InstallArchDialogWidgets();
+  // The plane-kind buttons of the 3D mirror's dialog.
+  commands::model3d::InstallModel3dDialogWidgets();
   commands::edit::InstallEditDialogWidgets();
   commands::edit::property::InstallPropertySheetWidgets();
   text::InstallQtTextDialogs();

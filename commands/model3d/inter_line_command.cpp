@@ -40,11 +40,8 @@ int CMakeInterLine::Start(command::CommandView* view, document::COrvaneDoc* docu
   const auto table = Bindings(&options_);
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, table)) return 0;
   state = 0;
-  if (document->selected_count() > 0) {
-    ConfirmAndRun();
-    return 0;
-  }
-  RequestSelection();
+  if (document->selected_count() > 0) BeginStep();
+  else RequestSelection();
   return 0;
 }
 
@@ -64,7 +61,7 @@ int CMakeInterLine::OnSelectionDone(int result, command::CommandView* view) {
   }
   SetView(view);
   SetDocument(doc);
-  ConfirmAndRun();
+  BeginStep();
   return 1;
 }
 
@@ -79,23 +76,34 @@ std::vector<PrimitiveSpan> CMakeInterLine::FacesOf(int index, int count) const {
   return faces;
 }
 
-void CMakeInterLine::ConfirmAndRun() {
+void CMakeInterLine::BeginStep() { PostConfirmation(*this, &request_, kPromptConfirm); }
+
+void CMakeInterLine::OnPoint(command::CommandView*) {
   document::COrvaneDoc* doc = document();
   if (!doc) return;
-  const bool cancelled = !ConfirmSelection(*this, *doc, kPromptConfirm);
-  int first = 0, count = 0;
-  if (!cancelled && doc->MoveSelectionToEnd(&first, &count) == 1) {
-    int added = 0;
-    if (!Process(first, doc->used_count(), &added)) {
-      EndForMemory(*this);
+  if (!StepBackAnswer(request_)) {
+    if (request_.button != 1) {
+      BeginStep();
       return;
     }
+    int first = 0, count = 0;
+    if (doc->MoveSelectionToEnd(&first, &count) == 1) {
+      int added = 0;
+      if (!Process(first, doc->used_count(), &added)) {
+        EndForMemory(*this);
+        return;
+      }
+    }
   }
+  Finish();
+}
+
+void CMakeInterLine::Finish() {
   if (edit::KeepSelOn()) {
     End();
     return;
   }
-  doc->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
+  if (document()) document()->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
   RequestSelection();
 }
 
@@ -150,3 +158,4 @@ bool CMakeInterLine::Process(int first, int end, int* added) {
 }
 
 }  // namespace commands::model3d
+

@@ -22,13 +22,16 @@ class CMakeInterLine : public command::CCommand {
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
   int OnSelectionDone(int result, command::CommandView* view) override;
+  void OnPoint(command::CommandView* view) override;
 
   const geometry::FaceIntersectionOptions& options() const { return options_; }
 
  private:
-  // Asks for the confirming click and runs; then the end or the next
-  // selection.
-  void ConfirmAndRun();
+  // Asks for the confirming click, as a step of its own (the right button
+  // or Escape there leaves the drawing as it was).
+  void BeginStep();
+  // The end with "KeepSel", otherwise the next selection.
+  void Finish();
   // The lines of every pair of selected primitives holding faces. False
   // when the drawing could not take a line (the lines added so far stay,
   // created by the step).
@@ -38,6 +41,7 @@ class CMakeInterLine : public command::CCommand {
   std::vector<geometry::PrimitiveSpan> FacesOf(int index, int count) const;
 
   geometry::FaceIntersectionOptions options_;
+  command::InputRequest request_;
 };
 
 }  // namespace commands::model3d

@@ -6,6 +6,7 @@
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
@@ -169,6 +170,15 @@ bool ConfirmSelection(command::CCommand& command, document::COrvaneDoc& doc, int
     doc.DrawSelection(0, 1, 0, document::kR2CopyPen);
   }
   return !answer.Refused();
+}
+
+void PostConfirmation(command::CCommand& command, command::InputRequest* request, int prompt) {
+  draw::StepRow row;
+  row.prompt = prompt;
+  row.input_kind = command::kKindButtonOnly;
+  row.snap = 0;
+  row.only_this_document = true;
+  draw::PostStep(command, request, row, command.document());
 }
 
 // ----- Previews

@@ -108,6 +108,10 @@ ButtonAnswer AskButton(command::CCommand& command, int prompt);
 // while the question waits (unless highlighting shows it already) and drawn
 // plainly again afterwards. True unless the answer refuses.
 bool ConfirmSelection(command::CCommand& command, document::COrvaneDoc& doc, int prompt);
+// Posts `prompt` as a step that takes a plain click (or the right button,
+// or Escape) in views of the command's drawing; the answer comes to the
+// command's OnPoint like any other step's.
+void PostConfirmation(command::CCommand& command, command::InputRequest* request, int prompt);
 
 // ----- Previews
 // 3D lines with the document's current attributes behind an end marker;

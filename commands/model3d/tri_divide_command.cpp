@@ -119,16 +119,22 @@ int CTriDivide::OnSelectionDone(int result, command::CommandView* view) {
   return 1;
 }
 
-void CTriDivide::BeginStep() {
+void CTriDivide::BeginStep() { PostConfirmation(*this, &request_, kPromptConfirm); }
+
+void CTriDivide::OnPoint(command::CommandView*) {
   document::COrvaneDoc* doc = document();
   if (!doc) return;
-  if (AskButton(*this, kPromptConfirm).Refused()) {
+  if (StepBackAnswer(request_)) {
     if (edit::KeepSelOn()) {
       End();
       return;
     }
     doc->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
     draw::DialogOrEnd(*this);
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
     return;
   }
   if (!Process()) {

@@ -44,12 +44,14 @@ class CTriDivide : public command::CCommand {
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
   int OnSelectionDone(int result, command::CommandView* view) override;
+  void OnPoint(command::CommandView* view) override;
 
   TriDivideOptions& options() { return options_; }
   SolidDialog& dialog() { return *dialog_; }
 
  private:
   std::vector<draw::SettingBinding> Bindings();
+  // Asks for the confirming click, as a step of its own.
   void BeginStep();
   // False when the drawing could not take a result (the message is due).
   bool Process();
@@ -60,6 +62,7 @@ class CTriDivide : public command::CCommand {
 
   TriDivideOptions options_;
   std::unique_ptr<SolidDialog> dialog_;
+  command::InputRequest request_;
 };
 
 }  // namespace commands::model3d

@@ -8,6 +8,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <QtGui/QScreen>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMdiSubWindow>
@@ -427,18 +428,27 @@ CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document
     return nullptr;
   }
   // The frame fits the picture where the area allows.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget())) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget()); sub && !sub->isMaximized()) {
     const QSize extra = sub->size() - shown->size();
     const QSize picture(core.engine().picture.width(), core.engine().picture.height());
     QSize wanted = picture + extra;
     QWidget* area = sub->parentWidget();
-    if (area) wanted = wanted.boundedTo(area->size());
+    // The room is the part of the area the screen shows: a main window
+    // larger than the screen (its placement kept from a larger one, or the
+    // whole work area taken for its inside) reaches past the screen's edges.
+    QRect room = area ? area->rect() : QRect();
+    if (area && area->screen()) {
+      const QRect work = area->screen()->availableGeometry();
+      const QRect visible = room.intersected(QRect(area->mapFromGlobal(work.topLeft()), work.size()));
+      if (!visible.isEmpty()) room = visible;
+    }
+    if (area) wanted = wanted.boundedTo(room.size());
     sub->resize(wanted);
     // A window placed for a smaller size (cascaded) is moved back into the
-    // area, so that the whole picture is on screen.
+    // room, so that the whole picture is on screen.
     if (area) {
-      const int x = std::max(0, std::min(sub->x(), area->width() - sub->width()));
-      const int y = std::max(0, std::min(sub->y(), area->height() - sub->height()));
+      const int x = std::max(room.left(), std::min(sub->x(), room.left() + room.width() - sub->width()));
+      const int y = std::max(room.top(), std::min(sub->y(), room.top() + room.height() - sub->height()));
       sub->move(x, y);
     }
   }

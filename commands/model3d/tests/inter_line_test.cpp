@@ -54,9 +54,12 @@ class InterLineTest : public ::testing::Test {
     return std::hypot(Get(r, l3::x2) - Get(r, l3::x1), Get(r, l3::y2) - Get(r, l3::y1),
                       Get(r, l3::z2) - Get(r, l3::z1));
   }
+  // MINTER on the selection, its question answered by a click of that
+  // button in the view.
   void Run(int button) {
-    h.QueueClickAt(500, 500, button);
     ASSERT_TRUE(h.StartMenu(kMakeInterLine));
+    EXPECT_EQ(h.frame().prompts.back(), "相貫線を作成します。");
+    h.ClickAt(500, 500, button);
   }
   draw::testing::DrawHarness h;
 };
@@ -137,7 +140,8 @@ TEST_F(InterLineTest, ContactComesFromTheSettings) {
 }
 
 TEST_F(InterLineTest, NothingUsableChangesNothing) {
-  Select(h.doc().AddLine(0, 0, 100, 0, 0, 0));
+  // (The line lies away from the click that answers the question.)
+  Select(h.doc().AddLine(2000, 2000, 2100, 2000, 0, 0));
   Select(Flat());
   const int steps = h.undo_steps();
   Run(1);
@@ -166,3 +170,4 @@ TEST_F(InterLineTest, AFullDrawingKeepsItsLinesUndoableAndSaysSo) {
 
 }  // namespace
 }  // namespace commands::model3d
+

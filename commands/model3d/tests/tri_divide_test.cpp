@@ -83,10 +83,13 @@ class TriDivideTest : public ::testing::Test {
   void Options(std::vector<std::pair<const char*, int>> values) {
     for (auto [key, v] : values) h.profile().WriteInt("TriDivide", key, v);
   }
+  // TRIDIV on the selection: its dialog taken with OK, its question
+  // answered by a click in the view.
   void Run() {
     ASSERT_TRUE(h.StartMenu(kTriDivide));
-    h.QueueClickAt(500, 500, 1);
     h.DialogOk();
+    EXPECT_EQ(h.last_prompt(), "三角形に分割します。");
+    h.ClickAt(500, 500, 1);
   }
   // Live top-level primitives by type, with what they hold.
   struct Result {
@@ -235,8 +238,8 @@ TEST_F(TriDivideTest, TheRightButtonChangesNothing) {
   Select(AddLoop(Concave()));
   const int steps = h.undo_steps();
   ASSERT_TRUE(h.StartMenu(kTriDivide));
-  h.QueueClickAt(500, 500, 2);
   h.DialogOk();
+  h.ClickAt(500, 500, 2);
   EXPECT_EQ(h.undo_steps(), steps);
   EXPECT_EQ(Count().polygons, 1);
   EXPECT_EQ(Count().triangles, 0);
