@@ -140,6 +140,7 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
     case Step::kEscape: journey.Escape(); break;
     case Step::kReturn: journey.Return(); break;
     case Step::kType: journey.TypeLine(step.text); break;
+    case Step::kMenu: ActivateMainWindow(journey); journey.Menu(step.text.split(QLatin1Char('/'))); break;
   }
   if (*answer_pending) {
     WaitForAnswers(journey);
@@ -185,5 +186,7 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
     before = after;
   }
 }
+
+Step MenuItem(const char* path) { return {Step::kMenu, {}, QString::fromUtf8(path)}; }
 
 }  // namespace journeys

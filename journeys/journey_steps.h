@@ -25,7 +25,7 @@ namespace journeys {
 inline constexpr double kClickTolerance = 150;
 
 struct Step {
-  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt };
+  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt, kMenu };
   Kind kind;
   DrawingPoint at;
   QString text;
@@ -72,5 +72,10 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows);
 
 // The live primitives of the drawing by type.
 std::map<int, int> CountByType(const document::COrvaneDoc& doc);
+
+// The item of the menu bar at this path, its texts separated by "/"
+// ("作図/接円(３接線指定)"), clicked as a user opens the menus: for the
+// items that have no typed name.
+Step MenuItem(const char* path);
 
 }  // namespace journeys
