@@ -141,6 +141,7 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
     case Step::kReturn: journey.Return(); break;
     case Step::kType: journey.TypeLine(step.text); break;
     case Step::kMenu: ActivateMainWindow(journey); journey.Menu(step.text.split(QLatin1Char('/'))); break;
+    case Step::kMove: ActivateMainWindow(journey); journey.Move(step.at); break;
   }
   if (*answer_pending) {
     WaitForAnswers(journey);
@@ -188,5 +189,6 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
 }
 
 Step MenuItem(const char* path) { return {Step::kMenu, {}, QString::fromUtf8(path)}; }
+Step Via(double x, double y) { return {Step::kMove, {x, y}, {}}; }
 
 }  // namespace journeys

@@ -25,7 +25,7 @@ namespace journeys {
 inline constexpr double kClickTolerance = 150;
 
 struct Step {
-  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt, kMenu };
+  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt, kMenu, kMove };
   Kind kind;
   DrawingPoint at;
   QString text;
@@ -77,5 +77,9 @@ std::map<int, int> CountByType(const document::COrvaneDoc& doc);
 // ("作図/接円(３接線指定)"), clicked as a user opens the menus: for the
 // items that have no typed name.
 Step MenuItem(const char* path);
+// The mouse moved over the view to a drawing point without a button, as
+// a hand passes on its way to the next click (the previews that follow the
+// cursor's way).
+Step Via(double x, double y);
 
 }  // namespace journeys
