@@ -184,6 +184,72 @@ TEST(PolylineEditJourney, EveryPolylineEditEndsStepsBackAndIsSaved) {
   journeys::RunRows(journey, kPolylineRows);
 }
 
+// The figures of the palette's other operations, by their typed names.
+std::filesystem::path PolylineOperationsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("POLYOPS.MPX", [](document::COrvaneDoc& doc) {
+    AddPolyline(doc, {{5000, 5000}, {15000, 5000}});                                   // a corner inserted
+    AddPolyline(doc, {{25000, 5000}, {30000, 5000}, {30000, 10000}, {35000, 10000}});  // a segment moved
+    AddPolyline(doc, {{40000, 5000}, {45000, 5000}});                                  // its end extended
+    AddPolyline(doc, {{5000, 15000}, {10000, 15000}, {15000, 15000}});                 // divided at a corner
+    AddPolyline(doc, {{20000, 15000}, {30000, 15000}});                                // divided in a segment
+    AddPolyline(doc, {{35000, 15000}, {40000, 15000}});                                // two joined into one
+    AddPolyline(doc, {{41000, 15000}, {46000, 15000}});
+  });
+}
+
+const std::vector<journeys::StepRow> kPolylineOperationRows = {
+    // A corner inserted where the segment is clicked, moved to its place;
+    // Escape at the place goes back to the position.
+    {"PINSERT",
+     {Typed("PINSERT"), Prompt("頂点挿入するポリラインを指示"), At(8000, 5000), Prompt("頂点挿入する位置を指示"),
+      At(10000, 5000), Prompt("頂点の移動先を指示"), Esc(), Prompt("頂点挿入する位置を指示"), At(10000, 5000),
+      At(10000, 8000), Right()},
+     {},
+     HasPolyline({{5000, 5000}, {10000, 8000}, {15000, 5000}}, false)},
+    // The middle segment moved 2 m to the right, its neighbours following;
+    // the right button at the base point goes back to the pick.
+    {"PMOVEL",
+     {Typed("PMOVEL"), Prompt("線分移動するポリラインの線分を指示"), At(30000, 7500), Prompt("移動の基点を指示"),
+      Right(), Prompt("線分移動するポリラインの線分を指示"), At(30000, 7500), At(30000, 7500),
+      Prompt("移動の目的点を指示"), At(32000, 7500), Right()},
+     {},
+     HasPolyline({{25000, 5000}, {32000, 5000}, {32000, 10000}, {35000, 10000}}, false)},
+    // The end segment lengthened to the point beyond it.
+    {"PEXTEND",
+     {Typed("PEXTEND"), Prompt("線分延長するポリラインを指示"), At(42000, 5000),
+      Prompt("線分延長するポリラインの端部を指示"), At(44500, 5000), Prompt("延長先の位置を指示"), Esc(),
+      Prompt("線分延長するポリラインを指示"), At(42000, 5000), At(44500, 5000), At(48000, 5000), Right()},
+     {},
+     HasPolyline({{40000, 5000}, {48000, 5000}}, false)},
+    // Divided at the corner nearest the click: two polylines.
+    {"PDIVIDE",
+     {Typed("PDIVIDE"), Prompt("頂点分割するポリラインを指示"), At(7000, 15000), Prompt("分割位置を指示"),
+      At(9800, 15000), Right()},
+     {{geometry::OBJ_POLYLINE, 1}},
+     All(HasPolyline({{5000, 15000}, {10000, 15000}}, false), HasPolyline({{10000, 15000}, {15000, 15000}}, false))},
+    // Divided inside its segment at the click; the right button at the
+    // position drops the polyline.
+    {"PDIVIDEL",
+     {Typed("PDIVIDEL"), Prompt("線分分割するポリラインを指示"), At(22000, 15000), Right(),
+      Prompt("線分分割するポリラインを指示"), At(22000, 15000), At(25000, 15000), Right()},
+     {{geometry::OBJ_POLYLINE, 1}},
+     All(HasPolyline({{20000, 15000}, {25000, 15000}}, false), HasPolyline({{25000, 15000}, {30000, 15000}}, false))},
+    // The end of the first and the start of the second: one polyline, the
+    // gap bridged by a segment.
+    {"PJOIN",
+     {Typed("PJOIN"), Prompt("連結するポリラインの端部を指示"), At(39500, 15000), Right(), At(39500, 15000),
+      At(41500, 15000), Right()},
+     {{geometry::OBJ_POLYLINE, -1}},
+     HasPolyline({{35000, 15000}, {40000, 15000}, {41000, 15000}, {46000, 15000}}, false)},
+};
+
+TEST(PolylineEditJourney, EveryOperationOfThePaletteByItsTypedNameEndsStepsBackAndIsSaved) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(PolylineOperationsDrawing(journey));
+  journeys::RunRows(journey, kPolylineOperationRows);
+}
+
 // EXPLODE: the kinds to explode and the confirmation are ticked in its
 // dialog; a window over two polylines, the first exploded by the left
 // button, the second passed over by the right; the right button at the next
