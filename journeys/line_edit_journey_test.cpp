@@ -68,6 +68,8 @@ std::filesystem::path LineEditDrawing(journeys::Journey& journey) {
         {5000, 12000, 15000, 12000}, {5000, 16000, 8000, 16000},   // to cut and to extend there
         {22000, 24000, 32000, 24000}, {22000, 26000, 32000, 26000},  // two walls crossing
         {26000, 20000, 26000, 30000}, {28000, 20000, 28000, 30000},
+        {8000, 20000, 8000, 28000},  {10000, 20000, 10000, 28000},  // two base lines
+        {5000, 24000, 15000, 24000},                               // broken between them
         {40000, 12000, 50000, 12000},                              // deleted through the dialog
         {40000, 15000, 50000, 15000}, {40000, 18000, 50000, 18000},  // deleted, one brought back
         {6000, 34000, 10000, 34000}, {8000, 36000, 16000, 36000},  // inside, across a clip
@@ -140,6 +142,17 @@ const std::vector<journeys::StepRow> kLineEditRows = {
      {Answer("OK"), Typed("C2LINE"), At(47000, 5000), Prompt("線分化してよろしいですか？"), Right(), Running(),
       At(47000, 5000), kNowhere, Answer("キャンセル"), Right()},
      {{geometry::OBJ_CIRCLE, -1}, {geometry::OBJ_LINE, 12}}},
+    // Between two base lines: the line across both loses the part between
+    // them, one selection of targets; the right button at the next
+    // selection goes back to the first base, there it brings the dialog back.
+    {"BREAKM",
+     {Answer("OK"), Typed("BREAKM"), Prompt("中抜きの基準となるライン１または円・円弧を指示"), At(8000, 26000),
+      Prompt("中抜きの基準となるライン２を指示"), Esc(), Prompt("中抜きの基準となるライン１または円・円弧を指示"),
+      At(8000, 26000), At(10000, 26000), At(6000, 24000), Right(),
+      Prompt("中抜きの基準となるライン１または円・円弧を指示"), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_LINE, 1}},
+     Lines({{{{5000, 24000}, {8000, 24000}}}, {{{10000, 24000}, {15000, 24000}}}},
+           {{{{5000, 24000}, {15000, 24000}}}})},
     // Through the dialog: the picked line goes; a click on nothing brings
     // the dialog back.
     {"DELA",
