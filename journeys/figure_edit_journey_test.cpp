@@ -6,6 +6,9 @@
 // start, saved and read back after every row.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -166,5 +169,71 @@ TEST(FigureEditJourney, EveryWayOfMovingCopyingAndStretchingEndsStepsBackAndIsSa
 
   journeys::RunRows(journey, kUnpackRows);
 }
+
+namespace tweezers {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Esc;
+using journeys::Prompt;
+using journeys::Right;
+using journeys::Running;
+using journeys::Typed;
+
+// The controls of the tweezers' dialog that choose how it edits.
+constexpr int kCopyWay = 1012, kStretchWay = 1013;
+
+// TWEEZERS through its dialog's three ways: a line moved by the grab and
+// the destination (Escape at the destination lets go of it first); a line
+// stretched at the end nearer the grab; a line copied twice, each copy the
+// same way further. The right button at the next pick brings the dialog
+// back, and its Cancel ends.
+TEST(FigureEditJourney, TweezersMovesStretchesAndCopiesTheGrabbedLine) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("TWEEZERS.MPX", [](document::COrvaneDoc& doc) {
+    for (const auto& [x1, y1, x2, y2] : std::vector<std::array<double, 4>>{
+             {5000, 20000, 15000, 20000}, {25000, 20000, 35000, 20000}, {40000, 20000, 50000, 20000}}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      doc.AddPrimitive(1, &r);
+    }
+  }));
+
+  journeys::RunRows(journey, {{"TWEEZERS move",
+                               {Answer("OK"), Typed("TWEEZERS"), Prompt("編集する図形を指示"), At(10000, 20000),
+                                Prompt("移動先を指示"), Esc(), Running(), Prompt("編集する図形を指示"),
+                                At(10000, 20000), At(10000, 23000), Answer("キャンセル"), Right()},
+                               {},
+                               Lines({{{{5000, 23000}, {15000, 23000}}}}, {{{{5000, 20000}, {15000, 20000}}}})}});
+
+  // The way chosen in the dialog as a user does: its radio button, then OK.
+  auto start_with = [&journey](int way) {
+    journey.TypeLine(QStringLiteral("TWEEZERS"));
+    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ピンセット"));
+    auto* button = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, way));
+    ASSERT_NE(button, nullptr) << "no button " << way;
+    // On its round mark, where a hand clicks a radio button (its box is
+    // wider than the mark and its text).
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->height() / 2, button->height() / 2));
+    EXPECT_TRUE(button->isChecked()) << button->text().toStdString();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  };
+  start_with(kStretchWay);
+  journeys::RunRows(journey, {{"TWEEZERS stretch",
+                               {At(34000, 20000), Prompt("移動先を指示"), At(37000, 23000),
+                                Answer("キャンセル"), Right()},
+                               {},
+                               Lines({{{{25000, 20000}, {37000, 23000}}}}, {{{{25000, 20000}, {35000, 20000}}}})}});
+  start_with(kCopyWay);
+  journeys::RunRows(journey, {{"TWEEZERS copy",
+                               {At(45000, 20000), At(45000, 23000), Prompt("移動先を指示"), At(45000, 26000),
+                                Esc(), Prompt("編集する図形を指示"), Answer("キャンセル"), Right()},
+                               {{geometry::OBJ_LINE, 2}},
+                               Lines({{{{40000, 20000}, {50000, 20000}}},
+                                      {{{40000, 23000}, {50000, 23000}}},
+                                      {{{40000, 26000}, {50000, 26000}}}})}});
+}
+
+}  // namespace tweezers
 
 }  // namespace
