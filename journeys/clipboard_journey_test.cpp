@@ -1,7 +1,8 @@
-// The edit menu's copy, cut, paste and clear through the real window: a
-// line copied from its base point and pasted where a user clicks, another
-// cut and pasted elsewhere, a paste left with Escape, and the same through
-// the keys Ctrl+C and Ctrl+V. The drawing is saved and read back after each
+// The edit menu's copy, cut, paste, clear and object selection through the
+// real window: a line copied from its base point and pasted where a user
+// clicks, another cut and pasted elsewhere, a paste left with Escape, the
+// selection of embedded objects, and copy and paste through the keys Ctrl+C
+// and Ctrl+V. The drawing is saved and read back after each
 // command.
 #include <gtest/gtest.h>
 
@@ -17,9 +18,12 @@ namespace {
 using journeys::At;
 using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::Idle;
 using journeys::MenuItem;
 using journeys::Prompt;
+using journeys::Right;
 using journeys::Running;
+using journeys::Typed;
 
 namespace line = geometry::fields::line;
 
@@ -80,6 +84,11 @@ const std::vector<journeys::StepRow> kClipboardRows = {
      HasLine({20000, 10000}, {25000, 10000})},
     // Clear redraws the embedded items and changes nothing.
     {"クリア", {MenuItem("編集/クリア")}, {}},
+    // The selection of embedded objects: the clicks in the view pick
+    // objects (there are none) and draw no idle lines; the next command
+    // runs as ever.
+    {"オブジェクトの選択", {MenuItem("編集/オブジェクトの選択"), Idle(), At(30000, 30000), At(35000, 30000)}, {}},
+    {"POINT after", {Typed("POINT"), At(40000, 30000), Right()}, {{geometry::OBJ_POINT, 1}}},
 };
 
 TEST(ClipboardJourney, CopyCutPasteAndClearThroughTheEditMenu) {
