@@ -192,3 +192,56 @@ TEST(LineEditJourney, EveryLineEditEndsStepsBackAndIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// CUSHATCH: the pattern drawing chosen in the dialog's list (a cross of two
+// lines, the settings' last choice) laid out in tiles over a box of four lines picked edge by edge (Shift
+// keeps the selection going); the tiles are cut at the box. The right
+// button at the next selection ends, through the dialog when it comes back.
+TEST(LineEditJourney, CustomHatchFillsThePickedBoxWithThePatternDrawing) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path pattern = journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
+    for (const auto& [x1, y1, x2, y2] :
+         std::vector<std::array<double, 4>>{{0, 500, 1000, 500}, {500, 0, 500, 1000}}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      doc.AddPrimitive(1, &r);
+    }
+  });
+  // The dialog lists the patterns of its folder; the pattern of the
+  // settings is the one chosen in the list.
+  journey.SetSetting("CusHatch", "ProgramDir", journey.folder().string());
+  journey.SetSetting("CusHatch", "FileName", pattern.string());
+  journey.Start(journey.WriteDrawing("BOX.MPX", [](document::COrvaneDoc& doc) {
+    for (const auto& [x1, y1, x2, y2] : std::vector<std::array<double, 4>>{
+             {10000, 10000, 20000, 10000}, {20000, 10000, 20000, 20000},
+             {20000, 20000, 10000, 20000}, {10000, 20000, 10000, 10000}}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      doc.AddPrimitive(1, &r);
+    }
+  }));
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  constexpr int kShift = Qt::ShiftModifier;
+  journeys::RunSteps(journey, {Answer("OK"), Typed("CUSHATCH"), Running(), At(15000, 10000, kShift),
+                               At(20000, 15000, kShift), At(15000, 20000, kShift), At(10000, 15000)});
+  journey.Settle(200);
+  journey.RightClick({57000, 40000});
+  if (journey.ActiveDialog()) journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  // Ten by ten tiles of two lines each, the box kept.
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  EXPECT_GE(lines.size(), journeys::LivePrimitives(*before, geometry::OBJ_LINE).size() + 100)
+      << "the box is not filled with the pattern";
+  for (const geometry::PrimitiveRecord* r : lines) {
+    for (double v : {geometry::Get(r, line::x1), geometry::Get(r, line::x2), geometry::Get(r, line::y1),
+                     geometry::Get(r, line::y2)})
+      EXPECT_TRUE(v >= 10000 - 1e-6 && v <= 20000 + 1e-6) << "a tile reaches outside the box: " << v;
+  }
+}
+
+}  // namespace
