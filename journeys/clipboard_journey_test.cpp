@@ -16,39 +16,14 @@
 namespace {
 
 using journeys::At;
-using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::ExpectLines;
 using journeys::Idle;
 using journeys::MenuItem;
 using journeys::Prompt;
 using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
-
-namespace line = geometry::fields::line;
-
-bool Near(DrawingPoint a, DrawingPoint b, double tolerance = journeys::kClickTolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
-}
-
-// The drawing holds a line between the two points (or, with `present`
-// false, holds none).
-auto HasLine(DrawingPoint p, DrawingPoint q, bool present = true) {
-  return [=](const document::COrvaneDoc& doc) {
-    bool found = false;
-    for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE)) {
-      const DrawingPoint a{geometry::Get(r, line::x1), geometry::Get(r, line::y1)};
-      const DrawingPoint b{geometry::Get(r, line::x2), geometry::Get(r, line::y2)};
-      found = found || (Near(a, p) && Near(b, q)) || (Near(a, q) && Near(b, p));
-    }
-    EXPECT_EQ(found, present) << "the line " << p.x << "," << p.y << " - " << q.x << "," << q.y;
-  };
-}
-
-template <typename... Checks>
-auto All(Checks... checks) {
-  return [=](const document::COrvaneDoc& doc) { (checks(doc), ...); };
-}
 
 std::filesystem::path ClipboardDrawing(journeys::Journey& journey) {
   return journey.WriteDrawing("CLIP.MPX", [](document::COrvaneDoc& doc) {
@@ -70,18 +45,18 @@ const std::vector<journeys::StepRow> kClipboardRows = {
     {"貼り付け",
      {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(20000, 5000)},
      {{geometry::OBJ_LINE, 1}},
-     All(HasLine({20000, 5000}, {25000, 5000}), HasLine({5000, 5000}, {10000, 5000}))},
+     ExpectLines({{{{20000, 5000}, {25000, 5000}}}, {{{5000, 5000}, {10000, 5000}}}})},
     // Cut: the picked line leaves the drawing.
     {"切り取り",
      {MenuItem("編集/切り取り"), At(7000, 10000), Prompt("コピーする基点を指示"), At(5000, 10000)},
      {{geometry::OBJ_LINE, -1}},
-     HasLine({5000, 10000}, {10000, 10000}, false)},
+     ExpectLines({}, {{{{5000, 10000}, {10000, 10000}}}})},
     // Escape while the pasted line follows the cursor ends the paste.
     {"貼り付け left", {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Esc()}, {}},
     // The cut line pasted elsewhere.
     {"貼り付け cut", {MenuItem("編集/貼り付け"), At(20000, 10000)},
      {{geometry::OBJ_LINE, 1}},
-     HasLine({20000, 10000}, {25000, 10000})},
+     ExpectLines({{{{20000, 10000}, {25000, 10000}}}})},
     // Clear redraws the embedded items and changes nothing.
     {"クリア", {MenuItem("編集/クリア")}, {}},
     // The selection of embedded objects: the clicks in the view pick
@@ -115,7 +90,7 @@ TEST(ClipboardJourney, CopyCutPasteAndClearThroughTheEditMenu) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(),
             journeys::LivePrimitives(*before, geometry::OBJ_LINE).size() + 1);
-  HasLine({20000, 15000}, {25000, 15000})(*back);
+  journeys::ExpectLines({{{{20000, 15000}, {25000, 15000}}}})(*back);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::ExpectRound;
 using journeys::Prompt;
 using journeys::Right;
 using journeys::Running;
@@ -30,20 +31,6 @@ namespace polyline = geometry::fields::polyline;
 
 constexpr double kTolerance = journeys::kClickTolerance;
 
-bool Near(double a, double b, double tolerance = kTolerance) { return std::abs(a - b) <= tolerance; }
-
-// The drawing holds a circle (or arc: `type`) of that centre and radius.
-auto HasRound(int type, DrawingPoint centre, double radius, double tolerance = kTolerance) {
-  return [=](const document::COrvaneDoc& doc) {
-    bool found = false;
-    for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, type))
-      found = found || (Near(geometry::Get(r, circle::x), centre.x, tolerance) &&
-                        Near(geometry::Get(r, circle::y), centre.y, tolerance) &&
-                        Near(geometry::Get(r, circle::r), radius, tolerance));
-    EXPECT_TRUE(found) << "no figure of type " << type << " at " << centre.x << "," << centre.y << " of radius "
-                       << radius;
-  };
-}
 
 // The lines, tangents and figures the rows start from (a new drawing is A2
 // at 1:100, its paper 0..59400 x 0..42000).
@@ -66,7 +53,7 @@ const std::vector<journeys::StepRow> kVariantRows = {
      {Answer("半径指定"), Typed("CIRCLE"), Prompt("円の中心を指示"), At(5000, 5000), Prompt("円周上の点を指示"), Right(),
       Running(), Prompt("円の中心を指示"), At(5000, 5000), At(7000, 5000), Esc()},
      {{geometry::OBJ_CIRCLE, 1}},
-     HasRound(geometry::OBJ_CIRCLE, {5000, 5000}, 2000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {5000, 5000}, 2000)},
     // Two points on the circle of the dialog's radius, the side of the
     // centre by the direction; the right button at the direction drops both
     // points, at the first point it brings the dialog back.
@@ -74,20 +61,20 @@ const std::vector<journeys::StepRow> kVariantRows = {
      {Answer("OK"), Typed("CIRCLE2"), At(10000, 5000), At(14000, 5000), Prompt("方向を指示"), Right(), Running(),
       Prompt("１点目を指示"), At(10000, 5000), At(14000, 5000), At(12000, 8000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_CIRCLE, 1}},
-     HasRound(geometry::OBJ_CIRCLE, {12000, 5000 + std::sqrt(3000.0 * 3000.0 - 2000.0 * 2000.0)}, 3000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {12000, 5000 + std::sqrt(3000.0 * 3000.0 - 2000.0 * 2000.0)}, 3000)},
     // Tangent to the three lines of the channel, inside it.
     {"CIRCLET",
      {Typed("CIRCLET"), Prompt("接線の1本目を指示"), At(25000, 10000), At(20000, 14000), Right(),
       Prompt("接線の1本目を指示"), At(25000, 10000), At(20000, 14000), At(30000, 14000), Prompt("方向を指示"),
       At(25000, 14000), Esc()},
      {{geometry::OBJ_CIRCLE, 1}},
-     HasRound(geometry::OBJ_CIRCLE, {25000, 15000}, 5000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {25000, 15000}, 5000)},
     // Of the dialog's radius, touching both lines of the corner, in it.
     {"CIRCLE2T",
      {Answer("OK"), Typed("CIRCLE2T"), Prompt("1つめの図形を指示"), At(40000, 10000), Prompt("2つめの図形を指示"),
       At(35000, 14000), Prompt("方向を指示"), At(38000, 13000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_CIRCLE, 1}},
-     HasRound(geometry::OBJ_CIRCLE, {38000, 13000}, 3000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {38000, 13000}, 3000)},
     // Two points and the dialog's radius; Escape at the direction steps back
     // to the second point.
     {"ARC2PR",
@@ -106,7 +93,7 @@ const std::vector<journeys::StepRow> kVariantRows = {
      {Answer("OK"), Typed("ARC2PO"), At(15000, 25000), At(19000, 25000), At(17000, 27000), Answer("キャンセル"),
       Right()},
      {{geometry::OBJ_ARC, 1}},
-     HasRound(geometry::OBJ_ARC, {17000, 25000}, 2000)},
+     ExpectRound(geometry::OBJ_ARC, {17000, 25000}, 2000)},
     // The box of the settings' way (two corners, one closed polyline);
     // Escape drops the first corner, at the first corner it brings the
     // dialog back.

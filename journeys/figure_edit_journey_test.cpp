@@ -22,48 +22,13 @@ using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::ExpectLines;
 using journeys::Prompt;
 using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
 
 namespace line = geometry::fields::line;
-
-bool Near(DrawingPoint a, DrawingPoint b, double tolerance = journeys::kClickTolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
-}
-
-bool HasLineBetween(const document::COrvaneDoc& doc, DrawingPoint p, DrawingPoint q) {
-  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE)) {
-    const DrawingPoint a{geometry::Get(r, line::x1), geometry::Get(r, line::y1)};
-    const DrawingPoint b{geometry::Get(r, line::x2), geometry::Get(r, line::y2)};
-    if ((Near(a, p) && Near(b, q)) || (Near(a, q) && Near(b, p))) return true;
-  }
-  return false;
-}
-
-using Segment = std::array<DrawingPoint, 2>;
-
-// The lines of the drawing, for the messages.
-std::string AllLines(const document::COrvaneDoc& doc) {
-  std::string text;
-  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE))
-    text += " " + std::to_string(int(geometry::Get(r, line::x1))) + "," + std::to_string(int(geometry::Get(r, line::y1))) +
-            "-" + std::to_string(int(geometry::Get(r, line::x2))) + "," + std::to_string(int(geometry::Get(r, line::y2)));
-  return text;
-}
-
-// These lines are in the drawing, those are not.
-auto Lines(std::vector<Segment> present, std::vector<Segment> gone = {}) {
-  return [present, gone](const document::COrvaneDoc& doc) {
-    for (const auto& [p, q] : present)
-      EXPECT_TRUE(HasLineBetween(doc, p, q))
-          << "no line " << p.x << "," << p.y << " - " << q.x << "," << q.y << "; the lines:" << AllLines(doc);
-    for (const auto& [p, q] : gone)
-      EXPECT_FALSE(HasLineBetween(doc, p, q))
-          << "the line " << p.x << "," << p.y << " - " << q.x << "," << q.y << " is still there";
-  };
-}
 
 // The figures of the rows, each where no other row clicks (a new drawing is
 // A2 at 1:100, its paper 0..59400 x 0..42000).
@@ -93,11 +58,11 @@ const std::vector<journeys::StepRow> kFigureRows = {
       Prompt("移動の目的点を指示"), Esc(), Running(), Prompt("移動の基点を指示"), At(5000, 3000), At(5000, 6000),
       Answer("キャンセル"), Right()},
      {},
-     Lines({{{{5000, 6000}, {15000, 6000}}}}, {{{{5000, 3000}, {15000, 3000}}}})},
+     ExpectLines({{{{5000, 6000}, {15000, 6000}}}}, {{{{5000, 3000}, {15000, 3000}}}})},
     // Moved by the dialog's amounts as soon as it is picked.
     {"MOVEXY", {Answer("OK"), Typed("MOVEXY"), At(8000, 10000), Answer("キャンセル"), Right()},
      {},
-     Lines({{{{8000, 12000}, {18000, 12000}}}}, {{{{5000, 10000}, {15000, 10000}}}})},
+     ExpectLines({{{{8000, 12000}, {18000, 12000}}}}, {{{{5000, 10000}, {15000, 10000}}}})},
     // A copy at the destination; Escape goes back to the base point, then
     // to the pick, whose right button brings the dialog back.
     {"COPYD",
@@ -105,17 +70,17 @@ const std::vector<journeys::StepRow> kFigureRows = {
       Prompt("複写の目的点を指示"), At(5000, 19000), Esc(), Prompt("複写の基点を指示"), Esc(), Running(),
       Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 1}},
-     Lines({{{{5000, 19000}, {15000, 19000}}}, {{{5000, 16000}, {15000, 16000}}}})},
+     ExpectLines({{{{5000, 19000}, {15000, 19000}}}, {{{5000, 16000}, {15000, 16000}}}})},
     // The dialog's number of copies, each the dialog's amounts further.
     {"COPYXY", {Answer("OK"), Typed("COPYXY"), At(28000, 3000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 2}},
-     Lines({{{{25000, 5000}, {32000, 5000}}}, {{{25000, 7000}, {32000, 7000}}}})},
+     ExpectLines({{{{25000, 5000}, {32000, 5000}}}, {{{25000, 7000}, {32000, 7000}}}})},
     // A window over the right end, stretched there by the dialog's amounts.
     {"STRETCHXY",
      {Answer("OK"), Typed("STRETCHXY"), Prompt("ストレッチの範囲始点を指示"), At(53000, 1000),
       Prompt("ストレッチの範囲終点を指示"), At(57000, 5000), Answer("キャンセル"), Right()},
      {},
-     Lines({{{{45000, 3000}, {57000, 3000}}}})},
+     ExpectLines({{{{45000, 3000}, {57000, 3000}}}})},
     // A window over the right end, a base point (again after Escape), the
     // second point.
     {"STRETCHD",
@@ -123,14 +88,14 @@ const std::vector<journeys::StepRow> kFigureRows = {
       At(55000, 8000), Prompt("ストレッチの第２点を指示"), Esc(), Prompt("ストレッチの第１点を指示"),
       At(55000, 8000), At(57000, 8000), Answer("キャンセル"), Right()},
      {},
-     Lines({{{{45000, 8000}, {57000, 8000}}}})},
+     ExpectLines({{{{45000, 8000}, {57000, 8000}}}})},
 };
 
 const std::vector<journeys::StepRow> kUnpackRows = {
     // A click on a member selects the package; it becomes its lines again.
     {"UNPACKAGE", {Typed("UNPACKAGE"), At(27000, 20000), Right()},
      {{geometry::OBJ_PACKAGE, -1}, {geometry::OBJ_LINE, 2}},
-     Lines({{{{25000, 20000}, {30000, 20000}}}, {{{25000, 22000}, {30000, 22000}}}})},
+     ExpectLines({{{{25000, 20000}, {30000, 20000}}}, {{{25000, 22000}, {30000, 22000}}}})},
 };
 
 TEST(FigureEditJourney, EveryWayOfMovingCopyingAndStretchingEndsStepsBackAndIsSaved) {
@@ -173,6 +138,7 @@ TEST(FigureEditJourney, EveryWayOfMovingCopyingAndStretchingEndsStepsBackAndIsSa
 namespace tweezers {
 
 using journeys::Answer;
+using journeys::ExpectLines;
 using journeys::At;
 using journeys::Esc;
 using journeys::Prompt;
@@ -204,7 +170,7 @@ TEST(FigureEditJourney, TweezersMovesStretchesAndCopiesTheGrabbedLine) {
                                 Prompt("移動先を指示"), Esc(), Running(), Prompt("編集する図形を指示"),
                                 At(10000, 20000), At(10000, 23000), Answer("キャンセル"), Right()},
                                {},
-                               Lines({{{{5000, 23000}, {15000, 23000}}}}, {{{{5000, 20000}, {15000, 20000}}}})}});
+                               ExpectLines({{{{5000, 23000}, {15000, 23000}}}}, {{{{5000, 20000}, {15000, 20000}}}})}});
 
   // The way chosen in the dialog as a user does: its radio button, then OK.
   auto start_with = [&journey](int way) {
@@ -223,13 +189,13 @@ TEST(FigureEditJourney, TweezersMovesStretchesAndCopiesTheGrabbedLine) {
                                {At(34000, 20000), Prompt("移動先を指示"), At(37000, 23000),
                                 Answer("キャンセル"), Right()},
                                {},
-                               Lines({{{{25000, 20000}, {37000, 23000}}}}, {{{{25000, 20000}, {35000, 20000}}}})}});
+                               ExpectLines({{{{25000, 20000}, {37000, 23000}}}}, {{{{25000, 20000}, {35000, 20000}}}})}});
   start_with(kCopyWay);
   journeys::RunRows(journey, {{"TWEEZERS copy",
                                {At(45000, 20000), At(45000, 23000), Prompt("移動先を指示"), At(45000, 26000),
                                 Esc(), Prompt("編集する図形を指示"), Answer("キャンセル"), Right()},
                                {{geometry::OBJ_LINE, 2}},
-                               Lines({{{{40000, 20000}, {50000, 20000}}},
+                               ExpectLines({{{{40000, 20000}, {50000, 20000}}},
                                       {{{40000, 23000}, {50000, 23000}}},
                                       {{{40000, 26000}, {50000, 26000}}}})}});
 }

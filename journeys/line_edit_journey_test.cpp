@@ -19,6 +19,8 @@ using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::ExpectLines;
+using journeys::Nowhere;
 using journeys::Prompt;
 using journeys::Right;
 using journeys::Running;
@@ -27,35 +29,6 @@ using journeys::Typed;
 namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 
-// A left click where nothing lies: the confirming click of the commands
-// that ask "...よろしいですか？", and the empty selection that ends a delete.
-const journeys::Step kNowhere = At(55000, 38000);
-
-bool Near(DrawingPoint a, DrawingPoint b, double tolerance = journeys::kClickTolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
-}
-
-bool HasLineBetween(const document::COrvaneDoc& doc, DrawingPoint p, DrawingPoint q) {
-  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE)) {
-    const DrawingPoint a{geometry::Get(r, line::x1), geometry::Get(r, line::y1)};
-    const DrawingPoint b{geometry::Get(r, line::x2), geometry::Get(r, line::y2)};
-    if ((Near(a, p) && Near(b, q)) || (Near(a, q) && Near(b, p))) return true;
-  }
-  return false;
-}
-
-using Segment = std::array<DrawingPoint, 2>;
-
-// These lines are in the drawing, those are not.
-auto Lines(std::vector<Segment> present, std::vector<Segment> gone = {}) {
-  return [present, gone](const document::COrvaneDoc& doc) {
-    for (const auto& [p, q] : present)
-      EXPECT_TRUE(HasLineBetween(doc, p, q)) << "no line " << p.x << "," << p.y << " - " << q.x << "," << q.y;
-    for (const auto& [p, q] : gone)
-      EXPECT_FALSE(HasLineBetween(doc, p, q))
-          << "the line " << p.x << "," << p.y << " - " << q.x << "," << q.y << " is still there";
-  };
-}
 
 // The figures of the rows, each where no other row clicks (a new drawing is
 // A2 at 1:100, its paper 0..59400 x 0..42000).
@@ -90,7 +63,7 @@ const std::vector<journeys::StepRow> kLineEditRows = {
      {Typed("UNIFY"), Prompt("１本化するラインまたは円弧を指示"), At(7000, 3000), Prompt("１本化するラインを指示"),
       Right(), Running(), Prompt("１本化するラインまたは円弧を指示"), At(7000, 3000), At(15000, 3000), Right()},
      {{geometry::OBJ_LINE, -1}},
-     Lines({{{{5000, 3000}, {17000, 3000}}}})},
+     ExpectLines({{{{5000, 3000}, {17000, 3000}}}})},
     // The envelope of two walls crossing (the simple way of the settings):
     // each outline is cut where the other wall's outlines cross it and the
     // crossing is left open; Escape at the second corner steps back to the
@@ -100,7 +73,7 @@ const std::vector<journeys::StepRow> kLineEditRows = {
       Prompt("包絡する範囲の２点目を指示"), Esc(), Prompt("包絡する範囲の１点目を指示"), At(24000, 22000),
       At(30000, 28000), Prompt("包絡する範囲の１点目を指示"), Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 4}},
-     Lines({{{{22000, 24000}, {26000, 24000}}},
+     ExpectLines({{{{22000, 24000}, {26000, 24000}}},
             {{{28000, 24000}, {32000, 24000}}},
             {{{26000, 20000}, {26000, 24000}}},
             {{{26000, 26000}, {26000, 30000}}}},
@@ -115,7 +88,7 @@ const std::vector<journeys::StepRow> kLineEditRows = {
       At(10000, 14000), At(13000, 14000), At(13000, 12000), At(6000, 16000), Right(),
       Prompt("延長・カットの基準となるラインまたは円・円弧を指示"), Answer("キャンセル"), Right()},
      {},
-     Lines({{{{5000, 12000}, {10000, 12000}}}, {{{5000, 16000}, {10000, 16000}}}},
+     ExpectLines({{{{5000, 12000}, {10000, 12000}}}, {{{5000, 16000}, {10000, 16000}}}},
            {{{{5000, 12000}, {15000, 12000}}}})},
     // The line bent through the clicked point, its ends kept; Escape at the
     // point drops the line, the right button at the next pick brings the
@@ -140,7 +113,7 @@ const std::vector<journeys::StepRow> kLineEditRows = {
     // button at the question drops the selection.
     {"C2LINE",
      {Answer("OK"), Typed("C2LINE"), At(47000, 5000), Prompt("線分化してよろしいですか？"), Right(), Running(),
-      At(47000, 5000), kNowhere, Answer("キャンセル"), Right()},
+      At(47000, 5000), Nowhere(), Answer("キャンセル"), Right()},
      {{geometry::OBJ_CIRCLE, -1}, {geometry::OBJ_LINE, 12}}},
     // Between two base lines: the line across both loses the part between
     // them, one selection of targets; the right button at the next
@@ -151,20 +124,20 @@ const std::vector<journeys::StepRow> kLineEditRows = {
       At(8000, 26000), At(10000, 26000), At(6000, 24000), Right(),
       Prompt("中抜きの基準となるライン１または円・円弧を指示"), Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 1}},
-     Lines({{{{5000, 24000}, {8000, 24000}}}, {{{10000, 24000}, {15000, 24000}}}},
+     ExpectLines({{{{5000, 24000}, {8000, 24000}}}, {{{10000, 24000}, {15000, 24000}}}},
            {{{{5000, 24000}, {15000, 24000}}}})},
     // Through the dialog: the picked line goes; a click on nothing brings
     // the dialog back.
     {"DELA",
-     {Answer("OK"), Typed("DELA"), At(45000, 12000), Answer("キャンセル"), kNowhere},
+     {Answer("OK"), Typed("DELA"), At(45000, 12000), Answer("キャンセル"), Nowhere()},
      {{geometry::OBJ_LINE, -1}},
-     Lines({}, {{{{40000, 12000}, {50000, 12000}}}})},
+     ExpectLines({}, {{{{40000, 12000}, {50000, 12000}}}})},
     // The picked line goes; the right button at the next selection brings
     // it back; the next picked line goes, and a click on nothing ends.
     {"DELS",
-     {Typed("DELS"), At(45000, 15000), Right(), Running(), At(45000, 18000), kNowhere},
+     {Typed("DELS"), At(45000, 15000), Right(), Running(), At(45000, 18000), Nowhere()},
      {{geometry::OBJ_LINE, -1}},
-     Lines({{{{40000, 15000}, {50000, 15000}}}}, {{{{40000, 18000}, {50000, 18000}}}})},
+     ExpectLines({{{{40000, 15000}, {50000, 15000}}}}, {{{{40000, 18000}, {50000, 18000}}}})},
     // Inside the rectangle: the line within it goes, the line across it
     // keeps its part outside; the right button at the second corner steps
     // back, at the first it ends.
@@ -172,13 +145,13 @@ const std::vector<journeys::StepRow> kLineEditRows = {
      {Typed("DELRI"), Prompt("矩形範囲の基点を指示"), At(5000, 32000), Prompt("矩形範囲の終点を指示"), Right(),
       Running(), Prompt("矩形範囲の基点を指示"), At(5000, 32000), At(12000, 38000), Right()},
      {{geometry::OBJ_LINE, -1}},
-     Lines({{{{12000, 36000}, {16000, 36000}}}}, {{{{6000, 34000}, {10000, 34000}}}})},
+     ExpectLines({{{{12000, 36000}, {16000, 36000}}}}, {{{{6000, 34000}, {10000, 34000}}}})},
     // Outside the rectangle over everything else: the line wholly outside
     // goes, the line across keeps its part inside.
     {"DELRO",
      {Typed("DELRO"), At(0, 0), At(52000, 41000), Right()},
      {{geometry::OBJ_LINE, -1}},
-     Lines({{{{50000, 22000}, {52000, 22000}}}, {{{5000, 12000}, {10000, 12000}}}},
+     ExpectLines({{{{50000, 22000}, {52000, 22000}}}, {{{5000, 12000}, {10000, 12000}}}},
            {{{{54000, 20000}, {58000, 20000}}}})},
 };
 

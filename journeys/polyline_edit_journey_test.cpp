@@ -22,6 +22,9 @@ using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::ExpectAll;
+using journeys::ExpectLines;
+using journeys::Nowhere;
 using journeys::Prompt;
 using journeys::Right;
 using journeys::Running;
@@ -30,9 +33,6 @@ using journeys::Typed;
 namespace line = geometry::fields::line;
 namespace polyline = geometry::fields::polyline;
 
-// A left click where nothing lies: the confirming click of the commands
-// that ask "...よろしいですか？".
-const journeys::Step kConfirm = At(55000, 38000);
 
 bool Near(DrawingPoint a, DrawingPoint b, double tolerance = journeys::kClickTolerance) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
@@ -67,24 +67,6 @@ auto HasPolyline(std::vector<DrawingPoint> corners, bool closed) {
     for (const DrawingPoint& p : corners) wanted += " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
     EXPECT_TRUE(found) << "no " << (closed ? "closed" : "open") << " polyline through" << wanted;
   };
-}
-
-// The drawing holds a line between the two points, either way round.
-auto HasLine(DrawingPoint p, DrawingPoint q) {
-  return [p, q](const document::COrvaneDoc& doc) {
-    bool found = false;
-    for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE)) {
-      const DrawingPoint a{geometry::Get(r, line::x1), geometry::Get(r, line::y1)};
-      const DrawingPoint b{geometry::Get(r, line::x2), geometry::Get(r, line::y2)};
-      found = found || (Near(a, p) && Near(b, q)) || (Near(a, q) && Near(b, p));
-    }
-    EXPECT_TRUE(found) << "no line " << p.x << "," << p.y << " - " << q.x << "," << q.y;
-  };
-}
-
-template <typename... Checks>
-auto All(Checks... checks) {
-  return [=](const document::COrvaneDoc& doc) { (checks(doc), ...); };
 }
 
 void AddPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners) {
@@ -143,7 +125,7 @@ const std::vector<journeys::StepRow> kPolylineRows = {
     // The palette's close: the polyline picked, the confirming click; a line
     // from its end to its start closes it.
     {"PEDIT close",
-     {Answer("閉じる"), Typed("PEDIT"), At(30000, 5000), Prompt("ポリラインを閉じてもよろしいですか？"), kConfirm,
+     {Answer("閉じる"), Typed("PEDIT"), At(30000, 5000), Prompt("ポリラインを閉じてもよろしいですか？"), Nowhere(),
       Answer("キャンセル"), Right()},
      {},
      HasPolyline({{25000, 5000}, {35000, 5000}, {35000, 12000}, {25000, 5000}}, true)},
@@ -151,7 +133,7 @@ const std::vector<journeys::StepRow> kPolylineRows = {
     // drops the selection and asks for another, the next right button ends.
     {"POPEN",
      {Typed("POPEN"), At(30000, 5000), Prompt("ポリラインを開いてもよろしいですか？"), Right(), Running(),
-      At(30000, 5000), kConfirm, Right()},
+      At(30000, 5000), Nowhere(), Right()},
      {},
      HasPolyline({{25000, 5000}, {35000, 5000}, {35000, 12000}, {25000, 5000}}, false)},
     // A corner added beyond the end nearer the click; Escape at the new
@@ -165,9 +147,9 @@ const std::vector<journeys::StepRow> kPolylineRows = {
     // Into its lines, after the question.
     {"P2LINE",
      {Typed("P2LINE"), At(30000, 20000), Prompt("線分化してよろしいですか？"), Right(), Running(), At(30000, 20000),
-      kConfirm, Right()},
+      Nowhere(), Right()},
      {{geometry::OBJ_POLYLINE, -1}, {geometry::OBJ_LINE, 2}},
-     All(HasLine({25000, 20000}, {35000, 20000}), HasLine({35000, 20000}, {35000, 25000}))},
+     ExpectLines({{{{25000, 20000}, {35000, 20000}}}, {{{35000, 20000}, {35000, 25000}}}})},
     // The two lines that meet, chained from the one clicked into a polyline
     // (the lines stay, as the dialog's default keeps them); the right
     // button at the next selection brings the dialog back.
@@ -226,14 +208,14 @@ const std::vector<journeys::StepRow> kPolylineOperationRows = {
      {Typed("PDIVIDE"), Prompt("頂点分割するポリラインを指示"), At(7000, 15000), Prompt("分割位置を指示"),
       At(9800, 15000), Right()},
      {{geometry::OBJ_POLYLINE, 1}},
-     All(HasPolyline({{5000, 15000}, {10000, 15000}}, false), HasPolyline({{10000, 15000}, {15000, 15000}}, false))},
+     ExpectAll({HasPolyline({{5000, 15000}, {10000, 15000}}, false), HasPolyline({{10000, 15000}, {15000, 15000}}, false)})},
     // Divided inside its segment at the click; the right button at the
     // position drops the polyline.
     {"PDIVIDEL",
      {Typed("PDIVIDEL"), Prompt("線分分割するポリラインを指示"), At(22000, 15000), Right(),
       Prompt("線分分割するポリラインを指示"), At(22000, 15000), At(25000, 15000), Right()},
      {{geometry::OBJ_POLYLINE, 1}},
-     All(HasPolyline({{20000, 15000}, {25000, 15000}}, false), HasPolyline({{25000, 15000}, {30000, 15000}}, false))},
+     ExpectAll({HasPolyline({{20000, 15000}, {25000, 15000}}, false), HasPolyline({{25000, 15000}, {30000, 15000}}, false)})},
     // The end of the first and the start of the second: one polyline, the
     // gap bridged by a segment.
     {"PJOIN",
@@ -276,7 +258,7 @@ TEST(PolylineEditJourney, ExplodeAsksForEachFigureAndExplodesTheConfirmedOne) {
 
   journey.Drag({38000, 3000}, {52000, 17000});
   EXPECT_EQ(journey.prompt(), QStringLiteral("この図形を分解しますか？[ESC]キーで中断"));
-  journeys::RunSteps(journey, {kConfirm, Prompt("この図形を分解しますか？[ESC]キーで中断"), Right(),
+  journeys::RunSteps(journey, {Nowhere(), Prompt("この図形を分解しますか？[ESC]キーで中断"), Right(),
                                Answer("キャンセル"), Right()});
   EXPECT_TRUE(journey.running_command().isEmpty()) << "EXPLODE runs on after キャンセル";
   EXPECT_EQ(journey.ActiveDialog(), nullptr);
@@ -288,8 +270,7 @@ TEST(PolylineEditJourney, ExplodeAsksForEachFigureAndExplodesTheConfirmedOne) {
   auto was = journeys::CountByType(*before);
   EXPECT_EQ(counts[geometry::OBJ_POLYLINE], was[geometry::OBJ_POLYLINE] - 1);
   EXPECT_EQ(counts[geometry::OBJ_LINE], was[geometry::OBJ_LINE] + 2);
-  HasLine({40000, 5000}, {50000, 5000})(*back);
-  HasLine({50000, 5000}, {50000, 10000})(*back);
+  ExpectLines({{{{40000, 5000}, {50000, 5000}}}, {{{50000, 5000}, {50000, 10000}}}})(*back);
   HasPolyline({{40000, 15000}, {50000, 15000}}, false)(*back);
 }
 

@@ -18,6 +18,8 @@ using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
 using journeys::Esc;
+using journeys::ExpectLines;
+using journeys::ExpectRound;
 using journeys::MenuItem;
 using journeys::Prompt;
 using journeys::Right;
@@ -30,35 +32,6 @@ namespace circle = geometry::fields::circle;
 constexpr double kTolerance = journeys::kClickTolerance;
 
 bool Near(double a, double b, double tolerance = kTolerance) { return std::abs(a - b) <= tolerance; }
-
-// The drawing holds a line between the two points, either way round.
-auto HasLine(DrawingPoint p, DrawingPoint q, double tolerance = kTolerance) {
-  return [=](const document::COrvaneDoc& doc) {
-    bool found = false;
-    for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_LINE)) {
-      const double x1 = geometry::Get(r, line::x1), y1 = geometry::Get(r, line::y1);
-      const double x2 = geometry::Get(r, line::x2), y2 = geometry::Get(r, line::y2);
-      const bool forward = Near(x1, p.x, tolerance) && Near(y1, p.y, tolerance) && Near(x2, q.x, tolerance) &&
-                           Near(y2, q.y, tolerance);
-      const bool backward = Near(x1, q.x, tolerance) && Near(y1, q.y, tolerance) &&
-                            Near(x2, p.x, tolerance) && Near(y2, p.y, tolerance);
-      found = found || forward || backward;
-    }
-    EXPECT_TRUE(found) << "no line " << p.x << "," << p.y << " - " << q.x << "," << q.y;
-  };
-}
-
-// The drawing holds a circle of that centre and radius.
-auto HasCircle(DrawingPoint centre, double radius, double tolerance = kTolerance) {
-  return [=](const document::COrvaneDoc& doc) {
-    bool found = false;
-    for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_CIRCLE))
-      found = found || (Near(geometry::Get(r, circle::x), centre.x, tolerance) &&
-                        Near(geometry::Get(r, circle::y), centre.y, tolerance) &&
-                        Near(geometry::Get(r, circle::r), radius, tolerance));
-    EXPECT_TRUE(found) << "no circle at " << centre.x << "," << centre.y << " of radius " << radius;
-  };
-}
 
 // The figures the tangents touch, each pair where no other row clicks (a
 // new drawing is A2 at 1:100, its paper 0..59400 x 0..42000).
@@ -91,7 +64,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
       Running(), Prompt("1つ目の円を指示"), At(8000, 10000), At(20000, 10000), Prompt("1つ目の円を指示"),
       Right()},
      {{geometry::OBJ_LINE, 1}},
-     HasLine({8000, 10000}, {20000, 10000})},
+     ExpectLines({{{{8000, 10000}, {20000, 10000}}}})},
     // Picked on opposite sides: an inner tangent, through the middle of the
     // two centres. Escape at the first circle ends.
     {"TANLINECC inner",
@@ -115,7 +88,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
     {"TANLINE",
      {Answer("円から円"), Typed("TANLINE"), At(8000, 6000), At(20000, 6000), Esc()},
      {{geometry::OBJ_LINE, 1}},
-     HasLine({8000, 6000}, {20000, 6000})},
+     ExpectLines({{{{8000, 6000}, {20000, 6000}}}})},
     // The chooser's Cancel ends the command and draws nothing.
     {"TANLINE cancelled", {Answer("キャンセル"), Typed("TANLINE")}, {}},
     // The tangent at the picked point of the circle, to the foot of the
@@ -125,7 +98,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
      {Typed("TANLINECP"), Prompt("接円を指示"), At(52000, 10000), Prompt("位置を指示"), Right(), Running(),
       Prompt("接円を指示"), At(52000, 10000), At(56000, 11000), Right()},
      {{geometry::OBJ_LINE, 1}},
-     HasLine({52000, 10000}, {56000, 10000})},
+     ExpectLines({{{{52000, 10000}, {56000, 10000}}}})},
     // From a base point left of the circle, the tangent touching it nearer
     // to the click: its upper one. Escape at the circle goes back to the
     // base point, there it ends. (The status bar names no command for the
@@ -134,7 +107,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
      {MenuItem("作図/接線（点から円）"), Prompt("基点を指示"), At(30000, 8000), Prompt("接円を指示"), Esc(),
       Prompt("基点を指示"), At(30000, 8000), At(39100, 10862), Esc()},
      {{geometry::OBJ_LINE, 1}},
-     HasLine({30000, 8000}, {40000 - 900, 8000 + 3000 * std::sin(std::acos(-0.3))})},
+     ExpectLines({{{{30000, 8000}, {40000 - 900, 8000 + 3000 * std::sin(std::acos(-0.3))}}}})},
     // Three lines of the channel: the circle inside it, touching all three;
     // the right button at the second line drops the first, at the first
     // line it ends (the item starts without the dialog).
@@ -143,7 +116,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
       Right(), Prompt("接線の1本目を指示"), At(15000, 20000), At(5000, 25000), At(25000, 25000),
       Prompt("方向を指示"), At(15000, 29000), Prompt("接線の1本目を指示"), Right()},
      {{geometry::OBJ_CIRCLE, 1}},
-     HasCircle({15000, 30000}, 10000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {15000, 30000}, 10000)},
     // Two lines of the channel and the dialog's radius: the circle in
     // their corner; the right button at the first line brings the dialog
     // back and its Cancel ends.
@@ -151,7 +124,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
      {Answer("OK"), MenuItem("作図/接円（２接線半径指定）"), At(12000, 20000), At(5000, 33000),
       Prompt("方向を指示"), At(10000, 25000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_CIRCLE, 1}},
-     HasCircle({10000, 25000}, 5000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {10000, 25000}, 5000)},
     // Two circles and the radius: of the circles of that radius touching
     // both from outside, the one above them; Escape at the second circle
     // drops the first.
@@ -161,7 +134,7 @@ const std::vector<journeys::StepRow> kTangentRows = {
       At(43000, 36000), Answer("キャンセル"), Esc()},
      {{geometry::OBJ_CIRCLE, 1}},
      // 3000 + 5000 from both centres, 14000 apart.
-     HasCircle({43000, 30000 + std::sqrt(8000.0 * 8000.0 - 7000.0 * 7000.0)}, 5000)},
+     ExpectRound(geometry::OBJ_CIRCLE, {43000, 30000 + std::sqrt(8000.0 * 8000.0 - 7000.0 * 7000.0)}, 5000)},
 };
 
 TEST(TangentJourney, TangentLinesAndCirclesStepBackEndAndAreSaved) {
