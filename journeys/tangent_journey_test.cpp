@@ -117,6 +117,14 @@ const std::vector<journeys::StepRow> kTangentRows = {
       Prompt("方向を指示"), At(15000, 29000), Prompt("接線の1本目を指示"), Right()},
      {{geometry::OBJ_CIRCLE, 1}},
      ExpectRound(geometry::OBJ_CIRCLE, {15000, 30000}, 10000)},
+    // The item with the dialog: its kind of the settings (three lines), the
+    // same circle again; the right button at the first line brings the
+    // dialog back and its Cancel ends.
+    {"TANCIRCLE by its dialog",
+     {Answer("OK"), MenuItem("作図/接円"), Prompt("接線の1本目を指示"), At(15000, 20000), At(5000, 25000),
+      At(25000, 25000), Prompt("方向を指示"), At(15000, 29000), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_CIRCLE, 1}},
+     ExpectRound(geometry::OBJ_CIRCLE, {15000, 30000}, 10000)},
     // Two lines of the channel and the dialog's radius: the circle in
     // their corner; the right button at the first line brings the dialog
     // back and its Cancel ends.
