@@ -127,3 +127,40 @@ TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
 }
 
 }  // namespace
+
+namespace {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Right;
+using journeys::Typed;
+
+// SINSERT and SEXPLODE: the symbol drawing of the dialog's folder and file
+// name (a cross of two lines, 1 m each way) placed at two clicks, the right
+// button bringing the dialog back and its Cancel ending; then one placement
+// picked and exploded into the cross's lines.
+TEST(BlockJourney, SymbolPlacedTwiceAndOneExploded) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
+    for (const auto& [x1, y1, x2, y2] :
+         std::vector<std::array<double, 4>>{{-500, 0, 500, 0}, {0, -500, 0, 500}}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      doc.AddPrimitive(1, &r);
+    }
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journeys::RunRows(journey,
+                    {{"SINSERT",
+                      {Answer("OK"), Typed("SINSERT"), journeys::Prompt("シンボルの挿入位置を指示"), At(20000, 20000),
+                       At(30000, 20000), Answer("キャンセル"), Right()},
+                      {{geometry::OBJ_SYMBOL, 2}}},
+                     {"SEXPLODE",
+                      {Typed("SEXPLODE"), At(20300, 20000), Right()},
+                      {{geometry::OBJ_SYMBOL, -1}, {geometry::OBJ_LINE, 2}},
+                      journeys::ExpectLines({{{{19500, 20000}, {20500, 20000}}}, {{{20000, 19500}, {20000, 20500}}}})}});
+}
+
+}  // namespace
