@@ -54,15 +54,46 @@ constexpr int kCopyBasePrompt = 41040;
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
   CCommand::Start(view, doc, mode);
   doc_ = doc;
+  if (!doc) {
+    platform::ErrorBeep();
+    return End();
+  }
+  // A selection that waits for the command exists only where the idle
+  // input selects; otherwise the user selects now.
   const COrvaneApp* app = TheApp();
-  if (doc && platform::TheClipboardData() && app && app->settings.bBasePointCopy == 1 &&
-      doc->CountSelectedRecords() > 0) {
+  if (app && app->settings.IdleSel != 0 && doc->CountSelected() > 0) {
+    OnSelectionDone(1, view);
+    return 1;
+  }
+  RequestSelection();
+  return 1;
+}
+
+int CVelEditCopy::OnSelectionDone(int result, command::CommandView* view) {
+  COrvaneDoc* picked = view ? view->Document() : document();
+  if (!picked || picked->CountSelected() <= 0) {
+    if (result == 2) End();
+    else RequestSelection();
+    return 1;
+  }
+  if (view) SetView(view);
+  SetDocument(picked);
+  doc_ = picked;
+  const COrvaneApp* app = TheApp();
+  if (platform::TheClipboardData() && app && app->settings.bBasePointCopy == 1) {
     BeginStep();
     return 1;
   }
-  if (doc) CopyAt(doc->page_settings().origin_x, doc->page_settings().origin_y);
-  else platform::ErrorBeep();
-  return End();
+  CopyAt(picked->page_settings().origin_x, picked->page_settings().origin_y);
+  End();
+  return 1;
+}
+
+int CVelEditCopy::End() {
+  const COrvaneApp* app = TheApp();
+  if (doc_ && !(app && app->settings.KeepSel)) doc_->SelectAll(0, 1, 1);
+  doc_ = nullptr;
+  return CCommand::End();
 }
 
 void CVelEditCopy::BeginStep() {
@@ -76,7 +107,15 @@ void CVelEditCopy::BeginStep() {
 
 void CVelEditCopy::OnPoint(command::CommandView* view) {
   if (request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape)) {
-    End();
+    // The base point given up: another selection, unless the selection is
+    // to stay.
+    const COrvaneApp* app = TheApp();
+    if ((app && app->settings.KeepSel) || !doc_) {
+      End();
+      return;
+    }
+    doc_->SelectAll(0, 1, 1);
+    RequestSelection();
     return;
   }
   // The base point belongs to the copied drawing: a point from another

@@ -54,17 +54,24 @@ inline constexpr int kCutCommandId = 57635;
 // OCOPY: puts the selected live primitives on the clipboard in every form
 // at once (the record form, the MPW image, the texts), relative to a base
 // point: with "General"/"bBasePointCopy" 1 the point picked in the drawing
-// (prompt 41040; the right button or Escape ends without copying), else the
-// drawing's origin. Under the cut id they are then deleted (one undo step).
-// The copied primitives move to the end of the drawing's order. Nothing
-// selected, a selection whose region has neither width nor height, or no
-// clipboard, sounds the error beep and the clipboard keeps what it held.
+// (prompt 41040), else the drawing's origin. Under the cut id they are then
+// deleted (one undo step). The copied primitives move to the end of the
+// drawing's order. The primitives are those a user selects once the command
+// runs; a selection made before counts only where the idle input selects
+// ("General"/"IdleSel" 1). The right button or Escape at the selection ends
+// the command, at the base point it drops the selection and asks for
+// another ("KeepSel" on: it ends). Without "KeepSel" the selection is
+// cleared when the command ends. A selection whose region has neither width
+// nor height, or no clipboard, sounds the error beep and the clipboard keeps
+// what it held.
 class CVelEditCopy : public command::CCommand {
  public:
   explicit CVelEditCopy(const ClipboardCommandHost* host, bool always_cut = false)
       : host_(host), always_cut_(always_cut) {}
   const char* GetRuntimeClass() const override { return "CVelEditCopy"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int OnSelectionDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
 
  private:

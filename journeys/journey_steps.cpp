@@ -11,6 +11,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 
+#include <cmath>
 #include <sstream>
 
 #include "app/qt/main_window.h"
@@ -140,6 +141,8 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
     case Step::kEscape: journey.Escape(); break;
     case Step::kReturn: journey.Return(); break;
     case Step::kType: journey.TypeLine(step.text); break;
+    case Step::kMenu: ActivateMainWindow(journey); journey.Menu(step.text.split(QLatin1Char('/'))); break;
+    case Step::kMove: ActivateMainWindow(journey); journey.Move(step.at); break;
   }
   if (*answer_pending) {
     WaitForAnswers(journey);
@@ -184,6 +187,72 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
     if (row.check) row.check(*back);
     before = after;
   }
+}
+
+Step MenuItem(const char* path) { return {Step::kMenu, {}, QString::fromUtf8(path)}; }
+Step Via(double x, double y) { return {Step::kMove, {x, y}, {}}; }
+Step Nowhere() { return At(55000, 38000); }
+
+namespace {
+
+bool NearPoint(DrawingPoint a, double x, double y, double tolerance) {
+  return std::abs(a.x - x) <= tolerance && std::abs(a.y - y) <= tolerance;
+}
+
+std::string LineList(const document::COrvaneDoc& doc) {
+  namespace line = geometry::fields::line;
+  std::ostringstream out;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE))
+    out << " " << geometry::Get(r, line::x1) << "," << geometry::Get(r, line::y1) << "-"
+        << geometry::Get(r, line::x2) << "," << geometry::Get(r, line::y2);
+  return out.str();
+}
+
+}  // namespace
+
+bool HoldsLine(const document::COrvaneDoc& doc, DrawingPoint p, DrawingPoint q, double tolerance) {
+  namespace line = geometry::fields::line;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE)) {
+    const double x1 = geometry::Get(r, line::x1), y1 = geometry::Get(r, line::y1);
+    const double x2 = geometry::Get(r, line::x2), y2 = geometry::Get(r, line::y2);
+    if ((NearPoint(p, x1, y1, tolerance) && NearPoint(q, x2, y2, tolerance)) ||
+        (NearPoint(p, x2, y2, tolerance) && NearPoint(q, x1, y1, tolerance)))
+      return true;
+  }
+  return false;
+}
+
+DrawingCheck ExpectLines(std::vector<Segment> present, std::vector<Segment> gone) {
+  return [present, gone](const document::COrvaneDoc& doc) {
+    for (const auto& [p, q] : present)
+      EXPECT_TRUE(HoldsLine(doc, p, q)) << "no line " << p.x << "," << p.y << " - " << q.x << "," << q.y
+                                        << "; the lines:" << LineList(doc);
+    for (const auto& [p, q] : gone)
+      EXPECT_FALSE(HoldsLine(doc, p, q)) << "the line " << p.x << "," << p.y << " - " << q.x << "," << q.y
+                                         << " is still there";
+  };
+}
+
+DrawingCheck ExpectRound(int type, DrawingPoint centre, double radius, double tolerance) {
+  return [=](const document::COrvaneDoc& doc) {
+    namespace circle = geometry::fields::circle;
+    bool found = false;
+    std::ostringstream seen;
+    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, type)) {
+      const double x = geometry::Get(r, circle::x), y = geometry::Get(r, circle::y);
+      const double radius_of = geometry::Get(r, circle::r);
+      seen << " " << x << "," << y << " r " << radius_of << ";";
+      found = found || (NearPoint(centre, x, y, tolerance) && std::abs(radius_of - radius) <= tolerance);
+    }
+    EXPECT_TRUE(found) << "no figure of type " << type << " at " << centre.x << "," << centre.y << " of radius "
+                       << radius << "; there are:" << seen.str();
+  };
+}
+
+DrawingCheck ExpectAll(std::vector<DrawingCheck> checks) {
+  return [checks](const document::COrvaneDoc& doc) {
+    for (const DrawingCheck& check : checks) check(doc);
+  };
 }
 
 }  // namespace journeys

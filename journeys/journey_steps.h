@@ -11,6 +11,7 @@
 
 #include <QtCore/QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,7 +26,7 @@ namespace journeys {
 inline constexpr double kClickTolerance = 150;
 
 struct Step {
-  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt };
+  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt, kMenu, kMove };
   Kind kind;
   DrawingPoint at;
   QString text;
@@ -72,5 +73,33 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows);
 
 // The live primitives of the drawing by type.
 std::map<int, int> CountByType(const document::COrvaneDoc& doc);
+
+// The item of the menu bar at this path, its texts separated by "/"
+// ("作図/接円(３接線指定)"), clicked as a user opens the menus: for the
+// items that have no typed name.
+Step MenuItem(const char* path);
+// The mouse moved over the view to a drawing point without a button, as
+// a hand passes on its way to the next click (the previews that follow the
+// cursor's way).
+Step Via(double x, double y);
+
+// A click of the left button where the rows draw nothing (near the upper
+// right corner of the paper): the confirming click of the commands that
+// ask "...よろしいですか？", an empty selection.
+Step Nowhere();
+
+// --- Checks of the drawing read back, for the rows.
+using Segment = std::array<DrawingPoint, 2>;
+using DrawingCheck = std::function<void(const document::COrvaneDoc&)>;
+// Whether the drawing holds a line between the two points, either way round.
+bool HoldsLine(const document::COrvaneDoc& doc, DrawingPoint p, DrawingPoint q,
+               double tolerance = kClickTolerance);
+// These lines are in the drawing, those are not; a failure lists the
+// drawing's lines.
+DrawingCheck ExpectLines(std::vector<Segment> present, std::vector<Segment> gone = {});
+// A circle (or arc, by `type`) of that centre and radius is in the drawing.
+DrawingCheck ExpectRound(int type, DrawingPoint centre, double radius, double tolerance = kClickTolerance);
+// Every one of the checks.
+DrawingCheck ExpectAll(std::vector<DrawingCheck> checks);
 
 }  // namespace journeys

@@ -69,6 +69,9 @@ class ClipboardCommands : public ::testing::Test {
     host.current_command_id = [this] { return h.app().current_command_id(); };
     // The copy's base point is the drawing's origin unless a test picks it.
     h.app().settings.bBasePointCopy = 0;
+    // The drawings here are selected before the copy starts, as the idle
+    // input selects when it is set to.
+    h.app().settings.IdleSel = 1;
     h.Put<CVelEditCopy>(SlotOf("OCOPY"), &host);
     h.Put<CVelEditCut>(SlotOf("OCUT"), &host);
     h.Put<TextStandIn>(SlotOf("TEXT"));
@@ -209,13 +212,17 @@ TEST_F(ClipboardCommands, NothingToCopyOrPasteSoundsTheBeep) {
   ASSERT_TRUE(h.doc().InitDrawingData());
   Line(0, 0, 100, 0, false);
   const int used = h.doc().used_count();
-  // Nothing selected; an empty clipboard; a block whose entry count does
-  // not fit it.
+  // Nothing selected: the copy asks for a selection, and the right button
+  // there ends it with nothing copied. An empty clipboard; a block whose
+  // entry count does not fit it.
   ASSERT_TRUE(Menu(kCopy));
+  EXPECT_NE(h.app().current_command(), nullptr) << "the copy asked for no selection";
+  h.Click(10, 10, 2);
+  EXPECT_EQ(h.app().current_command(), nullptr);
   EXPECT_TRUE(clipboard.blocks.empty());
-  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(h.beeps(), 0);
   ASSERT_TRUE(Menu(kPaste));
-  EXPECT_EQ(h.beeps(), 2);
+  EXPECT_EQ(h.beeps(), 1);
   fileio::CMpwConverter image;
   image.version = 6;
   image.BuildHeader();
@@ -224,7 +231,7 @@ TEST_F(ClipboardCommands, NothingToCopyOrPasteSoundsTheBeep) {
   fileio::StoreF64(block.data() + 1144, 1000.0);
   clipboard.blocks[fileio::kMpwClipboardFormat] = block;
   ASSERT_TRUE(Menu(kPaste));
-  EXPECT_EQ(h.beeps(), 3);
+  EXPECT_EQ(h.beeps(), 2);
   EXPECT_EQ(h.doc().used_count(), used);
 }
 

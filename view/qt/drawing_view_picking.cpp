@@ -2,17 +2,52 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "view/pick/pick_view.h"
 #include "view/view_transform.h"
 
 namespace view {
+
+namespace {
+
+// The referenced drawings as the drawing's own references load them (the
+// ones the view paints), found by the reference's place in the drawing.
+class DocumentReferencedDrawings : public pick::ReferencedDrawings {
+ public:
+  explicit DocumentReferencedDrawings(document::COrvaneDoc& doc) : doc_(doc) {}
+  const document::COrvaneDoc* Symbol(const geometry::PrimitiveRecord* reference, int count) override {
+    const int index = IndexOf(reference, count);
+    document::DocumentReferences* refs = document::DocumentReferences::For(doc_);
+    return index >= 0 && refs ? refs->GetSymbolDocument(index) : nullptr;
+  }
+  const document::COrvaneDoc* Overlay(const geometry::PrimitiveRecord* reference, int count) override {
+    const int index = IndexOf(reference, count);
+    document::DocumentReferences* refs = document::DocumentReferences::For(doc_);
+    return index >= 0 && refs ? refs->GetOverlayDocument(index) : nullptr;
+  }
+
+ private:
+  // A reference outside the drawing's records (a copy being dragged) has
+  // no drawing here.
+  int IndexOf(const geometry::PrimitiveRecord* reference, int count) const {
+    const geometry::PrimitiveRecord* records = doc_.records();
+    if (!records || !reference || reference < records) return -1;
+    const long index = reference - records;
+    return index + count <= doc_.used_count() ? static_cast<int>(index) : -1;
+  }
+  document::COrvaneDoc& doc_;
+};
+
+}  // namespace
 
 DrawingViewPicking::DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& doc,
                                        ViewTransform& transform)
     : app_(app),
       doc_(doc),
       transform_(transform),
-      pick_(std::make_unique<pick::PickView>(doc, transform, settings_, state_)) {
+      pick_(std::make_unique<pick::PickView>(doc, transform, settings_, state_)),
+      references_(std::make_unique<DocumentReferencedDrawings>(doc)) {
+  pick_->set_references(references_.get());
   Refresh();
 }
 

@@ -89,6 +89,9 @@ class DrawingViewPicking : public input::SnapService,
   pick::PickSettings settings_;
   pick::SnapState state_;
   std::unique_ptr<pick::PickView> pick_;
+  // The drawings that symbol and overlay references of the drawing show,
+  // so that a click or a window finds a reference by what it shows.
+  std::unique_ptr<pick::ReferencedDrawings> references_;
 };
 
 }  // namespace view
