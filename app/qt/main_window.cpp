@@ -406,6 +406,13 @@ void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
     }
   }
   for (const MenuNode& child : node.children) {
+    // The window menu ends with the open windows, as the framework lists them.
+    if (child.kind == MenuNode::kItem && child.id == kIdWindowCascade) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateWindowList(menu); });
+      break;
+    }
+  }
+  for (const MenuNode& child : node.children) {
     switch (child.kind) {
       case MenuNode::kPopup:
         AddMenuNodes(menu->addMenu(FromUtf8(child.text)), child);
@@ -1032,6 +1039,32 @@ void CMainFrame::UpdateRecentFiles(QMenu* file_menu) {
     recent_actions_.push_back(action);
   }
   recent_actions_.push_back(file_menu->insertSeparator(exit));
+}
+
+void CMainFrame::UpdateWindowList(QMenu* window_menu) {
+  for (const QPointer<QAction>& action : window_actions_) delete action.data();
+  window_actions_.clear();
+  const QList<QMdiSubWindow*> windows = mdi_area_->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  window_actions_.push_back(window_menu->addSeparator());
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  for (qsizetype i = 0; i < windows.size(); ++i) {
+    QPointer<QMdiSubWindow> window = windows[i];
+    QString title = window->windowTitle();
+    title.remove(QStringLiteral("[*]")).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    // The first nine windows are chosen by their digit.
+    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title;
+    auto* action = new QAction(text, window_menu);
+    action->setCheckable(true);
+    action->setChecked(window == active);
+    connect(action, &QAction::triggered, this, [this, window] {
+      if (!window) return;
+      if (window->isMinimized()) window->showNormal();
+      mdi_area_->setActiveSubWindow(window);
+    });
+    window_menu->addAction(action);
+    window_actions_.push_back(action);
+  }
 }
 
 void CMainFrame::CloseAll() {

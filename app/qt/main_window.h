@@ -261,6 +261,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void UpdateMenuChoice();
   void UpdateLockIndicators();
   void UpdateRecentFiles(QMenu* file_menu);
+  void UpdateWindowList(QMenu* window_menu);
   void ShowDrawingWindow(QMdiSubWindow* window);
   void CloseAll();
   void ShowAbout();
@@ -322,6 +323,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // The recent-file items; the menu owns them, and a rebuilt menu bar may
   // have taken them away already.
   std::vector<QPointer<QAction>> recent_actions_;
+  // The open windows at the end of the window menu, owned by that menu.
+  std::vector<QPointer<QAction>> window_actions_;
   int untitled_count_ = 0;
   std::string shown_menu_;
   std::unique_ptr<QtSavePathPrompt> save_prompt_;
