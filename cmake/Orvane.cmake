@@ -42,6 +42,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # ccache caches the compiles that use a clang precompiled header only when
   # the header carries no time stamp.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  if(ORV_SANITIZE AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
+    # Clang 14's AddressSanitizer checks stack use after return only when
+    # ASAN_OPTIONS asks for it (detect_stack_use_after_return=1), and no run
+    # of the suite does; the code every function carried for it cost a
+    # twentieth of the test build's compile time. Clang 15 checks it by
+    # default, so there it stays.
+    add_compile_options(-fsanitize-address-use-after-return=never)
+  endif()
 endif()
 
 # ORV_LINKER names the linker (-fuse-ld=): the test build links with lld,

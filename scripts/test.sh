@@ -5,9 +5,10 @@
 # Environment:
 #   ORV_TEST_BUILD  build folder (default: build/test)
 #   ORV_TEST_JOBS   ninja's parallel jobs (default: ninja's own choice)
-#   ORV_TEST_CXX    the compiler (default: g++; clang++-14 compiles the tests
-#                   in half the CPU time, but its stricter sanitizers still
-#                   fail a few tests)
+#   ORV_TEST_CXX    the compiler (default: clang++-14, which builds the
+#                   suite in a third less CPU time than g++ and whose
+#                   sanitizers also check float-to-int casts and the bounds
+#                   of arrays inside records; g++ still works)
 #   ORV_TEST_LINKER the linker, for -fuse-ld= (default: lld)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -33,7 +34,7 @@ install_packages
 ensure_test_locale
 BUILD="${ORV_TEST_BUILD:-$ROOT/build/test}"
 mkdir -p "$BUILD"
-CXX_WANTED=$(command -v "${ORV_TEST_CXX:-g++}") || fail "no compiler ${ORV_TEST_CXX:-g++}"
+CXX_WANTED=$(command -v "${ORV_TEST_CXX:-clang++-14}") || fail "no compiler ${ORV_TEST_CXX:-clang++-14}"
 cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
 if [ -n "$cached" ] && [ "$(readlink -f "$cached")" != "$(readlink -f "$CXX_WANTED")" ]; then
   # CMake keeps a folder's compiler: a folder set up for another starts anew.

@@ -105,10 +105,11 @@ TEST(CameraPath, StoredAsOnePackageOfCamerasAndLines) {
   EXPECT_EQ(r[1].color(), 3);
   EXPECT_EQ(r[4].layer(), 7);
   EXPECT_EQ(r[1].nrec(), 3);
-  // The camera's eye at byte 80, target at 104, lens at 160.
-  EXPECT_EQ(r[5].Get<double>(64 + 16), 5000);
-  EXPECT_EQ(r[5].Get<double>(64 + 40), 6000);
-  EXPECT_EQ(r[5].Get<double>(128 + 32), 50);
+  // The camera's eye at byte 80, target at 104, lens at 160: bytes 16 and
+  // 40 of its second record, byte 32 of its third.
+  EXPECT_EQ(r[6].Get<double>(16), 5000);
+  EXPECT_EQ(r[6].Get<double>(40), 6000);
+  EXPECT_EQ(r[7].Get<double>(32), 50);
   EXPECT_EQ(geometry::Get(&r[4], geometry::fields::line3d::x2), 5000);
 
   EXPECT_EQ(PathKeys(r.data(), static_cast<int>(r.size())), keys);

@@ -240,6 +240,9 @@ class RenderEngine {
   // A box's corners in cells, as doubles (a zero cell size gives 0).
   void BoundsToCells(const CRtVector& minimum, const CRtVector& maximum, CRtVector* min_cell,
                      CRtVector* max_cell) const;
+  // Puts a point or spot light into the cell of its position, kept inside
+  // the grid; a position that is not a number gives the first cell.
+  void PlaceLightInGrid(CRtLight* light) const;
   // Whether the plane (n·p + w = 0) passes through the cell: a corner within
   // 1e-6 of it, or corners on both sides.
   int PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) const;

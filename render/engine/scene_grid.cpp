@@ -61,6 +61,14 @@ void RenderEngine::BoundsToCells(const CRtVector& minimum, const CRtVector& maxi
                CellCoordinate(maximum.z, grid_min.z, cell_size.z)};
 }
 
+void RenderEngine::PlaceLightInGrid(CRtLight* light) const {
+  CRtVector cell, unused;
+  BoundsToCells({light->position[0], light->position[1], light->position[2]}, {}, &cell, &unused);
+  light->cell_x = ClampedCell(cell.x, list_x);
+  light->cell_y = ClampedCell(cell.y, list_y);
+  light->cell_z = ClampedCell(cell.z, list_z);
+}
+
 int RenderEngine::PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) const {
   bool below = false, above = false;
   for (int corner = 0; corner < 8; ++corner) {
@@ -142,11 +150,7 @@ int RenderEngine::PrepareLights(std::vector<LightRecord>* list, double auto_ligh
     if (light.kind == 1) {
       light.direction_length2 = copy.X1 * copy.X1 + copy.Y1 * copy.Y1 + copy.Z1 * copy.Z1;
     } else {
-      CRtVector cell, unused;
-      BoundsToCells({copy.X0, copy.Y0, copy.Z0}, {}, &cell, &unused);
-      light.cell_x = ClampedCell(cell.x, list_x);
-      light.cell_y = ClampedCell(cell.y, list_y);
-      light.cell_z = ClampedCell(cell.z, list_z);
+      PlaceLightInGrid(&light);
     }
     lights.push_back(light);
   }

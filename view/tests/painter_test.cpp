@@ -445,10 +445,12 @@ TEST_F(Dispatcher, EllipsesMarkTheirCentreAndAxisEndsOrArcPoints) {
   ASSERT_GE(ellipse, 0);
   ASSERT_GE(arc, 0);
   for (const auto& [index, hollow] : {std::pair{ellipse, 4}, std::pair{arc, 3}}) {
+    // A named copy: clang 14 lets no lambda capture a structured binding.
+    const int figure = index;
     auto filled = [&](int marks) {
       app.settings.DrawCtrlBoxAll = marks;
       canvas.calls.clear();
-      painter->DrawSelected(canvas, Record(index), 2, true);
+      painter->DrawSelected(canvas, Record(figure), 2, true);
       return canvas.Count("FillRect");
     };
     // The filled centre is one rectangle, each hollow mark four.

@@ -516,7 +516,7 @@ TEST_F(GenerationThreeEvents, EllipsesAreAddedOnlyInModeZeroAndGenerationFourMov
   EXPECT_EQ(r.type(), geometry::OBJ_ELLIPSE);
   EXPECT_EQ(r.Get<double>(16), 5);
   EXPECT_EQ(r.Get<double>(40), 10);
-  EXPECT_EQ(r.Get<double>(80), 30);
+  EXPECT_EQ((&r)[1].Get<double>(80 - 64), 30) << "the angle at byte 80: its second record";
   EXPECT_TRUE(doc().IsModified());
   EXPECT_EQ(FindEvent(Generation::kV300, 468)->handler, FindEvent(Generation::kV200, 409)->handler);
   EXPECT_NE(FindEvent(Generation::kV300, 409)->handler, FindEvent(Generation::kV200, 409)->handler);

@@ -38,7 +38,11 @@ struct List {
     for (int p = 1; p <= kPrimitiveArgumentCount; ++p) {
       const auto v = values.count(p) ? values.at(p) : 0.0;
       switch (types[static_cast<std::size_t>(p - 1)]) {
-        case ORV_OPTCMD_I2: a.I2(static_cast<std::int16_t>(v)); break;
+        // Through 64 bits: an edge such as INT_MAX reaches the 16-bit
+        // argument cut to its low bits, as a caller's own cast passes it
+        // (a double outside the short range cast straight to one is
+        // undefined).
+        case ORV_OPTCMD_I2: a.I2(static_cast<std::int16_t>(static_cast<std::int64_t>(v))); break;
         case ORV_OPTCMD_I4: a.I4(static_cast<std::int32_t>(v)); break;
         case ORV_OPTCMD_R8: a.R8(v); break;
         default: a.Str(strings.count(p) ? strings.at(p) : std::string()); break;

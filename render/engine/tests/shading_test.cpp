@@ -69,10 +69,7 @@ class ShadeTest : public SceneTest {
     l.position[0] = at.x, l.position[1] = at.y, l.position[2] = at.z;
     l.kc = kc, l.kl = kl, l.kq = kq;
     for (int i = 0; i < 3; ++i) l.color[i] = l.specular[i] = 1;
-    CRtVector cell, unused;
-    engine.BoundsToCells(at, {}, &cell, &unused);
-    l.cell_x = static_cast<int>(cell.x), l.cell_y = static_cast<int>(cell.y),
-    l.cell_z = static_cast<int>(cell.z);
+    engine.PlaceLightInGrid(&l);
     engine.lights.push_back(l);
     return engine.lights.back();
   }
