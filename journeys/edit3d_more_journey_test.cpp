@@ -1,0 +1,103 @@
+// More 3D commands of the menus through the real window: the 3D stretch
+// by a window dragged over the view, each from its menu item or typed
+// name, its dialog answered, its points typed and clicked, its steps taken
+// back with the right button and Escape, the drawing saved and reopened.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+// Away from every figure: the right button there answers the step.
+journeys::DrawingPoint Aside(journeys::Journey& journey) { return journey.ViewPoint(0.9, 0.9); }
+
+// A start with the 3D functions in use, and a cuboid of 1000 centred on
+// (20000, 20000, 0), placed as a user places it with CUBE.
+void StartOnCuboid(journeys::Journey& journey) {
+  journeys::StartWith3D(journey, "EDIT3D2.MPX");
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+}
+
+const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
+  return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
+}
+
+// STRETCH3D (図形操作/ストレッチ：3D): a window over the right half of the
+// cuboid, dragged open from its first corner and closed by a click,
+// selects it and takes the points of its right face. The right button at
+// the window's second corner starts the window again; at the second point
+// it goes back to the base point, at the base point back to the window. A
+// second point on the base point is refused with a beep and the base point
+// is asked again; the typed second point 1000 to the right and 500 up
+// carries the right face there, its rise kept as typed. The reopened
+// drawing holds the cuboid grown to the right and upwards on its right
+// side only.
+TEST(Edit3DMoreJourney, Stretch3DByADraggedWindowCarriesTheFaceInsideIt) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ストレッチ：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ストレッチ(3D)")) << "STRETCH3D shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの範囲始点を指示"));
+  // The window's first corner by a click, then the right button there
+  // takes it back.
+  journey.Click({20200, 19000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの範囲終点を指示"));
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの範囲始点を指示")) << "the right button did not go back";
+  // The window's input is not a press-drag-release one: the press gives
+  // the first corner, the band follows the drag, and the release leaves
+  // the second corner to its own click.
+  journey.Drag({20200, 19000}, {21000, 21000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの範囲終点を指示")) << "the release closed the window";
+  journey.Click({21000, 21000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの第１点を指示")) << "the window selected nothing";
+  journey.TypeLine(QStringLiteral("*20500,20000,0"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの第２点を指示"));
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの第１点を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*20500,20000,0"));
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*20500,20000,0"));
+  EXPECT_GT(journey.beeps(), beeps) << "a second point on the base point was taken";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの第１点を指示")) << "not back at the base point";
+  journey.TypeLine(QStringLiteral("*20500,20000,0"));
+  journey.TypeLine(QStringLiteral("*21500,20000,500"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("STRETCH3")) << "STRETCH3D ended after one stretch";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの範囲始点を指示")) << "not back at the window";
+  journey.RightClick(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ストレッチ(3D)"))
+      << "the right button at the window did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "STRETCH3D runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {21500, 20500, 1000});
+  // The left face stayed: a corner at x 19500 still reaches z 500 only.
+  int left_top = 0, right_top = 0;
+  for (const auto& face : journeys::FacesOf(*back, solid))
+    for (const auto& p : face) {
+      if (std::abs(p[0] - 19500) < 1e-6 && std::abs(p[2] - 500) < 1e-6) ++left_top;
+      if (std::abs(p[0] - 21500) < 1e-6 && std::abs(p[2] - 1000) < 1e-6) ++right_top;
+    }
+  EXPECT_GT(left_top, 0) << "the left top edge moved";
+  EXPECT_GT(right_top, 0) << "the right top edge is not where it was carried";
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+}  // namespace
