@@ -4,8 +4,11 @@
 // back with the right button and Escape, the drawing saved and reopened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+
+#include <QtTest/QTest>
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -98,6 +101,65 @@ TEST(Edit3DMoreJourney, Stretch3DByADraggedWindowCarriesTheFaceInsideIt) {
   EXPECT_GT(left_top, 0) << "the left top edge moved";
   EXPECT_GT(right_top, 0) << "the right top edge is not where it was carried";
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+// DIVIDE3D (線分操作/等分割：3D) between two typed points with lines to a
+// base point, into four parts: a second point on the first is refused with
+// a beep; the right button at the base point goes back to the second point,
+// at the second point back to the first; a base point on the line through
+// the two points is refused; the base point off it adds three 3D lines from
+// the division points, their heights on the rising stretch kept, and the
+// command asks for the next first point, where the right button brings the
+// dialog back.
+TEST(Edit3DMoreJourney, Divide3DBetweenTwoPointsDrawsLinesToTheBasePoint) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "DIVIDE3.MPX");
+  journey.Menu({QStringLiteral("線分操作"), QStringLiteral("等分割：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("等分割(3D)")) << "DIVIDE3D shows no dialog";
+  QWidget* two_points = journeys::DialogControl(journey, 1017);
+  ASSERT_NE(two_points, nullptr) << "no choice of the division between two points";
+  QTest::mouseClick(two_points, Qt::LeftButton, Qt::NoModifier, two_points->rect().center());
+  journeys::TypeOver(journeys::DialogControl(journey, 1016), QStringLiteral("4"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第１点を指示"));
+  journey.TypeLine(QStringLiteral("*10000,20000,0"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第２点を指示"));
+  int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*10000,20000,0"));
+  EXPECT_GT(journey.beeps(), beeps) << "a second point on the first was taken";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第２点を指示"));
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第１点を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*10000,20000,0"));
+  journey.TypeLine(QStringLiteral("*14000,20000,1000"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("基点または方向を指示"));
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第２点を指示")) << "the right button did not go back";
+  journey.TypeLine(QStringLiteral("*14000,20000,1000"));
+  beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*12000,20000,500"));
+  EXPECT_GT(journey.beeps(), beeps) << "a base point on the divided stretch was taken";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("基点または方向を指示"));
+  journey.TypeLine(QStringLiteral("*12000,25000,0"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("DIVIDE3")) << "DIVIDE3D ended after one division";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第１点を指示")) << "not back at the first point";
+  journey.RightClick(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("等分割(3D)"))
+      << "the right button at the first point did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "DIVIDE3D runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_3DLINE);
+  ASSERT_EQ(lines.size(), 3u) << "four parts give three division lines";
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const double x = 10000 + 1000 * k, z = 250.0 * k;
+    journeys::ExpectExtents(journeys::ExtentsOf(*back, lines[k - 1]), {std::min(x, 12000.0), 20000, 0},
+                            {std::max(x, 12000.0), 25000, z});
+  }
 }
 
 }  // namespace
