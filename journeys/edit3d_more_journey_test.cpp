@@ -162,4 +162,64 @@ TEST(Edit3DMoreJourney, Divide3DBetweenTwoPointsDrawsLinesToTheBasePoint) {
   }
 }
 
+// SKIN (３次元化/スキニング) over two contour lines, at heights 0 and 1000:
+// the right button after the first pick drops it and asks again; after
+// two picks it asks for the confirmation, where it drops both; picked
+// again and confirmed by a click, the two contours are joined by triangles
+// between their nearest ends, in one package, and the dialog opens again
+// for the next skin. The reopened drawing holds the lines as they were and
+// the package of two triangles spanning both heights.
+TEST(Edit3DMoreJourney, SkinJoinsTwoContourLinesWithTriangles) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "SKIN.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord low = journeys::LineRecord(doc, 10000, 20000, 14000, 20000);
+    geometry::PrimitiveRecord high = journeys::LineRecord(doc, 10000, 24000, 14000, 24000);
+    geometry::Set(&high, geometry::fields::line::h, 1000.0);
+    doc.AddPrimitive(1, &low);
+    doc.AddPrimitive(1, &high);
+  });
+  constexpr journeys::DrawingPoint kLow{12000, 20000}, kHigh{12000, 24000};
+  const QString pick = QStringLiteral("スキニングを行う図形を指示");
+  const QString confirm = QStringLiteral("スキニングを行います。");
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("スキニング")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("スキニング")) << "SKIN shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), pick);
+  // Nothing under the cursor: a beep, the pick asked again.
+  int beeps = journey.beeps();
+  journey.Click({12000, 30000});
+  EXPECT_GT(journey.beeps(), beeps) << "a click on nothing was taken as a section";
+  journey.Click(kLow);
+  EXPECT_EQ(journey.prompt(), pick);
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), pick) << "one section dropped: the first pick is asked again";
+  EXPECT_EQ(journey.running_command(), QStringLiteral("SKIN"));
+  journey.Click(kLow);
+  journey.Click(kHigh);
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), confirm) << "two sections and the right button: no confirmation asked";
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), pick) << "the right button at the confirmation did not drop the sections";
+  EXPECT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "a dialog opened: " << journey.ActiveDialogTitle().toStdString();
+  journey.Click(kLow);
+  journey.Click(kHigh);
+  journey.RightClick(Aside(journey));
+  EXPECT_EQ(journey.prompt(), confirm);
+  journey.Click(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("スキニング")) << "the dialog did not open for the next skin";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "SKIN runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 2u) << "the contour lines did not stay";
+  const geometry::PrimitiveRecord* skin = OnlySolid(*back);
+  ASSERT_NE(skin, nullptr);
+  const auto faces = journeys::FacesOf(*back, skin);
+  ASSERT_EQ(faces.size(), 2u) << "two sections of one edge each give two triangles";
+  for (const auto& face : faces) EXPECT_EQ(face.size(), 4u) << "not a triangle";
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, skin), {10000, 20000, 0}, {14000, 24000, 1000});
+}
+
 }  // namespace
