@@ -222,4 +222,67 @@ TEST(Edit3DMoreJourney, SkinJoinsTwoContourLinesWithTriangles) {
   journeys::ExpectExtents(journeys::ExtentsOf(*back, skin), {10000, 20000, 0}, {14000, 24000, 1000});
 }
 
+// PIPE (３次元化/パイプ): a line across the start of a polyline path that
+// turns left by a right angle is swept along it. The right button at the
+// path goes back to the selection; the right button at the question
+// "このポリラインでいいですか？" asks for the path again; the left button
+// there sweeps. The line runs flat across the path: its band ends at the
+// mitre of the joint (the line's ends at y 27000 and 25000 there), turns
+// with the path and reaches its end at x 16000; the line, not kept by the
+// dialog's default, is gone; the path stays. The right button at the next
+// selection brings the dialog back.
+TEST(Edit3DMoreJourney, PipeSweepsALineAlongAPathMitredAtTheJoint) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "PIPE.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord section = journeys::LineRecord(doc, 9000, 20000, 11000, 20000);
+    doc.AddPrimitive(1, &section);
+    const double xs[] = {10000, 10000, 16000}, ys[] = {20000, 26000, 26000};
+    geometry::PrimitiveRecord path[3];
+    const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
+    ASSERT_EQ(n, 3);
+    doc.AddPrimitive(n, path);
+  });
+  constexpr journeys::DrawingPoint kSection{9300, 20000}, kPath{10000, 23000};
+  const QString path_prompt = QStringLiteral("軌跡を表すポリラインを指示");
+  const QString question = QStringLiteral("このポリラインでいいですか？");
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kSection);
+  EXPECT_EQ(journey.prompt(), path_prompt) << "the click selected nothing";
+  journey.RightClick(Aside(journey));
+  EXPECT_NE(journey.prompt(), path_prompt) << "the right button at the path did not go back to the selection";
+  EXPECT_EQ(journey.running_command(), QStringLiteral("PIPE"));
+  journey.Click(kSection);
+  EXPECT_EQ(journey.prompt(), path_prompt);
+  // A click on nothing is no path: a beep, the path asked again.
+  const int beeps = journey.beeps();
+  journey.Click({30000, 30000});
+  EXPECT_GT(journey.beeps(), beeps) << "a click on nothing was taken as the path";
+  EXPECT_EQ(journey.prompt(), path_prompt);
+  journeys::ClickWhenAsked(journey, question, Aside(journey), Qt::RightButton);
+  journey.Click(kPath);
+  journey.Settle(100);
+  EXPECT_EQ(journey.prompt(), path_prompt) << "the right button at the question did not ask for the path again";
+  journeys::ClickWhenAsked(journey, question, Aside(journey));
+  journey.Click(kPath);
+  journey.Settle(100);
+  EXPECT_EQ(journey.running_command(), QStringLiteral("PIPE")) << "PIPE ended after one sweep";
+  journey.RightClick(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ"))
+      << "the right button at the next selection did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "PIPE runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).empty()) << "the swept line stays";
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_POLYLINE).size(), 1u) << "the path is gone";
+  const geometry::PrimitiveRecord* pipe = OnlySolid(*back);
+  ASSERT_NE(pipe, nullptr);
+  EXPECT_EQ(journeys::FacesOf(*back, pipe).size(), 2u) << "one band for each edge of the path";
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, pipe), {9000, 20000, 0}, {16000, 27000, 0}, 1e-3);
+}
+
 }  // namespace
