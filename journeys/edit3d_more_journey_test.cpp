@@ -32,6 +32,12 @@ void StartOnCuboid(journeys::Journey& journey) {
   ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
 }
 
+// A click on a radio button's circle: a radio button takes clicks on its
+// circle and its text only, which a wide button's middle may miss.
+void ClickChoice(QWidget* radio) {
+  QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+}
+
 const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
   return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
 }
@@ -118,7 +124,7 @@ TEST(Edit3DMoreJourney, Divide3DBetweenTwoPointsDrawsLinesToTheBasePoint) {
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("等分割(3D)")) << "DIVIDE3D shows no dialog";
   QWidget* two_points = journeys::DialogControl(journey, 1017);
   ASSERT_NE(two_points, nullptr) << "no choice of the division between two points";
-  QTest::mouseClick(two_points, Qt::LeftButton, Qt::NoModifier, two_points->rect().center());
+  ClickChoice(two_points);
   journeys::TypeOver(journeys::DialogControl(journey, 1016), QStringLiteral("4"));
   journey.ClickDialogButton(QStringLiteral("OK"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("等分割の第１点を指示"));
@@ -283,6 +289,92 @@ TEST(Edit3DMoreJourney, PipeSweepsALineAlongAPathMitredAtTheJoint) {
   ASSERT_NE(pipe, nullptr);
   EXPECT_EQ(journeys::FacesOf(*back, pipe).size(), 2u) << "one band for each edge of the path";
   journeys::ExpectExtents(journeys::ExtentsOf(*back, pipe), {9000, 20000, 0}, {16000, 27000, 0}, 1e-3);
+}
+
+// The report the dialog of ILFACE shows, its lines joined by "/".
+QString IllegalFaceReport(const journeys::Journey& journey) {
+  QWidget* report = journeys::DialogControl(journey, 1470);
+  if (report == nullptr) return QStringLiteral("(no report box)");
+  QString text = report->property("plainText").toString();
+  if (text.isEmpty()) text = report->property("text").toString();
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("/")).replace(QLatin1Char('\n'), QLatin1Char('/'));
+}
+
+// ILFACE (３次元化/不良面チェック) over a flat square face and a square face
+// with one corner lifted by 500. The check alone, on both picked with
+// Shift, counts one distorted figure and leaves the drawing as it was. The
+// repair by triangles then runs on the distorted face, which stayed
+// selected: the right button at "この図形を修復しますか？" skips it, and the
+// repair counts nothing; picked again and confirmed by a click, the face
+// becomes two triangles. The reopened drawing holds the flat face as it
+// was and the two triangles where the lifted face was.
+TEST(Edit3DMoreJourney, IllegalFaceReportsTheLiftedFaceAndSplitsItIntoTriangles) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "ILFACE.MPX", [](document::COrvaneDoc& doc) {
+    const double flat_x[] = {10000, 12000, 12000, 10000, 10000}, ys[] = {20000, 20000, 22000, 22000, 20000};
+    const double lifted_x[] = {20000, 22000, 22000, 20000, 20000};
+    const double flat_z[] = {0, 0, 0, 0, 0}, lifted_z[] = {0, 0, 500, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, flat_x, ys, flat_z, 1), 0);
+    ASSERT_GE(doc.Add3DPolyline(5, lifted_x, ys, lifted_z, 1), 0);
+  });
+  constexpr journeys::DrawingPoint kFlatEdge{10000, 21000}, kLiftedEdge{20000, 21000};
+  const QString title = QStringLiteral("不良面チェック");
+  const QString question = QStringLiteral("この図形を修復しますか？（[ESC]キーでキャンセル）");
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("不良面チェック")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ILFACE shows no dialog";
+  EXPECT_EQ(IllegalFaceReport(journey), QString()) << "a report before any check";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click(kFlatEdge, Qt::LeftButton, Qt::ShiftModifier);
+  journey.Click(kLiftedEdge);
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the check";
+  EXPECT_EQ(IllegalFaceReport(journey),
+            QStringLiteral("チェック結果/ゆがんだ面を持つ図形：1 個/ゆがんだポリゴン：1 個/ゆがんだ穴ポリゴン：0 個"));
+  journey.Save();
+  auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).size(), 2u) << "the check alone changed the faces";
+
+  QWidget* repair = journeys::DialogControl(journey, 1741);
+  ASSERT_NE(repair, nullptr) << "no choice of the repair";
+  ClickChoice(repair);
+  journeys::ClickWhenAsked(journey, question, Aside(journey), Qt::RightButton);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Settle(100);
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the skipped repair";
+  EXPECT_EQ(IllegalFaceReport(journey),
+            QStringLiteral("修復結果/修復した図形：0 個/修復したポリゴン：0 個/修復した穴ポリゴン：0 個"))
+      << "the skipped face was counted";
+  // The selection was given up after the repair run: the lifted face is
+  // picked anew.
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journeys::ClickWhenAsked(journey, question, Aside(journey));
+  journey.Click(kLiftedEdge);
+  journey.Settle(100);
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the repair";
+  EXPECT_EQ(IllegalFaceReport(journey),
+            QStringLiteral("修復結果/修復した図形：1 個/修復したポリゴン：1 個/修復した穴ポリゴン：0 個"));
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "ILFACE runs on after キャンセル";
+  journey.Save();
+
+  back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto faces = journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY);
+  ASSERT_EQ(faces.size(), 3u) << "the flat face and two triangles";
+  int triangles = 0;
+  for (const auto* face : faces) {
+    const journeys::Extents box = journeys::ExtentsOf(*back, face);
+    if (face->nrec() == 5) {
+      journeys::ExpectExtents(box, {10000, 20000, 0}, {12000, 22000, 0});
+    } else {
+      EXPECT_EQ(face->nrec(), 4) << "neither the flat face nor a triangle";
+      EXPECT_GE(box.min[0], 20000 - 1e-6);
+      EXPECT_LE(box.max[0], 22000 + 1e-6);
+      EXPECT_LE(box.max[2], 500 + 1e-6);
+      ++triangles;
+    }
+  }
+  EXPECT_EQ(triangles, 2);
 }
 
 }  // namespace
