@@ -1,7 +1,9 @@
 // More 3D commands of the menus through the real window: the 3D stretch
-// by a window dragged over the view, each from its menu item or typed
-// name, its dialog answered, its points typed and clicked, its steps taken
-// back with the right button and Escape, the drawing saved and reopened.
+// by a window opened with a drag, the 3D equal division, the skin over
+// contour lines, the pipe along a path and the check of distorted faces,
+// each from its menu item or typed name, its dialog answered, its points
+// typed and clicked, its steps taken back with the right button and
+// Escape, its questions answered, the drawing saved and reopened.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +109,37 @@ TEST(Edit3DMoreJourney, Stretch3DByADraggedWindowCarriesTheFaceInsideIt) {
   EXPECT_GT(left_top, 0) << "the left top edge moved";
   EXPECT_GT(right_top, 0) << "the right top edge is not where it was carried";
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+// In the plan view a clicked second point moves the window's points in
+// the plan only: the base point typed 500 up and the second point clicked
+// on the ground carry the right face 1000 to the right at its own height.
+TEST(Edit3DMoreJourney, Stretch3DClickedInThePlanKeepsTheHeights) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  journey.TypeLine(QStringLiteral("STRETCH3"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ストレッチ(3D)")) << "STRETCH3 shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({20200, 19000});
+  journey.Click({21000, 21000});
+  ASSERT_EQ(journey.prompt(), QStringLiteral("ストレッチの第１点を指示")) << "the window selected nothing";
+  journey.TypeLine(QStringLiteral("*20500,20000,500"));
+  journey.Click({21500, 20000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ストレッチの範囲始点を指示")) << "the clicked second point was not taken";
+  journey.Escape();
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ストレッチ(3D)")) << "Escape at the window did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "STRETCH3D runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {21500, 20500, 500},
+                          journeys::kClickTolerance);
+  EXPECT_EQ(journeys::ExtentsOf(*back, solid).min[2], -500) << "the stretch changed a height";
+  EXPECT_EQ(journeys::ExtentsOf(*back, solid).max[2], 500) << "the stretch changed a height";
 }
 
 // DIVIDE3D (線分操作/等分割：3D) between two typed points with lines to a
