@@ -471,9 +471,13 @@ void DialogWidget::Press(int id) {
     const QRect g = geometry();
     *kept = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   }
+  // The command that takes the button may wait on a question of its own
+  // (a click in the drawing, a message box) before it returns; that loop
+  // deletes the widget of an option dialog the button closed.
+  const QPointer<DialogWidget> alive(this);
   model_.PressButton(id, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
   // A modeless dialog may have been closed and its view let go by now.
-  if (detached_) return;
+  if (!alive || detached_) return;
   const int focus = model_.focus_request();
   if (focus >= 0 && model_.is_open()) {
     if (QWidget* widget = ControlWidget(focus)) {
