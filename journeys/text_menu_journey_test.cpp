@@ -1,0 +1,136 @@
+// The text menu's commands that change texts already in the drawing,
+// through the real window: their dialogs answered through their controls,
+// the texts picked in the view, the command left with the right button,
+// the drawing saved with Ctrl+S and its texts read back.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/text/text_edit_dialogs.h"
+#include "commands/text/text_replace_dialog.h"
+#include "geometry/primitive_record.h"
+#include "journeys/journey_steps.h"
+#include "text/dialogs/text_dialog_templates.h"
+
+namespace {
+
+using journeys::At;
+using journeys::Right;
+using journeys::Running;
+using journeys::Typed;
+namespace tf = geometry::fields::text;
+
+struct ReadText {
+  std::string string;
+  double x = 0, y = 0, height = 0, width = 0;
+};
+
+// The drawing's live texts with their strings, places and sizes.
+std::vector<ReadText> Texts(const document::COrvaneDoc& doc) {
+  std::vector<ReadText> texts;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    ReadText t;
+    int breaks = 0;
+    doc.GetTextString(r, &t.string, &breaks);
+    t.x = geometry::Get(r, tf::x);
+    t.y = geometry::Get(r, tf::y);
+    t.height = geometry::Get(r, tf::takasa);
+    t.width = geometry::Get(r, tf::haba);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+std::vector<std::string> Strings(const document::COrvaneDoc& doc) {
+  std::vector<std::string> strings;
+  for (const ReadText& t : Texts(doc)) strings.push_back(t.string);
+  std::sort(strings.begin(), strings.end());
+  return strings;
+}
+
+// The text read back whose string is `string` (a failure when none is).
+ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string) {
+  for (const ReadText& t : Texts(doc))
+    if (t.string == string) return t;
+  ADD_FAILURE() << "no text \"" << string << "\" in the drawing";
+  return {};
+}
+
+// A click on a control of the shown dialog, as a user ticks a box or
+// chooses a radio button.
+void ClickControl(const journeys::Journey& journey, int id) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
+}
+
+void TypeOverControl(const journeys::Journey& journey, int id, const char* text) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  journeys::TypeOver(control, QString::fromUtf8(text));
+}
+
+// The three texts every journey starts from: a new drawing is A2 at 1:100.
+std::filesystem::path TextDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("TEXTS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("AB", 5000, 5000, 0);
+    doc.AddText("CD", 5000, 10000, 0);
+    doc.AddText("ORVANE", 20000, 20000, 0);
+  });
+}
+
+void StartOnTexts(journeys::Journey& journey) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(TextDrawing(journey));
+}
+
+// Saved with Ctrl+S after the command was left; no dialog stays open,
+// no command runs and every answer was used.
+std::unique_ptr<document::COrvaneDoc> SavedAfterTheCommand(journeys::Journey& journey) {
+  journey.Settle(50);
+  EXPECT_TRUE(journey.answers_used()) << "a dialog to answer did not come up";
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
+  EXPECT_TRUE(journey.running_command().isEmpty())
+      << journey.running_command().toStdString() << " still runs; prompt \"" << journey.prompt().toStdString() << "\"";
+  journey.Save();
+  return journey.ReadBack();
+}
+
+// TMODIFY: the height ticked and typed in the dialog, then a text picked;
+// that text alone takes the new height and keeps its string, place and
+// width. The right button at the next selection brings the dialog back,
+// whose キャンセル ends the command.
+TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  const ReadText ab = TextOf(*before, "AB");
+
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverControl(journey, ::text::kTsHeight, "7");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMODIFY"), At(5100, 5100), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), Strings(*before));
+  const ReadText changed = TextOf(*back, "AB");
+  // The typed millimetres, by the new drawing's unit factor of 1.
+  EXPECT_DOUBLE_EQ(changed.height, 7) << "was " << ab.height;
+  EXPECT_DOUBLE_EQ(changed.width, ab.width) << "the width was not ticked";
+  EXPECT_DOUBLE_EQ(changed.x, ab.x);
+  EXPECT_DOUBLE_EQ(changed.y, ab.y);
+  EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, TextOf(*before, "CD").height) << "a text not picked changed";
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ORVANE").height, ab.height);
+}
+
+}  // namespace
