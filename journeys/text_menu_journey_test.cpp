@@ -6,6 +6,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <algorithm>
 #include <string>
@@ -75,6 +76,19 @@ void TypeOverControl(const journeys::Journey& journey, int id, const char* text)
   journeys::TypeOver(control, QString::fromUtf8(text));
 }
 
+// Types over the whole text of a multi-line edit: a click into it, Ctrl+A,
+// the keys.
+void TypeOverMultiLine(const journeys::Journey& journey, int id, const char* text) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  auto* edit = qobject_cast<QPlainTextEdit*>(control);
+  if (!edit) edit = control->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr) << "control " << id << " is no multi-line edit";
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
 // The three texts every journey starts from: a new drawing is A2 at 1:100.
 std::filesystem::path TextDrawing(journeys::Journey& journey) {
   return journey.WriteDrawing("TEXTS.MPX", [](document::COrvaneDoc& doc) {
@@ -131,6 +145,48 @@ TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
   EXPECT_DOUBLE_EQ(changed.y, ab.y);
   EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, TextOf(*before, "CD").height) << "a text not picked changed";
   EXPECT_DOUBLE_EQ(TextOf(*back, "ORVANE").height, ab.height);
+}
+
+// TEDIT through its mode dialog: 修正 chosen there, a text picked, its new
+// string typed into the modify dialog. The right button at the next pick
+// goes back to the mode dialog, whose キャンセル ends the command. Then the
+// typed TMOD (the same modify without the mode dialog) changes another
+// text and ends at once on the right button.
+TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+
+  using commands::text::CTextEditModeDlg;
+  using commands::text::CTextModifyDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    ClickControl(journey, CTextEditModeDlg::kModeRadios[0]);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "WXYZ");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TEDIT"), At(5100, 5100), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVANE", "WXYZ"}));
+  const ReadText ab = TextOf(*before, "AB"), edited = TextOf(*back, "WXYZ");
+  EXPECT_DOUBLE_EQ(edited.x, ab.x);
+  EXPECT_DOUBLE_EQ(edited.y, ab.y);
+  EXPECT_DOUBLE_EQ(edited.height, ab.height);
+
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMOD"), At(5100, 10100), Running(), Right()});
+  back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
 }
 
 }  // namespace
