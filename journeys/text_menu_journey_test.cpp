@@ -6,6 +6,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 
 #include <algorithm>
@@ -87,6 +90,24 @@ void TypeOverMultiLine(const journeys::Journey& journey, int id, const char* tex
   QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+// A message box that comes up while an answer's click is still being
+// handled: its text kept and its OK clicked as soon as it shows.
+void AnswerMessageBoxWithin(QString* told) {
+  auto* poll = new QTimer;
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, [poll, told] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    *told = box->text();
+    poll->stop();
+    poll->deleteLater();
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::AcceptRole) return button->click();
+    box->accept();
+  });
+  poll->start();
 }
 
 // The three texts every journey starts from: a new drawing is A2 at 1:100.
@@ -187,6 +208,34 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
   back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
+}
+
+// REPLACE, replace all over the current drawing: every text holding the
+// search string gets the replacement in its place, the count is shown,
+// the dialog comes back and its キャンセル ends the command.
+TEST(TextMenuJourney, ReplaceAllChangesEveryTextHoldingTheString) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+
+  using commands::text::CTextReplaceDlg;
+  QString told;
+  journey.AnswerNextDialog([&journey, &told](QWidget*) {
+    TypeOverControl(journey, CTextReplaceDlg::kSearchText, "A");
+    TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "QQ");
+    ClickControl(journey, CTextReplaceDlg::kTypes[2]);
+    ClickControl(journey, CTextReplaceDlg::kTargets[1]);
+    // The count is told before the dialog's OK returns.
+    AnswerMessageBoxWithin(&told);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Typed("REPLACE")});
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
+  EXPECT_EQ(told, QStringLiteral("2個の文字を置換しました."));
+  EXPECT_DOUBLE_EQ(TextOf(*back, "QQB").x, 5000);
 }
 
 }  // namespace
