@@ -17,12 +17,14 @@
 
 #include "commands/text/text_edit_dialogs.h"
 #include "commands/text/text_replace_dialog.h"
+#include "commands/text/text_tally_dialogs.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 
 namespace {
 
+using journeys::Answer;
 using journeys::At;
 using journeys::Right;
 using journeys::Running;
@@ -236,6 +238,43 @@ TEST(TextMenuJourney, ReplaceAllChangesEveryTextHoldingTheString) {
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
   EXPECT_EQ(told, QStringLiteral("2個の文字を置換しました."));
   EXPECT_DOUBLE_EQ(TextOf(*back, "QQB").x, 5000);
+}
+
+// SUM: the sum of the two picked numbers (Shift keeps the selection
+// going), in the default number format of two decimals, handed to the
+// text entry and placed where the user clicks; the text not picked
+// counts for nothing.
+TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("NUMBERS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("12", 5000, 5000, 0);
+    doc.AddText("30", 5000, 10000, 0);
+    doc.AddText("7", 20000, 20000, 0);
+  }));
+
+  using commands::text::CTextSumDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    ClickControl(journey, CTextSumDlg::kSumTypes[0]);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("SUM"), At(5100, 5100, Qt::ShiftModifier)});
+  // The plain click ends the selection; the text entry's dialog shows the
+  // sum, the next click places it and the entry asks for the next place,
+  // where the right button brings its dialog back; its キャンセル goes
+  // back to SUM's dialog, whose キャンセル ends.
+  journeys::RunSteps(journey, {Answer("OK"), At(5100, 10100), At(30000, 10000), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"12", "30", "42.00", "7"}));
+  const ReadText sum = TextOf(*back, "42.00");
+  EXPECT_NEAR(sum.x, 30000, journeys::kClickTolerance);
+  EXPECT_NEAR(sum.y, 10000, journeys::kClickTolerance);
 }
 
 }  // namespace
