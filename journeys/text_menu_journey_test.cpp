@@ -12,6 +12,7 @@
 #include <QtWidgets/QPlainTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/text_string.h"
 
 namespace {
 
@@ -275,6 +277,47 @@ TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
   const ReadText sum = TextOf(*back, "42.00");
   EXPECT_NEAR(sum.x, 30000, journeys::kClickTolerance);
   EXPECT_NEAR(sum.y, 10000, journeys::kClickTolerance);
+}
+
+// COUNT, enumerating: the picked texts' strings with how often each
+// occurs, one line each, placed through the text entry as SUM's result is.
+TEST(TextMenuJourney, CountOfPickedStringsIsPlacedAsANewText) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("COUNTS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("AB", 5000, 5000, 0);
+    doc.AddText("AB", 5000, 10000, 0);
+    doc.AddText("CD", 5000, 15000, 0);
+    doc.AddText("AB", 20000, 20000, 0);
+  }));
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+
+  using commands::text::CTextCountDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    ClickControl(journey, CTextCountDlg::kEnumerate);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("COUNT"), At(5100, 5100, Qt::ShiftModifier), At(5100, 10100, Qt::ShiftModifier),
+                               Answer("OK"), At(5100, 15100), At(30000, 10000), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  // The stored string of the one new text, lines and tabs as they are.
+  std::vector<std::string> placed;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(*back, geometry::OBJ_TEXT)) {
+    if (std::abs(geometry::Get(r, tf::x) - 30000) > journeys::kClickTolerance) continue;
+    std::string raw;
+    ::text::GetTextStringRaw(r, back->used_count() - static_cast<int>(r - back->records()), &raw);
+    placed.push_back(raw);
+  }
+  // The distinct strings in the reverse order in which they were first met.
+  EXPECT_EQ(placed, std::vector<std::string>{"CD\t1\r\nAB\t2"});
+  EXPECT_EQ(Texts(*back).size(), Texts(*before).size() + 1);
 }
 
 }  // namespace
