@@ -69,6 +69,19 @@ ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string) {
   return {};
 }
 
+// The stored strings (lines and tabs as they are) of the texts placed
+// within a click of the abscissa `x`.
+std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double x) {
+  std::vector<std::string> raws;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    if (std::abs(geometry::Get(r, tf::x) - x) > journeys::kClickTolerance) continue;
+    std::string raw;
+    ::text::GetTextStringRaw(r, doc.used_count() - static_cast<int>(r - doc.records()), &raw);
+    raws.push_back(raw);
+  }
+  return raws;
+}
+
 // A click on a control of the shown dialog, as a user ticks a box or
 // chooses a radio button.
 void ClickControl(const journeys::Journey& journey, int id) {
@@ -307,17 +320,44 @@ TEST(TextMenuJourney, CountOfPickedStringsIsPlacedAsANewText) {
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
-  // The stored string of the one new text, lines and tabs as they are.
-  std::vector<std::string> placed;
-  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(*back, geometry::OBJ_TEXT)) {
-    if (std::abs(geometry::Get(r, tf::x) - 30000) > journeys::kClickTolerance) continue;
-    std::string raw;
-    ::text::GetTextStringRaw(r, back->used_count() - static_cast<int>(r - back->records()), &raw);
-    placed.push_back(raw);
-  }
   // The distinct strings in the reverse order in which they were first met.
-  EXPECT_EQ(placed, std::vector<std::string>{"CD\t1\r\nAB\t2"});
+  EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\t1\r\nAB\t2"});
   EXPECT_EQ(Texts(*back).size(), Texts(*before).size() + 1);
+}
+
+// TRDIVIDE: the picked two-line text becomes one text per line; the
+// right button at the next selection ends the command.
+TEST(TextMenuJourney, LineSplitGivesATextPerLine) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("LINES.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("L1\r\nL2", 5000, 5000, 0);
+    doc.AddText("CD", 5000, 15000, 0);
+  }));
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(Texts(*before).size(), 2u);
+  journeys::RunSteps(journey, {Typed("TRDIVIDE"), At(5100, 5100), Right()});
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "L1", "L2"}));
+  for (const char* line : {"L1", "L2"}) EXPECT_DOUBLE_EQ(TextOf(*back, line).x, 5000) << line;
+  EXPECT_GT(TextOf(*back, "L1").y, TextOf(*back, "L2").y) << "the first line is not above the second";
+}
+
+// TRUNIFY: the picked texts (Shift keeps the selection going) become one
+// text of their lines, placed at the next click; the right button ends.
+TEST(TextMenuJourney, LineMergeGivesOneTextOfThePickedLines) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnTexts(journey);
+  journeys::RunSteps(journey, {Typed("TRUNIFY"), At(5100, 10100, Qt::ShiftModifier), At(5100, 5100),
+                               At(30000, 10000), Right()});
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  // The upper text's line first; the text not picked stays.
+  EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\r\nAB"});
+  EXPECT_EQ(Strings(*back).size(), 2u);
+  EXPECT_EQ(RawStringsNear(*back, 20000), std::vector<std::string>{"ORVANE"});
 }
 
 }  // namespace
