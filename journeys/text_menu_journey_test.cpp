@@ -360,4 +360,20 @@ TEST(TextMenuJourney, LineMergeGivesOneTextOfThePickedLines) {
   EXPECT_EQ(RawStringsNear(*back, 20000), std::vector<std::string>{"ORVANE"});
 }
 
+// TDIVIDE: a click within the text cuts it at the character boundary
+// nearest the click, a click gives the side whose piece moves, the next
+// click puts that piece there; the right button ends.
+TEST(TextMenuJourney, SplitMovesThePieceAfterTheClickedBoundary) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnTexts(journey);
+  journeys::RunSteps(journey, {Typed("TDIVIDE"), At(21500, 20400), At(25000, 20400), At(21500, 30000), Right()});
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"AB", "ANE", "CD", "ORV"}));
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ORV").x, 20000) << "the piece before the cut moved";
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ORV").y, 20000);
+  EXPECT_NEAR(TextOf(*back, "ANE").x, 21500, journeys::kClickTolerance);
+  EXPECT_NEAR(TextOf(*back, "ANE").y, 30000, journeys::kClickTolerance);
+}
+
 }  // namespace
