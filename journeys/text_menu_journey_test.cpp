@@ -1,0 +1,379 @@
+// The text menu's commands that change texts already in the drawing,
+// through the real window: their dialogs answered through their controls,
+// the texts picked in the view, the command left with the right button,
+// the drawing saved with Ctrl+S and its texts read back.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/text/text_edit_dialogs.h"
+#include "commands/text/text_replace_dialog.h"
+#include "commands/text/text_tally_dialogs.h"
+#include "geometry/primitive_record.h"
+#include "journeys/journey_steps.h"
+#include "text/dialogs/text_dialog_templates.h"
+#include "text/text_string.h"
+
+namespace {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Right;
+using journeys::Running;
+using journeys::Typed;
+namespace tf = geometry::fields::text;
+
+struct ReadText {
+  std::string string;
+  double x = 0, y = 0, height = 0, width = 0;
+};
+
+// The drawing's live texts with their strings, places and sizes.
+std::vector<ReadText> Texts(const document::COrvaneDoc& doc) {
+  std::vector<ReadText> texts;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    ReadText t;
+    int breaks = 0;
+    doc.GetTextString(r, &t.string, &breaks);
+    t.x = geometry::Get(r, tf::x);
+    t.y = geometry::Get(r, tf::y);
+    t.height = geometry::Get(r, tf::takasa);
+    t.width = geometry::Get(r, tf::haba);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+std::vector<std::string> Strings(const document::COrvaneDoc& doc) {
+  std::vector<std::string> strings;
+  for (const ReadText& t : Texts(doc)) strings.push_back(t.string);
+  std::sort(strings.begin(), strings.end());
+  return strings;
+}
+
+// The text read back whose string is `string` (a failure when none is).
+ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string) {
+  for (const ReadText& t : Texts(doc))
+    if (t.string == string) return t;
+  ADD_FAILURE() << "no text \"" << string << "\" in the drawing";
+  return {};
+}
+
+// The stored strings (lines and tabs as they are) of the texts placed
+// within a click of the abscissa `x`.
+std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double x) {
+  std::vector<std::string> raws;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    if (std::abs(geometry::Get(r, tf::x) - x) > journeys::kClickTolerance) continue;
+    std::string raw;
+    ::text::GetTextStringRaw(r, doc.used_count() - static_cast<int>(r - doc.records()), &raw);
+    raws.push_back(raw);
+  }
+  return raws;
+}
+
+// A click on a control of the shown dialog, as a user ticks a box or
+// chooses a radio button.
+void ClickControl(const journeys::Journey& journey, int id) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
+}
+
+void TypeOverControl(const journeys::Journey& journey, int id, const char* text) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  journeys::TypeOver(control, QString::fromUtf8(text));
+}
+
+// Types over the whole text of a multi-line edit: a click into it, Ctrl+A,
+// the keys.
+void TypeOverMultiLine(const journeys::Journey& journey, int id, const char* text) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  auto* edit = qobject_cast<QPlainTextEdit*>(control);
+  if (!edit) edit = control->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr) << "control " << id << " is no multi-line edit";
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+// A message box that comes up while an answer's click is still being
+// handled: its text kept and its OK clicked as soon as it shows.
+void AnswerMessageBoxWithin(QString* told) {
+  auto* poll = new QTimer;
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, [poll, told] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    *told = box->text();
+    poll->stop();
+    poll->deleteLater();
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::AcceptRole) return button->click();
+    box->accept();
+  });
+  poll->start();
+}
+
+// The three texts every journey starts from: a new drawing is A2 at 1:100.
+std::filesystem::path TextDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("TEXTS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("AB", 5000, 5000, 0);
+    doc.AddText("CD", 5000, 10000, 0);
+    doc.AddText("ORVANE", 20000, 20000, 0);
+  });
+}
+
+void StartOnTexts(journeys::Journey& journey) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(TextDrawing(journey));
+}
+
+// Saved with Ctrl+S after the command was left; no dialog stays open,
+// no command runs and every answer was used.
+std::unique_ptr<document::COrvaneDoc> SavedAfterTheCommand(journeys::Journey& journey) {
+  journey.Settle(50);
+  EXPECT_TRUE(journey.answers_used()) << "a dialog to answer did not come up";
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
+  EXPECT_TRUE(journey.running_command().isEmpty())
+      << journey.running_command().toStdString() << " still runs; prompt \"" << journey.prompt().toStdString() << "\"";
+  journey.Save();
+  return journey.ReadBack();
+}
+
+// TMODIFY: the height ticked and typed in the dialog, then a text picked;
+// that text alone takes the new height and keeps its string, place and
+// width. The right button at the next selection brings the dialog back,
+// whose キャンセル ends the command.
+TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  const ReadText ab = TextOf(*before, "AB");
+
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverControl(journey, ::text::kTsHeight, "7");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMODIFY"), At(5100, 5100), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), Strings(*before));
+  const ReadText changed = TextOf(*back, "AB");
+  // The typed millimetres, by the new drawing's unit factor of 1.
+  EXPECT_DOUBLE_EQ(changed.height, 7) << "was " << ab.height;
+  EXPECT_DOUBLE_EQ(changed.width, ab.width) << "the width was not ticked";
+  EXPECT_DOUBLE_EQ(changed.x, ab.x);
+  EXPECT_DOUBLE_EQ(changed.y, ab.y);
+  EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, TextOf(*before, "CD").height) << "a text not picked changed";
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ORVANE").height, ab.height);
+}
+
+// TEDIT through its mode dialog: 修正 chosen there, a text picked, its new
+// string typed into the modify dialog. The right button at the next pick
+// goes back to the mode dialog, whose キャンセル ends the command. Then the
+// typed TMOD (the same modify without the mode dialog) changes another
+// text and ends at once on the right button.
+TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+
+  using commands::text::CTextEditModeDlg;
+  using commands::text::CTextModifyDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    ClickControl(journey, CTextEditModeDlg::kModeRadios[0]);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "WXYZ");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TEDIT"), At(5100, 5100), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVANE", "WXYZ"}));
+  const ReadText ab = TextOf(*before, "AB"), edited = TextOf(*back, "WXYZ");
+  EXPECT_DOUBLE_EQ(edited.x, ab.x);
+  EXPECT_DOUBLE_EQ(edited.y, ab.y);
+  EXPECT_DOUBLE_EQ(edited.height, ab.height);
+
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMOD"), At(5100, 10100), Running(), Right()});
+  back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
+}
+
+// REPLACE, replace all over the current drawing: every text holding the
+// search string gets the replacement in its place, the count is shown,
+// the dialog comes back and its キャンセル ends the command.
+TEST(TextMenuJourney, ReplaceAllChangesEveryTextHoldingTheString) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+
+  using commands::text::CTextReplaceDlg;
+  QString told;
+  journey.AnswerNextDialog([&journey, &told](QWidget*) {
+    TypeOverControl(journey, CTextReplaceDlg::kSearchText, "A");
+    TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "QQ");
+    ClickControl(journey, CTextReplaceDlg::kTypes[2]);
+    ClickControl(journey, CTextReplaceDlg::kTargets[1]);
+    // The count is told before the dialog's OK returns.
+    AnswerMessageBoxWithin(&told);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Typed("REPLACE")});
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
+  EXPECT_EQ(told, QStringLiteral("2個の文字を置換しました."));
+  EXPECT_DOUBLE_EQ(TextOf(*back, "QQB").x, 5000);
+}
+
+// SUM: the sum of the two picked numbers (Shift keeps the selection
+// going), in the default number format of two decimals, handed to the
+// text entry and placed where the user clicks; the text not picked
+// counts for nothing.
+TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("NUMBERS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("12", 5000, 5000, 0);
+    doc.AddText("30", 5000, 10000, 0);
+    doc.AddText("7", 20000, 20000, 0);
+  }));
+
+  using commands::text::CTextSumDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    ClickControl(journey, CTextSumDlg::kSumTypes[0]);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("SUM"), At(5100, 5100, Qt::ShiftModifier)});
+  // The plain click ends the selection; the text entry's dialog shows the
+  // sum, the next click places it and the entry asks for the next place,
+  // where the right button brings its dialog back; its キャンセル goes
+  // back to SUM's dialog, whose キャンセル ends.
+  journeys::RunSteps(journey, {Answer("OK"), At(5100, 10100), At(30000, 10000), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"12", "30", "42.00", "7"}));
+  const ReadText sum = TextOf(*back, "42.00");
+  EXPECT_NEAR(sum.x, 30000, journeys::kClickTolerance);
+  EXPECT_NEAR(sum.y, 10000, journeys::kClickTolerance);
+}
+
+// COUNT, enumerating: the picked texts' strings with how often each
+// occurs, one line each, placed through the text entry as SUM's result is.
+TEST(TextMenuJourney, CountOfPickedStringsIsPlacedAsANewText) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("COUNTS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("AB", 5000, 5000, 0);
+    doc.AddText("AB", 5000, 10000, 0);
+    doc.AddText("CD", 5000, 15000, 0);
+    doc.AddText("AB", 20000, 20000, 0);
+  }));
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+
+  using commands::text::CTextCountDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    ClickControl(journey, CTextCountDlg::kEnumerate);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("COUNT"), At(5100, 5100, Qt::ShiftModifier), At(5100, 10100, Qt::ShiftModifier),
+                               Answer("OK"), At(5100, 15100), At(30000, 10000), Running()});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  // The distinct strings in the reverse order in which they were first met.
+  EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\t1\r\nAB\t2"});
+  EXPECT_EQ(Texts(*back).size(), Texts(*before).size() + 1);
+}
+
+// TRDIVIDE: the picked two-line text becomes one text per line; the
+// right button at the next selection ends the command.
+TEST(TextMenuJourney, LineSplitGivesATextPerLine) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("LINES.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddText("L1\r\nL2", 5000, 5000, 0);
+    doc.AddText("CD", 5000, 15000, 0);
+  }));
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(Texts(*before).size(), 2u);
+  journeys::RunSteps(journey, {Typed("TRDIVIDE"), At(5100, 5100), Right()});
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "L1", "L2"}));
+  for (const char* line : {"L1", "L2"}) EXPECT_DOUBLE_EQ(TextOf(*back, line).x, 5000) << line;
+  EXPECT_GT(TextOf(*back, "L1").y, TextOf(*back, "L2").y) << "the first line is not above the second";
+}
+
+// TRUNIFY: the picked texts (Shift keeps the selection going) become one
+// text of their lines, placed at the next click; the right button ends.
+TEST(TextMenuJourney, LineMergeGivesOneTextOfThePickedLines) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnTexts(journey);
+  journeys::RunSteps(journey, {Typed("TRUNIFY"), At(5100, 10100, Qt::ShiftModifier), At(5100, 5100),
+                               At(30000, 10000), Right()});
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  // The upper text's line first; the text not picked stays.
+  EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\r\nAB"});
+  EXPECT_EQ(Strings(*back).size(), 2u);
+  EXPECT_EQ(RawStringsNear(*back, 20000), std::vector<std::string>{"ORVANE"});
+}
+
+// TDIVIDE: a click within the text cuts it at the character boundary
+// nearest the click, a click gives the side whose piece moves, the next
+// click puts that piece there; the right button ends.
+TEST(TextMenuJourney, SplitMovesThePieceAfterTheClickedBoundary) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnTexts(journey);
+  journeys::RunSteps(journey, {Typed("TDIVIDE"), At(21500, 20400), At(25000, 20400), At(21500, 30000), Right()});
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), (std::vector<std::string>{"AB", "ANE", "CD", "ORV"}));
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ORV").x, 20000) << "the piece before the cut moved";
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ORV").y, 20000);
+  EXPECT_NEAR(TextOf(*back, "ANE").x, 21500, journeys::kClickTolerance);
+  EXPECT_NEAR(TextOf(*back, "ANE").y, 30000, journeys::kClickTolerance);
+}
+
+}  // namespace
