@@ -748,13 +748,16 @@ void DocumentReferences::InstallDocumentHooks() {
   doc_.validation_hooks().update_image_size = [this](COrvaneDoc&, int index) {
     UpdateImageRecordSize(index);
   };
-  doc_.SetReferencedDocumentHook([this](const PrimitiveRecord* reference) -> const COrvaneDoc* {
-    const int index = IndexIn(doc_, reference);
-    if (index < 0) return nullptr;
-    if (reference->type() == geometry::OBJ_SYMBOL) return GetSymbolDocument(index);
-    if (reference->type() == geometry::OBJ_OVERLAY) return GetOverlayDocument(index);
-    return nullptr;
-  });
+  doc_.SetReferencedDocumentHook(
+      [this](const PrimitiveRecord* reference) { return ReferencedDocument(reference); });
+}
+
+const COrvaneDoc* DocumentReferences::ReferencedDocument(const PrimitiveRecord* reference) {
+  const int index = IndexIn(doc_, reference);
+  if (index < 0) return nullptr;
+  if (reference->type() == geometry::OBJ_SYMBOL) return GetSymbolDocument(index);
+  if (reference->type() == geometry::OBJ_OVERLAY) return GetOverlayDocument(index);
+  return nullptr;
 }
 
 }  // namespace document

@@ -103,6 +103,9 @@ class DocumentReferences {
   // --- Referenced drawings and pictures (index of the reference primitive).
   COrvaneDoc* GetSymbolDocument(int index);
   COrvaneDoc* GetOverlayDocument(int index);
+  // The drawing a symbol or overlay reference of this drawing shows (null
+  // for a record outside the drawing, such as a copy being dragged).
+  const COrvaneDoc* ReferencedDocument(const geometry::PrimitiveRecord* reference);
   RasterImage* GetImage(int index);
   ImageListEntry* GetImageEntry(std::string_view path);
   ImageListEntry* FindImageEntry(std::string_view path);

@@ -11,29 +11,21 @@ namespace view {
 namespace {
 
 // The referenced drawings as the drawing's own references load them (the
-// ones the view paints), found by the reference's place in the drawing.
+// ones the view paints).
 class DocumentReferencedDrawings : public pick::ReferencedDrawings {
  public:
   explicit DocumentReferencedDrawings(document::COrvaneDoc& doc) : doc_(doc) {}
-  const document::COrvaneDoc* Symbol(const geometry::PrimitiveRecord* reference, int count) override {
-    const int index = IndexOf(reference, count);
-    document::DocumentReferences* refs = document::DocumentReferences::For(doc_);
-    return index >= 0 && refs ? refs->GetSymbolDocument(index) : nullptr;
+  const document::COrvaneDoc* Symbol(const geometry::PrimitiveRecord* reference, int) override {
+    return Referenced(reference);
   }
-  const document::COrvaneDoc* Overlay(const geometry::PrimitiveRecord* reference, int count) override {
-    const int index = IndexOf(reference, count);
-    document::DocumentReferences* refs = document::DocumentReferences::For(doc_);
-    return index >= 0 && refs ? refs->GetOverlayDocument(index) : nullptr;
+  const document::COrvaneDoc* Overlay(const geometry::PrimitiveRecord* reference, int) override {
+    return Referenced(reference);
   }
 
  private:
-  // A reference outside the drawing's records (a copy being dragged) has
-  // no drawing here.
-  int IndexOf(const geometry::PrimitiveRecord* reference, int count) const {
-    const geometry::PrimitiveRecord* records = doc_.records();
-    if (!records || !reference || reference < records) return -1;
-    const long index = reference - records;
-    return index + count <= doc_.used_count() ? static_cast<int>(index) : -1;
+  const document::COrvaneDoc* Referenced(const geometry::PrimitiveRecord* reference) {
+    document::DocumentReferences* refs = document::DocumentReferences::For(doc_);
+    return refs && reference ? refs->ReferencedDocument(reference) : nullptr;
   }
   document::COrvaneDoc& doc_;
 };
