@@ -584,6 +584,10 @@ CustomHatchResult FillCustomHatch(document::COrvaneDoc& doc, command::CommandVie
   if (count <= 0) {
     if (doc.CountSelectedRecords() == 0 || !doc.MoveSelectionToEnd(&first, &count))
       return CustomHatchResult::kNoBoundary;
+    // The boundary is every record from the first moved primitive to the
+    // end: the move counts primitives, and a circle or a polyline holds
+    // more than one record.
+    count = doc.used_count() - first;
   }
   if (first < 0 || count <= 0 || first + count > doc.used_count()) return CustomHatchResult::kNoBoundary;
   GroupScope group(&doc, options.group_on != 0, &options.group, options.group_advance != 0);

@@ -1006,6 +1006,10 @@ HatchResult FillHatch(document::COrvaneDoc& doc, command::CommandView* view, int
   if (count <= 0) {
     if (doc.CountSelectedRecords() == 0 || !doc.MoveSelectionToEnd(&first, &count))
       return HatchResult::kNoBoundary;
+    // The boundary is every record from the first moved primitive to the
+    // end: the move counts primitives, and a circle or a polyline holds
+    // more than one record.
+    count = doc.used_count() - first;
   }
   if (first < 0 || count <= 0 || first + count > doc.used_count()) return HatchResult::kNoBoundary;
 

@@ -238,6 +238,27 @@ TEST_F(CustomHatchFillTest, CircleRegionAndOpenBoundary) {
   EXPECT_TRUE(pieces.empty());
 }
 
+// A selected circle (two records) behind an unselected line bounds the
+// fill whole: pieces fill the disc, each of them inside it.
+TEST_F(CustomHatchFillTest, SelectedCircleIsTheWholeBoundary) {
+  h.doc().AddCircle(0, 0, 30, 0, 0);
+  h.doc().records()[0].set_flag(geometry::kFlagSelected);
+  h.doc().AddLine(-500, -500, -400, -500, 0, 0);  // not selected
+  const int end = h.doc().used_count();
+  CustomHatchOptions o;
+  ASSERT_EQ(FillCustomHatch(h.doc(), &h.view(), 0, 0, PatternOf({LineRec(0, 0, 10, 10)}), o),
+            CustomHatchResult::kDone);
+  int pieces = 0;
+  for (int i = end; i < h.doc().used_count(); i += std::max<int>(1, h.doc().records()[i].nrec())) {
+    const PrimitiveRecord* r = h.doc().records() + i;
+    if (r->type() != geometry::OBJ_LINE) continue;
+    ++pieces;
+    EXPECT_LE(std::hypot((Get(r, line_f::x1) + Get(r, line_f::x2)) / 2, (Get(r, line_f::y1) + Get(r, line_f::y2)) / 2),
+              30 + 1e-6);
+  }
+  EXPECT_GT(pieces, 10);
+}
+
 // A turned fill adds one undo step and leaves the boundary bit for bit as
 // it was; Escape during the tiling adds nothing.
 TEST_F(CustomHatchFillTest, FillIsOneStepAndKeepsTheBoundary) {

@@ -308,6 +308,30 @@ TEST(HatchFill, SelectionIsTheBoundary) {
   EXPECT_EQ(h.Live().size(), 5u);
 }
 
+// A selected boundary of primitives of more than one record each (a
+// circle, a polyline) is filled whole, after unselected figures.
+TEST(HatchFill, SelectedBoundaryOfSeveralRecordsIsFilledWhole) {
+  const double r50 = std::sqrt(100.0 * 100.0 - 50.0 * 50.0);
+  const FillCase cases[] = {
+      {"circle", [](auto& d) { d.AddCircle(0, 0, 100, 0, 0); }, [](auto& o) { o.pitch_y = 50; },
+       {{-r50, -50, r50, -50}, {-100, 0, 100, 0}, {-r50, 50, r50, 50}}},
+      {"closed polyline", [](auto& d) { AddPolyline(d, kRect400x300, true); }, [](auto&) {},
+       {{0, 100, 400, 100}, {0, 200, 400, 200}}},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawHarness h;
+    c.boundary(h.doc());
+    h.doc().records()[0].set_flag(geometry::kFlagSelected);
+    h.doc().AddLine(-500, -500, -400, -500, 0, 0);  // not selected, moved in front
+    const int end = h.doc().used_count();
+    HatchOptions o;
+    c.options(o);
+    ASSERT_EQ(FillHatch(h.doc(), &h.view(), 0, 0, o, nullptr), HatchResult::kDone);
+    EXPECT_EQ(Keys(LinesFrom(h, end)), Keys(c.expected));
+  }
+}
+
 // The loops of a boundary and the two questions a piece asks of them.
 TEST(HatchRegion, LoopsAndPieceTests) {
   DrawHarness h;
