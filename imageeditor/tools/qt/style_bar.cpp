@@ -111,6 +111,9 @@ QWidget* CStyleBar::MakeNumber(const StyleControl& c) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::number(c.id));
   edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+  // An edit asks for any spare width of the bar, which would then be
+  // spread between it and its arrows: the number keeps its own width.
+  edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(edit);
   // The up-down control: a step within the range from what the edit shows.
   auto* arrows = new QVBoxLayout;

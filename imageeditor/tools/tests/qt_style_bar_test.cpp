@@ -5,6 +5,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,29 @@ TEST_F(QtStyleBarTest, TheFillOptionsButtonPassesTheListedStyle) {
   bar_->findChild<QPushButton*>()->click();
   EXPECT_EQ(styles, std::vector<int>{3});
   EXPECT_EQ(profile_.GetInt("FloodFill", "Style", 0), 0);
+}
+
+// On a bar as wide as the main window's top, each number keeps its up-down
+// arrows right beside its edit (the bar's spare width is not spread between
+// them).
+TEST_F(QtStyleBarTest, TheArrowsOfANumberStayBesideItsEdit) {
+  window_.resize(1000, 300);
+  window_.show();
+  for (const int tool : {kToolLine, kToolPaintbrush, kToolAirbrush}) {
+    SCOPED_TRACE(tool);
+    bar_->SetTool(tool);
+    QApplication::processEvents();
+    const auto edits = bar_->findChildren<QLineEdit*>();
+    ASSERT_FALSE(edits.isEmpty());
+    for (QLineEdit* edit : edits) {
+      const QRect at(edit->mapTo(bar_, QPoint(0, 0)), edit->size());
+      const QList<QToolButton*> arrows = edit->parentWidget()->findChildren<QToolButton*>();
+      ASSERT_EQ(arrows.size(), 2);
+      for (QToolButton* arrow : arrows)
+        EXPECT_LE(std::abs(arrow->mapTo(bar_, QPoint(0, 0)).x() - (at.right() + 1)), 2)
+            << "edit " << edit->objectName().toStdString() << " ends at " << at.right();
+    }
+  }
 }
 
 }  // namespace
