@@ -437,6 +437,9 @@ class COrvaneDoc {
   // ClearUndo without its compaction: the records it frees stay as gaps
   // for a caller that compacts once after more steps of its own.
   void ClearUndoLeavingGaps();
+  // The undo buffer alone made empty, for records known to carry no undo
+  // levels.
+  void StartEmptyUndoBuffer();
   void ResetUndoCounts();
   int AllocUndoBuffer(int count);
   int GrowUndoBuffer(int count);

@@ -873,6 +873,10 @@ void COrvaneDoc::ClearUndoLeavingGaps() {
     }
     i += step;
   }
+  StartEmptyUndoBuffer();
+}
+
+void COrvaneDoc::StartEmptyUndoBuffer() {
   FreeUndoBuffer();
   AllocUndoBuffer(kUndoBufferRecords);
 }

@@ -82,9 +82,14 @@ HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
   const HeldKinds held = KindsHeld(doc);
   // The records freed here go in the one compaction at the end: no step
   // below reads a freed record other than to step over it.
-  doc.ClearUndoLeavingGaps();
+  // A drawing read from a file seldom has undo levels or a selection left
+  // in its records; its undo buffer starts afresh all the same.
+  if (held.undo_levels)
+    doc.ClearUndoLeavingGaps();
+  else
+    doc.StartEmptyUndoBuffer();
   doc.ResetUndoCounts();
-  SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
+  if (held.selected) SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
   doc.set_selected_count(0);
   // The steps below change only the kinds they are named for: a drawing
   // without any (most hold no curves, blocks or embedded items) is spared
