@@ -265,37 +265,51 @@ int COrvaneDoc::RegenerateCurves(int start) {
 int COrvaneDoc::RenumberCurves(int start) {
   if (records() == nullptr) return 0;
   start = std::max(start, 0);
-  int next = GetNextCurveRefNo(1);
-  bool exhausted = next > kLastCurveNumber;
+  // The next free number and the partners are gathered at the first
+  // numbered generated polyline: nothing changes before it, so both are
+  // what gathering them at the start would give, and a run of copies
+  // without curves (most copies) skips the walk over the whole drawing.
+  int next = 0;
+  bool exhausted = false;
   // The polylines a generated one may pair with, by number in drawing
   // order, gathered in one walk: each pairs with the first of its number
   // not yet taken, as a search from `start` would find it, without a
   // search per pair (a large paste holds thousands of pairs).
-  std::vector<int> partners;
-  for (int i = start; i < used_count();) {
-    const PrimitiveRecord& r = records()[i];
-    if (r.type() == geometry::EMARK) break;
-    if (r.type() == geometry::OBJ_POLYLINE && !IsGeneratedPolyline(r) && RefNo(r) != 0)
-      partners.push_back(i);
-    i += geometry::StepIntoPackages(r);
-  }
-  std::vector<int> first_of(0x10000, -1), next_of(partners.size(), -1);
-  for (std::size_t k = partners.size(); k-- > 0;) {
-    const int n = RefNo(records()[partners[k]]);
-    next_of[k] = first_of[n];
-    first_of[n] = static_cast<int>(k);
-  }
+  std::vector<int> partners, first_of, next_of;
+  const auto gather = [&] {
+    next = GetNextCurveRefNo(1);
+    exhausted = next > kLastCurveNumber;
+    for (int i = start; i < used_count();) {
+      const PrimitiveRecord& r = records()[i];
+      if (r.type() == geometry::EMARK) break;
+      if (r.type() == geometry::OBJ_POLYLINE && !IsGeneratedPolyline(r) && RefNo(r) != 0)
+        partners.push_back(i);
+      i += geometry::StepIntoPackages(r);
+    }
+    first_of.assign(0x10000, -1);
+    next_of.assign(partners.size(), -1);
+    for (std::size_t k = partners.size(); k-- > 0;) {
+      const int n = RefNo(records()[partners[k]]);
+      next_of[k] = first_of[n];
+      first_of[n] = static_cast<int>(k);
+    }
+  };
   auto take_partner = [&](int refno) {
     const int k = first_of[refno];
     if (k < 0) return -1;
     first_of[refno] = next_of[k];
     return partners[k];
   };
+  bool gathered = false;
   int pairs = 0;
   for (int i = start; i < used_count();) {
     PrimitiveRecord& r = records()[i];
     if (r.type() == geometry::EMARK) break;
     if (IsGeneratedPolyline(r) && RefNo(r) != 0) {
+      if (!gathered) {
+        gather();
+        gathered = true;
+      }
       const int partner = take_partner(RefNo(r));
       if (exhausted) next = GetFreeCurveRefNo(1);
       if (partner < 0 || next <= 0) {

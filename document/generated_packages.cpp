@@ -628,13 +628,22 @@ int COrvaneDoc::GetNextRefNo(GeneratedKind kind, int start) const {
 int COrvaneDoc::RenumberPackages(GeneratedKind kind, int start) {
   const KindRules k = Rules(kind);
   if (records() == nullptr) return 0;
-  int next = GetNextRefNo(kind, 1);
-  bool exhausted = next > kLastPackageNumber;
+  // The next free number comes from a walk over the whole drawing, taken
+  // only at the first numbered package: nothing changes before it, so the
+  // number is the one a walk at the start would give, and a run of copies
+  // without packages (most copies) reads only its own records.
+  int next = 0;
+  bool numbered = false, exhausted = false;
   int pairs = 0;
   for (int i = std::max(start, 0); i < used_count();) {
     PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
     if (IsGenerated(k, r) && PackageNumber(r) != 0) {
+      if (!numbered) {
+        next = GetNextRefNo(kind, 1);
+        exhausted = next > kLastPackageNumber;
+        numbered = true;
+      }
       const int owner = FindOwner(kind, PackageNumber(r), start);
       if (exhausted) next = GetFreeRefNo(kind, 1);
       if (owner < 0 || next <= 0) {

@@ -93,7 +93,9 @@ bool COrvaneDoc::ReserveUndoRoom(int count) {
   if (capacity <= undo_.capacity()) return true;
   if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return false;
   const bool fresh = undo_.capacity() == 0;
-  if (!undo_.GrowUntouched(static_cast<int>(capacity))) return false;
+  // Room behind the count is only ever written by the deletions, before it
+  // is read: it may come from a large block freed a moment ago.
+  if (!undo_.GrowReusing(static_cast<int>(capacity))) return false;
   if (fresh) {
     undo_[0] = EndMarkerRecord();
     undo_.set_count(0);

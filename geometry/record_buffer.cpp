@@ -16,7 +16,8 @@ RecordBuffer::RecordBuffer(RecordBuffer&& other) noexcept
     : records_(std::exchange(other.records_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
       count_(std::exchange(other.count_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
+      mapped_(std::exchange(other.mapped_, false)),
+      stale_tail_(std::exchange(other.stale_tail_, false)) {}
 
 RecordBuffer& RecordBuffer::operator=(RecordBuffer&& other) noexcept {
   if (this != &other) {
@@ -25,13 +26,22 @@ RecordBuffer& RecordBuffer::operator=(RecordBuffer&& other) noexcept {
     capacity_ = std::exchange(other.capacity_, 0);
     count_ = std::exchange(other.count_, 0);
     mapped_ = std::exchange(other.mapped_, false);
+    stale_tail_ = std::exchange(other.stale_tail_, false);
   }
   return *this;
 }
 
 void RecordBuffer::FreeBlock() {
-  if (mapped_)
-    platform::UnmapBlock(records_, static_cast<std::size_t>(capacity_) * kRecordSize);
+  const std::size_t bytes = static_cast<std::size_t>(capacity_) * kRecordSize;
+  // A block grown for appends is kept for the next such growth (its pages
+  // stay present). Any other goes back at once: kept blocks hold on to the
+  // pages the system would hand out next, and fresh pages from further off
+  // cost more on their first write here. A mapped block is never under the
+  // large size; the test only guards the kinds.
+  if (mapped_ && stale_tail_ && bytes >= platform::kLargePageBytes)
+    platform::FreeArrayBlock(records_, bytes);
+  else if (mapped_)
+    platform::UnmapBlock(records_, bytes);
   else
     std::free(records_);
 }
@@ -55,6 +65,26 @@ bool RecordBuffer::GrowUntouched(int capacity) {
   return capacity <= capacity_ || Resize(capacity, false);
 }
 
+bool RecordBuffer::GrowReusing(int capacity) {
+  if (capacity <= capacity_) return true;
+  const std::size_t bytes = static_cast<std::size_t>(capacity) * kRecordSize;
+  if (!mapped_ && bytes >= platform::kLargePageBytes) {
+    if (void* kept = platform::TakeKeptBlock(bytes)) {
+      const int keep = std::min(count_ + 1, capacity_);
+      if (keep > 0) std::memcpy(kept, records_, static_cast<std::size_t>(keep) * kRecordSize);
+      FreeBlock();
+      records_ = static_cast<PrimitiveRecord*>(kept);
+      capacity_ = capacity;
+      mapped_ = true;
+      stale_tail_ = true;
+      return true;
+    }
+  }
+  if (!GrowUntouched(capacity)) return false;
+  if (mapped_) stale_tail_ = true;
+  return true;
+}
+
 bool RecordBuffer::Resize(int capacity, bool make_present) {
   if (capacity < 0) return false;
   if (capacity == capacity_) return true;
@@ -70,13 +100,22 @@ bool RecordBuffer::Resize(int capacity, bool make_present) {
   PrimitiveRecord* block = nullptr;
   if (records_ != nullptr && map == mapped_) {
     if (map) {
+      // A reused block may hold stale bytes in its last page behind the
+      // capacity: a growth clears what of them it adds (the pages the
+      // kernel adds come zeroed).
+      if (stale_tail_ && bytes > old_bytes) {
+        const std::size_t stale_end = std::min(bytes, platform::MappedBytes(old_bytes));
+        if (stale_end > old_bytes)
+          std::memset(reinterpret_cast<char*>(records_) + old_bytes, 0, stale_end - old_bytes);
+      }
       block = static_cast<PrimitiveRecord*>(platform::RemapBlock(records_, old_bytes, bytes));
       if (block == nullptr) return false;
       // A shrink keeps the rest of its last page mapped: clear what of it
-      // was in use, so that a later growth finds zeros there as on fresh
-      // pages.
+      // was in use (all of it for a reused block), so that a later growth
+      // finds zeros there as on fresh pages.
       if (bytes < old_bytes) {
-        const std::size_t kept = std::min(old_bytes, platform::MappedBytes(bytes));
+        const std::size_t mapped = platform::MappedBytes(bytes);
+        const std::size_t kept = stale_tail_ ? mapped : std::min(old_bytes, mapped);
         std::memset(reinterpret_cast<char*>(block) + bytes, 0, kept - bytes);
       }
     } else {
@@ -96,6 +135,7 @@ bool RecordBuffer::Resize(int capacity, bool make_present) {
       FreeBlock();
     }
     mapped_ = map;
+    stale_tail_ = false;
   }
   records_ = block;
   // A mapped block is advised to use large pages when mapped; its fresh
@@ -143,6 +183,7 @@ void RecordBuffer::Release() {
   capacity_ = 0;
   count_ = 0;
   mapped_ = false;
+  stale_tail_ = false;
 }
 
 }  // namespace geometry

@@ -4,8 +4,10 @@
 // The buffer owns its memory (moving hands it over, destruction frees it),
 // counts in records, and keeps its capacity exactly as asked: growth rules
 // belong to the owner (the drawing's capacity is shown to users), and new
-// records are always zero-filled. Allocation failure is reported, never
-// thrown, and leaves the buffer as it was.
+// records are zero-filled (GrowReusing alone says otherwise). Allocation
+// failure is reported, never thrown, and leaves the buffer as it was. The
+// large block of a buffer grown by GrowReusing is kept a while when freed,
+// for the next such growth (platform/fresh_memory.h).
 #pragma once
 
 #include <cstddef>
@@ -53,6 +55,15 @@ class RecordBuffer {
   // for a worst case that is seldom filled costs address space, and the
   // kernel supplies each page, zeroed, on its first write.
   bool GrowUntouched(int capacity);
+  // Raises the capacity to `capacity` as GrowUntouched does, for a buffer
+  // whose records behind the count are written before they are ever read
+  // (the undo buffer: appends behind the end marker at its count). A small
+  // buffer growing large takes the block of such a buffer freed a moment
+  // ago when one fits (pages present, where fresh pages cost the kernel a
+  // clearing pass on their first write), and its own block is kept when
+  // freed. The records up to and at the count are kept; those behind it
+  // hold stale bytes until written. False when memory runs out.
+  bool GrowReusing(int capacity);
 
   // Makes sure `extra` more records and one spare record (room for an end
   // marker) fit behind the count: when count + extra reaches the capacity it
@@ -80,6 +91,9 @@ class RecordBuffer {
   int capacity_ = 0;
   int count_ = 0;
   bool mapped_ = false;  // mapped on its own (large), else from the C allocator
+  // A block grown for appends: kept when freed, and its bytes behind the
+  // capacity may not be zero, so growth clears what it adds there.
+  bool stale_tail_ = false;
 };
 
 }  // namespace geometry

@@ -193,6 +193,31 @@ void FreeArrayBlock(void* block, std::size_t bytes) noexcept {
   if (unmap != nullptr) UnmapBlock(unmap, unmap_bytes);
 }
 
+void* TakeKeptBlock(std::size_t bytes) noexcept {
+  if (bytes < kLargePageBytes) return nullptr;
+  const std::size_t wanted = MappedBytes(bytes);
+  KeptBlocks& kept = Kept();
+  void* block = nullptr;
+  std::size_t mapped = 0;
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    KeptBlocks::Entry* best = nullptr;
+    for (KeptBlocks::Entry& entry : kept.entries) {
+      if (entry.block == nullptr) continue;
+      const std::size_t length = MappedBytes(entry.bytes);
+      if (length < wanted || length - wanted > wanted / 4) continue;
+      if (best == nullptr || length < MappedBytes(best->bytes)) best = &entry;
+    }
+    if (best == nullptr) return nullptr;
+    block = best->block;
+    mapped = MappedBytes(best->bytes);
+    kept.total -= best->bytes;
+    *best = {};
+  }
+  if (mapped > wanted) ::munmap(static_cast<char*>(block) + wanted, mapped - wanted);
+  return block;
+}
+
 void ReleaseKeptArrayBlocks() noexcept {
   KeptBlocks& kept = Kept();
   std::lock_guard<std::mutex> lock(kept.mutex);

@@ -55,6 +55,12 @@ void* AllocateArrayBlock(std::size_t bytes, bool present);
 void FreeArrayBlock(void* block, std::size_t bytes) noexcept;
 // Gives the kept blocks back to the system.
 void ReleaseKeptArrayBlocks() noexcept;
+// Takes the kept block that fits `bytes` best for a caller that grows a
+// large array into it: one that maps at least MappedBytes(bytes) and at
+// most a quarter more, trimmed to MappedBytes(bytes), so that it is a block
+// of `bytes` as MapBlock maps it. Its pages are present already, and its
+// bytes are whatever its last owner left. Null when no kept block fits.
+void* TakeKeptBlock(std::size_t bytes) noexcept;
 
 // An allocator for large pixel and byte arrays that are filled right after
 // they are made: large blocks are mapped on their own with large pages, and

@@ -461,18 +461,36 @@ int DeleteRunsOneByOne(COrvaneDoc* doc, const std::vector<PrimitiveSpan>& runs) 
 }
 
 // Room kept ahead takes the deletions it was kept for without another
-// growth, with or without a buffer before, and the drawing, the undo buffer
+// growth, with or without a buffer before, also where the room is a block
+// freed a moment ago full of stale records, and the drawing, the undo buffer
 // and Undo end as without it; beyond the record limit nothing is kept.
 TEST_F(UndoTest, ReservedUndoRoomTakesTheDeletionsWithoutGrowing) {
   constexpr int kLines = 60000;  // a large block, past one growth of the buffer
-  for (const bool had_buffer : {false, true}) {
-    SCOPED_TRACE(had_buffer ? "with a buffer" : "without one");
+  const struct {
+    const char* name;
+    bool had_buffer, stale_block_freed;
+  } cases[] = {{"without a buffer", false, false},
+               {"with a buffer", true, false},
+               {"with a buffer, over a freed block", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool had_buffer = c.had_buffer;
     COrvaneDoc reserved, plain;
     for (COrvaneDoc* d : {&reserved, &plain}) {
       ASSERT_EQ(d->InitDrawingData(), 1);
       if (!had_buffer) d->FreeUndoBuffer();
       for (int i = 0; i < kLines; ++i) d->AddLine(i, 0, i, 1, 0, 0);
       d->BeginUndoStep();
+    }
+    if (c.stale_block_freed) {
+      // An undo buffer's block of the reserved room's size, freed with
+      // records in it.
+      geometry::RecordBuffer freed;
+      ASSERT_TRUE(freed.GrowReusing(kLines + 1001));
+      for (int i = 0; i < freed.capacity(); ++i) {
+        freed[i] = *reserved.RecordAt(i % kLines);
+        freed[i].set_delundo(3);
+      }
     }
     ASSERT_TRUE(reserved.ReserveUndoRoom(kLines));
     const int capacity = reserved.undo_capacity();

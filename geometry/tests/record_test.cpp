@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "geometry/attribute_word.h"
@@ -9,6 +11,7 @@
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "geometry/utilities.h"
+#include "platform/fresh_memory.h"
 
 namespace geometry {
 namespace {
@@ -348,6 +351,99 @@ TEST(RecordBuffer, StepwiseGrowthOfALargeArrayKeepsEveryRecord) {
   ASSERT_TRUE(buffer.Reallocate(90000));
   EXPECT_EQ(buffer[999].Get<std::int32_t>(16), 999);
   EXPECT_EQ(buffer[89999], PrimitiveRecord{});
+}
+
+// A large block freed is taken again by a small buffer growing large for
+// appends: the records up to the count and the one at it are kept, and
+// whatever grows the buffer later still reads zeros, also where the reused
+// block's last large page held stale bytes behind the capacity.
+TEST(RecordBuffer, GrowingForAppendsReusesAFreedBlockAndLaterGrowthStillZeroFills) {
+  struct Case {
+    int freed, reused;  // records of the freed block and of the growth
+    bool same_block;    // the freed block fits the growth
+    int later;          // the capacity set afterwards
+    bool untouched;     // ... by GrowUntouched instead of Reallocate
+  };
+  // 65,536 records are 4 MB, two large pages; 40,000 end inside the second.
+  const Case cases[] = {{65536, 40000, true, 60000, false},   // inside the stale page
+                        {65536, 40000, true, 65536, true},    // to its end, untouched
+                        {65536, 40000, true, 120000, false},  // past it into fresh pages
+                        {65536, 40000, true, 30000, false},   // a shrink to the small kind
+                        {65536, 35000, true, 34000, false},   // a shrink inside the block
+                        {163840, 131072, true, 163840, false}, // a quarter over, trimmed
+                        {163840, 60000, false, 80000, false}}; // too large to be taken
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.freed << " -> " << c.reused << " -> " << c.later);
+    platform::ReleaseKeptArrayBlocks();
+    PrimitiveRecord stale;
+    std::memset(&stale, 0xA5, sizeof stale);
+    const PrimitiveRecord* freed_block = nullptr;
+    {
+      RecordBuffer old;
+      ASSERT_TRUE(old.GrowReusing(c.freed));
+      for (int i = 0; i < c.freed; ++i) old[i] = stale;
+      freed_block = old.data();
+    }
+    RecordBuffer buffer;
+    ASSERT_TRUE(buffer.Reallocate(100));
+    for (int i = 0; i < 3; ++i) buffer[i] = Head(OBJ_LINE, 1, 0, i + 1);
+    buffer.set_count(3);
+    ASSERT_TRUE(buffer.AppendEndMarker());
+    ASSERT_TRUE(buffer.GrowReusing(c.reused));
+    EXPECT_EQ(buffer.capacity(), c.reused);
+    EXPECT_EQ(buffer.data() == freed_block, c.same_block);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buffer[i], Head(OBJ_LINE, 1, 0, i + 1));
+    EXPECT_EQ(buffer[3].type(), EMARK);
+    EXPECT_EQ(buffer.count(), 3);
+    if (!c.same_block) EXPECT_EQ(buffer[c.reused - 1], PrimitiveRecord{});
+    // Appends write the room behind the count.
+    for (int i = 3; i < c.reused; ++i) buffer[i] = Head(OBJ_ARC, 1);
+    ASSERT_TRUE(c.untouched ? buffer.GrowUntouched(c.later) : buffer.Reallocate(c.later));
+    EXPECT_EQ(buffer.capacity(), c.later);
+    EXPECT_EQ(buffer[0], Head(OBJ_LINE, 1, 0, 1));
+    const int kept = std::min(c.reused, c.later);
+    EXPECT_EQ(buffer[kept - 1], Head(OBJ_ARC, 1));
+    int dirty = 0;
+    for (int i = kept; i < c.later; ++i) dirty += !(buffer[i] == PrimitiveRecord{});
+    EXPECT_EQ(dirty, 0);
+    // A shrink and a growth again: the shrink leaves nothing stale behind.
+    ASSERT_TRUE(buffer.Reallocate(kept - 10));
+    ASSERT_TRUE(buffer.Reallocate(c.later + 5000));
+    dirty = 0;
+    for (int i = kept - 10; i < c.later + 5000; ++i) dirty += !(buffer[i] == PrimitiveRecord{});
+    EXPECT_EQ(dirty, 0);
+  }
+  platform::ReleaseKeptArrayBlocks();
+}
+
+// Growing for appends never lowers the capacity, and a growth the system
+// refuses is reported and leaves the buffer as it was.
+TEST(RecordBuffer, GrowingForAppendsReportsRefusalAndKeepsTheBuffer) {
+  RecordBuffer buffer;
+  ASSERT_TRUE(buffer.Append(Head(OBJ_LINE, 1)));
+  const PrimitiveRecord* block = buffer.data();
+  EXPECT_TRUE(buffer.GrowReusing(10));
+  EXPECT_TRUE(buffer.GrowReusing(-5));
+  EXPECT_EQ(buffer.capacity(), RecordBuffer::kGrowthStep);
+  // 137 GB: more than this machine's memory and swap.
+  EXPECT_FALSE(buffer.GrowReusing(std::numeric_limits<int>::max()));
+  EXPECT_EQ(buffer.capacity(), RecordBuffer::kGrowthStep);
+  EXPECT_EQ(buffer.count(), 1);
+  EXPECT_EQ(buffer.data(), block);
+  EXPECT_EQ(buffer[0], Head(OBJ_LINE, 1));
+  // A fresh buffer grows into zeroed room when no freed block fits; the
+  // block of a buffer not grown for appends is not kept for it.
+  platform::ReleaseKeptArrayBlocks();
+  {
+    RecordBuffer plain;
+    ASSERT_TRUE(plain.Reallocate(50000));
+    std::memset(static_cast<void*>(plain.data()), 0xA5, 50000 * sizeof(PrimitiveRecord));
+  }
+  RecordBuffer fresh;
+  ASSERT_TRUE(fresh.GrowReusing(50000));
+  EXPECT_EQ(fresh.count(), 0);
+  EXPECT_EQ(fresh[0], PrimitiveRecord{});
+  EXPECT_EQ(fresh[49999], PrimitiveRecord{});
 }
 
 }  // namespace
