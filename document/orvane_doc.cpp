@@ -35,6 +35,13 @@ COrvaneDoc::COrvaneDoc()
 
 COrvaneDoc::~COrvaneDoc() = default;
 
+std::filesystem::path COrvaneDoc::file_path() const {
+  std::filesystem::path path;
+  std::string comment;
+  if (HeldDrawingFileFacts(*this, &path, &comment)) return path;
+  return file_path_;
+}
+
 int COrvaneDoc::InitDrawingData(int capacity) {
   // A new or freshly read drawing has no tree of the old one.
   FreeBspTree();

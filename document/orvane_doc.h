@@ -647,10 +647,14 @@ class COrvaneDoc {
   std::optional<std::string> TextFieldValue(std::string_view name) const;
   // What the field codes of this drawing's texts are expanded from.
   const text::FieldCodeSource* field_codes() const { return field_codes_.get(); }
-  // The drawing's file (empty while it has none) and comment (CP932), as
-  // the texts' codes show them; whoever opens or saves the file sets them.
-  const std::filesystem::path& file_path() const { return file_path_; }
+  // The drawing's file (empty while it has none). A drawing the program
+  // holds has it from the program's file side, which every open, save-as
+  // and new sets (see SetDrawingFileFacts); a drawing nobody holds (a
+  // reader's or a test's) has the one given here.
+  std::filesystem::path file_path() const;
   void set_file_path(std::filesystem::path path) { file_path_ = std::move(path); }
+  // The comment (CP932), as the exchange formats carry it; whoever reads or
+  // writes such a file sets it.
   const std::string& comment() const { return comment_; }
   void set_comment(std::string cp932) { comment_ = std::move(cp932); }
 

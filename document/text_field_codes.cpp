@@ -22,8 +22,7 @@ class DocumentFieldCodes : public text::FieldCodeSource {
 
   void GetDrawingFacts(text::DrawingFacts* facts) const override {
     const PageSettings& page = doc_.page_settings();
-    const DrawingFileFacts& file = Provider().facts;
-    if (!file || !file(doc_, &facts->path, &facts->comment)) {
+    if (!HeldDrawingFileFacts(doc_, &facts->path, &facts->comment)) {
       facts->path = doc_.file_path();
       facts->comment = doc_.comment();
     }
@@ -55,6 +54,11 @@ void SetDrawingFileFacts(const void* owner, DrawingFileFacts facts) {
 
 void ClearDrawingFileFacts(const void* owner) {
   if (Provider().owner == owner) Provider() = FileFactsProvider{};
+}
+
+bool HeldDrawingFileFacts(const COrvaneDoc& doc, std::filesystem::path* path, std::string* comment) {
+  const DrawingFileFacts& file = Provider().facts;
+  return file && file(doc, path, comment);
 }
 
 std::unique_ptr<text::FieldCodeSource> MakeDocumentFieldCodes(const COrvaneDoc& doc) {

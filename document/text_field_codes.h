@@ -22,6 +22,9 @@ using DrawingFileFacts =
 // still that owner's.
 void SetDrawingFileFacts(const void* owner, DrawingFileFacts facts);
 void ClearDrawingFileFacts(const void* owner);
+// The installed answer for `doc`: false when none is installed or it does
+// not hold the drawing.
+bool HeldDrawingFileFacts(const COrvaneDoc& doc, std::filesystem::path* path, std::string* comment);
 
 // A source that reads `doc` whenever a code is expanded (it must not
 // outlive the document).

@@ -45,7 +45,7 @@ document::DrawingFileSettings MainFrameDrawingSettingsHost::FileSettings(
   out.comment.assign(comment.data(), strnlen(comment.data(), comment.size() - 1));
   out.frame_color = state->settings.frame_color;
   out.frame_shown = state->settings.frame_shown;
-  out.path = state->path.string();
+  out.path = doc.file_path().string();
   return out;
 }
 

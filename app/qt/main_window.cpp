@@ -135,6 +135,12 @@ QString QtFileFilter(std::string_view pairs) {
   return filters.join(QStringLiteral(";;"));
 }
 
+// The name a drawing's windows and questions show: its file's name, or the
+// title of a drawing that has no file yet.
+std::string ShownName(const fileio::DrawingFileState& state) {
+  return state.path.empty() ? state.title : state.path.filename().string();
+}
+
 }  // namespace
 
 // A drawing shown in windows; the drawing itself is held by the
@@ -218,7 +224,12 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   // A drawing window activated by the program (opened, chosen from the
   // window menu) has its view take the focus, as one clicked does: without
   // it the first click into the drawing only gave the view the focus.
-  connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] { FocusActiveDrawing(); });
+  // Commands typed at once run in it too, not in the window active before
+  // until the next timer tick.
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
+    FocusActiveDrawing();
+    TrackActiveView();
+  });
 
   // Status panes: prompt (stretching), command name (100 pixels), Caps, Num.
   prompt_->setText(QStringLiteral("レディ"));
@@ -704,9 +715,7 @@ void CMainFrame::ShowHeldDrawing(fileio::OpenedDrawing& held) {
   auto drawing = std::make_unique<OpenDrawing>();
   drawing->held = &held;
   drawing->open_purpose = pending_open_purpose_;
-  const fileio::DrawingFileState& state = *held.state;
-  const std::string title = state.path.empty() ? state.title : state.path.filename().string();
-  AddDrawingWindow(std::move(drawing), QString::fromStdString(title));
+  AddDrawingWindow(std::move(drawing), QString::fromStdString(ShownName(*held.state)));
 }
 
 // The windows' key of a held drawing (null when no window shows it). A
@@ -753,6 +762,7 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
   drawings_.push_back(std::move(drawing));
   mdi_area_->addSubWindow(window);
   ShowDrawingWindow(window);
+  RetitleDrawingWindows();
 }
 
 void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
@@ -814,6 +824,8 @@ void CMainFrame::NewWindow() {
             [this, key] { OnDrawingWindowClosed(key); });
     mdi_area_->addSubWindow(window);
     ShowDrawingWindow(window);
+    // Both windows are numbered now.
+    RetitleDrawingWindows();
     return;
   }
 }
@@ -868,7 +880,12 @@ void CMainFrame::FourViews() {
 void CMainFrame::OnDrawingWindowClosed(void* key) {
   for (auto it = drawings_.begin(); it != drawings_.end(); ++it) {
     if (it->get() != key) continue;
-    if (--(*it)->windows > 0) return;
+    if (--(*it)->windows > 0) {
+      // The windows left are numbered again (a last one drops its number)
+      // once the closing window is gone from the area.
+      QTimer::singleShot(0, this, [this] { RetitleDrawingWindows(); });
+      return;
+    }
     // The last window of the drawing: the document set lets it go.
     const document::COrvaneDoc* doc = (*it)->doc();
     if (attribute_palette_) attribute_palette_->DocumentClosing(doc);
@@ -908,9 +925,7 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc, bool* declined) 
   if (!doc || !doc->IsModified()) return true;
   for (const auto& drawing : drawings_) {
     if (drawing->doc() != doc) continue;
-    const std::string title = drawing->state()->path.empty()
-                                  ? drawing->state()->title
-                                  : drawing->state()->path.filename().string();
+    const std::string title = ShownName(*drawing->state());
     std::string question = kAskToSave;
     if (const auto at = question.find("%1"); at != std::string::npos) question.replace(at, 2, title);
     const int answer = platform::UserServices().MessageBox(
@@ -969,10 +984,7 @@ bool CMainFrame::SaveActiveDrawing(int id) {
     // A drawing saved under a new name shows it in every window of it.
     if (saved && id != fileio::kCommandFileSaveCopyAs) {
       if (app_ && !state->path.empty()) app_->AddToRecentFileList(state->path.string());
-      const QString title = QString::fromStdString(state->title);
-      for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
-        if (window->property("orv_drawing").value<void*>() == key) window->setWindowTitle(title);
-      }
+      RetitleDrawingWindows();
     }
     return saved;
   }
@@ -1044,6 +1056,8 @@ void CMainFrame::UpdateRecentFiles(QMenu* file_menu) {
 void CMainFrame::UpdateWindowList(QMenu* window_menu) {
   for (const QPointer<QAction>& action : window_actions_) delete action.data();
   window_actions_.clear();
+  // The list shows the titles as they are now.
+  RetitleDrawingWindows();
   const QList<QMdiSubWindow*> windows = mdi_area_->subWindowList(QMdiArea::CreationOrder);
   if (windows.isEmpty()) return;
   window_actions_.push_back(window_menu->addSeparator());
@@ -1407,14 +1421,35 @@ void CMainFrame::UpdateMenuChoice() {
   if (wanted != shown_menu_) ShowMenu(wanted);
 }
 
-void CMainFrame::UpdateTitles() {
-  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
-    if (AsDocumentChildWindow(window->widget())) continue;  // it keeps its own caption
-    const std::string name = DrawingProjectionName(DrawingProjection(window->widget()));
+void CMainFrame::RetitleDrawingWindows() {
+  // A drawing window's title: the drawing's name, with ":n" (its place
+  // among the drawing's windows, in the order they were opened) while the
+  // drawing has more than one, then the projection its view shows.
+  // Windows of another kind keep their own captions and are not counted.
+  const QList<QMdiSubWindow*> windows = mdi_area_->subWindowList(QMdiArea::CreationOrder);
+  auto drawing_of = [this](QMdiSubWindow* window) -> const OpenDrawing* {
+    if (!window->widget() || AsDocumentChildWindow(window->widget())) return nullptr;
+    void* key = window->property("orv_drawing").value<void*>();
+    for (const auto& drawing : drawings_)
+      if (drawing.get() == key) return drawing.get();
+    return nullptr;
+  };
+  std::map<const OpenDrawing*, int> count, numbered;
+  for (QMdiSubWindow* window : windows)
+    if (const OpenDrawing* drawing = drawing_of(window)) ++count[drawing];
+  for (QMdiSubWindow* window : windows) {
+    const OpenDrawing* drawing = drawing_of(window);
+    if (!drawing) continue;
+    std::string name = ShownName(*drawing->state());
+    if (count[drawing] > 1) name += ":" + std::to_string(++numbered[drawing]);
     const QString title = QString::fromStdString(
-        TitleWithProjection(window->windowTitle().toStdString(), name));
+        TitleWithProjection(name, DrawingProjectionName(DrawingProjection(window->widget()))));
     if (title != window->windowTitle()) window->setWindowTitle(title);
   }
+}
+
+void CMainFrame::UpdateTitles() {
+  RetitleDrawingWindows();
   // The menus are greyed while a modeless option dialog is shown.
   const bool menus_on = !app_ || app_->view_mode() != kViewModeOptionDialog ||
                         !mdi_area_->activeSubWindow();

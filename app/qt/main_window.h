@@ -107,6 +107,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void FourViews();
   // A second window on the active drawing.
   void NewWindow();
+  // Gives every drawing window the title its drawing, its place among the
+  // drawing's windows and its view's projection make ("PLAN.MPX:2 -
+  // [平面図]"); after a window came or went and a drawing got a new name.
+  void RetitleDrawingWindows();
   // A window of another kind (a DocumentChildWindow) on an open drawing:
   // it counts among the drawing's windows. False when the drawing is not
   // open here.

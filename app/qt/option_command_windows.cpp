@@ -250,12 +250,10 @@ class OptionCommandWindows : public command::optcmd::OptionCommandProgramWindows
     CMainFrame* frame = Frame();
     return frame ? frame->FileStateOf(&doc) : nullptr;
   }
-  void UpdateCaptions(COrvaneDoc& doc) {
-    fileio::DrawingFileState* state = StateOf(doc);
-    if (!state) return;
-    for (view::DrawingView* v : Views())
-      if (&v->document() == &doc)
-        if (QWidget* frame = FrameOf(*InputOf(v))) frame->setWindowTitle(QString::fromStdString(state->title));
+  // The drawing's windows show its new name (with their numbers and
+  // projections, as the frame titles every drawing window).
+  void UpdateCaptions(COrvaneDoc&) {
+    if (CMainFrame* frame = Frame()) frame->RetitleDrawingWindows();
   }
 
   COrvaneApp* app_;

@@ -402,8 +402,11 @@ TEST_F(MainFrameTest, SaveCommandsWriteTheActiveDrawingAndRetitleItsWindows) {
   prompt.answer = folder / "named.mpz";
   frame.DispatchCommand(fileio::kCommandFileSaveAs);
   EXPECT_TRUE(std::filesystem::exists(prompt.answer));
-  for (QMdiSubWindow* window : frame.mdi_area()->subWindowList())
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("named.mpz"));
+  // Both windows show the new name, each with its number.
+  QStringList titles;
+  for (QMdiSubWindow* window : frame.mdi_area()->subWindowList(QMdiArea::CreationOrder))
+    titles << window->windowTitle();
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("named.mpz:1"), QStringLiteral("named.mpz:2")}));
   ASSERT_FALSE(harness.app().recent_files().empty());
   EXPECT_EQ(harness.app().recent_files().front(), prompt.answer.string());
 
@@ -411,7 +414,8 @@ TEST_F(MainFrameTest, SaveCommandsWriteTheActiveDrawingAndRetitleItsWindows) {
   prompt.answer = folder / "copy.mpz";
   frame.DispatchCommand(fileio::kCommandFileSaveCopyAs);
   EXPECT_TRUE(std::filesystem::exists(prompt.answer));
-  EXPECT_EQ(frame.mdi_area()->subWindowList().front()->windowTitle(), QStringLiteral("named.mpz"));
+  EXPECT_EQ(frame.mdi_area()->subWindowList(QMdiArea::CreationOrder).front()->windowTitle(),
+            QStringLiteral("named.mpz:1"));
   fileio::SetSavePathPrompt(nullptr);
   std::filesystem::remove_all(folder);
 }

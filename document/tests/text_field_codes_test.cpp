@@ -79,10 +79,17 @@ TEST_F(DocumentFieldCodesTest, TheFileLayerAnswersForItsDrawings) {
     return true;
   });
   EXPECT_EQ(Shown("{TCODE:FileName} {TCODE:Comment}"), "elsewhere.mpz held");
+  // The document's own path is the one the file layer holds it with: every
+  // reader of the path (dialogs, exports, plug-ins) sees what the texts show.
+  EXPECT_EQ(doc.file_path(), std::filesystem::path("/held/elsewhere.mpz"));
+  COrvaneDoc other;
+  other.set_file_path("/not/held.mpz");
+  EXPECT_EQ(other.file_path(), std::filesystem::path("/not/held.mpz"));
   ClearDrawingFileFacts(nullptr);  // not the owner: kept
   EXPECT_EQ(Shown("{TCODE:FileName}"), "elsewhere.mpz");
   ClearDrawingFileFacts(&owner);
   EXPECT_EQ(Shown("{TCODE:FileName}"), "house.mpz");
+  EXPECT_EQ(doc.file_path(), std::filesystem::path("/home/user/plans/house.mpz"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "fileio/byte_order.h"
 #include "fileio/compound_file.h"
 #include "fileio/conversion_table.h"
+#include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/interrupted_saves.h"
@@ -579,6 +580,57 @@ TEST_F(DrawingIo, SaveProposesTheCutTitleAndTakesTheChosenPath) {
   EXPECT_TRUE(std::filesystem::exists(folder / "Copy.MPX"));
   EXPECT_FALSE(OnFileSaveAs(&doc, &state));  // cancelled
   EXPECT_EQ(state.path, folder / "Chosen.MPZ");
+}
+
+// The document's own path is the one its file state holds: whatever reads
+// it (the drawing sheet's file name, exports, plug-ins) follows opening,
+// save-as and detaching, and is never left empty beside a set path.
+TEST_F(DrawingIo, HeldDrawingsPathFollowsOpenSaveAsAndDetach) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPX", &doc, &state));
+  doc.set_file_path("/elsewhere/ALONE.MPX");
+
+  DrawingDocuments documents;
+  OpenedDrawing* opened = documents.OpenDocumentByPath(folder / "PLAN.MPX", false, false, false, 0);
+  ASSERT_NE(opened, nullptr);
+  COrvaneDoc* held = opened->doc.get();
+  DrawingFileState* held_state = opened->state.get();
+  struct Step {
+    const char* what;
+    std::function<bool()> act;
+    std::filesystem::path path;
+  };
+  const Step steps[] = {
+      {"opened", [] { return true; }, folder / "PLAN.MPX"},
+      {"saved as",
+       [&] {
+         prompt.answers = {folder / "NEW.MPX"};
+         return OnFileSaveAs(held, held_state);
+       },
+       folder / "NEW.MPX"},
+      {"a copy saved",
+       [&] {
+         prompt.answers = {folder / "COPY.MPX"};
+         return OnFileSaveCopyAs(held, held_state);
+       },
+       folder / "NEW.MPX"},
+      {"save-as cancelled", [&] { return !OnFileSaveAs(held, held_state); }, folder / "NEW.MPX"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.act());
+    EXPECT_EQ(held->file_path(), step.path);
+    EXPECT_EQ(held->file_path(), held_state->path);
+  }
+  // A drawing the set does not hold keeps the path it was given.
+  EXPECT_EQ(doc.file_path(), std::filesystem::path("/elsewhere/ALONE.MPX"));
+
+  // A detached reference copy has no file of its own.
+  OpenedDrawing* detached = documents.OpenDetachedDocument(folder / "PLAN.MPX", 1);
+  ASSERT_NE(detached, nullptr);
+  EXPECT_TRUE(detached->doc->file_path().empty());
 }
 
 TEST_F(DrawingIo, RefusedNamesAskAgain) {

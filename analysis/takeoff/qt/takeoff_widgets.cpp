@@ -1,8 +1,11 @@
 #include "analysis/takeoff/qt/takeoff_widgets.h"
 
+#include <algorithm>
+
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QIcon>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QStyledItemDelegate>
@@ -83,7 +86,7 @@ const std::vector<int> kMenu499 = {D::kAddItem,  D::kChangeItem, 0, D::kDeleteIt
                                    D::kChangeAttributes, D::kDrawWithItem, D::kShowMatches};
 const std::vector<int> kToolBar332 = {D::kAddCategory, D::kRenameCategory, D::kDeleteCategory, 0,
                                       D::kAddItem, D::kChangeItem, D::kDeleteItem, 0,
-                                      D::kPaste, D::kCopy, D::kCut, 0,
+                                      D::kCut, D::kCopy, D::kPaste, 0,
                                       D::kChangeAttributes, D::kDrawWithItem, D::kShowMatches,
                                       D::kCount, 0, D::kClose};
 
@@ -268,6 +271,31 @@ TakeOffMasterFrame::TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* paren
   key(list_, QKeySequence(Qt::Key_F2), D::kChangeItem, CTakeOffMasterDlg::Pane::List);
   key(tree_, QKeySequence(Qt::Key_Delete), D::kDeleteCategory, CTakeOffMasterDlg::Pane::Tree);
   Refresh();
+}
+
+void TakeOffMasterFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_once_) return;
+  shown_once_ = true;
+  // A window without a size of its own opens at most two thirds of the
+  // screen wide, narrower than the row of tool buttons, whose last ones
+  // went behind the tool bar's overflow arrow. The first opening (no kept
+  // rectangle) makes room for the whole row, within the screen's work
+  // area; the user's own size is kept from then on.
+  QWidget* shown = window();
+  const ui::Rect* kept = dialog_.window_rect;
+  if (shown == this || (kept && !kept->IsEmpty()) || !shown->screen()) return;
+  const QRect work = shown->screen()->availableGeometry();
+  const int frame_extra = shown->frameGeometry().width() - shown->width();
+  const int width = std::min(std::max(shown->width(), shown->sizeHint().width()), work.width() - frame_extra);
+  if (width <= shown->width()) return;
+  shown->resize(width, shown->height());
+  // Still wholly on the screen.
+  const QRect frame = shown->frameGeometry();
+  int x = shown->x();
+  if (frame.right() > work.right()) x -= frame.right() - work.right();
+  if (frame.left() + (x - shown->x()) < work.left()) x += work.left() - (frame.left() + (x - shown->x()));
+  if (x != shown->x()) shown->move(x, shown->y());
 }
 
 void TakeOffMasterFrame::hideEvent(QHideEvent* event) {

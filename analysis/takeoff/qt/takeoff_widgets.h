@@ -54,6 +54,9 @@ class TakeOffMasterFrame : public QWidget {
   void Command(int id);
 
  protected:
+  // The window comes up: one that has no rectangle of its own yet is as
+  // wide as its tool bar needs.
+  void showEvent(QShowEvent* event) override;
   // The window is going: its layout goes to the settings.
   void hideEvent(QHideEvent* event) override;
 
@@ -69,6 +72,7 @@ class TakeOffMasterFrame : public QWidget {
   QTreeWidget* tree_ = nullptr;
   QTableWidget* list_ = nullptr;
   bool refreshing_ = false;
+  bool shown_once_ = false;
 };
 
 // The result list of dialog 30939: ID, category, name, kind, unit and value,
