@@ -34,6 +34,7 @@ DialogModel::DialogModel(const DialogTemplate& dialog_template)
     ControlState& state = controls_[control.id];
     state.text = control.text;
     state.enabled = (control.flags & kControlDisabled) == 0;
+    state.visible = (control.flags & kControlHidden) == 0;
   }
 }
 

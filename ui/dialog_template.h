@@ -48,6 +48,9 @@ enum ControlFlags : unsigned {
   // A list whose item is chosen by one click: the button's release on an
   // item confirms the dialog (OK) with that item selected.
   kControlChooseOnClick = 1u << 6,
+  // Kept for its value only: never shown (a value the dialog exchanges with
+  // the settings without offering it).
+  kControlHidden = 1u << 7,
 };
 
 struct ControlDecl {

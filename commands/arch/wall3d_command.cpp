@@ -30,7 +30,7 @@ const ui::DialogTemplate& CWall3D::Template() {
         {ControlKind::Button, kWidthZero, "0", "", kRow},
         {ControlKind::Button, kWidthEval, "A", "", kRow},
         {ControlKind::Button, kWidthPick, "図面", "measure the width", kRow | ui::kControlOwnerDrawn},
-        {ControlKind::CheckBox, kWidthCheck, "幅(&W)", "", ui::kControlDisabled},
+        {ControlKind::CheckBox, kWidthCheck, "幅(&W)", "", ui::kControlDisabled | ui::kControlHidden},
     };
     t.controls.insert(t.controls.end(), std::begin(width), std::end(width));
     draw::AddGroupRow(&t.controls, kGroupRow);

@@ -105,6 +105,39 @@ TEST_F(DialogModelTest, EnablingRulesAndDisabledControls) {
   EXPECT_EQ(dialog.use_length, 0);  // Cancel takes no values
 }
 
+// A check box kept for its value alone (declared hidden and disabled):
+// never shown, and its value still goes in and out with the dialog's.
+TEST_F(DialogModelTest, AHiddenControlKeepsItsValueUnseen) {
+  static const DialogTemplate kKeptValue{
+      9002,
+      "幅",
+      {
+          {ControlKind::CheckBox, 10, "幅(&W)", "", kControlDisabled | kControlHidden, 0, 0},
+          {ControlKind::CheckBox, 12, "表示(&S)", "", 0, 0, 0},
+          {ControlKind::Button, 1, "OK", "", kControlDefault, 0, 0},
+      }};
+  class KeptValueDialog : public DialogModel {
+   public:
+    KeptValueDialog() : DialogModel(kKeptValue) {}
+    int kept = 1;
+
+   protected:
+    bool ExchangeData(bool save) override {
+      ExchangeCheck(save, 10, &kept);
+      return true;
+    }
+  } dialog;
+  dialog.Open();
+  EXPECT_FALSE(dialog.Visible(10));
+  EXPECT_FALSE(dialog.Enabled(10));
+  EXPECT_TRUE(dialog.Visible(12));
+  EXPECT_TRUE(dialog.Checked(10));
+  dialog.SetChecked(10, false);
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_EQ(dialog.kept, 0);
+}
+
 TEST(EditSelection, KeptInCharactersWithinTheText) {
   DialogTemplate t{9002, "", {{ControlKind::MultiEdit, 5, "", "", 0, 0, 0}}};
   DialogModel dialog(t);
