@@ -10,23 +10,12 @@
 #include <QtWidgets/QWidget>
 
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
 
-// Every visible button of the dialog inside the screen's work area; the
-// names of those outside.
-QStringList ButtonsOffScreen(QWidget* dialog) {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  QStringList outside;
-  if (!screen.contains(dialog->frameGeometry().topLeft())) outside << QStringLiteral("(top left corner)");
-  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-    if (!button->isVisibleTo(dialog)) continue;
-    const QRect on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
-    if (!screen.contains(on_screen)) outside << button->text();
-  }
-  return outside;
-}
+using journeys::ButtonsOffScreen;
 
 // The mouse rests low in the view, where a dialog placed at the cursor
 // opens.

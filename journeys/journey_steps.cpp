@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -18,6 +24,7 @@
 
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "text/text_string.h"
 
 namespace journeys {
 
@@ -253,6 +260,123 @@ DrawingCheck ExpectAll(std::vector<DrawingCheck> checks) {
   return [checks](const document::COrvaneDoc& doc) {
     for (const DrawingCheck& check : checks) check(doc);
   };
+}
+
+QStringList ButtonsOffScreen(QWidget* dialog) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QStringList outside;
+  if (!screen.contains(dialog->frameGeometry().topLeft())) outside << QStringLiteral("(top left corner)");
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(dialog)) continue;
+    const QRect on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    if (!screen.contains(on_screen)) outside << button->text();
+  }
+  return outside;
+}
+
+void ExpectDialogOnTheScreen(QWidget* dialog) {
+  const QStringList outside = ButtonsOffScreen(dialog);
+  const QRect at = dialog->frameGeometry();
+  EXPECT_TRUE(outside.isEmpty()) << "the dialog \"" << dialog->windowTitle().toStdString()
+                                 << "\" has off screen: " << outside.join(", ").toStdString() << "; it lies at "
+                                 << at.x() << ", " << at.y() << ", " << at.width() << " x " << at.height();
+}
+
+void ClickControl(const Journey& journey, int id) {
+  QWidget* control = DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
+}
+
+void TypeOverControl(const Journey& journey, int id, const char* text) {
+  QWidget* control = DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  TypeOver(control, QString::fromUtf8(text));
+}
+
+void TypeOverMultiLine(const Journey& journey, int id, const char* text) {
+  QWidget* control = DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  auto* edit = qobject_cast<QPlainTextEdit*>(control);
+  if (!edit) edit = control->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr) << "control " << id << " is no multi-line edit";
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+void AnswerMessageBoxWithin(QString* told) {
+  auto* poll = new QTimer;
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, [poll, told] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    *told = box->text();
+    poll->stop();
+    poll->deleteLater();
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::AcceptRole) return button->click();
+    box->accept();
+  });
+  poll->start();
+}
+
+void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
+  QPointer<QWidget> before = QApplication::activeModalWidget();
+  auto* poll = new QTimer;
+  poll->setInterval(30);
+  QObject::connect(poll, &QTimer::timeout, [poll, before, answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == before || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(modal);
+  });
+  poll->start();
+}
+
+// The drawing's live texts with their strings, places and sizes.
+std::vector<ReadText> Texts(const document::COrvaneDoc& doc) {
+  std::vector<ReadText> texts;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    ReadText t;
+    int breaks = 0;
+    doc.GetTextString(r, &t.string, &breaks);
+    t.x = geometry::Get(r, geometry::fields::text::x);
+    t.y = geometry::Get(r, geometry::fields::text::y);
+    t.height = geometry::Get(r, geometry::fields::text::takasa);
+    t.width = geometry::Get(r, geometry::fields::text::haba);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+std::vector<std::string> Strings(const document::COrvaneDoc& doc) {
+  std::vector<std::string> strings;
+  for (const ReadText& t : Texts(doc)) strings.push_back(t.string);
+  std::sort(strings.begin(), strings.end());
+  return strings;
+}
+
+// The text read back whose string is `string` (a failure when none is).
+ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string) {
+  for (const ReadText& t : Texts(doc))
+    if (t.string == string) return t;
+  ADD_FAILURE() << "no text \"" << string << "\" in the drawing";
+  return {};
+}
+
+// The stored strings (lines and tabs as they are) of the texts placed
+// within a click of the abscissa `x`.
+std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double x) {
+  std::vector<std::string> raws;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    if (std::abs(geometry::Get(r, geometry::fields::text::x) - x) > kClickTolerance) continue;
+    std::string raw;
+    ::text::GetTextStringRaw(r, doc.used_count() - static_cast<int>(r - doc.records()), &raw);
+    raws.push_back(raw);
+  }
+  return raws;
 }
 
 }  // namespace journeys

@@ -102,4 +102,46 @@ DrawingCheck ExpectRound(int type, DrawingPoint centre, double radius, double to
 // Every one of the checks.
 DrawingCheck ExpectAll(std::vector<DrawingCheck> checks);
 
+// --- Dialogs on the 1280 x 1024 screen.
+// The texts of the dialog's visible buttons that lie outside the screen's
+// work area ("(top left corner)" when the dialog's corner does): empty for
+// a dialog that fits.
+QStringList ButtonsOffScreen(QWidget* dialog);
+// Fails, naming the dialog, the buttons outside and where it lies, when
+// the dialog does not fit the screen.
+void ExpectDialogOnTheScreen(QWidget* dialog);
+
+// --- Controls of the shown dialog, by id, as a user works them. Each fails
+// naming the dialog when it has no such control.
+// A click on the control (near its left end), as a user ticks a box or
+// chooses a radio button.
+void ClickControl(const Journey& journey, int id);
+// The text typed over a one-line edit's text (TypeOver).
+void TypeOverControl(const Journey& journey, int id, const char* text);
+// The text typed over a multi-line edit's whole text: a click into it,
+// Ctrl+A, the keys.
+void TypeOverMultiLine(const Journey& journey, int id, const char* text);
+// A message box that comes up while an answer's click is still being
+// handled: its text kept in `told` and its OK clicked as soon as it shows.
+void AnswerMessageBoxWithin(QString* told);
+// The same for any modal dialog that an answer's click opens (the queued
+// answers wait until the answer in hand returns): `answer` runs on the
+// next modal dialog to show, once it shows.
+void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer);
+
+// --- Texts read back.
+struct ReadText {
+  std::string string;
+  double x = 0, y = 0, height = 0, width = 0;
+};
+// The drawing's live texts with their strings, places and sizes.
+std::vector<ReadText> Texts(const document::COrvaneDoc& doc);
+// Their strings, sorted.
+std::vector<std::string> Strings(const document::COrvaneDoc& doc);
+// The text whose string is `string` (a failure when none is).
+ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string);
+// The stored strings (lines and tabs as they are) of the texts placed
+// within a click of the abscissa `x`.
+std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double x);
+
 }  // namespace journeys

@@ -27,106 +27,19 @@
 namespace {
 
 using journeys::Answer;
+using journeys::ReadText;
+using journeys::RawStringsNear;
+using journeys::Strings;
+using journeys::TextOf;
+using journeys::Texts;
+using journeys::AnswerMessageBoxWithin;
+using journeys::ClickControl;
+using journeys::TypeOverControl;
+using journeys::TypeOverMultiLine;
 using journeys::At;
 using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
-namespace tf = geometry::fields::text;
-
-struct ReadText {
-  std::string string;
-  double x = 0, y = 0, height = 0, width = 0;
-};
-
-// The drawing's live texts with their strings, places and sizes.
-std::vector<ReadText> Texts(const document::COrvaneDoc& doc) {
-  std::vector<ReadText> texts;
-  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
-    ReadText t;
-    int breaks = 0;
-    doc.GetTextString(r, &t.string, &breaks);
-    t.x = geometry::Get(r, tf::x);
-    t.y = geometry::Get(r, tf::y);
-    t.height = geometry::Get(r, tf::takasa);
-    t.width = geometry::Get(r, tf::haba);
-    texts.push_back(t);
-  }
-  return texts;
-}
-
-std::vector<std::string> Strings(const document::COrvaneDoc& doc) {
-  std::vector<std::string> strings;
-  for (const ReadText& t : Texts(doc)) strings.push_back(t.string);
-  std::sort(strings.begin(), strings.end());
-  return strings;
-}
-
-// The text read back whose string is `string` (a failure when none is).
-ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string) {
-  for (const ReadText& t : Texts(doc))
-    if (t.string == string) return t;
-  ADD_FAILURE() << "no text \"" << string << "\" in the drawing";
-  return {};
-}
-
-// The stored strings (lines and tabs as they are) of the texts placed
-// within a click of the abscissa `x`.
-std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double x) {
-  std::vector<std::string> raws;
-  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
-    if (std::abs(geometry::Get(r, tf::x) - x) > journeys::kClickTolerance) continue;
-    std::string raw;
-    ::text::GetTextStringRaw(r, doc.used_count() - static_cast<int>(r - doc.records()), &raw);
-    raws.push_back(raw);
-  }
-  return raws;
-}
-
-// A click on a control of the shown dialog, as a user ticks a box or
-// chooses a radio button.
-void ClickControl(const journeys::Journey& journey, int id) {
-  QWidget* control = journeys::DialogControl(journey, id);
-  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
-}
-
-void TypeOverControl(const journeys::Journey& journey, int id, const char* text) {
-  QWidget* control = journeys::DialogControl(journey, id);
-  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  journeys::TypeOver(control, QString::fromUtf8(text));
-}
-
-// Types over the whole text of a multi-line edit: a click into it, Ctrl+A,
-// the keys.
-void TypeOverMultiLine(const journeys::Journey& journey, int id, const char* text) {
-  QWidget* control = journeys::DialogControl(journey, id);
-  ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  auto* edit = qobject_cast<QPlainTextEdit*>(control);
-  if (!edit) edit = control->findChild<QPlainTextEdit*>();
-  ASSERT_NE(edit, nullptr) << "control " << id << " is no multi-line edit";
-  QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
-// A message box that comes up while an answer's click is still being
-// handled: its text kept and its OK clicked as soon as it shows.
-void AnswerMessageBoxWithin(QString* told) {
-  auto* poll = new QTimer;
-  poll->setInterval(50);
-  QObject::connect(poll, &QTimer::timeout, [poll, told] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    *told = box->text();
-    poll->stop();
-    poll->deleteLater();
-    for (QAbstractButton* button : box->buttons())
-      if (box->buttonRole(button) == QMessageBox::AcceptRole) return button->click();
-    box->accept();
-  });
-  poll->start();
-}
-
 // The three texts every journey starts from: a new drawing is A2 at 1:100.
 std::filesystem::path TextDrawing(journeys::Journey& journey) {
   return journey.WriteDrawing("TEXTS.MPX", [](document::COrvaneDoc& doc) {

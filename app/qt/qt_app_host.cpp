@@ -8,7 +8,55 @@
 #include <QtWidgets/QWidget>
 
 #include "app/printer_blocks.h"
+#include "app/qt/main_window.h"
+#include "document/orvane_doc.h"
 #include "platform/cp932.h"
+
+// A drawing as the application core sees it: its current attributes (in
+// the order of the document's record of them) and its own style table.
+class QtAppHost::DrawingOfWindow : public AppDocument {
+ public:
+  document::COrvaneDoc* doc = nullptr;
+
+  int CurrentAttribute(int which) const override {
+    const document::CurrentAttributes& a = doc->current_attributes();
+    const int values[kRememberedAttributeCount] = {a.layer, a.svalue,   a.color,     a.ltype,
+                                                   a.width, a.group,    a.material,  a.fillcolor,
+                                                   static_cast<int>(a.fillrgb)};
+    return which >= 0 && which < kRememberedAttributeCount ? values[which] : 0;
+  }
+  void SetCurrentAttribute(int which, int value) override {
+    document::CurrentAttributes& a = doc->current_attributes();
+    switch (which) {
+      case 0: a.layer = static_cast<std::uint16_t>(value); break;
+      case 1: a.svalue = static_cast<std::uint8_t>(value); break;
+      case 2: a.color = static_cast<std::uint8_t>(value); break;
+      case 3: a.ltype = static_cast<std::uint8_t>(value); break;
+      case 4: a.width = static_cast<std::uint8_t>(value); break;
+      case 5: a.group = static_cast<std::uint16_t>(value); break;
+      case 6: a.material = static_cast<std::uint8_t>(value); break;
+      case 7: a.fillcolor = static_cast<std::uint8_t>(value); break;
+      case 8: a.fillrgb = static_cast<std::uint32_t>(value); break;
+      default: break;
+    }
+  }
+  int AddTextStyle(const TextStyle& style) override { return doc->AddTextStyle(style); }
+  int FindTextStyle(std::string_view cp932_name) const override { return doc->FindTextStyle(cp932_name); }
+  TextStyle* TextStyleSlot(int slot) override { return doc->GetTextStyle(slot); }
+  int DetachTextStyle(std::string_view cp932_name) override { return doc->DetachTextStyle(cp932_name); }
+  int ApplyTextStyle(const TextStyle& style) override { return doc->ApplyTextStyle(style); }
+};
+
+QtAppHost::QtAppHost() : active_drawing_(std::make_unique<DrawingOfWindow>()) {}
+QtAppHost::~QtAppHost() = default;
+
+AppDocument* QtAppHost::ActiveChildDocument() const {
+  auto* frame = qobject_cast<CMainFrame*>(main_window_);
+  document::COrvaneDoc* doc = frame ? frame->ActiveDocument() : nullptr;
+  if (!doc) return nullptr;
+  active_drawing_->doc = doc;
+  return active_drawing_.get();
+}
 
 ColorValue QtAppHost::SystemWindowColor() const {
   QColor color = QGuiApplication::palette().color(QPalette::Base);

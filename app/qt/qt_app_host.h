@@ -3,10 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/app_interfaces.h"
 
 class QWidget;
+
+namespace document {
+class COrvaneDoc;
+}
 
 class QtAppHost : public AppHost {
  public:
@@ -24,7 +29,16 @@ class QtAppHost : public AppHost {
     if (destroy_browser_windows) destroy_browser_windows();
   }
   std::function<void()> destroy_browser_windows;
+  // The drawing of the main window's active drawing window, whose own
+  // style table the text style operations use while the drawings keep
+  // their own tables ("Text"/"bUseSysTextStyle" 0).
+  AppDocument* ActiveChildDocument() const override;
+
+  QtAppHost();
+  ~QtAppHost() override;
 
  private:
+  class DrawingOfWindow;
   QWidget* main_window_ = nullptr;
+  std::unique_ptr<DrawingOfWindow> active_drawing_;
 };

@@ -411,7 +411,13 @@ void DialogWidget::Build() {
     }
     if (!widget) continue;
     if (!control.role.empty()) widget->setToolTip(Q(control.role));
-    if (control.width > 0) widget->setMinimumWidth(control.width * char_width);
+    if (control.width > 0) {
+      // A picture (the pages of a paged dialog among them) that needs more
+      // than the width it is given keeps it, as it keeps its height below:
+      // an explicit minimum would otherwise cut off its right side.
+      const int needed = control.kind == ControlKind::Picture ? widget->minimumSizeHint().width() : 0;
+      widget->setMinimumWidth(std::max(control.width * char_width, needed));
+    }
     if (control.height > 0 && control.kind != ControlKind::Edit && control.kind != ControlKind::Label) {
       // A picture that needs more than the lines it is given keeps it.
       widget->setMinimumHeight(std::max(control.height * line_height, widget->minimumSizeHint().height()));
