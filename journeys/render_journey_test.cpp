@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 
 #include "geometry/primitive_record.h"
@@ -41,10 +42,11 @@ TEST(TableJourney, LightTableClosesWithCancel) { OpenAndCloseTable("LTABLE", "�
 TEST(TableJourney, MaterialTableClosesWithOk) { OpenAndCloseTable("MTABLE", "OK"); }
 TEST(TableJourney, MaterialTableClosesWithCancel) { OpenAndCloseTable("MTABLE", "キャンセル"); }
 
-// A name typed into the first cell of a table's grid (Ctrl+Home: the name
-// of its first row) and Return, then the window closed with `button`.
-void TypeFirstName(journeys::Journey& journey, const char* command, const char* name, const char* button) {
-  journey.TypeLine(QString::fromLatin1(command));
+// A name typed into the first cell of the grid of the table window that
+// is open (Ctrl+Home: the name of its first row) and Return, then the
+// window closed with `button`.
+void TypeFirstNameInOpenTable(journeys::Journey& journey, const char* command, const char* name,
+                              const char* button) {
   journey.Settle(200);
   QWidget* window = journey.ActiveDialog();
   ASSERT_NE(window, nullptr) << command << " showed no table window";
@@ -57,6 +59,12 @@ void TypeFirstName(journeys::Journey& journey, const char* command, const char* 
   journey.ClickDialogButton(QString::fromUtf8(button));
   journey.Settle(200);
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << command << ": the window stays after " << button;
+}
+
+// The same in the table window that the typed command opens.
+void TypeFirstName(journeys::Journey& journey, const char* command, const char* name, const char* button) {
+  journey.TypeLine(QString::fromLatin1(command));
+  TypeFirstNameInOpenTable(journey, command, name, button);
 }
 
 std::string NameOf(const char (&stored)[sizeof(render::LightRecord::Name)]) {
@@ -145,6 +153,99 @@ TEST(PropertyJourney, OkAssignsTheTypedNumberAndNameAndCancelNothing) {
   EXPECT_EQ(NameOf(light_table[5].Name), "desk");
   EXPECT_EQ(light_table[5].Kind, 2) << "not the point light chosen";
   EXPECT_NE(NameOf(light_table[6].Name), "lamp");
+}
+
+// The light and the material table opened from the rendering menu: a
+// name typed into the first row and OK, then the table opened again, another
+// name typed over it and キャンセル. The render file beside the saved
+// drawing holds the name closed with OK; the program still answers.
+TEST(TableJourney, TablesFromTheMenuKeepTheNameClosedWithOk) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  struct Row {
+    const char* family;  // the submenu of the rendering menu
+    const char* command;
+    const char *kept, *dropped;
+  };
+  const Row rows[] = {{"ライト", "LIGHTTABLE", "desk", "lamp"}, {"材質", "MATERIALTABLE", "oak", "pine"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    for (const auto& [name, button] : {std::pair{row.kept, "OK"}, std::pair{row.dropped, "キャンセル"}}) {
+      journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("一覧")});
+      TypeFirstNameInOpenTable(journey, row.command, name, button);
+    }
+  }
+  journey.Save();
+  journey.TypeLine(QStringLiteral("DEL"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL")) << "the program does not answer";
+  journey.RightClick(journey.ViewPoint(0.5, 0.5));
+
+  auto lights = std::make_unique<render::LightRecord[]>(render::kLightTableSlots);
+  auto materials = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
+  const render::RenderFileReadResult read =
+      render::ReadRenderFile({lights.get(), materials.get(), nullptr, nullptr}, journey.DrawingPath());
+  ASSERT_TRUE(read.opened) << "no render file beside " << journey.DrawingPath();
+  EXPECT_FALSE(read.damaged);
+  EXPECT_EQ(NameOf(lights[1].Name), "desk") << "the light's name closed with OK is not kept";
+  EXPECT_EQ(NameOf(materials[1].Name), "oak") << "the material's name closed with OK is not kept";
+}
+
+// MATERIALPROPERTY and LIGHTPROPERTY from the menu on one slot twice: a
+// name typed and OK, then another name typed for the same number and
+// キャンセル. The reopened drawing's figure keeps the number and the render
+// file the name given with OK.
+TEST(PropertyJourney, CancelOnTheSameNumberKeepsTheNameGivenWithOk) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
+    doc.AddPrimitive(1, &line);
+    doc.AddLight(40000, 10000, 3000, 40000, 20000, 0, 1);
+  }));
+  struct Row {
+    const char* family;
+    const char* title;
+    journeys::DrawingPoint pick;
+    const char *number, *name, *kind, *button;
+  };
+  const Row rows[] = {
+      {"材質", "材質のプロパティ", {15000, 20000}, "7", "brick", nullptr, "OK"},
+      {"材質", "材質のプロパティ", {15000, 20000}, "7", "stone", nullptr, "キャンセル"},
+      {"ライト", "ライトのプロパティ", {40000, 10000}, "8", "desk", "点光源", "OK"},
+      {"ライト", "ライトのプロパティ", {40000, 10000}, "8", "lamp", "点光源", "キャンセル"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.title) + " " + row.button);
+    journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("プロパティ")});
+    journey.Click(row.pick);
+    ASSERT_EQ(journey.ActiveDialogTitle(), QString::fromUtf8(row.title)) << "no dialog after the pick";
+    journeys::TypeOver(journeys::DialogControl(journey, 1709), QString::fromLatin1(row.number));
+    journeys::TypeOver(journeys::DialogControl(journey, 1003), QString::fromLatin1(row.name));
+    if (row.kind) journeys::ChooseWithKeys(journeys::DialogControl(journey, 1722), QString::fromUtf8(row.kind));
+    journey.ClickDialogButton(QString::fromUtf8(row.button));
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays";
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.running_command().isEmpty()) << "the right button did not end the selection";
+  }
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->material(), 7);
+  const auto lights = journeys::LivePrimitives(*back, geometry::OBJ_LIGHT);
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(geometry::Get(lights[0], geometry::fields::light::refno), 8);
+  auto light_table = std::make_unique<render::LightRecord[]>(render::kLightTableSlots);
+  auto material_table = std::make_unique<render::MaterialRecord[]>(render::kMaterialTableSlots);
+  ASSERT_TRUE(render::ReadRenderFile({light_table.get(), material_table.get(), nullptr, nullptr},
+                                     journey.DrawingPath())
+                  .opened);
+  EXPECT_EQ(NameOf(material_table[7].Name), "brick") << "キャンセル did not keep the material's name";
+  EXPECT_EQ(NameOf(light_table[8].Name), "desk") << "キャンセル did not keep the light's name";
 }
 
 }  // namespace
