@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtCore/QElapsedTimer>
@@ -528,8 +529,9 @@ Point3 OnStretch(const Point3& s, const Point3& e, int k) {
 // lines at two heights (距離), across the angle of two crossing lines
 // (角度), between two typed points by segments of a length centred on the
 // stretch or on the base point's side, or by points when the length is 0
-// (２点間 with 線分長 and 偏心), and one picked line divided by lines to a
-// base point (プリミティブ). Each row chooses its kind and count in the
+// (２点間 with 線分長 and 偏心), a circle by lines to its centre (角度),
+// a picked circle by segments outside it or centred on it and a picked
+// line by lines to a base point (プリミティブ). Each row chooses its kind and count in the
 // dialog, gives its picks or points, and goes back to the dialog with the
 // right button, where キャンセル ends the command; the saved and reopened
 // drawing holds what the row added.
@@ -544,7 +546,25 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
     geometry::PrimitiveRecord raised = journeys::LineRecord(doc, 10000, 30000, 14000, 30000);
     geometry::Set(&raised, geometry::fields::line::h, 500.0);
     for (geometry::PrimitiveRecord* line : {&low, &high, &across, &upright, &raised}) doc.AddPrimitive(1, line);
+    ASSERT_GE(doc.AddCircle(44000, 28000, 2000, 300, 0), 0);
+    ASSERT_GE(doc.AddCircle(44000, 16000, 2000, 0, 0), 0);
+    ASSERT_GE(doc.AddCircle(22000, 28000, 1500, 0, 0), 0);
   });
+  // A click on a circle half way between its quarter points, where no
+  // division line starts.
+  const auto on_circle = [](double cx, double cy, double r) {
+    return journeys::DrawingPoint{cx + r * std::sqrt(0.5), cy + r * std::sqrt(0.5)};
+  };
+  // The lines a circle's division adds at its quarter points, from the
+  // radius `from` to the radius `to` (0: the centre), at the height h.
+  const auto expect_radial = [](double cx, double cy, double h, double from, double to) {
+    return [=](const document::COrvaneDoc&, const std::vector<const geometry::PrimitiveRecord*>& added) {
+      ASSERT_EQ(added.size(), 4u) << Listed(added);
+      for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{1, 0}})
+        EXPECT_TRUE(HoldsLine3D(added, {cx + from * dx, cy + from * dy, h}, {cx + to * dx, cy + to * dy, h}))
+            << "no line at the quarter (" << dx << "," << dy << "): " << Listed(added);
+    };
+  };
   struct Input {
     const char* typed;  // a typed point, or null for a click at `at`
     journeys::DrawingPoint at;
@@ -618,6 +638,14 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
            EXPECT_NEAR(geometry::Get(added[k - 1], pt::h), 250.0 * k, 1e-6) << "the height is not interpolated";
          }
        }},
+      {"angle of a circle: lines to its centre", 1014, nullptr, false, {{nullptr, on_circle(44000, 28000, 2000)}},
+       geometry::OBJ_3DLINE, expect_radial(44000, 28000, 300, 2000, 0)},
+      {"a picked circle, segments outside it towards the base point", 1018, "500", true,
+       {{nullptr, on_circle(44000, 16000, 2000)}, {"*50000,16000,0", {}}}, geometry::OBJ_3DLINE,
+       expect_radial(44000, 16000, 0, 2000, 2500)},
+      {"a picked circle, segments centred on it", 1018, "500", false,
+       {{nullptr, on_circle(22000, 28000, 1500)}, {"*22000,33000,0", {}}}, geometry::OBJ_3DLINE,
+       expect_radial(22000, 28000, 0, 1250, 1750)},
       {"a picked line, lines to the base point", 1018, nullptr, false,
        {{nullptr, {12500, 30000}}, {"*12000,34000,500", {}}}, geometry::OBJ_3DLINE,
        [](const document::COrvaneDoc&, const Lines& added) {
