@@ -455,6 +455,53 @@ void EscapeWhenAsked(journeys::Journey& journey, const QString& prompt, int limi
 
 using Point3 = std::array<double, 3>;
 
+const QString kFaceQuestion = QStringLiteral("面の向きはこれでいいですか？([ESC]キーでキャンセル)");
+
+// Each time the prompt shows `prompt`, the next of the buttons clicked
+// away from the figures, as a user answers a question that is asked again
+// after each answer; fails naming the prompt when the answers are not
+// all taken within `limit_ms`.
+void AnswerEachWhenAsked(journeys::Journey& journey, const QString& prompt, std::vector<int> buttons,
+                         int limit_ms = 5000) {
+  auto* poll = new QTimer(qApp);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  auto left = std::make_shared<std::vector<int>>(std::move(buttons));
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, left, &journey, prompt, limit_ms] {
+    if (journey.prompt() == prompt && !left->empty()) {
+      const int button = left->front();
+      left->erase(left->begin());
+      if (left->empty()) {
+        poll->stop();
+        poll->deleteLater();
+      }
+      journey.Click(Aside(journey), button);
+      return;
+    }
+    if (waited->elapsed() > limit_ms) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked again; the prompt shows \""
+                    << journey.prompt().toStdString() << "\"";
+    }
+  });
+  poll->start(20);
+}
+
+// The Newell normal of a face's points in order (the closing point
+// repeating the first).
+Point3 NewellNormal(const std::vector<Point3>& face) {
+  Point3 n{0, 0, 0};
+  for (std::size_t i = 0; i + 1 < face.size(); ++i) {
+    const Point3& a = face[i];
+    const Point3& b = face[i + 1];
+    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+  }
+  return n;
+}
+
 double Distance(const Point3& a, const Point3& b) {
   return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
@@ -705,8 +752,10 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
 // resampled along their spline by a count of 4 or a distance of 2000 (スプ
 // ライン補間 with 分割数 or 距離) into as many quadrilaterals; and, with 範
 // 囲を指定, only the part of each contour between its first and its middle
-// vertex, clicked after each pick. The reopened drawing holds each row's
-// package of faces over the contours it used.
+// vertex, clicked after each pick; with 面の向きをチェック the direction
+// shown accepted at once or turned with the right button first. The
+// reopened drawing holds each row's package of faces over the contours it
+// used, facing as the first row's unless turned.
 TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
   struct Row {
     const char* name;
@@ -715,6 +764,9 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
     bool corresponding, spline, by_distance, quads, range;
     int faces, points;  // faces made and the points of each, the first repeated
     double reach;       // how far along x the faces reach from the start
+    // 面の向きをチェック: -1 off, else the times the direction shown is
+    // turned with the right button before the left button accepts it.
+    int turns = -1;
   };
   const Row rows[] = {
       {"corresponding vertices into quadrilaterals", 5000, 8000, true, true, false, false, true, false, 2, 5, 4000},
@@ -722,6 +774,8 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
       {"resampled by a count of 4", 25000, 8000, false, true, true, false, true, false, 4, 5, 4000},
       {"resampled by a distance of 2000", 5000, 20000, false, true, true, true, true, false, 2, 5, 4000},
       {"a part between two picked vertices", 15000, 20000, true, true, false, false, true, true, 1, 5, 2000},
+      {"the faces' direction shown and accepted", 25000, 20000, true, true, false, false, true, false, 2, 5, 4000, 0},
+      {"the faces' direction shown and turned", 35000, 8000, true, true, false, false, true, false, 2, 5, 4000, 1},
   };
   journeys::Journey journey(std::chrono::seconds(150));
   journeys::StartWith3D(journey, "SKINK.MPX", [&rows](document::COrvaneDoc& doc) {
@@ -742,6 +796,7 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
       }
   });
   const QString title = QStringLiteral("スキニング");
+  bool first_up = true;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::size_t before = 0;
@@ -759,7 +814,7 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
     journeys::TypeOver(journeys::DialogControl(journey, 1472), QStringLiteral("2000"));
     SetTicked(journeys::DialogControl(journey, 1640), row.quads);
     SetTicked(journeys::DialogControl(journey, 1639), row.range);
-    SetTicked(journeys::DialogControl(journey, 1988), false);
+    SetTicked(journeys::DialogControl(journey, 1988), row.turns >= 0);
     journey.ClickDialogButton(QStringLiteral("OK"));
     ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
     for (const double rise : {0.0, 1.0}) {
@@ -774,6 +829,11 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
     }
     journey.RightClick(Aside(journey));
     EXPECT_EQ(journey.prompt(), QStringLiteral("スキニングを行います。")) << "two contours: no confirmation asked";
+    if (row.turns >= 0) {
+      std::vector<int> answers(static_cast<std::size_t>(row.turns), Qt::RightButton);
+      answers.push_back(Qt::LeftButton);
+      AnswerEachWhenAsked(journey, kFaceQuestion, answers);
+    }
     journey.Click(Aside(journey));
     ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not open for the next skin";
     journey.ClickDialogButton(QStringLiteral("キャンセル"));
@@ -790,6 +850,11 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
     // The resampled points lie on the straight contours within the fit.
     journeys::ExpectExtents(journeys::ExtentsOf(*back, added[0]), {row.x, row.y, 0},
                             {row.x + row.reach, row.y + 4000, 1000}, 1e-3);
+    // The same contours give the same direction unless it was turned.
+    if (faces.empty()) continue;
+    const bool up = NewellNormal(faces[0])[2] > 0;
+    if (&row == &rows[0]) first_up = up;
+    else if (row.turns >= 0) EXPECT_EQ(up, row.turns % 2 == 0 ? first_up : !first_up) << "the faces face the wrong way";
   }
 }
 
@@ -799,7 +864,9 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
 // lines kept level into triangles (Ｚ軸方向を固定), or swept on a section of
 // colour 13 with the current attributes (アクティブな属性で作成) or its own;
 // a circle of radius 500 swept up a 3D path that rises 3000 and turns to
-// run 3000 along x, capped at both ends (端部にふたをする) or open. The
+// run 3000 along x, capped at both ends (端部にふたをする) or open; a line
+// lying elsewhere carried to the path's start first (軌跡の基点に移動、回
+// 転する). The
 // reopened drawing holds each row's package, its faces and where they
 // reach, and the section kept or gone.
 TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
@@ -810,6 +877,9 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
     bool level, remain, active, caps;
     int faces, points;  // side faces and caps, and the points of each side face
     Point3 min, max;    // the package's box, from the path's start
+    // 軌跡の基点に移動、回転する: the line section lies elsewhere, centred here.
+    bool move = false;
+    journeys::DrawingPoint section_at = {};
   };
   const Row rows[] = {
       {"the section kept", 8000, 6000, false, false, true, false, true, 2, 5, {-1000, 0, 0}, {6000, 7000, 0}},
@@ -818,6 +888,8 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
       {"the section's attributes", 22000, 20000, false, false, false, false, true, 2, 5, {-1000, 0, 0}, {6000, 7000, 0}},
       {"a circle capped", 36000, 8000, true, false, false, false, true, 2 * 36 + 2, 5, {-500, -500, 0}, {3000, 500, 3500}},
       {"a circle open at its ends", 36000, 20000, true, false, false, false, false, 2 * 36, 5, {-500, -500, 0}, {3000, 500, 3500}},
+      {"a section elsewhere carried to the path's start", 46000, 12000, false, false, false, false, true, 2, 5,
+       {-1000, 0, 0}, {6000, 7000, 0}, true, {30000, 30000}},
   };
   constexpr std::uint8_t kSectionColour = 13;
   journeys::Journey journey(std::chrono::seconds(150));
@@ -829,7 +901,9 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
         ASSERT_GE(doc.Add3DPolyline(3, xs, ys, zs, 0), 0);
         continue;
       }
-      geometry::PrimitiveRecord section = journeys::LineRecord(doc, row.x - 1000, row.y, row.x + 1000, row.y);
+      const journeys::DrawingPoint centre = row.move ? row.section_at : journeys::DrawingPoint{row.x, row.y};
+      geometry::PrimitiveRecord section =
+          journeys::LineRecord(doc, centre.x - 1000, centre.y, centre.x + 1000, centre.y);
       section.set_color(kSectionColour);
       doc.AddPrimitive(1, &section);
       const double xs[] = {row.x, row.x, row.x + 6000}, ys[] = {row.y, row.y + 6000, row.y + 6000};
@@ -854,11 +928,12 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
     SetTicked(journeys::DialogControl(journey, 106), false);
     SetTicked(journeys::DialogControl(journey, 107), row.remain);
     SetTicked(journeys::DialogControl(journey, 1265), row.active);
-    SetTicked(journeys::DialogControl(journey, 1011), false);
+    SetTicked(journeys::DialogControl(journey, 1011), row.move);
     SetTicked(journeys::DialogControl(journey, 108), row.caps);
     journey.ClickDialogButton(QStringLiteral("OK"));
     // The circle is picked at its top, away from the path through its centre.
-    journey.Click(row.circle ? journeys::DrawingPoint{row.x, row.y + 500} : journeys::DrawingPoint{row.x - 700, row.y});
+    const journeys::DrawingPoint centre = row.move ? row.section_at : journeys::DrawingPoint{row.x, row.y};
+    journey.Click(row.circle ? journeys::DrawingPoint{row.x, row.y + 500} : journeys::DrawingPoint{centre.x - 700, centre.y});
     EXPECT_EQ(journey.prompt(), QStringLiteral("軌跡を表すポリラインを指示")) << "the click selected nothing";
     journeys::ClickWhenAsked(journey, question, Aside(journey));
     journey.Click(row.circle ? journeys::DrawingPoint{row.x + 2000, row.y} : journeys::DrawingPoint{row.x, row.y + 3000});
@@ -884,7 +959,7 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
     journeys::ExpectExtents(journeys::ExtentsOf(*back, pipe), {row.x + row.min[0], row.y + row.min[1], row.min[2]},
                             {row.x + row.max[0], row.y + row.max[1], row.max[2]}, 1e-3);
     if (!row.circle) {
-      EXPECT_EQ(journeys::HoldsLine(*back, {row.x - 1000, row.y}, {row.x + 1000, row.y}, 1e-6), row.remain)
+      EXPECT_EQ(journeys::HoldsLine(*back, {centre.x - 1000, centre.y}, {centre.x + 1000, centre.y}, 1e-6), row.remain)
           << (row.remain ? "the kept section is gone" : "the swept section stays");
       if (row.active) EXPECT_NE(pipe->color(), kSectionColour) << "the pipe took the section's colour";
       else EXPECT_EQ(pipe->color(), kSectionColour) << "the pipe did not take the section's colour";
