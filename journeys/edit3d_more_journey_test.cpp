@@ -48,6 +48,16 @@ void ClickChoice(QWidget* radio) {
   QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
 }
 
+// Two level lines from x 10000 to 14000: one on the ground at y 20000,
+// one 1000 up at y 24000.
+void AddLowAndHighLines(document::COrvaneDoc& doc) {
+  geometry::PrimitiveRecord low = journeys::LineRecord(doc, 10000, 20000, 14000, 20000);
+  geometry::PrimitiveRecord high = journeys::LineRecord(doc, 10000, 24000, 14000, 24000);
+  geometry::Set(&high, geometry::fields::line::h, 1000.0);
+  doc.AddPrimitive(1, &low);
+  doc.AddPrimitive(1, &high);
+}
+
 const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
   return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
 }
@@ -218,13 +228,7 @@ TEST(Edit3DMoreJourney, Divide3DBetweenTwoPointsDrawsLinesToTheBasePoint) {
 // the package of two triangles spanning both heights.
 TEST(Edit3DMoreJourney, SkinJoinsTwoContourLinesWithTriangles) {
   journeys::Journey journey(std::chrono::seconds(60));
-  journeys::StartWith3D(journey, "SKIN.MPX", [](document::COrvaneDoc& doc) {
-    geometry::PrimitiveRecord low = journeys::LineRecord(doc, 10000, 20000, 14000, 20000);
-    geometry::PrimitiveRecord high = journeys::LineRecord(doc, 10000, 24000, 14000, 24000);
-    geometry::Set(&high, geometry::fields::line::h, 1000.0);
-    doc.AddPrimitive(1, &low);
-    doc.AddPrimitive(1, &high);
-  });
+  journeys::StartWith3D(journey, "SKIN.MPX", AddLowAndHighLines);
   constexpr journeys::DrawingPoint kLow{12000, 20000}, kHigh{12000, 24000};
   const QString pick = QStringLiteral("スキニングを行う図形を指示");
   const QString confirm = QStringLiteral("スキニングを行います。");
@@ -421,6 +425,18 @@ TEST(Edit3DMoreJourney, IllegalFaceReportsTheLiftedFaceAndSplitsItIntoTriangles)
 
 // --- The other choices of the dialogs, one row each.
 
+// The command's dialog `title` shown again, by the right button at its
+// first step when `right_button`: キャンセル there ends the command, and the
+// drawing is saved.
+void CancelAtTheDialogAndSave(journeys::Journey& journey, const QString& title, bool right_button) {
+  if (right_button) journey.RightClick(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << title.toStdString() << ": the command runs on after キャンセル";
+  journey.Save();
+}
+
+
 // A click on the radio button or check box `id` of the shown dialog.
 void ClickControl(journeys::Journey& journey, int id) {
   QWidget* control = journeys::DialogControl(journey, id);
@@ -436,56 +452,42 @@ void SetTicked(QWidget* box, bool on) {
   ASSERT_EQ(box->property("checked").toBool(), on) << "the box did not take the click";
 }
 
-// Once the prompt shows `prompt`, Escape, as a user leaves a question
-// asked inside a step; fails naming the prompt when it is not asked.
-void EscapeWhenAsked(journeys::Journey& journey, const QString& prompt, int limit_ms = 5000) {
-  auto* poll = new QTimer(qApp);
-  auto waited = std::make_shared<QElapsedTimer>();
-  waited->start();
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, &journey, prompt, limit_ms] {
-    const bool asked = journey.prompt() == prompt;
-    if (!asked && waited->elapsed() <= limit_ms) return;
-    poll->stop();
-    poll->deleteLater();
-    if (asked) journey.Escape();
-    else ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked";
-  });
-  poll->start(20);
-}
-
 using Point3 = std::array<double, 3>;
 
 const QString kFaceQuestion = QStringLiteral("面の向きはこれでいいですか？([ESC]キーでキャンセル)");
 
-// Each time the prompt shows `prompt`, the next of the buttons clicked
-// away from the figures, as a user answers a question that is asked again
-// after each answer; fails naming the prompt when the answers are not
-// all taken within `limit_ms`.
-void AnswerEachWhenAsked(journeys::Journey& journey, const QString& prompt, std::vector<int> buttons,
-                         int limit_ms = 5000) {
+// Each time the prompt shows `prompt`, the next of the answers (a click,
+// Escape), as a user answers a question asked inside a step, and asked
+// again after each answer; fails naming the prompt when the answers are
+// not all taken within `limit_ms`.
+void AnswerEachWhenAsked(journeys::Journey& journey, const QString& prompt,
+                         std::vector<std::function<void()>> answers, int limit_ms = 5000) {
   auto* poll = new QTimer(qApp);
   auto waited = std::make_shared<QElapsedTimer>();
   waited->start();
-  auto left = std::make_shared<std::vector<int>>(std::move(buttons));
+  auto left = std::make_shared<std::vector<std::function<void()>>>(std::move(answers));
   QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, left, &journey, prompt, limit_ms] {
-    if (journey.prompt() == prompt && !left->empty()) {
-      const int button = left->front();
-      left->erase(left->begin());
-      if (left->empty()) {
-        poll->stop();
-        poll->deleteLater();
-      }
-      journey.Click(Aside(journey), button);
-      return;
-    }
-    if (waited->elapsed() > limit_ms) {
+    const bool asked = journey.prompt() == prompt;
+    if (!asked && waited->elapsed() <= limit_ms) return;
+    if (!asked || left->size() == 1) {
       poll->stop();
       poll->deleteLater();
-      ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked again; the prompt shows \""
-                    << journey.prompt().toStdString() << "\"";
     }
+    if (!asked) {
+      ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked; the prompt shows \""
+                    << journey.prompt().toStdString() << "\"";
+      return;
+    }
+    const std::function<void()> answer = left->front();
+    left->erase(left->begin());
+    answer();
   });
   poll->start(20);
+}
+
+// A click of the button away from the figures, as an answer.
+std::function<void()> ClickAside(journeys::Journey& journey, int qt_button) {
+  return [&journey, qt_button] { journey.Click(Aside(journey), qt_button); };
 }
 
 // The Newell normal of a face's points in order (the closing point
@@ -539,15 +541,12 @@ std::string Listed(const std::vector<const geometry::PrimitiveRecord*>& lines) {
 double OffPlane(const geometry::PrimitiveRecord* face) {
   std::vector<Point3> points;
   for (int k = 1; k < face->nrec(); ++k) points.push_back(EndsOf(face + k)[0]);
-  double n[3] = {0, 0, 0}, mean[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point3& a = points[i];
-    const Point3& b = points[(i + 1) % points.size()];
-    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
-    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
-    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-    for (int axis = 0; axis < 3; ++axis) mean[axis] += a[axis] / static_cast<double>(points.size());
-  }
+  if (points.empty()) return 1e9;
+  Point3 mean{0, 0, 0};
+  for (const Point3& p : points)
+    for (int axis = 0; axis < 3; ++axis) mean[axis] += p[axis] / static_cast<double>(points.size());
+  points.push_back(points.front());
+  const Point3 n = NewellNormal(points);
   const double length = std::hypot(n[0], n[1], n[2]);
   if (length == 0) return 1e9;
   double farthest = 0;
@@ -555,6 +554,12 @@ double OffPlane(const geometry::PrimitiveRecord* face) {
     farthest = std::max(farthest, std::abs(((p[0] - mean[0]) * n[0] + (p[1] - mean[1]) * n[1] +
                                             (p[2] - mean[2]) * n[2]) / length));
   return farthest;
+}
+
+// How many live figures of the type the drawing saved last holds.
+std::size_t SavedCount(const journeys::Journey& journey, int type) {
+  const auto back = journey.ReadBack(journey.DrawingPath());
+  return back ? journeys::LivePrimitives(*back, type).size() : 0;
 }
 
 // The figures of a type that a row added: those behind the ones there
@@ -585,14 +590,12 @@ Point3 OnStretch(const Point3& s, const Point3& e, int k) {
 TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
   journeys::Journey journey(std::chrono::seconds(150));
   journeys::StartWith3D(journey, "DIVIDE3K.MPX", [](document::COrvaneDoc& doc) {
-    geometry::PrimitiveRecord low = journeys::LineRecord(doc, 10000, 20000, 14000, 20000);
-    geometry::PrimitiveRecord high = journeys::LineRecord(doc, 10000, 24000, 14000, 24000);
-    geometry::Set(&high, geometry::fields::line::h, 1000.0);
+    AddLowAndHighLines(doc);
     geometry::PrimitiveRecord across = journeys::LineRecord(doc, 28000, 20000, 34000, 20000);
     geometry::PrimitiveRecord upright = journeys::LineRecord(doc, 30000, 18000, 30000, 24000);
     geometry::PrimitiveRecord raised = journeys::LineRecord(doc, 10000, 30000, 14000, 30000);
     geometry::Set(&raised, geometry::fields::line::h, 500.0);
-    for (geometry::PrimitiveRecord* line : {&low, &high, &across, &upright, &raised}) doc.AddPrimitive(1, line);
+    for (geometry::PrimitiveRecord* line : {&across, &upright, &raised}) doc.AddPrimitive(1, line);
     ASSERT_GE(doc.AddCircle(44000, 28000, 2000, 300, 0), 0);
     ASSERT_GE(doc.AddCircle(44000, 16000, 2000, 0, 0), 0);
     ASSERT_GE(doc.AddCircle(22000, 28000, 1500, 0, 0), 0);
@@ -704,12 +707,7 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::size_t before = 0;
-    {
-      const auto back = journey.ReadBack(journey.DrawingPath());
-      ASSERT_NE(back, nullptr);
-      before = journeys::LivePrimitives(*back, row.type).size();
-    }
+    const std::size_t before = SavedCount(journey, row.type);
     journey.Menu({QStringLiteral("線分操作"), QStringLiteral("等分割：3D")});
     ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("等分割(3D)")) << "DIVIDE3D shows no dialog";
     ClickControl(journey, row.kind);
@@ -731,12 +729,7 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
                                         << " at the prompt " << journey.prompt().toStdString();
     }
     EXPECT_EQ(journey.running_command(), QStringLiteral("DIVIDE3")) << "DIVIDE3D ended after one division";
-    journey.RightClick(Aside(journey));
-    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("等分割(3D)"))
-        << "the right button at the first step did not bring the dialog back";
-    journey.ClickDialogButton(QStringLiteral("キャンセル"));
-    EXPECT_TRUE(journey.running_command().isEmpty()) << "DIVIDE3D runs on after キャンセル";
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("等分割(3D)"), true));
 
     const auto back = journey.ReadBack();
     ASSERT_NE(back, nullptr);
@@ -799,12 +792,7 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
   bool first_up = true;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::size_t before = 0;
-    {
-      const auto back = journey.ReadBack(journey.DrawingPath());
-      ASSERT_NE(back, nullptr);
-      before = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE).size();
-    }
+    const std::size_t before = SavedCount(journey, geometry::OBJ_PACKAGE);
     journey.Menu({QStringLiteral("３次元化"), QStringLiteral("スキニング")});
     ASSERT_EQ(journey.ActiveDialogTitle(), title) << "SKIN shows no dialog";
     ClickControl(journey, row.corresponding ? 1992 : 1991);
@@ -830,15 +818,13 @@ TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
     journey.RightClick(Aside(journey));
     EXPECT_EQ(journey.prompt(), QStringLiteral("スキニングを行います。")) << "two contours: no confirmation asked";
     if (row.turns >= 0) {
-      std::vector<int> answers(static_cast<std::size_t>(row.turns), Qt::RightButton);
-      answers.push_back(Qt::LeftButton);
+      std::vector<std::function<void()>> answers(static_cast<std::size_t>(row.turns),
+                                                 ClickAside(journey, Qt::RightButton));
+      answers.push_back(ClickAside(journey, Qt::LeftButton));
       AnswerEachWhenAsked(journey, kFaceQuestion, answers);
     }
     journey.Click(Aside(journey));
-    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not open for the next skin";
-    journey.ClickDialogButton(QStringLiteral("キャンセル"));
-    EXPECT_TRUE(journey.running_command().isEmpty()) << "SKIN runs on after キャンセル";
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, false));
 
     const auto back = journey.ReadBack();
     ASSERT_NE(back, nullptr);
@@ -916,12 +902,7 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
   const QString question = QStringLiteral("このポリラインでいいですか？");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::size_t before = 0;
-    {
-      const auto back = journey.ReadBack(journey.DrawingPath());
-      ASSERT_NE(back, nullptr);
-      before = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE).size();
-    }
+    const std::size_t before = SavedCount(journey, geometry::OBJ_PACKAGE);
     journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
     ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
     SetTicked(journeys::DialogControl(journey, 109), row.level);
@@ -939,12 +920,7 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
     journey.Click(row.circle ? journeys::DrawingPoint{row.x + 2000, row.y} : journeys::DrawingPoint{row.x, row.y + 3000});
     journey.Settle(100);
     EXPECT_EQ(journey.running_command(), QStringLiteral("PIPE")) << "PIPE ended after one sweep";
-    journey.RightClick(Aside(journey));
-    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ"))
-        << "the right button at the next selection did not bring the dialog back";
-    journey.ClickDialogButton(QStringLiteral("キャンセル"));
-    EXPECT_TRUE(journey.running_command().isEmpty()) << "PIPE runs on after キャンセル";
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
 
     const auto back = journey.ReadBack();
     ASSERT_NE(back, nullptr);
@@ -1011,7 +987,7 @@ TEST(Edit3DMoreJourney, IllegalFaceOtherChoicesRepairAsChosen) {
     ClickControl(journey, row.onto_plane ? 1742 : 1743);
     SetTicked(journeys::DialogControl(journey, 1514), row.confirm);
     journey.ClickDialogButton(QStringLiteral("OK"));
-    if (row.escape) EscapeWhenAsked(journey, question);
+    if (row.escape) AnswerEachWhenAsked(journey, question, {[&journey] { journey.Escape(); }});
     else if (row.confirm) journeys::ClickWhenAsked(journey, question, Aside(journey));
     for (std::size_t k = 0; k < row.squares.size(); ++k)
       journey.Click({row.squares[k], 21000}, Qt::LeftButton,
@@ -1021,9 +997,7 @@ TEST(Edit3DMoreJourney, IllegalFaceOtherChoicesRepairAsChosen) {
     EXPECT_EQ(IllegalFaceReport(journey), QStringLiteral("修復結果/修復した図形：%1 個/修復したポリゴン：%1 個/"
                                                          "修復した穴ポリゴン：0 個")
                                               .arg(row.repaired));
-    journey.ClickDialogButton(QStringLiteral("キャンセル"));
-    EXPECT_TRUE(journey.running_command().isEmpty()) << "ILFACE runs on after キャンセル";
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, false));
 
     const auto back = journey.ReadBack();
     ASSERT_NE(back, nullptr);
