@@ -948,6 +948,55 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
   }
 }
 
+// PIPE with 面の向きをチェック over two sections picked together: Escape at
+// the question of the first package stops the checking, and the second
+// package is built without asking. The reopened drawing holds both.
+TEST(Edit3DMoreJourney, PipeFaceCheckLeftWithEscapeBuildsTheOtherSectionsWithoutAsking) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "PIPEF.MPX", [](document::COrvaneDoc& doc) {
+    for (const double y : {20000.0, 19500.0}) {
+      geometry::PrimitiveRecord section = journeys::LineRecord(doc, 9000, y, 11000, y);
+      doc.AddPrimitive(1, &section);
+    }
+    const double xs[] = {10000, 10000, 16000}, ys[] = {20000, 26000, 26000};
+    geometry::PrimitiveRecord path[3];
+    const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
+    ASSERT_EQ(n, 3);
+    doc.AddPrimitive(n, path);
+  });
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
+  SetTicked(journeys::DialogControl(journey, 106), true);
+  SetTicked(journeys::DialogControl(journey, 107), false);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({9300, 20000}, Qt::LeftButton, Qt::ShiftModifier);
+  journey.Click({9300, 19500});
+  ASSERT_EQ(journey.prompt(), QStringLiteral("軌跡を表すポリラインを指示")) << "the clicks selected nothing";
+  // Every time the face question is asked: Escape the first time, the left
+  // button after that (which should not come).
+  int asked = 0;
+  QTimer answers;
+  QObject::connect(&answers, &QTimer::timeout, &answers, [&] {
+    if (journey.prompt() != kFaceQuestion) return;
+    if (++asked == 1) journey.Escape();
+    else journey.Click(Aside(journey));
+  });
+  answers.start(20);
+  journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), Aside(journey));
+  journey.Click({10000, 23000});
+  journey.Settle(100);
+  answers.stop();
+  EXPECT_EQ(asked, 1) << "the face question came back after Escape";
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto pipes = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(pipes.size(), 2u) << "not a package for each section";
+  for (const auto* pipe : pipes) EXPECT_EQ(journeys::FacesOf(*back, pipe).size(), 2u) << "one band for each edge";
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).empty()) << "a swept section stays";
+}
+
 // ILFACE's other choices, each a row on one drawing with square faces of
 // its own, one corner of each lifted by 500: the repair by moving the
 // vertices onto a plane (頂点を移動して平面にする), confirmed by a click,
