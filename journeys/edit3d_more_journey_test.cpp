@@ -578,15 +578,16 @@ Point3 OnStretch(const Point3& s, const Point3& e, int k) {
 }
 
 // DIVIDE3D's other kinds, each a row on one drawing: between two parallel
-// lines at two heights (距離), across the angle of two crossing lines
-// (角度), between two typed points by segments of a length centred on the
-// stretch or on the base point's side, or by points when the length is 0
-// (２点間 with 線分長 and 偏心), a circle by lines to its centre (角度),
-// a picked circle by segments outside it or centred on it and a picked
-// line by lines to a base point (プリミティブ). Each row chooses its kind and count in the
-// dialog, gives its picks or points, and goes back to the dialog with the
-// right button, where キャンセル ends the command; the saved and reopened
-// drawing holds what the row added.
+// lines at two heights and between two circles of one centre (距離);
+// across the angle of two crossing lines and a circle by lines to its
+// centre (角度); between two typed points by segments of a length centred
+// on the stretch or on the base point's side, or by points when the length
+// is 0 (２点間 with 線分長 and 偏心); a picked circle by segments outside it
+// or centred on it and a picked line by lines to a base point (プリミティ
+// ブ). Each row chooses its kind and count in the dialog, gives its picks
+// or points, and goes back to the dialog with the right button, where キャ
+// ンセル ends the command; the saved and reopened drawing holds what the
+// row added.
 TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
   journeys::Journey journey(std::chrono::seconds(150));
   journeys::StartWith3D(journey, "DIVIDE3K.MPX", [](document::COrvaneDoc& doc) {
@@ -599,6 +600,8 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
     ASSERT_GE(doc.AddCircle(44000, 28000, 2000, 300, 0), 0);
     ASSERT_GE(doc.AddCircle(44000, 16000, 2000, 0, 0), 0);
     ASSERT_GE(doc.AddCircle(22000, 28000, 1500, 0, 0), 0);
+    ASSERT_GE(doc.AddCircle(36000, 30000, 1000, 0, 0), 0);
+    ASSERT_GE(doc.AddCircle(36000, 30000, 3000, 1000, 0), 0);
   });
   // A click on a circle half way between its quarter points, where no
   // division line starts.
@@ -637,6 +640,19 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
          for (int k = 1; k <= 3; ++k)
            EXPECT_TRUE(HoldsLine3D(added, {10000, 20000.0 + 1000 * k, 250.0 * k}, {14000, 20000.0 + 1000 * k, 250.0 * k}))
                << "no line " << k << " between the two: " << Listed(added);
+       }},
+      {"distance between two circles of one centre at two heights", 1013, nullptr, false,
+       {{nullptr, on_circle(36000, 30000, 1000)}, {nullptr, on_circle(36000, 30000, 3000)}}, geometry::OBJ_CIRCLE,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         namespace c = geometry::fields::circle;
+         ASSERT_EQ(added.size(), 3u) << "four parts give three circles";
+         for (int k = 1; k <= 3; ++k) {
+           SCOPED_TRACE(k);
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::x), 36000, 1e-6);
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::y), 30000, 1e-6);
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::r), 1000 + 500 * k, 1e-6) << "the radius is not interpolated";
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::h), 250.0 * k, 1e-6) << "the height is not interpolated";
+         }
        }},
       {"angle of two crossing lines", 1014, nullptr, false,
        {{nullptr, {33000, 20000}}, {nullptr, {30000, 23000}}}, geometry::OBJ_3DLINE,
