@@ -58,6 +58,16 @@ void AddLowAndHighLines(document::COrvaneDoc& doc) {
   doc.AddPrimitive(1, &high);
 }
 
+// A polyline path from (x, y) 6000 up the drawing that turns left by a
+// right angle to run 6000 along x.
+void AddTurningPath(document::COrvaneDoc& doc, double x, double y) {
+  const double xs[] = {x, x, x + 6000}, ys[] = {y, y + 6000, y + 6000};
+  geometry::PrimitiveRecord path[3];
+  const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
+  ASSERT_EQ(n, 3);
+  doc.AddPrimitive(n, path);
+}
+
 const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
   return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
 }
@@ -287,11 +297,7 @@ TEST(Edit3DMoreJourney, PipeSweepsALineAlongAPathMitredAtTheJoint) {
   journeys::StartWith3D(journey, "PIPE.MPX", [](document::COrvaneDoc& doc) {
     geometry::PrimitiveRecord section = journeys::LineRecord(doc, 9000, 20000, 11000, 20000);
     doc.AddPrimitive(1, &section);
-    const double xs[] = {10000, 10000, 16000}, ys[] = {20000, 26000, 26000};
-    geometry::PrimitiveRecord path[3];
-    const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
-    ASSERT_EQ(n, 3);
-    doc.AddPrimitive(n, path);
+    AddTurningPath(doc, 10000, 20000);
   });
   constexpr journeys::DrawingPoint kSection{9300, 20000}, kPath{10000, 23000};
   const QString path_prompt = QStringLiteral("軌跡を表すポリラインを指示");
@@ -908,11 +914,7 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
           journeys::LineRecord(doc, centre.x - 1000, centre.y, centre.x + 1000, centre.y);
       section.set_color(kSectionColour);
       doc.AddPrimitive(1, &section);
-      const double xs[] = {row.x, row.x, row.x + 6000}, ys[] = {row.y, row.y + 6000, row.y + 6000};
-      geometry::PrimitiveRecord path[3];
-      const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
-      ASSERT_EQ(n, 3);
-      doc.AddPrimitive(n, path);
+      AddTurningPath(doc, row.x, row.y);
     }
   });
   const QString question = QStringLiteral("このポリラインでいいですか？");
@@ -974,11 +976,7 @@ TEST(Edit3DMoreJourney, PipeFaceCheckLeftWithEscapeBuildsTheOtherSectionsWithout
       geometry::PrimitiveRecord section = journeys::LineRecord(doc, 9000, y, 11000, y);
       doc.AddPrimitive(1, &section);
     }
-    const double xs[] = {10000, 10000, 16000}, ys[] = {20000, 26000, 26000};
-    geometry::PrimitiveRecord path[3];
-    const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
-    ASSERT_EQ(n, 3);
-    doc.AddPrimitive(n, path);
+    AddTurningPath(doc, 10000, 20000);
   });
   journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
