@@ -7,10 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -38,6 +46,26 @@ void StartOnCuboid(journeys::Journey& journey) {
 // circle and its text only, which a wide button's middle may miss.
 void ClickChoice(QWidget* radio) {
   QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+}
+
+// Two level lines from x 10000 to 14000: one on the ground at y 20000,
+// one 1000 up at y 24000.
+void AddLowAndHighLines(document::COrvaneDoc& doc) {
+  geometry::PrimitiveRecord low = journeys::LineRecord(doc, 10000, 20000, 14000, 20000);
+  geometry::PrimitiveRecord high = journeys::LineRecord(doc, 10000, 24000, 14000, 24000);
+  geometry::Set(&high, geometry::fields::line::h, 1000.0);
+  doc.AddPrimitive(1, &low);
+  doc.AddPrimitive(1, &high);
+}
+
+// A polyline path from (x, y) 6000 up the drawing that turns left by a
+// right angle to run 6000 along x.
+void AddTurningPath(document::COrvaneDoc& doc, double x, double y) {
+  const double xs[] = {x, x, x + 6000}, ys[] = {y, y + 6000, y + 6000};
+  geometry::PrimitiveRecord path[3];
+  const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
+  ASSERT_EQ(n, 3);
+  doc.AddPrimitive(n, path);
 }
 
 const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
@@ -210,13 +238,7 @@ TEST(Edit3DMoreJourney, Divide3DBetweenTwoPointsDrawsLinesToTheBasePoint) {
 // the package of two triangles spanning both heights.
 TEST(Edit3DMoreJourney, SkinJoinsTwoContourLinesWithTriangles) {
   journeys::Journey journey(std::chrono::seconds(60));
-  journeys::StartWith3D(journey, "SKIN.MPX", [](document::COrvaneDoc& doc) {
-    geometry::PrimitiveRecord low = journeys::LineRecord(doc, 10000, 20000, 14000, 20000);
-    geometry::PrimitiveRecord high = journeys::LineRecord(doc, 10000, 24000, 14000, 24000);
-    geometry::Set(&high, geometry::fields::line::h, 1000.0);
-    doc.AddPrimitive(1, &low);
-    doc.AddPrimitive(1, &high);
-  });
+  journeys::StartWith3D(journey, "SKIN.MPX", AddLowAndHighLines);
   constexpr journeys::DrawingPoint kLow{12000, 20000}, kHigh{12000, 24000};
   const QString pick = QStringLiteral("スキニングを行う図形を指示");
   const QString confirm = QStringLiteral("スキニングを行います。");
@@ -275,11 +297,7 @@ TEST(Edit3DMoreJourney, PipeSweepsALineAlongAPathMitredAtTheJoint) {
   journeys::StartWith3D(journey, "PIPE.MPX", [](document::COrvaneDoc& doc) {
     geometry::PrimitiveRecord section = journeys::LineRecord(doc, 9000, 20000, 11000, 20000);
     doc.AddPrimitive(1, &section);
-    const double xs[] = {10000, 10000, 16000}, ys[] = {20000, 26000, 26000};
-    geometry::PrimitiveRecord path[3];
-    const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
-    ASSERT_EQ(n, 3);
-    doc.AddPrimitive(n, path);
+    AddTurningPath(doc, 10000, 20000);
   });
   constexpr journeys::DrawingPoint kSection{9300, 20000}, kPath{10000, 23000};
   const QString path_prompt = QStringLiteral("軌跡を表すポリラインを指示");
@@ -408,6 +426,658 @@ TEST(Edit3DMoreJourney, IllegalFaceReportsTheLiftedFaceAndSplitsItIntoTriangles)
     }
   }
   EXPECT_EQ(triangles, 2);
+}
+
+
+// --- The other choices of the dialogs, one row each.
+
+// The command's dialog `title` shown again, by the right button at its
+// first step when `right_button`: キャンセル there ends the command, and the
+// drawing is saved.
+void CancelAtTheDialogAndSave(journeys::Journey& journey, const QString& title, bool right_button) {
+  if (right_button) journey.RightClick(Aside(journey));
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << title.toStdString() << ": the command runs on after キャンセル";
+  journey.Save();
+}
+
+
+// A click on the radio button or check box `id` of the shown dialog.
+void ClickControl(journeys::Journey& journey, int id) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  ASSERT_NE(control, nullptr) << "no control " << id << " in " << journey.ActiveDialogTitle().toStdString();
+  ClickChoice(control);
+}
+
+// A check box of a dialog brought to `on` as a user does: looked at, and
+// clicked on its box only when it shows the other state.
+void SetTicked(QWidget* box, bool on) {
+  ASSERT_NE(box, nullptr) << "no check box";
+  if (box->property("checked").toBool() != on) ClickChoice(box);
+  ASSERT_EQ(box->property("checked").toBool(), on) << "the box did not take the click";
+}
+
+using Point3 = std::array<double, 3>;
+
+const QString kFaceQuestion = QStringLiteral("面の向きはこれでいいですか？([ESC]キーでキャンセル)");
+
+// Each time the prompt shows `prompt`, the next of the answers (a click,
+// Escape), as a user answers a question asked inside a step, and asked
+// again after each answer; fails naming the prompt when the answers are
+// not all taken within `limit_ms`.
+void AnswerEachWhenAsked(journeys::Journey& journey, const QString& prompt,
+                         std::vector<std::function<void()>> answers, int limit_ms = 5000) {
+  auto* poll = new QTimer(qApp);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  auto left = std::make_shared<std::vector<std::function<void()>>>(std::move(answers));
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, left, &journey, prompt, limit_ms] {
+    const bool asked = journey.prompt() == prompt;
+    if (!asked && waited->elapsed() <= limit_ms) return;
+    if (!asked || left->size() == 1) {
+      poll->stop();
+      poll->deleteLater();
+    }
+    if (!asked) {
+      ADD_FAILURE() << "the question \"" << prompt.toStdString() << "\" was not asked; the prompt shows \""
+                    << journey.prompt().toStdString() << "\"";
+      return;
+    }
+    const std::function<void()> answer = left->front();
+    left->erase(left->begin());
+    answer();
+  });
+  poll->start(20);
+}
+
+// A click of the button away from the figures, as an answer.
+std::function<void()> ClickAside(journeys::Journey& journey, int qt_button) {
+  return [&journey, qt_button] { journey.Click(Aside(journey), qt_button); };
+}
+
+// The Newell normal of a face's points in order (the closing point
+// repeating the first).
+Point3 NewellNormal(const std::vector<Point3>& face) {
+  Point3 n{0, 0, 0};
+  for (std::size_t i = 0; i + 1 < face.size(); ++i) {
+    const Point3& a = face[i];
+    const Point3& b = face[i + 1];
+    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+  }
+  return n;
+}
+
+double Distance(const Point3& a, const Point3& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// The two ends of a 3D line read back.
+std::array<Point3, 2> EndsOf(const geometry::PrimitiveRecord* line) {
+  namespace l3 = geometry::fields::line3d;
+  return {Point3{geometry::Get(line, l3::x1), geometry::Get(line, l3::y1), geometry::Get(line, l3::z1)},
+          Point3{geometry::Get(line, l3::x2), geometry::Get(line, l3::y2), geometry::Get(line, l3::z2)}};
+}
+
+// Whether one of the lines runs between the two points, either way round.
+bool HoldsLine3D(const std::vector<const geometry::PrimitiveRecord*>& lines, const Point3& p, const Point3& q) {
+  for (const auto* line : lines) {
+    const auto [a, b] = EndsOf(line);
+    if ((Distance(a, p) < 1e-3 && Distance(b, q) < 1e-3) || (Distance(a, q) < 1e-3 && Distance(b, p) < 1e-3))
+      return true;
+  }
+  return false;
+}
+
+std::string Listed(const std::vector<const geometry::PrimitiveRecord*>& lines) {
+  std::string text;
+  for (const auto* line : lines) {
+    const auto [a, b] = EndsOf(line);
+    text += "(" + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]) + ")-(" +
+            std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]) + ") ";
+  }
+  return text;
+}
+
+// How far the farthest vertex of a face (its records in a row, as the
+// drawing holds them) lies from the plane through the
+// face's middle with its Newell normal (0 for a flat face).
+double OffPlane(const geometry::PrimitiveRecord* face) {
+  std::vector<Point3> points;
+  for (int k = 1; k < face->nrec(); ++k) points.push_back(EndsOf(face + k)[0]);
+  if (points.empty()) return 1e9;
+  Point3 mean{0, 0, 0};
+  for (const Point3& p : points)
+    for (int axis = 0; axis < 3; ++axis) mean[axis] += p[axis] / static_cast<double>(points.size());
+  points.push_back(points.front());
+  const Point3 n = NewellNormal(points);
+  const double length = std::hypot(n[0], n[1], n[2]);
+  if (length == 0) return 1e9;
+  double farthest = 0;
+  for (const Point3& p : points)
+    farthest = std::max(farthest, std::abs(((p[0] - mean[0]) * n[0] + (p[1] - mean[1]) * n[1] +
+                                            (p[2] - mean[2]) * n[2]) / length));
+  return farthest;
+}
+
+// How many live figures of the type the drawing saved last holds.
+std::size_t SavedCount(const journeys::Journey& journey, int type) {
+  const auto back = journey.ReadBack(journey.DrawingPath());
+  return back ? journeys::LivePrimitives(*back, type).size() : 0;
+}
+
+// The figures of a type that a row added: those behind the ones there
+// before it.
+std::vector<const geometry::PrimitiveRecord*> AddedSince(const document::COrvaneDoc& doc, int type,
+                                                         std::size_t before) {
+  auto all = journeys::LivePrimitives(doc, type);
+  if (all.size() <= before) return {};
+  return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
+
+// The division lines of two points S, E and the base point B for N 4: the
+// points of division at S + k (E - S) / 4, k 1 to 3.
+Point3 OnStretch(const Point3& s, const Point3& e, int k) {
+  return {s[0] + (e[0] - s[0]) * k / 4, s[1] + (e[1] - s[1]) * k / 4, s[2] + (e[2] - s[2]) * k / 4};
+}
+
+// DIVIDE3D's other kinds, each a row on one drawing: between two parallel
+// lines at two heights and between two circles of one centre (距離);
+// across the angle of two crossing lines and a circle by lines to its
+// centre (角度); between two typed points by segments of a length centred
+// on the stretch or on the base point's side, or by points when the length
+// is 0 (２点間 with 線分長 and 偏心); a picked circle by segments outside it
+// or centred on it and a picked line by lines to a base point (プリミティ
+// ブ). Each row chooses its kind and count in the dialog, gives its picks
+// or points, and goes back to the dialog with the right button, where キャ
+// ンセル ends the command; the saved and reopened drawing holds what the
+// row added.
+TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "DIVIDE3K.MPX", [](document::COrvaneDoc& doc) {
+    AddLowAndHighLines(doc);
+    geometry::PrimitiveRecord across = journeys::LineRecord(doc, 28000, 20000, 34000, 20000);
+    geometry::PrimitiveRecord upright = journeys::LineRecord(doc, 30000, 18000, 30000, 24000);
+    geometry::PrimitiveRecord raised = journeys::LineRecord(doc, 10000, 30000, 14000, 30000);
+    geometry::Set(&raised, geometry::fields::line::h, 500.0);
+    for (geometry::PrimitiveRecord* line : {&across, &upright, &raised}) doc.AddPrimitive(1, line);
+    ASSERT_GE(doc.AddCircle(44000, 28000, 2000, 300, 0), 0);
+    ASSERT_GE(doc.AddCircle(44000, 16000, 2000, 0, 0), 0);
+    ASSERT_GE(doc.AddCircle(22000, 28000, 1500, 0, 0), 0);
+    ASSERT_GE(doc.AddCircle(36000, 30000, 1000, 0, 0), 0);
+    ASSERT_GE(doc.AddCircle(36000, 30000, 3000, 1000, 0), 0);
+  });
+  // A click on a circle half way between its quarter points, where no
+  // division line starts.
+  const auto on_circle = [](double cx, double cy, double r) {
+    return journeys::DrawingPoint{cx + r * std::sqrt(0.5), cy + r * std::sqrt(0.5)};
+  };
+  // The lines a circle's division adds at its quarter points, from the
+  // radius `from` to the radius `to` (0: the centre), at the height h.
+  const auto expect_radial = [](double cx, double cy, double h, double from, double to) {
+    return [=](const document::COrvaneDoc&, const std::vector<const geometry::PrimitiveRecord*>& added) {
+      ASSERT_EQ(added.size(), 4u) << Listed(added);
+      for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{1, 0}})
+        EXPECT_TRUE(HoldsLine3D(added, {cx + from * dx, cy + from * dy, h}, {cx + to * dx, cy + to * dy, h}))
+            << "no line at the quarter (" << dx << "," << dy << "): " << Listed(added);
+    };
+  };
+  struct Input {
+    const char* typed;  // a typed point, or null for a click at `at`
+    journeys::DrawingPoint at;
+  };
+  using Lines = std::vector<const geometry::PrimitiveRecord*>;
+  struct Row {
+    const char* name;
+    int kind;            // the radio button of the kind
+    const char* length;  // typed into the length box (null: the length is not used)
+    bool offset;
+    std::vector<Input> inputs;
+    int type;  // what the division adds
+    std::function<void(const document::COrvaneDoc&, const Lines&)> check;
+  };
+  const Point3 s{10000, 40000, 0}, e{14000, 40000, 0};
+  const Row rows[] = {
+      {"distance between lines at two heights", 1013, nullptr, false,
+       {{nullptr, {12000, 20000}}, {nullptr, {12000, 24000}}}, geometry::OBJ_3DLINE,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         for (int k = 1; k <= 3; ++k)
+           EXPECT_TRUE(HoldsLine3D(added, {10000, 20000.0 + 1000 * k, 250.0 * k}, {14000, 20000.0 + 1000 * k, 250.0 * k}))
+               << "no line " << k << " between the two: " << Listed(added);
+       }},
+      {"distance between two circles of one centre at two heights", 1013, nullptr, false,
+       {{nullptr, on_circle(36000, 30000, 1000)}, {nullptr, on_circle(36000, 30000, 3000)}}, geometry::OBJ_CIRCLE,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         namespace c = geometry::fields::circle;
+         ASSERT_EQ(added.size(), 3u) << "four parts give three circles";
+         for (int k = 1; k <= 3; ++k) {
+           SCOPED_TRACE(k);
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::x), 36000, 1e-6);
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::y), 30000, 1e-6);
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::r), 1000 + 500 * k, 1e-6) << "the radius is not interpolated";
+           EXPECT_NEAR(geometry::Get(added[k - 1], c::h), 250.0 * k, 1e-6) << "the height is not interpolated";
+         }
+       }},
+      {"angle of two crossing lines", 1014, nullptr, false,
+       {{nullptr, {33000, 20000}}, {nullptr, {30000, 23000}}}, geometry::OBJ_3DLINE,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         // The right angle into four: the three inner rays at 22.5, 45 and
+         // 67.5 degrees from the first arm, each through the crossing.
+         ASSERT_EQ(added.size(), 3u) << Listed(added);
+         std::vector<double> angles;
+         for (const auto* line : added) {
+           const auto [a, b] = EndsOf(line);
+           double angle = std::atan2(b[1] - a[1], b[0] - a[0]) * 180 / 3.14159265358979323846;
+           angles.push_back(std::fmod(angle + 360, 180));
+           // The crossing lies on the line.
+           const double cross = (b[0] - a[0]) * (20000 - a[1]) - (b[1] - a[1]) * (30000 - a[0]);
+           EXPECT_LT(std::abs(cross) / Distance(a, b), 1e-3) << "a ray misses the crossing: " << Listed(added);
+         }
+         std::sort(angles.begin(), angles.end());
+         for (int k = 0; k < 3; ++k) EXPECT_NEAR(angles[k], 22.5 * (k + 1), 1e-6) << Listed(added);
+       }},
+      {"two points, segments centred on the stretch", 1017, "1000", false,
+       {{"*10000,40000,0", {}}, {"*14000,40000,0", {}}, {"*12000,45000,0", {}}}, geometry::OBJ_3DLINE,
+       [s, e](const document::COrvaneDoc&, const Lines& added) {
+         ASSERT_EQ(added.size(), 3u) << Listed(added);
+         for (int k = 1; k <= 3; ++k) {
+           const Point3 d = OnStretch(s, e, k);
+           EXPECT_TRUE(HoldsLine3D(added, {d[0], d[1] - 500, 0}, {d[0], d[1] + 500, 0}))
+               << "no segment across division " << k << ": " << Listed(added);
+         }
+       }},
+      {"two points, segments on the base point's side", 1017, "1000", true,
+       {{"*10000,40000,0", {}}, {"*14000,40000,0", {}}, {"*12000,45000,0", {}}}, geometry::OBJ_3DLINE,
+       [s, e](const document::COrvaneDoc&, const Lines& added) {
+         ASSERT_EQ(added.size(), 3u) << Listed(added);
+         for (int k = 1; k <= 3; ++k) {
+           const Point3 d = OnStretch(s, e, k);
+           EXPECT_TRUE(HoldsLine3D(added, d, {d[0], d[1] + 1000, 0}))
+               << "no segment from division " << k << " towards the base point: " << Listed(added);
+         }
+       }},
+      {"two points, points for the length 0", 1017, "0", false,
+       {{"*10000,50000,0", {}}, {"*14000,50000,1000", {}}}, geometry::OBJ_POINT,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         namespace pt = geometry::fields::point;
+         ASSERT_EQ(added.size(), 3u) << "four parts give three points";
+         for (int k = 1; k <= 3; ++k) {
+           SCOPED_TRACE(k);
+           EXPECT_NEAR(geometry::Get(added[k - 1], pt::x), 10000 + 1000 * k, 1e-6);
+           EXPECT_NEAR(geometry::Get(added[k - 1], pt::y), 50000, 1e-6);
+           EXPECT_NEAR(geometry::Get(added[k - 1], pt::h), 250.0 * k, 1e-6) << "the height is not interpolated";
+         }
+       }},
+      {"angle of a circle: lines to its centre", 1014, nullptr, false, {{nullptr, on_circle(44000, 28000, 2000)}},
+       geometry::OBJ_3DLINE, expect_radial(44000, 28000, 300, 2000, 0)},
+      {"a picked circle, segments outside it towards the base point", 1018, "500", true,
+       {{nullptr, on_circle(44000, 16000, 2000)}, {"*50000,16000,0", {}}}, geometry::OBJ_3DLINE,
+       expect_radial(44000, 16000, 0, 2000, 2500)},
+      {"a picked circle, segments centred on it", 1018, "500", false,
+       {{nullptr, on_circle(22000, 28000, 1500)}, {"*22000,33000,0", {}}}, geometry::OBJ_3DLINE,
+       expect_radial(22000, 28000, 0, 1250, 1750)},
+      {"a picked line, lines to the base point", 1018, nullptr, false,
+       {{nullptr, {12500, 30000}}, {"*12000,34000,500", {}}}, geometry::OBJ_3DLINE,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         ASSERT_EQ(added.size(), 3u) << Listed(added);
+         for (int k = 1; k <= 3; ++k)
+           EXPECT_TRUE(HoldsLine3D(added, {10000.0 + 1000 * k, 30000, 500}, {12000, 34000, 500}))
+               << "no line from division " << k << " to the base point: " << Listed(added);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = SavedCount(journey, row.type);
+    journey.Menu({QStringLiteral("線分操作"), QStringLiteral("等分割：3D")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("等分割(3D)")) << "DIVIDE3D shows no dialog";
+    ClickControl(journey, row.kind);
+    journeys::TypeOver(journeys::DialogControl(journey, 1016), QStringLiteral("4"));
+    if (row.length) {
+      journeys::TypeOver(journeys::DialogControl(journey, 113), QString::fromLatin1(row.length));
+      SetTicked(journeys::DialogControl(journey, 1549), row.offset);
+      SetTicked(journeys::DialogControl(journey, 1548), true);
+    } else if (row.kind == 1017 || row.kind == 1018) {
+      SetTicked(journeys::DialogControl(journey, 1548), false);
+    }
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays: " << journey.ActiveDialogTitle().toStdString();
+    for (const Input& input : row.inputs) {
+      const int beeps = journey.beeps();
+      if (input.typed) journey.TypeLine(QString::fromLatin1(input.typed));
+      else journey.Click(input.at);
+      EXPECT_EQ(journey.beeps(), beeps) << "refused: " << (input.typed ? input.typed : "a click")
+                                        << " at the prompt " << journey.prompt().toStdString();
+    }
+    EXPECT_EQ(journey.running_command(), QStringLiteral("DIVIDE3")) << "DIVIDE3D ended after one division";
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("等分割(3D)"), true));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 5u) << "a divided line changed";
+    row.check(*back, AddedSince(*back, row.type, before));
+  }
+}
+
+// SKIN's other choices, each a row on one drawing over two contours of its
+// own, 4000 long at the heights 0 and 1000, 4000 apart: made of two lines
+// each, joined by their corresponding vertices into quadrilaterals (対応
+// する頂点を結ぶ, 四角形で分割) or triangles; made of one line each,
+// resampled along their spline by a count of 4 or a distance of 2000 (スプ
+// ライン補間 with 分割数 or 距離) into as many quadrilaterals; and, with 範
+// 囲を指定, only the part of each contour between its first and its middle
+// vertex, clicked after each pick; with 面の向きをチェック the direction
+// shown accepted at once or turned with the right button first. The
+// reopened drawing holds each row's package of faces over the contours it
+// used, facing as the first row's unless turned.
+TEST(Edit3DMoreJourney, SkinOtherChoicesJoinTheContoursAsChosen) {
+  struct Row {
+    const char* name;
+    double x, y;       // where the row's lower contour starts
+    bool two_lines;    // each contour two lines (else one)
+    bool corresponding, spline, by_distance, quads, range;
+    int faces, points;  // faces made and the points of each, the first repeated
+    double reach;       // how far along x the faces reach from the start
+    // 面の向きをチェック: -1 off, else the times the direction shown is
+    // turned with the right button before the left button accepts it.
+    int turns = -1;
+  };
+  const Row rows[] = {
+      {"corresponding vertices into quadrilaterals", 5000, 8000, true, true, false, false, true, false, 2, 5, 4000},
+      {"corresponding vertices into triangles", 15000, 8000, true, true, false, false, false, false, 4, 4, 4000},
+      {"resampled by a count of 4", 25000, 8000, false, true, true, false, true, false, 4, 5, 4000},
+      {"resampled by a distance of 2000", 5000, 20000, false, true, true, true, true, false, 2, 5, 4000},
+      {"a part between two picked vertices", 15000, 20000, true, true, false, false, true, true, 1, 5, 2000},
+      {"the faces' direction shown and accepted", 25000, 20000, true, true, false, false, true, false, 2, 5, 4000, 0},
+      {"the faces' direction shown and turned", 35000, 8000, true, true, false, false, true, false, 2, 5, 4000, 1},
+  };
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "SKINK.MPX", [&rows](document::COrvaneDoc& doc) {
+    for (const Row& row : rows)
+      for (const double rise : {0.0, 1.0}) {
+        const double y = row.y + 4000 * rise;
+        std::vector<geometry::PrimitiveRecord> lines;
+        if (row.two_lines) {
+          lines.push_back(journeys::LineRecord(doc, row.x, y, row.x + 2000, y));
+          lines.push_back(journeys::LineRecord(doc, row.x + 2000, y, row.x + 4000, y));
+        } else {
+          lines.push_back(journeys::LineRecord(doc, row.x, y, row.x + 4000, y));
+        }
+        for (auto& line : lines) {
+          geometry::Set(&line, geometry::fields::line::h, 1000.0 * rise);
+          doc.AddPrimitive(1, &line);
+        }
+      }
+  });
+  const QString title = QStringLiteral("スキニング");
+  bool first_up = true;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = SavedCount(journey, geometry::OBJ_PACKAGE);
+    journey.Menu({QStringLiteral("３次元化"), QStringLiteral("スキニング")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "SKIN shows no dialog";
+    ClickControl(journey, row.corresponding ? 1992 : 1991);
+    SetTicked(journeys::DialogControl(journey, 1676), row.spline);
+    ClickControl(journey, row.by_distance ? 1994 : 1993);
+    journeys::TypeOver(journeys::DialogControl(journey, 1470), QStringLiteral("4"));
+    journeys::TypeOver(journeys::DialogControl(journey, 1472), QStringLiteral("2000"));
+    SetTicked(journeys::DialogControl(journey, 1640), row.quads);
+    SetTicked(journeys::DialogControl(journey, 1639), row.range);
+    SetTicked(journeys::DialogControl(journey, 1988), row.turns >= 0);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    for (const double rise : {0.0, 1.0}) {
+      const double y = row.y + 4000 * rise;
+      EXPECT_EQ(journey.prompt(), QStringLiteral("スキニングを行う図形を指示"));
+      journey.Click({row.x + 1000, y});
+      if (!row.range) continue;
+      EXPECT_EQ(journey.prompt(), QStringLiteral("スキニングの開始点を指示："));
+      journey.Click({row.x, y});
+      EXPECT_EQ(journey.prompt(), QStringLiteral("スキニングの終了点を指示："));
+      journey.Click({row.x + 2000, y});
+    }
+    journey.RightClick(Aside(journey));
+    EXPECT_EQ(journey.prompt(), QStringLiteral("スキニングを行います。")) << "two contours: no confirmation asked";
+    if (row.turns >= 0) {
+      std::vector<std::function<void()>> answers(static_cast<std::size_t>(row.turns),
+                                                 ClickAside(journey, Qt::RightButton));
+      answers.push_back(ClickAside(journey, Qt::LeftButton));
+      AnswerEachWhenAsked(journey, kFaceQuestion, answers);
+    }
+    journey.Click(Aside(journey));
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, false));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const auto added = AddedSince(*back, geometry::OBJ_PACKAGE, before);
+    ASSERT_EQ(added.size(), 1u) << "not one package of faces";
+    const auto faces = journeys::FacesOf(*back, added[0]);
+    EXPECT_EQ(faces.size(), static_cast<std::size_t>(row.faces));
+    for (const auto& face : faces) EXPECT_EQ(face.size(), static_cast<std::size_t>(row.points)) << "another kind of face";
+    // The resampled points lie on the straight contours within the fit.
+    journeys::ExpectExtents(journeys::ExtentsOf(*back, added[0]), {row.x, row.y, 0},
+                            {row.x + row.reach, row.y + 4000, 1000}, 1e-3);
+    // The same contours give the same direction unless it was turned.
+    if (faces.empty()) continue;
+    const bool up = NewellNormal(faces[0])[2] > 0;
+    if (&row == &rows[0]) first_up = up;
+    else if (row.turns >= 0) EXPECT_EQ(up, row.turns % 2 == 0 ? first_up : !first_up) << "the faces face the wrong way";
+  }
+}
+
+// PIPE's other choices, each a row on one drawing with a section and a
+// path of its own: a line across the start of a polyline that turns left,
+// kept in the drawing (選択されたデータを残す), swept with its horizontal
+// lines kept level into triangles (Ｚ軸方向を固定), or swept on a section of
+// colour 13 with the current attributes (アクティブな属性で作成) or its own;
+// a circle of radius 500 swept up a 3D path that rises 3000 and turns to
+// run 3000 along x, capped at both ends (端部にふたをする) or open; a line
+// lying elsewhere carried to the path's start first (軌跡の基点に移動、回
+// 転する). The
+// reopened drawing holds each row's package, its faces and where they
+// reach, and the section kept or gone.
+TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
+  struct Row {
+    const char* name;
+    double x, y;  // the path's start
+    bool circle;  // a circle up a rising path (else a line along a flat one)
+    bool level, remain, active, caps;
+    int faces, points;  // side faces and caps, and the points of each side face
+    Point3 min, max;    // the package's box, from the path's start
+    // 軌跡の基点に移動、回転する: the line section lies elsewhere, centred here.
+    bool move = false;
+    journeys::DrawingPoint section_at = {};
+  };
+  const Row rows[] = {
+      {"the section kept", 8000, 6000, false, false, true, false, true, 2, 5, {-1000, 0, 0}, {6000, 7000, 0}},
+      {"horizontal lines kept level", 22000, 6000, false, true, false, false, true, 4, 4, {-1000, 0, 0}, {6000, 7000, 0}},
+      {"the current attributes", 8000, 20000, false, false, false, true, true, 2, 5, {-1000, 0, 0}, {6000, 7000, 0}},
+      {"the section's attributes", 22000, 20000, false, false, false, false, true, 2, 5, {-1000, 0, 0}, {6000, 7000, 0}},
+      {"a circle capped", 36000, 8000, true, false, false, false, true, 2 * 36 + 2, 5, {-500, -500, 0}, {3000, 500, 3500}},
+      {"a circle open at its ends", 36000, 20000, true, false, false, false, false, 2 * 36, 5, {-500, -500, 0}, {3000, 500, 3500}},
+      {"a section elsewhere carried to the path's start", 46000, 12000, false, false, false, false, true, 2, 5,
+       {-1000, 0, 0}, {6000, 7000, 0}, true, {30000, 30000}},
+  };
+  constexpr std::uint8_t kSectionColour = 13;
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "PIPEK.MPX", [&rows](document::COrvaneDoc& doc) {
+    for (const Row& row : rows) {
+      if (row.circle) {
+        ASSERT_GE(doc.AddCircle(row.x, row.y, 500, 0, 0), 0);
+        const double xs[] = {row.x, row.x, row.x + 3000}, ys[] = {row.y, row.y, row.y}, zs[] = {0, 3000, 3000};
+        ASSERT_GE(doc.Add3DPolyline(3, xs, ys, zs, 0), 0);
+        continue;
+      }
+      const journeys::DrawingPoint centre = row.move ? row.section_at : journeys::DrawingPoint{row.x, row.y};
+      geometry::PrimitiveRecord section =
+          journeys::LineRecord(doc, centre.x - 1000, centre.y, centre.x + 1000, centre.y);
+      section.set_color(kSectionColour);
+      doc.AddPrimitive(1, &section);
+      AddTurningPath(doc, row.x, row.y);
+    }
+  });
+  const QString question = QStringLiteral("このポリラインでいいですか？");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = SavedCount(journey, geometry::OBJ_PACKAGE);
+    journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
+    SetTicked(journeys::DialogControl(journey, 109), row.level);
+    SetTicked(journeys::DialogControl(journey, 106), false);
+    SetTicked(journeys::DialogControl(journey, 107), row.remain);
+    SetTicked(journeys::DialogControl(journey, 1265), row.active);
+    SetTicked(journeys::DialogControl(journey, 1011), row.move);
+    SetTicked(journeys::DialogControl(journey, 108), row.caps);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    // The circle is picked at its top, away from the path through its centre.
+    const journeys::DrawingPoint centre = row.move ? row.section_at : journeys::DrawingPoint{row.x, row.y};
+    journey.Click(row.circle ? journeys::DrawingPoint{row.x, row.y + 500} : journeys::DrawingPoint{centre.x - 700, centre.y});
+    EXPECT_EQ(journey.prompt(), QStringLiteral("軌跡を表すポリラインを指示")) << "the click selected nothing";
+    journeys::ClickWhenAsked(journey, question, Aside(journey));
+    journey.Click(row.circle ? journeys::DrawingPoint{row.x + 2000, row.y} : journeys::DrawingPoint{row.x, row.y + 3000});
+    journey.Settle(100);
+    EXPECT_EQ(journey.running_command(), QStringLiteral("PIPE")) << "PIPE ended after one sweep";
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const auto added = AddedSince(*back, geometry::OBJ_PACKAGE, before);
+    ASSERT_EQ(added.size(), 1u) << "not one package for the section";
+    const geometry::PrimitiveRecord* pipe = added[0];
+    const auto faces = journeys::FacesOf(*back, pipe);
+    EXPECT_EQ(faces.size(), static_cast<std::size_t>(row.faces));
+    int side_faces = 0;
+    for (const auto& face : faces) side_faces += face.size() == static_cast<std::size_t>(row.points) ? 1 : 0;
+    EXPECT_EQ(side_faces, row.faces - (row.circle && row.caps ? 2 : 0)) << "side faces of another kind";
+    journeys::ExpectExtents(journeys::ExtentsOf(*back, pipe), {row.x + row.min[0], row.y + row.min[1], row.min[2]},
+                            {row.x + row.max[0], row.y + row.max[1], row.max[2]}, 1e-3);
+    if (!row.circle) {
+      EXPECT_EQ(journeys::HoldsLine(*back, {centre.x - 1000, centre.y}, {centre.x + 1000, centre.y}, 1e-6), row.remain)
+          << (row.remain ? "the kept section is gone" : "the swept section stays");
+      if (row.active) EXPECT_NE(pipe->color(), kSectionColour) << "the pipe took the section's colour";
+      else EXPECT_EQ(pipe->color(), kSectionColour) << "the pipe did not take the section's colour";
+    } else {
+      for (const auto* circle : journeys::LivePrimitives(*back, geometry::OBJ_CIRCLE))
+        EXPECT_FALSE(std::abs(geometry::Get(circle, geometry::fields::circle::x) - row.x) < 1e-6 &&
+                     std::abs(geometry::Get(circle, geometry::fields::circle::y) - row.y) < 1e-6)
+            << "the swept circle stays";
+    }
+  }
+}
+
+// PIPE with 面の向きをチェック over two sections picked together: Escape at
+// the question of the first package stops the checking, and the second
+// package is built without asking. The reopened drawing holds both.
+TEST(Edit3DMoreJourney, PipeFaceCheckLeftWithEscapeBuildsTheOtherSectionsWithoutAsking) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "PIPEF.MPX", [](document::COrvaneDoc& doc) {
+    for (const double y : {20000.0, 19500.0}) {
+      geometry::PrimitiveRecord section = journeys::LineRecord(doc, 9000, y, 11000, y);
+      doc.AddPrimitive(1, &section);
+    }
+    AddTurningPath(doc, 10000, 20000);
+  });
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
+  SetTicked(journeys::DialogControl(journey, 106), true);
+  SetTicked(journeys::DialogControl(journey, 107), false);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({9300, 20000}, Qt::LeftButton, Qt::ShiftModifier);
+  journey.Click({9300, 19500});
+  ASSERT_EQ(journey.prompt(), QStringLiteral("軌跡を表すポリラインを指示")) << "the clicks selected nothing";
+  // Every time the face question is asked: Escape the first time, the left
+  // button after that (which should not come).
+  int asked = 0;
+  QTimer answers;
+  QObject::connect(&answers, &QTimer::timeout, &answers, [&] {
+    if (journey.prompt() != kFaceQuestion) return;
+    if (++asked == 1) journey.Escape();
+    else journey.Click(Aside(journey));
+  });
+  answers.start(20);
+  journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), Aside(journey));
+  journey.Click({10000, 23000});
+  journey.Settle(100);
+  answers.stop();
+  EXPECT_EQ(asked, 1) << "the face question came back after Escape";
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto pipes = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(pipes.size(), 2u) << "not a package for each section";
+  for (const auto* pipe : pipes) EXPECT_EQ(journeys::FacesOf(*back, pipe).size(), 2u) << "one band for each edge";
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).empty()) << "a swept section stays";
+}
+
+// ILFACE's other choices, each a row on one drawing with square faces of
+// its own, one corner of each lifted by 500: the repair by moving the
+// vertices onto a plane (頂点を移動して平面にする), confirmed by a click,
+// leaves one flat face of four edges in the square; the repair into
+// triangles without the question (修復時に確認する off) splits the face at
+// once; Escape at the question of the first of two picked faces stops the
+// run, both faces kept as they were. Each report counts what was repaired.
+TEST(Edit3DMoreJourney, IllegalFaceOtherChoicesRepairAsChosen) {
+  struct Row {
+    const char* name;
+    std::vector<double> squares;  // the left side of each picked square (from y 20000, 2000 wide)
+    bool onto_plane, confirm, escape;
+    int repaired;      // figures in the report
+    int faces, edges;  // what stands in the squares afterwards, and the edges of each
+  };
+  const Row rows[] = {
+      {"onto a plane, confirmed", {10000}, true, true, false, 1, 1, 4},
+      {"into triangles without the question", {16000}, false, false, false, 1, 2, 3},
+      {"Escape at the first question", {22000, 28000}, false, true, true, 0, 2, 4},
+  };
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "ILFACEK.MPX", [&rows](document::COrvaneDoc& doc) {
+    const double ys[] = {20000, 20000, 22000, 22000, 20000}, zs[] = {0, 0, 500, 0, 0};
+    for (const Row& row : rows)
+      for (const double left : row.squares) {
+        const double xs[] = {left, left + 2000, left + 2000, left, left};
+        ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+      }
+  });
+  const QString title = QStringLiteral("不良面チェック");
+  const QString question = QStringLiteral("この図形を修復しますか？（[ESC]キーでキャンセル）");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Menu({QStringLiteral("３次元化"), QStringLiteral("不良面チェック")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ILFACE shows no dialog";
+    ClickControl(journey, 1741);
+    ClickControl(journey, row.onto_plane ? 1742 : 1743);
+    SetTicked(journeys::DialogControl(journey, 1514), row.confirm);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    if (row.escape) AnswerEachWhenAsked(journey, question, {[&journey] { journey.Escape(); }});
+    else if (row.confirm) journeys::ClickWhenAsked(journey, question, Aside(journey));
+    for (std::size_t k = 0; k < row.squares.size(); ++k)
+      journey.Click({row.squares[k], 21000}, Qt::LeftButton,
+                    k + 1 < row.squares.size() ? Qt::ShiftModifier : Qt::NoModifier);
+    journey.Settle(100);
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the repair";
+    EXPECT_EQ(IllegalFaceReport(journey), QStringLiteral("修復結果/修復した図形：%1 個/修復したポリゴン：%1 個/"
+                                                         "修復した穴ポリゴン：0 個")
+                                              .arg(row.repaired));
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, false));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    int faces = 0;
+    for (const auto* face : journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY)) {
+      const journeys::Extents box = journeys::ExtentsOf(*back, face);
+      const bool in_row = std::any_of(row.squares.begin(), row.squares.end(), [&](double left) {
+        return box.min[0] > left - 1e-6 && box.max[0] < left + 2000 + 1e-6;
+      });
+      if (!in_row) continue;
+      ++faces;
+      EXPECT_EQ(face->nrec(), row.edges + 1) << "a face of another kind in the square";
+      if (!row.onto_plane || row.repaired == 0) continue;
+      EXPECT_LT(OffPlane(face), 1e-6) << "the repaired face is not flat";
+    }
+    EXPECT_EQ(faces, row.faces);
+  }
 }
 
 }  // namespace

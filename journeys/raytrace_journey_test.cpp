@@ -58,15 +58,26 @@ QMdiSubWindow* StartRendering(journeys::Journey& journey) {
   return window;
 }
 
-// Waits until the caption no longer carries a rendering state (" - " and
-// the state) for a while; false when the time runs out.
+// The drawing's own window: the ray-trace window greys it when its thread
+// starts rendering and gives it back once the thread has ended.
+view::DrawingView* DrawingViewOf(journeys::Journey& journey) {
+  for (QMdiSubWindow* sub : journey.frame().mdi_area()->subWindowList())
+    if (auto* drawing = qobject_cast<view::DrawingView*>(sub->widget())) return drawing;
+  return nullptr;
+}
+
+// Waits until the rendering has ended: the drawing's window is usable
+// again and the caption carries no rendering state (" - " and the state).
+// The caption alone tells nothing before the thread's first state arrives,
+// nor in the moment between its last state and its end, when the window
+// still greys its saving; false when the time runs out.
 bool WaitForRenderingEnd(journeys::Journey& journey, QMdiSubWindow* window, int limit_ms) {
+  view::DrawingView* drawing = DrawingViewOf(journey);
+  if (!drawing) return false;
   QDeadlineTimer deadline(limit_ms);
-  int quiet = 0;
   while (!deadline.hasExpired()) {
-    journey.Settle(50);
-    quiet = window->windowTitle().contains(QStringLiteral(" - ")) ? 0 : quiet + 1;
-    if (quiet >= 6) return true;
+    if (drawing->isEnabled() && !window->windowTitle().contains(QStringLiteral(" - "))) return true;
+    journey.Settle(20);
   }
   return false;
 }

@@ -224,11 +224,11 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   // A drawing window activated by the program (opened, chosen from the
   // window menu) has its view take the focus, as one clicked does: without
   // it the first click into the drawing only gave the view the focus.
-  // Commands typed at once run in it too, not in the window active before
-  // until the next timer tick.
+  // Commands go to the activated window's view at once: a command typed
+  // right after Ctrl+Tab must not wait for the timer's next tick to find it.
   connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
-    FocusActiveDrawing();
     TrackActiveView();
+    FocusActiveDrawing();
   });
 
   // Status panes: prompt (stretching), command name (100 pixels), Caps, Num.
