@@ -155,7 +155,10 @@ endfunction()
 # those of them that compile with each other share units of their own
 # (cmake/unity_packs.cmake, written by scripts/unity_packs.py), the rest are
 # compiled on their own. The batches are made here (CMake's GROUP mode), in
-# the order of the target's sources, as CMake's own batches were.
+# the order of the target's sources, as CMake's own batches were. Test
+# programs keep 8 too: with the shared precompiled headers, units of 16 took
+# more CPU time than units of 8 (seven test programs: 218 against 170 CPU-s
+# with clang), and sent thirteen more sources to units of their own.
 option(ORV_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(ORV_UNITY_BATCH 8 CACHE STRING "Sources in one unit of a unity build")
 set(ORV_UNITY_TEST_BATCH 8 CACHE STRING "Sources in one unit of a test program's unity build")
