@@ -89,31 +89,40 @@ set(ORV_QT_PCH
   <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QMainWindow>
   <QtWidgets/QApplication>)
 
-# A precompiled header costs about as much as four ordinary sources to build,
-# so only targets with more sources than that get one.
-set(ORV_PCH_MIN_SOURCES 4)
-
-function(orv_pch_worth_it target result)
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if(count GREATER_EQUAL ORV_PCH_MIN_SOURCES)
-    set(${result} TRUE PARENT_SCOPE)
-  else()
-    set(${result} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
+# The standard library's headers that the sources include most, for the
+# precompiled headers of the targets without Qt: a unit of those spent a
+# fifth of its time parsing them. Only headers that never change belong in a
+# precompiled header: one that changed would rebuild every unit of its kind.
+set(ORV_STD_PCH
+  <algorithm> <array> <atomic> <cctype> <chrono> <climits> <cmath> <cstddef>
+  <cstdint> <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream>
+  <functional> <initializer_list> <iterator> <limits> <map> <memory> <mutex>
+  <new> <numbers> <optional> <random> <set> <span> <sstream> <stdexcept>
+  <string> <string_view> <system_error> <thread> <tuple> <type_traits>
+  <unordered_map> <unordered_set> <utility> <vector>)
 
 # Each kind of precompiled header is made once, by a small host target, and
-# every target of that kind reuses it: in a sanitizer build one is 150 MB,
-# and one per target took gigabytes of disk. GCC takes a precompiled header
-# only where it was made for the same code model, so libraries that link Qt
-# (-fPIC) and programs (-fPIE, also the compiler's default) have hosts of
-# their own.
+# every target of that kind reuses it, however few its sources: in a
+# sanitizer build one is 150 MB, and one per target took gigabytes of disk.
+# The compilers take a precompiled header only where it was made for the
+# same code model, so libraries that link Qt (-fPIC) and programs (-fPIE,
+# also the compiler's default) have hosts of their own; Qt's headers ask for
+# -fPIC, so a target of the kinds without Qt must not link Qt (the compiler
+# refuses their header there). The kinds:
+#   core        libraries and fuzz entries without Qt: the standard headers
+#   gtest       test programs without Qt: GoogleTest and the standard headers
+#   qt_library  libraries that link Qt: Qt's most used headers
+#   qt_program  programs and widget tests that link Qt: the same
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/orv_pch_host.cpp
      CONTENT "int main() { return 0; }\n")
 
 function(orv_shared_pch target kind)
+  get_target_property(own_pch ${target} PRECOMPILE_HEADERS)
+  get_target_property(reused_pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(own_pch OR reused_pch)
+    # A target with a precompiled header of its own (the journeys') keeps it.
+    return()
+  endif()
   set(host orv_pch_${kind})
   if(NOT TARGET ${host})
     if(kind STREQUAL "qt_program")
@@ -125,7 +134,9 @@ function(orv_shared_pch target kind)
     endif()
     if(kind STREQUAL "gtest")
       target_link_libraries(${host} PRIVATE GTest::gtest)
-      target_precompile_headers(${host} PRIVATE <gtest/gtest.h> <string> <vector>)
+      target_precompile_headers(${host} PRIVATE <gtest/gtest.h> ${ORV_STD_PCH})
+    elseif(kind STREQUAL "core")
+      target_precompile_headers(${host} PRIVATE ${ORV_STD_PCH})
     else()
       target_link_libraries(${host} PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
       target_precompile_headers(${host} PRIVATE ${ORV_QT_PCH})
@@ -144,7 +155,10 @@ endfunction()
 # those of them that compile with each other share units of their own
 # (cmake/unity_packs.cmake, written by scripts/unity_packs.py), the rest are
 # compiled on their own. The batches are made here (CMake's GROUP mode), in
-# the order of the target's sources, as CMake's own batches were.
+# the order of the target's sources, as CMake's own batches were. Test
+# programs keep 8 too: with the shared precompiled headers, units of 16 took
+# more CPU time than units of 8 (seven test programs: 218 against 170 CPU-s
+# with clang), and sent thirteen more sources to units of their own.
 option(ORV_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(ORV_UNITY_BATCH 8 CACHE STRING "Sources in one unit of a unity build")
 set(ORV_UNITY_TEST_BATCH 8 CACHE STRING "Sources in one unit of a test program's unity build")
@@ -196,14 +210,11 @@ endfunction()
 function(orv_use_qt target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
-  orv_pch_worth_it(${target} worth)
-  if(worth)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      orv_shared_pch(${target} qt_program)
-    else()
-      orv_shared_pch(${target} qt_library)
-    endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    orv_shared_pch(${target} qt_program)
+  else()
+    orv_shared_pch(${target} qt_library)
   endif()
 endfunction()
 
@@ -214,6 +225,8 @@ function(orv_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(ARG_QT)
     orv_use_qt(${target})
+  else()
+    orv_shared_pch(${target} core)
   endif()
   orv_unity(${target})
 endfunction()
@@ -250,10 +263,7 @@ function(orv_tests target)
                     "ASAN_OPTIONS=detect_leaks=0")
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
-    orv_pch_worth_it(${target} worth)
-    if(worth)
-      orv_shared_pch(${target} gtest)
-    endif()
+    orv_shared_pch(${target} gtest)
   endif()
   orv_unity(${target} ${ORV_UNITY_TEST_BATCH})
   add_test(NAME ${target} COMMAND ${target})
@@ -338,6 +348,7 @@ function(orv_fuzz_target name)
   target_include_directories(${entry} PRIVATE ${ORV_ROOT})
   target_link_libraries(${entry} PRIVATE ${ARG_DEPS})
   target_compile_definitions(${entry} PRIVATE LLVMFuzzerTestOneInput=orv_fuzz_entry_${name})
+  orv_shared_pch(${entry} core)
   target_sources(${replay} PRIVATE $<TARGET_OBJECTS:${entry}>)
   target_link_libraries(${replay} PRIVATE ${ARG_DEPS})
   set(test fuzz_replay_${name})
