@@ -41,6 +41,9 @@ TEST(IdleProjectionJourney, RubberBandKeepsItsStartThroughNEAndPLAN) {
   ASSERT_TRUE(ShowsLine(journey, start, cursor)) << "no rubber band from the start point before NE";
 
   journey.TypeLine(QStringLiteral("NE"));
+  // The cursor crosses the 3D view on the way.
+  journey.Move(journey.ViewPoint(0.5, 0.5));
+  journey.Move(journey.ViewPoint(0.4, 0.6));
 
   journey.TypeLine(QStringLiteral("PLAN"));
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
