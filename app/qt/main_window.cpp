@@ -229,6 +229,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
     TrackActiveView();
     FocusActiveDrawing();
+    if (mdi_area_->subWindowList().isEmpty()) EnterEmptyClientArea();
   });
 
   // Status panes: prompt (stretching), command name (100 pixels), Caps, Num.
@@ -1246,6 +1247,16 @@ void CMainFrame::FocusActiveDrawing() {
   QWidget* focus = QApplication::focusWidget();
   if (focus && (focus == view || window->isAncestorOf(focus))) return;
   view->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void CMainFrame::EnterEmptyClientArea() {
+  // Text typed for a drawing that has gone is of no use, and while the line
+  // holds text it keeps the keys for itself: Ctrl+N or Ctrl+O would not reach
+  // the key assignment, and the next typed keyword would join the old text.
+  command_line_.SetText("");
+  // The focus would otherwise pass to a box of a tool bar, which takes the
+  // keys meant for the command line.
+  if (isActiveWindow()) mdi_area_->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

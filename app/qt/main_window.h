@@ -244,6 +244,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // activated drawing window or program window gives it to its view; a
   // focus already inside that window stays where it is.
   void FocusActiveDrawing();
+  // The last window of the client area has closed.
+  void EnterEmptyClientArea();
   // The floating bars hidden while a command repaints a view directly.
   std::vector<QPointer<QWidget>> hidden_floating_bars_;
   struct OpenDrawing;
