@@ -11,8 +11,11 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QTabBar>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -114,6 +117,220 @@ TEST(FigureOperationJourney, CopyPasteCarriesALineThroughAFileToEachClick) {
                {{{5000, 10000}, {10000, 10000}}},
                {{{20000, 20000}, {25000, 20000}}},
                {{{30000, 20000}, {35000, 20000}}}})(*back);
+}
+
+// The check box ticked or cleared as asked, by a click when it is not so
+// already (the dialog opens with the values of its last OK).
+void SetTicked(const journeys::Journey& journey, int id, bool on) {
+  auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, id));
+  ASSERT_NE(box, nullptr) << "no check box " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  if (box->isChecked() != on) journeys::ClickControl(journey, id);
+  EXPECT_EQ(box->isChecked(), on) << "check box " << id;
+}
+
+QString ControlText(const journeys::Journey& journey, int id) {
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+  return edit ? edit->text() : QStringLiteral("(no edit %1)").arg(id);
+}
+
+// The lines of a drawing file written by the copy.
+void ExpectPieceFile(const journeys::Journey& journey, const fs::path& file, const std::vector<journeys::Segment>& lines) {
+  ASSERT_TRUE(fs::exists(file)) << file << " was not written";
+  const auto written = journey.ReadBack(file);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*written, geometry::OBJ_LINE).size(), lines.size()) << file;
+  ExpectLines(lines)(*written);
+}
+
+// COPYPASTE with numbered files: the copy page's number 7 and 連続 write
+// each piece picked one after another into the next file, "__000007" and
+// "__000008", and ask for the next selection; the right button there brings the
+// dialog back showing the next number, 9. The paste page from number 7 on
+// places the pieces back in that order, one file for each click; after the
+// last, the missing "__000009" is told and the dialog comes back, whose
+// キャンセル ends.
+TEST(FigureOperationJourney, CopyPasteNumberedFilesPasteBackInTheirOrder) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.Start(journey.WriteDrawing("NUMBERED.MPX", [](document::COrvaneDoc& doc) {
+    const double lines[][4] = {{5000, 5000, 10000, 5000}, {5000, 10000, 8000, 10000}, {5000, 15000, 7000, 15000}};
+    for (const auto& l : lines) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, l[0], l[1], l[2], l[3]);
+      doc.AddPrimitive(1, &r);
+    }
+  }));
+  const fs::path pieces = journey.folder() / "pieces";
+  fs::create_directories(pieces);
+
+  journey.AnswerNextDialog([&journey, &pieces](QWidget* dialog) {
+    ClickTab(dialog, QStringLiteral("コピー"));
+    journeys::TypeOver(journeys::DialogControl(journey, D::kPath), QString::fromStdString(pieces.string()));
+    journeys::TypeOver(journeys::DialogControl(journey, D::kNumber), QStringLiteral("7"));
+    SetTicked(journey, D::kUseNumber, true);
+    SetTicked(journey, D::kSerial, true);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト"), Running(), At(7000, 5000),
+                               Prompt("コピーする基点を指示"), At(5000, 5000), Running(), At(6000, 10000),
+                               Prompt("コピーする基点を指示"), At(5000, 10000), Running()});
+  ASSERT_TRUE(journey.answers_used()) << "no copy dialog";
+  ExpectPieceFile(journey, pieces / "__000007.MPZ", {{{{0, 0}, {5000, 0}}}});
+  ExpectPieceFile(journey, pieces / "__000008.MPZ", {{{{0, 0}, {3000, 0}}}});
+  EXPECT_FALSE(fs::exists(pieces / "__000009.MPZ"));
+
+  QString number_shown;
+  journey.AnswerNextDialog([&journey, &number_shown](QWidget* dialog) {
+    ClickTab(dialog, QStringLiteral("ペースト"));
+    number_shown = ControlText(journey, D::kNumber);
+    journeys::TypeOver(journeys::DialogControl(journey, D::kNumber), QStringLiteral("7"));
+    SetTicked(journey, D::kUseNumber, true);
+    SetTicked(journey, D::kSerial, true);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Right()});
+  journey.Settle(50);
+  ASSERT_TRUE(journey.answers_used()) << "the right button at the selection did not bring the dialog back";
+  EXPECT_EQ(number_shown, QStringLiteral("9")) << "the dialog does not show the next number";
+
+  QString told;
+  journey.AnswerNextDialog([&told](QWidget* box) {
+    told = static_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Prompt("ペーストする基点を指示"), At(20000, 20000), Prompt("ペーストする基点を指示"),
+                               At(20000, 30000)});
+  journey.Settle(50);
+  EXPECT_TRUE(journey.answers_used()) << "the missing third file was not told, or the dialog did not come back";
+  EXPECT_TRUE(told.startsWith(QStringLiteral("ファイルが見つかりません\n"))) << told.toStdString();
+  EXPECT_TRUE(told.endsWith(QStringLiteral("__000009.MPZ"))) << told.toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 5u);
+  ExpectLines({{{{5000, 5000}, {10000, 5000}}},
+               {{{5000, 10000}, {8000, 10000}}},
+               {{{5000, 15000}, {7000, 15000}}},
+               {{{20000, 20000}, {25000, 20000}}},
+               {{{20000, 30000}, {23000, 30000}}}})(*back);
+}
+
+// The overwrite question answered: a button of the message box.
+void AnswerOverwrite(journeys::Journey& journey, const char* button, QString* asked) {
+  journeys::AnswerModalWithin([&journey, button, asked](QWidget* box) {
+    auto* question = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(question, nullptr) << "no question but \"" << box->windowTitle().toStdString() << "\"";
+    *asked = question->text();
+    journey.ClickDialogButton(QString::fromUtf8(button));
+  });
+}
+
+// COPYPASTE to a file that exists asks before overwriting it: いいえ
+// brings the dialog back with the file as it was, はい goes on to the
+// selection and the new piece replaces the old. The paste page's 回転 90
+// and 拡大 2 turn and scale the piece about its base point; a Ctrl-click
+// adds 45 degrees for the next paste and pastes nothing.
+TEST(FigureOperationJourney, CopyPasteAsksBeforeOverwritingAndTurnsAndScalesThePaste) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.Start(journey.WriteDrawing("TURNED.MPX", [](document::COrvaneDoc& doc) {
+    for (const auto& l : {std::array<double, 4>{5000, 5000, 10000, 5000}, {5000, 10000, 5000, 12000}}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, l[0], l[1], l[2], l[3]);
+      doc.AddPrimitive(1, &r);
+    }
+  }));
+  const fs::path pieces = journey.folder() / "pieces";
+  fs::create_directories(pieces);
+  const fs::path piece = pieces / "PIECE.MPZ";
+
+  auto copy_page = [&journey, &pieces](QWidget* dialog) {
+    ClickTab(dialog, QStringLiteral("コピー"));
+    journeys::TypeOver(journeys::DialogControl(journey, D::kPath), QString::fromStdString(pieces.string()));
+    journeys::TypeOver(journeys::DialogControl(journey, D::kFileName), QStringLiteral("PIECE"));
+    SetTicked(journey, D::kUseNumber, false);
+  };
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    copy_page(dialog);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  QString refused, accepted;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    copy_page(dialog);
+    AnswerOverwrite(journey, "いいえ", &refused);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  QString file_after_no;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    // いいえ left the file as the first copy wrote it.
+    const auto kept = journey.ReadBack(piece);
+    if (kept) file_after_no = QString::fromUtf8(journeys::HoldsLine(*kept, {0, 0}, {5000, 0}) ? "first piece" : "changed");
+    copy_page(dialog);
+    AnswerOverwrite(journey, "はい", &accepted);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    ClickTab(dialog, QStringLiteral("ペースト"));
+    journeys::TypeOver(journeys::DialogControl(journey, D::kFileName), QStringLiteral("PIECE"));
+    SetTicked(journey, D::kUseNumber, false);
+    SetTicked(journey, D::kRotate, true);
+    journeys::TypeOver(journeys::DialogControl(journey, D::kRotateValue), QStringLiteral("90"));
+    SetTicked(journey, D::kScale, true);
+    journeys::TypeOver(journeys::DialogControl(journey, D::kScaleValue), QStringLiteral("2"));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト"), At(7000, 5000), Prompt("コピーする基点を指示"),
+                               At(5000, 5000)});
+  // The dialog again, いいえ, the dialog again, はい: the selection.
+  for (int wait = 0; wait < 150 && accepted.isEmpty(); ++wait) journey.Settle(20);
+  journey.Settle(100);
+  const QString question = QStringLiteral("ファイルを上書きしてもよいですか？\n[%1]").arg(QString::fromStdString(piece.string()));
+  EXPECT_EQ(refused, question);
+  EXPECT_EQ(accepted, question);
+  EXPECT_EQ(file_after_no, QStringLiteral("first piece")) << "いいえ did not bring the dialog back with the file kept";
+
+  journeys::RunSteps(journey, {Running(), At(5000, 11000), Prompt("コピーする基点を指示"), At(5000, 10000)});
+  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+  ASSERT_TRUE(journey.answers_used()) << "the dialog did not come back after the second copy";
+  ExpectPieceFile(journey, piece, {{{{0, 0}, {0, 2000}}}});
+
+  journeys::RunSteps(journey, {Prompt("ペーストする基点を指示"), At(30000, 20000), At(40000, 20000, Qt::ControlModifier),
+                               Prompt("ペーストする基点を指示"), At(40000, 20000)});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Right()});
+  journey.Settle(50);
+  EXPECT_TRUE(journey.answers_used()) << "the right button at the paste point did not bring the dialog back";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 4u);
+  ExpectLines({{{{5000, 5000}, {10000, 5000}}}, {{{5000, 10000}, {5000, 12000}}}})(*back);
+  // 2000 up, doubled and turned by 90 degrees: 4000 to the left; by 135:
+  // 4000 down to the lower left, each from the clicked point.
+  const double d = 4000 / std::sqrt(2.0);
+  const struct {
+    journeys::DrawingPoint at, way;
+  } pasted[] = {{{30000, 20000}, {-4000, 0}}, {{40000, 20000}, {-d, -d}}};
+  for (const auto& p : pasted) {
+    SCOPED_TRACE(p.at.x);
+    int found = 0;
+    for (const geometry::PrimitiveRecord* line : journeys::LivePrimitives(*back, geometry::OBJ_LINE)) {
+      namespace f = geometry::fields::line;
+      const double x1 = geometry::Get(line, f::x1), y1 = geometry::Get(line, f::y1);
+      const double x2 = geometry::Get(line, f::x2), y2 = geometry::Get(line, f::y2);
+      // The click lands on a pixel of the view, a few pixels from the point.
+      if (std::hypot(x1 - p.at.x, y1 - p.at.y) > 2 * journeys::kClickTolerance) continue;
+      ++found;
+      EXPECT_NEAR(x2 - x1, p.way.x, 1e-6);
+      EXPECT_NEAR(y2 - y1, p.way.y, 1e-6);
+    }
+    EXPECT_EQ(found, 1) << "pasted lines from the click";
+  }
 }
 
 // --- IINSERT
@@ -251,6 +468,125 @@ TEST(FigureOperationJourney, PictureInsertPlacesTheChosenBitmapAtEachClick) {
     for (const journeys::DrawingPoint& c : corners)
       found += std::abs(c.x - at.x) < journeys::kClickTolerance && std::abs(c.y - at.y) < journeys::kClickTolerance;
     EXPECT_EQ(found, 1) << "pictures at " << at.x << ", " << at.y;
+  }
+  fs::current_path(started_in);
+}
+
+// --- Pictures of the other formats, written by Pillow.
+
+struct PictureCase {
+  const char* name;      // its extension picks the reader
+  const char* mode;      // Pillow's: "RGB", "L" (grey), "P" (palette)
+  int width, height;
+  int dpi;               // written into the file; 0: none
+  int read_ppm;          // what the reader takes: 0 for 72 dots per inch
+  journeys::DrawingPoint at;
+};
+
+// Writes the picture with Pillow; false (with the reason in `why`) when it
+// could not.
+bool WriteWithPillow(const fs::path& path, const PictureCase& c, std::string* why) {
+  std::string save = "im.save(sys.argv[1]";
+  if (c.dpi > 0) save += ", dpi=(" + std::to_string(c.dpi) + ", " + std::to_string(c.dpi) + ")";
+  save += ")";
+  const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.new('RGB', (" +
+                              std::to_string(c.width) + ", " + std::to_string(c.height) +
+                              "), (40, 90, 200)).convert('" + c.mode + "'); " + save + "\" '" + path.string() +
+                              "' 2>&1";
+  std::string out;
+  int status = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    status = pclose(pipe);
+  }
+  *why = out;
+  return status == 0 && fs::exists(path);
+}
+
+// IINSERT with JPEG and TIFF pictures, upper- and lower-case extensions,
+// colour, grey and palette pictures: each chosen in the file dialog and
+// placed with one click; Escape brings the dialog back for the next. The
+// file dialog comes back at the release of the right button, not at its
+// press (the dialog would get the release); its Cancel ends. Each saved
+// reference reopens its picture, at the size its resolution gives (a JPEG
+// is read at 72 dots per inch whatever its header says).
+TEST(FigureOperationJourney, PictureInsertPlacesJpegAndTiffPicturesAndReopensThem) {
+  const PictureCase cases[] = {
+      {"blue.jpg", "RGB", 160, 80, 300, 0, {10000, 10000}},
+      {"grey.JPEG", "L", 120, 60, 0, 0, {40000, 10000}},
+      {"colour.tif", "RGB", 100, 50, 144, 5669, {10000, 30000}},
+      {"palette.TIFF", "P", 90, 30, 0, 2834, {40000, 30000}},
+      {"grey.tiff", "L", 64, 64, 72, 2834, {70000, 30000}},
+  };
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const fs::path started_in = fs::current_path();
+  fs::current_path(journey.folder());
+  journey.Start(journey.WriteDrawing("PICTURES.MPX"));
+  for (const PictureCase& c : cases) {
+    std::string why;
+    ASSERT_TRUE(WriteWithPillow(journey.folder() / c.name, c, &why)) << c.name << ": " << why;
+  }
+
+  QString title;
+  bool first = true;
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path picture = journey.folder() / c.name;
+    journey.AnswerNextDialog([&, picture](QWidget* dialog) { ChoosePicture(dialog, picture, &title); });
+    if (first) journeys::RunSteps(journey, {MenuItem("図形操作/画像/画像挿入")});
+    else journeys::RunSteps(journey, {Esc()});
+    first = false;
+    ASSERT_TRUE(journey.answers_used()) << "no file dialog for " << c.name;
+    journeys::RunSteps(journey, {Prompt("画像の挿入位置を指示"), At(c.at.x, c.at.y), Running()});
+  }
+
+  // The right button: nothing at its press, the file dialog at its release.
+  bool asked = false;
+  journey.AnswerNextDialog([&asked](QWidget* dialog) {
+    asked = true;
+    CancelPicture(dialog);
+  });
+  const journeys::DrawingPoint aside{70000, 10000};
+  journey.Move(aside);
+  journey.Press(aside, Qt::RightButton);
+  journey.Settle(50);
+  EXPECT_FALSE(asked) << "the file dialog opened at the right button's press";
+  EXPECT_FALSE(journey.answers_used());
+  journey.Release(aside, Qt::RightButton);
+  journey.Settle(50);
+  EXPECT_TRUE(asked) << "the right button's release did not bring the file dialog back";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto images = journeys::LivePrimitives(*back, geometry::OBJ_IMAGE);
+  ASSERT_EQ(images.size(), std::size(cases)) << "title of the file dialog: " << title.toStdString();
+  const double scale = back->page_settings().drawing_scale;
+  exchange::raster::RasterImageLoader loader;
+  document::DocumentReferences refs(*back, nullptr, &loader);
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const geometry::PrimitiveRecord* found = nullptr;
+    for (const geometry::PrimitiveRecord* head : images) {
+      const document::ImagePlacement placed = document::ReadImagePlacement(head);
+      if (std::abs(placed.x - c.at.x) < journeys::kClickTolerance &&
+          std::abs(placed.y - c.at.y) < journeys::kClickTolerance)
+        found = head;
+    }
+    ASSERT_NE(found, nullptr) << "no picture at " << c.at.x << ", " << c.at.y;
+    const int index = static_cast<int>(found - back->records());
+    const document::RasterImage* opened = refs.GetImage(index);
+    ASSERT_NE(opened, nullptr) << "the saved reference does not open its picture";
+    EXPECT_EQ(opened->pixel_width(), c.width);
+    EXPECT_EQ(opened->pixel_height(), c.height);
+    const double per_pixel = c.read_ppm > 0 ? 1000.0 / c.read_ppm : 25.4 / 72;
+    double xs[4], ys[4];
+    refs.GetImageCorners(index, xs, ys);
+    EXPECT_NEAR(xs[2] - xs[0], c.width * per_pixel / scale, 0.01);
+    EXPECT_NEAR(ys[2] - ys[0], c.height * per_pixel / scale, 0.01);
   }
   fs::current_path(started_in);
 }

@@ -7,9 +7,25 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
 
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMessageBox>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/qt/main_window.h"
+#include "app/text_style.h"
+#include "document/text_services.h"
+#include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_record.h"
@@ -23,13 +39,26 @@ using journeys::Running;
 using journeys::TextOf;
 using journeys::TypeOverControl;
 
-// The row of the style list that names the style, clicked.
-void ClickStyleRow(const journeys::Journey& journey, const QString& name) {
-  auto* list = qobject_cast<QAbstractItemView*>(journeys::DialogControl(journey, ::text::kSlList));
+// The rows of a list of the shown dialog.
+QAbstractItemView* ListControl(const journeys::Journey& journey, int id) {
+  auto* list = qobject_cast<QAbstractItemView*>(journeys::DialogControl(journey, id));
   if (!list) {
-    if (QWidget* control = journeys::DialogControl(journey, ::text::kSlList))
-      list = control->findChild<QAbstractItemView*>();
+    if (QWidget* control = journeys::DialogControl(journey, id)) list = control->findChild<QAbstractItemView*>();
   }
+  return list;
+}
+
+QStringList Rows(const journeys::Journey& journey, int id) {
+  QStringList rows;
+  if (QAbstractItemView* list = ListControl(journey, id))
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+      rows << list->model()->index(row, 0, list->rootIndex()).data().toString();
+  return rows;
+}
+
+// The row of a list that names the style, clicked.
+void ClickStyleRow(const journeys::Journey& journey, const QString& name, int id = ::text::kSlList) {
+  QAbstractItemView* list = ListControl(journey, id);
   ASSERT_NE(list, nullptr) << "no style list in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
   QStringList seen;
   for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
@@ -145,6 +174,248 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   EXPECT_DOUBLE_EQ(TextOf(*back, "AB").x, 5000);
   EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, cd_height) << "a text without the style changed";
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "JTITLE"), 9);
+}
+
+// A registered style of the drawing: the default style with that name and
+// character height.
+document::TextStyle NamedStyle(const char* name, double height) {
+  document::TextStyle style = MakeDefaultTextStyle();
+  style.set_name(name);
+  ::text::SetStyleDouble(&style, ::text::style_field::kHeight, height);
+  return style;
+}
+
+// Registers the styles in the drawing and writes one text in each, as the
+// program writes a text of a style: the style's values and its slot.
+void AddStyledTexts(document::COrvaneDoc& doc, const std::vector<std::pair<const char*, double>>& styles,
+                    double y) {
+  for (const auto& [name, height] : styles) {
+    const document::TextStyle style = NamedStyle(name, height);
+    const int slot = doc.AddTextStyle(style);
+    ASSERT_GE(slot, 1) << name;
+    const int at = doc.AddText(std::string(name) + "-TEXT", 5000, y, height);
+    ASSERT_GE(at, 0) << name;
+    geometry::PrimitiveRecord* text = doc.records() + at;
+    ASSERT_EQ(::text::StyleToTextPrimitive(style, text, doc.text_values().annotation_factor, false), 0);
+    geometry::Set(text, geometry::fields::text::style, static_cast<std::int8_t>(slot));
+    y += 5000;
+  }
+}
+
+// A drawing written before the start with its own table of styles, as the
+// program keeps a drawing's styles by default.
+std::filesystem::path WriteWithOwnStyles(journeys::Journey& journey, const std::string& name,
+                                         const std::function<void(document::COrvaneDoc&)>& fill) {
+  document::BasicTextStyles own;
+  own.use_system_styles = false;
+  document::SetDocumentTextStyles(&own);
+  const std::filesystem::path written = journey.WriteDrawing(name, fill);
+  document::SetDocumentTextStyles(nullptr);
+  return written;
+}
+
+// The registered style a text of the drawing was written with (empty when
+// it has none).
+std::string StyleOfText(const document::COrvaneDoc& doc, const std::string& string) {
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_TEXT)) {
+    std::string shown;
+    int breaks = 0;
+    doc.GetTextString(r, &shown, &breaks);
+    if (shown != string) continue;
+    const int slot = geometry::Get(r, geometry::fields::text::style);
+    document::TextStyle style;
+    return slot >= 1 && doc.CopyTextStyle(slot, &style) == slot ? style.name() : std::string();
+  }
+  ADD_FAILURE() << "no text " << string;
+  return {};
+}
+
+// A modal question that a click opens: its text kept, the button clicked.
+void AnswerQuestion(journeys::Journey& journey, const char* button, QString* asked) {
+  journeys::AnswerModalWithin([&journey, button, asked](QWidget* box) {
+    auto* question = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(question, nullptr) << "no question but \"" << box->windowTitle().toStdString() << "\"";
+    *asked = question->text();
+    journey.ClickDialogButton(QString::fromUtf8(button));
+  });
+}
+
+// The name asked for in a dialog of its own: its title kept, the name typed,
+// OK.
+void AnswerName(journeys::Journey& journey, const char* name, QString* title) {
+  journeys::AnswerModalWithin([&journey, name, title](QWidget* ask) {
+    *title = ask->windowTitle();
+    journeys::ExpectDialogOnTheScreen(ask);
+    TypeOverControl(journey, ::text::kSrName, name);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+}
+
+// The style list of スタイル登録 on styles that texts use: 削除 of ALPHA
+// asks and, with はい, deletes it; the Delete key on GAMMA asks too and
+// いいえ keeps it. 変更 renames BETA to DELTA; renaming GAMMA to "delta",
+// which differs from DELTA only in case, is refused with the beep. The
+// saved drawing no longer has ALPHA, and its text keeps its height without
+// the style; BETA's text follows the style under its new name.
+TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path drawing = WriteWithOwnStyles(journey, "STYLELIST.MPX", [](document::COrvaneDoc& doc) {
+    AddStyledTexts(doc, {{"ALPHA", 700}, {"BETA", 900}, {"GAMMA", 1100}}, 5000);
+  });
+  journey.Start(drawing);
+  {
+    const auto before = journey.ReadBack(drawing);
+    ASSERT_NE(before, nullptr);
+    for (const char* name : {"ALPHA", "BETA", "GAMMA"})
+      ASSERT_EQ(StyleOfText(*before, std::string(name) + "-TEXT"), name) << "the fixture's text has no style";
+  }
+
+  QString delete_asked, key_asked, rename_title;
+  QStringList after_delete, after_key, after_rename, after_refused;
+  int beeps_before_refusal = 0, beeps_after_refusal = 0;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::ExpectDialogOnTheScreen(dialog);
+    ClickStyleRow(journey, QStringLiteral("ALPHA"));
+    AnswerQuestion(journey, "はい", &delete_asked);
+    journey.ClickDialogButton(QStringLiteral("削除"));
+    after_delete = Rows(journey, ::text::kSlList);
+
+    ClickStyleRow(journey, QStringLiteral("GAMMA"));
+    AnswerQuestion(journey, "いいえ", &key_asked);
+    QTest::keyClick(ListControl(journey, ::text::kSlList), Qt::Key_Delete);
+    after_key = Rows(journey, ::text::kSlList);
+
+    ClickStyleRow(journey, QStringLiteral("BETA"));
+    AnswerName(journey, "DELTA", &rename_title);
+    journey.ClickDialogButton(QStringLiteral("変更"));
+    after_rename = Rows(journey, ::text::kSlList);
+
+    ClickStyleRow(journey, QStringLiteral("GAMMA"));
+    beeps_before_refusal = journey.beeps();
+    QString ignored;
+    AnswerName(journey, "delta", &ignored);
+    journey.ClickDialogButton(QStringLiteral("変更"));
+    beeps_after_refusal = journey.beeps();
+    after_refused = Rows(journey, ::text::kSlList);
+    journey.ClickDialogButton(QStringLiteral("閉じる"));
+  });
+  journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
+  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journey.Settle(50);
+  ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+
+  EXPECT_EQ(delete_asked, QStringLiteral("文字スタイル[ALPHA]を削除しますか？\n削除するとすべての図面データのスタイル属性がクリア"
+                                         "されます。\nまた、変更したものを元に戻すことはできません。"));
+  EXPECT_TRUE(key_asked.startsWith(QStringLiteral("文字スタイル[GAMMA]を削除しますか？"))) << key_asked.toStdString();
+  EXPECT_EQ(after_delete, (QStringList{QStringLiteral("BETA"), QStringLiteral("GAMMA")}));
+  EXPECT_EQ(after_key, (QStringList{QStringLiteral("BETA"), QStringLiteral("GAMMA")})) << "いいえ deleted the style";
+  EXPECT_EQ(rename_title, QStringLiteral("スタイル名の変更"));
+  EXPECT_EQ(after_rename, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")}));
+  EXPECT_EQ(after_refused, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")}));
+  EXPECT_GT(beeps_after_refusal, beeps_before_refusal) << "the name of another style in other letter case was not refused";
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_LT(back->FindTextStyle("ALPHA"), 1) << "the deleted style was saved";
+  EXPECT_EQ(StyleOfText(*back, "ALPHA-TEXT"), "") << "the text keeps the deleted style";
+  EXPECT_DOUBLE_EQ(TextOf(*back, "ALPHA-TEXT").height, 700) << "the text of the deleted style lost its height";
+  EXPECT_EQ(StyleOfText(*back, "BETA-TEXT"), "DELTA");
+  EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "DELTA"), 900);
+  EXPECT_EQ(StyleOfText(*back, "GAMMA-TEXT"), "GAMMA");
+  EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA"), 1100);
+}
+
+// A drawing file chosen in the program's file dialog, which opens in the
+// file's folder: its name typed and Return, once the folder's list, filled
+// from a file-system thread, holds it.
+void ChooseFile(QWidget* dialog, const std::filesystem::path& file, QString* title) {
+  *title = dialog->windowTitle();
+  journeys::ExpectDialogOnTheScreen(dialog);
+  auto* files = qobject_cast<QFileDialog*>(dialog);
+  ASSERT_NE(files, nullptr) << "\"" << title->toStdString() << "\" is no file dialog";
+  EXPECT_EQ(files->directory().path(), QString::fromStdString(file.parent_path().string()));
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr) << "no name box in \"" << title->toStdString() << "\"";
+  QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, name->rect().center());
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(name, QString::fromStdString(file.filename().string()));
+  QTest::qWait(200);
+  if (QWidget* completions = QApplication::activePopupWidget()) QTest::keyClick(completions, Qt::Key_Escape);
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_FALSE(dialog->isVisible()) << "the typed file was not taken: " << name->text().toStdString();
+}
+
+// ｲﾝﾎﾟｰﾄ of the style list: a closed drawing's styles listed, IMPORTED
+// copied over as it is; GAMMA, which the drawing has with other values,
+// asks, and いいえ gives the copy the name asked for, GAMMA2; the drawing's
+// own GAMMA and its text stay as they were. No window of the source is left
+// behind, and the saved drawing keeps the copies.
+TEST(TextStyleJourney, StyleImportCopiesAndRenamesTheStylesOfAnotherDrawing) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  // The import's file dialog starts in the folder it was last closed in.
+  journey.SetSetting("Text", "StyleImportPath", journey.folder().string());
+  const std::filesystem::path source = WriteWithOwnStyles(journey, "SOURCE.MPZ", [](document::COrvaneDoc& doc) {
+    AddStyledTexts(doc, {{"IMPORTED", 1300}, {"GAMMA", 2000}}, 5000);
+  });
+  journey.Start(WriteWithOwnStyles(journey, "TARGET.MPX", [](document::COrvaneDoc& doc) {
+    AddStyledTexts(doc, {{"GAMMA", 1100}}, 5000);
+  }));
+
+  QString import_title, file_title, clash_asked, rename_title;
+  QStringList source_rows, registered_rows, list_rows;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::AnswerModalWithin([&](QWidget* import) {
+      import_title = import->windowTitle();
+      journeys::ExpectDialogOnTheScreen(import);
+      journeys::AnswerModalWithin([&](QWidget* files) { ChooseFile(files, source, &file_title); });
+      journey.ClickDialogButton(QStringLiteral("ファイルを開く"));
+      source_rows = Rows(journey, ::text::kSiSource);
+      ClickStyleRow(journey, QStringLiteral("IMPORTED"), ::text::kSiSource);
+      journey.ClickDialogButton(QStringLiteral(">> コピー >>"));
+      ClickStyleRow(journey, QStringLiteral("GAMMA"), ::text::kSiSource);
+      journeys::AnswerModalWithin([&](QWidget* box) {
+        auto* question = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(question, nullptr) << "no question but \"" << box->windowTitle().toStdString() << "\"";
+        clash_asked = question->text();
+        AnswerName(journey, "GAMMA2", &rename_title);
+        journey.ClickDialogButton(QStringLiteral("いいえ"));
+      });
+      journey.ClickDialogButton(QStringLiteral(">> コピー >>"));
+      registered_rows = Rows(journey, ::text::kSiRegistered);
+      journey.ClickDialogButton(QStringLiteral("閉じる"));
+    });
+    journey.ClickDialogButton(QStringLiteral("ｲﾝﾎﾟｰﾄ"));
+    list_rows = Rows(journey, ::text::kSlList);
+    journey.ClickDialogButton(QStringLiteral("閉じる"));
+  });
+  journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
+  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journey.Settle(50);
+  ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+
+  EXPECT_EQ(import_title, QStringLiteral("文字スタイルのインポート"));
+  EXPECT_EQ(source_rows, (QStringList{QStringLiteral("GAMMA"), QStringLiteral("IMPORTED")}))
+      << "file dialog: " << file_title.toStdString();
+  EXPECT_EQ(clash_asked, QStringLiteral("同名のスタイルがあります。\n上書きするなら[はい]を、名前を変更するなら［いいえ］を押してください。"));
+  EXPECT_EQ(rename_title, QStringLiteral("スタイル名の変更"));
+  const QStringList copied{QStringLiteral("GAMMA"), QStringLiteral("GAMMA2"), QStringLiteral("IMPORTED")};
+  EXPECT_EQ(registered_rows, copied);
+  EXPECT_EQ(list_rows, copied) << "the style list was not refilled after the import";
+  EXPECT_EQ(journey.frame().mdi_area()->subWindowList().size(), 1) << "the source drawing was left open";
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "IMPORTED"), 1300);
+  EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA2"), 2000);
+  EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA"), 1100) << "いいえ replaced the drawing's own style";
+  EXPECT_EQ(StyleOfText(*back, "GAMMA-TEXT"), "GAMMA");
+  EXPECT_DOUBLE_EQ(TextOf(*back, "GAMMA-TEXT").height, 1100);
 }
 
 }  // namespace

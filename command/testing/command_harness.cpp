@@ -442,6 +442,9 @@ void CommandHarness::Route(unsigned flags, int x, int y, int button, int key,
       command->OnLButtonDown(flags, x, y)) {
     return;
   }
+  // A command that holds the mouse for a right button's release gets it,
+  // as the view offers it.
+  if (command && command->forward_mouse && button == 2 && release && command->OnRButtonUp(flags, x, y)) return;
   const int mode = app_->view_mode();
   if (mode == ui::kViewModeOptionDialog) {
     if (!release) app_->CloseCommandOptionDialog(button == 1 ? 1 : 2);

@@ -105,7 +105,7 @@ void CImgInsert::UpdateRubberBand() {
   cursor_ = at;
 }
 
-void CImgInsert::OnPoint(command::CommandView* /*view*/) {
+void CImgInsert::OnPoint(command::CommandView* event_view) {
   const command::InputRequest& r = request_;
   const bool ctrl = draw::CtrlHeld(r);
   if (draw::StepsBack(r)) {
@@ -113,8 +113,14 @@ void CImgInsert::OnPoint(command::CommandView* /*view*/) {
       BeginStep();
       return;
     }
-    // The file dialog opens at once; the release of a right button then
-    // reaches the dialog, which ignores it.
+    command::CommandView* clicked = event_view != nullptr ? event_view : view();
+    if (r.button == 2 && clicked != nullptr) {
+      // The file dialog waits for the button's release.
+      holding_view_ = clicked;
+      holding_view_->CaptureMouse(true);
+      forward_mouse = 1;
+      return;
+    }
     ShowOptionDialog();
     return;
   }
@@ -126,6 +132,24 @@ void CImgInsert::OnPoint(command::CommandView* /*view*/) {
     return;
   }
   BeginStep();
+}
+
+void CImgInsert::ReleaseMouse() {
+  if (holding_view_ != nullptr) holding_view_->CaptureMouse(false);
+  holding_view_ = nullptr;
+  forward_mouse = 0;
+}
+
+int CImgInsert::OnRButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {
+  if (forward_mouse == 0) return 0;
+  ReleaseMouse();
+  ShowOptionDialog();
+  return 1;
+}
+
+int CImgInsert::End() {
+  ReleaseMouse();
+  return CCommand::End();
 }
 
 bool CImgInsert::InsertPicture(command::Point3d at) {

@@ -20,9 +20,13 @@ class CImgInsert : public command::CCommand {
 
   const char* GetRuntimeClass() const override { return "CImgInsert"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
   int ShowOptionDialog() override;
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
+  // The release of the right button that stepped back reopens the file
+  // dialog, so that the release does not land in the dialog.
+  int OnRButtonUp(unsigned flags, int x, int y) override;
 
   // The picture's size in drawing units by the rule of the settings' scales
   // and its resolution (72 dots per inch when it has none); false when the
@@ -36,6 +40,7 @@ class CImgInsert : public command::CCommand {
 
  private:
   void BeginStep();
+  void ReleaseMouse();
   void BuildOutline();
   bool InsertPicture(command::Point3d at);
 
@@ -45,6 +50,8 @@ class CImgInsert : public command::CCommand {
   command::Point3d cursor_;
   geometry::PrimitiveRecord outline_[5] = {};
   command::InputRequest request_;
+  // The view that holds the mouse until the right button's release.
+  command::CommandView* holding_view_ = nullptr;
 };
 
 }  // namespace commands::picture

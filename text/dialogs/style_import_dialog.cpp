@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "document/dialogs/text_style_lists.h"
 #include "platform/cp932.h"
@@ -45,10 +47,24 @@ void CStyleImportDlg::OnInitDialog() {
 void CStyleImportDlg::FillRegistered(const std::string* select) {
   ui::ControlState list;
   const std::string_view name = select ? std::string_view(*select) : std::string_view();
-  document::FillTextStyleList(&list, &registered_indices_, select ? &name : nullptr, host_,
-                              host_.TextStyleCount());
-  SetItems(kSiRegistered, list.items);
-  SetSelection(kSiRegistered, list.selection);
+  std::vector<int> indices;
+  document::FillTextStyleList(&list, &indices, select ? &name : nullptr, host_, host_.TextStyleCount());
+  // The list keeps its names sorted, as the source list does: a copied
+  // style takes its place among them instead of coming last.
+  std::vector<std::size_t> order(list.items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&list](std::size_t a, std::size_t b) { return list.items[a] < list.items[b]; });
+  std::vector<std::string> items;
+  registered_indices_.clear();
+  int selection = -1;
+  for (std::size_t i : order) {
+    if (static_cast<int>(i) == list.selection) selection = static_cast<int>(items.size());
+    items.push_back(list.items[i]);
+    registered_indices_.push_back(i < indices.size() ? indices[i] : -1);
+  }
+  SetItems(kSiRegistered, std::move(items));
+  SetSelection(kSiRegistered, selection);
 }
 
 void CStyleImportDlg::OpenFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/font_list.h"
+#include "text/style_description.h"
 #include "ui/spin.h"
 
 namespace text {
@@ -485,6 +487,25 @@ TEST_F(StyleImportTest, CopyAddsReplacesOrRenames) {
 
   dialog.PressButton(1);
   EXPECT_EQ(profile.GetString("Text", "StyleImportPath"), "/d");
+}
+
+// The registered list keeps its names sorted, and each row still shows
+// its own style, when a copy adds a name that sorts before others.
+TEST_F(StyleImportTest, RegisteredListStaysSortedWithEachRowsStyle) {
+  host.table = {NamedStyle("Note", 2), NamedStyle("Zeta", 3)};
+  dialog.Open();
+  dialog.OpenFile("/d/one.mpz");
+  dialog.UserSelect(kSiSource, 1);  // Plan: new
+  dialog.PressButton(kSiCopy);
+  ASSERT_EQ(host.table.size(), 3u);
+  EXPECT_EQ(dialog.Control(kSiRegistered).items, (std::vector<std::string>{"Note", "Plan", "Zeta"}));
+  ASSERT_EQ(dialog.Selection(kSiRegistered), 1);
+  for (const auto& [row, index] : {std::pair{0, 0}, {1, 2}, {2, 1}}) {
+    SCOPED_TRACE(row);
+    dialog.UserSelect(kSiRegistered, row);
+    EXPECT_EQ(dialog.Text(kSiDescription),
+              dialog.Text(kSiRegisteredLabel) + "\r\n" + DescribeTextStyle(&host.table[index], false));
+  }
 }
 
 TEST_F(StyleListTest, ImportRefillsTheListAfterItsClose) {
