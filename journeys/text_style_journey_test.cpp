@@ -251,10 +251,26 @@ void AnswerName(journeys::Journey& journey, const char* name, QString* title) {
   });
 }
 
+// The row's name, which the list edits in place, typed over and Return.
+void TypeOverLabel(const journeys::Journey& journey, const char* name) {
+  QAbstractItemView* list = ListControl(journey, ::text::kSlList);
+  ASSERT_NE(list, nullptr) << "no style list";
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* edit : list->findChildren<QLineEdit*>())
+    if (edit->isVisible()) editor = edit;
+  ASSERT_NE(editor, nullptr) << "the style's name is not edited in the list";
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QString::fromUtf8(name));
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The edited name is taken once the editor has closed.
+  QTest::qWait(50);
+}
+
 // The style list of スタイル登録 on styles that texts use: 削除 of ALPHA
 // asks and, with はい, deletes it; the Delete key on GAMMA asks too and
-// いいえ keeps it. 変更 renames BETA to DELTA; renaming GAMMA to "delta",
-// which differs from DELTA only in case, is refused with the beep. The
+// いいえ keeps it. 変更 edits BETA's name in the list, DELTA and Return
+// rename it, the list staying open; F2 and "delta" on GAMMA, a name that
+// differs from DELTA only in case, are refused with the beep. The
 // saved drawing no longer has ALPHA, and its text keeps its height without
 // the style; BETA's text follows the style under its new name.
 TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
@@ -271,8 +287,9 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
       ASSERT_EQ(StyleOfText(*before, std::string(name) + "-TEXT"), name) << "the fixture's text has no style";
   }
 
-  QString delete_asked, key_asked, rename_title;
+  QString delete_asked, key_asked;
   QStringList after_delete, after_key, after_rename, after_refused;
+  bool rename_kept_open = false;
   int beeps_before_refusal = 0, beeps_after_refusal = 0;
   journey.AnswerNextDialog([&](QWidget* dialog) {
     journeys::ExpectDialogOnTheScreen(dialog);
@@ -287,15 +304,15 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
     after_key = Rows(journey, ::text::kSlList);
 
     ClickStyleRow(journey, QStringLiteral("BETA"));
-    AnswerName(journey, "DELTA", &rename_title);
     journey.ClickDialogButton(QStringLiteral("変更"));
+    TypeOverLabel(journey, "DELTA");
     after_rename = Rows(journey, ::text::kSlList);
+    rename_kept_open = dialog->isVisible();
 
     ClickStyleRow(journey, QStringLiteral("GAMMA"));
     beeps_before_refusal = journey.beeps();
-    QString ignored;
-    AnswerName(journey, "delta", &ignored);
-    journey.ClickDialogButton(QStringLiteral("変更"));
+    QTest::keyClick(ListControl(journey, ::text::kSlList), Qt::Key_F2);
+    TypeOverLabel(journey, "delta");
     beeps_after_refusal = journey.beeps();
     after_refused = Rows(journey, ::text::kSlList);
     journey.ClickDialogButton(QStringLiteral("閉じる"));
@@ -311,8 +328,8 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
   EXPECT_TRUE(key_asked.startsWith(QStringLiteral("文字スタイル[GAMMA]を削除しますか？"))) << key_asked.toStdString();
   EXPECT_EQ(after_delete, (QStringList{QStringLiteral("BETA"), QStringLiteral("GAMMA")}));
   EXPECT_EQ(after_key, (QStringList{QStringLiteral("BETA"), QStringLiteral("GAMMA")})) << "いいえ deleted the style";
-  EXPECT_EQ(rename_title, QStringLiteral("スタイル名の変更"));
   EXPECT_EQ(after_rename, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")}));
+  EXPECT_TRUE(rename_kept_open) << "Return after the new name closed the style list";
   EXPECT_EQ(after_refused, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")}));
   EXPECT_GT(beeps_after_refusal, beeps_before_refusal) << "the name of another style in other letter case was not refused";
 

@@ -201,7 +201,8 @@ void CStyleListDlg::RenameSelected() {
   if (SelectedRows().size() >= 2) return platform::ErrorBeep();
   const int row = FirstSelectedRow();
   if (row < 0) return;
-  // The kit's list has no in-place editing: the name is asked for in the
+  if (begin_label_edit && begin_label_edit(row)) return;
+  // A list that cannot edit its labels: the name is asked for in the
   // registration dialog, preset with the old one.
   CStyleRegisterDlg ask;
   ask.Caption = std::string(platform::MessageText(44244));

@@ -4,6 +4,7 @@
 // dialog on `Style` when the list closes with `Result` 1038.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ class CStyleListDlg : public ui::CCommandDialog {
   void OnRenameKey() { RenameSelected(); }     // F2
   // The label of the selected row edited in place to `new_name` (CP932).
   void OnEndLabelEdit(std::string_view new_name);
+  // Set by a list window that edits its labels in place: starts the editing
+  // of a row's label, whose end comes back through OnEndLabelEdit; false
+  // when it cannot. Without it the new name is asked in a dialog.
+  std::function<bool(int row)> begin_label_edit;
   // A click on the column header: the other sort order.
   void OnColumnClick();
 

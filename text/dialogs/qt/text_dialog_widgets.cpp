@@ -3,6 +3,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractItemDelegate>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
 #include <algorithm>
@@ -39,16 +41,31 @@ class FontSampleWidget : public QWidget {
   CTextSizeDlg& dialog_;
 };
 
-// The style list: one row chosen at a time, with the list's keys.
+// The style list: one row chosen at a time, with the list's keys; 変更
+// and F2 edit the row's name in place.
 class StyleListWidget : public QListWidget {
  public:
   StyleListWidget(CStyleListDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this] { dialog_.PressButton(kSlSettings); });
+    dialog_.begin_label_edit = [this](int row) { return BeginLabelEdit(row); };
+    connect(itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
+      if (auto* edit = qobject_cast<QLineEdit*>(editor)) typed_ = edit->text();
+      committed_ = true;
+    });
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { EndLabelEdit(); });
   }
+  ~StyleListWidget() override { dialog_.begin_label_edit = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    // Return ends the editing of a name; it does not close the dialog.
+    if (state() == QAbstractItemView::EditingState &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+      event->accept();
+      return;
+    }
     if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier)) {
       dialog_.OnDuplicate();
     } else if (event->key() == Qt::Key_Delete) {
@@ -61,7 +78,35 @@ class StyleListWidget : public QListWidget {
   }
 
  private:
+  bool BeginLabelEdit(int row) {
+    QListWidgetItem* edited = item(row);
+    if (edited == nullptr) return false;
+    setFocus();
+    edited->setFlags(edited->flags() | Qt::ItemIsEditable);
+    edited_ = edited;
+    old_name_ = edited->text();
+    committed_ = false;
+    editItem(edited);
+    return true;
+  }
+
+  // The row shows its old name until the dialog renames the style, which
+  // refills the list, or refuses the name with the beep.
+  void EndLabelEdit() {
+    if (edited_ == nullptr) return;
+    QListWidgetItem* edited = edited_;
+    edited_ = nullptr;
+    edited->setText(old_name_);
+    edited->setFlags(edited->flags() & ~Qt::ItemIsEditable);
+    if (!committed_) return;
+    committed_ = false;
+    dialog_.OnEndLabelEdit(platform::Utf8ToCp932(typed_.toStdString()));
+  }
+
   CStyleListDlg& dialog_;
+  QListWidgetItem* edited_ = nullptr;
+  QString old_name_, typed_;
+  bool committed_ = false;
 };
 
 }  // namespace
