@@ -251,8 +251,9 @@ void AnswerName(journeys::Journey& journey, const char* name, QString* title) {
   });
 }
 
-// The row's name, which the list edits in place, typed over and Return.
-void TypeOverLabel(const journeys::Journey& journey, const char* name) {
+// The row's name, which the list edits in place, typed over and Return (or
+// the key given).
+void TypeOverLabel(const journeys::Journey& journey, const char* name, Qt::Key end = Qt::Key_Return) {
   QAbstractItemView* list = ListControl(journey, ::text::kSlList);
   ASSERT_NE(list, nullptr) << "no style list";
   QLineEdit* editor = nullptr;
@@ -261,7 +262,7 @@ void TypeOverLabel(const journeys::Journey& journey, const char* name) {
   ASSERT_NE(editor, nullptr) << "the style's name is not edited in the list";
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, QString::fromUtf8(name));
-  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClick(editor, end);
   // The edited name is taken once the editor has closed.
   QTest::qWait(50);
 }
@@ -269,7 +270,8 @@ void TypeOverLabel(const journeys::Journey& journey, const char* name) {
 // The style list of スタイル登録 on styles that texts use: 削除 of ALPHA
 // asks and, with はい, deletes it; the Delete key on GAMMA asks too and
 // いいえ keeps it. 変更 edits BETA's name in the list, DELTA and Return
-// rename it, the list staying open; F2 and "delta" on GAMMA, a name that
+// rename it, the list staying open; F2 on GAMMA and Escape keep its name
+// and the list; F2 and "delta" on GAMMA, a name that
 // differs from DELTA only in case, are refused with the beep. The
 // saved drawing no longer has ALPHA, and its text keeps its height without
 // the style; BETA's text follows the style under its new name.
@@ -288,8 +290,8 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
   }
 
   QString delete_asked, key_asked;
-  QStringList after_delete, after_key, after_rename, after_refused;
-  bool rename_kept_open = false;
+  QStringList after_delete, after_key, after_rename, after_escape, after_refused;
+  bool rename_kept_open = false, escape_kept_open = false;
   int beeps_before_refusal = 0, beeps_after_refusal = 0;
   journey.AnswerNextDialog([&](QWidget* dialog) {
     journeys::ExpectDialogOnTheScreen(dialog);
@@ -308,6 +310,12 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
     TypeOverLabel(journey, "DELTA");
     after_rename = Rows(journey, ::text::kSlList);
     rename_kept_open = dialog->isVisible();
+
+    ClickStyleRow(journey, QStringLiteral("GAMMA"));
+    QTest::keyClick(ListControl(journey, ::text::kSlList), Qt::Key_F2);
+    TypeOverLabel(journey, "OMEGA", Qt::Key_Escape);
+    after_escape = Rows(journey, ::text::kSlList);
+    escape_kept_open = dialog->isVisible();
 
     ClickStyleRow(journey, QStringLiteral("GAMMA"));
     beeps_before_refusal = journey.beeps();
@@ -330,6 +338,8 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
   EXPECT_EQ(after_key, (QStringList{QStringLiteral("BETA"), QStringLiteral("GAMMA")})) << "いいえ deleted the style";
   EXPECT_EQ(after_rename, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")}));
   EXPECT_TRUE(rename_kept_open) << "Return after the new name closed the style list";
+  EXPECT_EQ(after_escape, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")})) << "Escape renamed the style";
+  EXPECT_TRUE(escape_kept_open) << "Escape in the name closed the style list";
   EXPECT_EQ(after_refused, (QStringList{QStringLiteral("DELTA"), QStringLiteral("GAMMA")}));
   EXPECT_GT(beeps_after_refusal, beeps_before_refusal) << "the name of another style in other letter case was not refused";
 

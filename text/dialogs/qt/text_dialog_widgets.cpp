@@ -60,12 +60,6 @@ class StyleListWidget : public QListWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    // Return ends the editing of a name; it does not close the dialog.
-    if (state() == QAbstractItemView::EditingState &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-      event->accept();
-      return;
-    }
     if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier)) {
       dialog_.OnDuplicate();
     } else if (event->key() == Qt::Key_Delete) {
