@@ -251,6 +251,16 @@ void AnswerName(journeys::Journey& journey, const char* name, QString* title) {
   });
 }
 
+// スタイル登録 from its menu, its style list worked by the queued answer,
+// which closes it.
+void RunStyleRegistration(journeys::Journey& journey) {
+  journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
+  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journey.Settle(50);
+  ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+}
+
 // The row's name, which the list edits in place, typed over and Return (or
 // the key given).
 void TypeOverLabel(const journeys::Journey& journey, const char* name, Qt::Key end = Qt::Key_Return) {
@@ -325,11 +335,7 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
     after_refused = Rows(journey, ::text::kSlList);
     journey.ClickDialogButton(QStringLiteral("閉じる"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
-  ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  RunStyleRegistration(journey);
 
   EXPECT_EQ(delete_asked, QStringLiteral("文字スタイル[ALPHA]を削除しますか？\n削除するとすべての図面データのスタイル属性がクリア"
                                          "されます。\nまた、変更したものを元に戻すことはできません。"));
@@ -419,11 +425,7 @@ TEST(TextStyleJourney, StyleImportCopiesAndRenamesTheStylesOfAnotherDrawing) {
     list_rows = Rows(journey, ::text::kSlList);
     journey.ClickDialogButton(QStringLiteral("閉じる"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
-  ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  RunStyleRegistration(journey);
 
   EXPECT_EQ(import_title, QStringLiteral("文字スタイルのインポート"));
   EXPECT_EQ(source_rows, (QStringList{QStringLiteral("GAMMA"), QStringLiteral("IMPORTED")}))
