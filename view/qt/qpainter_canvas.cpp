@@ -124,6 +124,13 @@ void QPainterCanvas::Flush() {
     painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
     points_.clear();
   }
+  // Whatever draws after a flush draws with the canvas's pen.
+  if (pen_pending_) ApplyPen();
+}
+
+void QPainterCanvas::NotePenChange() {
+  pen_pending_ =
+      !(pen_ == painter_pen_) || end_cap_ != painter_end_cap_ || join_ != painter_join_;
 }
 
 void QPainterCanvas::ApplyPen() {
@@ -136,14 +143,17 @@ void QPainterCanvas::ApplyPen() {
                                                                        : Qt::RoundJoin);
   }
   painter_.setPen(pen);
+  painter_pen_ = pen_;
+  painter_end_cap_ = end_cap_;
+  painter_join_ = join_;
+  pen_pending_ = false;
 }
 
 void QPainterCanvas::SetPenEnds(int end_cap, int join) {
   if (end_cap == end_cap_ && join == join_) return;
-  Flush();
   end_cap_ = end_cap;
   join_ = join;
-  ApplyPen();
+  NotePenChange();
 }
 
 bool QPainterCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_view cp932,
@@ -187,15 +197,15 @@ bool QPainterCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_
 
 void QPainterCanvas::SetPen(const PenDescription& pen) {
   if (pen == pen_) return;
-  Flush();
   pen_ = pen;
-  ApplyPen();
+  NotePenChange();
   UpdateFastPath();
 }
 
 void QPainterCanvas::UpdateFastPath() {
   fast_ = bits_ != nullptr && pen_.exists && pen_.style == 0 && pen_.width <= 1 &&
           (rop_ == 13 || rop_ == 7 || rop_ == 15);
+  if (!fast_) return;
   const QColor c = ToQColor(pen_.color);
   pen_pixel_ = 0xFF000000u | (static_cast<quint32>(c.red()) << 16) |
                (static_cast<quint32>(c.green()) << 8) | static_cast<quint32>(c.blue());
@@ -478,8 +488,12 @@ void QPainterCanvas::LineTo(int x, int y) {
   const long long dx = static_cast<long long>(x) - cx_, dy = static_cast<long long>(y) - cy_;
   const long long n = std::max(std::llabs(dx), std::llabs(dy));
   if (n > 0 && fast_) {
+    // Strokes queued under an earlier pen lie beneath this one.
+    if (!lines_.empty() || !points_.empty()) Flush();
     FastLine(cx_, cy_, x, y);
   } else if (n > 0 && pen_.exists && pen_.style != kPenNull) {
+    // The queued strokes keep the pen they were drawn with.
+    if (pen_pending_) Flush();
     if (n == 1) {
       points_.emplace_back(cx_, cy_);
     } else {

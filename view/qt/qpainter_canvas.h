@@ -60,7 +60,10 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
                 bool centre) override;
 
  private:
+  // Gives the painter the canvas's pen and pen ends.
   void ApplyPen();
+  // Whether the pen and ends asked for differ from the painter's.
+  void NotePenChange();
   void ApplyBrush();
   bool brush_dirty_ = false;
   // Solid one-pixel pens with copy, XOR or merge on a 32-bit image are
@@ -84,7 +87,15 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   QPaintDevice* device_;
   bool printer_ = false;
   QPainter painter_;
+  // The pen strokes are drawn with from now on, and the one the painter
+  // holds, with which the queued strokes are drawn. The painter takes a new
+  // pen only when something is drawn with it: a pen set for one figure and
+  // set back after it, as the pass does around each figure of its own
+  // width, leaves the batch of lines whole.
   PenDescription pen_{true, 0, 0, 0};
+  PenDescription painter_pen_{true, 0, 0, 0};
+  int painter_end_cap_ = 0, painter_join_ = 0;
+  bool pen_pending_ = false;
   BrushDescription brush_{};
   int rop_ = 13;
   int cx_ = 0, cy_ = 0;

@@ -875,12 +875,12 @@ int PrimitivePainter::DrawLinePrimitive(Canvas& c, const PrimitiveRecord* r, int
   const ViewTransform& t = *t_;
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
-  int px1, py1, px2, py2;
-  t.WorldToScreen(x1, y1, &px1, &py1, 0);
-  t.WorldToScreen(x2, y2, &px2, &py2, 0);
   if (s.path == Path::kTrueWidth || s.path == Path::kThinPattern) {
     DrawPatternSegment(c, x1, y1, x2, y2, StrokePattern(r, a));
   } else {
+    int px1, py1, px2, py2;
+    t.WorldToScreen(x1, y1, &px1, &py1, 0);
+    t.WorldToScreen(x2, y2, &px2, &py2, 0);
     c.MoveTo(px1, py1);
     c.LineTo(px2, py2);
   }

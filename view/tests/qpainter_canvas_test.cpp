@@ -211,6 +211,71 @@ TEST(QPainterCanvas, ReadsAndWritesPixelsAndDrawsOnPdf) {
   EXPECT_EQ(device.pixel(2, 4), qRgb(255, 255, 255));
 }
 
+// Pens changed between strokes: each stroke keeps the pen (and pen ends) it
+// was drawn with, and a later stroke lies over an earlier one, whether the
+// strokes go through the painter (wide pens, drawn in batches) or straight
+// into the pixels (one-pixel solid pens).
+TEST(QPainterCanvas, StrokesKeepTheirPensAndTheirOrder) {
+  constexpr ColorValue kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255), kBlack = Rgb(0, 0, 0);
+  constexpr int kFlat = 0x200, kRound = 0;
+  const PenDescription wide_red{true, 0, 5, kRed}, wide_blue{true, 0, 5, kBlue},
+      thin_black{true, 0, 1, kBlack}, round_red{true, 0, 9, kRed};
+  struct Step {
+    PenDescription pen;
+    int end_cap;
+    QLine line;  // a null line sets the pen and ends only
+  };
+  struct Probe {
+    QPoint at;
+    QRgb want;
+  };
+  const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0),
+             white = qRgb(255, 255, 255);
+  const QLine across(10, 50, 90, 50), down(50, 10, 50, 90);
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"a direct stroke over a batched one",
+       {{wide_red, kRound, across}, {thin_black, kRound, down}},
+       {{{50, 50}, black}, {{30, 50}, red}, {{50, 30}, black}}},
+      {"a batched stroke over a direct one",
+       {{thin_black, kRound, down}, {wide_red, kRound, across}},
+       {{{50, 50}, red}, {{50, 30}, black}}},
+      {"a pen set and set back before anything is drawn",
+       {{wide_red, kRound, QLine(10, 30, 90, 30)}, {wide_blue, kRound, {}},
+        {wide_red, kRound, QLine(10, 70, 90, 70)}},
+       {{{50, 30}, red}, {{50, 70}, red}}},
+      {"a pen for one stroke between strokes of another",
+       {{wide_red, kRound, QLine(10, 30, 90, 30)}, {wide_blue, kRound, QLine(10, 50, 90, 50)},
+        {wide_red, kRound, QLine(10, 70, 90, 70)}, {wide_blue, kRound, down}},
+       {{{30, 30}, red}, {{30, 50}, blue}, {{30, 70}, red}, {{50, 70}, blue}}},
+      {"ends changed after a stroke",
+       {{round_red, kFlat, QLine(20, 50, 60, 50)}, {round_red, kRound, {}}},
+       {{{40, 50}, red}, {{62, 50}, white}}},
+      {"ends changed between strokes",
+       {{round_red, kRound, QLine(20, 20, 60, 20)}, {round_red, kFlat, QLine(20, 80, 60, 80)}},
+       {{{62, 20}, red}, {{62, 80}, white}, {{40, 80}, red}}},
+  };
+  for (const auto& c : cases) {
+    QImage image = White();
+    {
+      QPainterCanvas canvas(&image);
+      for (const Step& step : c.steps) {
+        canvas.SetPenEnds(step.end_cap, 0);
+        canvas.SetPen(step.pen);
+        if (step.line.isNull()) continue;
+        canvas.MoveTo(step.line.x1(), step.line.y1());
+        canvas.LineTo(step.line.x2(), step.line.y2());
+      }
+    }
+    for (const Probe& probe : c.probes)
+      EXPECT_EQ(image.pixel(probe.at), probe.want)
+          << c.name << " at " << probe.at.x() << "," << probe.at.y();
+  }
+}
+
 // The renderers through the Qt canvas: the 2x2 dot and a transparent fill.
 class PainterOnImage : public ViewFixture {};
 

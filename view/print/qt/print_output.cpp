@@ -79,9 +79,14 @@ class DeviceTarget : public PageTarget {
   bool EndPage(int page, const std::vector<HeaderFooterLine>& lines) override {
     QPainter& p = canvas_->painter();
     canvas_->Flush();
+    // The margins and the header and footer set the painter's pen and font
+    // themselves: the painter is given back as the canvas left it, so that
+    // the next page draws with the pen the canvas holds.
+    p.save();
     p.setClipping(false);
     if (options_.preview) PaintPreviewMargins(p, job_);
     DrawHeaderFooter(p, lines);
+    p.restore();
     return p.isActive();
   }
 

@@ -13,9 +13,12 @@
 #include <QtGui/QPageSize>
 #include <QtGui/QPdfWriter>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/orvane_app.h"
+#include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "platform/atomic_file.h"
 #include "view/print/tests/qt/pdf_pages.h"
@@ -49,7 +52,9 @@ class PdfPrint : public ::testing::Test {
     return PrintToPdf(Pdf().toStdString(), layout, 600,
                       MakePrintJobInput(doc, settings, ViewTransform{}), sources, options);
   }
-  QImage Rasterise() const { return pdfcheck::RasterisePage(Pdf(), dir.filePath("page"), 254); }
+  QImage Rasterise(int page = 1) const {
+    return pdfcheck::RasterisePage(Pdf(), dir.filePath("page"), 254, page);
+  }
 
   QTemporaryDir dir;
   COrvaneApp app;
@@ -148,6 +153,45 @@ TEST_F(PdfPrint, MarginsClipThePrintAndThePreviewShowsThem) {
     marked_rows += marked ? 1 : 0;
   }
   EXPECT_GT(marked_rows, 2950);
+}
+
+// What a page adds after the drawing (the preview's margin lines, the
+// header and footer) leaves the next page's drawing its own pens: a red
+// line across two tiles prints red and solid on both.
+TEST_F(PdfPrint, EveryTileDrawsWithTheDrawingsPens) {
+  SetPaper(1.0, 210, 297);
+  doc.current_attributes().color = 1;
+  doc.AddLine(10, 100, 390, 100, 0, 0);
+  doc.color_table()[1].Set<std::uint32_t>(document::color_entry::kColorCopy, 0x000000FFu);
+  settings.print.color_mode = 2;  // the print colours
+  settings.print.split_output = 1;
+  settings.print_range_on = 1;
+  const double range[4] = {0, 0, 400, 250};
+  std::copy(range, range + 4, settings.print_range);
+  settings.print_header_footer = 1;
+  const std::string header = "Header";
+  std::copy(header.begin(), header.end(), settings.page_header.begin());
+  // The pens of the true widths, and those of the colour table.
+  for (const int printer_settings : {0, 1})
+  for (const bool preview : {false, true}) {
+    settings.print.printer_settings = printer_settings;
+    PrintOptions options;
+    options.preview = preview;
+    ASSERT_TRUE(Print(QPageLayout::Portrait, 5, options).ok);
+    ASSERT_EQ(pdfcheck::PageCount(Pdf()), 2);
+    for (int page = 1; page <= 2; ++page) {
+      const QImage image = Rasterise(page);
+      ASSERT_FALSE(image.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+      // Some row inside the page is red all along: the line's.
+      int red = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        int in_row = 0;
+        for (int x = 300; x < 1800; ++x) in_row += image.pixel(x, y) == qRgb(255, 0, 0);
+        red = std::max(red, in_row);
+      }
+      EXPECT_EQ(red, 1500) << printer_settings << preview << " page " << page;
+    }
+  }
 }
 
 TEST_F(PdfPrint, RasterBandsDrawTheSameLine) {

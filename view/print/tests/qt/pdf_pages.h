@@ -36,12 +36,13 @@ inline QString RunTool(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Page 1 of `pdf` at `dpi` without anti-aliasing (every pixel of ink has
-// its colour), written next to `base` (a path without an extension); null
-// when pdftoppm is missing or fails.
-inline QImage RasterisePage(const QString& pdf, const QString& base, int dpi) {
+// Page `page` (from 1) of `pdf` at `dpi` without anti-aliasing (every pixel
+// of ink has its colour), written next to `base` (a path without an
+// extension); null when pdftoppm is missing or fails.
+inline QImage RasterisePage(const QString& pdf, const QString& base, int dpi, int page = 1) {
+  const QString n = QString::number(page);
   RunTool("pdftoppm", {"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no", "-png", "-f",
-                       "1", "-l", "1", "-singlefile", pdf, base});
+                       n, "-l", n, "-singlefile", pdf, base});
   return QImage(base + ".png");
 }
 
