@@ -8,6 +8,7 @@
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "document/text_services.h"
+#include "fileio/held_kinds.h"
 #include "geometry/angles.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
@@ -56,6 +57,10 @@ class Importer {
   int Run() {
     ApplyHeader();
     Reserve();
+    // The tally follows every record into the array (what stands there
+    // already, then each run as it is appended), so that the steps after the
+    // read need not walk the array again to learn what it holds.
+    kinds_.Add(doc_->records(), doc_->used_count());
     for (const JwcLineRecord& r : f_.lines) AddLine(r);
     for (const JwcArcRecord& r : f_.arcs) AddArc(r);
     for (const JwcTextRecord& r : f_.texts) AddText(r);
@@ -66,23 +71,29 @@ class Importer {
     return failed_ ? 0 : 1;
   }
 
+  fileio::HeldKinds Held() const { return kinds_.Held(); }
+
  private:
   int DimensionColor(bool flagged, int color) const {
     return s_.bDimension && flagged ? std::clamp(color, 1, 252) : 0;
   }
 
-  void Added(int index) {
-    if (index < 0) failed_ = true;
-  }
-
-  // Figures are made with the current attributes (and text setting) and
-  // appended in runs: one growth check and copy per run instead of per
-  // figure. `most` is the most records `make` writes.
+  // Figures are made in place behind the drawing's records, with the
+  // current attributes (and text setting), and join the drawing in runs:
+  // no buffer is copied into the array, and the counts and the end marker
+  // move once per run. `most` is the most records `make` writes.
   template <typename Make>
   void Queue(std::size_t most, Make make) {
-    if (batched_ + most > batch_.size()) Flush();
-    if (batch_.size() < std::max(most, kBatchRecords)) batch_.resize(std::max(most, kBatchRecords));
-    const int n = make(batch_.data() + batched_);
+    if (!RoomFor(most)) {
+      failed_ = true;
+      return;
+    }
+    const int head = doc_->used_count();
+    if (!run_open_) {
+      end_marker_ = *doc_->RecordAt(head);
+      run_open_ = true;
+    }
+    const int n = make(doc_->RecordAt(head + static_cast<int>(batched_)));
     if (n <= 0 || static_cast<std::size_t>(n) > most) {
       failed_ = true;
       return;
@@ -90,9 +101,48 @@ class Importer {
     batched_ += static_cast<std::size_t>(n);
     if (batched_ >= kBatchRecords) Flush();
   }
+
+  // Room behind the run for `most` more records and the end marker. When
+  // the array must grow, the run joins first, so that the next figure is
+  // made behind the used records wherever the array then lies.
+  bool RoomFor(std::size_t most) {
+    const long long end = static_cast<long long>(doc_->used_count()) +
+                          static_cast<long long>(batched_ + most);
+    if (end < doc_->capacity()) return true;
+    Flush();
+    return most < 0x7FFFFFFF && doc_->MakeRoomToAdd(static_cast<int>(most)) != 0;
+  }
+
+  // The run joins the drawing: counted in, the end marker moved behind it.
   void Flush() {
-    if (batched_ > 0) Added(doc_->AddPrimitive(static_cast<int>(batched_), batch_.data()));
+    if (!run_open_) return;
+    const int head = doc_->used_count();
+    const int n = static_cast<int>(batched_);
+    kinds_.Add(doc_->RecordAt(head), n);
+    doc_->set_live_count(doc_->live_count() + n);
+    doc_->set_used_count(head + n);
+    *doc_->RecordAt(head + n) = end_marker_;
     batched_ = 0;
+    run_open_ = false;
+  }
+
+  // What the attributes of a figure are mapped from.
+  struct AttributeSource {
+    int layer = 0, pen = 0, line_type = 0, dimension_color = 0;
+    int text_color = 0;  // above 0: the colour of a dimension text
+    bool operator==(const AttributeSource&) const = default;
+  };
+
+  // Neighbouring figures mostly share layer, pen and line type: the
+  // attributes are mapped and made current only when their source changes.
+  void UseAttributes(const AttributeSource& source) {
+    if (attributes_set_ && source == attributes_source_) return;
+    JwcFigureAttributes a =
+        MapJwcAttributes(s_, source.layer, source.pen, source.line_type, source.dimension_color);
+    if (source.text_color > 0) a.color = source.text_color;
+    SetCurrent(doc_, a);
+    attributes_source_ = source;
+    attributes_set_ = true;
   }
 
   // Grows the array once to what the figures will take.
@@ -135,16 +185,16 @@ class Importer {
   }
 
   void AddLine(const JwcLineRecord& r) {
-    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
-                                      DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)));
+    UseAttributes({r.layer, r.pen, r.line_type,
+                   DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)});
     Queue(2, [&](geometry::PrimitiveRecord* b) {
       return doc_->MakeLine(b, r.x1 * factor_, r.y1 * factor_, r.x2 * factor_, r.y2 * factor_, 0, 0);
     });
   }
 
   void AddArc(const JwcArcRecord& r) {
-    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
-                                      DimensionColor(r.flags & kJwcArcDimension, s_.DimLine)));
+    UseAttributes({r.layer, r.pen, r.line_type,
+                   DimensionColor(r.flags & kJwcArcDimension, s_.DimLine)});
     const double cx = r.cx * factor_, cy = r.cy * factor_, radius = r.radius * factor_;
     const double s = r.start / 65536.0, e = r.end / 65536.0, rotation = r.rotation / 65536.0;
     if (r.flatness == 0 || r.flatness == 10000) {
@@ -188,9 +238,8 @@ class Importer {
     const bool vertical = (r.flags & kJwcTextVertical) != 0;
     const bool dimension =
         (r.flags & kJwcTextDimension) != 0 && (r.flags2 & kJwcTextDimension2) != 0;
-    JwcFigureAttributes attributes = MapJwcAttributes(s_, r.layer, type.pen, 1);
-    if (s_.bDimension && dimension) attributes.color = std::clamp(s_.DimText, 1, 252);
-    SetCurrent(doc_, attributes);
+    UseAttributes({r.layer, type.pen, 1, 0,
+                   s_.bDimension && dimension ? std::clamp(s_.DimText, 1, 252) : 0});
 
     const JwcTextMeasure m = MeasureJwcText(string, wt);
     const bool mixed = m.full > 0 && m.half > 0;
@@ -265,8 +314,8 @@ class Importer {
   }
 
   void AddPoint(const JwcPointRecord& r) {
-    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, 1,
-                                      DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)));
+    UseAttributes({r.layer, r.pen, 1,
+                   DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)});
     if (s_.bPointCircle) {
       Queue(2, [&](geometry::PrimitiveRecord* b) {
         return doc_->MakeCircle(b, r.x * factor_, r.y * factor_, s_.PointCircleR, 0, 0);
@@ -292,9 +341,15 @@ class Importer {
   document::COrvaneDoc* doc_;
   double d_ = 1, factor_ = 1;
   bool failed_ = false;
+  // A run is joined while its records are still in the cache, for the
+  // tally of what they hold.
   static constexpr std::size_t kBatchRecords = 8192;
-  std::vector<geometry::PrimitiveRecord> batch_;
   std::size_t batched_ = 0;
+  bool run_open_ = false;
+  geometry::PrimitiveRecord end_marker_;
+  fileio::KindsTally kinds_;
+  AttributeSource attributes_source_;
+  bool attributes_set_ = false;
   struct BaseTextStyle {
     bool made = false;
     document::TextStyle style;
@@ -331,8 +386,11 @@ std::string JwcFontFace(int font, bool vertical) {
 }
 
 int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
-                     document::COrvaneDoc* doc) {
-  return Importer(file, settings, doc).Run();
+                     document::COrvaneDoc* doc, fileio::HeldKinds* kinds) {
+  Importer importer(file, settings, doc);
+  const int result = importer.Run();
+  if (kinds) *kinds = importer.Held();
+  return result;
 }
 
 }  // namespace exchange::jwc

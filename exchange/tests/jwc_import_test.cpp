@@ -9,6 +9,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
+#include "fileio/block_files.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
@@ -278,6 +279,81 @@ TEST(JwcImport, PointsAsPointsOrCircles) {
   Imported in(f, s);
   EXPECT_EQ(in.heads[0]->type(), geometry::OBJ_CIRCLE);
   EXPECT_DOUBLE_EQ(geometry::Get(in.heads[0], gf::circle::r), 7.5);  // whatever the scale
+}
+
+// Many figures whose attributes change in runs of different lengths, with
+// texts of several records among them: what the import makes of each is
+// checked against the tables, whatever run or growth of the array it fell
+// into, and the kinds it tallied against a walk of the records.
+TEST(JwcImport, LargeDrawingsKeepEveryFiguresAttributes) {
+  const struct {
+    int lines;
+    int capacity;  // of the array before the import
+    int limit;     // the most records the array may grow to, 0 for none
+  } cases[] = {
+      {20000, document::kInitialRecordCapacity, 0},  // several runs into one growth
+      // The array cannot be grown ahead to the whole drawing (6,600 records
+      // with the margin): it grows between the figures, to 1000 + 5000 + 2.
+      {5500, 1000, 6002},
+  };
+  JwcReadSettings s;
+  s.bDimension = 1;
+  for (const auto& c : cases) {
+    JwcFile f = OneFigureFile();
+    for (int i = 0; i < c.lines; ++i) {
+      JwcLineRecord r;
+      r.x2 = static_cast<float>(i);
+      r.pen = static_cast<std::uint8_t>(1 + (i / 3) % 9);
+      r.layer = static_cast<std::uint8_t>((i / 7) % 40);
+      r.line_type = static_cast<std::uint8_t>(1 + (i / 11) % 9);
+      r.flags = i % 5 == 0 ? kJwcLineDimension : 0;
+      f.lines.push_back(r);
+    }
+    const std::string long_text(200, 'W');  // several records
+    for (int i = 0; i < 30; ++i) {
+      JwcTextRecord t;
+      t.offset = f.AppendString(i % 2 ? long_text : "AB");
+      t.layer = static_cast<std::uint8_t>(i);
+      f.texts.push_back(t);
+    }
+    document::BasicTextStyles styles;
+    document::ScopedTextStyles scoped{&styles};
+    document::COrvaneDoc doc;
+    ASSERT_EQ(doc.InitDrawingData(c.capacity), 1);
+    doc.SetRecordLimitForTesting(c.limit);
+    fileio::HeldKinds kinds;
+    ASSERT_EQ(ImportJwcDrawing(f, s, &doc, &kinds), 1) << c.lines;
+
+    const std::vector<const PrimitiveRecord*> heads = Heads(doc);
+    ASSERT_EQ(heads.size(), f.lines.size() + f.texts.size()) << c.lines;
+    for (int i = 0; i < c.lines; ++i) {
+      const JwcLineRecord& r = f.lines[i];
+      const int dimension = r.flags & kJwcLineDimension ? s.DimLine : 0;
+      const JwcFigureAttributes a = MapJwcAttributes(s, r.layer, r.pen, r.line_type, dimension);
+      const PrimitiveRecord* line = heads[i];
+      ASSERT_EQ(line->type(), geometry::OBJ_LINE) << i;
+      EXPECT_DOUBLE_EQ(geometry::Get(line, gf::line::x2), i * 841.0 / 518) << i;
+      EXPECT_EQ(line->layer(), a.layer) << i;
+      EXPECT_EQ(line->group(), a.group) << i;
+      EXPECT_EQ(line->color(), a.color) << i;
+      EXPECT_EQ(line->ltype(), a.line_type) << i;
+    }
+    for (int i = 0; i < 30; ++i) {
+      const PrimitiveRecord* text = heads[c.lines + i];
+      ASSERT_EQ(text->type(), geometry::OBJ_TEXT) << i;
+      EXPECT_EQ(geometry::ReadTextString(text, 1000), i % 2 ? long_text : "AB") << i;
+      EXPECT_EQ(text->layer(), MapJwcAttributes(s, i, 2, 1).layer) << i;
+    }
+    EXPECT_EQ(doc.live_count(), doc.used_count());
+    EXPECT_EQ(*doc.RecordAt(doc.used_count()), geometry::EndMarkerRecord());
+
+    const fileio::HeldKinds walked = fileio::KindsHeld(doc);
+    const auto fields = [](const fileio::HeldKinds& k) {
+      return std::vector<bool>{k.polylines,    k.blocks,         k.rect_items,  k.annotations,
+                               k.linked_files, k.free_records,   k.undo_levels, k.selected};
+    };
+    EXPECT_EQ(fields(kinds), fields(walked)) << c.lines;
+  }
 }
 
 }  // namespace
