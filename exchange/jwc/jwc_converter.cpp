@@ -27,13 +27,15 @@ void Report(const std::string& message, const std::filesystem::path& path) {
 bool CJwcConverter::ImportBytes(std::string_view bytes, const JwcReadSettings& settings,
                                 document::COrvaneDoc* doc, std::string* error,
                                 fileio::HeldKinds* kinds) {
+  // The records go from the bytes straight into the drawing.
   JwcFile file;
-  const JwcReadResult read = ReadJwcBytes(bytes, &file);
+  JwcRecordsInPlace records;
+  const JwcReadResult read = ReadJwcBytesInPlace(bytes, &file, &records);
   if (!read.ok) {
     *error = read.error;
     return false;
   }
-  if (ImportJwcDrawing(file, settings, doc, kinds) == 0) {
+  if (ImportJwcDrawing(file, records, settings, doc, kinds) == 0) {
     *error = "メモリが不足しているため、JWCファイルを読み込めません。";
     return false;
   }

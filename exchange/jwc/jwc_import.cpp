@@ -45,10 +45,26 @@ double Angle(std::uint32_t stored) {
   return geometry::NormalizeAngleDeg(&degrees);
 }
 
+// The records of a file: its lists, or the records left in its bytes.
+struct RecordLists {
+  const JwcRecords<JwcLineRecord>& lines;
+  const JwcRecords<JwcArcRecord>& arcs;
+  const JwcRecords<JwcTextRecord>& texts;
+  const JwcRecords<JwcPointRecord>& points;
+};
+
+// Calls `add` with every record of a list, of either kind.
+template <typename List, typename Add>
+void EachRecord(const List& list, Add add) {
+  for (std::size_t i = 0; i < list.size(); ++i) add(list[i]);
+}
+
+template <typename Records>
 class Importer {
  public:
-  Importer(const JwcFile& file, const JwcReadSettings& settings, document::COrvaneDoc* doc)
-      : f_(file), s_(settings), doc_(doc) {
+  Importer(const JwcFile& file, const Records& records, const JwcReadSettings& settings,
+           document::COrvaneDoc* doc)
+      : f_(file), r_(records), s_(settings), doc_(doc) {
     const JwcPaper paper = JwcPaperOfCode(file.paper_code);
     d_ = file.scale_denominator;
     factor_ = paper.width / file.units * d_;
@@ -61,10 +77,10 @@ class Importer {
     // already, then each run as it is appended), so that the steps after the
     // read need not walk the array again to learn what it holds.
     kinds_.Add(doc_->records(), doc_->used_count());
-    for (const JwcLineRecord& r : f_.lines) AddLine(r);
-    for (const JwcArcRecord& r : f_.arcs) AddArc(r);
-    for (const JwcTextRecord& r : f_.texts) AddText(r);
-    for (const JwcPointRecord& r : f_.points) AddPoint(r);
+    EachRecord(r_.lines, [this](const JwcLineRecord& r) { AddLine(r); });
+    EachRecord(r_.arcs, [this](const JwcArcRecord& r) { AddArc(r); });
+    EachRecord(r_.texts, [this](const JwcTextRecord& r) { AddText(r); });
+    EachRecord(r_.points, [this](const JwcPointRecord& r) { AddPoint(r); });
     Flush();
     NameLayers();
     if (s_.bHankakuWidth) doc_->text_values().single_byte_width_ratio = 0.5;
@@ -147,12 +163,12 @@ class Importer {
 
   // Grows the array once to what the figures will take.
   void Reserve() {
-    long long records = static_cast<long long>(f_.lines.size()) + 2LL * f_.arcs.size() +
-                        (s_.bPointCircle ? 2LL : 1LL) * f_.points.size();
-    for (const JwcTextRecord& t : f_.texts) {
+    long long records = static_cast<long long>(r_.lines.size()) + 2LL * r_.arcs.size() +
+                        (s_.bPointCircle ? 2LL : 1LL) * r_.points.size();
+    EachRecord(r_.texts, [&](const JwcTextRecord& t) {
       const auto text = f_.TextString(t);
       if (text) records += geometry::TextRecordCount(text->size());
-    }
+    });
     const long long wanted = doc_->used_count() + records + 1001;
     if (wanted > doc_->capacity() && wanted < 0x7FFFFFFF)
       doc_->ResizePrimitiveArray(static_cast<int>(wanted));  // on failure the adds grow it
@@ -337,6 +353,7 @@ class Importer {
   }
 
   const JwcFile& f_;
+  const Records& r_;
   const JwcReadSettings& s_;
   document::COrvaneDoc* doc_;
   double d_ = 1, factor_ = 1;
@@ -385,12 +402,29 @@ std::string JwcFontFace(int font, bool vertical) {
   return platform::Utf8ToCp932(std::string(vertical ? "@" : "") + face);
 }
 
-int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
-                     document::COrvaneDoc* doc, fileio::HeldKinds* kinds) {
-  Importer importer(file, settings, doc);
+namespace {
+
+template <typename Records>
+int Import(const JwcFile& file, const Records& records, const JwcReadSettings& settings,
+           document::COrvaneDoc* doc, fileio::HeldKinds* kinds) {
+  Importer<Records> importer(file, records, settings, doc);
   const int result = importer.Run();
   if (kinds) *kinds = importer.Held();
   return result;
+}
+
+}  // namespace
+
+int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
+                     document::COrvaneDoc* doc, fileio::HeldKinds* kinds) {
+  const RecordLists lists{file.lines, file.arcs, file.texts, file.points};
+  return Import(file, lists, settings, doc, kinds);
+}
+
+int ImportJwcDrawing(const JwcFile& file, const JwcRecordsInPlace& records,
+                     const JwcReadSettings& settings, document::COrvaneDoc* doc,
+                     fileio::HeldKinds* kinds) {
+  return Import(file, records, settings, doc, kinds);
 }
 
 }  // namespace exchange::jwc

@@ -35,5 +35,10 @@ std::string JwcFontFace(int font, bool vertical);
 // records afterwards, tallied as they were added.
 int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
                      document::COrvaneDoc* doc, fileio::HeldKinds* kinds = nullptr);
+// The same for a file read by ReadJwcBytesInPlace: its records are taken
+// from `records`, the rest from `file`.
+int ImportJwcDrawing(const JwcFile& file, const JwcRecordsInPlace& records,
+                     const JwcReadSettings& settings, document::COrvaneDoc* doc,
+                     fileio::HeldKinds* kinds = nullptr);
 
 }  // namespace exchange::jwc

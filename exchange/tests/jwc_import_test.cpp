@@ -356,5 +356,66 @@ TEST(JwcImport, LargeDrawingsKeepEveryFiguresAttributes) {
   }
 }
 
+// The open imports the records where they lie in the file's bytes: the
+// drawing is the one the file's record lists give, record for record.
+TEST(JwcImport, RecordsInTheBytesImportAsTheirLists) {
+  JwcFile made = OneFigureFile();
+  for (int i = 0; i < 300; ++i) {
+    made.lines.push_back({0, 0, static_cast<float>(i), 1, static_cast<std::uint8_t>(1 + i % 9),
+                          static_cast<std::uint8_t>(1 + i % 12), static_cast<std::uint8_t>(i % 256),
+                          0, 0, static_cast<std::uint8_t>(i % 3 ? 0 : kJwcLineDimension)});
+    JwcArcRecord arc;
+    arc.cx = static_cast<float>(i);
+    arc.radius = 5;
+    arc.flatness = static_cast<std::int16_t>(i % 2 ? 10000 : 4000);
+    arc.start = static_cast<std::uint32_t>(i % 4) * 90 * 65536;
+    arc.pen = static_cast<std::uint8_t>(1 + i % 16);
+    made.arcs.push_back(arc);
+    JwcTextRecord text;
+    text.x2 = 10;
+    text.type = static_cast<std::uint8_t>(i % 11);
+    text.offset = made.AppendString(i % 2 ? "\x95\xc7" : "A1");  // 壁
+    made.texts.push_back(text);
+    made.points.push_back({static_cast<float>(i), 2, static_cast<std::uint8_t>(i % 256), 3, 0, 0});
+  }
+  std::string written, error;
+  ASSERT_TRUE(WriteJwcBytes(made, &written, &error)) << error;
+  const std::pair<const char*, std::string> files[] = {{"basic.jwc", Fixture("basic.jwc")},
+                                                       {"short_layout.jwc", Fixture("short_layout.jwc")},
+                                                       {"empty.jwc", Fixture("empty.jwc")},
+                                                       {"every kind", written}};
+  JwcReadSettings s;
+  s.bDimension = 1;
+  for (const auto& [name, bytes] : files) {
+    document::BasicTextStyles styles;
+    document::ScopedTextStyles scoped{&styles};
+    JwcFile listed;
+    ASSERT_TRUE(ReadJwcBytes(bytes, &listed).ok) << name;
+    document::COrvaneDoc from_lists;
+    ASSERT_EQ(from_lists.InitDrawingData(), 1);
+    ASSERT_EQ(ImportJwcDrawing(listed, s, &from_lists), 1) << name;
+
+    JwcFile header;
+    JwcRecordsInPlace records;
+    ASSERT_TRUE(ReadJwcBytesInPlace(bytes, &header, &records).ok) << name;
+    EXPECT_TRUE(header.lines.empty() && header.arcs.empty() && header.texts.empty() &&
+                header.points.empty())
+        << name;
+    document::COrvaneDoc in_place;
+    ASSERT_EQ(in_place.InitDrawingData(), 1);
+    ASSERT_EQ(ImportJwcDrawing(header, records, s, &in_place), 1) << name;
+
+    ASSERT_EQ(in_place.used_count(), from_lists.used_count()) << name;
+    EXPECT_GE(static_cast<std::size_t>(in_place.used_count()),
+              listed.lines.size() + listed.arcs.size() + listed.points.size())
+        << name;
+    for (int i = 0; i <= in_place.used_count(); ++i)
+      ASSERT_EQ(*in_place.RecordAt(i), *from_lists.RecordAt(i)) << name << " record " << i;
+    for (int layer = 1; layer < kJwcLayers; ++layer)
+      EXPECT_EQ(in_place.layer_table()[layer].name(), from_lists.layer_table()[layer].name());
+    EXPECT_EQ(in_place.comment(), from_lists.comment()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace exchange::jwc
