@@ -104,12 +104,12 @@ class Importer {
       failed_ = true;
       return;
     }
-    const int head = doc_->used_count();
     if (!run_open_) {
-      end_marker_ = *doc_->RecordAt(head);
+      run_ = doc_->RecordAt(doc_->used_count());
+      end_marker_ = *run_;
       run_open_ = true;
     }
-    const int n = make(doc_->RecordAt(head + static_cast<int>(batched_)));
+    const int n = make(run_ + batched_);
     if (n <= 0 || static_cast<std::size_t>(n) > most) {
       failed_ = true;
       return;
@@ -119,8 +119,8 @@ class Importer {
   }
 
   // Room behind the run for `most` more records and the end marker. When
-  // the array must grow, the run joins first, so that the next figure is
-  // made behind the used records wherever the array then lies.
+  // the array must grow, the run joins first, so that the next run starts
+  // behind the used records wherever the array then lies.
   bool RoomFor(std::size_t most) {
     const long long end = static_cast<long long>(doc_->used_count()) +
                           static_cast<long long>(batched_ + most);
@@ -363,6 +363,7 @@ class Importer {
   static constexpr std::size_t kBatchRecords = 8192;
   std::size_t batched_ = 0;
   bool run_open_ = false;
+  geometry::PrimitiveRecord* run_ = nullptr;  // its first record, while open
   geometry::PrimitiveRecord end_marker_;
   fileio::KindsTally kinds_;
   AttributeSource attributes_source_;
