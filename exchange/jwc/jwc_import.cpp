@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "document/orvane_doc.h"
 #include "document/paper.h"
@@ -45,7 +44,8 @@ double Angle(std::uint32_t stored) {
   return geometry::NormalizeAngleDeg(&degrees);
 }
 
-// The records of a file: its lists, or the records left in its bytes.
+// The records of a file read whole, in its lists (JwcRecordsInPlace, of
+// the same shape, has those left in the bytes).
 struct RecordLists {
   const JwcRecords<JwcLineRecord>& lines;
   const JwcRecords<JwcArcRecord>& arcs;
