@@ -224,11 +224,17 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
     if (!converter) return ConverterMissing(*format);
     if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
     if (!converter->Import(path, doc, state)) {
+      state->kinds_read.reset();
       ResetForRead(doc, state, document::kInitialRecordCapacity);
       return false;
     }
-    if (flags.settings_only) return true;
+    // A converter may leave the kinds it tallied while it added the records.
+    if (flags.settings_only) {
+      state->kinds_read.reset();
+      return true;
+    }
     hooks.FinishRead(*doc, *state, *format, path);
+    state->kinds_read.reset();
   } else {
     const bool compound = *format == FileFormat::Mpz;
     if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;

@@ -2,21 +2,14 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/atomic_file.h"
 #include "platform/numbers.h"
 
 namespace platform {
 
-struct SettingsStore::Key {
-  std::string name;
-  std::vector<std::pair<std::string, SettingValue>> values;
-  std::vector<std::unique_ptr<Key>> children;
-};
-
 namespace {
-
-using Key = SettingsStore::Key;
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -29,6 +22,58 @@ bool SameName(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Hashing and comparing names as SameName does, for lookups by any string
+// form of a name.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+  }
+};
+struct SameNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+};
+
+}  // namespace
+
+struct SettingsStore::Key {
+  std::string name;
+  // In the order they were created; no two names the same (SameName).
+  std::vector<std::pair<std::string, SettingValue>> values;
+  std::vector<std::unique_ptr<Key>> children;
+  // Each value's place in `values` by its name: the program's tables are
+  // read and written value by value into keys of hundreds of values, where
+  // a scan for each one cost the square of their number.
+  std::unordered_map<std::string, std::size_t, NameHash, SameNameEqual> places;
+
+  SettingValue* Find(std::string_view value_name) {
+    const auto found = places.find(value_name);
+    return found == places.end() ? nullptr : &values[found->second].second;
+  }
+  const SettingValue* Find(std::string_view value_name) const {
+    return const_cast<Key*>(this)->Find(value_name);
+  }
+  void Add(std::string value_name, SettingValue value) {
+    places.emplace(value_name, values.size());
+    values.emplace_back(std::move(value_name), std::move(value));
+  }
+  // After `values` was changed other than by Add.
+  void Reindex() {
+    places.clear();
+    for (std::size_t i = 0; i < values.size(); ++i) places.emplace(values[i].first, i);
+  }
+};
+
+namespace {
+
+using Key = SettingsStore::Key;
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
   std::vector<std::string_view> parts;
@@ -75,6 +120,7 @@ std::unique_ptr<Key> CopyTree(const Key& source) {
   auto copy = std::make_unique<Key>();
   copy->name = source.name;
   copy->values = source.values;
+  copy->places = source.places;
   for (const auto& child : source.children) copy->children.push_back(CopyTree(*child));
   return copy;
 }
@@ -277,23 +323,20 @@ std::optional<SettingValue> SettingsStore::GetValue(std::string_view key,
                                                     std::string_view name) const {
   const Key* found = FindKey(*root_, key);
   if (!found) return std::nullopt;
-  for (const auto& [value_name, value] : found->values)
-    if (SameName(value_name, name)) return value;
+  if (const SettingValue* value = found->Find(name)) return *value;
   return std::nullopt;
 }
 
 void SettingsStore::SetValue(std::string_view key, std::string_view name,
                              const SettingValue& value) {
   Key* target = MakeKey(*root_, key);
-  for (auto& [value_name, stored] : target->values) {
-    if (SameName(value_name, name)) {
-      if (stored == value) return;
-      stored = value;
-      Changed();
-      return;
-    }
+  if (SettingValue* stored = target->Find(name)) {
+    if (*stored == value) return;
+    *stored = value;
+    Changed();
+    return;
   }
-  target->values.emplace_back(std::string(name), value);
+  target->Add(std::string(name), value);
   Changed();
 }
 
@@ -308,6 +351,7 @@ bool SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
   for (auto it = target->values.begin(); it != target->values.end(); ++it) {
     if (SameName(it->first, name)) {
       target->values.erase(it);
+      target->Reindex();
       Changed();
       return true;
     }
@@ -384,6 +428,7 @@ void SettingsStore::ReplaceKeyTree(std::string_view key, const SettingsStore& so
   std::unique_ptr<Key> copy = from ? CopyTree(*from) : std::make_unique<Key>();
   Key* target = MakeKey(*root_, key);
   target->values = std::move(copy->values);
+  target->places = std::move(copy->places);
   target->children = std::move(copy->children);
   Changed();
 }
@@ -438,15 +483,10 @@ void SettingsStore::MergeText(std::string_view text, std::vector<std::string>* p
       problem("bad value");
       continue;
     }
-    bool replaced = false;
-    for (auto& [stored_name, stored] : current->values) {
-      if (SameName(stored_name, name)) {
-        stored = value;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) current->values.emplace_back(std::move(name), std::move(value));
+    if (SettingValue* stored = current->Find(name))
+      *stored = std::move(value);
+    else
+      current->Add(std::move(name), std::move(value));
     merged = true;
   }
   if (merged) Changed();

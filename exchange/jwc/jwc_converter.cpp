@@ -25,14 +25,17 @@ void Report(const std::string& message, const std::filesystem::path& path) {
 }  // namespace
 
 bool CJwcConverter::ImportBytes(std::string_view bytes, const JwcReadSettings& settings,
-                                document::COrvaneDoc* doc, std::string* error) {
+                                document::COrvaneDoc* doc, std::string* error,
+                                fileio::HeldKinds* kinds) {
+  // The records go from the bytes straight into the drawing.
   JwcFile file;
-  const JwcReadResult read = ReadJwcBytes(bytes, &file);
+  JwcRecordsInPlace records;
+  const JwcReadResult read = ReadJwcBytesInPlace(bytes, &file, &records);
   if (!read.ok) {
     *error = read.error;
     return false;
   }
-  if (ImportJwcDrawing(file, settings, doc) == 0) {
+  if (ImportJwcDrawing(file, records, settings, doc, kinds) == 0) {
     *error = "メモリが不足しているため、JWCファイルを読み込めません。";
     return false;
   }
@@ -66,11 +69,15 @@ bool CJwcConverter::Import(const std::filesystem::path& path, document::COrvaneD
   // The dispatch reset the drawing: it starts as a new one.
   fileio::DeleteContents(doc, state);
   fileio::LoadTemplateSettings({}, doc, state);
-  if (!ImportBytes(bytes.view(), settings.read, doc, &error)) {
+  fileio::HeldKinds kinds;
+  if (!ImportBytes(bytes.view(), settings.read, doc, &error, &kinds)) {
     Report(error, path);
     return false;
   }
   fileio::PutPageIntoState(*doc, state);
+  // The finishing steps of the open learn from this what the records hold
+  // instead of walking them once more.
+  state->kinds_read = kinds;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "exchange/jwc/jwc_export.h"
 #include "exchange/jwc/jwc_settings.h"
 #include "fileio/file_formats.h"
+#include "fileio/held_kinds.h"
 
 namespace document {
 class COrvaneDoc;
@@ -39,9 +40,11 @@ class CJwcConverter : public fileio::FormatConverter {
               fileio::DrawingFileState* state) override;
 
   // The core of each direction on bytes, without profile, sheet or file:
-  // false with the message in *error.
+  // false with the message in *error. With `kinds`, what the imported
+  // records hold (as KindsHeld would answer).
   static bool ImportBytes(std::string_view bytes, const JwcReadSettings& settings,
-                          document::COrvaneDoc* doc, std::string* error);
+                          document::COrvaneDoc* doc, std::string* error,
+                          fileio::HeldKinds* kinds = nullptr);
   static bool ExportBytes(JwcExporter* exporter, std::string* bytes, std::string* error);
 
  private:

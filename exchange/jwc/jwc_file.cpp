@@ -68,64 +68,6 @@ constexpr std::size_t kTextTypeSpacings = 1775;
 constexpr std::size_t kGroupScales = 1797;
 constexpr std::size_t kGroupBytes = 2405;
 
-JwcLineRecord ReadLine(const unsigned char* p) {
-  JwcLineRecord r;
-  r.x1 = LoadF32(p);
-  r.y1 = LoadF32(p + 4);
-  r.x2 = LoadF32(p + 8);
-  r.y2 = LoadF32(p + 12);
-  r.line_type = p[16];
-  r.pen = p[17];
-  r.layer = p[18];
-  r.reserved19 = p[19];
-  r.reserved20 = p[20];
-  r.flags = p[21];
-  return r;
-}
-
-JwcArcRecord ReadArc(const unsigned char* p) {
-  JwcArcRecord r;
-  r.cx = LoadF32(p);
-  r.cy = LoadF32(p + 4);
-  r.radius = LoadF32(p + 8);
-  r.flatness = static_cast<std::int16_t>(LoadU16(p + 12));
-  r.start = LoadU32(p + 14);
-  r.end = LoadU32(p + 18);
-  r.rotation = LoadU32(p + 22);
-  r.line_type = p[26];
-  r.pen = p[27];
-  r.layer = p[28];
-  r.reserved29 = p[29];
-  r.flags = p[30];
-  r.reserved31 = p[31];
-  return r;
-}
-
-JwcTextRecord ReadText(const unsigned char* p) {
-  JwcTextRecord r;
-  r.x1 = LoadF32(p);
-  r.y1 = LoadF32(p + 4);
-  r.x2 = LoadF32(p + 8);
-  r.y2 = LoadF32(p + 12);
-  r.offset = LoadU32(p + 16);
-  r.type = p[20];
-  r.layer = p[21];
-  r.flags = p[22];
-  r.flags2 = p[23];
-  return r;
-}
-
-JwcPointRecord ReadPoint(const unsigned char* p) {
-  JwcPointRecord r;
-  r.x = LoadF32(p);
-  r.y = LoadF32(p + 4);
-  r.layer = p[8];
-  r.pen = p[9];
-  r.flags = p[10];
-  r.reserved11 = p[11];
-  return r;
-}
-
 // A NUL-padded fixed field: the text cut at a whole character.
 void PutField(std::string* out, std::string_view text, std::size_t size) {
   const std::string_view cut = platform::TruncateCp932(text, size);
@@ -258,7 +200,8 @@ unsigned JwcHexTail(std::string_view token) {
   return value;
 }
 
-JwcReadResult ReadJwcBytes(std::string_view bytes, JwcFile* file) {
+JwcReadResult ReadJwcBytesInPlace(std::string_view bytes, JwcFile* file, JwcRecordsInPlace* records) {
+  *records = JwcRecordsInPlace();
   *file = JwcFile();
   if (bytes.size() < kJwcBinaryHeaderOffset) return {false, kJwcTooShortMessage};
   file->extended_layout = bytes[22] == 'f';
@@ -333,25 +276,42 @@ JwcReadResult ReadJwcBytes(std::string_view bytes, JwcFile* file) {
 
   // Records, strings and names.
   std::size_t pos = layout.records;
-  file->lines.reserve(n_lines);
-  for (std::size_t i = 0; i < n_lines; ++i, pos += kJwcLineRecordSize)
-    file->lines.push_back(ReadLine(At(bytes, pos)));
-  file->arcs.reserve(n_arcs);
-  for (std::size_t i = 0; i < n_arcs; ++i, pos += kJwcArcRecordSize)
-    file->arcs.push_back(ReadArc(At(bytes, pos)));
-  file->texts.reserve(n_texts);
-  for (std::size_t i = 0; i < n_texts; ++i, pos += kJwcTextRecordSize)
-    file->texts.push_back(ReadText(At(bytes, pos)));
+  records->lines = {At(bytes, pos), n_lines};
+  pos += n_lines * kJwcLineRecordSize;
+  records->arcs = {At(bytes, pos), n_arcs};
+  pos += n_arcs * kJwcArcRecordSize;
+  records->texts = {At(bytes, pos), n_texts};
+  pos += n_texts * kJwcTextRecordSize;
   file->string_area = std::string(bytes.substr(pos, string_size));
   pos += string_size;
-  file->points.reserve(n_points);
-  for (std::size_t i = 0; i < n_points; ++i, pos += kJwcPointRecordSize)
-    file->points.push_back(ReadPoint(At(bytes, pos)));
+  records->points = {At(bytes, pos), n_points};
+  pos += n_points * kJwcPointRecordSize;
   for (int k = 0; k < kJwcLayers; ++k, pos += kJwcLayerNameSize)
     file->layer_names[k] = WholeCharacters(bytes.substr(pos, kJwcLayerNameSize), kJwcLayerNameSize);
   for (int g = 0; g < kJwcGroups; ++g, pos += kJwcGroupNameSize)
     file->group_names[g] = WholeCharacters(bytes.substr(pos, kJwcGroupNameSize), kJwcGroupNameSize);
   return {true, {}};
+}
+
+namespace {
+
+template <typename Record>
+void CopyRecords(const JwcRecordsInBytes<Record>& in, JwcRecords<Record>* out) {
+  out->reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) out->push_back(in[i]);
+}
+
+}  // namespace
+
+JwcReadResult ReadJwcBytes(std::string_view bytes, JwcFile* file) {
+  JwcRecordsInPlace records;
+  const JwcReadResult result = ReadJwcBytesInPlace(bytes, file, &records);
+  if (!result.ok) return result;
+  CopyRecords(records.lines, &file->lines);
+  CopyRecords(records.arcs, &file->arcs);
+  CopyRecords(records.texts, &file->texts);
+  CopyRecords(records.points, &file->points);
+  return result;
 }
 
 bool WriteJwcBytes(const JwcFile& f, std::string* out, std::string* error) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/fresh_memory.h"
 
 namespace exchange::jwc {
@@ -92,6 +93,107 @@ struct JwcPointRecord {
   float x = 0, y = 0;
   std::uint8_t layer = 0, pen = 1, flags = 0, reserved11 = 0;
   bool operator==(const JwcPointRecord&) const = default;
+};
+
+// One record decoded from its bytes in the file, and their size.
+template <typename Record>
+Record DecodeJwcRecord(const unsigned char* p);
+template <typename Record>
+inline constexpr std::size_t kJwcRecordSize = 0;
+template <>
+inline constexpr std::size_t kJwcRecordSize<JwcLineRecord> = kJwcLineRecordSize;
+template <>
+inline constexpr std::size_t kJwcRecordSize<JwcArcRecord> = kJwcArcRecordSize;
+template <>
+inline constexpr std::size_t kJwcRecordSize<JwcTextRecord> = kJwcTextRecordSize;
+template <>
+inline constexpr std::size_t kJwcRecordSize<JwcPointRecord> = kJwcPointRecordSize;
+
+template <>
+inline JwcLineRecord DecodeJwcRecord<JwcLineRecord>(const unsigned char* p) {
+  JwcLineRecord r;
+  r.x1 = platform::LoadF32(p);
+  r.y1 = platform::LoadF32(p + 4);
+  r.x2 = platform::LoadF32(p + 8);
+  r.y2 = platform::LoadF32(p + 12);
+  r.line_type = p[16];
+  r.pen = p[17];
+  r.layer = p[18];
+  r.reserved19 = p[19];
+  r.reserved20 = p[20];
+  r.flags = p[21];
+  return r;
+}
+
+template <>
+inline JwcArcRecord DecodeJwcRecord<JwcArcRecord>(const unsigned char* p) {
+  JwcArcRecord r;
+  r.cx = platform::LoadF32(p);
+  r.cy = platform::LoadF32(p + 4);
+  r.radius = platform::LoadF32(p + 8);
+  r.flatness = static_cast<std::int16_t>(platform::LoadU16(p + 12));
+  r.start = platform::LoadU32(p + 14);
+  r.end = platform::LoadU32(p + 18);
+  r.rotation = platform::LoadU32(p + 22);
+  r.line_type = p[26];
+  r.pen = p[27];
+  r.layer = p[28];
+  r.reserved29 = p[29];
+  r.flags = p[30];
+  r.reserved31 = p[31];
+  return r;
+}
+
+template <>
+inline JwcTextRecord DecodeJwcRecord<JwcTextRecord>(const unsigned char* p) {
+  JwcTextRecord r;
+  r.x1 = platform::LoadF32(p);
+  r.y1 = platform::LoadF32(p + 4);
+  r.x2 = platform::LoadF32(p + 8);
+  r.y2 = platform::LoadF32(p + 12);
+  r.offset = platform::LoadU32(p + 16);
+  r.type = p[20];
+  r.layer = p[21];
+  r.flags = p[22];
+  r.flags2 = p[23];
+  return r;
+}
+
+template <>
+inline JwcPointRecord DecodeJwcRecord<JwcPointRecord>(const unsigned char* p) {
+  JwcPointRecord r;
+  r.x = platform::LoadF32(p);
+  r.y = platform::LoadF32(p + 4);
+  r.layer = p[8];
+  r.pen = p[9];
+  r.flags = p[10];
+  r.reserved11 = p[11];
+  return r;
+}
+
+// The records of one kind where they lie in a file's bytes, decoded one at
+// a time as they are asked for: an open takes each record once, straight
+// into the drawing, instead of through a copy of all of them.
+template <typename Record>
+class JwcRecordsInBytes {
+ public:
+  JwcRecordsInBytes() = default;
+  JwcRecordsInBytes(const unsigned char* first, std::size_t count) : first_(first), count_(count) {}
+  std::size_t size() const { return count_; }
+  Record operator[](std::size_t i) const {
+    return DecodeJwcRecord<Record>(first_ + i * kJwcRecordSize<Record>);
+  }
+
+ private:
+  const unsigned char* first_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+struct JwcRecordsInPlace {
+  JwcRecordsInBytes<JwcLineRecord> lines;
+  JwcRecordsInBytes<JwcArcRecord> arcs;
+  JwcRecordsInBytes<JwcTextRecord> texts;
+  JwcRecordsInBytes<JwcPointRecord> points;
 };
 
 // Paper codes of header block 2 field 11 and their size in millimetres
@@ -175,6 +277,11 @@ struct JwcReadResult {
 // Reads a whole file from its bytes. On failure *file is left unspecified
 // and the result says why.
 JwcReadResult ReadJwcBytes(std::string_view bytes, JwcFile* file);
+// The same, with every check, but the records are left where they lie:
+// *records points into `bytes`, which must outlive it, and the file's
+// record lists stay empty.
+JwcReadResult ReadJwcBytesInPlace(std::string_view bytes, JwcFile* file,
+                                  JwcRecordsInPlace* records);
 
 // Serialises the file in the extended layout. Refuses (false, message in
 // *error) a string area of 65,536 bytes or more, whose size and offsets the

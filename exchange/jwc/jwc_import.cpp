@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "document/text_services.h"
+#include "fileio/held_kinds.h"
 #include "geometry/angles.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
@@ -44,10 +44,27 @@ double Angle(std::uint32_t stored) {
   return geometry::NormalizeAngleDeg(&degrees);
 }
 
+// The records of a file read whole, in its lists (JwcRecordsInPlace, of
+// the same shape, has those left in the bytes).
+struct RecordLists {
+  const JwcRecords<JwcLineRecord>& lines;
+  const JwcRecords<JwcArcRecord>& arcs;
+  const JwcRecords<JwcTextRecord>& texts;
+  const JwcRecords<JwcPointRecord>& points;
+};
+
+// Calls `add` with every record of a list, of either kind.
+template <typename List, typename Add>
+void EachRecord(const List& list, Add add) {
+  for (std::size_t i = 0; i < list.size(); ++i) add(list[i]);
+}
+
+template <typename Records>
 class Importer {
  public:
-  Importer(const JwcFile& file, const JwcReadSettings& settings, document::COrvaneDoc* doc)
-      : f_(file), s_(settings), doc_(doc) {
+  Importer(const JwcFile& file, const Records& records, const JwcReadSettings& settings,
+           document::COrvaneDoc* doc)
+      : f_(file), r_(records), s_(settings), doc_(doc) {
     const JwcPaper paper = JwcPaperOfCode(file.paper_code);
     d_ = file.scale_denominator;
     factor_ = paper.width / file.units * d_;
@@ -56,33 +73,43 @@ class Importer {
   int Run() {
     ApplyHeader();
     Reserve();
-    for (const JwcLineRecord& r : f_.lines) AddLine(r);
-    for (const JwcArcRecord& r : f_.arcs) AddArc(r);
-    for (const JwcTextRecord& r : f_.texts) AddText(r);
-    for (const JwcPointRecord& r : f_.points) AddPoint(r);
+    // The tally follows every record into the array (what stands there
+    // already, then each run as it is appended), so that the steps after the
+    // read need not walk the array again to learn what it holds.
+    kinds_.Add(doc_->records(), doc_->used_count());
+    EachRecord(r_.lines, [this](const JwcLineRecord& r) { AddLine(r); });
+    EachRecord(r_.arcs, [this](const JwcArcRecord& r) { AddArc(r); });
+    EachRecord(r_.texts, [this](const JwcTextRecord& r) { AddText(r); });
+    EachRecord(r_.points, [this](const JwcPointRecord& r) { AddPoint(r); });
     Flush();
     NameLayers();
     if (s_.bHankakuWidth) doc_->text_values().single_byte_width_ratio = 0.5;
     return failed_ ? 0 : 1;
   }
 
+  fileio::HeldKinds Held() const { return kinds_.Held(); }
+
  private:
   int DimensionColor(bool flagged, int color) const {
     return s_.bDimension && flagged ? std::clamp(color, 1, 252) : 0;
   }
 
-  void Added(int index) {
-    if (index < 0) failed_ = true;
-  }
-
-  // Figures are made with the current attributes (and text setting) and
-  // appended in runs: one growth check and copy per run instead of per
-  // figure. `most` is the most records `make` writes.
+  // Figures are made in place behind the drawing's records, with the
+  // current attributes (and text setting), and join the drawing in runs:
+  // no buffer is copied into the array, and the counts and the end marker
+  // move once per run. `most` is the most records `make` writes.
   template <typename Make>
   void Queue(std::size_t most, Make make) {
-    if (batched_ + most > batch_.size()) Flush();
-    if (batch_.size() < std::max(most, kBatchRecords)) batch_.resize(std::max(most, kBatchRecords));
-    const int n = make(batch_.data() + batched_);
+    if (!RoomFor(most)) {
+      failed_ = true;
+      return;
+    }
+    if (!run_open_) {
+      run_ = doc_->RecordAt(doc_->used_count());
+      end_marker_ = *run_;
+      run_open_ = true;
+    }
+    const int n = make(run_ + batched_);
     if (n <= 0 || static_cast<std::size_t>(n) > most) {
       failed_ = true;
       return;
@@ -90,19 +117,58 @@ class Importer {
     batched_ += static_cast<std::size_t>(n);
     if (batched_ >= kBatchRecords) Flush();
   }
+
+  // Room behind the run for `most` more records and the end marker. When
+  // the array must grow, the run joins first, so that the next run starts
+  // behind the used records wherever the array then lies.
+  bool RoomFor(std::size_t most) {
+    const long long end = static_cast<long long>(doc_->used_count()) +
+                          static_cast<long long>(batched_ + most);
+    if (end < doc_->capacity()) return true;
+    Flush();
+    return most < 0x7FFFFFFF && doc_->MakeRoomToAdd(static_cast<int>(most)) != 0;
+  }
+
+  // The run joins the drawing: counted in, the end marker moved behind it.
   void Flush() {
-    if (batched_ > 0) Added(doc_->AddPrimitive(static_cast<int>(batched_), batch_.data()));
+    if (!run_open_) return;
+    const int head = doc_->used_count();
+    const int n = static_cast<int>(batched_);
+    kinds_.Add(doc_->RecordAt(head), n);
+    doc_->set_live_count(doc_->live_count() + n);
+    doc_->set_used_count(head + n);
+    *doc_->RecordAt(head + n) = end_marker_;
     batched_ = 0;
+    run_open_ = false;
+  }
+
+  // What the attributes of a figure are mapped from.
+  struct AttributeSource {
+    int layer = 0, pen = 0, line_type = 0, dimension_color = 0;
+    int text_color = 0;  // above 0: the colour of a dimension text
+    bool operator==(const AttributeSource&) const = default;
+  };
+
+  // Neighbouring figures mostly share layer, pen and line type: the
+  // attributes are mapped and made current only when their source changes.
+  void UseAttributes(const AttributeSource& source) {
+    if (attributes_set_ && source == attributes_source_) return;
+    JwcFigureAttributes a =
+        MapJwcAttributes(s_, source.layer, source.pen, source.line_type, source.dimension_color);
+    if (source.text_color > 0) a.color = source.text_color;
+    SetCurrent(doc_, a);
+    attributes_source_ = source;
+    attributes_set_ = true;
   }
 
   // Grows the array once to what the figures will take.
   void Reserve() {
-    long long records = static_cast<long long>(f_.lines.size()) + 2LL * f_.arcs.size() +
-                        (s_.bPointCircle ? 2LL : 1LL) * f_.points.size();
-    for (const JwcTextRecord& t : f_.texts) {
+    long long records = static_cast<long long>(r_.lines.size()) + 2LL * r_.arcs.size() +
+                        (s_.bPointCircle ? 2LL : 1LL) * r_.points.size();
+    EachRecord(r_.texts, [&](const JwcTextRecord& t) {
       const auto text = f_.TextString(t);
       if (text) records += geometry::TextRecordCount(text->size());
-    }
+    });
     const long long wanted = doc_->used_count() + records + 1001;
     if (wanted > doc_->capacity() && wanted < 0x7FFFFFFF)
       doc_->ResizePrimitiveArray(static_cast<int>(wanted));  // on failure the adds grow it
@@ -135,16 +201,16 @@ class Importer {
   }
 
   void AddLine(const JwcLineRecord& r) {
-    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
-                                      DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)));
+    UseAttributes({r.layer, r.pen, r.line_type,
+                   DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)});
     Queue(2, [&](geometry::PrimitiveRecord* b) {
       return doc_->MakeLine(b, r.x1 * factor_, r.y1 * factor_, r.x2 * factor_, r.y2 * factor_, 0, 0);
     });
   }
 
   void AddArc(const JwcArcRecord& r) {
-    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
-                                      DimensionColor(r.flags & kJwcArcDimension, s_.DimLine)));
+    UseAttributes({r.layer, r.pen, r.line_type,
+                   DimensionColor(r.flags & kJwcArcDimension, s_.DimLine)});
     const double cx = r.cx * factor_, cy = r.cy * factor_, radius = r.radius * factor_;
     const double s = r.start / 65536.0, e = r.end / 65536.0, rotation = r.rotation / 65536.0;
     if (r.flatness == 0 || r.flatness == 10000) {
@@ -188,9 +254,8 @@ class Importer {
     const bool vertical = (r.flags & kJwcTextVertical) != 0;
     const bool dimension =
         (r.flags & kJwcTextDimension) != 0 && (r.flags2 & kJwcTextDimension2) != 0;
-    JwcFigureAttributes attributes = MapJwcAttributes(s_, r.layer, type.pen, 1);
-    if (s_.bDimension && dimension) attributes.color = std::clamp(s_.DimText, 1, 252);
-    SetCurrent(doc_, attributes);
+    UseAttributes({r.layer, type.pen, 1, 0,
+                   s_.bDimension && dimension ? std::clamp(s_.DimText, 1, 252) : 0});
 
     const JwcTextMeasure m = MeasureJwcText(string, wt);
     const bool mixed = m.full > 0 && m.half > 0;
@@ -265,8 +330,8 @@ class Importer {
   }
 
   void AddPoint(const JwcPointRecord& r) {
-    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, 1,
-                                      DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)));
+    UseAttributes({r.layer, r.pen, 1,
+                   DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)});
     if (s_.bPointCircle) {
       Queue(2, [&](geometry::PrimitiveRecord* b) {
         return doc_->MakeCircle(b, r.x * factor_, r.y * factor_, s_.PointCircleR, 0, 0);
@@ -288,13 +353,21 @@ class Importer {
   }
 
   const JwcFile& f_;
+  const Records& r_;
   const JwcReadSettings& s_;
   document::COrvaneDoc* doc_;
   double d_ = 1, factor_ = 1;
   bool failed_ = false;
+  // A run is joined while its records are still in the cache, for the
+  // tally of what they hold.
   static constexpr std::size_t kBatchRecords = 8192;
-  std::vector<geometry::PrimitiveRecord> batch_;
   std::size_t batched_ = 0;
+  bool run_open_ = false;
+  geometry::PrimitiveRecord* run_ = nullptr;  // its first record, while open
+  geometry::PrimitiveRecord end_marker_;
+  fileio::KindsTally kinds_;
+  AttributeSource attributes_source_;
+  bool attributes_set_ = false;
   struct BaseTextStyle {
     bool made = false;
     document::TextStyle style;
@@ -330,9 +403,29 @@ std::string JwcFontFace(int font, bool vertical) {
   return platform::Utf8ToCp932(std::string(vertical ? "@" : "") + face);
 }
 
+namespace {
+
+template <typename Records>
+int Import(const JwcFile& file, const Records& records, const JwcReadSettings& settings,
+           document::COrvaneDoc* doc, fileio::HeldKinds* kinds) {
+  Importer<Records> importer(file, records, settings, doc);
+  const int result = importer.Run();
+  if (kinds) *kinds = importer.Held();
+  return result;
+}
+
+}  // namespace
+
 int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
-                     document::COrvaneDoc* doc) {
-  return Importer(file, settings, doc).Run();
+                     document::COrvaneDoc* doc, fileio::HeldKinds* kinds) {
+  const RecordLists lists{file.lines, file.arcs, file.texts, file.points};
+  return Import(file, lists, settings, doc, kinds);
+}
+
+int ImportJwcDrawing(const JwcFile& file, const JwcRecordsInPlace& records,
+                     const JwcReadSettings& settings, document::COrvaneDoc* doc,
+                     fileio::HeldKinds* kinds) {
+  return Import(file, records, settings, doc, kinds);
 }
 
 }  // namespace exchange::jwc

@@ -7,6 +7,7 @@
 
 #include "exchange/jwc/jwc_file.h"
 #include "exchange/jwc/jwc_settings.h"
+#include "fileio/held_kinds.h"
 
 namespace document {
 class COrvaneDoc;
@@ -30,8 +31,14 @@ JwcFigureAttributes MapJwcAttributes(const JwcReadSettings& settings, int layer,
 std::string JwcFontFace(int font, bool vertical);
 
 // Fills the document, which the caller has reset, from the file. 1, or 0
-// when memory ran out.
+// when memory ran out. With `kinds`, what KindsHeld would answer for the
+// records afterwards, tallied as they were added.
 int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
-                     document::COrvaneDoc* doc);
+                     document::COrvaneDoc* doc, fileio::HeldKinds* kinds = nullptr);
+// The same for a file read by ReadJwcBytesInPlace: its records are taken
+// from `records`, the rest from `file`.
+int ImportJwcDrawing(const JwcFile& file, const JwcRecordsInPlace& records,
+                     const JwcReadSettings& settings, document::COrvaneDoc* doc,
+                     fileio::HeldKinds* kinds = nullptr);
 
 }  // namespace exchange::jwc

@@ -291,6 +291,11 @@ TEST(JwcFile, DamagedFilesAreRefusedWithAMessage) {
     const JwcReadResult result = ReadJwcBytes(c.bytes, &f);
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_EQ(result.error, c.message) << c.what;
+    // The open reads the records in place, through the same checks.
+    JwcRecordsInPlace records;
+    const JwcReadResult in_place = ReadJwcBytesInPlace(c.bytes, &f, &records);
+    EXPECT_FALSE(in_place.ok) << c.what;
+    EXPECT_EQ(in_place.error, c.message) << c.what;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
+#include "fileio/block_files.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
@@ -278,6 +279,142 @@ TEST(JwcImport, PointsAsPointsOrCircles) {
   Imported in(f, s);
   EXPECT_EQ(in.heads[0]->type(), geometry::OBJ_CIRCLE);
   EXPECT_DOUBLE_EQ(geometry::Get(in.heads[0], gf::circle::r), 7.5);  // whatever the scale
+}
+
+// Many figures whose attributes change in runs of different lengths, with
+// texts of several records among them: what the import makes of each is
+// checked against the tables, whatever run or growth of the array it fell
+// into, and the kinds it tallied against a walk of the records.
+TEST(JwcImport, LargeDrawingsKeepEveryFiguresAttributes) {
+  const struct {
+    int lines;
+    int capacity;  // of the array before the import
+    int limit;     // the most records the array may grow to, 0 for none
+  } cases[] = {
+      {20000, document::kInitialRecordCapacity, 0},  // several runs into one growth
+      // The array cannot be grown ahead to the whole drawing (6,600 records
+      // with the margin): it grows between the figures, to 1000 + 5000 + 2.
+      {5500, 1000, 6002},
+  };
+  JwcReadSettings s;
+  s.bDimension = 1;
+  for (const auto& c : cases) {
+    JwcFile f = OneFigureFile();
+    for (int i = 0; i < c.lines; ++i) {
+      JwcLineRecord r;
+      r.x2 = static_cast<float>(i);
+      r.pen = static_cast<std::uint8_t>(1 + (i / 3) % 9);
+      r.layer = static_cast<std::uint8_t>((i / 7) % 40);
+      r.line_type = static_cast<std::uint8_t>(1 + (i / 11) % 9);
+      r.flags = i % 5 == 0 ? kJwcLineDimension : 0;
+      f.lines.push_back(r);
+    }
+    const std::string long_text(200, 'W');  // several records
+    for (int i = 0; i < 30; ++i) {
+      JwcTextRecord t;
+      t.offset = f.AppendString(i % 2 ? long_text : "AB");
+      t.layer = static_cast<std::uint8_t>(i);
+      f.texts.push_back(t);
+    }
+    document::BasicTextStyles styles;
+    document::ScopedTextStyles scoped{&styles};
+    document::COrvaneDoc doc;
+    ASSERT_EQ(doc.InitDrawingData(c.capacity), 1);
+    doc.SetRecordLimitForTesting(c.limit);
+    fileio::HeldKinds kinds;
+    ASSERT_EQ(ImportJwcDrawing(f, s, &doc, &kinds), 1) << c.lines;
+
+    const std::vector<const PrimitiveRecord*> heads = Heads(doc);
+    ASSERT_EQ(heads.size(), f.lines.size() + f.texts.size()) << c.lines;
+    for (int i = 0; i < c.lines; ++i) {
+      const JwcLineRecord& r = f.lines[i];
+      const int dimension = r.flags & kJwcLineDimension ? s.DimLine : 0;
+      const JwcFigureAttributes a = MapJwcAttributes(s, r.layer, r.pen, r.line_type, dimension);
+      const PrimitiveRecord* line = heads[i];
+      ASSERT_EQ(line->type(), geometry::OBJ_LINE) << i;
+      EXPECT_DOUBLE_EQ(geometry::Get(line, gf::line::x2), i * 841.0 / 518) << i;
+      EXPECT_EQ(line->layer(), a.layer) << i;
+      EXPECT_EQ(line->group(), a.group) << i;
+      EXPECT_EQ(line->color(), a.color) << i;
+      EXPECT_EQ(line->ltype(), a.line_type) << i;
+    }
+    for (int i = 0; i < 30; ++i) {
+      const PrimitiveRecord* text = heads[c.lines + i];
+      ASSERT_EQ(text->type(), geometry::OBJ_TEXT) << i;
+      EXPECT_EQ(geometry::ReadTextString(text, 1000), i % 2 ? long_text : "AB") << i;
+      EXPECT_EQ(text->layer(), MapJwcAttributes(s, i, 2, 1).layer) << i;
+    }
+    EXPECT_EQ(doc.live_count(), doc.used_count());
+    EXPECT_EQ(*doc.RecordAt(doc.used_count()), geometry::EndMarkerRecord());
+
+    const fileio::HeldKinds walked = fileio::KindsHeld(doc);
+    const auto fields = [](const fileio::HeldKinds& k) {
+      return std::vector<bool>{k.polylines,    k.blocks,         k.rect_items,  k.annotations,
+                               k.linked_files, k.free_records,   k.undo_levels, k.selected};
+    };
+    EXPECT_EQ(fields(kinds), fields(walked)) << c.lines;
+  }
+}
+
+// The open imports the records where they lie in the file's bytes: the
+// drawing is the one the file's record lists give, record for record.
+TEST(JwcImport, RecordsInTheBytesImportAsTheirLists) {
+  JwcFile made = OneFigureFile();
+  for (int i = 0; i < 300; ++i) {
+    made.lines.push_back({0, 0, static_cast<float>(i), 1, static_cast<std::uint8_t>(1 + i % 9),
+                          static_cast<std::uint8_t>(1 + i % 12), static_cast<std::uint8_t>(i % 256),
+                          0, 0, static_cast<std::uint8_t>(i % 3 ? 0 : kJwcLineDimension)});
+    JwcArcRecord arc;
+    arc.cx = static_cast<float>(i);
+    arc.radius = 5;
+    arc.flatness = static_cast<std::int16_t>(i % 2 ? 10000 : 4000);
+    arc.start = static_cast<std::uint32_t>(i % 4) * 90 * 65536;
+    arc.pen = static_cast<std::uint8_t>(1 + i % 16);
+    made.arcs.push_back(arc);
+    JwcTextRecord text;
+    text.x2 = 10;
+    text.type = static_cast<std::uint8_t>(i % 11);
+    text.offset = made.AppendString(i % 2 ? "\x95\xc7" : "A1");  // 壁
+    made.texts.push_back(text);
+    made.points.push_back({static_cast<float>(i), 2, static_cast<std::uint8_t>(i % 256), 3, 0, 0});
+  }
+  std::string written, error;
+  ASSERT_TRUE(WriteJwcBytes(made, &written, &error)) << error;
+  const std::pair<const char*, std::string> files[] = {{"basic.jwc", Fixture("basic.jwc")},
+                                                       {"short_layout.jwc", Fixture("short_layout.jwc")},
+                                                       {"empty.jwc", Fixture("empty.jwc")},
+                                                       {"every kind", written}};
+  JwcReadSettings s;
+  s.bDimension = 1;
+  for (const auto& [name, bytes] : files) {
+    document::BasicTextStyles styles;
+    document::ScopedTextStyles scoped{&styles};
+    JwcFile listed;
+    ASSERT_TRUE(ReadJwcBytes(bytes, &listed).ok) << name;
+    document::COrvaneDoc from_lists;
+    ASSERT_EQ(from_lists.InitDrawingData(), 1);
+    ASSERT_EQ(ImportJwcDrawing(listed, s, &from_lists), 1) << name;
+
+    JwcFile header;
+    JwcRecordsInPlace records;
+    ASSERT_TRUE(ReadJwcBytesInPlace(bytes, &header, &records).ok) << name;
+    EXPECT_TRUE(header.lines.empty() && header.arcs.empty() && header.texts.empty() &&
+                header.points.empty())
+        << name;
+    document::COrvaneDoc in_place;
+    ASSERT_EQ(in_place.InitDrawingData(), 1);
+    ASSERT_EQ(ImportJwcDrawing(header, records, s, &in_place), 1) << name;
+
+    ASSERT_EQ(in_place.used_count(), from_lists.used_count()) << name;
+    EXPECT_GE(static_cast<std::size_t>(in_place.used_count()),
+              listed.lines.size() + listed.arcs.size() + listed.points.size())
+        << name;
+    for (int i = 0; i <= in_place.used_count(); ++i)
+      ASSERT_EQ(*in_place.RecordAt(i), *from_lists.RecordAt(i)) << name << " record " << i;
+    for (int layer = 1; layer < kJwcLayers; ++layer)
+      EXPECT_EQ(in_place.layer_table()[layer].name(), from_lists.layer_table()[layer].name());
+    EXPECT_EQ(in_place.comment(), from_lists.comment()) << name;
+  }
 }
 
 }  // namespace

@@ -110,9 +110,24 @@ bool LocalTime(std::int64_t seconds, std::tm* out) {
   return localtime_r(&t, out) != nullptr && TimeInRange(*out);
 }
 
+// The time texts are formatted straight into their messages in CP932,
+// converted once: the digits and spaces formatted in are the same bytes in
+// both, and no CP932 byte reads as a '%'. A folder shown from its cache
+// formats one time for every drawing.
 std::string TimeText(int id, const std::tm& t) {
-  return platform::Utf8ToCp932(platform::FormatC(Message(id).c_str(), t.tm_year + 1900,
-                                                 t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min));
+  static const std::string kCreated = platform::Utf8ToCp932(Message(40164));
+  static const std::string kModified = platform::Utf8ToCp932(Message(40165));
+  const std::string& pattern = id == 40164 ? kCreated : kModified;
+  return platform::FormatC(pattern.c_str(), t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                           t.tm_min);
+}
+
+// The local times of a file's creation and modification, false unless
+// both lie in 1970-2038 (an unknown creation time taken as the
+// modification time).
+bool LocalFileTimes(FileTimes times, std::tm* created, std::tm* modified) {
+  if (times.created <= 0) times.created = times.modified;
+  return LocalTime(times.created, created) && LocalTime(times.modified, modified);
 }
 
 // The name as CompareCp932NoCase compares it: ASCII letters of single-byte
@@ -235,11 +250,15 @@ bool WriteBrowserCache(const std::filesystem::path& folder, const BrowserCacheFi
 void FormatFileTimes(FileTimes times, std::string* created, std::string* modified) {
   created->clear();
   modified->clear();
-  if (times.created <= 0) times.created = times.modified;
   std::tm c{}, m{};
-  if (!LocalTime(times.created, &c) || !LocalTime(times.modified, &m)) return;
+  if (!LocalFileTimes(times, &c, &m)) return;
   *created = TimeText(40164, c);
   *modified = TimeText(40165, m);
+}
+
+std::string ModifiedTimeText(FileTimes times) {
+  std::tm c{}, m{};
+  return LocalFileTimes(times, &c, &m) ? TimeText(40165, m) : std::string();
 }
 
 std::string BrowserNameText(const std::filesystem::path& path) {

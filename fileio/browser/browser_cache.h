@@ -112,6 +112,9 @@ struct FileTimes {
 // both empty unless both times lie in 1970-2038. An unknown creation time
 // is taken as the modification time (many Linux file systems keep none).
 void FormatFileTimes(FileTimes times, std::string* created, std::string* modified);
+// The modified text alone, as FormatFileTimes gives it: what a drawing is
+// looked up by in the cache.
+std::string ModifiedTimeText(FileTimes times);
 
 // The name text: the base name as on disk and the extension upper-cased
 // ("plan.mpz" gives "plan.MPZ").

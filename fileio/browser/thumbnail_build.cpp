@@ -44,9 +44,8 @@ ThumbnailBuildResult BuildThumbnails(const std::filesystem::path& folder,
     const BrowserCacheEntry* cached = nullptr;
     std::string* cached_image = nullptr;
     if (cache && !borrowed) {
-      std::string created, modified;
-      FormatFileTimes(times, &created, &modified);
-      const int at = index.Find(platform::Utf8ToCp932(BrowserNameText(path)), modified);
+      const int at =
+          index.Find(platform::Utf8ToCp932(BrowserNameText(path)), ModifiedTimeText(times));
       if (at >= 0) {
         const int image = cache->entries[at].image_index;
         if (image >= 0 && image < static_cast<int>(cache->images.size()) &&

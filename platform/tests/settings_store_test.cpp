@@ -89,6 +89,48 @@ TEST(SettingsStore, ReplaceKeyTreeSwapsASectionInOneStep) {
   EXPECT_TRUE(store.SubKeyNames(keys).empty());
 }
 
+// A section of hundreds of values (the JWC tables) keeps finding each one
+// by its name, whatever case, after values were deleted before it, set
+// again, merged in from text and the section copied over another.
+TEST(SettingsStore, ManyValuesOfAKeyStayFoundByName) {
+  SettingsStore store;
+  const std::string table = std::string(kApp) + "\\JWCWrite";
+  const std::string copy = std::string(kApp) + "\\Copy";
+  for (int i = 1; i <= 300; ++i)
+    store.SetValue(table, "Layer" + std::to_string(i), SettingValue::OfNumber(i));
+  EXPECT_TRUE(store.DeleteValue(table, "layer100"));
+  EXPECT_TRUE(store.DeleteValue(table, "LAYER1"));
+  store.SetValue(table, "LAYER5", SettingValue::OfNumber(555));
+  store.MergeText("[" + table + "]\n\"layer7\"=dword:00000309\n\"Extra\"=dword:00000001\n",
+                  nullptr);
+  store.ReplaceKeyTree(copy, store, table);
+  store.SetValue(table, "Layer9", SettingValue::OfNumber(99));  // the copy keeps 9
+
+  const struct {
+    const char* key;
+    const char* name;
+    int value;  // -1: missing
+  } cases[] = {
+      {"JWCWrite", "Layer1", -1},   {"JWCWrite", "Layer2", 2},     {"JWCWrite", "layer99", 99},
+      {"JWCWrite", "Layer100", -1}, {"JWCWrite", "LAYER101", 101}, {"JWCWrite", "Layer300", 300},
+      {"JWCWrite", "Layer5", 555},  {"JWCWrite", "Layer7", 0x309}, {"JWCWrite", "extra", 1},
+      {"JWCWrite", "Layer9", 99},   {"Copy", "Layer9", 9},         {"Copy", "LAYER101", 101},
+      {"Copy", "Layer100", -1},     {"Copy", "EXTRA", 1},          {"Copy", "Layer300", 300},
+  };
+  for (const auto& c : cases) {
+    const std::string key = std::string(kApp) + "\\" + c.key;
+    const std::optional<SettingValue> value = store.GetValue(key, c.name);
+    EXPECT_EQ(value.has_value(), c.value >= 0) << c.key << " " << c.name;
+    if (value && c.value >= 0) EXPECT_EQ(value->number, static_cast<std::uint32_t>(c.value)) << c.name;
+  }
+  // Set again, each kept its place and case; the merged one came last.
+  const std::vector<std::string> names = store.ValueNames(table);
+  ASSERT_EQ(names.size(), 299u);
+  EXPECT_EQ(names[0], "Layer2");
+  EXPECT_EQ(names[3], "Layer5");
+  EXPECT_EQ(names.back(), "Extra");
+}
+
 // The program saves its file when the store tells it of a change: every
 // change tells it once, a read or a write of the value already held never.
 TEST(SettingsStore, TellsOfEveryChangeAndOfNothingElse) {

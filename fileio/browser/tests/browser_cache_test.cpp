@@ -259,6 +259,8 @@ TEST_F(BrowserTexts, TimesOutsideTheRangeLeaveBothEmpty) {
     FormatFileTimes(c.times, &created, &modified);
     EXPECT_EQ(!created.empty(), c.set);
     EXPECT_EQ(!modified.empty(), c.set);
+    // The cache's lookup formats the modified text alone.
+    EXPECT_EQ(ModifiedTimeText(c.times), modified);
   }
 }
 
