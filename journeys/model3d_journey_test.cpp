@@ -3,8 +3,11 @@
 
 #include <functional>
 
+#include <QtWidgets/QWidget>
+
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 
 namespace {
 
@@ -39,6 +42,89 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::h), 2400);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::t), 120);
+}
+
+// A check box of the shown dialog brought to ticked, clicked only when it
+// shows the box empty (typing into its value may have ticked it).
+void Tick(journeys::Journey& journey, int id) {
+  QWidget* box = journeys::DialogControl(journey, id);
+  ASSERT_NE(box, nullptr) << "no check box " << id;
+  if (!box->property("checked").toBool()) journeys::ClickControl(journey, id);
+  EXPECT_TRUE(box->property("checked").toBool()) << "the box " << id << " did not take the click";
+}
+
+// HEIGHT from its menu item (属性/高さと厚み): the height taken from a line
+// lying at 1000 with the dialog's 図面 button (a click on nothing beeps and
+// asks again), the thickness typed; after OK a polyline and an ellipse
+// picked together get the values at once and the selection is asked
+// again, where the right button brings the dialog back and キャンセル ends
+// the command. The reopened drawing holds the polyline raised on its head
+// and on each segment; the ellipse keeps its own height, as the command
+// passes top-level ellipses over; the line it was taken from is unchanged.
+TEST(HeightJourney, HeightTakenFromTheDrawingReachesThePickedPolylineFromTheMenu) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  // The menu item is greyed unless the 3D functions are in use.
+  journeys::StartWith3D(journey, "HEIGHTS.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord source = journeys::LineRecord(doc, 2000, 10000, 8000, 10000);
+    geometry::Set(&source, line::h, 1000.0);
+    doc.AddPrimitive(1, &source);
+    const double xs[] = {12000, 16000, 16000}, ys[] = {10000, 10000, 14000};
+    geometry::PrimitiveRecord path[3];
+    const int n = doc.MakePolyline(path, 3, xs, ys, 0, 0, 0, 0, 0);
+    ASSERT_EQ(n, 3);
+    doc.AddPrimitive(n, path);
+    ASSERT_GE(doc.AddEllipse(24000, 12000, 2000, 1000, 0, 300, 0), 0);
+  });
+  const QString title = QStringLiteral("高さと厚み");
+  journey.Menu({QStringLiteral("属性"), QStringLiteral("高さと厚み")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "HEIGHT shows no dialog";
+  journeys::ClickControl(journey, 1317);
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays after 図面";
+  const int beeps = journey.beeps();
+  journey.Click({5000, 30000});
+  EXPECT_GT(journey.beeps(), beeps) << "a click on nothing gave a height";
+  EXPECT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog came back without a height";
+  journey.Click({5000, 10000});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back with the height";
+  QWidget* height = journeys::DialogControl(journey, 187);
+  ASSERT_NE(height, nullptr);
+  EXPECT_DOUBLE_EQ(height->property("text").toString().toDouble(), 1000) << "not the picked line's height";
+  Tick(journey, 192);
+  journeys::TypeOver(journeys::DialogControl(journey, 1075), QStringLiteral("2400"));
+  Tick(journey, 194);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください"));
+  journey.Click({14000, 10000}, Qt::LeftButton, Qt::ShiftModifier);
+  journey.Click({26000, 12000});
+  journey.Settle(100);
+  EXPECT_EQ(journey.running_command(), QStringLiteral("HEIGHT")) << "HEIGHT ended after one selection";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "the selection is not asked again";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the right button at the selection did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "HEIGHT runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto polylines = journeys::LivePrimitives(*back, geometry::OBJ_POLYLINE);
+  ASSERT_EQ(polylines.size(), 1u);
+  const geometry::PrimitiveRecord* poly = polylines[0];
+  EXPECT_DOUBLE_EQ(geometry::Get(poly, geometry::fields::polyline::h), 1000) << "the polyline's head";
+  EXPECT_DOUBLE_EQ(geometry::Get(poly, geometry::fields::polyline::t), 2400) << "the polyline's head";
+  for (int k = 1; k < poly->nrec(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(geometry::Get(poly + k, line::h), 1000) << "a segment stayed down";
+    EXPECT_DOUBLE_EQ(geometry::Get(poly + k, line::t), 2400) << "a segment kept its thickness";
+  }
+  const geometry::PrimitiveRecord* ellipse = journeys::OnlyLivePrimitive(*back, geometry::OBJ_ELLIPSE);
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_DOUBLE_EQ(geometry::Get(ellipse, geometry::fields::ellipse::h), 300) << "the ellipse's height changed";
+  EXPECT_DOUBLE_EQ(geometry::Get(ellipse, geometry::fields::ellipse::t), 0) << "the ellipse's thickness changed";
+  const geometry::PrimitiveRecord* source = journeys::OnlyLivePrimitive(*back, geometry::OBJ_LINE);
+  ASSERT_NE(source, nullptr);
+  EXPECT_DOUBLE_EQ(geometry::Get(source, line::h), 1000);
+  EXPECT_DOUBLE_EQ(geometry::Get(source, line::t), 0) << "the line the height was taken from changed";
 }
 
 namespace solids {
@@ -163,6 +249,42 @@ TEST(SolidJourney, Rotate3DTurnsThePickedCuboidAboutTheTypedCentre) {
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
   ASSERT_EQ(found.size(), 1u);
   // The centre (20000, 20000) turned a quarter about (19000, 20000).
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+}
+
+// ROTATE3 (typed) with the angle from four reference points, as the
+// dialog's defaults give it: the centre typed, the direction from the
+// first to the second point turned onto the direction from the third to
+// the fourth, here a quarter turn. A second point on the first is refused
+// with its message; the right button at the second point and Escape at
+// the fourth each go back a point; after the turn the selection is asked
+// again, where the right button brings the dialog back and キャンセル ends
+// the command. The reopened drawing holds the cuboid turned about the
+// centre.
+TEST(SolidJourney, Rotate3DByFourReferencePointsTurnsTheCuboid) {
+  using journeys::Answer;
+  using journeys::Esc;
+  using journeys::Prompt;
+  using journeys::Typed;
+  journeys::Journey journey(std::chrono::seconds(60));
+  solids::StartWith3D(journey);
+  journeys::RunSteps(journey, {Answer("OK"), Typed("CUBE"), Typed("*20000,20000"), Answer("キャンセル"), Esc(),
+                               journeys::Idle()});
+  journeys::RunSteps(
+      journey,
+      {Answer("OK"), Typed("ROTATE3"), journeys::At(19500, 20000), Prompt("回転の中心を指示"), Typed("*19000,20000,0"),
+       Prompt("回転の参照点の１点目を指示"), Typed("*19000,20000,0"), Prompt("回転の参照点の２点目を指示"),
+       journeys::Right(), Prompt("回転の参照点の１点目を指示"), Typed("*19000,20000,0"), Answer("OK"),
+       Typed("*19000,20000,0"), Prompt("回転の参照点の２点目を指示"), Typed("*20000,20000,0"),
+       Prompt("回転の参照点の３点目を指示"), Typed("*19000,20000,0"), Prompt("回転の参照点の４点目を指示"), Esc(),
+       Prompt("回転の参照点の３点目を指示"), Typed("*19000,20000,0"), Typed("*19000,21000,0"), journeys::Running(),
+       Prompt("図形を選択してください"), Answer("キャンセル"), journeys::Right(), journeys::Idle()});
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(found.size(), 1u);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
 }
 
