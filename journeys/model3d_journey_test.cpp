@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include "geometry/primitive_record.h"
@@ -125,6 +126,65 @@ TEST(HeightJourney, HeightTakenFromTheDrawingReachesThePickedPolylineFromTheMenu
   ASSERT_NE(source, nullptr);
   EXPECT_DOUBLE_EQ(geometry::Get(source, line::h), 1000);
   EXPECT_DOUBLE_EQ(geometry::Get(source, line::t), 0) << "the line the height was taken from changed";
+}
+
+// The pixels of the picture that differ from its top left corner, the
+// background.
+int DrawnPixels(const QImage& picture) {
+  if (picture.isNull()) return 0;
+  const QRgb background = picture.pixel(0, 0);
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != background ? 1 : 0;
+  return drawn;
+}
+
+// HEIGHT over walls selected before it starts, in the axonometric view: the
+// two edge lines of a wall picked idle ("IdleSel" 1) in the plan, the view
+// turned to NE, then HEIGHT from its menu item with a thickness of 2400:
+// OK raises them at once, and the view shows the walls standing (far more
+// drawn than the two flat lines), before anything else is done. The
+// reopened drawing holds both edges 2400 thick.
+TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  // Idle clicks select, each picking one figure.
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SelectType", 1u);
+  journeys::StartWith3D(journey, "WALLS.MPX", [](document::COrvaneDoc& doc) {
+    for (const double y : {19000.0, 21000.0}) {
+      geometry::PrimitiveRecord edge = journeys::LineRecord(doc, 10000, y, 30000, y);
+      doc.AddPrimitive(1, &edge);
+    }
+  });
+  journey.Click({20000, 19000}, Qt::LeftButton, Qt::ShiftModifier);
+  journey.Click({20000, 21000}, Qt::LeftButton, Qt::ShiftModifier);
+  journey.TypeLine(QStringLiteral("NE"));
+  journey.Settle(100);
+  const int flat = DrawnPixels(journey.ViewPicture());
+  ASSERT_GT(flat, 0) << "the axonometric view shows nothing";
+  journey.Menu({QStringLiteral("属性"), QStringLiteral("高さと厚み")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("高さと厚み")) << "HEIGHT shows no dialog";
+  journeys::TypeOver(journeys::DialogControl(journey, 1075), QStringLiteral("2400"));
+  Tick(journey, 194);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Settle(100);
+  const int raised = DrawnPixels(journey.ViewPicture());
+  // Each wall face adds its two upright edges and its top edge to the
+  // line drawn flat.
+  EXPECT_GT(raised, flat * 3 / 2) << "the view does not show the walls standing (" << flat << " pixels before, "
+                                   << raised << " after)";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "the selection is not asked again";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("高さと厚み")) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "HEIGHT runs on after キャンセル";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto edges = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(edges.size(), 2u);
+  for (const auto* edge : edges) EXPECT_DOUBLE_EQ(geometry::Get(edge, line::t), 2400) << "an edge stayed flat";
 }
 
 namespace solids {
