@@ -19,6 +19,8 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -1271,6 +1273,142 @@ TEST(Edit3DMoreJourney, IllegalFaceWithHolesChecksAndRepairsAsChosen) {
         EXPECT_NEAR(highest, holes == Holes::kFlat ? 0 : 500, 1e-6) << "the check alone changed the face";
       }
     }
+  }
+}
+
+
+// The tab of that text of the shown dialog, clicked as a user chooses it.
+void ChooseTab(journeys::Journey& journey, const QString& text) {
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "no dialog";
+  auto* tabs = dialog->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr) << "no tabs in " << journey.ActiveDialogTitle().toStdString();
+  for (int tab = 0; tab < tabs->count(); ++tab)
+    if (tabs->tabText(tab).remove(QLatin1Char('&')) == text) {
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(tab).center());
+      ASSERT_EQ(tabs->currentIndex(), tab) << "the tab " << text.toStdString() << " did not open";
+      return;
+    }
+  FAIL() << "no tab " << text.toStdString();
+}
+
+// COPY3D (図形操作/複写：3D) in its other modes, each a row on a cuboid of
+// its own, 1000 wide, placed with CUBE: 直列, the typed spacing 2000 along x
+// and 500 up for 2 copies, made at once on the pick; 直列 with the spacing
+// by two points, a target on the base point refused with its message; 配列,
+// 2 more along x at 2000 and 1 more along y at 3000, the z count left
+// unused by its empty spacing; 回転, 3 copies a quarter turn apart about
+// the Z axis through the typed centre, 2000 below the cuboid's centre. The
+// selection is asked again after each run, where the right button brings
+// the dialog back and キャンセル ends the command. The reopened drawing holds
+// the row's cuboids where their centres were copied to.
+TEST(Edit3DMoreJourney, Copy3DSeriesArrayAndRotationFromTheirTabs) {
+  using Centre = std::array<double, 3>;
+  struct Row {
+    const char* name;
+    const char* tab;
+    Centre cuboid;                                // where the row's cuboid stands
+    std::function<void(journeys::Journey&)> set;  // the tab's values
+    std::vector<const char*> points;              // typed after the pick
+    std::vector<Centre> copies;                   // the centres of the copies
+  };
+  const auto type_over = [](journeys::Journey& journey, int id, const char* text) {
+    journeys::TypeOver(journeys::DialogControl(journey, id), QString::fromLatin1(text));
+  };
+  const Row rows[] = {
+      {"series by the typed spacing", "直列", {10000, 10000, 0},
+       [&](journeys::Journey& journey) {
+         SetTicked(journeys::DialogControl(journey, 107), true);
+         SetTicked(journeys::DialogControl(journey, 109), false);
+         type_over(journey, 106, "2000");
+         type_over(journey, 108, "0");
+         type_over(journey, 1538, "500");
+         type_over(journey, 1099, "2");
+       },
+       {},
+       {{12000, 10000, 500}, {14000, 10000, 1000}}},
+      {"series by two points", "直列", {10000, 20000, 0},
+       [&](journeys::Journey& journey) {
+         SetTicked(journeys::DialogControl(journey, 107), false);
+         type_over(journey, 1099, "1");
+       },
+       {"*10000,20000,0", "*10000,20000,0", "*10000,23000,0"},
+       {{10000, 23000, 0}}},
+      {"array", "配列", {20000, 10000, 0},
+       [&](journeys::Journey& journey) {
+         SetTicked(journeys::DialogControl(journey, 107), true);
+         type_over(journey, 106, "2000");
+         type_over(journey, 108, "3000");
+         type_over(journey, 1538, "0");
+         type_over(journey, 1099, "2");
+         type_over(journey, 1100, "1");
+         type_over(journey, 1104, "1");
+       },
+       {},
+       {{22000, 10000, 0}, {24000, 10000, 0}, {20000, 13000, 0}, {22000, 13000, 0}, {24000, 13000, 0}}},
+      {"rotation about Z", "回転", {40000, 20000, 0},
+       [&](journeys::Journey& journey) {
+         ClickControl(journey, 1605);
+         type_over(journey, 111, "90");
+         type_over(journey, 1099, "3");
+       },
+       {"*40000,18000,0"},
+       {{42000, 18000, 0}, {40000, 16000, 0}, {38000, 18000, 0}}},
+  };
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "COPY3DK.MPX");
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  for (const Row& row : rows)
+    journey.TypeLine(QStringLiteral("*%1,%2").arg(row.cuboid[0]).arg(row.cuboid[1]));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+
+  const QString title = QStringLiteral("複写(3D)");
+  std::vector<Centre> wanted;
+  for (const Row& row : rows) wanted.push_back(row.cuboid);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("複写：3D")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "COPY3D shows no dialog";
+    ASSERT_NO_FATAL_FAILURE(ChooseTab(journey, QString::fromUtf8(row.tab)));
+    ASSERT_NO_FATAL_FAILURE(row.set(journey));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays: " << journey.ActiveDialogTitle().toStdString();
+    // The cuboid's left face, seen edge on from above.
+    journey.Click({row.cuboid[0] - 500, row.cuboid[1]});
+    for (std::size_t k = 0; k < row.points.size(); ++k) {
+      // The second of two equal points is refused with its message.
+      const bool refused = k > 0 && QString::fromLatin1(row.points[k]) == QString::fromLatin1(row.points[k - 1]);
+      QString told;
+      if (refused) journeys::AnswerMessageBoxWithin(&told);
+      journey.TypeLine(QString::fromLatin1(row.points[k]));
+      if (refused) {
+        journey.Settle(100);
+        EXPECT_EQ(told, QStringLiteral("複写間隔が０です。"));
+        EXPECT_EQ(journey.prompt(), QStringLiteral("複写の目的点を指示")) << "the target is not asked again";
+      }
+    }
+    journey.Settle(100);
+    EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the copies";
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    wanted.insert(wanted.end(), row.copies.begin(), row.copies.end());
+    std::vector<Centre> centres;
+    for (const auto* solid : journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE)) {
+      const journeys::Extents box = journeys::ExtentsOf(*back, solid);
+      EXPECT_NEAR(box.max[0] - box.min[0], 1000, 1e-6) << "a copy of another size";
+      centres.push_back({(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2, (box.min[2] + box.max[2]) / 2});
+    }
+    EXPECT_EQ(centres.size(), wanted.size()) << "not the cuboids wanted";
+    for (const Centre& c : wanted)
+      EXPECT_TRUE(std::any_of(centres.begin(), centres.end(), [&](const Centre& at) {
+        return Distance(at, c) < 1e-6;
+      })) << "no cuboid at (" << c[0] << ", " << c[1] << ", " << c[2] << ")";
   }
 }
 
