@@ -54,6 +54,19 @@ void Tick(journeys::Journey& journey, int id) {
   EXPECT_TRUE(box->property("checked").toBool()) << "the box " << id << " did not take the click";
 }
 
+// HEIGHT after a run, asking for the next selection: the right button
+// there brings its dialog back, whose キャンセル ends the command; the
+// drawing is saved.
+void EndHeightAtItsSelectionAndSave(journeys::Journey& journey) {
+  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "the selection is not asked again";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("高さと厚み"))
+      << "the right button at the selection did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "HEIGHT runs on after キャンセル";
+  journey.Save();
+}
+
 // HEIGHT from its menu item (属性/高さと厚み): the height taken from a line
 // lying at 1000 with the dialog's 図面 button (a click on nothing beeps and
 // asks again), the thickness typed; after OK a polyline and an ellipse
@@ -99,12 +112,7 @@ TEST(HeightJourney, HeightTakenFromTheDrawingReachesThePickedPolylineFromTheMenu
   journey.Click({26000, 12000});
   journey.Settle(100);
   EXPECT_EQ(journey.running_command(), QStringLiteral("HEIGHT")) << "HEIGHT ended after one selection";
-  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "the selection is not asked again";
-  journey.RightClick(journey.ViewPoint(0.9, 0.9));
-  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the right button at the selection did not bring the dialog back";
-  journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "HEIGHT runs on after キャンセル";
-  journey.Save();
+  ASSERT_NO_FATAL_FAILURE(EndHeightAtItsSelectionAndSave(journey));
 
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
@@ -173,12 +181,7 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   // line drawn flat.
   EXPECT_GT(raised, flat * 3 / 2) << "the view does not show the walls standing (" << flat << " pixels before, "
                                    << raised << " after)";
-  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "the selection is not asked again";
-  journey.RightClick(journey.ViewPoint(0.9, 0.9));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("高さと厚み")) << "the right button did not bring the dialog back";
-  journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "HEIGHT runs on after キャンセル";
-  journey.Save();
+  ASSERT_NO_FATAL_FAILURE(EndHeightAtItsSelectionAndSave(journey));
 
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
@@ -276,6 +279,16 @@ TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
 }
 
+// The saved drawing holds the one cuboid of 1000 placed at (20000, 20000),
+// its centre turned a quarter about (19000, 20000).
+void ExpectTheCuboidTurnedAQuarterAboutItsLeft(const journeys::Journey& journey) {
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(found.size(), 1u);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+}
+
 // ROTATE3D (its menu item) with the angle typed in its dialog: a cuboid
 // placed with CUBE and picked turns at once about the Z axis through the
 // typed centre; the right button at the next selection brings the dialog
@@ -303,13 +316,7 @@ TEST(SolidJourney, Rotate3DTurnsThePickedCuboidAboutTheTypedCentre) {
   journey.ClickDialogButton(QStringLiteral("キャンセル"));
   EXPECT_TRUE(journey.running_command().isEmpty()) << "ROTATE3D runs on after キャンセル";
   journey.Save();
-
-  const auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
-  ASSERT_EQ(found.size(), 1u);
-  // The centre (20000, 20000) turned a quarter about (19000, 20000).
-  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+  ExpectTheCuboidTurnedAQuarterAboutItsLeft(journey);
 }
 
 // ROTATE3 (typed) with the angle from four reference points, as the
@@ -340,12 +347,7 @@ TEST(SolidJourney, Rotate3DByFourReferencePointsTurnsTheCuboid) {
        Prompt("回転の参照点の３点目を指示"), Typed("*19000,20000,0"), Typed("*19000,21000,0"), journeys::Running(),
        Prompt("図形を選択してください"), Answer("キャンセル"), journeys::Right(), journeys::Idle()});
   journey.Save();
-
-  const auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
-  ASSERT_EQ(found.size(), 1u);
-  journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+  ExpectTheCuboidTurnedAQuarterAboutItsLeft(journey);
 }
 
 }  // namespace
