@@ -1412,4 +1412,82 @@ TEST(Edit3DMoreJourney, Copy3DSeriesArrayAndRotationFromTheirTabs) {
   }
 }
 
+
+// MOVE3 (typed) both ways, each a row on a cuboid of its own, 1000 wide,
+// placed with CUBE: by the offsets typed in its dialog (移動量: 2000 along
+// x, 500 up), moved at once on the pick; by a typed base point and a typed
+// destination 3000 up the drawing, two Ctrl clicks and a Ctrl right click
+// at the destination turning it by one step of 45 degrees ("CtrlRAngle")
+// about Z through the base point first. The selection is asked again after
+// each move, where the right button brings the dialog back and キャンセル
+// ends the command. The reopened drawing holds each cuboid moved, the
+// second turned so its corners reach 707 from its centre.
+TEST(Edit3DMoreJourney, Move3DByTypedOffsetsAndByPointsTurnedByCtrlClicks) {
+  struct Row {
+    const char* name;
+    double x, y;                      // where the row's cuboid stands
+    bool by_offsets;
+    double to_x, to_y, to_z, reach;   // where its centre goes, and its half width in the plan
+  };
+  const Row rows[] = {
+      {"by the typed offsets", 10000, 10000, true, 12000, 10000, 500, 500},
+      {"by points, turned by Ctrl clicks", 30000, 10000, false, 30000, 13000, 0, 500 * std::sqrt(2.0)},
+  };
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "CtrlRAngle", std::string("45"));
+  journeys::StartWith3D(journey, "MOVE3DK.MPX");
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  for (const Row& row : rows) journey.TypeLine(QStringLiteral("*%1,%2").arg(row.x).arg(row.y));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+
+  const QString title = QStringLiteral("移動(３D)");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.TypeLine(QStringLiteral("MOVE3"));
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MOVE3 shows no dialog";
+    SetTicked(journeys::DialogControl(journey, 107), row.by_offsets);
+    SetTicked(journeys::DialogControl(journey, 109), false);
+    if (row.by_offsets) {
+      for (const int check : {1305, 1306, 1545}) SetTicked(journeys::DialogControl(journey, check), true);
+      journeys::TypeOver(journeys::DialogControl(journey, 106), QStringLiteral("2000"));
+      journeys::TypeOver(journeys::DialogControl(journey, 108), QStringLiteral("0"));
+      journeys::TypeOver(journeys::DialogControl(journey, 1538), QStringLiteral("500"));
+    }
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    journey.Click({row.x - 500, row.y});
+    if (!row.by_offsets) {
+      EXPECT_EQ(journey.prompt(), QStringLiteral("移動の基点を指示")) << "the click selected nothing";
+      journey.TypeLine(QStringLiteral("*%1,%2,0").arg(row.x).arg(row.y));
+      EXPECT_EQ(journey.prompt(), QStringLiteral("移動の目的点を指示"));
+      journey.Click(Aside(journey), Qt::LeftButton, Qt::ControlModifier);
+      journey.Click(Aside(journey), Qt::LeftButton, Qt::ControlModifier);
+      journey.Click(Aside(journey), Qt::RightButton, Qt::ControlModifier);
+      EXPECT_EQ(journey.prompt(), QStringLiteral("移動の目的点を指示")) << "a Ctrl click left the destination";
+      journey.TypeLine(QStringLiteral("*%1,%2,%3").arg(row.to_x).arg(row.to_y).arg(row.to_z));
+    }
+    journey.Settle(100);
+    EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the move";
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    int found = 0;
+    for (const auto* solid : journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE)) {
+      const journeys::Extents box = journeys::ExtentsOf(*back, solid);
+      if (std::abs((box.min[0] + box.max[0]) / 2 - row.to_x) > 1 || std::abs((box.min[1] + box.max[1]) / 2 - row.to_y) > 1)
+        continue;
+      ++found;
+      journeys::ExpectExtents(box, {row.to_x - row.reach, row.to_y - row.reach, row.to_z - 500},
+                              {row.to_x + row.reach, row.to_y + row.reach, row.to_z + 500}, 1e-3);
+    }
+    EXPECT_EQ(found, 1) << "no cuboid where it was moved to";
+    EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE).size(), 2u) << "a cuboid was copied or lost";
+  }
+}
+
 }  // namespace
