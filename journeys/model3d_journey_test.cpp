@@ -3,9 +3,16 @@
 
 #include <functional>
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
 
+#include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -188,6 +195,92 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   const auto edges = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
   ASSERT_EQ(edges.size(), 2u);
   for (const auto* edge : edges) EXPECT_DOUBLE_EQ(geometry::Get(edge, line::t), 2400) << "an edge stayed flat";
+}
+
+// Whether an item of a menu of the menu bar shows enabled when a user
+// opens the menu (the texts compared without their mnemonics and trailing
+// dots); the menu is closed again with Escape.
+bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QString& item_text) {
+  const auto plain = [](QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text.trimmed();
+  };
+  QMenuBar* bar = journey.frame().menuBar();
+  QAction* top = nullptr;
+  for (QAction* action : bar->actions())
+    if (plain(action->text()) == menu_text) top = action;
+  if (top == nullptr || top->menu() == nullptr) {
+    ADD_FAILURE() << "no menu " << menu_text.toStdString();
+    return false;
+  }
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+  journey.Settle(10);
+  bool enabled = false, found = false;
+  for (QAction* item : top->menu()->actions())
+    if (plain(item->text()) == item_text) {
+      found = true;
+      enabled = item->isEnabled();
+    }
+  EXPECT_TRUE(found) << "no item " << item_text.toStdString() << " in " << menu_text.toStdString();
+  QTest::keyClick(top->menu(), Qt::Key_Escape);
+  if (bar->activeAction() != nullptr) QTest::keyClick(bar, Qt::Key_Escape);
+  journey.Settle(10);
+  return enabled;
+}
+
+// 3D editing switched with Ctrl+E where 2D and 3D work take turns ("3D"/
+// "nUse3d" 1): off at the start, the 3D move is greyed and the 2D one not;
+// Ctrl+E turns it on, the view to an axonometric one, and the greying the
+// other way round; while CUBE waits for its point Ctrl+E only beeps;
+// Ctrl+E again turns it off. A cuboid placed while it is on is saved.
+TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 1u);
+  journey.SetSetting("3D", "3D Mode", 0u);
+  journey.Start(journey.WriteDrawing("MODE3.MPX"));
+  const QString edit = QStringLiteral("図形操作"), move3d = QStringLiteral("移動：3D"), move = QStringLiteral("移動");
+  EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the 3D move is open with 3D editing off";
+  EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the 2D move is greyed with 3D editing off";
+  journey.Key(Qt::Key_E, Qt::ControlModifier);
+  journey.Settle(100);
+  EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E did not open the 3D move";
+  EXPECT_FALSE(ShownEnabled(journey, edit, move)) << "the 2D move is open with 3D editing on";
+  QMdiSubWindow* window = journey.frame().mdi_area()->activeSubWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")))
+      << "the view did not turn axonometric: " << window->windowTitle().toStdString();
+
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journeys::GiveActivationBack(journey);
+  const int beeps = journey.beeps();
+  journey.Key(Qt::Key_E, Qt::ControlModifier);
+  EXPECT_GT(journey.beeps(), beeps) << "Ctrl+E while CUBE runs did not beep";
+  EXPECT_EQ(journey.running_command(), QStringLiteral("CUBE"));
+  journey.TypeLine(QStringLiteral("*20000,20000"));
+  journey.Escape();
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "Escape did not bring CUBE's dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+  EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E while CUBE ran switched 3D editing off";
+
+  journeys::GiveActivationBack(journey);
+  journey.Key(Qt::Key_E, Qt::ControlModifier);
+  journey.Settle(100);
+  EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the second Ctrl+E did not grey the 3D move";
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('['))) << "the plan keeps a projection's title: "
+                                                                  << window->windowTitle().toStdString();
+  EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the second Ctrl+E did not open the 2D move";
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* cuboid = journeys::OnlyLivePrimitive(*back, geometry::OBJ_PACKAGE);
+  ASSERT_NE(cuboid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, cuboid), {19500, 19500, -500}, {20500, 20500, 500});
 }
 
 namespace solids {
