@@ -19,6 +19,8 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -585,8 +587,9 @@ Point3 OnStretch(const Point3& s, const Point3& e, int k) {
 
 // DIVIDE3D's other kinds, each a row on one drawing: between two parallel
 // lines at two heights and between two circles of one centre (距離);
-// across the angle of two crossing lines and a circle by lines to its
-// centre (角度); between two typed points by segments of a length centred
+// across the angle of two crossing lines, across their outer angle with
+// Ctrl held at the second pick, and a circle by lines to its centre (角
+// 度); between two typed points by segments of a length centred
 // on the stretch or on the base point's side, or by points when the length
 // is 0 (２点間 with 線分長 and 偏心); a picked circle by segments outside it
 // or centred on it and a picked line by lines to a base point (プリミティ
@@ -602,7 +605,12 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
     geometry::PrimitiveRecord upright = journeys::LineRecord(doc, 30000, 18000, 30000, 24000);
     geometry::PrimitiveRecord raised = journeys::LineRecord(doc, 10000, 30000, 14000, 30000);
     geometry::Set(&raised, geometry::fields::line::h, 500.0);
-    for (geometry::PrimitiveRecord* line : {&across, &upright, &raised}) doc.AddPrimitive(1, line);
+    // Two more crossing at (52000, 8000), their picked arms 4000 and 2000
+    // long: to the left along x and up along y.
+    geometry::PrimitiveRecord left_arm = journeys::LineRecord(doc, 48000, 8000, 55000, 8000);
+    geometry::PrimitiveRecord short_arm = journeys::LineRecord(doc, 52000, 5000, 52000, 10000);
+    for (geometry::PrimitiveRecord* line : {&across, &upright, &raised, &left_arm, &short_arm})
+      doc.AddPrimitive(1, line);
     ASSERT_GE(doc.AddCircle(44000, 28000, 2000, 300, 0), 0);
     ASSERT_GE(doc.AddCircle(44000, 16000, 2000, 0, 0), 0);
     ASSERT_GE(doc.AddCircle(22000, 28000, 1500, 0, 0), 0);
@@ -627,6 +635,7 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
   struct Input {
     const char* typed;  // a typed point, or null for a click at `at`
     journeys::DrawingPoint at;
+    int modifiers = 0;  // held at the click
   };
   using Lines = std::vector<const geometry::PrimitiveRecord*>;
   struct Row {
@@ -710,6 +719,20 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
            EXPECT_NEAR(geometry::Get(added[k - 1], pt::h), 250.0 * k, 1e-6) << "the height is not interpolated";
          }
        }},
+      // Ctrl held at the second pick divides the outer angle, 270 degrees
+      // here, by rays as long as the shorter picked arm, fanning out from
+      // the first arm (at 180 degrees) away from the second (at 90) round
+      // through the outer bisector (at 315).
+      {"outer angle of two crossing lines, Ctrl at the second pick", 1014, nullptr, false,
+       {{nullptr, {49000, 8000}}, {nullptr, {52000, 9500}, Qt::ControlModifier}}, geometry::OBJ_3DLINE,
+       [](const document::COrvaneDoc&, const Lines& added) {
+         ASSERT_EQ(added.size(), 3u) << Listed(added);
+         for (const double degrees : {247.5, 315.0, 22.5}) {
+           const double at = degrees * 3.14159265358979323846 / 180;
+           EXPECT_TRUE(HoldsLine3D(added, {52000 + 2000 * std::cos(at), 8000 + 2000 * std::sin(at), 0}, {52000, 8000, 0}))
+               << "no ray of 2000 at " << degrees << " degrees: " << Listed(added);
+         }
+       }},
       {"angle of a circle: lines to its centre", 1014, nullptr, false, {{nullptr, on_circle(44000, 28000, 2000)}},
        geometry::OBJ_3DLINE, expect_radial(44000, 28000, 300, 2000, 0)},
       {"a picked circle, segments outside it towards the base point", 1018, "500", true,
@@ -746,7 +769,7 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
     for (const Input& input : row.inputs) {
       const int beeps = journey.beeps();
       if (input.typed) journey.TypeLine(QString::fromLatin1(input.typed));
-      else journey.Click(input.at);
+      else journey.Click(input.at, Qt::LeftButton, input.modifiers);
       EXPECT_EQ(journey.beeps(), beeps) << "refused: " << (input.typed ? input.typed : "a click")
                                         << " at the prompt " << journey.prompt().toStdString();
     }
@@ -755,7 +778,7 @@ TEST(Edit3DMoreJourney, Divide3DOtherKindsEachAddTheirDivision) {
 
     const auto back = journey.ReadBack();
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 5u) << "a divided line changed";
+    EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 7u) << "a divided line changed";
     row.check(*back, AddedSince(*back, row.type, before));
   }
 }
@@ -1077,6 +1100,393 @@ TEST(Edit3DMoreJourney, IllegalFaceOtherChoicesRepairAsChosen) {
       EXPECT_LT(OffPlane(face), 1e-6) << "the repaired face is not flat";
     }
     EXPECT_EQ(faces, row.faces);
+  }
+}
+
+
+// A face with holes as the drawing keeps it: its head, then each loop as
+// a closed 3D polyline of the drawing's current attributes, the outline
+// first (counter-clockwise from above), the holes behind it (clockwise).
+void AddFaceWithHoles(document::COrvaneDoc& doc, const std::vector<std::vector<Point3>>& loops) {
+  std::vector<geometry::PrimitiveRecord> face(1, geometry::ZeroRecord());
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto& loop : loops) {
+    std::vector<double> xs, ys, zs;
+    for (std::size_t k = 0; k <= loop.size(); ++k) {
+      const Point3& p = loop[k % loop.size()];
+      xs.push_back(p[0]);
+      ys.push_back(p[1]);
+      zs.push_back(p[2]);
+    }
+    std::vector<geometry::PrimitiveRecord> run(xs.size() + 1);
+    const int n = doc.Make3DPolyline(run.data(), static_cast<int>(xs.size()), xs.data(), ys.data(), zs.data(),
+                                     geometry::fields::polyline::kClosed);
+    ASSERT_GT(n, 0);
+    run[0].set_flag(static_cast<std::uint8_t>(run[0].flag() | geometry::kFlagMember));
+    face.insert(face.end(), run.begin(), run.begin() + n);
+  }
+  for (const int b : {2, 3, 4, 5, 6, 7, 10, 11}) face[0].bytes[b] = face[1].bytes[b];
+  geometry::Set(face.data(), geometry::fields::hole3d::nHole, static_cast<std::uint16_t>(loops.size() - 1));
+  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+}
+
+// The loops of a face with holes read back, each as its points in order
+// (the closing point repeating the first).
+std::vector<std::vector<Point3>> LoopsOf(const geometry::PrimitiveRecord* face) {
+  std::vector<std::vector<Point3>> loops;
+  for (int at = 1; at < face->nrec(); at += std::max<int>(face[at].nrec(), 1)) {
+    std::vector<Point3> loop;
+    for (int k = 1; k < face[at].nrec(); ++k) loop.push_back(EndsOf(face + at + k)[0]);
+    if (face[at].nrec() > 1) loop.push_back(EndsOf(face + at + face[at].nrec() - 1)[1]);
+    loops.push_back(loop);
+  }
+  return loops;
+}
+
+// The area a face covers seen from above.
+double PlanArea(const std::vector<Point3>& face) {
+  double twice = 0;
+  for (std::size_t i = 0; i + 1 < face.size(); ++i)
+    twice += face[i][0] * face[i + 1][1] - face[i + 1][0] * face[i][1];
+  return std::abs(twice) / 2;
+}
+
+// ILFACE over faces with holes, each row on squares of its own, 4000 wide
+// from y 20000, their holes squares of 1000: the first hole in the lower
+// left quarter, the second in the upper right. A hole lifted 500 above its
+// outline, or tilted (its far side raised 300, its first vertex on the
+// outline's plane), is distorted; a flat face with a hole is not. Checked
+// only, the lifted one is counted as a distorted hole polygon and both stay
+// as they were; repaired onto the outline's plane, every loop of the face
+// comes down to z 0 and it keeps its holes; split into triangles, the face
+// becomes triangles covering the outline less its holes. A face with two
+// distorted holes counts once. Each report counts what was found or
+// repaired; the reopened drawing holds what each row left in its squares.
+TEST(Edit3DMoreJourney, IllegalFaceWithHolesChecksAndRepairsAsChosen) {
+  enum class Holes { kFlat, kLifted, kLiftedAndTilted };
+  enum class Run { kCheck, kOntoPlane, kTriangles };
+  struct Row {
+    const char* name;
+    std::vector<std::pair<double, Holes>> squares;  // the left side of each picked square and its holes
+    Run run;
+    bool confirm;
+    int distorted;      // figures and hole polygons in the report
+    int holes_left;     // holes of the face left in the last square (-1: no face with holes)
+    double area = 0;    // for triangles: the plan area they cover in the last square
+  };
+  const Row rows[] = {
+      {"checked only: the lifted hole is found, the flat one passes", {{4000, Holes::kFlat}, {10000, Holes::kLifted}},
+       Run::kCheck, false, 1, 1},
+      {"one lifted hole moved onto the outline's plane, confirmed", {{16000, Holes::kLifted}}, Run::kOntoPlane, true,
+       1, 1},
+      {"two distorted holes moved onto the plane", {{22000, Holes::kLiftedAndTilted}}, Run::kOntoPlane, false, 1, 2},
+      {"one lifted hole split into triangles", {{28000, Holes::kLifted}}, Run::kTriangles, false, 1, -1, 15e6},
+      {"two distorted holes split into triangles, confirmed", {{34000, Holes::kLiftedAndTilted}}, Run::kTriangles,
+       true, 1, -1, 14e6},
+  };
+  // A hole of 1000 with its lower left corner at (x, y): clockwise from
+  // above, its corners raised by `lift`, its far side (upper) by `tilt` more.
+  const auto hole = [](double x, double y, double lift, double tilt) {
+    return std::vector<Point3>{
+        {x, y, lift}, {x, y + 1000, lift + tilt}, {x + 1000, y + 1000, lift + tilt}, {x + 1000, y, lift}};
+  };
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "ILFACEH.MPX", [&](document::COrvaneDoc& doc) {
+    for (const Row& row : rows)
+      for (const auto& [left, holes] : row.squares) {
+        std::vector<std::vector<Point3>> loops = {
+            {{left, 20000, 0}, {left + 4000, 20000, 0}, {left + 4000, 24000, 0}, {left, 24000, 0}},
+            hole(left + 500, 20500, holes == Holes::kFlat ? 0 : 500, 0)};
+        if (holes == Holes::kLiftedAndTilted) loops.push_back(hole(left + 2500, 22500, 0, 300));
+        AddFaceWithHoles(doc, loops);
+      }
+  });
+  const QString title = QStringLiteral("不良面チェック");
+  const QString question = QStringLiteral("この図形を修復しますか？（[ESC]キーでキャンセル）");
+  const QString checked = QStringLiteral("チェック結果/ゆがんだ面を持つ図形：%1 個/ゆがんだポリゴン：0 個/ゆがんだ穴ポリゴン：%1 個");
+  const QString repaired = QStringLiteral("修復結果/修復した図形：%1 個/修復したポリゴン：0 個/修復した穴ポリゴン：%1 個");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Menu({QStringLiteral("３次元化"), QStringLiteral("不良面チェック")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ILFACE shows no dialog";
+    ClickControl(journey, row.run == Run::kCheck ? 1740 : 1741);
+    if (row.run != Run::kCheck) {
+      ClickControl(journey, row.run == Run::kOntoPlane ? 1742 : 1743);
+      SetTicked(journeys::DialogControl(journey, 1514), row.confirm);
+    }
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    if (row.confirm) journeys::ClickWhenAsked(journey, question, Aside(journey));
+    for (std::size_t k = 0; k < row.squares.size(); ++k)
+      journey.Click({row.squares[k].first, 21000}, Qt::LeftButton,
+                    k + 1 < row.squares.size() ? Qt::ShiftModifier : Qt::NoModifier);
+    journey.Settle(100);
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the run";
+    EXPECT_EQ(IllegalFaceReport(journey), (row.run == Run::kCheck ? checked : repaired).arg(row.distorted));
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, false));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    for (const auto& [left, holes] : row.squares) {
+      SCOPED_TRACE(left);
+      const auto inside = [&, left = left](int type) {
+        std::vector<const geometry::PrimitiveRecord*> found;
+        for (const auto* figure : journeys::LivePrimitives(*back, type)) {
+          const journeys::Extents box = journeys::ExtentsOf(*back, figure);
+          if (box.min[0] > left - 1e-6 && box.max[0] < left + 4000 + 1e-6) found.push_back(figure);
+        }
+        return found;
+      };
+      const auto faces = inside(geometry::OBJ_3DHOLE);
+      const bool last = left == row.squares.back().first;
+      if (row.run == Run::kTriangles) {
+        EXPECT_TRUE(faces.empty()) << "the face with holes stays beside its triangles";
+        double area = 0;
+        for (const auto* triangle : inside(geometry::OBJ_3DPOLY)) {
+          EXPECT_EQ(triangle->nrec(), 4) << "a piece that is no triangle";
+          std::vector<Point3> points;
+          for (int k = 1; k < triangle->nrec(); ++k) points.push_back(EndsOf(triangle + k)[0]);
+          points.push_back(points.front());
+          area += PlanArea(points);
+        }
+        EXPECT_NEAR(area, row.area, 1e-3) << "the triangles do not cover the outline less its holes";
+        continue;
+      }
+      ASSERT_EQ(faces.size(), 1u) << "not one face with holes in the square";
+      const auto loops = LoopsOf(faces[0]);
+      EXPECT_EQ(geometry::Get(faces[0], geometry::fields::hole3d::nHole) + 1u, loops.size());
+      if (last) EXPECT_EQ(static_cast<int>(loops.size()) - 1, row.holes_left) << "holes lost or gained";
+      double highest = 0;
+      for (const auto& loop : loops) {
+        EXPECT_EQ(loop.size(), 5u) << "a loop of another kind";
+        for (const Point3& p : loop) highest = std::max(highest, std::abs(p[2]));
+      }
+      if (row.run == Run::kOntoPlane) {
+        EXPECT_LT(highest, 1e-6) << "a loop was not moved onto the outline's plane";
+        // Moved straight down: the holes keep their plan.
+        const journeys::Extents box = journeys::ExtentsOf(*back, faces[0]);
+        EXPECT_NEAR(box.min[0], left, 1e-6);
+        EXPECT_NEAR(box.max[0], left + 4000, 1e-6);
+        ASSERT_GE(loops.size(), 2u);
+        EXPECT_NEAR(PlanArea(loops[1]), 1e6, 1e-3) << "the hole's plan changed";
+      } else {
+        EXPECT_NEAR(highest, holes == Holes::kFlat ? 0 : 500, 1e-6) << "the check alone changed the face";
+      }
+    }
+  }
+}
+
+
+// The tab of that text of the shown dialog, clicked as a user chooses it.
+void ChooseTab(journeys::Journey& journey, const QString& text) {
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "no dialog";
+  auto* tabs = dialog->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr) << "no tabs in " << journey.ActiveDialogTitle().toStdString();
+  for (int tab = 0; tab < tabs->count(); ++tab)
+    if (tabs->tabText(tab).remove(QLatin1Char('&')) == text) {
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(tab).center());
+      ASSERT_EQ(tabs->currentIndex(), tab) << "the tab " << text.toStdString() << " did not open";
+      return;
+    }
+  FAIL() << "no tab " << text.toStdString();
+}
+
+// COPY3D (図形操作/複写：3D) in its other modes, each a row on a cuboid of
+// its own, 1000 wide, placed with CUBE: 直列, the typed spacing 2000 along x
+// and 500 up for 2 copies, made at once on the pick; 直列 with the spacing
+// by two points, a target on the base point refused with its message; 配列,
+// 2 more along x at 2000 and 1 more along y at 3000, the z count left
+// unused by its empty spacing; 回転, 3 copies a quarter turn apart about
+// the Z axis through the typed centre, 2000 below the cuboid's centre. The
+// selection is asked again after each run, where the right button brings
+// the dialog back and キャンセル ends the command. The reopened drawing holds
+// the row's cuboids where their centres were copied to.
+TEST(Edit3DMoreJourney, Copy3DSeriesArrayAndRotationFromTheirTabs) {
+  using Centre = std::array<double, 3>;
+  struct Row {
+    const char* name;
+    const char* tab;
+    Centre cuboid;                                // where the row's cuboid stands
+    std::function<void(journeys::Journey&)> set;  // the tab's values
+    std::vector<const char*> points;              // typed after the pick
+    std::vector<Centre> copies;                   // the centres of the copies
+  };
+  const auto type_over = [](journeys::Journey& journey, int id, const char* text) {
+    journeys::TypeOver(journeys::DialogControl(journey, id), QString::fromLatin1(text));
+  };
+  const Row rows[] = {
+      {"series by the typed spacing", "直列", {10000, 10000, 0},
+       [&](journeys::Journey& journey) {
+         SetTicked(journeys::DialogControl(journey, 107), true);
+         SetTicked(journeys::DialogControl(journey, 109), false);
+         type_over(journey, 106, "2000");
+         type_over(journey, 108, "0");
+         type_over(journey, 1538, "500");
+         type_over(journey, 1099, "2");
+       },
+       {},
+       {{12000, 10000, 500}, {14000, 10000, 1000}}},
+      {"series by two points", "直列", {10000, 20000, 0},
+       [&](journeys::Journey& journey) {
+         SetTicked(journeys::DialogControl(journey, 107), false);
+         type_over(journey, 1099, "1");
+       },
+       {"*10000,20000,0", "*10000,20000,0", "*10000,23000,0"},
+       {{10000, 23000, 0}}},
+      {"array", "配列", {20000, 10000, 0},
+       [&](journeys::Journey& journey) {
+         SetTicked(journeys::DialogControl(journey, 107), true);
+         type_over(journey, 106, "2000");
+         type_over(journey, 108, "3000");
+         type_over(journey, 1538, "0");
+         type_over(journey, 1099, "2");
+         type_over(journey, 1100, "1");
+         type_over(journey, 1104, "1");
+       },
+       {},
+       {{22000, 10000, 0}, {24000, 10000, 0}, {20000, 13000, 0}, {22000, 13000, 0}, {24000, 13000, 0}}},
+      {"rotation about Z", "回転", {40000, 20000, 0},
+       [&](journeys::Journey& journey) {
+         ClickControl(journey, 1605);
+         type_over(journey, 111, "90");
+         type_over(journey, 1099, "3");
+       },
+       {"*40000,18000,0"},
+       {{42000, 18000, 0}, {40000, 16000, 0}, {38000, 18000, 0}}},
+  };
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::StartWith3D(journey, "COPY3DK.MPX");
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  for (const Row& row : rows)
+    journey.TypeLine(QStringLiteral("*%1,%2").arg(row.cuboid[0]).arg(row.cuboid[1]));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+
+  const QString title = QStringLiteral("複写(3D)");
+  std::vector<Centre> wanted;
+  for (const Row& row : rows) wanted.push_back(row.cuboid);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("複写：3D")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "COPY3D shows no dialog";
+    ASSERT_NO_FATAL_FAILURE(ChooseTab(journey, QString::fromUtf8(row.tab)));
+    ASSERT_NO_FATAL_FAILURE(row.set(journey));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays: " << journey.ActiveDialogTitle().toStdString();
+    // The cuboid's left face, seen edge on from above.
+    journey.Click({row.cuboid[0] - 500, row.cuboid[1]});
+    for (std::size_t k = 0; k < row.points.size(); ++k) {
+      // The second of two equal points is refused with its message.
+      const bool refused = k > 0 && QString::fromLatin1(row.points[k]) == QString::fromLatin1(row.points[k - 1]);
+      QString told;
+      if (refused) journeys::AnswerMessageBoxWithin(&told);
+      journey.TypeLine(QString::fromLatin1(row.points[k]));
+      if (refused) {
+        journey.Settle(100);
+        EXPECT_EQ(told, QStringLiteral("複写間隔が０です。"));
+        EXPECT_EQ(journey.prompt(), QStringLiteral("複写の目的点を指示")) << "the target is not asked again";
+      }
+    }
+    journey.Settle(100);
+    EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the copies";
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    wanted.insert(wanted.end(), row.copies.begin(), row.copies.end());
+    std::vector<Centre> centres;
+    for (const auto* solid : journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE)) {
+      const journeys::Extents box = journeys::ExtentsOf(*back, solid);
+      EXPECT_NEAR(box.max[0] - box.min[0], 1000, 1e-6) << "a copy of another size";
+      centres.push_back({(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2, (box.min[2] + box.max[2]) / 2});
+    }
+    EXPECT_EQ(centres.size(), wanted.size()) << "not the cuboids wanted";
+    for (const Centre& c : wanted)
+      EXPECT_TRUE(std::any_of(centres.begin(), centres.end(), [&](const Centre& at) {
+        return Distance(at, c) < 1e-6;
+      })) << "no cuboid at (" << c[0] << ", " << c[1] << ", " << c[2] << ")";
+  }
+}
+
+
+// MOVE3 (typed) both ways, each a row on a cuboid of its own, 1000 wide,
+// placed with CUBE: by the offsets typed in its dialog (移動量: 2000 along
+// x, 500 up), moved at once on the pick; by a typed base point and a typed
+// destination 3000 up the drawing, two Ctrl clicks and a Ctrl right click
+// at the destination turning it by one step of 45 degrees ("CtrlRAngle")
+// about Z through the base point first. The selection is asked again after
+// each move, where the right button brings the dialog back and キャンセル
+// ends the command. The reopened drawing holds each cuboid moved, the
+// second turned so its corners reach 707 from its centre.
+TEST(Edit3DMoreJourney, Move3DByTypedOffsetsAndByPointsTurnedByCtrlClicks) {
+  struct Row {
+    const char* name;
+    double x, y;                      // where the row's cuboid stands
+    bool by_offsets;
+    double to_x, to_y, to_z, reach;   // where its centre goes, and its half width in the plan
+  };
+  const Row rows[] = {
+      {"by the typed offsets", 10000, 10000, true, 12000, 10000, 500, 500},
+      {"by points, turned by Ctrl clicks", 30000, 10000, false, 30000, 13000, 0, 500 * std::sqrt(2.0)},
+  };
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "CtrlRAngle", std::string("45"));
+  journeys::StartWith3D(journey, "MOVE3DK.MPX");
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  for (const Row& row : rows) journey.TypeLine(QStringLiteral("*%1,%2").arg(row.x).arg(row.y));
+  journey.Escape();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journey.running_command().isEmpty()) << "CUBE runs on";
+
+  const QString title = QStringLiteral("移動(３D)");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.TypeLine(QStringLiteral("MOVE3"));
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MOVE3 shows no dialog";
+    SetTicked(journeys::DialogControl(journey, 107), row.by_offsets);
+    SetTicked(journeys::DialogControl(journey, 109), false);
+    if (row.by_offsets) {
+      for (const int check : {1305, 1306, 1545}) SetTicked(journeys::DialogControl(journey, check), true);
+      journeys::TypeOver(journeys::DialogControl(journey, 106), QStringLiteral("2000"));
+      journeys::TypeOver(journeys::DialogControl(journey, 108), QStringLiteral("0"));
+      journeys::TypeOver(journeys::DialogControl(journey, 1538), QStringLiteral("500"));
+    }
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    journey.Click({row.x - 500, row.y});
+    if (!row.by_offsets) {
+      EXPECT_EQ(journey.prompt(), QStringLiteral("移動の基点を指示")) << "the click selected nothing";
+      journey.TypeLine(QStringLiteral("*%1,%2,0").arg(row.x).arg(row.y));
+      EXPECT_EQ(journey.prompt(), QStringLiteral("移動の目的点を指示"));
+      journey.Click(Aside(journey), Qt::LeftButton, Qt::ControlModifier);
+      journey.Click(Aside(journey), Qt::LeftButton, Qt::ControlModifier);
+      journey.Click(Aside(journey), Qt::RightButton, Qt::ControlModifier);
+      EXPECT_EQ(journey.prompt(), QStringLiteral("移動の目的点を指示")) << "a Ctrl click left the destination";
+      journey.TypeLine(QStringLiteral("*%1,%2,%3").arg(row.to_x).arg(row.to_y).arg(row.to_z));
+    }
+    journey.Settle(100);
+    EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the move";
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    int found = 0;
+    for (const auto* solid : journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE)) {
+      const journeys::Extents box = journeys::ExtentsOf(*back, solid);
+      if (std::abs((box.min[0] + box.max[0]) / 2 - row.to_x) > 1 || std::abs((box.min[1] + box.max[1]) / 2 - row.to_y) > 1)
+        continue;
+      ++found;
+      journeys::ExpectExtents(box, {row.to_x - row.reach, row.to_y - row.reach, row.to_z - 500},
+                              {row.to_x + row.reach, row.to_y + row.reach, row.to_z + 500}, 1e-3);
+    }
+    EXPECT_EQ(found, 1) << "no cuboid where it was moved to";
+    EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE).size(), 2u) << "a cuboid was copied or lost";
   }
 }
 

@@ -228,6 +228,41 @@ const std::vector<journeys::StepRow> kSpaceLineRows = {
       At(44000, 25000), Prompt("線分円弧上の通過点を指示"), Right(), Prompt("線分円弧の終了点を指示"), At(44000, 25000),
       At(42000, 27000), Running(), Answer("キャンセル"), Right()},
      {{geometry::OBJ_3DPOLY, 1}}},
+    // From its menu item, by typed 3D points: the right button's menu takes
+    // the last point back (一つ戻る) and closes the rest (図形を閉じる);
+    // Escape in between only asks for the point again. The next polyline
+    // ends open (作図終了); a third is dropped (やり直し); the right button
+    // at the start point ends the command.
+    {"3DPLINE",
+     {journeys::MenuItem("作図/3Dポリライン"), Prompt("ポリラインの始点"), Typed("*5000,30000,0"),
+      Prompt("ポリラインの中点"), Typed("*9000,30000,0"), Typed("*9000,34000,1000"), Typed("*7000,36000,2000"),
+      Choose("一つ戻る"), Right(), Esc(), Running(), Prompt("ポリラインの中点"), Choose("図形を閉じる"), Right(),
+      Prompt("ポリラインの始点"), Typed("*12000,30000,0"), Typed("*16000,30000,500"), Typed("*16000,34000,500"),
+      Choose("作図終了"), Right(), Prompt("ポリラインの始点"), Typed("*20000,30000,0"), Typed("*24000,30000,0"),
+      Choose("やり直し"), Right(), Prompt("ポリラインの始点"), Running(), Right(), journeys::Idle()},
+     {{geometry::OBJ_3DPOLY, 2}},
+     [](const document::COrvaneDoc& doc) {
+       namespace p3 = geometry::fields::poly3d;
+       int closed = 0, open = 0;
+       for (const auto* poly : journeys::LivePrimitives(doc, geometry::OBJ_3DPOLY)) {
+         const journeys::Extents box = journeys::ExtentsOf(doc, poly);
+         if (box.min[1] < 29000 || box.min[0] < 4000 || box.max[0] > 17000) continue;
+         const bool is_closed = (geometry::Get(poly, p3::polyflag) & geometry::fields::polyline::kClosed) != 0;
+         if (box.max[0] < 10000) {
+           ++closed;
+           EXPECT_TRUE(is_closed) << "the first polyline is open";
+           EXPECT_EQ(poly->nrec(), 4) << "not the three edges of the points left";
+           journeys::ExpectExtents(box, {5000, 30000, 0}, {9000, 34000, 1000});
+         } else {
+           ++open;
+           EXPECT_FALSE(is_closed) << "the second polyline was closed";
+           EXPECT_EQ(poly->nrec(), 3) << "not the two edges of its points";
+           journeys::ExpectExtents(box, {12000, 30000, 0}, {16000, 34000, 500});
+         }
+       }
+       EXPECT_EQ(closed, 1);
+       EXPECT_EQ(open, 1);
+     }},
 };
 
 // LINE3, as LINE, starts only where idle clicks select ("IdleSel" 1);

@@ -1,6 +1,7 @@
 // Renderers of what stands for other drawings and for the 3D scene: the 3D
 // line, the frame of a block insertion, symbols (their drawing or its box),
-// overlaid drawings, and the glyphs of cameras and lights.
+// overlaid drawings, the glyphs of cameras and lights, and the 3D form of
+// plan primitives in a 3D projection.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "document/block_frame.h"
 #include "document/block_table.h"
 #include "document/expanded_copy.h"
+#include "document/form_3d.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
@@ -131,6 +133,13 @@ void PrimitivePainter::InstallReferenceRenderers() {
   if (!draw_light)
     draw_light = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
       DrawLight(c, r, n, a);
+    };
+  // Plan primitives show in a 3D projection as their 3D form: a line with a
+  // thickness as its wall face, a circle as its outline or its sides.
+  if (!convert_to_3d)
+    convert_to_3d = [](const PrimitiveRecord* r, int n, geometry::RecordBuffer* out) {
+      *out = document::ConvertTo3D(r, n, 0);
+      return !out->empty();
     };
 }
 

@@ -486,7 +486,8 @@ TEST_F(Dispatcher, ThreeDimensionalPath) {
   EXPECT_EQ(canvas.Count("LineTo"), 4);  // the dot, projected like a plan
   canvas.calls.clear();
   Draw(circle);
-  EXPECT_TRUE(canvas.calls.empty());  // circles need the 3D conversion
+  EXPECT_GT(canvas.Count("LineTo"), 4);  // the circle's outline, through its 3D form
+  canvas.calls.clear();
   int converted = 0;
   painter->convert_to_3d = [&](const PrimitiveRecord*, int, geometry::RecordBuffer*) {
     ++converted;
@@ -494,6 +495,7 @@ TEST_F(Dispatcher, ThreeDimensionalPath) {
   };
   Draw(circle);
   EXPECT_EQ(converted, 1);
+  EXPECT_TRUE(canvas.calls.empty());  // no 3D form, nothing drawn
   painter->convert_to_3d = nullptr;
   Draw(line);
   EXPECT_EQ(canvas.Count("LineTo"), 1);
@@ -502,6 +504,37 @@ TEST_F(Dispatcher, ThreeDimensionalPath) {
   Draw(point);
   Draw(line);
   EXPECT_TRUE(canvas.calls.empty());  // the hidden-line display draws everything
+}
+
+// In a 3D projection plan primitives are drawn as their 3D form without
+// any hook set by the caller: a line with a thickness as the four edges of
+// its wall face, one without as a single edge; a polyline with a
+// thickness as its walls and its top and bottom.
+TEST_F(Dispatcher, PlanPrimitivesShowTheir3DFormInAProjection) {
+  transform.m_nProjection = kAxonometric;
+  transform.m_EyeX = 1000; transform.m_EyeY = -1000; transform.m_EyeZ = 1000;
+  transform.SetupProjection({0, 0, 0, 640, 400, 300});
+  transform.SetWorldWindow(0, 0, 640, 400, 0);
+  const double xs[] = {0, 100, 100, 0, 0}, ys[] = {0, 0, 100, 100, 0};
+  geometry::PrimitiveRecord square[6];
+  const int n = doc.MakePolyline(square, 5, xs, ys, 0, geometry::fields::polyline::kClosed, 0, 0, 50);
+  ASSERT_GT(n, 0);
+  const struct {
+    const char* name;
+    int index;
+    int edges;
+  } cases[] = {
+      {"a flat line", doc.AddLine(0, 10, 100, 10, 0, 0), 1},
+      {"a line 300 thick", doc.AddLine(0, 10, 100, 10, 0, 300), 4},
+      {"a closed square 50 thick", doc.AddPrimitive(n, square), 4 * 4 + 4 + 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.index, 0);
+    canvas.calls.clear();
+    Draw(c.index);
+    EXPECT_EQ(canvas.Count("LineTo"), c.edges);
+  }
 }
 
 TEST_F(Dispatcher, MarkBehindThePerspectiveEyeIsNotDrawn) {
