@@ -78,6 +78,9 @@ void AppInputAdapter::EndViewDrag(CommandView* view, unsigned flags, int x, int 
 }
 void AppInputAdapter::UpdateGripDrag() { app_.UpdateGripDrag(); }
 bool AppInputAdapter::GripDragging() const { return app_.grip_dragging(); }
+bool AppInputAdapter::IdleRectangleDragging() const {
+  return app_.settings.IdleSel != 0 && app_.input_mode() == 0 && app_.input_step() == 1;
+}
 void AppInputAdapter::EndGripDrag() { app_.CancelGripDrag(); }
 void AppInputAdapter::RestartModeInput() { app_.RestartModeInput(); }
 

@@ -53,6 +53,7 @@ class AppInputAdapter : public ViewInputApp {
                    std::string_view text) override;
   void UpdateGripDrag() override;
   bool GripDragging() const override;
+  bool IdleRectangleDragging() const override;
   // Escape while a grip is held: the grip is let go.
   void EndGripDrag() override;
   void RestartModeInput() override;

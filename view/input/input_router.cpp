@@ -162,7 +162,11 @@ bool InputRouter::OnLButtonUp(unsigned flags, int x, int y) {
   if (!press_request_ || press_request_ != r) return false;
   const int mode = p_.app->ViewMode();
   if (mode == kModeIdle) {
-    if (p_.app->Settings().IdleSel != 0 && p_.app->InputMode() == 0 && p_.app->GripDragging()) {
+    // The release ends a grip drag, and also the selection rectangle dragged
+    // from the press: without it a plain click would leave the rectangle
+    // hanging from the cursor until the next click.
+    if (p_.app->Settings().IdleSel != 0 && p_.app->InputMode() == 0 &&
+        (p_.app->GripDragging() || p_.app->IdleRectangleDragging())) {
       ButtonStep(flags, x, y, 1);  // the button step erases first
       return true;
     }

@@ -94,6 +94,9 @@ class ViewInputApp {
                            std::string_view text) = 0;
   virtual void UpdateGripDrag() = 0;
   virtual bool GripDragging() const = 0;
+  // The idle selection's rectangle is being dragged from its press: the
+  // release gives its second corner.
+  virtual bool IdleRectangleDragging() const = 0;
   virtual void EndGripDrag() = 0;
   virtual void RestartModeInput() = 0;
 

@@ -172,6 +172,28 @@ TEST_F(RouterTest, IdleReleaseEndsAGripDragOnlyWithIdleSelection) {
   EXPECT_EQ(app.Count("select-input"), 2);
 }
 
+TEST_F(RouterTest, IdleReleaseGivesTheSecondCornerOfADraggedSelectionRectangle) {
+  struct Case {
+    int idle_sel;
+    bool rectangle;
+    int select_inputs;  // press and release
+  };
+  const Case cases[] = {{1, true, 2}, {1, false, 1}, {0, true, 1}};
+  for (const Case& k : cases) {
+    app.inputs.clear();
+    app.settings.IdleSel = k.idle_sel;
+    router->OnLButtonDown(0, 1, 1);
+    app.idle_rectangle = k.rectangle;
+    router->OnLButtonUp(0, 5, 6);
+    app.idle_rectangle = false;
+    EXPECT_EQ(app.Count("select-input"), k.select_inputs) << k.idle_sel << k.rectangle;
+    if (k.select_inputs == 2) {
+      EXPECT_EQ(app.inputs.back().button, 1);
+      EXPECT_EQ(app.inputs.back().x, 5);
+    }
+  }
+}
+
 TEST_F(RouterTest, MiddleZoomBoxPansBelowFivePixelsAndZoomsFromFive) {
   struct Case {
     Point2i release;

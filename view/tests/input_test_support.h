@@ -20,7 +20,7 @@ struct FakeApp : ViewInputApp {
   CCommand* command = nullptr;
   CCommand* owner = nullptr;
   InputRequest own_request, *request = nullptr;
-  bool modal = false, option_dialog = false, grip = false;
+  bool modal = false, option_dialog = false, grip = false, idle_rectangle = false;
   int snap_mode = 0, select_type = 0, snap_kind = 0;
   bool work_plane_hit = false, alt = false;
   std::string typed;
@@ -73,6 +73,7 @@ struct FakeApp : ViewInputApp {
   }
   void UpdateGripDrag() override { calls.push_back("grip-update"); }
   bool GripDragging() const override { return grip; }
+  bool IdleRectangleDragging() const override { return idle_rectangle; }
   void EndGripDrag() override {
     grip = false;
     calls.push_back("grip-end");
