@@ -42,6 +42,17 @@ std::filesystem::path COrvaneDoc::file_path() const {
   return file_path_;
 }
 
+std::string COrvaneDoc::comment() const {
+  std::filesystem::path path;
+  std::string comment;
+  if (HeldDrawingFileFacts(*this, &path, &comment)) return comment;
+  return comment_;
+}
+
+void COrvaneDoc::set_comment(std::string cp932) {
+  if (!KeepHeldDrawingComment(*this, cp932)) comment_ = std::move(cp932);
+}
+
 int COrvaneDoc::InitDrawingData(int capacity) {
   // A new or freshly read drawing has no tree of the old one.
   FreeBspTree();

@@ -653,10 +653,12 @@ class COrvaneDoc {
   // reader's or a test's) has the one given here.
   std::filesystem::path file_path() const;
   void set_file_path(std::filesystem::path path) { file_path_ = std::move(path); }
-  // The comment (CP932), as the exchange formats carry it; whoever reads or
-  // writes such a file sets it.
-  const std::string& comment() const { return comment_; }
-  void set_comment(std::string cp932) { comment_ = std::move(cp932); }
+  // The comment (CP932). Like the path, a held drawing's comment is the one
+  // its file side keeps (the one native files, the save dialog and the
+  // drawing sheet show), so that the exchange formats read and write that
+  // same comment; a drawing nobody holds keeps the one given here.
+  std::string comment() const;
+  void set_comment(std::string cp932);
 
   // --- Splitting texts into one-line texts (text_split.cpp). The record
   // count of the block, 0 when there is nothing to split, -1 on failure.

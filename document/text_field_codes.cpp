@@ -9,6 +9,7 @@ namespace {
 struct FileFactsProvider {
   const void* owner = nullptr;
   DrawingFileFacts facts;
+  DrawingCommentKeeper keep_comment;
 };
 
 FileFactsProvider& Provider() {
@@ -22,10 +23,8 @@ class DocumentFieldCodes : public text::FieldCodeSource {
 
   void GetDrawingFacts(text::DrawingFacts* facts) const override {
     const PageSettings& page = doc_.page_settings();
-    if (!HeldDrawingFileFacts(doc_, &facts->path, &facts->comment)) {
-      facts->path = doc_.file_path();
-      facts->comment = doc_.comment();
-    }
+    facts->path = doc_.file_path();
+    facts->comment = doc_.comment();
     facts->paper_size_index = page.paper_size_index;
     facts->paper_orientation = page.paper_orientation;
     if (!PaperDimensions(page.paper_size_index, page.paper_orientation, &facts->paper_width,
@@ -48,8 +47,8 @@ class DocumentFieldCodes : public text::FieldCodeSource {
 
 }  // namespace
 
-void SetDrawingFileFacts(const void* owner, DrawingFileFacts facts) {
-  Provider() = FileFactsProvider{owner, std::move(facts)};
+void SetDrawingFileFacts(const void* owner, DrawingFileFacts facts, DrawingCommentKeeper keep_comment) {
+  Provider() = FileFactsProvider{owner, std::move(facts), std::move(keep_comment)};
 }
 
 void ClearDrawingFileFacts(const void* owner) {
@@ -59,6 +58,11 @@ void ClearDrawingFileFacts(const void* owner) {
 bool HeldDrawingFileFacts(const COrvaneDoc& doc, std::filesystem::path* path, std::string* comment) {
   const DrawingFileFacts& file = Provider().facts;
   return file && file(doc, path, comment);
+}
+
+bool KeepHeldDrawingComment(const COrvaneDoc& doc, std::string_view cp932) {
+  const DrawingCommentKeeper& keep = Provider().keep_comment;
+  return keep && keep(doc, cp932);
 }
 
 std::unique_ptr<text::FieldCodeSource> MakeDocumentFieldCodes(const COrvaneDoc& doc) {

@@ -9,6 +9,7 @@
 #include "fileio/old_native_formats.h"
 #include "fileio/page_placement.h"
 #include "geometry/record_walk.h"
+#include "platform/cp932.h"
 
 namespace fileio {
 namespace {
@@ -29,6 +30,15 @@ void CopyTables(const COrvaneDoc& doc, NativeDrawing* d) {
 
 DrawingFileState::DrawingFileState() : view_states(kViewStates * kViewStateSize, 0) {}
 DrawingFileState::~DrawingFileState() { ReleaseAutoSaveName(*this); }
+
+std::string CommentOf(const DrawingFileState& state) {
+  return FixedText(state.settings.comment.data(), state.settings.comment.size());
+}
+
+void SetCommentOf(DrawingFileState* state, std::string_view cp932) {
+  auto& field = state->settings.comment;
+  SetFixedText(field.data(), field.size(), std::string(platform::TruncateCp932(cp932, field.size() - 1)));
+}
 
 NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
   NativeDrawing d;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -62,6 +63,12 @@ struct DrawingFileState {
   // not walk them again. Empty at every other time.
   std::optional<HeldKinds> kinds_read;
 };
+
+// The drawing's comment as its settings keep it (CP932), and the comment
+// set there, cut at a whole character to the field's 255 bytes. A held
+// drawing's document reads and sets this one (COrvaneDoc::comment).
+std::string CommentOf(const DrawingFileState& state);
+void SetCommentOf(DrawingFileState* state, std::string_view cp932);
 
 // The document's drawing in native form: the live records (and the one after
 // them), the tables, text styles, named layer states and block definitions,

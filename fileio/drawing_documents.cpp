@@ -110,17 +110,27 @@ std::filesystem::path MakeExclusiveCopy(const std::filesystem::path& source,
 
 DrawingDocuments::DrawingDocuments(DrawingFrames* frames)
     : frames_(frames ? frames : &default_frames_) {
-  // The texts' field codes show the file and comment this set holds.
+  // The documents of this set have the file and comment this set holds
+  // (the texts' field codes, the exchange formats and every other reader).
+  auto held = [this](const COrvaneDoc& doc) -> OpenedDrawing* {
+    for (const std::unique_ptr<OpenedDrawing>& drawing : drawings_)
+      if (drawing->doc.get() == &doc) return drawing.get();
+    return nullptr;
+  };
   document::SetDrawingFileFacts(
-      this, [this](const COrvaneDoc& doc, std::filesystem::path* path, std::string* comment) {
-        for (const std::unique_ptr<OpenedDrawing>& drawing : drawings_) {
-          if (drawing->doc.get() != &doc) continue;
-          *path = drawing->state->path;
-          const auto& stored = drawing->state->settings.comment;
-          *comment = std::string(stored.data(), strnlen(stored.data(), stored.size()));
-          return true;
-        }
-        return false;
+      this,
+      [held](const COrvaneDoc& doc, std::filesystem::path* path, std::string* comment) {
+        const OpenedDrawing* drawing = held(doc);
+        if (!drawing) return false;
+        *path = drawing->state->path;
+        *comment = CommentOf(*drawing->state);
+        return true;
+      },
+      [held](const COrvaneDoc& doc, std::string_view comment) {
+        OpenedDrawing* drawing = held(doc);
+        if (!drawing) return false;
+        SetCommentOf(drawing->state.get(), comment);
+        return true;
       });
 }
 

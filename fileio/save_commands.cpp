@@ -83,8 +83,7 @@ void PrepareSaveDialog(document::COrvaneDoc* doc, DrawingFileState* state) {
 
 void TakeSaveDialogChoice(const SaveDialogChoice& choice, document::COrvaneDoc* doc,
                           DrawingFileState* state) {
-  SetFixedText(state->settings.comment.data(), state->settings.comment.size(),
-               std::string(platform::TruncateCp932(choice.comment, 255)));
+  SetCommentOf(state, choice.comment);
   platform::Profile& profile = platform::AppProfile();
   profile.WriteInt("Save", "bSave31", choice.compatible ? 1 : 0);
   profile.WriteInt("Save", "bAttribTable", choice.conversion_table ? 1 : 0);

@@ -19,13 +19,6 @@ using journeys::Journey;
 using journeys::Right;
 using journeys::Typed;
 
-QStringList TitlesInOpeningOrder(const Journey& journey) {
-  QStringList titles;
-  for (QMdiSubWindow* window : journey.frame().mdi_area()->subWindowList(QMdiArea::CreationOrder))
-    titles << window->windowTitle();
-  return titles;
-}
-
 QString ActiveTitle(const Journey& journey) {
   QMdiSubWindow* window = journey.frame().mdi_area()->activeSubWindow();
   return window ? window->windowTitle() : QString();
@@ -38,11 +31,11 @@ TEST(DrawingWindowsJourney, WindowsOfOneDrawingAreNumberedInTitlesAndTheWindowMe
   journey.SetSetting("3D", "3D Mode", 1u);
   const std::filesystem::path file = journey.WriteDrawing("PLAN.MPX");
   journey.Start(file);
-  ASSERT_EQ(TitlesInOpeningOrder(journey), QStringList{QStringLiteral("PLAN.MPX")});
+  ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey), QStringList{QStringLiteral("PLAN.MPX")});
 
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("新規ウィンドウ")});
   journey.Settle();
-  ASSERT_EQ(TitlesInOpeningOrder(journey),
+  ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey),
             (QStringList{QStringLiteral("PLAN.MPX:1"), QStringLiteral("PLAN.MPX:2")}));
   EXPECT_EQ(ActiveTitle(journey), QStringLiteral("PLAN.MPX:2")) << "the new window is not in front";
 
@@ -50,7 +43,7 @@ TEST(DrawingWindowsJourney, WindowsOfOneDrawingAreNumberedInTitlesAndTheWindowMe
   journey.TypeLine(QStringLiteral("NE"));
   journey.Settle(400);
   const QString projected = QStringLiteral("PLAN.MPX:2 - [アクソノメトリック]");
-  EXPECT_EQ(TitlesInOpeningOrder(journey), (QStringList{QStringLiteral("PLAN.MPX:1"), projected}));
+  EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), (QStringList{QStringLiteral("PLAN.MPX:1"), projected}));
 
   // The window menu lists both by their titles; each brings its window to
   // the front.
@@ -72,7 +65,7 @@ TEST(DrawingWindowsJourney, WindowsOfOneDrawingAreNumberedInTitlesAndTheWindowMe
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
   journey.Settle(100);
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << "closing one of two windows asked " << journey.ActiveDialogTitle().toStdString();
-  ASSERT_EQ(TitlesInOpeningOrder(journey), QStringList{QStringLiteral("PLAN.MPX")});
+  ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey), QStringList{QStringLiteral("PLAN.MPX")});
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});
   EXPECT_EQ(ActiveTitle(journey), QStringLiteral("PLAN.MPX"));
 

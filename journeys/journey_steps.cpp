@@ -11,6 +11,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
@@ -377,6 +379,30 @@ std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double 
     raws.push_back(raw);
   }
   return raws;
+}
+
+QStringList WindowTitlesInOpeningOrder(const Journey& journey) {
+  QStringList titles;
+  for (QMdiSubWindow* window : journey.frame().mdi_area()->subWindowList(QMdiArea::CreationOrder))
+    titles << window->windowTitle();
+  return titles;
+}
+
+QLineEdit* TypeFileNameAndReturn(QWidget* dialog, const QString& name, bool press_return) {
+  auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  EXPECT_NE(box, nullptr) << "no name box in " << dialog->windowTitle().toStdString();
+  if (!box) return nullptr;
+  // The window system activates the dialog it shows; only then does a
+  // click give the name box the focus, so that the typed name (not a file
+  // selected in the list) is what the dialog takes.
+  dialog->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the dialog never became active";
+  QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, name);
+  for (int press = 0; press_return && press < 3 && dialog->isVisible(); ++press)
+    QTest::keyClick(box, Qt::Key_Return);
+  return box;
 }
 
 }  // namespace journeys

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <array>
 #include <functional>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "journeys/journey_harness.h"
+
+class QLineEdit;
 
 namespace journeys {
 
@@ -143,5 +146,14 @@ ReadText TextOf(const document::COrvaneDoc& doc, const std::string& string);
 // The stored strings (lines and tabs as they are) of the texts placed
 // within a click of the abscissa `x`.
 std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double x);
+
+// The titles of the main window's child windows in the order they were
+// opened.
+QStringList WindowTitlesInOpeningOrder(const Journey& journey);
+// A file dialog answered as a user does: its name box clicked, typed over
+// with `name` and Return, pressed again while the dialog stays (as when it
+// first went to the folder of a typed path). The name box, or null (a
+// failure) when the dialog has none.
+QLineEdit* TypeFileNameAndReturn(QWidget* dialog, const QString& name, bool press_return = true);
 
 }  // namespace journeys

@@ -28,6 +28,9 @@ class DocumentChildWindow {
   virtual std::optional<bool> CommandEnabled(int id) const = 0;
   // Top-level menus of drawing work are greyed while it is active.
   virtual bool GreysDrawingMenus() const { return true; }
+  // The drawing's name as this window's title starts with it: numbered
+  // ("PLAN.MPX:2") while the drawing has more than one window.
+  virtual void SetDrawingTitle(const QString& title) {}
 };
 
 // The window of a frame's MDI child, or null for a drawing window.

@@ -41,8 +41,7 @@ document::DrawingFileSettings MainFrameDrawingSettingsHost::FileSettings(
   document::DrawingFileSettings out;
   const fileio::DrawingFileState* state = frame_ ? frame_->FileStateOf(&doc) : nullptr;
   if (!state) return out;
-  const auto& comment = state->settings.comment;
-  out.comment.assign(comment.data(), strnlen(comment.data(), comment.size() - 1));
+  out.comment = fileio::CommentOf(*state);
   out.frame_color = state->settings.frame_color;
   out.frame_shown = state->settings.frame_shown;
   out.path = doc.file_path().string();
@@ -53,10 +52,7 @@ void MainFrameDrawingSettingsHost::SetFileSettings(document::COrvaneDoc& doc,
                                                    const document::DrawingFileSettings& settings) {
   fileio::DrawingFileState* state = frame_ ? frame_->FileStateOf(&doc) : nullptr;
   if (!state) return;
-  auto& comment = state->settings.comment;
-  std::fill(comment.begin(), comment.end(), '\0');
-  std::memcpy(comment.data(), settings.comment.data(),
-              std::min(settings.comment.size(), comment.size() - 1));
+  fileio::SetCommentOf(state, settings.comment);
   state->settings.frame_color = settings.frame_color;
   state->settings.frame_shown = settings.frame_shown;
 }

@@ -14,6 +14,7 @@
 #include "document/expanded_copy.h"
 #include "document/references.h"
 #include "fileio/browser/file_comment.h"
+#include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/linked_file_cache.h"
 #include "fileio/file_hooks.h"
@@ -168,8 +169,7 @@ bool FileBrowserHost::Describe(const std::filesystem::path& path, int image_widt
   }
   if (!drawing) return false;
   const document::COrvaneDoc& doc = *drawing->doc;
-  const auto& comment = drawing->state->settings.comment;
-  facts->comment.assign(comment.data(), strnlen(comment.data(), comment.size()));
+  facts->comment = fileio::CommentOf(*drawing->state);
   const document::PageSettings& page = doc.page_settings();
   facts->scale = page.drawing_scale;
   facts->paper = page.paper_size_index;

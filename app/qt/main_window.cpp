@@ -847,6 +847,8 @@ bool CMainFrame::AddDocumentWindow(QWidget* content, const document::COrvaneDoc*
     mdi_area_->addSubWindow(window);
     window->show();
     mdi_area_->setActiveSubWindow(window);
+    // Numbered among the drawing's windows, as they are among it.
+    RetitleDrawingWindows();
     return true;
   }
   return false;
@@ -1435,11 +1437,13 @@ void CMainFrame::UpdateMenuChoice() {
 void CMainFrame::RetitleDrawingWindows() {
   // A drawing window's title: the drawing's name, with ":n" (its place
   // among the drawing's windows, in the order they were opened) while the
-  // drawing has more than one, then the projection its view shows.
-  // Windows of another kind keep their own captions and are not counted.
+  // drawing has more than one, then the projection its view shows. A
+  // window of another kind on the drawing (the ray-trace window) counts
+  // among them and is given its numbered name, after which it shows its
+  // own state.
   const QList<QMdiSubWindow*> windows = mdi_area_->subWindowList(QMdiArea::CreationOrder);
   auto drawing_of = [this](QMdiSubWindow* window) -> const OpenDrawing* {
-    if (!window->widget() || AsDocumentChildWindow(window->widget())) return nullptr;
+    if (!window->widget()) return nullptr;
     void* key = window->property("orv_drawing").value<void*>();
     for (const auto& drawing : drawings_)
       if (drawing.get() == key) return drawing.get();
@@ -1453,6 +1457,10 @@ void CMainFrame::RetitleDrawingWindows() {
     if (!drawing) continue;
     std::string name = ShownName(*drawing->state());
     if (count[drawing] > 1) name += ":" + std::to_string(++numbered[drawing]);
+    if (DocumentChildWindow* child = AsDocumentChildWindow(window->widget())) {
+      child->SetDrawingTitle(QString::fromStdString(name));
+      continue;
+    }
     const QString title = QString::fromStdString(
         TitleWithProjection(name, DrawingProjectionName(DrawingProjection(window->widget()))));
     if (title != window->windowTitle()) window->setWindowTitle(title);

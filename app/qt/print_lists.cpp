@@ -21,6 +21,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
+#include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "platform/atomic_file.h"
 #include "platform/messages.h"
@@ -160,8 +161,7 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneD
   d.sources.install_renderers = InstallPictureRenderer;
   d.sources.fields.path = state.path;
   d.sources.fields.title = state.title;
-  d.sources.fields.comment = std::string(
-      state.settings.comment.data(), strnlen(state.settings.comment.data(), state.settings.comment.size()));
+  d.sources.fields.comment = fileio::CommentOf(state);
   const std::time_t now = std::time(nullptr);
   if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
   if (view) d.view = view->transform();

@@ -10,6 +10,9 @@
 #include "app/printer_blocks.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "document/view_redraw.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
 #include "platform/cp932.h"
 
 // A drawing as the application core sees it: its current attributes (in
@@ -44,7 +47,13 @@ class QtAppHost::DrawingOfWindow : public AppDocument {
   int FindTextStyle(std::string_view cp932_name) const override { return doc->FindTextStyle(cp932_name); }
   TextStyle* TextStyleSlot(int slot) override { return doc->GetTextStyle(slot); }
   int DetachTextStyle(std::string_view cp932_name) override { return doc->DetachTextStyle(cp932_name); }
-  int ApplyTextStyle(const TextStyle& style) override { return doc->ApplyTextStyle(style); }
+  // The rewritten texts show at once in the drawing's windows, the active
+  // one's and any other's.
+  int ApplyTextStyle(const TextStyle& style) override {
+    const int result = doc->ApplyTextStyle(style);
+    document::RedrawViewsOf(*doc);
+    return result;
+  }
 };
 
 QtAppHost::QtAppHost() : active_drawing_(std::make_unique<DrawingOfWindow>()) {}
@@ -56,6 +65,24 @@ AppDocument* QtAppHost::ActiveChildDocument() const {
   if (!doc) return nullptr;
   active_drawing_->doc = doc;
   return active_drawing_.get();
+}
+
+std::vector<AppDocument*> QtAppHost::OpenDocuments() const {
+  // The user's drawings the windows show; drawings read only for their
+  // data (references, previews) are not among them.
+  std::vector<AppDocument*> out;
+  auto* frame = qobject_cast<CMainFrame*>(main_window_);
+  if (!frame) return out;
+  const auto& held = frame->documents().drawings();
+  while (open_drawings_.size() < held.size()) open_drawings_.push_back(std::make_unique<DrawingOfWindow>());
+  std::size_t used = 0;
+  for (const auto& drawing : held) {
+    if (!drawing->doc || !drawing->state || drawing->state->reference_mode != 0 || !drawing->visible)
+      continue;
+    open_drawings_[used]->doc = drawing->doc.get();
+    out.push_back(open_drawings_[used++].get());
+  }
+  return out;
 }
 
 ColorValue QtAppHost::SystemWindowColor() const {

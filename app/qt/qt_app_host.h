@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/app_interfaces.h"
 
@@ -33,6 +34,9 @@ class QtAppHost : public AppHost {
   // style table the text style operations use while the drawings keep
   // their own tables ("Text"/"bUseSysTextStyle" 0).
   AppDocument* ActiveChildDocument() const override;
+  // The open drawings, which share the application's style table while
+  // "Text"/"bUseSysTextStyle" is 1: a style's change reaches each.
+  std::vector<AppDocument*> OpenDocuments() const override;
 
   QtAppHost();
   ~QtAppHost() override;
@@ -41,4 +45,6 @@ class QtAppHost : public AppHost {
   class DrawingOfWindow;
   QWidget* main_window_ = nullptr;
   std::unique_ptr<DrawingOfWindow> active_drawing_;
+  // One for each drawing OpenDocuments listed last.
+  mutable std::vector<std::unique_ptr<DrawingOfWindow>> open_drawings_;
 };

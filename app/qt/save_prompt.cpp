@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "fileio/dialogs/qt/comment_file_dialogs.h"
+#include "fileio/document_file.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 
@@ -16,8 +17,7 @@ bool QtSavePathPrompt::Prompt(std::filesystem::path* path, bool replace,
   fileio::PrepareSaveDialog(doc, state);
   const platform::Profile& profile = platform::AppProfile();
   fileio::SaveDialogChoice choice;
-  const auto& comment = state->settings.comment;
-  choice.comment.assign(comment.data(), strnlen(comment.data(), comment.size()));
+  choice.comment = fileio::CommentOf(*state);
   choice.compatible = profile.GetInt("Save", "bSave31", 0) != 0;
   choice.conversion_table = profile.GetInt("Save", "bAttribTable", 0) != 0;
   choice.table_file = profile.GetString("Save", "AttribTableFileName", "");

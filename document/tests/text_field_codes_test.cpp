@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "document/orvane_doc.h"
@@ -90,6 +91,50 @@ TEST_F(DocumentFieldCodesTest, TheFileLayerAnswersForItsDrawings) {
   ClearDrawingFileFacts(&owner);
   EXPECT_EQ(Shown("{TCODE:FileName}"), "house.mpz");
   EXPECT_EQ(doc.file_path(), std::filesystem::path("/home/user/plans/house.mpz"));
+}
+
+// A held drawing's comment is the file layer's, read and set: an importer
+// giving the document a comment gives it to what is saved, and a drawing
+// nobody holds keeps its own.
+TEST_F(DocumentFieldCodesTest, AHeldDrawingsCommentIsTheFileLayers) {
+  int owner = 0;
+  std::string kept = "held";
+  SetDrawingFileFacts(
+      &owner,
+      [this, &kept](const COrvaneDoc& d, std::filesystem::path* path, std::string* comment) {
+        if (&d != &doc) return false;
+        *path = "/held/plan.mpz";
+        *comment = kept;
+        return true;
+      },
+      [this, &kept](const COrvaneDoc& d, std::string_view comment) {
+        if (&d != &doc) return false;
+        kept = comment;
+        return true;
+      });
+  COrvaneDoc other;
+  other.set_comment("own");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string held, shown, other;
+  };
+  const Step steps[] = {
+      {"held", [] {}, "held", "held", "own"},
+      {"set on the held drawing", [this] { doc.set_comment(Cp("二階")); }, Cp("二階"), Cp("二階"), "own"},
+      {"set on another", [&other] { other.set_comment("another"); }, Cp("二階"), Cp("二階"), "another"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(kept, step.held);
+    EXPECT_EQ(doc.comment(), step.held);
+    EXPECT_EQ(Shown("{TCODE:Comment}"), step.shown);
+    EXPECT_EQ(other.comment(), step.other);
+  }
+  // Let go: the document shows the comment it was given while nobody held it.
+  ClearDrawingFileFacts(&owner);
+  EXPECT_EQ(doc.comment(), Cp("一階"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "document/orvane_doc.h"
 #include "exchange/jwc/jwc_file.h"
 #include "exchange/jwc/jwc_import.h"
+#include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
@@ -70,6 +71,8 @@ bool CJwcConverter::Import(const std::filesystem::path& path, document::COrvaneD
   fileio::DeleteContents(doc, state);
   fileio::LoadTemplateSettings({}, doc, state);
   fileio::HeldKinds kinds;
+  // The comment starts as the new drawing's; the file's replaces it.
+  doc->set_comment(fileio::CommentOf(*state));
   if (!ImportBytes(bytes.view(), settings.read, doc, &error, &kinds)) {
     Report(error, path);
     return false;
@@ -78,6 +81,9 @@ bool CJwcConverter::Import(const std::filesystem::path& path, document::COrvaneD
   // The finishing steps of the open learn from this what the records hold
   // instead of walking them once more.
   state->kinds_read = kinds;
+  // The file's comment is the drawing's from now on: its settings keep it
+  // (saving, the save dialog and the drawing sheet read it there).
+  fileio::SetCommentOf(state, doc->comment());
   return true;
 }
 

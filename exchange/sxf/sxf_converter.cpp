@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "document/orvane_doc.h"
+#include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
 #include "fileio/native_files.h"
@@ -136,6 +137,8 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
 
   fileio::DeleteContents(doc, state);
   fileio::LoadTemplateSettings({}, doc, state);
+  // The comment starts as the new drawing's; the file's replaces it.
+  doc->set_comment(fileio::CommentOf(*state));
   SxfImportReport report;
   std::string error;
   if (!ImportFile(path, settings.read, doc, &report, &error)) {
@@ -143,6 +146,9 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
     return false;
   }
   fileio::PutPageIntoState(*doc, state);
+  // The file's comment is the drawing's from now on: its settings keep it
+  // (saving, the save dialog and the drawing sheet read it there).
+  fileio::SetCommentOf(state, doc->comment());
   ReportDropped(report.dropped, false);
   return true;
 }

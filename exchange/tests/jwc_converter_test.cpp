@@ -9,10 +9,12 @@
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -90,6 +92,39 @@ TEST_F(JwcConverterTest, OpensThroughTheSheetAndKeepsItsSettings) {
   EXPECT_DOUBLE_EQ(doc.page_settings().drawing_scale, 0.01);
   EXPECT_EQ(profile.GetInt("JWCRead", "bPointCircle", 0), 1);  // saved after OK
   EXPECT_TRUE(user.messages.empty());
+}
+
+// The comment of a JWC drawing the program holds is the one of its file
+// settings: the file's after the open (what the save dialog and the drawing
+// sheet show), and the one edited there in every later save, native or JWC.
+TEST_F(JwcConverterTest, AHeldDrawingsCommentIsTheFilesThenTheEditedOneInEverySave) {
+  const std::string read_comment = platform::Utf8ToCp932("JWC試験図面");
+  fileio::DrawingDocuments documents;
+  fileio::OpenedDrawing* held =
+      documents.OpenDocumentByPath(Write("plan.jwc", Fixture("basic.jwc")), false, false, false, 0);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(fileio::CommentOf(*held->state), read_comment);
+  EXPECT_EQ(held->doc->comment(), read_comment);
+
+  const struct {
+    const char* file;
+    const char* comment;
+  } saves[] = {{"EDITED.MPX", "一階平面図"}, {"EDITED.JWC", "二階平面図"}, {"AGAIN.MPZ", "二階平面図"}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.file);
+    const std::string comment = platform::Utf8ToCp932(save.comment);
+    // As the save dialog takes its comment box.
+    fileio::SetCommentOf(held->state.get(), comment);
+    ASSERT_TRUE(fileio::SaveDrawing(folder / save.file, held->doc.get(), held->state.get()));
+    document::COrvaneDoc back;
+    fileio::DrawingFileState back_state;
+    ASSERT_TRUE(fileio::OpenDrawing(folder / save.file, &back, &back_state));
+    EXPECT_EQ(fileio::CommentOf(back_state), comment);
+  }
+  // A comment the document is given (as an importer gives it) is the one
+  // the file settings keep.
+  held->doc->set_comment("direct");
+  EXPECT_EQ(fileio::CommentOf(*held->state), "direct");
 }
 
 TEST_F(JwcConverterTest, HiddenOpenShowsNoSheetAndCancelOpensNothing) {

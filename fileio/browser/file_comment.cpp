@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
@@ -13,13 +14,9 @@ namespace {
 
 // Puts the comment into the drawing's settings; true when it changed.
 bool PutComment(DrawingFileState* state, const std::string& comment) {
-  auto& field = state->settings.comment;
-  const std::string_view cut = platform::TruncateCp932(comment, field.size() - 1);
-  const std::string before(field.data(), strnlen(field.data(), field.size()));
-  if (before == cut) return false;
-  std::memset(field.data(), 0, field.size());
-  std::memcpy(field.data(), cut.data(), cut.size());
-  return true;
+  const std::string before = CommentOf(*state);
+  SetCommentOf(state, comment);
+  return CommentOf(*state) != before;
 }
 
 }  // namespace

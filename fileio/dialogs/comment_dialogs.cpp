@@ -10,11 +10,6 @@
 
 namespace fileio {
 
-std::string CommentOf(const DrawingFileState& state) {
-  const auto& comment = state.settings.comment;
-  return std::string(comment.data(), strnlen(comment.data(), comment.size()));
-}
-
 namespace {
 
 constexpr const char* kSaveFilterExtensions[] = {"mpz", "mpx", "mpw", "mpp", "mdl",

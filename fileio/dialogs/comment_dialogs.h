@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/document_file.h"
 #include "fileio/save_commands.h"
 #include "ui/command_dialog.h"
 
@@ -106,9 +107,6 @@ class CSaveOptionsDlg : public ui::CCommandDialog {
   SaveOptionsServices* services_;
 };
 const ui::DialogTemplate& SaveOptionsTemplate();
-
-// The comment a drawing's file settings keep (CP932).
-std::string CommentOf(const DrawingFileState& state);
 
 // The comment the open dialog shows for `path` (CP932), or nothing: only
 // for MPZ, MPX, MPW and MPP files that exist. A drawing open in a window

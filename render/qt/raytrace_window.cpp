@@ -89,7 +89,14 @@ CRayTraceWindow::~CRayTraceWindow() {
 
 QString CRayTraceWindow::Caption() const {
   const std::string& status = core_->status_text();
-  return status.empty() ? title_ : title_ + QStringLiteral(" - ") + FromUtf8(status);
+  const QString& name = numbered_title_.isEmpty() ? title_ : numbered_title_;
+  return status.empty() ? name : name + QStringLiteral(" - ") + FromUtf8(status);
+}
+
+void CRayTraceWindow::SetDrawingTitle(const QString& title) {
+  if (title == numbered_title_) return;
+  numbered_title_ = title;
+  StatusChanged();
 }
 
 void CRayTraceWindow::Post(std::function<void()> call) {

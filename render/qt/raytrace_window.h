@@ -49,7 +49,8 @@ class CRayTraceWindow : public QWidget,
 
   RayTraceView& core() { return *core_; }
   const QString& title() const { return title_; }
-  // The frame's caption: the title, and " - " and the status while there is one.
+  // The frame's caption: the title (numbered while the drawing has other
+  // windows), and " - " and the status while there is one.
   QString Caption() const;
   QPoint scroll_position() const { return {scroll_x_, scroll_y_}; }
   QScrollBar* horizontal_bar() const { return horizontal_; }
@@ -97,6 +98,7 @@ class CRayTraceWindow : public QWidget,
   bool QueryClose() override;
   bool HandleCommand(int id) override;
   std::optional<bool> CommandEnabled(int id) const override { return core_->CommandEnabled(id); }
+  void SetDrawingTitle(const QString& title) override;
 
   // --- DocumentView: the ray-trace window draws no primitives.
   bool IsDrawingView() const override { return false; }
@@ -152,6 +154,9 @@ class CRayTraceWindow : public QWidget,
   std::unique_ptr<RayTraceView> core_;
   document::COrvaneDoc* doc_;
   QString title_;
+  // The caption's name: the title numbered among the drawing's windows
+  // (empty: the title).
+  QString numbered_title_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   QWidget* corner_;

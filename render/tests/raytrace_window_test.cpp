@@ -203,11 +203,14 @@ TEST_F(RayTraceWindowTest, RendersRowByRowWhileTheProgramStaysUsable) {
   EXPECT_TRUE(greyed_seen) << "undo and saves see the rendering";
   EXPECT_TRUE(view->isEnabled());
   EXPECT_FALSE(doc->HasActiveRayTraceView());
+  // The window is the drawing's second: numbered, its state after the number.
   const std::vector<QString> expected = {
-      "house.mpz - レイトレース準備中...", "house.mpz - レイトレース中...",
-      "house.mpz - レイトレース終了中...", "house.mpz"};
+      "house.mpz:2 - レイトレース準備中...", "house.mpz:2 - レイトレース中...",
+      "house.mpz:2 - レイトレース終了中...", "house.mpz:2"};
   EXPECT_EQ(captions, expected);
-  EXPECT_EQ(window->parentWidget()->windowTitle(), "house.mpz");
+  EXPECT_EQ(window->parentWidget()->windowTitle(), "house.mpz:2");
+  EXPECT_TRUE(frame.mdi_area()->subWindowList(QMdiArea::CreationOrder).front()->windowTitle().startsWith(
+      "house.mpz:1 "));
   EXPECT_TRUE(window->core().unsaved());
 }
 

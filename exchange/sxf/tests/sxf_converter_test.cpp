@@ -20,6 +20,8 @@
 #include "exchange/jwc/jwc_import.h"
 #include "exchange/sxf/p21_syntax.h"
 #include "exchange/tests/peer_output.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
@@ -191,6 +193,40 @@ TEST_F(SxfConverterTest, SavesWhatOpensAgainAndLeavesTheDrawingAsItWas) {
   int primitives = 0;
   for (int i = 0; i < again.used_count(); i += std::max<int>(1, again.RecordAt(i)->nrec())) ++primitives;
   EXPECT_EQ(primitives, 2);
+}
+
+// The comment of a drawing the program holds goes out as the SXF sheet's
+// name and comes back from it as the drawing's: the save dialog's comment
+// in each form, read back into the file settings and the document alike.
+TEST_F(SxfConverterTest, AHeldDrawingsCommentIsTheSheetNameBothWays) {
+  fileio::DrawingDocuments documents;
+  auto made = std::make_unique<fileio::OpenedDrawing>();
+  ASSERT_EQ(made->doc->InitDrawingData(), 1);
+  made->doc->page_settings().drawing_scale = 0.01;
+  made->doc->AddLine(0, 0, 500, 250, 0, 0);
+  made->doc->set_comment("unheld");  // the document's own, not the drawing's
+  fileio::OpenedDrawing* held = documents.Adopt(std::move(made));
+  EXPECT_EQ(held->doc->comment(), "");
+
+  const struct {
+    const char* file;
+    const char* comment;
+  } saves[] = {{"plan.sfc", "一階平面図"}, {"plan.p21", "二階平面図"}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.file);
+    const std::string comment = platform::Utf8ToCp932(save.comment);
+    fileio::SetCommentOf(held->state.get(), comment);
+    ASSERT_TRUE(fileio::SaveDrawing(folder / save.file, held->doc.get(), held->state.get()));
+    fileio::OpenedDrawing* back = documents.OpenDocumentByPath(folder / save.file, false, false, false, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(fileio::CommentOf(*back->state), comment);
+    EXPECT_EQ(back->doc->comment(), comment);
+    document::COrvaneDoc unheld;
+    fileio::DrawingFileState unheld_state;
+    ASSERT_TRUE(fileio::OpenDrawing(folder / save.file, &unheld, &unheld_state));
+    EXPECT_EQ(fileio::CommentOf(unheld_state), comment);
+    EXPECT_EQ(unheld.comment(), comment);
+  }
 }
 
 TEST_F(SxfConverterTest, ACancelledOrFailedSaveLeavesTheOldFile) {
