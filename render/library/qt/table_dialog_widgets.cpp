@@ -59,13 +59,17 @@ class TableHost : public QObject, public grid::GridHostDialog {
 };
 
 // Menu 473 over the grid: each menu is built afresh from the grid's state
-// when it opens; a chosen command goes to the dialog.
-QMenuBar* MakeEditorMenuBar(CRecordGridWnd& grid, ui::DialogModel& dialog, QWidget* parent) {
+// when it opens; a chosen command goes to the dialog, and the grid on screen
+// then follows the page the command may have chosen (a page of its own
+// layout, which the widget measures when it takes it up).
+QMenuBar* MakeEditorMenuBar(CRecordGridWnd& grid, ui::DialogModel& dialog, grid::GridWindowWidget* widget,
+                            QWidget* parent) {
   auto* bar = new QMenuBar(parent);
+  QPointer<grid::GridWindowWidget> shown(widget);
   const std::vector<EditorMenu> menus = grid.EditorMenus();
   for (std::size_t index = 0; index < menus.size(); ++index) {
     QMenu* menu = bar->addMenu(QString::fromStdString(menus[index].title));
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, index, &grid, &dialog] {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, index, &grid, &dialog, shown] {
       menu->clear();
       const std::vector<EditorMenu> now = grid.EditorMenus();
       for (const grid::GridMenuItem& item : now[index].items) {
@@ -76,7 +80,12 @@ QMenuBar* MakeEditorMenuBar(CRecordGridWnd& grid, ui::DialogModel& dialog, QWidg
         QAction* action = menu->addAction(QString::fromStdString(item.text));
         action->setEnabled(item.enabled);
         const int id = item.id;
-        QObject::connect(action, &QAction::triggered, menu, [&dialog, id] { dialog.PressButton(id); });
+        QObject::connect(action, &QAction::triggered, menu, [&dialog, id, shown] {
+          dialog.PressButton(id);
+          if (!shown) return;
+          shown->FollowCurrentSheet();
+          shown->update();
+        });
       }
     });
   }
@@ -88,9 +97,9 @@ QWidget* MakeGridWidget(CRecordGridWnd& grid, ui::DialogModel& dialog, QWidget* 
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setMenuBar(MakeEditorMenuBar(grid, dialog, box));
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* widget = new grid::GridWindowWidget(box);
+  layout->setMenuBar(MakeEditorMenuBar(grid, dialog, widget, box));
   widget->setMinimumSize(480, 240);
   widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   widget->SetGridWindow(&grid);
