@@ -12,6 +12,7 @@
 #include <QtGui/QInputMethod>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -1294,6 +1295,7 @@ void CMainFrame::EnterEmptyClientArea() {
   // The focus would otherwise pass to a box of a tool bar, which takes the
   // keys meant for the command line.
   if (isActiveWindow()) mdi_area_->setFocus(Qt::OtherFocusReason);
+  else focus_client_area_on_activation_ = true;
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -1302,6 +1304,11 @@ void CMainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != this) FocusActiveDrawing();
+    // The focus the frame gets back after the question that closed its last
+    // drawing would otherwise land on a box of a tool bar, which keeps
+    // Ctrl+N, Ctrl+O and the typed commands from the command line.
+    if (std::exchange(focus_client_area_on_activation_, false) && mdi_area_->subWindowList().isEmpty())
+      mdi_area_->setFocus(Qt::OtherFocusReason);
   }
   QMainWindow::changeEvent(event);
 }

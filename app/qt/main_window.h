@@ -246,6 +246,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void FocusActiveDrawing();
   // The last window of the client area has closed.
   void EnterEmptyClientArea();
+  // The last window closed while another window (the save question) was
+  // active: the client area takes the focus when the frame is active again.
+  bool focus_client_area_on_activation_ = false;
   // The floating bars hidden while a command repaints a view directly.
   std::vector<QPointer<QWidget>> hidden_floating_bars_;
   struct OpenDrawing;
