@@ -160,6 +160,7 @@ int AppCommandCore::TableSelect(CommandView* view, Point2d a, Point2d b, int mod
 void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int y, int button,
                                    int key, std::string_view text) {
   if (input_mode_ == 0 && current_request_ != &idle_request_) RestartModeInput();
+  if (view) idle_view_ = view;
   if (!StoreInputEvent(view, flags, x, y, button, key, text)) {
     if (view) view->ResumeInput();
     return;

@@ -136,6 +136,16 @@ void AppCommandCore::ForgetView(CommandView* view) {
   if (grip_dragging()) grip_drag_->Cancel();
   if (cursor_view_ == view) cursor_view_ = nullptr;
   if (view_ == view) SetActiveCommandView(nullptr);
+  if (idle_view_ == view) {
+    idle_view_ = nullptr;
+    // The idle line or selection begun in the drawing that goes away ends
+    // with it: the next drawing's first click must start a line of its
+    // own, not join a point of a drawing no longer there.
+    if (input_mode_ == 0 && input_step_ != 0) {
+      input_step_ = 0;
+      RestartModeInput();
+    }
+  }
 }
 
 document::COrvaneDoc* AppCommandCore::ActiveCommandDocument() const {

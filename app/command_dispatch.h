@@ -312,6 +312,9 @@ class AppCommandCore : public command::CommandApp,
   bool run_without_dialog_ = false;
 
   int view_mode_ = 0, view_mode2_ = 0, input_mode_ = 0, input_step_ = 0;
+  // The view whose events the idle line or selection took last: its
+  // started line or rectangle goes when that view goes.
+  CommandView* idle_view_ = nullptr;
   CCommand* input_owner_ = nullptr;
   InputRequest* current_request_ = nullptr;
   SavedInputState input_states_[kInputStateStackSize];

@@ -12,6 +12,7 @@
 #include <QtGui/QInputMethod>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -221,6 +222,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   // Keys typed over the empty client area reach the command line.
   mdi_area_->installEventFilter(this);
   mdi_area_->viewport()->installEventFilter(this);
+  menuBar()->installEventFilter(this);
   // A drawing window activated by the program (opened, chosen from the
   // window menu) has its view take the focus, as one clicked does: without
   // it the first click into the drawing only gave the view the focus.
@@ -403,6 +405,7 @@ void CMainFrame::BuildMenuBar(const MenuNode& root) {
   for (const MenuNode& node : root.children) {
     if (node.kind == MenuNode::kPopup) {
       QMenu* menu = menuBar()->addMenu(FromUtf8(node.text));
+      menu->installEventFilter(this);
       AddMenuNodes(menu, node);
     }
   }
@@ -1238,7 +1241,42 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
-  if (!HandleKey(event)) QMainWindow::keyPressEvent(event);
+  if (!HandleKey(event)) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  // Characters the menu bar passed on went to the command line: the typing
+  // is the user's, so Return must reach the command line too, not open the
+  // menu the bar still highlights.
+  if (!event->text().isEmpty() && QApplication::focusWidget() == menuBar()) TakeKeyboardFromMenuBar();
+}
+
+void CMainFrame::TakeKeyboardFromMenuBar() {
+  // The bar leaves its keyboard navigation when it loses the focus.
+  if (mdi_area_->activeSubWindow()) FocusActiveDrawing();
+  if (QApplication::focusWidget() == menuBar()) mdi_area_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CMainFrame::FilterMenuBarEvent(QObject* watched, QEvent* event) {
+  if (watched == menuBar()) {
+    if (event->type() == QEvent::MouseButtonPress) menu_opened_by_mouse_ = true;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut)
+      menu_opened_by_mouse_ = false;
+    return false;
+  }
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (!menu || event->type() != QEvent::KeyPress || !menu_opened_by_mouse_ ||
+      !menuBar()->actions().contains(menu->menuAction()))
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+  // A menu opened by the mouse closes on Escape as on a click beside it:
+  // the bar would otherwise keep the keyboard with its item highlighted,
+  // take Return for itself and open that menu again, while the letters
+  // typed before it went to the command line.
+  menu_opened_by_mouse_ = false;
+  menu->close();
+  return true;
 }
 
 void CMainFrame::FocusActiveDrawing() {
@@ -1259,6 +1297,7 @@ void CMainFrame::EnterEmptyClientArea() {
   // The focus would otherwise pass to a box of a tool bar, which takes the
   // keys meant for the command line.
   if (isActiveWindow()) mdi_area_->setFocus(Qt::OtherFocusReason);
+  else focus_client_area_on_activation_ = true;
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -1267,11 +1306,17 @@ void CMainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != this) FocusActiveDrawing();
+    // The focus the frame gets back after the question that closed its last
+    // drawing would otherwise land on a box of a tool bar, which keeps
+    // Ctrl+N, Ctrl+O and the typed commands from the command line.
+    if (std::exchange(focus_client_area_on_activation_, false) && mdi_area_->subWindowList().isEmpty())
+      mdi_area_->setFocus(Qt::OtherFocusReason);
   }
   QMainWindow::changeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (FilterMenuBarEvent(watched, event)) return true;
   if (event->type() == QEvent::KeyPress &&
       (watched == mdi_area_ || watched == mdi_area_->viewport())) {
     return HandleKey(static_cast<QKeyEvent*>(event));

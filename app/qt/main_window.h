@@ -246,6 +246,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void FocusActiveDrawing();
   // The last window of the client area has closed.
   void EnterEmptyClientArea();
+  // The last window closed while another window (the save question) was
+  // active: the client area takes the focus when the frame is active again.
+  bool focus_client_area_on_activation_ = false;
   // The floating bars hidden while a command repaints a view directly.
   std::vector<QPointer<QWidget>> hidden_floating_bars_;
   struct OpenDrawing;
@@ -255,6 +258,12 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void ActivateWindowOf(const fileio::OpenedDrawing& held);
   void CloseWindowsOf(const fileio::OpenedDrawing& held);
   bool HandleKey(QKeyEvent* event);
+  // Whether the menu now open was opened by a click on the menu bar (not
+  // by its keys), for Escape to leave the menu bar altogether.
+  bool menu_opened_by_mouse_ = false;
+  bool FilterMenuBarEvent(QObject* watched, QEvent* event);
+  // The keyboard back from the menu bar to the drawing (or the client area).
+  void TakeKeyboardFromMenuBar();
   void LinkStatusPanes();
   void BuildMenuBar(const MenuNode& root);
   void AddMenuNodes(QMenu* menu, const MenuNode& node);
