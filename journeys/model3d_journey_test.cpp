@@ -249,7 +249,8 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   EXPECT_FALSE(ShownEnabled(journey, edit, move)) << "the 2D move is open with 3D editing on";
   QMdiSubWindow* window = journey.frame().mdi_area()->activeSubWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")))
+  // The frame's quarter-second timer brings the titles up to date.
+  EXPECT_TRUE(QTest::qWaitFor([window] { return window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")); }, 2000))
       << "the view did not turn axonometric: " << window->windowTitle().toStdString();
 
   journey.TypeLine(QStringLiteral("CUBE"));
@@ -271,8 +272,8 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   journey.Key(Qt::Key_E, Qt::ControlModifier);
   journey.Settle(100);
   EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the second Ctrl+E did not grey the 3D move";
-  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('['))) << "the plan keeps a projection's title: "
-                                                                  << window->windowTitle().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([window] { return !window->windowTitle().contains(QLatin1Char('[')); }, 2000))
+      << "the plan keeps a projection's title: " << window->windowTitle().toStdString();
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the second Ctrl+E did not open the 2D move";
   journey.Save();
 
