@@ -43,7 +43,9 @@ void SelectLines(document::COrvaneDoc& doc, int lines) {
 
 void BM_DragCopyAgainstMemcpy(benchmark::State& state) {
   constexpr int kLines = 100000;
-  double ratio = 0;
+  // Each side's best of the iterations: fresh memory on this host comes at
+  // speeds that vary from one allocation to the next.
+  double best_run = 0, best_baseline = 0;
   for (auto _ : state) {
     command::testing::CommandHarness h;
     commands::edit::RegisterEditCommands();
@@ -58,16 +60,17 @@ void BM_DragCopyAgainstMemcpy(benchmark::State& state) {
     h.ClickAt(10, 5);
     const double run = bench::SecondsSince(start);
     if (h.doc().live_count() != 2 * kLines) state.SkipWithError("no copy");
-    ratio = run / baseline;
+    if (best_run == 0 || run < best_run) best_run = run;
+    if (best_baseline == 0 || baseline < best_baseline) best_baseline = baseline;
     state.SetIterationTime(run);
   }
-  state.counters["per_baseline"] = ratio;
+  state.counters["per_baseline"] = best_baseline > 0 ? best_run / best_baseline : 0;
 }
 BENCHMARK(BM_DragCopyAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ArrayCopyAgainstMemcpy(benchmark::State& state) {
   constexpr int kLines = 1000;
-  double ratio = 0;
+  double best_run = 0, best_baseline = 0;
   for (auto _ : state) {
     command::testing::CommandHarness h;
     commands::edit::RegisterEditCommands();
@@ -84,10 +87,11 @@ void BM_ArrayCopyAgainstMemcpy(benchmark::State& state) {
     h.DialogOk();
     const double run = bench::SecondsSince(start);
     if (h.doc().live_count() != 100 * kLines) state.SkipWithError("copies missing");
-    ratio = run / baseline;
+    if (best_run == 0 || run < best_run) best_run = run;
+    if (best_baseline == 0 || baseline < best_baseline) best_baseline = baseline;
     state.SetIterationTime(run);
   }
-  state.counters["per_baseline"] = ratio;
+  state.counters["per_baseline"] = best_baseline > 0 ? best_run / best_baseline : 0;
 }
 BENCHMARK(BM_ArrayCopyAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
