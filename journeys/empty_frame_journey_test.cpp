@@ -19,6 +19,7 @@
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 
 namespace {
 
@@ -127,15 +128,7 @@ TEST(EmptyFrameJourney, CtrlNAfterCloseAllGivesADrawingThatSavesAsAndReadsBack) 
 
   const std::filesystem::path file = journey.folder() / "NEWONE.MPX";
   journey.AnswerNextDialog([file](QWidget* dialog) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr) << "no name box in " << dialog->windowTitle().toStdString();
-    dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the save dialog never became active";
-    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
-    QTest::keyClick(name, Qt::Key_End);
-    QTest::keyClick(name, Qt::Key_Home, Qt::ShiftModifier);
-    QTest::keyClicks(name, QString::fromStdString(file.string()));
-    for (int press = 0; press < 3 && dialog->isVisible(); ++press) QTest::keyClick(name, Qt::Key_Return);
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
     EXPECT_FALSE(dialog->isVisible()) << "Return left the save dialog open";
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
