@@ -20,6 +20,7 @@ struct HeldKinds {
   bool free_records = false;
   bool undo_levels = false;
   bool selected = false;
+  bool operator==(const HeldKinds&) const = default;
 };
 
 // The kinds of runs of records taken one after another: the whole array's

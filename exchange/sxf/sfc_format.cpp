@@ -1209,11 +1209,25 @@ class FeatureReadAhead {
     const std::size_t count = std::min(threads * 4, size / kLeastPiece);
     try {
       pieces_ = std::vector<Piece>(count);
-      std::size_t items = 0;
+      // The reading in order takes items three to four times as fast as a
+      // worker reads them, so it waits on the first piece until that is
+      // read. The first pieces therefore start small and grow, each read by
+      // the time the reading in order reaches it; the others share the
+      // rest evenly.
+      const std::size_t even = size / count;
+      std::vector<std::size_t> lengths;
+      for (double length = std::max<double>(kLeastPiece, even / 8.0);
+           length < even && lengths.size() + 1 < count; length *= 1.3)
+        lengths.push_back(static_cast<std::size_t>(length));
+      std::size_t ramp = 0;
+      for (const std::size_t length : lengths) ramp += length;
+      const std::size_t rest_each = (size - ramp) / (count - lengths.size());
+      std::size_t items = 0, begin = from;
       for (std::size_t i = 0; i < count; ++i) {
         Piece& piece = pieces_[i];
-        piece.begin = from + size / count * i;
-        piece.end = i + 1 == count ? bytes.size() : from + size / count * (i + 1);
+        piece.begin = begin;
+        piece.end = i + 1 == count ? bytes.size() : begin + (i < lengths.size() ? lengths[i] : rest_each);
+        begin = piece.end;
         // A byte of room for each byte of text: an item takes less than its text
         // in the forms files commonly write (a piece that fills up is read
         // on in order).

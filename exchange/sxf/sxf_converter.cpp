@@ -146,6 +146,9 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
     return false;
   }
   fileio::PutPageIntoState(*doc, state);
+  // The finishing steps of the open learn from the import what the records
+  // hold, when it could tell, instead of walking them once more.
+  state->kinds_read = report.kinds;
   // The file's comment is the drawing's from now on: its settings keep it
   // (saving, the save dialog and the drawing sheet read it there).
   fileio::SetCommentOf(state, doc->comment());

@@ -183,7 +183,9 @@ class Importer {
     // The curves' block definitions served the fills; they and any other
     // definition no reference places are not kept with the drawing.
     doc_->PurgeUnusedBlocks();
-    return failed_ ? 0 : 1;
+    if (failed_) return 0;
+    NoteKindsHeld();
+    return 1;
   }
 
  private:
@@ -214,6 +216,20 @@ class Importer {
   };
 
   void Drop(const std::string& what) { report_->dropped.push_back(what); }
+
+  // The kinds the drawing holds, for the open's finishing steps, when the
+  // tally tells them: the records came only from the import's additions
+  // (and those the drawing had before, few), and no block definition is
+  // left whose purge or rebuild could change records in their place.
+  // Otherwise the open looks at every record itself.
+  void NoteKindsHeld() {
+    report_->kinds.reset();
+    if (doc_->block_table().count() != 0 || doc_->used_count() != records_before_ + tallied_)
+      return;
+    fileio::KindsTally tally = kinds_;
+    if (records_before_ > 0) tally.Add(doc_->RecordAt(0), records_before_);
+    report_->kinds = tally.Held();
+  }
 
   // ---- Tables ----
 
@@ -568,9 +584,7 @@ class Importer {
           const Figure* figure = PlacedWhole(*locate);
           if (figure) {
             FlushRun(run);
-            if (!figure->records.empty() &&
-                doc_->AddPrimitive(static_cast<int>(figure->records.size()), figure->records.data()) < 0)
-              failed_ = true;
+            if (!figure->records.empty() && !AddToDrawing(figure->records)) failed_ = true;
             ++report_->features;
             return;
           }
@@ -601,8 +615,17 @@ class Importer {
     FlushRun(&run);
   }
   void FlushRun(RecordArray* run) {
-    if (!run->empty() && doc_->AddPrimitive(static_cast<int>(run->size()), run->data()) < 0) failed_ = true;
+    if (!run->empty() && !AddToDrawing(*run)) failed_ = true;
     run->clear();
+  }
+  // Every record the import adds goes through here, and its kinds are
+  // tallied while it is still in the cache (a run converted while the file
+  // is read is tallied on that thread).
+  bool AddToDrawing(const RecordArray& records) {
+    if (doc_->AddPrimitive(static_cast<int>(records.size()), records.data()) < 0) return false;
+    kinds_.Add(records.data(), static_cast<int>(records.size()));
+    tallied_ += static_cast<long long>(records.size());
+    return true;
   }
 
   // Makes room at once for the records of the features still to come (texts
@@ -1307,6 +1330,8 @@ class Importer {
   std::size_t early_taken_ = 0;
   RecordArray early_run_;
   int records_before_ = 0;   // in the drawing before the import
+  fileio::KindsTally kinds_;  // of the records added since
+  long long tallied_ = 0;
   bool arrows_made_ = false;  // a dimension or leader was made
   int colour_of_code_[257] = {};
   int ltype_of_code_[33] = {};

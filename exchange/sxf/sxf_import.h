@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/sxf/sxf_file.h"
+#include "fileio/held_kinds.h"
 
 namespace document {
 class COrvaneDoc;
@@ -39,6 +41,9 @@ int PointStyleOfMarker(int marker);
 struct SxfImportReport {
   int features = 0;                    // features converted
   std::vector<std::string> dropped;    // features that gave nothing, and why
+  // What the drawing's records hold once the import is done, when it could
+  // tell without a walk over them.
+  std::optional<fileio::HeldKinds> kinds;
 };
 
 // Partial drawings kept as drawing files of their own: each is saved as a

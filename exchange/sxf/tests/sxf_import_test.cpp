@@ -9,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "document/leaders.h"
 #include "document/text_services.h"
+#include "fileio/block_files.h"
 #include "geometry/primitive_record.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -338,6 +339,14 @@ TEST(SxfImport, ConvertingWhileTheFileIsReadGivesTheSameDrawing) {
     ASSERT_EQ(file.OpenBytes(Wrap(c.data), {}, early.feed()), 0);
     ASSERT_EQ(ImportSxfDrawing(&file, &doc, &report, nullptr, &early), 1);
     EXPECT_EQ(early.went_on(), c.went_on);
+    // The kinds the import tallied, when it tells them, are what a walk over
+    // the records finds: the open skips its own walk on them.
+    auto tally_holds = [](const SxfImportReport& told, const document::COrvaneDoc& records) {
+      return !told.kinds || *told.kinds == fileio::KindsHeld(records);
+    };
+    EXPECT_TRUE(tally_holds(after.report, after.doc));
+    EXPECT_TRUE(tally_holds(report, doc));
+    if (c.went_on) EXPECT_TRUE(report.kinds.has_value());
     ASSERT_EQ(doc.used_count(), after.doc.used_count());
     EXPECT_EQ(std::memcmp(doc.RecordAt(0), after.doc.RecordAt(0), sizeof(PrimitiveRecord) * (doc.used_count() + 1)),
               0);
