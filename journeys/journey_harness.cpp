@@ -627,6 +627,31 @@ geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1,
   return record;
 }
 
+void AddPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners) {
+  std::vector<double> xs, ys;
+  for (const DrawingPoint& p : corners) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+  }
+  std::vector<geometry::PrimitiveRecord> records(corners.size() + 1);
+  const int n = doc.MakePolyline(records.data(), static_cast<int>(corners.size()), xs.data(), ys.data(), 0, 0, 0,
+                                 0, 0);
+  ASSERT_GT(n, 0) << "no polyline through " << corners.size() << " corners";
+  doc.AddPrimitive(n, records.data());
+}
+
+std::vector<DrawingPoint> PolylineCorners(const geometry::PrimitiveRecord* head) {
+  namespace line = geometry::fields::line;
+  std::vector<DrawingPoint> corners;
+  for (int k = 1; k < head->nrec(); ++k) {
+    const geometry::PrimitiveRecord* segment = head + k;
+    if (segment->type() != geometry::OBJ_LINE) return {};
+    if (k == 1) corners.push_back({geometry::Get(segment, line::x1), geometry::Get(segment, line::y1)});
+    corners.push_back({geometry::Get(segment, line::x2), geometry::Get(segment, line::y2)});
+  }
+  return corners;
+}
+
 QWidget* DialogControl(const Journey& journey, int id) {
   QWidget* dialog = journey.ActiveDialog();
   if (!dialog) return nullptr;

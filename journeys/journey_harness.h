@@ -178,6 +178,13 @@ std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COr
 // A line with the drawing's current attributes, for WriteDrawing's fill.
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2);
+// Adds a polyline of straight segments through the corners, with the
+// drawing's current attributes (a failure when it cannot be made).
+void AddPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners);
+// The corners of a polyline of straight segments, in its order: the start
+// of its first segment and the end of every segment (none when a segment
+// is no straight line).
+std::vector<DrawingPoint> PolylineCorners(const geometry::PrimitiveRecord* head);
 
 // --- Controls of the shown dialog, by the ids its template gives them.
 // The shown control `id` of the active dialog or of one of its shown pages

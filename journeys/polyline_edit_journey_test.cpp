@@ -18,6 +18,7 @@
 
 namespace {
 
+using journeys::AddPolyline;
 using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
@@ -38,25 +39,12 @@ bool Near(DrawingPoint a, DrawingPoint b, double tolerance = journeys::kClickTol
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
 
-// The corners of a polyline of straight segments, in its order: the start
-// of its first segment and the end of every segment.
-std::vector<DrawingPoint> Corners(const geometry::PrimitiveRecord* head) {
-  std::vector<DrawingPoint> corners;
-  for (int k = 1; k < head->nrec(); ++k) {
-    const geometry::PrimitiveRecord* segment = head + k;
-    if (segment->type() != geometry::OBJ_LINE) return {};
-    if (k == 1) corners.push_back({geometry::Get(segment, line::x1), geometry::Get(segment, line::y1)});
-    corners.push_back({geometry::Get(segment, line::x2), geometry::Get(segment, line::y2)});
-  }
-  return corners;
-}
-
 // The drawing holds a polyline through these corners, open or closed.
 auto HasPolyline(std::vector<DrawingPoint> corners, bool closed) {
   return [corners, closed](const document::COrvaneDoc& doc) {
     bool found = false;
     for (const geometry::PrimitiveRecord* head : journeys::LivePrimitives(doc, geometry::OBJ_POLYLINE)) {
-      const std::vector<DrawingPoint> has = Corners(head);
+      const std::vector<DrawingPoint> has = journeys::PolylineCorners(head);
       if (has.size() != corners.size()) continue;
       bool same = true;
       for (std::size_t k = 0; k < has.size(); ++k) same = same && Near(has[k], corners[k]);
@@ -67,19 +55,6 @@ auto HasPolyline(std::vector<DrawingPoint> corners, bool closed) {
     for (const DrawingPoint& p : corners) wanted += " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
     EXPECT_TRUE(found) << "no " << (closed ? "closed" : "open") << " polyline through" << wanted;
   };
-}
-
-void AddPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners) {
-  std::vector<double> xs, ys;
-  for (const DrawingPoint& p : corners) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-  }
-  std::vector<geometry::PrimitiveRecord> records(corners.size() + 1);
-  const int n = doc.MakePolyline(records.data(), static_cast<int>(corners.size()), xs.data(), ys.data(), 0, 0, 0,
-                                 0, 0);
-  ASSERT_GT(n, 0);
-  doc.AddPrimitive(n, records.data());
 }
 
 // The figures of the rows, each where no other row clicks (a new drawing is

@@ -1,0 +1,343 @@
+// SXF drawings (SFC form) opened through the real window: the file menu's
+// open dialog with the file's name typed, the SXF read dialog's OK, the
+// drawing shown in a window of its own. A plan of some thousand lines (large
+// enough to be read ahead on worker threads) is edited with the mouse, DEL,
+// undo and redo, saved as a native drawing and read back; a drawing of a
+// polyline and a part placed twice opens with its references drawn and
+// saves with them.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/block_table.h"
+#include "document/orvane_doc.h"
+#include "exchange/sxf/sxf_converter.h"
+#include "fileio/document_file.h"
+#include "fileio/new_drawing.h"
+#include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "platform/cp932.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+using journeys::AddPolyline;
+using journeys::DrawingPoint;
+using journeys::Journey;
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+
+// Writes an SFC file with the program's own SXF writer from a new drawing
+// (A2 at 1:100, its paper 0..59400 x 0..42000) that `fill` gives its
+// figures; the size of the file in bytes.
+std::uintmax_t WriteSfc(const std::filesystem::path& path, const std::function<void(document::COrvaneDoc&)>& fill) {
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  EXPECT_TRUE(fileio::NewDrawing(&doc, &state));
+  fill(doc);
+  exchange::sxf::SxfExportReport report;
+  std::string error;
+  EXPECT_TRUE(exchange::sxf::CSxfConverter::ExportFile(path, {}, doc, &report, &error)) << error;
+  EXPECT_TRUE(report.dropped.empty()) << report.dropped.front();
+  std::error_code ec;
+  return std::filesystem::file_size(path, ec);
+}
+
+void UseLayer(document::COrvaneDoc& doc, int layer, const char* name) {
+  doc.layer_table()[layer].set_name(Sjis(name));
+  doc.current_attributes().layer = static_cast<std::uint16_t>(layer);
+}
+
+// The layer names of the live primitives of a type, with how many lie on
+// each.
+std::map<std::string, int> LayersOf(const document::COrvaneDoc& doc, int type) {
+  std::map<std::string, int> layers;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, type))
+    ++layers[platform::Cp932ToUtf8(doc.layer_table()[r->layer()].name())];
+  return layers;
+}
+
+// The live document of the active drawing window.
+const document::COrvaneDoc& Shown(const Journey& journey) { return journey.view()->document(); }
+
+// ファイル/開く with the file's bare name typed into the open dialog's name
+// box and Return, then the SXF read dialog (titled with the file's name)
+// answered with its OK: the drawing opens in a window of that name.
+void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file) {
+  const QString name = QString::fromStdString(file.filename().string());
+  QString read_title;
+  journey.AnswerNextDialog([name](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, name);
+    EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
+  });
+  journey.AnswerNextDialog([&journey, &read_title](QWidget* dialog) {
+    read_title = dialog->windowTitle();
+    journeys::ExpectDialogOnTheScreen(dialog);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  journey.Settle(100);
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog or the SXF read dialog did not show; shown: "
+                                      << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(read_title, QStringLiteral("SXF読み込み:") + name);
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  ASSERT_EQ(journey.DrawingPath(), file);
+  const QStringList titles = journeys::WindowTitlesInOpeningOrder(journey);
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_TRUE(titles.back().contains(name)) << titles.join(" | ").toStdString();
+}
+
+// 名前をつけて保存 as a native compound drawing of that name in the
+// journey's folder (the type chosen with the keys, the whole path typed and
+// Return), then ファイル/閉じる, which asks nothing of a saved drawing: the
+// program holds a compound drawing's file for itself while it is open. The
+// file read back into a fresh document.
+std::unique_ptr<document::COrvaneDoc> SavedAsNativeAndReadBack(Journey& journey, const char* name) {
+  const std::filesystem::path file = journey.folder() / name;
+  journey.AnswerNextDialog([file](QWidget* dialog) {
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                             QStringLiteral("ORVANE図面ﾌｧｲﾙ"));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
+    EXPECT_FALSE(dialog->isVisible()) << "Return left the save dialog open";
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  journey.Settle(100);
+  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.DrawingPath(), file);
+
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Settle(100);
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "closing the saved drawing asks: "
+                                             << journey.ActiveDialogTitle().toStdString();
+  for (const QString& title : journeys::WindowTitlesInOpeningOrder(journey))
+    EXPECT_FALSE(title.contains(QLatin1String(name))) << "its window stays: " << title.toStdString();
+  return journey.ReadBack(file);
+}
+
+// The plan: a grid of short lines on the layer "壁" below, three long
+// upright lines above it (two of them to delete), a polyline and a circle
+// on the same layer, and texts of characters only CP932 maps as the
+// program means them on the layer "文字".
+constexpr int kColumns = 60, kRows = 80;
+constexpr double kUprightX[] = {10000, 20000, 30000};
+constexpr double kUprightBottom = 25000, kUprightTop = 38000;
+const char* const kTexts[] = {"平面図", "１階　ＬＤＫ～①", "ｶﾀｶﾅ表記"};
+
+void FillPlan(document::COrvaneDoc& doc) {
+  UseLayer(doc, 1, "壁");
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) {
+      const double x = 1500 + 900.0 * c, y = 1500 + 250.0 * r;
+      const geometry::PrimitiveRecord line = journeys::LineRecord(doc, x, y, x + 600, y);
+      doc.AddPrimitive(1, &line);
+    }
+  for (const double x : kUprightX) {
+    const geometry::PrimitiveRecord line = journeys::LineRecord(doc, x, kUprightBottom, x, kUprightTop);
+    doc.AddPrimitive(1, &line);
+  }
+  AddPolyline(doc, {{44000, 36000}, {56000, 36000}, {56000, 40000}});
+  doc.AddCircle(52000, 27000, 1500, 0, 0);
+  UseLayer(doc, 2, "文字");
+  double y = 30000;
+  for (const char* text : kTexts) {
+    doc.AddText(Sjis(text), 33000, y, 0);
+    y -= 2500;
+  }
+}
+
+std::vector<std::string> PlanTexts() {
+  std::vector<std::string> texts;
+  for (const char* text : kTexts) texts.push_back(Sjis(text));
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// What the plan holds, read from a document: the live figures by type, the
+// layers of its lines and texts, its text strings, and which of its upright
+// lines are there.
+struct PlanContents {
+  std::map<int, int> figures;
+  std::map<std::string, int> line_layers, text_layers;
+  std::vector<std::string> texts;
+  std::vector<bool> uprights;
+};
+
+PlanContents ContentsOf(const document::COrvaneDoc& doc) {
+  PlanContents c;
+  c.figures = journeys::CountByType(doc);
+  c.line_layers = LayersOf(doc, geometry::OBJ_LINE);
+  c.text_layers = LayersOf(doc, geometry::OBJ_TEXT);
+  c.texts = journeys::Strings(doc);
+  for (const double x : kUprightX)
+    c.uprights.push_back(journeys::HoldsLine(doc, {x, kUprightBottom}, {x, kUprightTop}, 1));
+  return c;
+}
+
+void ExpectPlan(const PlanContents& c, const std::vector<bool>& uprights) {
+  const int lines = kColumns * kRows + static_cast<int>(std::count(uprights.begin(), uprights.end(), true));
+  EXPECT_EQ(c.figures, (std::map<int, int>{{geometry::OBJ_LINE, lines},
+                                           {geometry::OBJ_POLYLINE, 1},
+                                           {geometry::OBJ_CIRCLE, 1},
+                                           {geometry::OBJ_TEXT, 3}}));
+  EXPECT_EQ(c.line_layers, (std::map<std::string, int>{{"壁", lines}}));
+  EXPECT_EQ(c.text_layers, (std::map<std::string, int>{{"文字", 3}}));
+  EXPECT_EQ(c.texts, PlanTexts());
+  EXPECT_EQ(c.uprights, uprights);
+}
+
+TEST(SxfOpenWindowJourney, APlanOfThousandsOfLinesOpensEditsUndoesAndSavesAsANativeDrawing) {
+  Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path sfc = journey.folder() / "PLAN.SFC";
+  // Far more than the 128 KB after the header from which the reading goes
+  // ahead on worker threads.
+  ASSERT_GT(WriteSfc(sfc, FillPlan), 300u * 1024);
+  journey.Start(journey.WriteDrawing("START.MPX"));
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc));
+  {
+    SCOPED_TRACE("opened");
+    ExpectPlan(ContentsOf(Shown(journey)), {true, true, true});
+  }
+  EXPECT_EQ(Shown(journey).selected_count(), 0);
+  // An upright line, the grid's first line, the circle's left side.
+  const DrawingPoint drawn[] = {{kUprightX[0], 31000}, {2000, 1500}, {50500, 27000}};
+  for (const DrawingPoint& at : drawn)
+    EXPECT_TRUE(journey.ShowsFigureAt(at, 3)) << "nothing drawn at " << at.x << ", " << at.y;
+
+  // An undo right after the open has nothing of the file to take back.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  {
+    SCOPED_TRACE("undo right after the open");
+    ExpectPlan(ContentsOf(Shown(journey)), {true, true, true});
+  }
+
+  // Two upright lines picked (the second with Shift) and deleted.
+  journey.Click({kUprightX[0], 31000});
+  journey.Click({kUprightX[1], 31000}, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_EQ(Shown(journey).selected_count(), 2) << "the clicks did not pick the two lines";
+  journey.TypeLine(QStringLiteral("DEL"));
+  journey.Settle();
+  EXPECT_TRUE(journey.running_command().isEmpty());
+  {
+    SCOPED_TRACE("deleted");
+    ExpectPlan(ContentsOf(Shown(journey)), {false, false, true});
+  }
+  // Ctrl+Z brings them back, Ctrl+A (redo) takes them out again.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  {
+    SCOPED_TRACE("undone");
+    ExpectPlan(ContentsOf(Shown(journey)), {true, true, true});
+  }
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Settle();
+  {
+    SCOPED_TRACE("redone");
+    ExpectPlan(ContentsOf(Shown(journey)), {false, false, true});
+  }
+  EXPECT_FALSE(journey.ShowsFigureAt({kUprightX[0], 31000}, 1)) << "the deleted line is still drawn";
+  EXPECT_TRUE(journey.ShowsFigureAt({kUprightX[2], 31000}, 3));
+
+  const auto back = SavedAsNativeAndReadBack(journey, "PLAN.MPZ");
+  ASSERT_NE(back, nullptr);
+  SCOPED_TRACE("read back");
+  ExpectPlan(ContentsOf(*back), {false, false, true});
+}
+
+// A part ("扉": a leaf and its swing) placed twice, the second turned a
+// right angle, beside a polyline: references and polylines are what the
+// open's finishing steps build the drawn records of.
+constexpr double kLeaf = 3000;
+const DrawingPoint kPlaced[] = {{20000, 20000}, {40000, 20000}};
+constexpr double kTurned[] = {0, 90};
+const std::vector<DrawingPoint> kCorners = {{10000, 32000}, {30000, 32000}, {30000, 38000}, {45000, 38000}};
+
+void FillPartAndPolyline(document::COrvaneDoc& doc) {
+  UseLayer(doc, 1, "建具");
+  const int start = doc.used_count();
+  const geometry::PrimitiveRecord leaf = journeys::LineRecord(doc, 0, 0, kLeaf, 0);
+  doc.AddPrimitive(1, &leaf);
+  const geometry::PrimitiveRecord jamb = journeys::LineRecord(doc, 0, 0, 0, kLeaf);
+  doc.AddPrimitive(1, &jamb);
+  ASSERT_EQ(doc.DefineBlock(start, Sjis("扉"), 0, 0, 0, 0), 1);
+  doc.set_used_count(start);
+  for (int k = 0; k < 2; ++k) doc.AddBlockReference(Sjis("扉"), kPlaced[k].x, kPlaced[k].y, 0, 1, 1, kTurned[k]);
+  AddPolyline(doc, kCorners);
+}
+
+// The references of the part (their places and turns), the part's records
+// and the polyline's corners as a document holds them.
+void ExpectPartAndPolyline(const document::COrvaneDoc& doc) {
+  const auto references = journeys::LivePrimitives(doc, geometry::OBJ_BLOCK);
+  ASSERT_EQ(references.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const geometry::PrimitiveRecord* r = references[k];
+    EXPECT_EQ(geometry::GetText(r, geometry::RecordText{0, 32, document::kBlockNameSize}),
+              document::StoredBlockName(Sjis("扉")));
+    ASSERT_EQ(r->nrec(), 2);
+    ASSERT_EQ(r[1].type(), geometry::CMARK);
+    EXPECT_NEAR(r[1].Get<double>(16), kPlaced[k].x, 1e-6);
+    EXPECT_NEAR(r[1].Get<double>(24), kPlaced[k].y, 1e-6);
+    EXPECT_NEAR(r[1].Get<double>(40), 1, 1e-9);
+    EXPECT_NEAR(r[1].Get<double>(56), kTurned[k], 1e-9);
+    EXPECT_EQ(platform::Cp932ToUtf8(doc.layer_table()[r->layer()].name()), "建具");
+  }
+  const int part = doc.block_table().Find(Sjis("扉"));
+  ASSERT_GE(part, 0) << "the part's definition is gone";
+  EXPECT_EQ(document::BlockRecordCount(*doc.block_table().entry(part)), 2);
+
+  const geometry::PrimitiveRecord* polyline = journeys::OnlyLivePrimitive(doc, geometry::OBJ_POLYLINE);
+  ASSERT_NE(polyline, nullptr);
+  const std::vector<DrawingPoint> corners = journeys::PolylineCorners(polyline);
+  ASSERT_EQ(corners.size(), kCorners.size());
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    EXPECT_NEAR(corners[k].x, kCorners[k].x, 1e-6) << "corner " << k;
+    EXPECT_NEAR(corners[k].y, kCorners[k].y, 1e-6) << "corner " << k;
+  }
+}
+
+TEST(SxfOpenWindowJourney, APartPlacedTwiceAndAPolylineOpenDrawnAndSaveWithTheirRecords) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path sfc = journey.folder() / "DOORS.SFC";
+  WriteSfc(sfc, FillPartAndPolyline);
+  journey.Start(journey.WriteDrawing("START.MPX"));
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc));
+  {
+    SCOPED_TRACE("opened");
+    ExpectPartAndPolyline(Shown(journey));
+  }
+  // Each reference is drawn where it places the part: its leaf along x,
+  // turned along y; the polyline's middle segment.
+  const DrawingPoint drawn[] = {{kPlaced[0].x + kLeaf / 2, kPlaced[0].y},
+                                {kPlaced[1].x, kPlaced[1].y + kLeaf / 2},
+                                {30000, 35000}};
+  for (const DrawingPoint& at : drawn)
+    EXPECT_TRUE(journey.ShowsFigureAt(at, 3)) << "nothing drawn at " << at.x << ", " << at.y;
+  // The reference turned a right angle draws no leaf along x.
+  EXPECT_FALSE(journey.ShowsFigureAt({kPlaced[1].x + kLeaf / 2, kPlaced[1].y}, 1));
+
+  const auto back = SavedAsNativeAndReadBack(journey, "DOORS.MPZ");
+  ASSERT_NE(back, nullptr);
+  SCOPED_TRACE("read back");
+  ExpectPartAndPolyline(*back);
+}
+
+}  // namespace
