@@ -9,6 +9,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,25 +73,30 @@ const document::COrvaneDoc& Shown(const Journey& journey) { return journey.view(
 
 // ファイル/開く with the file's bare name typed into the open dialog's name
 // box and Return, then the SXF read dialog (titled with the file's name)
-// answered with its OK: the drawing opens in a window of that name.
-void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file) {
+// answered with the button `read_answer`; `then` answers the dialog that
+// follows it, if any. Its OK opens a sound drawing in a window of that name.
+void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
+                            const QString& read_answer = QStringLiteral("OK"),
+                            const std::function<void(QWidget*)>& then = {}) {
   const QString name = QString::fromStdString(file.filename().string());
   QString read_title;
   journey.AnswerNextDialog([name](QWidget* dialog) {
     journeys::TypeFileNameAndReturn(dialog, name);
     EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
   });
-  journey.AnswerNextDialog([&journey, &read_title](QWidget* dialog) {
+  journey.AnswerNextDialog([&journey, &read_title, read_answer](QWidget* dialog) {
     read_title = dialog->windowTitle();
     journeys::ExpectDialogOnTheScreen(dialog);
-    journey.ClickDialogButton(QStringLiteral("OK"));
+    journey.ClickDialogButton(read_answer);
   });
+  if (then) journey.AnswerNextDialog(then);
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
   journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "the open dialog or the SXF read dialog did not show; shown: "
                                       << journey.ActiveDialogTitle().toStdString();
   EXPECT_EQ(read_title, QStringLiteral("SXF読み込み:") + name);
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  if (read_answer != QStringLiteral("OK") || then) return;
   ASSERT_EQ(journey.DrawingPath(), file);
   const QStringList titles = journeys::WindowTitlesInOpeningOrder(journey);
   ASSERT_FALSE(titles.isEmpty());
@@ -338,6 +344,67 @@ TEST(SxfOpenWindowJourney, APartPlacedTwiceAndAPolylineOpenDrawnAndSaveWithTheir
   ASSERT_NE(back, nullptr);
   SCOPED_TRACE("read back");
   ExpectPartAndPolyline(*back);
+}
+
+// The read dialog's ｷｬﾝｾﾙ opens nothing: no window, no message, and the
+// drawing open before stays the active one with its figures.
+TEST(SxfOpenWindowJourney, CancelOnTheReadDialogOpensNothingAndKeepsTheOpenDrawing) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path sfc = journey.folder() / "DOORS.SFC";
+  WriteSfc(sfc, FillPartAndPolyline);
+  const std::filesystem::path start = journey.WriteDrawing("START.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord line = journeys::LineRecord(doc, 5000, 5000, 25000, 5000);
+    doc.AddPrimitive(1, &line);
+  });
+  journey.Start(start);
+  const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc, QStringLiteral("ｷｬﾝｾﾙ")));
+  EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before);
+  EXPECT_EQ(journey.DrawingPath(), start);
+  EXPECT_EQ(journeys::CountByType(Shown(journey)), (std::map<int, int>{{geometry::OBJ_LINE, 1}}));
+  EXPECT_TRUE(journey.ShowsFigureAt({15000, 5000}, 3));
+}
+
+// A file cut off in its data, small or large enough to be read ahead on
+// worker threads, is refused with a message naming it; no window opens,
+// and the drawing open before stays the active one.
+TEST(SxfOpenWindowJourney, FilesCutOffInTheirDataAreRefusedWithAMessage) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  struct Cut {
+    const char* name;
+    void (*fill)(document::COrvaneDoc&);
+  };
+  const Cut cuts[] = {{"CUTDOORS.SFC", FillPartAndPolyline}, {"CUTPLAN.SFC", FillPlan}};
+  for (const Cut& cut : cuts) {
+    const std::filesystem::path sfc = journey.folder() / cut.name;
+    std::filesystem::resize_file(sfc, WriteSfc(sfc, cut.fill) / 2);
+  }
+  const std::filesystem::path start = journey.WriteDrawing("START.MPX");
+  journey.Start(start);
+  const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
+
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    QString told;
+    ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, journey.folder() / cut.name, QStringLiteral("OK"),
+                                                   [&told](QWidget* dialog) {
+                                                     auto* box = qobject_cast<QMessageBox*>(dialog);
+                                                     ASSERT_NE(box, nullptr) << "not a message: "
+                                                                             << dialog->windowTitle().toStdString();
+                                                     told = box->text();
+                                                     box->accept();
+                                                   }));
+    // What is wrong (the cut falls in a comment or in a feature), then the file.
+    const QStringList lines = told.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 2) << told.toStdString();
+    EXPECT_FALSE(lines.front().isEmpty()) << told.toStdString();
+    EXPECT_TRUE(lines.back().endsWith(QLatin1String(cut.name))) << told.toStdString();
+    EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before);
+    EXPECT_EQ(journey.DrawingPath(), start);
+  }
 }
 
 }  // namespace
