@@ -4,7 +4,9 @@
 // enough to be read ahead on worker threads) is edited with the mouse, DEL,
 // undo and redo, saved as a native drawing and read back; a drawing of a
 // polyline and a part placed twice opens with its references drawn and
-// saves with them.
+// saves with them; a partial drawing kept as a file of its own is placed by
+// a symbol reference that finds it. The read dialog's Cancel opens nothing,
+// and a file cut off is refused with a message.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -15,15 +17,18 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "document/block_table.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "exchange/sxf/sxf_converter.h"
 #include "fileio/document_file.h"
 #include "fileio/new_drawing.h"
+#include "geometry/linked_file_paths.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -71,36 +76,52 @@ std::map<std::string, int> LayersOf(const document::COrvaneDoc& doc, int type) {
 // The live document of the active drawing window.
 const document::COrvaneDoc& Shown(const Journey& journey) { return journey.view()->document(); }
 
+// How the SXF read dialog is answered, and what follows it.
+struct ReadAnswer {
+  int choice = 0;  // a control clicked first (a radio button), when not 0
+  QString button = QStringLiteral("OK");
+  std::function<void(QWidget*)> then = {};  // answers the dialog that follows
+  bool opens = true;                         // the drawing opens in a window of its name
+};
+
 // ファイル/開く with the file's bare name typed into the open dialog's name
 // box and Return, then the SXF read dialog (titled with the file's name)
-// answered with the button `read_answer`; `then` answers the dialog that
-// follows it, if any. Its OK opens a sound drawing in a window of that name.
-void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
-                            const QString& read_answer = QStringLiteral("OK"),
-                            const std::function<void(QWidget*)>& then = {}) {
+// answered as `answer` says.
+void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file, const ReadAnswer& answer = {}) {
   const QString name = QString::fromStdString(file.filename().string());
   QString read_title;
   journey.AnswerNextDialog([name](QWidget* dialog) {
     journeys::TypeFileNameAndReturn(dialog, name);
     EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
   });
-  journey.AnswerNextDialog([&journey, &read_title, read_answer](QWidget* dialog) {
+  journey.AnswerNextDialog([&journey, &read_title, &answer](QWidget* dialog) {
     read_title = dialog->windowTitle();
     journeys::ExpectDialogOnTheScreen(dialog);
-    journey.ClickDialogButton(read_answer);
+    if (answer.choice != 0) journeys::ClickControl(journey, answer.choice);
+    journey.ClickDialogButton(answer.button);
   });
-  if (then) journey.AnswerNextDialog(then);
+  if (answer.then) journey.AnswerNextDialog(answer.then);
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
   journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "the open dialog or the SXF read dialog did not show; shown: "
                                       << journey.ActiveDialogTitle().toStdString();
   EXPECT_EQ(read_title, QStringLiteral("SXF読み込み:") + name);
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-  if (read_answer != QStringLiteral("OK") || then) return;
+  if (!answer.opens) return;
   ASSERT_EQ(journey.DrawingPath(), file);
   const QStringList titles = journeys::WindowTitlesInOpeningOrder(journey);
   ASSERT_FALSE(titles.isEmpty());
   EXPECT_TRUE(titles.back().contains(name)) << titles.join(" | ").toStdString();
+}
+
+// The answer to a message box: its text kept in `told`, then its OK.
+std::function<void(QWidget*)> KeepMessage(QString* told) {
+  return [told](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
+    *told = box->text();
+    box->accept();
+  };
 }
 
 // 名前をつけて保存 as a native compound drawing of that name in the
@@ -360,7 +381,8 @@ TEST(SxfOpenWindowJourney, CancelOnTheReadDialogOpensNothingAndKeepsTheOpenDrawi
   journey.Start(start);
   const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
 
-  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc, QStringLiteral("ｷｬﾝｾﾙ")));
+  ASSERT_NO_FATAL_FAILURE(
+      OpenThroughTheFileMenu(journey, sfc, {.button = QStringLiteral("ｷｬﾝｾﾙ"), .opens = false}));
   EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before);
   EXPECT_EQ(journey.DrawingPath(), start);
   EXPECT_EQ(journeys::CountByType(Shown(journey)), (std::map<int, int>{{geometry::OBJ_LINE, 1}}));
@@ -389,14 +411,9 @@ TEST(SxfOpenWindowJourney, FilesCutOffInTheirDataAreRefusedWithAMessage) {
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.name);
     QString told;
-    ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, journey.folder() / cut.name, QStringLiteral("OK"),
-                                                   [&told](QWidget* dialog) {
-                                                     auto* box = qobject_cast<QMessageBox*>(dialog);
-                                                     ASSERT_NE(box, nullptr) << "not a message: "
-                                                                             << dialog->windowTitle().toStdString();
-                                                     told = box->text();
-                                                     box->accept();
-                                                   }));
+    ASSERT_NO_FATAL_FAILURE(
+        OpenThroughTheFileMenu(journey, journey.folder() / cut.name, {.then = KeepMessage(&told), .opens = false}));
+
     // What is wrong (the cut falls in a comment or in a feature), then the file.
     const QStringList lines = told.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.size(), 2) << told.toStdString();
@@ -405,6 +422,58 @@ TEST(SxfOpenWindowJourney, FilesCutOffInTheirDataAreRefusedWithAMessage) {
     EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before);
     EXPECT_EQ(journey.DrawingPath(), start);
   }
+}
+
+// The files the drawing's symbol references lead to by their paths from
+// the drawing's folder, as the program finds them (an empty path for a
+// reference whose file is not found so).
+std::vector<std::filesystem::path> SymbolFiles(document::COrvaneDoc& doc, const std::filesystem::path& drawing) {
+  std::vector<std::filesystem::path> files;
+  document::DocumentReferences references(doc, nullptr, nullptr);
+  const std::string base = platform::Utf8ToCp932(drawing.string());
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(doc, geometry::OBJ_SYMBOL)) {
+    std::string absolute, relative, found;
+    const int span = static_cast<int>(doc.records() + doc.used_count() - r);
+    EXPECT_GT(geometry::MakeLinkedFilePaths(r, span, &absolute, &relative), 0);
+    const int how = references.FindReferenceFile(&base, absolute, relative, &found);
+    const std::optional<std::filesystem::path> file = how == 1 ? document::FindStoredFile(found) : std::nullopt;
+    files.push_back(file.value_or(std::filesystem::path()));
+  }
+  return files;
+}
+
+// A partial drawing of the file kept as a drawing file of its own (the read
+// dialog's first choice, its file in a folder named after the SXF file):
+// the drawing places it by a symbol reference whose paths, the whole one
+// and the one from the drawing's folder, lead to that file, kept so through
+// the save as a native drawing in the same folder.
+TEST(SxfOpenWindowJourney, APartialDrawingKeptAsAFileIsPlacedByASymbolReference) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path sfc = journey.folder() / "drawing.sfc";
+  std::filesystem::copy_file(std::string(ORV_SXF_FIXTURES) + "/drawing.sfc", sfc);
+  journey.Start(journey.WriteDrawing("START.MPX"));
+  // The file's externally defined symbol is not read: a message tells so.
+  QString told;
+  ASSERT_NO_FATAL_FAILURE(
+      OpenThroughTheFileMenu(journey, sfc, {.choice = exchange::sxf::kSxfReadAsSymbol, .then = KeepMessage(&told)}));
+  EXPECT_EQ(told, QStringLiteral("1 個の要素をSXFファイルから読み込めませんでした。"));
+  const std::filesystem::path partial = journey.folder() / "drawing" / "平面図.mpz";
+  EXPECT_TRUE(std::filesystem::is_regular_file(partial)) << partial;
+  const auto expect_reference = [&partial](document::COrvaneDoc& doc, const std::filesystem::path& drawing) {
+    const std::vector<std::filesystem::path> files = SymbolFiles(doc, drawing);
+    ASSERT_EQ(files.size(), 1u);
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(files[0], partial, ec)) << files[0] << " is not " << partial;
+  };
+  {
+    SCOPED_TRACE("opened");
+    expect_reference(journey.view()->document(), sfc);
+  }
+  auto back = SavedAsNativeAndReadBack(journey, "PLACED.MPZ");
+  ASSERT_NE(back, nullptr);
+  SCOPED_TRACE("read back");
+  expect_reference(*back, journey.folder() / "PLACED.MPZ");
 }
 
 }  // namespace
