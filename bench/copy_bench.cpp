@@ -60,13 +60,16 @@ void BM_DragCopyAgainstMemcpy(benchmark::State& state) {
     h.ClickAt(10, 5);
     const double run = bench::SecondsSince(start);
     if (h.doc().live_count() != 2 * kLines) state.SkipWithError("no copy");
-    if (best_run == 0 || run < best_run) best_run = run;
-    if (best_baseline == 0 || baseline < best_baseline) best_baseline = baseline;
+    bench::KeepBest(&best_run, run);
+    bench::KeepBest(&best_baseline, baseline);
     state.SetIterationTime(run);
   }
   state.counters["per_baseline"] = best_baseline > 0 ? best_run / best_baseline : 0;
 }
-BENCHMARK(BM_DragCopyAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Seven: a drag copy grows the record array into fresh memory, which this
+// host hands out at speeds that vary several times over from one minute to
+// the next, and three were once all slowed.
+BENCHMARK(BM_DragCopyAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_ArrayCopyAgainstMemcpy(benchmark::State& state) {
   constexpr int kLines = 1000;
@@ -87,8 +90,8 @@ void BM_ArrayCopyAgainstMemcpy(benchmark::State& state) {
     h.DialogOk();
     const double run = bench::SecondsSince(start);
     if (h.doc().live_count() != 100 * kLines) state.SkipWithError("copies missing");
-    if (best_run == 0 || run < best_run) best_run = run;
-    if (best_baseline == 0 || baseline < best_baseline) best_baseline = baseline;
+    bench::KeepBest(&best_run, run);
+    bench::KeepBest(&best_baseline, baseline);
     state.SetIterationTime(run);
   }
   state.counters["per_baseline"] = best_baseline > 0 ? best_run / best_baseline : 0;

@@ -38,9 +38,6 @@ void BM_CopyPasteMpxAgainstSaveAndLoad(benchmark::State& state) {
   // Each side's best of the iterations, so that one disturbed write or
   // read of either side does not make the ratio.
   double best_save = 0, best_load = 0, best_write = 0, best_back = 0;
-  const auto keep_best = [](double* best, double seconds) {
-    if (*best == 0 || seconds < *best) *best = seconds;
-  };
   for (auto _ : state) {
     fileio::OpenedDrawing source;
     fileio::NewDrawing(source.doc.get(), source.state.get());
@@ -67,10 +64,10 @@ void BM_CopyPasteMpxAgainstSaveAndLoad(benchmark::State& state) {
     if (written != commands::edit::WriteResult::kWritten ||
         read != commands::edit::ReadResult::kRead || pasted.count() != kLines)
       state.SkipWithError("copy not read back");
-    keep_best(&best_save, save);
-    keep_best(&best_load, load);
-    keep_best(&best_write, write);
-    keep_best(&best_back, back);
+    bench::KeepBest(&best_save, save);
+    bench::KeepBest(&best_load, load);
+    bench::KeepBest(&best_write, write);
+    bench::KeepBest(&best_back, back);
     state.SetIterationTime(write + back);
   }
   state.counters["write_per_save"] = best_save > 0 ? best_write / best_save : 0;

@@ -35,6 +35,15 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Keeps the shorter of *best (0: none yet) and `seconds`: a ratio of each
+// side's best time over the iterations, where one side's iteration may be
+// slowed by the host (a timer tick in a step of microseconds, fresh memory
+// that the kernel first has to compact), while the work itself is the same
+// every time.
+inline void KeepBest(double* best, double seconds) {
+  if (*best == 0 || seconds < *best) *best = seconds;
+}
+
 // Seconds to malloc `bytes` and memcpy `source` into them.
 inline double MemcpySeconds(const void* source, std::size_t bytes) {
   const auto start = std::chrono::steady_clock::now();

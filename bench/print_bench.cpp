@@ -126,8 +126,8 @@ void BM_PrintMillionLinesToPdf(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(print);
-    if (best_print == 0 || print < best_print) best_print = print;
-    if (best_qpainter == 0 || qpainter < best_qpainter) best_qpainter = qpainter;
+    bench::KeepBest(&best_print, print);
+    bench::KeepBest(&best_qpainter, qpainter);
   }
   state.counters["qpainter_ms"] = best_qpainter * 1000;
   state.counters["ratio"] = best_qpainter > 0 ? best_print / best_qpainter : 0;

@@ -3,7 +3,10 @@
 // a memcpy of the image's bytes into a fresh buffer. Disk mode: the snapshot
 // at most 1.5 times writing the bytes as a plain file, the undo at most 1.5
 // times reading that file back. A 100 x 100 rectangle snapshot: at most
-// twice copying the rectangle's rows into a fresh buffer.
+// twice copying the rectangle's rows into a fresh buffer. Each ratio is of
+// both sides' best times over the iterations: the rectangle's steps take a
+// few microseconds, and one timer tick in the last of them made the ratio
+// of that iteration alone 7.5 instead of 0.7.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -63,7 +66,7 @@ void PlainFileSeconds(const std::filesystem::path& path, const HDIB& image, doub
 void BM_QrxUndoMemoryAgainstMemcpy(benchmark::State& state) {
   World world;
   auto doc = world.MakeDoc();
-  double snapshot_ratio = 0, undo_ratio = 0;
+  double best_copy = 0, best_snapshot = 0, best_undo = 0;
   for (auto _ : state) {
     const double copy = bench::MemcpySeconds(doc->image.data(), doc->image.size());
     auto start = std::chrono::steady_clock::now();
@@ -72,12 +75,15 @@ void BM_QrxUndoMemoryAgainstMemcpy(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     doc->OnEditUndo();
     const double undo = bench::SecondsSince(start);
-    snapshot_ratio = snapshot / copy;
-    undo_ratio = undo / copy;
+    bench::KeepBest(&best_copy, copy);
+    bench::KeepBest(&best_snapshot, snapshot);
+    bench::KeepBest(&best_undo, undo);
     state.SetIterationTime(snapshot + undo);
   }
-  state.counters["snapshot_per_memcpy"] = snapshot_ratio;
-  state.counters["undo_per_memcpy"] = undo_ratio;
+  if (best_copy > 0) {
+    state.counters["snapshot_per_memcpy"] = best_snapshot / best_copy;
+    state.counters["undo_per_memcpy"] = best_undo / best_copy;
+  }
 }
 BENCHMARK(BM_QrxUndoMemoryAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -85,7 +91,7 @@ void BM_QrxUndoDiskAgainstPlainFile(benchmark::State& state) {
   World world;
   world.app.undo_mode = kUndoDisk;
   auto doc = world.MakeDoc();
-  double snapshot_ratio = 0, undo_ratio = 0;
+  double best_write = 0, best_read = 0, best_snapshot = 0, best_undo = 0;
   for (auto _ : state) {
     double write_seconds = 0, read_seconds = 0;
     PlainFileSeconds(world.folder.path() / "plain.bin", doc->image, &write_seconds, &read_seconds);
@@ -95,12 +101,16 @@ void BM_QrxUndoDiskAgainstPlainFile(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     doc->OnEditUndo();
     const double undo = bench::SecondsSince(start);
-    snapshot_ratio = snapshot / write_seconds;
-    undo_ratio = undo / read_seconds;
+    bench::KeepBest(&best_write, write_seconds);
+    bench::KeepBest(&best_read, read_seconds);
+    bench::KeepBest(&best_snapshot, snapshot);
+    bench::KeepBest(&best_undo, undo);
     state.SetIterationTime(snapshot + undo);
   }
-  state.counters["snapshot_per_write"] = snapshot_ratio;
-  state.counters["undo_per_read"] = undo_ratio;
+  if (best_write > 0 && best_read > 0) {
+    state.counters["snapshot_per_write"] = best_snapshot / best_write;
+    state.counters["undo_per_read"] = best_undo / best_read;
+  }
 }
 BENCHMARK(BM_QrxUndoDiskAgainstPlainFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,7 +119,7 @@ void BM_QrxRectangleSnapshotAgainstRowCopy(benchmark::State& state) {
   auto doc = world.MakeDoc();
   const DibRect rect{1000, 1000, 1100, 1100};
   const std::size_t stride = DibStride(kWidth, 24);
-  double ratio = 0;
+  double best_copy = 0, best_snapshot = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> rows(100 * 300);
@@ -121,10 +131,11 @@ void BM_QrxRectangleSnapshotAgainstRowCopy(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     doc->SaveUndo(false, &rect, kUndoImage);
     const double snapshot = bench::SecondsSince(start);
-    ratio = snapshot / copy;
+    bench::KeepBest(&best_copy, copy);
+    bench::KeepBest(&best_snapshot, snapshot);
     state.SetIterationTime(snapshot);
   }
-  state.counters["snapshot_per_copy"] = ratio;
+  if (best_copy > 0) state.counters["snapshot_per_copy"] = best_snapshot / best_copy;
 }
 BENCHMARK(BM_QrxRectangleSnapshotAgainstRowCopy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 

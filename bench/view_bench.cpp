@@ -111,8 +111,8 @@ void BM_PassMillionLines(benchmark::State& state) {
     PaintAll(s, image, 1);
     const double pass = bench::SecondsSince(start);
     state.SetIterationTime(pass);
-    if (best_pass == 0 || pass < best_pass) best_pass = pass;
-    if (best_qpainter == 0 || qpainter < best_qpainter) best_qpainter = qpainter;
+    bench::KeepBest(&best_pass, pass);
+    bench::KeepBest(&best_qpainter, qpainter);
   }
   state.counters["qpainter_ms"] = best_qpainter * 1000;
   state.counters["ratio"] = best_qpainter > 0 ? best_pass / best_qpainter : 0;
@@ -182,8 +182,8 @@ void BM_Repaint100kMixed(benchmark::State& state) {
     PaintAll(*scene, image);
     const double seconds = bench::SecondsSince(start);
     state.SetIterationTime(seconds);
-    if (best == 0 || seconds < best) best = seconds;
-    if (best_one_thread == 0 || one_thread < best_one_thread) best_one_thread = one_thread;
+    bench::KeepBest(&best, seconds);
+    bench::KeepBest(&best_one_thread, one_thread);
   }
   // One frame at 60 frames a second is 16 ms.
   state.counters["best_ms"] = best * 1000;

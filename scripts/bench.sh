@@ -33,6 +33,15 @@ if command -v Xvfb >/dev/null; then
 fi
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
 
+# Fresh memory comes in large pages only while the kernel has free blocks of
+# that size; on a host whose free memory is broken up, every large array a
+# benchmark makes waits for the kernel to compact memory first, at speeds
+# that vary several times over. Compacting once before the run (where the
+# run may) makes both sides of every ratio start from the same state.
+compact_memory() {
+  [ -w /proc/sys/vm/compact_memory ] && echo 1 >/proc/sys/vm/compact_memory 2>/dev/null || true
+}
+
 rm -rf "$RESULTS"
 mkdir -p "$RESULTS"
 benches=()
@@ -49,6 +58,7 @@ for bench in "${benches[@]}"; do
   [ -f "$bench" ] && [ -x "$bench" ] || continue
   [[ "$bench" == *.so ]] && continue
   name="$(basename "$bench")"
+  compact_memory
   log "running $name"
   "$bench" "$@" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json \
     || failed+=("$name")
