@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -53,6 +52,7 @@ void BM_SfcAgainstNative(benchmark::State& state) {
   fileio::DrawingFileState file_state;
   MakeDrawing(&doc, &file_state);
   std::vector<double> save_sfc, save_native, open_sfc, open_native;
+  double best_save_sfc = 0, best_save_native = 0, best_open_sfc = 0, best_open_native = 0;
   for (auto _ : state) {
     const double save_native_now = bench::SaveSeconds(native, &doc, &file_state);
     const double save_sfc_now = bench::SaveSeconds(sfc, &doc, &file_state);
@@ -66,16 +66,19 @@ void BM_SfcAgainstNative(benchmark::State& state) {
     save_native.push_back(save_native_now * 1000);
     open_sfc.push_back(open_sfc_now * 1000);
     open_native.push_back(open_native_now * 1000);
+    bench::KeepBest(&best_save_sfc, save_sfc_now);
+    bench::KeepBest(&best_save_native, save_native_now);
+    bench::KeepBest(&best_open_sfc, open_sfc_now);
+    bench::KeepBest(&best_open_native, open_native_now);
     state.SetIterationTime(save_sfc_now + open_sfc_now);
   }
   state.counters["save_sfc_ms"] = bench::Median(save_sfc);
   state.counters["save_native_ms"] = bench::Median(save_native);
   state.counters["open_sfc_ms"] = bench::Median(open_sfc);
   state.counters["open_native_ms"] = bench::Median(open_native);
-  auto best = [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); };
-  if (!save_native.empty()) {
-    state.counters["save_per_native"] = best(save_sfc) / best(save_native);
-    state.counters["open_per_native"] = best(open_sfc) / best(open_native);
+  if (best_save_native > 0 && best_open_native > 0) {
+    state.counters["save_per_native"] = best_save_sfc / best_save_native;
+    state.counters["open_per_native"] = best_open_sfc / best_open_native;
   }
 }
 BENCHMARK(BM_SfcAgainstNative)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
