@@ -48,7 +48,7 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
     EXPECT_TRUE(journey.answers_used()) << command << " showed no dialog";
     EXPECT_TRUE(outside.isEmpty()) << command << ": the dialog \"" << title.toStdString()
                                    << "\" has off screen: " << outside.join(", ").toStdString();
-    if (!journey.answers_used()) journey.AnswerNextDialog([](QWidget*) {});
+    if (journey.answers_left() > 0) journey.AnswerNextDialog([](QWidget*) {});
     // Whatever the command does after its dialog, it ends.
     for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
     if (QWidget* left = journey.ActiveDialog()) QTest::keyClick(left, Qt::Key_Escape);

@@ -553,7 +553,7 @@ TEST(FigureOperationJourney, PictureInsertPlacesJpegAndTiffPicturesAndReopensThe
   journey.Press(aside, Qt::RightButton);
   journey.Settle(50);
   EXPECT_FALSE(asked) << "the file dialog opened at the right button's press";
-  EXPECT_FALSE(journey.answers_used());
+  EXPECT_EQ(journey.answers_left(), 1);
   journey.Release(aside, Qt::RightButton);
   journey.Settle(50);
   EXPECT_TRUE(asked) << "the right button's release did not bring the file dialog back";

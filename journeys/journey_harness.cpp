@@ -579,7 +579,21 @@ void Journey::AnswerNextDialogWith(const QString& button_text) {
   AnswerNextDialog([button_text](QWidget* dialog) { ClickButtonIn(dialog, button_text); });
 }
 
-bool Journey::answers_used() const { return state_->answers.empty(); }
+bool Journey::answers_used(int limit_ms) {
+  return WaitUntil([this] { return state_->answers.empty(); }, limit_ms);
+}
+
+int Journey::answers_left() const { return static_cast<int>(state_->answers.size()); }
+
+bool Journey::WaitUntil(const std::function<bool()>& done, int limit_ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (state_->timed_out || waited.elapsed() > limit_ms) return done();
+    QTest::qWait(10);
+  }
+  return true;
+}
 
 std::filesystem::path Journey::DrawingPath() const {
   document::COrvaneDoc* doc = frame().ActiveDocument();

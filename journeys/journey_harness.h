@@ -149,8 +149,20 @@ class Journey {
   // For a popup menu that an action opens (the right button's menus): its
   // item of that text is clicked as soon as it is shown.
   void AnswerNextMenuWith(const QString& item_text);
-  // True when every queued answer has been used.
-  bool answers_used() const;
+  // True once every queued answer has been used: waits for that while the
+  // program still has something to show (a dialog it brings back from its
+  // event loop, a timer, an idle pass), up to `limit_ms` or the journey's
+  // time limit. A journey that expects an answer to stay unused asks
+  // answers_left() instead.
+  bool answers_used(int limit_ms = 10000);
+  // How many queued answers are left now, without waiting.
+  int answers_left() const;
+
+  // Runs the event loop until `done` holds, the journey's time limit passes
+  // or `limit_ms` pass; gives whether it holds. The way a journey waits for
+  // what the program does later (a timer, an idle pass, a window brought up
+  // from the event loop) instead of a fixed time.
+  bool WaitUntil(const std::function<bool()>& done, int limit_ms = 10000);
 
   // Runs the event loop until the views have painted and no timer of the
   // next `quiet_ms` has anything left to do.
