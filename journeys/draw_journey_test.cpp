@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 
 namespace {
@@ -59,13 +60,21 @@ TEST(LineJourney, RightButtonStartsASeparateLineAndEscapeTwiceEnds) {
   EXPECT_EQ(journey.beeps(), 0);
 
   journey.Save();
+  // Each end is the point of the pixel clicked, exactly; the saved file
+  // read by the independent reader and by the program's own agree.
+  const DrawingPoint q1 = journey.Landed(p1), q2 = journey.Landed(p2);
+  const DrawingPoint q3 = journey.Landed(p3), q4 = journey.Landed(p4);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({q1.x, q1.y}, {q2.x, q2.y})) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({q3.x, q3.y}, {q4.x, q4.y})) << saved.Describe();
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
   EXPECT_EQ(lines.size(), 2u);
-  const double tolerance = journey.PixelSize() * 1.5;
-  EXPECT_TRUE(HasLine(lines, p1, p2, tolerance));
-  EXPECT_TRUE(HasLine(lines, p3, p4, tolerance));
+  EXPECT_TRUE(HasLine(lines, q1, q2, 1e-9));
+  EXPECT_TRUE(HasLine(lines, q3, q4, 1e-9));
 }
 
 }  // namespace

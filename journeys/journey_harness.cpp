@@ -140,6 +140,8 @@ struct Journey::State {
   };
   std::deque<Answer> answers;
   QPointer<QWidget> last_answered;
+  // Each press: the point asked for and the drawing point of its pixel.
+  std::vector<std::pair<DrawingPoint, DrawingPoint>> landings;
 
   void CheckTime() {
     if (!clock.isValid()) return;
@@ -179,7 +181,13 @@ struct Journey::State {
   }
 };
 
+namespace {
+// The journey of this process (one runs at a time).
+const Journey* running_journey = nullptr;
+}  // namespace
+
 Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>()) {
+  running_journey = this;
   state_->limit = limit;
   state_->clock.start();
   folder_ = MakeWorkFolder();
@@ -195,6 +203,7 @@ Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>())
 }
 
 Journey::~Journey() {
+  if (running_journey == this) running_journey = nullptr;
   // The window goes before the program's ends, as in main().
   state_->answers.clear();
   state_->window.reset();
@@ -392,6 +401,26 @@ void Journey::ViewPixel(DrawingPoint at, int* px, int* py) const {
   if (view::DrawingView* v = view()) v->transform().WorldToScreen(at.x, at.y, px, py, 0);
 }
 
+DrawingPoint Journey::Landed(DrawingPoint asked) const {
+  for (auto it = state_->landings.rbegin(); it != state_->landings.rend(); ++it)
+    if (it->first.x == asked.x && it->first.y == asked.y) return it->second;
+  DrawingPoint landed = asked;
+  if (view::DrawingView* v = view()) {
+    int x, y;
+    ViewPixel(asked, &x, &y);
+    v->transform().ScreenToWorld(x, y, &landed.x, &landed.y, 0);
+  }
+  return landed;
+}
+
+DrawingPoint Landed(double x, double y) {
+  if (!running_journey) {
+    ADD_FAILURE() << "no journey runs to say where (" << x << ", " << y << ") landed";
+    return {x, y};
+  }
+  return running_journey->Landed({x, y});
+}
+
 DrawingPoint Journey::ViewPoint(double fx, double fy) const {
   DrawingPoint at;
   if (view::DrawingView* v = view()) {
@@ -420,6 +449,11 @@ void Journey::SendMouse(int action, DrawingPoint at, int qt_button, int qt_butto
   int x, y;
   ViewPixel(at, &x, &y);
   const QPoint pixel(x, y);
+  if (action == QTest::MousePress) {
+    DrawingPoint landed;
+    v->transform().ScreenToWorld(x, y, &landed.x, &landed.y, 0);
+    state_->landings.emplace_back(at, landed);
+  }
   if (action == QTest::MouseMove && qt_buttons != 0) {
     QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton,
                      Qt::MouseButtons(qt_buttons), Qt::KeyboardModifiers(qt_modifiers));

@@ -121,6 +121,11 @@ class Journey {
   void Drag(DrawingPoint from, DrawingPoint to, int qt_button = 1, int qt_modifiers = 0);
   // Where a drawing point lies on the view, in its pixels.
   void ViewPixel(DrawingPoint at, int* px, int* py) const;
+  // Where a press asked at `asked` landed: the drawing point of the whole
+  // pixel it went to, as the view maps it, which is the point a command
+  // takes with no snap. The last press asked there; one never asked there
+  // gives the point the view maps that pixel to now.
+  DrawingPoint Landed(DrawingPoint asked) const;
   // The drawing point at a fraction of the view's width and height from its
   // top left corner, on a whole pixel; and the size of one pixel.
   DrawingPoint ViewPoint(double fx, double fy) const;
@@ -182,6 +187,10 @@ class Journey {
   std::unique_ptr<State> state_;
   std::filesystem::path folder_;
 };
+
+// Landed() of the journey that runs, for checks written as rows of values:
+// what a press asked at (x, y) gave the command.
+DrawingPoint Landed(double x, double y);
 
 // --- Reading documents back.
 // The live primitives of one type (OBJ_LINE ...) in the drawing, as their

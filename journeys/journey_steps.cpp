@@ -174,6 +174,8 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
   auto start = journey.ReadBack();
   ASSERT_NE(start, nullptr);
   std::map<int, int> before = CountByType(*start);
+  IndependentDrawing saved_before = ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved_before.read) << saved_before.error;
   for (const StepRow& row : rows) {
     SCOPED_TRACE(row.name);
     RunSteps(journey, row.steps);
@@ -195,6 +197,14 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
     EXPECT_EQ(Describe(change), Describe(wanted)) << "the figures the row added (type: count)";
     if (row.check) row.check(*back);
     before = after;
+    IndependentDrawing saved = ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(saved.read) << saved.error;
+    if (row.saved) {
+      const IndependentDrawing added = saved.AddedSince(saved_before);
+      SCOPED_TRACE("the row added:\n" + added.Describe());
+      row.saved(added);
+    }
+    saved_before = std::move(saved);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 
 class QLineEdit;
@@ -64,14 +65,18 @@ struct StepRow {
   std::map<int, int> added;
   // Further checks of the drawing read back after the row.
   std::function<void(const document::COrvaneDoc&)> check = {};
+  // Checks of what the row drew, as the independent reader reads the saved
+  // file: the figures added (or changed) since the row before.
+  std::function<void(const IndependentDrawing& added)> saved = {};
 };
 
 // Runs the steps in order, with their checks.
 void RunSteps(Journey& journey, const std::vector<Step>& steps);
 
 // Runs the rows in order on the started program. After each row no command
-// runs and every answer was used; the drawing is saved and read back, and
-// the live primitives differ from the row before by `added` alone.
+// runs and every answer was used; the drawing is saved and read back by the
+// program and by the independent reader, and the live primitives differ
+// from the row before by `added` alone.
 void RunRows(Journey& journey, const std::vector<StepRow>& rows);
 
 // The live primitives of the drawing by type.

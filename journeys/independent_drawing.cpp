@@ -1,0 +1,281 @@
+#include "journeys/independent_drawing.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+namespace journeys {
+
+namespace {
+
+void ReadAttributes(const QJsonObject& o, SavedAttributes* a) {
+  a->layer = o.value(QStringLiteral("layer")).toInt();
+  a->color = o.value(QStringLiteral("color")).toInt();
+  a->ltype = o.value(QStringLiteral("ltype")).toInt();
+  a->width = o.value(QStringLiteral("width")).toInt();
+  a->package = o.value(QStringLiteral("package")).toInt(-1);
+}
+
+double Number(const QJsonObject& o, const char* name) { return o.value(QLatin1String(name)).toDouble(); }
+
+QJsonArray List(const QJsonObject& o, const char* name) { return o.value(QLatin1String(name)).toArray(); }
+
+bool Near(std::array<double, 2> a, double x, double y, double tolerance) {
+  return std::abs(a[0] - x) <= tolerance && std::abs(a[1] - y) <= tolerance;
+}
+
+// Every value of a figure, at full precision: two figures of one key are
+// the same figure.
+std::string Key(const SavedAttributes& a, std::initializer_list<double> values, const std::string& more = {}) {
+  std::ostringstream key;
+  key.precision(17);
+  key << a.layer << ' ' << a.color << ' ' << a.ltype << ' ' << a.width << ' ' << a.package;
+  for (double v : values) key << ' ' << v;
+  key << ' ' << more;
+  return key.str();
+}
+
+std::string KeyOf(const SavedPoint& p) { return Key(p, {p.x, p.y, p.h}); }
+std::string KeyOf(const SavedLine& l) { return Key(l, {l.x1, l.y1, l.x2, l.y2, l.h, l.t}); }
+std::string KeyOf(const SavedRound& c) { return Key(c, {c.x, c.y, c.r, c.start, c.end, c.h, c.t}); }
+std::string KeyOf(const SavedEllipse& e) {
+  return Key(e, {e.arc ? 1.0 : 0.0, e.x, e.y, e.xr, e.yr, e.rotate, e.start, e.end, e.h, e.t});
+}
+std::string KeyOf(const SavedText& t) {
+  return Key(t, {t.numeric ? 1.0 : 0.0, t.x, t.y, t.h, t.char_width, t.char_height, t.spacing, t.angle,
+                 static_cast<double>(t.origin), t.box ? 1.0 : 0.0, t.vertical ? 1.0 : 0.0}, t.string);
+}
+std::string KeyOf(const SavedPolyline& p) {
+  std::ostringstream corners;
+  corners.precision(17);
+  for (const auto& c : p.corners) corners << c[0] << ',' << c[1] << ' ';
+  for (const auto& g : p.straight) corners << g[0] << ',' << g[1] << ',' << g[2] << ',' << g[3] << ' ';
+  return Key(p, {static_cast<double>(p.kind), p.closed ? 1.0 : 0.0, static_cast<double>(p.segments)}, corners.str());
+}
+std::string KeyOf(const SavedFace& f) {
+  std::ostringstream points;
+  points.precision(17);
+  for (const auto& c : f.points) points << c[0] << ',' << c[1] << ',' << c[2] << ' ';
+  return Key(f, {f.closed ? 1.0 : 0.0}, points.str());
+}
+
+template <typename Figure>
+std::vector<Figure> Unmatched(const std::vector<Figure>& after, const std::vector<Figure>& before) {
+  std::multiset<std::string> held;
+  for (const Figure& f : before) held.insert(KeyOf(f));
+  std::vector<Figure> added;
+  for (const Figure& f : after) {
+    const auto it = held.find(KeyOf(f));
+    if (it == held.end()) added.push_back(f);
+    else held.erase(it);
+  }
+  return added;
+}
+
+}  // namespace
+
+IndependentDrawing IndependentDrawing::AddedSince(const IndependentDrawing& before) const {
+  IndependentDrawing added = *this;
+  added.kinds.clear();
+  added.points = Unmatched(points, before.points);
+  added.lines = Unmatched(lines, before.lines);
+  added.circles = Unmatched(circles, before.circles);
+  added.arcs = Unmatched(arcs, before.arcs);
+  added.ellipses = Unmatched(ellipses, before.ellipses);
+  added.texts = Unmatched(texts, before.texts);
+  added.polylines = Unmatched(polylines, before.polylines);
+  added.faces = Unmatched(faces, before.faces);
+  return added;
+}
+
+bool IndependentDrawing::HoldsLine(std::array<double, 2> p, std::array<double, 2> q, double tolerance) const {
+  for (const SavedLine& line : lines)
+    if ((Near(p, line.x1, line.y1, tolerance) && Near(q, line.x2, line.y2, tolerance)) ||
+        (Near(q, line.x1, line.y1, tolerance) && Near(p, line.x2, line.y2, tolerance)))
+      return true;
+  return false;
+}
+
+bool IndependentDrawing::HoldsPoint(std::array<double, 2> p, double tolerance) const {
+  for (const SavedPoint& point : points)
+    if (Near(p, point.x, point.y, tolerance)) return true;
+  return false;
+}
+
+bool IndependentDrawing::HoldsCircle(std::array<double, 2> centre, double r, double tolerance) const {
+  for (const SavedRound& circle : circles)
+    if (Near(centre, circle.x, circle.y, tolerance) && std::abs(circle.r - r) <= tolerance) return true;
+  return false;
+}
+
+namespace {
+
+bool SameAngle(double a, double b) {
+  const double d = std::remainder(a - b, 360.0);
+  return std::abs(d) <= 1e-6;
+}
+
+}  // namespace
+
+bool IndependentDrawing::HoldsArc(std::array<double, 2> centre, double r, double start, double end,
+                                  double tolerance) const {
+  for (const SavedRound& arc : arcs)
+    if (Near(centre, arc.x, arc.y, tolerance) && std::abs(arc.r - r) <= tolerance && SameAngle(arc.start, start) &&
+        SameAngle(arc.end, end))
+      return true;
+  return false;
+}
+
+std::vector<std::string> IndependentDrawing::Strings() const {
+  std::vector<std::string> strings;
+  for (const SavedText& text : texts) strings.push_back(text.string);
+  std::sort(strings.begin(), strings.end());
+  return strings;
+}
+
+std::string IndependentDrawing::Describe() const {
+  std::ostringstream out;
+  out.precision(10);
+  for (const SavedPoint& p : points) out << "point (" << p.x << ", " << p.y << ")\n";
+  for (const SavedLine& l : lines) out << "line (" << l.x1 << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ")\n";
+  for (const SavedRound& c : circles) out << "circle (" << c.x << ", " << c.y << ") r " << c.r << "\n";
+  for (const SavedRound& a : arcs)
+    out << "arc (" << a.x << ", " << a.y << ") r " << a.r << " " << a.start << "-" << a.end << "\n";
+  for (const SavedEllipse& e : ellipses)
+    out << (e.arc ? "elliptic arc (" : "ellipse (") << e.x << ", " << e.y << ") axes " << e.xr << ", " << e.yr
+        << " turned " << e.rotate << " " << e.start << "-" << e.end << "\n";
+  for (const SavedText& t : texts)
+    out << "text \"" << t.string << "\" at (" << t.x << ", " << t.y << ") height " << t.char_height << "\n";
+  for (const SavedPolyline& p : polylines) {
+    out << (p.closed ? "closed polyline" : "polyline") << " of kind " << p.kind << ", " << p.segments << " segments:";
+    for (const auto& g : p.straight) out << " (" << g[0] << ", " << g[1] << ")-(" << g[2] << ", " << g[3] << ")";
+    out << "\n";
+  }
+  for (const SavedFace& f : faces) out << "face of " << f.points.size() << " points\n";
+  return out.str();
+}
+
+IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
+  IndependentDrawing drawing;
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ORV_JOURNEY_INDEPENDENT_READER), QStringLiteral(ORV_SHARED_TOOLS_DIR),
+                QString::fromStdString(mpx.string())});
+  if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
+    reader.kill();
+    drawing.error = "the independent reader did not run on " + mpx.string() + ": " +
+                    reader.errorString().toStdString();
+    return drawing;
+  }
+  const QByteArray out = reader.readAllStandardOutput();
+  if (reader.exitCode() != 0) {
+    drawing.error = "the independent reader refuses " + mpx.string() + ": " +
+                    QString::fromUtf8(reader.readAllStandardError()).trimmed().toStdString();
+    return drawing;
+  }
+  QJsonParseError parse{};
+  const QJsonObject o = QJsonDocument::fromJson(out, &parse).object();
+  if (parse.error != QJsonParseError::NoError) {
+    drawing.error = "the independent reader printed no drawing: " + parse.errorString().toStdString();
+    return drawing;
+  }
+  drawing.read = true;
+  drawing.scale = Number(o, "scale");
+  drawing.paper = o.value(QStringLiteral("paper")).toInt();
+  drawing.orientation = o.value(QStringLiteral("orientation")).toInt();
+  const QJsonArray paper = List(o, "paper_size");
+  drawing.paper_size = {paper.at(0).toDouble(), paper.at(1).toDouble()};
+  const QJsonObject layers = o.value(QStringLiteral("layers")).toObject();
+  for (auto it = layers.begin(); it != layers.end(); ++it)
+    drawing.layer_names[it.key().toInt()] = it.value().toString().toStdString();
+  const QJsonObject kinds = o.value(QStringLiteral("kinds")).toObject();
+  for (auto it = kinds.begin(); it != kinds.end(); ++it) drawing.kinds[it.key().toStdString()] = it.value().toInt();
+  for (const QJsonValue& v : List(o, "points")) {
+    const QJsonObject p = v.toObject();
+    SavedPoint point;
+    ReadAttributes(p, &point);
+    point.x = Number(p, "x"), point.y = Number(p, "y"), point.h = Number(p, "h");
+    drawing.points.push_back(point);
+  }
+  for (const QJsonValue& v : List(o, "lines")) {
+    const QJsonObject l = v.toObject();
+    SavedLine line;
+    ReadAttributes(l, &line);
+    line.x1 = Number(l, "x1"), line.y1 = Number(l, "y1"), line.x2 = Number(l, "x2"), line.y2 = Number(l, "y2");
+    line.h = Number(l, "h"), line.t = Number(l, "t");
+    drawing.lines.push_back(line);
+  }
+  for (const char* kind : {"circles", "arcs"})
+    for (const QJsonValue& v : List(o, kind)) {
+      const QJsonObject c = v.toObject();
+      SavedRound round;
+      ReadAttributes(c, &round);
+      round.x = Number(c, "x"), round.y = Number(c, "y"), round.r = Number(c, "r");
+      round.start = Number(c, "start"), round.end = Number(c, "end"), round.h = Number(c, "h"), round.t = Number(c, "t");
+      (kind[0] == 'c' ? drawing.circles : drawing.arcs).push_back(round);
+    }
+  for (const QJsonValue& v : List(o, "ellipses")) {
+    const QJsonObject e = v.toObject();
+    SavedEllipse ellipse;
+    ReadAttributes(e, &ellipse);
+    ellipse.arc = e.value(QStringLiteral("type")).toInt() == 8;
+    ellipse.x = Number(e, "x"), ellipse.y = Number(e, "y"), ellipse.xr = Number(e, "xr"), ellipse.yr = Number(e, "yr");
+    ellipse.rotate = Number(e, "rotate"), ellipse.start = Number(e, "start"), ellipse.end = Number(e, "end");
+    ellipse.h = Number(e, "h"), ellipse.t = Number(e, "t");
+    drawing.ellipses.push_back(ellipse);
+  }
+  for (const QJsonValue& v : List(o, "texts")) {
+    const QJsonObject t = v.toObject();
+    SavedText text;
+    ReadAttributes(t, &text);
+    text.numeric = t.value(QStringLiteral("type")).toInt() == 20;
+    text.string = t.value(QStringLiteral("string")).toString().toStdString();
+    text.x = Number(t, "x"), text.y = Number(t, "y"), text.h = Number(t, "h");
+    text.char_width = Number(t, "char_width"), text.char_height = Number(t, "char_height");
+    text.spacing = Number(t, "spacing"), text.angle = Number(t, "angle");
+    text.origin = t.value(QStringLiteral("origin")).toInt();
+    text.box = t.value(QStringLiteral("box")).toInt() != 0;
+    text.vertical = t.value(QStringLiteral("vertical")).toInt() != 0;
+    drawing.texts.push_back(text);
+  }
+  for (const QJsonValue& v : List(o, "polylines")) {
+    const QJsonObject p = v.toObject();
+    SavedPolyline polyline;
+    ReadAttributes(p, &polyline);
+    polyline.kind = p.value(QStringLiteral("kind")).toInt();
+    polyline.closed = p.value(QStringLiteral("closed")).toBool();
+    for (const QJsonValue& segment : List(p, "segments")) {
+      const QJsonObject g = segment.toObject();
+      if (g.value(QStringLiteral("kind")).toString() == QLatin1String("line"))
+        polyline.straight.push_back({Number(g, "x1"), Number(g, "y1"), Number(g, "x2"), Number(g, "y2")});
+    }
+    polyline.segments = static_cast<int>(List(p, "segments").size());
+    for (const QJsonValue& c : List(p, "corners"))
+      polyline.corners.push_back({c.toArray().at(0).toDouble(), c.toArray().at(1).toDouble()});
+    drawing.polylines.push_back(polyline);
+  }
+  for (const QJsonValue& v : List(o, "faces")) {
+    const QJsonObject f = v.toObject();
+    SavedFace face;
+    ReadAttributes(f, &face);
+    face.closed = f.value(QStringLiteral("closed")).toBool();
+    for (const QJsonValue& p : List(f, "points")) {
+      const QJsonArray xyz = p.toArray();
+      face.points.push_back({xyz.at(0).toDouble(), xyz.at(1).toDouble(), xyz.at(2).toDouble()});
+    }
+    drawing.faces.push_back(face);
+  }
+  return drawing;
+}
+
+}  // namespace journeys

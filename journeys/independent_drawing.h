@@ -1,0 +1,113 @@
+// A saved drawing as a reader that shares no code with the program reads
+// it (the independent reader of the shared tools, run by
+// journeys/independent_read.py): the journeys compare what a user drew with
+// these values, so a writer and a reader wrong in the same way cannot pass.
+//
+//   const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+//   ASSERT_TRUE(saved.read) << saved.error;
+//   EXPECT_TRUE(saved.HoldsLine({0, 0}, {1000, 0}));
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace journeys {
+
+struct SavedAttributes {
+  int layer = 0, color = 0, ltype = 0, width = 0;
+  // The package the figure is a member of (-1: none).
+  int package = -1;
+};
+
+struct SavedPoint : SavedAttributes {
+  double x = 0, y = 0, h = 0;
+};
+
+struct SavedLine : SavedAttributes {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, h = 0, t = 0;
+};
+
+// A circle or an arc: its angles in degrees, counter-clockwise from start
+// to end (a circle: 0 and 360).
+struct SavedRound : SavedAttributes {
+  double x = 0, y = 0, r = 0, start = 0, end = 0, h = 0, t = 0;
+};
+
+struct SavedEllipse : SavedAttributes {
+  bool arc = false;
+  double x = 0, y = 0, xr = 0, yr = 0, rotate = 0, start = 0, end = 0, h = 0, t = 0;
+};
+
+struct SavedText : SavedAttributes {
+  bool numeric = false;
+  // The string as UTF-8, its line breaks as stored.
+  std::string string;
+  double x = 0, y = 0, h = 0, char_width = 0, char_height = 0, spacing = 0, angle = 0;
+  int origin = 0;
+  bool box = false, vertical = false;
+};
+
+struct SavedPolyline : SavedAttributes {
+  // 0 a plain polyline; 2, 3, 4 a curve's control polygon (quadratic,
+  // cubic B-spline, Bezier).
+  int kind = 0;
+  bool closed = false;
+  // The straight segments in order, x1, y1, x2, y2.
+  std::vector<std::array<double, 4>> straight;
+  // The start of the first segment and the end of each; empty when a
+  // segment is no straight line.
+  std::vector<std::array<double, 2>> corners;
+  int segments = 0;
+};
+
+struct SavedFace : SavedAttributes {
+  bool closed = false;
+  std::vector<std::array<double, 3>> points;
+};
+
+struct IndependentDrawing {
+  bool read = false;
+  // The reader's word when it refused the file.
+  std::string error;
+  double scale = 0;
+  int paper = 0, orientation = 0;
+  std::array<double, 2> paper_size{};
+  std::map<int, std::string> layer_names;
+  // Live figures of each kind at the top level, by the reader's names
+  // ("OBJ_LINE" ...).
+  std::map<std::string, int> kinds;
+  std::vector<SavedPoint> points;
+  std::vector<SavedLine> lines;
+  std::vector<SavedRound> circles, arcs;
+  std::vector<SavedEllipse> ellipses;
+  std::vector<SavedText> texts;
+  std::vector<SavedPolyline> polylines;
+  std::vector<SavedFace> faces;
+
+  // Whether a line runs between the two points (either way round), each
+  // end within `tolerance`.
+  bool HoldsLine(std::array<double, 2> p, std::array<double, 2> q, double tolerance = 1e-6) const;
+  bool HoldsPoint(std::array<double, 2> p, double tolerance = 1e-6) const;
+  bool HoldsCircle(std::array<double, 2> centre, double r, double tolerance = 1e-6) const;
+  // An arc of that centre and radius from `start` counter-clockwise to
+  // `end` (degrees, compared round the turn within 1e-6 degrees).
+  bool HoldsArc(std::array<double, 2> centre, double r, double start, double end, double tolerance = 1e-6) const;
+  // The texts' strings, sorted.
+  std::vector<std::string> Strings() const;
+  // Every figure, one per line, for failure messages.
+  std::string Describe() const;
+  // The figures this drawing holds that `before` does not (each figure
+  // compared by all its values, a figure held twice counted twice): what
+  // the steps between the two saves drew or changed.
+  IndependentDrawing AddedSince(const IndependentDrawing& before) const;
+};
+
+// Reads the .MPX file (strictly: the exact layout the program writes);
+// `read` false and `error` set when it does not parse or the reader cannot
+// run.
+IndependentDrawing ReadIndependently(const std::filesystem::path& mpx);
+
+}  // namespace journeys

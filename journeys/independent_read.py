@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""Reads a saved plain drawing (.MPX) with the independent reader of the
+shared tools and prints what a user sees of it as one JSON object: the page
+(scale, paper), the layer names, and the figures with their values (end
+points, centres and radii, axes, the strings of texts, the corners of
+polylines and faces), members of packages included. The journeys compare
+these values with what they drew; nothing here shares code with the
+program.
+
+    independent_read.py TOOLS_DIR FILE.mpx
+
+Exit 0 with the JSON on standard output; exit 1 with the reader's word on
+standard error when the file does not parse (strictly: the exact layout the
+program writes).
+"""
+
+import json
+import struct
+import sys
+
+REC = 64
+
+
+def u8(rec, off):
+    return rec[off]
+
+
+def u16(rec, off):
+    return struct.unpack_from("<H", rec, off)[0]
+
+
+def f64(rec, off, k=1):
+    values = struct.unpack_from("<%dd" % k, rec, off)
+    return values if k > 1 else values[0]
+
+
+def cp932(raw):
+    cut = raw.find(b"\0")
+    return (raw if cut < 0 else raw[:cut]).decode("cp932", errors="replace")
+
+
+def record(data, i):
+    return data[i * REC:(i + 1) * REC]
+
+
+def attributes(head):
+    attr = u16(head, 2)
+    return {"layer": attr & 0x0FFF, "color": u8(head, 4), "ltype": u8(head, 5), "width": u8(head, 6)}
+
+
+def text_of(data, i):
+    head, settings, style = record(data, i), record(data, i + 1), record(data, i + 2)
+    length = u16(settings, 16)
+    raw = b""
+    k = i + 3
+    while len(raw) < length and (k + 1) * REC <= len(data):
+        raw += record(data, k)[16:64]
+        k += 1
+    x, y, h, width, height, spacing = f64(head, 16, 6)
+    return {"type": head[0], "string": cp932(raw[:length]), "x": x, "y": y, "h": h, "char_width": width,
+            "char_height": height, "spacing": spacing, "box": settings[9], "vertical": settings[13],
+            "fit": settings[15], "origin": u16(settings, 18), "line_pitch": f64(settings, 24),
+            "frame": list(f64(settings, 32, 4)), "angle": f64(style, 16), "slant": f64(style, 24),
+            "face": cp932(style[32:64]), "value": f64(record(data, i + 3), 8)}
+
+
+def segment_of(data, i):
+    rec = record(data, i)
+    if rec[0] == 2:
+        x1, y1, x2, y2 = f64(rec, 16, 4)
+        return {"kind": "line", "x1": x1, "y1": y1, "x2": x2, "y2": y2}
+    if rec[0] == 4:
+        cont = record(data, i + 1)
+        x, y = f64(rec, 16, 2)
+        r, s, e = f64(cont, 16, 3)
+        return {"kind": "arc", "x": x, "y": y, "r": r, "start": s, "end": e, "clockwise": bool(rec[1] & 0x10)}
+    return {"kind": "type %d" % rec[0]}
+
+
+def step(rec):
+    nrec = u16(rec, 8)
+    return 1 if rec[0] >= 64 or nrec == 0 else nrec
+
+
+def decode(data, i, out, package):
+    """The figure whose head is record i of `data` into the lists of `out`."""
+    head = record(data, i)
+    kind, nrec = head[0], u16(head, 8)
+    common = attributes(head)
+    if package is not None:
+        common["package"] = package
+    if kind == 1:
+        x, y = f64(head, 16, 2)
+        out["points"].append(dict(common, x=x, y=y, h=f64(head, 48)))
+    elif kind == 2:
+        x1, y1, x2, y2, h, t = f64(head, 16, 6)
+        out["lines"].append(dict(common, x1=x1, y1=y1, x2=x2, y2=y2, h=h, t=t))
+    elif kind in (3, 4):
+        cont = record(data, i + 1)
+        x, y = f64(head, 16, 2)
+        r, s, e = f64(cont, 16, 3)
+        entry = dict(common, x=x, y=y, r=r, start=s, end=e, h=f64(head, 48), t=f64(head, 56),
+                     fill=cont[48])
+        out["circles" if kind == 3 else "arcs"].append(entry)
+    elif kind in (7, 8):
+        cont = record(data, i + 1)
+        x, y, xr, yr, h, t = f64(head, 16, 6)
+        rotate, s, e = f64(cont, 16, 3)
+        out["ellipses"].append(dict(common, type=kind, x=x, y=y, xr=xr, yr=yr, h=h, t=t, rotate=rotate,
+                                    start=s, end=e))
+    elif kind in (5, 20):
+        out["texts"].append(dict(common, **text_of(data, i)))
+    elif kind == 10:
+        segments, k = [], i + 1
+        while k < i + nrec:
+            segments.append(segment_of(data, k))
+            k += step(record(data, k))
+        # The corners of a chain of straight segments, each starting where
+        # the one before ends (a Bezier curve's handles do not chain).
+        corners = []
+        for s in segments:
+            if s["kind"] != "line" or (corners and corners[-1] != [s["x1"], s["y1"]]):
+                corners = []
+                break
+            if not corners:
+                corners.append([s["x1"], s["y1"]])
+            corners.append([s["x2"], s["y2"]])
+        out["polylines"].append(dict(common, kind=head[16], closed=bool(head[17] & 1), fill=head[18], h=f64(head, 48),
+                                     t=f64(head, 56), segments=segments, corners=corners))
+    elif kind == 18:
+        points = []
+        for k in range(i + 1, i + nrec):
+            seg = record(data, k)
+            x1, y1, z1, x2, y2, z2 = f64(seg, 16, 6)
+            if not points:
+                points.append([x1, y1, z1])
+            points.append([x2, y2, z2])
+        out["faces"].append(dict(common, closed=bool(head[17] & 1), points=points))
+    elif kind == 19:
+        x1, y1, z1, x2, y2, z2 = f64(head, 16, 6)
+        out["lines3d"].append(dict(common, p1=[x1, y1, z1], p2=[x2, y2, z2]))
+    elif kind == 48:
+        number = len(out["packages"])
+        out["packages"].append(dict(common, members=0))
+        k = i + 1
+        while k < i + nrec:
+            member = record(data, k)
+            if 1 <= member[0] < 64:
+                out["packages"][number]["members"] += 1
+                decode(data, k, out, number)
+            k += step(member)
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    sys.path.insert(0, argv[1])
+    import mpx_reader
+    try:
+        drawing = mpx_reader.read_mpx(argv[2], strict=True)
+    except mpx_reader.MpxError as error:
+        sys.stderr.write("%s: %s\n" % (argv[2], error))
+        return 1
+    header = drawing["header"]
+    out = {"scale": header.get("scale", 0.0), "paper": header.get("paper", 0),
+           "orientation": header.get("orientation", 0), "paper_size": list(header.get("paper_size", (0, 0))),
+           "extents": list(header.get("extents", ())), "comment": header.get("comment", ""),
+           "layers": {str(k): v for k, v in drawing["layer_names"].items() if v},
+           "blocks": [{"name": name, "records": count} for name, count in drawing["blocks"]],
+           "kinds": {}, "warnings": drawing["warnings"],
+           "points": [], "lines": [], "circles": [], "arcs": [], "ellipses": [], "texts": [], "polylines": [],
+           "faces": [], "lines3d": [], "packages": []}
+    for p in drawing["primitives"]:
+        out["kinds"][p["name"]] = out["kinds"].get(p["name"], 0) + 1
+        data = p.get("raw")
+        if data is None:
+            # The plain kinds come decoded from the reader itself.
+            if p["type"] == 2:
+                out["lines"].append({"layer": p["layer"], "color": p["color"], "ltype": p["ltype"],
+                                     "width": p["width"], "x1": p["x1"], "y1": p["y1"], "x2": p["x2"],
+                                     "y2": p["y2"], "h": p["h"], "t": p["t"]})
+            elif p["type"] == 1:
+                out["points"].append({"layer": p["layer"], "color": p["color"], "ltype": p["ltype"],
+                                      "width": p["width"], "x": p["x"], "y": p["y"], "h": p["h"]})
+            elif p["type"] in (3, 4):
+                out["circles" if p["type"] == 3 else "arcs"].append(
+                    {"layer": p["layer"], "color": p["color"], "ltype": p["ltype"], "width": p["width"],
+                     "x": p["x"], "y": p["y"], "r": p["r"], "start": p["sdeg"], "end": p["edeg"], "h": p["h"],
+                     "t": p["t"], "fill": p["fillcolor"]})
+            continue
+        decode(data, 0, out, None)
+    json.dump(out, sys.stdout, ensure_ascii=True)
+    sys.stdout.write("\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
