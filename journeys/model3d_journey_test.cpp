@@ -14,6 +14,7 @@
 
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -50,6 +51,12 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::h), 2400);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::t), 120);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({0, -100}, {300, -100})) << saved.Describe();
+  EXPECT_EQ(saved.lines[0].h, 2400);
+  EXPECT_EQ(saved.lines[0].t, 120);
 }
 
 // A check box of the shown dialog brought to ticked, clicked only when it
@@ -195,6 +202,14 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   const auto edges = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
   ASSERT_EQ(edges.size(), 2u);
   for (const auto* edge : edges) EXPECT_DOUBLE_EQ(geometry::Get(edge, line::t), 2400) << "an edge stayed flat";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 2u) << saved.Describe();
+  for (const double y : {19000.0, 21000.0}) EXPECT_TRUE(saved.HoldsLine({10000, y}, {30000, y})) << saved.Describe();
+  for (const journeys::SavedLine& edge : saved.lines) {
+    EXPECT_EQ(edge.h, 0) << "an edge left the ground in the file";
+    EXPECT_EQ(edge.t, 2400) << "an edge stayed flat in the file";
+  }
 }
 
 // Whether an item of a menu of the menu bar shows enabled when a user
@@ -282,6 +297,7 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   const geometry::PrimitiveRecord* cuboid = journeys::OnlyLivePrimitive(*back, geometry::OBJ_PACKAGE);
   ASSERT_NE(cuboid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, cuboid), {19500, 19500, -500}, {20500, 20500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20500, 20500, 500}}});
 }
 
 namespace solids {
@@ -338,6 +354,7 @@ TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->nrec(), 31);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {24500, 20500, -500}, {25500, 21500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{24500, 20500, -500}, {25500, 21500, 500}}});
 }
 
 // EXTRUDE (its menu item): a length typed in its dialog and the Z axis
@@ -371,6 +388,8 @@ TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY);
   ASSERT_EQ(found.size(), 1u);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{3000, 20000, 0}, {13000, 20000, 3000}}});
+  EXPECT_TRUE(journeys::ReadIndependently(journey.DrawingPath()).lines.empty()) << "the swept line stays in the file";
 }
 
 // The saved drawing holds the one cuboid of 1000 placed at (20000, 20000),
@@ -381,6 +400,7 @@ void ExpectTheCuboidTurnedAQuarterAboutItsLeft(const journeys::Journey& journey)
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
   ASSERT_EQ(found.size(), 1u);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{18500, 20500, -500}, {19500, 21500, 500}}});
 }
 
 // ROTATE3D (its menu item) with the angle typed in its dialog: a cuboid
