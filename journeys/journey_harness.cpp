@@ -727,7 +727,7 @@ std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::p
   }
   std::string extension = file.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-  if (extension == ".mpx") ExpectReadersAgree(*doc, file);
+  if (extension == ".mpx" || extension == ".mpz") ExpectReadersAgree(*doc, file);
   return doc;
 }
 
