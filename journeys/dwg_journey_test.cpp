@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -95,15 +96,31 @@ PeerDrawing ReadWithPeer(const std::filesystem::path& dwg, const char* reader) {
     drawing.error = "the DWG peer is not set up in " ORV_DWG_PEER_DIR " (scripts/dwg_peer.sh)";
     return drawing;
   }
-  QProcess peer;
-  peer.start(QStringLiteral("node"), {script, QStringLiteral("dump"), QStringLiteral("--reader=") + reader,
-                                      QString::fromStdString(dwg.string())});
-  if (!peer.waitForFinished(120000) || peer.exitStatus() != QProcess::NormalExit) {
-    peer.kill();
-    drawing.error = "the DWG peer did not run: " + peer.errorString().toStdString();
+  // The dump goes to a file: node writes to a pipe asynchronously and its
+  // exit drops what the reader has not taken yet, so a busy machine cut
+  // the dump short; writes to a file are synchronous.
+  QTemporaryFile file;
+  if (!file.open()) {
+    drawing.error = "no file for the DWG peer's dump";
     return drawing;
   }
-  for (const QByteArray& line : peer.readAllStandardOutput().split('\n')) {
+  const std::filesystem::path dump = file.fileName().toStdString();
+  QProcess peer;
+  peer.setStandardOutputFile(file.fileName(), QIODevice::Truncate);
+  peer.start(QStringLiteral("node"), {script, QStringLiteral("dump"), QStringLiteral("--reader=") + reader,
+                                      QString::fromStdString(dwg.string())});
+  if (!peer.waitForFinished(120000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+    peer.kill();
+    drawing.error = "the DWG peer did not run on " + dwg.string() + ": " + peer.errorString().toStdString() + " " +
+                    QString::fromUtf8(peer.readAllStandardError()).toStdString();
+    return drawing;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(dump, &bytes)) {
+    drawing.error = "the DWG peer left no dump " + dump.string();
+    return drawing;
+  }
+  for (const QByteArray& line : QByteArray::fromStdString(bytes).split('\n')) {
     const QJsonObject o = QJsonDocument::fromJson(line).object();
     const QString kind = o.value(QStringLiteral("kind")).toString();
     if (kind == QLatin1String("file")) {
