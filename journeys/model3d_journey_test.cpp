@@ -229,8 +229,16 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
     ADD_FAILURE() << "no menu " << menu_text.toStdString();
     return false;
   }
+  // The menus are greyed while a modeless dialog is shown and come back on
+  // the frame's next idle pass after it closed, as is the menu's Ctrl+E: a
+  // user waits for that. (A click on the greyed menu opened nothing, and a
+  // Ctrl+E typed before that pass was lost, on a busy machine.)
+  EXPECT_TRUE(journey.WaitUntil([top] { return top->isEnabled(); }, 5000))
+      << "the menu " << menu_text.toStdString() << " stays greyed";
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-  journey.Settle(10);
+  QMenu* menu = top->menu();
+  EXPECT_TRUE(journey.WaitUntil([menu] { return menu->isVisible(); }, 5000)) << "the menu " << menu_text.toStdString()
+                                                                               << " did not open";
   bool enabled = false, found = false;
   for (QAction* item : top->menu()->actions())
     if (plain(item->text()) == item_text) {
@@ -238,10 +246,27 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
       enabled = item->isEnabled();
     }
   EXPECT_TRUE(found) << "no item " << item_text.toStdString() << " in " << menu_text.toStdString();
-  QTest::keyClick(top->menu(), Qt::Key_Escape);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  EXPECT_TRUE(journey.WaitUntil([menu] { return !menu->isVisible(); }, 5000)) << "Escape left the menu open";
   if (bar->activeAction() != nullptr) QTest::keyClick(bar, Qt::Key_Escape);
-  journey.Settle(10);
+  EXPECT_TRUE(journey.WaitUntil([bar] { return bar->activeAction() == nullptr; }, 5000))
+      << "the menu bar keeps the keys after Escape";
   return enabled;
+}
+
+// The menus, greyed while a modeless dialog is shown, come back on the
+// frame's next idle pass after it closed, and with them the keys of their
+// items (Ctrl+E): a user waits for that before the next key.
+void WaitForTheMenus(journeys::Journey& journey) {
+  QMenuBar* bar = journey.frame().menuBar();
+  ASSERT_TRUE(journey.WaitUntil(
+      [bar] {
+        for (QAction* action : bar->actions())
+          if (!action->isEnabled()) return false;
+        return true;
+      },
+      5000))
+      << "the menus stay greyed";
 }
 
 // 3D editing switched with Ctrl+E where 2D and 3D work take turns ("3D"/
@@ -272,6 +297,7 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
   journey.ClickDialogButton(QStringLiteral("OK"));
   journeys::GiveActivationBack(journey);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenus(journey));
   const int beeps = journey.beeps();
   journey.Key(Qt::Key_E, Qt::ControlModifier);
   EXPECT_GT(journey.beeps(), beeps) << "Ctrl+E while CUBE runs did not beep";
@@ -284,9 +310,13 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E while CUBE ran switched 3D editing off";
 
   journeys::GiveActivationBack(journey);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenus(journey));
+  const int beeps_before_second = journey.beeps();
   journey.Key(Qt::Key_E, Qt::ControlModifier);
   journey.Settle(100);
-  EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the second Ctrl+E did not grey the 3D move";
+  EXPECT_FALSE(ShownEnabled(journey, edit, move3d))
+      << "the second Ctrl+E did not grey the 3D move; it beeped " << journey.beeps() - beeps_before_second
+      << " times; command \"" << journey.running_command().toStdString() << "\"";
   EXPECT_TRUE(QTest::qWaitFor([window] { return !window->windowTitle().contains(QLatin1Char('[')); }, 2000))
       << "the plan keeps a projection's title: " << window->windowTitle().toStdString();
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the second Ctrl+E did not open the 2D move";
