@@ -28,10 +28,13 @@ void GiveTheTextTheStyle(Journey& journey, const QString& style) {
     journeys::ChooseWithKeys(journeys::DialogControl(journey, ::text::kTsStyleList), style);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更"), At(5100, 5100), Running(), Answer("キャンセル"),
-                               journeys::Right()});
-  journey.Settle(50);
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更")});
+  // The pick waits for the answer: a click into the view while the dialog
+  // is shown is its OK, before the style was chosen.
+  ASSERT_TRUE(journey.answers_used()) << "サイズ変更 opened no dialog";
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), journeys::Right()});
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << journey.running_command().toStdString() << " runs";
 }
 
 // The style's row of the style list taken with the keys (Home, then down to
@@ -72,8 +75,8 @@ TEST(SharedTextStyleJourney, ASharedStylesNewSizeReachesTheTextsOfEveryOpenDrawi
   journey.Start(one);
   GiveTheTextTheStyle(journey, QStringLiteral("JSHARED"));
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("2 ") + QString::fromStdString(two.string())});
-  journey.Settle(100);
-  ASSERT_EQ(journey.DrawingPath(), two) << "the second drawing is not the active one";
+  ASSERT_TRUE(journey.WaitUntil([&journey, &two] { return journey.DrawingPath() == two; }))
+      << "the second drawing is not the active one: " << journey.DrawingPath();
   GiveTheTextTheStyle(journey, QStringLiteral("JSHARED"));
 
   // スタイル登録 in the second drawing: the style's 設定 with 9 and OK, then
@@ -91,16 +94,17 @@ TEST(SharedTextStyleJourney, ASharedStylesNewSizeReachesTheTextsOfEveryOpenDrawi
   });
   journey.AnswerNextDialogWith(QStringLiteral("閉じる"));
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
+  // Each dialog shows from the event loop after the one before closed.
   ASSERT_TRUE(journey.answers_used()) << "the list, the size dialog and the list again did not all show";
   EXPECT_FALSE(size_title.isEmpty());
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << "閉じる left " << journey.running_command().toStdString();
 
   // Each drawing saved with Ctrl+S in its own window.
   journey.Save();
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 ONE.MPX")});
-  ASSERT_EQ(journey.DrawingPath(), one) << "the window menu did not bring the first drawing back";
+  ASSERT_TRUE(journey.WaitUntil([&journey, &one] { return journey.DrawingPath() == one; }))
+      << "the window menu did not bring the first drawing back: " << journey.DrawingPath();
   journey.Save();
 
   const struct {

@@ -40,10 +40,19 @@ using journeys::TypeOverMultiLine;
 
 constexpr int kShift = Qt::ShiftModifier;
 
-// A row of the menu's table: the answers to the first dialogs, queued before
-// the steps run, and the row of steps with its checks.
+// A step of a row that brings up a dialog, and the answer that works the
+// dialog through its controls. The row goes on once the answer was used, as
+// a user waits for the dialog: a click into the view while a command's
+// dialog is shown is that dialog's OK, and a key goes to the dialog.
+struct Opening {
+  journeys::Step step;
+  std::function<void(journeys::Journey&, QWidget* dialog)> answer;
+};
+
+// A row of the menu's table: its first steps, each answered so, then the
+// row of steps with its checks.
 struct MenuRow {
-  std::function<void(journeys::Journey&)> answers;
+  std::vector<Opening> openings;
   journeys::StepRow row;
 };
 
@@ -68,43 +77,42 @@ const std::vector<MenuRow> kMenuRows = {
       }}},
     // サイズ変更: the height ticked and typed, then AB picked; the right
     // button at the next pick brings the dialog back.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/サイズ変更"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          TypeOverControl(journey, ::text::kTsHeight, "7");
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"サイズ変更",
-      {MenuItem("文字/サイズ変更"), At(5100, 5100), Running(), Answer("キャンセル"), Right()},
+      {At(5100, 5100), Running(), Answer("キャンセル"), Right()},
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_DOUBLE_EQ(TextOf(doc, "AB").height, 7);
         EXPECT_NE(TextOf(doc, "CD").height, 7) << "a text not picked changed";
       }}},
     // 編集: 修正 chosen in the mode dialog, CD picked and given a new string.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/編集"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          ClickControl(journey, CTextEditModeDlg::kModeRadios[0]);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+       }},
+      {At(5100, 10100),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"編集",
-      {MenuItem("文字/編集"), At(5100, 10100), Running(), Answer("キャンセル"), Right()},
+      {Running(), Answer("キャンセル"), Right()},
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_EQ(Strings(doc), (std::vector<std::string>{"12", "30", "AB", "EF", "MENU", "ORVANE"}));
       }}},
     // 検索･置換: replace all over the drawing; the count told, the dialog
     // back, its キャンセル ends.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/検索･置換"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          TypeOverControl(journey, CTextReplaceDlg::kSearchText, "ORV");
          TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "QQ");
@@ -112,10 +120,9 @@ const std::vector<MenuRow> kMenuRows = {
          ClickControl(journey, CTextReplaceDlg::kTargets[1]);
          journeys::AnswerMessageBoxWithin(&g_replace_told);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"検索･置換",
-      {MenuItem("文字/検索･置換"), Answer("キャンセル")},
+      {Answer("キャンセル")},
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_EQ(Strings(doc), (std::vector<std::string>{"12", "30", "AB", "EF", "MENU", "QQANE"}));
@@ -124,15 +131,14 @@ const std::vector<MenuRow> kMenuRows = {
     // 合計・平均: the sum of 12 and 30 placed through the text entry; its
     // dialog and then the sum's come back on the right button and are
     // cancelled.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/合計・平均"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          ClickControl(journey, CTextSumDlg::kSumTypes[0]);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"合計・平均",
-      {MenuItem("文字/合計・平均"), At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(40000, 10000),
+      {At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(40000, 10000),
        Running(), Answer("キャンセル"), Answer("キャンセル"), Right()},
       {{geometry::OBJ_TEXT, 1}},
       [](const document::COrvaneDoc& doc) {
@@ -141,15 +147,14 @@ const std::vector<MenuRow> kMenuRows = {
       }}},
     // 集計: the picked strings enumerated with their counts, placed the
     // same way.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/集計"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          ClickControl(journey, CTextCountDlg::kEnumerate);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"集計",
-      {MenuItem("文字/集計"), At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(50000, 30000),
+      {At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(50000, 30000),
        Running(), Answer("キャンセル"), Answer("キャンセル"), Right()},
       {{geometry::OBJ_TEXT, 1}},
       [](const document::COrvaneDoc& doc) {
@@ -170,7 +175,12 @@ TEST(TextMenuItemJourney, EveryTextCommandStartsFromItsMenuItemAndIsSaved) {
     doc.AddText("ORVANE", 20000, 20000, 0);
   }));
   for (const MenuRow& row : kMenuRows) {
-    if (row.answers) row.answers(journey);
+    for (const Opening& opening : row.openings) {
+      SCOPED_TRACE(row.row.name);
+      journey.AnswerNextDialog([&journey, &opening](QWidget* dialog) { opening.answer(journey, dialog); });
+      journeys::RunSteps(journey, {opening.step});
+      ASSERT_TRUE(journey.answers_used()) << "the step brought up no dialog to answer";
+    }
     journeys::RunRows(journey, {row.row});
   }
 }
@@ -205,12 +215,14 @@ TEST(TextMenuItemJourney, EditInPackageChangesTheTextWithinItsPackage) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "WX");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/パッケージ内修正"), Prompt("修正する文字を指示"), At(5100, 5100),
-                               Running(), Prompt("修正する文字を指示"), Esc()});
-  journey.Settle(50);
-  EXPECT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on Escape";
+  journeys::RunSteps(journey, {MenuItem("文字/パッケージ内修正"), Prompt("修正する文字を指示"), At(5100, 5100)});
+  // Escape waits for the dialog's answer: a key while the modify dialog is
+  // shown goes to it and cancels it.
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
   EXPECT_EQ(shown, QStringLiteral("AB"));
+  journeys::RunSteps(journey, {Running(), Prompt("修正する文字を指示"), Esc()});
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << journey.running_command().toStdString() << " runs on Escape";
 
   journey.Save();
   const auto back = journey.ReadBack();

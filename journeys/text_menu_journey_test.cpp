@@ -54,13 +54,14 @@ void StartOnTexts(journeys::Journey& journey) {
   journey.Start(TextDrawing(journey));
 }
 
-// Saved with Ctrl+S after the command was left; no dialog stays open,
-// no command runs and every answer was used.
+// Saved with Ctrl+S after the command was left; every answer was used,
+// no dialog stays open and no command runs (each waited for, as the
+// dialogs come back and the command ends from the event loop).
 std::unique_ptr<document::COrvaneDoc> SavedAfterTheCommand(journeys::Journey& journey) {
-  journey.Settle(50);
   EXPECT_TRUE(journey.answers_used()) << "a dialog to answer did not come up";
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
-  EXPECT_TRUE(journey.running_command().isEmpty())
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.ActiveDialogTitle().isEmpty(); }))
+      << "a dialog stays open: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
       << journey.running_command().toStdString() << " still runs; prompt \"" << journey.prompt().toStdString() << "\"";
   journey.Save();
   return journey.ReadBack();
@@ -81,9 +82,11 @@ TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
     TypeOverControl(journey, ::text::kTsHeight, "7");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("TMODIFY"), At(5100, 5100), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
+  journeys::RunSteps(journey, {Typed("TMODIFY")});
+  // The pick waits for the dialog's answer: a click into the view while it
+  // is shown would be its OK before the height was typed.
+  ASSERT_TRUE(journey.answers_used()) << "TMODIFY opened no size dialog";
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), Right()});
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
@@ -115,13 +118,18 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
     ClickControl(journey, CTextEditModeDlg::kModeRadios[0]);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
+  journeys::RunSteps(journey, {Typed("TEDIT")});
+  // Each pick waits for the answer of the dialog before it: a click into
+  // the view while the mode dialog is shown is its OK, and leaves no click
+  // to pick the text.
+  ASSERT_TRUE(journey.answers_used()) << "TEDIT opened no mode dialog";
   journey.AnswerNextDialog([&journey](QWidget*) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "WXYZ");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("TEDIT"), At(5100, 5100), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
+  journeys::RunSteps(journey, {At(5100, 5100)});
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
+  journeys::RunSteps(journey, {Running(), Answer("キャンセル"), Right()});
   auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVANE", "WXYZ"}));
@@ -134,7 +142,9 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("TMOD"), At(5100, 10100), Running(), Right()});
+  journeys::RunSteps(journey, {Typed("TMOD"), At(5100, 10100)});
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
+  journeys::RunSteps(journey, {Running(), Right()});
   back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
@@ -186,16 +196,14 @@ TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
     ClickControl(journey, CTextSumDlg::kSumTypes[0]);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("SUM"), At(5100, 5100, Qt::ShiftModifier)});
+  journeys::RunSteps(journey, {Typed("SUM")});
+  ASSERT_TRUE(journey.answers_used()) << "SUM opened no dialog";
   // The plain click ends the selection; the text entry's dialog shows the
   // sum, the next click places it and the entry asks for the next place,
   // where the right button brings its dialog back; its キャンセル goes
   // back to SUM's dialog, whose キャンセル ends.
-  journeys::RunSteps(journey, {Answer("OK"), At(5100, 10100), At(30000, 10000), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
-  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journeys::RunSteps(journey, {At(5100, 5100, Qt::ShiftModifier), Answer("OK"), At(5100, 10100), At(30000, 10000),
+                               Running(), Answer("キャンセル"), Answer("キャンセル"), Right()});
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
@@ -224,12 +232,11 @@ TEST(TextMenuJourney, CountOfPickedStringsIsPlacedAsANewText) {
     ClickControl(journey, CTextCountDlg::kEnumerate);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("COUNT"), At(5100, 5100, Qt::ShiftModifier), At(5100, 10100, Qt::ShiftModifier),
-                               Answer("OK"), At(5100, 15100), At(30000, 10000), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
-  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journeys::RunSteps(journey, {Typed("COUNT")});
+  ASSERT_TRUE(journey.answers_used()) << "COUNT opened no dialog";
+  journeys::RunSteps(journey, {At(5100, 5100, Qt::ShiftModifier), At(5100, 10100, Qt::ShiftModifier), Answer("OK"),
+                               At(5100, 15100), At(30000, 10000), Running(), Answer("キャンセル"),
+                               Answer("キャンセル"), Right()});
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
@@ -84,6 +85,13 @@ void AnswerSizeDialog(journeys::Journey& journey, const char* height, const char
   });
 }
 
+// The command ends on the last answer (from the event loop, where the
+// dialog it closed goes): waited for, then no command runs.
+void ExpectNoCommandLeft(journeys::Journey& journey, const char* last) {
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << last << " left " << journey.running_command().toStdString();
+}
+
 double RegisteredHeight(const document::COrvaneDoc& doc, const char* name) {
   const int slot = doc.FindTextStyle(name);
   if (slot < 1) {
@@ -129,11 +137,9 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   journey.AnswerNextDialogWith(QStringLiteral("閉じる"));
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
   // Each dialog shows from the event loop after the one before closed.
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the list, the name, the size dialog and the list again did not all show";
   EXPECT_EQ(list_title, QStringLiteral("文字スタイルの設定"));
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  ExpectNoCommandLeft(journey, "閉じる");
 
   // The style given to AB through サイズ変更's style list.
   journey.AnswerNextDialog([&journey](QWidget* dialog) {
@@ -141,10 +147,12 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
     journeys::ChooseWithKeys(journeys::DialogControl(journey, ::text::kTsStyleList), QStringLiteral("JTITLE"));
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更"), At(5100, 5100), Running(), Answer("キャンセル"),
-                               journeys::Right()});
-  journey.Settle(50);
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更")});
+  // The pick waits for the answer: a click into the view while the dialog
+  // is shown is its OK, before the style was chosen.
+  ASSERT_TRUE(journey.answers_used()) << "サイズ変更 opened no dialog";
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), journeys::Right()});
+  ExpectNoCommandLeft(journey, "キャンセル");
   journey.Save();
   auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
@@ -162,10 +170,8 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   journey.AnswerNextDialogWith(QStringLiteral("閉じる"));
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
   // Each dialog shows from the event loop after the one before closed.
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the list did not come back after each size dialog";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  ExpectNoCommandLeft(journey, "閉じる");
 
   journey.Save();
   back = journey.ReadBack();
@@ -255,18 +261,16 @@ void AnswerName(journeys::Journey& journey, const char* name, QString* title) {
 // which closes it.
 void RunStyleRegistration(journeys::Journey& journey) {
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  ExpectNoCommandLeft(journey, "閉じる");
 }
 
 // The row's name, which the list edits in place, typed over and Return (or
 // the key given).
-void TypeOverLabel(const journeys::Journey& journey, const char* name, Qt::Key end = Qt::Key_Return) {
+void TypeOverLabel(journeys::Journey& journey, const char* name, Qt::Key end = Qt::Key_Return) {
   QAbstractItemView* list = ListControl(journey, ::text::kSlList);
   ASSERT_NE(list, nullptr) << "no style list";
-  QLineEdit* editor = nullptr;
+  QPointer<QLineEdit> editor;
   for (QLineEdit* edit : list->findChildren<QLineEdit*>())
     if (edit->isVisible()) editor = edit;
   ASSERT_NE(editor, nullptr) << "the style's name is not edited in the list";
@@ -274,7 +278,8 @@ void TypeOverLabel(const journeys::Journey& journey, const char* name, Qt::Key e
   QTest::keyClicks(editor, QString::fromUtf8(name));
   QTest::keyClick(editor, end);
   // The edited name is taken once the editor has closed.
-  QTest::qWait(50);
+  EXPECT_TRUE(journey.WaitUntil([&editor] { return !editor || !editor->isVisible(); }))
+      << "the name's editor stays open after the key";
 }
 
 // The style list of スタイル登録 on styles that texts use: 削除 of ALPHA
@@ -362,23 +367,16 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
 }
 
 // A drawing file chosen in the program's file dialog, which opens in the
-// file's folder: its name typed and Return, once the folder's list, filled
-// from a file-system thread, holds it.
+// file's folder: its name typed and Return.
 void ChooseFile(QWidget* dialog, const std::filesystem::path& file, QString* title) {
   *title = dialog->windowTitle();
   journeys::ExpectDialogOnTheScreen(dialog);
   auto* files = qobject_cast<QFileDialog*>(dialog);
   ASSERT_NE(files, nullptr) << "\"" << title->toStdString() << "\" is no file dialog";
   EXPECT_EQ(files->directory().path(), QString::fromStdString(file.parent_path().string()));
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr) << "no name box in \"" << title->toStdString() << "\"";
-  QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, name->rect().center());
-  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(name, QString::fromStdString(file.filename().string()));
-  QTest::qWait(200);
-  if (QWidget* completions = QApplication::activePopupWidget()) QTest::keyClick(completions, Qt::Key_Escape);
-  QTest::keyClick(name, Qt::Key_Return);
-  EXPECT_FALSE(dialog->isVisible()) << "the typed file was not taken: " << name->text().toStdString();
+  QLineEdit* name = journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.filename().string()));
+  EXPECT_FALSE(dialog->isVisible()) << "the typed file was not taken: "
+                                    << (name ? name->text().toStdString() : std::string());
 }
 
 // ｲﾝﾎﾟｰﾄ of the style list: a closed drawing's styles listed, IMPORTED
