@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 
@@ -116,6 +117,11 @@ TEST(SharedTextStyleJourney, ASharedStylesNewSizeReachesTheTextsOfEveryOpenDrawi
     const auto back = journey.ReadBack(drawing.file);
     ASSERT_NE(back, nullptr);
     EXPECT_DOUBLE_EQ(TextOf(*back, drawing.text).height, 9) << "the text did not follow the style's new height";
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(drawing.file);
+    ASSERT_TRUE(saved.read) << saved.error;
+    ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
+    EXPECT_EQ(saved.texts[0].string, drawing.text);
+    EXPECT_DOUBLE_EQ(saved.texts[0].char_height, 9) << "the saved text did not follow the style's new height";
   }
 }
 

@@ -18,6 +18,7 @@
 #include "commands/text/text_tally_dialogs.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 
@@ -74,6 +75,12 @@ const std::vector<MenuRow> kMenuRows = {
       [](const document::COrvaneDoc& doc) {
         EXPECT_NEAR(TextOf(doc, "MENU").x, 30000, journeys::kClickTolerance);
         EXPECT_NEAR(TextOf(doc, "MENU").y, 5000, journeys::kClickTolerance);
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.Strings(), std::vector<std::string>{"MENU"}) << added.Describe();
+        const journeys::DrawingPoint placed = journeys::Landed(30000, 5000);
+        EXPECT_DOUBLE_EQ(added.texts[0].x, placed.x);
+        EXPECT_DOUBLE_EQ(added.texts[0].y, placed.y);
       }}},
     // サイズ変更: the height ticked and typed, then AB picked; the right
     // button at the next pick brings the dialog back.
@@ -89,6 +96,10 @@ const std::vector<MenuRow> kMenuRows = {
       [](const document::COrvaneDoc& doc) {
         EXPECT_DOUBLE_EQ(TextOf(doc, "AB").height, 7);
         EXPECT_NE(TextOf(doc, "CD").height, 7) << "a text not picked changed";
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.Strings(), std::vector<std::string>{"AB"}) << "the texts changed:\n" << added.Describe();
+        EXPECT_DOUBLE_EQ(added.texts[0].char_height, 7);
       }}},
     // 編集: 修正 chosen in the mode dialog, CD picked and given a new string.
     {{{MenuItem("文字/編集"),
@@ -108,6 +119,11 @@ const std::vector<MenuRow> kMenuRows = {
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_EQ(Strings(doc), (std::vector<std::string>{"12", "30", "AB", "EF", "MENU", "ORVANE"}));
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.Strings(), std::vector<std::string>{"EF"}) << "the texts changed:\n" << added.Describe();
+        EXPECT_DOUBLE_EQ(added.texts[0].x, 5000);
+        EXPECT_DOUBLE_EQ(added.texts[0].y, 10000);
       }}},
     // 検索･置換: replace all over the drawing; the count told, the dialog
     // back, its キャンセル ends.
@@ -127,6 +143,9 @@ const std::vector<MenuRow> kMenuRows = {
       [](const document::COrvaneDoc& doc) {
         EXPECT_EQ(Strings(doc), (std::vector<std::string>{"12", "30", "AB", "EF", "MENU", "QQANE"}));
         EXPECT_EQ(g_replace_told, QStringLiteral("1個の文字を置換しました."));
+      },
+      [](const journeys::IndependentDrawing& added) {
+        EXPECT_EQ(added.Strings(), std::vector<std::string>{"QQANE"}) << "the texts changed:\n" << added.Describe();
       }}},
     // 合計・平均: the sum of 12 and 30 placed through the text entry; its
     // dialog and then the sum's come back on the right button and are
@@ -144,6 +163,9 @@ const std::vector<MenuRow> kMenuRows = {
       [](const document::COrvaneDoc& doc) {
         EXPECT_NEAR(TextOf(doc, "42.00").x, 40000, journeys::kClickTolerance);
         EXPECT_NEAR(TextOf(doc, "42.00").y, 10000, journeys::kClickTolerance);
+      },
+      [](const journeys::IndependentDrawing& added) {
+        EXPECT_EQ(added.Strings(), std::vector<std::string>{"42.00"}) << "the texts added:\n" << added.Describe();
       }}},
     // 集計: the picked strings enumerated with their counts, placed the
     // same way.
@@ -161,6 +183,11 @@ const std::vector<MenuRow> kMenuRows = {
         const std::vector<std::string> raws = RawStringsNear(doc, 50000);
         ASSERT_EQ(raws.size(), 1u);
         EXPECT_TRUE(raws[0] == "30\t1\r\n12\t1" || raws[0] == "12\t1\r\n30\t1") << raws[0];
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.texts.size(), 1u) << "the texts added:\n" << added.Describe();
+        const std::string& raw = added.texts[0].string;
+        EXPECT_TRUE(raw == "30\t1\r\n12\t1" || raw == "12\t1\r\n30\t1") << raw;
       }}},
 };
 
@@ -248,6 +275,22 @@ TEST(TextMenuItemJourney, EditInPackageChangesTheTextWithinItsPackage) {
   }
   std::sort(inside.begin(), inside.end());
   EXPECT_EQ(inside, (std::vector<std::string>{"CD", "WX"}));
+
+  // The same as the independent reader reads the file: WX in AB's place and
+  // CD, both members of the one package; ORVANE outside it.
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  std::vector<std::string> packed_strings, loose_strings;
+  for (const journeys::SavedText& text : saved.texts) {
+    (text.package >= 0 ? packed_strings : loose_strings).push_back(text.string);
+    if (text.string == "WX") {
+      EXPECT_DOUBLE_EQ(text.x, 5000);
+      EXPECT_DOUBLE_EQ(text.y, 5000);
+    }
+  }
+  std::sort(packed_strings.begin(), packed_strings.end());
+  EXPECT_EQ(packed_strings, (std::vector<std::string>{"CD", "WX"})) << saved.Describe();
+  EXPECT_EQ(loose_strings, (std::vector<std::string>{"ORVANE"})) << saved.Describe();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "commands/text/text_replace_dialog.h"
 #include "commands/text/text_tally_dialogs.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/text_string.h"
@@ -67,6 +68,22 @@ std::unique_ptr<document::COrvaneDoc> SavedAfterTheCommand(journeys::Journey& jo
   return journey.ReadBack();
 }
 
+// The saved drawing as the independent reader reads it.
+journeys::IndependentDrawing SavedIndependently(const journeys::Journey& journey) {
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
+}
+
+// The saved text of that string (a failure when there is none, or more).
+journeys::SavedText SavedTextOf(const journeys::IndependentDrawing& saved, const std::string& string) {
+  std::vector<journeys::SavedText> found;
+  for (const journeys::SavedText& text : saved.texts)
+    if (text.string == string) found.push_back(text);
+  EXPECT_EQ(found.size(), 1u) << "saved texts \"" << string << "\" in:\n" << saved.Describe();
+  return found.empty() ? journeys::SavedText{} : found.front();
+}
+
 // TMODIFY: the height ticked and typed in the dialog, then a text picked;
 // that text alone takes the new height and keeps its string, place and
 // width. The right button at the next selection brings the dialog back,
@@ -99,6 +116,11 @@ TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
   EXPECT_DOUBLE_EQ(changed.y, ab.y);
   EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, TextOf(*before, "CD").height) << "a text not picked changed";
   EXPECT_DOUBLE_EQ(TextOf(*back, "ORVANE").height, ab.height);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), Strings(*before));
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").char_height, 7);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").char_width, ab.width);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "CD").char_height, TextOf(*before, "CD").height);
 }
 
 // TEDIT through its mode dialog: 修正 chosen there, a text picked, its new
@@ -137,6 +159,12 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
   EXPECT_DOUBLE_EQ(edited.x, ab.x);
   EXPECT_DOUBLE_EQ(edited.y, ab.y);
   EXPECT_DOUBLE_EQ(edited.height, ab.height);
+  {
+    const journeys::IndependentDrawing saved = SavedIndependently(journey);
+    EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"CD", "ORVANE", "WXYZ"}));
+    EXPECT_DOUBLE_EQ(SavedTextOf(saved, "WXYZ").x, ab.x);
+    EXPECT_DOUBLE_EQ(SavedTextOf(saved, "WXYZ").y, ab.y);
+  }
 
   journey.AnswerNextDialog([&journey](QWidget*) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
@@ -148,6 +176,9 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
   back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "EF").y, TextOf(*before, "CD").y);
 }
 
 // REPLACE, replace all over the current drawing: every text holding the
@@ -176,6 +207,7 @@ TEST(TextMenuJourney, ReplaceAllChangesEveryTextHoldingTheString) {
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
   EXPECT_EQ(told, QStringLiteral("2個の文字を置換しました."));
   EXPECT_DOUBLE_EQ(TextOf(*back, "QQB").x, 5000);
+  EXPECT_EQ(SavedIndependently(journey).Strings(), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
 }
 
 // SUM: the sum of the two picked numbers (Shift keeps the selection
@@ -211,6 +243,11 @@ TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
   const ReadText sum = TextOf(*back, "42.00");
   EXPECT_NEAR(sum.x, 30000, journeys::kClickTolerance);
   EXPECT_NEAR(sum.y, 10000, journeys::kClickTolerance);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"12", "30", "42.00", "7"}));
+  const journeys::DrawingPoint placed = journey.Landed({30000, 10000});
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "42.00").x, placed.x);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "42.00").y, placed.y);
 }
 
 // COUNT, enumerating: the picked texts' strings with how often each
@@ -243,6 +280,8 @@ TEST(TextMenuJourney, CountOfPickedStringsIsPlacedAsANewText) {
   // The distinct strings in the reverse order in which they were first met.
   EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\t1\r\nAB\t2"});
   EXPECT_EQ(Texts(*back).size(), Texts(*before).size() + 1);
+  EXPECT_EQ(SavedIndependently(journey).Strings(),
+            (std::vector<std::string>{"AB", "AB", "AB", "CD", "CD\t1\r\nAB\t2"}));
 }
 
 // TRDIVIDE: the picked two-line text becomes one text per line; the
@@ -263,6 +302,9 @@ TEST(TextMenuJourney, LineSplitGivesATextPerLine) {
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "L1", "L2"}));
   for (const char* line : {"L1", "L2"}) EXPECT_DOUBLE_EQ(TextOf(*back, line).x, 5000) << line;
   EXPECT_GT(TextOf(*back, "L1").y, TextOf(*back, "L2").y) << "the first line is not above the second";
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"CD", "L1", "L2"}));
+  EXPECT_GT(SavedTextOf(saved, "L1").y, SavedTextOf(saved, "L2").y) << "the first line is not above the second";
 }
 
 // TRUNIFY: the picked texts (Shift keeps the selection going) become one
@@ -278,6 +320,7 @@ TEST(TextMenuJourney, LineMergeGivesOneTextOfThePickedLines) {
   EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\r\nAB"});
   EXPECT_EQ(Strings(*back).size(), 2u);
   EXPECT_EQ(RawStringsNear(*back, 20000), std::vector<std::string>{"ORVANE"});
+  EXPECT_EQ(SavedIndependently(journey).Strings(), (std::vector<std::string>{"CD\r\nAB", "ORVANE"}));
 }
 
 // TDIVIDE: a click within the text cuts it at the character boundary
@@ -294,6 +337,11 @@ TEST(TextMenuJourney, SplitMovesThePieceAfterTheClickedBoundary) {
   EXPECT_DOUBLE_EQ(TextOf(*back, "ORV").y, 20000);
   EXPECT_NEAR(TextOf(*back, "ANE").x, 21500, journeys::kClickTolerance);
   EXPECT_NEAR(TextOf(*back, "ANE").y, 30000, journeys::kClickTolerance);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"AB", "ANE", "CD", "ORV"}));
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "ORV").x, 20000) << "the piece before the cut moved";
+  EXPECT_NEAR(SavedTextOf(saved, "ANE").x, 21500, journeys::kClickTolerance);
+  EXPECT_NEAR(SavedTextOf(saved, "ANE").y, 30000, journeys::kClickTolerance);
 }
 
 }  // namespace

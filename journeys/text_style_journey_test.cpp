@@ -27,6 +27,7 @@
 #include "app/text_style.h"
 #include "document/text_services.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_record.h"
@@ -90,6 +91,19 @@ void AnswerSizeDialog(journeys::Journey& journey, const char* height, const char
 void ExpectNoCommandLeft(journeys::Journey& journey, const char* last) {
   EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
       << last << " left " << journey.running_command().toStdString();
+}
+
+// The character height of the saved text of that string, as the
+// independent reader reads the saved file (a failure when there is not
+// exactly one such text).
+double SavedHeight(const std::filesystem::path& file, const std::string& string) {
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  EXPECT_TRUE(saved.read) << saved.error;
+  std::vector<double> heights;
+  for (const journeys::SavedText& text : saved.texts)
+    if (text.string == string) heights.push_back(text.char_height);
+  EXPECT_EQ(heights.size(), 1u) << "saved texts \"" << string << "\" in:\n" << saved.Describe();
+  return heights.empty() ? 0 : heights.front();
 }
 
 double RegisteredHeight(const document::COrvaneDoc& doc, const char* name) {
@@ -157,6 +171,7 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_DOUBLE_EQ(TextOf(*back, "AB").height, 5) << "AB did not take the style";
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "AB"), 5) << "AB did not take the style";
 
   auto edit_row = [&journey](QWidget* dialog) {
     journeys::ExpectDialogOnTheScreen(dialog);
@@ -180,6 +195,8 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   EXPECT_DOUBLE_EQ(TextOf(*back, "AB").x, 5000);
   EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, cd_height) << "a text without the style changed";
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "JTITLE"), 9);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "AB"), 9) << "the text of the style did not follow its new height";
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "CD"), cd_height) << "a text without the style changed";
 }
 
 // A registered style of the drawing: the default style with that name and
@@ -364,6 +381,9 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "DELTA"), 900);
   EXPECT_EQ(StyleOfText(*back, "GAMMA-TEXT"), "GAMMA");
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA"), 1100);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "ALPHA-TEXT"), 700) << "the text of the deleted style lost its height";
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "BETA-TEXT"), 900);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "GAMMA-TEXT"), 1100);
 }
 
 // A drawing file chosen in the program's file dialog, which opens in the
@@ -443,6 +463,7 @@ TEST(TextStyleJourney, StyleImportCopiesAndRenamesTheStylesOfAnotherDrawing) {
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA"), 1100) << "いいえ replaced the drawing's own style";
   EXPECT_EQ(StyleOfText(*back, "GAMMA-TEXT"), "GAMMA");
   EXPECT_DOUBLE_EQ(TextOf(*back, "GAMMA-TEXT").height, 1100);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "GAMMA-TEXT"), 1100);
 }
 
 }  // namespace
