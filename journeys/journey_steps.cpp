@@ -334,12 +334,17 @@ void AnswerMessageBoxWithin(QString* told) {
 }
 
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
-  QPointer<QWidget> before = QApplication::activeModalWidget();
+  // Every window shown now is not the next dialog: while the click that
+  // closes the answered dialog is handled, the dialog under it is the
+  // active modal widget until the next one shows.
+  QList<QPointer<QWidget>> before;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) before << w;
   auto* poll = new QTimer;
   poll->setInterval(30);
   QObject::connect(poll, &QTimer::timeout, [poll, before, answer] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == before || !modal->isVisible()) return;
+    if (!modal || before.contains(modal) || !modal->isVisible()) return;
     poll->stop();
     poll->deleteLater();
     answer(modal);
