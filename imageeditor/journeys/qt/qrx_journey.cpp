@@ -104,13 +104,26 @@ QrxJourney::QrxJourney(int seconds) : folder_(dir_.path().toStdString()) {
 }
 
 QrxJourney::~QrxJourney() {
-  // The window closes without questions: what is left modified is thrown
-  // away with the journey.
-  if (frame_) {
-    for (CQRXImageWindow* window : ImageWindows()) window->document().SetModifiedFlag(false);
+  // The window is closed as a user closes it, every question about a
+  // modified image answered いいえ: what is left modified is thrown away
+  // with the journey.
+  if (frame_ && frame_->isVisible()) {
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible()) ClickButton(*box, QString::fromUtf8("いいえ"));
+    });
+    answerer.start(20);
     frame_->close();
-    frame_ = nullptr;
+    answerer.stop();
+    // A journey that failed half-way may leave a window that refuses to
+    // close; it goes without questions.
+    if (frame_->isVisible()) {
+      for (CQRXImageWindow* window : ImageWindows()) window->document().SetModifiedFlag(false);
+      frame_->close();
+    }
   }
+  frame_ = nullptr;
   // The window goes before the program's ends, as in main().
   window_.reset();
   program_.Finish();
