@@ -326,9 +326,12 @@ void AnswerMessageBoxWithin(QString* told) {
     *told = box->text();
     poll->stop();
     poll->deleteLater();
+    // Its accepting button clicked, as a user answers; a box without one
+    // takes Return, which presses its default button.
     for (QAbstractButton* button : box->buttons())
-      if (box->buttonRole(button) == QMessageBox::AcceptRole) return button->click();
-    box->accept();
+      if (box->buttonRole(button) == QMessageBox::AcceptRole)
+        return QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QTest::keyClick(box, Qt::Key_Return);
   });
   poll->start();
 }
