@@ -60,27 +60,13 @@ cpu_since "$build_start"
 build_cpu=$CPU_USED
 log "build CPU time: $build_cpu"
 
-# One X server for the run, for the tests that need OpenGL (xcb platform).
-XVFB_PID=""
-if command -v Xvfb >/dev/null; then
-  for display in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export ORV_GL_DISPLAY=":$display"
-    break
-  done
-fi
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -f "$CPU_TIMES"' EXIT
+# One X server for the run, for the tests that need OpenGL or a real window
+# system (xcb platform).
+trap 'stop_xvfb; rm -f "$CPU_TIMES"' EXIT
+start_xvfb 91 120
 
 log "running tests"
-# Sanitizer reports name each frame's function and line through the
-# symbolizer of the compiler that built them.
-for symbolizer in llvm-symbolizer llvm-symbolizer-14; do
-  if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v "$symbolizer" >/dev/null; then
-    export ASAN_SYMBOLIZER_PATH="$(command -v "$symbolizer")"
-  fi
-done
+use_symbolizer
 cpu_mark
 tests_start=$CPU_MARK
 start=$(date +%s)
