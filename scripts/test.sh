@@ -71,7 +71,11 @@ cpu_mark
 tests_start=$CPU_MARK
 start=$(date +%s)
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@" || status=$?
+# Each test's cases are read back from test-results/ (scripts/test_summary.py):
+# results of an earlier run must not count in this one.
+rm -rf "$BUILD/test-results" "$BUILD/ctest-results.xml"
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" \
+  --output-junit "$BUILD/ctest-results.xml" "$@" || status=$?
 log "test wall time: $(( $(date +%s) - start )) s"
 
 log "checking that each program starts (--screenshot)"
@@ -84,4 +88,7 @@ done
 cpu_since "$tests_start"
 log "CPU time: build $build_cpu; tests $CPU_USED"
 [ $status -eq 0 ] && log "all tests passed" || echo "ERROR: tests failed" >&2
+# The log ends with what did not run and why, and the counts.
+/usr/bin/python3 "$ROOT/scripts/test_summary.py" summary "$BUILD/ctest-results.xml" \
+  "$BUILD/test-results" || status=1
 exit $status
