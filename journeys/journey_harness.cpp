@@ -65,23 +65,6 @@ class JourneyUserServices : public platform::QtUserServices {
   int beeps = 0;
 };
 
-// A menu's or button's text as a user reads it: no "&" mnemonic, no "(&X)"
-// or "(X)" after it, no shortcut after a tab, no trailing dots.
-QString PlainText(QString text) {
-  // Half-width katakana ("ｷｬﾝｾﾙ") read as their full-width forms.
-  text = text.normalized(QString::NormalizationForm_KC);
-  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-  if (tab >= 0) text = text.left(tab);
-  static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
-  text.remove(mnemonic);
-  text.remove(QLatin1Char('&'));
-  text = text.trimmed();
-  while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)) ||
-         text.endsWith(QChar(0xFF65)))
-    text.chop(1);
-  return text.trimmed();
-}
-
 bool IsDialog(QWidget* w) {
   if (!w || !w->isVisible() || !w->isWindow()) return false;
   if (qobject_cast<QDialog*>(w)) return true;
@@ -121,6 +104,21 @@ std::filesystem::path MakeWorkFolder() {
 }
 
 }  // namespace
+
+QString PlainText(QString text) {
+  // Half-width katakana ("ｷｬﾝｾﾙ") read as their full-width forms.
+  text = text.normalized(QString::NormalizationForm_KC);
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  if (tab >= 0) text = text.left(tab);
+  static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
+  text.remove(mnemonic);
+  text.remove(QLatin1Char('&'));
+  text = text.trimmed();
+  while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)) ||
+         text.endsWith(QChar(0xFF65)))
+    text.chop(1);
+  return text.trimmed();
+}
 
 struct Journey::State {
   std::chrono::seconds limit;

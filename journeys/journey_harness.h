@@ -192,6 +192,12 @@ class Journey {
 // what a press asked at (x, y) gave the command.
 DrawingPoint Landed(double x, double y);
 
+// A menu's or button's text as a user reads it, as Menu and the dialog
+// buttons compare it: no "&" mnemonic, no "(&X)" or "(X)" after it, no
+// shortcut after a tab, no trailing dots, full-width letters and digits as
+// their plain forms.
+QString PlainText(QString text);
+
 // --- Reading documents back.
 // The live primitives of one type (OBJ_LINE ...) in the drawing, as their
 // head records.
