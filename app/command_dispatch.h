@@ -196,7 +196,14 @@ class AppCommandCore : public command::CommandApp,
   void AddFloatingWindow(const void* window) override {}
   void RemoveFloatingWindow(const void* window) override {}
   int ViewMode() const override { return view_mode_; }
-  void SetViewMode(int mode) override { view_mode_ = mode; }
+  void SetViewMode(int mode) override {
+    view_mode_ = mode;
+    if (view_mode_follower_) view_mode_follower_();
+  }
+  // Called after an option dialog set the view mode (shown or closed): the
+  // frame greys or restores its menus at once, so that a key pressed right
+  // after the dialog closes reaches its menu item.
+  void SetViewModeFollower(std::function<void()> follower) { view_mode_follower_ = std::move(follower); }
   bool DialogModal() const override;
 
   // --- The application's own input.
@@ -312,6 +319,7 @@ class AppCommandCore : public command::CommandApp,
   bool run_without_dialog_ = false;
 
   int view_mode_ = 0, view_mode2_ = 0, input_mode_ = 0, input_step_ = 0;
+  std::function<void()> view_mode_follower_;
   // The view whose events the idle line or selection took last: its
   // started line or rectangle goes when that view goes.
   CommandView* idle_view_ = nullptr;

@@ -6,17 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QRadioButton>
 
+#include "app/qt/main_window.h"
 #include "fileio/byte_order.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "platform/atomic_file.h"
 
@@ -200,6 +206,58 @@ TEST(SaveJourney, PageSetInTheScaleDialogIsTheSavedDrawingsPage) {
   EXPECT_DOUBLE_EQ(page.paper_width, 210);
   EXPECT_DOUBLE_EQ(page.paper_height, 297);
   ExpectCounts(*back, kLines, kCircles, kArcs);
+}
+
+}  // namespace
+
+namespace {
+
+// The file menu clicked the moment a command's modeless dialog closes: the
+// menus, greyed while the dialog was shown, are back for the click at once,
+// not at the frame's next timer turn a quarter second later, and its
+// 上書き保存 saves.
+TEST(SaveJourney, FileMenuRightAfterAnOptionDialogClosesSaves) {
+  Journey journey;
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click({10000, 10000});
+  journey.Click({20000, 10000});
+  journey.Escape();
+  journey.Escape();
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.running_command().isEmpty(); }));
+  const journeys::DrawingPoint from = journey.Landed({10000, 10000}), to = journey.Landed({20000, 10000});
+  const std::filesystem::path file = journey.DrawingPath();
+  const auto written_before = std::filesystem::last_write_time(file);
+
+  journey.TypeLine(QStringLiteral("CIRCLEC"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() != nullptr; })) << "CIRCLEC shows no dialog";
+  QMenuBar* menus = journey.frame().menuBar();
+  QAction* file_menu = menus->actions().value(0);
+  ASSERT_TRUE(file_menu && file_menu->menu());
+  ASSERT_TRUE(journey.WaitUntil([&] { return !file_menu->isEnabled(); })) << "the menus stay on under the dialog";
+  QAbstractButton* cancel = nullptr;
+  for (QAbstractButton* button : journey.ActiveDialog()->findChildren<QAbstractButton*>())
+    if (button->isVisible() && journeys::PlainText(button->text()) == QStringLiteral("キャンセル")) cancel = button;
+  ASSERT_NE(cancel, nullptr);
+  // The click on the button and the one on the menu with nothing of the
+  // event loop between them, as a quick hand gives them.
+  QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
+  QTest::mouseClick(menus, Qt::LeftButton, Qt::NoModifier, menus->actionGeometry(file_menu).center());
+  QMenu* opened = file_menu->menu();
+  ASSERT_TRUE(journey.WaitUntil([&] { return opened->isVisible(); }, 3000))
+      << "the file menu did not open right after the dialog closed";
+  QAction* save = nullptr;
+  for (QAction* item : opened->actions())
+    if (journeys::PlainText(item->text()) == QStringLiteral("上書き保存")) save = item;
+  ASSERT_NE(save, nullptr);
+  QTest::mouseClick(opened, Qt::LeftButton, Qt::NoModifier, opened->actionGeometry(save).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::last_write_time(file) != written_before; }))
+      << "上書き保存 wrote nothing";
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_TRUE(saved.HoldsLine({from.x, from.y}, {to.x, to.y})) << saved.Describe();
 }
 
 }  // namespace

@@ -257,7 +257,10 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   LoadMenus({});
   CreateToolBars();
   CreatePopupWindow();
-  if (app_) app_->SetFrame(this);
+  if (app_) {
+    app_->SetFrame(this);
+    app_->SetViewModeFollower([this] { UpdateMenuGreying(); });
+  }
   if (!app_) own_documents_ = std::make_unique<fileio::DrawingDocuments>();
   frame_drawings_ = std::make_unique<FrameDrawings>(this);
   documents().set_frames(frame_drawings_.get());
@@ -294,7 +297,10 @@ CMainFrame::~CMainFrame() {
   app::SetEnvironmentFileActionMaker(nullptr);
   app::SetEditing3DFollower(nullptr);
   SetInputMethodCloser(nullptr);
-  if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
+  if (app_ && app_->Frame() == this) {
+    app_->SetFrame(nullptr);
+    app_->SetViewModeFollower(nullptr);
+  }
   // The windows go before the drawings they show.
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
     window->removeEventFilter(this);
@@ -1514,6 +1520,10 @@ void CMainFrame::RetitleDrawingWindows() {
 
 void CMainFrame::UpdateTitles() {
   RetitleDrawingWindows();
+  UpdateMenuGreying();
+}
+
+void CMainFrame::UpdateMenuGreying() {
   // The menus are greyed while a modeless option dialog is shown.
   const bool menus_on = !app_ || app_->view_mode() != kViewModeOptionDialog ||
                         !mdi_area_->activeSubWindow();

@@ -273,6 +273,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   bool ConfirmCloseDrawingWindow(QMdiSubWindow* window);
   void TrackActiveView();
   void UpdateTitles();
+  // Greys the menus while a modeless option dialog is shown, and the menus
+  // of drawing work while a window of another kind is active.
+  void UpdateMenuGreying();
   void UpdateMenuChoice();
   void UpdateLockIndicators();
   void UpdateRecentFiles(QMenu* file_menu);
