@@ -31,6 +31,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "platform/cp932.h"
 
@@ -79,6 +80,10 @@ enum class Pick {
   kTypedNameAndReturn,      // the name typed into the name box, then Return
   kListRowAndOpenButton,    // the file's row clicked in the list, then 開く
   kListRowDoubleClicked,    // the file's row double-clicked
+  // The drawing saved into the folder while the dialog shows it (as by
+  // another program), its name typed before the list has caught up with
+  // it, then 開く.
+  kSavedMeanwhileTypedAndOpenButton,
 };
 
 struct OpenRow {
@@ -147,6 +152,15 @@ void PickInOpenDialog(QWidget* widget, const OpenRow& row, QString* comment) {
     QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name, file);
+  } else if (row.pick == Pick::kSavedMeanwhileTypedAndOpenButton) {
+    // The list has shown the folder; the file comes after, and its name is
+    // typed before any event of the list's file-system thread is handled.
+    QAbstractItemView* list = nullptr;
+    ASSERT_TRUE(FileRow(dialog, QStringLiteral("TYPED.MPZ"), &list).isValid()) << "the list does not show the folder";
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    WriteDrawingWithComment(dialog->directory().filePath(file).toStdString(), row.comment, row.lines);
+    QTest::keyClicks(name, file);
   } else {
     QAbstractItemView* list = nullptr;
     const QModelIndex index = FileRow(dialog, file, &list);
@@ -182,11 +196,18 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
       {"CLICKED.MPZ", "clicked and opened", 5, Pick::kListRowAndOpenButton},
       {"DOUBLE.MPZ", "double-clicked", 6, Pick::kListRowDoubleClicked},
       {"SINGLE.MPX", "a single drawing", 2, Pick::kTypedNameAndOpenButton, false},
+      // Named before the list knows the file (as when typed before the
+      // folder's list has filled): the comment box shows what it shows for
+      // the file once listed.
+      {"LATE.MPZ", "saved meanwhile", 3, Pick::kSavedMeanwhileTypedAndOpenButton},
+      {"LATE.MPX", "saved meanwhile, a single drawing", 2, Pick::kSavedMeanwhileTypedAndOpenButton, false},
   };
   Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "FilePath", journey.folder().string());
   journey.SetSetting("General", "SnapMode", 0u);
-  for (const OpenRow& row : rows) WriteDrawingWithComment(journey.folder() / row.file, row.comment, row.lines);
+  for (const OpenRow& row : rows)
+    if (row.pick != Pick::kSavedMeanwhileTypedAndOpenButton)
+      WriteDrawingWithComment(journey.folder() / row.file, row.comment, row.lines);
   const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
   journey.Start(plan);
   int windows = DrawingWindows(journey);
@@ -203,8 +224,10 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
       PickInOpenDialog(dialog, row, &comment);
     });
     journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-    journey.Settle(200);
     ASSERT_TRUE(journey.answers_used()) << "the open dialog did not show";
+    // The main window gets the activation back from the event loop once
+    // the dialog has gone; until then no drawing window is the active one.
+    journey.WaitUntil([&] { return DrawingWindows(journey) == windows + 1 && journey.DrawingPath() == file; });
     EXPECT_TRUE(on_screen) << "the open dialog reaches off the screen";
     EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
     EXPECT_EQ(comment, row.shows_comment ? QString::fromUtf8(row.comment) : QString()) << "the comment box";
@@ -217,8 +240,23 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
     journey.Save();
     EXPECT_EQ(Count(journey, file, geometry::OBJ_POINT), 1);
     EXPECT_EQ(Count(journey, file, geometry::OBJ_LINE), row.lines);
+    if (file.extension() == ".MPX") {
+      // The point where the click landed and the drawing's own lines, as
+      // the independent reader reads the saved file.
+      const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+      ASSERT_TRUE(saved.read) << saved.error;
+      const journeys::DrawingPoint at = journey.Landed({20000, 20000});
+      EXPECT_EQ(saved.points.size(), 1u) << saved.Describe();
+      EXPECT_TRUE(saved.HoldsPoint({at.x, at.y})) << saved.Describe();
+      EXPECT_EQ(saved.lines.size(), static_cast<std::size_t>(row.lines)) << saved.Describe();
+      for (int i = 0; i < row.lines; ++i)
+        EXPECT_TRUE(saved.HoldsLine({3000, 4000 + i * 1500.0}, {25000, 4000 + i * 1500.0})) << saved.Describe();
+    }
   }
   EXPECT_EQ(Count(journey, plan, geometry::OBJ_POINT), 0) << "the first drawing took a point";
+  const journeys::IndependentDrawing first = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(first.read) << first.error;
+  EXPECT_TRUE(first.points.empty()) << "the first drawing took a point: " << first.Describe();
 }
 
 // --- The file browser.
