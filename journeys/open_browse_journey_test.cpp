@@ -168,13 +168,12 @@ void PickInOpenDialog(QWidget* widget, const OpenRow& row, QString* comment) {
     const QPoint at = list->visualRect(index).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (row.pick == Pick::kListRowDoubleClicked) {
-      QTest::qWait(30);
-        *comment = field->text();
+      // The comment shows as the row is picked.
+      *comment = field->text();
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        return;
+      return;
     }
   }
-  QTest::qWait(50);
   *comment = field->text();
   if (row.pick == Pick::kTypedNameAndReturn) {
     QTest::keyClick(name, Qt::Key_Return);
@@ -291,8 +290,8 @@ void ChooseFolderInTree(fileio::browser::BrowserWindow* browser, const std::file
     if (k + 1 < steps.size()) {
       QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                         QPoint(r.left() - tree->indentation() / 2, r.center().y()));
-      QTest::qWait(20);
-      ASSERT_TRUE(tree->isExpanded(found)) << "the expander of " << steps[k] << " did not open it";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isExpanded(found); }, 2000))
+          << "the expander of " << steps[k] << " did not open it";
     } else {
       QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -324,11 +323,14 @@ QPoint ThumbnailOf(const fileio::browser::BrowserWindow* browser, const std::str
   return {};
 }
 
-// A user clicks the main window before typing into it.
-void BackToMainWindow(Journey& journey) {
-  journey.frame().activateWindow();
-  QTest::qWaitForWindowActive(&journey.frame(), 1000);
-  journey.Settle(30);
+// A user clicks the main window before typing into it, once the browser,
+// from which a drawing was opened, has taken the activation back (the
+// program passes it to the main window with the new drawing window and
+// back to the browser from its event loop; a click before that would be
+// undone by it).
+void BackToMainWindow(Journey& journey, QWidget* browser) {
+  if (browser) journey.WaitUntil([browser] { return QApplication::activeWindow() == browser; }, 2000);
+  journeys::GiveActivationBack(journey);
 }
 
 // The browser opened from the file menu shows nothing until a folder is
@@ -356,7 +358,7 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   EXPECT_EQ(journey.running_command(), QString()) << "BROWSE still runs";
 
   ChooseFolderInTree(browser, drawings);
-  journey.Settle(50);
+  journey.WaitUntil([&] { return browser->folder() == drawings && browser->entries().size() == 3; });
   ASSERT_EQ(browser->folder(), drawings);
   ASSERT_EQ(browser->entries().size(), 3u) << "the folder's drawings are not all listed";
 
@@ -366,8 +368,8 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   EXPECT_TRUE(browser->status_bar()->currentMessage().endsWith(QStringLiteral("NORTH.MPZ")))
       << "the status bar shows " << browser->status_bar()->currentMessage().toStdString();
   QTest::mouseDClick(browser->grid(), Qt::LeftButton, {}, north);
-  journey.Settle(100);
-  BackToMainWindow(journey);
+  journey.WaitUntil([&] { return DrawingWindows(journey) == windows + 1; });
+  BackToMainWindow(journey, browser);
   ASSERT_EQ(DrawingWindows(journey), ++windows) << "the double-clicked drawing did not open";
   ASSERT_EQ(journey.DrawingPath(), drawings / "NORTH.MPZ");
   journeys::RunSteps(journey, {Typed("POINT"), At(20000, 20000), Right()});
@@ -379,8 +381,8 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   browser->activateWindow();
   QTest::qWaitForWindowActive(browser, 1000);
   journeys::WindowMenu(browser, QStringLiteral("表示"), QStringLiteral("リスト形式"));
-  journey.Settle(30);
   QTreeWidget* report = browser->report();
+  journey.WaitUntil([report] { return report->isVisible() && report->topLevelItemCount() == 3; });
   ASSERT_TRUE(report->isVisible()) << "リスト形式 shows no report";
   QTreeWidgetItem* south = nullptr;
   for (int row = 0; row < report->topLevelItemCount(); ++row)
@@ -389,8 +391,8 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   EXPECT_EQ(south->text(1), QStringLiteral("south wing"));
   QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, report->visualItemRect(south).center());
   journeys::WindowMenu(browser, QStringLiteral("ファイル"), QStringLiteral("開く"));
-  journey.Settle(100);
-  BackToMainWindow(journey);
+  journey.WaitUntil([&] { return DrawingWindows(journey) == windows + 1; });
+  BackToMainWindow(journey, browser);
   ASSERT_EQ(DrawingWindows(journey), ++windows) << "the report's row did not open";
   EXPECT_EQ(journey.DrawingPath(), drawings / "SOUTH.MPX");
   EXPECT_EQ(journeys::LivePrimitives(*journey.frame().ActiveDocument(), geometry::OBJ_LINE).size(), 4u);
@@ -398,17 +400,16 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   browser->activateWindow();
   QTest::qWaitForWindowActive(browser, 1000);
   journeys::WindowMenu(browser, QStringLiteral("ファイル"), QStringLiteral("終了"));
-  journey.Settle(50);
-  EXPECT_EQ(ShownBrowser(), nullptr) << "終了 left the browser open";
+  EXPECT_TRUE(journey.WaitUntil([] { return ShownBrowser() == nullptr; })) << "終了 left the browser open";
 
   // Typed BROWSE opens the browser again on the folder it last showed, in
   // the report it was left in.
-  BackToMainWindow(journey);
+  BackToMainWindow(journey, nullptr);
   journey.TypeLine(QStringLiteral("BROWSE"));
   browser = ShownBrowser();
   ASSERT_NE(browser, nullptr) << "typed BROWSE brought no browser";
   EXPECT_EQ(browser->windowTitle(), QStringLiteral("ﾌｧｲﾙ一覧 1")) << "the closed window's slot is not free again";
-  journey.Settle(100);
+  journey.WaitUntil([&] { return browser->folder() == drawings && browser->entries().size() == 3; });
   EXPECT_EQ(browser->folder(), drawings);
   EXPECT_EQ(browser->entries().size(), 3u);
   EXPECT_TRUE(browser->report()->isVisible());
