@@ -62,7 +62,7 @@ Outcome Observe(Journey& journey, const std::function<void()>& ask) {
         QTest::mouseClick(cancel, Qt::LeftButton);
         return;
       }
-    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
   });
   ask();
   journey.Settle();
