@@ -2,9 +2,16 @@
 // file shows it on its layers; saved with Ctrl+S as AC1009 DWG through the
 // export sheet, it reads back the same. An R14 plan saved under a new name
 // through the save-as dialog, as Release 14 on the export sheet, reads back
-// with the same layers and figures.
+// with the same layers and figures. Each saved file is also read by an
+// independent DWG reader: its lines, circles, arcs and texts lie where that
+// reader finds them in the sample.
 #include <gtest/gtest.h>
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -14,9 +21,14 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/reader/dwg_reader.h"
@@ -45,6 +57,157 @@ std::unique_ptr<document::COrvaneDoc> ReadDwg(const std::filesystem::path& path)
   const int done = reader.Run();
   session.Close();
   return done ? std::move(doc) : nullptr;
+}
+
+// --- The independent peer (scripts/dwg_peer.sh sets it up in the build
+// folder): what it reads of a DWG file, sharing no code with the program.
+
+// One entity as the peer dumps it: its kind, the block it is drawn in
+// ("*Model_Space" or a block's name), its layer, the points and values a
+// user sees: a line's ends, a circle's or an arc's centre and radius (and
+// the arc's angles), a text's string, height and base line. (A text's
+// abscissa is left out: the program may keep a centred text as one fitted
+// about the same centre, its ends from its own font's widths.)
+struct PeerEntity {
+  std::string type, block, layer, text;
+  std::vector<std::array<double, 2>> points;
+  std::vector<double> values;
+};
+
+struct PeerDrawing {
+  bool read = false;
+  std::string error, version;
+  std::vector<PeerEntity> entities;
+};
+
+std::array<double, 2> Xy(const QJsonValue& v) {
+  const QJsonArray a = v.toArray();
+  return {a.at(0).toDouble(), a.at(1).toDouble()};
+}
+
+// The peer's dump of the file with that reader ("libredwg" reads every
+// version, "libdxfrw" R13 and later); `read` false with the reason when
+// the peer is missing or refuses the file: the test fails then.
+PeerDrawing ReadWithPeer(const std::filesystem::path& dwg, const char* reader) {
+  PeerDrawing drawing;
+  const QString script = QStringLiteral(ORV_DWG_PEER_DIR "/dwgpeer.mjs");
+  if (!std::filesystem::is_regular_file(script.toStdString()) ||
+      !std::filesystem::is_directory(ORV_DWG_PEER_DIR "/node_modules")) {
+    drawing.error = "the DWG peer is not set up in " ORV_DWG_PEER_DIR " (scripts/dwg_peer.sh)";
+    return drawing;
+  }
+  // The dump goes to a file: node writes to a pipe asynchronously and its
+  // exit drops what the reader has not taken yet, so a busy machine cut
+  // the dump short; writes to a file are synchronous.
+  QTemporaryFile file;
+  if (!file.open()) {
+    drawing.error = "no file for the DWG peer's dump";
+    return drawing;
+  }
+  const std::filesystem::path dump = file.fileName().toStdString();
+  QProcess peer;
+  peer.setStandardOutputFile(file.fileName(), QIODevice::Truncate);
+  peer.start(QStringLiteral("node"), {script, QStringLiteral("dump"), QStringLiteral("--reader=") + reader,
+                                      QString::fromStdString(dwg.string())});
+  if (!peer.waitForFinished(120000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+    peer.kill();
+    drawing.error = "the DWG peer did not run on " + dwg.string() + ": " + peer.errorString().toStdString() + " " +
+                    QString::fromUtf8(peer.readAllStandardError()).toStdString();
+    return drawing;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(dump, &bytes)) {
+    drawing.error = "the DWG peer left no dump " + dump.string();
+    return drawing;
+  }
+  for (const QByteArray& line : QByteArray::fromStdString(bytes).split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    const QString kind = o.value(QStringLiteral("kind")).toString();
+    if (kind == QLatin1String("file")) {
+      drawing.read = o.value(QStringLiteral("ok")).toBool();
+      drawing.version = o.value(QStringLiteral("version")).toString().toStdString();
+      continue;
+    }
+    if (kind != QLatin1String("entity")) continue;
+    PeerEntity e;
+    e.type = o.value(QStringLiteral("type")).toString().toStdString();
+    e.block = o.value(QStringLiteral("block")).toString().toStdString();
+    // A dimension's picture (its anonymous block "*D...") is drawn anew from
+    // the dimension by the program.
+    if (e.block.rfind("*D", 0) == 0) continue;
+    e.layer = o.value(QStringLiteral("layer")).toString().toStdString();
+    if (e.type == "LINE") {
+      e.points = {Xy(o.value(QStringLiteral("start"))), Xy(o.value(QStringLiteral("end")))};
+      std::sort(e.points.begin(), e.points.end());
+    } else if (e.type == "CIRCLE" || e.type == "ARC") {
+      e.points = {Xy(o.value(QStringLiteral("center")))};
+      e.values = {o.value(QStringLiteral("radius")).toDouble()};
+      if (e.type == "ARC")
+        for (const char* angle : {"start_angle", "end_angle"}) e.values.push_back(o.value(QLatin1String(angle)).toDouble());
+    } else if (e.type == "TEXT") {
+      e.text = o.value(QStringLiteral("text")).toString().toStdString();
+      // Blanks show nothing.
+      if (QString::fromStdString(e.text).trimmed().isEmpty()) continue;
+      e.values = {o.value(QStringLiteral("height")).toDouble(), Xy(o.value(QStringLiteral("insert")))[1]};
+    } else {
+      continue;
+    }
+    drawing.entities.push_back(std::move(e));
+  }
+  if (!drawing.read && drawing.error.empty())
+    drawing.error = "the DWG peer refuses " + dwg.string() + ": " + QString::fromUtf8(peer.readAllStandardError()).toStdString();
+  return drawing;
+}
+
+bool Same(const PeerEntity& a, const PeerEntity& b, bool with_layers, double tolerance) {
+  if (a.type != b.type || a.block != b.block || a.text != b.text || a.points.size() != b.points.size() || a.values.size() != b.values.size() ||
+      (with_layers && a.layer != b.layer))
+    return false;
+  for (std::size_t k = 0; k < a.points.size(); ++k)
+    for (int axis = 0; axis < 2; ++axis)
+      if (std::abs(a.points[k][axis] - b.points[k][axis]) > tolerance) return false;
+  for (std::size_t k = 0; k < a.values.size(); ++k) {
+    double d = std::abs(a.values[k] - b.values[k]);
+    if (a.type == "ARC" && k > 0) d = std::abs(std::remainder(a.values[k] - b.values[k], 360.0));
+    if (d > tolerance) return false;
+  }
+  return true;
+}
+
+std::string Describe(const PeerEntity& e) {
+  std::ostringstream out;
+  out.precision(12);
+  out << e.type << " in " << e.block << " on " << e.layer;
+  for (const auto& p : e.points) out << " (" << p[0] << ", " << p[1] << ")";
+  for (double v : e.values) out << " " << v;
+  if (!e.text.empty()) out << " \"" << e.text << "\"";
+  return out.str();
+}
+
+// Each line, circle, arc and text that the peer reads in the opened sample
+// it reads in the saved file too: in the same block, with the same ends,
+// centres, radii, angles, strings, heights and base lines (on the same
+// layers where the reader gives them), each within `tolerance`. With
+// `nothing_more` the saved file holds no other ones either.
+void ExpectSameFigures(const std::filesystem::path& sample, const std::filesystem::path& saved, const char* reader,
+                       bool with_layers, bool nothing_more, double tolerance = 1e-6) {
+  const PeerDrawing before = ReadWithPeer(sample, reader), after = ReadWithPeer(saved, reader);
+  ASSERT_TRUE(before.read) << before.error;
+  ASSERT_TRUE(after.read) << after.error;
+  ASSERT_FALSE(before.entities.empty()) << "the peer reads no figures in " << sample;
+  std::vector<PeerEntity> left = after.entities;
+  std::vector<std::string> lost;
+  for (const PeerEntity& e : before.entities) {
+    const auto it = std::find_if(left.begin(), left.end(),
+                                 [&](const PeerEntity& f) { return Same(e, f, with_layers, tolerance); });
+    if (it == left.end()) lost.push_back(Describe(e));
+    else left.erase(it);
+  }
+  std::vector<std::string> added;
+  for (const PeerEntity& e : left) added.push_back(Describe(e));
+  EXPECT_TRUE(lost.empty()) << lost.size() << " figures of the sample do not come back, the first: " << lost.front();
+  if (nothing_more)
+    EXPECT_TRUE(added.empty()) << added.size() << " figures come back that the sample lacks, the first: " << added.front();
 }
 
 // Starts the program on a copy of a sample drawing, the export sheet set
@@ -100,6 +263,12 @@ TEST(DwgJourney, AnR12DrawingOpensOnItsSixLayersAndSavesAsAc1009) {
                    geometry::OBJ_3DPOLY, geometry::OBJ_NUMTEXT})
     EXPECT_EQ(journeys::LivePrimitives(*back, type).size(), journeys::LivePrimitives(opened, type).size())
         << "type " << type;
+  // The figures' places and strings as an independent reader reads them:
+  // those of the sample.
+  // (The save writes more lines and texts: the sample's polylines, solids
+  // and attribute definitions go as the lines and texts they show.)
+  ExpectSameFigures(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r11_ACEB10.dwg", journey.DrawingPath(), "libredwg",
+                    /*with_layers=*/false, /*nothing_more=*/false);
 }
 
 // Down arrows on a combo box until it shows an item holding `part`.
@@ -169,6 +338,11 @@ TEST(DwgJourney, AnR14PlanSavedAsRelease14UnderANewNameReadsBackTheSame) {
   EXPECT_EQ(UsedLayers(*back), used);
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), lines);
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_TEXT).size(), texts);
+  for (const char* reader : {"libdxfrw", "libredwg"}) {
+    SCOPED_TRACE(reader);
+    ExpectSameFigures(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/r14_v.dwg", saved, reader, /*with_layers=*/true,
+                      /*nothing_more=*/true);
+  }
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // A DXF plan opened through the real window: the import sheet proposes the
 // page of a new drawing, and the plan opens on that paper, centred on it,
-// to scale.
+// to scale; saved with Ctrl+S through the export sheet, the file read by an
+// independent reader (ezdxf) holds the plan's lines where they were.
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "journeys/journey_harness.h"
 #include "view/qt/drawing_view.h"
@@ -52,6 +59,48 @@ void WritePlan(const std::filesystem::path& path) {
   for (int i = 1; i < 6; ++i) line(kLeft + i * 4000, kBottom, kLeft + i * 4000, top);
   pair(0, "ENDSEC");
   pair(0, "EOF");
+}
+
+using Segment = std::array<double, 4>;
+
+// The plan's lines as drawn, x1, y1, x2, y2.
+std::vector<Segment> PlanLines() {
+  const double right = kLeft + kWidth, top = kBottom + kHeight;
+  std::vector<Segment> lines = {{kLeft, kBottom, right, kBottom}, {right, kBottom, right, top},
+                                {right, top, kLeft, top}, {kLeft, top, kLeft, kBottom}};
+  for (int i = 1; i < 6; ++i) lines.push_back({kLeft + i * 4000, kBottom, kLeft + i * 4000, top});
+  return lines;
+}
+
+// The model space's lines of a DXF file as ezdxf reads it (the peer that
+// shares no code with the program); a failure when it cannot read it.
+std::vector<Segment> LinesReadByEzdxf(const std::filesystem::path& dxf) {
+  static const char* const kScript =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for e in doc.modelspace().query('LINE'):\n"
+      "    print(repr(e.dxf.start.x), repr(e.dxf.start.y), repr(e.dxf.end.x), repr(e.dxf.end.y))\n";
+  QProcess peer;
+  peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript),
+                                                  QString::fromStdString(dxf.string())});
+  std::vector<Segment> lines;
+  if (!peer.waitForFinished(60000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+    peer.kill();
+    ADD_FAILURE() << "ezdxf (Debian python3-ezdxf) did not read " << dxf << ": "
+                  << QString::fromUtf8(peer.readAllStandardError()).toStdString() << peer.errorString().toStdString();
+    return lines;
+  }
+  std::istringstream out(peer.readAllStandardOutput().toStdString());
+  Segment s{};
+  while (out >> s[0] >> s[1] >> s[2] >> s[3]) lines.push_back(s);
+  return lines;
+}
+
+// Whether the segment runs between the ends of `want`, either way round.
+bool SameSegment(const Segment& got, const Segment& want, double tolerance) {
+  const auto near = [tolerance](double a, double b) { return std::abs(a - b) <= tolerance; };
+  return (near(got[0], want[0]) && near(got[1], want[1]) && near(got[2], want[2]) && near(got[3], want[3])) ||
+         (near(got[0], want[2]) && near(got[1], want[3]) && near(got[2], want[0]) && near(got[3], want[1]));
 }
 
 TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
@@ -100,6 +149,19 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   journey.ViewPixel({right, kBottom}, &right_px, &y);
   EXPECT_LT(right_px - left_px, area.width() * 0.6);
   EXPECT_GT(right_px - left_px, area.width() * 0.2);
+
+  // Ctrl+S writes the DXF again through the export sheet, taken as it
+  // stands: the plan's lines come back where they were drawn, in
+  // millimetres, and nothing else.
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  EXPECT_EQ(journey.DrawingPath(), journey.folder() / "PLAN24.DXF");
+  const std::vector<Segment> saved = LinesReadByEzdxf(journey.DrawingPath());
+  EXPECT_EQ(saved.size(), PlanLines().size());
+  for (const Segment& want : PlanLines())
+    EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&want](const Segment& got) { return SameSegment(got, want, 1e-6); }))
+        << "no line " << want[0] << ", " << want[1] << " - " << want[2] << ", " << want[3] << " in the saved file";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "geometry/polygon_normals.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -118,6 +119,7 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   const geometry::PrimitiveRecord* solid = OnlySolid(*back);
   ASSERT_NE(solid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {23500, 19500, -500}, {24500, 20500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{23500, 19500, -500}, {24500, 20500, 500}}});
   EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u);
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
 }
@@ -159,6 +161,7 @@ TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) 
   const geometry::PrimitiveRecord* solid = OnlySolid(*back);
   ASSERT_NE(solid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {21500, 21500, 1500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {21500, 21500, 1500}}});
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
 }
 
@@ -203,6 +206,7 @@ TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
   ASSERT_NE(solid, nullptr);
   // The normal (p3 - p2) x (p1 - p2) points to +x: that half goes.
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20000, 20500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20000, 20500, 500}}});
   EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u) << "five kept faces and the cap";
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
 }
@@ -232,6 +236,7 @@ TEST(Edit3DMenuJourney, Cut3DEscapeAtTheSideKeepsTheSelection) {
   const geometry::PrimitiveRecord* solid = OnlySolid(*back);
   ASSERT_NE(solid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20500, 20500, 0});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20500, 20500, 0}}});
 }
 
 namespace rows {
@@ -255,6 +260,13 @@ double FaceNormalZ(const document::COrvaneDoc& doc) {
   return nz;
 }
 
+// The cuboid of 1000 that CUBE places centred where a press asked at
+// (x, y) landed.
+journeys::SavedBox CuboidAt(double x, double y) {
+  const journeys::DrawingPoint at = journeys::Landed(x, y);
+  return {{at.x - 500, at.y - 500, -500}, {at.x + 500, at.y + 500, 500}};
+}
+
 // A confirmation click, away from the figures.
 journeys::Step Confirm() { return At(5000, 40000); }
 
@@ -267,14 +279,21 @@ journeys::Step Confirm() { return At(5000, 40000); }
 // saved and read back after each.
 const std::vector<journeys::StepRow> kEditRows = {
     {"CUBE", {Answer("OK"), Typed("CUBE"), At(40000, 20000), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_PACKAGE, 1}}},
+     {{geometry::OBJ_PACKAGE, 1}},
+     {},
+     [](const journeys::IndependentDrawing& added) { journeys::ExpectBoxes(added, {CuboidAt(40000, 20000)}); }},
     // Each click at a destination drops a copy and goes on from there; the
     // right button goes back to the base point, then to the selection.
     {"COPY3",
      {Answer("OK"), Typed("COPY3"), At(39500, 20000), Prompt("複写の基点を指示"), At(40000, 20000),
       Prompt("複写の目的点を指示"), At(45000, 20000), At(50000, 20000), Running(), Right(), Prompt("複写の基点を指示"),
       Right(), Answer("キャンセル"), Right(), Idle()},
-     {{geometry::OBJ_PACKAGE, 2}}},
+     {{geometry::OBJ_PACKAGE, 2}},
+     {},
+     // Each copy as far from the cuboid as its destination from the base.
+     [](const journeys::IndependentDrawing& added) {
+       journeys::ExpectBoxes(added, {CuboidAt(45000, 20000), CuboidAt(50000, 20000)});
+     }},
     {"C2DTO3D",
      {Answer("OK"), Typed("C2DTO3D"), At(15000, 30000), Prompt("３次元データに変換してよろしいですか？"), Confirm(),
       Answer("キャンセル"), Right()},
@@ -304,6 +323,16 @@ const std::vector<journeys::StepRow> kEditRows = {
          if (std::abs(geometry::Get(l, line::y1) - 31000) < 1e-6 && std::abs(geometry::Get(l, line::y2) - 31000) < 1e-6)
            ++at_the_distance;
        EXPECT_EQ(at_the_distance, 1) << "no copy 1000 above the line";
+     },
+     // Parallel to the line, 1000 from it on the side of the direction
+     // click (above), as long.
+     [](const journeys::IndependentDrawing& added) {
+       ASSERT_EQ(added.lines.size(), 1u);
+       const journeys::SavedLine& copy = added.lines[0];
+       EXPECT_EQ(copy.y1, copy.y2) << "the copy is not parallel to the line";
+       EXPECT_NEAR(copy.y1 - 30000, 1000, 1e-6) << "not 1000 from the line on the clicked side";
+       EXPECT_NEAR(std::min(copy.x1, copy.x2), 10000, 1e-6);
+       EXPECT_NEAR(std::max(copy.x1, copy.x2), 20000, 1e-6);
      }},
     // A face whose corners run counter-clockwise seen from above ...
     {"RECT3", {Answer("OK"), Typed("RECT3"), At(30000, 30000), At(36000, 36000), Answer("キャンセル"), Right()},
@@ -340,6 +369,15 @@ const std::vector<journeys::StepRow> kEditRows = {
        ASSERT_EQ(raised.size(), 1u);
        journeys::ExpectExtents(journeys::ExtentsOf(doc, raised[0]), {12000, 10000, 0}, {12000, 10000, 6000},
                                journeys::kClickTolerance);
+     },
+     // Turned upright about the clicked base point B (each point's height
+     // its distance along Y from B), then carried by B to the destination
+     // D: x and y those of the line's foot moved by D - B, z from 10000 -
+     // B.y to 16000 - B.y.
+     [](const journeys::IndependentDrawing& added) {
+       const journeys::DrawingPoint base = journeys::Landed(10000, 10000), to = journeys::Landed(12000, 10000);
+       journeys::ExpectBoxes(added, {{{10000 + to.x - base.x, to.y, 10000 - base.y},
+                                      {10000 + to.x - base.x, to.y, 16000 - base.y}}});
      }},
     // A face at the cuboid's mid height, larger than the cuboid, cuts its
     // four sides: four lines where they meet, after the question.
@@ -351,7 +389,17 @@ const std::vector<journeys::StepRow> kEditRows = {
     {"MINTER",
      {Typed("MINTER"), At(38000, 20000, Qt::ShiftModifier), At(39500, 20000), Prompt("相貫線を作成します。"),
       At(15000, 30000), Running(), Prompt("図形を選択してください"), Right()},
-     {{geometry::OBJ_3DLINE, 4}}},
+     {{geometry::OBJ_3DLINE, 4}},
+     {},
+     // The four sides of the cuboid's square at the face's height.
+     [](const journeys::IndependentDrawing& added) {
+       const journeys::SavedBox cube = CuboidAt(40000, 20000);
+       const double x0 = cube.min[0], y0 = cube.min[1], x1 = cube.max[0], y1 = cube.max[1];
+       journeys::ExpectBoxes(added, {{{x0, y0, 0}, {x1, y0, 0}},
+                                     {{x1, y0, 0}, {x1, y1, 0}},
+                                     {{x0, y1, 0}, {x1, y1, 0}},
+                                     {{x0, y0, 0}, {x0, y1, 0}}});
+     }},
 };
 
 TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
@@ -425,6 +473,11 @@ TEST(Edit3DMenuJourney, HoleDrillsTheCuboidWithTheOutlineAlongTheDirection) {
   EXPECT_EQ(holed, 2) << "the top and the bottom with a hole each";
   EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 8u) << "four sides and the four walls of the tube";
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20500, 20500, 500});
+  // The drilled solid and the outline beside it, where its corners were
+  // clicked.
+  const journeys::DrawingPoint low = journeys::Landed(19800, 19800), high = journeys::Landed(20200, 20200);
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20500, 20500, 500}},
+                                                     {{low.x, low.y, 0}, {high.x, high.y, 0}}});
 }
 
 }  // namespace rows

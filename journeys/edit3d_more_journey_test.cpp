@@ -23,6 +23,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -129,6 +130,7 @@ TEST(Edit3DMoreJourney, Stretch3DByADraggedWindowCarriesTheFaceInsideIt) {
   const geometry::PrimitiveRecord* solid = OnlySolid(*back);
   ASSERT_NE(solid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {21500, 20500, 1000});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {21500, 20500, 1000}}});
   // The left face stayed: a corner at x 19500 still reaches z 500 only.
   int left_top = 0, right_top = 0;
   for (const auto& face : journeys::FacesOf(*back, solid))
@@ -170,6 +172,12 @@ TEST(Edit3DMoreJourney, Stretch3DClickedInThePlanKeepsTheHeights) {
                           journeys::kClickTolerance);
   EXPECT_EQ(journeys::ExtentsOf(*back, solid).min[2], -500) << "the stretch changed a height";
   EXPECT_EQ(journeys::ExtentsOf(*back, solid).max[2], 500) << "the stretch changed a height";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.Boxes().size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.Boxes()[0].min[2], -500) << "the stretch changed a height in the file";
+  EXPECT_EQ(saved.Boxes()[0].max[2], 500) << "the stretch changed a height in the file";
+  EXPECT_NEAR(saved.Boxes()[0].max[0], 21500, journeys::kClickTolerance) << saved.Describe();
 }
 
 // DIVIDE3D (線分操作/等分割：3D) between two typed points with lines to a
@@ -229,6 +237,14 @@ TEST(Edit3DMoreJourney, Divide3DBetweenTwoPointsDrawsLinesToTheBasePoint) {
     journeys::ExpectExtents(journeys::ExtentsOf(*back, lines[k - 1]), {std::min(x, 12000.0), 20000, 0},
                             {std::max(x, 12000.0), 25000, z});
   }
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines3d.size(), 3u) << saved.Describe();
+  for (int k = 1; k <= 3; ++k) {
+    const double x = 10000 + 1000 * k, z = 250.0 * k;
+    EXPECT_TRUE(saved.HoldsBox({std::min(x, 12000.0), 20000, 0}, {std::max(x, 12000.0), 25000, z}))
+        << "no division line to the division point " << k << " in the file:\n" << saved.Describe();
+  }
 }
 
 // SKIN (３次元化/スキニング) over two contour lines, at heights 0 and 1000:
@@ -283,6 +299,7 @@ TEST(Edit3DMoreJourney, SkinJoinsTwoContourLinesWithTriangles) {
   ASSERT_EQ(faces.size(), 2u) << "two sections of one edge each give two triangles";
   for (const auto& face : faces) EXPECT_EQ(face.size(), 4u) << "not a triangle";
   journeys::ExpectExtents(journeys::ExtentsOf(*back, skin), {10000, 20000, 0}, {14000, 24000, 1000});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{10000, 20000, 0}, {14000, 24000, 1000}}});
 }
 
 // PIPE (３次元化/パイプ): a line across the start of a polyline path that
@@ -342,6 +359,7 @@ TEST(Edit3DMoreJourney, PipeSweepsALineAlongAPathMitredAtTheJoint) {
   ASSERT_NE(pipe, nullptr);
   EXPECT_EQ(journeys::FacesOf(*back, pipe).size(), 2u) << "one band for each edge of the path";
   journeys::ExpectExtents(journeys::ExtentsOf(*back, pipe), {9000, 20000, 0}, {16000, 27000, 0}, 1e-3);
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{9000, 20000, 0}, {16000, 27000, 0}}}, 1e-3);
 }
 
 // The report the dialog of ILFACE shows, its lines joined by "/".

@@ -5,8 +5,10 @@
 // saved and read back after every row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/primitive_record.h"
@@ -49,6 +51,18 @@ auto Lines(std::vector<std::array<DrawingPoint, 2>> present, std::vector<std::ar
       EXPECT_FALSE(HasLine(doc, p, q)) << "the line " << p.x << "," << p.y << " - " << q.x << "," << q.y
                                        << " is still there";
   };
+}
+
+// The one line a row added, as the independent reader reads the saved
+// file: a copy of the line of 10 m at `y`, `distance` above it (the side
+// the row clicked), as long.
+void ExpectCopyAbove(const journeys::IndependentDrawing& added, double y, double distance) {
+  ASSERT_EQ(added.lines.size(), 1u);
+  const journeys::SavedLine& copy = added.lines[0];
+  EXPECT_EQ(copy.y1, copy.y2) << "the copy is not parallel to the line";
+  EXPECT_NEAR(copy.y1 - y, distance, 1e-6) << "not at the distance on the clicked side";
+  EXPECT_NEAR(std::min(copy.x1, copy.x2), 5000, 1e-6);
+  EXPECT_NEAR(std::max(copy.x1, copy.x2), 15000, 1e-6);
 }
 
 // The figures of the rows, each where no other row clicks (a new drawing is
@@ -110,11 +124,20 @@ const std::vector<journeys::StepRow> kEditRows = {
       Answer("キャンセル"), Right()},
      {},
      Lines({{{{5000, 15000}, {10000, 15000}}}}, {{{{5000, 15000}, {15000, 15000}}}})},
-    // A copy on the side clicked, at the dialog's distance.
+    // A copy on the side clicked, at the dialog's distance: 1250 drawn.
     {"PARALLEL", {Answer("OK"), Typed("PARALLEL"), At(8000, 18000), At(8000, 19000), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_LINE, 1}}},
+     {{geometry::OBJ_LINE, 1}},
+     {},
+     [](const journeys::IndependentDrawing& added) { ExpectCopyAbove(added, 18000, 1250); }},
+    // OFFSET takes its dialog's distance times the drawing's scale (0.01
+    // on a new drawing): 150000 gives 1500 drawn.
     {"OFFSET", {Answer("OK"), Typed("OFFSET"), At(8000, 27000), At(8000, 28000), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_LINE, 1}}},
+     {{geometry::OBJ_LINE, 1}},
+     {},
+     [](const journeys::IndependentDrawing& added) {
+       EXPECT_EQ(added.scale, 0.01);
+       ExpectCopyAbove(added, 27000, 150000 * added.scale);
+     }},
     // The middle between the two points goes; two pieces stay.
     {"BREAK", {Typed("BREAK"), At(8000, 21000), At(10000, 21000), At(12000, 21000), Right()},
      {{geometry::OBJ_LINE, 1}},
@@ -150,6 +173,9 @@ TEST(EditMenuJourney, EveryEditingCommandEndsStepsBackAndIsSaved) {
   journey.SetSetting("General", "SnapMode", 0u);
   // Division by the figure picked, rather than between two figures.
   journey.SetSetting("Divide", "Type", 3u);
+  // Distances of their own, so that a copy at a default distance shows.
+  journey.SetSetting("Duplicate", "Single", std::string("1250"));
+  journey.SetSetting("Offset", "Offset", std::string("150000"));
   journey.Start(EditDrawing(journey));
   journeys::RunRows(journey, kEditRows);
 }

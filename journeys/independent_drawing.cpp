@@ -13,6 +13,9 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 namespace journeys {
 
@@ -35,11 +38,13 @@ bool Near(std::array<double, 2> a, double x, double y, double tolerance) {
 }
 
 // Every value of a figure, at full precision: two figures of one key are
-// the same figure.
+// the same figure. (Not the number of its package: a save that moves a
+// package among the records renumbers the packages after it, and their
+// members are the figures they were.)
 std::string Key(const SavedAttributes& a, std::initializer_list<double> values, const std::string& more = {}) {
   std::ostringstream key;
   key.precision(17);
-  key << a.layer << ' ' << a.color << ' ' << a.ltype << ' ' << a.width << ' ' << a.package;
+  key << a.layer << ' ' << a.color << ' ' << a.ltype << ' ' << a.width << ' ' << (a.package >= 0);
   for (double v : values) key << ' ' << v;
   key << ' ' << more;
   return key.str();
@@ -69,6 +74,11 @@ std::string KeyOf(const SavedFace& f) {
   return Key(f, {f.closed ? 1.0 : 0.0}, points.str());
 }
 
+std::string KeyOf(const SavedLine3d& l) {
+  return Key(l, {l.p1[0], l.p1[1], l.p1[2], l.p2[0], l.p2[1], l.p2[2]});
+}
+std::string KeyOf(const SavedReference& r) { return Key(r, {r.x, r.y, r.z, r.xscale, r.yscale, r.rotate}, r.name); }
+
 template <typename Figure>
 std::vector<Figure> Unmatched(const std::vector<Figure>& after, const std::vector<Figure>& before) {
   std::multiset<std::string> held;
@@ -95,6 +105,8 @@ IndependentDrawing IndependentDrawing::AddedSince(const IndependentDrawing& befo
   added.texts = Unmatched(texts, before.texts);
   added.polylines = Unmatched(polylines, before.polylines);
   added.faces = Unmatched(faces, before.faces);
+  added.lines3d = Unmatched(lines3d, before.lines3d);
+  added.references = Unmatched(references, before.references);
   return added;
 }
 
@@ -136,6 +148,95 @@ bool IndependentDrawing::HoldsArc(std::array<double, 2> centre, double r, double
   return false;
 }
 
+namespace {
+
+void Widen(SavedBox* box, bool* empty, const std::array<double, 3>& p) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (*empty || p[axis] < box->min[axis]) box->min[axis] = p[axis];
+    if (*empty || p[axis] > box->max[axis]) box->max[axis] = p[axis];
+  }
+  *empty = false;
+}
+
+}  // namespace
+
+std::vector<SavedBox> IndependentDrawing::Boxes() const {
+  // Each figure's box goes to its package of the top level, or stands on
+  // its own; keyed by the order in the file (a package before its members).
+  struct Growing {
+    SavedBox box;
+    bool empty = true;
+  };
+  std::map<std::pair<int, int>, Growing> boxes;
+  const auto top = [this](int package) {
+    for (int guard = 0; package >= 0 && package < static_cast<int>(packages.size()) &&
+                        packages[package].package >= 0 && guard < 1000;
+         ++guard)
+      package = packages[package].package;
+    return package;
+  };
+  int own = 0;
+  const auto add = [&](const SavedAttributes& figure, const std::array<double, 3>& p, int figure_number) {
+    const int package = top(figure.package);
+    Growing& g = boxes[package >= 0 ? std::make_pair(0, package) : std::make_pair(1, figure_number)];
+    Widen(&g.box, &g.empty, p);
+  };
+  for (const SavedFace& face : faces) {
+    for (const auto& p : face.points) add(face, p, own);
+    ++own;
+  }
+  for (const SavedLine3d& line : lines3d) {
+    add(line, line.p1, own);
+    add(line, line.p2, own);
+    ++own;
+  }
+  std::vector<SavedBox> out;
+  for (const auto& [key, g] : boxes)
+    if (!g.empty) out.push_back(g.box);
+  return out;
+}
+
+bool IndependentDrawing::HoldsBox(std::array<double, 3> min, std::array<double, 3> max, double tolerance) const {
+  for (const SavedBox& box : Boxes()) {
+    bool same = true;
+    for (int axis = 0; axis < 3; ++axis)
+      same = same && std::abs(box.min[axis] - min[axis]) <= tolerance && std::abs(box.max[axis] - max[axis]) <= tolerance;
+    if (same) return true;
+  }
+  return false;
+}
+
+void ExpectBoxes(const IndependentDrawing& saved, const std::vector<SavedBox>& boxes, double tolerance) {
+  std::vector<SavedBox> left = saved.Boxes();
+  std::ostringstream missing;
+  missing.precision(10);
+  for (const SavedBox& want : boxes) {
+    const auto same = [&want, tolerance](const SavedBox& box) {
+      for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(box.min[axis] - want.min[axis]) > tolerance || std::abs(box.max[axis] - want.max[axis]) > tolerance)
+          return false;
+      return true;
+    };
+    const auto it = std::find_if(left.begin(), left.end(), same);
+    if (it != left.end()) {
+      left.erase(it);
+      continue;
+    }
+    missing << " (" << want.min[0] << ", " << want.min[1] << ", " << want.min[2] << ")-(" << want.max[0] << ", "
+            << want.max[1] << ", " << want.max[2] << ")";
+  }
+  EXPECT_TRUE(missing.str().empty() && left.empty())
+      << "the saved 3D figures are not the ones wanted; missing:" << missing.str() << "; " << left.size()
+      << " more; the drawing holds:\n"
+      << saved.Describe();
+}
+
+void ExpectSavedBoxes(const std::filesystem::path& mpx, const std::vector<SavedBox>& boxes, double tolerance) {
+  const IndependentDrawing saved = ReadIndependently(mpx);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ExpectBoxes(saved, boxes, tolerance);
+}
+
 std::vector<std::string> IndependentDrawing::Strings() const {
   std::vector<std::string> strings;
   for (const SavedText& text : texts) strings.push_back(text.string);
@@ -162,6 +263,14 @@ std::string IndependentDrawing::Describe() const {
     out << "\n";
   }
   for (const SavedFace& f : faces) out << "face of " << f.points.size() << " points\n";
+  for (const SavedLine3d& l : lines3d)
+    out << "3D line (" << l.p1[0] << ", " << l.p1[1] << ", " << l.p1[2] << ")-(" << l.p2[0] << ", " << l.p2[1] << ", "
+        << l.p2[2] << ")\n";
+  for (const SavedReference& r : references)
+    out << "reference of \"" << r.name << "\" at (" << r.x << ", " << r.y << ") turned " << r.rotate << "\n";
+  for (const SavedBox& b : Boxes())
+    out << "3D figure from (" << b.min[0] << ", " << b.min[1] << ", " << b.min[2] << ") to (" << b.max[0] << ", "
+        << b.max[1] << ", " << b.max[2] << ")\n";
   return out.str();
 }
 
@@ -274,6 +383,33 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
       face.points.push_back({xyz.at(0).toDouble(), xyz.at(1).toDouble(), xyz.at(2).toDouble()});
     }
     drawing.faces.push_back(face);
+  }
+  const auto xyz = [](const QJsonValue& v) {
+    const QJsonArray a = v.toArray();
+    return std::array<double, 3>{a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble()};
+  };
+  for (const QJsonValue& v : List(o, "lines3d")) {
+    const QJsonObject l = v.toObject();
+    SavedLine3d line;
+    ReadAttributes(l, &line);
+    line.p1 = xyz(l.value(QStringLiteral("p1"))), line.p2 = xyz(l.value(QStringLiteral("p2")));
+    drawing.lines3d.push_back(line);
+  }
+  for (const QJsonValue& v : List(o, "packages")) {
+    const QJsonObject p = v.toObject();
+    SavedPackage package;
+    ReadAttributes(p, &package);
+    package.members = p.value(QStringLiteral("members")).toInt();
+    drawing.packages.push_back(package);
+  }
+  for (const QJsonValue& v : List(o, "references")) {
+    const QJsonObject r = v.toObject();
+    SavedReference reference;
+    ReadAttributes(r, &reference);
+    reference.name = r.value(QStringLiteral("name")).toString().toStdString();
+    reference.x = Number(r, "x"), reference.y = Number(r, "y"), reference.z = Number(r, "z");
+    reference.xscale = Number(r, "xscale"), reference.yscale = Number(r, "yscale"), reference.rotate = Number(r, "rotate");
+    drawing.references.push_back(reference);
   }
   return drawing;
 }

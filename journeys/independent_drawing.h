@@ -68,6 +68,26 @@ struct SavedFace : SavedAttributes {
   std::vector<std::array<double, 3>> points;
 };
 
+struct SavedLine3d : SavedAttributes {
+  std::array<double, 3> p1{}, p2{};
+};
+
+struct SavedPackage : SavedAttributes {
+  int members = 0;
+};
+
+// A block reference: the block's name (UTF-8), where its base point is
+// placed, its scales and its turn about z in degrees.
+struct SavedReference : SavedAttributes {
+  std::string name;
+  double x = 0, y = 0, z = 0, xscale = 0, yscale = 0, rotate = 0;
+};
+
+// The least and the greatest x, y and z of a figure's points.
+struct SavedBox {
+  std::array<double, 3> min{}, max{};
+};
+
 struct IndependentDrawing {
   bool read = false;
   // The reader's word when it refused the file.
@@ -86,6 +106,11 @@ struct IndependentDrawing {
   std::vector<SavedText> texts;
   std::vector<SavedPolyline> polylines;
   std::vector<SavedFace> faces;
+  std::vector<SavedLine3d> lines3d;
+  // Every package, members of packages included, in the file's order: the
+  // numbers the figures' `package` give. AddedSince keeps them all.
+  std::vector<SavedPackage> packages;
+  std::vector<SavedReference> references;
 
   // Whether a line runs between the two points (either way round), each
   // end within `tolerance`.
@@ -95,6 +120,12 @@ struct IndependentDrawing {
   // An arc of that centre and radius from `start` counter-clockwise to
   // `end` (degrees, compared round the turn within 1e-6 degrees).
   bool HoldsArc(std::array<double, 2> centre, double r, double start, double end, double tolerance = 1e-6) const;
+  // The box of each 3D figure of the top level that this drawing holds, in
+  // the file's order: a face or a 3D line of its own, or a package (a solid)
+  // over every face and 3D line within it, packages inside it included.
+  std::vector<SavedBox> Boxes() const;
+  // Whether one of the boxes has these bounds, each within `tolerance`.
+  bool HoldsBox(std::array<double, 3> min, std::array<double, 3> max, double tolerance = 1e-6) const;
   // The texts' strings, sorted.
   std::vector<std::string> Strings() const;
   // Every figure, one per line, for failure messages.
@@ -104,6 +135,14 @@ struct IndependentDrawing {
   // the steps between the two saves drew or changed.
   IndependentDrawing AddedSince(const IndependentDrawing& before) const;
 };
+
+// Fails the test, naming what the drawing holds, unless its 3D figures of
+// the top level (Boxes) are these, in any order, each bound within
+// `tolerance`.
+void ExpectBoxes(const IndependentDrawing& saved, const std::vector<SavedBox>& boxes, double tolerance = 1e-6);
+// The same for the saved file, read with the independent reader (a failure
+// when it does not read).
+void ExpectSavedBoxes(const std::filesystem::path& mpx, const std::vector<SavedBox>& boxes, double tolerance = 1e-6);
 
 // Reads the .MPX file (strictly: the exact layout the program writes);
 // `read` false and `error` set when it does not parse or the reader cannot

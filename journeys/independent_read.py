@@ -3,7 +3,8 @@
 shared tools and prints what a user sees of it as one JSON object: the page
 (scale, paper), the layer names, and the figures with their values (end
 points, centres and radii, axes, the strings of texts, the corners of
-polylines and faces), members of packages included. The journeys compare
+polylines, faces and 3D lines, the places of block references), members of
+packages included. The journeys compare
 these values with what they drew; nothing here shares code with the
 program.
 
@@ -142,6 +143,11 @@ def decode(data, i, out, package):
     elif kind == 19:
         x1, y1, z1, x2, y2, z2 = f64(head, 16, 6)
         out["lines3d"].append(dict(common, p1=[x1, y1, z1], p2=[x2, y2, z2]))
+    elif kind == 6:
+        place = record(data, i + 1)
+        x, y, z, xscale, yscale, rotate = f64(place, 16, 6)
+        out["references"].append(dict(common, name=cp932(head[32:64]), x=x, y=y, z=z, xscale=xscale,
+                                      yscale=yscale, rotate=rotate))
     elif kind == 48:
         number = len(out["packages"])
         out["packages"].append(dict(common, members=0))
@@ -191,7 +197,7 @@ def main(argv):
            "blocks": [{"name": name, "records": count} for name, count in drawing["blocks"]],
            "kinds": {}, "warnings": drawing["warnings"],
            "points": [], "lines": [], "circles": [], "arcs": [], "ellipses": [], "texts": [], "polylines": [],
-           "faces": [], "lines3d": [], "packages": []}
+           "faces": [], "lines3d": [], "packages": [], "references": []}
     for p in drawing["primitives"]:
         out["kinds"][p["name"]] = out["kinds"].get(p["name"], 0) + 1
         data = p.get("raw")

@@ -14,6 +14,7 @@
 
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -50,6 +51,12 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::h), 2400);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], line::t), 120);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({0, -100}, {300, -100})) << saved.Describe();
+  EXPECT_EQ(saved.lines[0].h, 2400);
+  EXPECT_EQ(saved.lines[0].t, 120);
 }
 
 // A check box of the shown dialog brought to ticked, clicked only when it
@@ -195,6 +202,14 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   const auto edges = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
   ASSERT_EQ(edges.size(), 2u);
   for (const auto* edge : edges) EXPECT_DOUBLE_EQ(geometry::Get(edge, line::t), 2400) << "an edge stayed flat";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 2u) << saved.Describe();
+  for (const double y : {19000.0, 21000.0}) EXPECT_TRUE(saved.HoldsLine({10000, y}, {30000, y})) << saved.Describe();
+  for (const journeys::SavedLine& edge : saved.lines) {
+    EXPECT_EQ(edge.h, 0) << "an edge left the ground in the file";
+    EXPECT_EQ(edge.t, 2400) << "an edge stayed flat in the file";
+  }
 }
 
 // Whether an item of a menu of the menu bar shows enabled when a user
@@ -214,8 +229,16 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
     ADD_FAILURE() << "no menu " << menu_text.toStdString();
     return false;
   }
+  // The menus are greyed while a modeless dialog is shown and come back on
+  // the frame's next idle pass after it closed, as is the menu's Ctrl+E: a
+  // user waits for that. (A click on the greyed menu opened nothing, and a
+  // Ctrl+E typed before that pass was lost, on a busy machine.)
+  EXPECT_TRUE(journey.WaitUntil([top] { return top->isEnabled(); }, 5000))
+      << "the menu " << menu_text.toStdString() << " stays greyed";
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-  journey.Settle(10);
+  QMenu* menu = top->menu();
+  EXPECT_TRUE(journey.WaitUntil([menu] { return menu->isVisible(); }, 5000)) << "the menu " << menu_text.toStdString()
+                                                                               << " did not open";
   bool enabled = false, found = false;
   for (QAction* item : top->menu()->actions())
     if (plain(item->text()) == item_text) {
@@ -223,10 +246,27 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
       enabled = item->isEnabled();
     }
   EXPECT_TRUE(found) << "no item " << item_text.toStdString() << " in " << menu_text.toStdString();
-  QTest::keyClick(top->menu(), Qt::Key_Escape);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  EXPECT_TRUE(journey.WaitUntil([menu] { return !menu->isVisible(); }, 5000)) << "Escape left the menu open";
   if (bar->activeAction() != nullptr) QTest::keyClick(bar, Qt::Key_Escape);
-  journey.Settle(10);
+  EXPECT_TRUE(journey.WaitUntil([bar] { return bar->activeAction() == nullptr; }, 5000))
+      << "the menu bar keeps the keys after Escape";
   return enabled;
+}
+
+// The menus, greyed while a modeless dialog is shown, come back on the
+// frame's next idle pass after it closed, and with them the keys of their
+// items (Ctrl+E): a user waits for that before the next key.
+void WaitForTheMenus(journeys::Journey& journey) {
+  QMenuBar* bar = journey.frame().menuBar();
+  ASSERT_TRUE(journey.WaitUntil(
+      [bar] {
+        for (QAction* action : bar->actions())
+          if (!action->isEnabled()) return false;
+        return true;
+      },
+      5000))
+      << "the menus stay greyed";
 }
 
 // 3D editing switched with Ctrl+E where 2D and 3D work take turns ("3D"/
@@ -257,6 +297,7 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
   journey.ClickDialogButton(QStringLiteral("OK"));
   journeys::GiveActivationBack(journey);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenus(journey));
   const int beeps = journey.beeps();
   journey.Key(Qt::Key_E, Qt::ControlModifier);
   EXPECT_GT(journey.beeps(), beeps) << "Ctrl+E while CUBE runs did not beep";
@@ -269,9 +310,13 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E while CUBE ran switched 3D editing off";
 
   journeys::GiveActivationBack(journey);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenus(journey));
+  const int beeps_before_second = journey.beeps();
   journey.Key(Qt::Key_E, Qt::ControlModifier);
   journey.Settle(100);
-  EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the second Ctrl+E did not grey the 3D move";
+  EXPECT_FALSE(ShownEnabled(journey, edit, move3d))
+      << "the second Ctrl+E did not grey the 3D move; it beeped " << journey.beeps() - beeps_before_second
+      << " times; command \"" << journey.running_command().toStdString() << "\"";
   EXPECT_TRUE(QTest::qWaitFor([window] { return !window->windowTitle().contains(QLatin1Char('[')); }, 2000))
       << "the plan keeps a projection's title: " << window->windowTitle().toStdString();
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the second Ctrl+E did not open the 2D move";
@@ -282,6 +327,7 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   const geometry::PrimitiveRecord* cuboid = journeys::OnlyLivePrimitive(*back, geometry::OBJ_PACKAGE);
   ASSERT_NE(cuboid, nullptr);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, cuboid), {19500, 19500, -500}, {20500, 20500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20500, 20500, 500}}});
 }
 
 namespace solids {
@@ -338,6 +384,7 @@ TEST(SolidJourney, CubePlacedThenMovedByPointsSurvivesReopen) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->nrec(), 31);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {24500, 20500, -500}, {25500, 21500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{24500, 20500, -500}, {25500, 21500, 500}}});
 }
 
 // EXTRUDE (its menu item): a length typed in its dialog and the Z axis
@@ -371,6 +418,8 @@ TEST(SolidJourney, ExtrudeSweepsThePickedLineByTheTypedLength) {
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY);
   ASSERT_EQ(found.size(), 1u);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {3000, 20000, 0}, {13000, 20000, 3000});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{3000, 20000, 0}, {13000, 20000, 3000}}});
+  EXPECT_TRUE(journeys::ReadIndependently(journey.DrawingPath()).lines.empty()) << "the swept line stays in the file";
 }
 
 // The saved drawing holds the one cuboid of 1000 placed at (20000, 20000),
@@ -381,6 +430,7 @@ void ExpectTheCuboidTurnedAQuarterAboutItsLeft(const journeys::Journey& journey)
   const auto found = journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE);
   ASSERT_EQ(found.size(), 1u);
   journeys::ExpectExtents(journeys::ExtentsOf(*back, found[0]), {18500, 20500, -500}, {19500, 21500, 500});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{18500, 20500, -500}, {19500, 21500, 500}}});
 }
 
 // ROTATE3D (its menu item) with the angle typed in its dialog: a cuboid

@@ -5,10 +5,14 @@
 // back with the right button and Escape, the drawing saved and reopened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -67,6 +71,7 @@ TEST(SolidMenuJourney, PrismOfSixSidesThroughAPassingPoint) {
   const double half = 1000 * std::sqrt(3.0) / 2;
   journeys::ExpectExtents(journeys::ExtentsOf(*back, prism), {19000, 20000 - half, 0}, {21000, 20000 + half, 1000}, 1e-3);
   EXPECT_EQ(journeys::FacesFacingInwards(*back, prism), 0);
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19000, 20000 - half, 0}, {21000, 20000 + half, 1000}}}, 1e-3);
 }
 
 // CONE (作図/多角錘) with the dialog's radius and height: each click places
@@ -99,6 +104,7 @@ TEST(SolidMenuJourney, PyramidsPlacedOneClickEach) {
     journeys::ExpectExtents(journeys::ExtentsOf(*back, found[k]), {x - 1000, 19000, 0}, {x + 1000, 21000, 1000}, 1e-3);
     EXPECT_EQ(journeys::FacesFacingInwards(*back, found[k]), 0);
   }
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{9000, 19000, 0}, {11000, 21000, 1000}}, {{29000, 19000, 0}, {31000, 21000, 1000}}}, 1e-3);
 }
 
 // REVOLVE (３次元化/回転体): after OK the line is picked, then the axis;
@@ -144,6 +150,9 @@ TEST(SolidMenuJourney, RevolveTurnsThePickedLineAboutTheTypedAxis) {
   ASSERT_NE(tube, nullptr);
   EXPECT_EQ(journeys::FacesOf(*back, tube).size(), 12u) << "one face for each of the twelve steps";
   journeys::ExpectExtents(journeys::ExtentsOf(*back, tube), {19000, 20000, -1000}, {21000, 24000, 1000}, 1e-3);
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19000, 20000, -1000}, {21000, 24000, 1000}}}, 1e-3);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.lines.empty()) << "the turned line stays in the saved file";
 }
 
 namespace rows {
@@ -157,6 +166,23 @@ using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
 
+using journeys::IndependentDrawing;
+using journeys::SavedBox;
+
+// The box over two clicked corners (where the presses asked at them
+// landed) from the height `z0` to `z1`.
+SavedBox Over(std::array<double, 2> a, std::array<double, 2> b, double z0, double z1) {
+  const journeys::DrawingPoint p = journeys::Landed(a[0], a[1]), q = journeys::Landed(b[0], b[1]);
+  return {{std::min(p.x, q.x), std::min(p.y, q.y), z0}, {std::max(p.x, q.x), std::max(p.y, q.y), z1}};
+}
+
+// The box of `reach` every way round the point a press asked at landed,
+// from the height `z0` to `z1`.
+SavedBox Around(double x, double y, double reach, double z0, double z1) {
+  const journeys::DrawingPoint p = journeys::Landed(x, y);
+  return {{p.x - reach, p.y - reach, z0}, {p.x + reach, p.y + reach, z1}};
+}
+
 // The other solids of the draw menu, one row each, by their typed names:
 // the dialog taken as it comes, the points clicked, a step taken back where
 // the command has one, and the command left through its dialog's キャンセル
@@ -166,26 +192,42 @@ const std::vector<journeys::StepRow> kSolidRows = {
     // One click places a sphere of the dialog's radius; the right button
     // at the centre brings the dialog back.
     {"SPHERE", {Answer("OK"), Typed("SPHERE"), Prompt("中心を指示"), At(8000, 8000), Running(), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_PACKAGE, 1}}},
+     {{geometry::OBJ_PACKAGE, 1}},
+     {},
+     // The dialog's radius of 1000 round the clicked centre.
+     [](const IndependentDrawing& added) { journeys::ExpectBoxes(added, {Around(8000, 8000, 1000, -1000, 1000)}); }},
     {"HEMISPHERE", {Answer("OK"), Typed("HEMISPHERE"), At(14000, 8000), Answer("キャンセル"), Esc()},
-     {{geometry::OBJ_PACKAGE, 1}}},
+     {{geometry::OBJ_PACKAGE, 1}},
+     {},
+     [](const IndependentDrawing& added) { journeys::ExpectBoxes(added, {Around(14000, 8000, 1000, 0, 1000)}); }},
     // Two corners make one flat face; Escape at the second corner goes
     // back to the first.
     {"RECT3",
      {Answer("OK"), Typed("RECT3"), Prompt("矩形の一点目を指示"), At(20000, 5000), Prompt("矩形の二点目を指示"), Esc(),
       Prompt("矩形の一点目を指示"), At(20000, 5000), At(24000, 9000), Running(), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_3DPOLY, 1}}},
+     {{geometry::OBJ_3DPOLY, 1}},
+     {},
+     [](const IndependentDrawing& added) { journeys::ExpectBoxes(added, {Over({20000, 5000}, {24000, 9000}, 0, 0)}); }},
     // Two corners and the dialog's height make a column of six faces; the
     // right button at the second corner goes back to the first.
     {"COLUMN3",
      {Answer("OK"), Typed("COLUMN3"), Prompt("柱の一点目を指示"), At(40000, 5000), Prompt("柱の二点目を指示"), Right(),
       Prompt("柱の一点目を指示"), At(40000, 5000), At(42000, 7000), Running(), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_PACKAGE, 1}}},
+     {{geometry::OBJ_PACKAGE, 1}},
+     {},
+     // Up to the dialog's height of 1000.
+     [](const IndependentDrawing& added) {
+       journeys::ExpectBoxes(added, {Over({40000, 5000}, {42000, 7000}, 0, 1000)});
+     }},
     // The corners of the slab, finished from the right button's menu.
     {"FLOOR3",
      {Answer("OK"), Typed("FLOOR3"), At(45000, 5000), At(50000, 5000), At(50000, 9000), Choose("作図終了"), Right(),
       Running(), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_PACKAGE, 1}}},
+     {{geometry::OBJ_PACKAGE, 1}},
+     {},
+     [](const IndependentDrawing& added) {
+       journeys::ExpectBoxes(added, {Over({45000, 5000}, {50000, 9000}, 0, 1000)});
+     }},
     // A wall along three points, a piece of its own for each of the two
     // segments; one point taken back from the menu on the way; Escape at
     // the next first point brings the dialog back.
@@ -211,7 +253,15 @@ const std::vector<journeys::StepRow> kSpaceLineRows = {
     {"LINE3",
      {Typed("LINE3"), Prompt("線分の始点"), At(5000, 20000), Esc(), Running(), Prompt("線分の始点"), At(5000, 20000),
       At(10000, 20000), Running(), Right(), Running(), Prompt("線分の始点"), Right()},
-     {{geometry::OBJ_3DLINE, 1}}},
+     {{geometry::OBJ_3DLINE, 1}},
+     {},
+     [](const IndependentDrawing& added) {
+       ASSERT_EQ(added.lines3d.size(), 1u);
+       const journeys::SavedLine3d& line = added.lines3d[0];
+       const journeys::DrawingPoint from = journeys::Landed(5000, 20000), to = journeys::Landed(10000, 20000);
+       EXPECT_EQ(line.p1, (std::array<double, 3>{from.x, from.y, 0}));
+       EXPECT_EQ(line.p2, (std::array<double, 3>{to.x, to.y, 0}));
+     }},
     {"RPOLY3",
      {Answer("OK"), Typed("RPOLY3"), Prompt("多角形の中心位置を指示"), At(20000, 25000), Esc(), Running(),
       At(20000, 25000), At(22000, 25000), Running(), Answer("キャンセル"), Right()},
@@ -262,6 +312,11 @@ const std::vector<journeys::StepRow> kSpaceLineRows = {
        }
        EXPECT_EQ(closed, 1);
        EXPECT_EQ(open, 1);
+     },
+     [](const IndependentDrawing& added) {
+       journeys::ExpectBoxes(added, {{{5000, 30000, 0}, {9000, 34000, 1000}}, {{12000, 30000, 0}, {16000, 34000, 500}}});
+       for (const journeys::SavedFace& face : added.faces)
+         EXPECT_EQ(face.closed, face.points.front()[0] == 5000) << "only the first polyline is closed";
      }},
 };
 

@@ -15,6 +15,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "fileio/new_drawing.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "platform/cp932.h"
@@ -125,6 +127,27 @@ std::function<void(QWidget*)> KeepMessage(QString* told) {
     ASSERT_NE(ok, nullptr) << "the message has no OK: " << told->toStdString();
     QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
   };
+}
+
+// 名前をつけて保存 as a plain native drawing (.MPX) of that name in the
+// journey's folder, the type chosen with the keys and the whole path typed
+// and Return, the drawing staying open; the file as the independent reader
+// reads it (a failure when it does not read).
+journeys::IndependentDrawing SavedAsPlainDrawing(Journey& journey, const char* name) {
+  const std::filesystem::path file = journey.folder() / name;
+  journey.AnswerNextDialog([file](QWidget* dialog) {
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  journey.Settle(100);
+  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.DrawingPath(), file);
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
 }
 
 // 名前をつけて保存 as a native compound drawing of that name in the
@@ -226,6 +249,52 @@ void ExpectPlan(const PlanContents& c, const std::vector<bool>& uprights) {
   EXPECT_EQ(c.uprights, uprights);
 }
 
+// The plan as the independent reader reads the saved file: every line of
+// the grid and the upright lines kept where they were drawn, on "壁"; the
+// polyline's corners; the circle's centre and radius; the texts' strings
+// where they were placed, on "文字".
+void ExpectPlanSaved(const journeys::IndependentDrawing& saved, const std::vector<bool>& uprights) {
+  ASSERT_TRUE(saved.read);
+  const auto layer = [&saved](int number) {
+    const auto it = saved.layer_names.find(number);
+    return it == saved.layer_names.end() ? std::string("(no name)") : it->second;
+  };
+  std::size_t lines = 0;
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) {
+      const double x = 1500 + 900.0 * c, y = 1500 + 250.0 * r;
+      if (!saved.HoldsLine({x, y}, {x + 600, y})) {
+        ADD_FAILURE() << "the grid's line at " << x << ", " << y << " is not in the file";
+        return;
+      }
+      ++lines;
+    }
+  for (std::size_t k = 0; k < uprights.size(); ++k) {
+    EXPECT_EQ(saved.HoldsLine({kUprightX[k], kUprightBottom}, {kUprightX[k], kUprightTop}), uprights[k])
+        << "the upright line at " << kUprightX[k];
+    lines += uprights[k] ? 1 : 0;
+  }
+  EXPECT_EQ(saved.lines.size(), lines);
+  for (const journeys::SavedLine& line : saved.lines) EXPECT_EQ(layer(line.layer), "壁");
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  const std::vector<std::array<double, 2>> corners = {{44000, 36000}, {56000, 36000}, {56000, 40000}};
+  EXPECT_EQ(saved.polylines[0].corners, corners);
+  ASSERT_EQ(saved.circles.size(), 1u);
+  EXPECT_TRUE(saved.HoldsCircle({52000, 27000}, 1500)) << saved.circles[0].x << ", " << saved.circles[0].y << " r "
+                                                       << saved.circles[0].r;
+  ASSERT_EQ(saved.texts.size(), 3u);
+  double y = 30000;
+  for (const char* text : kTexts) {
+    const auto it = std::find_if(saved.texts.begin(), saved.texts.end(),
+                                 [text](const journeys::SavedText& t) { return t.string == text; });
+    ASSERT_NE(it, saved.texts.end()) << "no text \"" << text << "\" in the file";
+    EXPECT_NEAR(it->x, 33000, 1e-6) << text;
+    EXPECT_NEAR(it->y, y, 1e-6) << text;
+    EXPECT_EQ(layer(it->layer), "文字") << text;
+    y -= 2500;
+  }
+}
+
 TEST(SxfOpenWindowJourney, APlanOfThousandsOfLinesOpensEditsUndoesAndSavesAsANativeDrawing) {
   Journey journey(std::chrono::seconds(150));
   journey.SetSetting("General", "IdleSel", 1u);
@@ -283,6 +352,10 @@ TEST(SxfOpenWindowJourney, APlanOfThousandsOfLinesOpensEditsUndoesAndSavesAsANat
   EXPECT_FALSE(journey.ShowsFigureAt({kUprightX[0], 31000}, 1)) << "the deleted line is still drawn";
   EXPECT_TRUE(journey.ShowsFigureAt({kUprightX[2], 31000}, 3));
 
+  {
+    SCOPED_TRACE("saved as a plain drawing, read independently");
+    ExpectPlanSaved(SavedAsPlainDrawing(journey, "PLAN.MPX"), {false, false, true});
+  }
   const auto back = SavedAsNativeAndReadBack(journey, "PLAN.MPZ");
   ASSERT_NE(back, nullptr);
   SCOPED_TRACE("read back");
@@ -364,6 +437,27 @@ TEST(SxfOpenWindowJourney, APartPlacedTwiceAndAPolylineOpenDrawnAndSaveWithTheir
   // The reference turned a right angle draws no leaf along x.
   EXPECT_FALSE(journey.ShowsFigureAt({kPlaced[1].x + kLeaf / 2, kPlaced[1].y}, 1));
 
+  {
+    SCOPED_TRACE("saved as a plain drawing, read independently");
+    const journeys::IndependentDrawing saved = SavedAsPlainDrawing(journey, "DOORS.MPX");
+    ASSERT_EQ(saved.references.size(), 2u) << saved.Describe();
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const journeys::SavedReference& r = saved.references[k];
+      EXPECT_EQ(r.name, "扉");
+      EXPECT_NEAR(r.x, kPlaced[k].x, 1e-6);
+      EXPECT_NEAR(r.y, kPlaced[k].y, 1e-6);
+      EXPECT_EQ(r.xscale, 1);
+      EXPECT_EQ(r.yscale, 1);
+      EXPECT_NEAR(r.rotate, kTurned[k], 1e-9);
+    }
+    ASSERT_EQ(saved.polylines.size(), 1u) << saved.Describe();
+    ASSERT_EQ(saved.polylines[0].corners.size(), kCorners.size());
+    for (std::size_t k = 0; k < kCorners.size(); ++k) {
+      EXPECT_NEAR(saved.polylines[0].corners[k][0], kCorners[k].x, 1e-6) << "corner " << k;
+      EXPECT_NEAR(saved.polylines[0].corners[k][1], kCorners[k].y, 1e-6) << "corner " << k;
+    }
+  }
   const auto back = SavedAsNativeAndReadBack(journey, "DOORS.MPZ");
   ASSERT_NE(back, nullptr);
   SCOPED_TRACE("read back");
