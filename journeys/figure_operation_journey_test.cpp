@@ -27,6 +27,7 @@
 #include "document/references.h"
 #include "exchange/raster/raster_image_loader.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 
 namespace {
@@ -52,6 +53,23 @@ void ClickTab(QWidget* dialog, const QString& label) {
       return;
     }
   ADD_FAILURE() << "no page \"" << label.toStdString() << "\"";
+}
+
+// A point moved by the difference of two others: where a copy's figure
+// lands when its base point `base` is placed at `at`.
+journeys::DrawingPoint Carried(journeys::DrawingPoint p, journeys::DrawingPoint base, journeys::DrawingPoint at) {
+  return {at.x + (p.x - base.x), at.y + (p.y - base.y)};
+}
+
+// The saved drawing as the independent reader reads it holds exactly these
+// lines (either way round, to a millionth of a drawing unit).
+void ExpectSavedLines(const std::filesystem::path& file, const std::vector<journeys::Segment>& lines) {
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.lines.size(), lines.size()) << saved.Describe();
+  for (const journeys::Segment& l : lines)
+    EXPECT_TRUE(saved.HoldsLine({l[0].x, l[0].y}, {l[1].x, l[1].y}))
+        << "no line " << l[0].x << "," << l[0].y << " - " << l[1].x << "," << l[1].y << " in\n" << saved.Describe();
 }
 
 // COPYPASTE: the copy page names a folder and a file; a line is picked,
@@ -91,25 +109,31 @@ TEST(FigureOperationJourney, CopyPasteCarriesALineThroughAFileToEachClick) {
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
   journeys::RunSteps(journey, {Running(), At(7000, 5000), Prompt("コピーする基点を指示"), At(5000, 5000)});
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the copy did not bring the dialog back";
   journeys::RunSteps(journey, {Prompt("ペーストする基点を指示"), At(20000, 20000), Running(),
                                Prompt("ペーストする基点を指示"), At(30000, 20000)});
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journeys::RunSteps(journey, {Right()});
-  journey.Settle(50);
   EXPECT_TRUE(journey.answers_used()) << "the right button at the paste point did not bring the dialog back";
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
 
-  // The file holds the picked line alone, its base point at the origin.
+  // The file holds the picked line alone, its base point (where the click
+  // landed, no snap) at the origin.
+  const journeys::DrawingPoint base = journey.Landed({5000, 5000});
   const fs::path piece = pieces / "PIECE.MPZ";
   ASSERT_TRUE(fs::exists(piece)) << "no file written in " << pieces;
   const auto written = journey.ReadBack(piece);
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(journeys::LivePrimitives(*written, geometry::OBJ_LINE).size(), 1u);
-  ExpectLines({{{{0, 0}, {5000, 0}}}})(*written);
+  EXPECT_TRUE(journeys::HoldsLine(*written, Carried({5000, 5000}, base, {0, 0}), Carried({10000, 5000}, base, {0, 0}),
+                                  1e-6));
 
   journey.Save();
+  // Each paste puts the line's base point where its click landed.
+  std::vector<journeys::Segment> lines = {{{{5000, 5000}, {10000, 5000}}}, {{{5000, 10000}, {10000, 10000}}}};
+  for (const journeys::DrawingPoint at : {journey.Landed({20000, 20000}), journey.Landed({30000, 20000})})
+    lines.push_back({Carried({5000, 5000}, base, at), Carried({10000, 5000}, base, at)});
+  ExpectSavedLines(journey.DrawingPath(), lines);
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 4u);
@@ -189,7 +213,6 @@ TEST(FigureOperationJourney, CopyPasteNumberedFilesPasteBackInTheirOrder) {
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
   journeys::RunSteps(journey, {Right()});
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the right button at the selection did not bring the dialog back";
   EXPECT_EQ(number_shown, QStringLiteral("9")) << "the dialog does not show the next number";
 
@@ -201,13 +224,20 @@ TEST(FigureOperationJourney, CopyPasteNumberedFilesPasteBackInTheirOrder) {
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journeys::RunSteps(journey, {Prompt("ペーストする基点を指示"), At(20000, 20000), Prompt("ペーストする基点を指示"),
                                At(20000, 30000)});
-  journey.Settle(50);
   EXPECT_TRUE(journey.answers_used()) << "the missing third file was not told, or the dialog did not come back";
   EXPECT_TRUE(told.startsWith(QStringLiteral("ファイルが見つかりません\n"))) << told.toStdString();
   EXPECT_TRUE(told.endsWith(QStringLiteral("__000009.MPZ"))) << told.toStdString();
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
 
   journey.Save();
+  // The pieces in their order, each placed by its base point.
+  const journeys::DrawingPoint base7 = journey.Landed({5000, 5000}), base8 = journey.Landed({5000, 10000});
+  const journeys::DrawingPoint at7 = journey.Landed({20000, 20000}), at8 = journey.Landed({20000, 30000});
+  ExpectSavedLines(journey.DrawingPath(), {{{{5000, 5000}, {10000, 5000}}},
+                                           {{{5000, 10000}, {8000, 10000}}},
+                                           {{{5000, 15000}, {7000, 15000}}},
+                                           {Carried({5000, 5000}, base7, at7), Carried({10000, 5000}, base7, at7)},
+                                           {Carried({5000, 10000}, base8, at8), Carried({8000, 10000}, base8, at8)}});
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 5u);
@@ -285,15 +315,13 @@ TEST(FigureOperationJourney, CopyPasteAsksBeforeOverwritingAndTurnsAndScalesTheP
   journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト"), At(7000, 5000), Prompt("コピーする基点を指示"),
                                At(5000, 5000)});
   // The dialog again, いいえ, the dialog again, はい: the selection.
-  for (int wait = 0; wait < 150 && accepted.isEmpty(); ++wait) journey.Settle(20);
-  journey.Settle(100);
+  journey.WaitUntil([&accepted] { return !accepted.isEmpty(); });
   const QString question = QStringLiteral("ファイルを上書きしてもよいですか？\n[%1]").arg(QString::fromStdString(piece.string()));
   EXPECT_EQ(refused, question);
   EXPECT_EQ(accepted, question);
   EXPECT_EQ(file_after_no, QStringLiteral("first piece")) << "いいえ did not bring the dialog back with the file kept";
 
   journeys::RunSteps(journey, {Running(), At(5000, 11000), Prompt("コピーする基点を指示"), At(5000, 10000)});
-  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
   ASSERT_TRUE(journey.answers_used()) << "the dialog did not come back after the second copy";
   ExpectPieceFile(journey, piece, {{{{0, 0}, {0, 2000}}}});
 
@@ -301,11 +329,27 @@ TEST(FigureOperationJourney, CopyPasteAsksBeforeOverwritingAndTurnsAndScalesTheP
                                Prompt("ペーストする基点を指示"), At(40000, 20000)});
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journeys::RunSteps(journey, {Right()});
-  journey.Settle(50);
   EXPECT_TRUE(journey.answers_used()) << "the right button at the paste point did not bring the dialog back";
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
 
   journey.Save();
+  {
+    // The piece, the vertical line less its base point, doubled and turned
+    // by 90 degrees and by 135 about the point each paste's click landed on.
+    const journeys::DrawingPoint base = journey.Landed({5000, 10000});
+    auto placed = [&base](journeys::DrawingPoint p, journeys::DrawingPoint at, double degrees) {
+      const double a = degrees * std::acos(-1.0) / 180, dx = 2 * (p.x - base.x), dy = 2 * (p.y - base.y);
+      return journeys::DrawingPoint{at.x + dx * std::cos(a) - dy * std::sin(a), at.y + dx * std::sin(a) + dy * std::cos(a)};
+    };
+    std::vector<journeys::Segment> lines = {{{{5000, 5000}, {10000, 5000}}}, {{{5000, 10000}, {5000, 12000}}}};
+    const struct {
+      journeys::DrawingPoint at;
+      double degrees;
+    } pastes[] = {{journey.Landed({30000, 20000}), 90}, {journey.Landed({40000, 20000}), 135}};
+    for (const auto& paste : pastes)
+      lines.push_back({placed({5000, 10000}, paste.at, paste.degrees), placed({5000, 12000}, paste.at, paste.degrees)});
+    ExpectSavedLines(journey.DrawingPath(), lines);
+  }
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 4u);
@@ -382,8 +426,7 @@ void ChoosePicture(QWidget* dialog, const fs::path& picture, QString* title) {
   QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, name->rect().center());
   QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(name, QString::fromStdString(picture.filename().string()));
-  for (int wait = 0; wait < 100 && !open->isEnabled(); ++wait) QTest::qWait(20);
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([open] { return open->isEnabled(); }, 2000)) << "開く stays greyed";
   if (QWidget* completions = QApplication::activePopupWidget()) QTest::keyClick(completions, Qt::Key_Escape);
   QTest::keyClick(name, Qt::Key_Return);
   EXPECT_FALSE(dialog->isVisible()) << "the typed picture was not taken: " << name->text().toStdString();
@@ -424,15 +467,15 @@ TEST(FigureOperationJourney, PictureInsertPlacesTheChosenBitmapAtEachClick) {
                                At(10000, 10000), Running(), At(30000, 10000),
                                At(30000, 25000, Qt::ControlModifier), Prompt("画像の挿入位置を指示")});
   ASSERT_TRUE(journey.answers_used()) << "no file dialog";
-  journey.Settle(50);
-  EXPECT_GT(PixelsOf(journey.ViewPicture(), green), 100) << "the placed pictures do not show";
+  // The view paints the pictures from its event loop.
+  EXPECT_TRUE(journey.WaitUntil([&] { return PixelsOf(journey.ViewPicture(), green) > 100; }))
+      << "the placed pictures do not show";
 
   journey.AnswerNextDialog([&](QWidget* dialog) { ChoosePicture(dialog, picture, &title); });
   journeys::RunSteps(journey, {Esc(), Prompt("画像の挿入位置を指示"), At(10000, 25000)});
   EXPECT_TRUE(journey.answers_used()) << "Escape did not bring the file dialog back";
   journey.AnswerNextDialog(CancelPicture);
   journeys::RunSteps(journey, {Right()});
-  journey.Settle(50);
   EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the file dialog back";
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
 
@@ -555,8 +598,7 @@ TEST(FigureOperationJourney, PictureInsertPlacesJpegAndTiffPicturesAndReopensThe
   EXPECT_FALSE(asked) << "the file dialog opened at the right button's press";
   EXPECT_EQ(journey.answers_left(), 1);
   journey.Release(aside, Qt::RightButton);
-  journey.Settle(50);
-  EXPECT_TRUE(asked) << "the right button's release did not bring the file dialog back";
+  EXPECT_TRUE(journey.WaitUntil([&asked] { return asked; })) << "the right button's release did not bring the file dialog back";
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
 
   journey.Save();

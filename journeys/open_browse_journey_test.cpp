@@ -31,6 +31,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "platform/cp932.h"
 
@@ -79,6 +80,10 @@ enum class Pick {
   kTypedNameAndReturn,      // the name typed into the name box, then Return
   kListRowAndOpenButton,    // the file's row clicked in the list, then 開く
   kListRowDoubleClicked,    // the file's row double-clicked
+  // The drawing saved into the folder while the dialog shows it (as by
+  // another program), its name typed before the list has caught up with
+  // it, then 開く.
+  kSavedMeanwhileTypedAndOpenButton,
 };
 
 struct OpenRow {
@@ -147,6 +152,15 @@ void PickInOpenDialog(QWidget* widget, const OpenRow& row, QString* comment) {
     QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name, file);
+  } else if (row.pick == Pick::kSavedMeanwhileTypedAndOpenButton) {
+    // The list has shown the folder; the file comes after, and its name is
+    // typed before any event of the list's file-system thread is handled.
+    QAbstractItemView* list = nullptr;
+    ASSERT_TRUE(FileRow(dialog, QStringLiteral("TYPED.MPZ"), &list).isValid()) << "the list does not show the folder";
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    WriteDrawingWithComment(dialog->directory().filePath(file).toStdString(), row.comment, row.lines);
+    QTest::keyClicks(name, file);
   } else {
     QAbstractItemView* list = nullptr;
     const QModelIndex index = FileRow(dialog, file, &list);
@@ -154,13 +168,12 @@ void PickInOpenDialog(QWidget* widget, const OpenRow& row, QString* comment) {
     const QPoint at = list->visualRect(index).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (row.pick == Pick::kListRowDoubleClicked) {
-      QTest::qWait(30);
-        *comment = field->text();
+      // The comment shows as the row is picked.
+      *comment = field->text();
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        return;
+      return;
     }
   }
-  QTest::qWait(50);
   *comment = field->text();
   if (row.pick == Pick::kTypedNameAndReturn) {
     QTest::keyClick(name, Qt::Key_Return);
@@ -182,11 +195,18 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
       {"CLICKED.MPZ", "clicked and opened", 5, Pick::kListRowAndOpenButton},
       {"DOUBLE.MPZ", "double-clicked", 6, Pick::kListRowDoubleClicked},
       {"SINGLE.MPX", "a single drawing", 2, Pick::kTypedNameAndOpenButton, false},
+      // Named before the list knows the file (as when typed before the
+      // folder's list has filled): the comment box shows what it shows for
+      // the file once listed.
+      {"LATE.MPZ", "saved meanwhile", 3, Pick::kSavedMeanwhileTypedAndOpenButton},
+      {"LATE.MPX", "saved meanwhile, a single drawing", 2, Pick::kSavedMeanwhileTypedAndOpenButton, false},
   };
   Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "FilePath", journey.folder().string());
   journey.SetSetting("General", "SnapMode", 0u);
-  for (const OpenRow& row : rows) WriteDrawingWithComment(journey.folder() / row.file, row.comment, row.lines);
+  for (const OpenRow& row : rows)
+    if (row.pick != Pick::kSavedMeanwhileTypedAndOpenButton)
+      WriteDrawingWithComment(journey.folder() / row.file, row.comment, row.lines);
   const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
   journey.Start(plan);
   int windows = DrawingWindows(journey);
@@ -203,8 +223,10 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
       PickInOpenDialog(dialog, row, &comment);
     });
     journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-    journey.Settle(200);
     ASSERT_TRUE(journey.answers_used()) << "the open dialog did not show";
+    // The main window gets the activation back from the event loop once
+    // the dialog has gone; until then no drawing window is the active one.
+    journey.WaitUntil([&] { return DrawingWindows(journey) == windows + 1 && journey.DrawingPath() == file; });
     EXPECT_TRUE(on_screen) << "the open dialog reaches off the screen";
     EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
     EXPECT_EQ(comment, row.shows_comment ? QString::fromUtf8(row.comment) : QString()) << "the comment box";
@@ -217,8 +239,23 @@ TEST(OpenBrowseJourney, OpenDialogOpensThePickedDrawingInANewWindow) {
     journey.Save();
     EXPECT_EQ(Count(journey, file, geometry::OBJ_POINT), 1);
     EXPECT_EQ(Count(journey, file, geometry::OBJ_LINE), row.lines);
+    if (file.extension() == ".MPX") {
+      // The point where the click landed and the drawing's own lines, as
+      // the independent reader reads the saved file.
+      const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+      ASSERT_TRUE(saved.read) << saved.error;
+      const journeys::DrawingPoint at = journey.Landed({20000, 20000});
+      EXPECT_EQ(saved.points.size(), 1u) << saved.Describe();
+      EXPECT_TRUE(saved.HoldsPoint({at.x, at.y})) << saved.Describe();
+      EXPECT_EQ(saved.lines.size(), static_cast<std::size_t>(row.lines)) << saved.Describe();
+      for (int i = 0; i < row.lines; ++i)
+        EXPECT_TRUE(saved.HoldsLine({3000, 4000 + i * 1500.0}, {25000, 4000 + i * 1500.0})) << saved.Describe();
+    }
   }
   EXPECT_EQ(Count(journey, plan, geometry::OBJ_POINT), 0) << "the first drawing took a point";
+  const journeys::IndependentDrawing first = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(first.read) << first.error;
+  EXPECT_TRUE(first.points.empty()) << "the first drawing took a point: " << first.Describe();
 }
 
 // --- The file browser.
@@ -253,8 +290,8 @@ void ChooseFolderInTree(fileio::browser::BrowserWindow* browser, const std::file
     if (k + 1 < steps.size()) {
       QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                         QPoint(r.left() - tree->indentation() / 2, r.center().y()));
-      QTest::qWait(20);
-      ASSERT_TRUE(tree->isExpanded(found)) << "the expander of " << steps[k] << " did not open it";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isExpanded(found); }, 2000))
+          << "the expander of " << steps[k] << " did not open it";
     } else {
       QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -286,11 +323,14 @@ QPoint ThumbnailOf(const fileio::browser::BrowserWindow* browser, const std::str
   return {};
 }
 
-// A user clicks the main window before typing into it.
-void BackToMainWindow(Journey& journey) {
-  journey.frame().activateWindow();
-  QTest::qWaitForWindowActive(&journey.frame(), 1000);
-  journey.Settle(30);
+// A user clicks the main window before typing into it, once the browser,
+// from which a drawing was opened, has taken the activation back (the
+// program passes it to the main window with the new drawing window and
+// back to the browser from its event loop; a click before that would be
+// undone by it).
+void BackToMainWindow(Journey& journey, QWidget* browser) {
+  if (browser) journey.WaitUntil([browser] { return QApplication::activeWindow() == browser; }, 2000);
+  journeys::GiveActivationBack(journey);
 }
 
 // The browser opened from the file menu shows nothing until a folder is
@@ -318,7 +358,7 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   EXPECT_EQ(journey.running_command(), QString()) << "BROWSE still runs";
 
   ChooseFolderInTree(browser, drawings);
-  journey.Settle(50);
+  journey.WaitUntil([&] { return browser->folder() == drawings && browser->entries().size() == 3; });
   ASSERT_EQ(browser->folder(), drawings);
   ASSERT_EQ(browser->entries().size(), 3u) << "the folder's drawings are not all listed";
 
@@ -328,8 +368,8 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   EXPECT_TRUE(browser->status_bar()->currentMessage().endsWith(QStringLiteral("NORTH.MPZ")))
       << "the status bar shows " << browser->status_bar()->currentMessage().toStdString();
   QTest::mouseDClick(browser->grid(), Qt::LeftButton, {}, north);
-  journey.Settle(100);
-  BackToMainWindow(journey);
+  journey.WaitUntil([&] { return DrawingWindows(journey) == windows + 1; });
+  BackToMainWindow(journey, browser);
   ASSERT_EQ(DrawingWindows(journey), ++windows) << "the double-clicked drawing did not open";
   ASSERT_EQ(journey.DrawingPath(), drawings / "NORTH.MPZ");
   journeys::RunSteps(journey, {Typed("POINT"), At(20000, 20000), Right()});
@@ -341,8 +381,8 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   browser->activateWindow();
   QTest::qWaitForWindowActive(browser, 1000);
   journeys::WindowMenu(browser, QStringLiteral("表示"), QStringLiteral("リスト形式"));
-  journey.Settle(30);
   QTreeWidget* report = browser->report();
+  journey.WaitUntil([report] { return report->isVisible() && report->topLevelItemCount() == 3; });
   ASSERT_TRUE(report->isVisible()) << "リスト形式 shows no report";
   QTreeWidgetItem* south = nullptr;
   for (int row = 0; row < report->topLevelItemCount(); ++row)
@@ -351,8 +391,8 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   EXPECT_EQ(south->text(1), QStringLiteral("south wing"));
   QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, report->visualItemRect(south).center());
   journeys::WindowMenu(browser, QStringLiteral("ファイル"), QStringLiteral("開く"));
-  journey.Settle(100);
-  BackToMainWindow(journey);
+  journey.WaitUntil([&] { return DrawingWindows(journey) == windows + 1; });
+  BackToMainWindow(journey, browser);
   ASSERT_EQ(DrawingWindows(journey), ++windows) << "the report's row did not open";
   EXPECT_EQ(journey.DrawingPath(), drawings / "SOUTH.MPX");
   EXPECT_EQ(journeys::LivePrimitives(*journey.frame().ActiveDocument(), geometry::OBJ_LINE).size(), 4u);
@@ -360,17 +400,16 @@ TEST(OpenBrowseJourney, FileBrowserOpensDrawingsOfTheChosenFolder) {
   browser->activateWindow();
   QTest::qWaitForWindowActive(browser, 1000);
   journeys::WindowMenu(browser, QStringLiteral("ファイル"), QStringLiteral("終了"));
-  journey.Settle(50);
-  EXPECT_EQ(ShownBrowser(), nullptr) << "終了 left the browser open";
+  EXPECT_TRUE(journey.WaitUntil([] { return ShownBrowser() == nullptr; })) << "終了 left the browser open";
 
   // Typed BROWSE opens the browser again on the folder it last showed, in
   // the report it was left in.
-  BackToMainWindow(journey);
+  BackToMainWindow(journey, nullptr);
   journey.TypeLine(QStringLiteral("BROWSE"));
   browser = ShownBrowser();
   ASSERT_NE(browser, nullptr) << "typed BROWSE brought no browser";
   EXPECT_EQ(browser->windowTitle(), QStringLiteral("ﾌｧｲﾙ一覧 1")) << "the closed window's slot is not free again";
-  journey.Settle(100);
+  journey.WaitUntil([&] { return browser->folder() == drawings && browser->entries().size() == 3; });
   EXPECT_EQ(browser->folder(), drawings);
   EXPECT_EQ(browser->entries().size(), 3u);
   EXPECT_TRUE(browser->report()->isVisible());

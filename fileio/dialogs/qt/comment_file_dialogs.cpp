@@ -1,5 +1,6 @@
 #include "fileio/dialogs/qt/comment_file_dialogs.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -138,13 +139,26 @@ CommentOpenDialog::CommentOpenDialog(QWidget* parent, const std::string& filter,
   });
   connect(this, &QFileDialog::currentChanged, this, &CommentOpenDialog::CurrentChanged);
   // A name typed into the name box selects its file in the list without
-  // making it the current row: the selected file is the one to show.
+  // making it the current row: the selected file is the one to show, and
+  // with none selected the box shows nothing (not the comment of a file
+  // the name named on the way, "PLAN" of "PLAN.MPZ" for "PLAN.MPX"). A file
+  // the chosen type hides shows nothing either: Qt selects it only when its
+  // name was typed before the list knew the file (the folder not listed
+  // yet, or the file new in it), and then puts it into the list past the
+  // type, so whether its comment showed would hang on how fast the
+  // folder was read.
   auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
   if (list && list->selectionModel()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
-      if (list->selectionModel()->selectedRows().size() != 1) return;
+      const qsizetype rows = list->selectionModel()->selectedRows().size();
+      if (rows > 1) return;
       const QStringList files = selectedFiles();
-      if (files.size() == 1) CurrentChanged(files.front());
+      if (rows == 1 && files.size() == 1 && ChosenTypeShows(files.front())) {
+        CurrentChanged(files.front());
+        return;
+      }
+      shown_path_.clear();
+      field_->clear();
     });
   }
   // Qt's dialog greys its open button for a typed name that the chosen
@@ -175,6 +189,17 @@ bool CommentOpenDialog::TypedNameIsAFile() const {
   if (typed.isEmpty() || typed.contains(QLatin1Char('"'))) return false;
   const QFileInfo info(QFileInfo(typed).isAbsolute() ? typed : directory().filePath(typed));
   return info.isFile();
+}
+
+bool CommentOpenDialog::ChosenTypeShows(const QString& path) const {
+  // The patterns of the chosen entry: "ORVANE図面ﾌｧｲﾙ(*.mpz) (*.mpz *.MPZ)"
+  // keeps them in its last parentheses.
+  QString filter = selectedNameFilter();
+  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+  if (open >= 0 && close > open) filter = filter.mid(open + 1, close - open - 1);
+  const QStringList patterns = filter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  return patterns.isEmpty() || QDir::match(patterns, QFileInfo(path).fileName());
 }
 
 bool CommentOpenDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -84,6 +84,8 @@ class CommentOpenDialog : public QFileDialog {
   // Whether the name box names one existing file, in the dialog's folder
   // or by its whole path.
   bool TypedNameIsAFile() const;
+  // Whether the chosen file type lists the file (by its name's patterns).
+  bool ChosenTypeShows(const QString& path) const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -98,6 +98,31 @@ TEST(CommentOpenDialog, ShowsTheCommentWhileChecked) {
   platform::SetAppProfile(nullptr);
 }
 
+// The files the chosen type lists, by their names: the comment box shows
+// only theirs for a selected file.
+TEST(CommentOpenDialog, ChosenTypeShowsTheFilesItLists) {
+  DrawingDocuments documents;
+  CommentOpenDialog dialog(nullptr, std::string(platform::MessageText(kOpenFilterMessage)), true,
+                           &documents);
+  const QStringList filters = dialog.nameFilters();
+  ASSERT_GE(filters.size(), 3);
+  const struct {
+    int filter;  // index into the dialog's file types
+    const char* name;
+    bool shown;
+  } cases[] = {
+      {0, "/d/plan.mpz", true},  {0, "/d/PLAN.MPZ", true},  {0, "/d/plan.mpx", false},
+      {0, "/d/plan.mpz.bak", false}, {1, "/d/plan.mpx", true}, {1, "/d/PLAN.MPX", true},
+      {1, "/d/plan.mpz", false}, {static_cast<int>(filters.size()) - 1, "/d/plan.mpx", true},
+      {static_cast<int>(filters.size()) - 1, "/d/plan.mpz", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(filters[c.filter].toStdString() + " " + c.name);
+    dialog.selectNameFilter(filters[c.filter]);
+    EXPECT_EQ(dialog.ChosenTypeShows(QString::fromUtf8(c.name)), c.shown);
+  }
+}
+
 // The open button follows the name typed into the name box: a file that
 // exists can be opened whether or not the chosen type lists it; a name of
 // nothing, or of a folder, is left to the dialog.
