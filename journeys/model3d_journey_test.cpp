@@ -40,7 +40,7 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   ASSERT_NE(journey.ActiveDialog(), nullptr) << "HEIGHT shows no dialog";
   journey.ClickDialogButton(QStringLiteral("OK"));
   journey.Click({150, -100});
-  journey.Settle(100);
+  EXPECT_TRUE(journey.frame().ActiveDocument()->IsModified()) << "the click gave the line no height";
   journey.Escape();
   journey.Escape();
   journey.Save();
@@ -117,8 +117,7 @@ TEST(HeightJourney, HeightTakenFromTheDrawingReachesThePickedPolylineFromTheMenu
   EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください"));
   journey.Click({14000, 10000}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({26000, 12000});
-  journey.Settle(100);
-  EXPECT_EQ(journey.running_command(), QStringLiteral("HEIGHT")) << "HEIGHT ended after one selection";
+  EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("HEIGHT"))) << "HEIGHT ended after one selection";
   ASSERT_NO_FATAL_FAILURE(EndHeightAtItsSelectionAndSave(journey));
 
   const auto back = journey.ReadBack();
@@ -174,7 +173,8 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   journey.Click({20000, 19000}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({20000, 21000}, Qt::LeftButton, Qt::ShiftModifier);
   journey.TypeLine(QStringLiteral("NE"));
-  journey.Settle(100);
+  // The turned view paints from the event loop.
+  journey.WaitUntil([&journey] { return DrawnPixels(journey.ViewPicture()) > 0; }, 5000);
   const int flat = DrawnPixels(journey.ViewPicture());
   ASSERT_GT(flat, 0) << "the axonometric view shows nothing";
   journey.Menu({QStringLiteral("属性"), QStringLiteral("高さと厚み")});
@@ -182,7 +182,7 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   journeys::TypeOver(journeys::DialogControl(journey, 1075), QStringLiteral("2400"));
   Tick(journey, 194);
   journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Settle(100);
+  journey.WaitUntil([&journey, flat] { return DrawnPixels(journey.ViewPicture()) > flat * 3 / 2; }, 5000);
   const int raised = DrawnPixels(journey.ViewPicture());
   // Each wall face adds its two upright edges and its top edge to the
   // line drawn flat.
@@ -215,7 +215,7 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
     return false;
   }
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-  journey.Settle(10);
+  journey.WaitUntil([top] { return top->menu()->isVisible(); }, 2000);
   bool enabled = false, found = false;
   for (QAction* item : top->menu()->actions())
     if (plain(item->text()) == item_text) {
@@ -225,7 +225,7 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
   EXPECT_TRUE(found) << "no item " << item_text.toStdString() << " in " << menu_text.toStdString();
   QTest::keyClick(top->menu(), Qt::Key_Escape);
   if (bar->activeAction() != nullptr) QTest::keyClick(bar, Qt::Key_Escape);
-  journey.Settle(10);
+  journey.WaitUntil([top] { return !top->menu()->isVisible(); }, 2000);
   return enabled;
 }
 
@@ -244,14 +244,13 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the 3D move is open with 3D editing off";
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the 2D move is greyed with 3D editing off";
   journey.Key(Qt::Key_E, Qt::ControlModifier);
-  journey.Settle(100);
-  EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E did not open the 3D move";
-  EXPECT_FALSE(ShownEnabled(journey, edit, move)) << "the 2D move is open with 3D editing on";
   QMdiSubWindow* window = journey.frame().mdi_area()->activeSubWindow();
   ASSERT_NE(window, nullptr);
   // The frame's quarter-second timer brings the titles up to date.
-  EXPECT_TRUE(QTest::qWaitFor([window] { return window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")); }, 2000))
+  EXPECT_TRUE(journey.WaitUntil([window] { return window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")); }))
       << "the view did not turn axonometric: " << window->windowTitle().toStdString();
+  EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E did not open the 3D move";
+  EXPECT_FALSE(ShownEnabled(journey, edit, move)) << "the 2D move is open with 3D editing on";
 
   journey.TypeLine(QStringLiteral("CUBE"));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
@@ -270,10 +269,9 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
 
   journeys::GiveActivationBack(journey);
   journey.Key(Qt::Key_E, Qt::ControlModifier);
-  journey.Settle(100);
-  EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the second Ctrl+E did not grey the 3D move";
-  EXPECT_TRUE(QTest::qWaitFor([window] { return !window->windowTitle().contains(QLatin1Char('[')); }, 2000))
+  EXPECT_TRUE(journey.WaitUntil([window] { return !window->windowTitle().contains(QLatin1Char('[')); }))
       << "the plan keeps a projection's title: " << window->windowTitle().toStdString();
+  EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the second Ctrl+E did not grey the 3D move";
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the second Ctrl+E did not open the 2D move";
   journey.Save();
 
