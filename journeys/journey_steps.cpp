@@ -360,12 +360,19 @@ void AnswerMessageBoxWithin(QString* told) {
 }
 
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
-  QPointer<QWidget> before = QApplication::activeModalWidget();
+  // The answer is for a dialog still to come. A dialog shown now is not
+  // it, even when it becomes the active modal widget again: when the one
+  // being answered closes, the dialog below it is active for the turns of
+  // the event loop before the next one comes up.
+  std::vector<QPointer<QWidget>> shown;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) shown.emplace_back(window);
   auto* poll = new QTimer;
   poll->setInterval(30);
-  QObject::connect(poll, &QTimer::timeout, [poll, before, answer] {
+  QObject::connect(poll, &QTimer::timeout, [poll, shown, answer] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == before || !modal->isVisible()) return;
+    if (!modal || !modal->isVisible()) return;
+    if (std::find(shown.begin(), shown.end(), modal) != shown.end()) return;
     poll->stop();
     poll->deleteLater();
     answer(modal);

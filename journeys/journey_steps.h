@@ -151,7 +151,8 @@ void TypeOverMultiLine(const Journey& journey, int id, const char* text);
 void AnswerMessageBoxWithin(QString* told);
 // The same for any modal dialog that an answer's click opens (the queued
 // answers wait until the answer in hand returns): `answer` runs on the
-// next modal dialog to show, once it shows.
+// next modal dialog to show, once it shows; a dialog already shown when it
+// is queued is never taken for it.
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer);
 
 // --- Texts read back.
