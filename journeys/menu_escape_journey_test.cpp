@@ -3,6 +3,7 @@
 // they open no menu.
 #include <gtest/gtest.h>
 
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -51,7 +52,9 @@ TEST(MenuEscapeJourney, TypedKeywordRunsAfterEscapeFromAMenuOpenedByTheMouse) {
       if (action->text().startsWith(QString::fromUtf8(c.menu))) top = action;
     ASSERT_NE(top, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-    journey.Settle();
+    // The window system gives the opened menu the focus from the event
+    // loop; Escape comes once the menu has it, as the user's eye sees it open.
+    journey.WaitUntil([top] { return QGuiApplication::focusWindow() == top->menu()->windowHandle(); }, 2000);
     ASSERT_TRUE(top->menu()->isVisible()) << "the menu did not open";
     // Escape goes to the open menu, as the window system routes keys to it.
     QTest::keyClick(top->menu(), Qt::Key_Escape);

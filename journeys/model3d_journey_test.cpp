@@ -5,6 +5,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -215,7 +216,8 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
     return false;
   }
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-  journey.WaitUntil([top] { return top->menu()->isVisible(); }, 2000);
+  // The window system gives the opened menu the focus from the event loop.
+  journey.WaitUntil([top] { return QGuiApplication::focusWindow() == top->menu()->windowHandle(); }, 2000);
   bool enabled = false, found = false;
   for (QAction* item : top->menu()->actions())
     if (plain(item->text()) == item_text) {
