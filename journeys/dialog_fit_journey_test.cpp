@@ -102,7 +102,7 @@ TEST(DialogFitJourney, DimensionFigureDialogReachedByTheSwitchFitsTheScreen) {
           geometry = figure->frameGeometry();
           QTest::keyClick(figure, Qt::Key_Escape);
         });
-        return button->click();
+        return QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
       }
     }
     ADD_FAILURE() << "no switch button in " << first.toStdString();

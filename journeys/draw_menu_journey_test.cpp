@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "geometry/primitive_record.h"
-#include "journeys/independent_drawing.h"
+#include "journeys/drawn_figures.h"
 #include "journeys/journey_steps.h"
 
 namespace {
@@ -25,107 +25,21 @@ using journeys::Esc;
 using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
+using journeys::Xy;
+using journeys::IndependentDrawing;
+using journeys::Distance;
+using journeys::Degrees;
+using journeys::Circumcentre;
+using journeys::ExpectLinesOnCircle;
+using journeys::ExpectEllipseOfAxisThrough;
+using journeys::ExpectArcThrough;
+using journeys::ExpectCorners;
+using journeys::ExpectControlSegments;
+
+// Where the row's press asked at (x, y) landed.
+constexpr auto L = &journeys::LandedAt;
 
 namespace circle = geometry::fields::circle;
-
-using Xy = std::array<double, 2>;
-using journeys::IndependentDrawing;
-
-// Where the row's press asked at (x, y) landed: the exact point the
-// command took (no snap).
-Xy L(double x, double y) {
-  const journeys::DrawingPoint p = journeys::Landed(x, y);
-  return {p.x, p.y};
-}
-
-double Distance(Xy a, Xy b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
-
-// The direction from `from` to `to` in degrees, 0 to 360.
-double Degrees(Xy from, Xy to) {
-  const double d = std::atan2(to[1] - from[1], to[0] - from[0]) * 180 / M_PI;
-  return d < 0 ? d + 360 : d;
-}
-
-// The centre of the circle through three points.
-Xy Circumcentre(Xy a, Xy b, Xy c) {
-  const double d = 2 * (a[0] * (b[1] - c[1]) + b[0] * (c[1] - a[1]) + c[0] * (a[1] - b[1]));
-  const double a2 = a[0] * a[0] + a[1] * a[1], b2 = b[0] * b[0] + b[1] * b[1], c2 = c[0] * c[0] + c[1] * c[1];
-  return {(a2 * (b[1] - c[1]) + b2 * (c[1] - a[1]) + c2 * (a[1] - b[1])) / d,
-          (a2 * (c[0] - b[0]) + b2 * (a[0] - c[0]) + c2 * (b[0] - a[0])) / d};
-}
-
-// Whether `angle` lies on the counter-clockwise sweep from `start` to `end`.
-bool OnSweep(double angle, double start, double end) {
-  return std::fmod(angle - start + 720, 360) <= std::fmod(end - start + 720, 360);
-}
-
-// Every end of the added lines lies `r` from `centre`, and each point of
-// `ends` is the end of one of them: a polygon drawn on that circle.
-void ExpectLinesOnCircle(const IndependentDrawing& added, Xy centre, double r, std::vector<Xy> ends) {
-  for (const journeys::SavedLine& line : added.lines) {
-    EXPECT_NEAR(Distance(centre, {line.x1, line.y1}), r, 1e-6);
-    EXPECT_NEAR(Distance(centre, {line.x2, line.y2}), r, 1e-6);
-  }
-  for (const Xy& end : ends) {
-    bool found = false;
-    for (const journeys::SavedLine& line : added.lines)
-      found = found || Distance(end, {line.x1, line.y1}) < 1e-6 || Distance(end, {line.x2, line.y2}) < 1e-6;
-    EXPECT_TRUE(found) << "no side ends at (" << end[0] << ", " << end[1] << ")";
-  }
-}
-
-// The ellipse whose one axis runs between `axis_from` and `axis_to`
-// (the centre between them) and which passes through `via`.
-void ExpectEllipseOfAxisThrough(const journeys::SavedEllipse& e, Xy axis_from, Xy axis_to, Xy via) {
-  const Xy centre = {(axis_from[0] + axis_to[0]) / 2, (axis_from[1] + axis_to[1]) / 2};
-  EXPECT_NEAR(e.x, centre[0], 1e-6);
-  EXPECT_NEAR(e.y, centre[1], 1e-6);
-  // Both ends of the clicked axis and the third point lie on the ellipse.
-  const double turn = e.rotate * M_PI / 180;
-  for (const Xy& p : {axis_from, axis_to, via}) {
-    const double dx = p[0] - e.x, dy = p[1] - e.y;
-    const double u = dx * std::cos(turn) + dy * std::sin(turn), v = -dx * std::sin(turn) + dy * std::cos(turn);
-    EXPECT_NEAR(u * u / (e.xr * e.xr) + v * v / (e.yr * e.yr), 1, 1e-9)
-        << "(" << p[0] << ", " << p[1] << ") is not on the ellipse";
-  }
-  // The clicked axis is one of the ellipse's axes, of its half length.
-  const double half = Distance(axis_from, axis_to) / 2;
-  const double along = std::remainder(Degrees(axis_from, axis_to) - e.rotate, 90.0);
-  EXPECT_NEAR(along, 0, 1e-6) << "the clicked axis is not an axis of the ellipse";
-  EXPECT_TRUE(std::abs(e.xr - half) < 1e-6 || std::abs(e.yr - half) < 1e-6)
-      << "no half axis of " << half << ": " << e.xr << ", " << e.yr;
-}
-
-// The arc from `a` to `b` (either way round) through `via`.
-void ExpectArcThrough(const IndependentDrawing& added, Xy a, Xy b, Xy via) {
-  const Xy centre = Circumcentre(a, via, b);
-  // Counter-clockwise from the end whose sweep passes the middle point.
-  double start = Degrees(centre, a), end = Degrees(centre, b);
-  if (!OnSweep(Degrees(centre, via), start, end)) std::swap(start, end);
-  EXPECT_TRUE(added.HoldsArc(centre, Distance(centre, a), start, end));
-}
-
-void ExpectCorners(const journeys::SavedPolyline& polyline, std::vector<Xy> corners) {
-  ASSERT_EQ(polyline.corners.size(), corners.size());
-  for (size_t i = 0; i < corners.size(); ++i) {
-    EXPECT_NEAR(polyline.corners[i][0], corners[i][0], 1e-6) << "corner " << i;
-    EXPECT_NEAR(polyline.corners[i][1], corners[i][1], 1e-6) << "corner " << i;
-  }
-}
-
-// The curve's control polygon as the file keeps it: the program divides
-// the curve into its generated polyline again when it reads the drawing,
-// and saves the curve alone.
-void ExpectControlSegments(const IndependentDrawing& added, int kind, std::vector<std::pair<Xy, Xy>> segments) {
-  ASSERT_EQ(added.polylines.size(), 1u);
-  const journeys::SavedPolyline& curve = added.polylines[0];
-  EXPECT_EQ(curve.kind, kind);
-  ASSERT_EQ(curve.straight.size(), segments.size());
-  for (size_t i = 0; i < segments.size(); ++i) {
-    EXPECT_LT(Distance({curve.straight[i][0], curve.straight[i][1]}, segments[i].first), 1e-6) << "segment " << i;
-    EXPECT_LT(Distance({curve.straight[i][2], curve.straight[i][3]}, segments[i].second), 1e-6) << "segment " << i;
-  }
-}
 
 // A new drawing is A2 at 1:100: the paper spans 0..59400 x 0..42000.
 const std::vector<journeys::StepRow> kDrawRows = {

@@ -70,7 +70,7 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
     title = dialog->windowTitle();
     for (QComboBox* combo : dialog->findChildren<QComboBox*>())
       if (combo->isVisibleTo(dialog)) proposed << combo->currentText();
-    ok->click();
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
   };
   journey.AnswerNextDialog(answer);
   journey.Start(journey.folder() / "PLAN24.DXF");

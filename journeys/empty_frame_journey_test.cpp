@@ -59,7 +59,7 @@ Outcome Observe(Journey& journey, const std::function<void()>& ask) {
         QTest::mouseClick(cancel, Qt::LeftButton);
         return;
       }
-    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
   });
   const int queued = journey.answers_left();
   ask();

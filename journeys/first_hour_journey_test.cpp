@@ -3,7 +3,10 @@
 // Ctrl+S and read back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 
 namespace {
@@ -36,6 +39,15 @@ TEST(FirstHourJourney, HatchFillsACircleDrawnFromTypedPoints) {
     const double mx = (geometry::Get(r, line::x1) + geometry::Get(r, line::x2)) / 2 - 30000;
     const double my = (geometry::Get(r, line::y1) + geometry::Get(r, line::y2)) / 2 - 20000;
     EXPECT_LE(mx * mx + my * my, 5000.0 * 5000.0 * 1.0001);
+  }
+  // The typed circle exactly, and every row of the fill from its edge to
+  // its edge, as the file holds them.
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_TRUE(saved.HoldsCircle({30000, 20000}, 5000)) << saved.Describe();
+  for (const journeys::SavedLine& row : saved.lines) {
+    EXPECT_NEAR(std::hypot(row.x1 - 30000, row.y1 - 20000), 5000, 1e-6);
+    EXPECT_NEAR(std::hypot(row.x2 - 30000, row.y2 - 20000), 5000, 1e-6);
   }
 }
 

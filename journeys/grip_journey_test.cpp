@@ -1,35 +1,41 @@
 // Grip editing while no command runs ("IdleSel" 1): a click selects a line,
 // a press on its end grip carries the end with the cursor, the release
-// puts it there; Ctrl+Z brings the line back. Saved with Ctrl+S and read
-// back after each step.
+// puts it there; Ctrl+Z brings the line back. Saved with Ctrl+S after each
+// step and read back by the independent reader.
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
 
-#include <cmath>
+#include <filesystem>
 
-#include "app/orvane_app.h"
-#include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
-namespace line = geometry::fields::line;
 using journeys::DrawingPoint;
 
 constexpr DrawingPoint kStart{5000, 20000}, kEnd{25000, 20000}, kMiddle{15000, 20000};
 constexpr DrawingPoint kDropped{30000, 26000};
 
-// The one line of the drawing read back runs from `from` to `to`.
-void ExpectLine(const document::COrvaneDoc& doc, DrawingPoint from, DrawingPoint to,
-                double tolerance) {
-  const auto lines = journeys::LivePrimitives(doc, geometry::OBJ_LINE);
-  ASSERT_EQ(lines.size(), 1u);
-  const geometry::PrimitiveRecord* r = lines.front();
-  EXPECT_NEAR(geometry::Get(r, line::x1), from.x, tolerance);
-  EXPECT_NEAR(geometry::Get(r, line::y1), from.y, tolerance);
-  EXPECT_NEAR(geometry::Get(r, line::x2), to.x, tolerance);
-  EXPECT_NEAR(geometry::Get(r, line::y2), to.y, tolerance);
+// Ctrl+S, then the drawing file as the independent reader finds it: its
+// one line runs from `from` to `to`. The file must have been written by
+// that Ctrl+S, also when nothing changed since the last save.
+void SaveAndExpectLine(journeys::Journey& journey, DrawingPoint from, DrawingPoint to, double tolerance) {
+  const std::filesystem::path path = journey.DrawingPath();
+  std::error_code error;
+  const auto written_before = std::filesystem::last_write_time(path, error);
+  journey.Save();
+  EXPECT_NE(std::filesystem::last_write_time(path, error), written_before) << "Ctrl+S did not write " << path;
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(path);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u) << saved.Describe();
+  const journeys::SavedLine& line = saved.lines.front();
+  EXPECT_NEAR(line.x1, from.x, tolerance) << saved.Describe();
+  EXPECT_NEAR(line.y1, from.y, tolerance) << saved.Describe();
+  EXPECT_NEAR(line.x2, to.x, tolerance) << saved.Describe();
+  EXPECT_NEAR(line.y2, to.y, tolerance) << saved.Describe();
 }
 
 void StartOnOneLine(journeys::Journey& journey) {
@@ -48,25 +54,18 @@ TEST(GripJourney, DraggedEndGripMovesTheLineEndAndCtrlZBringsItBack) {
   journeys::Journey journey;
   StartOnOneLine(journey);
   journey.Click(kMiddle);
-  ASSERT_EQ(journey.app().ActiveCommandDocument()->selected_count(), 1)
+  ASSERT_EQ(journey.view()->document().selected_count(), 1)
       << "a click on the line did not select it";
 
   journey.Drag(kEnd, kDropped);
   journey.Settle();
   EXPECT_TRUE(journey.running_command().isEmpty());
   EXPECT_EQ(journey.beeps(), 0);
-  const double tolerance = journey.PixelSize() * 1.5;
-  journey.Save();
-  auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  ExpectLine(*back, kStart, kDropped, tolerance);
+  SaveAndExpectLine(journey, kStart, kDropped, journey.PixelSize() * 1.5);
 
   journey.Key(Qt::Key_Z, Qt::ControlModifier);
   journey.Settle();
-  journey.Save();
-  back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  ExpectLine(*back, kStart, kEnd, 1e-9);
+  SaveAndExpectLine(journey, kStart, kEnd, 1e-9);
 }
 
 // Escape or the right button while the grip is held leaves the line as
@@ -85,13 +84,13 @@ TEST(GripJourney, EscapeOrRightButtonDuringTheDragLeavesTheLine) {
     else journey.RightClick(kDropped);
     journey.Release(kDropped);
     journey.Settle();
-    // Saved through the real command even though nothing changed: the
-    // modified mark must not have been set by the cancelled drag.
-    EXPECT_FALSE(journey.app().ActiveCommandDocument()->IsModified())
-        << "the cancelled drag marked the drawing modified";
-    auto back = journey.ReadBack();
-    ASSERT_NE(back, nullptr);
-    ExpectLine(*back, kStart, kEnd, 1e-9);
+    EXPECT_TRUE(journey.running_command().isEmpty());
+    EXPECT_EQ(journey.beeps(), 0);
+    // The cancelled drag changed nothing, so closing would ask nothing.
+    EXPECT_FALSE(journey.view()->document().IsModified()) << "the cancelled drag marked the drawing modified";
+    // Ctrl+S writes the drawing as it stands: the line still runs between
+    // its first two ends.
+    SaveAndExpectLine(journey, kStart, kEnd, 1e-9);
   }
 }
 

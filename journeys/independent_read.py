@@ -7,7 +7,10 @@ polylines and faces), members of packages included. The journeys compare
 these values with what they drew; nothing here shares code with the
 program.
 
-    independent_read.py TOOLS_DIR FILE.mpx
+    independent_read.py TOOLS_DIR FILE.mpx|FILE.mpz
+
+A compound drawing file (.MPZ) is opened with olefile and its "Contents"
+stream, the same layout, is read as a plain drawing.
 
 Exit 0 with the JSON on standard output; exit 1 with the reader's word on
 standard error when the file does not parse (strictly: the exact layout the
@@ -157,10 +160,28 @@ def main(argv):
         return 2
     sys.path.insert(0, argv[1])
     import mpx_reader
+    path = argv[2]
+    with open(path, "rb") as f:
+        compound = f.read(8) == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
     try:
-        drawing = mpx_reader.read_mpx(argv[2], strict=True)
-    except mpx_reader.MpxError as error:
-        sys.stderr.write("%s: %s\n" % (argv[2], error))
+        if compound:
+            import olefile
+            import tempfile
+            with olefile.OleFileIO(path) as ole:
+                if not ole.exists("Contents"):
+                    sys.stderr.write("%s: no Contents stream\n" % path)
+                    return 1
+                contents = ole.openstream("Contents").read()
+            # The stream holds the plain layout followed by the list of
+            # embedded items: the plain reader takes what its header covers.
+            with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
+                plain.write(contents)
+                plain.flush()
+                drawing = mpx_reader.read_mpx(plain.name, strict=False)
+        else:
+            drawing = mpx_reader.read_mpx(path, strict=True)
+    except (mpx_reader.MpxError, OSError) as error:
+        sys.stderr.write("%s: %s\n" % (path, error))
         return 1
     header = drawing["header"]
     out = {"scale": header.get("scale", 0.0), "paper": header.get("paper", 0),

@@ -1,5 +1,7 @@
 #include "journeys/journey_harness.h"
 
+#include "journeys/independent_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -28,6 +30,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -61,23 +64,6 @@ class JourneyUserServices : public platform::QtUserServices {
   }
   int beeps = 0;
 };
-
-// A menu's or button's text as a user reads it: no "&" mnemonic, no "(&X)"
-// or "(X)" after it, no shortcut after a tab, no trailing dots.
-QString PlainText(QString text) {
-  // Half-width katakana ("ｷｬﾝｾﾙ") read as their full-width forms.
-  text = text.normalized(QString::NormalizationForm_KC);
-  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-  if (tab >= 0) text = text.left(tab);
-  static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
-  text.remove(mnemonic);
-  text.remove(QLatin1Char('&'));
-  text = text.trimmed();
-  while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)) ||
-         text.endsWith(QChar(0xFF65)))
-    text.chop(1);
-  return text.trimmed();
-}
 
 bool IsDialog(QWidget* w) {
   if (!w || !w->isVisible() || !w->isWindow()) return false;
@@ -118,6 +104,21 @@ std::filesystem::path MakeWorkFolder() {
 }
 
 }  // namespace
+
+QString PlainText(QString text) {
+  // Half-width katakana ("ｷｬﾝｾﾙ") read as their full-width forms.
+  text = text.normalized(QString::NormalizationForm_KC);
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  if (tab >= 0) text = text.left(tab);
+  static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
+  text.remove(mnemonic);
+  text.remove(QLatin1Char('&'));
+  text = text.trimmed();
+  while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)) ||
+         text.endsWith(QChar(0xFF65)))
+    text.chop(1);
+  return text.trimmed();
+}
 
 struct Journey::State {
   std::chrono::seconds limit;
@@ -635,6 +636,78 @@ std::filesystem::path Journey::DrawingPath() const {
   return state ? state->path : std::filesystem::path();
 }
 
+namespace {
+
+// The values of one kind of figure, sorted, to compare as multisets.
+using FigureValues = std::vector<std::vector<double>>;
+
+std::string DescribeValues(const FigureValues& figures) {
+  std::ostringstream out;
+  out.precision(12);
+  for (const auto& values : figures) {
+    out << " (";
+    for (size_t i = 0; i < values.size(); ++i) out << (i ? ", " : "") << values[i];
+    out << ")";
+  }
+  return out.str();
+}
+
+void ExpectSameValues(const char* kind, FigureValues program, FigureValues independent,
+                      const std::filesystem::path& file) {
+  std::sort(program.begin(), program.end());
+  std::sort(independent.begin(), independent.end());
+  bool same = program.size() == independent.size();
+  for (size_t i = 0; same && i < program.size(); ++i)
+    for (size_t k = 0; same && k < program[i].size(); ++k)
+      same = std::abs(program[i][k] - independent[i][k]) <= 1e-9 * std::max(1.0, std::abs(program[i][k]));
+  EXPECT_TRUE(same) << "the program and the independent reader read the " << kind << " of " << file
+                    << " differently:\n  program:    " << DescribeValues(program)
+                    << "\n  independent:" << DescribeValues(independent);
+}
+
+}  // namespace
+
+// The program's reading of a saved drawing against the reader that shares
+// no code with it: every point, line, circle, arc and ellipse at the top of
+// the drawing the same, so that a writer and a reader wrong in the same way
+// cannot pass a journey that checks the program's reading.
+void ExpectReadersAgree(const document::COrvaneDoc& doc, const std::filesystem::path& file) {
+  const IndependentDrawing saved = ReadIndependently(file);
+  ASSERT_TRUE(saved.read) << saved.error;
+  namespace f = geometry::fields;
+  FigureValues points, lines, circles, arcs, ellipses;
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_POINT))
+    points.push_back({geometry::Get(r, f::point::x), geometry::Get(r, f::point::y)});
+  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE))
+    lines.push_back({geometry::Get(r, f::line::x1), geometry::Get(r, f::line::y1), geometry::Get(r, f::line::x2), geometry::Get(r, f::line::y2)});
+  for (int type : {geometry::OBJ_CIRCLE, geometry::OBJ_ARC})
+    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, type)) {
+      std::vector<double> v = {geometry::Get(r, f::circle::x), geometry::Get(r, f::circle::y), geometry::Get(r, f::circle::r)};
+      if (type == geometry::OBJ_ARC) v.insert(v.end(), {geometry::Get(r, f::circle::sdeg), geometry::Get(r, f::circle::edeg)});
+      (type == geometry::OBJ_CIRCLE ? circles : arcs).push_back(v);
+    }
+  for (int type : {geometry::OBJ_ELLIPSE, geometry::OBJ_EARC})
+    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, type))
+      ellipses.push_back({type == geometry::OBJ_EARC ? 1.0 : 0.0, geometry::Get(r, f::ellipse::x), geometry::Get(r, f::ellipse::y),
+                          Get(r, f::ellipse::xr), geometry::Get(r, f::ellipse::yr), geometry::Get(r, f::ellipse::rotate)});
+  FigureValues saved_points, saved_lines, saved_circles, saved_arcs, saved_ellipses;
+  for (const SavedPoint& p : saved.points)
+    if (p.package < 0) saved_points.push_back({p.x, p.y});
+  for (const SavedLine& l : saved.lines)
+    if (l.package < 0) saved_lines.push_back({l.x1, l.y1, l.x2, l.y2});
+  for (const SavedRound& c : saved.circles)
+    if (c.package < 0) saved_circles.push_back({c.x, c.y, c.r});
+  for (const SavedRound& a : saved.arcs)
+    if (a.package < 0) saved_arcs.push_back({a.x, a.y, a.r, a.start, a.end});
+  for (const SavedEllipse& e : saved.ellipses)
+    if (e.package < 0) saved_ellipses.push_back({e.arc ? 1.0 : 0.0, e.x, e.y, e.xr, e.yr, e.rotate});
+  ExpectSameValues("points", points, saved_points, file);
+  ExpectSameValues("lines", lines, saved_lines, file);
+  ExpectSameValues("circles", circles, saved_circles, file);
+  ExpectSameValues("arcs", arcs, saved_arcs, file);
+  ExpectSameValues("ellipses", ellipses, saved_ellipses, file);
+}
+
 std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::path& path) const {
   const std::filesystem::path file = path.empty() ? DrawingPath() : path;
   // As the program opens a drawing, with the steps after the read (derived
@@ -650,6 +723,9 @@ std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::p
     ADD_FAILURE() << file << " does not read back";
     return nullptr;
   }
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+  if (extension == ".mpx" || extension == ".mpz") ExpectReadersAgree(*doc, file);
   return doc;
 }
 

@@ -192,10 +192,20 @@ class Journey {
 // what a press asked at (x, y) gave the command.
 DrawingPoint Landed(double x, double y);
 
+// A menu's or button's text as a user reads it, as Menu and the dialog
+// buttons compare it: no "&" mnemonic, no "(&X)" or "(X)" after it, no
+// shortcut after a tab, no trailing dots, full-width letters and digits as
+// their plain forms.
+QString PlainText(QString text);
+
 // --- Reading documents back.
 // The live primitives of one type (OBJ_LINE ...) in the drawing, as their
 // head records.
 std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COrvaneDoc& doc, int type);
+// Fails unless the program's reading of the .MPX or .MPZ file and the independent
+// reader's agree on every point, line, circle, arc and ellipse at the top
+// of the drawing; ReadBack checks every native file it reads so.
+void ExpectReadersAgree(const document::COrvaneDoc& doc, const std::filesystem::path& file);
 // A line with the drawing's current attributes, for WriteDrawing's fill.
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2);

@@ -352,27 +352,28 @@ void AnswerMessageBoxWithin(QString* told) {
     *told = box->text();
     poll->stop();
     poll->deleteLater();
+    // Its accepting button clicked, as a user answers; a box without one
+    // takes Return, which presses its default button.
     for (QAbstractButton* button : box->buttons())
-      if (box->buttonRole(button) == QMessageBox::AcceptRole) return button->click();
-    box->accept();
+      if (box->buttonRole(button) == QMessageBox::AcceptRole)
+        return QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QTest::keyClick(box, Qt::Key_Return);
   });
   poll->start();
 }
 
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
-  // The answer is for a dialog still to come. A dialog shown now is not
-  // it, even when it becomes the active modal widget again: when the one
-  // being answered closes, the dialog below it is active for the turns of
-  // the event loop before the next one comes up.
-  std::vector<QPointer<QWidget>> shown;
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible()) shown.emplace_back(window);
+  // Every window shown now is not the next dialog: while the click that
+  // closes the answered dialog is handled, the dialog under it is the
+  // active modal widget until the next one shows.
+  QList<QPointer<QWidget>> before;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) before << w;
   auto* poll = new QTimer;
   poll->setInterval(30);
-  QObject::connect(poll, &QTimer::timeout, [poll, shown, answer] {
+  QObject::connect(poll, &QTimer::timeout, [poll, before, answer] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (std::find(shown.begin(), shown.end(), modal) != shown.end()) return;
+    if (!modal || before.contains(modal) || !modal->isVisible()) return;
     poll->stop();
     poll->deleteLater();
     answer(modal);

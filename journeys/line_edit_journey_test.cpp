@@ -12,6 +12,7 @@
 
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
+#include "journeys/drawn_figures.h"
 #include "journeys/journey_steps.h"
 
 namespace {
@@ -115,7 +116,14 @@ const std::vector<journeys::StepRow> kLineEditRows = {
     {"C2LINE",
      {Answer("OK"), Typed("C2LINE"), At(47000, 5000), Prompt("線分化してよろしいですか？"), Right(), Running(),
       At(47000, 5000), Nowhere(), Answer("キャンセル"), Right()},
-     {{geometry::OBJ_CIRCLE, -1}, {geometry::OBJ_LINE, 12}}},
+     {{geometry::OBJ_CIRCLE, -1}, {geometry::OBJ_LINE, 12}},
+     {},
+     // Twelve equal sides with their corners on the circle.
+     [](const journeys::IndependentDrawing& added) {
+       journeys::ExpectLinesOnCircle(added, {45000, 5000}, 2000, {});
+       for (const journeys::SavedLine& side : added.lines)
+         EXPECT_NEAR(std::hypot(side.x2 - side.x1, side.y2 - side.y1), 4000 * std::sin(M_PI / 12), 1e-6);
+     }},
     // Between two base lines: the line across both loses the part between
     // them, one selection of targets; the right button at the next
     // selection goes back to the first base, there it brings the dialog back.

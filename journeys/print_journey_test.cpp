@@ -1,8 +1,8 @@
 // Printing through the real window: Ctrl+P opens the print dialog, which is
 // answered through its widgets with a PDF file; the print preview from the
-// File menu shows the page and is closed with its button. The PDF page is
-// read back with poppler's tools (poppler-utils): the drawing's paper, to
-// scale.
+// File menu shows the page and is closed with its button. The page comes
+// from the drawing file the program opens; the PDF page is read back with
+// poppler's tools (poppler-utils): the drawing's paper, to scale.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
@@ -15,9 +15,12 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "document/orvane_doc.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "view/print/tests/qt/pdf_pages.h"
 #include "view/qt/drawing_view.h"
 
@@ -27,14 +30,13 @@ namespace pdfcheck = view::print::pdfcheck;
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
-// A3 landscape at 1:100 with a 100 mm x 50 mm rectangle on paper (10 m x
+// The drawing file as a user's plan holds it: A3 (the paper table's 4th
+// size) landscape at 1:100 with a 100 mm x 50 mm rectangle on paper (10 m x
 // 5 m in the drawing), 40 mm in from the paper's left edge and 30 mm down.
-void PlacePlan(document::COrvaneDoc& doc) {
-  pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
-}
-
 void DrawPlan(document::COrvaneDoc& doc) {
-  PlacePlan(doc);
+  pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
+  doc.page_settings().paper_size_index = 4;
+  doc.page_settings().paper_orientation = 0;
   const double top = 29700 - 3000, left = 4000;
   doc.AddLine(left, top, left + 10000, top, 0, 0);
   doc.AddLine(left + 10000, top, left + 10000, top - 5000, 0, 0);
@@ -65,12 +67,12 @@ void AnswerPrintDialogWithPdf(journeys::Journey& journey, const QString& pdf) {
 }
 
 // The ink of page 1 of `pdf` at ten pixels a millimetre, after checking the
-// page is the drawing's A3 landscape paper.
-QRect InkOfA3LandscapePage(journeys::Journey& journey, const QString& pdf) {
+// page is the drawing's paper of `width` x `height` mm.
+QRect InkOfPage(journeys::Journey& journey, const QString& pdf, double width = 420, double height = 297) {
   EXPECT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
   const QSizeF points = pdfcheck::PageSizePoints(pdf);
-  EXPECT_NEAR(points.width(), 420 * kPointsPerMm, 1) << "the drawing's A3 landscape paper";
-  EXPECT_NEAR(points.height(), 297 * kPointsPerMm, 1);
+  EXPECT_NEAR(points.width(), width * kPointsPerMm, 1) << "the drawing's paper";
+  EXPECT_NEAR(points.height(), height * kPointsPerMm, 1) << "the drawing's paper";
   const QImage page =
       pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "page").string()), 254);
   EXPECT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
@@ -78,23 +80,21 @@ QRect InkOfA3LandscapePage(journeys::Journey& journey, const QString& pdf) {
 }
 
 // Ctrl+P, its dialog answered with the PDF file `name` in the journey's
-// folder: the ink of the page written.
-QRect PrintWithCtrlP(journeys::Journey& journey, const std::string& name) {
+// folder: the ink of the page written, on a paper of `width` x `height` mm.
+QRect PrintWithCtrlP(journeys::Journey& journey, const std::string& name, double width = 420,
+                     double height = 297) {
   const QString pdf = QString::fromStdString((journey.folder() / name).string());
   AnswerPrintDialogWithPdf(journey, pdf);
   journey.Key(Qt::Key_P, Qt::ControlModifier);
   journey.Settle();
   EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
-  return InkOfA3LandscapePage(journey, pdf);
+  return InkOfPage(journey, pdf, width, height);
 }
 
 TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt) {
   journeys::Journey journey;
   journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
   ASSERT_NE(journey.view(), nullptr);
-  // The paper as the drawing was made with it (the file may not bring it
-  // back yet).
-  PlacePlan(journey.view()->document());
 
   // File > Print preview: the sheet with the rectangle at its place.
   bool previewed = false;
@@ -141,7 +141,6 @@ TEST(PrintJourney, AFittedPrintRangeOfAQuarterFillsThePage) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
   ASSERT_NE(journey.view(), nullptr);
-  PlacePlan(journey.view()->document());
   journey.Settle();
 
   journey.TypeLine(QStringLiteral("HOME"));  // the whole paper in the view
@@ -176,6 +175,68 @@ TEST(PrintJourney, AFittedPrintRangeOfAQuarterFillsThePage) {
   EXPECT_NEAR(ink.top(), 2 * kTop * 10, tolerance);
   EXPECT_NEAR(ink.right(), 2 * kRight * 10, tolerance);
   EXPECT_NEAR(ink.bottom(), 2 * kBottom * 10, tolerance);
+}
+
+// The scale-and-paper dialog (typed DSCALE) turns the plan's A3 sheet
+// upright at 1:50, keeping its upper-left corner ("bPaperOrgUL" 1); Ctrl+S,
+// ファイル/閉じる, and ファイル/開く on the file again: the reopened drawing
+// prints on that paper, the rectangle twice as large as at 1:100 (200 mm x
+// 100 mm, 80 mm in and 60 mm down).
+TEST(PrintJourney, APaperSetInTheDialogIsTheReopenedDrawingsPrintedPage) {
+  journeys::Journey journey;
+  journey.SetSetting("PropertyDrawing", "bPaperOrgUL", 1u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", DrawPlan);
+  journey.Start(plan);
+  ASSERT_NE(journey.view(), nullptr);
+
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "DSCALE opened no dialog";
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("縮尺・用紙の設定"));
+  const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+  ASSERT_GE(combos.size(), 3);
+  EXPECT_EQ(combos[2]->currentText(), QStringLiteral("A3")) << "the dialog shows the file's paper";
+  journeys::TypeOver(combos[0], QStringLiteral("50"));
+  // A click on the portrait button's round mark.
+  bool portrait = false;
+  for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+    if (radio->text().startsWith(QStringLiteral("縦"))) {
+      QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+      portrait = radio->isChecked();
+    }
+  EXPECT_TRUE(portrait) << "the dialog offers no portrait paper";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_DOUBLE_EQ(saved.scale, 0.02);
+  EXPECT_EQ(saved.paper, 4);
+  EXPECT_EQ(saved.orientation, 1);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], 297);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], 420);
+
+  // A saved drawing closes without a question; the open dialog takes the
+  // whole path typed into its name box.
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() == nullptr; })) << "the drawing did not close";
+  bool asked = false;
+  journey.AnswerNextDialog([&](QWidget* open) {
+    asked = true;
+    journeys::TypeFileNameAndReturn(open, QString::fromStdString(plan.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "ファイル/開く showed no open dialog";
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; })) << "the drawing did not open again";
+  ASSERT_EQ(journey.DrawingPath(), plan);
+  journey.Settle();
+
+  const QRect ink = PrintWithCtrlP(journey, "upright.pdf", 297, 420);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(ink.left(), 80 * 10, 5);
+  EXPECT_NEAR(ink.top(), 60 * 10, 5);
+  EXPECT_NEAR(ink.right(), 280 * 10, 5);
+  EXPECT_NEAR(ink.bottom(), 160 * 10, 5);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // title, and once it is closed the drawing's window shows the bare name.
 #include <gtest/gtest.h>
 
-#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMessageBox>
@@ -48,13 +47,12 @@ TEST(RayTraceTitleJourney, TheRayTraceWindowIsNumberedAmongItsDrawingsWindows) {
   // the rendering has ended and the drawing's window is usable again.
   const QString rendering_title = picture->windowTitle();
   EXPECT_TRUE(rendering_title.startsWith(QStringLiteral("SCENE.MPX:2"))) << rendering_title.toStdString();
-  QDeadlineTimer deadline(40000);
   QMdiSubWindow* drawing = journey.frame().mdi_area()->subWindowList(QMdiArea::CreationOrder).value(0);
   ASSERT_TRUE(IsDrawingWindow(drawing));
-  while (!deadline.hasExpired() &&
-         (!drawing->widget()->isEnabled() || picture->windowTitle().contains(QStringLiteral(" - "))))
-    journey.Settle(20);
-  ASSERT_FALSE(deadline.hasExpired()) << "the rendering does not end: " << picture->windowTitle().toStdString();
+  ASSERT_TRUE(journey.WaitUntil(
+      [&] { return drawing->widget()->isEnabled() && !picture->windowTitle().contains(QStringLiteral(" - ")); },
+      40000))
+      << "the rendering does not end: " << picture->windowTitle().toStdString();
   EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey),
             (QStringList{QStringLiteral("SCENE.MPX:1"), QStringLiteral("SCENE.MPX:2")}));
 
@@ -79,8 +77,8 @@ TEST(RayTraceTitleJourney, TheRayTraceWindowIsNumberedAmongItsDrawingsWindows) {
     journey.ClickDialogButton(QStringLiteral("いいえ"));
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "closing the unsaved picture asked nothing";
+  journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == 1; });
   EXPECT_TRUE(question.contains(QStringLiteral("SCENE.MPX"))) << question.toStdString();
   EXPECT_FALSE(question.contains(QStringLiteral(":2"))) << "the question names the window, not the drawing";
   ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey), QStringList{QStringLiteral("SCENE.MPX")});

@@ -26,11 +26,9 @@ void OpenAndCloseTable(const char* command, const char* button) {
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   journey.AnswerNextDialogWith(QString::fromUtf8(button));
   journey.TypeLine(QString::fromLatin1(command));
-  journey.Settle(300);
-  if (!journey.answers_used()) journey.ClickDialogButton(QString::fromUtf8(button));
-  journey.Settle(300);
   EXPECT_TRUE(journey.answers_used()) << command << " showed no table window";
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << command << ": the window stays after " << button;
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr; }))
+      << command << ": the window stays after " << button;
   journey.TypeLine(QStringLiteral("DEL"));
   EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
   // The right button with nothing deleted ends DEL.
@@ -48,9 +46,9 @@ TEST(TableJourney, MaterialTableClosesWithCancel) { OpenAndCloseTable("MTABLE", 
 // window closed with `button`.
 void TypeFirstNameInOpenTable(journeys::Journey& journey, const char* command, const char* name,
                               const char* button) {
-  journey.Settle(200);
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() != nullptr; }))
+      << command << " showed no table window";
   QWidget* window = journey.ActiveDialog();
-  ASSERT_NE(window, nullptr) << command << " showed no table window";
   auto* grid = window->findChild<grid::GridWindowWidget*>();
   ASSERT_NE(grid, nullptr) << command << ": no grid in " << window->windowTitle().toStdString();
   QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->rect().center());
@@ -58,8 +56,8 @@ void TypeFirstNameInOpenTable(journeys::Journey& journey, const char* command, c
   journey.Type(QString::fromLatin1(name));
   journey.Return();
   journey.ClickDialogButton(QString::fromUtf8(button));
-  journey.Settle(200);
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << command << ": the window stays after " << button;
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr; }))
+      << command << ": the window stays after " << button;
 }
 
 // The same in the table window that the typed command opens.
@@ -149,12 +147,13 @@ void RunPropertyRows(journeys::Journey& journey, const std::vector<PropertyRow>&
     SCOPED_TRACE(std::string(row.title) + " " + row.button);
     journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("プロパティ")});
     journey.Click(row.pick);
-    ASSERT_EQ(journey.ActiveDialogTitle(), QString::fromUtf8(row.title)) << "no dialog after the pick";
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialogTitle() == QString::fromUtf8(row.title); }))
+        << "no dialog after the pick: " << journey.ActiveDialogTitle().toStdString();
     journeys::TypeOver(journeys::DialogControl(journey, 1709), QString::fromLatin1(row.number));
     journeys::TypeOver(journeys::DialogControl(journey, 1003), QString::fromLatin1(row.name));
     if (row.kind) journeys::ChooseWithKeys(journeys::DialogControl(journey, 1722), QString::fromUtf8(row.kind));
     journey.ClickDialogButton(QString::fromUtf8(row.button));
-    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the dialog stays";
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr; })) << "the dialog stays";
     journey.RightClick(journey.ViewPoint(0.9, 0.9));
     EXPECT_TRUE(journey.running_command().isEmpty()) << "the right button did not end the selection";
   }

@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 
@@ -28,10 +29,13 @@ void GiveTheTextTheStyle(Journey& journey, const QString& style) {
     journeys::ChooseWithKeys(journeys::DialogControl(journey, ::text::kTsStyleList), style);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更"), At(5100, 5100), Running(), Answer("キャンセル"),
-                               journeys::Right()});
-  journey.Settle(50);
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更")});
+  // The pick waits for the answer: a click into the view while the dialog
+  // is shown is its OK, before the style was chosen.
+  ASSERT_TRUE(journey.answers_used()) << "サイズ変更 opened no dialog";
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), journeys::Right()});
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << journey.running_command().toStdString() << " runs";
 }
 
 // The style's row of the style list taken with the keys (Home, then down to
@@ -72,8 +76,8 @@ TEST(SharedTextStyleJourney, ASharedStylesNewSizeReachesTheTextsOfEveryOpenDrawi
   journey.Start(one);
   GiveTheTextTheStyle(journey, QStringLiteral("JSHARED"));
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("2 ") + QString::fromStdString(two.string())});
-  journey.Settle(100);
-  ASSERT_EQ(journey.DrawingPath(), two) << "the second drawing is not the active one";
+  ASSERT_TRUE(journey.WaitUntil([&journey, &two] { return journey.DrawingPath() == two; }))
+      << "the second drawing is not the active one: " << journey.DrawingPath();
   GiveTheTextTheStyle(journey, QStringLiteral("JSHARED"));
 
   // スタイル登録 in the second drawing: the style's 設定 with 9 and OK, then
@@ -91,16 +95,17 @@ TEST(SharedTextStyleJourney, ASharedStylesNewSizeReachesTheTextsOfEveryOpenDrawi
   });
   journey.AnswerNextDialogWith(QStringLiteral("閉じる"));
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
+  // Each dialog shows from the event loop after the one before closed.
   ASSERT_TRUE(journey.answers_used()) << "the list, the size dialog and the list again did not all show";
   EXPECT_FALSE(size_title.isEmpty());
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << "閉じる left " << journey.running_command().toStdString();
 
   // Each drawing saved with Ctrl+S in its own window.
   journey.Save();
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 ONE.MPX")});
-  ASSERT_EQ(journey.DrawingPath(), one) << "the window menu did not bring the first drawing back";
+  ASSERT_TRUE(journey.WaitUntil([&journey, &one] { return journey.DrawingPath() == one; }))
+      << "the window menu did not bring the first drawing back: " << journey.DrawingPath();
   journey.Save();
 
   const struct {
@@ -112,6 +117,11 @@ TEST(SharedTextStyleJourney, ASharedStylesNewSizeReachesTheTextsOfEveryOpenDrawi
     const auto back = journey.ReadBack(drawing.file);
     ASSERT_NE(back, nullptr);
     EXPECT_DOUBLE_EQ(TextOf(*back, drawing.text).height, 9) << "the text did not follow the style's new height";
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(drawing.file);
+    ASSERT_TRUE(saved.read) << saved.error;
+    ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
+    EXPECT_EQ(saved.texts[0].string, drawing.text);
+    EXPECT_DOUBLE_EQ(saved.texts[0].char_height, 9) << "the saved text did not follow the style's new height";
   }
 }
 

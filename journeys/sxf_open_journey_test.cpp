@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 
@@ -119,7 +120,9 @@ std::function<void(QWidget*)> KeepMessage(QString* told) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
     ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
     *told = box->text();
-    box->accept();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr) << "the message has no OK: " << told->toStdString();
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
   };
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 
 namespace {
@@ -41,6 +42,9 @@ const std::vector<journeys::StepRow> kTextRows = {
        const std::vector<std::string> strings = Strings(doc);
        EXPECT_NE(std::find(strings.begin(), strings.end(), "ABCD"), strings.end())
            << "no merged text ABCD among " << strings.size() << " texts";
+     },
+     [](const journeys::IndependentDrawing& added) {
+       EXPECT_EQ(added.Strings(), std::vector<std::string>{"ABCD"}) << "the texts changed:\n" << added.Describe();
      }},
 };
 
@@ -69,6 +73,9 @@ TEST(TextEditJourney, MergedAndTurnedIntoLinesAndSaved) {
   EXPECT_GE(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(),
             journeys::LivePrimitives(*before, geometry::OBJ_LINE).size() + 6)
       << "the six letters are not drawn in lines";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.Strings(), std::vector<std::string>{"ABCD"}) << "ORVANE is not the text turned into lines";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "commands/text/text_tally_dialogs.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 
@@ -40,10 +41,19 @@ using journeys::TypeOverMultiLine;
 
 constexpr int kShift = Qt::ShiftModifier;
 
-// A row of the menu's table: the answers to the first dialogs, queued before
-// the steps run, and the row of steps with its checks.
+// A step of a row that brings up a dialog, and the answer that works the
+// dialog through its controls. The row goes on once the answer was used, as
+// a user waits for the dialog: a click into the view while a command's
+// dialog is shown is that dialog's OK, and a key goes to the dialog.
+struct Opening {
+  journeys::Step step;
+  std::function<void(journeys::Journey&, QWidget* dialog)> answer;
+};
+
+// A row of the menu's table: its first steps, each answered so, then the
+// row of steps with its checks.
 struct MenuRow {
-  std::function<void(journeys::Journey&)> answers;
+  std::vector<Opening> openings;
   journeys::StepRow row;
 };
 
@@ -65,46 +75,60 @@ const std::vector<MenuRow> kMenuRows = {
       [](const document::COrvaneDoc& doc) {
         EXPECT_NEAR(TextOf(doc, "MENU").x, 30000, journeys::kClickTolerance);
         EXPECT_NEAR(TextOf(doc, "MENU").y, 5000, journeys::kClickTolerance);
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.Strings(), std::vector<std::string>{"MENU"}) << added.Describe();
+        const journeys::DrawingPoint placed = journeys::Landed(30000, 5000);
+        EXPECT_DOUBLE_EQ(added.texts[0].x, placed.x);
+        EXPECT_DOUBLE_EQ(added.texts[0].y, placed.y);
       }}},
     // サイズ変更: the height ticked and typed, then AB picked; the right
     // button at the next pick brings the dialog back.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/サイズ変更"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          TypeOverControl(journey, ::text::kTsHeight, "7");
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"サイズ変更",
-      {MenuItem("文字/サイズ変更"), At(5100, 5100), Running(), Answer("キャンセル"), Right()},
+      {At(5100, 5100), Running(), Answer("キャンセル"), Right()},
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_DOUBLE_EQ(TextOf(doc, "AB").height, 7);
         EXPECT_NE(TextOf(doc, "CD").height, 7) << "a text not picked changed";
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.Strings(), std::vector<std::string>{"AB"}) << "the texts changed:\n" << added.Describe();
+        EXPECT_DOUBLE_EQ(added.texts[0].char_height, 7);
       }}},
     // 編集: 修正 chosen in the mode dialog, CD picked and given a new string.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/編集"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          ClickControl(journey, CTextEditModeDlg::kModeRadios[0]);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+       }},
+      {At(5100, 10100),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"編集",
-      {MenuItem("文字/編集"), At(5100, 10100), Running(), Answer("キャンセル"), Right()},
+      {Running(), Answer("キャンセル"), Right()},
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_EQ(Strings(doc), (std::vector<std::string>{"12", "30", "AB", "EF", "MENU", "ORVANE"}));
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.Strings(), std::vector<std::string>{"EF"}) << "the texts changed:\n" << added.Describe();
+        EXPECT_DOUBLE_EQ(added.texts[0].x, 5000);
+        EXPECT_DOUBLE_EQ(added.texts[0].y, 10000);
       }}},
     // 検索･置換: replace all over the drawing; the count told, the dialog
     // back, its キャンセル ends.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/検索･置換"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          TypeOverControl(journey, CTextReplaceDlg::kSearchText, "ORV");
          TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "QQ");
@@ -112,50 +136,58 @@ const std::vector<MenuRow> kMenuRows = {
          ClickControl(journey, CTextReplaceDlg::kTargets[1]);
          journeys::AnswerMessageBoxWithin(&g_replace_told);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"検索･置換",
-      {MenuItem("文字/検索･置換"), Answer("キャンセル")},
+      {Answer("キャンセル")},
       {},
       [](const document::COrvaneDoc& doc) {
         EXPECT_EQ(Strings(doc), (std::vector<std::string>{"12", "30", "AB", "EF", "MENU", "QQANE"}));
         EXPECT_EQ(g_replace_told, QStringLiteral("1個の文字を置換しました."));
+      },
+      [](const journeys::IndependentDrawing& added) {
+        EXPECT_EQ(added.Strings(), std::vector<std::string>{"QQANE"}) << "the texts changed:\n" << added.Describe();
       }}},
     // 合計・平均: the sum of 12 and 30 placed through the text entry; its
     // dialog and then the sum's come back on the right button and are
     // cancelled.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/合計・平均"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          ClickControl(journey, CTextSumDlg::kSumTypes[0]);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"合計・平均",
-      {MenuItem("文字/合計・平均"), At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(40000, 10000),
+      {At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(40000, 10000),
        Running(), Answer("キャンセル"), Answer("キャンセル"), Right()},
       {{geometry::OBJ_TEXT, 1}},
       [](const document::COrvaneDoc& doc) {
         EXPECT_NEAR(TextOf(doc, "42.00").x, 40000, journeys::kClickTolerance);
         EXPECT_NEAR(TextOf(doc, "42.00").y, 10000, journeys::kClickTolerance);
+      },
+      [](const journeys::IndependentDrawing& added) {
+        EXPECT_EQ(added.Strings(), std::vector<std::string>{"42.00"}) << "the texts added:\n" << added.Describe();
       }}},
     // 集計: the picked strings enumerated with their counts, placed the
     // same way.
-    {[](journeys::Journey& journey) {
-       journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    {{{MenuItem("文字/集計"),
+       [](journeys::Journey& journey, QWidget* dialog) {
          journeys::ExpectDialogOnTheScreen(dialog);
          ClickControl(journey, CTextCountDlg::kEnumerate);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-     },
+       }}},
      {"集計",
-      {MenuItem("文字/集計"), At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(50000, 30000),
+      {At(5100, 15100, kShift), Answer("OK"), At(5100, 20100), At(50000, 30000),
        Running(), Answer("キャンセル"), Answer("キャンセル"), Right()},
       {{geometry::OBJ_TEXT, 1}},
       [](const document::COrvaneDoc& doc) {
         const std::vector<std::string> raws = RawStringsNear(doc, 50000);
         ASSERT_EQ(raws.size(), 1u);
         EXPECT_TRUE(raws[0] == "30\t1\r\n12\t1" || raws[0] == "12\t1\r\n30\t1") << raws[0];
+      },
+      [](const journeys::IndependentDrawing& added) {
+        ASSERT_EQ(added.texts.size(), 1u) << "the texts added:\n" << added.Describe();
+        const std::string& raw = added.texts[0].string;
+        EXPECT_TRUE(raw == "30\t1\r\n12\t1" || raw == "12\t1\r\n30\t1") << raw;
       }}},
 };
 
@@ -170,7 +202,12 @@ TEST(TextMenuItemJourney, EveryTextCommandStartsFromItsMenuItemAndIsSaved) {
     doc.AddText("ORVANE", 20000, 20000, 0);
   }));
   for (const MenuRow& row : kMenuRows) {
-    if (row.answers) row.answers(journey);
+    for (const Opening& opening : row.openings) {
+      SCOPED_TRACE(row.row.name);
+      journey.AnswerNextDialog([&journey, &opening](QWidget* dialog) { opening.answer(journey, dialog); });
+      journeys::RunSteps(journey, {opening.step});
+      ASSERT_TRUE(journey.answers_used()) << "the step brought up no dialog to answer";
+    }
     journeys::RunRows(journey, {row.row});
   }
 }
@@ -205,12 +242,14 @@ TEST(TextMenuItemJourney, EditInPackageChangesTheTextWithinItsPackage) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "WX");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/パッケージ内修正"), Prompt("修正する文字を指示"), At(5100, 5100),
-                               Running(), Prompt("修正する文字を指示"), Esc()});
-  journey.Settle(50);
-  EXPECT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on Escape";
+  journeys::RunSteps(journey, {MenuItem("文字/パッケージ内修正"), Prompt("修正する文字を指示"), At(5100, 5100)});
+  // Escape waits for the dialog's answer: a key while the modify dialog is
+  // shown goes to it and cancels it.
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
   EXPECT_EQ(shown, QStringLiteral("AB"));
+  journeys::RunSteps(journey, {Running(), Prompt("修正する文字を指示"), Esc()});
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << journey.running_command().toStdString() << " runs on Escape";
 
   journey.Save();
   const auto back = journey.ReadBack();
@@ -236,6 +275,22 @@ TEST(TextMenuItemJourney, EditInPackageChangesTheTextWithinItsPackage) {
   }
   std::sort(inside.begin(), inside.end());
   EXPECT_EQ(inside, (std::vector<std::string>{"CD", "WX"}));
+
+  // The same as the independent reader reads the file: WX in AB's place and
+  // CD, both members of the one package; ORVANE outside it.
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  std::vector<std::string> packed_strings, loose_strings;
+  for (const journeys::SavedText& text : saved.texts) {
+    (text.package >= 0 ? packed_strings : loose_strings).push_back(text.string);
+    if (text.string == "WX") {
+      EXPECT_DOUBLE_EQ(text.x, 5000);
+      EXPECT_DOUBLE_EQ(text.y, 5000);
+    }
+  }
+  std::sort(packed_strings.begin(), packed_strings.end());
+  EXPECT_EQ(packed_strings, (std::vector<std::string>{"CD", "WX"})) << saved.Describe();
+  EXPECT_EQ(loose_strings, (std::vector<std::string>{"ORVANE"})) << saved.Describe();
 }
 
 }  // namespace

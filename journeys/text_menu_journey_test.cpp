@@ -20,6 +20,7 @@
 #include "commands/text/text_replace_dialog.h"
 #include "commands/text/text_tally_dialogs.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/text_string.h"
@@ -54,16 +55,33 @@ void StartOnTexts(journeys::Journey& journey) {
   journey.Start(TextDrawing(journey));
 }
 
-// Saved with Ctrl+S after the command was left; no dialog stays open,
-// no command runs and every answer was used.
+// Saved with Ctrl+S after the command was left; every answer was used,
+// no dialog stays open and no command runs (each waited for, as the
+// dialogs come back and the command ends from the event loop).
 std::unique_ptr<document::COrvaneDoc> SavedAfterTheCommand(journeys::Journey& journey) {
-  journey.Settle(50);
   EXPECT_TRUE(journey.answers_used()) << "a dialog to answer did not come up";
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
-  EXPECT_TRUE(journey.running_command().isEmpty())
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.ActiveDialogTitle().isEmpty(); }))
+      << "a dialog stays open: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
       << journey.running_command().toStdString() << " still runs; prompt \"" << journey.prompt().toStdString() << "\"";
   journey.Save();
   return journey.ReadBack();
+}
+
+// The saved drawing as the independent reader reads it.
+journeys::IndependentDrawing SavedIndependently(const journeys::Journey& journey) {
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
+}
+
+// The saved text of that string (a failure when there is none, or more).
+journeys::SavedText SavedTextOf(const journeys::IndependentDrawing& saved, const std::string& string) {
+  std::vector<journeys::SavedText> found;
+  for (const journeys::SavedText& text : saved.texts)
+    if (text.string == string) found.push_back(text);
+  EXPECT_EQ(found.size(), 1u) << "saved texts \"" << string << "\" in:\n" << saved.Describe();
+  return found.empty() ? journeys::SavedText{} : found.front();
 }
 
 // TMODIFY: the height ticked and typed in the dialog, then a text picked;
@@ -81,9 +99,11 @@ TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
     TypeOverControl(journey, ::text::kTsHeight, "7");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("TMODIFY"), At(5100, 5100), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
+  journeys::RunSteps(journey, {Typed("TMODIFY")});
+  // The pick waits for the dialog's answer: a click into the view while it
+  // is shown would be its OK before the height was typed.
+  ASSERT_TRUE(journey.answers_used()) << "TMODIFY opened no size dialog";
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), Right()});
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
@@ -96,6 +116,11 @@ TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
   EXPECT_DOUBLE_EQ(changed.y, ab.y);
   EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, TextOf(*before, "CD").height) << "a text not picked changed";
   EXPECT_DOUBLE_EQ(TextOf(*back, "ORVANE").height, ab.height);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), Strings(*before));
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").char_height, 7);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").char_width, ab.width);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "CD").char_height, TextOf(*before, "CD").height);
 }
 
 // TEDIT through its mode dialog: 修正 chosen there, a text picked, its new
@@ -115,13 +140,18 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
     ClickControl(journey, CTextEditModeDlg::kModeRadios[0]);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
+  journeys::RunSteps(journey, {Typed("TEDIT")});
+  // Each pick waits for the answer of the dialog before it: a click into
+  // the view while the mode dialog is shown is its OK, and leaves no click
+  // to pick the text.
+  ASSERT_TRUE(journey.answers_used()) << "TEDIT opened no mode dialog";
   journey.AnswerNextDialog([&journey](QWidget*) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "WXYZ");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("TEDIT"), At(5100, 5100), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
+  journeys::RunSteps(journey, {At(5100, 5100)});
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
+  journeys::RunSteps(journey, {Running(), Answer("キャンセル"), Right()});
   auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVANE", "WXYZ"}));
@@ -129,15 +159,26 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
   EXPECT_DOUBLE_EQ(edited.x, ab.x);
   EXPECT_DOUBLE_EQ(edited.y, ab.y);
   EXPECT_DOUBLE_EQ(edited.height, ab.height);
+  {
+    const journeys::IndependentDrawing saved = SavedIndependently(journey);
+    EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"CD", "ORVANE", "WXYZ"}));
+    EXPECT_DOUBLE_EQ(SavedTextOf(saved, "WXYZ").x, ab.x);
+    EXPECT_DOUBLE_EQ(SavedTextOf(saved, "WXYZ").y, ab.y);
+  }
 
   journey.AnswerNextDialog([&journey](QWidget*) {
     TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "EF");
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("TMOD"), At(5100, 10100), Running(), Right()});
+  journeys::RunSteps(journey, {Typed("TMOD"), At(5100, 10100)});
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
+  journeys::RunSteps(journey, {Running(), Right()});
   back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"EF", "ORVANE", "WXYZ"}));
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "EF").y, TextOf(*before, "CD").y);
 }
 
 // REPLACE, replace all over the current drawing: every text holding the
@@ -166,6 +207,7 @@ TEST(TextMenuJourney, ReplaceAllChangesEveryTextHoldingTheString) {
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
   EXPECT_EQ(told, QStringLiteral("2個の文字を置換しました."));
   EXPECT_DOUBLE_EQ(TextOf(*back, "QQB").x, 5000);
+  EXPECT_EQ(SavedIndependently(journey).Strings(), (std::vector<std::string>{"CD", "ORVQQNE", "QQB"}));
 }
 
 // SUM: the sum of the two picked numbers (Shift keeps the selection
@@ -186,16 +228,14 @@ TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
     ClickControl(journey, CTextSumDlg::kSumTypes[0]);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("SUM"), At(5100, 5100, Qt::ShiftModifier)});
+  journeys::RunSteps(journey, {Typed("SUM")});
+  ASSERT_TRUE(journey.answers_used()) << "SUM opened no dialog";
   // The plain click ends the selection; the text entry's dialog shows the
   // sum, the next click places it and the entry asks for the next place,
   // where the right button brings its dialog back; its キャンセル goes
   // back to SUM's dialog, whose キャンセル ends.
-  journeys::RunSteps(journey, {Answer("OK"), At(5100, 10100), At(30000, 10000), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
-  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journeys::RunSteps(journey, {At(5100, 5100, Qt::ShiftModifier), Answer("OK"), At(5100, 10100), At(30000, 10000),
+                               Running(), Answer("キャンセル"), Answer("キャンセル"), Right()});
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
@@ -203,6 +243,11 @@ TEST(TextMenuJourney, SumOfPickedNumbersIsPlacedAsANewText) {
   const ReadText sum = TextOf(*back, "42.00");
   EXPECT_NEAR(sum.x, 30000, journeys::kClickTolerance);
   EXPECT_NEAR(sum.y, 10000, journeys::kClickTolerance);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"12", "30", "42.00", "7"}));
+  const journeys::DrawingPoint placed = journey.Landed({30000, 10000});
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "42.00").x, placed.x);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "42.00").y, placed.y);
 }
 
 // COUNT, enumerating: the picked texts' strings with how often each
@@ -224,18 +269,19 @@ TEST(TextMenuJourney, CountOfPickedStringsIsPlacedAsANewText) {
     ClickControl(journey, CTextCountDlg::kEnumerate);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {Typed("COUNT"), At(5100, 5100, Qt::ShiftModifier), At(5100, 10100, Qt::ShiftModifier),
-                               Answer("OK"), At(5100, 15100), At(30000, 10000), Running()});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Right()});
-  for (int wait = 0; wait < 100 && !journey.answers_used(); ++wait) journey.Settle(20);
+  journeys::RunSteps(journey, {Typed("COUNT")});
+  ASSERT_TRUE(journey.answers_used()) << "COUNT opened no dialog";
+  journeys::RunSteps(journey, {At(5100, 5100, Qt::ShiftModifier), At(5100, 10100, Qt::ShiftModifier), Answer("OK"),
+                               At(5100, 15100), At(30000, 10000), Running(), Answer("キャンセル"),
+                               Answer("キャンセル"), Right()});
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
   // The distinct strings in the reverse order in which they were first met.
   EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\t1\r\nAB\t2"});
   EXPECT_EQ(Texts(*back).size(), Texts(*before).size() + 1);
+  EXPECT_EQ(SavedIndependently(journey).Strings(),
+            (std::vector<std::string>{"AB", "AB", "AB", "CD", "CD\t1\r\nAB\t2"}));
 }
 
 // TRDIVIDE: the picked two-line text becomes one text per line; the
@@ -256,6 +302,9 @@ TEST(TextMenuJourney, LineSplitGivesATextPerLine) {
   EXPECT_EQ(Strings(*back), (std::vector<std::string>{"CD", "L1", "L2"}));
   for (const char* line : {"L1", "L2"}) EXPECT_DOUBLE_EQ(TextOf(*back, line).x, 5000) << line;
   EXPECT_GT(TextOf(*back, "L1").y, TextOf(*back, "L2").y) << "the first line is not above the second";
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"CD", "L1", "L2"}));
+  EXPECT_GT(SavedTextOf(saved, "L1").y, SavedTextOf(saved, "L2").y) << "the first line is not above the second";
 }
 
 // TRUNIFY: the picked texts (Shift keeps the selection going) become one
@@ -271,6 +320,7 @@ TEST(TextMenuJourney, LineMergeGivesOneTextOfThePickedLines) {
   EXPECT_EQ(RawStringsNear(*back, 30000), std::vector<std::string>{"CD\r\nAB"});
   EXPECT_EQ(Strings(*back).size(), 2u);
   EXPECT_EQ(RawStringsNear(*back, 20000), std::vector<std::string>{"ORVANE"});
+  EXPECT_EQ(SavedIndependently(journey).Strings(), (std::vector<std::string>{"CD\r\nAB", "ORVANE"}));
 }
 
 // TDIVIDE: a click within the text cuts it at the character boundary
@@ -287,6 +337,11 @@ TEST(TextMenuJourney, SplitMovesThePieceAfterTheClickedBoundary) {
   EXPECT_DOUBLE_EQ(TextOf(*back, "ORV").y, 20000);
   EXPECT_NEAR(TextOf(*back, "ANE").x, 21500, journeys::kClickTolerance);
   EXPECT_NEAR(TextOf(*back, "ANE").y, 30000, journeys::kClickTolerance);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_EQ(saved.Strings(), (std::vector<std::string>{"AB", "ANE", "CD", "ORV"}));
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "ORV").x, 20000) << "the piece before the cut moved";
+  EXPECT_NEAR(SavedTextOf(saved, "ANE").x, 21500, journeys::kClickTolerance);
+  EXPECT_NEAR(SavedTextOf(saved, "ANE").y, 30000, journeys::kClickTolerance);
 }
 
 }  // namespace

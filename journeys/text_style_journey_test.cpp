@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
@@ -26,6 +27,7 @@
 #include "app/text_style.h"
 #include "document/text_services.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_record.h"
@@ -84,6 +86,26 @@ void AnswerSizeDialog(journeys::Journey& journey, const char* height, const char
   });
 }
 
+// The command ends on the last answer (from the event loop, where the
+// dialog it closed goes): waited for, then no command runs.
+void ExpectNoCommandLeft(journeys::Journey& journey, const char* last) {
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }))
+      << last << " left " << journey.running_command().toStdString();
+}
+
+// The character height of the saved text of that string, as the
+// independent reader reads the saved file (a failure when there is not
+// exactly one such text).
+double SavedHeight(const std::filesystem::path& file, const std::string& string) {
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  EXPECT_TRUE(saved.read) << saved.error;
+  std::vector<double> heights;
+  for (const journeys::SavedText& text : saved.texts)
+    if (text.string == string) heights.push_back(text.char_height);
+  EXPECT_EQ(heights.size(), 1u) << "saved texts \"" << string << "\" in:\n" << saved.Describe();
+  return heights.empty() ? 0 : heights.front();
+}
+
 double RegisteredHeight(const document::COrvaneDoc& doc, const char* name) {
   const int slot = doc.FindTextStyle(name);
   if (slot < 1) {
@@ -129,11 +151,9 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   journey.AnswerNextDialogWith(QStringLiteral("閉じる"));
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
   // Each dialog shows from the event loop after the one before closed.
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the list, the name, the size dialog and the list again did not all show";
   EXPECT_EQ(list_title, QStringLiteral("文字スタイルの設定"));
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  ExpectNoCommandLeft(journey, "閉じる");
 
   // The style given to AB through サイズ変更's style list.
   journey.AnswerNextDialog([&journey](QWidget* dialog) {
@@ -141,14 +161,17 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
     journeys::ChooseWithKeys(journeys::DialogControl(journey, ::text::kTsStyleList), QStringLiteral("JTITLE"));
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更"), At(5100, 5100), Running(), Answer("キャンセル"),
-                               journeys::Right()});
-  journey.Settle(50);
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  journeys::RunSteps(journey, {MenuItem("文字/サイズ変更")});
+  // The pick waits for the answer: a click into the view while the dialog
+  // is shown is its OK, before the style was chosen.
+  ASSERT_TRUE(journey.answers_used()) << "サイズ変更 opened no dialog";
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), journeys::Right()});
+  ExpectNoCommandLeft(journey, "キャンセル");
   journey.Save();
   auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_DOUBLE_EQ(TextOf(*back, "AB").height, 5) << "AB did not take the style";
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "AB"), 5) << "AB did not take the style";
 
   auto edit_row = [&journey](QWidget* dialog) {
     journeys::ExpectDialogOnTheScreen(dialog);
@@ -162,10 +185,8 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   journey.AnswerNextDialogWith(QStringLiteral("閉じる"));
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
   // Each dialog shows from the event loop after the one before closed.
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the list did not come back after each size dialog";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  ExpectNoCommandLeft(journey, "閉じる");
 
   journey.Save();
   back = journey.ReadBack();
@@ -174,6 +195,8 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   EXPECT_DOUBLE_EQ(TextOf(*back, "AB").x, 5000);
   EXPECT_DOUBLE_EQ(TextOf(*back, "CD").height, cd_height) << "a text without the style changed";
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "JTITLE"), 9);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "AB"), 9) << "the text of the style did not follow its new height";
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "CD"), cd_height) << "a text without the style changed";
 }
 
 // A registered style of the drawing: the default style with that name and
@@ -255,18 +278,16 @@ void AnswerName(journeys::Journey& journey, const char* name, QString* title) {
 // which closes it.
 void RunStyleRegistration(journeys::Journey& journey) {
   journeys::RunSteps(journey, {MenuItem("文字/スタイル登録")});
-  for (int wait = 0; wait < 250 && !journey.answers_used(); ++wait) journey.Settle(20);
-  journey.Settle(50);
   ASSERT_TRUE(journey.answers_used()) << "the style list did not show";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "閉じる left " << journey.running_command().toStdString();
+  ExpectNoCommandLeft(journey, "閉じる");
 }
 
 // The row's name, which the list edits in place, typed over and Return (or
 // the key given).
-void TypeOverLabel(const journeys::Journey& journey, const char* name, Qt::Key end = Qt::Key_Return) {
+void TypeOverLabel(journeys::Journey& journey, const char* name, Qt::Key end = Qt::Key_Return) {
   QAbstractItemView* list = ListControl(journey, ::text::kSlList);
   ASSERT_NE(list, nullptr) << "no style list";
-  QLineEdit* editor = nullptr;
+  QPointer<QLineEdit> editor;
   for (QLineEdit* edit : list->findChildren<QLineEdit*>())
     if (edit->isVisible()) editor = edit;
   ASSERT_NE(editor, nullptr) << "the style's name is not edited in the list";
@@ -274,7 +295,8 @@ void TypeOverLabel(const journeys::Journey& journey, const char* name, Qt::Key e
   QTest::keyClicks(editor, QString::fromUtf8(name));
   QTest::keyClick(editor, end);
   // The edited name is taken once the editor has closed.
-  QTest::qWait(50);
+  EXPECT_TRUE(journey.WaitUntil([&editor] { return !editor || !editor->isVisible(); }))
+      << "the name's editor stays open after the key";
 }
 
 // The style list of スタイル登録 on styles that texts use: 削除 of ALPHA
@@ -359,26 +381,22 @@ TEST(TextStyleJourney, StyleListDeletesAndRenamesStylesInUse) {
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "DELTA"), 900);
   EXPECT_EQ(StyleOfText(*back, "GAMMA-TEXT"), "GAMMA");
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA"), 1100);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "ALPHA-TEXT"), 700) << "the text of the deleted style lost its height";
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "BETA-TEXT"), 900);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "GAMMA-TEXT"), 1100);
 }
 
 // A drawing file chosen in the program's file dialog, which opens in the
-// file's folder: its name typed and Return, once the folder's list, filled
-// from a file-system thread, holds it.
+// file's folder: its name typed and Return.
 void ChooseFile(QWidget* dialog, const std::filesystem::path& file, QString* title) {
   *title = dialog->windowTitle();
   journeys::ExpectDialogOnTheScreen(dialog);
   auto* files = qobject_cast<QFileDialog*>(dialog);
   ASSERT_NE(files, nullptr) << "\"" << title->toStdString() << "\" is no file dialog";
   EXPECT_EQ(files->directory().path(), QString::fromStdString(file.parent_path().string()));
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr) << "no name box in \"" << title->toStdString() << "\"";
-  QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, name->rect().center());
-  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(name, QString::fromStdString(file.filename().string()));
-  QTest::qWait(200);
-  if (QWidget* completions = QApplication::activePopupWidget()) QTest::keyClick(completions, Qt::Key_Escape);
-  QTest::keyClick(name, Qt::Key_Return);
-  EXPECT_FALSE(dialog->isVisible()) << "the typed file was not taken: " << name->text().toStdString();
+  QLineEdit* name = journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.filename().string()));
+  EXPECT_FALSE(dialog->isVisible()) << "the typed file was not taken: "
+                                    << (name ? name->text().toStdString() : std::string());
 }
 
 // ｲﾝﾎﾟｰﾄ of the style list: a closed drawing's styles listed, IMPORTED
@@ -445,6 +463,7 @@ TEST(TextStyleJourney, StyleImportCopiesAndRenamesTheStylesOfAnotherDrawing) {
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "GAMMA"), 1100) << "いいえ replaced the drawing's own style";
   EXPECT_EQ(StyleOfText(*back, "GAMMA-TEXT"), "GAMMA");
   EXPECT_DOUBLE_EQ(TextOf(*back, "GAMMA-TEXT").height, 1100);
+  EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "GAMMA-TEXT"), 1100);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -24,10 +26,10 @@
 #include <QtWidgets/QMessageBox>
 
 #include "imageeditor/program/qrx_program.h"
-#include "imageeditor/qrx_app_state.h"
-#include "imageeditor/qrx_startup.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
+#include "platform/qt/program_main.h"
+#include "platform/settings_store.h"
 
 namespace imageeditor {
 
@@ -35,9 +37,14 @@ namespace {
 
 const char kPython[] = "/usr/bin/python3";
 
+// A button's text as a user reads it: half-width katakana as their
+// full-width forms, no "(&X)" mnemonic after it, no "&".
 QString WithoutMnemonic(QString text) {
+  text = text.normalized(QString::NormalizationForm_KC);
+  static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Za-z0-9]\\)"));
+  text.remove(mnemonic);
   text.remove(QLatin1Char('&'));
-  return text;
+  return text.trimmed();
 }
 
 // The titles of the dialogs that are showing.
@@ -87,6 +94,8 @@ std::unique_ptr<HardLimit>& Limit() {
 
 QrxJourney::QrxJourney(int seconds) : folder_(dir_.path().toStdString()) {
   Limit() = std::make_unique<HardLimit>(seconds + 30);
+  // The program reads and writes the settings file of this journey alone.
+  setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
   watchdog_ = new QTimer;
   watchdog_->setSingleShot(true);
   QObject::connect(watchdog_, &QTimer::timeout, [this] { Watch(); });
@@ -95,17 +104,32 @@ QrxJourney::QrxJourney(int seconds) : folder_(dir_.path().toStdString()) {
 }
 
 QrxJourney::~QrxJourney() {
-  // The window closes without questions: what is left modified is thrown
-  // away with the journey.
-  if (frame_) {
-    for (CQRXImageWindow* window : ImageWindows()) window->document().SetModifiedFlag(false);
+  // The window is closed as a user closes it, every question about a
+  // modified image answered いいえ: what is left modified is thrown away
+  // with the journey.
+  if (frame_ && frame_->isVisible()) {
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible()) ClickButton(*box, QString::fromUtf8("いいえ"));
+    });
+    answerer.start(20);
     frame_->close();
-    frame_.reset();
+    answerer.stop();
+    // A journey that failed half-way may leave a window that refuses to
+    // close; it goes without questions.
+    if (frame_->isVisible()) {
+      for (CQRXImageWindow* window : ImageWindows()) window->document().SetModifiedFlag(false);
+      frame_->close();
+    }
   }
+  frame_ = nullptr;
+  // The window goes before the program's ends, as in main().
+  window_.reset();
+  program_.Finish();
   QApplication::processEvents();
   delete watchdog_;
   installed_.reset();
-  platform::SetAppProfile(nullptr);
   Limit().reset();
 }
 
@@ -124,56 +148,105 @@ void QrxJourney::Watch() {
 }
 
 void QrxJourney::Start(const std::vector<std::string>& arguments) {
-  profile_ = std::make_unique<platform::Profile>(store_, kQrxRegistryKey);
-  platform::SetAppProfile(profile_.get());
-  // Dialogs start in the journey's folder; the start-up picture and the
-  // tips stay away.
-  profile_->WriteString("SaveAsDialog", "SaveAsDir", folder_);
-  profile_->WriteInt("General", "SSS", 0);
-  app_ = std::make_unique<QrxAppState>(*profile_);
-  InstallQrxServices(*app_, *profile_, true);
-  frame_ = MakeQrxMainWindow(*app_);
-  frame_->show();
-  frame_->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-  OpenFromCommandLine(*frame_, *app_, ParseQrxCommandLine(arguments));
-  QApplication::processEvents();
+  {
+    // The user's settings before the start: dialogs start in the
+    // journey's folder, the start-up picture stays away.
+    platform::SettingsStore store(platform::SettingsStore::DefaultFile("qrx"));
+    platform::Profile profile(store, kQrxRegistryKey);
+    profile.WriteString("SaveAsDialog", "SaveAsDir", folder_);
+    profile.WriteInt("General", "SSS", 0);
+    std::string why;
+    ASSERT_TRUE(store.Save(&why)) << why;
+  }
+  // What the common runner does before it asks for the main window, once
+  // for the process as in a program.
+  static const bool prepared = [] {
+    platform::PrepareApplication(QrxProgramInfo());
+    return true;
+  }();
+  (void)prepared;
+  // The command line as main() gets it and splits it.
+  std::vector<std::string> words = {"qrx"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const QrxArguments split = SplitQrxArguments(static_cast<int>(words.size()), argv.data());
+  ASSERT_EQ(split.shared.size(), 1u) << "a journey gives the common runner no options";
+  window_ = program_.Start(platform::ProgramArguments{}, split.own);
+  frame_ = qobject_cast<CQRXMainFrame*>(window_.get());
+  ASSERT_NE(frame_, nullptr) << "qrx started no main window";
+  window_->show();
+  window_->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }
 
-QAction* QrxJourney::MenuItem(const QString& path) {
-  const QStringList parts = path.split('/');
-  QMenu* menu = nullptr;
-  for (QAction* action : frame_->menuBar()->actions())
-    if (action->menu() && action->isVisible() && action->text() == parts[0]) menu = action->menu();
-  for (int i = 1; menu && i < parts.size(); ++i) {
-    emit menu->aboutToShow();
-    QMenu* next = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->text() != parts[i]) continue;
-      if (i + 1 == parts.size()) return action;
-      next = action->menu();
-    }
-    menu = next;
-  }
-  ADD_FAILURE() << "no menu item " << path.toStdString();
+namespace {
+
+// A menu's text as the menu shows it, without the shortcut after the tab.
+QString WithoutShortcut(const QString& text) { return text.left(text.indexOf(QLatin1Char('\t'))); }
+
+QAction* FindItem(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* action : actions)
+    if (!action->isSeparator() && action->isVisible() && WithoutShortcut(action->text()) == text) return action;
   return nullptr;
 }
 
+QString ItemTexts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (QAction* action : actions)
+    if (!action->isSeparator() && action->isVisible()) texts << WithoutShortcut(action->text());
+  return texts.join(", ");
+}
+
+}  // namespace
+
 void QrxJourney::Choose(const QString& path) {
-  QAction* item = MenuItem(path);
-  if (!item) return;
-  EXPECT_TRUE(item->isEnabled()) << path.toStdString() << " is disabled";
-  item->trigger();
+  if (expired_) return;
+  const QStringList parts = path.split('/');
+  QMenuBar* bar = frame_->menuBar();
+  QAction* title = FindItem(bar->actions(), parts[0]);
+  ASSERT_NE(title, nullptr) << "no menu " << parts[0].toStdString() << " in the menu bar: "
+                            << ItemTexts(bar->actions()).toStdString();
+  QMenu* menu = title->menu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+  ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }, 5000))
+      << "the menu " << parts[0].toStdString() << " did not open";
+  for (qsizetype level = 1; level < parts.size(); ++level) {
+    QAction* item = FindItem(menu->actions(), parts[level]);
+    if (!item || !item->isEnabled()) {
+      // The menu closes again, as a user closes a menu without the item.
+      const QString seen = ItemTexts(menu->actions());
+      QTest::keyClick(menu, Qt::Key_Escape);
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      ASSERT_NE(item, nullptr) << "no item " << parts[level].toStdString() << " in the menu: "
+                               << seen.toStdString();
+      FAIL() << path.toStdString() << " is greyed";
+    }
+    const QPoint centre = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, centre);
+    if (level + 1 < parts.size()) {
+      QMenu* sub = item->menu();
+      ASSERT_NE(sub, nullptr) << parts[level].toStdString() << " opens no menu";
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+      ASSERT_TRUE(WaitFor([sub] { return sub->isVisible(); }, 5000))
+          << "the menu " << parts[level].toStdString() << " did not open";
+      menu = sub;
+    } else {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+  }
 }
 
 void QrxJourney::Press(const QKeySequence& key) {
   // The key goes to the main window once the last dialog has gone.
   WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
   frame_->activateWindow();
-  QTest::qWaitForWindowActive(frame_.get());
-  WaitFor([this] { return QApplication::activeWindow() == frame_.get(); }, 5000);
+  QTest::qWaitForWindowActive(frame_);
+  WaitFor([this] { return QApplication::activeWindow() == frame_; }, 5000);
   QWidget* target = QApplication::focusWidget();
-  if (!target || target->window() != frame_.get()) target = frame_.get();
+  if (!target || target->window() != frame_) target = frame_;
   QTest::keySequence(target, key);
 }
 
@@ -222,7 +295,9 @@ void QrxJourney::OnWindow(std::function<bool(QWidget&)> is_it, std::function<voi
 }
 
 void QrxJourney::ClickButton(QWidget& dialog, const QString& text) {
+  QStringList seen;
   for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+    if (button->isVisible()) seen << WithoutMnemonic(button->text());
     if (!button->isVisible() || WithoutMnemonic(button->text()) != WithoutMnemonic(text)) continue;
     // A button that waits for its work to end is clicked once it can be.
     WaitFor([button] { return button->isEnabled(); }, 20000);
@@ -230,7 +305,7 @@ void QrxJourney::ClickButton(QWidget& dialog, const QString& text) {
     return;
   }
   ADD_FAILURE() << "no button " << text.toStdString() << " in \"" << dialog.windowTitle().toStdString()
-                << "\"";
+                << "\"; its buttons: " << seen.join(", ").toStdString();
 }
 
 bool QrxJourney::WaitFor(const std::function<bool()>& done, int ms) {

@@ -1,8 +1,10 @@
-// A journey through the real QRX main window: the program's window built as
-// qrx builds it (in-memory settings), started on a command line, then driven
-// only with menu actions triggered, keys into the focused widget and clicks
-// on dialog buttons. A watchdog fails the journey when it runs past its time
-// and names the dialog nobody answered, closing it so the journey ends.
+// A journey through the real QRX main window: the program started as qrx's
+// main() starts it (the same split of the command line and the same start,
+// on a settings file of the journey's own), then driven only with input
+// events: menus opened by a click on their title in the menu bar and items
+// clicked, keys into the focused widget, clicks on dialog buttons. A
+// watchdog fails the journey when it runs past its time and names the
+// dialog nobody answered, closing it so the journey ends.
 #pragma once
 
 #include <functional>
@@ -15,8 +17,8 @@
 #include <QtGui/QKeySequence>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/program/qrx_start.h"
 #include "platform/qt/qt_user_services.h"
-#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 class CQRXMainFrame;
@@ -27,21 +29,22 @@ class QWidget;
 
 namespace imageeditor {
 
-struct QrxAppState;
-
 class QrxJourney {
  public:
   explicit QrxJourney(int seconds);
   ~QrxJourney();
 
-  // Builds the main window, shows it and acts on the command line.
+  // Starts the program with the command line `arguments` (after the
+  // program's name) as main() starts it, shows its window and waits until
+  // it is the active one.
   void Start(const std::vector<std::string>& arguments);
   CQRXMainFrame& frame() { return *frame_; }
   const std::string& folder() const { return folder_; }
 
-  // The item of a menu path such as "ﾌｧｲﾙ(&F)/上書き保存(&S)"; it is
-  // triggered after the menu's opening has refreshed it.
-  QAction* MenuItem(const QString& path);
+  // Chooses the item of a menu path such as "ﾌｧｲﾙ(&F)/上書き保存(&S)" (the
+  // texts without their shortcuts) with the mouse: a click on the menu's
+  // title in the menu bar, on each submenu's item, then on the item. Fails
+  // when an item is missing or greyed.
   void Choose(const QString& path);
   // A key with modifiers into the widget that has the focus.
   void Press(const QKeySequence& key);
@@ -54,7 +57,8 @@ class QrxJourney {
                        int ms = 30000);
   // Clicks the button whose text is `text` (mnemonics ignored) in `dialog`.
   static void ClickButton(QWidget& dialog, const QString& text);
-  // Waits, handling events, until `done` holds; false after `ms`.
+  // Waits, handling events, until `done` holds; false after `ms`. The way
+  // a journey waits for what the program does later, never a fixed time.
   static bool WaitFor(const std::function<bool()>& done, int ms = 15000);
 
   // The image windows in the order they opened.
@@ -75,12 +79,11 @@ class QrxJourney {
 
   QTemporaryDir dir_;
   std::string folder_;
-  platform::SettingsStore store_;
-  std::unique_ptr<platform::Profile> profile_;
-  std::unique_ptr<QrxAppState> app_;
-  platform::QtUserServices services_{"QRX"};
+  platform::QtUserServices services_{QrxProgramInfo().title};
   std::unique_ptr<platform::ScopedUserServices> installed_;
-  std::unique_ptr<CQRXMainFrame> frame_;
+  QrxProgram program_;
+  std::unique_ptr<QWidget> window_;
+  CQRXMainFrame* frame_ = nullptr;
   QTimer* watchdog_ = nullptr;
   bool expired_ = false;
 };

@@ -1,5 +1,6 @@
-// Journeys through the real QRX main window, driven with menu items, keys and
-// dialog buttons only; what is written is read back by Pillow.
+// Journeys through the real QRX main window, driven with menus clicked, keys
+// and dialog buttons clicked only; what is written is read back by Pillow and
+// compared with the pixels worked out here from what the user did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,28 @@ const QString kMosaic = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ｽﾍﾟｼｬ�
 const QString kFlip = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/上下反転(&F)");
 const QString kClose = QString::fromUtf8("ﾌｧｲﾙ(&F)/閉じる(&C)");
 const QString kExit = QString::fromUtf8("ﾌｧｲﾙ(&F)/終了(&X)");
+// The width and height boxes of the new-image dialog.
+constexpr int kNewImageWidth = 1011, kNewImageHeight = 1012;
+
+// Types `text` over the text of a dialog's edit as a user does: a click into
+// it, Ctrl+A, the keys.
+void TypeOver(QWidget* control, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit && control) edit = control->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr) << "no edit to type " << text.toStdString() << " into";
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+// A list box given the focus as the keyboard gives it: a click (which opens
+// its list, closed again with Escape), then Home; the arrow keys go on from
+// its first entry.
+void ChooseWithKeys(QComboBox* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Home);
+}
 
 // Types `name` into a file dialog, picks the filter whose text starts with
 // `filter` (keys on the type list) and presses Return.
@@ -46,15 +69,12 @@ void AnswerFileDialog(QWidget& dialog, const QString& name, const QString& filte
   if (!filter.isEmpty()) {
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
-    types->setFocus();
-    QTest::keyClick(types, Qt::Key_Home);
+    ChooseWithKeys(types);
     for (int i = 0; i < types->count() && !types->currentText().startsWith(filter); ++i)
       QTest::keyClick(types, Qt::Key_Down);
     ASSERT_TRUE(types->currentText().startsWith(filter)) << filter.toStdString();
   }
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, name);
+  TypeOver(edit, name);
   QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -67,28 +87,103 @@ std::function<void(QWidget&)> Answer(const QString& button, QStringList* asked) 
   };
 }
 
-bool SamePixels(const std::string& path, const std::vector<std::uint8_t>& expected) {
+// A picture as Pillow reads it: RGB rows from the top.
+struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;
-  if (!QrxJourney::ReadWithPillow(path, &width, &height, &rgb)) return false;
-  return rgb == expected;
+  bool operator==(const Picture&) const = default;
+};
+
+Picture Read(const std::string& path) {
+  Picture picture;
+  QrxJourney::ReadWithPillow(path, &picture.width, &picture.height, &picture.rgb);
+  return picture;
 }
 
-// Open a PNG from the command line, a filter through its dialog's OK, Ctrl+Z
-// back to the exact picture, the filter again, save as BMP under a new name
-// (F12), close, reopen through the open dialog: Pillow sees the filtered
-// picture in the file and the reopened window holds it.
-TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
+// Where `got` differs from `want`: empty when it does not, else the sizes
+// or the first pixel that differs and how many do.
+std::string Differences(const Picture& got, const Picture& want) {
+  if (got.width != want.width || got.height != want.height || got.rgb.size() != want.rgb.size())
+    return "a picture of " + std::to_string(got.width) + " x " + std::to_string(got.height) + ", not " +
+           std::to_string(want.width) + " x " + std::to_string(want.height);
+  std::string first;
+  int count = 0;
+  for (std::size_t i = 0; i < got.rgb.size(); i += 3) {
+    if (std::equal(got.rgb.begin() + i, got.rgb.begin() + i + 3, want.rgb.begin() + i)) continue;
+    if (count++ == 0) {
+      const std::size_t pixel = i / 3;
+      const auto rgb = [](const std::vector<std::uint8_t>& v, std::size_t at) {
+        return std::to_string(v[at]) + "," + std::to_string(v[at + 1]) + "," + std::to_string(v[at + 2]);
+      };
+      first = "pixel " + std::to_string(pixel % want.width) + "," + std::to_string(pixel / want.width) + " is " +
+              rgb(got.rgb, i) + ", not " + rgb(want.rgb, i);
+    }
+  }
+  return count == 0 ? std::string() : first + " (" + std::to_string(count) + " pixels differ)";
+}
+
+// The picture an image window holds, in the same rows.
+Picture Held(const CQRXDoc& doc) {
+  const DibLayout layout = LayoutOf(doc.image);
+  return {static_cast<int>(layout.width), static_cast<int>(layout.height), QrxJourney::RgbRows(doc.image)};
+}
+
+// The picture turned over top to bottom.
+Picture UpsideDown(const Picture& picture) {
+  Picture turned = picture;
+  const std::size_t row = static_cast<std::size_t>(picture.width) * 3;
+  for (int y = 0; y < picture.height; ++y)
+    std::copy_n(picture.rgb.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                turned.rgb.begin() + static_cast<std::ptrdiff_t>(row * (picture.height - 1 - y)));
+  return turned;
+}
+
+// The mosaic of `block` x `block` pixels: blocks laid from the top left
+// corner, the last ones cut at the right and bottom edges; every pixel of a
+// block takes the block's mean of each channel, rounded down.
+Picture Mosaic(const Picture& picture, int block) {
+  Picture out = picture;
+  const auto at = [&](int x, int y, int c) { return (static_cast<std::size_t>(y) * picture.width + x) * 3 + c; };
+  for (int top = 0; top < picture.height; top += block)
+    for (int left = 0; left < picture.width; left += block) {
+      const int right = std::min(left + block, picture.width), bottom = std::min(top + block, picture.height);
+      const int count = (right - left) * (bottom - top);
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int y = top; y < bottom; ++y)
+          for (int x = left; x < right; ++x) sum += picture.rgb[at(x, y, c)];
+        for (int y = top; y < bottom; ++y)
+          for (int x = left; x < right; ++x) out.rgb[at(x, y, c)] = static_cast<std::uint8_t>(sum / count);
+      }
+    }
+  return out;
+}
+
+// Nothing modal is left showing: the question asked has been answered and
+// has gone.
+bool NoDialogShows() { return QApplication::activeModalWidget() == nullptr; }
+
+// Open a PNG from the command line, the mosaic through its dialog's OK,
+// Ctrl+Z back to the exact picture, the mosaic again, save as BMP under a
+// new name (F12): Pillow reads in the BMP the mosaic of blocks of 5 x 5
+// worked out here from the PNG (the blocks at the right and bottom edges
+// cut), and the PNG unchanged. Closed, reopened through the open dialog,
+// turned over (Ctrl+I) and saved with Ctrl+S: the BMP holds that mosaic
+// upside down.
+TEST(QrxJourneyTest, MosaicUndoSaveAsBmpAndReopen) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/photo.png";
   ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 48, 36));
+  const Picture original = Read(png);
+  ASSERT_EQ(original.rgb.size(), 48u * 36u * 3u);
+  const Picture mosaic = Mosaic(original, 5);
+  ASSERT_NE(mosaic, original);
   journey.Start({png});
   ASSERT_EQ(journey.ImageWindows().size(), 1u);
   CQRXImageWindow* window = journey.ActiveImageWindow();
   ASSERT_NE(window, nullptr);
   CQRXDoc& doc = window->document();
-  const std::vector<std::uint8_t> original = QrxJourney::RgbRows(doc.image);
-  ASSERT_TRUE(SamePixels(png, original));
+  ASSERT_EQ(Differences(Held(doc), original), "");
 
   // What reaches the status bar's progress bar, and the histogram's counts.
   std::vector<int> progress;
@@ -103,21 +198,19 @@ TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
 
   const auto run_mosaic = [&] {
     journey.OnNextDialog([](QWidget& dialog) {
-      // Cells of 4 x 4 (the symmetric box gives the height the width).
+      // Blocks of 5 x 5 (the symmetric box gives the height the width).
       auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
       ASSERT_NE(widget, nullptr);
-      auto* edit = qobject_cast<QLineEdit*>(widget->ControlWidget(CMosaicDlg::kWidth));
-      ASSERT_NE(edit, nullptr);
-      edit->setFocus();
-      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(edit, "4");
+      TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "5");
+      TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "5");
       QrxJourney::ClickButton(dialog, "OK");
     });
     journey.Choose(kMosaic);
-    return QrxJourney::WaitFor([&] { return !doc.IsBusy() && QrxJourney::RgbRows(doc.image) != original; });
+    return QrxJourney::WaitFor(
+        [&] { return NoDialogShows() && !doc.IsBusy() && Held(doc) != original; });
   };
   ASSERT_TRUE(run_mosaic());
-  const std::vector<std::uint8_t> filtered = QrxJourney::RgbRows(doc.image);
+  EXPECT_EQ(Differences(Held(doc), mosaic), "") << "the window's picture is not the mosaic";
   EXPECT_TRUE(doc.IsModified());
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(*std::max_element(progress.begin(), progress.end()), 100);
@@ -129,18 +222,19 @@ TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
   EXPECT_TRUE(journey.frame().command(57603)->isEnabled());
 
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  EXPECT_EQ(QrxJourney::RgbRows(doc.image), original);
-  EXPECT_EQ(journey.frame().histogram_bar()->statistics_text(), counts_before);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }))
+      << "Ctrl+Z did not bring the picture back";
+  EXPECT_TRUE(QrxJourney::WaitFor(
+      [&] { return journey.frame().histogram_bar()->statistics_text() == counts_before; }, 2000));
   ASSERT_TRUE(run_mosaic());
-  EXPECT_EQ(QrxJourney::RgbRows(doc.image), filtered);
 
   const std::string bmp = journey.folder() + "/filtered.bmp";
   journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "filtered", "BMP"); });
   journey.Press(QKeySequence(Qt::Key_F12));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
   EXPECT_EQ(doc.path_name, bmp);
-  EXPECT_TRUE(SamePixels(bmp, filtered));
-  EXPECT_TRUE(SamePixels(png, original));
+  EXPECT_EQ(Differences(Read(bmp), mosaic), "") << "the saved picture is not the mosaic of the PNG";
+  EXPECT_EQ(Differences(Read(png), original), "");
 
   journey.Choose(kClose);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
@@ -149,32 +243,42 @@ TEST(QrxJourneyTest, FilterUndoSaveAsBmpAndReopen) {
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
   CQRXDoc& reopened = journey.ImageWindows()[0]->document();
-  EXPECT_EQ(QrxJourney::RgbRows(reopened.image), filtered);
 
   // Ctrl+S writes the opened file again in its own format, without asking
   // (the picture turned over with the image menu's key first).
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_I));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reopened.IsBusy() && reopened.IsModified(); }));
-  const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(reopened.image);
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reopened.IsModified(); }));
-  EXPECT_TRUE(SamePixels(bmp, flipped));
+  EXPECT_EQ(Differences(Read(bmp), UpsideDown(mosaic)), "") << "the reopened mosaic, turned over and saved";
 }
 
-// Ctrl+S on a new image asks for a name through save as.
+// Ctrl+S on a new image of 6 x 4 pixels (typed into the new-image dialog)
+// asks for a name through save as; Pillow reads a picture of that size in
+// one colour.
 TEST(QrxJourneyTest, SavingANewImageAsksForItsName) {
   QrxJourney journey(90);
   journey.Start({});
-  journey.OnNextDialog([](QWidget& dialog) { QrxJourney::ClickButton(dialog, "OK"); });
+  journey.OnNextDialog([](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    TypeOver(widget->ControlWidget(kNewImageWidth), "6");
+    TypeOver(widget->ControlWidget(kNewImageHeight), "4");
+    QrxJourney::ClickButton(dialog, "OK");
+  });
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_N));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
-  CQRXDoc& doc = journey.ImageWindows()[0]->document();
   const std::string saved = journey.folder() + "/fresh.bmp";
   journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "fresh", "BMP"); });
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved); }));
-  EXPECT_EQ(doc.path_name, saved);
-  EXPECT_TRUE(SamePixels(saved, QrxJourney::RgbRows(doc.image)));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+  EXPECT_EQ(journey.ImageWindows()[0]->document().path_name, saved);
+  const Picture picture = Read(saved);
+  EXPECT_EQ(picture.width, 6);
+  EXPECT_EQ(picture.height, 4);
+  ASSERT_EQ(picture.rgb.size(), 6u * 4u * 3u);
+  for (std::size_t i = 3; i < picture.rgb.size(); ++i)
+    EXPECT_EQ(picture.rgb[i], picture.rgb[i % 3]) << "the new image is not one colour at byte " << i;
 }
 
 // Closing a modified window asks whether to save it: Cancel keeps the window
@@ -186,7 +290,9 @@ TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
   ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 40, 30));
   journey.Start({png});
   ASSERT_EQ(journey.ImageWindows().size(), 1u);
-  const std::vector<std::uint8_t> original = QrxJourney::RgbRows(journey.ImageWindows()[0]->document().image);
+  const Picture original = Read(png);
+  const Picture flipped = UpsideDown(original);
+  ASSERT_NE(flipped, original);
   QStringList asked;
 
   const auto flip = [&] {
@@ -195,29 +301,29 @@ TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
     return QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); });
   };
   ASSERT_TRUE(flip());
-  const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(journey.ActiveImageWindow()->document().image);
-  ASSERT_NE(flipped, original);
+  EXPECT_EQ(Differences(Held(journey.ActiveImageWindow()->document()), flipped), "");
 
-  journey.OnNextDialog(Answer("Cancel", &asked));
+  journey.OnNextDialog(Answer(QString::fromUtf8("キャンセル"), &asked));
   journey.Choose(kClose);
-  QrxJourney::WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return asked.size() == 1 && NoDialogShows(); }))
+      << "closing the modified window asked nothing";
   ASSERT_EQ(journey.ImageWindows().size(), 1u);
   EXPECT_TRUE(journey.ImageWindows()[0]->document().IsModified());
-  EXPECT_EQ(QrxJourney::RgbRows(journey.ImageWindows()[0]->document().image), flipped);
+  EXPECT_EQ(Differences(Held(journey.ImageWindows()[0]->document()), flipped), "");
 
-  journey.OnNextDialog(Answer("No", &asked));
+  journey.OnNextDialog(Answer(QString::fromUtf8("いいえ"), &asked));
   journey.Choose(kClose);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
-  EXPECT_TRUE(SamePixels(png, original));
+  EXPECT_EQ(Differences(Read(png), original), "") << "No wrote the file";
 
   journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(png)); });
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }));
   ASSERT_TRUE(flip());
-  journey.OnNextDialog(Answer("Yes", &asked));
+  journey.OnNextDialog(Answer(QString::fromUtf8("はい"), &asked));
   journey.Choose(kClose);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
-  EXPECT_TRUE(SamePixels(png, flipped));
+  EXPECT_EQ(Differences(Read(png), flipped), "") << "Yes did not write the turned picture";
 
   ASSERT_EQ(asked.size(), 3);
   for (const QString& question : asked)
@@ -247,16 +353,16 @@ TEST(QrxJourneyTest, ExitAsksForEveryModifiedImage) {
   }
   QStringList asked;
   journey.OnNextDialog([&](QWidget& dialog) {
-    Answer("No", &asked)(dialog);
-    journey.OnNextDialog(Answer("Cancel", &asked));
+    Answer(QString::fromUtf8("いいえ"), &asked)(dialog);
+    journey.OnNextDialog(Answer(QString::fromUtf8("キャンセル"), &asked));
   });
   journey.Choose(kExit);
-  QrxJourney::WaitFor([] { return false; }, 300);
-  EXPECT_EQ(asked.size(), 2);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return asked.size() == 2 && NoDialogShows(); }))
+      << "exit asked " << asked.size() << " times";
   EXPECT_TRUE(journey.frame().isVisible());
   ASSERT_EQ(journey.ImageWindows().size(), 1u);
 
-  journey.OnNextDialog(Answer("No", &asked));
+  journey.OnNextDialog(Answer(QString::fromUtf8("いいえ"), &asked));
   journey.Choose(kExit);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !journey.frame().isVisible(); }));
   EXPECT_EQ(asked.size(), 3);
@@ -300,19 +406,13 @@ TEST(QrxJourneyTest, BrowserOpensChosenThumbnailsAndBatchConvertsTheFolder) {
     // Into the folder of the pictures, BMP as the type, the output folder.
     auto* name = batch->file_dialog()->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
-    name->setFocus();
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name, QString::fromStdString(in));
+    TypeOver(name, QString::fromStdString(in));
     QTest::keyClick(name, Qt::Key_Return);
-    QrxJourney::WaitFor([&] { return batch->current_folder() == QString::fromStdString(in); }, 5000);
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return batch->current_folder() == QString::fromStdString(in); }, 5000));
     QComboBox* types = batch->type_list();
-    types->setFocus();
-    QTest::keyClick(types, Qt::Key_Home);
+    ChooseWithKeys(types);
     ASSERT_TRUE(types->currentText().startsWith("BMP"));
-    QLineEdit* folder = batch->output_folder_edit();
-    folder->setFocus();
-    QTest::keyClick(folder, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(folder, QString::fromStdString(out));
+    TypeOver(batch->output_folder_edit(), QString::fromStdString(out));
     // The progress window, once its OK can end it (the conversion runs on
     // this thread, so nothing here may wait for it).
     const auto finished_progress = [](QWidget& window) {
@@ -352,7 +452,9 @@ TEST(QrxJourneyTest, FailedSaveKeepsTheImageAndItsMark) {
   CQRXDoc& doc = journey.ImageWindows()[0]->document();
   journey.Choose(kFlip);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); }));
-  const std::vector<std::uint8_t> flipped = QrxJourney::RgbRows(doc.image);
+  const Picture original = Read(png);
+  const Picture flipped = UpsideDown(original);
+  EXPECT_EQ(Differences(Held(doc), flipped), "");
   QStringList reported;
   journey.OnNextDialog([&](QWidget& dialog) {
     journey.OnNextDialog([&](QWidget& message) {
@@ -362,20 +464,19 @@ TEST(QrxJourneyTest, FailedSaveKeepsTheImageAndItsMark) {
     AnswerFileDialog(dialog, "/proc/qrx-journey.bmp", "BMP");
   });
   journey.Press(QKeySequence(Qt::Key_F12));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reported.isEmpty(); }));
-  QrxJourney::WaitFor([] { return false; }, 200);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reported.isEmpty() && NoDialogShows(); }));
   EXPECT_EQ(reported[0], QString::fromStdString(StatusText(kCannotCreate)));
   EXPECT_FALSE(std::filesystem::exists("/proc/qrx-journey.bmp"));
   ASSERT_EQ(journey.ImageWindows().size(), 1u);
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.path_name, png);
-  EXPECT_EQ(QrxJourney::RgbRows(doc.image), flipped);
-  EXPECT_FALSE(SamePixels(png, flipped));
+  EXPECT_EQ(Differences(Held(doc), flipped), "") << "the failed save changed the picture";
+  EXPECT_EQ(Differences(Read(png), original), "") << "the failed save changed the file";
   QStringList asked;
-  journey.OnNextDialog(Answer("Cancel", &asked));
+  journey.OnNextDialog(Answer(QString::fromUtf8("キャンセル"), &asked));
   journey.Choose(kClose);
-  QrxJourney::WaitFor([] { return false; }, 300);
-  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return asked.size() == 1 && NoDialogShows(); }))
+      << "closing asked " << asked.size() << " times";
   EXPECT_EQ(journey.ImageWindows().size(), 1u);
 }
 

@@ -34,9 +34,18 @@ TEST(QrxToolBarJourneyTest, ChosenToolShowsNumbersWithTheirArrowsBesideThem) {
     QWidget* button = palette->widgetForAction(palette->action(tool));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-    const auto edits = bar->findChildren<QLineEdit*>();
-    ASSERT_FALSE(edits.isEmpty());
+    // The bar shows the chosen tool's numbers once the palette has taken
+    // the click.
+    const auto shown_numbers = [bar] {
+      QList<QLineEdit*> shown;
+      for (QLineEdit* edit : bar->findChildren<QLineEdit*>())
+        if (edit->isVisible()) shown << edit;
+      return shown;
+    };
+    ASSERT_TRUE(QrxJourney::WaitFor(
+        [&] { return palette->current_tool() == tool && !shown_numbers().isEmpty(); }, 5000))
+        << "the click on the palette did not show the tool's numbers";
+    const auto edits = shown_numbers();
     for (QLineEdit* edit : edits) {
       const int right = edit->mapTo(bar, QPoint(edit->width(), 0)).x();
       QList<QToolButton*> arrows = edit->parentWidget()->findChildren<QToolButton*>();
