@@ -231,12 +231,33 @@ function(orv_library target)
   orv_unity(${target})
 endfunction()
 
+# Each test writes its cases' results to <build>/test-results/<test>.xml,
+# which scripts/test.sh and scripts/repeat_tests.sh read for the cases that
+# skipped and why and for the cases that failed (one test program holds many
+# cases, and ctest sees only the program's exit).
+function(orv_test_results)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${test}.xml")
+  endforeach()
+endfunction()
+
+# Tests on the test X server (ORV_GL_DISPLAY): they run one at a time, since
+# the X server has one input focus and one pointer that each of them moves,
+# and report themselves skipped (77) when there is no server.
+function(orv_on_x_server)
+  set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK orv_x_server)
+endfunction()
+
 # One test executable per library; its tests/data folder is ORV_TEST_DATA_DIR.
+# ON_DISPLAY names GoogleTest patterns of widget cases that need a real
+# window system (window activation, keyboard focus, the pointer): they run
+# as the test <target>_on_display on the test X server, the rest offscreen.
 function(orv_tests target)
   if(NOT ORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "WIDGETS;GL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;GL" "" "SOURCES;DEPS;ON_DISPLAY" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${ORV_ROOT})
   target_compile_definitions(${target} PRIVATE
@@ -247,14 +268,14 @@ function(orv_tests target)
   set(env "LC_ALL=C.UTF-8"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${target}")
+  # OpenGL tests run on the xcb platform on the X server scripts/test.sh
+  # starts (ORV_GL_DISPLAY); orv_qt_test_main says so and reports the
+  # test as skipped (77) when there is none.
+  set(x_env ${env} "QT_QPA_PLATFORM=xcb" "ORV_GL_TEST=1" "ASAN_OPTIONS=detect_leaks=0")
   if(ARG_GL)
-    # OpenGL tests run on the xcb platform on the X server scripts/test.sh
-    # starts (ORV_GL_DISPLAY); orv_qt_test_main says so and reports the
-    # test as skipped (77) when there is none.
     orv_use_qt(${target})
     target_link_libraries(${target} PRIVATE orv_qt_test_main)
-    list(APPEND env "QT_QPA_PLATFORM=xcb" "ORV_GL_TEST=1"
-                    "ASAN_OPTIONS=detect_leaks=0")
+    set(env ${x_env})
   elseif(ARG_WIDGETS)
     # Widget tests run offscreen; QApplication is made by orv_qt_test_main.
     orv_use_qt(${target})
@@ -266,10 +287,23 @@ function(orv_tests target)
     orv_shared_pch(${target} gtest)
   endif()
   orv_unity(${target} ${ORV_UNITY_TEST_BATCH})
-  add_test(NAME ${target} COMMAND ${target})
+  if(ARG_ON_DISPLAY)
+    if(NOT ARG_WIDGETS)
+      message(FATAL_ERROR "orv_tests(${target}): ON_DISPLAY is for WIDGETS tests")
+    endif()
+    list(JOIN ARG_ON_DISPLAY ":" on_display)
+    add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${on_display})
+    add_test(NAME ${target}_on_display COMMAND ${target} --gtest_filter=${on_display})
+    set_tests_properties(${target}_on_display PROPERTIES ENVIRONMENT "${x_env}")
+    orv_on_x_server(${target}_on_display)
+    orv_test_results(${target}_on_display)
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
+  orv_test_results(${target})
   if(ARG_GL)
-    set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
+    orv_on_x_server(${target})
   endif()
 endfunction()
 

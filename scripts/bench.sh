@@ -21,17 +21,8 @@ jobs=()
 build "$BUILD" "${jobs[@]}" "${only[@]}"
 
 # One X server for the run, for the benchmarks that need OpenGL (xcb).
-XVFB_PID=""
-if command -v Xvfb >/dev/null; then
-  for display in $(seq 121 150); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export ORV_GL_DISPLAY=":$display"
-    break
-  done
-fi
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+trap stop_xvfb EXIT
+start_xvfb 121 150
 
 # Fresh memory comes in large pages only while the kernel has free blocks of
 # that size; on a host whose free memory is broken up, every large array a

@@ -57,3 +57,76 @@ ensure_test_locale() {
     localedef -i de_DE -f UTF-8 de_DE.UTF-8 || log "could not generate de_DE.UTF-8"
   fi
 }
+
+# Sanitizer reports name each frame's function and line through the
+# symbolizer of the compiler that built them.
+use_symbolizer() {
+  local symbolizer
+  for symbolizer in llvm-symbolizer llvm-symbolizer-14; do
+    if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v "$symbolizer" >/dev/null; then
+      export ASAN_SYMBOLIZER_PATH="$(command -v "$symbolizer")"
+    fi
+  done
+}
+
+# display_answers :N: whether the X server of display :N takes connections.
+# xdpyinfo (x11-utils) asks the server itself; without it the socket the
+# server makes once it listens is taken as the answer.
+display_answers() {
+  local display="$1"
+  if command -v xdpyinfo >/dev/null; then
+    xdpyinfo -display "$display" >/dev/null 2>&1
+  else
+    [ -S "/tmp/.X11-unix/X${display#:}" ]
+  fi
+}
+
+# start_xvfb FIRST LAST: starts Xvfb on the first free display number of
+# FIRST..LAST, waits until it answers, and exports ORV_GL_DISPLAY (the
+# display the tests and benchmarks that need an X server use); XVFB_PID is
+# its process, for stop_xvfb. A server that has not answered within
+# ORV_XVFB_WAIT seconds (10) is stopped and the script fails: tests started
+# before the server listens fail at random, or skip what they should check.
+# A server that exits at once lost its number to another run starting at the
+# same moment; the next number is tried.
+XVFB_PID=""
+start_xvfb() {
+  local first="$1" last="$2" limit="${ORV_XVFB_WAIT:-10}" display xvfb_log deadline
+  command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
+  xvfb_log="$(mktemp)"
+  for display in $(seq "$first" "$last"); do
+    { [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; } && continue
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$xvfb_log" 2>&1 &
+    XVFB_PID=$!
+    deadline=$(( $(date +%s) + limit ))
+    while kill -0 "$XVFB_PID" 2>/dev/null; do
+      if display_answers ":$display"; then
+        export ORV_GL_DISPLAY=":$display"
+        log "Xvfb answers on :$display"
+        rm -f "$xvfb_log"
+        return 0
+      fi
+      if [ "$(date +%s)" -ge "$deadline" ]; then
+        stop_xvfb
+        cat "$xvfb_log" >&2
+        rm -f "$xvfb_log"
+        fail "Xvfb on :$display did not answer within $limit s"
+      fi
+      sleep 0.1
+    done
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  done
+  cat "$xvfb_log" >&2
+  rm -f "$xvfb_log"
+  fail "no Xvfb could start on a free display of :$first-:$last"
+}
+
+# stop_xvfb: stops the server start_xvfb started, if any.
+stop_xvfb() {
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+}

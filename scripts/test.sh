@@ -60,32 +60,22 @@ cpu_since "$build_start"
 build_cpu=$CPU_USED
 log "build CPU time: $build_cpu"
 
-# One X server for the run, for the tests that need OpenGL (xcb platform).
-XVFB_PID=""
-if command -v Xvfb >/dev/null; then
-  for display in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export ORV_GL_DISPLAY=":$display"
-    break
-  done
-fi
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -f "$CPU_TIMES"' EXIT
+# One X server for the run, for the tests that need OpenGL or a real window
+# system (xcb platform).
+trap 'stop_xvfb; rm -f "$CPU_TIMES"' EXIT
+start_xvfb 91 120
 
 log "running tests"
-# Sanitizer reports name each frame's function and line through the
-# symbolizer of the compiler that built them.
-for symbolizer in llvm-symbolizer llvm-symbolizer-14; do
-  if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v "$symbolizer" >/dev/null; then
-    export ASAN_SYMBOLIZER_PATH="$(command -v "$symbolizer")"
-  fi
-done
+use_symbolizer
 cpu_mark
 tests_start=$CPU_MARK
 start=$(date +%s)
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@" || status=$?
+# Each test's cases are read back from test-results/ (scripts/test_summary.py):
+# results of an earlier run must not count in this one.
+rm -rf "$BUILD/test-results" "$BUILD/ctest-results.xml"
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" \
+  --output-junit "$BUILD/ctest-results.xml" "$@" || status=$?
 log "test wall time: $(( $(date +%s) - start )) s"
 
 log "checking that each program starts (--screenshot)"
@@ -98,4 +88,7 @@ done
 cpu_since "$tests_start"
 log "CPU time: build $build_cpu; tests $CPU_USED"
 [ $status -eq 0 ] && log "all tests passed" || echo "ERROR: tests failed" >&2
+# The log ends with what did not run and why, and the counts.
+/usr/bin/python3 "$ROOT/scripts/test_summary.py" summary "$BUILD/ctest-results.xml" \
+  "$BUILD/test-results" || status=1
 exit $status

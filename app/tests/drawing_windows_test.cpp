@@ -46,6 +46,7 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
+#include "platform/qt/process_until.h"
 #include "platform/settings_store.h"
 #include "ui/command_dialog.h"
 #include "view/qt/drawing_view.h"
@@ -251,8 +252,7 @@ TEST_F(DrawingWindowsTest, ActivatedDrawingWindowsGiveTheirViewTheFocus) {
   CMainFrame frame(&harness.app());
   frame.show();
   QApplication::setActiveWindow(&frame);
-  for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
-  if (!frame.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  if (!platform::ProcessUntil([&] { return frame.isActiveWindow(); })) GTEST_SKIP() << "the platform activates no window";
   ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("first.mpz")));
   QMdiSubWindow* first = frame.mdi_area()->activeSubWindow();
   ASSERT_NE(first, nullptr);
@@ -274,8 +274,7 @@ TEST_F(DrawingWindowsTest, ActivatedDrawingWindowsGiveTheirViewTheFocus) {
   QApplication::setActiveWindow(&other);
   QCoreApplication::processEvents();
   QApplication::setActiveWindow(&frame);
-  for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
-  EXPECT_TRUE(ViewOf(first)->hasFocus());
+  EXPECT_TRUE(platform::ProcessUntil([&] { return frame.isActiveWindow() && ViewOf(first)->hasFocus(); }));
 }
 
 // New drawing windows cascade inside the client area, each a title bar

@@ -1,5 +1,6 @@
 // main() of widget tests: one QApplication on the offscreen platform. GL
-// tests (ORV_GL_TEST set) run on the X server named by ORV_GL_DISPLAY
+// tests and widget tests that need a window system (ORV_GL_TEST set, see
+// orv_tests in cmake/Orvane.cmake) run on the X server named by ORV_GL_DISPLAY
 // instead, and are skipped (77) with a plain word when there is none.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("ORV_GL_DISPLAY");
     if (!display || !*display) {
       std::fprintf(stderr,
-                   "SKIPPED: no X server for the OpenGL tests (ORV_GL_DISPLAY is not set; "
+                   "SKIPPED: no X server for the tests that need one (ORV_GL_DISPLAY is not set; "
                    "scripts/test.sh starts Xvfb and sets it)\n");
       return 77;
     }

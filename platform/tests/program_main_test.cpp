@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "desktop/qt/program_icons.h"
+#include "platform/qt/process_until.h"
 #include "platform/qt/qt_user_services.h"
 #include "platform/qt/unattended_dialogs.h"
 #include "platform/qt/window_activation.h"
@@ -145,8 +146,7 @@ TEST(QtUserServices, MessageBoxActivatesItsOwnerAgain) {
   QWidget owner;
   owner.show();
   QApplication::setActiveWindow(&owner);
-  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
-  if (!owner.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  if (!ProcessUntil([&] { return owner.isActiveWindow(); })) GTEST_SKIP() << "the platform activates no window";
   KeepActivationAcrossDialogs(*qApp);
   QtUserServices services("ORVANE");
   bool box_was_active = false;
@@ -161,9 +161,8 @@ TEST(QtUserServices, MessageBoxActivatesItsOwnerAgain) {
     }
   });
   EXPECT_EQ(services.MessageBox("保存しますか?", "", kMbYesNoCancel | kMbIconExclamation), kIdYes);
-  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
   EXPECT_TRUE(box_was_active);
-  EXPECT_TRUE(owner.isActiveWindow());
+  EXPECT_TRUE(ProcessUntil([&] { return owner.isActiveWindow(); }));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // test server), where nothing activates a window the program shows.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -10,19 +9,11 @@
 
 #include <memory>
 
+#include "platform/qt/process_until.h"
 #include "platform/qt/window_activation.h"
 
 namespace platform {
 namespace {
-
-// Runs the event loop until `done` holds or about two seconds have passed.
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 // The program's window was never active (no window manager activated it):
 // a dialog of it that comes up and goes gives the activation to that window,

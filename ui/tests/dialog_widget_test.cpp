@@ -17,6 +17,7 @@
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QPushButton>
 
+#include "platform/qt/process_until.h"
 #include "platform/qt/window_activation.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -421,8 +422,7 @@ TEST_F(DialogWidgetTest, ModalDialogActivatesItsOwnerAgain) {
   QWidget owner;
   owner.show();
   QApplication::setActiveWindow(&owner);
-  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
-  if (!owner.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  if (!platform::ProcessUntil([&] { return owner.isActiveWindow(); })) GTEST_SKIP() << "the platform activates no window";
   const DialogTemplate t{9005, "", {{ControlKind::Button, 1, "OK", "", 0, 0, 0, 0}}};
   DialogModel dialog(t);
   // The dialog is closed from its own event loop, once it is the active window.
@@ -438,9 +438,8 @@ TEST_F(DialogWidgetTest, ModalDialogActivatesItsOwnerAgain) {
     }
   });
   EXPECT_EQ(RunModalDialog(dialog), 1);
-  for (int i = 0; i < 100 && !owner.isActiveWindow(); ++i) QApplication::processEvents();
   EXPECT_TRUE(dialog_was_active);
-  EXPECT_TRUE(owner.isActiveWindow());
+  EXPECT_TRUE(platform::ProcessUntil([&] { return owner.isActiveWindow(); }));
   SetModalRunner(nullptr);
   SetDialogViewFactory(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "command/command_picks.h"
 #include "document/clip_view.h"
 #include "document/orvane_doc.h"
+#include "platform/qt/process_until.h"
 #include "view/pick/pick_types.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
@@ -238,8 +239,7 @@ TEST_F(ViewFixture, OnlyAClickThatActivatesTheDrawingWindowIsEaten) {
   QApplication::setActiveWindow(&frame);
   drawing->setGeometry(0, 0, 420, 320);
   second->setGeometry(440, 0, 200, 200);
-  for (int i = 0; i < 100 && !frame.isActiveWindow(); ++i) QCoreApplication::processEvents();
-  if (!frame.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+  if (!platform::ProcessUntil([&] { return frame.isActiveWindow(); })) GTEST_SKIP() << "the platform activates no window";
   view->transform().SetScreenRect(0, 0, view->width(), view->height());
   // Through the frame's window, as the system delivers a click: a press
   // there gives the focus to the widget under it first.
