@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 
 namespace {
 
@@ -19,7 +21,6 @@ TEST(DimensionJourney, RightButtonAtTheChainStepFinishesWithTheValueText) {
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   journey.AnswerNextDialogWith(QStringLiteral("OK"));
   journey.TypeLine(QStringLiteral("DIM"));
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "DIM showed no option dialog";
   EXPECT_EQ(journey.running_command(), QStringLiteral("DIM"));
   journey.TypeLine(QStringLiteral("0,0"));
@@ -36,9 +37,8 @@ TEST(DimensionJourney, RightButtonAtTheChainStepFinishesWithTheValueText) {
   // ends the command.
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journey.Escape();
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used());
-  EXPECT_TRUE(journey.running_command().isEmpty());
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
@@ -54,8 +54,7 @@ TEST(TextEditJourney, RightButtonEndsTheSelectionStep) {
   journey.TypeLine(QStringLiteral("TMOD"));
   EXPECT_EQ(journey.running_command(), QStringLiteral("TEDIT"));
   journey.RightClick(journey.ViewPoint(0.5, 0.5));
-  journey.Settle(100);
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "TMOD still runs after the right button";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "TMOD still runs after the right button";
 }
 
 // HATCH picks its boundary edges one click each (Shift keeps the
@@ -73,13 +72,15 @@ TEST(HatchJourney, SingleClicksPickTheBoundary) {
   const auto before = journeys::LivePrimitives(*journey.ReadBack(), geometry::OBJ_LINE).size();
   journey.AnswerNextDialogWith(QStringLiteral("OK"));
   journey.TypeLine(QStringLiteral("HATCH"));
-  journey.Settle(100);
+  EXPECT_TRUE(journey.answers_used()) << "HATCH showed no option dialog";
   EXPECT_EQ(journey.running_command(), QStringLiteral("HATCH"));
   journey.Click({150, -250}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({250, -150}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({150, -50}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({50, -150});
-  journey.Settle(200);
+  // The last edge closes the boundary and the hatch goes into the drawing.
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.frame().ActiveDocument()->IsModified(); }))
+      << "the closed boundary made no hatch";
   journey.Escape();
   journey.Escape();
   journey.Save();

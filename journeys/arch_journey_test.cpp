@@ -152,7 +152,6 @@ TEST(ArchJourney, TypedWallDoorGridAndMeasureGiveWhatTheSettingsSay) {
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
   journeys::RunSteps(journey, {Typed("DIST")});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "DIST showed no dialog";
   journeys::RunSteps(journey, {Typed("*0,0"), Typed("*3000,4000")});
   EXPECT_TRUE(journey.prompt().startsWith(QStringLiteral("5,000.00　（5,000.00）")))

@@ -67,9 +67,8 @@ TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
   EXPECT_EQ(journey.prompt(), QStringLiteral("ブロックの基点を指示")) << "the window selected nothing";
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journey.Click({10000, 10000});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "the dialog did not come back for the next block";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
   auto registered = journey.ReadBack();
   ASSERT_NE(registered, nullptr);
@@ -87,9 +86,8 @@ TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
   journey.Click({40000, 20000});
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journey.RightClick({57000, 40000});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
   auto placed = journey.ReadBack();
   ASSERT_NE(placed, nullptr);
@@ -110,7 +108,7 @@ TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
   journey.TypeLine(QStringLiteral("BEXPLODE"));
   journey.Click({31500, 20000});
   journey.RightClick({57000, 40000});
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
   auto exploded = journey.ReadBack();
   ASSERT_NE(exploded, nullptr);

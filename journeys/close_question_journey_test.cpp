@@ -36,6 +36,11 @@ int DrawingWindows(const Journey& journey) {
   return static_cast<int>(journey.frame().mdi_area()->subWindowList().size());
 }
 
+// A closed window leaves the frame's list from the event loop.
+bool DrawingWindowsBecome(Journey& journey, int count) {
+  return journey.WaitUntil([&journey, count] { return DrawingWindows(journey) == count; });
+}
+
 // The save question answered with the button of that text; its text is
 // kept for the checks.
 void AnswerQuestion(Journey& journey, const char* button, std::vector<QString>* asked) {
@@ -68,7 +73,6 @@ TEST(CloseQuestionJourney, ExitCancelledKeepsEveryChange) {
   AnswerQuestion(journey, "いいえ", &asked);
   AnswerQuestion(journey, "キャンセル", &asked);
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "leaving asked less than twice";
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_TRUE(asked[0].contains(QStringLiteral("PLAN.MPX"))) << asked[0].toStdString();
@@ -83,21 +87,19 @@ TEST(CloseQuestionJourney, ExitCancelledKeepsEveryChange) {
   asked.clear();
   AnswerQuestion(journey, "いいえ", &asked);
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
-  ASSERT_EQ(DrawingWindows(journey), 1);
+  ASSERT_TRUE(journey.answers_used()) << "closing the changed new drawing asked nothing";
+  ASSERT_TRUE(DrawingWindowsBecome(journey, 1)) << DrawingWindows(journey) << " windows";
   ASSERT_EQ(journey.DrawingPath(), plan);
   EXPECT_TRUE(journey.frame().ActiveDocument()->IsModified()) << "the plan's change is taken for saved";
   AnswerQuestion(journey, "はい", &asked);
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "closing the changed plan asked nothing";
-  EXPECT_EQ(DrawingWindows(journey), 0);
+  EXPECT_TRUE(DrawingWindowsBecome(journey, 0)) << DrawingWindows(journey) << " windows";
   EXPECT_EQ(PointsIn(journey, plan), 1) << "the plan's point was lost";
 
   // With nothing changed the program ends without a question.
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
-  journey.Settle(100);
-  EXPECT_FALSE(journey.frame().isVisible()) << "the program did not end";
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return !journey.frame().isVisible(); })) << "the program did not end";
   EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "ending asked something";
 }
 
@@ -120,7 +122,6 @@ TEST(CloseQuestionJourney, YesOnANewDrawingAsksForItsName) {
     journey.ClickDialogButton(QStringLiteral("キャンセル"));
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "はい asked for no name";
   EXPECT_EQ(save_title, QStringLiteral("名前をつけて保存"));
   ASSERT_EQ(DrawingWindows(journey), 2) << "the cancelled save closed the window";
@@ -137,9 +138,8 @@ TEST(CloseQuestionJourney, YesOnANewDrawingAsksForItsName) {
     for (int press = 0; press < 3 && dialog->isVisible(); ++press) QTest::keyClick(name, Qt::Key_Return);
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used());
-  EXPECT_EQ(DrawingWindows(journey), 1) << "the saved drawing's window stays";
+  EXPECT_TRUE(DrawingWindowsBecome(journey, 1)) << "the saved drawing's window stays";
   EXPECT_EQ(PointsIn(journey, named), 1);
 }
 

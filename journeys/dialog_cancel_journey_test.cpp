@@ -41,6 +41,13 @@ const std::vector<CancelCase> kCancelCases = {
     {"SETENV by Escape", "SETENV", CloseBy::kEscape},
 };
 
+// The program gives the main window the activation back from the event loop
+// once its dialog has gone.
+void WaitForTheActivationBack(journeys::Journey& journey) {
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return QApplication::activeWindow() == &journey.frame(); }))
+      << "the main window did not become active again after the dialog";
+}
+
 // The dialog the typed name opens is closed as the case says; its title
 // is given back (empty when no dialog came up).
 QString OpenAndClose(journeys::Journey& journey, const CancelCase& c) {
@@ -54,9 +61,9 @@ QString OpenAndClose(journeys::Journey& journey, const CancelCase& c) {
     else QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
   });
   journey.TypeLine(QString::fromUtf8(c.typed));
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << c.typed << " opened no dialog";
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "the dialog stays";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "the dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  WaitForTheActivationBack(journey);
   return title;
 }
 
@@ -68,7 +75,6 @@ void RightButtonRightAfterTheDialog(journeys::Journey& journey, DrawingPoint at)
   journeys::GiveActivationBack(journey);
   journey.Press(at, Qt::RightButton);
   journey.Release(at, Qt::RightButton);
-  journey.Settle(50);
 }
 
 // With no command running the right button brings the command popup
@@ -84,7 +90,7 @@ TEST(DialogCancelJourney, RightButtonAfterTheDialogBringsThePopupWindowWhenIdle)
     SCOPED_TRACE(c.name);
     const QString title = OpenAndClose(journey, c);
     EXPECT_FALSE(title.isEmpty());
-    EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
     // A place of its own for each case, so that the window has to move.
     const DrawingPoint at = journey.ViewPoint(0.15 + 0.08 * static_cast<double>(k), 0.2);
     int px, py;
@@ -92,6 +98,9 @@ TEST(DialogCancelJourney, RightButtonAfterTheDialogBringsThePopupWindowWhenIdle)
     const QPoint cursor = journey.view()->mapToGlobal(QPoint(px, py));
     const QPoint before = popup->pos();
     RightButtonRightAfterTheDialog(journey, at);
+    journey.WaitUntil([popup, cursor] {
+      return popup->isVisible() && (popup->pos() - (cursor + QPoint(1, 1))).manhattanLength() <= 2;
+    });
     EXPECT_TRUE(popup->isVisible());
     EXPECT_LE((popup->pos() - (cursor + QPoint(1, 1))).manhattanLength(), 2)
         << "after the dialog \"" << title.toStdString() << "\" the right button did not bring the popup window ("
@@ -119,18 +128,19 @@ TEST(DialogCancelJourney, RightButtonAfterTheDialogReachesTheRunningCommand) {
     journey.ClickDialogButton(QStringLiteral("キャンセル"));
   });
   journey.Menu({QStringLiteral("表示"), QStringLiteral("グリッドの設定")});
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "the menu item opened no dialog";
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "the dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  WaitForTheActivationBack(journey);
   EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"));
   EXPECT_EQ(journey.prompt(), second_point) << "the dialog changed LINE's step";
   RightButtonRightAfterTheDialog(journey, journey.ViewPoint(0.6, 0.5));
+  journeys::PromptShows(journey, QStringLiteral("線分の始点"));
   EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("線分の始点"))
       << "after the dialog \"" << title.toStdString() << "\" the right button did not reach LINE";
   // Escape at the first point ends it, and nothing was drawn.
   journey.Escape();
-  EXPECT_TRUE(journey.running_command().isEmpty());
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
   journey.Save();
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);

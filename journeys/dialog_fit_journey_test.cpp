@@ -44,7 +44,6 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
     journey.TypeLine(QString::fromLatin1(command));
-    journey.Settle(100);
     EXPECT_TRUE(journey.answers_used()) << command << " showed no dialog";
     EXPECT_TRUE(outside.isEmpty()) << command << ": the dialog \"" << title.toStdString()
                                    << "\" has off screen: " << outside.join(", ").toStdString();
@@ -52,7 +51,7 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
     // Whatever the command does after its dialog, it ends.
     for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
     if (QWidget* left = journey.ActiveDialog()) QTest::keyClick(left, Qt::Key_Escape);
-    journey.Settle(50);
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
   }
 }
 
@@ -76,7 +75,6 @@ TEST(DialogFitJourney, DimensionFigureDialogFitsTheScreen) {
   });
   RestMouseLowInTheView(journey);
   journey.TypeLine(QStringLiteral("DIM"));
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "DIM showed no dialog";
   EXPECT_EQ(title, QStringLiteral("寸法線（寸法線図形）"));
   EXPECT_TRUE(buttons.contains(QStringLiteral("OK")));
@@ -112,7 +110,7 @@ TEST(DialogFitJourney, DimensionFigureDialogReachedByTheSwitchFitsTheScreen) {
   });
   RestMouseLowInTheView(journey);
   journey.TypeLine(QStringLiteral("DIM"));
-  journey.Settle(200);
+  EXPECT_TRUE(journey.answers_used()) << "DIM showed no dialog, or its switch none";
   EXPECT_EQ(first, QStringLiteral("寸法線"));
   ASSERT_EQ(second, QStringLiteral("寸法線（寸法線図形）")) << "the switch opened no figure dialog";
   EXPECT_TRUE(outside.isEmpty()) << "off screen: " << outside.join(", ").toStdString() << " in "

@@ -79,7 +79,6 @@ TEST(DrawingCommentJourney, AJwcDrawingsCommentIsShownEditedAndSavedInEveryForm)
   // drawing the program opened), then its read sheet's OK.
   journey.AnswerNextDialogWith(QStringLiteral("OK"));
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("2 ") + QString::fromStdString(site.string())});
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "the JWC read sheet did not show";
   ASSERT_EQ(journey.DrawingPath(), site);
 
@@ -87,32 +86,30 @@ TEST(DrawingCommentJourney, AJwcDrawingsCommentIsShownEditedAndSavedInEveryForm)
   const std::filesystem::path jwc = journey.folder() / "OUT.JWC";
   QString shown;
   SaveAs(journey, native, "ORVANE図面ﾌｧｲﾙ", "first floor", &shown);
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
   EXPECT_EQ(shown, QStringLiteral("敷地図")) << "the save dialog does not propose the file's comment";
   ASSERT_EQ(journey.DrawingPath(), native);
 
   // The open dialog shows the open drawing's comment for its file.
   QString listed;
-  journey.AnswerNextDialog([&native, &listed](QWidget* dialog) {
+  journey.AnswerNextDialog([&journey, &native, &listed](QWidget* dialog) {
     QLineEdit* box = CommentBox(dialog, 1512);
     ASSERT_NE(box, nullptr);
     journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(native.string()), false);
-    QTest::qWait(50);
+    // The field follows the picked file once the dialog has read it.
+    journey.WaitUntil([box] { return box->text() == QStringLiteral("first floor"); });
     listed = box->text();
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "ファイル/開く showed no dialog";
   EXPECT_EQ(listed, QStringLiteral("first floor"));
 
   // Saved as JWC through its write sheet with the comment edited again.
   SaveAs(journey, jwc, "JWCﾌｧｲﾙ", "second floor", &shown, /*write_sheet=*/true);
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "the save dialog or the JWC write sheet did not show";
   EXPECT_EQ(shown, QStringLiteral("first floor")) << "the save dialog lost the comment saved before";
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
 
   // Each file read back in a fresh drawing.
   {

@@ -24,6 +24,11 @@ QString ActiveTitle(const Journey& journey) {
   return window ? window->windowTitle() : QString();
 }
 
+// The frame retitles its windows from the event loop and its timer.
+void WaitForTitles(Journey& journey, const QStringList& titles) {
+  journey.WaitUntil([&journey, &titles] { return journeys::WindowTitlesInOpeningOrder(journey) == titles; });
+}
+
 TEST(DrawingWindowsJourney, WindowsOfOneDrawingAreNumberedInTitlesAndTheWindowMenu) {
   Journey journey(std::chrono::seconds(90));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -34,15 +39,15 @@ TEST(DrawingWindowsJourney, WindowsOfOneDrawingAreNumberedInTitlesAndTheWindowMe
   ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey), QStringList{QStringLiteral("PLAN.MPX")});
 
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("新規ウィンドウ")});
-  journey.Settle();
+  WaitForTitles(journey, {QStringLiteral("PLAN.MPX:1"), QStringLiteral("PLAN.MPX:2")});
   ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey),
             (QStringList{QStringLiteral("PLAN.MPX:1"), QStringLiteral("PLAN.MPX:2")}));
   EXPECT_EQ(ActiveTitle(journey), QStringLiteral("PLAN.MPX:2")) << "the new window is not in front";
 
   // The second window shows a projection: its number stays before it.
   journey.TypeLine(QStringLiteral("NE"));
-  journey.Settle(400);
   const QString projected = QStringLiteral("PLAN.MPX:2 - [アクソノメトリック]");
+  WaitForTitles(journey, {QStringLiteral("PLAN.MPX:1"), projected});
   EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), (QStringList{QStringLiteral("PLAN.MPX:1"), projected}));
 
   // The window menu lists both by their titles; each brings its window to
@@ -63,7 +68,7 @@ TEST(DrawingWindowsJourney, WindowsOfOneDrawingAreNumberedInTitlesAndTheWindowMe
   journeys::RunSteps(journey, {Typed("POINT"), At(20000, 20000), Right()});
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 ") + projected});
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
+  WaitForTitles(journey, {QStringLiteral("PLAN.MPX")});
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << "closing one of two windows asked " << journey.ActiveDialogTitle().toStdString();
   ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey), QStringList{QStringLiteral("PLAN.MPX")});
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});

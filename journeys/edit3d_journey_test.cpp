@@ -139,7 +139,6 @@ TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) 
   QString message;
   AnswerMessage(journey, &message);
   journey.TypeLine(QStringLiteral("*19500,19500,-500"));
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "a reference point on the centre was taken without a word";
   EXPECT_EQ(message, QStringLiteral("中心と参照点が一致しています。"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("拡大・縮小の参照点の１点目を指示"));
@@ -186,7 +185,6 @@ TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
   QString message;
   AnswerMessage(journey, &message);
   journey.TypeLine(QStringLiteral("*20000,20000,0"));
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "a third point on the line of the first two was taken";
   EXPECT_EQ(message, QStringLiteral("前の点と同じです。面が決まりません。"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の三点目"));

@@ -338,11 +338,11 @@ TEST(Edit3DMoreJourney, PipeSweepsALineAlongAPathMitredAtTheJoint) {
   EXPECT_EQ(journey.prompt(), path_prompt);
   journeys::ClickWhenAsked(journey, question, Aside(journey), Qt::RightButton);
   journey.Click(kPath);
-  journey.Settle(100);
+  journeys::PromptShows(journey, path_prompt);
   EXPECT_EQ(journey.prompt(), path_prompt) << "the right button at the question did not ask for the path again";
   journeys::ClickWhenAsked(journey, question, Aside(journey));
   journey.Click(kPath);
-  journey.Settle(100);
+  journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
   EXPECT_EQ(journey.running_command(), QStringLiteral("PIPE")) << "PIPE ended after one sweep";
   journey.RightClick(Aside(journey));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ"))
@@ -410,7 +410,7 @@ TEST(Edit3DMoreJourney, IllegalFaceReportsTheLiftedFaceAndSplitsItIntoTriangles)
   ClickChoice(repair);
   journeys::ClickWhenAsked(journey, question, Aside(journey), Qt::RightButton);
   journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Settle(100);
+  journeys::DialogTitled(journey, title);
   ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the skipped repair";
   EXPECT_EQ(IllegalFaceReport(journey),
             QStringLiteral("修復結果/修復した図形：0 個/修復したポリゴン：0 個/修復した穴ポリゴン：0 個"))
@@ -420,7 +420,7 @@ TEST(Edit3DMoreJourney, IllegalFaceReportsTheLiftedFaceAndSplitsItIntoTriangles)
   journey.ClickDialogButton(QStringLiteral("OK"));
   journeys::ClickWhenAsked(journey, question, Aside(journey));
   journey.Click(kLiftedEdge);
-  journey.Settle(100);
+  journeys::DialogTitled(journey, title);
   ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the repair";
   EXPECT_EQ(IllegalFaceReport(journey),
             QStringLiteral("修復結果/修復した図形：1 個/修復したポリゴン：1 個/修復した穴ポリゴン：0 個"));
@@ -977,7 +977,7 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
     EXPECT_EQ(journey.prompt(), QStringLiteral("軌跡を表すポリラインを指示")) << "the click selected nothing";
     journeys::ClickWhenAsked(journey, question, Aside(journey));
     journey.Click(row.circle ? journeys::DrawingPoint{row.x + 2000, row.y} : journeys::DrawingPoint{row.x, row.y + 3000});
-    journey.Settle(100);
+    journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
     EXPECT_EQ(journey.running_command(), QStringLiteral("PIPE")) << "PIPE ended after one sweep";
     ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
 
@@ -1039,7 +1039,10 @@ TEST(Edit3DMoreJourney, PipeFaceCheckLeftWithEscapeBuildsTheOtherSectionsWithout
   answers.start(20);
   journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), Aside(journey));
   journey.Click({10000, 23000});
-  journey.Settle(100);
+  // Both sections are swept once neither question shows.
+  journey.WaitUntil([&journey] {
+    return journey.prompt() != kFaceQuestion && journey.prompt() != QStringLiteral("このポリラインでいいですか？");
+  });
   answers.stop();
   EXPECT_EQ(asked, 1) << "the face question came back after Escape";
   ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
@@ -1096,7 +1099,7 @@ TEST(Edit3DMoreJourney, IllegalFaceOtherChoicesRepairAsChosen) {
     for (std::size_t k = 0; k < row.squares.size(); ++k)
       journey.Click({row.squares[k], 21000}, Qt::LeftButton,
                     k + 1 < row.squares.size() ? Qt::ShiftModifier : Qt::NoModifier);
-    journey.Settle(100);
+    journeys::DialogTitled(journey, title);
     ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the repair";
     EXPECT_EQ(IllegalFaceReport(journey), QStringLiteral("修復結果/修復した図形：%1 個/修復したポリゴン：%1 個/"
                                                          "修復した穴ポリゴン：0 個")
@@ -1238,7 +1241,7 @@ TEST(Edit3DMoreJourney, IllegalFaceWithHolesChecksAndRepairsAsChosen) {
     for (std::size_t k = 0; k < row.squares.size(); ++k)
       journey.Click({row.squares[k].first, 21000}, Qt::LeftButton,
                     k + 1 < row.squares.size() ? Qt::ShiftModifier : Qt::NoModifier);
-    journey.Settle(100);
+    journeys::DialogTitled(journey, title);
     ASSERT_EQ(journey.ActiveDialogTitle(), title) << "the dialog did not come back after the run";
     EXPECT_EQ(IllegalFaceReport(journey), (row.run == Run::kCheck ? checked : repaired).arg(row.distorted));
     ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, false));
@@ -1404,12 +1407,12 @@ TEST(Edit3DMoreJourney, Copy3DSeriesArrayAndRotationFromTheirTabs) {
       if (refused) journeys::AnswerMessageBoxWithin(&told);
       journey.TypeLine(QString::fromLatin1(row.points[k]));
       if (refused) {
-        journey.Settle(100);
+        journey.WaitUntil([&told] { return !told.isEmpty(); });
         EXPECT_EQ(told, QStringLiteral("複写間隔が０です。"));
         EXPECT_EQ(journey.prompt(), QStringLiteral("複写の目的点を指示")) << "the target is not asked again";
       }
     }
-    journey.Settle(100);
+    journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
     EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the copies";
     ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
 
@@ -1488,7 +1491,7 @@ TEST(Edit3DMoreJourney, Move3DByTypedOffsetsAndByPointsTurnedByCtrlClicks) {
       EXPECT_EQ(journey.prompt(), QStringLiteral("移動の目的点を指示")) << "a Ctrl click left the destination";
       journey.TypeLine(QStringLiteral("*%1,%2,%3").arg(row.to_x).arg(row.to_y).arg(row.to_z));
     }
-    journey.Settle(100);
+    journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
     EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the move";
     ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
 

@@ -5,7 +5,6 @@
 // drawn in, saved under a name through the save-as dialog and read back.
 #include <gtest/gtest.h>
 
-#include <QtCore/QDeadlineTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
@@ -41,9 +40,7 @@ void CloseAll(Journey& journey) {
 // Waits until the frame shows `count` drawing windows (a posted command
 // opens its window on the next turn of the event loop).
 bool WaitForWindows(Journey& journey, int count) {
-  for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(20))
-    if (DrawingWindows(journey) == count) return true;
-  return false;
+  return journey.WaitUntil([&journey, count] { return DrawingWindows(journey) == count; }, 5000);
 }
 
 // What a way of asking for a file command did: a window opened, or the
@@ -64,9 +61,11 @@ Outcome Observe(Journey& journey, const std::function<void()>& ask) {
       }
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
+  const int queued = journey.answers_left();
   ask();
-  journey.Settle();
-  WaitForWindows(journey, 1);
+  // Either a window opens (a posted command opens it on a later turn of
+  // the event loop) or the dialog shows and takes its answer.
+  journey.WaitUntil([&journey, queued] { return DrawingWindows(journey) == 1 || journey.answers_left() < queued; });
   journey.Settle();
   seen.windows = DrawingWindows(journey);
   return seen;

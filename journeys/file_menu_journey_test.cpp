@@ -40,8 +40,9 @@ void CloseAnsweringWith(const std::vector<CloseAnswer>& answers) {
     ASSERT_TRUE(journey.frame().ActiveDocument()->IsModified());
     journey.AnswerNextDialogWith(QString::fromUtf8(answer.button));
     journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-    journey.Settle(100);
     EXPECT_TRUE(journey.answers_used()) << "closing the changed drawing asked nothing";
+    // A closed window leaves the frame from the event loop.
+    journey.WaitUntil([&journey, &answer] { return (journey.view() != nullptr) == answer.stays_open; });
     EXPECT_EQ(journey.view() != nullptr, answer.stays_open);
     EXPECT_EQ(PointsIn(journey, file), answer.points_on_disk);
   }

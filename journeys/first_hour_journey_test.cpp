@@ -27,7 +27,6 @@ TEST(FirstHourJourney, HatchFillsACircleDrawnFromTypedPoints) {
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   journeys::RunSteps(journey, {Typed("CIRCLE1"), Typed("*30000,20000"), Typed("*35000,20000"), Esc(), Esc()});
   journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(35000, 20000)});
-  journey.Settle(200);
   journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
   journey.Save();
   const auto back = journey.ReadBack();

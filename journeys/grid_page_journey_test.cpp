@@ -9,6 +9,7 @@
 
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ void ShowAllColumnsAndSplitAgain(const char* command) {
   journeys::Journey journey(std::chrono::seconds(60));
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   journey.TypeLine(QString::fromLatin1(command));
-  journey.Settle(200);
-  QWidget* window = journey.ActiveDialog();
+  QWidget* window = journeys::DialogShown(journey);
   ASSERT_NE(window, nullptr) << command << " showed no table window";
   auto* grid = window->findChild<grid::GridWindowWidget*>();
   ASSERT_NE(grid, nullptr) << "no grid in " << window->windowTitle().toStdString();
@@ -40,16 +40,15 @@ void ShowAllColumnsAndSplitAgain(const char* command) {
   ASSERT_GT(split, 200) << "the first page shows no text";
 
   journeys::WindowMenu(window, QStringLiteral("ページ"), QStringLiteral("全て表示"));
-  journey.Settle(100);
+  journey.WaitUntil([grid, split] { return DarkPixels(grid) > split / 2; });
   EXPECT_GT(DarkPixels(grid), split / 2) << "the page of all columns is drawn empty";
 
   journeys::WindowMenu(window, QStringLiteral("ページ"), QStringLiteral("分割して表示"));
-  journey.Settle(100);
+  journey.WaitUntil([grid, split] { return DarkPixels(grid) > split / 2; });
   EXPECT_GT(DarkPixels(grid), split / 2) << "the first page is drawn empty after splitting again";
 
   journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  journey.Settle(200);
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the table window stays after キャンセル";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "the table window stays after キャンセル";
 }
 
 }  // namespace

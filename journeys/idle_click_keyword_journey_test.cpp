@@ -26,11 +26,11 @@ void KeywordRightAfterTheFirstClick(const char* keyword) {
     journey.Type(QString::fromLatin1(keyword));
     EXPECT_EQ(journey.command_line(), QString::fromLatin1(keyword)) << "the letters did not reach the command line";
     journey.Return();
-    journey.Settle(300);
+    journey.WaitUntil([&journey] { return journey.view()->transform().m_nProjection != 0; });
     EXPECT_NE(journey.view()->transform().m_nProjection, 0) << "the view did not turn";
     EXPECT_TRUE(journey.command_line().isEmpty()) << journey.command_line().toStdString();
     journey.TypeLine(QStringLiteral("PLAN"));
-    journey.Settle(300);
+    journey.WaitUntil([&journey] { return journey.view()->transform().m_nProjection == 0; });
     ASSERT_EQ(journey.view()->transform().m_nProjection, 0);
     const DrawingPoint end = journey.ViewPoint(0.7, 0.35);
     journey.Move(end);

@@ -3,7 +3,6 @@
 // line, and the line drawn there is saved as clicked.
 #include <gtest/gtest.h>
 
-#include <QtCore/QDeadlineTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
@@ -27,9 +26,7 @@ int DrawingWindows(const Journey& journey) {
 }
 
 bool WaitForWindows(Journey& journey, int count) {
-  for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(20))
-    if (DrawingWindows(journey) == count) return true;
-  return false;
+  return journey.WaitUntil([&journey, count] { return DrawingWindows(journey) == count; }, 5000);
 }
 
 void SaveAs(Journey& journey, const std::filesystem::path& file) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -44,6 +43,32 @@ Step Running() { return {Step::kRunning, {}, {}}; }
 Step Idle() { return {Step::kIdle, {}, {}}; }
 Step Prompt(const char* text) { return {Step::kPrompt, {}, QString::fromUtf8(text)}; }
 
+bool CommandEnds(Journey& journey, int limit_ms) {
+  return journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); }, limit_ms);
+}
+
+bool CommandRuns(Journey& journey, const QString& name, int limit_ms) {
+  return journey.WaitUntil([&journey, &name] { return journey.running_command() == name; }, limit_ms);
+}
+
+bool PromptShows(Journey& journey, const QString& text, int limit_ms) {
+  return journey.WaitUntil([&journey, &text] { return journey.prompt() == text; }, limit_ms);
+}
+
+bool DialogTitled(Journey& journey, const QString& title, int limit_ms) {
+  return journey.WaitUntil(
+      [&journey, &title] { return journey.ActiveDialog() && journey.ActiveDialogTitle() == title; }, limit_ms);
+}
+
+QWidget* DialogShown(Journey& journey, int limit_ms) {
+  journey.WaitUntil([&journey] { return journey.ActiveDialog() != nullptr; }, limit_ms);
+  return journey.ActiveDialog();
+}
+
+bool DialogsClosed(Journey& journey, int limit_ms) {
+  return journey.WaitUntil([&journey] { return journey.ActiveDialog() == nullptr; }, limit_ms);
+}
+
 std::map<int, int> CountByType(const document::COrvaneDoc& doc) {
   std::map<int, int> counts;
   const geometry::PrimitiveRecord* records = doc.records();
@@ -78,14 +103,6 @@ void BackToIdle(Journey& journey) {
     if (attempt % 2 == 0) journey.Escape();
     else journey.RightClick(kAside);
   }
-}
-
-void WaitForAnswers(Journey& journey) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!journey.answers_used() && waited.elapsed() < 2000) journey.Settle(20);
-  // What the answer started runs from the event loop.
-  journey.Settle(100);
 }
 
 // The first visible text box of the dialog: a multi-line edit before a
@@ -124,11 +141,16 @@ void TypeIntoDialog(QWidget* dialog, const QString& text, const QString& button)
 void ActivateMainWindow(Journey& journey) {
   if (QApplication::activeWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
     return;
-  journey.frame().activateWindow();
-  QTest::qWaitForWindowActive(&journey.frame(), 1000);
+  CMainFrame& frame = journey.frame();
+  frame.activateWindow();
+  QTest::qWaitForWindowActive(&frame, 1000);
   // The view takes the focus back from the event loop; the click's move
   // comes after it, as a user's hand moves before it clicks.
-  journey.Settle(30);
+  journey.WaitUntil([&frame] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == &frame;
+  }, 2000);
+  journey.Settle();
 }
 
 void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
@@ -154,8 +176,10 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
     case Step::kMove: ActivateMainWindow(journey); journey.Move(step.at); break;
   }
   if (*answer_pending) {
-    WaitForAnswers(journey);
+    // The dialog or menu to answer may come up from the event loop after
+    // the step; answers_used waits for it and its answer.
     EXPECT_TRUE(journey.answers_used()) << "the dialog or menu to answer did not come up";
+    journey.Settle();
     *answer_pending = false;
   }
 }
@@ -179,7 +203,9 @@ void RunRows(Journey& journey, const std::vector<StepRow>& rows) {
   for (const StepRow& row : rows) {
     SCOPED_TRACE(row.name);
     RunSteps(journey, row.steps);
-    journey.Settle(50);
+    // The row's last step may end its command or close its dialog from the
+    // event loop.
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
     EXPECT_TRUE(journey.running_command().isEmpty())
         << journey.running_command().toStdString() << " still runs after the row; prompt \"" << journey.prompt().toStdString() << "\"";
     EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";

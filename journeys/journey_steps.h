@@ -29,6 +29,23 @@ namespace journeys {
 // on a whole pixel of the view, about 60 drawing units on a new drawing.
 inline constexpr double kClickTolerance = 150;
 
+// --- Waiting for what the program does after a step returns: a command
+// that ends from the event loop, a dialog it brings back there or from its
+// timer. Each waits on the condition itself, up to `limit_ms` or the
+// journey's time limit, and gives whether it holds.
+// No command runs (once the running one has ended).
+bool CommandEnds(Journey& journey, int limit_ms = 10000);
+// The command of that typed name runs (once it has started).
+bool CommandRuns(Journey& journey, const QString& name, int limit_ms = 10000);
+// The prompt shows `text`.
+bool PromptShows(Journey& journey, const QString& text, int limit_ms = 10000);
+// A dialog titled `title` is the one a user sees.
+bool DialogTitled(Journey& journey, const QString& title, int limit_ms = 10000);
+// The dialog a user sees, once one shows (null when none does).
+QWidget* DialogShown(Journey& journey, int limit_ms = 10000);
+// No dialog shows (once the last one has closed).
+bool DialogsClosed(Journey& journey, int limit_ms = 10000);
+
 struct Step {
   enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt, kMenu, kMove };
   Kind kind;
@@ -134,7 +151,8 @@ void TypeOverMultiLine(const Journey& journey, int id, const char* text);
 void AnswerMessageBoxWithin(QString* told);
 // The same for any modal dialog that an answer's click opens (the queued
 // answers wait until the answer in hand returns): `answer` runs on the
-// next modal dialog to show, once it shows.
+// next modal dialog to show, once it shows; a dialog already shown when it
+// is queued is never taken for it.
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer);
 
 // --- Texts read back.

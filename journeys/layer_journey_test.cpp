@@ -49,17 +49,18 @@ TEST(LayerJourney, ShowingAndHidingRepaintsTheViewAtOnce) {
   ASSERT_NE(edit, nullptr);
   QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
   journey.TypeLine(QStringLiteral("2"));
-  journey.Settle(100);
+  // The view repaints from the event loop.
+  journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000);
   EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1));
   EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2)) << "layer 2 still shown after LOFFKEY 2";
   journey.Escape();
   EXPECT_EQ(journey.ActiveDialog(), nullptr);
 
   journey.TypeLine(QStringLiteral("LALLOFF"));
-  journey.Settle(100);
+  journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer1); }, 5000);
   EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer1)) << "layer 1 still shown after LALLOFF";
   journey.TypeLine(QStringLiteral("LALLON"));
-  journey.Settle(100);
+  journey.WaitUntil([&journey] { return journey.ShowsFigureAt(kOnLayer1) && journey.ShowsFigureAt(kOnLayer2); }, 5000);
   EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1)) << "layer 1 not shown after LALLON";
   EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer2)) << "layer 2 not shown after LALLON";
 }

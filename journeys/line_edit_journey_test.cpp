@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
 #include "journeys/drawn_figures.h"
 #include "journeys/journey_steps.h"
@@ -207,10 +208,10 @@ TEST(LineEditJourney, CustomHatchFillsThePickedBoxWithThePatternDrawing) {
   constexpr int kShift = Qt::ShiftModifier;
   journeys::RunSteps(journey, {Answer("OK"), Typed("CUSHATCH"), Running(), At(15000, 10000, kShift),
                                At(20000, 15000, kShift), At(15000, 20000, kShift), At(10000, 15000)});
-  journey.Settle(200);
-  journey.RightClick({57000, 40000});
-  if (journey.ActiveDialog()) journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  EXPECT_TRUE(journey.frame().ActiveDocument()->IsModified()) << "the last edge made no fill";
+  // The right button at the next selection brings the dialog back.
+  journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);

@@ -3,6 +3,7 @@
 // they open no menu.
 #include <gtest/gtest.h>
 
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -44,18 +45,22 @@ TEST(MenuEscapeJourney, TypedKeywordRunsAfterEscapeFromAMenuOpenedByTheMouse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.menu) + " then " + c.typed);
     journey.TypeLine(QStringLiteral("PLAN"));
-    journey.Settle(200);
+    journey.WaitUntil([&journey] { return journey.view()->transform().m_nProjection == 0; });
     ASSERT_EQ(journey.view()->transform().m_nProjection, 0);
     QAction* top = nullptr;
     for (QAction* action : bar->actions())
       if (action->text().startsWith(QString::fromUtf8(c.menu))) top = action;
     ASSERT_NE(top, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-    journey.Settle();
+    // The window system gives the opened menu the focus from the event
+    // loop; Escape comes once the menu has it, as the user's eye sees it open.
+    journey.WaitUntil([top] { return QGuiApplication::focusWindow() == top->menu()->windowHandle(); }, 2000);
     ASSERT_TRUE(top->menu()->isVisible()) << "the menu did not open";
     // Escape goes to the open menu, as the window system routes keys to it.
     QTest::keyClick(top->menu(), Qt::Key_Escape);
-    journey.Settle();
+    // The focus goes back to the main window from the event loop once the
+    // menu has closed.
+    journey.WaitUntil([top] { return !top->menu()->isVisible() && QApplication::focusWidget(); }, 2000);
     ASSERT_FALSE(top->menu()->isVisible()) << "Escape left the menu open";
 
     for (char letter : std::string(c.typed)) {
@@ -69,7 +74,12 @@ TEST(MenuEscapeJourney, TypedKeywordRunsAfterEscapeFromAMenuOpenedByTheMouse) {
       if (!OpenMenuTitle().isEmpty()) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     }
     journey.Return();
-    journey.Settle(400);
+    // The view turns, and the frame's timer retitles its window, from the
+    // event loop.
+    journey.WaitUntil([&journey] {
+      return !OpenMenuTitle().isEmpty() || (journey.view()->transform().m_nProjection != 0 &&
+                                            ActiveWindowTitle(journey).contains(QStringLiteral("[アクソノメトリック]")));
+    });
     EXPECT_TRUE(OpenMenuTitle().isEmpty()) << "Return opened the menu " << OpenMenuTitle().toStdString();
     if (!OpenMenuTitle().isEmpty()) {
       QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -100,7 +110,7 @@ TEST(MenuEscapeJourney, LettersTypedAfterAltTakeTheKeyboardFromTheMenuBar) {
   }
   EXPECT_EQ(journey.command_line().toUpper(), QStringLiteral("NE"));
   journey.Return();
-  journey.Settle(400);
+  journey.WaitUntil([&journey] { return !OpenMenuTitle().isEmpty() || journey.view()->transform().m_nProjection != 0; });
   EXPECT_TRUE(OpenMenuTitle().isEmpty()) << "Return opened the menu " << OpenMenuTitle().toStdString();
   if (!OpenMenuTitle().isEmpty()) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
   EXPECT_NE(journey.view()->transform().m_nProjection, 0) << "the typed keyword did not turn the view";

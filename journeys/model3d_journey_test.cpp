@@ -5,6 +5,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -41,7 +42,7 @@ TEST(HeightJourney, HeightAndThicknessReachThePickedFigure) {
   ASSERT_NE(journey.ActiveDialog(), nullptr) << "HEIGHT shows no dialog";
   journey.ClickDialogButton(QStringLiteral("OK"));
   journey.Click({150, -100});
-  journey.Settle(100);
+  EXPECT_TRUE(journey.frame().ActiveDocument()->IsModified()) << "the click gave the line no height";
   journey.Escape();
   journey.Escape();
   journey.Save();
@@ -124,8 +125,7 @@ TEST(HeightJourney, HeightTakenFromTheDrawingReachesThePickedPolylineFromTheMenu
   EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください"));
   journey.Click({14000, 10000}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({26000, 12000});
-  journey.Settle(100);
-  EXPECT_EQ(journey.running_command(), QStringLiteral("HEIGHT")) << "HEIGHT ended after one selection";
+  EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("HEIGHT"))) << "HEIGHT ended after one selection";
   ASSERT_NO_FATAL_FAILURE(EndHeightAtItsSelectionAndSave(journey));
 
   const auto back = journey.ReadBack();
@@ -181,7 +181,8 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   journey.Click({20000, 19000}, Qt::LeftButton, Qt::ShiftModifier);
   journey.Click({20000, 21000}, Qt::LeftButton, Qt::ShiftModifier);
   journey.TypeLine(QStringLiteral("NE"));
-  journey.Settle(100);
+  // The turned view paints from the event loop.
+  journey.WaitUntil([&journey] { return DrawnPixels(journey.ViewPicture()) > 0; }, 5000);
   const int flat = DrawnPixels(journey.ViewPicture());
   ASSERT_GT(flat, 0) << "the axonometric view shows nothing";
   journey.Menu({QStringLiteral("属性"), QStringLiteral("高さと厚み")});
@@ -189,7 +190,7 @@ TEST(HeightJourney, WallsSelectedFirstRiseInTheAxonometricView) {
   journeys::TypeOver(journeys::DialogControl(journey, 1075), QStringLiteral("2400"));
   Tick(journey, 194);
   journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Settle(100);
+  journey.WaitUntil([&journey, flat] { return DrawnPixels(journey.ViewPicture()) > flat * 3 / 2; }, 5000);
   const int raised = DrawnPixels(journey.ViewPicture());
   // Each wall face adds its two upright edges and its top edge to the
   // line drawn flat.
@@ -229,16 +230,16 @@ bool ShownEnabled(journeys::Journey& journey, const QString& menu_text, const QS
     ADD_FAILURE() << "no menu " << menu_text.toStdString();
     return false;
   }
-  // The menus are greyed while a modeless dialog is shown and come back on
-  // the frame's next idle pass after it closed, as is the menu's Ctrl+E: a
-  // user waits for that. (A click on the greyed menu opened nothing, and a
-  // Ctrl+E typed before that pass was lost, on a busy machine.)
+  // The menus are greyed while a modeless dialog is shown and come back as
+  // it closes; a menu greyed for another reason fails here by name.
   EXPECT_TRUE(journey.WaitUntil([top] { return top->isEnabled(); }, 5000))
       << "the menu " << menu_text.toStdString() << " stays greyed";
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
   QMenu* menu = top->menu();
   EXPECT_TRUE(journey.WaitUntil([menu] { return menu->isVisible(); }, 5000)) << "the menu " << menu_text.toStdString()
                                                                                << " did not open";
+  // The window system gives the opened menu the focus from the event loop.
+  journey.WaitUntil([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 2000);
   bool enabled = false, found = false;
   for (QAction* item : top->menu()->actions())
     if (plain(item->text()) == item_text) {
@@ -284,14 +285,13 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   EXPECT_FALSE(ShownEnabled(journey, edit, move3d)) << "the 3D move is open with 3D editing off";
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the 2D move is greyed with 3D editing off";
   journey.Key(Qt::Key_E, Qt::ControlModifier);
-  journey.Settle(100);
-  EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E did not open the 3D move";
-  EXPECT_FALSE(ShownEnabled(journey, edit, move)) << "the 2D move is open with 3D editing on";
   QMdiSubWindow* window = journey.frame().mdi_area()->activeSubWindow();
   ASSERT_NE(window, nullptr);
   // The frame's quarter-second timer brings the titles up to date.
-  EXPECT_TRUE(QTest::qWaitFor([window] { return window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")); }, 2000))
+  EXPECT_TRUE(journey.WaitUntil([window] { return window->windowTitle().endsWith(QStringLiteral(" - [アクソノメトリック]")); }))
       << "the view did not turn axonometric: " << window->windowTitle().toStdString();
+  EXPECT_TRUE(ShownEnabled(journey, edit, move3d)) << "Ctrl+E did not open the 3D move";
+  EXPECT_FALSE(ShownEnabled(journey, edit, move)) << "the 2D move is open with 3D editing on";
 
   journey.TypeLine(QStringLiteral("CUBE"));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("直方体(3D)")) << "CUBE shows no dialog";
@@ -313,12 +313,11 @@ TEST(SolidJourney, CtrlESwitches3DEditingAndTheMenusFollow) {
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenus(journey));
   const int beeps_before_second = journey.beeps();
   journey.Key(Qt::Key_E, Qt::ControlModifier);
-  journey.Settle(100);
+  EXPECT_TRUE(journey.WaitUntil([window] { return !window->windowTitle().contains(QLatin1Char('[')); }))
+      << "the plan keeps a projection's title: " << window->windowTitle().toStdString();
   EXPECT_FALSE(ShownEnabled(journey, edit, move3d))
       << "the second Ctrl+E did not grey the 3D move; it beeped " << journey.beeps() - beeps_before_second
       << " times; command \"" << journey.running_command().toStdString() << "\"";
-  EXPECT_TRUE(QTest::qWaitFor([window] { return !window->windowTitle().contains(QLatin1Char('[')); }, 2000))
-      << "the plan keeps a projection's title: " << window->windowTitle().toStdString();
   EXPECT_TRUE(ShownEnabled(journey, edit, move)) << "the second Ctrl+E did not open the 2D move";
   journey.Save();
 

@@ -14,6 +14,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 
 namespace {
 
@@ -58,25 +59,23 @@ TEST(OpenDialogJourney, TheDrawingMovedToShowsItsComment) {
     ASSERT_NE(check, nullptr);
     ASSERT_NE(field, nullptr);
     ticked = check->isChecked();
-    // The folder's list fills from a file-system watcher thread.
-    for (int i = 0; i < 100 && !ClickFileInList(dialog, QStringLiteral("DEMO.MPZ")); ++i) QTest::qWait(20);
-    QTest::qWait(50);
-    shown << field->text();
+    // The folder's list fills from a file-system watcher thread; the
+    // comment field follows the picked file once the dialog has read it.
+    const auto comment_becomes = [&journey, field](const char* comment) {
+      journey.WaitUntil([field, comment] { return field->text() == QString::fromUtf8(comment); }, 5000);
+      return field->text();
+    };
+    journey.WaitUntil([dialog] { return ClickFileInList(dialog, QStringLiteral("DEMO.MPZ")); }, 5000);
+    shown << comment_becomes("demo drawing");
     ClickFileInList(dialog, QStringLiteral("OTHER.MPZ"));
-    QTest::qWait(50);
-    shown << field->text();
-    // A name typed into the name box picks its file as well.
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("DEMO.MPZ"));
-    QTest::qWait(50);
-    shown << field->text();
+    shown << comment_becomes("other drawing");
+    // A name typed into the name box picks its file as well: a click into
+    // the box, Ctrl+A and the name, as a user types it.
+    journeys::TypeFileNameAndReturn(dialog, QStringLiteral("DEMO.MPZ"), /*press_return=*/false);
+    shown << comment_becomes("demo drawing");
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "the open dialog did not show";
   EXPECT_TRUE(ticked) << "the comment switch starts off";
   EXPECT_EQ(shown, QStringList({QStringLiteral("demo drawing"), QStringLiteral("other drawing"),

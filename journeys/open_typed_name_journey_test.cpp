@@ -34,8 +34,9 @@ void OpenByTypedName(const TypedName& c) {
     EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-  journey.Settle(100);
-  ASSERT_TRUE(shown) << "the open dialog did not show";
+  ASSERT_TRUE(journey.answers_used() && shown) << "the open dialog did not show";
+  // The typed drawing opens its window from the event loop.
+  journey.WaitUntil([&journey, &wanted] { return journey.DrawingPath() == wanted; });
   EXPECT_EQ(journey.DrawingPath(), wanted) << "the typed drawing was not opened";
 }
 

@@ -65,9 +65,8 @@ TEST(SlidingDoorAndStairJourney, SlidingDoorAndStairAreDrawnAndSaved) {
   EXPECT_EQ(journey.running_command(), QStringLiteral("STAIR")) << "no next stair is asked for";
   journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
   journey.RightClick({57000, 40000});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the wizard back";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);

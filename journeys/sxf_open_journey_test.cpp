@@ -105,7 +105,6 @@ void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
   });
   if (answer.then) journey.AnswerNextDialog(answer.then);
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-  journey.Settle(100);
   ASSERT_TRUE(journey.answers_used()) << "the open dialog or the SXF read dialog did not show; shown: "
                                       << journey.ActiveDialogTitle().toStdString();
   EXPECT_EQ(read_title, QStringLiteral("SXF読み込み:") + name);
@@ -164,13 +163,17 @@ std::unique_ptr<document::COrvaneDoc> SavedAsNativeAndReadBack(Journey& journey,
     EXPECT_FALSE(dialog->isVisible()) << "Return left the save dialog open";
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
-  journey.Settle(100);
   EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
   EXPECT_EQ(journey.DrawingPath(), file);
 
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  journey.Settle(100);
+  // The closed window leaves the frame from the event loop.
+  journey.WaitUntil([&journey, name] {
+    for (const QString& title : journeys::WindowTitlesInOpeningOrder(journey))
+      if (title.contains(QLatin1String(name))) return false;
+    return true;
+  });
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << "closing the saved drawing asks: "
                                              << journey.ActiveDialogTitle().toStdString();
   for (const QString& title : journeys::WindowTitlesInOpeningOrder(journey))

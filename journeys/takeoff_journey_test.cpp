@@ -151,12 +151,11 @@ TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   journey.ClickDialogButton(QStringLiteral("閉じる"));
   EXPECT_EQ(journey.ActiveDialogTitle(), QString());
   journey.RightClick({57000, 40000});
-  journey.Settle(100);
+  journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理"));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
   journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
-  journey.Settle();
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
-  EXPECT_EQ(journey.running_command(), QString()) << "ADMASTER still runs";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
 
   // The program goes on: a point is drawn, and the masters are saved with
   // the drawing.

@@ -64,9 +64,8 @@ TEST(TakeOffMasterToolBarJourney, EveryToolButtonLiesInsideTheWindowAndTheScreen
   // the command.
   ASSERT_NE(close, nullptr) << "no 閉じる button";
   QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
-  journey.Settle(100);
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the window stays: " << journey.ActiveDialogTitle().toStdString();
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "ADMASTER runs on";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "the window stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER runs on";
 
   journeys::RunSteps(journey, {Typed("POINT"), At(20000, 20000), Right()});
   journey.Save();

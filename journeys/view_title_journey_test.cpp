@@ -39,7 +39,8 @@ TEST(ViewTitleJourney, PlanAfterAProjectionShowsTheBareTitle) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.typed);
     journey.TypeLine(QString::fromLatin1(step.typed));
-    journey.Settle(400);
+    // The frame's timer retitles the window after the view has turned.
+    journey.WaitUntil([&journey, &step] { return ActiveWindowTitle(journey) == step.title; });
     EXPECT_EQ(ActiveWindowTitle(journey), step.title)
         << "projection " << journey.view()->transform().m_nProjection << " beeps " << journey.beeps()
         << " prompt " << journey.prompt().toStdString();
