@@ -5,6 +5,7 @@
 // Ctrl+S and read back, and every figure is there as the window showed it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -47,11 +48,38 @@ void FillDrawing(document::COrvaneDoc& doc) {
   for (int i = 0; i < kArcs; ++i) doc.AddArc(50000, 8000 + i * 10000.0, 3000, 0, 180, 0, 0);
 }
 
+// The lines running from 3000 to 25000 at that height.
 int LinesAtY(const document::COrvaneDoc& doc, double y) {
   int n = 0;
   for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE))
-    if (std::abs(geometry::Get(r, line::y1) - y) < 1e-6 && std::abs(geometry::Get(r, line::y2) - y) < 1e-6) ++n;
+    if (std::abs(geometry::Get(r, line::y1) - y) < 1e-6 && std::abs(geometry::Get(r, line::y2) - y) < 1e-6 &&
+        std::abs(std::min(geometry::Get(r, line::x1), geometry::Get(r, line::x2)) - 3000) < 1e-6 &&
+        std::abs(std::max(geometry::Get(r, line::x1), geometry::Get(r, line::x2)) - 25000) < 1e-6)
+      ++n;
   return n;
+}
+
+// Every circle but `moved` and every arc where the drawing had it, of its
+// radius and angles.
+void ExpectRoundFiguresKept(const document::COrvaneDoc& doc, int moved = -1) {
+  for (int i = 0; i < kCircles; ++i) {
+    if (i == moved) continue;
+    int n = 0;
+    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_CIRCLE))
+      n += std::abs(geometry::Get(r, circle::x) - CircleCentre(i).x) < 1e-6 &&
+           std::abs(geometry::Get(r, circle::y) - CircleCentre(i).y) < 1e-6 &&
+           std::abs(geometry::Get(r, circle::r) - kRadius) < 1e-6;
+    EXPECT_EQ(n, 1) << "circle " << i;
+  }
+  for (int i = 0; i < kArcs; ++i) {
+    int n = 0;
+    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_ARC))
+      n += std::abs(geometry::Get(r, circle::x) - 50000) < 1e-6 &&
+           std::abs(geometry::Get(r, circle::y) - (8000 + i * 10000.0)) < 1e-6 &&
+           std::abs(geometry::Get(r, circle::r) - 3000) < 1e-6 && std::abs(geometry::Get(r, circle::sdeg)) < 1e-9 &&
+           std::abs(geometry::Get(r, circle::edeg) - 180) < 1e-9;
+    EXPECT_EQ(n, 1) << "arc " << i;
+  }
 }
 
 int CirclesAt(const document::COrvaneDoc& doc, DrawingPoint c, double tolerance) {
@@ -100,6 +128,7 @@ TEST(SaveJourney, DeletedLineLeavesEveryOtherFigure) {
   const auto back = EndSaveAndReadBack(journey);
   ASSERT_NE(back, nullptr);
   ExpectCounts(*back, kLines - 1, kCircles, kArcs);
+  ExpectRoundFiguresKept(*back);
   EXPECT_EQ(LinesAtY(*back, LineY(7)), 0);
   for (int i = 0; i < kLines; ++i)
     if (i != 7) EXPECT_EQ(LinesAtY(*back, LineY(i)), 1) << "line " << i;
@@ -126,8 +155,7 @@ TEST(SaveJourney, MovedCircleIsAtItsNewPlaceOnly) {
   const double tolerance = journey.PixelSize() * 1.5;
   EXPECT_EQ(CirclesAt(*back, c, tolerance), 0) << "the circle is still where it was";
   EXPECT_EQ(CirclesAt(*back, {c.x + to.x - base.x, c.y + to.y - base.y}, tolerance), 1);
-  for (int i = 0; i < kCircles; ++i)
-    if (i != 2) EXPECT_EQ(CirclesAt(*back, CircleCentre(i), 1e-6), 1) << "circle " << i;
+  ExpectRoundFiguresKept(*back, 2);
 }
 
 TEST(SaveJourney, RotatedLineIsTurnedAndKeptWithTheRest) {
@@ -143,6 +171,7 @@ TEST(SaveJourney, RotatedLineIsTurnedAndKeptWithTheRest) {
   const auto back = EndSaveAndReadBack(journey);
   ASSERT_NE(back, nullptr);
   ExpectCounts(*back, kLines, kCircles, kArcs);
+  ExpectRoundFiguresKept(*back);
   EXPECT_EQ(LinesAtY(*back, LineY(3)), 0);
   for (int i = 0; i < kLines; ++i)
     if (i != 3) EXPECT_EQ(LinesAtY(*back, LineY(i)), 1) << "line " << i;
