@@ -27,6 +27,7 @@
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/view/qt/image_view.h"
+#include "platform/qt/process_until.h"
 #include "platform/user_services.h"
 #include "ui/command_dialog.h"
 #include "ui/qt/dialog_widget.h"
@@ -36,10 +37,7 @@ namespace {
 
 template <typename Done>
 bool WaitFor(Done done, int ms = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+  return platform::ProcessUntil(done, ms);
 }
 
 QAction* Find(QMenu* menu, const QString& path) {

@@ -22,6 +22,7 @@
 #include "imageeditor/processing/dialogs/qt/image_menu.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/view/qt/image_view.h"
+#include "platform/qt/process_until.h"
 #include "platform/user_services.h"
 #include "ui/command_dialog.h"
 #include "ui/qt/dialog_widget.h"
@@ -37,10 +38,7 @@ void Wait(int ms) {
 
 template <typename Done>
 bool WaitFor(Done done, int ms = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+  return platform::ProcessUntil(done, ms);
 }
 
 // The action of a menu path such as "ﾉｰﾏﾙ ﾌｨﾙﾀ(&N)/ぼかし(&B)".
