@@ -300,15 +300,20 @@ struct PeerRun {
 // Runs one peer reader on a file; a failure when it cannot run.
 PeerRun Peer(const std::string& reader, const std::string& file) {
   PeerRun run;
-  const std::string command = "node " + PeerDir() + "/dwgpeer.mjs dump --reader=" + reader + " '" + file + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << "the " << reader << " peer cannot be started";
-    return run;
+  // The dump goes through a file: node leaves what it writes into a pipe
+  // unwritten when it exits at once, which cuts a long dump short.
+  const std::string lines_file =
+      ::testing::TempDir() + "r2000_peer_" + reader + "_" + std::to_string(::getpid()) + ".jsonl";
+  const std::string command = "node " + PeerDir() + "/dwgpeer.mjs dump --reader=" + reader + " '" + file +
+                              "' 2>/dev/null >'" + lines_file + "'";
+  const int status = std::system(command.c_str());
+  {
+    std::ifstream dumped(lines_file);
+    std::ostringstream text;
+    text << dumped.rdbuf();
+    run.output = text.str();
   }
-  char buffer[65536];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
+  std::remove(lines_file.c_str());
   std::istringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) {
