@@ -193,8 +193,12 @@ Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>())
   state_->clock.start();
   folder_ = MakeWorkFolder();
   std::error_code error;
-  std::filesystem::create_directories(folder_ / "config", error);
+  // The settings, the user's data (popup pages, tool bars) and the
+  // program's state of each journey are its own: journeys run side by side.
+  for (const char* kind : {"config", "data", "state"}) std::filesystem::create_directories(folder_ / kind, error);
   setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
   state_->watchdog = std::make_unique<QTimer>();
   QObject::connect(state_->watchdog.get(), &QTimer::timeout, [state = state_.get()] { state->CheckTime(); });
   state_->watchdog->start(250);

@@ -94,8 +94,11 @@ std::unique_ptr<HardLimit>& Limit() {
 
 QrxJourney::QrxJourney(int seconds) : folder_(dir_.path().toStdString()) {
   Limit() = std::make_unique<HardLimit>(seconds + 30);
-  // The program reads and writes the settings file of this journey alone.
+  // The program reads and writes the settings, data and state of this
+  // journey alone: journeys run side by side.
   setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
   watchdog_ = new QTimer;
   watchdog_->setSingleShot(true);
   QObject::connect(watchdog_, &QTimer::timeout, [this] { Watch(); });
