@@ -201,8 +201,8 @@ class AppCommandCore : public command::CommandApp,
     if (view_mode_follower_) view_mode_follower_();
   }
   // Called after an option dialog set the view mode (shown or closed): the
-  // frame greys or restores its menus at once, so that a key pressed right
-  // after the dialog closes reaches its menu item.
+  // frame greys or restores its menus at once, so that a click on the menu
+  // bar right after the dialog closes opens its menu.
   void SetViewModeFollower(std::function<void()> follower) { view_mode_follower_ = std::move(follower); }
   bool DialogModal() const override;
 

@@ -29,8 +29,6 @@ constexpr int kShift = Qt::ShiftModifier;
 // Where the row's press asked at (x, y) landed.
 constexpr auto L = &journeys::LandedAt;
 
-bool HoldsLine(const IndependentDrawing& added, Xy a, Xy b) { return added.HoldsLine(a, b); }
-
 // A new drawing is A2 at 1:100 (paper 0..59400 x 0..42000): a line to put
 // arrowheads on and a closed box of four lines to fill.
 std::filesystem::path AnnotationDrawing(journeys::Journey& journey) {
@@ -58,8 +56,8 @@ const std::vector<journeys::StepRow> kAnnotationRows = {
      [](const IndependentDrawing& added) {
        const Xy start = L(20000, 33000), end = L(25000, 36000);
        const Xy bend = {start[0] + (end[1] - start[1]) / std::tan(M_PI / 3), end[1]};
-       EXPECT_TRUE(HoldsLine(added, start, bend));
-       EXPECT_TRUE(HoldsLine(added, bend, {bend[0] + 1000, bend[1]}));
+       EXPECT_TRUE(added.HoldsLine(start, bend));
+       EXPECT_TRUE(added.HoldsLine(bend, {bend[0] + 1000, bend[1]}));
      }},
     // Arrowheads on the picked line.
     {"ARROW", {Answer("OK"), Typed("ARROW"), At(8000, 3000), Answer("キャンセル"), Right()},
@@ -69,7 +67,7 @@ const std::vector<journeys::StepRow> kAnnotationRows = {
      // outline of three lines; the line itself stays.
      [](const IndependentDrawing& added) {
        const Xy tip = {5000, 3000}, a = {6000, 3000 - 1000 * std::tan(M_PI / 12)}, b = {6000, 3000 + 1000 * std::tan(M_PI / 12)};
-       EXPECT_TRUE(HoldsLine(added, tip, a) && HoldsLine(added, tip, b) && HoldsLine(added, a, b));
+       EXPECT_TRUE(added.HoldsLine(tip, a) && added.HoldsLine(tip, b) && added.HoldsLine(a, b));
      }},
     // A double line between two clicks.
     {"WALL", {Answer("OK"), Typed("WALL"), At(20000, 20000), At(30000, 20000), Answer("キャンセル"), Right()},
@@ -78,8 +76,8 @@ const std::vector<journeys::StepRow> kAnnotationRows = {
      // The faces 100 either side of the clicked line, the settings' 200.
      [](const IndependentDrawing& added) {
        const Xy a = L(20000, 20000), b = L(30000, 20000);
-       EXPECT_TRUE(HoldsLine(added, {a[0], a[1] - 100}, {b[0], b[1] - 100}));
-       EXPECT_TRUE(HoldsLine(added, {a[0], a[1] + 100}, {b[0], b[1] + 100}));
+       EXPECT_TRUE(added.HoldsLine({a[0], a[1] - 100}, {b[0], b[1] - 100}));
+       EXPECT_TRUE(added.HoldsLine({a[0], a[1] + 100}, {b[0], b[1] + 100}));
      }},
     // A door in that wall: a point on each face across it (the second
     // given again after Escape), then the side it opens to, above and to
@@ -96,7 +94,7 @@ const std::vector<journeys::StepRow> kAnnotationRows = {
        const Xy p = L(25000, 19900), q = L(25000, 20200);
        const Xy hinge = {(p[0] + q[0]) / 2 - 400, (p[1] + q[1]) / 2 + journeys::Distance(p, q) / 2};
        EXPECT_TRUE(added.HoldsArc(hinge, 800, 0, 90));
-       EXPECT_TRUE(HoldsLine(added, hinge, {hinge[0], hinge[1] + 800}));
+       EXPECT_TRUE(added.HoldsLine(hinge, {hinge[0], hinge[1] + 800}));
      }},
     // The grid lines of the dialog placed at the click.
     {"DIMMESH", {Answer("OK"), Typed("DIMMESH"), At(20000, 10000), Answer("キャンセル"), Right()},

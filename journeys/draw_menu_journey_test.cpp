@@ -188,17 +188,11 @@ const std::vector<journeys::StepRow> kDrawRows = {
        const Xy centre = Circumcentre(a, b, L(47000, 32000));
        const double r = Distance(centre, a);
        ASSERT_EQ(added.lines.size(), 6u);
-       std::vector<Xy> chain = {a};
-       for (int k = 0; k < 6; ++k) {
-         const journeys::SavedLine* next = nullptr;
-         for (const journeys::SavedLine& line : added.lines)
-           if (Distance({line.x1, line.y1}, chain.back()) < 1e-6) next = &line;
-         ASSERT_NE(next, nullptr) << "the sides break off after " << k;
-         chain.push_back({next->x2, next->y2});
-       }
+       const std::vector<Xy> chain = journeys::ExpectChainFrom(added, a);
+       ASSERT_EQ(chain.size(), 7u);
        for (int k = 1; k < 6; ++k) EXPECT_NEAR(Distance(centre, chain[k]), r, 1e-6) << "vertex " << k;
        for (int k = 0; k < 5; ++k) EXPECT_NEAR(Distance(chain[k], chain[k + 1]), 2 * r * std::sin(M_PI / 12), 1e-6);
-       EXPECT_NEAR(std::remainder(Degrees(centre, chain[6]) - Degrees(centre, b), 360.0), 0, 1e-6)
+       EXPECT_TRUE(journeys::SameAngle(Degrees(centre, chain[6]), Degrees(centre, b)))
            << "the last side does not end on the line to the end";
      }},
     // A triangle of lines by its centre and a vertex.
@@ -210,8 +204,7 @@ const std::vector<journeys::StepRow> kDrawRows = {
      // vertex's direction.
      [](const IndependentDrawing& added) {
        const Xy centre = L(10000, 35000), towards = L(12000, 35000);
-       const double d = Distance(centre, towards);
-       const Xy vertex = {centre[0] + 1000 * (towards[0] - centre[0]) / d, centre[1] + 1000 * (towards[1] - centre[1]) / d};
+       const Xy vertex = journeys::Towards(centre, towards, 1000);
        ExpectLinesOnCircle(added, centre, 1000, {vertex});
        for (const journeys::SavedLine& side : added.lines)
          EXPECT_NEAR(Distance({side.x1, side.y1}, {side.x2, side.y2}), 1000 * std::sqrt(3.0), 1e-6);

@@ -143,17 +143,15 @@ std::pair<double, double> EllipseAngles(const SavedEllipse& e, Xy p) {
   return {std::atan2(v, u) * 180 / M_PI, std::atan2(v / e.yr, u / e.xr) * 180 / M_PI};
 }
 
-bool SameTurn(double a, double b) { return std::abs(std::remainder(a - b, 360.0)) < 1e-6; }
-
 }  // namespace
 
 void ExpectEllipticArcEnds(const SavedEllipse& e, Xy from, Xy to) {
   const auto [from_polar, from_parameter] = EllipseAngles(e, from);
   const auto [to_polar, to_parameter] = EllipseAngles(e, to);
-  EXPECT_TRUE(SameTurn(e.start, from_polar) || SameTurn(e.start, from_parameter))
+  EXPECT_TRUE(SameAngle(e.start, from_polar) || SameAngle(e.start, from_parameter))
       << "starts at " << e.start << ", not towards (" << from[0] << ", " << from[1] << "): " << from_polar << " or "
       << from_parameter;
-  EXPECT_TRUE(SameTurn(e.end, to_polar) || SameTurn(e.end, to_parameter))
+  EXPECT_TRUE(SameAngle(e.end, to_polar) || SameAngle(e.end, to_parameter))
       << "ends at " << e.end << ", not towards (" << to[0] << ", " << to[1] << "): " << to_polar << " or "
       << to_parameter;
 }

@@ -130,14 +130,7 @@ bool IndependentDrawing::HoldsCircle(std::array<double, 2> centre, double r, dou
   return false;
 }
 
-namespace {
-
-bool SameAngle(double a, double b) {
-  const double d = std::remainder(a - b, 360.0);
-  return std::abs(d) <= 1e-6;
-}
-
-}  // namespace
+bool SameAngle(double a, double b) { return std::abs(std::remainder(a - b, 360.0)) <= 1e-6; }
 
 bool IndependentDrawing::HoldsArc(std::array<double, 2> centre, double r, double start, double end,
                                   double tolerance) const {

@@ -88,6 +88,10 @@ struct SavedBox {
   std::array<double, 3> min{}, max{};
 };
 
+// Whether two directions in degrees are the same round the turn, within
+// 1e-6 degrees.
+bool SameAngle(double a, double b);
+
 struct IndependentDrawing {
   bool read = false;
   // The reader's word when it refused the file.
