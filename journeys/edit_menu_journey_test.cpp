@@ -129,14 +129,14 @@ const std::vector<journeys::StepRow> kEditRows = {
      {{geometry::OBJ_LINE, 1}},
      {},
      [](const journeys::IndependentDrawing& added) { ExpectCopyAbove(added, 18000, 1250); }},
-    // OFFSET takes its dialog's distance times the drawing's scale (0.01
-    // on a new drawing): 150000 gives 1500 drawn.
+    // OFFSET takes its dialog's distance as a length of the drawing, as
+    // every other option length, at the new drawing's 1:100 too.
     {"OFFSET", {Answer("OK"), Typed("OFFSET"), At(8000, 27000), At(8000, 28000), Answer("キャンセル"), Right()},
      {{geometry::OBJ_LINE, 1}},
      {},
      [](const journeys::IndependentDrawing& added) {
        EXPECT_EQ(added.scale, 0.01);
-       ExpectCopyAbove(added, 27000, 150000 * added.scale);
+       ExpectCopyAbove(added, 27000, 1500);
      }},
     // The middle between the two points goes; two pieces stay.
     {"BREAK", {Typed("BREAK"), At(8000, 21000), At(10000, 21000), At(12000, 21000), Right()},
@@ -175,7 +175,7 @@ TEST(EditMenuJourney, EveryEditingCommandEndsStepsBackAndIsSaved) {
   journey.SetSetting("Divide", "Type", 3u);
   // Distances of their own, so that a copy at a default distance shows.
   journey.SetSetting("Duplicate", "Single", std::string("1250"));
-  journey.SetSetting("Offset", "Offset", std::string("150000"));
+  journey.SetSetting("Offset", "Offset", std::string("1500"));
   journey.Start(EditDrawing(journey));
   journeys::RunRows(journey, kEditRows);
 }

@@ -1473,12 +1473,10 @@ TEST_F(DeleteInWindowTest, OffsetFromTheMenuGivesAParallelLine) {
   auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
   const command::Point2d a = world(100, 200), b = world(400, 200);
   ASSERT_GE(doc.AddLine(a.x, a.y, b.x, b.y, 0, 0), 0);
-  // Forty pixels on paper at the drawing's scale.
+  // Forty pixels, entered in the drawing's own unit.
   const command::Point2d c = world(100, 160);
   const double distance = std::fabs(c.y - a.y);
-  double scale = doc.page_settings().drawing_scale;
-  if (!(scale > 0)) scale = 1.0;
-  harness.app().WriteProfileDouble("Offset", "Offset", distance / scale);
+  harness.app().WriteProfileDouble("Offset", "Offset", distance / document::CoordinateDivisor(doc));
   view->update();
   QCoreApplication::processEvents();
 

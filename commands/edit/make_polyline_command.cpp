@@ -136,10 +136,7 @@ int CPolypack::OptionDialogClosed(int result) {
 void CPolypack::OnInputDone(int result, command::CommandView*) {
   double entered = 0;
   if (measuring_ && draw::TakeMeasurement(result, draw::Measure::kDistance, document(), &entered)) {
-    // Measured in entered units; the range is kept on paper.
-    double scale = document() ? document()->page_settings().drawing_scale : 1.0;
-    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
-    settings_.Scope = entered * draw::UnitRatio(document()) / scale;
+    settings_.Scope = entered;
     settings_.Clamp();
   }
   measuring_ = false;
@@ -299,9 +296,9 @@ int CPolypack::PickBase(command::CommandView* view, Point2d p) {
 
 bool CPolypack::ConvertChain() {
   document::COrvaneDoc* doc = document();
-  double scale = doc->page_settings().drawing_scale;
-  if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
-  tolerance_ = settings_.Scope * scale;
+  // The range is entered as every other option length is, so it reaches as
+  // far at every drawing scale.
+  tolerance_ = settings_.Scope * draw::UnitRatio(doc);
   if (circle_) return ConvertCircle(doc->FindFirstSelected());
   int base = picked_base_;
   if (doc->selected_count() == 1) {

@@ -85,7 +85,7 @@ const ui::DialogTemplate& CPolypackDlg::Template() {
         // The short layout ends at the top of this group.
         {ControlKind::GroupBegin, kCompareGroup, "検索時の比較属性"},
         {ControlKind::Label, -1, "誤差(&Q)"},
-        {ControlKind::SpinEdit, kScope, "", "search range (paper units)", kRow},
+        {ControlKind::SpinEdit, kScope, "", "search range", kRow},
         {ControlKind::Button, kEval, "A", "evaluate the expression", kRow},
         {ControlKind::Button, kPickRange, "図面", "measure the range in the drawing", kRow | kOwner},
         {ControlKind::CheckBox, kLayer, "レイヤ(&L)"},

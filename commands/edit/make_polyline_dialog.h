@@ -16,7 +16,7 @@ namespace commands::edit {
 // The "PolyPack" settings.
 struct PolyPackSettings {
   int Detail = 0;
-  double Scope = 1.0;  // search range in paper units
+  double Scope = 1.0;  // search range in entered units
   int Attribute = 0, Delete = 0, Close = 0;
   int Layer = 1, Color = 1, Ltype = 1, Width = 1, Group = 0, Height = 1, Thickness = 1;
   int Increment = 1;

@@ -42,17 +42,12 @@ int SpanOf(const PrimitiveRecord& head) { return head.nrec() > 0 ? head.nrec() :
 COffset::COffset() : dialog_(std::make_unique<COffsetDlg>()) {}
 COffset::~COffset() = default;
 
-double COffset::Distance() const {
-  double scale = doc_ ? doc_->page_settings().drawing_scale : 1.0;
-  if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
-  return s_.Offset * scale;
-}
+// The distance and the tolerance are entered in the unit of every other
+// option length (the one typed points take), so that a distance reads the
+// same at every drawing scale.
+double COffset::Distance() const { return s_.Offset * draw::UnitRatio(doc_); }
 
-double COffset::Tolerance() const {
-  double scale = doc_ ? doc_->page_settings().drawing_scale : 1.0;
-  if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
-  return s_.Err * scale;
-}
+double COffset::Tolerance() const { return s_.Err * draw::UnitRatio(doc_); }
 
 int COffset::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   command::CCommand::Start(view, document, mode);
@@ -178,10 +173,7 @@ int COffset::OptionDialogClosed(int result) {
 void COffset::OnInputDone(int result, command::CommandView*) {
   double entered = 0;
   if (measuring_ && draw::TakeMeasurement(result, draw::Measure::kDistance, doc_, &entered)) {
-    // The measurement comes in entered units; the distance is kept on paper.
-    double scale = doc_ ? doc_->page_settings().drawing_scale : 1.0;
-    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
-    s_.Offset = entered * draw::UnitRatio(doc_) / scale;
+    s_.Offset = entered;
   }
   measuring_ = false;
   RequestOptionDialog();

@@ -61,7 +61,7 @@ const ui::DialogTemplate& COffsetDlg::Template() {
     t.caption = "内外法線";
     t.controls = {
         {ControlKind::Label, -1, "距離(&D)"},
-        {ControlKind::SpinEdit, kDistance, "", "offset distance (paper units)", kRow},
+        {ControlKind::SpinEdit, kDistance, "", "offset distance", kRow},
         {ControlKind::Button, kDistanceEval, "A", "evaluate the expression", kRow},
         {ControlKind::Button, kMeasure, "図面", "measure the distance in the drawing",
          kRow | kOwner},
@@ -77,7 +77,7 @@ const ui::DialogTemplate& COffsetDlg::Template() {
         {ControlKind::GroupBegin, -1, ""},
         {ControlKind::CheckBox, kAutomatic, "連続線の自動検索(&S)"},
         {ControlKind::Label, -1, "誤差(&Q)"},
-        {ControlKind::SpinEdit, kErr, "", "connection tolerance (paper units)", kRow},
+        {ControlKind::SpinEdit, kErr, "", "connection tolerance", kRow},
         {ControlKind::Button, kErrZero, "0", "set the tolerance to 0", kRow},
         {ControlKind::Button, kErrEval, "A", "evaluate the expression", kRow},
         {ControlKind::Button, kDefaults, "既定値に戻す(&I)"},

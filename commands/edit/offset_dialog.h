@@ -15,11 +15,11 @@ namespace commands::edit {
 // The settings of OFFSET: section "Offset" and the connected-line search of
 // section "Atr" (other commands read the same section).
 struct OffsetSettings {
-  double Offset = 1000.0;  // paper units; times the drawing scale in the drawing
+  double Offset = 1000.0;  // entered units, as typed points and other option lengths
   int FreeModeChk = 0, AutomaticChk = 0, PolyLineChk = 0, ActiveChk = 0, BaseChk = 1;
   double OffsetInc = 1.0;
   int Layer = 1, Color = 1, LType = 1, Width = 1, Group = 0, Height = 1, Thickness = 1;
-  double Err = 1.0;  // paper units
+  double Err = 1.0;  // entered units
   std::vector<draw::SettingBinding> OffsetBindings();
   std::vector<draw::SettingBinding> AtrBindings();
   // Stored values out of range: a distance or tolerance that is no finite

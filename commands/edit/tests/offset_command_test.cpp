@@ -58,14 +58,18 @@ std::vector<std::vector<double>> Lines(EditHarness& h) {
   return lines;
 }
 
-TEST(OffsetCommand, LineOffsetToTheClickedSideAtTheScaledDistance) {
+// The distance is in entered units: the drawing's scale leaves it alone
+// (1:100 and 1:50 as 1:1), its unit ratio turns it into drawing units.
+TEST(OffsetCommand, LineOffsetToTheClickedSideAtTheEnteredDistance) {
   struct Case {
-    double scale, side_y, expect_y;
-  } cases[] = {{1.0, 300, 100}, {1.0, -300, -100}, {2.0, 300, 200}, {0.5, -7, -50}};
+    double scale, unit_ratio, side_y, expect_y;
+  } cases[] = {{1.0, 1.0, 300, 100},  {1.0, 1.0, -300, -100}, {0.01, 1.0, 300, 100},
+               {0.02, 1.0, -7, -100}, {1.0, 2.0, 300, 200},   {0.01, 0.5, -7, -50}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.side_y);
+    SCOPED_TRACE(::testing::Message() << c.scale << " " << c.unit_ratio << " " << c.side_y);
     EditHarness h;
     h.doc().page_settings().drawing_scale = c.scale;
+    h.doc().page_settings().unit_ratio = c.unit_ratio;
     const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
     Near(h, 500, 0, line);
     StartWith(h, {});
@@ -165,6 +169,29 @@ TEST(OffsetCommand, AutomaticModeFollowsConnectedLinesOfTheSameColour) {
   }
 }
 
+// The chain's tolerance ("Err" 1) is in entered units too: at 1:100 a
+// corner whose ends lie 0.5 apart still joins the chain (both lines get an
+// offset), and a gap of 2 ends it.
+TEST(OffsetCommand, ChainToleranceIsInEnteredUnitsAtEveryScale) {
+  struct Case {
+    double scale, gap;
+    size_t expect_lines;
+  } cases[] = {{1.0, 0.5, 4}, {0.01, 0.5, 4}, {0.02, 0.5, 4}, {0.01, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.scale << " gap " << c.gap);
+    EditHarness h;
+    h.doc().page_settings().drawing_scale = c.scale;
+    h.app().WriteProfileDouble("Atr", "Err", 1);
+    const int a = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+    h.doc().AddLine(1000 + c.gap, 0, 1000 + c.gap, 1000, 0, 0);
+    Near(h, 500, 0, a);
+    StartWith(h, {.automatic = 1});
+    h.ClickAt(500, 0);
+    h.ClickAt(500, 300);  // inside the corner
+    EXPECT_EQ(Lines(h).size(), c.expect_lines);
+  }
+}
+
 TEST(OffsetCommand, DialogRefusesANonPositiveDistanceAndANegativeTolerance) {
   EditHarness h;
   h.app().WriteProfileDouble("Offset", "Offset", 0);
@@ -217,17 +244,26 @@ TEST(OffsetCommand, DialogSwitchesAndDefaults) {
   EXPECT_TRUE(d.Checked(COffsetDlg::kLayer));
 }
 
-TEST(OffsetCommand, MeasuredDistanceIsDividedByTheDrawingScale) {
-  EditHarness h;
-  h.doc().page_settings().drawing_scale = 4.0;
-  ASSERT_TRUE(h.StartMenu(kOffsetId));
-  Command(h)->dialog().PressButton(COffsetDlg::kMeasure);
-  h.RunUntilIdle();
-  EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
-  h.ClickAt(0, 0);
-  h.ClickAt(300, 400);
-  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
-  EXPECT_DOUBLE_EQ(Command(h)->dialog().values.Offset, 125.0);
+// The measured distance comes back in entered units: the two points'
+// distance over the unit ratio, whatever the drawing's scale.
+TEST(OffsetCommand, MeasuredDistanceIsInEnteredUnits) {
+  struct Case {
+    double scale, unit_ratio, expect;
+  } cases[] = {{4.0, 1.0, 500}, {0.01, 1.0, 500}, {0.01, 4.0, 125}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.scale << " " << c.unit_ratio);
+    EditHarness h;
+    h.doc().page_settings().drawing_scale = c.scale;
+    h.doc().page_settings().unit_ratio = c.unit_ratio;
+    ASSERT_TRUE(h.StartMenu(kOffsetId));
+    Command(h)->dialog().PressButton(COffsetDlg::kMeasure);
+    h.RunUntilIdle();
+    EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
+    h.ClickAt(0, 0);
+    h.ClickAt(300, 400);
+    ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+    EXPECT_DOUBLE_EQ(Command(h)->dialog().values.Offset, c.expect);
+  }
 }
 
 // ----- Free mode

@@ -275,21 +275,33 @@ TEST_F(MakePolylineTest, StandardDialogRefusesABadRangeAndKeepsItsOptions) {
   EXPECT_EQ(h.app().GetProfileDouble("PolyPack", "Scope", 0), 2.5);
 }
 
-TEST_F(MakePolylineTest, RangeMeasuredInTheDrawing) {
-  h.doc().page_settings().drawing_scale = 2;
-  ASSERT_TRUE(h.StartMenu(kMakePolyline));
-  auto* d = dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog());
-  ASSERT_NE(d, nullptr);
-  d->PressButton(CPolypackDlg::kDetail);  // the range and its button shown
-  d->SetText(CPolypackDlg::kScope, "not a number");  // not checked when measuring
-  d->PressButton(CPolypackDlg::kPickRange);
-  h.RunUntilIdle();
-  EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
-  h.ClickAt(0, 0);
-  EXPECT_EQ(h.last_prompt(), "参照する二点目を指示");
-  h.ClickAt(30, 40);
-  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
-  EXPECT_DOUBLE_EQ(Command()->settings().Scope, 25);
+// The measured range is in entered units whatever the drawing's scale: the
+// distance of the two points over the unit ratio.
+TEST(MakePolylineRange, MeasuredInEnteredUnitsAtEveryScale) {
+  struct Case {
+    double drawing_scale, unit_ratio, expect;
+  } cases[] = {{1.0, 1.0, 50}, {0.01, 1.0, 50}, {2.0, 1.0, 50}, {0.02, 2.0, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing_scale);
+    EditHarness h;
+    h.doc().page_settings().drawing_scale = c.drawing_scale;
+    h.doc().page_settings().unit_ratio = c.unit_ratio;
+    ASSERT_TRUE(h.StartMenu(kMakePolyline));
+    auto* d = dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(d, nullptr);
+    d->PressButton(CPolypackDlg::kDetail);  // the range and its button shown
+    d->SetText(CPolypackDlg::kScope, "not a number");  // not checked when measuring
+    d->PressButton(CPolypackDlg::kPickRange);
+    h.RunUntilIdle();
+    EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
+    h.ClickAt(0, 0);
+    EXPECT_EQ(h.last_prompt(), "参照する二点目を指示");
+    h.ClickAt(30, 40);
+    ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+    auto* command = dynamic_cast<CPolypack*>(h.app().current_command());
+    ASSERT_NE(command, nullptr);
+    EXPECT_DOUBLE_EQ(command->settings().Scope, c.expect);
+  }
 }
 
 TEST_F(MakePolylineTest, DialogsSwapAndTheSpecialCountIsChecked) {
