@@ -1,11 +1,12 @@
 #include "commands/annotation/annotation_scale.h"
 
+#include "commands/edit/scale_primitive.h"
 #include "document/orvane_doc.h"
 
 namespace commands::annotation {
 
 double WritingScaleFactor(const document::COrvaneDoc& doc) {
-  return doc.text_values().annotation_factor;
+  return edit::WritingScaleFactorOf(doc);
 }
 
 double ToDrawingLength(const document::COrvaneDoc& doc, double value, bool on_paper) {

@@ -92,7 +92,7 @@ bool ReplaceLinkedLengthText(document::COrvaneDoc& doc, command::CommandView* vi
     y += after[k].y - before[k].y;
   }
   const double value = CurveLength(length.after.data(), static_cast<int>(length.after.size()),
-                                   doc.page_settings().drawing_scale);
+                                   WritingScaleFactorOf(doc));
   const int added = AddLengthTextLike(doc, found, value, x, y);
   if (added < 0) return false;
   if (old.flag() & geometry::kFlagSelected)

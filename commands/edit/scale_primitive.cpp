@@ -83,11 +83,17 @@ void RebuildDimensionValueText(document::COrvaneDoc& doc, PrimitiveRecord* t, in
 }
 
 
-double CurveLength(const PrimitiveRecord* record, int available, double drawing_scale) {
+double CurveLength(const PrimitiveRecord* record, int available, double writing_scale_factor) {
   if (record == nullptr || !IsLengthOwner(record->type())) return 0;
   double length = 0;
   if (document::GetRecordLength(record, available, &length) != 0) return 0;
-  return drawing_scale > 0 && std::isfinite(drawing_scale) ? length / drawing_scale : length;
+  return writing_scale_factor > 0 && std::isfinite(writing_scale_factor)
+             ? length / writing_scale_factor
+             : length;
+}
+
+double WritingScaleFactorOf(const document::COrvaneDoc& doc) {
+  return doc.text_values().annotation_factor;
 }
 
 bool CurveMidpoint(const PrimitiveRecord* r, int available, command::Point2d* mid) {
@@ -333,7 +339,7 @@ void PrimitiveScaler::ScaleDimension(int index) {
 bool PrimitiveScaler::UpdateLinkedNumericText(int owner, int text) {
   const PrimitiveRecord* r = doc_->records() + owner;
   const int count = std::min(geometry::RecordStep(*r), doc_->used_count() - owner);
-  const double value = CurveLength(r, count, doc_->page_settings().drawing_scale);
+  const double value = CurveLength(r, count, WritingScaleFactorOf(*doc_));
   command::Point2d new_mid;
   CurveMidpoint(r, count, &new_mid);
   const int added = AddReplacementNumericText(text, value, new_mid);

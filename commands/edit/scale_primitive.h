@@ -43,8 +43,13 @@ void RebuildDimensionValueText(document::COrvaneDoc& doc, geometry::PrimitiveRec
 
 // The length a linked numeric text shows for its owner: a line's length, a
 // circle's circumference, an arc's length, an ellipse's perimeter or an
-// elliptic arc's length, divided by the drawing's scale; 0 for other types.
-double CurveLength(const geometry::PrimitiveRecord* record, int available, double drawing_scale);
+// elliptic arc's length, divided by the drawing's writing-scale factor (the
+// factor its annotation texts are sized by; the value reads as the
+// dimension commands give it); 0 for other types.
+double CurveLength(const geometry::PrimitiveRecord* record, int available,
+                   double writing_scale_factor);
+// The drawing's writing-scale factor.
+double WritingScaleFactorOf(const document::COrvaneDoc& doc);
 // The middle of a line, or the point of a circle, arc, ellipse or elliptic
 // arc halfway along its angles; false for other types.
 bool CurveMidpoint(const geometry::PrimitiveRecord* record, int available, command::Point2d* mid);

@@ -410,6 +410,38 @@ TEST_F(ScaleTest, LinkedLengthTexts) {
   }
 }
 
+// A scaled line's linked text shows its new length over the writing-scale
+// factor, at every drawing scale.
+TEST(ScaleLinkedText, TheNewValueIsTheLengthOverTheWritingScaleFactor) {
+  const struct {
+    double drawing_scale, writing_factor, value;
+  } cases[] = {{1, 1, 20}, {0.02, 1, 20}, {0.01, 1, 20}, {0.01, 4, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.drawing_scale << " " << c.writing_factor);
+    EditHarness local;
+    local.doc().page_settings().drawing_scale = c.drawing_scale;
+    local.doc().text_values().annotation_factor = c.writing_factor;
+    const int line = local.doc().AddLine(100, 100, 110, 100, 0, 0);
+    local.doc().records()[line].set_linkno(7);
+    const int text = local.doc().AddNumericText(10, "", 105, 102, 0);
+    ASSERT_GE(text, 0);
+    local.doc().records()[text].set_linkno(7);
+    local.Select(line);
+    local.profile().WriteInt("Scale", "Dim", 1);
+    local.profile().WriteInt("Scale", "Scale", 1);
+    local.profile().WriteString("Scale", "ScaleX", "2");
+    local.profile().WriteString("Scale", "ScaleY", "2");
+    ASSERT_TRUE(local.StartMenu(kScale));
+    local.DialogOk();
+    local.ClickAt(0, 0);
+    const PrimitiveRecord* t = nullptr;
+    for (const PrimitiveRecord* p : local.Live())
+      if (p->type() == geometry::OBJ_NUMTEXT) t = p;
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(Get(t, tf::value), c.value);
+  }
+}
+
 TEST_F(ScaleTest, AFullDrawingEndsTheCommand) {
   for (int k = 0; h.doc().used_count() * 2 <= h.doc().capacity() + 10; ++k)
     SelectedLine(100, 100 + k, 110, 100 + k);

@@ -520,6 +520,38 @@ TEST(StretchOldStyleTexts, ALinkedLengthTextFollowsItsLineByTheDimSetting) {
   }
 }
 
+// The new value reads as a dimension command gives it: the length over the
+// writing-scale factor, whatever the drawing's scale (at 1:100 a line
+// stretched to 150 shows 150, not 15000).
+TEST(StretchOldStyleTexts, TheNewValueIsTheLengthOverTheWritingScaleFactor) {
+  const struct {
+    double drawing_scale, writing_factor, value;
+  } cases[] = {{1, 1, 150}, {0.02, 1, 150}, {0.01, 1, 150}, {0.01, 2, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.drawing_scale << " " << c.writing_factor);
+    EditHarness h;
+    h.doc().page_settings().drawing_scale = c.drawing_scale;
+    h.doc().text_values().annotation_factor = c.writing_factor;
+    const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+    h.doc().RecordAt(l)->set_linkno(7);
+    const int t = h.doc().AddNumericText(100, "", 95, 30, 0);
+    ASSERT_GE(t, 0);
+    h.doc().RecordAt(t)->set_linkno(7);
+    h.profile().WriteInt("Stretch", "Dim", 2);
+    ASSERT_TRUE(h.StartMenu(kStretch));
+    h.DialogOk();
+    h.ClickAt(90, -10);
+    h.ClickAt(110, 10);
+    h.ClickAt(100, 0);
+    h.ClickAt(150, 0);
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9);
+  }
+}
+
 TEST(StretchOldStyleTexts, APolylineSegmentRevaluesItsText) {
   EditHarness h;
   const double xs[] = {0, 100, 100}, ys[] = {0, 0, 50};
