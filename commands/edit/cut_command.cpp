@@ -646,7 +646,7 @@ void CCut::OnSinglePoint(command::CommandView* view) {
       return;
     }
     PieceSplit split;
-    SplitLineAtPoint(r, position_.x, position_.y, far.x, far.y, 0, &split);
+    SplitLineAtPoint(r, position_.x, position_.y, far.x, far.y, attribute_, &split);
     ok = ApplyLineResult(split);
   } else {
     const double direction = geometry::CalcAngleDeg(p.x - Get(r, circle::x), p.y - Get(r, circle::y));
@@ -869,7 +869,10 @@ int CCut::CutTargetsAtBoundary() {
 }
 
 int CCut::CutAtCrossLine(int start, int all) {
-  return CrossLinePass(cross_, start, all, [](const CrossLineHits& hits, PieceSplit* split) {
+  // The split is given the option the pieces are applied with, so that a
+  // line is never both lengthened and given its extension as a piece.
+  const int attribute = attribute_;
+  return CrossLinePass(cross_, start, all, [attribute](const CrossLineHits& hits, PieceSplit* split) {
     const command::Point2d p = hits.crossing;
     const int side = hits.NearerSide();
     if (hits.line) {
@@ -882,8 +885,8 @@ int CCut::CutAtCrossLine(int start, int all) {
       Set(&line_record, line::y1, hits.y1);
       Set(&line_record, line::x2, hits.x2);
       Set(&line_record, line::y2, hits.y2);
-      SplitLineAtPoint(&line_record, hits.near_at[side].x, hits.near_at[side].y, p.x, p.y, 0,
-                       split);
+      SplitLineAtPoint(&line_record, hits.near_at[side].x, hits.near_at[side].y, p.x, p.y,
+                       attribute, split);
       return true;
     }
     if (!hits.arc) return SplitCircleAtCrossings(hits, split);
