@@ -83,17 +83,28 @@ void RebuildDimensionValueText(document::COrvaneDoc& doc, PrimitiveRecord* t, in
 }
 
 
+namespace {
+
+// A factor that is not a positive number leaves the length as it is.
+double Over(double length, double factor) {
+  return factor > 0 && std::isfinite(factor) ? length / factor : length;
+}
+
+}  // namespace
+
 double CurveLength(const PrimitiveRecord* record, int available, double writing_scale_factor) {
   if (record == nullptr || !IsLengthOwner(record->type())) return 0;
   double length = 0;
   if (document::GetRecordLength(record, available, &length) != 0) return 0;
-  return writing_scale_factor > 0 && std::isfinite(writing_scale_factor)
-             ? length / writing_scale_factor
-             : length;
+  return Over(length, writing_scale_factor);
 }
 
 double WritingScaleFactorOf(const document::COrvaneDoc& doc) {
   return doc.text_values().annotation_factor;
+}
+
+double LengthValue(const document::COrvaneDoc& doc, double length) {
+  return Over(length, WritingScaleFactorOf(doc));
 }
 
 bool CurveMidpoint(const PrimitiveRecord* r, int available, command::Point2d* mid) {
@@ -316,14 +327,14 @@ void PrimitiveScaler::ScaleDimension(int index) {
         double value = Get(q, tf::value);
         bool changed = false;
         if ((kind == 1 || kind == 2 || kind == 4 || kind == 5) && has_line) {
-          value = std::hypot(e2.x - e1.x, e2.y - e1.y);
+          value = LengthValue(*doc_, std::hypot(e2.x - e1.x, e2.y - e1.y));
           changed = true;
         } else if (kind == 3 && has_line && has_arc) {
           value = Sweep(DirectionFrom(c, e1), DirectionFrom(c, e2));
           changed = true;
         } else if (kind == 6 && has_arc && extension_lines >= 2) {
           const double r = std::hypot(x[0].x - c.x, x[0].y - c.y);
-          value = r * Sweep(DirectionFrom(c, e1), DirectionFrom(c, e2)) / 360.0 * 2.0 * M_PI;
+          value = LengthValue(*doc_, r * Sweep(DirectionFrom(c, e1), DirectionFrom(c, e2)) / 360.0 * 2.0 * M_PI);
           changed = true;
         }
         if (changed) RebuildDimensionValueText(*doc_, q, step, value);

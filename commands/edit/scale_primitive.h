@@ -50,6 +50,8 @@ double CurveLength(const geometry::PrimitiveRecord* record, int available,
                    double writing_scale_factor);
 // The drawing's writing-scale factor.
 double WritingScaleFactorOf(const document::COrvaneDoc& doc);
+// A length as a dimension's value shows it: over the writing-scale factor.
+double LengthValue(const document::COrvaneDoc& doc, double length);
 // The middle of a line, or the point of a circle, arc, ellipse or elliptic
 // arc halfway along its angles; false for other types.
 bool CurveMidpoint(const geometry::PrimitiveRecord* record, int available, command::Point2d* mid);

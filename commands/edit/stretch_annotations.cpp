@@ -226,7 +226,7 @@ void StretchDimension(document::COrvaneDoc& doc, PrimitiveRecord* d, int count,
   const bool keep_value = (b1 && b2) || (b4 && b8) || (flag & 1);
   if (!keep_value && (kind == 1 || kind == 2))
     RebuildDimensionValueText(doc, text, text_count,
-                              std::hypot(new2.x - new1.x, new2.y - new1.y));
+                              LengthValue(doc, std::hypot(new2.x - new1.x, new2.y - new1.y)));
 }
 
 std::uint8_t ClassifyLeader(const StretchWindow& w, const PrimitiveRecord* l, int count,

@@ -466,15 +466,15 @@ void DeformDimension(document::COrvaneDoc& doc, const PrimitiveRecord* picked, P
     place(Get(d, dim::textpos));
   }
   if (!revalue) return;
-  double value = std::sqrt(D2(n1, n2));
+  double value = LengthValue(doc, std::sqrt(D2(n1, n2)));
   if (arc_kind && kind == 3) {
     value = SweepDeg(AngleFrom(c, n1), AngleFrom(c, n2));
   } else if (arc_kind) {
     // The arc length on the measured points (on the dimension arc without
     // extension lines).
     const Point2d m1 = e1r ? ne1 : n1, m2 = e2r ? ne2 : n2;
-    value = std::sqrt(D2(m1, c)) * SweepDeg(AngleFrom(c, m1), AngleFrom(c, m2)) *
-            geometry::kDegToRad;
+    value = LengthValue(doc, std::sqrt(D2(m1, c)) * SweepDeg(AngleFrom(c, m1), AngleFrom(c, m2)) *
+                                 geometry::kDegToRad);
   }
   RebuildDimensionValueText(doc, text, text_count, value);
 }

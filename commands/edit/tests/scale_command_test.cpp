@@ -178,12 +178,16 @@ int AddDimension(document::COrvaneDoc& doc, int flag, double length) {
 }
 
 TEST(ScaleRules, DimensionValuesFollow) {
+  // A kept value (flag 1) stays; a new one is the length over the
+  // writing-scale factor.
   const struct {
     int flag;
-    double value;
-  } cases[] = {{0, 20}, {1, 10}};
+    double writing_factor, value;
+    const char* shown;
+  } cases[] = {{0, 1, 20, "20.00"}, {1, 1, 10, "10.00"}, {0, 2, 10, "10.00"}};
   for (const auto& c : cases) {
     EditHarness h;
+    h.doc().text_values().annotation_factor = c.writing_factor;
     const int i = AddDimension(h.doc(), c.flag, 10);
     PrimitiveScaler scaler(&h.doc(), nullptr, {}, {0, 0}, 2, 1);
     ASSERT_TRUE(scaler.ScaleRecord(i));
@@ -192,7 +196,7 @@ TEST(ScaleRules, DimensionValuesFollow) {
     EXPECT_DOUBLE_EQ(Get(t, tf::value), c.value) << c.flag;
     std::string shown;
     h.doc().GetTextString(t, &shown, nullptr);
-    EXPECT_EQ(shown, c.flag ? "10.00" : "20.00");  // the default style's two decimals
+    EXPECT_EQ(shown, c.shown);  // the default style's two decimals
     EXPECT_DOUBLE_EQ(Get(t, tf::x), 10);  // moved with the rest
   }
 }

@@ -914,6 +914,39 @@ TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
   }
 }
 
+// A dimension's new value is its length over the writing-scale factor, as
+// the dimension commands give it, at 1:100 as at 1:1.
+TEST(StretchDimensions, TheNewValueIsTheLengthOverTheWritingScaleFactor) {
+  const struct {
+    double drawing_scale, writing_factor, value;
+  } cases[] = {{1, 1, 120}, {0.01, 1, 120}, {0.01, 2, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.drawing_scale << " " << c.writing_factor);
+    EditHarness h;
+    h.doc().page_settings().drawing_scale = c.drawing_scale;
+    h.doc().text_values().annotation_factor = c.writing_factor;
+    ASSERT_GE(AddDimension(h.doc()), 0);
+    h.doc().RegenerateDimensions(0);
+    h.doc().SelectAll(1, 0, 1);
+    h.doc().CountSelected();
+    ASSERT_TRUE(h.StartMenu(kStretch));
+    h.DialogOk();
+    h.ClickAt(90, -10);
+    h.ClickAt(110, 110);
+    h.ClickAt(100, 0);
+    h.ClickAt(120, 0);
+    int dimensions = 0;
+    for (const PrimitiveRecord* r : h.Live()) {
+      if (r->type() != geometry::OBJ_DIM) continue;
+      ++dimensions;
+      const DimensionParts parts = FindDimensionParts(r, r->nrec());
+      EXPECT_EQ(r[parts.line].Get<double>(32), 120);
+      EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), c.value, 1e-9);
+    }
+    EXPECT_EQ(dimensions, 1);
+  }
+}
+
 // The annotations of `source` grouped with their display packages into
 // one plain package in `local`, stretched there with "Package" on by the
 // window from a to b and the displacement from `from` to `to`. The

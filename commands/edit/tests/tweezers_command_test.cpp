@@ -1029,6 +1029,30 @@ TEST_F(TweezersTest, DimensionGripsDeformByTheirRules) {
   }
 }
 
+// A dimension lengthened by its P2 grip shows the new length over the
+// writing-scale factor, as the dimension commands give it.
+TEST_F(TweezersTest, ADimensionsNewValueIsTheLengthOverTheWritingScaleFactor) {
+  const struct {
+    double drawing_scale, writing_factor, value;
+  } cases[] = {{0.01, 1, 130}, {0.01, 2, 65}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.drawing_scale << " " << c.writing_factor);
+    EditHarness local;
+    local.doc().page_settings().drawing_scale = c.drawing_scale;
+    local.doc().text_values().annotation_factor = c.writing_factor;
+    ASSERT_GE(AddDimensionWithPackage(local.doc()), 0);
+    CTweezers* command = GrabAt(local, OnlyPackage(local), 99, 100, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
+    local.ClickAt(130, 110);
+    const PrimitiveRecord* dim = nullptr;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_DIM) dim = r;
+    ASSERT_NE(dim, nullptr);
+    EXPECT_NEAR(PointsOf(dim).p2x, 130, 1e-9);
+    EXPECT_NEAR(PointsOf(dim).value, c.value, 1e-9);
+  }
+}
+
 TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
   // The leader of AddLeader: (0, 50), (50, 50), (100, 0), its text at the
   // last vertex.
