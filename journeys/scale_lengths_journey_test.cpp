@@ -9,7 +9,9 @@
 // - CHAMFER: the corner is cut the dialog's distance along each line;
 // - STRETCH with "位置と数値を考慮" over a room's right end and its linked
 //   dimension line: the line is as long as the room and its value text
-//   reads that length, as the dimension commands write it.
+//   reads that length, as the dimension commands write it;
+// - JOIN with "位置と数値を考慮": a line with its length text run on to the
+//   corner with another line, its text reading the new length.
 // The drawing is saved with Ctrl+S after each command and read back by the
 // independent reader.
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ constexpr int kOffsetDistance = 1060;     // OFFSET "距離(&D)"
 constexpr int kWallThickness = 1054;      // WALL's thickness
 constexpr int kDoorWidth = 1205;          // DOOR's first leaf, page "ｻｲｽﾞ"
 constexpr int kChamferDistance = 1050;    // CHAMFER's first distance
-constexpr int kStretchDimPosition = 1015; // STRETCH "位置と数値を考慮(&L)"
+constexpr int kDimPosition = 1015;        // STRETCH's and JOIN's "位置と数値を考慮(&L)"
 
 constexpr double kExact = 1e-6;
 
@@ -85,6 +87,13 @@ std::filesystem::path PlanOnSheet(journeys::Journey& journey, const Sheet& s) {
     const int value = doc.AddNumericText(8000 * u, "", 7000 * u, 1700 * u, 0);
     ASSERT_GE(value, 0);
     doc.RecordAt(value)->set_linkno(5);
+    // A line with its length text, and the line it is to be joined to.
+    const int joined = add(20000, 3000, 26000, 3000);
+    doc.RecordAt(joined)->set_linkno(6);
+    const int length = doc.AddNumericText(6000 * u, "", 23000 * u, 3200 * u, 0);
+    ASSERT_GE(length, 0);
+    doc.RecordAt(length)->set_linkno(6);
+    add(30000, 1000, 30000, 8000);
   });
 }
 
@@ -113,6 +122,13 @@ double ShownValue(const std::string& shown) {
   for (char c : shown)
     if (c != ',') digits += c;
   return std::stod(digits);
+}
+
+// The numeric text placed at the height y (null when none is).
+const journeys::SavedText* NumericTextNear(const journeys::IndependentDrawing& saved, double y) {
+  for (const journeys::SavedText& text : saved.texts)
+    if (text.numeric && std::abs(text.y - y) < kExact) return &text;
+  return nullptr;
 }
 
 void TypedLengthsHoldAtScale(const Sheet& s) {
@@ -171,7 +187,7 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
   // STRETCH: a window over the room's right end and the dimension line's,
   // then the right end moved 1000 to the right by typed points.
   journey.AnswerNextDialog([&journey](QWidget*) {
-    journeys::ClickControl(journey, kStretchDimPosition);
+    journeys::ClickControl(journey, kDimPosition);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
   journeys::RunSteps(journey, {Typed("STRETCH"), At(10000 * u, 500 * u), At(12000 * u, 10000 * u),
@@ -187,12 +203,28 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
     ASSERT_NE(dimension, nullptr) << "no dimension line:\n" << saved.Describe();
     const double length = std::abs(dimension->x2 - dimension->x1);
     EXPECT_NEAR(length, 9000 * u, kExact);
-    const journeys::SavedText* value = nullptr;
-    for (const journeys::SavedText& text : saved.texts)
-      if (text.numeric) value = &text;
+    const journeys::SavedText* value = NumericTextNear(saved, 1700 * u);
     ASSERT_NE(value, nullptr) << "no value text:\n" << saved.Describe();
     EXPECT_NEAR(ShownValue(value->string), length, kExact)
         << "the value reads \"" << value->string << "\" for a line " << length << " long";
+  }
+
+  // JOIN with "位置と数値を考慮": the line with the length text picked, then
+  // the line across its way: it runs on to the corner, 10000 long, and its
+  // text reads so.
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    journeys::ClickControl(journey, kDimPosition);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("JOIN"), At(23000 * u, 3000 * u), At(30000 * u, 6000 * u),
+                               Answer("キャンセル"), Esc()});
+  {
+    const journeys::IndependentDrawing saved = SavedAfter(journey, "JOIN");
+    EXPECT_TRUE(saved.HoldsLine({20000 * u, 3000 * u}, {30000 * u, 3000 * u}, kExact))
+        << "the line does not run on to the corner:\n" << saved.Describe();
+    const journeys::SavedText* value = NumericTextNear(saved, 3200 * u);
+    ASSERT_NE(value, nullptr) << "no length text:\n" << saved.Describe();
+    EXPECT_NEAR(ShownValue(value->string), 10000 * u, kExact) << "the length text reads \"" << value->string << "\"";
   }
 }
 
