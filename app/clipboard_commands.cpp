@@ -98,6 +98,7 @@ int CVelEditCopy::End() {
 
 void CVelEditCopy::BeginStep() {
   InitInputRequest(&request_);
+  request_.point_input = 1;  // a snapped point; typed coordinates too
   request_.input_kind = command::kKindPoint2D;
   request_.document = doc_;  // only this drawing's views give the point
   request_.prompt = command::PromptText(kCopyBasePrompt);
@@ -327,6 +328,7 @@ void CVelEditPaste::BeginStep() {
   COrvaneDoc* doc = doc_;
   command::CommandView* view = this->view();
   InitInputRequest(&request_);
+  request_.point_input = 1;  // a snapped point; typed coordinates too
   request_.input_kind = command::kKindPoint2D;
   request_.accept_ctrl = 1;
   // The preview: the records at the drawing's entry scale, turned, at the

@@ -297,6 +297,10 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
   drawing.orientation = o.value(QStringLiteral("orientation")).toInt();
   const QJsonArray paper = List(o, "paper_size");
   drawing.paper_size = {paper.at(0).toDouble(), paper.at(1).toDouble()};
+  const QJsonArray origin = List(o, "origin"), left_top = List(o, "paper_left_top");
+  drawing.origin = {origin.at(0).toDouble(), origin.at(1).toDouble()};
+  drawing.paper_left_top = {left_top.at(0).toDouble(), left_top.at(1).toDouble()};
+  for (const QJsonValue& v : List(o, "print_range")) drawing.print_range.push_back(v.toDouble());
   const QJsonObject layers = o.value(QStringLiteral("layers")).toObject();
   for (auto it = layers.begin(); it != layers.end(); ++it)
     drawing.layer_names[it.key().toInt()] = it.value().toString().toStdString();

@@ -99,6 +99,11 @@ struct IndependentDrawing {
   double scale = 0;
   int paper = 0, orientation = 0;
   std::array<double, 2> paper_size{};
+  // The drawing origin (what typed "*x,y" points count from), the paper's
+  // top-left corner, both in drawing coordinates, and the stored print
+  // range as left, bottom, right, top (empty when the file holds none).
+  std::array<double, 2> origin{}, paper_left_top{};
+  std::vector<double> print_range;
   std::map<int, std::string> layer_names;
   // Live figures of each kind at the top level, by the reader's names
   // ("OBJ_LINE" ...).

@@ -192,6 +192,9 @@ def main(argv):
     header = drawing["header"]
     out = {"scale": header.get("scale", 0.0), "paper": header.get("paper", 0),
            "orientation": header.get("orientation", 0), "paper_size": list(header.get("paper_size", (0, 0))),
+           "origin": list(header.get("origin", (0, 0))),
+           "paper_left_top": list(header.get("paper_left_top", (0, 0))),
+           "print_range": list(header.get("print_range", ())),
            "extents": list(header.get("extents", ())), "comment": header.get("comment", ""),
            "layers": {str(k): v for k, v in drawing["layer_names"].items() if v},
            "blocks": [{"name": name, "records": count} for name, count in drawing["blocks"]],

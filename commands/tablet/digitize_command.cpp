@@ -102,6 +102,8 @@ void CWintablet::NextStep() {
     request_.input_kind = 0;
     prompt = step_ == 2 ? kPromptTabletFirst : kPromptTabletSecond;
   } else {
+    // The drawing's points are snapped points, typed coordinates too.
+    request_.point_input = 1;
     request_.input_kind = command::kKindPoint2D;
     if (step_ == 1) {
       request_.shape = command::kShapeLine2D;

@@ -17,6 +17,9 @@ constexpr int kShapeRecords = 4;       // rubber band of records
 }  // namespace
 
 void PaperMoveSteps::Prepare(command::InputRequest* request) {
+  // Both points are snapped points: a click snaps, and typed coordinates
+  // and arrow-key steps give the point as they do for any drawn figure.
+  request->point_input = 1;
   request->input_kind = command::kKindPoint2D;
   if (step_ == 0) {
     request->prompt = std::string(platform::MessageText(kPromptMoveBase));

@@ -4,9 +4,9 @@
 
 namespace view::input {
 
-bool FollowActivatedView(AppSettings& s, bool plan_view) {
+bool FollowActivatedView(AppSettings& s, bool plan_view, bool other_view) {
   bool changed = false;
-  if (s.nUse3d == 1) {
+  if (s.nUse3d == 1 && other_view) {
     if (plan_view && s.Mode3D == 1) {
       s.Mode3D = 0;
       changed = true;

@@ -9,6 +9,9 @@ struct AppSettings;
 namespace view::input {
 
 // True when "3D Mode" changed (the main frame then rebuilds its menu).
-bool FollowActivatedView(AppSettings& settings, bool plan_view);
+// `other_view` false: the view that was the active one gets the activation
+// back (a dialog or another window of the program closed); the mode the
+// user chose in it (Ctrl+E) stays, as the view is the one it was chosen in.
+bool FollowActivatedView(AppSettings& settings, bool plan_view, bool other_view = true);
 
 }  // namespace view::input

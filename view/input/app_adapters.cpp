@@ -121,8 +121,8 @@ void AppInputAdapter::StartAttributePick(CommandView*, int picked, int member) {
   app_.StartCommand(kAttributeCommandId, "ATRBACT", 1, true);
 }
 
-void AppInputAdapter::ViewActivated(bool plan_view) {
-  if (FollowActivatedView(app_.settings, plan_view) && menu_changed) menu_changed();
+void AppInputAdapter::ViewActivated(bool plan_view, bool other_view) {
+  if (FollowActivatedView(app_.settings, plan_view, other_view) && menu_changed) menu_changed();
 }
 
 void AppInputAdapter::CursorTrackedIn(CommandView* view) { app_.SetCursorView(view); }

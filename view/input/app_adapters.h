@@ -77,7 +77,7 @@ class AppInputAdapter : public ViewInputApp {
   void StartAttributePick(CommandView* view, int picked, int member) override;
   // "3D Mode" follows the activated view; the main frame rebuilds its menu
   // through `menu_changed` when it changed.
-  void ViewActivated(bool plan_view) override;
+  void ViewActivated(bool plan_view, bool other_view) override;
   void CursorTrackedIn(CommandView* view) override;
   std::function<void()> menu_changed;
 

@@ -40,9 +40,9 @@ class InputRouter {
   // A click on the view that activates it; `right` for the right button.
   ActivateAnswer OnMouseActivate(bool has_focus, bool right, Point2i screen_cursor,
                                  bool item_active_in_place);
-  void OnActivateView(bool plan_view) {
+  void OnActivateView(bool plan_view, bool other_view = true) {
     just_activated_ = true;
-    p_.app->ViewActivated(plan_view);
+    p_.app->ViewActivated(plan_view, other_view);
   }
   // The activation came without a click (the window system gave it back
   // when a window of the program closed): no click is the activating one,

@@ -129,8 +129,9 @@ class ViewInputApp {
   // "ATRBACT Command Error !!".
   virtual void StartAttributePick(CommandView* view, int picked, int member) = 0;
 
-  // A view of the given kind became the active one.
-  virtual void ViewActivated(bool plan_view) {}
+  // A view of the given kind became the active one; `other_view` false when
+  // it is the view that was active before, getting the activation back.
+  virtual void ViewActivated(bool plan_view, bool other_view) {}
   // The view tracking the cursor, told before the owner of the request
   // updates its rubber band (a preview follows the cursor into it).
   virtual void CursorTrackedIn(CommandView* view) {}

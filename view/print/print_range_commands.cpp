@@ -188,6 +188,9 @@ void CPrintRange::BuildOutline(const double r[4]) { OutlineOf(*document(), r, &o
 
 void CPrintRange::BeginStep() {
   InitInputRequest(&request_);
+  // Every corner and the paper's place is a snapped point, typed
+  // coordinates included.
+  request_.point_input = 1;
   request_.input_kind = command::kKindPoint2D;
   const int prompt = step_ == 0 ? kPromptRangeFirst : step_ == 1 ? kPromptRangeSecond
                                                                  : kPromptRangePlace;

@@ -30,6 +30,12 @@ namespace view {
 
 namespace {
 
+// The view the program's activation last went to: the 3D editing mode
+// follows a change of view, not the same view getting the activation back
+// when a dialog closes (3D editing switched on and the plan shown again in
+// that view stays on).
+const DrawingView* g_last_activated = nullptr;
+
 // The stop source of a long drawing over the picture: at most every
 // kPollMilliseconds it lets the events through that have arrived, with a
 // filter over the whole application that turns a click, Escape or Space
@@ -152,6 +158,7 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
 }
 
 DrawingView::~DrawingView() {
+  if (g_last_activated == this) g_last_activated = nullptr;
   navigation_.reset();
   input_.reset();
   picking_.reset();
@@ -458,7 +465,9 @@ void DrawingView::focusInEvent(QFocusEvent* event) {
   DeleteColorPens();
   app_.CreateColorPens();
   if (!returning) {
-    input_->FocusIn();
+    const bool other_view = g_last_activated != this;
+    g_last_activated = this;
+    input_->FocusIn(other_view);
     if (back_from_own_window_) input_->ActivatedWithoutClick();
   }
   QWidget::focusInEvent(event);

@@ -239,8 +239,8 @@ bool DrawingViewInput::KeyRelease(QKeyEvent* event) {
 
 void DrawingViewInput::FocusOut() { router_->OnKillFocus(); }
 
-void DrawingViewInput::FocusIn() {
-  router_->OnActivateView(view_.transform_.m_nProjection == kPlan2D);
+void DrawingViewInput::FocusIn(bool other_view) {
+  router_->OnActivateView(view_.transform_.m_nProjection == kPlan2D, other_view);
 }
 
 void DrawingViewInput::ActivatedWithoutClick() { router_->OnActivatedWithoutClick(); }

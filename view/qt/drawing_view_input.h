@@ -59,7 +59,8 @@ class DrawingViewInput : public command::CommandView,
   bool KeyPress(QKeyEvent* event);
   bool KeyRelease(QKeyEvent* event);
   void FocusOut();
-  void FocusIn();
+  // `other_view` false: this view was the last one activated.
+  void FocusIn(bool other_view);
   // The activation that FocusIn reported came back from a closed window of
   // the program, not with a click: the next click is no activating click.
   void ActivatedWithoutClick();

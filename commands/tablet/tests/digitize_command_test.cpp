@@ -122,6 +122,20 @@ TEST_F(DigitizeTest, MouseLinesSingleAndContinuous) {
   EXPECT_EQ(Lines()[3], (std::vector<double>{200, 100, 200, 200}));
 }
 
+// The drawing's points are snapped points: typed coordinates give them as
+// clicks do.
+TEST_F(DigitizeTest, TypedPointsDrawLikeClicks) {
+  h.app().settings.PolylineMode = 0;
+  ASSERT_TRUE(h.Start(kDigitizeCommandId));
+  h.Type("*10,20");
+  h.Type("*70,20");
+  EXPECT_EQ(Lines(), (std::vector<std::vector<double>>{{10, 20, 70, 20}}));
+  h.Type("*30,40");
+  h.ClickAt(30, 90);
+  EXPECT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[1], (std::vector<double>{30, 40, 30, 90}));
+}
+
 // A right click with no point to drop brings the floating command window
 // to the click, unless "RButtonPMenu" says otherwise; with a point pending
 // it only drops the point.

@@ -1,0 +1,170 @@
+// The steps that ask for a point take typed coordinates as every drawn
+// figure's points do: the paper moved by MOVEPAPER, the corners of
+// PRANGE's print range, the point ORIGIN takes from the drawing, and the
+// base point of Ctrl+C and the place of Ctrl+V, each given as "*x,y" on the
+// command line of a drawing at 1:100, saved with Ctrl+S and read back by
+// the independent reader where the file stores them.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "document/paper.h"
+#include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+// A3 landscape at 1:100, its sheet's top-left corner at (0, 29700): what
+// is typed is in the drawing's millimetres.
+void PlanAtOneToHundred(document::COrvaneDoc& doc) {
+  document::PageSettings& page = doc.page_settings();
+  page.drawing_scale = 0.01;
+  page.paper_width = 420;
+  page.paper_height = 297;
+  page.paper_origin_x = 0;
+  page.paper_origin_y = 29700;
+  document::UpdatePaperFrame(doc);
+}
+
+void StartOnThePlan(journeys::Journey& journey,
+                    const std::function<void(document::COrvaneDoc&)>& more = {}) {
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [&more](document::COrvaneDoc& doc) {
+    PlanAtOneToHundred(doc);
+    if (more) more(doc);
+  }));
+  ASSERT_NE(journey.view(), nullptr);
+}
+
+journeys::IndependentDrawing SavedAndRead(journeys::Journey& journey) {
+  journey.Save();
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
+}
+
+// The issue's own steps: base point *0,0, target *-16150,-11700; the sheet
+// moves by the difference and the next prompt is no longer the base point.
+TEST(TypedPointStepsJourney, MovePaperTakesTypedBaseAndTargetPoints) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  journey.TypeLine(QStringLiteral("MOVEPAPER"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("用紙位置移動の基点"))) << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*0,0"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("用紙位置移動の目的点")))
+      << "the typed base point was not taken; the prompt shows " << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*-16150,-11700"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the typed target point was not taken; the prompt shows "
+                                              << journey.prompt().toStdString();
+  EXPECT_EQ(journey.beeps(), 0);
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.paper_left_top[0], -16150);
+  EXPECT_DOUBLE_EQ(saved.paper_left_top[1], 29700 - 11700);
+  // The sheet keeps its size.
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], 420);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], 297);
+}
+
+// A free rectangle of two typed corners, the second left of and below the
+// first: the file stores the rectangle they span.
+TEST(TypedPointStepsJourney, PrintRangeTakesTypedCorners) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  journey.TypeLine(QStringLiteral("PRANGE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("印刷範囲")));
+  journeys::ClickControl(journey, 1730);  // 自由矩形
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("印刷範囲の１点目を指示"))) << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*19000,14000"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("印刷範囲の２点目を指示")))
+      << "the typed first corner was not taken; the prompt shows " << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*3000,2500"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the typed second corner was not taken; the prompt shows "
+                                              << journey.prompt().toStdString();
+  EXPECT_EQ(journey.beeps(), 0);
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  ASSERT_EQ(saved.print_range.size(), 4u) << "the file holds no print range";
+  EXPECT_DOUBLE_EQ(saved.print_range[0], 3000);
+  EXPECT_DOUBLE_EQ(saved.print_range[1], 2500);
+  EXPECT_DOUBLE_EQ(saved.print_range[2], 19000);
+  EXPECT_DOUBLE_EQ(saved.print_range[3], 14000);
+}
+
+// ORIGIN's 図面 button, the point typed: the dialog comes back showing it,
+// OK stores it, and the next typed point counts from it.
+TEST(TypedPointStepsJourney, OriginTakesATypedPointAndTypedPointsCountFromIt) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  journey.TypeLine(QStringLiteral("ORIGIN"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作図原点")));
+  journey.ClickDialogButton(QStringLiteral("図面"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "図面 left the dialog up";
+  journey.TypeLine(QStringLiteral("*2000,3000"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作図原点")))
+      << "the typed point was not taken; the prompt shows " << journey.prompt().toStdString();
+  QWidget* x = journeys::DialogControl(journey, 1088);
+  QWidget* y = journeys::DialogControl(journey, 1089);
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  EXPECT_DOUBLE_EQ(x->property("text").toString().toDouble(), 2000);
+  EXPECT_DOUBLE_EQ(y->property("text").toString().toDouble(), 3000);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.TypeLine(QStringLiteral("*0,0"));
+  journey.TypeLine(QStringLiteral("*1000,500"));
+  journey.Escape();
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  EXPECT_EQ(journey.beeps(), 0);
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.origin[0], 2000);
+  EXPECT_DOUBLE_EQ(saved.origin[1], 3000);
+  EXPECT_TRUE(saved.HoldsLine({2000, 3000}, {3000, 3500})) << saved.Describe();
+}
+
+// Ctrl+C on a picked line with a typed base point, Ctrl+V at a typed
+// place: the copy lies as far from the place as the line from the base.
+TEST(TypedPointStepsJourney, CopyAndPasteTakeTypedPoints) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "bBasePointCopy", 1u);
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 15000, 10000, 15000);
+    doc.AddPrimitive(1, &r);
+  }));
+
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("OCOPY"))) << "Ctrl+C started no copy";
+  journey.Click({7000, 15000});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("コピーする基点を指示"))) << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*5000,15000"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the typed base point was not taken; the prompt shows "
+                                              << journey.prompt().toStdString();
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("貼り付ける位置を指示"))) << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*20000,12000"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the typed place was not taken; the prompt shows "
+                                              << journey.prompt().toStdString();
+  EXPECT_EQ(journey.beeps(), 0);
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_TRUE(saved.HoldsLine({5000, 15000}, {10000, 15000})) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({20000, 12000}, {25000, 12000})) << saved.Describe();
+  EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
+}
+
+}  // namespace
