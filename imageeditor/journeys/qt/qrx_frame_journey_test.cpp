@@ -13,6 +13,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "imageeditor/browser/brws_doc.h"
+#include "imageeditor/browser/qt/browser_window.h"
+#include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
 #include "imageeditor/qt/image_window.h"
@@ -171,6 +174,66 @@ TEST(QrxFrameJourneyTest, WindowFittedOnOpeningShowsItsZoomInTheTitle) {
       << "the picture was not fitted; zoom " << view->zoom_step();
   const int divisor = -view->zoom_step();
   EXPECT_EQ(FrameTitleOf(view).toStdString(), "big.png [1:" + std::to_string(divisor) + "]");
+}
+
+// The items of the menu bar's menu titled `title` (the one that shows), as
+// the user reads them when a click on the title opens it; the menu closes
+// again with Escape.
+QStringList MenuItemsShown(QMenuBar* bar, const QString& title) {
+  QStringList texts;
+  QAction* found = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->isVisible() && action->menu() && action->text() == title) found = action;
+  EXPECT_NE(found, nullptr) << "no menu " << title.toStdString();
+  if (!found) return texts;
+  QMenu* menu = found->menu();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(found).center());
+  EXPECT_TRUE(QrxJourney::WaitFor([menu] { return menu->isVisible(); }, 5000));
+  for (QAction* action : menu->actions())
+    if (action->isVisible()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  QTest::keyClick(menu, Qt::Key_Escape);
+  QrxJourney::WaitFor([menu] { return !menu->isVisible(); }, 5000);
+  return texts;
+}
+
+// The browser's file menu is its own: the application's new and open, the
+// browser's items (each once: one close, one save, one delete on
+// Ctrl+Del), batch conversion and settings, exit. Ctrl+Del on a chosen
+// thumbnail reaches the browser's delete alone: its one question, answered
+// Yes, sends that file to the trash and leaves the other.
+TEST(QrxFrameJourneyTest, BrowserHasItsOwnFileMenuAndCtrlDelDeletesTheChosenFile) {
+  QrxJourney journey(90);
+  const std::string in = journey.folder() + "/photos";
+  std::filesystem::create_directories(in);
+  for (const char* name : {"a.png", "b.png"})
+    ASSERT_TRUE(QrxJourney::WritePngWithPillow(in + "/" + name, 20, 16));
+  journey.Start({"-Browse", in});
+  CBrwsView* browser = nullptr;
+  ASSERT_TRUE(QrxJourney::WaitFor([&] {
+    browser = FindBrowserView(journey.frame().mdi_area());
+    return browser && browser->document().entries().size() == 2 && !browser->document().IsBusy();
+  }));
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->CellRect(0, false).center());
+  ASSERT_EQ(browser->document().entries().GetSelectedCount(), 1);
+
+  QStringList items = MenuItemsShown(journey.frame().menuBar(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+  // TWAIN input shows only with a scanner; what else shows is fixed.
+  items.removeAll(QString::fromUtf8("TWAIN 対応機器からの入力(&Q)..."));
+  const QStringList expected = QString::fromUtf8(
+      "新規作成(&N)|開く(&O)...|-|新しいﾌｫﾙﾀﾞ(&E)...|閉じる(&C)|-|"
+      "上書き保存(&S)|-|並べ替え(&S)...|選択(&L)...|更新(&D)|-|ｺﾋﾟｰ(&C)...|削除(&D)|"
+      "移動(&M)...|名前の変更(&R)...|情報(&I)...|-|画像を開く(&O)|ｻﾑﾈｲﾙに合わせる(&F)|-|"
+      "ﾍﾟｰｼﾞ設定(&U)...|印刷(&P)...|印刷ﾌﾟﾚﾋﾞｭｰ(&V)|-|一般設定(&G)...|-|一括変換(&T)...|"
+      "ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)...|-|終了(&X)").split('|');
+  EXPECT_EQ(items.join(" | ").toStdString(), expected.join(" | ").toStdString());
+
+  QStringList asked;
+  journey.OnNextDialog(Answer(QString::fromUtf8("はい"), &asked));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !std::filesystem::exists(in + "/a.png") && NoDialogShows(); }))
+      << "Ctrl+Del did not delete the chosen thumbnail's file";
+  EXPECT_EQ(asked, QStringList({QString::fromStdString("'" + in + "/a.png' をごみ箱に送りますか?")}));
+  EXPECT_TRUE(std::filesystem::exists(in + "/b.png"));
 }
 
 }  // namespace
