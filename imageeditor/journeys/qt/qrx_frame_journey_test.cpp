@@ -4,6 +4,7 @@
 // opening, and the browser's file menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <QtTest/QTest>
@@ -18,6 +19,7 @@
 #include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
+#include "imageeditor/qt/batch_dialog.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/view/qt/image_view.h"
@@ -234,6 +236,30 @@ TEST(QrxFrameJourneyTest, BrowserHasItsOwnFileMenuAndCtrlDelDeletesTheChosenFile
       << "Ctrl+Del did not delete the chosen thumbnail's file";
   EXPECT_EQ(asked, QStringList({QString::fromStdString("'" + in + "/a.png' をごみ箱に送りますか?")}));
   EXPECT_TRUE(std::filesystem::exists(in + "/b.png"));
+}
+
+// The batch conversion's dialog, before a folder was ever chosen for it,
+// starts in the home folder and proposes it as the output folder, as the
+// open and save dialogs start there; Escape closes it and converts nothing.
+TEST(QrxFrameJourneyTest, BatchDialogStartsInTheHomeFolder) {
+  QrxJourney journey(60);
+  journey.Start({});
+  const QString home = QString::fromLocal8Bit(std::getenv("HOME"));
+  ASSERT_FALSE(home.isEmpty());
+  QString shown, output;
+  bool closed = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    auto* batch = qobject_cast<CBatchDlg*>(&dialog);
+    ASSERT_NE(batch, nullptr) << dialog.windowTitle().toStdString();
+    shown = batch->current_folder();
+    output = batch->output_folder_edit()->text();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    closed = true;
+  });
+  journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/一括変換(&T)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return closed && NoDialogShows(); }));
+  EXPECT_EQ(shown.toStdString(), home.toStdString());
+  EXPECT_EQ(output.toStdString(), home.toStdString());
 }
 
 }  // namespace
