@@ -92,7 +92,8 @@ void InstallBrowserMenus(QMdiArea* area, CBrwsView* view) {
   QAction* trailing = browser_file->addSeparator();
   auto* before_exit = new QAction(browser_file);
   before_exit->setSeparator(true);
-  QObject::connect(browser_file, &QMenu::aboutToShow, browser_file, [bar, browser_file, leading, trailing, before_exit] {
+  QObject::connect(browser_file, &QMenu::aboutToShow, browser_file,
+                   [bar, browser_file, leading, trailing, before_exit] {
     const QList<QAction*> current = browser_file->actions();
     bool own = false;
     for (QAction* action : current) {
