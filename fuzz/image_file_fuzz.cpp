@@ -29,15 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ImageType(bytes);
   const FormatRegistry& registry = FormatRegistry::BuiltIn();
   ImageFileInfoRecord record;
-  // Huge declared pictures are only described (see image_fuzz.h).
-  if (GetImageFileInfoFromBytes(registry, "input", bytes, &record, 0) == kOk &&
-      static_cast<std::uint64_t>(record.width) * record.height > fuzz::kMaxFuzzedPixels)
-    return 0;
-  if (LargeVectorFrame(bytes)) return 0;
+  // Huge declared pictures are only described, those beyond the one limit
+  // refused (see image_fuzz.h).
+  const bool huge = GetImageFileInfoFromBytes(registry, "input", bytes, &record, 0) == kOk &&
+                    static_cast<std::uint64_t>(record.width) * record.height > fuzz::kMaxFuzzedPixels;
+  if (huge && !fuzz::BeyondTheLimit(record)) return 0;
+  if (!huge && LargeVectorFrame(bytes)) return 0;
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Fuzz\\QRX");
   OpenedImage opened;
   const Status status = DecodeImageBytes(registry, profile, nullptr, "input", bytes, 0, &opened);
+  if (huge) fuzz::CheckRefused(status, opened.image);
   if (status == kOk && !LayoutOf(opened.image).valid) std::abort();
   if (status != kOk && opened.image) std::abort();
   return 0;

@@ -2,6 +2,7 @@
 // packed image, and it must survive being written and read again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -34,10 +35,24 @@ inline void CheckDecoded(const imageeditor::DecodedImage& decoded) {
       if (GetDIBPixelColor(x, y, back.image) != GetDIBPixelColor(x, y, decoded.image)) std::abort();
 }
 
-// Pictures the header declares larger than this are only described: a few
-// bytes of RLE or deflate data may stand for hundreds of megabytes, which
-// the unit tests cover and which would only slow the fuzzer down.
+// Pictures the header declares larger than this are only described when
+// they stay within the one limit of every reader: a few bytes of RLE or
+// deflate data may stand for hundreds of megabytes, which the unit tests
+// cover and which would only slow the fuzzer down. Those beyond the limit
+// are decoded, and must be refused at once and without an image.
 constexpr std::uint64_t kMaxFuzzedPixels = 1u << 24;
+
+// Whether the picture a description gives lies beyond the one limit, at the
+// depth it describes (an image holds at least that many bits a pixel).
+inline bool BeyondTheLimit(const imageeditor::ImageFileInfoRecord& record) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(record.bits_per_plane) * std::max<std::uint16_t>(record.planes, 1);
+  return bits != 0 && !imageeditor::DibWithinLimit(record.width, record.height, bits);
+}
+
+// Stops the fuzzer when a picture declared beyond the limit was decoded.
+inline void CheckRefused(imageeditor::Status status, const imageeditor::HDIB& image) {
+  if (status == imageeditor::kOk || image) std::abort();
+}
 
 // The pixels the header of a packed picture declares (0 without one),
 // whatever else the header says: the targets that take packed pictures skip
@@ -51,12 +66,30 @@ inline std::uint64_t DeclaredPackedPixels(std::string_view packed) {
   return static_cast<std::uint64_t>(width < 0 ? -width : width) * static_cast<std::uint64_t>(height < 0 ? -height : height);
 }
 
+// Whether the 40-byte header of a packed picture declares one beyond the one
+// limit (its rows' bytes, or a side above 65,535).
+inline bool PackedBeyondTheLimit(std::string_view packed) {
+  if (packed.size() < 16) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(packed.data());
+  if (platform::LoadU32(p) != 40) return false;
+  const std::int64_t width = platform::LoadI32(p + 4), height = platform::LoadI32(p + 8);
+  const std::uint32_t bits = platform::LoadU16(p + 14);
+  if (width <= 0 || height == 0 || bits == 0) return false;
+  const std::int64_t rows = height < 0 ? -height : height;
+  if (width > 65535 || rows > 65535) return true;
+  return !imageeditor::DibWithinLimit(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(rows), bits);
+}
+
 template <typename Info, typename Decode>
 int FuzzDecoder(std::string_view bytes, Info info, Decode decode) {
   imageeditor::ImageFileInfoRecord record;
   if (info(bytes, &record) == imageeditor::kOk &&
-      static_cast<std::uint64_t>(record.width) * record.height > kMaxFuzzedPixels)
+      static_cast<std::uint64_t>(record.width) * record.height > kMaxFuzzedPixels) {
+    if (!BeyondTheLimit(record)) return 0;
+    imageeditor::DecodedImage decoded;
+    CheckRefused(decode(bytes, &decoded), decoded.image);
     return 0;
+  }
   imageeditor::DecodedImage decoded;
   const imageeditor::Status status = decode(bytes, &decoded);
   if (status == imageeditor::kOk) CheckDecoded(decoded);

@@ -38,9 +38,24 @@ DibLayout LayoutOf(const HDIB& dib) {
   return layout;
 }
 
+bool DibWithinLimit(std::uint32_t width, std::uint32_t height, std::uint32_t bits) {
+  if (width == 0 || height == 0 || width > kMaxDibSide || height > kMaxDibSide) return false;
+  // The depth of the image the rows become.
+  const std::uint32_t packed = bits <= 1 ? 1 : bits <= 4 ? 4 : bits <= 8 ? 8 : 24;
+  return DibStride(width, packed) * height <= kMaxDibPixelBytes;
+}
+
+Status AllocateDib(HDIB* out, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
+                   std::uint32_t colours) {
+  *out = HDIB();
+  if (!DibWithinLimit(width, height, bits)) return kBadArgument;
+  *out = AllocateDib(width, height, bits, colours);
+  return *out ? kOk : kOutOfMemory;
+}
+
 HDIB AllocateDib(std::uint32_t width, std::uint32_t height, std::uint32_t bits,
                  std::uint32_t colours) {
-  if (width == 0 || height == 0 || width > kMaxDibSide || height > kMaxDibSide) return {};
+  if (!DibWithinLimit(width, height, bits)) return {};
   const std::size_t stride = DibStride(width, bits);
   const std::size_t size = kDibHeaderSize + 4 * static_cast<std::size_t>(colours) + stride * height;
   DibBytes block;
@@ -86,8 +101,7 @@ Status CreateDIB(HDIB* result, std::uint32_t width, std::uint32_t height, std::u
                  bool grey, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   if (!result) return kBadArgument;
   *result = HDIB();
-  if (width == 0 || height == 0 || width > kMaxDibSide || height > kMaxDibSide)
-    return kBadArgument;
+  if (!DibWithinLimit(width, height, bits)) return kBadArgument;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return kBadArgument;
   if (grey && bits != 8) return kBadArgument;
   const std::uint32_t colours = bits == 24 ? 0 : 1u << bits;

@@ -17,11 +17,16 @@
 #include "platform/fresh_memory.h"
 
 #include "imageeditor/engine_status.h"
+#include "platform/image/raster.h"
 
 namespace imageeditor {
 
 constexpr std::uint32_t kDibHeaderSize = 40;
 constexpr std::uint32_t kMaxDibSide = 65535;
+// The most pixel bytes one image may take, whatever reads or makes it: the
+// limit of the shared codecs, so that a header that claims a huge picture
+// is refused alike in every format before anything is allocated or decoded.
+constexpr std::size_t kMaxDibPixelBytes = platform::image::kMaxRasterBytes;
 
 // A picture's bytes: large blocks come mapped with large pages and present,
 // so making and filling a picture faults no small page after small page.
@@ -136,16 +141,27 @@ struct RgbColour {
   bool operator==(const RgbColour&) const = default;
 };
 
+// True when an image of these sides, with `bits` per pixel (counted as the
+// next depth an image has: 1, 4, 8 or 24), keeps within kMaxDibSide and
+// kMaxDibPixelBytes.
+bool DibWithinLimit(std::uint32_t width, std::uint32_t height, std::uint32_t bits);
+
 // A new packed block with a 40-byte header of the given size and depth,
 // `colours` table entries (all zero) and zeroed pixels; colours used and
-// important are set to `colours` (0 at 24 bits). Empty on a bad size.
+// important are set to `colours` (0 at 24 bits). Empty on a bad size or
+// one beyond DibWithinLimit.
 HDIB AllocateDib(std::uint32_t width, std::uint32_t height, std::uint32_t bits,
                  std::uint32_t colours);
+// The same for a reader: 101 for a size beyond DibWithinLimit (the reader
+// refuses the picture before decoding it), 102 when out of memory.
+Status AllocateDib(HDIB* out, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
+                   std::uint32_t colours);
 
 // A new image filled with one colour; the table is black and white (1 bit),
 // the 16 standard colours (4 bits), a grey ramp (8 bits, grey) or the
-// 6 x 6 x 6 cube (8 bits). 101 for a zero side, another depth, or grey
-// with a depth other than 8; 102 when out of memory.
+// 6 x 6 x 6 cube (8 bits). 101 for a zero side, a size beyond
+// DibWithinLimit, another depth, or grey with a depth other than 8; 102 when
+// out of memory.
 Status CreateDIB(HDIB* result, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
                  bool grey, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 

@@ -15,14 +15,12 @@ std::string FolderOfChosenPath(const std::string& path) {
 
 namespace {
 
-// Where the dialogs start before a folder was ever chosen: the user's home
-// folder (the system's root only without one).
+}  // namespace
+
 std::string FirstFolder() {
   const char* home = std::getenv("HOME");
   return home && *home ? home : "/";
 }
-
-}  // namespace
 
 OpenPromptMemory ReadOpenPromptMemory(const platform::Profile& profile) {
   OpenPromptMemory memory;

@@ -14,6 +14,10 @@ namespace imageeditor {
 // the trailing separator except for the root ("/").
 std::string FolderOfChosenPath(const std::string& path);
 
+// Where a dialog starts before a folder was ever chosen for it: the user's
+// home folder (the system's root only without one).
+std::string FirstFolder();
+
 // What the open prompt starts with and what it stores on OK.
 struct OpenPromptMemory {
   int filter_index = 0;  // 1 "すべてのﾌｧｲﾙ", n + 1 entry n of the registry

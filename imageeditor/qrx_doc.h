@@ -174,6 +174,9 @@ class CQRXDoc {
   bool IsBusy() const { return busy_ != 0 || job_running; }
   // Closing a window of a busy document is refused with the beep.
   bool CanCloseFrame();
+  // Asks whether to save a modified image: true when its window may go
+  // (saved, or No), false on Cancel or a save that failed.
+  bool SaveModified();
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true);
 

@@ -159,6 +159,10 @@ bool CQRXDoc::RefuseWhenBusy() {
 
 bool CQRXDoc::CanCloseFrame() {
   if (RefuseWhenBusy()) return false;
+  return SaveModified();
+}
+
+bool CQRXDoc::SaveModified() {
   if (!modified_) return true;
   // Yes saves (a failed or cancelled save keeps the window), No discards,
   // Cancel keeps the window and the image.

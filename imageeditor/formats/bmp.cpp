@@ -84,6 +84,11 @@ Status DecodeBMP(std::string_view bytes, DecodedImage* out) {
   if (Failed(status)) return status;
   if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32)
     return kReadError;
+  // The image the rows become, refused before any is unpacked.
+  if (!DibWithinLimit(static_cast<std::uint32_t>(h.width),
+                      static_cast<std::uint32_t>(h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height),
+                      h.bits))
+    return kBadArgument;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t table_at = kFileHeaderSize + h.info_size;
   const std::size_t entry_size = h.info_size == 12 ? 3 : 4;

@@ -39,8 +39,8 @@ Status DecodeCISRLE(std::string_view bytes, DecodedImage* out) {
   std::uint32_t width = 0, height = 0;
   Status status = ReadHeader(bytes, &width, &height);
   if (Failed(status)) return status;
-  HDIB image = AllocateDib(width, height, 1, 2);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, width, height, 1, 2); Failed(allocated)) return allocated;
   DibAccess access(image);
   std::memset(access.table() + 4, 255, 3);  // index 0 black, 1 white
   const std::size_t total = static_cast<std::size_t>(width) * height;

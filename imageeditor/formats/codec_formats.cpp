@@ -164,6 +164,10 @@ Status DecodeGIF(std::string_view bytes, DecodedImage* out) {
   *out = DecodedImage();
   Raster raster;
   platform::image::GifInfo header;
+  // The picture is refused beyond the one limit before its codes are read.
+  if (platform::image::ReadGifInfo(bytes, &header) == CodecResult::kOk &&
+      !DibWithinLimit(header.width, header.height, 8))
+    return kBadArgument;
   const Status status = Finish(platform::image::DecodeGif(bytes, &raster, &header), raster, out, false);
   if (Failed(status)) return status;
   out->transparent_index = header.transparent_index;

@@ -26,6 +26,8 @@ Status ReadHeader(std::string_view bytes, std::uint32_t* width, std::uint32_t* h
   *width = ReadLe16(p);
   *height = ReadLe16(p + 2);
   if (*width == 0 || *height == 0) return kWrongKind;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(*width, *height, 8)) return kBadArgument;
   // Each row takes at least its count word and its closing byte, and a
   // packed byte pair stands for at most 127 pixels.
   const std::size_t data = bytes.size() - kHeaderSize;
@@ -87,8 +89,10 @@ Status DecodeCUT(std::string_view bytes, std::string_view palette, DecodedImage*
   if (Failed(status)) return status;
   std::vector<RgbColour> map;
   if (!palette.empty() && !ReadPalette(palette, &map)) return kNotAPalette;
-  HDIB image = AllocateDib(width, height, 8, 256);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, width, height, 8, 256);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   for (std::uint32_t i = 0; i < 256; ++i) {
     // Without its palette file the picture is shown in grey levels.

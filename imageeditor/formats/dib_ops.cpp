@@ -32,7 +32,8 @@ Status ReadRawHeader(const HDIB& in, RawHeader* h) {
   h->width = static_cast<std::uint32_t>(width);
   h->top_down = height < 0;
   h->height = static_cast<std::uint32_t>(height < 0 ? -height : height);
-  if (h->width > kMaxDibSide || h->height > kMaxDibSide) return kBadArgument;
+  // The image is refused beyond the one limit before its rows are looked at.
+  if (!DibWithinLimit(h->width, h->height, h->bits)) return kBadArgument;
   std::size_t offset = kDibHeaderSize;
   if (h->compression == 3) {
     if (h->bits != 16 && h->bits != 32) return kReadError;
@@ -254,8 +255,10 @@ Status ResizeDIB(const HDIB& in, HDIB* out, std::uint32_t width, std::uint32_t h
   if (!from.valid() || width == 0 || height == 0 || width > kMaxDibSide || height > kMaxDibSide)
     return kBadArgument;
   const std::uint32_t bits = from.bits();
-  HDIB result = AllocateDib(width, height, bits, from.layout().colours);
-  if (!result) return kOutOfMemory;
+  HDIB result;
+  if (const Status allocated = AllocateDib(&result, width, height, bits, from.layout().colours);
+      Failed(allocated))
+    return allocated;
   std::memcpy(result.data(), in.data(), kDibHeaderSize + 4 * from.layout().colours);
   WriteLe32(result.data() + 4, width);
   WriteLe32(result.data() + 8, height);
@@ -379,8 +382,10 @@ Status RasterToDib(const Raster& raster, HDIB* image, HDIB* alpha) {
     bits = b == 1 ? 1 : b < 8 ? 4 : 8;
   }
   colours = bits <= 8 ? static_cast<std::uint32_t>(std::max<std::size_t>(table.size(), 1)) : 0;
-  HDIB dib = AllocateDib(raster.width, raster.height, bits, colours);
-  if (!dib) return kOutOfMemory;
+  HDIB dib;
+  if (const Status allocated = AllocateDib(&dib, raster.width, raster.height, bits, colours);
+      Failed(allocated))
+    return allocated;
   SetDibDpi(dib, raster.x_dpi, raster.y_dpi);
   DibAccess to(dib);
   for (std::size_t i = 0; i < table.size(); ++i) {

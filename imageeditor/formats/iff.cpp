@@ -97,13 +97,17 @@ Status DecodeIFF(std::string_view bytes, DecodedImage* out) {
   IffPicture pic;
   Status status = ReadChunks(bytes, &pic);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(pic.width, pic.height, pic.ham() ? 24 : pic.planes)) return kBadArgument;
   // A packed pair of bytes stands for at most 128: a picture the body cannot
   // hold is refused before it is made.
   const std::uint64_t total = static_cast<std::uint64_t>(pic.row_bytes()) * pic.height;
   if (total > (pic.compression == 1 ? pic.body.size() / 2 * 128 + 128 : pic.body.size())) return kReadError;
   const int bits = DibBitsOf(pic);
-  HDIB image = AllocateDib(pic.width, pic.height, static_cast<std::uint32_t>(bits), bits == 24 ? 0 : 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, pic.width, pic.height, static_cast<std::uint32_t>(bits), bits == 24 ? 0 : 1u << bits);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
 
   // The colour map, and its darker half for extra half-bright pictures.

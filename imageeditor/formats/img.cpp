@@ -86,6 +86,8 @@ Status DecodeIMG(std::string_view bytes, DecodedImage* out) {
   ImgHeader h;
   Status status = ReadHeader(bytes, &h);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, h.planes)) return kBadArgument;
   const std::size_t row_bytes = h.row_bytes();
   // A byte stands for at most 127 (a run) and a scanline for at most 255
   // (repeated): a picture the data cannot hold is refused before it is made.
@@ -93,8 +95,10 @@ Status DecodeIMG(std::string_view bytes, DecodedImage* out) {
   const std::uint64_t present = bytes.size() - at;
   if (static_cast<std::uint64_t>(row_bytes) * h.planes * h.height > (present + 4) * 127 * 255) return kReadError;
   const std::uint32_t bits = h.planes == 1 ? 1 : h.planes <= 4 ? 4 : 8;
-  HDIB image = AllocateDib(h.width, h.height, bits, 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, bits, 1u << bits);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   for (std::uint32_t i = 0; i < (1u << bits); ++i) {
     RgbColour c;

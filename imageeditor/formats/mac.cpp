@@ -58,8 +58,10 @@ Status DecodeMAC(std::string_view bytes, DecodedImage* out) {
   bool mac_binary = false;
   Status status = DataStart(bytes, &at, &mac_binary);
   if (Failed(status)) return status;
-  HDIB image = AllocateDib(kWidth, kHeight, 1, 2);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, kWidth, kHeight, 1, 2);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   std::memset(access.table(), 255, 3);  // index 0 white, 1 black
   // Rows are packed one by one, but a run may reach into the next row.

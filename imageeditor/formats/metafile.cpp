@@ -250,7 +250,10 @@ Status MetaToDIB(const Metafile& meta, HDIB* out, int mapping, int left, int top
   if (!out) return kBadArgument;
   *out = HDIB();
   if (prompt && !prompt->Ask(&width, &height)) return kCancelled;
-  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxDibSide) || height > static_cast<int>(kMaxDibSide))
+  // The picture drawn is refused beyond the one limit before anything draws
+  // it (the metafile player itself fails on sizes far beyond it).
+  if (width <= 0 || height <= 0 ||
+      !DibWithinLimit(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 24))
     return kBadArgument;
   Raster drawn;
   if (!meta.wmf.empty()) {

@@ -68,8 +68,10 @@ Status DecodeMSP(std::string_view bytes, DecodedImage* out) {
     const std::uint64_t packed = bytes.size() - at - 2 * static_cast<std::size_t>(h.height);
     if (static_cast<std::uint64_t>(row_bytes) * h.height > (packed / 3 + h.height) * 255) return kReadError;
   }
-  HDIB image = AllocateDib(h.width, h.height, 1, 2);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, 1, 2);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   std::memset(access.table() + 4, 255, 3);  // index 0 black, 1 white
   std::size_t data = at + (h.version == 2 ? 2 * static_cast<std::size_t>(h.height) : 0);

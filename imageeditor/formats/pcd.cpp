@@ -62,8 +62,10 @@ Status DecodePCD(std::string_view bytes, int size, DecodedImage* out) {
   const std::size_t tile = static_cast<std::size_t>(base.width) * base.height * 3 / 2;
   if (bytes.size() < base.offset || bytes.size() - base.offset < tile) return kReadError;
   const bool upright = turn == 1 || turn == 3;
-  HDIB image = AllocateDib(upright ? base.height : base.width, upright ? base.width : base.height, 24, 0);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, upright ? base.height : base.width, upright ? base.width : base.height, 24, 0);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + base.offset;
   const double scale = 255.0 / (1.3584 * 255.0);

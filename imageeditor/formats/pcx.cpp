@@ -155,6 +155,8 @@ Status DecodePCX(std::string_view bytes, DecodedImage* out) {
   PcxHeader h;
   Status status = ReadHeader(bytes, &h);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, static_cast<std::uint32_t>(h.bits) * h.planes)) return kBadArgument;
   // Each packed code stands for at most 63 bytes: a picture the data cannot
   // hold is refused before it is made.
   const std::uint64_t line = static_cast<std::uint64_t>(h.bytes_per_line) * h.planes;
@@ -164,8 +166,10 @@ Status DecodePCX(std::string_view bytes, DecodedImage* out) {
 
   const int bits = h.dib_bits();
   const std::uint32_t colours = bits == 24 ? 0 : 1u << bits;
-  HDIB image = AllocateDib(h.width, h.height, static_cast<std::uint32_t>(bits), colours);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, static_cast<std::uint32_t>(bits), colours);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
   RgbColour sixteen[16];

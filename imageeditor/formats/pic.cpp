@@ -95,6 +95,8 @@ Status DecodePIC(std::string_view bytes, DecodedImage* out) {
   PicHeader h;
   Status status = ReadHeader(bytes, &h);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, h.depth())) return kBadArgument;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t blocks = ReadLe16(p + h.data);
   std::size_t at = h.data + 2;
@@ -137,8 +139,10 @@ Status DecodePIC(std::string_view bytes, DecodedImage* out) {
   }
   const std::uint32_t depth = h.depth();
   const std::uint32_t bits = depth == 1 ? 1 : depth <= 4 ? 4 : 8;
-  HDIB image = AllocateDib(h.width, h.height, bits, 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, bits, 1u << bits);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   // The colours: the file's palette, else those of the screen mode.
   std::array<RgbColour, 256> map{};

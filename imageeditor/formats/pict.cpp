@@ -144,6 +144,8 @@ Status ReadBitmapHead(Reader& in, std::uint32_t op, Bitmap* b) {
     in.Skip(12);  // pack size, resolutions
     in.U16();     // pixel type
     b->pixel_size = in.U16();
+    // The image is refused beyond the one limit before its rows are read.
+    if (!DibWithinLimit(b->width, b->height, b->direct ? 24 : b->pixel_size)) return kBadArgument;
     b->components = in.U16();
     in.Skip(14);  // component size, plane bytes, table, reserved
     if (!b->direct) {
@@ -272,8 +274,10 @@ Status DecodePICT(std::string_view bytes, DecodedImage* out) {
   Status status = ReadPict(bytes, &b, &rows, &line);
   if (Failed(status)) return status;
   const std::uint32_t bits = b.direct ? 24 : b.pixel_size == 2 ? 4 : b.pixel_size;
-  HDIB image = AllocateDib(b.width, b.height, bits, bits == 24 ? 0 : 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, b.width, b.height, bits, bits == 24 ? 0 : 1u << bits);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   for (std::uint32_t i = 0; i < b.table.size() && bits <= 8 && i < (1u << bits); ++i) {
     std::uint8_t* t = access.table() + i * 4;

@@ -100,6 +100,8 @@ Status DecodePXM(std::string_view bytes, DecodedImage* out) {
   if (Failed(status)) return status;
   const bool bitmap = h.kind == 1 || h.kind == 4;
   const int channels = ChannelsOf(h.kind);
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, bitmap ? 1 : 8 * static_cast<std::uint32_t>(channels))) return kBadArgument;
   const std::size_t samples = static_cast<std::size_t>(h.width) * h.height * channels;
   const std::size_t sample_bytes = h.maxval > 255 ? 2 : 1;
   const std::size_t left = h.data_at <= bytes.size() ? bytes.size() - h.data_at : 0;

@@ -125,6 +125,8 @@ Status DecodePSD(std::string_view bytes, DecodedImage* out) {
   Status status = ReadHeader(bytes, &h);
   if (Failed(status)) return status;
   const std::uint32_t colours = h.colour_channels();
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, colours == 1 ? 8 : 24)) return kBadArgument;
   const bool with_alpha = (h.mode == kRgb || h.mode == kGrey) && h.channels > colours;
   const std::uint32_t planes = colours + (with_alpha ? 1 : 0);
   std::vector<std::uint8_t> data;
@@ -132,8 +134,10 @@ Status DecodePSD(std::string_view bytes, DecodedImage* out) {
   if (Failed(status)) return status;
 
   const std::uint32_t bits = h.mode == kBitmap ? 1 : colours >= 3 ? 24 : 8;
-  HDIB image = AllocateDib(h.width, h.height, bits, bits == 24 ? 0 : 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, bits, bits == 24 ? 0 : 1u << bits);
+      Failed(allocated))
+    return allocated;
   HDIB alpha;
   if (with_alpha) {
     status = CreateDIB(&alpha, h.width, h.height, 8, true, 0, 0, 0);

@@ -122,6 +122,8 @@ Status DecodeRAS(std::string_view bytes, DecodedImage* out) {
   RasHeader h;
   Status status = ReadHeader(bytes, &h);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, h.depth)) return kBadArgument;
   // An escape of three bytes stands for at most 256 bytes.
   const std::uint64_t total = static_cast<std::uint64_t>(h.stride()) * h.height;
   const std::uint64_t present = bytes.size() - h.data_at;
@@ -131,8 +133,10 @@ Status DecodeRAS(std::string_view bytes, DecodedImage* out) {
   if (Failed(status)) return status;
 
   const std::uint32_t bits = h.depth >= 24 ? 24 : h.depth;
-  HDIB image = AllocateDib(h.width, h.height, bits, bits == 24 ? 0 : 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, bits, bits == 24 ? 0 : 1u << bits);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   const auto* map = reinterpret_cast<const std::uint8_t*>(bytes.data()) + h.map_at;
   const std::uint32_t entries = h.map_type == 1 ? h.map_length / 3 : 0;

@@ -22,9 +22,9 @@ Status DecodeRAW(std::string_view bytes, const RawLayout& layout, DecodedImage* 
   const bool interleaved = layout.layout >= 10;
   if (kind < 1 || kind > 4 || layout.layout > 14 || (layout.order != 1 && layout.order != 2))
     return kBadArgument;
-  if (layout.width == 0 || layout.height == 0 || layout.width > kMaxDibSide || layout.height > kMaxDibSide)
-    return kBadArgument;
   const int channels = kind == 1 ? 1 : kind == 4 ? 4 : 3;
+  // The image is refused beyond the one limit before the file is looked at.
+  if (!DibWithinLimit(layout.width, layout.height, kind == 1 ? 8 : 24)) return kBadArgument;
   const std::size_t plane = static_cast<std::size_t>(layout.width) * layout.height;
   if (layout.header_size > bytes.size() || bytes.size() - layout.header_size < plane * channels)
     return kReadError;

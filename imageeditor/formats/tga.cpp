@@ -150,6 +150,8 @@ Status DecodeTGA(std::string_view bytes, DecodedImage* out) {
   TgaHeader h;
   Status status = ReadHeader(bytes, &h);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(h.width, h.height, h.pixel_bits)) return kBadArgument;
   const std::size_t pixel_bytes = EntryBytes(h.pixel_bits);
   if (!Plausible(bytes, h, pixel_bytes)) return kReadError;
   std::vector<std::uint8_t> pixels;
@@ -159,8 +161,10 @@ Status DecodeTGA(std::string_view bytes, DecodedImage* out) {
   const int type = h.base_type();
   const bool palette = type == 1 || type == 3;
   const bool with_alpha = type == 2 && h.pixel_bits == 32 && h.alpha_bits() > 0;
-  HDIB image = AllocateDib(h.width, h.height, palette ? 8 : 24, palette ? 256 : 0);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, h.width, h.height, palette ? 8 : 24, palette ? 256 : 0);
+      Failed(allocated))
+    return allocated;
   HDIB alpha;
   if (with_alpha) {
     status = CreateDIB(&alpha, h.width, h.height, 8, true, 0, 0, 0);

@@ -119,8 +119,10 @@ Status DecodeWPG(std::string_view bytes, DecodedImage* out) {
   const std::uint64_t most_per_pair = 255 * std::max<std::uint64_t>(row_bytes, 1);
   if (static_cast<std::uint64_t>(row_bytes) * b.height > (b.data.size() / 2 + 1) * most_per_pair) return kReadError;
   const std::uint32_t bits = b.depth == 2 ? 4 : b.depth;
-  HDIB image = AllocateDib(b.width, b.height, bits, 1u << bits);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, b.width, b.height, bits, 1u << bits);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   // Without a map, two colours are black and white, more a grey ramp.
   bool mapped = false;

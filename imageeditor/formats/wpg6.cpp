@@ -219,6 +219,8 @@ Status DecodeWPG6(std::string_view bytes, DecodedImage* out) {
   Picture picture;
   Status status = ReadRecords(bytes, &picture);
   if (Failed(status)) return status;
+  // The image is refused beyond the one limit before anything is unpacked.
+  if (!DibWithinLimit(picture.width, picture.height, picture.bits)) return kBadArgument;
   const std::size_t row_bytes = picture.row_bytes();
   std::vector<std::uint8_t> rows;
   if (picture.packed) {
@@ -229,8 +231,10 @@ Status DecodeWPG6(std::string_view bytes, DecodedImage* out) {
     rows.assign(picture.data.begin(), picture.data.begin() + static_cast<std::ptrdiff_t>(row_bytes * picture.height));
   }
   const std::uint32_t bits = picture.bits == 2 ? 4 : picture.bits;
-  HDIB image = AllocateDib(picture.width, picture.height, bits, bits <= 8 ? 1u << bits : 0);
-  if (!image) return kOutOfMemory;
+  HDIB image;
+  if (const Status allocated = AllocateDib(&image, picture.width, picture.height, bits, bits <= 8 ? 1u << bits : 0);
+      Failed(allocated))
+    return allocated;
   DibAccess access(image);
   if (bits <= 8) {
     const std::uint32_t colours = 1u << picture.bits;

@@ -229,6 +229,9 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   window->progress_sink = FrameProgress(frame, app);
   window->open_documents = [&frame] { return OpenImageDocuments(frame); };
   window->new_file_command = [&frame, &app] { OpenImageWindow(frame, app, nullptr); };
+  // An untitled image is named as the template names it ("Image1", ...,
+  // or the pending title of a channel split) before it takes its picture.
+  if (!path) window->document().title = app.titles.SetDefaultTitle();
   const bool made = path ? window->document().OnOpenDocument(*path)
                          : window->document().CreateNewImage();
   if (!made) {

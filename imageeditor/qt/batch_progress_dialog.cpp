@@ -18,6 +18,10 @@ CBatchProgressDlg::CBatchProgressDlg(platform::Profile& settings, QWidget* owner
   setWindowTitle(QStringLiteral("一括変換を実行しています"));
   auto* group = new QGroupBox(QStringLiteral("一括変換の進行状況"), this);
   log_ = new QListWidget(group);
+  // Every line is one line of text: the list lays out a new line without
+  // measuring all the lines before it again, so that a long batch does not
+  // slow down as its log grows.
+  log_->setUniformItemSizes(true);
   auto* group_layout = new QVBoxLayout(group);
   group_layout->addWidget(log_);
   ok_ = new QPushButton(QStringLiteral("OK"), this);

@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
+#include "imageeditor/file_prompt_rules.h"
 #include "imageeditor/qt/batch_dialog.h"
 #include "imageeditor/qt/batch_progress_dialog.h"
 #include "imageeditor/save_formats.h"
@@ -13,9 +14,11 @@ namespace imageeditor {
 
 namespace {
 
+// A stored folder as a local one; none stored (or one that does not map)
+// is where the file dialogs start, the home folder, not the root.
 QString LocalFolder(const std::string& stored) {
-  const auto local = platform::DefaultPathMapper().ToLocal(stored);
-  return local ? QString::fromStdString(local->string()) : QStringLiteral("/");
+  const auto local = stored.empty() ? std::nullopt : platform::DefaultPathMapper().ToLocal(stored);
+  return QString::fromStdString(local ? local->string() : FirstFolder());
 }
 
 std::string StoredFolder(const QString& local) {
@@ -30,8 +33,8 @@ void RunBatchConversionCommand(QWidget* main_window, platform::Profile& settings
   CBatchDlg dialog(registry, settings, main_window);
   dialog.SetOptionsHandler(hooks.show_format_options);
   dialog.SetFilterIndex(settings.GetInt("BatchDialog", "OpenIndex", 0));
-  dialog.SetInitialFolder(LocalFolder(settings.GetString("BatchDialog", "OpenDir", "C:\\")));
-  dialog.SetOutputFolder(LocalFolder(settings.GetString("BatchDialog", "OutputDir", "C:\\")));
+  dialog.SetInitialFolder(LocalFolder(settings.GetString("BatchDialog", "OpenDir", "")));
+  dialog.SetOutputFolder(LocalFolder(settings.GetString("BatchDialog", "OutputDir", "")));
   dialog.SetOutputTypeIndex(settings.GetInt("BatchDialog", "OutIndex", 0));
   const int result = dialog.exec();
   if (result != QDialog::Accepted && !dialog.select_all()) return;

@@ -49,8 +49,15 @@ void CQRXImageWindow::paintEvent(QPaintEvent*) {
   painter.drawImage(QRect(origin, end), picture_);
 }
 
+bool CQRXImageWindow::CloseAnswered() {
+  answered_ = true;
+  const bool closed = parentWidget() ? parentWidget()->close() : close();
+  if (!closed) answered_ = false;
+  return closed;
+}
+
 void CQRXImageWindow::closeEvent(QCloseEvent* event) {
-  if (!document_->CanCloseFrame()) {
+  if (answered_ ? document_->IsBusy() : !document_->CanCloseFrame()) {
     event->ignore();
     return;
   }

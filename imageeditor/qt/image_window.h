@@ -20,6 +20,9 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   imageeditor::CQRXDoc& document() { return *document_; }
   // Shows the document's image: its size, a title, a fresh picture.
   void ImageChanged();
+  // Closes the window (and its frame) without asking about its image again:
+  // the main window's exit has asked about every image before closing one.
+  bool CloseAnswered();
 
   // CQRXDocHost.
   void UpdateAllViews(const imageeditor::DibRect*) override { ImageChanged(); }
@@ -64,4 +67,5 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   imageeditor::QrxAppState* app_;
   std::unique_ptr<imageeditor::CQRXDoc> document_;
   QImage picture_;
+  bool answered_ = false;
 };

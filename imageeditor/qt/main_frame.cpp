@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
@@ -511,11 +512,20 @@ void CQRXMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Every image window closes first; a modified image asks whether to save
-  // it, and a Cancel or a failed save keeps it and the main window open.
-  for (QMdiSubWindow* sub : mdi_area_->subWindowList()) {
-    if (!qobject_cast<CQRXImageWindow*>(sub->widget())) continue;
-    if (!sub->close()) {
+  // Every modified image is asked about before any window closes: a Cancel
+  // (or a save that failed) keeps every image and the main window, even
+  // those already answered No.
+  std::vector<CQRXImageWindow*> windows;
+  for (QMdiSubWindow* sub : mdi_area_->subWindowList(QMdiArea::CreationOrder))
+    if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget())) windows.push_back(window);
+  for (CQRXImageWindow* window : windows) {
+    if (!window->document().SaveModified()) {
+      event->ignore();
+      return;
+    }
+  }
+  for (CQRXImageWindow* window : windows) {
+    if (!window->CloseAnswered()) {
       event->ignore();
       return;
     }

@@ -486,13 +486,14 @@ TEST_F(OldFormats, DamagedFilesGiveStatusesAndNoPicture) {
     }
   }
   // Headers of 65,535 x 65,535 pixels over a few bytes are refused before
-  // the picture is made.
+  // the picture is made: as too large where the picture would pass the one
+  // limit of every reader, else as damaged.
   DecodedImage decoded;
-  EXPECT_EQ(DecodeCUT(Words({65535, 65535, 0}) + std::string(60, '\x81'), {}, &decoded), kReadError);
+  EXPECT_EQ(DecodeCUT(Words({65535, 65535, 0}) + std::string(60, '\x81'), {}, &decoded), kBadArgument);
   EXPECT_EQ(DecodePIC(Words({0x1234, 65535, 65535, 0, 0}) + std::string("\x08\xFF\x4C\0\0\0\0\x01\0", 9) +
                           Words({60, 65535}) + "\x99" + std::string(55, '\x99'),
                       &decoded),
-            kReadError);
+            kBadArgument);
   const std::string wpg = std::string("\xFFWPC\x10\0\0\0\x01\x16\x02\0\0\0\0\0", 16) + "\x01\x0E\x00\x2E" +
                           Words({65535, 65535}) + std::string("\x08\x01", 2) + std::string(40, '\xFE');
   EXPECT_EQ(DecodeWPG(wpg, &decoded), kReadError);

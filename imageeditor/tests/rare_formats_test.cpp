@@ -646,13 +646,15 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
     }
   }
   // Headers of 65,535 x 65,535 pixels over a few bytes are refused before
-  // the picture is made.
+  // the picture is made: as too large, beyond the one limit of every reader
+  // (the Microsoft Paint picture of one bit a pixel stays within it, and is
+  // damaged).
   std::string tga(18 + 40, '\0');
   tga[2] = 10;
   tga[12] = tga[13] = tga[14] = tga[15] = '\xFF';
   tga[16] = 24;
   DecodedImage decoded;
-  EXPECT_EQ(DecodeTGA(tga, &decoded), kReadError);
+  EXPECT_EQ(DecodeTGA(tga, &decoded), kBadArgument);
   std::string big(128 + 40, '\xFF');
   big[0] = 0x0A;
   big[1] = 5;
@@ -661,24 +663,24 @@ TEST(RareFormatDamage, DamagedFilesGiveStatusesAndNoPicture) {
   big[4] = big[5] = big[6] = big[7] = 0;
   big[8] = big[10] = '\xFE';  // 65,535 a side
   big[65] = 3;
-  EXPECT_EQ(DecodePCX(big, &decoded), kReadError);
+  EXPECT_EQ(DecodePCX(big, &decoded), kBadArgument);
   EXPECT_TRUE(decoded.image.empty());
   std::string ras(32 + 40, '\x80');
   const unsigned char ras_header[32] = {0x59, 0xA6, 0x6A, 0x95, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF,
                                         0, 0, 0, 24,   0, 0, 0, 0,       0, 0, 0, 2,       0, 0, 0, 0};
   std::memcpy(ras.data(), ras_header, 32);
-  EXPECT_EQ(DecodeRAS(ras, &decoded), kReadError);
+  EXPECT_EQ(DecodeRAS(ras, &decoded), kBadArgument);
   EXPECT_TRUE(decoded.image.empty());
   std::string psd = std::string("8BPS\0\1", 6) + std::string(6, '\0') + std::string("\0\3\0\0\xFF\xFF\0\0\xFF\xFF\0\x08\0\3", 14) +
                     std::string(12, '\0');
   for (char compression : {'\0', '\1'}) {
-    EXPECT_EQ(DecodePSD(psd + '\0' + compression + std::string(40, '\x81'), &decoded), kReadError);
+    EXPECT_EQ(DecodePSD(psd + '\0' + compression + std::string(40, '\x81'), &decoded), kBadArgument);
     EXPECT_TRUE(decoded.image.empty());
   }
   std::string iff = std::string("FORM\0\0\1\0ILBMBMHD\0\0\0\x14\xFF\xFF\xFF\xFF", 24) + std::string(4, '\0') +
                     std::string("\x08\0\1\0", 4) + std::string(8, '\0') + std::string("BODY\0\0\0\x40", 8) +
                     std::string(64, '\x81');
-  EXPECT_EQ(DecodeIFF(iff, &decoded), kReadError);
+  EXPECT_EQ(DecodeIFF(iff, &decoded), kBadArgument);
   EXPECT_TRUE(decoded.image.empty());
   std::string msp = std::string("LinS\xFF\xFF\xFF\xFF", 8) + std::string(24, '\0') + std::string(40, '\0');
   EXPECT_EQ(DecodeMSP(msp, &decoded), kReadError);

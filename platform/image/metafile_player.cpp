@@ -130,6 +130,9 @@ static std::size_t PngLength(const unsigned char* png) {
 CodecResult PlayMetafile(std::string_view bytes, std::uint32_t width, std::uint32_t height, Raster* out) {
   if (!LooksLikeMetafile(bytes)) return CodecResult::kNotThisFormat;
   if (width == 0 || height == 0 || width > kMaxRasterSide || height > kMaxRasterSide) return CodecResult::kTooLarge;
+  // The drawing surface is of four bytes a pixel; libwmf fails on sizes far
+  // beyond the rasters' limit instead of saying so.
+  if (std::uint64_t{width} * height * 4 > kMaxRasterBytes) return CodecResult::kTooLarge;
   if (!RecordsAreSound(bytes)) return CodecResult::kDamaged;
   wmfAPI_Options options{};
   options.function = wmf_gd_function;

@@ -12,7 +12,9 @@
 #include "imageeditor/browser/browser_geometry.h"
 #include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/qt/main_frame.h"
-#include "imageeditor/printing/qt/image_print_commands.h"
+#include "imageeditor/qrx_menu_table.h"
+#include "imageeditor/qrx_toolbar.h"
+#include "imageeditor/settings/settings_commands.h"
 
 using namespace imageeditor;
 
@@ -80,22 +82,45 @@ void InstallBrowserMenus(QMdiArea* area, CBrwsView* view) {
   QAction* first = bar->actions().value(0);
   for (QMenu* menu : view->menus()) bar->insertMenu(first, menu);
   QPointer<CBrwsView> guarded(view);
-  // The browser's file menu also offers the main file menu's items (open,
-  // settings ...), which it hides, ahead of its own.
+  // The browser's file menu is its own: the application's items that need
+  // no image window (new, open ahead of the browser's items; batch
+  // conversion, format settings, acquire, the recent files and exit after
+  // them), never the image's close, save, delete or printing, which the
+  // browser has in its own forms.
   QMenu* browser_file = view->menus().front();
-  QAction* own_first = browser_file->actions().value(0);
-  QAction* divider = browser_file->insertSeparator(own_first);
-  QObject::connect(browser_file, &QMenu::aboutToShow, browser_file, [bar, browser_file, divider] {
+  QAction* leading = browser_file->insertSeparator(browser_file->actions().value(0));
+  QAction* trailing = browser_file->addSeparator();
+  auto* before_exit = new QAction(browser_file);
+  before_exit->setSeparator(true);
+  QObject::connect(browser_file, &QMenu::aboutToShow, browser_file,
+                   [bar, browser_file, leading, trailing, before_exit] {
     const QList<QAction*> current = browser_file->actions();
+    bool own = false;
     for (QAction* action : current) {
-      if (action == divider) break;
-      browser_file->removeAction(action);
+      if (action == leading) own = true;
+      if (action == trailing) own = false;
+      if (!own && action != trailing) browser_file->removeAction(action);
     }
-    // Printing is the browser's own (contact sheets), not the image's.
-    if (QAction* file = MainFileMenu(bar))
-      for (QAction* action : file->menu()->actions())
-        if (!IsImagePrintCommand(action->data().toInt())) browser_file->insertAction(divider, action);
-    divider->setVisible(browser_file->actions().first() != divider);
+    QAction* file = MainFileMenu(bar);
+    if (!file) return;
+    // The main file menu fills in its recent files as it opens.
+    emit file->menu()->aboutToShow();
+    // The settings submenu's items count as the menu's own.
+    QList<QAction*> offered;
+    for (QAction* action : file->menu()->actions())
+      offered += action->menu() ? action->menu()->actions() : QList<QAction*>{action};
+    for (QAction* action : offered) {
+      const int id = action->data().toInt();
+      if (id == kCmdFileNew || id == kCmdFileOpen) {
+        browser_file->insertAction(leading, action);
+      } else if (id == kCmdBatchConversion || id == kCmdFormatSettings || id == kCmdAcquire ||
+                 id == kCmdAppExit ||
+                 (id >= kCmdFirstRecentFile && id < kCmdFirstRecentFile + 16 && action->isVisible())) {
+        // Exit is the menu's last item, set apart as in the main menu.
+        if (id == kCmdAppExit) browser_file->addAction(before_exit);
+        browser_file->addAction(action);
+      }
+    }
   });
   const auto follow = [bar, area, guarded] {
     if (!guarded) return;

@@ -155,6 +155,8 @@ TEST_F(BrowserViewTest, StampSizeFromTheSettingsAndANarrowWindowShowsOneColumn) 
 #include <QtWidgets/QMdiSubWindow>
 
 #include "imageeditor/browser/qt/browser_window.h"
+#include "imageeditor/qrx_menu_table.h"
+#include "imageeditor/qrx_toolbar.h"
 
 namespace {
 
@@ -280,6 +282,12 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   QMenu* file = main.menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
   file->setObjectName(QStringLiteral("file"));
   QAction* open = file->addAction(QStringLiteral("開く(&O)..."));
+  open->setData(kCmdFileOpen);
+  // The image's own close and delete stay out of the browser's menu.
+  QAction* close = file->addAction(QStringLiteral("閉じる(&C)"));
+  close->setData(kCmdFileClose);
+  QAction* remove = file->addAction(QStringLiteral("削除(&D)"));
+  remove->setData(32876);
   auto* area = new QMdiArea;
   main.setCentralWidget(area);
   main.resize(900, 700);
@@ -293,11 +301,18 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   EXPECT_EQ(main.menuBar()->actions().value(0), browser->menus()[0]->menuAction());
   EXPECT_TRUE(browser->menus()[0]->menuAction()->isVisible());
   EXPECT_FALSE(file->menuAction()->isVisible());
-  // The hidden file menu's items lead the browser's file menu.
+  // The hidden file menu's open leads the browser's file menu; its close
+  // and delete are not offered.
   QMetaObject::invokeMethod(browser->menus()[0], "aboutToShow");
   EXPECT_EQ(browser->menus()[0]->actions().value(0), open);
   EXPECT_TRUE(browser->menus()[0]->actions().value(1)->isSeparator());
   EXPECT_EQ(browser->menus()[0]->actions().value(2), browser->command(kCmdBrowseFolder));
+  EXPECT_FALSE(browser->menus()[0]->actions().contains(close));
+  EXPECT_FALSE(browser->menus()[0]->actions().contains(remove));
+  // Shown again, the menu offers the same items once.
+  const QList<QAction*> shown = browser->menus()[0]->actions();
+  QMetaObject::invokeMethod(browser->menus()[0], "aboutToShow");
+  EXPECT_EQ(browser->menus()[0]->actions(), shown);
 
   // What the menu enables: three entries, one selected.
   struct Case {

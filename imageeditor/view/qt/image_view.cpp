@@ -171,6 +171,11 @@ void CQRXView::ShowProgress(int percent) {
   emit progressChanged(percent);
 }
 
+void CQRXView::OnZoomChanged(int scale_x, int scale_y) {
+  TitleChanged();
+  CZScrollView::OnZoomChanged(scale_x, scale_y);
+}
+
 void CQRXView::ZoomShown() {
   marquee_stale_ = true;
   viewport()->update();

@@ -142,6 +142,9 @@ class CQRXView : public CQRXImageWindow,
   void colourSwatchesStale();
 
  protected:
+  // A zoom that the fit chose (on opening, after a rotation) retitles the
+  // window as a zoom command does.
+  void OnZoomChanged(int scale_x, int scale_y) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,0 +1,132 @@
+// The steps the QRX journeys share: typing into a dialog's edit, answering
+// the file dialogs and the save question, and pictures as Pillow reads them
+// compared with what the user did.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <gtest/gtest.h>
+
+#include "imageeditor/journeys/qt/qrx_journey.h"
+#include "imageeditor/qrx_doc.h"
+
+namespace imageeditor {
+
+inline const QString kFlip = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/上下反転(&F)");
+inline const QString kClose = QString::fromUtf8("ﾌｧｲﾙ(&F)/閉じる(&C)");
+inline const QString kExit = QString::fromUtf8("ﾌｧｲﾙ(&F)/終了(&X)");
+// The width and height boxes of the new-image dialog.
+constexpr int kNewImageWidth = 1011, kNewImageHeight = 1012;
+
+// Types `text` over the text of a dialog's edit as a user does: a click into
+// it, Ctrl+A, the keys.
+inline void TypeOver(QWidget* control, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit && control) edit = control->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr) << "no edit to type " << text.toStdString() << " into";
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+// A list box given the focus as the keyboard gives it: a click (which opens
+// its list, closed again with Escape), then Home; the arrow keys go on from
+// its first entry.
+inline void ChooseWithKeys(QComboBox* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Home);
+}
+
+// Types `name` into a file dialog, picks the filter whose text starts with
+// `filter` (keys on the type list) and presses Return.
+inline void AnswerFileDialog(QWidget& dialog, const QString& name, const QString& filter = QString()) {
+  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(edit, nullptr) << dialog.windowTitle().toStdString();
+  if (!filter.isEmpty()) {
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    ChooseWithKeys(types);
+    for (int i = 0; i < types->count() && !types->currentText().startsWith(filter); ++i)
+      QTest::keyClick(types, Qt::Key_Down);
+    ASSERT_TRUE(types->currentText().startsWith(filter)) << filter.toStdString();
+  }
+  TypeOver(edit, name);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The question a modified window asks, answered with `button`; its text is
+// kept in `asked`.
+inline std::function<void(QWidget&)> Answer(const QString& button, QStringList* asked) {
+  return [button, asked](QWidget& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) asked->append(box->text());
+    QrxJourney::ClickButton(dialog, button);
+  };
+}
+
+// A picture as Pillow reads it: RGB rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  bool operator==(const Picture&) const = default;
+};
+
+inline Picture Read(const std::string& path) {
+  Picture picture;
+  QrxJourney::ReadWithPillow(path, &picture.width, &picture.height, &picture.rgb);
+  return picture;
+}
+
+// Where `got` differs from `want`: empty when it does not, else the sizes
+// or the first pixel that differs and how many do.
+inline std::string Differences(const Picture& got, const Picture& want) {
+  if (got.width != want.width || got.height != want.height || got.rgb.size() != want.rgb.size())
+    return "a picture of " + std::to_string(got.width) + " x " + std::to_string(got.height) + ", not " +
+           std::to_string(want.width) + " x " + std::to_string(want.height);
+  std::string first;
+  int count = 0;
+  for (std::size_t i = 0; i < got.rgb.size(); i += 3) {
+    if (std::equal(got.rgb.begin() + i, got.rgb.begin() + i + 3, want.rgb.begin() + i)) continue;
+    if (count++ == 0) {
+      const std::size_t pixel = i / 3;
+      const auto rgb = [](const std::vector<std::uint8_t>& v, std::size_t at) {
+        return std::to_string(v[at]) + "," + std::to_string(v[at + 1]) + "," + std::to_string(v[at + 2]);
+      };
+      first = "pixel " + std::to_string(pixel % want.width) + "," + std::to_string(pixel / want.width) + " is " +
+              rgb(got.rgb, i) + ", not " + rgb(want.rgb, i);
+    }
+  }
+  return count == 0 ? std::string() : first + " (" + std::to_string(count) + " pixels differ)";
+}
+
+// The picture an image window holds, in the same rows.
+inline Picture Held(const CQRXDoc& doc) {
+  const DibLayout layout = LayoutOf(doc.image);
+  return {static_cast<int>(layout.width), static_cast<int>(layout.height), QrxJourney::RgbRows(doc.image)};
+}
+
+// The picture turned over top to bottom.
+inline Picture UpsideDown(const Picture& picture) {
+  Picture turned = picture;
+  const std::size_t row = static_cast<std::size_t>(picture.width) * 3;
+  for (int y = 0; y < picture.height; ++y)
+    std::copy_n(picture.rgb.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                turned.rgb.begin() + static_cast<std::ptrdiff_t>(row * (picture.height - 1 - y)));
+  return turned;
+}
+
+// Nothing modal is left showing: the question asked has been answered and
+// has gone.
+inline bool NoDialogShows() { return QApplication::activeModalWidget() == nullptr; }
+
+}  // namespace imageeditor
