@@ -10,7 +10,8 @@
 // - Quit with unsaved changes is refused and leaves the pick waiting; once
 //   the drawing is saved, Quit answers the waiting pick (cancelled) before
 //   any window goes, closes the program as its Exit does, and the program's
-//   event loop ends, giving the bus name up.
+//   event loop ends, giving the bus name up. The user's own Exit does the
+//   same and asks about unsaved changes as always.
 // The saved drawings are read back by the independent reader.
 #include <gtest/gtest.h>
 
@@ -319,6 +320,43 @@ TEST(AutomationJourney, QuitWhileAPickWaitsAnswersItAndEndsTheProgram) {
   EXPECT_FALSE(journey.frame().isVisible()) << "the main window stays";
   EXPECT_FALSE(a.NameOwned()) << "the ended program keeps its bus name";
   EXPECT_TRUE(FileHoldsLine(plan, {1000, 3000}, {1000, 9000})) << "the plan lost its line";
+}
+
+// The user's own Exit while a client's pick waits: the pick is answered
+// (cancelled) first, then the program asks about the unsaved drawing as
+// Exit always does; はい saves it and the program closes.
+TEST(AutomationJourney, TheUsersExitWhileAPickWaitsAnswersItAndAsksAboutChanges) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX");
+  journey.StartForAutomation();
+  Client a(bus, QStringLiteral("client-a")), b(bus, QStringLiteral("client-b"));
+  ASSERT_TRUE(a.connected() && b.connected());
+  const QString plan_path = a.Open(journey, plan);
+  const QString room_path = a.Open(journey, room);
+  ASSERT_FALSE(plan_path.isEmpty());
+  ASSERT_FALSE(room_path.isEmpty());
+  ASSERT_EQ(ErrorOf(b.Call(journey, plan_path, QStringLiteral("SetLine"), {2000.0, 1000.0, 2000.0, 7000.0})),
+            QString());
+  ASSERT_EQ(ErrorOf(a.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+
+  bool asked = false;
+  QDBusPendingCall pick = a.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] {
+    journey.AnswerNextDialogWith(QStringLiteral("はい"));
+    journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  }, &asked);
+  const PickAnswer ended = PickOf(Client::Answer(journey, pick, 30000));
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(ended.answered) << "the pick was never answered";
+  EXPECT_FALSE(ended.picked);
+  EXPECT_TRUE(journey.answers_used()) << "Exit did not ask about the unsaved plan";
+  EXPECT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not close";
+  EXPECT_TRUE(FileHoldsLine(plan, {2000, 1000}, {2000, 7000})) << "the plan's line is not in its file";
 }
 
 }  // namespace
