@@ -136,6 +136,13 @@ void AppCommandCore::ForgetView(CommandView* view) {
   if (grip_dragging()) grip_drag_->Cancel();
   if (cursor_view_ == view) cursor_view_ = nullptr;
   if (view_ == view) SetActiveCommandView(nullptr);
+  // A synchronous loop waiting in that view can no longer be answered
+  // there: the innermost one ends as cancelled, and none reaches the view.
+  for (std::size_t i = 0; i < modal_views_.size(); ++i) {
+    if (modal_views_[i] != view) continue;
+    modal_views_[i] = nullptr;
+    if (i + 1 == modal_views_.size()) EndModalInput();
+  }
   if (idle_view_ == view) {
     idle_view_ = nullptr;
     // The idle line or selection begun in the drawing that goes away ends

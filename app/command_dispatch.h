@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/grip_drag.h"
 #include "command/command.h"
@@ -162,6 +163,10 @@ class AppCommandCore : public command::CommandApp,
                       double* z);
   int DeliverTypedInput(int key, std::string_view text);
   int RunModalInput(InputRequest* request);
+  // Ends the synchronous input that waits now, as cancelled, without a
+  // command ending: its saved input state comes back when the loop gives
+  // way. Nothing happens when none waits.
+  void EndModalInput();
   void PumpOneMessage(int mode);
   // What the view does with its events while the synchronous loop runs:
   // button 1 / 2 on a press, 0 on a release; or a key.
@@ -333,6 +338,12 @@ class AppCommandCore : public command::CommandApp,
   unsigned modal_flags_ = 0;
   command::Point2i modal_cursor_;
   bool modal_event_ = false;
+  // The view of each synchronous loop on the stack, innermost last; a view
+  // that goes away is cleared here, so no loop reaches it afterwards.
+  std::vector<CommandView*> modal_views_;
+  // The loop was ended without a command ending (EndModalInput, its view
+  // gone): it restores the input state it saved.
+  bool modal_end_restores_ = false;
   bool dragging_ = false;
   int saved_shape_ = 0;
   InputRequest drag_start_;

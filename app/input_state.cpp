@@ -463,9 +463,14 @@ int AppCommandCore::RunModalInput(InputRequest* request) {
   modal_ = true;
   current_request_ = request;
   MakeRubberBandPens(*request);
-  CommandView* view = view_;
-  if (view) view->ResumeInput();
+  // The loop's view is looked up on every use: a drawing closed while the
+  // loop runs takes its view with it (ForgetView clears the entry).
+  const std::size_t depth = modal_views_.size();
+  modal_views_.push_back(view_);
+  auto view = [this, depth]() -> CommandView* { return modal_views_[depth]; };
+  if (view()) view()->ResumeInput();
   bool cancelled = false;
+  modal_end_restores_ = false;
   dragging_ = false;
   for (;;) {
     modal_event_ = false;
@@ -476,7 +481,7 @@ int AppCommandCore::RunModalInput(InputRequest* request) {
       break;
     }
     if (modal_result_ > 0 && !dragging_) {
-      StoreInputEvent(view, modal_flags_, modal_cursor_.x, modal_cursor_.y, modal_result_, 0, {});
+      StoreInputEvent(view(), modal_flags_, modal_cursor_.x, modal_cursor_.y, modal_result_, 0, {});
       request->button = modal_result_;
       if (!request->drag || modal_result_ == 2) break;
       saved_shape_ = request->shape;
@@ -488,15 +493,15 @@ int AppCommandCore::RunModalInput(InputRequest* request) {
       request->anchor2d = request->view_point;
       request->shape = saved_shape_;
       dragging_ = true;
-      if (view) view->CaptureMouse(true);
+      if (view()) view()->CaptureMouse(true);
     } else if (modal_result_ == 0 && dragging_ && modal_event_) {
-      if (view) view->CaptureMouse(false);
-      StoreInputEvent(view, modal_flags_, modal_cursor_.x, modal_cursor_.y, request->button, 0, {});
+      if (view()) view()->CaptureMouse(false);
+      StoreInputEvent(view(), modal_flags_, modal_cursor_.x, modal_cursor_.y, request->button, 0, {});
       TakeDragStart(request);
       dragging_ = false;
       break;
     } else if (modal_key_ != 0) {
-      if (dragging_ && view) view->CaptureMouse(false);
+      if (dragging_ && view()) view()->CaptureMouse(false);
       dragging_ = false;
       request->key = modal_key_;
       request->button = 0;
@@ -504,10 +509,19 @@ int AppCommandCore::RunModalInput(InputRequest* request) {
     }
     if (request->poll) break;
   }
-  if (view) view->HideRubberBand();
+  if (view()) view()->HideRubberBand();
+  modal_views_.pop_back();
   modal_ = false;
-  if (!request->poll && !cancelled) PopInputState();
+  const bool restore = !cancelled || modal_end_restores_;
+  modal_end_restores_ = false;
+  if (!request->poll && restore) PopInputState();
   return 0;
+}
+
+void AppCommandCore::EndModalInput() {
+  if (!modal_) return;
+  modal_result_ = -1;
+  modal_end_restores_ = true;
 }
 
 void AppCommandCore::ShowCommandOptionDialog() {

@@ -243,7 +243,11 @@ std::filesystem::path Journey::WriteDrawing(const std::string& name,
   return path;
 }
 
-void Journey::Start(const std::filesystem::path& drawing) {
+void Journey::Start(const std::filesystem::path& drawing) { StartWith(drawing, {}); }
+
+void Journey::StartForAutomation() { StartWith({}, {"-Automation"}); }
+
+void Journey::StartWith(const std::filesystem::path& drawing, const std::vector<std::string>& switches) {
   {
     platform::SettingsStore store(platform::SettingsStore::DefaultFile("orvane"));
     for (const State::Setting& setting : state_->settings)
@@ -256,7 +260,7 @@ void Journey::Start(const std::filesystem::path& drawing) {
   state_->installed_services = std::make_unique<platform::ScopedUserServices>(state_->services.get());
   platform::ProgramArguments args;
   args.file_to_open = drawing.string();
-  state_->window = state_->program.Start(args, ParseStartOptions({}));
+  state_->window = state_->program.Start(args, ParseStartOptions(switches));
   ASSERT_NE(state_->window, nullptr) << "the program did not start on " << drawing;
   ASSERT_NE(qobject_cast<CMainFrame*>(state_->window.get()), nullptr);
   state_->window->show();

@@ -79,6 +79,11 @@ class Journey {
   // Starts the program on the drawing (empty: a new drawing) and waits for
   // its first picture. Fails the test when no main window comes up.
   void Start(const std::filesystem::path& drawing);
+  // Starts the program as another program starts it for automation (its
+  // "Automation" switch): no first drawing, its objects on the session bus
+  // of DBUS_SESSION_BUS_ADDRESS. The main window is shown, as a client
+  // showing it does.
+  void StartForAutomation();
 
   // --- The real window.
   CMainFrame& frame() const;
@@ -183,6 +188,7 @@ class Journey {
 
  private:
   void SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers);
+  void StartWith(const std::filesystem::path& drawing, const std::vector<std::string>& switches);
   struct State;
   std::unique_ptr<State> state_;
   std::filesystem::path folder_;

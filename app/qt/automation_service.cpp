@@ -155,6 +155,7 @@ class AutomationService : public QObject, protected QDBusContext {
 
  private:
   QDBusObjectPath PathFor(document::COrvaneDoc* doc);
+  void FinishQuit();
 
   COrvaneApp* app_;
   QPointer<CMainFrame> frame_;
@@ -224,12 +225,22 @@ bool AutomationService::Quit() {
     }
   }
   // Posted: the call returns before the program closes.
-  QTimer::singleShot(0, this, [this] {
-    if (!frame_) return QCoreApplication::quit();
-    frame_->DispatchCommand(kIdAppExit);
-    if (frame_ && !frame_->isVisible()) QCoreApplication::quit();
-  });
+  QTimer::singleShot(0, this, &AutomationService::FinishQuit);
   return true;
+}
+
+void AutomationService::FinishQuit() {
+  if (!frame_) return QCoreApplication::quit();
+  // A pick that waits is answered (as cancelled) before any window goes;
+  // the program closes once its loop has given way, or the loop would go
+  // on without a window and keep the program running.
+  if (app_ && app_->in_modal_input()) {
+    app_->EndModalInput();
+    QTimer::singleShot(0, this, &AutomationService::FinishQuit);
+    return;
+  }
+  frame_->DispatchCommand(kIdAppExit);
+  if (frame_ && !frame_->isVisible()) QCoreApplication::quit();
 }
 
 QDBusObjectPath AutomationService::PathFor(document::COrvaneDoc* doc) {
@@ -353,9 +364,10 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
       }
       app->InitInputRequest(&request);
       request.input_kind = command::kKindPoint2D;
-      // The user is asked for the point.
+      // The user is asked for the point, in the prompt pane where every
+      // command asks.
       request.prompt = std::string(platform::MessageText(kPickPointPrompt));
-      platform::UserServices().SetPromptText(request.prompt);
+      service_->frame()->SetPrompt(request.prompt);
       app->RunModalInput(&request);
       // A cancelled pick (right button, Escape, the program closing) is
       // answered false.
@@ -375,6 +387,12 @@ void AutomationDrawing::Close() {
   COrvaneApp* app = service_->app();
   if (app && app->current_command()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("a command is running"));
+    return;
+  }
+  // A pick that waits holds every drawing as a command does: the view it
+  // waits in must stay, and no command starts until it is answered.
+  if (app && app->in_modal_input()) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("a point is being picked"));
     return;
   }
   // Without a person to ask, changes are never thrown away.

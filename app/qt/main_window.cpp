@@ -463,6 +463,8 @@ void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
 
 void CMainFrame::UpdateMenuStates(QMenu* menu) {
   const bool running = app_ && app_->current_command();
+  // A synchronous pick holds the drawings as a running command does.
+  const bool holding = running || (app_ && app_->in_modal_input());
   const bool has_drawing = ActiveDocument() != nullptr;
   MenuContext context;
   context.has_drawing = has_drawing;
@@ -520,7 +522,7 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
       action->setCheckable(true);
       action->setChecked(attribute_palette_ && attribute_palette_->IsShown());
     }
-    if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
+    if (id == kIdFileClose) action->setEnabled(has_drawing && !holding);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
     if (id == kIdEndCommand) {
       if (end_command_text_.isNull()) end_command_text_ = action->text();
@@ -591,7 +593,7 @@ void CMainFrame::DispatchCommand(int id) {
       OpenFilesFromDialog();
       return;
     case kIdFileClose:
-      if (app_ && app_->current_command()) {
+      if (app_ && (app_->current_command() || app_->in_modal_input())) {
         platform::ErrorBeep();
         return;
       }
@@ -1018,7 +1020,7 @@ bool CMainFrame::ConfirmCloseDrawingWindow(QMdiSubWindow* window) {
   // A drawing window stays while a command, an input step or an option
   // dialog needs it.
   if (app_ && (app_->current_command() || app_->CurrentOptionDialog() ||
-               app_->input_mode() != 0)) {
+               app_->input_mode() != 0 || app_->in_modal_input())) {
     platform::ErrorBeep();
     return false;
   }
@@ -1095,6 +1097,10 @@ void CMainFrame::UpdateWindowList(QMenu* window_menu) {
 
 void CMainFrame::CloseAll() {
   if (app_ && app_->current_command() && !app_->EndAllCommands()) {
+    platform::ErrorBeep();
+    return;
+  }
+  if (app_ && app_->in_modal_input()) {
     platform::ErrorBeep();
     return;
   }
@@ -1365,6 +1371,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  }
+  // A pick that still waits (one another program asked for) is answered
+  // as cancelled first, and the windows go once its loop has given way:
+  // the loop runs inside this very event and would outlive them.
+  if (app_ && app_->in_modal_input()) {
+    app_->EndModalInput();
+    event->ignore();
+    QTimer::singleShot(0, this, [this] { close(); });
+    return;
   }
   // Windows of other kinds may hold work (a rendering, an unsaved picture).
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {

@@ -114,9 +114,10 @@ PrimitiveRecord* LastElement(PrimitiveRecord* run, int count) {
 }
 
 // The distance of a probe end from a line or arc candidate (or a circle),
-// or kNone when the candidate is not met.
-double MeasureCandidate(const PrimitiveRecord* c, const ProbeEnd& end) {
+// or kNone when the candidate is not met; *met gets the point measured to.
+double MeasureCandidate(const PrimitiveRecord* c, const ProbeEnd& end, Pt* met) {
   const Pt at{end.x, end.y};
+  *met = at;
   switch (c->type()) {
     case geometry::OBJ_LINE: {
       const Pt a = P1(c), b = P2(c);
@@ -126,7 +127,8 @@ double MeasureCandidate(const PrimitiveRecord* c, const ProbeEnd& end) {
         const int n = geometry::IntersectLineCircle(end.cx, end.cy, end.r, a.x, a.y, b.x, b.y,
                                                     &p.x, &p.y, &q.x, &q.y);
         if (n <= 0) return kNone;
-        return n >= 2 ? std::min(Dist(at, p), Dist(at, q)) : Dist(at, p);
+        *met = n >= 2 && Dist(at, q) < Dist(at, p) ? q : p;
+        return Dist(at, *met);
       }
       double diff = std::fmod(std::fabs(end.angle - geometry::CalcAngleDeg(b.x - a.x, b.y - a.y)),
                               360.0);
@@ -139,6 +141,7 @@ double MeasureCandidate(const PrimitiveRecord* c, const ProbeEnd& end) {
       Pt f{};
       if (!geometry::CalcPerpendicularFoot(at.x, at.y, a.x, a.y, b.x, b.y, &f.x, &f.y))
         return kNone;
+      *met = f;
       Pt u{}, v{};
       if (geometry::IntersectSegmentCircle(f.x, f.y, 1e-6, a.x, a.y, b.x, b.y, &u.x, &u.y, &v.x,
                                            &v.y) > 0)
@@ -156,7 +159,10 @@ double MeasureCandidate(const PrimitiveRecord* c, const ProbeEnd& end) {
         if (!geometry::IsAngleOnArc(s, e, geometry::CalcAngleDeg(at.x - cc.x, at.y - cc.y)))
           return kNone;
       }
-      return std::fabs(Dist(at, cc) - r);
+      const double from_centre = Dist(at, cc);
+      if (from_centre > 0)
+        *met = {cc.x + (at.x - cc.x) * r / from_centre, cc.y + (at.y - cc.y) * r / from_centre};
+      return std::fabs(from_centre - r);
     }
     default:
       return kNone;
@@ -175,9 +181,20 @@ ProbeEnd ProbeEndOf(const PrimitiveRecord* e, bool start) {
     end.cx = Get(e, circle::x);
     end.cy = Get(e, circle::y);
     end.r = Radius(e);
+    // Along the arc from this end: counter-clockwise from the end at its
+    // start angle, clockwise from the one at its end angle.
+    const bool at_start_angle = start != Reversed(e);
+    const double turn = at_start_angle ? 1 : -1;
+    if (end.r > 0) {
+      end.inward_x = -turn * (p.y - end.cy) / end.r;
+      end.inward_y = turn * (p.x - end.cx) / end.r;
+    }
   } else {
     end.angle = geometry::CalcAngleDeg(Get(e, line::x1) - Get(e, line::x2),
                                        Get(e, line::y1) - Get(e, line::y2));
+    const Pt other = start ? P2(e) : P1(e);
+    end.inward_x = other.x - p.x;
+    end.inward_y = other.y - p.y;
   }
   return end;
 }
@@ -196,6 +213,7 @@ int WallEnvelope::FindNearestCrossing(const ProbeEnd& end, int excluded, int* fi
   const double tolerance = picks->PickTolerance();
   if (hits.empty() || !(hits[0].distance < tolerance)) return -1;
   double best = kNone;
+  bool best_ahead = false;
   int best_element = -1, best_figure = -1;
   const int used = doc->used_count();
   for (std::size_t i = 0; i < hits.size() && i < 10; ++i) {
@@ -210,9 +228,18 @@ int WallEnvelope::FindNearestCrossing(const ProbeEnd& end, int excluded, int* fi
       if (element < 0 || element >= used) return -1;
       c = doc->RecordAt(element);
     }
-    const double d = MeasureCandidate(c, end);
-    if (d < best) {
+    Pt met{};
+    const double d = MeasureCandidate(c, end, &met);
+    if (d == kNone) continue;
+    // Where a wall's end sits on the centre line of another wall, both of
+    // its faces lie at the same distance: the face the wall runs into is
+    // the one to open, not the one behind its end. Distances that differ
+    // by rounding alone count as equal.
+    const bool ahead = (met.x - end.x) * end.inward_x + (met.y - end.y) * end.inward_y > 0;
+    const bool tie = best != kNone && std::fabs(d - best) <= 1e-9 * std::max(1.0, best);
+    if (tie ? ahead && !best_ahead : d < best) {
       best = d;
+      best_ahead = ahead;
       best_element = element;
       best_figure = element == index ? -1 : index;
     }

@@ -41,6 +41,8 @@ struct ProbeEnd {
   bool straight = true;
   double angle = 0;          // direction of a straight probe, degrees
   double cx = 0, cy = 0, r = 0;  // circle of a curved probe
+  // The way the probe runs on from this end, into the wall.
+  double inward_x = 0, inward_y = 0;
 };
 
 class WallEnvelope : public WallJunctions {
@@ -52,7 +54,8 @@ class WallEnvelope : public WallJunctions {
   // The element (a line, circle or arc, or a member of a polyline) that
   // the probe end runs into, or -1; *figure gets the polyline's head for a
   // member, else -1. Parallel lines (within 5 degrees of a straight probe)
-  // are never met; of equal distances the earlier candidate wins.
+  // are never met. Of equal distances the one the wall runs into wins (a
+  // face ahead of the end, not one behind it), else the earlier candidate.
   int FindNearestCrossing(const ProbeEnd& end, int excluded, int* figure);
 
   // Whether the end of a straight (curved) wall may still be cleaned after

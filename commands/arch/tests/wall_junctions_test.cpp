@@ -136,6 +136,11 @@ TEST_F(WallJunctionsTest, TheNearestCrossingSkipsParallelsAndKeepsTheFirstOfEqua
   up.angle = 270;
   ProbeEnd along = up;
   along.angle = 0;
+  // The same probe end with the probe running on downwards (upwards).
+  ProbeEnd up_from_above = up;
+  up_from_above.inward_y = -1;
+  ProbeEnd up_from_below = up;
+  up_from_below.inward_y = 1;
   ProbeEnd curved;
   curved.straight = false;
   curved.cx = -1000;
@@ -147,6 +152,9 @@ TEST_F(WallJunctionsTest, TheNearestCrossingSkipsParallelsAndKeepsTheFirstOfEqua
       {"4 degrees off", {{-10, 1, 10, 1 + 20 * std::tan(4 * M_PI / 180)}}, along, -1},
       {"30 degrees off", {{-10, 1 - 10 * std::tan(30 * M_PI / 180), 10, 1 + 10 * std::tan(30 * M_PI / 180)}}, along, 0},
       {"equal distances", {{-10, 2, 10, 2}, {-10, -2, 10, -2}}, up, 0},
+      {"equal distances, the second ahead", {{-10, 2, 10, 2}, {-10, -2, 10, -2}}, up_from_above, 1},
+      {"equal distances, the first ahead", {{-10, 2, 10, 2}, {-10, -2, 10, -2}}, up_from_below, 0},
+      {"nearer behind than one ahead", {{-10, 1, 10, 1}, {-10, -2, 10, -2}}, up_from_above, 0},
       {"nearer second", {{-10, 2, 10, 2}, {-10, -1, 10, -1}}, up, 1},
       {"zero length", {{0, 1, 0, 1}}, up, -1},
       {"curved probe", {{-10, 1, 10, 1}}, curved, 0},
@@ -161,6 +169,51 @@ TEST_F(WallJunctionsTest, TheNearestCrossingSkipsParallelsAndKeepsTheFirstOfEqua
     int figure = 0;
     EXPECT_EQ(e.FindNearestCrossing(c.end, -1, &figure), c.expected) << c.name;
     EXPECT_EQ(figure, -1) << c.name;
+  }
+}
+
+struct CentreLineCase {
+  const char* name;
+  bool inner_face_first;  // the face the wall runs into is the earlier record
+  Seg centre;             // the new wall, starting on the other wall's centre line
+  Seg opened_left, opened_right, kept;
+};
+
+// A wall whose end sits on the centre line of another wall (faces at y -100
+// and 100) is as far from both faces: it opens the face it runs into, and
+// the other wall's far face stays whole, whichever face was drawn first.
+TEST_F(WallJunctionsTest, AnEndOnAWallsCentreLineOpensTheFaceTheWallRunsInto) {
+  const Seg below{-1000, -100, 1000, -100}, above{-1000, 100, 1000, 100};
+  const CentreLineCase cases[] = {
+      {"upwards, lower face first", false, {0, 0, 0, 1000}, {-1000, 100, -100, 100}, {100, 100, 1000, 100}, below},
+      {"upwards, upper face first", true, {0, 0, 0, 1000}, {-1000, 100, -100, 100}, {100, 100, 1000, 100}, below},
+      {"downwards, upper face first", false, {0, 0, 0, -1000}, {-1000, -100, -100, -100}, {100, -100, 1000, -100}, above},
+      {"downwards, lower face first", true, {0, 0, 0, -1000}, {-1000, -100, -100, -100}, {100, -100, 1000, -100}, above},
+  };
+  for (const CentreLineCase& c : cases) {
+    doc.InitDrawingData(2000);
+    const bool upwards = c.centre.y2 > 0;
+    const Seg met = upwards ? above : below;
+    const Seg first = c.inner_face_first ? met : c.kept, second = c.inner_face_first ? c.kept : met;
+    doc.AddLine(first.x1, first.y1, first.x2, first.y2, 0, 0);
+    doc.AddLine(second.x1, second.y1, second.x2, second.y2, 0, 0);
+    ASSERT_TRUE(BuildWall(c.centre, 150)) << c.name;
+    const auto live = Live();
+    ASSERT_EQ(live.size(), 3u) << c.name;
+    std::vector<const PrimitiveRecord*> whole, pieces;
+    for (const PrimitiveRecord* r : live) {
+      const bool long_one = std::abs(Get(r, line::x2) - Get(r, line::x1)) > 1500;
+      (long_one ? whole : pieces).push_back(r);
+    }
+    ASSERT_EQ(whole.size(), 1u) << c.name;
+    ExpectSeg(whole[0], c.kept, c.name);
+    ASSERT_EQ(pieces.size(), 2u) << c.name;
+    ExpectSeg(pieces[0], c.opened_left, c.name);
+    ExpectSeg(pieces[1], c.opened_right, c.name);
+    // Both edges start on the face opened.
+    const double face_y = c.opened_left.y1;
+    EXPECT_NEAR(Get(&outline.wall[0], line::y1), face_y, 1e-6) << c.name;
+    EXPECT_NEAR(Get(&outline.wall[1], line::y1), face_y, 1e-6) << c.name;
   }
 }
 

@@ -1,0 +1,362 @@
+// Two other programs drive the program over a session bus of the journey's
+// own while a user works its window. One client asks the user for a point
+// in a drawing (GCIN, answered only when the user answers); meanwhile the
+// other asks to close a drawing or to quit the program:
+// - Close, of the drawing the pick waits in or of another, is refused as
+//   while a command runs: every window stays, and the pick still takes the
+//   user's answer (Escape: cancelled; a click: the point clicked). Once the
+//   pick is answered Close goes through for a saved drawing and is refused
+//   for one with unsaved changes until the user saves it (Ctrl+S).
+// - Quit with unsaved changes is refused and leaves the pick waiting; once
+//   the drawing is saved, Quit answers the waiting pick (cancelled) before
+//   any window goes, closes the program as its Exit does, and the program's
+//   event loop ends, giving the bus name up. The user's own Exit does the
+//   same and asks about unsaved changes as always.
+// The saved drawings are read back by the independent reader.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusPendingCall>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/qt/main_window.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::DrawingPoint;
+using journeys::Journey;
+
+const QString kService = QStringLiteral("ORVANE.Application");
+const QString kApplication = QStringLiteral("/ORVANE/Application");
+const QString kPickPrompt = QStringLiteral("点を指示");
+
+// A session bus of the journey's own: a bus daemon started for it and ended
+// with it. The program takes it for its session bus.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    daemon_.setProgram(QStringLiteral("dbus-daemon"));
+    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                          QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    daemon_.start();
+    if (!daemon_.waitForStarted(10000)) return;
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) {
+    }
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    if (!address_.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+  }
+  ~PrivateBus() {
+    daemon_.kill();
+    daemon_.waitForFinished(5000);
+  }
+  const QString& address() const { return address_; }
+
+ private:
+  QProcess daemon_;
+  QString address_;
+};
+
+// One client: a connection of its own to the bus. Every call is sent
+// without blocking (the program answers on the journey's own event loop)
+// and waited for as the journey waits.
+class Client {
+ public:
+  Client(const PrivateBus& bus, const QString& name)
+      : name_(name), bus_(QDBusConnection::connectToBus(bus.address(), name)) {}
+  ~Client() { QDBusConnection::disconnectFromBus(name_); }
+  bool connected() const { return bus_.isConnected(); }
+
+  QDBusPendingCall Send(const QString& path, const QString& method, const QVariantList& args = {}) {
+    const bool app = path == kApplication;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, path, app ? QStringLiteral("ORVANE.Application") : QStringLiteral("ORVANE.Drawing"), method);
+    call.setArguments(args);
+    return bus_.asyncCall(call, 120000);
+  }
+  // The answer of the call, once it has come (an invalid message when it
+  // does not come within the limit).
+  static QDBusMessage Answer(Journey& journey, QDBusPendingCall call, int limit_ms = 10000) {
+    journey.WaitUntil([&call] { return call.isFinished(); }, limit_ms);
+    return call.isFinished() ? call.reply() : QDBusMessage();
+  }
+  QDBusMessage Call(Journey& journey, const QString& path, const QString& method, const QVariantList& args = {}) {
+    return Answer(journey, Send(path, method, args));
+  }
+  // The drawing's object path that Open gives for the file.
+  QString Open(Journey& journey, const std::filesystem::path& file) {
+    const QDBusMessage reply =
+        Call(journey, kApplication, QStringLiteral("Open"), {QString::fromStdString(file.string())});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+      ADD_FAILURE() << "Open " << file << ": " << reply.errorMessage().toStdString();
+      return {};
+    }
+    return reply.arguments().front().value<QDBusObjectPath>().path();
+  }
+  bool NameOwned() { return bus_.interface()->isServiceRegistered(kService); }
+
+ private:
+  QString name_;
+  QDBusConnection bus_;
+};
+
+// What an answer says: the error it gives (empty for a reply), its values.
+QString ErrorOf(const QDBusMessage& m) {
+  if (m.type() == QDBusMessage::ReplyMessage) return {};
+  if (m.type() == QDBusMessage::ErrorMessage) return m.errorName() + QStringLiteral(": ") + m.errorMessage();
+  return QStringLiteral("no answer");
+}
+
+struct PickAnswer {
+  bool answered = false;
+  bool picked = false;
+  double x = 0, y = 0;
+};
+PickAnswer PickOf(const QDBusMessage& m) {
+  PickAnswer a;
+  if (m.type() != QDBusMessage::ReplyMessage || m.arguments().size() != 3) return a;
+  a.answered = true;
+  a.picked = m.arguments()[0].toBool();
+  a.x = m.arguments()[1].toDouble();
+  a.y = m.arguments()[2].toDouble();
+  return a;
+}
+
+// Runs `steps` once the program asks the user for the point, inside the
+// loop in which the pick waits; fails when it is not asked in time.
+void WhenPickAsked(Journey& journey, std::function<void()> steps, bool* ran) {
+  *ran = false;
+  auto* poll = new QTimer(qApp);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, &journey, steps, ran] {
+    if (journey.prompt() == kPickPrompt) {
+      poll->stop();
+      poll->deleteLater();
+      *ran = true;
+      steps();
+    } else if (waited->elapsed() > 20000) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the point was never asked for; the prompt shows " << journey.prompt().toStdString();
+    }
+  });
+  poll->start(20);
+}
+
+// The titles of the drawing windows, in their opening order.
+QStringList Windows(const Journey& journey) { return journeys::WindowTitlesInOpeningOrder(journey); }
+
+bool HasTitle(const QStringList& titles, const QString& name) {
+  for (const QString& t : titles)
+    if (t.contains(name, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// Whether the file, read independently, holds a line between the points.
+bool FileHoldsLine(const std::filesystem::path& file, DrawingPoint p, DrawingPoint q) {
+  const journeys::IndependentDrawing read = journeys::ReadIndependently(file);
+  EXPECT_TRUE(read.read) << file << ": " << read.error;
+  return read.HoldsLine({p.x, p.y}, {q.x, q.y});
+}
+
+TEST(AutomationJourney, CloseWhileAPickWaitsIsRefusedAndNothingIsLost) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX");
+  journey.StartForAutomation();
+  Client a(bus, QStringLiteral("client-a")), b(bus, QStringLiteral("client-b"));
+  ASSERT_TRUE(a.connected() && b.connected());
+  const QString plan_path = a.Open(journey, plan);
+  const QString room_path = a.Open(journey, room);
+  ASSERT_FALSE(plan_path.isEmpty());
+  ASSERT_FALSE(room_path.isEmpty());
+  // The plan gets a line from the second client and stays unsaved; the
+  // pick waits in the room, which has nothing unsaved.
+  const QDBusMessage added = b.Call(journey, plan_path, QStringLiteral("SetLine"), {1000.0, 2000.0, 9000.0, 2000.0});
+  ASSERT_EQ(ErrorOf(added), QString());
+  ASSERT_EQ(ErrorOf(a.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+
+  // Escape answers the pick; the Close calls made meanwhile are refused.
+  QDBusMessage close_room, close_plan;
+  QStringList windows_while;
+  bool asked = false;
+  QDBusPendingCall pick = a.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] {
+    close_room = b.Call(journey, room_path, QStringLiteral("Close"));
+    close_plan = b.Call(journey, plan_path, QStringLiteral("Close"));
+    windows_while = Windows(journey);
+    journey.Escape();
+  }, &asked);
+  const PickAnswer escaped = PickOf(Client::Answer(journey, pick, 30000));
+  ASSERT_TRUE(asked);
+  EXPECT_NE(ErrorOf(close_room), QString()) << "Close of the drawing the pick waits in went through";
+  EXPECT_NE(ErrorOf(close_plan), QString()) << "Close of another drawing went through while the pick waits";
+  EXPECT_TRUE(HasTitle(windows_while, QStringLiteral("PLAN.MPX")) && HasTitle(windows_while, QStringLiteral("ROOM.MPX")))
+      << windows_while.join(QStringLiteral(", ")).toStdString();
+  ASSERT_TRUE(escaped.answered) << "the pick was never answered";
+  EXPECT_FALSE(escaped.picked);
+  EXPECT_EQ(escaped.x, 0.0);
+  EXPECT_EQ(escaped.y, 0.0);
+  const QStringList after_escape = Windows(journey);
+  EXPECT_TRUE(HasTitle(after_escape, QStringLiteral("PLAN.MPX")) && HasTitle(after_escape, QStringLiteral("ROOM.MPX")))
+      << after_escape.join(QStringLiteral(", ")).toStdString();
+
+  // A click answers the next pick with the point clicked; Close of the
+  // saved room then goes through, that of the unsaved plan is refused.
+  const DrawingPoint target = journey.ViewPoint(0.5, 0.5);
+  pick = a.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] { journey.Click(target); }, &asked);
+  const PickAnswer clicked = PickOf(Client::Answer(journey, pick, 30000));
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(clicked.answered) << "the click did not answer the pick";
+  EXPECT_TRUE(clicked.picked);
+  const DrawingPoint landed = journey.Landed(target);
+  EXPECT_NEAR(clicked.x, landed.x, 1e-6);
+  EXPECT_NEAR(clicked.y, landed.y, 1e-6);
+  EXPECT_EQ(ErrorOf(b.Call(journey, room_path, QStringLiteral("Close"))), QString());
+  EXPECT_TRUE(journey.WaitUntil([&] { return !HasTitle(Windows(journey), QStringLiteral("ROOM.MPX")); }))
+      << "ROOM stays open";
+  EXPECT_NE(ErrorOf(b.Call(journey, plan_path, QStringLiteral("Close"))), QString())
+      << "the unsaved plan was closed";
+  ASSERT_TRUE(HasTitle(Windows(journey), QStringLiteral("PLAN.MPX")));
+
+  // The user saves the plan, its window now the active one; then it
+  // closes, its line in the file.
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+  ASSERT_EQ(journey.DrawingPath(), plan);
+  journey.Save();
+  EXPECT_TRUE(FileHoldsLine(plan, {1000, 2000}, {9000, 2000})) << "the plan's line is not in its file";
+  EXPECT_EQ(ErrorOf(b.Call(journey, plan_path, QStringLiteral("Close"))), QString());
+  EXPECT_TRUE(journey.WaitUntil([&] { return Windows(journey).isEmpty(); }))
+      << Windows(journey).join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(AutomationJourney, QuitWhileAPickWaitsAnswersItAndEndsTheProgram) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX");
+  journey.StartForAutomation();
+  Client a(bus, QStringLiteral("client-a")), b(bus, QStringLiteral("client-b"));
+  ASSERT_TRUE(a.connected() && b.connected());
+  const QString room_path = a.Open(journey, room);
+  const QString plan_path = a.Open(journey, plan);
+  ASSERT_FALSE(plan_path.isEmpty());
+  ASSERT_FALSE(room_path.isEmpty());
+  ASSERT_EQ(ErrorOf(b.Call(journey, plan_path, QStringLiteral("SetLine"), {1000.0, 3000.0, 1000.0, 9000.0})),
+            QString());
+  ASSERT_EQ(ErrorOf(a.Call(journey, plan_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+
+  // With the plan unsaved Quit is refused: the pick waits on, every
+  // window stays, and the user's Escape answers it.
+  QDBusMessage refused;
+  QString prompt_after;
+  QStringList windows_after;
+  bool asked = false;
+  QDBusPendingCall pick = a.Send(plan_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] {
+    refused = b.Call(journey, kApplication, QStringLiteral("Quit"));
+    windows_after = Windows(journey);
+    prompt_after = journey.prompt();
+    journey.Escape();
+  }, &asked);
+  const PickAnswer escaped = PickOf(Client::Answer(journey, pick, 30000));
+  ASSERT_TRUE(asked);
+  EXPECT_NE(ErrorOf(refused), QString()) << "Quit went through with an unsaved drawing";
+  EXPECT_EQ(prompt_after, kPickPrompt) << "the refused Quit ended the pick";
+  EXPECT_TRUE(HasTitle(windows_after, QStringLiteral("PLAN.MPX")) && HasTitle(windows_after, QStringLiteral("ROOM.MPX")))
+      << windows_after.join(QStringLiteral(", ")).toStdString();
+  ASSERT_TRUE(escaped.answered);
+  EXPECT_FALSE(escaped.picked);
+  ASSERT_TRUE(journey.frame().isVisible());
+
+  // Saved by the user, the plan no longer holds the program: Quit during
+  // the next pick answers the pick and the program's own loop ends.
+  journey.Save();
+  ASSERT_TRUE(FileHoldsLine(plan, {1000, 3000}, {1000, 9000})) << "the plan's line is not in its file";
+  pick = a.Send(plan_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  std::optional<QDBusPendingCall> quit;
+  WhenPickAsked(journey, [&] { quit = b.Send(kApplication, QStringLiteral("Quit")); }, &asked);
+  // The program's event loop runs as its main() runs it, until the
+  // program ends it; a program that does not end runs into the journey's
+  // time limit.
+  QTimer stop;
+  stop.setSingleShot(true);
+  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  stop.start(60000);
+  const int code = QCoreApplication::exec();
+  stop.stop();
+  EXPECT_EQ(code, 0) << "the program's loop did not end by itself after Quit";
+  ASSERT_TRUE(quit.has_value()) << "Quit was never sent";
+  const PickAnswer ended = PickOf(Client::Answer(journey, pick, 10000));
+  EXPECT_TRUE(ended.answered) << "the pick was never answered";
+  EXPECT_FALSE(ended.picked);
+  const QDBusMessage quit_answer = Client::Answer(journey, *quit, 10000);
+  ASSERT_EQ(ErrorOf(quit_answer), QString());
+  ASSERT_EQ(quit_answer.arguments().size(), 1);
+  EXPECT_TRUE(quit_answer.arguments().front().toBool());
+  EXPECT_FALSE(journey.frame().isVisible()) << "the main window stays";
+  EXPECT_FALSE(a.NameOwned()) << "the ended program keeps its bus name";
+  EXPECT_TRUE(FileHoldsLine(plan, {1000, 3000}, {1000, 9000})) << "the plan lost its line";
+}
+
+// The user's own Exit while a client's pick waits: the pick is answered
+// (cancelled) first, then the program asks about the unsaved drawing as
+// Exit always does; はい saves it and the program closes.
+TEST(AutomationJourney, TheUsersExitWhileAPickWaitsAnswersItAndAsksAboutChanges) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX");
+  journey.StartForAutomation();
+  Client a(bus, QStringLiteral("client-a")), b(bus, QStringLiteral("client-b"));
+  ASSERT_TRUE(a.connected() && b.connected());
+  const QString plan_path = a.Open(journey, plan);
+  const QString room_path = a.Open(journey, room);
+  ASSERT_FALSE(plan_path.isEmpty());
+  ASSERT_FALSE(room_path.isEmpty());
+  ASSERT_EQ(ErrorOf(b.Call(journey, plan_path, QStringLiteral("SetLine"), {2000.0, 1000.0, 2000.0, 7000.0})),
+            QString());
+  ASSERT_EQ(ErrorOf(a.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+
+  bool asked = false;
+  QDBusPendingCall pick = a.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] {
+    journey.AnswerNextDialogWith(QStringLiteral("はい"));
+    journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  }, &asked);
+  const PickAnswer ended = PickOf(Client::Answer(journey, pick, 30000));
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(ended.answered) << "the pick was never answered";
+  EXPECT_FALSE(ended.picked);
+  EXPECT_TRUE(journey.answers_used()) << "Exit did not ask about the unsaved plan";
+  EXPECT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not close";
+  EXPECT_TRUE(FileHoldsLine(plan, {2000, 1000}, {2000, 7000})) << "the plan's line is not in its file";
+}
+
+}  // namespace
