@@ -234,7 +234,10 @@ TEST_F(DrawingIo, OpeningClearsSelectionAndUndoWhereverTheRecordsStand) {
       const double x = c.line + 0.25;
       std::string key(8, '\0');
       std::memcpy(key.data(), &x, 8);
-      std::size_t at = bytes.find(key);
+      // Past the 8192-byte header, whose extents hold the first x too.
+      const std::size_t header = bytes.find("VELMOR for Windows");
+      ASSERT_NE(header, std::string::npos);
+      std::size_t at = bytes.find(key, header + 8192);
       ASSERT_NE(at, std::string::npos);
       ASSERT_GE(at, 16u);
       at -= 16;
