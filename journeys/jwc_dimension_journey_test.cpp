@@ -7,38 +7,17 @@
 // negative, so that the digits do not run into each other).
 #include <gtest/gtest.h>
 
-#include <QtTest/QTest>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "journeys/file_menu_steps.h"
 #include "journeys/journey_steps.h"
 
 namespace {
 
 using journeys::Journey;
 using journeys::SavedText;
-
-// 名前をつけて保存 with the file type chosen with the keys and the whole path
-// typed and Return; a format's write sheet, which opens while Return is
-// handled, is answered with OK.
-void SaveAs(Journey& journey, const std::filesystem::path& file, const char* type, bool write_sheet) {
-  journey.AnswerNextDialog([&journey, file, type, write_sheet](QWidget* dialog) {
-    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
-                             QString::fromUtf8(type));
-    if (write_sheet)
-      journeys::AnswerModalWithin([&journey](QWidget*) { journey.ClickDialogButton(QStringLiteral("OK")); });
-    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
-    EXPECT_FALSE(dialog->isVisible()) << "Return left the save dialog open";
-  });
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
-  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 or the write sheet did not show";
-  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-  EXPECT_EQ(journey.DrawingPath(), file);
-}
 
 // The texts of the saved drawing that read `string`, from the lowest up.
 std::vector<SavedText> TextsReading(const journeys::IndependentDrawing& saved, const std::string& string) {
@@ -78,7 +57,7 @@ TEST(JwcDimensionJourney, TheValueTextComesBackAsItWasDrawn) {
   ASSERT_TRUE(drawn.read) << drawn.error;
 
   const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
-  SaveAs(journey, jwc, "JWCﾌｧｲﾙ", /*write_sheet=*/true);
+  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true);
 
   // Closed, and opened again from the JWC file.
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
@@ -95,7 +74,7 @@ TEST(JwcDimensionJourney, TheValueTextComesBackAsItWasDrawn) {
   ASSERT_EQ(journey.DrawingPath(), jwc);
 
   const std::filesystem::path back_file = journey.folder() / "BACK.MPX";
-  SaveAs(journey, back_file, "ORVANE単一図面ﾌｧｲﾙ", /*write_sheet=*/false);
+  journeys::SaveAsThroughTheMenu(journey, back_file, QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"), /*write_sheet=*/false);
   const journeys::IndependentDrawing back = journeys::ReadIndependently(back_file);
   ASSERT_TRUE(back.read) << back.error;
 
