@@ -334,7 +334,8 @@ int UnpackArchiveMember(const std::filesystem::path& archive_path,
     if (!name || !platform::EqualsPathNoCase(*name, *wanted)) continue;
 
     platform::AtomicFileWriter writer;
-    if (!writer.Open(folder / *name)) return kArchiveCannotMakeWorkFile;
+    if (!writer.Open(folder / *name, nullptr, platform::TargetLinks::kReplace))
+      return kArchiveCannotMakeWorkFile;
     // Damaged data or a failed check leaves nothing behind: the writer
     // drops its temporary file.
     const int result = ReadMemberData(reader.get(), entry, [&](const char* data, std::size_t size) {

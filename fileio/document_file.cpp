@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "fileio/native_header.h"
@@ -44,6 +45,11 @@ NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
   NativeDrawing d;
   d.settings = state.settings;
   CopyPageIntoSettings(doc.page_settings(), &d.settings);
+  // The drawing's extents as the document keeps them (minimum first), in
+  // the header's order (maximum first).
+  const double* e = doc.extents();
+  const double header_order[6] = {e[3], e[4], e[5], e[0], e[1], e[2]};
+  std::copy(std::begin(header_order), std::end(header_order), d.settings.extents);
   d.settings.render_value = doc.material_by_layer();
   const document::CurrentAttributes& current = doc.current_attributes();
   d.settings.current.layer_word =

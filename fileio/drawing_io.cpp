@@ -324,6 +324,10 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
   // The page the user set is the drawing's, for every writer that reads
   // the file-side settings.
   PutPageIntoState(*doc, state);
+  // Every writer gives the extents of the primitives as they are now (the
+  // native header, the DXF and DWG header variables); the document's are
+  // those of its last zoom, or of the paper of a new drawing.
+  doc->CalcExtents(0, 0, 0, 0);
   if (!state->auto_saving) hooks.UpdateReferencePaths(*doc, path);
   bool ok = false;
   bool drop_objects = false;

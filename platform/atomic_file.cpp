@@ -19,6 +19,74 @@ void SetError(std::string* error, const std::string& what, const std::filesystem
   if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
 }
 
+// The file a path names at the end of its symbolic links (the path itself
+// when it is no link or names nothing yet): a save through a link writes
+// the file the link names and keeps the link. A dangling link gives the
+// file it would name. False (ELOOP) for a chain of links that does not end.
+bool FollowLinks(const std::filesystem::path& path, std::filesystem::path* real) {
+  std::filesystem::path at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      *real = at;
+      return true;
+    }
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::read_symlink(at, error);
+    if (error) {
+      errno = error.value();
+      return false;
+    }
+    at = named.is_absolute() ? named : at.parent_path() / named;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Copies the complete temporary file over the file of several hard links,
+// in place, so that every name of it keeps the new drawing. The room is
+// taken first: a full disk fails there, before a byte of the old file
+// changes (the file-size limit has already held for the temporary file of
+// the same size). Gives 0 or the errno of the step that failed; *touched
+// tells whether the old bytes had begun to change by then.
+int CopyInPlace(int from, const std::filesystem::path& target, off_t size, bool* touched) {
+  *touched = false;
+  const int to = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (to < 0) return errno;
+  // Reserved without growing the file: a refused reservation leaves the old
+  // file as it was, bytes and size.
+  int code = size > 0 && ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size) != 0 ? errno : 0;
+  // A file system without reservations still takes the write below.
+  if (code == EOPNOTSUPP || code == EINVAL) code = 0;
+  if (code != 0) {
+    ::close(to);
+    return code;
+  }
+  *touched = true;
+  static constexpr std::size_t kStep = std::size_t{1} << 20;
+  std::string buffer(kStep, '\0');
+  for (off_t at = 0; code == 0 && at < size;) {
+    const ssize_t got = ::pread(from, buffer.data(), kStep, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      code = got < 0 ? errno : EIO;
+      break;
+    }
+    for (ssize_t put_at = 0; code == 0 && put_at < got;) {
+      const ssize_t put = ::pwrite(to, buffer.data() + put_at, static_cast<std::size_t>(got - put_at),
+                                   at + put_at);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) code = errno;
+      else put_at += put;
+    }
+    at += got;
+  }
+  if (code == 0 && ::ftruncate(to, size) != 0) code = errno;
+  if (code == 0 && ::fsync(to) != 0) code = errno;
+  ::close(to);
+  return code;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::string* error) {
@@ -79,15 +147,22 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
-bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error) {
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error, TargetLinks links) {
   Discard();
   target_ = target;
   failed_ = false;
   saved_errno_ = 0;
   written_ = 0;
   submitted_ = 0;
+  links_ = links;
+  real_target_ = target;
+  if (links == TargetLinks::kKeep && !FollowLinks(target, &real_target_)) {
+    SetError(error, "cannot follow the link", target, errno);
+    return false;
+  }
+  // Beside the real file: the rename over it stays inside its file system.
   std::string pattern =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+      (real_target_.parent_path() / ("." + real_target_.filename().string() + ".XXXXXX")).string();
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     SetError(error, "cannot create a file beside", target, errno);
@@ -166,7 +241,8 @@ bool AtomicFileWriter::Commit(std::string* error) {
   // A new file gets the usual permissions; a replaced one keeps its own.
   struct stat info {};
   mode_t mode = 0666;
-  if (::stat(target_.c_str(), &info) == 0) {
+  const bool exists = ::stat(real_target_.c_str(), &info) == 0;
+  if (exists) {
     mode = info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -179,9 +255,33 @@ bool AtomicFileWriter::Commit(std::string* error) {
     Discard();
     return false;
   }
+  // A file of several hard links would be split by the rename (the other
+  // names keeping the old drawing): it gets the new bytes in place, copied
+  // from the complete temporary file only once that is safely on the disk.
+  if (links_ == TargetLinks::kKeep && exists && S_ISREG(info.st_mode) && info.st_nlink > 1) {
+    struct stat made {};
+    bool touched = false;
+    const int code =
+        ::fstat(fd_, &made) != 0 ? errno : CopyInPlace(fd_, real_target_, made.st_size, &touched);
+    if (code == 0) {
+      Discard();
+      return true;
+    }
+    // No room for the new bytes (a full disk, the file-size limit), found
+    // before the old ones changed: the save fails, the file stays as it was.
+    if (!touched && (code == ENOSPC || code == EFBIG || code == EDQUOT)) {
+      SetError(error, "cannot write", target_, code);
+      Discard();
+      return false;
+    }
+    // A file that cannot be written in place (read-only, in a folder that
+    // can be written) is replaced as a file of one name is; a copy that
+    // failed half-way leaves the name saved to the whole new drawing by the
+    // rename too. Either way only the link is split, nothing is lost.
+  }
   ::close(fd_);
   fd_ = -1;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (::rename(temporary_.c_str(), real_target_.c_str()) != 0) {
     const int code = errno;
     ::unlink(temporary_.c_str());
     temporary_.clear();
@@ -191,7 +291,7 @@ bool AtomicFileWriter::Commit(std::string* error) {
   temporary_.clear();
   // Make the rename itself durable.
   const std::filesystem::path folder =
-      target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+      real_target_.has_parent_path() ? real_target_.parent_path() : std::filesystem::path(".");
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

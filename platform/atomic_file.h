@@ -3,7 +3,10 @@
 // Every writer of user files goes through AtomicFileWriter: the data goes to
 // a temporary file beside the target, is flushed to disk and then renamed over
 // the target, so a failed or interrupted save never damages the file that was
-// there before.
+// there before. A target that is a symbolic link is written where the link
+// points (the link stays a link); a file of several hard links gets the new
+// bytes copied into it in place once the temporary file is complete on the
+// disk and room for them is taken, so that every name keeps the same file.
 #pragma once
 
 #include <chrono>
@@ -28,6 +31,17 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes,
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// What a save does with a target that is a link.
+enum class TargetLinks {
+  // A user's file: a symbolic link is written where it points and stays a
+  // link, a file of several hard links stays one file.
+  kKeep,
+  // A name the program makes for itself from what it does not trust (an
+  // archive's member): the name gets a file of its own, a link planted
+  // there replaced and never written through.
+  kReplace,
+};
+
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -35,8 +49,10 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Creates the temporary file beside `target`. The target is not touched.
-  bool Open(const std::filesystem::path& target, std::string* error = nullptr);
+  // Creates the temporary file beside `target` (beside the file it links
+  // to, for kKeep). The target is not touched.
+  bool Open(const std::filesystem::path& target, std::string* error = nullptr,
+            TargetLinks links = TargetLinks::kKeep);
   bool Write(const void* data, std::size_t size);
   bool Write(std::string_view data) { return Write(data.data(), data.size()); }
   // Writes at a position of the temporary file (for formats whose writer
@@ -61,6 +77,10 @@ class AtomicFileWriter {
   std::size_t submitted_ = 0;
   static constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
   std::filesystem::path target_;
+  // The file the target names at the end of its symbolic links (the target
+  // itself for kReplace).
+  std::filesystem::path real_target_;
+  TargetLinks links_ = TargetLinks::kKeep;
   std::filesystem::path temporary_;
 };
 

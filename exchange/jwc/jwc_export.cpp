@@ -433,7 +433,29 @@ void JwcExporter::AddTextLine(const PrimitiveRecord* line, int count, int type,
   std::string string;
   int breaks = 0;
   text::GetTextString(line, count, &string, &breaks, doc_.field_codes());
-  if (s_.nHankakuText == 0) text::ToFullWidth(string, &string);
+  // The frame is the outline of the line as it is written. A reader fits
+  // the string it reads into the frame (the characters' spacing follows
+  // from the frame's length), so a string made full width, which runs
+  // longer than the line drawn, gets the outline of the full-width line:
+  // the outline of the drawn one would squeeze its characters into each
+  // other.
+  const PrimitiveRecord* outlined = line;
+  int outlined_count = count;
+  std::vector<PrimitiveRecord> written;
+  if (s_.nHankakuText == 0) {
+    std::string full;
+    text::ToFullWidth(string, &full);
+    if (full != string && full.size() <= geometry::kMaxTextLength) {
+      constexpr int kAttributeRecords = 3;  // the head and its two style records
+      written.assign(line, line + std::min(count, kAttributeRecords));
+      written.resize(static_cast<std::size_t>(geometry::TextRecordCount(full.size())));
+      if (geometry::StoreTextString(written.data(), full) == 0) {
+        outlined = written.data();
+        outlined_count = static_cast<int>(written.size());
+      }
+    }
+    string = std::move(full);
+  }
   double xs[5], ys[5];
   if (has_view_) {
     text::TextLayoutContext context;
@@ -441,9 +463,9 @@ void JwcExporter::AddTextLine(const PrimitiveRecord* line, int count, int type,
     context.half_width_ratio = doc_.text_values().single_byte_width_ratio;
     context.text_measure_mode = 1;
     context.fields = doc_.field_codes();
-    text::GetTextOutline(line, count, context, xs, ys);
+    text::GetTextOutline(outlined, outlined_count, context, xs, ys);
   } else {
-    geometry::CalcTextRecordFrame(line, count, scale_, xs, ys);
+    geometry::CalcTextRecordFrame(outlined, outlined_count, scale_, xs, ys);
   }
   JwcTextRecord t;
   t.x1 = static_cast<float>((xs[0] - x0_) / factor_);

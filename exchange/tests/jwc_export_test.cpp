@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/recording_view.h"
 #include "document/text_services.h"
 #include "exchange/jwc/jwc_import.h"
 #include "geometry/primitive_record.h"
@@ -414,6 +415,49 @@ TEST(JwcExport, ARoundTripByTheDefaultMaps) {
   EXPECT_EQ(back.doc.layer_table()[line->layer()].name(), "Defpoint");
   EXPECT_NEAR(geometry::Get(line, gf::line::x2), 4200, 1e-2);
   EXPECT_NEAR(geometry::Get(line, gf::line::y2), 2970, 1e-2);
+}
+
+}  // namespace
+}  // namespace exchange::jwc
+
+namespace exchange::jwc {
+namespace {
+
+// A text of single-byte characters goes out in full-width ones by default;
+// its record runs as long as the full-width line, so that the reader, which
+// fits the string into the record's run, gives the characters the text's
+// own spacing back instead of squeezing them into the single-byte line (in
+// a drawing shown in a view, whose outline draws single-byte characters at
+// half the width).
+TEST(JwcExport, AFullWidthStringGetsTheRunOfTheFullWidthLine) {
+  for (double spacing : {0.0, 50.0}) {
+    SCOPED_TRACE(spacing);
+    Drawing d;
+    document::RecordingDocumentView view;
+    d.doc.AddView(&view);
+    d.doc.text_values().single_byte_width_ratio = 0.5;
+    d.SetTextSize(300, 300, spacing);
+    d.doc.AddText("8,000.00", 700, 800, 0);
+    const JwcFile f = d.Export();
+    ASSERT_EQ(f.texts.size(), 1u);
+    const JwcTextRecord& t = f.texts[0];
+    EXPECT_NEAR(std::hypot(t.x2 - t.x1, t.y2 - t.y1), (8 * 300 + 7 * spacing) / kFactor, 1e-3);
+    EXPECT_FLOAT_EQ(t.x1, static_cast<float>(700 / kFactor));
+
+    std::string bytes, error;
+    ASSERT_TRUE(WriteJwcBytes(f, &bytes, &error)) << error;
+    JwcFile read;
+    ASSERT_TRUE(ReadJwcBytes(bytes, &read).ok);
+    Drawing back;
+    ASSERT_EQ(ImportJwcDrawing(read, JwcReadSettings{}, &back.doc), 1);
+    ASSERT_GE(back.doc.used_count(), 1);
+    const PrimitiveRecord* text = back.doc.RecordAt(0);
+    ASSERT_EQ(text->type(), geometry::OBJ_TEXT);
+    EXPECT_NEAR(geometry::Get(text, gf::text::kankaku), spacing, 1.0);
+    EXPECT_NEAR(geometry::Get(text, gf::text::haba), 300, 1.0);
+    EXPECT_NEAR(geometry::Get(text, gf::text::takasa), 300, 1.0);
+    d.doc.RemoveView(&view);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -234,7 +236,10 @@ TEST_F(DrawingIo, OpeningClearsSelectionAndUndoWhereverTheRecordsStand) {
       const double x = c.line + 0.25;
       std::string key(8, '\0');
       std::memcpy(key.data(), &x, 8);
-      std::size_t at = bytes.find(key);
+      // Past the 8192-byte header, whose extents hold the first x too.
+      const std::size_t header = bytes.find("VELMOR for Windows");
+      ASSERT_NE(header, std::string::npos);
+      std::size_t at = bytes.find(key, header + 8192);
       ASSERT_NE(at, std::string::npos);
       ASSERT_GE(at, 16u);
       at -= 16;
@@ -1244,6 +1249,31 @@ TEST_F(DrawingIo, EditedDrawingSavesExactlyItsLiveFigures) {
     }
   }
   EXPECT_TRUE(user.messages.empty());
+}
+
+// The header's extents (at 208: maximum x, y, z, then minimum x, y, z) are
+// those of the figures at the save, however far from the paper they lie;
+// an empty drawing's are its paper's.
+TEST_F(DrawingIo, TheHeaderCarriesTheFiguresExtents) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(NewDrawing(&doc, &state));
+  ASSERT_TRUE(SaveDrawing(folder / "EMPTY.MPX", &doc, &state));
+  const auto extents = [](const std::string& bytes) {
+    std::array<double, 6> e{};
+    if (bytes.size() >= 208 + sizeof e) std::memcpy(e.data(), bytes.data() + 208, sizeof e);
+    return e;
+  };
+  const document::PageSettings& page = doc.page_settings();
+  const std::array<double, 6> paper = extents(ReadBytes(folder / "EMPTY.MPX"));
+  EXPECT_DOUBLE_EQ(paper[0], page.paper_origin_x + page.paper_width / page.drawing_scale);
+  EXPECT_DOUBLE_EQ(paper[4], page.paper_origin_y - page.paper_height / page.drawing_scale);
+
+  ASSERT_GE(doc.AddLine(150000, 90000, 180000, 120000, 0, 0), 0);
+  ASSERT_GE(doc.AddLine(-5000, 100000, 160000, 95000, 0, 0), 0);
+  ASSERT_TRUE(SaveDrawing(folder / "FAR.MPX", &doc, &state));
+  const std::array<double, 6> want = {180000, 120000, 0, -5000, 90000, 0};
+  EXPECT_EQ(extents(ReadBytes(folder / "FAR.MPX")), want);
 }
 
 // A disk that fills up during a save: the compound-file builder ends at once

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "imageeditor/dib.h"
 #include "imageeditor/save_formats.h"
 #include "imageeditor/save_image.h"
 #include "imageeditor/tests/peer_tools.h"
+#include "platform/atomic_file.h"
 #include "platform/user_services.h"
 
 namespace imageeditor {
@@ -156,6 +159,21 @@ TEST_F(EncodeFileTest, UncreatableFileIs200AndSavesReplaceWhole) {
   ASSERT_TRUE(platform::WriteFileAtomically(path_, std::string(10000, 'x')));
   ASSERT_EQ(Save(1, 1, image), kOk);
   EXPECT_EQ(testing::ReadFile(path_).size(), 14u + 40u + 48u);
+}
+
+// An image saved through a symbolic link goes into the file the link names,
+// as a drawing does (the same writer): the link stays a link.
+TEST_F(EncodeFileTest, ASaveThroughALinkWritesTheFileItNames) {
+  HDIB image;
+  CreateDIB(&image, 4, 4, 24, false, 0, 0, 0);
+  const std::filesystem::path real = std::filesystem::path(folder_ / "photo.bmp");
+  ASSERT_TRUE(platform::WriteFileAtomically(real, std::string(10000, 'x')));
+  const std::filesystem::path link = std::filesystem::path(folder_ / "latest.bmp");
+  std::filesystem::create_symlink("photo.bmp", link);
+  path_ = link.string();
+  ASSERT_EQ(Save(1, 1, image), kOk);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::ReadFile(real.string()).size(), 14u + 40u + 48u);
 }
 
 }  // namespace

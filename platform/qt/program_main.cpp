@@ -10,6 +10,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,10 @@ bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
 }
 
 void PrepareApplication(const ProgramInfo& info) {
+  // A file past the process's size limit (ulimit -f) would end the program
+  // with SIGXFSZ, and every unsaved drawing with it; ignored, the write
+  // fails with EFBIG and the save reports it as it reports a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication::setApplicationName(QString::fromStdString(info.name));
   QApplication::setApplicationDisplayName(QString::fromStdString(info.title));
   QApplication::setApplicationVersion(ORV_VERSION);

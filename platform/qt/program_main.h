@@ -42,7 +42,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
 
 // What RunProgram sets up on the QApplication before the main window: the
 // names, the font substitutes, Qt's Japanese, the program icon, the window
-// activation across dialogs and the wait cursor. The QApplication must exist.
+// activation across dialogs and the wait cursor; SIGXFSZ is ignored, so
+// that a file too large for the process's limit fails its write instead of
+// ending the program. The QApplication must exist.
 void PrepareApplication(const ProgramInfo& info);
 
 // One Windows face name that drawings and settings carry and the installed

@@ -76,6 +76,85 @@ TEST_F(AtomicFileTest, WritesAtPositionsForHeadersFilledInLast) {
   EXPECT_EQ(bytes, std::string("HEADbody+tail") + std::string(7, '\0') + "end!");
 }
 
+// A save through a symbolic link writes the file the link names, beside
+// which its temporary goes; the link stays a link. Relative and absolute
+// links, a chain of them and a link to a file not there yet.
+TEST_F(AtomicFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
+  std::filesystem::create_directories(folder_ / "real");
+  std::filesystem::create_directories(folder_ / "links");
+  const auto real = folder_ / "real" / "PLAN.MPX";
+  struct Case {
+    const char* name;
+    std::filesystem::path link_to;  // what the link in links/ holds
+  } cases[] = {
+      {"relative", "../real/PLAN.MPX"},
+      {"absolute", real},
+      {"chain", "relative"},  // a link to the first link
+  };
+  ASSERT_TRUE(WriteFileAtomically(real, "old"));
+  ::chmod(real.c_str(), 0640);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto link = folder_ / "links" / c.name;
+    std::filesystem::create_symlink(c.link_to, link);
+    ASSERT_TRUE(WriteFileAtomically(link, std::string("new ") + c.name));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(real, &bytes));
+    EXPECT_EQ(bytes, std::string("new ") + c.name);
+    struct stat info {};
+    ::stat(real.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+  }
+  // Nothing but the file in its folder, nothing but the links in theirs.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "real"),
+                          std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "links"),
+                          std::filesystem::directory_iterator()), 3);
+
+  // A link to a file not there yet makes that file.
+  std::filesystem::create_symlink("../real/NEW.MPX", folder_ / "links" / "new");
+  ASSERT_TRUE(WriteFileAtomically(folder_ / "links" / "new", "made"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "links" / "new"));
+  std::string made;
+  EXPECT_TRUE(ReadWholeFile(folder_ / "real" / "NEW.MPX", &made));
+  EXPECT_EQ(made, "made");
+
+  // A loop of links is refused, saying so, and leaves both links.
+  std::filesystem::create_symlink("loop-b", folder_ / "links" / "loop-a");
+  std::filesystem::create_symlink("loop-a", folder_ / "links" / "loop-b");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(folder_ / "links" / "loop-a", "x", &error));
+  EXPECT_NE(error.find("loop-a"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "links" / "loop-a"));
+}
+
+// A file of two hard links stays one file: both names read the new bytes,
+// shorter and longer ones alike, and its inode and permissions stay.
+TEST_F(AtomicFileTest, KeepsTheHardLinksOfAFile) {
+  const auto file = folder_ / "PLAN.MPX";
+  const auto other = folder_ / "COPY.MPX";
+  ASSERT_TRUE(WriteFileAtomically(file, std::string(3000000, 'o')));
+  ::chmod(file.c_str(), 0604);
+  std::filesystem::create_hard_link(file, other);
+  struct stat before {};
+  ::stat(file.c_str(), &before);
+  for (const std::string& bytes : {std::string("short"), std::string(2500000, 'n') + "end"}) {
+    ASSERT_TRUE(WriteFileAtomically(other, bytes));
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 0777, 0604u);
+    for (const auto& name : {file, other}) {
+      std::string back;
+      ASSERT_TRUE(ReadWholeFile(name, &back));
+      EXPECT_EQ(back, bytes) << name;
+    }
+  }
+  EXPECT_EQ(FileCount(), 2u);  // no temporary file left behind
+}
+
 TEST_F(AtomicFileTest, ReportsMissingFilesAndFolders) {
   std::string bytes;
   std::string error;

@@ -15,9 +15,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "desktop/qt/program_icons.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/process_until.h"
 #include "platform/qt/qt_user_services.h"
 #include "platform/qt/unattended_dialogs.h"
@@ -163,6 +168,28 @@ TEST(QtUserServices, MessageBoxActivatesItsOwnerAgain) {
   EXPECT_EQ(services.MessageBox("保存しますか?", "", kMbYesNoCancel | kMbIconExclamation), kIdYes);
   EXPECT_TRUE(box_was_active);
   EXPECT_TRUE(ProcessUntil([&] { return owner.isActiveWindow(); }));
+}
+
+// The programs' common preparation leaves a file too large for the
+// process's limit (ulimit -f) failing its write, the program going on: the
+// save reports EFBIG and its temporary file goes.
+TEST(ProgramMain, AFileTooLargeForTheLimitFailsItsWriteAndTheProgramGoesOn) {
+  PrepareApplication({"orvane", "ORVANE", ""});
+  const auto folder = std::filesystem::temp_directory_path() / "orv-file-size-limit-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  struct rlimit old_limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool written = WriteFileAtomically(folder / "PLAN.MPX", std::string(20000, 'x'), &error);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a temporary file is left";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -49,6 +49,34 @@ std::map<int, DialogWidget::PictureFactory>& PictureFactories() {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
+// A multi-line edit's text is what the system's edit controls give: lines
+// broken by CR LF, which texts store and lay out (the layout breaks at CR).
+// Qt's edit breaks its lines by LF alone; these translate at the widget.
+std::string StoredLines(const QString& shown) {
+  QString stored = shown;
+  stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return stored.toStdString();
+}
+QString ShownLines(const QString& stored) {
+  QString shown = stored;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+// Characters of the shown text before a position (in Qt's UTF-16 units) as
+// characters of the stored text: each line break before it counts two.
+int StoredChars(const QString& shown, int units) {
+  const QString head = shown.left(units);
+  return static_cast<int>(head.toUcs4().size() + head.count(QLatin1Char('\n')));
+}
+// The other way: the first `chars` characters of the stored text, shown,
+// in UTF-16 units.
+int ShownUnits(const QString& stored, int chars) {
+  const QList<uint> head = stored.toUcs4().mid(0, chars);
+  return static_cast<int>(
+      ShownLines(QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size())).size());
+}
+
 // Whether a text holds a mnemonic: an "&" before a character other than
 // another "&".
 bool HasMnemonic(const std::string& text) {
@@ -287,16 +315,23 @@ void DialogWidget::Build() {
       case ControlKind::MultiEdit: {
         auto* edit = new QPlainTextEdit(parent);
         const int id = control.id;
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, id] {
-          if (!syncing_) model_.UserSetText(id, edit->toPlainText().toStdString());
-        });
-        // The model keeps the selection in characters (Qt counts UTF-16 units).
-        connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this, edit, id] {
-          if (syncing_) return;
+        // The model keeps the selection in characters of its text (Qt
+        // counts UTF-16 units of its own).
+        const auto put_selection = [this, edit, id] {
           const QTextCursor cursor = edit->textCursor();
           const QString text = edit->toPlainText();
-          const auto chars = [&text](int units) { return static_cast<int>(text.left(units).toUcs4().size()); };
-          model_.UserSetEditSelection(id, chars(cursor.selectionStart()), chars(cursor.selectionEnd()));
+          model_.UserSetEditSelection(id, StoredChars(text, cursor.selectionStart()),
+                                      StoredChars(text, cursor.selectionEnd()));
+        };
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, id, put_selection] {
+          if (syncing_) return;
+          model_.UserSetText(id, StoredLines(edit->toPlainText()));
+          // The cursor moved with the typing before the text came (the
+          // model held it to the shorter text then).
+          put_selection();
+        });
+        connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this, put_selection] {
+          if (!syncing_) put_selection();
         });
         widget = edit;
         break;
@@ -556,13 +591,9 @@ void DialogWidget::Sync(int id) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (edit->text() != text) edit->setText(text);
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-    if (plain->toPlainText() != text) plain->setPlainText(text);
-    const auto units = [&text](int chars) {
-      const QList<uint> head = text.toUcs4().mid(0, chars);
-      return static_cast<int>(
-          QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size()).size());
-    };
-    const int start = units(state.selection_start), end = units(state.selection_end);
+    const QString shown = ShownLines(text);
+    if (plain->toPlainText() != shown) plain->setPlainText(shown);
+    const int start = ShownUnits(text, state.selection_start), end = ShownUnits(text, state.selection_end);
     QTextCursor cursor = plain->textCursor();
     if (cursor.selectionStart() != start || cursor.selectionEnd() != end) {
       cursor.setPosition(start);

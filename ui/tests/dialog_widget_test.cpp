@@ -110,6 +110,51 @@ TEST_F(DialogWidgetTest, MultiLineEditSelectionFollowsBothWays) {
   EXPECT_EQ(edit->textCursor().selectionEnd(), 6);
 }
 
+// The model keeps a multi-line edit's text as a system edit gives it, lines
+// broken by CR LF (what texts store); the widget shows each line on its own,
+// and the selection counts the break's two characters on the model's side.
+TEST_F(DialogWidgetTest, MultiLineEditKeepsLineBreaksAsCrLf) {
+  const DialogTemplate t{9005, "", {{ControlKind::MultiEdit, 5, "", "", 0, 0, 0}}};
+  DialogModel dialog(t);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  auto* edit = qobject_cast<QPlainTextEdit*>(widget.ControlWidget(5));
+  ASSERT_TRUE(edit);
+  // Keys as the keyboard gives them: the characters, Return between.
+  const auto key = [edit](int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &release);
+  };
+  for (const QChar c : QString::fromUtf8("寝室A")) key(0, QString(c));
+  key(Qt::Key_Return, QStringLiteral("\r"));
+  for (const QChar c : QString::fromUtf8("6畳")) key(0, QString(c));
+  EXPECT_EQ(dialog.Text(5), "寝室A\r\n6畳");
+  EXPECT_EQ(dialog.Control(5).selection_start, 7);  // after 寝 室 A CR LF 6 畳
+
+  struct Case {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"a\r\nb", "a\nb"}, {"a\rb", "a\nb"}, {"a\r\n\r\nb", "a\n\nb"}};
+  for (const Case& c : cases) {
+    dialog.SetText(5, c.stored);
+    EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(c.shown)) << c.stored;
+  }
+  // "b" of "a CR LF CR LF b" selected on the model's side and on Qt's.
+  dialog.SetEditSelection(5, 5, 6);
+  EXPECT_EQ(edit->textCursor().selectionStart(), 3);
+  EXPECT_EQ(edit->textCursor().selectionEnd(), 4);
+  dialog.SetEditSelection(5, 0, 0);
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(3);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  EXPECT_EQ(dialog.Control(5).selection_start, 5);
+  EXPECT_EQ(dialog.Control(5).selection_end, 6);
+}
+
 // A click on a radio button leaves the model with the buttons the window
 // shows: the one clicked checked, the one before it cleared.
 TEST_F(DialogWidgetTest, RadioClicksLeaveTheModelAsTheWindowShowsIt) {

@@ -16,24 +16,6 @@ namespace {
 
 using ui::ControlKind;
 
-// The string is stored with CR LF line breaks; the edit shows bare LFs.
-std::string ShownLines(std::string_view stored) {
-  std::string shown;
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n') continue;
-    shown += stored[i];
-  }
-  return shown;
-}
-std::string StoredLines(std::string_view typed) {
-  std::string stored;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (typed[i] == '\n' && (i == 0 || typed[i - 1] != '\r')) stored += '\r';
-    stored += typed[i];
-  }
-  return stored;
-}
-
 // The origin list, in the order of the page's origin index.
 constexpr const char* kOrigins[] = {"左下", "中央下", "右下", "左中", "中央中",
                                     "右中", "左上", "中央上", "右上"};
@@ -97,7 +79,7 @@ void CPropTextPage::OnInitDialog() {
   ShowFontList(b.state[T::kFaceName] != kFieldMixed ? platform::Cp932ToUtf8(b.face_name) : "");
   filling_ = true;
   if (b.state[T::kText] != kFieldMixed)
-    SetText(kTextString, ShownLines(platform::Cp932ToUtf8(pages().text_string)));
+    SetText(kTextString, platform::Cp932ToUtf8(pages().text_string));
   filling_ = false;
 }
 
@@ -199,7 +181,8 @@ void CPropTextPage::TakeString() {
     return;
   }
   try {
-    std::string stored = platform::Utf8ToCp932(StoredLines(typed));
+    // Line breaks come as CR LF from the edit, as the string stores them.
+    std::string stored = platform::Utf8ToCp932(typed);
     pages().text_string = std::move(stored);
   } catch (const std::bad_alloc&) {
     // The string keeps what it held; so does its state.

@@ -1,0 +1,44 @@
+#include "journeys/file_menu_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QWidget>
+
+#include <sstream>
+
+#include "journeys/journey_steps.h"
+
+namespace journeys {
+
+void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
+                          bool write_sheet) {
+  journey.AnswerNextDialog([&journey, file, type, write_sheet](QWidget* dialog) {
+    ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type);
+    if (write_sheet) AnswerModalWithin([&journey](QWidget*) { journey.ClickDialogButton(QStringLiteral("OK")); });
+    TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
+    EXPECT_FALSE(dialog->isVisible()) << "Return left the save dialog open";
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 or the write sheet did not show";
+  EXPECT_TRUE(DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.DrawingPath(), file);
+}
+
+std::vector<double> NumbersPrintedBy(const char* script, const QStringList& arguments) {
+  QProcess peer;
+  peer.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
+  std::vector<double> numbers;
+  if (!peer.waitForFinished(60000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+    peer.kill();
+    ADD_FAILURE() << "the Python peer failed on " << arguments.join(' ').toStdString() << ": "
+                  << QString::fromUtf8(peer.readAllStandardError()).toStdString() << peer.errorString().toStdString();
+    return numbers;
+  }
+  std::istringstream out(peer.readAllStandardOutput().toStdString());
+  for (double v = 0; out >> v;) numbers.push_back(v);
+  return numbers;
+}
+
+}  // namespace journeys

@@ -1,0 +1,28 @@
+// Saving under a name through the file menu, and reading a saved file
+// with a Python peer, for the journeys of files and their formats.
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "journeys/journey_harness.h"
+
+namespace journeys {
+
+// 名前をつけて保存: the file type (the start of its text in the list)
+// chosen with the keys, the whole path typed and Return; a format's write
+// sheet, which opens while Return is handled, is answered with OK. Fails
+// unless every dialog closed and the drawing stands for the file.
+void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
+                          bool write_sheet);
+
+// The numbers a Python script run by /usr/bin/python3 prints (separated by
+// blanks or lines), the arguments after it; a failure naming its error
+// output when it does not end well within a minute.
+std::vector<double> NumbersPrintedBy(const char* script, const QStringList& arguments);
+
+}  // namespace journeys

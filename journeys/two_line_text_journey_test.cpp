@@ -1,0 +1,73 @@
+// A text of two lines typed in TEXT's dialog, through the real window: 寝室A,
+// Return, 6畳 typed into its edit, OK, the text placed with a click. The
+// saved file holds the line break as CR LF (the independent reader's
+// string), and the text read back is laid out on two lines: its outline is
+// two character heights tall.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <cmath>
+#include <string>
+
+#include "journeys/journey_steps.h"
+#include "text/text_layout.h"
+
+namespace {
+
+using journeys::Journey;
+
+TEST(TwoLineTextJourney, TheDialogsLineBreakIsStoredAndLaidOut) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+
+  journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    auto* edit = dialog->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr) << "TEXT's dialog has no text edit";
+    // The window system activates the dialog it shows.
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << "TEXT's dialog never became active";
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
+    ASSERT_TRUE(edit->hasFocus()) << "the click left the text edit without the focus";
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    journey.Type(QStringLiteral("寝室A"));
+    journey.Key(Qt::Key_Return);
+    journey.Type(QStringLiteral("6畳"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("寝室A\n6畳"));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.TypeLine(QStringLiteral("TEXT"));
+  ASSERT_TRUE(journey.answers_used()) << "TEXT showed no dialog";
+  // Placed with a click; the right button brings the dialog back for the
+  // next text, whose キャンセル ends the command.
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示")));
+  journey.Click(journey.ViewPoint(0.4, 0.4));
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.RightClick(journey.ViewPoint(0.9, 0.1));
+  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring TEXT's dialog back";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.texts[0].string, "寝室A\r\n6畳");
+  const double height = saved.texts[0].char_height;
+  ASSERT_GT(height, 0);
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* text = journeys::OnlyLivePrimitive(*back, geometry::OBJ_TEXT);
+  ASSERT_NE(text, nullptr);
+  text::TextLayoutContext context;
+  context.drawing_scale = back->page_settings().drawing_scale;
+  double xs[5], ys[5];
+  text::GetTextOutline(text, back->used_count() - static_cast<int>(text - back->records()), context, xs, ys);
+  const double tall = std::hypot(xs[1] - xs[0], ys[1] - ys[0]);
+  EXPECT_GE(tall, 2 * height - 1e-6) << "the text is laid out on one line";
+  EXPECT_LT(tall, 3 * height) << "the text is laid out on more than two lines";
+}
+
+}  // namespace
