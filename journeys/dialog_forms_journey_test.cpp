@@ -1,8 +1,8 @@
 // What dialogs show as a user works them, through the real window: the
 // symbol dialog's simple form, the dimension dialog's kind picture after a
 // pick in its picker, the material dialog's preview after switching
-// materials, where typing lands as the layer dialog opens, and the scale
-// and paper dialog's layout group.
+// materials, where typing lands as the layer dialog opens, the scale and
+// paper dialog's layout group, and the leader text page's colour box.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
@@ -15,6 +15,8 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "render/preview/qt/image_preview_widget.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
+#include "ui/qt/small_controls.h"
 
 namespace {
 
@@ -301,6 +304,59 @@ TEST(DialogFormsJourney, ScaleDialogShowsTheLayoutGroupAndOrientationPicture) {
   EXPECT_NE(landscape, portrait) << "the picture does not follow the orientation";
   journey.ClickDialogButton(QStringLiteral("キャンセル"));
   EXPECT_TRUE(journeys::CommandEnds(journey));
+}
+
+// --- LEADER's text page.
+
+constexpr int kLeaderTextColour = 175;
+
+// On the text page, opened by its tab after the dialog came up, the colour
+// box draws the swatch of the colour it names, as the line page's does; the
+// page shows no line-type label, a text having no line type.
+TEST(DialogFormsJourney, LeaderTextPageColourBoxShowsItsSwatch) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QStringList texts;
+  QString shown_name;
+  QColor swatch;
+  bool drawn_box = false, swatch_painted = false;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr) << "the leader dialog has no pages";
+    int text_tab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (journeys::PlainText(tabs->tabText(i)) == QStringLiteral("文字")) text_tab = i;
+    ASSERT_GE(text_tab, 0) << "no page 文字";
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(text_tab).center());
+    journey.WaitUntil([&] { return tabs->currentIndex() == text_tab; }, 3000);
+    journey.Settle();
+    texts = VisibleTexts(tabs->currentWidget());
+    auto* box = qobject_cast<ui::AttributeCombo*>(journeys::DialogControl(journey, kLeaderTextColour));
+    drawn_box = box != nullptr;
+    if (box) {
+      const QImage picture = Picture(box);
+      shown_name = box->currentText();
+      const int index = box->currentIndex();
+      if (index >= 0 && index < static_cast<int>(box->values.size())) {
+        const unsigned value = box->values[static_cast<std::size_t>(index)];
+        swatch = QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+        for (int y = 0; y < picture.height() && !swatch_painted; ++y)
+          for (int x = 0; x < picture.width() && !swatch_painted; ++x)
+            swatch_painted = picture.pixelColor(x, y) == swatch;
+      }
+    }
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  });
+  journey.TypeLine(QStringLiteral("LEADER"));
+  ASSERT_TRUE(journey.answers_used()) << "LEADER showed no dialog";
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  EXPECT_TRUE(drawn_box) << "the text page's colour box is a plain list box";
+  EXPECT_TRUE(swatch.isValid()) << "the colour box \"" << shown_name.toStdString() << "\" has no colours";
+  EXPECT_TRUE(swatch_painted) << "the colour box \"" << shown_name.toStdString() << "\" draws no swatch of "
+                              << swatch.name().toStdString();
+  EXPECT_FALSE(texts.contains(journeys::PlainText(QStringLiteral("線種：")))) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains(journeys::PlainText(QStringLiteral("ｶﾗｰ：")))) << texts.join(" | ").toStdString();
 }
 
 }  // namespace
