@@ -2,7 +2,8 @@
 // symbol dialog's simple form, the dimension dialog's kind picture after a
 // pick in its picker, the material dialog's preview after switching
 // materials, where typing lands as the layer dialog opens, the scale and
-// paper dialog's layout group, and the leader text page's colour box.
+// paper dialog's layout group, the leader text page's colour box, and the
+// file dialogs' dates.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
@@ -14,10 +15,15 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -357,6 +363,68 @@ TEST(DialogFormsJourney, LeaderTextPageColourBoxShowsItsSwatch) {
                               << swatch.name().toStdString();
   EXPECT_FALSE(texts.contains(journeys::PlainText(QStringLiteral("線種：")))) << texts.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(journeys::PlainText(QStringLiteral("ｶﾗｰ：")))) << texts.join(" | ").toStdString();
+}
+
+// --- The file dialogs' dates.
+
+// The text a view's delegate draws in a cell.
+struct DrawnText : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+QString TextDrawnIn(QAbstractItemView* view, const QModelIndex& index) {
+  auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+  if (!delegate) return index.data().toString();
+  QStyleOptionViewItem option;
+  option.initFrom(view->viewport());
+  const auto init = &DrawnText::initStyleOption;
+  (delegate->*init)(&option, index);
+  return option.text;
+}
+
+// The open dialog's detail view writes a file's date as the rest of the
+// dialog is written, in Japanese: the year, month and day with "/", then
+// the hour and minute, whatever the system's locale.
+TEST(DialogFormsJourney, OpenDialogWritesFileDatesInJapanese) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
+  // A date of its own, in the afternoon, that no format can take for today.
+  std::tm stamp{};
+  stamp.tm_year = 2021 - 1900;
+  stamp.tm_mon = 2;
+  stamp.tm_mday = 7;
+  stamp.tm_hour = 15;
+  stamp.tm_min = 4;
+  stamp.tm_sec = 30;
+  stamp.tm_isdst = -1;
+  const std::time_t when = std::mktime(&stamp);
+  const auto file_time =
+      std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when));
+  std::filesystem::last_write_time(journey.WriteDrawing("OLD.MPZ"), file_time);
+  journey.Start(plan);
+
+  QString date;
+  journey.AnswerNextDialog([&](QWidget* widget) {
+    auto* detail = widget->findChild<QAbstractButton*>(QStringLiteral("detailModeButton"));
+    ASSERT_NE(detail, nullptr) << "the file dialog has no detail view button";
+    QTest::mouseClick(detail, Qt::LeftButton, Qt::NoModifier, detail->rect().center());
+    auto* tree = widget->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    journey.WaitUntil(
+        [&] {
+          if (!tree->isVisible() || !tree->model()) return false;
+          for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row) {
+            const QModelIndex name = tree->model()->index(row, 0, tree->rootIndex());
+            if (name.data().toString() == QStringLiteral("OLD.MPZ")) date = TextDrawnIn(tree, name.siblingAtColumn(3));
+          }
+          return !date.isEmpty();
+        },
+        5000);
+    QTest::keyClick(widget, Qt::Key_Escape);
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog did not show";
+  EXPECT_EQ(date, QStringLiteral("2021/03/07 15:04")) << "the dialog writes the date " << date.toStdString();
 }
 
 }  // namespace
