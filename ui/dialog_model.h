@@ -112,6 +112,9 @@ class DialogModel {
   void SetMaximum(int id, int maximum);
   // The selection of an edit (characters), kept within its text.
   void SetEditSelection(int id, int start, int end);
+  // A control that draws itself from the dialog's own data (a picture
+  // button) is drawn again after that data changed.
+  void Redraw(int id) { Changed(id); }
 
   // --- What the user does (the widgets and the tests call these).
   // Runs OnInitDialog (which fills the controls from the members).

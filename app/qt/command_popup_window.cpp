@@ -172,9 +172,12 @@ void CCommandPopupWindow::MoveTo(QPoint global, bool keep_on_screen) {
       target.setY(std::max(0, std::min(target.y(), area.bottom() + 1 - size.height())));
     }
   }
-  if (frameGeometry().topLeft() == target) return;
   QWidget* focus = QApplication::focusWidget();
-  move(target);
+  if (frameGeometry().topLeft() != target) move(target);
+  // Brought to the cursor is brought in front: a window manager may have
+  // put the main window over it since it was shown. Raising it does not
+  // activate it.
+  raise();
   if (focus && QApplication::focusWidget() != focus) focus->setFocus();
 }
 

@@ -45,8 +45,8 @@ class CCommandPopupWindow : public QWidget {
   void StepPage(int direction);
 
   // Moves the window's top-left corner to a screen point, kept inside the
-  // screen when `keep_on_screen`; nothing while it is hidden or already
-  // there. The focus stays where it is.
+  // screen when `keep_on_screen`, and brings it in front of the other
+  // windows; nothing while it is hidden. The focus stays where it is.
   void MoveTo(QPoint global, bool keep_on_screen);
 
   // Checks or clears the buttons of command `id`; false when none.

@@ -213,6 +213,9 @@ void DimensionSizePage::UpdatePictures() {
   m_btnEnd.PictureSet = figure ? 3 : 1;
   m_btnKind.SetIndex(m_btnKind.Index);
   m_btnEnd.SetIndex(m_btnEnd.Index);
+  // The buttons on screen draw the pictures loaded now.
+  Redraw(kPageKindButton);
+  Redraw(kPageEndButton);
 }
 
 void DimensionSizePage::OnInitDialog() {

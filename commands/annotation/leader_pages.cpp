@@ -288,6 +288,11 @@ int LeaderMarkBitmap(int mode, int shape) {
 LeaderPage::LeaderPage(int template_id, int page_mode)
     : OptionPage(LeaderPageTemplate(template_id)), mode(page_mode) {}
 
+layer::AttributeBoxIds LeaderPage::attribute_box_ids() const {
+  if (template_id() == kLeaderShapePage || template_id() == kLeaderFigureShapePage) return kLineColumn.boxes;
+  return (mode == kFigureLeaderMode ? kFigureTextColumn : kClassicTextColumn).boxes;
+}
+
 bool LeaderPage::ExchangeReal(bool save, int id, double* value, double empty) {
   if (save && Text(id).empty()) {
     *value = empty;

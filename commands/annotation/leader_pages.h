@@ -126,6 +126,8 @@ class LeaderPage : public OptionPage {
   LeaderRequests requests;
   // The attribute boxes (made when the page opens).
   const layer::AttributeBoxes* attribute_boxes() const { return boxes_.get(); }
+  // The ids of the page's attribute boxes, known before it opens.
+  layer::AttributeBoxIds attribute_box_ids() const;
 
  protected:
   // A real field: an empty text reads as `empty`, a text that is not a

@@ -108,6 +108,11 @@ void AddAttributeColumns(std::vector<ControlDecl>* controls,
       {"線幅：", &layer::AttributeBoxIds::width, ControlKind::EditCombo},
   };
   for (const Line& line : lines) {
+    // A line no column has a box for (a text has no line type) is left out,
+    // label and all.
+    if (std::none_of(columns.begin(), columns.end(),
+                     [&line](const AttributeColumn& c) { return c.boxes.*line.box >= 0; }))
+      continue;
     controls->push_back({ControlKind::Label, -1, line.label, ""});
     for (const AttributeColumn& c : columns) {
       const int box = c.boxes.*line.box;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <string>
 
 #include "command/command_view.h"
 #include "document/dialogs/drawing_file_properties.h"
@@ -21,6 +22,7 @@
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/picture.h"
 
 namespace document {
 namespace {
@@ -55,10 +57,7 @@ const ui::DialogTemplate kSheetTemplate{
         ControlDecl{ControlKind::Button, kSheetUpdate, "更新(&U)", "apply and keep the sheet open"},
     }};
 
-const ui::DialogTemplate kPaperTemplate{
-    kPaperPage,
-    "用紙",
-    {
+const std::vector<ControlDecl> kPaperControls{
         ControlDecl{ControlKind::Label, -1, "図面の縮尺(&Z) 1/", ""},
         ControlDecl{ControlKind::EditCombo, kScaleCombo, "", "drawing scale denominator", 0, 10},
         ControlDecl{ControlKind::Label, -1, "記入縮尺(&S) 1/", ""},
@@ -78,7 +77,9 @@ const ui::DialogTemplate kPaperTemplate{
         ControlDecl{ControlKind::Radio, 125, "横(&H)", "landscape", ui::kControlSameRow},
         ControlDecl{ControlKind::Radio, 126, "縦(&V)", "portrait", ui::kControlSameRow},
         ControlDecl{ControlKind::GroupEnd, -1, "", ""},
-    }};
+};
+
+const ui::DialogTemplate kPaperTemplate{kPaperPage, "用紙", kPaperControls};
 
 const ui::DialogTemplate kOriginFrameTemplate{
     kOriginFramePage,
@@ -261,6 +262,44 @@ DrawingStatusTexts CollectDrawingStatus(COrvaneDoc& doc, const std::string& path
 
 // ----- The paper controls
 
+const std::vector<ControlDecl>& PaperControls() { return kPaperControls; }
+
+namespace {
+
+// A sheet of paper, its upper right corner folded, with lines of writing:
+// lying (landscape) or standing (portrait) in a 32 x 32 picture.
+ui::Picture PaperPicture(bool landscape) {
+  ui::Picture picture(32, 32, ui::kWhite);
+  const ui::Rgb ink = ui::MakeRgb(0, 0, 0), writing = ui::MakeRgb(0, 0, 128);
+  const int left = landscape ? 2 : 7, right = landscape ? 29 : 24;
+  const int top = landscape ? 7 : 2, bottom = landscape ? 24 : 29;
+  constexpr int kFold = 6;
+  picture.Line(left, top, right - kFold, top, ink);
+  picture.Line(right - kFold, top, right, top + kFold, ink);
+  picture.Line(right, top + kFold, right, bottom, ink);
+  picture.Line(right, bottom, left, bottom, ink);
+  picture.Line(left, bottom, left, top, ink);
+  picture.Line(right - kFold, top, right - kFold, top + kFold, ink);
+  picture.Line(right - kFold, top + kFold, right, top + kFold, ink);
+  for (int y = top + kFold + 3; y < bottom - 2; y += 3) picture.Line(left + 3, y, right - 4, y, writing);
+  return picture;
+}
+
+}  // namespace
+
+void RegisterPaperOrientationPictures() {
+  ui::RegisterPicture(kLandscapePicture, [] { return PaperPicture(true); });
+  ui::RegisterPicture(kPortraitPicture, [] { return PaperPicture(false); });
+}
+
+void ShowPaperOrientation(ui::DialogModel& d, int paper_size_index, int orientation) {
+  const bool table_size = paper_size_index > 0;
+  d.SetEnabled(125, table_size);
+  d.SetEnabled(126, table_size);
+  d.SetVisible(kPaperOrientationIcon, table_size);
+  d.SetText(kPaperOrientationIcon, std::to_string(orientation == 0 ? kLandscapePicture : kPortraitPicture));
+}
+
 void ApplyPaperControlRule(ui::DialogModel& d, int id) {
   constexpr int kList = 162, kWidth = 130, kHeight = 163, kLandscape = 125, kPortrait = 126;
   auto fill_sizes = [&](int index, int orientation) {
@@ -287,7 +326,7 @@ void ApplyPaperControlRule(ui::DialogModel& d, int id) {
     const int chosen = id == kPortrait ? 1 : 0;
     d.SetChecked(kLandscape, chosen == 0);
     d.SetChecked(kPortrait, chosen == 1);
-    d.SetText(kPaperOrientationIcon, chosen == 0 ? "134" : "133");
+    d.SetText(kPaperOrientationIcon, std::to_string(chosen == 0 ? kLandscapePicture : kPortraitPicture));
     fill_sizes(d.Selection(kList), chosen);
   } else if (id == kWidth || id == kHeight) {
     d.SetSelection(kList, 0);
@@ -423,11 +462,7 @@ void DrawingSettingsSheet::EnterPage(int index) {
     d.SetText(163, Number(height));
     d.SetChecked(125, v.orientation == 0);
     d.SetChecked(126, v.orientation == 1);
-    const bool table_size = v.paper_size_index > 0;
-    d.SetEnabled(125, table_size);
-    d.SetEnabled(126, table_size);
-    d.SetVisible(kPaperOrientationIcon, table_size);
-    d.SetText(kPaperOrientationIcon, v.orientation == 0 ? "134" : "133");
+    ShowPaperOrientation(d, v.paper_size_index, v.orientation);
   } else if (index == 1) {
     ui::DialogModel& d = *origin_page_;
     d.SetText(kSheetOriginX, Number(v.origin_x));

@@ -123,6 +123,19 @@ enum DrawingSettingsControl : int {
 // The templates of the sheet and its first three pages.
 const std::vector<const ui::DialogTemplate*>& DrawingSettingsTemplates();
 
+// The scale and paper controls of the sheet's paper page, which the
+// scale-and-paper dialog shows as they are: the two scales, then the group
+// "レイアウトの設定" with the paper, its size and its orientation picture.
+const std::vector<ui::ControlDecl>& PaperControls();
+// The orientation picture of a paper (landscape or portrait) as the text
+// of control kPaperOrientationIcon gives it; its pictures are registered
+// with the picture library.
+inline constexpr int kLandscapePicture = 134, kPortraitPicture = 133;
+void RegisterPaperOrientationPictures();
+// The paper controls' start: the orientation buttons and the picture for a
+// table size only, the picture of the orientation.
+void ShowPaperOrientation(ui::DialogModel& dialog, int paper_size_index, int orientation);
+
 // The rules of the paper controls shared with the scale-and-paper dialog:
 // a table size sets width and height by orientation, typing a size selects
 // the free size, the drawing scale is copied into the annotation scale.

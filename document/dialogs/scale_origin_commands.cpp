@@ -36,18 +36,9 @@ const ui::DialogTemplate& ScaleSetTemplate() {
     ui::DialogTemplate t;
     t.id = CScaleSet::kDialogId;
     t.caption = "縮尺・用紙の設定";
-    t.controls.push_back({ui::ControlKind::Label, -1, "図面の縮尺(&Z) 1/"});
-    t.controls.push_back({ui::ControlKind::EditCombo, kScaleCombo, ""});
-    t.controls.push_back({ui::ControlKind::Label, -1, "記入縮尺(&S) 1/"});
-    t.controls.push_back({ui::ControlKind::EditCombo, kAnnotationCombo, ""});
-    t.controls.push_back({ui::ControlKind::Label, -1, "用紙(&P)"});
-    t.controls.push_back({ui::ControlKind::ComboBox, CScaleSet::kPaperList, ""});
-    t.controls.push_back({ui::ControlKind::Label, -1, "&X:"});
-    t.controls.push_back({ui::ControlKind::Edit, CScaleSet::kPaperWidth, ""});
-    t.controls.push_back({ui::ControlKind::Label, -1, "&Y:"});
-    t.controls.push_back({ui::ControlKind::Edit, CScaleSet::kPaperHeight, ""});
-    t.controls.push_back({ui::ControlKind::Radio, CScaleSet::kLandscape, "横(&H)"});
-    t.controls.push_back({ui::ControlKind::Radio, CScaleSet::kPortrait, "縦(&V)"});
+    // The paper page's controls, with the scales, the layout group and
+    // the orientation picture.
+    t.controls = PaperControls();
     t.controls.push_back({ui::ControlKind::Button, 1, "OK"});
     t.controls.push_back({ui::ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
     return t;
@@ -123,8 +114,7 @@ int CScaleSet::ShowOptionDialog() {
   dialog_->SetText(kPaperHeight, Number(v.paper_height));
   dialog_->SetChecked(kLandscape, v.orientation == 0);
   dialog_->SetChecked(kPortrait, v.orientation == 1);
-  dialog_->SetEnabled(kLandscape, v.paper_size_index != 0);
-  dialog_->SetEnabled(kPortrait, v.paper_size_index != 0);
+  ShowPaperOrientation(*dialog_, v.paper_size_index, v.orientation);
   dialog->filling = false;
   dialog_->ShowWindow(true);
   return 0;

@@ -449,6 +449,10 @@ void GridWindowWidget::keyPressEvent(QKeyEvent* event) {
     window_->OnChar("\b", 8);
   } else if (key != 0) {
     window_->OnKeyDown(key, event->isAutoRepeat() ? 2 : 1);
+    // With no editor open Escape has no use in the grid but clearing its
+    // selection: it goes on to the window around it, which closes as its
+    // close button does (the editors take their Escape before this).
+    if (key == kKeyEscape) event->ignore();
   } else {
     const QString text = event->text();
     if (text.isEmpty() || !text[0].isPrint() || (event->modifiers() & Qt::ControlModifier)) return;

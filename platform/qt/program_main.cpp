@@ -1,13 +1,20 @@
 #include "platform/qt/program_main.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QAbstractProxyModel>
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtCore/QVariant>
+#include <QtGui/QFileSystemModel>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
 #include <csignal>
@@ -106,6 +113,57 @@ bool InstallQtTranslations() {
   return true;
 }
 
+namespace {
+
+// The date column of a file dialog's detail view, written in Japanese
+// from the files' own dates (the dialog's model writes them by the
+// system's locale).
+class JapaneseDateDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    QModelIndex at = index;
+    const QAbstractItemModel* model = index.model();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model)) {
+      at = proxy->mapToSource(at);
+      model = proxy->sourceModel();
+    }
+    const auto* files = qobject_cast<const QFileSystemModel*>(model);
+    if (!files) return;
+    const QDateTime when = files->lastModified(at);
+    if (when.isValid()) option->text = QLocale(QLocale::Japanese, QLocale::Japan).toString(when, QLocale::ShortFormat);
+  }
+};
+
+// Gives the detail view of every file dialog the column above as the
+// dialog first shows; the dialog's model and views stay as they are.
+class FileDateWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QFileDialog*>(watched)) {
+      // Qt's own dialog (not the platform's) has the view.
+      auto* details = watched->findChild<QTreeView*>(QStringLiteral("treeView"));
+      constexpr int kDateColumn = 3;  // the file system model's modification date
+      if (details && !dynamic_cast<JapaneseDateDelegate*>(details->itemDelegateForColumn(kDateColumn)))
+        details->setItemDelegateForColumn(kDateColumn, new JapaneseDateDelegate(details));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void InstallJapaneseFileDates() {
+  static FileDateWatcher* installed = nullptr;
+  if (installed || !QCoreApplication::instance()) return;
+  installed = new FileDateWatcher(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(installed);
+}
+
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
   const QImage image = widget.grab().toImage();
   return !image.isNull() && image.save(QString::fromStdString(png_path), "PNG");
@@ -121,6 +179,7 @@ void PrepareApplication(const ProgramInfo& info) {
   QApplication::setApplicationVersion(ORV_VERSION);
   InstallFontSubstitutes();
   InstallQtTranslations();
+  InstallJapaneseFileDates();
   desktop::InstallProgramIcon(info.name);
   if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
     KeepActivationAcrossDialogs(*application);

@@ -74,6 +74,10 @@ QString FontFamilyFor(const QString& face);
 // the file the program stays as it is, and one line on standard error says
 // so. Needs the QApplication; true when the translation was installed.
 bool InstallQtTranslations();
+// Qt's file dialogs write the files' dates by the system's locale, which
+// may be another than the dialogs' Japanese: the detail view of every file
+// dialog shown from then on writes them in Japanese.
+void InstallJapaneseFileDates();
 
 // Writes a widget, as it is drawn now, into a PNG file.
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path);

@@ -154,6 +154,10 @@ void CMaterialPage::TakeNumber(int number) {
   ShowRecord();
   EnableControls();
   owner_.ShowCurrentInList();
+  // Loading the record writes every field back, which refreshes the
+  // owner's preview; the page fills its fields without those writes, so
+  // the preview takes the material switched to here.
+  owner_.UpdatePreview(true);
 }
 
 void CMaterialPage::ShowNumber(int number) {

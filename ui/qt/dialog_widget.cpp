@@ -1,6 +1,7 @@
 #include "ui/qt/dialog_widget.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -10,6 +11,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -586,7 +588,10 @@ void DialogWidget::Sync(int id) {
   // A spin field is its edit and arrows together.
   QWidget* frame = qobject_cast<SpinEdit*>(widget) ? widget->parentWidget() : widget;
   frame->setEnabled(state.enabled);
-  if (frame->isHidden() == state.visible) frame->setVisible(state.visible);
+  if (frame->isHidden() == state.visible) {
+    frame->setVisible(state.visible);
+    if (!state.visible) FitHeightLater();
+  }
   const QString text = Q(state.text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (edit->text() != text) edit->setText(text);
@@ -604,6 +609,8 @@ void DialogWidget::Sync(int id) {
     label->setText(LabelShown(text, label->buddy()));
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     if (!text.isEmpty()) button->setText(text);
+    // A button that draws its face from the model shows what it holds now.
+    button->update();
     // A box the model made three-state mirrors all three states; a box it
     // never did is left to set its tristate mode itself, as before.
     auto* box = qobject_cast<QCheckBox*>(button);
@@ -685,6 +692,29 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
   if (frame.right() > work.right() && frame.width() <= work.width()) dx = work.right() - frame.right();
   if (frame.bottom() > work.bottom() && frame.height() <= work.height()) dy = work.bottom() - frame.bottom();
   if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
+}
+
+void DialogWidget::FitHeightLater() {
+  if (fit_pending_ || !isWindow() || !isVisible()) return;
+  fit_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fit_pending_ = false;
+    if (detached_ || !isVisible()) return;
+    if (QLayout* box = layout()) box->activate();
+    const int wanted = std::max(minimumSizeHint().height(), sizeHint().height());
+    if (height() > wanted) resize(width(), wanted);
+  });
+}
+
+void DialogWidget::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (std::exchange(shown_once_, true) || detached_ || !isWindow()) return;
+  const int focus = model_.focus_request();
+  if (focus < 0 || !model_.is_open()) return;
+  if (QWidget* widget = ControlWidget(focus); widget && widget->isVisibleTo(this) && widget->isEnabled()) {
+    widget->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+  }
 }
 
 void PlaceDialogWindow(DialogWidget* widget) {

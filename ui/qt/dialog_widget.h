@@ -43,6 +43,8 @@ class DialogWidget : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A dialog that grows as rows appear stays inside its screen's work area.
   void resizeEvent(QResizeEvent* event) override;
+  // The control the model asked the focus for while it opened takes it.
+  void showEvent(QShowEvent* event) override;
 
  public:
   // Stops mirroring the model (before the model or the widget goes away).
@@ -55,12 +57,17 @@ class DialogWidget : public QDialog {
   void Press(int id);
   // The edit follows its model's answer about the input method.
   void ApplyInputMethod(QLineEdit* edit, int id);
+  // Once the controls hidden now are gone from the layout, the window
+  // gives up the height they took.
+  void FitHeightLater();
 
   DialogModel& model_;
   std::map<int, QWidget*> widgets_;
   bool syncing_ = false;
   bool finishing_ = false;
   bool detached_ = false;
+  bool fit_pending_ = false;
+  bool shown_once_ = false;
 };
 
 // Installs the Qt runner for modal dialogs and the view of modeless ones.

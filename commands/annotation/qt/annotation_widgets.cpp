@@ -1,10 +1,12 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QPointer>
 #include <QTimer>
 
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -89,19 +91,52 @@ QWidget* SizePageButton(const ui::ControlDecl& control, ui::DialogModel& model, 
 // An attribute box of a page: colours and line types drawn as the drawing
 // has them; the height the first layer (or width) box takes is shared by
 // the others.
-QWidget* AttributeBox(const ui::ControlDecl& control, const layer::AttributeBoxes& boxes,
-                      int measured, QWidget* parent) {
-  const layer::AttributeBoxIds& ids = boxes.ids();
-  const layer::AttributeBoxTables& tables = boxes.tables;
+// The swatches or patterns of a colour or line-type box from the drawing's
+// tables.
+void FillAttributeValues(ui::AttributeCombo* combo, const layer::AttributeBoxTables& tables) {
+  combo->values.clear();
+  if (combo->kind() == ui::AttributeCombo::Kind::LineType) {
+    for (int n = 1; n <= 32; ++n) combo->values.push_back(static_cast<unsigned>(tables.line_styles[n]));
+  } else {
+    combo->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
+  }
+}
+
+// Runs `before` each time before the watched widget paints.
+class PaintHook : public QObject {
+ public:
+  PaintHook(QWidget* watched, std::function<void()> before) : QObject(watched), before_(std::move(before)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && before_) before_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> before_;
+};
+
+// `boxes` null: the page opens after its widgets are made (a page opens
+// when its tab is first shown), so the boxes take the drawing's tables
+// before they first paint once it has, from `opened`.
+QWidget* AttributeBoxOf(const ui::ControlDecl& control, const layer::AttributeBoxIds& ids,
+                        const layer::AttributeBoxes* boxes, std::function<const layer::AttributeBoxes*()> opened,
+                        int measured, QWidget* parent) {
   QComboBox* combo = nullptr;
-  if (control.id == ids.color) {
-    auto* colors = new ui::AttributeCombo(ui::AttributeCombo::Kind::NumberColor, parent);
-    colors->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
-    combo = colors;
-  } else if (control.id == ids.line_type) {
-    auto* types = new ui::AttributeCombo(ui::AttributeCombo::Kind::LineType, parent);
-    for (int n = 1; n <= 32; ++n) types->values.push_back(static_cast<unsigned>(tables.line_styles[n]));
-    combo = types;
+  if (control.id == ids.color || control.id == ids.line_type) {
+    auto* drawn = new ui::AttributeCombo(control.id == ids.color ? ui::AttributeCombo::Kind::NumberColor
+                                                                 : ui::AttributeCombo::Kind::LineType,
+                                         parent);
+    if (boxes) {
+      FillAttributeValues(drawn, boxes->tables);
+    } else if (opened) {
+      new PaintHook(drawn, [drawn, opened] {
+        if (!drawn->values.empty()) return;
+        if (const layer::AttributeBoxes* now = opened()) FillAttributeValues(drawn, now->tables);
+      });
+    }
+    combo = drawn;
   } else if (control.id == ids.layer || control.id == ids.width) {
     combo = new QComboBox(parent);
   }
@@ -112,6 +147,11 @@ QWidget* AttributeBox(const ui::ControlDecl& control, const layer::AttributeBoxe
     combo->setMinimumHeight(SharedComboHeight());
   }
   return combo;
+}
+
+QWidget* AttributeBox(const ui::ControlDecl& control, const layer::AttributeBoxes& boxes,
+                      int measured, QWidget* parent) {
+  return AttributeBoxOf(control, boxes.ids(), &boxes, {}, measured, parent);
 }
 
 QWidget* AttributePageBox(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
@@ -146,10 +186,10 @@ QWidget* LeaderPageWidget(const ui::ControlDecl& control, ui::DialogModel& model
     });
     return button;
   }
-  const layer::AttributeBoxes* boxes = page.attribute_boxes();
-  if (!boxes) return nullptr;
-  const int measured = boxes->ids().layer >= 0 ? boxes->ids().layer : boxes->ids().width;
-  return AttributeBox(control, *boxes, measured, parent);
+  const layer::AttributeBoxIds ids = page.attribute_box_ids();
+  const int measured = ids.layer >= 0 ? ids.layer : ids.width;
+  return AttributeBoxOf(control, ids, page.attribute_boxes(), [&page] { return page.attribute_boxes(); }, measured,
+                        parent);
 }
 
 // The template list: a double click chooses the row and closes with OK.

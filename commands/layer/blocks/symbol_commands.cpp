@@ -57,10 +57,10 @@ const ui::DialogTemplate& InsertTemplate() {
         {ControlKind::CheckBox, D::kScaleOn, "拡大(&S)：", "scale the symbol"},
         {ControlKind::Edit, D::kScale, "", "factor in x, y and z", kSame, 10},
         {ControlKind::Label, D::kSeparator, ""},
-        {ControlKind::Label, -1, "回転(&R)："},
+        {ControlKind::Label, D::kRotateRowLabel, "回転(&R)："},
     };
     for (int k = 0; k < 3; ++k) {
-      d.controls.push_back({ControlKind::Label, -1, kAxisNames[k]});
+      d.controls.push_back({ControlKind::Label, D::kRotateAxisLabel[k], kAxisNames[k]});
       d.controls.push_back({ControlKind::Button, D::kRotateCopy[k], "=", "take the other axis' turn", kSame});
       d.controls.push_back({ControlKind::Button, D::kRotateZero[k], "0", "", kSame});
       d.controls.push_back({ControlKind::Button, D::kRotateSign[k], "+-", "", kSame});
@@ -68,9 +68,9 @@ const ui::DialogTemplate& InsertTemplate() {
       d.controls.push_back({ControlKind::Button, D::kRotateEval[k], "A", "", kSame});
       d.controls.push_back({ControlKind::Button, D::kRotatePick[k], "図面", "measure the angle in the drawing", kSame});
     }
-    d.controls.push_back({ControlKind::Label, -1, "拡大(&S)："});
+    d.controls.push_back({ControlKind::Label, D::kScaleRowLabel, "拡大(&S)："});
     for (int k = 0; k < 3; ++k) {
-      d.controls.push_back({ControlKind::Label, -1, kAxisNames[k]});
+      d.controls.push_back({ControlKind::Label, D::kScaleAxisLabel[k], kAxisNames[k]});
       d.controls.push_back({ControlKind::Button, D::kScaleCopy[k], "=", "take the other axis' factor", kSame});
       d.controls.push_back({ControlKind::Button, D::kScaleOne[k], "1", "", kSame});
       d.controls.push_back({ControlKind::Button, D::kScaleSign[k], "+-", "", kSame});
@@ -85,10 +85,13 @@ const ui::DialogTemplate& InsertTemplate() {
   return t;
 }
 
-// The detailed part's controls: the separator and the six lines.
+// The detailed part's controls: the separator, the row labels and the six
+// lines with their labels.
 std::vector<int> DetailedIds() {
-  std::vector<int> ids{D::kSeparator};
+  std::vector<int> ids{D::kSeparator, D::kRotateRowLabel, D::kScaleRowLabel};
   for (int k = 0; k < 3; ++k) {
+    ids.push_back(D::kRotateAxisLabel[k]);
+    ids.push_back(D::kScaleAxisLabel[k]);
     for (int id : {D::kRotateCopy[k], D::kRotateZero[k], D::kRotateSign[k], D::kRotateField[k],
                    D::kRotateEval[k], D::kRotatePick[k], D::kScaleCopy[k], D::kScaleOne[k],
                    D::kScaleSign[k], D::kScaleField[k], D::kScaleEval[k]})

@@ -99,6 +99,11 @@ class CSymInsertDlg : public ui::CCommandDialog {
   static constexpr int kScaleCopy[3] = {1956, 1957, 1958}, kScaleOne[3] = {1959, 1960, 1961},
                        kScaleSign[3] = {1962, 1963, 1964}, kScaleField[3] = {158, 159, 160},
                        kScaleEval[3] = {1968, 1969, 1970};
+  // The detailed part's row and line labels, which its template leaves
+  // unnamed: ids of the program's own, so the simple form hides them with
+  // their lines.
+  static constexpr int kRotateRowLabel = 21000, kScaleRowLabel = 21001;
+  static constexpr int kRotateAxisLabel[3] = {21002, 21003, 21004}, kScaleAxisLabel[3] = {21005, 21006, 21007};
   static constexpr int kTextSimple = 52150, kTextDetailed = 52151;
   static constexpr int kFolderTitle = 45320, kFileFilter = 45321, kFileTitle = 45323;
 

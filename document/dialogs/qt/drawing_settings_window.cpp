@@ -15,6 +15,9 @@
 
 #include "document/dialogs/drawing_settings.h"
 #include "document/dialogs/property_page.h"
+#include "document/dialogs/scale_origin_commands.h"
+#include "ui/picture.h"
+#include "ui/qt/qt_canvas.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
 
@@ -111,9 +114,40 @@ QWidget* MakeColorButton(ui::DialogModel& page, QWidget* parent) {
   return button;
 }
 
+// The orientation picture of the paper controls: the picture whose id the
+// control's text gives, at its own size in the middle of the control.
+class OrientationPicture : public QWidget {
+ public:
+  OrientationPicture(ui::DialogModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setMinimumSize(36, 36);
+  }
+  QSize sizeHint() const override { return {36, 36}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const ui::Picture picture = ui::LoadPicture(std::atoi(model_.Text(kPaperOrientationIcon).c_str()));
+    if (picture.empty()) return;
+    QPainter painter(this);
+    ui::QtCanvas canvas(painter);
+    const int x = (width() - picture.width()) / 2, y = (height() - picture.height()) / 2;
+    ui::DrawPicture(canvas, picture, x, y, 1, {0, 0, width(), height()});
+  }
+
+ private:
+  ui::DialogModel& model_;
+};
+
+QWidget* MakePaperPicture(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  if (control.id != kPaperOrientationIcon) return nullptr;
+  return new OrientationPicture(model, parent);
+}
+
 }  // namespace
 
 void InstallQtDrawingSettings() {
+  RegisterPaperOrientationPictures();
+  ui::DialogWidget::SetPictureFactory(kPaperPage, MakePaperPicture);
+  ui::DialogWidget::SetPictureFactory(CScaleSet::kDialogId, MakePaperPicture);
   ui::DialogWidget::SetPictureFactory(
       kOriginFramePage,
       [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {

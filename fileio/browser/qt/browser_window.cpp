@@ -6,6 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
@@ -689,6 +690,16 @@ void BrowserWindow::closeEvent(QCloseEvent* event) {
   SaveSettings();
   emit closed(slot_);
   QWidget::closeEvent(event);
+}
+
+void BrowserWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window as 終了 does; while a comment is being edited
+  // it stays the editor's.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && editing_ < 0) {
+    if (Action(kBrowseClose) == 2) close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 BrowserWindows::~BrowserWindows() { DestroyAll(); }
