@@ -38,7 +38,7 @@ QString ChooseFolder(QWidget* parent, const QString& title, const QString& start
     grid->addWidget(caption, row, 0);
     grid->addWidget(current, row, 1, 1, grid->columnCount() - 1);
   }
-  auto show = [&dialog, current](const QString& folder) {
+  auto show = [current](const QString& folder) {
     const QString text = ChosenFolder(folder);
     const QFontMetrics metrics(current->font());
     const int width = std::max(current->width(), 200);
