@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/layer/qt/layer_list_window.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -313,7 +314,8 @@ TEST(LayerCommandJourney, IsolationByPickOrWindow) {
 }
 
 // Named layer states: saved under a title, applied with OK, Cancel
-// leaving them; and the layer list window opened and closed.
+// leaving them; and the layer list window, whose header buttons hide and
+// lock a layer, closed with OK or Escape.
 TEST(LayerCommandJourney, LayerStatesAndTheLayerList) {
   Journey journey(std::chrono::seconds(150));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -362,12 +364,38 @@ TEST(LayerCommandJourney, LayerStatesAndTheLayerList) {
          j.ClickDialogButton(QStringLiteral("キャンセル"));
        },
        {}, {}},
-      {"LPREVIEW from the menu: the layer list opens over the drawing and OK closes it",
+      {"LPREVIEW from the menu: in the layer list, layer 2's sun hides it and layer 3's padlock locks it; OK",
        [](Journey& j) {
          // The window runs modally inside the menu's click.
-         j.AnswerNextDialogWith(QStringLiteral("OK"));
+         j.AnswerNextDialog([&j](QWidget* window) {
+           auto click = [window](int layer, bool lock) {
+             for (auto* cell : window->findChildren<commands::layer::LayerCellWidget*>()) {
+               if (cell->layer() != layer || !cell->isVisible()) continue;
+               QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier,
+                                 (lock ? cell->LockButton() : cell->VisibilityButton()).center());
+               return;
+             }
+             ADD_FAILURE() << "no cell of layer " << layer << " in the layer list";
+           };
+           click(2, false);
+           click(3, true);
+           j.ClickDialogButton(QStringLiteral("OK"));
+         });
          MenuLayer(j, "レイヤ一覧");
-         EXPECT_TRUE(j.answers_used()) << "no layer list window, or no OK in it";
+         EXPECT_TRUE(j.answers_used()) << "no layer list window";
+       },
+       Layers({2}), Layers({3})},
+      {"LPREVIEW typed: the same buttons again, the window closed by Escape, which keeps the changes",
+       [](Journey& j) {
+         j.AnswerNextDialog([](QWidget* window) {
+           for (auto* cell : window->findChildren<commands::layer::LayerCellWidget*>()) {
+             if (cell->layer() == 2) QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->VisibilityButton().center());
+             if (cell->layer() == 3) QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->LockButton().center());
+           }
+           QTest::keyClick(window, Qt::Key_Escape);
+         });
+         j.TypeLine(QStringLiteral("LPREVIEW"));
+         EXPECT_TRUE(j.answers_used()) << "no layer list window";
        },
        {}, {}},
   });
