@@ -304,6 +304,15 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
   const QJsonObject layers = o.value(QStringLiteral("layers")).toObject();
   for (auto it = layers.begin(); it != layers.end(); ++it)
     drawing.layer_names[it.key().toInt()] = it.value().toString().toStdString();
+  for (const QJsonValue& v : List(o, "hidden_layers")) drawing.hidden_layers.push_back(v.toInt());
+  for (const QJsonValue& v : List(o, "locked_layers")) drawing.locked_layers.push_back(v.toInt());
+  for (const QJsonValue& v : List(o, "layer_states")) {
+    const QJsonObject state = v.toObject();
+    IndependentDrawing::LayerState read;
+    read.name = state.value(QStringLiteral("name")).toString().toStdString();
+    for (const QJsonValue& n : List(state, "hidden")) read.hidden.push_back(n.toInt());
+    drawing.layer_states.push_back(std::move(read));
+  }
   const QJsonObject kinds = o.value(QStringLiteral("kinds")).toObject();
   for (auto it = kinds.begin(); it != kinds.end(); ++it) drawing.kinds[it.key().toStdString()] = it.value().toInt();
   for (const QJsonValue& v : List(o, "points")) {

@@ -105,6 +105,15 @@ struct IndependentDrawing {
   std::array<double, 2> origin{}, paper_left_top{};
   std::vector<double> print_range;
   std::map<int, std::string> layer_names;
+  // The layers (1-255) the layer table marks hidden and locked, ascending.
+  std::vector<int> hidden_layers, locked_layers;
+  // The named layer states stored with the drawing, in their order: each
+  // its title (UTF-8) and the layers it hides.
+  struct LayerState {
+    std::string name;
+    std::vector<int> hidden;
+  };
+  std::vector<LayerState> layer_states;
   // Live figures of each kind at the top level, by the reader's names
   // ("OBJ_LINE" ...).
   std::map<std::string, int> kinds;

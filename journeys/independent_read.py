@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a saved plain drawing (.MPX) with the independent reader of the
 shared tools and prints what a user sees of it as one JSON object: the page
-(scale, paper), the layer names, and the figures with their values (end
+(scale, paper), the layer names, the hidden and the locked layers, the
+names of the stored layer states, and the figures with their values (end
 points, centres and radii, axes, the strings of texts, the corners of
 polylines, faces and 3D lines, the places of block references), members of
 packages included. The journeys compare
@@ -160,6 +161,28 @@ def decode(data, i, out, package):
             k += step(member)
 
 
+def layer_flagged(drawing, bit):
+    """The numbers of the layers 1-255 whose flag byte (byte 1 of each
+    64-byte entry of the layer table) has the bit: 0x01 hidden, 0x02
+    locked."""
+    table = drawing["tables"].get("layers", b"")
+    return [n + 1 for n in range(len(table) // REC) if table[n * REC + 1] & bit]
+
+
+def layer_states(drawing):
+    """The stored layer states in use, in their order: each its title and
+    the layers 1-255 it hides. A 296-byte entry: the use mark (i32), a
+    reserved word, the flag bytes of layers 0-255, the title at 264."""
+    table = drawing["tables"].get("layerstates", b"")
+    states = []
+    for k in range(len(table) // 296):
+        e = table[k * 296:(k + 1) * 296]
+        if struct.unpack_from("<i", e, 0)[0] != 1:
+            continue
+        states.append({"name": cp932(e[264:296]), "hidden": [n for n in range(1, 256) if e[8 + n] & 0x01]})
+    return states
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -197,6 +220,8 @@ def main(argv):
            "print_range": list(header.get("print_range", ())),
            "extents": list(header.get("extents", ())), "comment": header.get("comment", ""),
            "layers": {str(k): v for k, v in drawing["layer_names"].items() if v},
+           "hidden_layers": layer_flagged(drawing, 0x01), "locked_layers": layer_flagged(drawing, 0x02),
+           "layer_states": layer_states(drawing),
            "blocks": [{"name": name, "records": count} for name, count in drawing["blocks"]],
            "kinds": {}, "warnings": drawing["warnings"],
            "points": [], "lines": [], "circles": [], "arcs": [], "ellipses": [], "texts": [], "polylines": [],

@@ -28,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fcntl.h>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -94,6 +96,34 @@ QWidget* FindDialog() {
   return found;
 }
 
+// The record of the command ids the journeys reach, for the coverage list
+// of scripts/journey_coverage.py: when ORV_JOURNEY_COMMAND_LOG names a
+// file, each id the main window dispatches adds one line "test<TAB>source
+// file<TAB>id" to it, once per test. Journeys run side by side in processes
+// of their own: each line is one append, whole.
+class CommandRecord {
+ public:
+  void Note(int id) {
+    const char* path = std::getenv("ORV_JOURNEY_COMMAND_LOG");
+    if (!path || !*path) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return;
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    if (!noted_.insert({name, id}).second) return;
+    std::string file = test->file() ? test->file() : "";
+    if (const std::size_t slash = file.rfind('/'); slash != std::string::npos) file.erase(0, slash + 1);
+    const std::string line = name + "\t" + file + "\t" + std::to_string(id) + "\n";
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    (void)written;
+    ::close(fd);
+  }
+
+ private:
+  std::set<std::pair<std::string, int>> noted_;
+};
+
 std::filesystem::path MakeWorkFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "orv-journey-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
@@ -143,6 +173,7 @@ struct Journey::State {
   QPointer<QWidget> last_answered;
   // Each press: the point asked for and the drawing point of its pixel.
   std::vector<std::pair<DrawingPoint, DrawingPoint>> landings;
+  CommandRecord commands;
 
   void CheckTime() {
     if (!clock.isValid()) return;
@@ -263,6 +294,8 @@ void Journey::StartWith(const std::filesystem::path& drawing, const std::vector<
   state_->window = state_->program.Start(args, ParseStartOptions(switches));
   ASSERT_NE(state_->window, nullptr) << "the program did not start on " << drawing;
   ASSERT_NE(qobject_cast<CMainFrame*>(state_->window.get()), nullptr);
+  QObject::connect(&frame(), &CMainFrame::commandDispatched, state_->window.get(),
+                   [state = state_.get()](int id) { state->commands.Note(id); });
   state_->window->show();
   // The start picture goes by itself; the journey starts with the main
   // window active, as a user who waited for it.

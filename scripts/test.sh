@@ -74,6 +74,10 @@ status=0
 # Each test's cases are read back from test-results/ (scripts/test_summary.py):
 # results of an earlier run must not count in this one.
 rm -rf "$BUILD/test-results" "$BUILD/ctest-results.xml"
+# The journeys record each command id they reach (journeys/journey_harness.cpp);
+# scripts/journey_coverage.py lists them after the run.
+export ORV_JOURNEY_COMMAND_LOG="$BUILD/journey-commands.log"
+rm -f "$ORV_JOURNEY_COMMAND_LOG"
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" \
   --output-junit "$BUILD/ctest-results.xml" "$@" || status=$?
 log "test wall time: $(( $(date +%s) - start )) s"
@@ -85,6 +89,10 @@ for program in orvane kuvasel qrx; do
     || { echo "ERROR: $program --screenshot failed" >&2; status=1; }
   [ -s "$BUILD/$program.png" ] || { echo "ERROR: $program wrote no picture" >&2; status=1; }
 done
+log "journey coverage (every command id with the journeys that reach it: $BUILD/journey-coverage.txt)"
+/usr/bin/python3 "$ROOT/scripts/journey_coverage.py" --record "$ORV_JOURNEY_COMMAND_LOG" \
+  >"$BUILD/journey-coverage.txt" || status=1
+tail -n 1 "$BUILD/journey-coverage.txt"
 cpu_since "$tests_start"
 log "CPU time: build $build_cpu; tests $CPU_USED"
 [ $status -eq 0 ] && log "all tests passed" || echo "ERROR: tests failed" >&2

@@ -553,6 +553,7 @@ void CMainFrame::ShowFloatingBars(bool show) {
 }
 
 void CMainFrame::DispatchCommand(int id) {
+  emit commandDispatched(id);
   if (id >= kListMenuFirstId && id <= kIdListLast) {
     // A list pick reaches the running command as its choice; none: ignored.
     if (!app_ || !app_->current_command()) return;

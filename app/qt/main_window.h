@@ -239,6 +239,11 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
+ signals:
+  // Each id as it enters DispatchCommand, before it is handled or refused:
+  // what a menu item, a tool-bar button, a key or a typed name asked for.
+  void commandDispatched(int id);
+
  private:
   // Gives the keyboard focus to the active drawing window's view, as an
   // activated drawing window or program window gives it to its view; a
