@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string_view>
 
 #include "document/orvane_doc.h"
@@ -28,10 +29,16 @@ inline int ReadAndConvert(std::string_view bytes, fileio::FileFormat format,
     if (error == 0 || session.toolkit()->ToolkitGetErrorText(error).empty()) std::abort();
     return 0;
   }
-  // Every entity's kind data lies within the drawing's groups.
+  // Every entity's kind data lies within the drawing's groups, and an
+  // object left out is not in the drawing as well, nor named twice.
+  std::set<std::uint64_t> left_out;
+  for (const auto& object : drawing->left_out)
+    if (object.kind.empty() || !left_out.insert(object.handle).second) std::abort();
   for (const auto& block : drawing->blocks)
-    for (const auto& entity : block.entities.entities)
+    for (const auto& entity : block.entities.entities) {
       if (entity.first_group + entity.group_count > drawing->groups.size()) std::abort();
+      if (left_out.count(exchange::dwg::toolkit::HandleNumber(entity.header.handle))) std::abort();
+    }
   if (check) check(session, *drawing);
   session.SetDrawing(std::move(drawing));
   document::COrvaneDoc doc;

@@ -18,6 +18,11 @@ void ShowText(const std::string& text) {
 
 std::string MessageOf(int id) { return std::string(platform::MessageText(id)); }
 
+// The lead of the note after a load that left objects out: the drawing
+// opens with everything else the file holds, and the person is told what
+// is missing before working on it.
+constexpr char kPartLeftOut[] = "AutoCADドキュメントの一部を読み込めませんでした";
+
 }  // namespace
 
 platform::Profile& ExchangeEnvironment::settings() const {
@@ -59,6 +64,8 @@ int CDwgSession::LoadFile(const std::filesystem::path& path) {
       progress->StepProgress(1, 1);
       progress->CloseProgress();
     }
+    if (!drawing_->left_out.empty())
+      ShowText(platform::FormatC("%s\n%s", kPartLeftOut, toolkit::LeftOutText(drawing_->left_out).c_str()));
     return 0;
   }
   if (progress) progress->CloseProgress();

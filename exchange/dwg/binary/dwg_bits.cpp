@@ -18,7 +18,7 @@ BitCursor::BitCursor(std::string_view bytes, std::size_t begin, std::size_t end)
     : bytes_(bytes), bit_(begin * 8), end_bit_((end > bytes.size() ? bytes.size() : end) * 8) {}
 
 std::uint64_t BitCursor::Bits(int count) {
-  if (bit_ > end_bit_ || end_bit_ - bit_ < static_cast<std::size_t>(count)) throw DwgBytesEnd{bit_ / 8};
+  if (bit_ > end_bit_ || end_bit_ - bit_ < static_cast<std::size_t>(count)) throw DwgBytesEnd{bit_ / 8, (end_bit_ + 7) / 8};
   std::uint64_t v = 0;
   for (int k = 0; k < count; ++k) {
     const unsigned char byte = static_cast<unsigned char>(bytes_[bit_ >> 3]);
@@ -138,7 +138,8 @@ DwgHandleRef BitCursor::H() {
 
 std::string BitCursor::T() {
   const int length = static_cast<std::uint16_t>(BS());
-  if (bit_ > end_bit_ || (end_bit_ - bit_) / 8 < static_cast<std::size_t>(length)) throw DwgBytesEnd{bit_ / 8};
+  if (bit_ > end_bit_ || (end_bit_ - bit_) / 8 < static_cast<std::size_t>(length))
+    throw DwgBytesEnd{bit_ / 8, (end_bit_ + 7) / 8};
   std::string text;
   text.reserve(static_cast<std::size_t>(length));
   for (int k = 0; k < length; ++k) text.push_back(static_cast<char>(RC()));

@@ -13,6 +13,9 @@ namespace exchange::dwg::binary {
 
 struct DwgBytesEnd {
   std::size_t offset = 0;  // where the read would have started
+  // Where the range read in ends (the file's end, or a section's or an
+  // object's); 0 when the read stopped on a value no writer stores.
+  std::size_t limit = 0;
 };
 
 class ByteCursor {
@@ -59,7 +62,7 @@ class ByteCursor {
 
  private:
   void Need(std::size_t count) const {
-    if (pos_ > end_ || end_ - pos_ < count) throw DwgBytesEnd{pos_};
+    if (pos_ > end_ || end_ - pos_ < count) throw DwgBytesEnd{pos_, end_};
   }
   std::uint64_t Le(int size) {
     Need(static_cast<std::size_t>(size));

@@ -8,7 +8,9 @@
 // content still to be read, any other version with a message naming the
 // version found. A file that
 // cannot be read leaves the drawing it was read into to be thrown away:
-// callers read into a fresh drawing and keep it only on success.
+// callers read into a fresh drawing and keep it only on success. A file
+// that reads with objects it could not decode lists them in the drawing's
+// left_out, for the person to be told.
 #pragma once
 
 #include <string>

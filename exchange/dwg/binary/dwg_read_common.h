@@ -27,18 +27,29 @@ struct DwgBroken {
 
 [[noreturn]] inline void FailDwg(const std::string& text) { throw DwgBroken{text}; }
 
-// Runs `read`, turning a refusal, a read past the bytes or a lack of memory
-// into the layer's error. True when it read the file.
+// What a read past a range says: the file's end only when the range was
+// the whole rest of the file, else the part (section, object) it ran out of.
+inline std::string BytesEndText(const DwgBytesEnd& end, std::size_t file_size) {
+  if (end.limit >= file_size)
+    return platform::FormatC("DWG broken at byte %zu: the file ends inside a record", end.offset);
+  if (end.limit == 0)
+    return platform::FormatC("DWG broken at byte %zu: a record holds a value no writer stores", end.offset);
+  return platform::FormatC("DWG broken at byte %zu: a record runs past the end of its part at byte %zu", end.offset,
+                           end.limit);
+}
+
+// Runs `read` over a file of `file_size` bytes, turning a refusal, a read
+// past the bytes or a lack of memory into the layer's error. True when it
+// read the file.
 template <typename Read>
-bool RunDwgReader(Read read, DwgError* error) {
+bool RunDwgReader(Read read, std::size_t file_size, DwgError* error) {
   try {
     read();
   } catch (const DwgBroken& broken) {
     *error = {toolkit::kErrorDwgBroken, broken.text};
     return false;
   } catch (const DwgBytesEnd& end) {
-    *error = {toolkit::kErrorDwgBroken,
-              platform::FormatC("DWG broken at byte %zu: the file ends inside a record", end.offset)};
+    *error = {toolkit::kErrorDwgBroken, BytesEndText(end, file_size)};
     return false;
   } catch (const std::bad_alloc&) {
     *error = {toolkit::kErrorOutOfMemory, "Out of memory"};

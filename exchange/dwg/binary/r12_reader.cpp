@@ -875,7 +875,7 @@ class R12Reader {
 }  // namespace
 
 bool ReadDwgR12(std::string_view bytes, int version, DwgDrawing* drawing, DwgError* error) {
-  return RunDwgReader([&] { R12Reader(bytes, version, drawing).Read(); }, error);
+  return RunDwgReader([&] { R12Reader(bytes, version, drawing).Read(); }, bytes.size(), error);
 }
 
 }  // namespace exchange::dwg::binary

@@ -51,6 +51,35 @@ enum ObjectType : int {
   kFirstClass = 500,
 };
 
+// The kind of an object of the fixed types, as a person reading the file
+// would know it; empty for a number no kind has.
+std::string_view FixedKindName(int type) {
+  static constexpr std::pair<int, std::string_view> kNames[] = {
+      {1, "TEXT"}, {2, "ATTRIB"}, {3, "ATTDEF"}, {4, "BLOCK"}, {5, "ENDBLK"}, {6, "SEQEND"}, {7, "INSERT"},
+      {8, "MINSERT"}, {10, "VERTEX"}, {11, "VERTEX"}, {12, "VERTEX"}, {13, "VERTEX"}, {14, "VERTEX"},
+      {15, "POLYLINE"}, {16, "POLYLINE"}, {17, "ARC"}, {18, "CIRCLE"}, {19, "LINE"}, {20, "DIMENSION"},
+      {21, "DIMENSION"}, {22, "DIMENSION"}, {23, "DIMENSION"}, {24, "DIMENSION"}, {25, "DIMENSION"},
+      {26, "DIMENSION"}, {27, "POINT"}, {28, "3DFACE"}, {29, "POLYLINE"}, {30, "POLYLINE"}, {31, "SOLID"},
+      {32, "TRACE"}, {33, "SHAPE"}, {34, "VIEWPORT"}, {35, "ELLIPSE"}, {36, "SPLINE"}, {37, "REGION"},
+      {38, "3DSOLID"}, {39, "BODY"}, {40, "RAY"}, {41, "XLINE"}, {42, "DICTIONARY"}, {44, "MTEXT"},
+      {45, "LEADER"}, {46, "TOLERANCE"}, {47, "MLINE"}, {48, "BLOCK_CONTROL"}, {49, "BLOCK_RECORD"},
+      {50, "LAYER_CONTROL"}, {51, "LAYER"}, {52, "STYLE_CONTROL"}, {53, "STYLE"}, {56, "LTYPE_CONTROL"},
+      {57, "LTYPE"}, {60, "VIEW_CONTROL"}, {61, "VIEW"}, {62, "UCS_CONTROL"}, {63, "UCS"},
+      {64, "VPORT_CONTROL"}, {65, "VPORT"}, {66, "APPID_CONTROL"}, {67, "APPID"}, {68, "DIMSTYLE_CONTROL"},
+      {69, "DIMSTYLE"}, {70, "VPORT_ENTITY_CONTROL"}, {71, "VPORT_ENTITY"}, {72, "GROUP"},
+      {73, "MLINESTYLE"}, {77, "LWPOLYLINE"}, {78, "HATCH"}, {79, "XRECORD"}, {82, "LAYOUT"},
+  };
+  for (const auto& [number, name] : kNames)
+    if (number == type) return name;
+  return {};
+}
+
+// An object that cannot be decoded: it is left out, the rest of the file
+// still reads.
+struct ObjectUnreadable {};
+
+[[noreturn]] void FailObject() { throw ObjectUnreadable{}; }
+
 bool IsFixedEntityType(int type) {
   return (type >= 1 && type <= 41 && type != 9) || (type >= 44 && type <= 47) || type == 74 ||
          type == 77 || type == 78;
@@ -356,7 +385,7 @@ class R2000Reader {
             if (const TableEntry* e = drawing_->FindEntryByHandle("STYLE", toolkit::HandleFromNumber(handle)))
               name = e->name;
           } else if (const ObjectBits* o = Object(handle, kBlockHeader)) {
-            name = ReadBlockHeader(*o).name;
+            ReadingObject(handle, kBlockHeader, [&] { name = ReadBlockHeader(*o).name; });
           }
           if (style && name.empty()) continue;
           item = TextItem(style ? 7 : 1, name);
@@ -398,7 +427,7 @@ class R2000Reader {
       if (size <= 2) break;
       if (size > 2040) FailDwg(platform::FormatC("DWG broken at byte %zu: an object map section of %zu bytes", start, size));
       ByteCursor part(bytes_, c.pos(), c.pos() + size - 2);
-      if (part.end() != c.pos() + size - 2) throw DwgBytesEnd{start};
+      if (part.end() != c.pos() + size - 2) throw DwgBytesEnd{start, bytes_.size()};
       std::int64_t location = 0;
       while (part.left() > 0) {
         handle += static_cast<std::uint64_t>(ReadModularChar(&part, false));
@@ -417,8 +446,9 @@ class R2000Reader {
     if (places_.empty()) FailDwg("DWG broken: the object map is empty");
   }
 
-  // Every object lies whole in the file and no two overlap; each one's
-  // check sum matches.
+  // Every object the map places lies whole in the file, with its check
+  // sum matching, or is left out; no two sound objects overlap (the map
+  // would be wrong, not one object).
   void CheckObjectPlaces() {
     std::vector<std::pair<std::size_t, std::uint64_t>> order;
     order.reserve(places_.size());
@@ -429,28 +459,76 @@ class R2000Reader {
       if (at < previous_end)
         FailDwg(platform::FormatC("DWG broken at byte %zu: the object map points into another object", at));
       ByteCursor c(bytes_, at, bytes_.size());
-      const std::size_t size = ReadModularShort(&c);
-      const std::size_t data = c.pos();
-      if (size > c.left() || c.left() - size < 2)
-        FailDwg(platform::FormatC("DWG broken at byte %zu: an object runs past the end of the file", at));
-      c.Skip(size);
-      const std::uint16_t stored = c.U16();
-      if (stored != DwgCrc16(bytes_.substr(at, data + size - at)))
-        FailDwg(platform::FormatC("DWG broken at byte %zu: the check sum of an object does not match", at));
+      std::size_t size = 0, data = 0;
+      bool sound = false;
+      try {
+        size = ReadModularShort(&c);
+        data = c.pos();
+        sound = size <= c.left() && c.left() - size >= 2;
+        if (sound) {
+          c.Skip(size);
+          sound = c.U16() == DwgCrc16(bytes_.substr(at, data + size - at));
+        }
+      } catch (const DwgBytesEnd&) {
+        sound = false;
+      }
+      if (!sound) {
+        LeaveOut(handle, DamagedObjectType(data, size));
+        continue;
+      }
       previous_end = c.pos();
       ObjectBits o;
       o.at = at;
       o.data = data;
       o.size = size;
-      BitCursor b(bytes_, data, data + size);
-      o.type = static_cast<std::uint16_t>(b.BS());
-      if (r2000_) o.handles_bit = data * 8 + b.RL();
-      // Some writers leave an object's own handle behind when they give it
-      // a new one; the map's handle is the one other objects name.
-      b.H();
       o.handle = handle;
-      objects_[handle] = o;
+      o.type = DamagedObjectType(data, size);
+      const bool read = ReadingObject(handle, o.type, [&] {
+        BitCursor b(bytes_, data, data + size);
+        o.type = static_cast<std::uint16_t>(b.BS());
+        if (r2000_) o.handles_bit = data * 8 + b.RL();
+        // Some writers leave an object's own handle behind when they give
+        // it a new one; the map's handle is the one other objects name.
+        b.H();
+      });
+      if (read) objects_[handle] = o;
     }
+  }
+
+  // The type a damaged object's bits give, as far as they go; -1 when
+  // not even that reads.
+  int DamagedObjectType(std::size_t data, std::size_t size) const {
+    if (data == 0) return -1;
+    try {
+      BitCursor b(bytes_, data, data + std::min<std::size_t>(size, 4));
+      return static_cast<std::uint16_t>(b.BS());
+    } catch (const DwgBytesEnd&) {
+      return -1;
+    }
+  }
+
+  // Notes an object left out of the drawing, once.
+  void LeaveOut(std::uint64_t handle, int type) {
+    if (!left_out_handles_.insert(handle).second) return;
+    std::string kind = type < 0 ? std::string() : KindName(type);
+    if (kind.empty() && type >= 0 && type < kFirstClass) kind = FixedKindName(type);
+    drawing_->left_out.push_back({handle, kind.empty() ? "object" : kind});
+  }
+
+  // Runs the reading of one object: an object that cannot be decoded (its
+  // bits run out before its fields do, or hold what no writer stores) is
+  // left out and noted, and the file's other objects still read. False
+  // then.
+  template <typename Read>
+  bool ReadingObject(std::uint64_t handle, int type, Read read) {
+    try {
+      read();
+      return true;
+    } catch (const DwgBytesEnd&) {
+    } catch (const ObjectUnreadable&) {
+    }
+    LeaveOut(handle, type);
+    return false;
   }
 
   bool IsEntity(int type) const {
@@ -460,6 +538,7 @@ class R2000Reader {
   }
   std::string KindName(int type) const {
     if (type == kLwPolylineFixed) return "LWPOLYLINE";
+    if (type < kFirstClass) return std::string(FixedKindName(type));
     auto it = classes_.find(type);
     return it == classes_.end() ? std::string() : it->second.dxf_name;
   }
@@ -484,7 +563,7 @@ class R2000Reader {
     if (IsEntity(o.type)) {
       if (b.B()) {
         const std::size_t size = b.RL();
-        if (size > (b.end_bit() - b.bit()) / 8) throw DwgBytesEnd{b.bit() / 8};
+        if (size > (b.end_bit() - b.bit()) / 8) FailObject();
         b.SeekBit(b.bit() + size * 8);
       }
       if (!r2000_) handles_bit = o.data * 8 + b.RL();
@@ -505,12 +584,12 @@ class R2000Reader {
       if (!r2000_) handles_bit = o.data * 8 + b.RL();
       common->reactors = b.BL();
     }
-    if (handles_bit > b.end_bit() || handles_bit < b.bit())
-      FailDwg(platform::FormatC("DWG broken at byte %zu: an object's handles lie outside it", o.at));
+    // Handles outside the object, or more reactors than its bits could
+    // name, leave nothing of it to trust.
+    if (handles_bit > b.end_bit() || handles_bit < b.bit()) FailObject();
     BitCursor h(bytes_, o.data, o.data + o.size);
     h.SeekBit(handles_bit);
-    if (common->reactors < 0 || common->reactors > 100000)
-      FailDwg(platform::FormatC("DWG broken at byte %zu: an object has %d reactors", o.at, common->reactors));
+    if (common->reactors < 0 || static_cast<std::size_t>(common->reactors) > (h.end_bit() - h.bit()) / 8) FailObject();
     handles_ = h;
     own_ = o.handle;
     if (IsEntity(o.type)) {
@@ -520,7 +599,7 @@ class R2000Reader {
       Ref();  // extension dictionary
       if (!r2000_) {
         e.layer = Ref();
-        if (!e.bylayer_lt) e.ltype = Ref();
+        if (!e.bylayer_lt && LtypeRefFollows()) e.ltype = Ref();
       }
       if (!e.nolinks) {
         e.prev = Ref();
@@ -544,6 +623,25 @@ class R2000Reader {
   }
   // The next handle reference of the open object, as the handle it names.
   std::uint64_t Ref() { return handles_.H().Absolute(own_); }
+
+  // Before AC1015 an entity whose line type is not BYLAYER names its line
+  // type after its layer. Some writers clear the BYLAYER bit and store no
+  // line type all the same (the entity is BYLAYER, as their DXF of it
+  // says): what follows is then its links or its own references, which
+  // name entities, styles or blocks. A line type's reference names a line
+  // type, or is an empty hard pointer.
+  bool LtypeRefFollows() {
+    const std::size_t at = handles_.bit();
+    DwgHandleRef ref;
+    try {
+      ref = handles_.H();
+    } catch (const DwgBytesEnd&) {
+      ref.code = -1;
+    }
+    handles_.SeekBit(at);
+    if (ref.code == 5 && ref.value == 0) return true;
+    return ref.code >= 0 && Object(ref.Absolute(own_), kLtype) != nullptr;
+  }
 
   // --- Tables.
   static GroupList::Item TextItem(int code, std::string text) {
@@ -570,20 +668,33 @@ class R2000Reader {
   std::string Convert(std::string_view raw) const { return toolkit::ToCp932(raw, encoding_); }
 
   // The handles a control object lists, in its order, then its extras
-  // (the space blocks, the BYLAYER and BYBLOCK line types).
-  std::vector<std::uint64_t> ControlEntries(int control_type, std::vector<std::uint64_t>* extras, int extra_count) {
+  // (the space blocks, the BYLAYER and BYBLOCK line types). Without a
+  // control object that reads, every object of the entries' type, in the
+  // order of their handles, and no extras.
+  std::vector<std::uint64_t> ControlEntries(int control_type, int entry_type, std::vector<std::uint64_t>* extras,
+                                            int extra_count) {
     std::vector<std::uint64_t> list;
-    for (const auto& [handle, o] : objects_) {
-      if (o.type != control_type) continue;
-      EntityCommon common;
-      BitCursor b = Open(o, &common);
-      const int count = b.BL();
-      if (count < 0 || static_cast<std::size_t>(count) > objects_.size())
-        FailDwg(platform::FormatC("DWG broken at byte %zu: a table lists %d entries", o.at, count));
-      for (int k = 0; k < count; ++k) list.push_back(Ref());
-      for (int k = 0; k < extra_count && extras; ++k) extras->push_back(Ref());
+    for (const auto& [handle, control] : objects_) {
+      if (control.type != control_type) continue;
+      const ObjectBits& o = control;
+      std::vector<std::uint64_t> more;
+      const bool read = ReadingObject(handle, o.type, [&] {
+        EntityCommon common;
+        BitCursor b = Open(o, &common);
+        const int count = b.BL();
+        if (count < 0 || static_cast<std::size_t>(count) > objects_.size()) FailObject();
+        for (int k = 0; k < count; ++k) list.push_back(Ref());
+        for (int k = 0; k < extra_count && extras; ++k) more.push_back(Ref());
+      });
+      if (read) {
+        if (extras) extras->insert(extras->end(), more.begin(), more.end());
+        return list;
+      }
+      list.clear();
       break;
     }
+    for (const auto& [handle, o] : objects_)
+      if (o.type == entry_type) list.push_back(handle);
     return list;
   }
 
@@ -609,18 +720,22 @@ class R2000Reader {
                 void (R2000Reader::*read)(BitCursor&, TableEntry*)) {
     toolkit::SymbolTable table{kind, {}};
     std::vector<std::uint64_t> extras;
-    std::vector<std::uint64_t> handles = ControlEntries(control, &extras, extra_count);
+    std::vector<std::uint64_t> handles = ControlEntries(control, type, &extras, extra_count);
     handles.insert(handles.begin(), extras.begin(), extras.end());
     std::unordered_set<std::uint64_t> seen;
     for (std::uint64_t handle : handles) {
       const ObjectBits* o = Object(handle, type);
       if (!o || !seen.insert(handle).second) continue;
-      EntityCommon common;
-      BitCursor b = Open(*o, &common);
-      TableEntry e = EntryStart(b, handle);
-      if (e.name.empty()) continue;
-      e.groups.items.push_back(TextItem(2, e.name));
-      if (read) (this->*read)(b, &e);
+      TableEntry e;
+      const bool entry_read = ReadingObject(handle, type, [&] {
+        EntityCommon common;
+        BitCursor b = Open(*o, &common);
+        e = EntryStart(b, handle);
+        if (e.name.empty()) return;
+        e.groups.items.push_back(TextItem(2, e.name));
+        if (read) (this->*read)(b, &e);
+      });
+      if (!entry_read || e.name.empty()) continue;
       e.groups.items.insert(e.groups.items.begin() + 1, IntegerItem(70, e.flags));
       drawing_->NoteHandle(e.handle);
       table.entries.push_back(std::move(e));
@@ -829,7 +944,24 @@ class R2000Reader {
 
   void ReadBlocks() {
     std::vector<std::uint64_t> spaces;
-    const std::vector<std::uint64_t> handles = ControlEntries(kBlockControl, &spaces, 2);
+    std::vector<std::uint64_t> handles = ControlEntries(kBlockControl, kBlockHeader, &spaces, 2);
+    if (spaces.empty()) {
+      // Without the block table's own list the spaces are the records of
+      // their names.
+      std::uint64_t model = 0, paper = 0;
+      for (std::uint64_t handle : handles) {
+        std::string name;
+        const ObjectBits* o = Object(handle, kBlockHeader);
+        if (o) ReadingObject(handle, kBlockHeader, [&] { name = toolkit::FoldedName(ReadBlockHeader(*o).name); });
+        if (name == "*MODEL_SPACE" && !model) model = handle;
+        if (name == "*PAPER_SPACE" && !paper) paper = handle;
+      }
+      if (model) {
+        spaces.push_back(model);
+        if (paper) spaces.push_back(paper);
+      }
+      std::erase_if(handles, [&](std::uint64_t h) { return h == model || h == paper; });
+    }
     if (spaces.size() > 0) model_space_ = spaces[0];
     if (spaces.size() > 1) paper_space_ = spaces[1];
     FindOwners();
@@ -854,9 +986,15 @@ class R2000Reader {
     int layouts = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
       const ObjectBits* o = Object(order[i], kBlockHeader);
-      if (!o || !seen.insert(order[i]).second) continue;
+      if ((!o && i < ordinary) || !seen.insert(order[i]).second) continue;
       Found f;
-      f.header = ReadBlockHeader(*o);
+      if (!o || !ReadingObject(order[i], kBlockHeader, [&] { f.header = ReadBlockHeader(*o); })) {
+        // A space whose record does not read still holds the entities
+        // that name it as their owner; any other block goes with its record.
+        if (i < ordinary) continue;
+        f.header = BlockHeader();
+        f.header.name = order[i] == spaces[0] ? "*MODEL_SPACE" : "*PAPER_SPACE";
+      }
       const BlockHeader& h = f.header;
       toolkit::BlockEntry& block = f.block;
       block.handle = toolkit::HandleFromNumber(order[i]);
@@ -911,10 +1049,11 @@ class R2000Reader {
   // their handles (the order they were drawn in). Links between entities
   // are not followed: writers leave them pointing at erased entities.
   void FindOwners() {
-    for (const auto& [handle, o] : objects_) {
+    for (const auto& [handle, object] : objects_) {
+      const ObjectBits& o = object;
       if (!IsEntity(o.type) || o.type == kBlock || o.type == kEndBlk) continue;
       EntityCommon common;
-      Open(o, &common);
+      if (!ReadingObject(handle, o.type, [&] { Open(o, &common); })) continue;
       std::uint64_t owner = common.owner;
       if (common.entmode == 2) owner = model_space_;
       if (common.entmode == 1) owner = paper_space_;
@@ -946,13 +1085,39 @@ class R2000Reader {
     if (end) ReadEntity(end, list);
   }
 
-  // Reads one entity into `list`; the handle of the entity after it, or 0.
+  // What one entity's reading found beside the entity: the handle of the
+  // entity after it and, for one with children, the first child and the
+  // SEQEND.
+  struct EntityRead {
+    std::uint64_t next = 0, first_child = 0, seqend = 0;
+    bool added = false;
+  };
+
+  // Reads one entity into `list`, then its children; the handle of the
+  // entity after it, or 0. An entity that cannot be decoded is left out
+  // with whatever it had added.
   std::uint64_t ReadEntity(std::uint64_t handle, EntityList* list) {
     auto it = objects_.find(handle);
     if (it == objects_.end()) return 0;
     const ObjectBits& o = it->second;
     if (!IsEntity(o.type)) return 0;
     if (++entities_read_ > objects_.size()) FailDwg("DWG broken: entities are linked in a loop");
+    const std::size_t groups = drawing_->groups.size();
+    EntityRead read;
+    if (!ReadingObject(handle, o.type, [&] { read = DecodeEntity(o, handle, list); })) {
+      drawing_->groups.resize(groups);
+      return 0;
+    }
+    if (read.added && (read.first_child || read.seqend) && nesting_ < 2) {
+      // The children in their order, their SEQEND last.
+      ++nesting_;
+      ReadOwned(handle, read.first_child, list);
+      --nesting_;
+    }
+    return read.next;
+  }
+
+  EntityRead DecodeEntity(const ObjectBits& o, std::uint64_t handle, EntityList* list) {
     EntityCommon common;
     std::vector<ExtendedDataRun> extended;
     BitCursor b = Open(o, &common, &extended);
@@ -1351,14 +1516,16 @@ class R2000Reader {
         break;
       }
       case kLeader:
-        if (ReadPassingOver([&] { ReadLeader(b, &out, &head); })) kind = toolkit::kLeader;
+        ReadLeader(b, &out, &head);
+        kind = toolkit::kLeader;
         break;
       default:
         if (KindName(type) == "LWPOLYLINE") {
           kind = drawing_->ClassType("LWPOLYLINE");
           ReadLwPolyline(b, &out, &head);
         } else if (type == kHatchFixed || KindName(type) == "HATCH") {
-          if (ReadPassingOver([&] { ReadHatch(b, &out, &head); })) kind = drawing_->ClassType("HATCH");
+          ReadHatch(b, &out, &head);
+          kind = drawing_->ClassType("HATCH");
         }
         break;
     }
@@ -1366,21 +1533,19 @@ class R2000Reader {
     if (kind != 0) AppendExtendedData(extended, &out);
     if (kind == toolkit::kDimension && !r2000_) AddAngleFormatOverrides(entity.first_group, &out);
     out.Done();
-    const std::uint64_t next = common.next;
+    EntityRead read;
+    read.next = common.next;
     if (kind == 0 || out.bad()) {
       // A kind the layer does not convert is passed over, its groups with it.
       drawing_->groups.resize(entity.first_group);
-      return next;
+      return read;
     }
     entity.header.type = kind;
     list->entities.push_back(entity);
-    if ((first_child || seqend) && nesting_ < 2) {
-      // The children in their order, their SEQEND last.
-      ++nesting_;
-      ReadOwned(handle, first_child, list);
-      --nesting_;
-    }
-    return next;
+    read.added = true;
+    read.first_child = first_child;
+    read.seqend = seqend;
+    return read;
   }
 
   // A dimension of type 20 (ordinate) to 26 (diameter): the common part,
@@ -1980,12 +2145,13 @@ class R2000Reader {
   int nesting_ = 0;
   std::uint64_t model_space_ = 0, paper_space_ = 0;
   std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> owned_;
+  std::unordered_set<std::uint64_t> left_out_handles_;
 };
 
 }  // namespace
 
 bool ReadDwgR2000(std::string_view bytes, std::string_view version, DwgDrawing* drawing, DwgError* error) {
-  return RunDwgReader([&] { R2000Reader(bytes, version, drawing).Read(); }, error);
+  return RunDwgReader([&] { R2000Reader(bytes, version, drawing).Read(); }, bytes.size(), error);
 }
 
 }  // namespace exchange::dwg::binary

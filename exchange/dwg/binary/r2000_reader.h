@@ -5,11 +5,15 @@
 //
 // Tables (layers, line types, text styles, dimension styles, applications,
 // block records) and the entities the layer converts are read; any other
-// object is passed over by the size it gives. Check sums (file header,
-// sections, object map, every object) must match. A locator or map entry
-// outside the file, an object map entry that points into another object,
-// an object running past its size or a check sum that differs refuses the
-// whole file.
+// object is passed over by the size it gives.
+//
+// What refuses the whole file is damage to its frame: the file header and
+// its section locators, the header variables' and class sections, the
+// object map (an entry outside the file, or inside another object), or a
+// check sum of any of them that differs. One object that cannot be read
+// (its check sum differs, it runs past the file, or its bits run out
+// before its fields do) is left out and noted in the drawing's left_out;
+// the drawing holds everything else that reads.
 #pragma once
 
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 
 namespace exchange::dwg::toolkit {
 
@@ -246,6 +247,22 @@ std::int64_t EntityData::Integer(int code, std::int64_t fallback) const {
 std::string_view EntityData::Text(int code) const {
   const Group* g = Find(code);
   return g ? drawing_->TextOf(*g) : std::string_view();
+}
+
+std::string LeftOutText(const std::vector<LeftOutObject>& left_out) {
+  if (left_out.empty()) return {};
+  // A file damaged throughout would make a list no one reads: the first
+  // ones name where the damage is, the count says how far it goes.
+  constexpr std::size_t kNamed = 10;
+  std::string text = left_out.size() == 1
+                         ? std::string("1 object could not be read and was left out: ")
+                         : platform::FormatC("%zu objects could not be read and were left out: ", left_out.size());
+  for (std::size_t i = 0; i < left_out.size() && i < kNamed; ++i) {
+    if (i > 0) text += ", ";
+    text += platform::FormatC("%s %llX", left_out[i].kind.c_str(), static_cast<unsigned long long>(left_out[i].handle));
+  }
+  if (left_out.size() > kNamed) text += platform::FormatC(" and %zu more", left_out.size() - kNamed);
+  return text;
 }
 
 }  // namespace exchange::dwg::toolkit

@@ -139,6 +139,14 @@ struct BlockEntry {
   EntityList entities;
 };
 
+// An object of a file that could not be decoded and was left out of the
+// drawing read from it: its handle and its kind ("LINE", "LAYER"; "object"
+// when the kind itself could not be read).
+struct LeftOutObject {
+  std::uint64_t handle = 0;
+  std::string kind;
+};
+
 class DwgDrawing {
  public:
   HeaderVariables header;
@@ -149,6 +157,9 @@ class DwgDrawing {
   std::vector<std::string> texts;
   // Kind names of the later kinds by their number - kFirstClassType.
   std::vector<std::string> class_names;
+  // The file's objects that could not be read, in the order they were
+  // met; the drawing holds everything else the file holds.
+  std::vector<LeftOutObject> left_out;
 
   SymbolTable* FindTable(std::string_view kind);
   const SymbolTable* FindTable(std::string_view kind) const;
@@ -205,5 +216,10 @@ class EntityData {
   const DwgDrawing* drawing_;
   const Entity* entity_;
 };
+
+// What a person is told of the objects left out of a drawing: how many,
+// and the kind and handle of each of the first ones ("2 objects could not
+// be read and were left out: LINE 37, ARC 39"); empty when none was.
+std::string LeftOutText(const std::vector<LeftOutObject>& left_out);
 
 }  // namespace exchange::dwg::toolkit

@@ -275,5 +275,68 @@ TEST_F(DwgOpenTest, ALeaderDrawingOfAC1014GivesTheRecordsOfItsDxfTwin) {
   EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
 }
 
+TEST_F(DwgOpenTest, AnR14PlanOpensAsItsDxfTwinAndOneUnreadableLineIsLeftOutAndNamed) {
+  // The plan's writer stores no line type for its model space's entities;
+  // the second case has the first line's check sum fail.
+  const auto heads = [](const document::COrvaneDoc& doc) {
+    std::vector<const geometry::PrimitiveRecord*> list;
+    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+      list.push_back(doc.RecordAt(i));
+    return list;
+  };
+  std::filesystem::copy_file(std::string(ORV_DWG_MATERIAL_DIR) + "/samples/libredwg_plan_r12.dxf", folder / "twin.dxf");
+  document::COrvaneDoc twin;
+  fileio::DrawingFileState twin_state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "twin.dxf", &twin, &twin_state));
+  const auto reference = heads(twin);
+  // The twin's first figure is that line: 0,0 to 100,0 on WALLS.
+  ASSERT_EQ(reference.front()->type(), geometry::OBJ_LINE);
+  const struct {
+    const char* what;
+    bool damaged;
+    const char* message;
+  } cases[] = {
+      {"whole", false, nullptr},
+      {"its first line damaged", true,
+       "AutoCADドキュメントの一部を読み込めませんでした\n1 object could not be read and was left out: LINE 37"},
+  };
+  for (const auto& c : cases) {
+    user.Clear();
+    std::string bytes = Sample("libredwg_plan_r14.dwg");
+    if (c.damaged) bytes[4500 + 12] ^= 0x10;  // a coordinate of the line, object 37
+    std::ofstream(folder / "plan.dwg", std::ios::binary | std::ios::trunc) << bytes;
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::OpenDrawing(folder / "plan.dwg", &doc, &state)) << c.what;
+    if (c.message) {
+      ASSERT_EQ(user.messages.size(), 1u) << c.what;
+      EXPECT_EQ(user.messages[0].text, c.message);
+    } else {
+      EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
+    }
+    auto theirs = reference;
+    if (c.damaged) theirs.erase(theirs.begin());
+    const auto ours = heads(doc);
+    ASSERT_EQ(ours.size(), theirs.size()) << c.what;
+    for (std::size_t h = 0; h < theirs.size(); ++h) {
+      const std::string where = std::string(c.what) + " head " + std::to_string(h) + " of type " +
+                                std::to_string(theirs[h]->type());
+      ASSERT_EQ(ours[h]->nrec(), theirs[h]->nrec()) << where;
+      for (int r = 0; r < std::max<int>(1, theirs[h]->nrec()); ++r) {
+        const std::uint8_t* a = ours[h][r].bytes;
+        const std::uint8_t* b = theirs[h][r].bytes;
+        EXPECT_EQ(std::memcmp(a, b, 16), 0) << where << " record " << r;
+        for (int at = 16; at < 64; at += 8) {
+          if (std::memcmp(a + at, b + at, 8) == 0) continue;
+          double x, y;
+          std::memcpy(&x, a + at, 8);
+          std::memcpy(&y, b + at, 8);
+          EXPECT_NEAR(x, y, 1e-9 * std::max(1.0, std::fabs(y))) << where << " record " << r << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace exchange::dwg

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -384,10 +386,13 @@ TEST(R2000Reader, TheFileHeadersCodePageNamesTheDrawingsEncoding) {
   }
 }
 
-// One object of a file as the object map places it: the byte of its size,
-// its first byte of bits and its count of bytes of bits.
+// One object of a file as the object map places it: its handle, the byte
+// of its size, its first byte of bits, its count of bytes of bits and its
+// type.
 struct ObjectPlace {
+  std::uint64_t handle = 0;
   std::size_t at = 0, data = 0, size = 0;
+  int type = 0;
 };
 
 std::vector<ObjectPlace> ObjectPlaces(const std::string& b) {
@@ -399,14 +404,17 @@ std::vector<ObjectPlace> ObjectPlaces(const std::string& b) {
     if (size <= 2) break;
     ByteCursor part(b, map.pos(), map.pos() + size - 2);
     std::int64_t location = 0;
+    std::uint64_t handle = 0;
     while (part.left() > 0) {
-      exchange::dwg::binary::ReadModularChar(&part, false);
+      handle += static_cast<std::uint64_t>(exchange::dwg::binary::ReadModularChar(&part, false));
       location += exchange::dwg::binary::ReadModularChar(&part, true);
       ObjectPlace place;
+      place.handle = handle;
       place.at = static_cast<std::size_t>(location);
       ByteCursor c(b, place.at, b.size());
       place.size = exchange::dwg::binary::ReadModularShort(&c);
       place.data = c.pos();
+      place.type = static_cast<std::uint16_t>(exchange::dwg::binary::BitCursor(b, place.data, place.data + place.size).BS());
       places.push_back(place);
     }
     map.Skip(size);
@@ -551,6 +559,295 @@ TEST(R2000Reader, EveryCutAndEveryFlippedByteEndsInARefusalOrADrawing) {
       EXPECT_NE(kit.ToolkitGetLastError(), kErrorNone) << "flipped at " << at;
     }
   }
+}
+
+// --- One object that cannot be read leaves the rest of the drawing.
+
+// An entity as a person sees it: its kind, layer, colour, the numbers that
+// place it and its text; a polyline of either form by its vertices.
+struct Figure {
+  std::uint64_t handle = 0;
+  std::string kind, layer, text;
+  int color = 0;
+  std::vector<double> numbers;
+};
+
+bool SameFigure(const Figure& a, const Figure& b) {
+  if (a.kind != b.kind || a.layer != b.layer || a.color != b.color || a.text != b.text ||
+      a.numbers.size() != b.numbers.size())
+    return false;
+  for (std::size_t k = 0; k < a.numbers.size(); ++k)
+    if (!Near(a.numbers[k], b.numbers[k])) return false;
+  return true;
+}
+
+std::string Describe(const Figure& f) {
+  std::string s = f.kind + " " + std::to_string(f.handle) + " on " + f.layer + " colour " + std::to_string(f.color);
+  for (double v : f.numbers) s += " " + std::to_string(v);
+  return s + (f.text.empty() ? "" : " \"" + f.text + "\"");
+}
+
+std::vector<Figure> Figures(const DwgDrawing& d, const BlockEntry& block) {
+  std::vector<Figure> list;
+  const std::vector<Entity>& entities = block.entities.entities;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const Entity& e = entities[i];
+    const EntityData data(d, e);
+    Figure f;
+    f.handle = HandleNumber(e.header.handle);
+    f.kind = d.TypeName(e.header.type);
+    f.layer = LayerOf(d, e);
+    f.color = e.header.color;
+    const auto numbers = [&](std::initializer_list<int> codes) {
+      for (int code : codes) f.numbers.push_back(data.Real(code));
+    };
+    if (f.kind == "LINE") numbers({10, 20, 30, 11, 21, 31});
+    else if (f.kind == "ARC") numbers({10, 20, 40, 50, 51});
+    else if (f.kind == "CIRCLE") numbers({10, 20, 40});
+    else if (f.kind == "TEXT") numbers({10, 20, 40, 50});
+    else if (f.kind == "INSERT") numbers({10, 20, 41, 42, 50});
+    else if (f.kind == "LWPOLYLINE" || f.kind == "POLYLINE") {
+      f.numbers.push_back(static_cast<double>(data.Integer(70) & 1));
+      if (f.kind == "LWPOLYLINE") {
+        for (int k = 0; data.Find(10, k); ++k) {
+          f.numbers.push_back(data.Find(10, k)->real);
+          f.numbers.push_back(data.Find(20, k)->real);
+        }
+      }
+      for (std::size_t v = i + 1; v < entities.size() && entities[v].header.type == kVertex; ++v) {
+        const EntityData vertex(d, entities[v]);
+        f.numbers.push_back(vertex.Real(10));
+        f.numbers.push_back(vertex.Real(20));
+      }
+      f.kind = "POLYLINE";
+    } else {
+      continue;
+    }
+    f.text = std::string(f.kind == "INSERT" ? data.Text(2) : data.Text(1));
+    list.push_back(std::move(f));
+  }
+  return list;
+}
+
+void ExpectSameFigures(const std::vector<Figure>& ours, const std::vector<Figure>& theirs, const std::string& where) {
+  ASSERT_EQ(ours.size(), theirs.size()) << where;
+  for (std::size_t i = 0; i < ours.size(); ++i)
+    EXPECT_TRUE(SameFigure(ours[i], theirs[i])) << where << " #" << i << "\n  ours:   " << Describe(ours[i])
+                                                << "\n  theirs: " << Describe(theirs[i]);
+}
+
+TEST(R2000Reader, AnR14PlanWhoseEntitiesNameNoLineTypeReadsAsItsDxfTwin) {
+  // Its writer clears the BYLAYER line type bit of the model space's
+  // entities and stores no line type for them; what follows the layer is
+  // their links or their own references.
+  DwgToolkit dwg_kit, dxf_kit;
+  auto dwg = Load(SampleBytes("libredwg_plan_r14.dwg"), &dwg_kit);
+  ASSERT_TRUE(dwg) << dwg_kit.ToolkitGetErrorText(dwg_kit.ToolkitGetLastError());
+  EXPECT_TRUE(dwg->left_out.empty()) << LeftOutText(dwg->left_out);
+  auto dxf = Load(SampleBytes("libredwg_plan_r12.dxf"), &dxf_kit);
+  ASSERT_TRUE(dxf);
+  for (const char* block : {"*MODEL_SPACE", "MARK"}) {
+    ASSERT_TRUE(dwg->FindBlockByName(block) && dxf->FindBlockByName(block)) << block;
+    std::vector<Figure> ours = Figures(*dwg, *dwg->FindBlockByName(block));
+    std::vector<Figure> theirs = Figures(*dxf, *dxf->FindBlockByName(block));
+    // The twin's writer gave the figures handles of its own.
+    for (Figure& f : theirs) f.handle = 0;
+    for (Figure& f : ours) f.handle = 0;
+    ExpectSameFigures(ours, theirs, block);
+  }
+  // Every one of them is BYLAYER, as the twin gives none a line type.
+  for (const Entity& e : dwg->FindBlockByName("*MODEL_SPACE")->entities.entities) {
+    const TableEntry* lt = dwg->FindEntryByHandle("LTYPE", e.header.linetype);
+    ASSERT_TRUE(lt);
+    EXPECT_EQ(FoldedName(lt->name), "BYLAYER") << dwg->TypeName(e.header.type);
+  }
+}
+
+// The object of `handle` in the file.
+ObjectPlace PlaceOf(const std::string& b, std::uint64_t handle) {
+  for (const ObjectPlace& o : ObjectPlaces(b))
+    if (o.handle == handle) return o;
+  ADD_FAILURE() << "no object " << handle;
+  return {};
+}
+
+// The object's bits cut `bytes` short, its size and check sum written to
+// match what is left: a sound object whose fields run out.
+void CutObjectShort(std::string* b, const ObjectPlace& o, std::size_t bytes) {
+  ASSERT_EQ(o.data, o.at + 2);
+  ObjectPlace cut = o;
+  cut.size = o.size - bytes;
+  (*b)[o.at] = static_cast<char>(cut.size & 0xFF);
+  (*b)[o.at + 1] = static_cast<char>((cut.size >> 8) & 0x7F);
+  ResealObject(b, cut);
+}
+
+// The handles of the file's objects of `type`.
+std::vector<std::uint64_t> HandlesOfType(const std::string& b, int type) {
+  std::vector<std::uint64_t> handles;
+  for (const ObjectPlace& o : ObjectPlaces(b))
+    if (o.type == type) handles.push_back(o.handle);
+  return handles;
+}
+
+TEST(R2000Reader, AnObjectThatCannotBeReadIsLeftOutAndNamedAndTheRestReads) {
+  // Object type numbers of the files' own numbering.
+  constexpr int kLineType = 19, kLayerType = 51, kLayerControl = 50, kBlockRecord = 49;
+  struct Case {
+    std::string what, file;
+    // Damages the copy; the objects it leaves unreadable, as they are named.
+    std::function<std::vector<LeftOutObject>(std::string*)> damage;
+  };
+  const auto flip = [](std::string* b, std::uint64_t handle) {
+    const ObjectPlace o = PlaceOf(*b, handle);
+    (*b)[o.data + o.size / 2] ^= 0x24;
+  };
+  const auto cut = [](std::string* b, std::uint64_t handle, std::size_t bytes) {
+    CutObjectShort(b, PlaceOf(*b, handle), bytes);
+  };
+  const std::vector<Case> cases = {
+      {"a line whose check sum differs", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         flip(b, 0x37);
+         return {{0x37, "LINE"}};
+       }},
+      {"a line whose bits run out", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         cut(b, 0x38, 3);
+         return {{0x38, "LINE"}};
+       }},
+      {"an arc and a text whose bits run out", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         cut(b, 0x39, 4);
+         cut(b, 0x3B, 6);
+         return {{0x39, "ARC"}, {0x3B, "TEXT"}};
+       }},
+      {"a light polyline whose vertices run out", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         cut(b, 0x3C, 20);
+         return {{0x3C, "LWPOLYLINE"}};
+       }},
+      {"the size of an object running past the file", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         const ObjectPlace o = PlaceOf(*b, 0x3A);
+         (*b)[o.at + 1] = 0x7F;
+         return {{0x3A, "CIRCLE"}};
+       }},
+      {"a layer", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         const std::uint64_t layer = HandlesOfType(*b, kLayerType).back();
+         flip(b, layer);
+         return {{layer, "LAYER"}};
+       }},
+      {"the layer table's own list", "libredwg_plan_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         const std::uint64_t control = HandlesOfType(*b, kLayerControl).front();
+         cut(b, control, 2);
+         return {{control, "LAYER_CONTROL"}};
+       }},
+      {"the model space's block record", "example_r14.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         // The record named *MODEL_SPACE: the bits of its name.
+         for (const ObjectPlace& o : ObjectPlaces(*b)) {
+           if (o.type != kBlockRecord || FindBits(*b, o, "*MODEL_SPACE", 0) == std::string::npos) continue;
+           flip(b, o.handle);
+           return {{o.handle, "BLOCK_RECORD"}};
+         }
+         ADD_FAILURE() << "no model space";
+         return {};
+       }},
+      {"a line of AC1015", "example_2000.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         const std::uint64_t line = HandlesOfType(*b, kLineType).back();
+         cut(b, line, 5);
+         return {{line, "LINE"}};
+       }},
+      {"a hatch of AC1015", "example_2000.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         for (const ObjectPlace& o : ObjectPlaces(*b)) {
+           if (FindBits(*b, o, "ANGLE", 0) == std::string::npos) continue;
+           cut(b, o.handle, o.size / 2);
+           return {{o.handle, "HATCH"}};
+         }
+         ADD_FAILURE() << "no hatch";
+         return {};
+       }},
+      {"every line of AC1012", "example_r13.dwg",
+       [&](std::string* b) -> std::vector<LeftOutObject> {
+         std::vector<LeftOutObject> left;
+         for (const ObjectPlace& o : ObjectPlaces(*b)) {
+           if (o.type != kLineType) continue;
+           (*b)[o.data + o.size / 2] ^= 0x24;
+           left.push_back({o.handle, "LINE"});
+         }
+         return left;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string where = c.file + ", " + c.what;
+    const std::string good = SampleBytes(c.file);
+    std::string bytes = good;
+    const std::vector<LeftOutObject> expected = c.damage(&bytes);
+    DwgToolkit good_kit, kit;
+    auto whole = Load(good, &good_kit);
+    auto drawing = Load(bytes, &kit);
+    ASSERT_TRUE(whole && drawing) << where << ": " << kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+    // Each object named once, as the map orders them is not asked: as a set.
+    std::map<std::uint64_t, std::string> named, wanted;
+    for (const LeftOutObject& o : drawing->left_out) EXPECT_TRUE(named.emplace(o.handle, o.kind).second) << where;
+    for (const LeftOutObject& o : expected) wanted.emplace(o.handle, o.kind);
+    EXPECT_EQ(named, wanted) << where << ": " << LeftOutText(drawing->left_out);
+    // What the person is told: the count, then the kind and handle of each
+    // of the first ten.
+    const std::string text = LeftOutText(drawing->left_out);
+    if (expected.size() == 1) {
+      EXPECT_EQ(text, platform::FormatC("1 object could not be read and was left out: %s %llX", expected[0].kind.c_str(),
+                                        static_cast<unsigned long long>(expected[0].handle)))
+          << where;
+    } else {
+      EXPECT_EQ(text.rfind(platform::FormatC("%zu objects could not be read and were left out: ", expected.size()), 0), 0u)
+          << where << ": " << text;
+      EXPECT_EQ(text.find(" more") != std::string::npos, expected.size() > 10) << where << ": " << text;
+    }
+    // Every other figure of the model space is there as the whole file
+    // gives it; one on a layer left out lies on the first layer.
+    std::set<std::string> lost_layers;
+    for (const LeftOutObject& o : expected)
+      if (o.kind == "LAYER")
+        lost_layers.insert(whole->FindEntryByHandle("LAYER", HandleFromNumber(o.handle))->name);
+    std::vector<Figure> theirs;
+    for (Figure f : Figures(*whole, *whole->FindBlockByName("*MODEL_SPACE"))) {
+      if (wanted.count(f.handle)) continue;
+      if (lost_layers.count(f.layer)) f.layer = drawing->FindTable("LAYER")->entries.front().name;
+      theirs.push_back(std::move(f));
+    }
+    EXPECT_GT(theirs.size(), 0u) << where;
+    ExpectSameFigures(Figures(*drawing, *drawing->FindBlockByName("*MODEL_SPACE")), theirs, where);
+    // The table whose own list is gone still holds every layer.
+    if (c.what == "the layer table's own list") {
+      EXPECT_EQ(LayerNames(*drawing), LayerNames(*whole)) << where;
+    }
+  }
+}
+
+TEST(R2000Reader, ARecordRunningPastItsSectionIsNotTheFilesEnd) {
+  // The class section given a size that ends inside its last class, its
+  // check sum written to match: the reading runs out at the section's end,
+  // far from the file's.
+  std::string b = SampleBytes("2000_entities-2d.dwg");
+  const std::size_t classes = Load32(b, 0x19 + 9 + 1);
+  const std::size_t begin = classes + 16 + 4;
+  const std::size_t size = Load32(b, classes + 16) - 12;
+  Store32(&b, classes + 16, static_cast<std::uint32_t>(size));
+  const std::uint16_t crc = exchange::dwg::binary::DwgCrc16(std::string_view(b).substr(begin - 4, size + 4));
+  b[begin + size] = static_cast<char>(crc & 0xFF);
+  b[begin + size + 1] = static_cast<char>(crc >> 8);
+  DwgToolkit kit;
+  EXPECT_FALSE(Load(b, &kit));
+  const std::string text = kit.ToolkitGetErrorText(kit.ToolkitGetLastError());
+  EXPECT_EQ(text.find("the file ends"), std::string::npos) << text;
+  EXPECT_NE(text.find(platform::FormatC("runs past the end of its part at byte %zu", begin + size)), std::string::npos)
+      << text;
 }
 
 // --- What the independent readers read in the same files.
@@ -702,6 +999,7 @@ TEST(R2000ReaderPeer, OurReadingOfTheSamplesAgreesWithBothPeers) {
       {"example_r13.dwg", {"libredwg"}},
       {"example_r14.dwg", {"libredwg", "libdxfrw"}},
       {"r14_v.dwg", {"libredwg", "libdxfrw"}},
+      {"libredwg_plan_r14.dwg", {"libredwg", "libdxfrw"}},
       {"r14_Leader.dwg", {"libredwg", "libdxfrw"}},
       {"sample_AC1014.dwg", {"libredwg", "libdxfrw"}},
       {"example_2000.dwg", {"libredwg", "libdxfrw"}},
