@@ -244,6 +244,10 @@ std::filesystem::path Journey::WriteDrawing(const std::string& name,
 }
 
 void Journey::Start(const std::filesystem::path& drawing) {
+  Start(drawing.empty() ? std::vector<std::filesystem::path>{} : std::vector<std::filesystem::path>{drawing});
+}
+
+void Journey::Start(const std::vector<std::filesystem::path>& drawings) {
   {
     platform::SettingsStore store(platform::SettingsStore::DefaultFile("orvane"));
     for (const State::Setting& setting : state_->settings)
@@ -255,9 +259,9 @@ void Journey::Start(const std::filesystem::path& drawing) {
   state_->services = std::make_unique<JourneyUserServices>(OrvaneProgramInfo().title);
   state_->installed_services = std::make_unique<platform::ScopedUserServices>(state_->services.get());
   platform::ProgramArguments args;
-  args.file_to_open = drawing.string();
+  for (const std::filesystem::path& drawing : drawings) args.files.push_back(drawing.string());
   state_->window = state_->program.Start(args, ParseStartOptions({}));
-  ASSERT_NE(state_->window, nullptr) << "the program did not start on " << drawing;
+  ASSERT_NE(state_->window, nullptr) << "the program did not start on " << testing::PrintToString(args.files);
   ASSERT_NE(qobject_cast<CMainFrame*>(state_->window.get()), nullptr);
   state_->window->show();
   // The start picture goes by itself; the journey starts with the main
@@ -273,7 +277,7 @@ void Journey::Start(const std::filesystem::path& drawing) {
   state_->window->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(state_->window.get()));
   Settle(100);
-  if (!drawing.empty()) ASSERT_NE(view(), nullptr) << "no drawing window for " << drawing;
+  if (!drawings.empty()) ASSERT_NE(view(), nullptr) << "no drawing window for " << drawings.back();
 }
 
 CMainFrame& Journey::frame() const { return *static_cast<CMainFrame*>(state_->window.get()); }

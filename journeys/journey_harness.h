@@ -79,6 +79,8 @@ class Journey {
   // Starts the program on the drawing (empty: a new drawing) and waits for
   // its first picture. Fails the test when no main window comes up.
   void Start(const std::filesystem::path& drawing);
+  // Starts on several drawings, as a command line naming them does.
+  void Start(const std::vector<std::filesystem::path>& drawings);
 
   // --- The real window.
   CMainFrame& frame() const;
