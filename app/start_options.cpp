@@ -1,6 +1,9 @@
 #include "app/start_options.h"
 
+#include <cstddef>
 #include <string_view>
+
+#include "platform/program_command_line.h"
 
 namespace {
 
@@ -30,7 +33,16 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
   StartOptions options;
-  for (const std::string& argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    // Qt's own options (-platform NAME, -style NAME) and their values are
+    // Qt's, not switches of the program nor files.
+    if (const int taken = platform::QtOptionWords(arguments, i); taken > 0) {
+      options.rest.insert(options.rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                          arguments.begin() + static_cast<std::ptrdiff_t>(i + taken));
+      i += static_cast<std::size_t>(taken) - 1;
+      continue;
+    }
     std::string_view word;
     if (SwitchWord(argument, &word)) {
       // Only the exact lower-case word turns dialogs off.

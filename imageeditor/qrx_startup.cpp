@@ -48,6 +48,7 @@ QrxCommandLine ParseQrxCommandLine(const std::vector<std::string>& arguments) {
     }
     if (line.browse) line.browse_folder = argument;
     line.file = argument;
+    line.files.push_back(argument);
   }
   return line;
 }

@@ -30,12 +30,14 @@ void MigrateQrxSettings(platform::Profile& profile);
 
 // The program's command line. Flags are written "-Browse" or "--Browse"
 // ("-New", "--New"), compared exactly; a plain argument after "Browse" is the
-// folder to browse (the last one wins), otherwise the file or folder to open.
+// folder to browse (the last one wins), otherwise a file or folder to open.
 struct QrxCommandLine {
   bool browse = false;
   bool new_image = false;
   std::string browse_folder;
   std::string file;  // the last plain argument; empty when none
+  // Every plain argument, in order, when no folder is browsed: each opens.
+  std::vector<std::string> files;
 
   enum class Action {
     kNothing,      // a plain start opens nothing

@@ -274,11 +274,15 @@ std::filesystem::path Journey::WriteDrawing(const std::string& name,
   return path;
 }
 
-void Journey::Start(const std::filesystem::path& drawing) { StartWith(drawing, {}); }
+void Journey::Start(const std::filesystem::path& drawing) {
+  Start(drawing.empty() ? std::vector<std::filesystem::path>{} : std::vector<std::filesystem::path>{drawing});
+}
+
+void Journey::Start(const std::vector<std::filesystem::path>& drawings) { StartWith(drawings, {}); }
 
 void Journey::StartForAutomation() { StartWith({}, {"-Automation"}); }
 
-void Journey::StartWith(const std::filesystem::path& drawing, const std::vector<std::string>& switches) {
+void Journey::StartWith(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches) {
   {
     platform::SettingsStore store(platform::SettingsStore::DefaultFile("orvane"));
     for (const State::Setting& setting : state_->settings)
@@ -290,9 +294,9 @@ void Journey::StartWith(const std::filesystem::path& drawing, const std::vector<
   state_->services = std::make_unique<JourneyUserServices>(OrvaneProgramInfo().title);
   state_->installed_services = std::make_unique<platform::ScopedUserServices>(state_->services.get());
   platform::ProgramArguments args;
-  args.file_to_open = drawing.string();
+  for (const std::filesystem::path& drawing : drawings) args.files.push_back(drawing.string());
   state_->window = state_->program.Start(args, ParseStartOptions(switches));
-  ASSERT_NE(state_->window, nullptr) << "the program did not start on " << drawing;
+  ASSERT_NE(state_->window, nullptr) << "the program did not start on " << testing::PrintToString(args.files);
   ASSERT_NE(qobject_cast<CMainFrame*>(state_->window.get()), nullptr);
   QObject::connect(&frame(), &CMainFrame::commandDispatched, state_->window.get(),
                    [state = state_.get()](int id) { state->commands.Note(id); });
@@ -310,7 +314,7 @@ void Journey::StartWith(const std::filesystem::path& drawing, const std::vector<
   state_->window->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(state_->window.get()));
   Settle(100);
-  if (!drawing.empty()) ASSERT_NE(view(), nullptr) << "no drawing window for " << drawing;
+  if (!drawings.empty()) ASSERT_NE(view(), nullptr) << "no drawing window for " << drawings.back();
 }
 
 CMainFrame& Journey::frame() const { return *static_cast<CMainFrame*>(state_->window.get()); }

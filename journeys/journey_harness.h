@@ -84,6 +84,8 @@ class Journey {
   // of DBUS_SESSION_BUS_ADDRESS. The main window is shown, as a client
   // showing it does.
   void StartForAutomation();
+  // Starts on several drawings, as a command line naming them does.
+  void Start(const std::vector<std::filesystem::path>& drawings);
 
   // --- The real window.
   CMainFrame& frame() const;
@@ -188,7 +190,7 @@ class Journey {
 
  private:
   void SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers);
-  void StartWith(const std::filesystem::path& drawing, const std::vector<std::string>& switches);
+  void StartWith(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches);
   struct State;
   std::unique_ptr<State> state_;
   std::filesystem::path folder_;

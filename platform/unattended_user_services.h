@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/user_services.h"
 
@@ -26,6 +27,11 @@ class UnattendedUserServices : public UserServiceSink {
   void Beep(unsigned) override {}
   void SetStatusText(std::string_view) override {}
   void SetPromptText(std::string_view) override {}
+
+  // The file the lines name from now on (a run on several files names the
+  // one it works on); empty names none.
+  void set_subject(std::string subject) { subject_ = std::move(subject); }
+  const std::string& subject() const { return subject_; }
 
   // Reports a failure the run met outside a message box.
   void ReportError(std::string_view text);

@@ -11,10 +11,14 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 log() { printf '==> %s\n' "$*"; }
 fail() { printf 'ERROR: %s\n' "$*" >&2; exit 1; }
 
-# Installs the Debian packages of scripts/packages.txt that are missing.
+# Installs the Debian packages of the named lists in scripts/ that are
+# missing; without names, of all three: packages-run.txt (what the programs
+# run with), packages-build.txt (what they are built with) and packages.txt
+# (what only the tests need).
 install_packages() {
-  local wanted missing=()
-  wanted=$(grep -v '^#' "$ROOT/scripts/packages.txt" | grep -v '^$')
+  local wanted missing=() lists=("$@")
+  [ ${#lists[@]} -gt 0 ] || lists=(packages-run.txt packages-build.txt packages.txt)
+  wanted=$(cd "$ROOT/scripts" && cat "${lists[@]}" | grep -v '^#' | grep -v '^$')
   for pkg in $wanted; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
       || missing+=("$pkg")

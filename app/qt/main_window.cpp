@@ -138,6 +138,9 @@ QString QtFileFilter(std::string_view pairs) {
 
 // The name a drawing's windows and questions show: its file's name, or the
 // title of a drawing that has no file yet.
+// The main window's title before the active drawing's is added.
+constexpr char kFrameTitle[] = "ORVANE";
+
 std::string ShownName(const fileio::DrawingFileState& state) {
   return state.path.empty() ? state.title : state.path.filename().string();
 }
@@ -216,7 +219,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
       line_host_(app ? std::unique_ptr<CommandLineHost>(std::make_unique<FrameLineHost>(*app, this))
                      : std::unique_ptr<CommandLineHost>(std::make_unique<IdleLineHost>())),
       command_line_(*line_host_) {
-  setWindowTitle(QStringLiteral("ORVANE"));
+  setWindowTitle(QString::fromLatin1(kFrameTitle));
   mdi_area_->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(mdi_area_);
   // Keys typed over the empty client area reach the command line.
@@ -229,6 +232,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   // Commands go to the activated window's view at once: a command typed
   // right after Ctrl+Tab must not wait for the timer's next tick to find it.
   connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
+    RetitleFrame();
     TrackActiveView();
     FocusActiveDrawing();
     if (mdi_area_->subWindowList().isEmpty()) EnterEmptyClientArea();
@@ -1532,6 +1536,22 @@ void CMainFrame::RetitleDrawingWindows() {
         TitleWithProjection(name, DrawingProjectionName(DrawingProjection(window->widget()))));
     if (title != window->windowTitle()) window->setWindowTitle(title);
   }
+  RetitleFrame();
+}
+
+void CMainFrame::RetitleFrame() {
+  // The program's name with the active drawing's title added ("ORVANE -
+  // PLAN.MPZ"): its file's name, without the window's number or projection.
+  QString title = QString::fromLatin1(kFrameTitle);
+  if (QMdiSubWindow* active = mdi_area_->activeSubWindow()) {
+    void* key = active->property("orv_drawing").value<void*>();
+    for (const auto& drawing : drawings_) {
+      if (drawing.get() != key || !active->widget()) continue;
+      title += QStringLiteral(" - ") + QString::fromStdString(ShownName(*drawing->state()));
+      break;
+    }
+  }
+  if (title != windowTitle()) setWindowTitle(title);
 }
 
 void CMainFrame::UpdateTitles() {

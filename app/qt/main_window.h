@@ -111,6 +111,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // drawing's windows and its view's projection make ("PLAN.MPX:2 -
   // [平面図]"); after a window came or went and a drawing got a new name.
   void RetitleDrawingWindows();
+  // The main window's title names the active drawing.
+  void RetitleFrame();
   // A window of another kind (a DocumentChildWindow) on an open drawing:
   // it counts among the drawing's windows. False when the drawing is not
   // open here.

@@ -298,6 +298,10 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   };
   commands::annotation::InstallQtAnnotationDialogs();
   commands::picture::InstallPictureDialogWidgets();
+  // The main window's title carries the program's name before the active
+  // drawing's ("ORVANE - PLAN.MPZ"): the window system is not to add it
+  // again after it.
+  QGuiApplication::setApplicationDisplayName(QString());
   auto frame = std::make_unique<CMainFrame>(app.get());
   InstallDrawingSettings(frame.get(), app.get());
   InstallOverlayManage(frame.get(), app.get());
@@ -417,7 +421,7 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   if (!program.empty() &&
       platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
     frame->LoadMenus(menu_text);
-  if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
+  if (!app->InitInstance(args.files.empty() ? ShellCommand::kFileNew
                                                    : ShellCommand::kFileOpen))
     return nullptr;
   // A plug-in that faults ends the program at once: the settings written so
@@ -456,22 +460,35 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
     frame->setProperty(platform::kStartHiddenProperty, true);
     return frame;
   }
-  // A drawing named on the command line that cannot be read ends the start.
-  // The frame is laid out before its first drawing window takes a size.
+  // The drawings named on the command line open in their order; one that
+  // cannot be read is refused naming it, and the start ends when none of
+  // them could be. The frame is laid out before its first drawing window
+  // takes a size.
   frame->show();
-  // "nodialog" opens it without dialogs.
-  if (!args.file_to_open.empty()) {
+  if (!args.files.empty()) {
+    auto* unattended = dynamic_cast<platform::UnattendedUserServices*>(&platform::UserServices());
+    int opened = 0;
+    // "nodialog" opens them without dialogs.
     fileio::SessionFlags().quiet_open = !options.show_dialogs;
-    const bool opened = frame->OpenDocumentFile(args.file_to_open);
-    fileio::SessionFlags().quiet_open = false;
-    if (!opened && args.screenshot.empty()) return nullptr;
-    // A picture run goes on without the drawing: it shows the frame and
-    // ends with status 1.
-    if (!opened) {
-      auto* unattended = dynamic_cast<platform::UnattendedUserServices*>(&platform::UserServices());
-      if (unattended && !unattended->error_reported())
-        unattended->ReportError("cannot open " + args.file_to_open);
+    for (const std::string& file : args.files) {
+      const std::string name = std::filesystem::path(file).filename().string();
+      if (unattended) unattended->set_subject(name);
+      const bool reported_before = unattended && unattended->error_reported();
+      if (frame->OpenDocumentFile(file)) {
+        ++opened;
+      } else if (unattended) {
+        // A picture run goes on without the drawing: it shows the frame and
+        // ends with status 1.
+        if (unattended->error_reported() == reported_before) unattended->ReportError("cannot open " + file);
+      } else {
+        std::fprintf(stderr, "orvane: %s: cannot be opened\n", file.c_str());
+      }
     }
+    // Later messages are of the run, not of the last file (of the one file
+    // when there is only one).
+    if (unattended && args.files.size() > 1) unattended->set_subject({});
+    fileio::SessionFlags().quiet_open = false;
+    if (opened == 0 && args.screenshot.empty()) return nullptr;
   } else {
     frame->NewDocument();
   }

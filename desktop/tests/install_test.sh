@@ -1,7 +1,10 @@
 #!/bin/sh
-# Installs the build into a temporary prefix and checks what the desktop
-# reads: the desktop entries validate, the MIME package builds a database
-# that gives saved drawings their types, the icons are in the theme.
+# Installs the build into a temporary prefix, not the one it was configured
+# with, and checks what the desktop reads: the desktop entries validate, the
+# MIME package builds a database that gives every drawing file its type, the
+# file manager's default program for each drawing type is orvane and for
+# each image type qrx, the icons are in the theme and the D-Bus service
+# starts the program of that prefix.
 #   install_test.sh BUILD_DIR SAMPLE.MPX SAMPLE.MPZ
 set -eu
 build=$1
@@ -42,11 +45,56 @@ out=$(XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/sha
 cp "$mpx" "$prefix/plan.mpx"
 cp "$mpz" "$prefix/plan.mpz"
 cp "$mpx" "$prefix/plan-without-extension"
+# The exchange formats: their headers as the readers look for them.
+printf 'jw_cad(c)data.......a.f.m.....' >"$prefix/plan.jwc"
+cp "$prefix/plan.jwc" "$prefix/jwc-without-extension"
+sxf() {
+  printf "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 %s'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n" "$1"
+}
+sxf feature_mode >"$prefix/plan.sfc"
+sxf feature_mode >"$prefix/sfc-without-extension"
+sxf AP202_mode >"$prefix/plan.p21"
+sxf AP202_mode >"$prefix/p21-without-extension"
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n' >"$prefix/plan.dxf"
+printf 'AC1015\000\000\000\000\000\000' >"$prefix/plan.dwg"
+
+# Nothing of the user's or the system's choices of default programs counts:
+# only the installed entries.
+export XDG_CONFIG_HOME="$prefix/config" XDG_CONFIG_DIRS="$prefix/config-dirs"
+export XDG_DATA_HOME="$prefix/nothing" XDG_DATA_DIRS="$prefix/share:/usr/share"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS"
+out=$(update-desktop-database "$prefix/share/applications" 2>&1) || fail "$out"
 for case in "plan.mpx application/x-orvane-mpx" "plan.mpz application/x-orvane-mpz" \
-            "plan-without-extension application/x-orvane-mpx"; do
+            "plan-without-extension application/x-orvane-mpx" \
+            "plan.jwc application/x-jwc" "jwc-without-extension application/x-jwc" \
+            "plan.sfc application/x-sxf-sfc" "sfc-without-extension application/x-sxf-sfc" \
+            "plan.p21 application/x-sxf-p21" "p21-without-extension application/x-sxf-p21" \
+            "plan.dxf image/vnd.dxf" "plan.dwg image/vnd.dwg"; do
   set -- $case
-  type=$(XDG_DATA_HOME="$prefix/nothing" XDG_DATA_DIRS="$prefix/share:/usr/share" \
-         xdg-mime query filetype "$prefix/$1")
+  type=$(xdg-mime query filetype "$prefix/$1")
   [ "$type" = "$2" ] || fail "$1 is $type, not $2"
+  program=$(xdg-mime query default "$type")
+  [ "$program" = orvane.desktop ] || fail "$1 ($type) opens with '$program', not orvane"
 done
+# Every image type qrx lists opens with it.
+types=$(sed -n 's/^MimeType=//p' "$prefix/share/applications/qrx.desktop" | tr ';' ' ')
+[ -n "$types" ] || fail "qrx opens no image types"
+for type in $types; do
+  program=$(xdg-mime query default "$type")
+  [ "$program" = qrx.desktop ] || fail "$type opens with '$program', not qrx"
+done
+# Both programs take several files at once.
+for program in orvane qrx; do
+  grep -q "^Exec=$program %F$" "$prefix/share/applications/$program.desktop" ||
+    fail "$program's entry does not hand over several files"
+done
+
+# The service starts the installed program, wherever the prefix is.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$configured" != "$prefix" ] || fail "the check needs a prefix other than the configured $configured"
+service=$prefix/share/dbus-1/services/ORVANE.Application.service
+[ -f "$service" ] || fail "no D-Bus service file"
+exec_line=$(sed -n 's/^Exec=//p' "$service")
+[ "$exec_line" = "$prefix/bin/orvane -Automation" ] ||
+  fail "the D-Bus service starts '$exec_line', not $prefix/bin/orvane -Automation"
 echo "installed and checked in $prefix"

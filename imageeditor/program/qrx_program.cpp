@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
@@ -55,6 +56,8 @@
 #include "imageeditor/qt/folder_chooser.h"
 #include "imageeditor/view/zoom.h"
 #include "imageeditor/program/qrx_program.h"
+
+#include "platform/unattended_user_services.h"
 #include "platform/qt/program_main.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -797,12 +800,22 @@ void OpenFromCommandLine(CQRXMainFrame& window, QrxAppState& state, const QrxCom
       OpenImageWindow(*frame, *app, nullptr);
       break;
     case QrxCommandLine::Action::kBrowse:
-    case QrxCommandLine::Action::kOpenFolder:
       BrowseFolder(*frame, *app, target);
       break;
-    case QrxCommandLine::Action::kOpenFile:
-      OpenImageWindow(*frame, *app, &target);
+    case QrxCommandLine::Action::kOpenFolder:
+    case QrxCommandLine::Action::kOpenFile: {
+      // Each file or folder named opens, in its order; in a run without a
+      // person each message names the file it is about.
+      auto* unattended = dynamic_cast<platform::UnattendedUserServices*>(&platform::UserServices());
+      const std::string subject = unattended ? unattended->subject() : std::string();
+      for (std::string file : line.files) {
+        if (unattended) unattended->set_subject(std::filesystem::path(file).filename().string());
+        if (IsFolder(file)) BrowseFolder(*frame, *app, file);
+        else OpenImageWindow(*frame, *app, &file);
+      }
+      if (unattended) unattended->set_subject(subject);
       break;
+    }
   }
 }
 

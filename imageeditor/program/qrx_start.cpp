@@ -7,6 +7,7 @@
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/qt/qrx_splash.h"
+#include "platform/program_command_line.h"
 #include "platform/settings_store.h"
 
 namespace imageeditor {
@@ -22,11 +23,20 @@ QrxArguments SplitQrxArguments(int argc, char** argv) {
   split.shared.push_back(argc > 0 && argv[0] ? argv[0] : "qrx");
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    const std::vector<std::string> rest(argv + i, argv + argc);
     if (arg == "--help" || arg == "-h" || arg == "--version") {
       split.shared.push_back(arg);
     } else if (arg == "--screenshot") {
       split.shared.push_back(arg);
       if (i + 1 < argc) split.shared.push_back(argv[++i]);
+    } else if (const int taken = platform::QtOptionWords(rest, 0); taken > 0) {
+      // Qt's own options and their values go to Qt through the runner.
+      for (int k = 0; k < taken; ++k) split.shared.push_back(rest[static_cast<std::size_t>(k)]);
+      i += taken - 1;
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg != "--Browse" && arg != "--New") {
+      // An unknown long option is refused by the runner, as the other
+      // programs refuse it.
+      split.shared.push_back(arg);
     } else {
       split.own.push_back(arg);
     }

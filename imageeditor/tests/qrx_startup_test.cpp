@@ -78,6 +78,13 @@ TEST(QrxStartupTest, CommandLineDecidesWhatTheStartOpens) {
   }
 }
 
+TEST(QrxStartupTest, EveryPlainArgumentOpensInItsOrder) {
+  const QrxCommandLine line = ParseQrxCommandLine({"/photos/a.bmp", "-Unknown", "/photos", "/photos/b.png"});
+  std::string target;
+  EXPECT_EQ(line.Decide(&IsFolderFake, &target), QrxCommandLine::Action::kOpenFile);
+  EXPECT_EQ(line.files, (std::vector<std::string>{"/photos/a.bmp", "/photos", "/photos/b.png"}));
+}
+
 TEST(QrxStartupTest, ToolSettingsAndDefaults) {
   platform::SettingsStore store;
   platform::Profile profile(store, kAppKey);

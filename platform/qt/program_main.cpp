@@ -35,20 +35,6 @@
 #endif
 
 namespace platform {
-namespace {
-
-void PrintUsage(const ProgramInfo& info) {
-  std::printf(
-      "Usage: %s [options] [file]\n"
-      "%s\n\n"
-      "Options:\n"
-      "  --help                 show this help and exit\n"
-      "  --version              show the version and exit\n"
-      "  --screenshot FILE.png  start, write a picture of the main window, exit\n",
-      info.name.c_str(), info.description.c_str());
-}
-
-}  // namespace
 
 const std::vector<WindowsFontSubstitute>& WindowsFontSubstitutes() {
   static const std::vector<WindowsFontSubstitute> table = [] {
@@ -192,49 +178,38 @@ void PrepareApplication(const ProgramInfo& info) {
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory) {
   // The command line is read before Qt starts, so --help and --version work
   // without a display.
-  ProgramArguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-      PrintUsage(info);
-      return 0;
-    }
-    if (std::strcmp(arg, "--version") == 0) {
-      std::printf("%s %s\n", info.name.c_str(), ORV_VERSION);
-      return 0;
-    }
-    if (std::strcmp(arg, "--screenshot") == 0) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s: --screenshot needs a file name\n", info.name.c_str());
-        return 2;
-      }
-      arguments.screenshot = argv[++i];
-      continue;
-    }
-    if (arg[0] == '-' && arg[1] == '-') {
-      std::fprintf(stderr, "%s: unknown option %s (see --help)\n", info.name.c_str(), arg);
-      return 2;
-    }
-    if (!arguments.file_to_open.empty()) {
-      std::fprintf(stderr, "%s: only one file can be given\n", info.name.c_str());
-      return 2;
-    }
-    arguments.file_to_open = arg;
-  }
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), info.name,
+                                            info.description, ORV_VERSION);
+  std::fputs(line.output.c_str(), stdout);
+  std::fputs(line.error.c_str(), stderr);
+  if (line.exit_status >= 0) return line.exit_status;
+  const ProgramArguments& arguments = line.arguments;
   // A screenshot needs no screen: without a display it renders offscreen.
   if (!arguments.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM") &&
       !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-  QApplication application(argc, argv);
+  // Qt sees only its own options: it takes them off the line it is given,
+  // and none of them is taken for a file.
+  std::vector<std::string> qt_words{argc > 0 ? argv[0] : info.name};
+  qt_words.insert(qt_words.end(), arguments.qt_options.begin(), arguments.qt_options.end());
+  std::vector<char*> qt_argv;
+  for (std::string& word : qt_words) qt_argv.push_back(word.data());
+  int qt_argc = static_cast<int>(qt_argv.size());
+  qt_argv.push_back(nullptr);
+  QApplication application(qt_argc, qt_argv.data());
   PrepareApplication(info);
 
   // A run without a person writes its messages to standard error and
   // answers them and every modal dialog with the default button.
   const bool unattended = !arguments.screenshot.empty();
   QtUserServices services(info.title);
+  // Each file's messages name it: the program sets the subject while it
+  // opens one of several.
   UnattendedUserServices unattended_services(
-      info.name, std::filesystem::path(arguments.file_to_open).filename().string());
+      info.name,
+      arguments.files.size() == 1 ? std::filesystem::path(arguments.files.front()).filename().string()
+                                  : std::string());
   ScopedUserServices installed(unattended ? static_cast<UserServiceSink*>(&unattended_services)
                                           : &services);
   std::unique_ptr<UnattendedDialogs> answer_dialogs;

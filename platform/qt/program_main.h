@@ -1,5 +1,5 @@
 // The common start of the suite's programs: the command line (--help,
-// --version, --screenshot FILE.png, an optional file to open), Japanese font
+// --version, --screenshot FILE.png, Qt's options, the files to open), Japanese font
 // substitutes, the user-facing services on Qt, and the event loop.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_command_line.h"
+
 class QWidget;
 
 namespace platform {
@@ -21,10 +23,6 @@ struct ProgramInfo {
   std::string description;  // one line for --help
 };
 
-struct ProgramArguments {
-  std::string file_to_open;  // empty when none was given
-  std::string screenshot;    // PNG to write, empty for a normal run
-};
 
 // Builds the main window; the window is shown and owned by RunProgram. A
 // window whose property kStartHiddenProperty is true is not shown (a

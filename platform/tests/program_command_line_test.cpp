@@ -1,0 +1,67 @@
+#include "platform/program_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(ProgramCommandLine, FilesQtOptionsAndRefusals) {
+  struct Case {
+    Words words;
+    int exit_status;
+    Words files;
+    Words qt_options;
+    std::string screenshot;
+    std::string error;
+  } cases[] = {
+      {{}, -1, {}, {}, "", ""},
+      // Several files, in their order.
+      {{"a.mpz", "b.dxf", "c.jwc"}, -1, {"a.mpz", "b.dxf", "c.jwc"}, {}, "", ""},
+      // Qt's options with their values go to Qt, with one dash or two and
+      // with "=", wherever they stand; none of their values is a file.
+      {{"-platform", "offscreen", "a.mpz", "-style", "fusion", "b.mpz"},
+       -1, {"a.mpz", "b.mpz"}, {"-platform", "offscreen", "-style", "fusion"}, "", ""},
+      {{"--platform", "offscreen", "-style=fusion", "-reverse", "a.mpz"},
+       -1, {"a.mpz"}, {"--platform", "offscreen", "-style=fusion", "-reverse"}, "", ""},
+      {{"-display", ":5", "-qwindowgeometry", "640x480", "a.mpz"},
+       -1, {"a.mpz"}, {"-display", ":5", "-qwindowgeometry", "640x480"}, "", ""},
+      // A value missing at the end: Qt is handed the option alone.
+      {{"a.mpz", "-platform"}, -1, {"a.mpz"}, {"-platform"}, "", ""},
+      {{"--screenshot", "p.png", "a.mpz", "b.mpz"}, -1, {"a.mpz", "b.mpz"}, {}, "p.png", ""},
+      // A word like a Qt option's name but longer is not Qt's.
+      {{"-platforms"}, -1, {"-platforms"}, {}, "", ""},
+      // Refusals name what they refuse.
+      {{"a.mpz", "--frobnicate", "b.mpz"}, 2, {"a.mpz"}, {}, "", "prog: unknown option --frobnicate (see --help)\n"},
+      {{"a.mpz", "--screenshot"}, 2, {"a.mpz"}, {}, "", "prog: --screenshot needs a file name\n"},
+      {{"a.mpz", "--version", "--frobnicate"}, 0, {"a.mpz"}, {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.words) shown += word + " ";
+    SCOPED_TRACE(shown);
+    const CommandLine line = ParseCommandLine(c.words, "prog", "a program", "1.2.3");
+    EXPECT_EQ(line.exit_status, c.exit_status);
+    EXPECT_EQ(line.error, c.error);
+    if (c.exit_status >= 0) continue;
+    EXPECT_EQ(line.arguments.files, c.files);
+    EXPECT_EQ(line.arguments.qt_options, c.qt_options);
+    EXPECT_EQ(line.arguments.screenshot, c.screenshot);
+  }
+}
+
+TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
+  const CommandLine help = ParseCommandLine({"-platform", "offscreen", "--help"}, "prog", "a program", "1.2.3");
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.output.find("Usage: prog [options] [file...]\na program\n"), std::string::npos) << help.output;
+  const CommandLine version = ParseCommandLine({"--version"}, "prog", "a program", "1.2.3");
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.output, "prog 1.2.3\n");
+}
+
+}  // namespace
+}  // namespace platform
