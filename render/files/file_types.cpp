@@ -20,7 +20,9 @@ extern char** environ;
 namespace render {
 namespace {
 
-constexpr char kDesktopFile[] = "orvane.desktop";
+// An entry of its own: one named as the installed program's would hide that
+// one for this user, and with it every drawing type the program opens.
+constexpr char kDesktopFile[] = "orvane-render-file.desktop";
 constexpr char kDefaultsGroup[] = "Default Applications";
 
 const FileTypeInfo kTypes[] = {
@@ -138,6 +140,7 @@ bool WriteDesktopFile(const std::filesystem::path& program, bool opens_render_fi
       "Icon=orvane\n"
       "Exec=" + ExecArgument(program.string()) + " %f\n"
       "Terminal=false\n"
+      "NoDisplay=true\n"
       "Categories=Graphics;Engineering;\n";
   if (opens_render_files)
     text += std::string("MimeType=") + FileTypeOf(RenderFileType::kRenderFile).mime_type + ";\n";

@@ -1,8 +1,8 @@
 // The file types of the render file and the two library files, registered
 // with the desktop: a MIME type per extension in the user's shared MIME
 // database ($XDG_DATA_HOME/mime/packages), the program's desktop entry
-// ($XDG_DATA_HOME/applications/orvane.desktop) naming the render file's
-// type, which it opens, and the default-application list
+// ($XDG_DATA_HOME/applications/orvane-render-file.desktop, kept out of the
+// menus) naming the render file's type, which it opens, and the default-application list
 // ($XDG_CONFIG_HOME/mimeapps.list). Icons are named, and installed with
 // the program under those names.
 #pragma once

@@ -96,15 +96,18 @@ TEST_F(FileTypes, RegisterCheckAndUnregister) {
   EXPECT_EQ(CheckFileType(RenderFileType::kRenderFile), 1);
   EXPECT_EQ(CheckFileType(RenderFileType::kLightLibrary), 0);
 
-  const auto desktop = folder.path() / "data" / "applications" / "orvane.desktop";
+  const auto desktop = folder.path() / "data" / "applications" / "orvane-render-file.desktop";
   ASSERT_TRUE(std::filesystem::exists(desktop));
+  // The installed program's entry, with its drawing types, stays in view.
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "data" / "applications" / "orvane.desktop"));
   if (HaveTool("desktop-file-validate")) {
     int status = -1;
     const std::string out = RunCommand("desktop-file-validate '" + desktop.string() + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
   }
   if (HaveTool("xdg-mime")) {
-    EXPECT_EQ(RunCommand("xdg-mime query default application/x-orvane-render-file"), "orvane.desktop");
+    EXPECT_EQ(RunCommand("xdg-mime query default application/x-orvane-render-file"),
+              "orvane-render-file.desktop");
   }
 
   ASSERT_TRUE(UnregisterFileType(RenderFileType::kRenderFile));
