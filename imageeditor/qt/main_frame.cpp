@@ -372,21 +372,21 @@ void CQRXMainFrame::SetFullScreenView(bool on) {
   if (on == full_screen_view_ || (on && full_screen_edit_)) return;
   QMdiSubWindow* child = mdi_area_->currentSubWindow();
   if (on) {
-    if (!active_image_ || !active_image_() || !child) return;  // nothing to show
+    if (!active_image_ || !active_image_()) return;  // nothing to show
     full_screen_view_ = true;
     HideBarsForFullScreen(false);
     // The image fills the screen: its window maximised in a frame without
     // borders over the whole screen, the menu bar folded to nothing (its
     // keys still work).
     child_before_full_screen_ = child;
-    child_was_maximised_ = child->isMaximized();
-    child->showMaximized();
+    child_was_maximised_ = child && child->isMaximized();
+    if (child) child->showMaximized();
     menuBar()->setFixedHeight(0);
     showFullScreen();
     // Without a window manager nobody else gives the window the screen.
     if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
       setGeometry(screen->geometry());
-    if (child->widget()) child->widget()->setFocus();
+    if (child && child->widget()) child->widget()->setFocus();
   } else {
     full_screen_view_ = false;
     menuBar()->setMinimumHeight(0);
