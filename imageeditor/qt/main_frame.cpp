@@ -265,6 +265,12 @@ void CQRXMainFrame::BuildCommands() {
   clipboard_changed();
   connect(histogram_, &QDockWidget::visibilityChanged, this,
           [this](bool visible) { commands_[kCmdHistogram]->setChecked(visible); });
+  // Closing the image shown full-screen ends the view.
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
+    if (full_screen_view_ && child_was_shown_ &&
+        (!child_before_full_screen_ || !mdi_area_->subWindowList().contains(child_before_full_screen_.data())))
+      SetFullScreenView(false);
+  });
   // Full-screen view needs an active image.
   connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
     commands_[kCmdFullScreenView]->setEnabled(!full_screen_edit_ && active_image_ &&
@@ -380,6 +386,7 @@ void CQRXMainFrame::SetFullScreenView(bool on) {
     // keys still work).
     child_before_full_screen_ = child;
     child_was_maximised_ = child && child->isMaximized();
+    child_was_shown_ = child != nullptr;
     if (child) child->showMaximized();
     menuBar()->setFixedHeight(0);
     showFullScreen();

@@ -136,6 +136,7 @@ class CQRXMainFrame : public QMainWindow {
   // The image window full-screen view maximised, and whether it was before.
   QPointer<QMdiSubWindow> child_before_full_screen_;
   bool child_was_maximised_ = false;
+  bool child_was_shown_ = false;
   std::function<bool()> busy_query_;
   std::function<bool()> active_image_;
   std::function<void()> new_image_;

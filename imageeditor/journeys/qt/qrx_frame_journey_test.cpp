@@ -45,7 +45,8 @@ const QString kFlip = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/上下反転(&F)");
 bool NoDialogShows() { return QApplication::activeModalWidget() == nullptr; }
 
 // Types `name` into a file dialog, picks the filter whose text starts with
-// `filter` (keys on the type list) and presses Return.
+// `filter` (its list opened with a click, the arrow keys, Return) and
+// presses Return.
 void AnswerFileDialog(QWidget& dialog, const QString& name, const QString& filter = QString()) {
   auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
   ASSERT_NE(edit, nullptr) << dialog.windowTitle().toStdString();
@@ -56,7 +57,6 @@ void AnswerFileDialog(QWidget& dialog, const QString& name, const QString& filte
     for (int i = 0; i < types->count() && wanted < 0; ++i)
       if (types->itemText(i).startsWith(filter)) wanted = i;
     ASSERT_GE(wanted, 0) << filter.toStdString();
-    // The list opened with a click, the type clicked in it.
     QTest::mouseClick(types, Qt::LeftButton, Qt::NoModifier, types->rect().center());
     QAbstractItemView* list = types->view();
     ASSERT_TRUE(QrxJourney::WaitFor([list] { return list->isVisible(); }, 5000));
@@ -396,9 +396,9 @@ TEST(QrxFrameJourneyTest, PrintWithoutAPrinterWritesAPdfFile) {
 }
 
 // Ctrl+Shift+F shows the active image alone on the screen: every bar of the
-// frame hidden, the image window maximised over the whole screen, the menu
-// bar above its top edge. Esc brings the bars, the menu bar and the
-// window's size back.
+// frame hidden, the image window maximised over the whole screen, no menu
+// bar on it. Esc brings the bars, the menu bar and the window's size back,
+// and so does closing the image.
 TEST(QrxFrameJourneyTest, FullScreenViewShowsTheImageAloneAndEscBringsTheLayoutBack) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/photo.png";
@@ -447,6 +447,19 @@ TEST(QrxFrameJourneyTest, FullScreenViewShowsTheImageAloneAndEscBringsTheLayoutB
   EXPECT_EQ(sub->geometry(), child_before);
   for (QWidget* bar : bars) EXPECT_EQ(bar->isVisible(), shown[bar]) << bar->metaObject()->className();
   EXPECT_GE(global(frame.menuBar()).top(), screen.top());
+
+  // Closing the image while it fills the screen (the file menu's close by
+  // its keys, Alt+F and C) brings the layout back as well.
+  journey.Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return frame.full_screen_view() && !frame.tool_bar()->isVisible(); }, 5000));
+  journey.Press(QKeySequence(Qt::ALT | Qt::Key_F));
+  ASSERT_TRUE(QrxJourney::WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+      << "Alt+F opened no menu";
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }, 5000));
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return !frame.full_screen_view() && frame.geometry() == frame_before; }, 5000))
+      << "the frame stays full-screen without its image";
+  for (QWidget* bar : bars) EXPECT_EQ(bar->isVisible(), shown[bar]) << bar->metaObject()->className();
 }
 
 }  // namespace
