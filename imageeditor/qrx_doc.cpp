@@ -266,6 +266,9 @@ bool CQRXDoc::SaveImage(const std::string& path, bool from_dialog) {
     UpdateImageState();
     host_->UpdateAllViews(nullptr);
     host_->RefreshHistogram();
+    // The panes showed the picture before the conversion when the encoder
+    // brought them back.
+    if (ProgressSink* progress = host_->Progress()) progress->ShowDocumentPanes();
   }
   if (from_dialog) {
     file_type = SaveFormatToFileType(format);

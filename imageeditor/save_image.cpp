@@ -1,5 +1,8 @@
 #include "imageeditor/save_image.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/save_formats.h"
@@ -406,8 +409,28 @@ Status EncodeImageBytes(const EncodeRequest& request, platform::Profile& setting
   }
 }
 
+namespace {
+
+// A picture this program writes: its extension is one of a save format's,
+// or the palette file a Dr. Halo picture keeps beside it.
+bool NamesAPicture(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".pal") return true;
+  for (const SaveFormat& format : SaveFormats())
+    if (extension == format.extension) return true;
+  return false;
+}
+
+}  // namespace
+
 Status EncodeImageFile(const EncodeRequest& request, platform::Profile& settings,
                        std::uint16_t* transparent_index, ProgressSink* progress) {
+  // What saves into this folder that were killed left beside their pictures
+  // goes first.
+  platform::RemoveAbandonedTemporaries(std::filesystem::path(request.path).parent_path(), NamesAPicture);
   if (progress) {
     const std::size_t separator = request.path.find_last_of("/\\");
     progress->ShowProgressPane("保存しています - " +

@@ -327,4 +327,26 @@ bool IsAbandonedTemporary(const std::filesystem::path& file, std::chrono::second
   return !held;
 }
 
+int RemoveAbandonedTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(const std::string& target_name)>& is_ours) {
+  // A saving program's own temporary file is younger; the lock tells a
+  // running save from a killed one, the age covers the moment before it is
+  // taken.
+  constexpr std::chrono::seconds kMinimumAge{60};
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, error);
+  if (error) return 0;
+  int removed = 0;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    const std::filesystem::path& file = it->path();
+    const std::string name = file.filename().string();
+    if (name.size() < 9 || name[0] != '.' || !is_ours(name.substr(1, name.size() - 8))) continue;
+    if (!IsAbandonedTemporary(file, kMinimumAge)) continue;
+    std::error_code gone;
+    if (std::filesystem::remove(file, gone)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace platform

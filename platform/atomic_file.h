@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -89,5 +90,12 @@ class AtomicFileWriter {
 // the writer names them, not held by any writer and last written at least
 // `min_age` ago.
 bool IsAbandonedTemporary(const std::filesystem::path& file, std::chrono::seconds min_age);
+
+// Removes from `folder` the abandoned temporary files, a minute old at least,
+// of the files `is_ours` accepts by their names (".PLAN.MPZ.a1B2c3" names
+// "PLAN.MPZ"): what saves that were killed left there. Returns how many
+// were removed.
+int RemoveAbandonedTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(const std::string& target_name)>& is_ours);
 
 }  // namespace platform

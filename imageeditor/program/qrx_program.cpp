@@ -72,6 +72,11 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::optional<StatusImage> StatusImageOf(const CQRXDoc& doc) {
+  if (!doc.image) return std::nullopt;
+  return StatusImage{doc.width, doc.height, doc.bits};
+}
+
 // The image panes of the status bar (size, depth, undo) for the window's
 // document, or cleared without one.
 void ShowDocumentPanes(CQRXMainFrame& frame, const QrxAppState& app, CQRXImageWindow* window) {
@@ -79,11 +84,40 @@ void ShowDocumentPanes(CQRXMainFrame& frame, const QrxAppState& app, CQRXImageWi
     frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
     return;
   }
-  const CQRXDoc& doc = window->document();
-  std::optional<StatusImage> image;
-  if (doc.image) image = StatusImage{doc.width, doc.height, doc.bits};
-  frame.image_status_bar()->ShowDocumentPanes(image, app.undo_mode == kUndoMemory);
+  frame.image_status_bar()->ShowDocumentPanes(StatusImageOf(window->document()),
+                                              app.undo_mode == kUndoMemory);
 }
+
+// The panes of the browser's folder: its description in place of an image's.
+void ShowBrowserPanes(CQRXMainFrame& frame, const CBrwsView& browser) {
+  frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
+  frame.image_status_bar()->ShowImageInfo(browser.InfoText());
+}
+
+// The browser of the area when its window is the active one.
+CBrwsView* ActiveBrowser(CQRXMainFrame& frame) {
+  QMdiSubWindow* sub = frame.mdi_area()->currentSubWindow();
+  return sub ? qobject_cast<CBrwsView*>(sub->widget()) : nullptr;
+}
+
+// The pointer over the area between the windows is over no image: the
+// position and image panes are cleared, as the tools are told.
+class ClientAreaPointer : public QObject {
+ public:
+  ClientAreaPointer(QWidget* area, std::function<void()> moved) : QObject(area), moved_(std::move(moved)) {
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && moved_) moved_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> moved_;
+};
 
 CQRXView* ActiveView(CQRXMainFrame& frame) {
   QMdiSubWindow* sub = frame.mdi_area()->currentSubWindow();
@@ -227,7 +261,29 @@ ProgressSink* FrameProgress(CQRXMainFrame& frame, QrxAppState& app) {
   return sink ? sink : new StatusBarProgress(frame, app);
 }
 
+// The window already open on the file `path` names, or none.
+QMdiSubWindow* WindowOnFile(CQRXMainFrame& frame, const std::string& path) {
+  for (QMdiSubWindow* sub : frame.mdi_area()->subWindowList()) {
+    auto* window = qobject_cast<CQRXImageWindow*>(sub->widget());
+    if (!window || window->document().path_name.empty()) continue;
+    std::error_code error;
+    if (window->document().path_name == path ||
+        std::filesystem::equivalent(window->document().path_name, path, error))
+      return sub;
+  }
+  return nullptr;
+}
+
 bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* path) {
+  // A file already open is not read a second time: its window comes to the
+  // front with the picture and the edits it holds.
+  if (path)
+    if (QMdiSubWindow* open = WindowOnFile(frame, *path)) {
+      if (open->isMinimized()) open->showNormal();
+      frame.mdi_area()->setActiveSubWindow(open);
+      if (open->widget()) open->widget()->setFocus();
+      return true;
+    }
   CQRXImageWindow* window = new CQRXView(app);
   window->progress_sink = FrameProgress(frame, app);
   window->open_documents = [&frame] { return OpenImageDocuments(frame); };
@@ -340,13 +396,21 @@ void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
   BrowserWindowServices services;
   services.open_image = [&frame, &app](const std::string& path) { OpenImageWindow(frame, app, &path); };
   services.status_text = [&frame](const std::string& text) {
-    // An empty text ends the scan: the panes show no image again.
-    if (text.empty()) frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
-    else frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+    // An empty text ends the scan: the panes describe the folder again.
+    if (!text.empty()) frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+    else if (CBrwsView* browser = ActiveBrowser(frame)) ShowBrowserPanes(frame, *browser);
+    else frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
   };
   services.progress = [&frame](int percent) { frame.image_status_bar()->SetProgress(percent); };
   services.preferences = [&frame, &app](int page) { ShowPreferencesWithEffects(frame, app, page); };
-  ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
+  CBrwsView* browser = ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
+  // A choice of thumbnails shows in the description pane (once per window).
+  if (browser && !browser->property("qrx_info_followed").toBool()) {
+    browser->setProperty("qrx_info_followed", true);
+    QObject::connect(browser, &CBrwsView::infoChanged, &frame, [&frame, browser] {
+      if (ActiveBrowser(frame) == browser) ShowBrowserPanes(frame, *browser);
+    });
+  }
 }
 
 // The active image's document as the format sheet's transparency preview:
@@ -692,7 +756,10 @@ std::unique_ptr<CQRXMainFrame> MakeQrxMainWindow(QrxAppState& state) {
   QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, frame_ptr,
                    [frame_ptr, app](QMdiSubWindow* sub) {
                      auto* window = sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr;
-                     ShowDocumentPanes(*frame_ptr, *app, window);
+                     if (CBrwsView* browser = sub ? qobject_cast<CBrwsView*>(sub->widget()) : nullptr)
+                       ShowBrowserPanes(*frame_ptr, *browser);
+                     else
+                       ShowDocumentPanes(*frame_ptr, *app, window);
                      if (!window) {
                        frame_ptr->histogram_bar()->ClearDocument();
                        return;
@@ -704,6 +771,21 @@ std::unique_ptr<CQRXMainFrame> MakeQrxMainWindow(QrxAppState& state) {
   // holder is destroyed after the MDI area it was created after).
   g_tools = new QtToolDispatch(*app, frame_ptr);
   g_tools->recount_histogram = [frame_ptr] { frame_ptr->histogram_bar()->Recount(); };
+  // The pointer's image point and the image under it, in whichever window.
+  g_tools->pointer_panes = [frame_ptr, app](const CQRXDoc* doc, ViewPoint p) {
+    CImageStatusBar* bar = frame_ptr->image_status_bar();
+    if (!doc) {
+      bar->ShowPosition(QString());
+      bar->ShowImageInfo(QString::fromStdString(ImageInfoText(std::nullopt, false)));
+      return;
+    }
+    bar->ShowPosition(QString::fromStdString(CursorPositionText(p.x, p.y, doc->width, doc->height)));
+    bar->ShowImageInfo(
+        QString::fromStdString(ImageInfoText(StatusImageOf(*doc), app->undo_mode == kUndoMemory)));
+  };
+  new ClientAreaPointer(frame->mdi_area()->viewport(), [] {
+    if (g_tools) g_tools->dispatch().MouseMove(nullptr, nullptr, false, false, {});
+  });
   auto* tools_holder = new QObject(frame_ptr);
   QObject::connect(tools_holder, &QObject::destroyed, [] {
     delete g_tools;

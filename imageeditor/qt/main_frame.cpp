@@ -24,6 +24,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QToolBar>
 
 #include "imageeditor/formats/dib_ops.h"
@@ -219,6 +220,10 @@ void CQRXMainFrame::BuildCommands() {
   }, true);
   handle(kCmdToolBar, [this] { tool_bar_->setVisible(!tool_bar_->isVisible()); }, true);
   handle(kCmdStatusBar, [this] { status_bar_->setVisible(!status_bar_->isVisible()); }, true);
+  // Their check marks say whether the bar shows (a checkable item turns
+  // its own mark over when clicked, before the bar has changed).
+  command_states_[kCmdToolBar] = {{}, [this] { return !tool_bar_->isHidden(); }};
+  command_states_[kCmdStatusBar] = {{}, [this] { return !status_bar_->isHidden(); }};
   handle(kCmdCustomiseToolBar, [this] { CustomiseToolBar(); });
   handle(kCmdBarReset, [this] { ResetBars(); });
   handle(kCmdPasteAsNewImage, [this] { PasteAsNewImage(); });
@@ -261,6 +266,12 @@ void CQRXMainFrame::BuildCommands() {
   clipboard_changed();
   connect(histogram_, &QDockWidget::visibilityChanged, this,
           [this](bool visible) { commands_[kCmdHistogram]->setChecked(visible); });
+  // Closing the image shown full-screen ends the view.
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
+    if (full_screen_view_ && child_was_shown_ &&
+        (!child_before_full_screen_ || !mdi_area_->subWindowList().contains(child_before_full_screen_.data())))
+      SetFullScreenView(false);
+  });
   // Full-screen view needs an active image.
   connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
     commands_[kCmdFullScreenView]->setEnabled(!full_screen_edit_ && active_image_ &&
@@ -337,31 +348,62 @@ void CQRXMainFrame::SaveBarLayout() {
 void CQRXMainFrame::HideBarsForFullScreen(bool only_status) {
   bars_before_full_screen_.clear();
   QList<QWidget*> bars = {status_bar_};
-  if (!only_status) bars << tool_bar_ << histogram_;
+  // Every bar of the frame: the tool bar, the tool palette and the style
+  // bar dock as tool bars, the colour palette and the histogram as docks.
+  if (!only_status) {
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) bars << bar;
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) bars << dock;
+  }
   for (QWidget* bar : bars) {
-    bars_before_full_screen_[bar] = bar->isVisible();
+    bars_before_full_screen_[bar] = !bar->isHidden();
     bar->hide();
   }
   state_before_full_screen_ = windowState();
+  geometry_before_full_screen_ = geometry();
 }
 
 void CQRXMainFrame::RestoreBarsAfterFullScreen() {
   setWindowState(state_before_full_screen_);
-  if (!(state_before_full_screen_ & (Qt::WindowMaximized | Qt::WindowFullScreen))) showNormal();
-  for (const auto& [bar, visible] : bars_before_full_screen_) bar->setVisible(visible);
+  if (!(state_before_full_screen_ & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    showNormal();
+    setGeometry(geometry_before_full_screen_);
+  } else {
+    show();
+  }
+  for (const auto& [bar, visible] : bars_before_full_screen_)
+    if (bar) bar->setVisible(visible);
   bars_before_full_screen_.clear();
 }
 
 void CQRXMainFrame::SetFullScreenView(bool on) {
   if (on == full_screen_view_ || (on && full_screen_edit_)) return;
+  QMdiSubWindow* child = mdi_area_->currentSubWindow();
   if (on) {
     if (!active_image_ || !active_image_()) return;  // nothing to show
     full_screen_view_ = true;
     HideBarsForFullScreen(false);
+    // The image fills the screen: its window maximised in a frame without
+    // borders over the whole screen, the menu bar folded to nothing (its
+    // keys still work).
+    child_before_full_screen_ = child;
+    child_was_maximised_ = child && child->isMaximized();
+    child_was_shown_ = child != nullptr;
+    if (child) child->showMaximized();
+    menuBar()->setFixedHeight(0);
     showFullScreen();
+    // Without a window manager nobody else gives the window the screen.
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+      setGeometry(screen->geometry());
+    if (child && child->widget()) child->widget()->setFocus();
   } else {
     full_screen_view_ = false;
+    menuBar()->setMinimumHeight(0);
+    menuBar()->setMaximumHeight(QWIDGETSIZE_MAX);
     RestoreBarsAfterFullScreen();
+    if (child_before_full_screen_ && !child_was_maximised_) child_before_full_screen_->showNormal();
+    child_before_full_screen_ = nullptr;
+    if (QMdiSubWindow* active = mdi_area_->currentSubWindow(); active && active->widget())
+      active->widget()->setFocus();
   }
   commands_[kCmdFullScreenView]->setChecked(full_screen_view_);
 }

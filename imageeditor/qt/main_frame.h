@@ -10,11 +10,14 @@
 #include <map>
 #include <set>
 
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtWidgets/QMainWindow>
 
 #include "imageeditor/qrx_toolbar.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 class QAction;
 class CImageStatusBar;
@@ -129,6 +132,11 @@ class CQRXMainFrame : public QMainWindow {
   bool full_screen_edit_ = false;
   std::map<QWidget*, bool> bars_before_full_screen_;
   Qt::WindowStates state_before_full_screen_;
+  QRect geometry_before_full_screen_;
+  // The image window full-screen view maximised, and whether it was before.
+  QPointer<QMdiSubWindow> child_before_full_screen_;
+  bool child_was_maximised_ = false;
+  bool child_was_shown_ = false;
   std::function<bool()> busy_query_;
   std::function<bool()> active_image_;
   std::function<void()> new_image_;

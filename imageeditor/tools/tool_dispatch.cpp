@@ -364,6 +364,9 @@ void ToolDispatch::LineOrShape(CQRXDoc& doc, ToolView& view, ToolKeys keys, View
 
 void ToolDispatch::MouseMove(CQRXDoc* doc, ToolView* view, bool left_down, bool right_down,
                              ViewPoint client) {
+  // The panes follow the pointer from one view to the next, whatever the tool.
+  if (!doc || !view) app_->ShowPointerPanes(nullptr, {});
+  else app_->ShowPointerPanes(doc, view->ClientToImage(client));
   if (!doc || !view || tool_ != kToolPicker) return app_->ShowColourUnderCursor(nullptr, {});
   const ViewPoint image = view->ClientToImage(client);
   if (image.x < 0 || image.y < 0 || image.x >= static_cast<int>(doc->width) ||

@@ -131,6 +131,9 @@ class ToolApp {
   // The colour bar's "colour under the cursor": the document's colour at
   // the image point, or cleared when `doc` is none.
   virtual void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint image_point) = 0;
+  // The status bar's position and image panes for the image point under
+  // the pointer in `doc`, or both cleared when `doc` is none.
+  virtual void ShowPointerPanes(const CQRXDoc* doc, ViewPoint image_point) {}
 };
 
 // The cursor over an image: a tool's own (its id, or 104 and 105 for the

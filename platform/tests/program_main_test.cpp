@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFont>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QImage>
 #include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -190,6 +194,81 @@ TEST(ProgramMain, AFileTooLargeForTheLimitFailsItsWriteAndTheProgramGoesOn) {
   EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a temporary file is left";
   std::filesystem::remove_all(folder);
+}
+
+// Esc answers a box as its Cancel does, and a box of one button as that
+// button: the user is never left with a box only the window's close ends.
+TEST(QtUserServices, EscapeAnswersCancelOrTheOnlyButton) {
+  QWidget owner;
+  owner.show();
+  QtUserServices services("QRX");
+  struct Case {
+    unsigned style;
+    int answer;
+  };
+  for (const Case& c : {Case{kMbOk | kMbIconExclamation, kIdOk}, Case{kMbOk, kIdOk},
+                        Case{kMbOkCancel, kIdCancel}, Case{kMbYesNoCancel | kMbIconQuestion, kIdCancel},
+                        Case{kMbRetryCancel, kIdCancel}}) {
+    SCOPED_TRACE(c.style);
+    bool shown = false, stayed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || shown) return;
+      shown = true;
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      QApplication::sendEvent(target, &release);
+      // A box that stays is closed as the window's close does, so the test ends.
+      QTimer::singleShot(2000, box, [box, &stayed] {
+        stayed = true;
+        box->reject();
+      });
+    });
+    poll.start(20);
+    const int answer = services.MessageBox("この画像には実行できません。", "", c.style);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(stayed) << "Esc left the box open";
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+// The same through the X server, as a keyboard sends it: the key goes to
+// the window that has the input focus, which must be the box.
+TEST(QtUserServices, EscapeOnTheKeyboardAnswersAOneButtonBox) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+  if (!QFile::exists("/usr/bin/xdotool")) GTEST_SKIP() << "needs xdotool";
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return owner.isActiveWindow(); }));
+  KeepActivationAcrossDialogs(*qApp);
+  QtUserServices services("QRX");
+  bool shown = false, stayed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || shown) return;
+    shown = true;
+    // Once the box has had the time a user takes to see it.
+    QTimer::singleShot(300, [] { QProcess::execute("/usr/bin/xdotool", {"key", "Escape"}); });
+    QTimer::singleShot(3000, box, [box, &stayed] {
+      stayed = true;
+      box->reject();
+    });
+  });
+  poll.start(20);
+  // As after a command's dialog: it closes, and the box comes at once.
+  {
+    QDialog dialog(&owner);
+    QTimer::singleShot(100, &dialog, &QDialog::accept);
+    dialog.exec();
+  }
+  EXPECT_EQ(services.MessageBox("この画像には実行できません。", "", kMbOk | kMbIconExclamation), kIdOk);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(stayed) << "Esc on the keyboard left the box open";
 }
 
 }  // namespace

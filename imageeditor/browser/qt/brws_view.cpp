@@ -22,6 +22,7 @@
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/qt/trash.h"
+#include "imageeditor/status_texts.h"
 #include "platform/settings_store.h"
 
 using namespace imageeditor;
@@ -570,7 +571,23 @@ void CBrwsView::ShowEntry(int index) {
   else if (row >= bar->value() + grid_.visible_rows()) bar->setValue(row - grid_.visible_rows() + 1);
 }
 
+QString CBrwsView::InfoText() const {
+  const BrowserEntryList& list = document_->entries();
+  StatusBrowser browser;
+  browser.entries = static_cast<std::uint32_t>(std::max(list.size(), 0));
+  browser.selected = static_cast<std::uint32_t>(std::max(list.GetSelectedCount(), 0));
+  if (const CThumbnailEntry* current = list.GetEntry(list.current())) {
+    browser.has_current = true;
+    browser.current_index = static_cast<std::uint32_t>(list.current());
+    browser.current_width = current->width;
+    browser.current_height = current->height;
+    browser.current_bits = current->bit_depth;
+  }
+  return QString::fromStdString(BrowserInfoText(browser));
+}
+
 void CBrwsView::SelectionChanged() {
   viewport()->update();
   UpdateCommands();
+  emit infoChanged();
 }

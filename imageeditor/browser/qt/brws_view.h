@@ -62,8 +62,13 @@ class CBrwsView : public CZScrollView, private imageeditor::BrowserEntryObserver
   // The context menu's items for the current entry (63524, 63525); null
   // with an empty list.
   QMenu* CreateContextMenu(QWidget* parent);
+  // The status bar's description of the folder: the current thumbnail's
+  // size and colours with its place, the count of those selected, or none.
+  QString InfoText() const;
 
  signals:
+  // The selection changed what InfoText says.
+  void infoChanged();
   void openImages(const QStringList& paths);
   void statusText(const QString& text);
   void progressChanged(int percent);

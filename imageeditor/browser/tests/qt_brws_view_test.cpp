@@ -190,6 +190,7 @@ TEST_F(BrowserViewTest, OneBrowserWindowIsReTargetedAndOpensImages) {
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "imageeditor/printing/qt/image_printing.h"
 #include "imageeditor/qt/main_frame.h"
 
 namespace {
@@ -325,8 +326,9 @@ TEST_F(BrowserViewTest, TheBrowserMenusFollowTheActiveWindowAndTheirCommandsRun)
   EXPECT_EQ(browser->command(kCmdBrowserFind)->shortcut(), QKeySequence(QStringLiteral("Alt+F3")));
   ASSERT_NE(browser->command(kCmdPrint), nullptr);
   EXPECT_EQ(browser->command(kCmdPrint)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    // Without a printer the print commands only say so.
+  if (QPrinterInfo::defaultPrinter().isNull() && !HasPdfOutput()) {
+    // Without a printer, and without even a PDF file to print into, the
+    // print commands only say so.
     platform::RecordingUserServices user;
     platform::ScopedUserServices scope{&user};
     for (int id : {kCmdPageSetup, kCmdPrint, kCmdPrintPreview}) browser->RunCommand(id);

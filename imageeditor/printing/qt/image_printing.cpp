@@ -15,9 +15,20 @@
 
 namespace imageeditor {
 
-bool CheckDefaultPrinter() {
+bool HasPdfOutput() {
+#if QT_CONFIG(pdf)
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool CheckDefaultPrinter(bool pdf_output) {
   const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
   if (!printer.isNull() && !printer.printerName().isEmpty()) return true;
+  // The print dialog then offers the PDF file, and the preview and the page
+  // setup show its paper.
+  if (pdf_output) return true;
   platform::UserServices().MessageBox(kMsgNoDefaultPrinter, "", platform::kMbOk | platform::kMbIconInformation);
   return false;
 }

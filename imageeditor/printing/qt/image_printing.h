@@ -27,8 +27,12 @@ namespace imageeditor {
 constexpr const char* kMsgNoDefaultPrinter = "通常使うﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。";  // 1543
 constexpr Status kPrintNotStarted = 61702;
 
-// False, after message 1543, when the system has no default printer.
-bool CheckDefaultPrinter();
+// Whether Qt can print into a PDF file on this machine.
+bool HasPdfOutput();
+// True with the system's default printer, or without one when the image can
+// go into a PDF file (`pdf_output`), as the drawing program prints; false
+// after message 1543 when there is neither.
+bool CheckDefaultPrinter(bool pdf_output = HasPdfOutput());
 
 // The stored placement fitted to the printer's paper for an image of
 // w x h pixels, and stored again (print and preview run it first).

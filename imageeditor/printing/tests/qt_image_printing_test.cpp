@@ -153,7 +153,13 @@ TEST_F(ImagePrintTest, EscAbortsAndNoDefaultPrinterIsSaid) {
   platform::RecordingUserServices user;
   platform::ScopedUserServices scope{&user};
   const bool have = !QPrinterInfo::defaultPrinter().isNull() && !QPrinterInfo::defaultPrinter().printerName().isEmpty();
-  EXPECT_EQ(CheckDefaultPrinter(), have);
+  // Qt's PDF file is there wherever Qt prints: it stands in for a missing
+  // printer without a word.
+  EXPECT_TRUE(HasPdfOutput());
+  EXPECT_TRUE(CheckDefaultPrinter());
+  EXPECT_TRUE(user.messages.empty());
+  // A machine without even that is told.
+  EXPECT_EQ(CheckDefaultPrinter(false), have);
   if (!have) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "通常使うﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。");

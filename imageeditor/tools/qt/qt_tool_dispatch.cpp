@@ -147,6 +147,9 @@ class QtToolDispatch::App : public ToolApp {
   void WriteSetting(const char* section, const char* key, int value) override {
     state_.settings->WriteInt(section, key, value);
   }
+  void ShowPointerPanes(const CQRXDoc* doc, ViewPoint p) override {
+    if (hook_.pointer_panes) hook_.pointer_panes(doc, p);
+  }
   void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint p) override {
     if (!hook_.colour_under_cursor) return;
     if (!doc) return hook_.colour_under_cursor(false, {}, -1);

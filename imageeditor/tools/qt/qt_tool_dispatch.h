@@ -31,6 +31,9 @@ class QtToolDispatch : public ImageToolDispatch {
   std::function<void()> colours_changed;
   // The colour bar's "colour under the cursor" (shown false: cleared).
   std::function<void(bool shown, RgbColour colour, int palette_index)> colour_under_cursor;
+  // The status bar's position and image panes for the pointer over a
+  // document's image (none: cleared).
+  std::function<void(const CQRXDoc* doc, ViewPoint image_point)> pointer_panes;
 
   // The palette's double-click (numeric range selection) on a view.
   bool SelectRange(CQRXView& view);
