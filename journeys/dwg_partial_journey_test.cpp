@@ -220,7 +220,7 @@ std::filesystem::path StartBesidePlan(Journey& journey, std::size_t flip = 0) {
   if (flip) bytes[flip] = static_cast<char>(bytes[flip] ^ 0x10);
   const std::filesystem::path file = journey.folder() / "plan.dwg";
   std::ofstream(file, std::ios::binary) << bytes;
-  journey.Start({});
+  journey.Start(std::filesystem::path{});
   return file;
 }
 

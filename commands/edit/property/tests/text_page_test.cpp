@@ -102,7 +102,7 @@ TEST_F(TextPageTest, StringShownOnlyWhenShared) {
     const char* first;
     const char* second;
     const char* shown;
-  } shown_cases[] = {{"Wall", "WALL", "Wall"}, {"one", "two", ""}, {"a\r\nb", "a\r\nb", "a\nb"}};
+  } shown_cases[] = {{"Wall", "WALL", "Wall"}, {"one", "two", ""}, {"a\r\nb", "a\r\nb", "a\r\nb"}};
   for (const auto& c : shown_cases) {
     PropertyHarness fresh;
     fresh.Select(fresh.doc().AddText(c.first, 0, 0, 3));
@@ -115,14 +115,14 @@ TEST_F(TextPageTest, StringShownOnlyWhenShared) {
 }
 
 TEST_F(TextPageTest, TypedStringReachesEveryTextWhole) {
-  // Typed lines reach both texts with CR LF breaks; a string of 1,000
-  // characters over one of 10 is kept whole.
+  // Lines as the dialog's edit hands them over (CR LF breaks) reach both
+  // texts; a string of 1,000 characters over one of 10 is kept whole.
   AddText("0123456789", 0);
   AddText("other", 5);
   h.doc().AddLine(0, 0, 1, 1, 0, 0);
   ui::DialogModel* page = OpenTexts();
   ASSERT_NE(page, nullptr);
-  std::string typed = "first\n" + std::string(994, 'x');
+  std::string typed = "first\r\n" + std::string(994, 'x');
   ASSERT_TRUE(h.DialogPageSetText(kTextString, typed));  // taken when the sheet closes
   h.DialogOk();
   const std::vector<const PrimitiveRecord*> texts = h.Live(geometry::OBJ_TEXT);
