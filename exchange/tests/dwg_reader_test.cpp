@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -1913,6 +1914,51 @@ TEST_F(DwgReaderTest, ArrowBlocksAndLeaders) {
   EXPECT_EQ(geometry::Get(h[2], document::lead::sa1), 25);
   EXPECT_EQ(LeaderPoints(h[2]), (std::vector<std::pair<double, double>>{
                                     {0, 0}, {10, 10}, {-5, 0}, {20, 0}}));
+}
+
+TEST_F(DwgReaderTest, KindsTheDrawingCannotTakeStayOutAndAreCounted) {
+  // Kinds without a figure of the drawing, in both spaces, beside a line
+  // and a paper space viewport (which is no figure of the file's).
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  t(0, "VIEWPORT")(8, "0")(67, "1")(10, 0.0)(20, 0.0)(40, 10.0)(41, 10.0);
+  t(0, "RAY")(8, "0")(67, "1")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0);
+  t.Line(0, 0, 10, 0);
+  for (int k = 0; k < 3; ++k) t(0, "RAY")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0);
+  t(0, "XLINE")(8, "0")(10, 0.0)(20, 0.0)(11, 0.0)(21, 1.0);
+  t(0, "3DSOLID")(8, "0")(70, "1");
+  t(0, "IMAGE")(8, "0")(10, 0.0)(20, 0.0);
+  t(0, "MULTILEADER")(8, "0")(10, 0.0)(20, 0.0);
+  t(0, "MULTILEADER")(8, "0")(10, 5.0)(20, 0.0);
+  t(0, "ACAD_TABLE")(8, "0")(10, 0.0)(20, 0.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  EXPECT_EQ(HeadTypes(), std::vector<int>{geometry::OBJ_LINE});
+  const std::map<std::string, int> counted = {{"3DSOLID", 1}, {"ACAD_TABLE", 1}, {"IMAGE", 1},
+                                              {"MULTILEADER", 2}, {"RAY", 4}, {"XLINE", 1}};
+  EXPECT_EQ(reader->left_out(), counted);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text.substr(user.messages[0].text.find(':') + 1),
+            " 3DSOLID 1, ACAD_TABLE 1, IMAGE 1, MULTILEADER 2, RAY 4, XLINE 1");
+  // Information only: a run without a person does not count it a failure.
+  EXPECT_EQ(user.messages[0].style & platform::kMbIconMask, platform::kMbIconInformation);
+
+  // A quiet open (a drawing read for another one) counts without asking.
+  ASSERT_TRUE(doc.InitDrawingData());
+  user.Clear();
+  fileio::SessionFlags().quiet_open = true;
+  ASSERT_EQ(Import(t.str()), 1);
+  fileio::SessionFlags().quiet_open = false;
+  EXPECT_EQ(reader->left_out(), counted);
+  EXPECT_TRUE(user.messages.empty());
+
+  // A drawing of figures only says nothing.
+  ASSERT_TRUE(doc.InitDrawingData());
+  DxfText plain = WithTables();
+  plain.Section("ENTITIES").Line(0, 0, 1, 1).End("ENDSEC");
+  ASSERT_EQ(Import(plain.str()), 1);
+  EXPECT_TRUE(reader->left_out().empty());
+  EXPECT_TRUE(user.messages.empty());
 }
 
 // Files of other programs against ezdxf's reading of them (the peer that
