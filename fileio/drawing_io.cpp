@@ -205,7 +205,13 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   // The drawing gives up the file it held: it is read anew.
   state->lock.Release();
   std::optional<FileFormat> format = OpenFormatFor(given);
-  if (!format) return false;
+  if (!format) {
+    // Refused as any unreadable file is, naming the file and why: a start
+    // on such a file must not end without a word.
+    if (!flags.quiet_open)
+      ShowText(std::string(kUnknownFormatMessage) + " " + UpperExtension(given) + "\n" + given.string());
+    return false;
+  }
   if (!flags.quiet_open) RememberFolder(given);
   std::filesystem::path path = given;
   // A drawing saved under a ".SYM" name is a native compound file.

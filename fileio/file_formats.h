@@ -51,5 +51,8 @@ void SetFormatConverter(FileFormat format, FormatConverter* converter);
 FormatConverter* GetFormatConverter(FileFormat format);
 
 inline constexpr char kFormatNotAvailableMessage[] = "この形式のファイルはまだ扱えません。";
+// A file whose extension names no format the program opens (a Jw_cad
+// ".jww", a text file): the message, then the extension, then the file.
+inline constexpr char kUnknownFormatMessage[] = "この種類のファイルは開けません。拡張子:";
 
 }  // namespace fileio

@@ -1,6 +1,7 @@
 #!/bin/sh
-# A run with --screenshot never waits for a person: a damaged drawing gives
-# its message on standard error, the picture is still written, and the run
+# A run with --screenshot never waits for a person: a damaged drawing or a
+# file of a kind the program does not read gives its message on standard
+# error, the picture is still written, and the run
 # ends quickly with status 1. A good drawing ends with status 0.
 #   unattended_run_test.sh ORVANE GOOD.MPX
 set -u
@@ -24,6 +25,16 @@ for name in cut.mpx cut-records.mpx; do
   grep -q "^orvane: $name: " "$work/err.txt" || { cat "$work/err.txt" >&2; fail "$name: no message"; }
   [ -s "$work/out.png" ] || fail "$name: no picture written"
 done
+
+# A file of a kind the program does not read is refused by name and
+# reason, never ended without a word.
+printf 'JwwData.' > "$work/plan.jww"
+rm -f "$work/out.png"
+timeout 60 "$orvane" --screenshot "$work/out.png" "$work/plan.jww" 2> "$work/err.txt" < /dev/null
+status=$?
+[ "$status" -ne 124 ] || fail "plan.jww: the run waited"
+[ "$status" -eq 1 ] || { cat "$work/err.txt" >&2; fail "plan.jww: status $status, not 1"; }
+grep -q "^orvane: plan.jww: .* JWW $work/plan.jww" "$work/err.txt" || { cat "$work/err.txt" >&2; fail "plan.jww: no reason"; }
 
 cp "$good" "$work/good.mpx"
 timeout 60 "$orvane" --screenshot "$work/out.png" "$work/good.mpx" 2> "$work/err.txt" < /dev/null

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -17,7 +19,9 @@
 #include "document/text_services.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/dwg/reader/dwg_reader.h"
+#include "exchange/tests/peer_output.h"
 #include "fileio/drawing_io.h"
+#include "geometry/angles.h"
 #include "geometry/curve_points.h"
 #include "fileio/file_hooks.h"
 #include "platform/cp932.h"
@@ -1911,6 +1915,199 @@ TEST_F(DwgReaderTest, ArrowBlocksAndLeaders) {
   EXPECT_EQ(LeaderPoints(h[2]), (std::vector<std::pair<double, double>>{
                                     {0, 0}, {10, 10}, {-5, 0}, {20, 0}}));
 }
+
+TEST_F(DwgReaderTest, KindsTheDrawingCannotTakeStayOutAndAreCounted) {
+  // Kinds without a figure of the drawing, in both spaces, beside a line
+  // and a paper space viewport (which is no figure of the file's).
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  t(0, "VIEWPORT")(8, "0")(67, "1")(10, 0.0)(20, 0.0)(40, 10.0)(41, 10.0);
+  t(0, "RAY")(8, "0")(67, "1")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0);
+  t.Line(0, 0, 10, 0);
+  for (int k = 0; k < 3; ++k) t(0, "RAY")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0);
+  t(0, "XLINE")(8, "0")(10, 0.0)(20, 0.0)(11, 0.0)(21, 1.0);
+  t(0, "3DSOLID")(8, "0")(70, "1");
+  t(0, "IMAGE")(8, "0")(10, 0.0)(20, 0.0);
+  t(0, "MULTILEADER")(8, "0")(10, 0.0)(20, 0.0);
+  t(0, "MULTILEADER")(8, "0")(10, 5.0)(20, 0.0);
+  t(0, "ACAD_TABLE")(8, "0")(10, 0.0)(20, 0.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  EXPECT_EQ(HeadTypes(), std::vector<int>{geometry::OBJ_LINE});
+  const std::map<std::string, int> counted = {{"3DSOLID", 1}, {"ACAD_TABLE", 1}, {"IMAGE", 1},
+                                              {"MULTILEADER", 2}, {"RAY", 4}, {"XLINE", 1}};
+  EXPECT_EQ(reader->left_out(), counted);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text.substr(user.messages[0].text.find(':') + 1),
+            " 3DSOLID 1, ACAD_TABLE 1, IMAGE 1, MULTILEADER 2, RAY 4, XLINE 1");
+  // Information only: a run without a person does not count it a failure.
+  EXPECT_EQ(user.messages[0].style & platform::kMbIconMask, platform::kMbIconInformation);
+
+  // A quiet open (a drawing read for another one) counts without asking.
+  ASSERT_TRUE(doc.InitDrawingData());
+  user.Clear();
+  fileio::SessionFlags().quiet_open = true;
+  ASSERT_EQ(Import(t.str()), 1);
+  fileio::SessionFlags().quiet_open = false;
+  EXPECT_EQ(reader->left_out(), counted);
+  EXPECT_TRUE(user.messages.empty());
+
+  // A drawing of figures only says nothing.
+  ASSERT_TRUE(doc.InitDrawingData());
+  DxfText plain = WithTables();
+  plain.Section("ENTITIES").Line(0, 0, 1, 1).End("ENDSEC");
+  ASSERT_EQ(Import(plain.str()), 1);
+  EXPECT_TRUE(reader->left_out().empty());
+  EXPECT_TRUE(user.messages.empty());
+}
+
+// Files of other programs against ezdxf's reading of them (the peer that
+// shares no code with the program, tests/data/peer_reading.py), entity by
+// entity: texts by their angle, height, place and alignment, angular
+// dimensions by their measure, text height and where their text stands,
+// solid hatches by the colour and extent of each filled loop.
+struct PeerReading {
+  struct Text {
+    double angle, height, x, y;
+    int alignment;
+  };
+  struct Angular {
+    double value, height, vx, vy, radius, start;
+    int moved;
+  };
+  struct Fill {
+    int color;
+    double x0, y0, x1, y1;
+  };
+  std::vector<Text> texts;
+  std::vector<Angular> angulars;
+  std::vector<Fill> fills;
+  bool read = false;
+};
+
+PeerReading ReadByPeer(const std::string& path) {
+  // The alignment code of an MTEXT's attachment point.
+  static constexpr int kAttachment[10] = {0, 8, 9, 10, 4, 5, 6, 0, 1, 2};
+  PeerReading peer;
+  std::istringstream out(peers::PeerOutput("/usr/bin/python3 '" + std::string(ORV_TEST_DATA_DIR) +
+                                           "/peer_reading.py' '" + path + "' && echo END"));
+  std::string kind;
+  while (out >> kind) {
+    if (kind == "MTEXT" || kind == "TEXT") {
+      PeerReading::Text t{};
+      out >> t.angle >> t.height >> t.x >> t.y >> t.alignment;
+      if (kind == "MTEXT") t.alignment = t.alignment >= 1 && t.alignment <= 9 ? kAttachment[t.alignment] : 0;
+      peer.texts.push_back(t);
+    } else if (kind == "ANGULAR") {
+      PeerReading::Angular a{};
+      out >> a.value >> a.height >> a.vx >> a.vy >> a.radius >> a.start >> a.moved;
+      peer.angulars.push_back(a);
+    } else if (kind == "FILL") {
+      PeerReading::Fill f{};
+      out >> f.color >> f.x0 >> f.y0 >> f.x1 >> f.y1;
+      peer.fills.push_back(f);
+    } else if (kind == "END") {
+      peer.read = true;
+    }
+  }
+  return peer;
+}
+
+// The difference of two angles in degrees, -180 to 180.
+double AngleApart(double a, double b) { return std::remainder(a - b, 360.0); }
+
+class DxfPeerTableTest : public DwgReaderTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DxfPeerTableTest, EachEntityAsTheOtherReaderReadsIt) {
+  using namespace geometry;
+  namespace tf = fields::text;
+  const std::string path = GetParam();
+  const PeerReading peer = ReadByPeer(path);
+  ASSERT_TRUE(peer.read) << "ezdxf (Debian python3-ezdxf) did not read " << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty()) << path;
+  // Multi-line texts at their insertion points, dimensions as dimensions,
+  // references kept whole, so that each entity gives one primitive.
+  Set("m_nMTextText", 0);
+  Set("nDimExplode", 0);
+  Set("nBlockExplode", 0);
+  ASSERT_EQ(Import(bytes), 1);
+  std::vector<const PrimitiveRecord*> texts, angulars, fills;
+  for (const PrimitiveRecord* r : Heads()) {
+    if (r->type() == OBJ_TEXT) texts.push_back(r);
+    if (r->type() == OBJ_DIM && Get(r, document::dim::dimid) == 3) angulars.push_back(r);
+    if (r->type() == OBJ_POLYLINE && Get(r, fields::polyline::fillcolor) != 0) fills.push_back(r);
+  }
+
+  // Multi-line texts turn by their own x direction, whatever the
+  // embedded object of the later versions holds.
+  ASSERT_EQ(texts.size(), peer.texts.size());
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const PeerReading::Text& want = peer.texts[k];
+    SCOPED_TRACE(testing::Message() << "text " << k << " at " << want.x << ", " << want.y);
+    EXPECT_NEAR(AngleApart(Get(texts[k], tf::kaiten), want.angle), 0, 1e-6);
+    EXPECT_NEAR(Get(texts[k], tf::takasa), want.height, 1e-9);
+    EXPECT_NEAR(Get(texts[k], tf::x), want.x, 1e-9);
+    EXPECT_NEAR(Get(texts[k], tf::y), want.y, 1e-9);
+    EXPECT_EQ(Get(texts[k], tf::genten), want.alignment);
+  }
+
+  // Angular dimensions measure the sector that holds their arc point; the
+  // text has the style's height (the header's where the style is silent)
+  // and stands by the arc inside that sector, not far off.
+  ASSERT_EQ(angulars.size(), peer.angulars.size());
+  for (std::size_t k = 0; k < angulars.size(); ++k) {
+    const PeerReading::Angular& want = peer.angulars[k];
+    SCOPED_TRACE(testing::Message() << "angular dimension " << k << " of " << want.value);
+    const DimOut got = ReadDimOut(angulars[k]);
+    EXPECT_NEAR(got.value, want.value, 1e-6);
+    EXPECT_NEAR(got.text_h, want.height, 1e-9);
+    const double from_vertex = std::hypot(got.text_x - want.vx, got.text_y - want.vy);
+    EXPECT_NEAR(from_vertex, want.radius, want.radius * 0.5 + want.height * 3)
+        << got.text_x << ", " << got.text_y;
+    double seen = geometry::CalcAngleDeg(got.text_x - want.vx, got.text_y - want.vy) - want.start;
+    geometry::NormalizeAngleDeg(&seen);
+    EXPECT_LE(seen, want.value) << got.text_x << ", " << got.text_y;
+  }
+
+  // Solid hatches fill each boundary path in the hatch's colour over the
+  // path's extent; curves are divided into lines, so their extent is
+  // matched to a fraction of the loop's size.
+  ASSERT_EQ(fills.size(), peer.fills.size());
+  for (std::size_t k = 0; k < fills.size(); ++k) {
+    const PeerReading::Fill& want = peer.fills[k];
+    SCOPED_TRACE(testing::Message() << "fill " << k << " over " << want.x0 << ", " << want.y0 << " - " << want.x1
+                                    << ", " << want.y1);
+    EXPECT_EQ(Get(fills[k], fields::polyline::polyflag) & fields::polyline::kClosed, fields::polyline::kClosed);
+    EXPECT_EQ(Get(fills[k], fields::polyline::fillcolor), want.color);
+    EXPECT_EQ(fills[k]->color(), want.color);
+    double box[6];
+    doc.GetRecordExtents(fills[k], box[0], box[1], box[2], box[3], box[4], box[5]);
+    const double tolerance = 0.005 * std::hypot(want.x1 - want.x0, want.y1 - want.y0);
+    EXPECT_NEAR(box[0], want.x0, tolerance);
+    EXPECT_NEAR(box[1], want.y0, tolerance);
+    EXPECT_NEAR(box[3], want.x1, tolerance);
+    EXPECT_NEAR(box[4], want.y1, tolerance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SamplesAndFixtures, DxfPeerTableTest,
+    ::testing::Values(std::string(ORV_DXF_SAMPLES_DIR) + "/colors.dxf",
+                      std::string(ORV_DXF_SAMPLES_DIR) + "/hatches_2.dxf",
+                      std::string(ORV_DXF_SAMPLES_DIR) + "/uncommon.dxf",
+                      std::string(ORV_TEST_DATA_DIR) + "/ezdxf_peer_r2000.dxf",
+                      std::string(ORV_TEST_DATA_DIR) + "/ezdxf_peer_r2007.dxf",
+                      std::string(ORV_TEST_DATA_DIR) + "/ezdxf_peer_r2018.dxf",
+                      std::string(ORV_TEST_DATA_DIR) + "/ezdxf_hatches.dxf",
+                      std::string(ORV_TEST_DATA_DIR) + "/ezdxf_texts.dxf"),
+    [](const testing::TestParamInfo<std::string>& info) {
+      std::string name = std::filesystem::path(info.param).stem().string();
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace exchange::dwg

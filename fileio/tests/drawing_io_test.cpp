@@ -376,8 +376,22 @@ TEST_F(DrawingIo, RenderFileNamesTheDrawingAndUnknownExtensionsAreRefusedQuietly
   EXPECT_EQ(back_state.path, folder / "other.mpz");
   COrvaneDoc text;
   DrawingFileState text_state;
-  EXPECT_FALSE(OpenDrawing(folder / "PLAN.TXT", &text, &text_state));
   EXPECT_FALSE(OpenDrawing(folder / "MISSING.MPZ", &text, &text_state));
+  EXPECT_TRUE(user.messages.empty());
+  // A file of a kind no reader takes (a text, a Jw_cad drawing) is refused
+  // naming the file and its extension; a quiet open asks nobody.
+  std::ofstream(folder / "PLAN.jww") << "JwwData.";
+  for (const char* name : {"PLAN.TXT", "PLAN.jww"}) {
+    user.Clear();
+    EXPECT_FALSE(OpenDrawing(folder / name, &text, &text_state)) << name;
+    ASSERT_EQ(user.messages.size(), 1u) << name;
+    EXPECT_EQ(user.messages[0].text, std::string(kUnknownFormatMessage) + " " +
+                                         UpperExtension(folder / name) + "\n" + (folder / name).string());
+  }
+  user.Clear();
+  SessionFlags().quiet_open = true;
+  EXPECT_FALSE(OpenDrawing(folder / "PLAN.jww", &text, &text_state));
+  SessionFlags().quiet_open = false;
   EXPECT_TRUE(user.messages.empty());
   // A format whose converter is not there yet fails with a message.
   std::ofstream(folder / "PLAN.DWG") << "dwg";

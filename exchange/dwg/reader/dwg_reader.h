@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -195,6 +196,10 @@ class CDwgReader : public fileio::CDwgReader {
   // The whole conversion; 1 done, 0 cancelled or nothing to read.
   int Run() override;
   int ConvertEntity(const toolkit::EntityRecord& entity);
+  // The entities of model and paper space of kinds the drawing has no
+  // figure for (RAY, XLINE, 3DSOLID, IMAGE, MULTILEADER, tables ...), by
+  // kind name, counted by the last run.
+  const std::map<std::string, int>& left_out() const { return left_out_; }
   int LoadSettings();
   int SaveSettings();
   int FreeTables();
@@ -381,6 +386,9 @@ class CDwgReader : public fileio::CDwgReader {
   int lwpolyline_type_ = 0;
   int hatch_type_ = 0;
   int file_version_index_ = -1;
+  std::map<std::string, int> left_out_;
+  bool IsLeftOutKind(int type) const;
+  void ReportLeftOut() const;
   // Lookups by folded name and handle, and the numbers taken.
   std::unordered_map<std::string, int> layer_index_, linetype_index_, style_index_;
   std::unordered_map<std::uint64_t, int> block_header_index_;

@@ -89,6 +89,15 @@ Piece ArcPiece(double cx, double cy, double r, double s, double e, bool ccw) {
   return p;
 }
 
+// The parameter (degrees) of the point of an ellipse of the axis ratio seen
+// at `degrees` from its centre, in the same turn as the angle, so that 0
+// and 360 keep a whole ellipse apart.
+double EllipseParameterDeg(double degrees, double ratio) {
+  const double a = degrees * geometry::kDegToRad;
+  const double t = std::atan2(std::sin(a) / ratio, std::cos(a)) * geometry::kRadToDeg;
+  return degrees + std::remainder(t - degrees, 360.0);
+}
+
 bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_division, int spline_division,
               Path* path) {
   long long type = 0;
@@ -118,6 +127,13 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
       if (ccw == 0) std::swap(s, e), s = -s, e = -e;
       geometry::NormalizeAngleDeg(&s);
       geometry::NormalizeAngleDeg(&e);
+      // The file gives the angles at which the arc's ends are seen from
+      // the centre; the points along it run by the ellipse's parameter,
+      // which differs from that angle everywhere but on the axes. Taken
+      // as parameters the ends would miss the edges beside them and a
+      // solid fill would find no closed loop.
+      s = EllipseParameterDeg(s, ratio);
+      e = EllipseParameterDeg(e, ratio);
       if (e <= s) e += 360;
       const double rotation = std::atan2(y2, x2);
       const int steps = std::max(1, static_cast<int>(std::ceil((e - s) / (360.0 / ellipse_division))));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "app/settings_values.h"
@@ -15,12 +16,14 @@
 #include "platform/numbers.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
 #include "text/style_record.h"
 
 namespace exchange::dwg {
 namespace {
 
 constexpr char kSection[] = "DWGRead";
+constexpr char kLeftOutMessage[] = "図面に取り込めない種類の図形は読み込みませんでした:";
 constexpr int kScaleAutomaticMessage = 40132;
 
 struct IntSetting {
@@ -191,6 +194,7 @@ int CDwgReader::Run() {
     if (settings_.bReadModelSpace) total += CountSpace("*MODEL_SPACE");
   }
   // 10. Paper space first, then model space.
+  left_out_.clear();
   int done = 0;
   if (settings_.bReadPaperSpace) ConvertSpace("*PAPER_SPACE", total, &done, progress.get());
   if (settings_.bReadModelSpace) ConvertSpace("*MODEL_SPACE", total, &done, progress.get());
@@ -198,7 +202,40 @@ int CDwgReader::Run() {
   FreeBlockHeaders();
   FreeTables();
   if (progress) progress->CloseProgress();
+  ReportLeftOut();
   return 1;
+}
+
+// What the drawing could not take is not lost in silence: each kind with
+// its count on the error stream, and for a person opening the file one
+// message (an information, so an unattended run still succeeds).
+void CDwgReader::ReportLeftOut() const {
+  if (left_out_.empty()) return;
+  std::string counts;
+  for (const auto& [kind, count] : left_out_) {
+    std::clog << "DXF: " << kind << " " << count << " not read\n";
+    counts += (counts.empty() ? " " : ", ") + kind + " " + std::to_string(count);
+  }
+  if (fileio::SessionFlags().quiet_open) return;
+  platform::UserServices().MessageBox(kLeftOutMessage + counts, "",
+                                      platform::kMbOk | platform::kMbIconInformation);
+}
+
+bool CDwgReader::IsLeftOutKind(int type) const {
+  switch (type) {
+    case toolkit::kShape:
+    case toolkit::kRegion:
+    case toolkit::k3DSolid:
+    case toolkit::kRay:
+    case toolkit::kXLine:
+    case toolkit::kTolerance:
+    case toolkit::kMLine:
+    case toolkit::kBody:
+      return true;
+    default:
+      // The later kinds other than the two the drawing converts.
+      return type >= toolkit::kFirstClassType && type != lwpolyline_type_ && type != hatch_type_;
+  }
 }
 
 bool CDwgReader::RunImportSheet() {
@@ -258,7 +295,10 @@ int CDwgReader::ConvertSpace(const char* name, int total, int* done,
 int CDwgReader::ConvertEntity(const toolkit::EntityRecord& entity) {
   coordinate_mode_ = kOcsNone;
   geometry::RecordBuffer records = DispatchEntity(entity, 0, 0, 0);
-  if (records.count() <= 0) return 1;
+  if (records.count() <= 0) {
+    if (IsLeftOutKind(entity.header.type)) ++left_out_[Drawing().TypeName(entity.header.type)];
+    return 1;
+  }
   return doc_->AddPrimitive(records.count(), records.data()) >= 0 ? 1 : 0;
 }
 

@@ -337,7 +337,10 @@ void SetDimStyleItem(const DwgDrawing& drawing, const GroupList::Item& item, int
 }
 
 void FillDimStyle(const DwgDrawing& drawing, const TableEntry& e, DimStyleRecord* r) {
-  *r = DimStyleRecord{};
+  // A DXF style entry leaves out the values at their defaults (a drawing's
+  // "Standard" often carries none): those are the drawing's dimension
+  // variables, never zero heights and sizes.
+  DwgToolkit::ToolkitGetHeaderDimStyle(drawing, r);
   r->handle = e.handle;
   r->name = e.name;
   for (const GroupList::Item& item : e.groups.items) SetDimStyleItem(drawing, item, item.code, r);

@@ -384,7 +384,18 @@ class DxfParser {
     bool layer_named = false;
     Token t = NextIn(section);
     bool in_app_group = false;
+    bool in_embedded_object = false;
     while (t.code != 0) {
+      // The embedded object (101) of later versions repeats the entity's
+      // own codes with other meanings: an MTEXT's 10 and 11 there are its
+      // column origin and insertion point, never its x direction. Its
+      // groups run up to the extended data or the next entity.
+      if (t.code == 101) in_embedded_object = true;
+      if (in_embedded_object && t.code < 1000) {
+        t = NextIn(section);
+        continue;
+      }
+      in_embedded_object = false;
       if (t.bad) bad = true;
       if (in_app_group) {
         if (t.code == 102) in_app_group = false;

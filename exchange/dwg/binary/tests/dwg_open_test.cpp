@@ -200,7 +200,10 @@ TEST_F(DwgOpenTest, APlanSavedAsDwgReopensWithTheFiguresItHadAsDxf) {
     }
     for (int n = 0; n < 256; ++n) EXPECT_EQ(from_dwg.layer_table()[n].name(), from_dxf.layer_table()[n].name()) << n;
   }
-  EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
+  // Nothing went wrong: the only word is the information of the kinds the
+  // drawing has no figure for.
+  for (const auto& message : user.messages)
+    EXPECT_EQ(message.style & platform::kMbIconMask, platform::kMbIconInformation) << message.text;
 }
 
 TEST_F(DwgOpenTest, AnR12DrawingSavedAsDwgReopensAsItsDxfSaveDoes) {
@@ -272,7 +275,10 @@ TEST_F(DwgOpenTest, ALeaderDrawingOfAC1014GivesTheRecordsOfItsDxfTwin) {
       }
     }
   }
-  EXPECT_TRUE(user.messages.empty()) << user.messages.front().text;
+  // Nothing went wrong: the only word is the information of the kinds the
+  // drawing has no figure for.
+  for (const auto& message : user.messages)
+    EXPECT_EQ(message.style & platform::kMbIconMask, platform::kMbIconInformation) << message.text;
 }
 
 TEST_F(DwgOpenTest, AnR14PlanOpensAsItsDxfTwinAndOneUnreadableLineIsLeftOutAndNamed) {
