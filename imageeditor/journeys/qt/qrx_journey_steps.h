@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -49,17 +50,29 @@ inline void ChooseWithKeys(QComboBox* box) {
 }
 
 // Types `name` into a file dialog, picks the filter whose text starts with
-// `filter` (keys on the type list) and presses Return.
+// `filter` (its list opened with a click, the arrow keys, Return) and
+// presses Return.
 inline void AnswerFileDialog(QWidget& dialog, const QString& name, const QString& filter = QString()) {
   auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
   ASSERT_NE(edit, nullptr) << dialog.windowTitle().toStdString();
   if (!filter.isEmpty()) {
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
-    ChooseWithKeys(types);
-    for (int i = 0; i < types->count() && !types->currentText().startsWith(filter); ++i)
-      QTest::keyClick(types, Qt::Key_Down);
-    ASSERT_TRUE(types->currentText().startsWith(filter)) << filter.toStdString();
+    int wanted = -1;
+    for (int i = 0; i < types->count() && wanted < 0; ++i)
+      if (types->itemText(i).startsWith(filter)) wanted = i;
+    ASSERT_GE(wanted, 0) << filter.toStdString();
+    QTest::mouseClick(types, Qt::LeftButton, Qt::NoModifier, types->rect().center());
+    QAbstractItemView* list = types->view();
+    ASSERT_TRUE(QrxJourney::WaitFor([list] { return list->isVisible(); }, 5000));
+    // From the type shown to the one wanted, then Return.
+    const Qt::Key step = types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up;
+    for (int i = types->currentIndex(); i != wanted; i += step == Qt::Key_Down ? 1 : -1)
+      QTest::keyClick(list, step);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return types->currentText().startsWith(filter); }, 5000))
+        << types->currentText().toStdString() << " chosen, the list at " << list->currentIndex().row()
+        << " of " << wanted;
   }
   TypeOver(edit, name);
   QTest::keyClick(edit, Qt::Key_Return);
