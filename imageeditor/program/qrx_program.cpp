@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
@@ -795,6 +796,17 @@ std::unique_ptr<CQRXMainFrame> MakeQrxMainWindow(QrxAppState& state) {
   auto* palette = new CToolPalette(g_tools->dispatch(), frame_ptr);
   g_palette = palette;
   frame->addToolBar(Qt::TopToolBarArea, palette);
+  // Full-screen view shows the image with no tool chosen, so a click only
+  // leaves it; the tool chosen before comes back with the layout.
+  QObject::connect(frame_ptr, &CQRXMainFrame::fullScreenViewChanged, palette,
+                   [palette, before = std::make_shared<int>(kToolNone)](bool on) {
+                     if (on) {
+                       *before = palette->current_tool();
+                       palette->SetCurrentTool(kToolNone);
+                     } else {
+                       palette->SetCurrentTool(*before);
+                     }
+                   });
   QObject::connect(palette, &CToolPalette::doubleClicked, frame_ptr, [frame_ptr] {
     QMdiSubWindow* active = frame_ptr->mdi_area()->currentSubWindow();
     if (auto* view = active ? qobject_cast<CQRXView*>(active->widget()) : nullptr)

@@ -406,6 +406,7 @@ void CQRXMainFrame::SetFullScreenView(bool on) {
       active->widget()->setFocus();
   }
   commands_[kCmdFullScreenView]->setChecked(full_screen_view_);
+  emit fullScreenViewChanged(full_screen_view_);
 }
 
 void CQRXMainFrame::SetFullScreenEdit(bool on) {

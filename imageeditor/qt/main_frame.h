@@ -103,6 +103,9 @@ class CQRXMainFrame : public QMainWindow {
  signals:
   // A finished capture; a status other than 0 is reported.
   void captureFinished(unsigned status);
+  // Full-screen view went on or off: the program puts the paint tool away
+  // while the image only shows, and gives it back afterwards.
+  void fullScreenViewChanged(bool on);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,7 @@
 // Journeys through the real QRX main window's frame: the status bar's
 // panes under the pointer, the view menu's check marks, a file opened
 // twice, what a killed save left beside a picture, printing without a
-// printer and the full-screen view. Driven with the pointer, keys, menus
+// printer and the full-screen view with its tool put away. Driven with the pointer, keys, menus
 // and dialog buttons only; what is written is read back by Pillow and
 // poppler.
 #include <gtest/gtest.h>
@@ -392,9 +392,17 @@ TEST(QrxFrameJourneyTest, FullScreenViewShowsTheImageAloneAndEscBringsTheLayoutB
   const QRect child_before = sub->geometry();
   const auto global = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
 
+  // The paintbrush chosen on the palette is put away while the image only
+  // shows, and comes back with the layout.
+  auto* palette = frame.findChild<CToolPalette*>();
+  ASSERT_NE(palette, nullptr);
+  QTest::mouseClick(palette->widgetForAction(palette->action(kToolPaintbrush)), Qt::LeftButton);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == kToolPaintbrush; }, 5000));
+
   journey.Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return frame.full_screen_view() && sub->isMaximized(); }, 5000))
       << "Ctrl+Shift+F did not maximise the image window";
+  EXPECT_EQ(palette->current_tool(), kToolNone) << "a tool stays chosen in full-screen view";
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return global(window->viewport()).contains(screen.center()); }, 5000));
   for (QWidget* bar : bars)
     EXPECT_FALSE(bar->isVisible()) << bar->metaObject()->className() << " " << bar->windowTitle().toStdString()
@@ -415,6 +423,20 @@ TEST(QrxFrameJourneyTest, FullScreenViewShowsTheImageAloneAndEscBringsTheLayoutB
   EXPECT_EQ(sub->geometry(), child_before);
   for (QWidget* bar : bars) EXPECT_EQ(bar->isVisible(), shown[bar]) << bar->metaObject()->className();
   EXPECT_GE(global(frame.menuBar()).top(), screen.top());
+  EXPECT_EQ(palette->current_tool(), kToolPaintbrush) << "Esc did not give the tool back";
+
+  // A left click on the image leaves full-screen view as Esc does, and
+  // paints nothing.
+  const Picture before_click = Held(window->document());
+  journey.Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return frame.full_screen_view() && sub->isMaximized(); }, 5000));
+  QTest::mouseClick(window->viewport(), Qt::LeftButton, Qt::NoModifier, window->viewport()->rect().center());
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !frame.full_screen_view(); }, 5000))
+      << "a left click left full-screen view on";
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return frame.geometry() == frame_before; }, 5000));
+  EXPECT_EQ(palette->current_tool(), kToolPaintbrush);
+  EXPECT_FALSE(window->document().IsModified()) << "the click painted";
+  EXPECT_EQ(Differences(Held(window->document()), before_click), "");
 
   // Closing the image while it fills the screen (the file menu's close by
   // its keys, Alt+F and C) brings the layout back as well.

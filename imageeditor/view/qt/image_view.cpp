@@ -405,6 +405,13 @@ void CQRXView::focusInEvent(QFocusEvent* event) {
 void CQRXView::mousePressEvent(QMouseEvent* event) {
   const ViewPoint p = ToPoint(event->position().toPoint());
   Activate();
+  // A left click on the image shown full-screen only leaves that view.
+  if (event->button() == Qt::LeftButton) {
+    if (auto* frame = qobject_cast<CQRXMainFrame*>(window()); frame && frame->full_screen_view()) {
+      frame->SetFullScreenView(false);
+      return;
+    }
+  }
   if (following_paste_) {
     following_paste_ = false;
     document().ClipSelectionToImage();
