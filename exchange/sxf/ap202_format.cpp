@@ -1971,6 +1971,14 @@ void Ap202Reader::Sheet(Id id, const P21Record& record) {
       sheet.orient = sheet.x >= sheet.y ? 1 : 0;
     }
   }
+  // The SXF common library names the sheet after its paper ("A1_horizontal").
+  if (const std::string& n = sheet.name; n.size() == 13 || n.size() == 11) {
+    const bool across = n.size() == 13 && n.substr(2) == "_horizontal", upright = n.size() == 11 && n.substr(2) == "_vertical";
+    if (n[0] == 'A' && n[1] >= '0' && n[1] <= '4' && (across || upright)) {
+      sheet.type = n[1] - '0';
+      sheet.orient = across ? 1 : 0;
+    }
+  }
   const ParsedName paper = ItemWords(record, "paper");
   paper.Get("type", &sheet.type);
   paper.Get("orient", &sheet.orient);

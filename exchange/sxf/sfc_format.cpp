@@ -1690,7 +1690,7 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
   };
   if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
     if (!HasFigure(locate->name)) {
-      *why = "配置する複合図形がその前にありません";
+      *why = "配置する複合図形がその前にありません: 「" + platform::Cp932ToUtf8(locate->name) + "」";
       return false;
     }
   } else if (const auto* fill = std::get_if<SxfFillColour>(&feature)) {

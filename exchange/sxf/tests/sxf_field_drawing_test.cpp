@@ -276,6 +276,14 @@ TEST(SxfFieldDrawing, BothFormsOfTheDrawingReadToTheSameTextsAndLines) {
   EXPECT_EQ(only_sfc, std::vector<std::string>{});
   EXPECT_EQ(only_p21, std::vector<std::string>{});
   EXPECT_EQ(Curves(p21), Curves(sfc));
+  // The sheet: A1 across, 841 by 594.
+  for (const SfcDocument* d : {&sfc, &p21}) {
+    const auto sheet = std::find_if(d->assemblies.begin(), d->assemblies.end(),
+                                    [](const SfcAssembly& a) { return std::holds_alternative<SxfSheet>(a.assembly); });
+    ASSERT_NE(sheet, d->assemblies.end());
+    const SxfSheet& s = std::get<SxfSheet>(sheet->assembly);
+    EXPECT_EQ(std::vector<int>({s.type, s.orient, s.x, s.y}), std::vector<int>({1, 1, 841, 594}));
+  }
 }
 
 }  // namespace
