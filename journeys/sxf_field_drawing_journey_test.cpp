@@ -265,7 +265,7 @@ std::vector<std::filesystem::path> SymbolFiles(const document::COrvaneDoc& doc, 
 class SxfFieldDrawingJourney : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SxfFieldDrawingJourney, OpensWholeShowsItAtExtentsAndSavesItsTextsAndLines) {
-  Journey journey(std::chrono::seconds(240));
+  Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "FilePath", journey.folder().string());
   const std::filesystem::path sample = journey.folder() / GetParam();
   std::filesystem::copy_file(Sample(GetParam()), sample);
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(BothForms, SxfFieldDrawingJourney, ::testing::Values("D
 // references saved with the drawing name those files, and each file holds
 // its partial drawing's lines.
 TEST(SxfFieldDrawingJourneyChoice, PartialDrawingsKeptAsFilesArePlacedBySymbolReferences) {
-  Journey journey(std::chrono::seconds(240));
+  Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "FilePath", journey.folder().string());
   const std::filesystem::path sample = journey.folder() / "D0LS004Z.P21";
   std::filesystem::copy_file(Sample("D0LS004Z.P21"), sample);
