@@ -114,15 +114,16 @@ std::array<double, 2> InDrawing(double x, double y, double line_scale, double dr
 }
 
 // ファイル/開く with the file's bare name typed and Return, then the SXF read
-// dialog (titled with the file's name) with a choice clicked when not 0 and
-// OK; no message follows (nothing of the file is left out).
-void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file, int choice = 0) {
+// dialog (titled with the file's name) with the controls of `choices`
+// clicked in turn and OK; no message follows (nothing of the file is left
+// out).
+void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file, std::vector<int> choices = {}) {
   const QString name = QString::fromStdString(file.filename().string());
   QString read_title;
   journey.AnswerNextDialog([name](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, name); });
-  journey.AnswerNextDialog([&journey, &read_title, choice](QWidget* dialog) {
+  journey.AnswerNextDialog([&journey, &read_title, choices](QWidget* dialog) {
     read_title = dialog->windowTitle();
-    if (choice != 0) journeys::ClickControl(journey, choice);
+    for (const int choice : choices) journeys::ClickControl(journey, choice);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
@@ -273,8 +274,8 @@ TEST_P(SxfFieldDrawingJourney, OpensWholeShowsItAtExtentsAndSavesItsTextsAndLine
   ASSERT_GT(file.lines.size(), 500u);
   journey.Start(journey.WriteDrawing("START.MPX"));
 
-  // The read dialog as it comes: partial drawings exploded onto the sheet.
-  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sample));
+  // The read dialog's choice to explode partial drawings onto the sheet.
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sample, {exchange::sxf::kSxfReadExplode}));
   journey.TypeLine(QStringLiteral("EXTENTS"));
   journey.Settle();
   EXPECT_TRUE(journey.running_command().isEmpty());
@@ -292,17 +293,20 @@ INSTANTIATE_TEST_SUITE_P(BothForms, SxfFieldDrawingJourney, ::testing::Values("D
 
 // The read dialog's first choice keeps each partial drawing as a drawing
 // file of its own, in a folder named after the SXF file, placed on the
-// sheet by a symbol reference at the scale the file places it: the
-// references saved with the drawing name those files, and each file holds
-// its partial drawing's lines.
-TEST(SxfFieldDrawingJourneyChoice, PartialDrawingsKeptAsFilesArePlacedBySymbolReferences) {
+// sheet by a symbol reference: the references lead to those files, and
+// each file holds its partial drawing's lines. Its check box expands a
+// partial drawing onto the sheet only when the file holds just one: with
+// two it changes nothing.
+class SxfFieldDrawingJourneyChoice : public ::testing::TestWithParam<std::vector<int>> {};
+
+TEST_P(SxfFieldDrawingJourneyChoice, PartialDrawingsKeptAsFilesArePlacedBySymbolReferences) {
   Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "FilePath", journey.folder().string());
   const std::filesystem::path sample = journey.folder() / "D0LS004Z.P21";
   std::filesystem::copy_file(Sample("D0LS004Z.P21"), sample);
   journey.Start(journey.WriteDrawing("START.MPX"));
 
-  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sample, exchange::sxf::kSxfReadAsSymbol));
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sample, GetParam()));
   const std::filesystem::path folder = journey.folder() / "D0LS004Z";
   const std::filesystem::path parts[] = {folder / "部分図-1.mpz", folder / "部分図-2.mpz"};
   for (const auto& part : parts) EXPECT_TRUE(std::filesystem::is_regular_file(part)) << part;
@@ -341,5 +345,11 @@ TEST(SxfFieldDrawingJourneyChoice, PartialDrawingsKeptAsFilesArePlacedBySymbolRe
     if (l.figure.empty())
       EXPECT_TRUE(saved.HoldsLine({l.x1, l.y1}, {l.x2, l.y2}, 1e-3)) << "the sheet's line at " << l.x1 << ", " << l.y1;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadDialog, SxfFieldDrawingJourneyChoice,
+    ::testing::Values(std::vector<int>{exchange::sxf::kSxfReadAsSymbol},
+                      std::vector<int>{exchange::sxf::kSxfReadAsSymbol, exchange::sxf::kSxfReadExplodeOne}),
+    [](const auto& info) { return info.param.size() == 1 ? std::string("Symbols") : std::string("SymbolsExpandingOne"); });
 
 }  // namespace
