@@ -514,7 +514,7 @@ class Importer {
       f.records = std::move(records);
       f.done = true;
       if (files_ && (f.flag == 1 || f.flag == 2) && !WritePartialDrawing(&f)) {
-        Drop("部分図を保存できません: " + f.name);
+        Drop("部分図「" + platform::Cp932ToUtf8(f.name) + "」を保存できません");
         failed_ = true;
       }
     });

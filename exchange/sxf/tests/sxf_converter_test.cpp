@@ -386,6 +386,15 @@ TEST_F(SxfConverterTest, PartialDrawingsThatCannotBePlacedAreNamed) {
     EXPECT_EQ(names("「無い図」"), 1) << ::testing::PrintToString(report.dropped);
     EXPECT_EQ(names("置かれる図"), 0) << ::testing::PrintToString(report.dropped);
   }
+  // Opened as a drawing, the message names them.
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(path, &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  const std::string& told = user.messages[0].text;
+  EXPECT_NE(told.find("個の要素をSXFファイルから読み込めませんでした。"), std::string::npos) << told;
+  EXPECT_NE(told.find("「置かれない図」"), std::string::npos) << told;
+  EXPECT_NE(told.find("「無い図」"), std::string::npos) << told;
 }
 
 // With nFigureConv 0 each partial drawing is saved as a drawing file at its
