@@ -223,17 +223,32 @@ TEST(SxfFieldDrawing, EachFormReadsEveryFeatureItsTextHolds) {
   }
 }
 
-// The texts as placed: string, base point (all nine kinds), place and height.
+// The texts as placed, those of dimensions and labels too: string, base
+// point, place, height and width.
 std::multiset<std::string> Texts(const SfcDocument& d) {
   std::multiset<std::string> texts;
   char buffer[160];
   for (const SfcAssembly& a : d.assemblies)
     for (const SxfFeature& f : a.features)
-      if (const auto* t = std::get_if<SxfText>(&f)) {
-        std::snprintf(buffer, sizeof buffer, " base %d at %.3f %.3f h %.3f w %.3f angle %.3f", t->place.base_point,
-                      t->place.x, t->place.y, t->place.height, t->place.width, t->place.angle);
-        texts.insert(platform::Cp932ToUtf8(t->text) + buffer);
-      }
+      std::visit(
+          [&](const auto& v) {
+            const auto& feature = SxfUnbox(v);
+            using T = std::decay_t<decltype(feature)>;
+            const SxfTextPlacement* place = nullptr;
+            const std::string* string = nullptr;
+            const char* kind = "";
+            if constexpr (std::is_same_v<T, SxfText>) {
+              place = &feature.place, string = &feature.text, kind = "text ";
+            } else if constexpr (requires { feature.text.place; }) {
+              if (feature.text.flag == 0) return;
+              place = &feature.text.place, string = &feature.text.text, kind = "callout ";
+            }
+            if (!place) return;
+            std::snprintf(buffer, sizeof buffer, " base %d at %.3f %.3f h %.3f w %.3f angle %.3f", place->base_point,
+                          place->x, place->y, place->height, place->width, place->angle);
+            texts.insert(kind + platform::Cp932ToUtf8(*string) + buffer);
+          },
+          f);
   return texts;
 }
 
@@ -263,6 +278,8 @@ TEST(SxfFieldDrawing, BothFormsOfTheDrawingReadToTheSameTextsAndLines) {
   Read("D0LS004Z.SFC", 1, &sfc);
   Read("D0LS004Z.P21", 2, &p21);
   const std::multiset<std::string> sfc_texts = Texts(sfc), p21_texts = Texts(p21);
+  EXPECT_GT(std::count_if(sfc_texts.begin(), sfc_texts.end(), [](const std::string& t) { return t.starts_with("callout "); }),
+            100);
   std::set<int> bases;
   for (const SfcAssembly& a : sfc.assemblies)
     for (const SxfFeature& f : a.features)
