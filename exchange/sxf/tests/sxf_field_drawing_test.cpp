@@ -252,7 +252,8 @@ std::multiset<std::string> Texts(const SfcDocument& d) {
   return texts;
 }
 
-// The lines by their end points, and the arcs by centre, radius and angles.
+// The lines by their end points, the arcs by centre, radius and angles, the
+// linear dimensions by their lines, extension lines and arrows.
 std::multiset<std::string> Curves(const SfcDocument& d) {
   std::multiset<std::string> curves;
   char buffer[160];
@@ -261,6 +262,21 @@ std::multiset<std::string> Curves(const SfcDocument& d) {
       if (const auto* l = std::get_if<SxfLine>(&f)) {
         std::snprintf(buffer, sizeof buffer, "line %.3f %.3f %.3f %.3f", l->start_x, l->start_y, l->end_x, l->end_y);
         curves.insert(buffer);
+      } else if (const auto* boxed = std::get_if<SxfBoxed<SxfLinearDimension>>(&f)) {
+        const SxfLinearDimension& d = SxfUnbox(*boxed);
+        std::string text = "dimension";
+        for (const double v : {d.start_x, d.start_y, d.end_x, d.end_y}) text += " " + std::to_string(std::lround(v * 1000));
+        for (const SxfExtensionLine* e : {&d.extension1, &d.extension2}) {
+          text += " extension " + std::to_string(e->flag);
+          if (e->flag)
+            for (const double v : e->points) text += " " + std::to_string(std::lround(v * 1000));
+        }
+        // (The arrows' codes are left out: the P21 form names this drawing's
+        // arrows "open arrow" where the SFC form gives code 9.)
+        for (const SxfArrow* a : {&d.arrow1, &d.arrow2})
+          text += " arrow at " + std::to_string(std::lround(a->x * 1000)) + " " + std::to_string(std::lround(a->y * 1000)) +
+                  " size " + std::to_string(std::lround(a->size * 1000));
+        curves.insert(text);
       } else if (const auto* c = std::get_if<SxfArc>(&f)) {
         std::snprintf(buffer, sizeof buffer, "arc %.3f %.3f r %.3f %.3f-%.3f", c->center_x, c->center_y, c->radius,
                       c->start_angle, c->end_angle);
@@ -268,6 +284,15 @@ std::multiset<std::string> Curves(const SfcDocument& d) {
       }
     }
   return curves;
+}
+
+// What only one of the two holds, shown on each side.
+void ExpectSame(const std::multiset<std::string>& sfc, const std::multiset<std::string>& p21) {
+  std::vector<std::string> only_sfc, only_p21;
+  std::set_difference(sfc.begin(), sfc.end(), p21.begin(), p21.end(), std::back_inserter(only_sfc));
+  std::set_difference(p21.begin(), p21.end(), sfc.begin(), sfc.end(), std::back_inserter(only_p21));
+  EXPECT_EQ(only_sfc, std::vector<std::string>{}) << "only in the SFC form's reading";
+  EXPECT_EQ(only_p21, std::vector<std::string>{}) << "only in the P21 form's reading";
 }
 
 // Where the forms hold the same values, the readings agree: the P21 form's
@@ -285,14 +310,8 @@ TEST(SxfFieldDrawing, BothFormsOfTheDrawingReadToTheSameTextsAndLines) {
     for (const SxfFeature& f : a.features)
       if (const auto* t = std::get_if<SxfText>(&f)) bases.insert(t->place.base_point);
   EXPECT_GE(bases.size(), 5u) << "the drawing holds texts of several placements";
-  std::vector<std::string> only_sfc, only_p21;
-  std::set_difference(sfc_texts.begin(), sfc_texts.end(), p21_texts.begin(), p21_texts.end(),
-                      std::back_inserter(only_sfc));
-  std::set_difference(p21_texts.begin(), p21_texts.end(), sfc_texts.begin(), sfc_texts.end(),
-                      std::back_inserter(only_p21));
-  EXPECT_EQ(only_sfc, std::vector<std::string>{});
-  EXPECT_EQ(only_p21, std::vector<std::string>{});
-  EXPECT_EQ(Curves(p21), Curves(sfc));
+  ExpectSame(sfc_texts, p21_texts);
+  ExpectSame(Curves(sfc), Curves(p21));
   // The sheet: A1 across, 841 by 594.
   for (const SfcDocument* d : {&sfc, &p21}) {
     const auto sheet = std::find_if(d->assemblies.begin(), d->assemblies.end(),
