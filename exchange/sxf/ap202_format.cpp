@@ -847,6 +847,39 @@ int IntOf(double value) {
   return static_cast<int>(std::lround(value));
 }
 
+// The SXF common library names a figure's representation after the figure
+// with a prefix of its kind ("$$SXF_FM_" a partial drawing, "$$SXF_G_" a
+// drawing group); the figure's own name follows it. *flag is set for the
+// kinds known (untouched otherwise).
+std::string_view FigureNameOf(std::string_view name, int* flag = nullptr) {
+  constexpr std::string_view kPrefix = "$$SXF_";
+  if (!name.starts_with(kPrefix)) return name;
+  std::size_t end = kPrefix.size();
+  while (end < name.size() && name[end] >= 'A' && name[end] <= 'Z') ++end;
+  if (end == kPrefix.size() || end >= name.size() || name[end] != '_') return name;
+  const std::string_view kind = name.substr(kPrefix.size(), end - kPrefix.size());
+  if (flag && kind == "FM") *flag = 1;
+  if (flag && kind == "G") *flag = 3;
+  return name.substr(end + 1);
+}
+
+// The base point (1-9) of an alignment label: "bottom", "middle", "top" or
+// the SXF common library's "baseline", "middleline", "topline" for the
+// row, then "left", "centre" ("center") or "right"; 0 for another label.
+int BasePointOf(std::string_view label) {
+  const std::size_t space = label.find(' ');
+  if (space == std::string_view::npos) return 0;
+  const std::string_view row = label.substr(0, space), column = label.substr(space + 1);
+  int r = -1, c = -1;
+  if (row == "bottom" || row == "baseline") r = 0;
+  else if (row == "middle" || row == "middleline") r = 1;
+  else if (row == "top" || row == "topline") r = 2;
+  if (column == "left") c = 0;
+  else if (column == "centre" || column == "center") c = 1;
+  else if (column == "right") c = 2;
+  return r < 0 || c < 0 ? 0 : 3 * r + c + 1;
+}
+
 std::string HeaderText(const P21Record& record, std::size_t i) {
   if (i >= record.parameters.size()) return {};
   const V& v = record.parameters[i];
@@ -960,6 +993,10 @@ class Ap202Reader {
   bool SymbolTarget(Id symbol, double* x, double* y, double* angle, double* sx, double* sy, std::string* name,
                     std::string* shape) const;
   bool ReadOccurrence(Id id, SxfFeatureList* features, std::string* why);
+  // A dimension or a leader as one record of its kind's keyword, its name
+  // and its contents, whether written so or as a complex instance of its
+  // draughting supertypes; false for anything else.
+  bool Callout(Id id, P21Record* out) const;
   bool ReadCallout(const P21Record& record, const ParsedName& words, SxfFeature* out, std::string* why);
   bool ReadFill(const Occurrence& o, const ParsedName& words, SxfFeature* out, std::string* why);
   bool Boundaries(Id area, int* outer, std::vector<int>* holes, std::string* why) const;
@@ -1009,12 +1046,17 @@ bool Ap202Reader::ViewOccurrence(Id id, Occurrence* out) const {
     return true;
   }
   const P21Record* styled = nullptr;
+  std::string part;  // the callout's part this occurrence is, when it is one
   for (const P21Record& r : instance->records) {
     if (r.keyword == "STYLED_ITEM") styled = &r;
     else if (r.keyword.starts_with("ANNOTATION_") && r.keyword.ends_with("_OCCURRENCE") &&
              r.keyword != "ANNOTATION_OCCURRENCE")
       out->kind = r.keyword;
+    else if (r.keyword == "DIMENSION_CURVE" || r.keyword == "PROJECTION_CURVE" || r.keyword == "LEADER_CURVE" ||
+             r.keyword == "DIMENSION_CURVE_TERMINATOR" || r.keyword == "LEADER_TERMINATOR")
+      part = r.keyword;
   }
+  if (!part.empty() && !out->kind.empty()) out->kind = part;
   if (!styled || out->kind.empty()) return false;
   const P21Record* item = Part(id, "REPRESENTATION_ITEM");
   out->name = StrOf(Param(item, 0));
@@ -1086,6 +1128,9 @@ int Ap202Reader::TableCode(Id id) {
   };
   std::optional<SxfTableEntry> entry;
   if (k == "PRESENTATION_LAYER_ASSIGNMENT") {
+    // The SXF common library puts the placements of figures on a layer of
+    // its own, which stands for no layer of the drawing.
+    if (StrOf(Param(r, 0)) == "$$SXF_dummy_layer_for_subfigure") return table_codes_[id] = 0;
     entry = SxfLayer{cp932(0), invisible_.count(id) ? 0 : 1};
   } else if (k == "DRAUGHTING_PRE_DEFINED_COLOUR") {
     entry = SxfPredefinedColour{cp932(0)};
@@ -1269,6 +1314,41 @@ bool Ap202Reader::CurveFeature(Id geometry, const std::string& hint, SxfFeature*
     else *out = SxfEllipse{{}, cx, cy, rx, ry, rotation};
     return true;
   }
+  if (k == "TRIMMED_CURVE" && KeywordOf(RefOf(Param(r, 1))) == "LINE") {
+    // A line between its trims: points, or parameters along the line's
+    // vector (its direction's ratios normalised, times its magnitude).
+    const P21Record* line = Simple(RefOf(Param(r, 1)));
+    double px = 0, py = 0;
+    const P21Record* vector = Simple(RefOf(Param(line, 2)));
+    const P21Record* direction = vector && vector->keyword == "VECTOR" ? Simple(RefOf(Param(vector, 1))) : nullptr;
+    const auto* ratios = direction && direction->keyword == "DIRECTION" ? ListOf(Param(direction, 1)) : nullptr;
+    double dx = 0, dy = 0, magnitude = 0;
+    const bool has_line = PointOf(RefOf(Param(line, 1)), &px, &py) && ratios && ratios->size() >= 2 &&
+                          NumOf(&(*ratios)[0], &dx) && NumOf(&(*ratios)[1], &dy) && NumOf(Param(vector, 2), &magnitude);
+    const double length = std::hypot(dx, dy);
+    auto end = [&](const V* trim, double* x, double* y) {
+      const auto* list = ListOf(trim);
+      if (!list) return false;
+      for (const V& v : *list)
+        if (PointOf(RefOf(&v), x, y)) return true;
+      for (const V& v : *list) {
+        double t = 0;
+        if (v.kind == Kind::kTyped && v.text == "PARAMETER_VALUE" && NumOf(&v, &t) && has_line && length > 0) {
+          *x = px + t * magnitude * dx / length;
+          *y = py + t * magnitude * dy / length;
+          return true;
+        }
+      }
+      return false;
+    };
+    SxfLine trimmed;
+    if (!end(Param(r, 2), &trimmed.start_x, &trimmed.start_y) || !end(Param(r, 3), &trimmed.end_x, &trimmed.end_y)) {
+      *why = "線分の端が読めません";
+      return false;
+    }
+    *out = trimmed;
+    return true;
+  }
   if (k == "TRIMMED_CURVE") {
     const Id basis = RefOf(Param(r, 1));
     double cx = 0, cy = 0, rx = 0, ry = 0, rotation = 0, start = 0, end = 0;
@@ -1340,14 +1420,20 @@ Id Ap202Reader::TextColour(const std::vector<V>* styles) const {
 bool Ap202Reader::TextOf(Id literal, const std::vector<V>* styles, Id* colour, Id* font, std::string* text,
                          SxfTextPlacement* place, const ParsedName& words) const {
   const P21Record* r = Simple(literal);
-  if (!r || r->keyword != "TEXT_LITERAL") return false;
+  if (!r || (r->keyword != "TEXT_LITERAL" && r->keyword != "TEXT_LITERAL_WITH_EXTENT")) return false;
   *text = std::string(platform::TruncateCp932(platform::Utf8ToCp932(StrOf(Param(r, 1))), kSxfMaxString));
   if (!PlacementOf(RefOf(Param(r, 2)), &place->x, &place->y, &place->angle)) return false;
-  // "baseline" rows stand on the bottom row.
-  std::string alignment = StrOf(Param(r, 3));
-  if (alignment.starts_with("baseline ")) alignment.replace(0, 8, "bottom");
-  const int base = IndexIn(kAlignments, alignment);
-  place->base_point = base >= 0 ? base + 1 : 1;
+  // "baseline" rows stand on the bottom row. The SXF common library writes
+  // every alignment on the baseline and names the text after its true
+  // placement ("$$SXF_topline centre"), which then holds.
+  int base = BasePointOf(StrOf(Param(r, 3)));
+  bool named_row = false;
+  if (const std::string name = StrOf(Param(r, 0)); name.starts_with("$$SXF_"))
+    if (const int named = BasePointOf(std::string_view(name).substr(6))) {
+      base = named;
+      named_row = true;
+    }
+  place->base_point = base > 0 ? base : 1;
   const V* path = Param(r, 4);
   place->direction = path && path->kind == Kind::kEnumeration && path->text == "DOWN" ? 2 : 1;
   words.Get("base", &place->base_point);
@@ -1371,13 +1457,46 @@ bool Ap202Reader::TextOf(Id literal, const std::vector<V>* styles, Id* colour, I
     const P21Record* spacing = Part(id, "TEXT_STYLE_WITH_SPACING");
     NumOf(Param(spacing, complex ? 0 : 2), &place->spacing);
   }
+  // A literal with its extent: the extent is the whole text's, the box the
+  // characters'. The SFC form gives a horizontal text's whole width and a
+  // vertical one's whole height.
+  if (r->keyword == "TEXT_LITERAL_WITH_EXTENT")
+    if (const P21Record* extent = Simple(RefOf(Param(r, 6))); extent && extent->keyword == "PLANAR_EXTENT") {
+      double x = 0, y = 0;
+      if (NumOf(Param(extent, 1), &x) && NumOf(Param(extent, 2), &y) && x > 0 && y > 0) {
+        if (place->direction == 2) place->height = y;
+        else place->width = x;
+      }
+    }
+  // The SXF common library places a horizontal text named after its row
+  // not at its base point but at a point of its own: half the height above
+  // it on the bottom row, and on the middle and top rows the text's bottom
+  // (as its two forms of one drawing show). The base point is taken back.
+  if (named_row && place->direction == 1) {
+    static constexpr double kAbove[3] = {-0.5, 0.5, 1};  // bottom, middle, top row
+    const double d = kAbove[(place->base_point - 1) / 3] * place->height;
+    place->x -= d * std::sin(place->angle * kDegree);
+    place->y += d * std::cos(place->angle * kDegree);
+  }
   return true;
 }
 
 bool Ap202Reader::SymbolTarget(Id symbol, double* x, double* y, double* angle, double* sx, double* sy,
                                std::string* name, std::string* shape) const {
   const P21Record* r = Simple(symbol);
-  if (!r || (r->keyword != "DEFINED_SYMBOL" && r->keyword != "ANNOTATION_SYMBOL")) return false;
+  // An annotation symbol written as the complex instance of its mapped item
+  // (source, target) has the place of the simple one's name: the same
+  // parameters from 1 on.
+  P21Record mapped;
+  if (!r) {
+    const P21Record* item = Part(symbol, "MAPPED_ITEM");
+    if (!item || !Part(symbol, "ANNOTATION_SYMBOL")) return false;
+    mapped.keyword = "ANNOTATION_SYMBOL";
+    mapped.parameters.push_back(Text(""));
+    mapped.parameters.insert(mapped.parameters.end(), item->parameters.begin(), item->parameters.end());
+    r = &mapped;
+  }
+  if (r->keyword != "DEFINED_SYMBOL" && r->keyword != "ANNOTATION_SYMBOL") return false;
   const P21Record* target = Simple(RefOf(Param(r, 2)));
   if (!target || target->keyword != "SYMBOL_TARGET" || !PlacementOf(RefOf(Param(target, 1)), x, y, angle) ||
       !NumOf(Param(target, 2), sx) || !NumOf(Param(target, 3), sy))
@@ -1387,7 +1506,7 @@ bool Ap202Reader::SymbolTarget(Id symbol, double* x, double* y, double* angle, d
   if (!d) return false;
   if (d->keyword == "SYMBOL_REPRESENTATION_MAP") {
     const P21Record* representation = Simple(RefOf(Param(d, 1)));
-    *name = StrOf(Param(representation, 0));
+    *name = std::string(FigureNameOf(StrOf(Param(representation, 0))));
     *shape = "figure";
   } else if (d->keyword == "EXTERNALLY_DEFINED_SYMBOL") {
     *name = StrOf(Param(d, 0));
@@ -1554,6 +1673,14 @@ bool Ap202Reader::ReadCallout(const P21Record& record, const ParsedName& words, 
     } else if (o.kind == "PROJECTION_CURVE") {
       SxfFeature curve;
       if (!CurveFeature(o.item, "polyline_feature", &curve, why)) return false;
+      // The SXF common library writes an extension line as its line from
+      // the point on the object, trimmed from the gap's end to the line's.
+      if (const auto* trimmed = std::get_if<SxfLine>(&curve)) {
+        const P21Record* line = Simple(RefOf(Param(Simple(o.item), 1)));
+        double x0 = trimmed->start_x, y0 = trimmed->start_y;
+        if (line && line->keyword == "LINE") PointOf(RefOf(Param(line, 1)), &x0, &y0);
+        curve = SxfPolyline{{}, {x0, trimmed->start_x, trimmed->end_x}, {y0, trimmed->start_y, trimmed->end_y}};
+      }
       const auto* polyline = std::get_if<SxfPolyline>(&curve);
       if (!polyline) {
         *why = "補助線が折れ線ではありません";
@@ -1671,11 +1798,10 @@ bool Ap202Reader::ReadCallout(const P21Record& record, const ParsedName& words, 
 bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* why) {
   const P21Record* simple = Simple(id);
   SxfFeature feature;
-  if (simple && (simple->keyword == "LINEAR_DIMENSION" || simple->keyword == "ANGULAR_DIMENSION" ||
-                 simple->keyword == "RADIUS_DIMENSION" || simple->keyword == "DIAMETER_DIMENSION" ||
-                 simple->keyword == "LEADER_DIRECTED_CALLOUT")) {
-    const ParsedName words = ParseName(StrOf(Param(simple, 0)));
-    if (!ReadCallout(*simple, words, &feature, why)) return false;
+  P21Record callout;
+  if (Callout(id, &callout)) {
+    const ParsedName words = ParseName(StrOf(Param(&callout, 0)));
+    if (!ReadCallout(callout, words, &feature, why)) return false;
     VisitFeature(
         [&](auto& f) {
           if constexpr (requires { f.attr; }) {
@@ -1772,6 +1898,30 @@ bool Ap202Reader::ReadOccurrence(Id id, SxfFeatureList* features, std::string* w
   return true;
 }
 
+bool Ap202Reader::Callout(Id id, P21Record* out) const {
+  static constexpr std::string_view kKinds[] = {"LINEAR_DIMENSION", "ANGULAR_DIMENSION", "RADIUS_DIMENSION",
+                                                "DIAMETER_DIMENSION", "LEADER_DIRECTED_CALLOUT"};
+  const P21Instance* instance = Get(id);
+  if (!instance) return false;
+  for (const std::string_view kind : kKinds) {
+    if (!instance->complex) {
+      if (instance->records.size() != 1 || instance->records[0].keyword != kind) continue;
+      *out = instance->records[0];
+      return true;
+    }
+    if (!Part(id, kind)) continue;
+    const P21Record* contents = Part(id, "DRAUGHTING_CALLOUT");
+    if (!contents) return false;
+    out->keyword = std::string(kind);
+    out->parameters.clear();
+    const P21Record* item = Part(id, "REPRESENTATION_ITEM");
+    out->parameters.push_back(item && Param(item, 0) ? *Param(item, 0) : Text(""));
+    out->parameters.push_back(Param(contents, 0) ? *Param(contents, 0) : V::List({}));
+    return true;
+  }
+  return false;
+}
+
 // The features among a sheet's or figure's items; mapped views are opened
 // and their items taken in turn.
 void Ap202Reader::Members(const std::vector<V>* items, SxfFeatureList* features, std::unordered_set<Id>* seen,
@@ -1784,12 +1934,19 @@ void Ap202Reader::Members(const std::vector<V>* items, SxfFeatureList* features,
     if (!id || !seen->insert(id).second) continue;
     const std::string_view k = KeywordOf(id);
     if (k == "DESCRIPTIVE_REPRESENTATION_ITEM" || k == "AXIS2_PLACEMENT_2D" || k == "CARTESIAN_POINT") continue;
+    // The sheet's size (read with the sheet), and the callout that gathers a
+    // dimension's text, which the dimension holds itself.
+    if (k == "PLANAR_BOX" || Part(id, "STRUCTURED_DIMENSION_CALLOUT")) {
+      claimed_.insert(id);
+      continue;
+    }
     Occurrence o;
     if (ViewOccurrence(id, &o) && KeywordOf(o.item) == "COMPOSITE_CURVE") continue;  // an assembly of its own
     if (k == "MAPPED_ITEM") {
       const P21Record* map = Simple(RefOf(Param(Simple(id), 1)));
       const P21Record* representation = map ? Simple(RefOf(Param(map, 1))) : nullptr;
-      if (representation && representation->keyword != "SYMBOL_REPRESENTATION") {
+      if (representation && representation->keyword != "SYMBOL_REPRESENTATION" &&
+          representation->keyword != "DRAUGHTING_SUBFIGURE_REPRESENTATION") {
         claimed_.insert(id);
         if (depth < kDeepest) Members(ListOf(Param(representation, 1)), features, seen, depth + 1);
         else Note(id, "ビューの入れ子が深すぎます");
@@ -1814,6 +1971,14 @@ void Ap202Reader::Sheet(Id id, const P21Record& record) {
       sheet.orient = sheet.x >= sheet.y ? 1 : 0;
     }
   }
+  // The SXF common library names the sheet after its paper ("A1_horizontal").
+  if (const std::string& n = sheet.name; n.size() == 13 || n.size() == 11) {
+    const bool across = n.size() == 13 && n.substr(2) == "_horizontal", upright = n.size() == 11 && n.substr(2) == "_vertical";
+    if (n[0] == 'A' && n[1] >= '0' && n[1] <= '4' && (across || upright)) {
+      sheet.type = n[1] - '0';
+      sheet.orient = across ? 1 : 0;
+    }
+  }
   const ParsedName paper = ItemWords(record, "paper");
   paper.Get("type", &sheet.type);
   paper.Get("orient", &sheet.orient);
@@ -1821,8 +1986,9 @@ void Ap202Reader::Sheet(Id id, const P21Record& record) {
 }
 
 void Ap202Reader::Figure(Id id, const P21Record& record) {
-  SxfCompositeFigure figure{
-      std::string(platform::TruncateCp932(platform::Utf8ToCp932(StrOf(Param(&record, 0))), kSxfMaxString)), 1};
+  int flag = 1;
+  const std::string name(FigureNameOf(StrOf(Param(&record, 0)), &flag));
+  SxfCompositeFigure figure{std::string(platform::TruncateCp932(platform::Utf8ToCp932(name), kSxfMaxString)), flag};
   ItemWords(record, "figure").Get("flag", &figure.flag);
   Assemble(id, record, figure);
 }
@@ -1927,7 +2093,7 @@ void Ap202Reader::Run() {
         Sheet(id, *r);
         continue;
       }
-      if (k == "SYMBOL_REPRESENTATION") {
+      if (k == "SYMBOL_REPRESENTATION" || k == "DRAUGHTING_SUBFIGURE_REPRESENTATION") {
         Figure(id, *r);
         continue;
       }
@@ -1946,8 +2112,8 @@ void Ap202Reader::Run() {
     if (claimed_.count(id) || referenced_.count(id)) continue;
     const std::string_view k = KeywordOf(id);
     Occurrence o;
-    const bool callout = k == "LINEAR_DIMENSION" || k == "ANGULAR_DIMENSION" || k == "RADIUS_DIMENSION" ||
-                         k == "DIAMETER_DIMENSION" || k == "LEADER_DIRECTED_CALLOUT";
+    P21Record ignored;
+    const bool callout = Callout(id, &ignored);
     if (!callout && !(ViewOccurrence(id, &o) && KeywordOf(o.item) != "COMPOSITE_CURVE")) continue;
     std::string why;
     if (!ReadOccurrence(id, &orphans, &why)) Note(id, why);

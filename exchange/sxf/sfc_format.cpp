@@ -193,6 +193,16 @@ class FieldReader {
       Fail("リストの長さが個数と合いません");
   }
 
+  // Steps over the arguments left.
+  void SkipRest() { next_ = args_.size(); }
+  // The length of the list the next argument holds, -1 when it holds none.
+  int NextListLength() {
+    if (!ok_ || next_ >= args_.size()) return -1;
+    std::vector<const Arg*> items;
+    if (!ListItems(args_[next_], &items)) return -1;
+    return static_cast<int>(items.size());
+  }
+
   bool Finish(std::string* why) {
     if (ok_ && next_ != args_.size()) Fail("引数が多すぎます");
     if (!ok_) *why = why_;
@@ -626,6 +636,22 @@ ORV_SXF_FIELDS(SxfFillHatching) {
   if constexpr (Io::kReading) {
     if (!io.ok()) return;
     if (count < 1 || count > 4) return io.Fail("ハッチングのパターン数が 1 から 4 の外です");
+    // The SXF common library writes each pattern as one list of its colour,
+    // line type and width codes, start point, spacing and angle.
+    if (io.NextListLength() == 7) {
+      v.patterns.assign(count, SxfHatchPattern{});
+      for (SxfHatchPattern& p : v.patterns) {
+        std::vector<double> t;
+        io.RealList(t, 7);
+        if (!io.ok()) return;
+        for (int i = 0; i < 3; ++i)
+          if (t[i] != std::floor(t[i]) || std::abs(t[i]) > 1e9) return io.Fail("ハッチングのコードが整数ではありません");
+        p = SxfHatchPattern{static_cast<int>(t[0]), static_cast<int>(t[1]), static_cast<int>(t[2]), t[3], t[4], t[5], t[6]};
+      }
+      io.Int(v.outer);
+      HoleList(io, v.holes);
+      return;
+    }
   } else {
     if (v.patterns.empty() || v.patterns.size() > 4) io.Fail("ハッチングのパターン数が 1 から 4 の外です");
     for (const SxfHatchPattern& p : v.patterns) {
@@ -649,7 +675,13 @@ ORV_SXF_FIELDS(SxfFillTiles) {
   io.Real(v.vector1_length); io.Real(v.vector1_angle); io.Real(v.vector2_length); io.Real(v.vector2_angle);
   io.Real(v.scale_x); io.Real(v.scale_y); io.Real(v.angle); io.Int(v.outer); HoleList(io, v.holes);
 }
-ORV_SXF_FIELDS(SxfExternalHatch) { io.Int(v.layer); io.Str(v.name); }
+ORV_SXF_FIELDS(SxfExternalHatch) {
+  io.Int(v.layer);
+  io.Str(v.name);
+  // The SXF common library follows the name with the area's boundary codes,
+  // which nothing reads of a hatch defined outside the file.
+  if constexpr (Io::kReading) io.SkipRest();
+}
 
 #undef ORV_SXF_FIELDS
 
@@ -729,6 +761,20 @@ inline bool IsSpace(char c) { return HasClass(c, kSpaceByte); }
 inline bool IsAsciiDigit(char c) { return HasClass(c, kDigitByte); }
 inline bool IsAsciiAlnum(char c) { return HasClass(c, kDigitByte | kLetterByte); }
 
+// Whether a feature comment starts at `at`: "/*SXF" and then white space or
+// the instance. Other comments that start so ("/*SXF3" of the drawing's
+// attributes) are plain comments: the reading steps over them whole.
+bool FeatureCommentAt(std::string_view text, std::size_t at) {
+  if (text.size() - at < 5 || text.compare(at, 5, "/*SXF") != 0) return false;
+  return at + 5 == text.size() || IsSpace(text[at + 5]) || text[at + 5] == '#';
+}
+// The next feature comment from `from` on, npos when there is none.
+std::size_t FindFeatureComment(std::string_view text, std::size_t from) {
+  for (std::size_t at = text.find("/*SXF", from); at != std::string_view::npos; at = text.find("/*SXF", at + 5))
+    if (FeatureCommentAt(text, at)) return at;
+  return std::string_view::npos;
+}
+
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {}
@@ -744,7 +790,7 @@ class Scanner {
   bool SkipSpaceAndComments(std::string* error) {
     while (true) {
       SkipSpace();
-      if (!StartsWith("/*") || StartsWith("/*SXF")) return true;
+      if (!StartsWith("/*") || FeatureCommentAt(text_, pos_)) return true;
       const std::size_t close = text_.find("*/", pos_ + 2);
       if (close == std::string_view::npos) {
         *error = "閉じていない注釈があります";
@@ -781,11 +827,58 @@ class Scanner {
     pos_ = Span(kIdentifierByte);
     return text_.substr(start, pos_ - start);
   }
-  // A quoted string after its opening apostrophe. Double-byte characters are
-  // taken whole so a trail byte 0x5C or 0x27 never escapes or ends the string.
-  bool QuotedString(Arg* out, std::string* error) {
+  // How a string is quoted. Inside the feature comments the SXF common
+  // library writes its strings with the apostrophes escaped by a backslash
+  // (\'red\'), some of its versions with them doubled (''red''), and other
+  // writers plainly ('red', apostrophes inside doubled) as the exchange
+  // structure itself does.
+  enum class Quote { kPlain, kBackslash, kDoubled };
+
+  // Takes a string's opening quote, whichever form it has; false (nothing
+  // taken) when no string starts here. Two apostrophes open the doubled
+  // form only where they cannot be a plain empty string (a separator
+  // follows them) nor a plain string starting with an apostrophe; four
+  // before a separator are an empty string in a file that writes the
+  // doubled form, else a plain string of one apostrophe.
+  bool OpenString(Quote* form) {
+    const std::size_t left = text_.size() - pos_;
+    if (left >= 2 && text_[pos_] == '\\' && text_[pos_ + 1] == '\'') {
+      pos_ += 2;
+      *form = Quote::kBackslash;
+      return true;
+    }
+    if (left == 0 || text_[pos_] != '\'') return false;
+    if (left >= 3 && text_[pos_ + 1] == '\'') {
+      const char after = text_[pos_ + 2];
+      const bool doubled = after == '\''
+                               ? doubled_seen_ && left >= 4 && text_[pos_ + 3] == '\'' && ClosesDoubled(pos_ + 2)
+                               : after != ',' && after != ')' && !IsSpace(after);
+      if (doubled) {
+        pos_ += 2;
+        *form = Quote::kDoubled;
+        doubled_seen_ = true;
+        return true;
+      }
+    }
+    ++pos_;
+    *form = Quote::kPlain;
+    return true;
+  }
+  // A quoted string after its opening quote (OpenString). Double-byte
+  // characters are taken whole so a trail byte 0x5C or 0x27 never escapes or
+  // ends the string.
+  bool QuotedString(Arg* out, std::string* error, Quote form = Quote::kPlain) {
     const std::size_t start = pos_;
     out->escaped = false;
+    // The string is copied once it holds an escape: from then on every byte
+    // goes to `owned`.
+    const auto unescaped = [&](char c) {
+      if (!out->escaped) {
+        out->escaped = true;
+        out->owned.assign(text_.substr(start, pos_ - start));
+      }
+      out->owned.push_back(c);
+    };
     while (pos_ < text_.size()) {
       const unsigned char c = static_cast<unsigned char>(text_[pos_]);
       if (c >= 0x80 && platform::IsCp932LeadByte(c) && pos_ + 1 < text_.size()) {
@@ -793,18 +886,32 @@ class Scanner {
         pos_ += 2;
         continue;
       }
-      const bool doubled_quote = c == '\'' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'';
-      const bool doubled_backslash = c == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\\';
-      if (doubled_quote || doubled_backslash) {
-        if (!out->escaped) {
-          out->escaped = true;
-          out->owned.assign(text_.substr(start, pos_ - start));
+      const char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
+      if (form == Quote::kBackslash && c == '\\' && next == '\'') {
+        // The closing quote is followed by the next argument or the end of
+        // the list; any other is an apostrophe of the text.
+        if (ClosesAt(pos_ + 2)) {
+          out->raw = text_.substr(start, pos_ - start);
+          pos_ += 2;
+          return true;
         }
-        out->owned.push_back(static_cast<char>(c));
+        unescaped('\'');
         pos_ += 2;
         continue;
       }
-      if (c == '\'') {
+      if (form == Quote::kDoubled && c == '\'' && next == '\'' && ClosesDoubled(pos_)) {
+        out->raw = text_.substr(start, pos_ - start);
+        pos_ += 2;
+        return true;
+      }
+      const bool doubled_quote = form == Quote::kPlain && c == '\'' && next == '\'';
+      const bool doubled_backslash = c == '\\' && next == '\\';
+      if (doubled_quote || doubled_backslash) {
+        unescaped(static_cast<char>(c));
+        pos_ += 2;
+        continue;
+      }
+      if (form == Quote::kPlain && c == '\'') {
         out->raw = text_.substr(start, pos_ - start);
         ++pos_;
         return true;
@@ -819,10 +926,10 @@ class Scanner {
   bool SkipStatement(std::string* error) {
     while (pos_ < text_.size()) {
       const char c = text_[pos_];
-      if (c == '\'') {
-        ++pos_;
+      Quote form = Quote::kPlain;
+      if ((c == '\'' || c == '\\') && OpenString(&form)) {
         Arg ignored;
-        if (!QuotedString(&ignored, error)) return false;
+        if (!QuotedString(&ignored, error, form)) return false;
         continue;
       }
       ++pos_;
@@ -912,10 +1019,10 @@ class Scanner {
       // move and a destruction for each of the millions in a large file.
       Arg& arg = args->emplace_back();
       const char c = text_[pos_];
-      if (c == '\'') {
-        ++pos_;
+      Quote form = Quote::kPlain;
+      if ((c == '\'' || c == '\\') && OpenString(&form)) {
         arg.kind = Arg::kString;
-        if (!QuotedString(&arg, error)) return false;
+        if (!QuotedString(&arg, error, form)) return false;
       } else if (c == '(') {
         if (depth >= kMaxListDepth) {
           *error = "リストの入れ子が深すぎます";
@@ -955,6 +1062,15 @@ class Scanner {
     while (at < size && HasClass(data[at], classes)) ++at;
     return at;
   }
+  // Whether a string's closing quote can end right before `at`: only white
+  // space lies between it and the next argument, the end of the list or of
+  // the text.
+  bool ClosesAt(std::size_t at) const {
+    while (at < text_.size() && IsSpace(text_[at])) ++at;
+    return at >= text_.size() || text_[at] == ',' || text_[at] == ')';
+  }
+  // Whether the two apostrophes at `at` close a string of the doubled form.
+  bool ClosesDoubled(std::size_t at) const { return ClosesAt(at + 2); }
   // Whether `p` is a string's closing apostrophe (not one of a doubled pair).
   bool ClosingQuote(const char* p) const {
     const char* const end = text_.data() + text_.size();
@@ -964,6 +1080,7 @@ class Scanner {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_pos_ = 0, line_ = 1;
+  bool doubled_seen_ = false;  // a string of the doubled form was read
 };
 
 // Reads the fields of a feature straight from the text as the descriptions
@@ -985,7 +1102,8 @@ class InPlaceReader {
   }
   void Str(std::string& value) {
     std::string ignored;
-    if (!ok_ || !Separator() || !in_.Take('\'') || !in_.QuotedString(&slot_, &ignored)) {
+    Scanner::Quote form = Scanner::Quote::kPlain;
+    if (!ok_ || !Separator() || !in_.OpenString(&form) || !in_.QuotedString(&slot_, &ignored, form)) {
       ok_ = false;
       return;
     }
@@ -1001,6 +1119,10 @@ class InPlaceReader {
   void IntList(std::vector<int>& values, int expected = -1) {
     List(values, expected, [this](int* v) { return in_.QuotedInt(v); });
   }
+  // Not known here; the forms it tells apart do not both read in place.
+  int NextListLength() { return -1; }
+  // Only the instance's end reads in place: more arguments read the general way.
+  void SkipRest() {}
   bool Finish(std::string*) {
     in_.SkipSpace();
     return ok_ && in_.Take(')');
@@ -1388,7 +1510,7 @@ class FeatureReadAhead {
       std::string lowered;
       std::string_view name;
       SxfFeature read;  // its room kept from one feature to the next
-      for (std::size_t at = bytes.find("/*SXF", piece->begin); at != std::string_view::npos && at < piece->end;) {
+      for (std::size_t at = FindFeatureComment(bytes, piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
         std::size_t next = at + 5;
         std::size_t following = std::string_view::npos;  // the next "/*SXF", once looked for
@@ -1397,7 +1519,7 @@ class FeatureReadAhead {
           const int index = IndexOf(kFeatureInstances, name);
           if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
             next = in.pos();
-            following = bytes.find("/*SXF", next);
+            following = FindFeatureComment(bytes, next);
             std::uint8_t spaces_after = 0;
             if (following != std::string_view::npos && following - next < 0xFF &&
                 std::all_of(bytes.begin() + next, bytes.begin() + following, IsSpace))
@@ -1432,7 +1554,7 @@ class FeatureReadAhead {
             if (full) return;  // the rest is read in order
           }
         }
-        at = following != std::string_view::npos ? following : bytes.find("/*SXF", next);
+        at = following != std::string_view::npos ? following : FindFeatureComment(bytes, next);
       }
     } catch (...) {
       // Out of memory: what is published stands, the reading in order does the rest.
@@ -1568,7 +1690,7 @@ bool SfcCodeBook::CheckReferences(const SxfFeature& feature, std::string* why) c
   };
   if (const auto* locate = std::get_if<SxfFigureLocate>(&feature)) {
     if (!HasFigure(locate->name)) {
-      *why = "配置する複合図形がその前にありません";
+      *why = "配置する複合図形がその前にありません: 「" + platform::Cp932ToUtf8(locate->name) + "」";
       return false;
     }
   } else if (const auto* fill = std::get_if<SxfFillColour>(&feature)) {
@@ -1772,7 +1894,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       }
       pending.pop_back();  // read again below, which says why it is left out
     }
-    if (!in.Take("/*SXF")) {
+    if (!FeatureCommentAt(bytes, in.pos()) || !in.Take("/*SXF")) {
       // A plain instance outside the feature comments carries nothing of
       // the SFC form; step over it.
       if (!in.SkipStatement(err)) return false;

@@ -117,9 +117,16 @@ void CSxfConverter::ReportDropped(const std::vector<std::string>& dropped, bool 
   if (dropped.empty()) return;
   for (const std::string& line : dropped) std::clog << "SXF: " << line << '\n';
   if (fileio::SessionFlags().quiet_open) return;
-  const std::string message = std::to_string(dropped.size()) +
-                              (writing ? " 個の要素をSXFファイルに書き込めませんでした。"
-                                       : " 個の要素をSXFファイルから読み込めませんでした。");
+  std::string message = std::to_string(dropped.size()) +
+                        (writing ? " 個の要素をSXFファイルに書き込めませんでした。"
+                                 : " 個の要素をSXFファイルから読み込めませんでした。");
+  // What names a figure (a partial drawing that cannot be placed above all)
+  // is told by name: the user would look for its contents in vain.
+  constexpr int kNamedLines = 10;
+  int named = 0;
+  for (const std::string& line : dropped)
+    if (line.find("「") != std::string::npos && named++ < kNamedLines) message += "\n" + line;
+  if (named > kNamedLines) message += "\n…";
   platform::UserServices().MessageBox(message, "", platform::kMbOk | platform::kMbIconInformation);
 }
 

@@ -282,6 +282,11 @@ class Importer {
         }
       }
     }
+    // A partial drawing nothing places would vanish from the drawing (or
+    // stay a file no reference leads to): the user is told which.
+    for (const Figure& f : figures_)
+      if ((f.flag == 1 || f.flag == 2) && !f.placed)
+        Drop("部分図「" + platform::Cp932ToUtf8(f.name) + "」を配置する SFIG_LOCATE がありません");
     // Kept as files, the partial drawings carry their scales and the sheet
     // stays at 1.
     for (const Figure& f : figures_) {
@@ -509,7 +514,7 @@ class Importer {
       f.records = std::move(records);
       f.done = true;
       if (files_ && (f.flag == 1 || f.flag == 2) && !WritePartialDrawing(&f)) {
-        Drop("部分図を保存できません: " + f.name);
+        Drop("部分図「" + platform::Cp932ToUtf8(f.name) + "」を保存できません");
         failed_ = true;
       }
     });
@@ -563,7 +568,8 @@ class Importer {
     at.yscale = SafeScale(f.scale_y);
     at.zrotate = f.angle;
     std::vector<PrimitiveRecord> reference = references.MakeSymbolReference(nullptr, figure.file, at);
-    if (reference.empty()) return Drop("SFIG_LOCATE: 部分図を参照できません");
+    if (reference.empty())
+      return Drop("SFIG_LOCATE: 部分図「" + platform::Cp932ToUtf8(figure.name) + "」を参照できません");
     reference[0].set_attr(static_cast<std::uint16_t>((reference[0].attr() & geometry::kSValueMask) | LayerOf(f.layer)));
     out->insert(out->end(), reference.begin(), reference.end());
     ++report_->features;
@@ -990,7 +996,8 @@ class Importer {
 
   void ConvertOne(const SxfFigureLocate& f, RecordArray* out) {
     const auto found = figure_index_.find(f.name);
-    if (found == figure_index_.end()) return Drop("SFIG_LOCATE: 複合図形がありません");
+    if (found == figure_index_.end())
+      return Drop("SFIG_LOCATE: 複合図形「" + platform::Cp932ToUtf8(f.name) + "」がありません");
     Figure& figure = figures_[found->second];
     // Only a figure read completely before may be placed: a figure placing
     // itself, directly or through others, would never end.

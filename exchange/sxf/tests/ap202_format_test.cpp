@@ -416,3 +416,84 @@ TEST(Ap202Format, OlderFilesWithRawCp932StringsOpen) {
 
 }  // namespace
 }  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+// Lines trimmed on a line whose direction is of any length, by points or
+// by parameters along the line's vector (its direction normalised, times
+// its magnitude); and texts named after their placement as the SXF common
+// library names them, all nine kinds, their base points taken back from
+// the library's point and their width from the extent.
+TEST(Ap202Format, ReadsTrimmedLinesOfAnyDirectionLengthAndNamedTextPlacements) {
+  std::string data =
+      "#1=CARTESIAN_POINT(' ',(10.0,20.0));\n"
+      "#2=DIRECTION(' ',(100.0,0.0));\n"
+      "#3=VECTOR(' ',#2,2.0);\n"
+      "#4=LINE(' ',#1,#3);\n"
+      "#5=TRIMMED_CURVE(' ',#4,(PARAMETER_VALUE(1.0)),(PARAMETER_VALUE(5.0)),.T.,.PARAMETER.);\n"
+      "#6=CARTESIAN_POINT(' ',(0.0,-50.0));\n"
+      "#7=DIRECTION(' ',(0.0,-3.0));\n"
+      "#8=VECTOR(' ',#7,1.0);\n"
+      "#9=LINE(' ',#6,#8);\n"
+      "#10=CARTESIAN_POINT(' ',(0.0,-60.0));\n"
+      "#11=TRIMMED_CURVE(' ',#9,(#6),(#10),.T.,.CARTESIAN.);\n"
+      "#12=(ANNOTATION_CURVE_OCCURRENCE() ANNOTATION_OCCURRENCE() DRAUGHTING_ANNOTATION_OCCURRENCE()"
+      " GEOMETRIC_REPRESENTATION_ITEM() REPRESENTATION_ITEM(' ') STYLED_ITEM((),#5));\n"
+      "#13=(ANNOTATION_CURVE_OCCURRENCE() ANNOTATION_OCCURRENCE() DRAUGHTING_ANNOTATION_OCCURRENCE()"
+      " GEOMETRIC_REPRESENTATION_ITEM() REPRESENTATION_ITEM(' ') STYLED_ITEM((),#11));\n"
+      "#20=DIRECTION(' ',(1.0,0.0));\n"
+      "#21=(TEXT_STYLE(' ',#22) TEXT_STYLE_WITH_BOX_CHARACTERISTICS((BOX_HEIGHT(4.0),BOX_WIDTH(3.0))));\n"
+      "#22=TEXT_STYLE_FOR_DEFINED_FONT(#23);\n"
+      "#23=DRAUGHTING_PRE_DEFINED_COLOUR('red');\n"
+      "#24=PRESENTATION_STYLE_ASSIGNMENT((#21));\n"
+      "#25=PLANAR_EXTENT(' ',12.0,4.0);\n";
+  const char* rows[] = {"baseline", "middleline", "topline"};
+  const char* columns[] = {"left", "centre", "right"};
+  std::vector<std::string> sheet = {"#12", "#13"};
+  int id = 100;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c, id += 10) {
+      const std::string n = std::to_string(id);
+      data += "#" + n + "=CARTESIAN_POINT(' ',(" + std::to_string(100 * c) + ".0," + std::to_string(100 * r) + ".0));\n";
+      data += "#" + std::to_string(id + 1) + "=AXIS2_PLACEMENT_2D(' ',#" + n + ",#20);\n";
+      data += "#" + std::to_string(id + 2) + "=TEXT_LITERAL_WITH_EXTENT('$$SXF_" + rows[r] + " " + columns[c] +
+              "','T" + n + "',#" + std::to_string(id + 1) + ",'baseline " + columns[c] + "',.RIGHT.,#30,#25);\n";
+      data += "#" + std::to_string(id + 3) +
+              "=(ANNOTATION_OCCURRENCE() ANNOTATION_TEXT_OCCURRENCE() DRAUGHTING_ANNOTATION_OCCURRENCE()"
+              " GEOMETRIC_REPRESENTATION_ITEM() REPRESENTATION_ITEM(' ') STYLED_ITEM((#24),#" +
+              std::to_string(id + 2) + "));\n";
+      sheet.push_back("#" + std::to_string(id + 3));
+    }
+  data += "#30=EXTERNALLY_DEFINED_TEXT_FONT(IDENTIFIER('f'),#31);\n#31=EXTERNAL_SOURCE(IDENTIFIER('scadec'));\n";
+  std::string items;
+  for (const std::string& s : sheet) items += (items.empty() ? "" : ",") + s;
+  data += "#40=DRAWING_SHEET_REVISION('A3_horizontal',(" + items + "),#90);\n";
+  const std::string bytes =
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');\n"
+      "FILE_NAME('t.p21','',(''),(''),'','','');\nFILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\nDATA;\n"
+      "#90=(GEOMETRIC_REPRESENTATION_CONTEXT(2) REPRESENTATION_CONTEXT('ID1','2D'));\n" +
+      data + "ENDSEC;\nEND-ISO-10303-21;\n";
+  SfcDocument d = ParseP21Form(bytes);
+  EXPECT_EQ(d.skipped, std::vector<std::string>{});
+  ASSERT_EQ(d.assemblies.size(), 1u);
+  const SxfFeatureList& f = d.assemblies[0].features;
+  ASSERT_EQ(f.size(), 11u);
+  EXPECT_EQ(std::get<SxfLine>(f[0]), (SxfLine{{1, 1, 1, 1}, 12, 20, 20, 20}));
+  EXPECT_EQ(std::get<SxfLine>(f[1]), (SxfLine{{1, 1, 1, 1}, 0, -50, 0, -60}));
+  // The library's point: half the height above the base point on the
+  // bottom row, the text's bottom on the others.
+  const double above[3] = {-2, 2, 4};
+  for (int k = 0; k < 9; ++k) {
+    SCOPED_TRACE(k);
+    const SxfText& t = std::get<SxfText>(f[2 + k]);
+    EXPECT_EQ(t.place.base_point, k + 1);
+    EXPECT_DOUBLE_EQ(t.place.x, 100 * (k % 3));
+    EXPECT_DOUBLE_EQ(t.place.y, 100 * (k / 3) + above[k / 3]);
+    EXPECT_DOUBLE_EQ(t.place.width, 12);
+    EXPECT_DOUBLE_EQ(t.place.height, 4);
+  }
+}
+
+}  // namespace
+}  // namespace exchange::sxf

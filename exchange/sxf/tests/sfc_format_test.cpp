@@ -422,3 +422,86 @@ TEST(SfcFormat, SpellsNumbersAsToCharsDoes) {
 
 }  // namespace
 }  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+// The string forms of the feature comments, as the SXF common library and
+// other writers spell them: apostrophes escaped by a backslash, doubled, or
+// plain (with the apostrophes and backslashes of the text doubled); each
+// read in order and on its own, and inside a large file the workers read
+// ahead. A comment of the drawing's attributes ("/*SXF3") is stepped over.
+TEST(SfcFormat, ReadsEveryStringFormOfTheFeatureComments) {
+  struct Case {
+    const char* quoted;  // the string argument as written
+    const char* text;    // what it reads as (UTF-8)
+  };
+  const Case cases[] = {
+      {R"(\'red\')", "red"},
+      {R"(\'\')", ""},
+      {R"(\'it\'s, red\')", "it's, red"},
+      {R"(\'表\')", "表"},  // a trail byte 0x5C
+      {R"(''red'')", "red"},
+      {R"('red')", "red"},
+      {R"('it''s')", "it's"},
+      {R"('')", ""},
+      {R"('a\\b')", "a\\b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    const std::string text = Wrap(std::string("/*SXF\n#10 = layer_feature(") + Sjis(c.quoted) +
+                                  ",'1')\nSXF*/\n/*SXF3\n#20 = drawing_attribute_feature(\\' \\','0')\nSXF3*/\n"
+                                  "/*SXF\n#30 = text_string_feature('1','1','1'," +
+                                  Sjis(c.quoted) +
+                                  ",'0.0','0.0','3.5','7.0','0.0','0.0','0.0','1','1')\nSXF*/\n"
+                                  "/*SXF\n#40 = drawing_sheet_feature(" +
+                                  Sjis(c.quoted) + ",'3','1','420','297')\nSXF*/\n");
+    const SfcDocument d = Parse(text);
+    EXPECT_EQ(d.skipped, std::vector<std::string>{});
+    ASSERT_EQ(d.tables.size(), 1u);
+    EXPECT_EQ(platform::Cp932ToUtf8(std::get<SxfLayer>(d.tables[0].entry).name), c.text);
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    EXPECT_EQ(platform::Cp932ToUtf8(std::get<SxfSheet>(d.assemblies[0].assembly).name), c.text);
+    ASSERT_EQ(d.assemblies[0].features.size(), 1u);
+    EXPECT_EQ(platform::Cp932ToUtf8(std::get<SxfText>(d.assemblies[0].features[0]).text), c.text);
+  }
+  // Many of them, so the workers read ahead.
+  std::string data;
+  for (int i = 0; i < 4000; ++i)
+    data += "/*SXF\n#" + std::to_string(10 * i + 10) +
+            R"( = text_string_feature('1','1','1',\'it\'s\','0.0','0.0','3.5','7.0','0.0','0.0','0.0','1','1')
+SXF*/
+/*SXF3
+#0 = drawing_attribute_feature(\' \')
+SXF3*/
+)";
+  const SfcDocument large = Parse(Wrap(data + "/*SXF\n#99990 = drawing_sheet_feature(\\'S\\','3','1','420','297')\nSXF*/\n"));
+  EXPECT_EQ(large.skipped, std::vector<std::string>{});
+  ASSERT_EQ(large.assemblies.size(), 1u);
+  ASSERT_EQ(large.assemblies[0].features.size(), 4000u);
+  for (const SxfFeature& f : large.assemblies[0].features) ASSERT_EQ(std::get<SxfText>(f).text, "it's");
+}
+
+// The SXF common library writes a hatching's patterns as one list each and
+// an externally defined hatch with its boundary: both read as the form of
+// this program's own writer does.
+TEST(SfcFormat, ReadsTheHatchFormsOfTheCommonLibrary) {
+  const SfcDocument d = Parse(Wrap(
+      "/*SXF\n#10 = polyline_feature('1','1','1','1','3','(0,10,0)','(0,0,10)')\nSXF*/\n"
+      "/*SXF\n#20 = composite_curve_org_feature('1','1','1','1')\nSXF*/\n"
+      "/*SXF\n#30 = fill_area_style_hatching_feature('6','2','(2,1,5,1.5,2.5,3.0,45.0)','(3,2,4,0.0,0.0,6.0,135.0)',"
+      "'1','0','()')\nSXF*/\n"
+      "/*SXF\n#40 = externally_defined_hatch_feature('9',\\'Area_control\\','1','0','()')\nSXF*/\n"
+      "/*SXF\n#50 = drawing_sheet_feature('S','3','1','420','297')\nSXF*/\n"));
+  EXPECT_EQ(d.skipped, std::vector<std::string>{});
+  ASSERT_EQ(d.assemblies.size(), 2u);
+  ASSERT_EQ(d.assemblies[1].features.size(), 2u);
+  const SxfFillHatching& h = std::get<SxfFillHatching>(d.assemblies[1].features[0]);
+  EXPECT_EQ(h.layer, 6);
+  EXPECT_EQ(h.outer, 1);
+  EXPECT_EQ(h.patterns, (std::vector<SxfHatchPattern>{{2, 1, 5, 1.5, 2.5, 3.0, 45.0}, {3, 2, 4, 0, 0, 6.0, 135.0}}));
+  EXPECT_EQ(std::get<SxfExternalHatch>(d.assemblies[1].features[1]), (SxfExternalHatch{9, "Area_control"}));
+}
+
+}  // namespace
+}  // namespace exchange::sxf

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +351,50 @@ TEST_F(SxfConverterTest, PartialDrawingFileNamesArePlainAndUnique) {
       {"\x95\x5c", {}, "\x95\x5c.mpz"},  // the trail byte 0x5C is no separator
   };
   for (const auto& c : cases) EXPECT_EQ(PartialDrawingFileName(c.figure, c.taken, folder), c.name) << c.figure;
+}
+
+// A partial drawing that cannot be placed is named in the import's report,
+// whichever way partial drawings are read: one no placement places, and a
+// placement of a figure the file does not hold.
+TEST_F(SxfConverterTest, PartialDrawingsThatCannotBePlacedAreNamed) {
+  const std::string bytes = platform::Utf8ToCp932(
+      "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n"
+      "/*SXF\n#1 = line_feature('1','1','1','1','0.0','0.0','1000.0','0.0')\nSXF*/\n"
+      "/*SXF\n#2 = sfig_org_feature(\\'置かれない図\\','1')\nSXF*/\n"
+      "/*SXF\n#3 = line_feature('1','1','1','1','0.0','0.0','500.0','0.0')\nSXF*/\n"
+      "/*SXF\n#4 = sfig_org_feature(\\'置かれる図\\','1')\nSXF*/\n"
+      "/*SXF\n#5 = sfig_locate_feature('0',\\'置かれる図\\','0.0','0.0','0.0','0.1','0.1')\nSXF*/\n"
+      "/*SXF\n#6 = sfig_locate_feature('0',\\'無い図\\','0.0','0.0','0.0','0.1','0.1')\nSXF*/\n"
+      "/*SXF\n#7 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n");
+  const fs::path path = folder / "named.sfc";
+  std::ofstream(path, std::ios::binary) << bytes;
+  for (const int conversion : {0, 1}) {
+    SCOPED_TRACE(conversion);
+    SxfReadSettings settings;
+    settings.nFigureConv = conversion;
+    document::COrvaneDoc doc;
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    SxfImportReport report;
+    std::string error;
+    ASSERT_TRUE(CSxfConverter::ImportFile(path, settings, &doc, &report, &error)) << error;
+    const auto names = [&](const char* name) {
+      return std::count_if(report.dropped.begin(), report.dropped.end(),
+                           [name](const std::string& m) { return m.find(name) != std::string::npos; });
+    };
+    EXPECT_EQ(names("「置かれない図」"), 1) << ::testing::PrintToString(report.dropped);
+    EXPECT_EQ(names("「無い図」"), 1) << ::testing::PrintToString(report.dropped);
+    EXPECT_EQ(names("置かれる図"), 0) << ::testing::PrintToString(report.dropped);
+  }
+  // Opened as a drawing, the message names them.
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(path, &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  const std::string& told = user.messages[0].text;
+  EXPECT_NE(told.find("個の要素をSXFファイルから読み込めませんでした。"), std::string::npos) << told;
+  EXPECT_NE(told.find("「置かれない図」"), std::string::npos) << told;
+  EXPECT_NE(told.find("「無い図」"), std::string::npos) << told;
 }
 
 // With nFigureConv 0 each partial drawing is saved as a drawing file at its
