@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -190,26 +191,6 @@ void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
       << "the plan's window is not the active one: " << journey.DrawingPath();
 }
 
-// 名前をつけて保存 as a native drawing of one file (.MPX) of that name in
-// the journey's folder, the type chosen with the keys, the whole path typed
-// and Return; the file as the independent reader reads it.
-IndependentDrawing SaveAsPlainDrawing(Journey& journey, const char* name) {
-  const std::filesystem::path file = journey.folder() / name;
-  journey.AnswerNextDialog([file](QWidget* dialog) {
-    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
-                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
-    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
-  });
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
-  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
-  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-  EXPECT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file && std::filesystem::exists(file); }))
-      << "the drawing is not saved as " << file;
-  IndependentDrawing saved = journeys::ReadIndependently(file);
-  EXPECT_TRUE(saved.read) << saved.error;
-  return saved;
-}
-
 // The program started on a new drawing, with no progress windows between
 // the dialogs, and the plan copied into the journey's folder (damaged at
 // `flip` when not 0).
@@ -228,7 +209,7 @@ TEST(DwgPartialJourney, APlanAnotherProgramWroteOpensWholeAndSavesAsItsTwinHolds
   Journey journey;
   const std::filesystem::path plan = StartBesidePlan(journey);
   OpenThroughTheFileMenu(journey, plan);
-  const IndependentDrawing saved = SaveAsPlainDrawing(journey, "PLAN.MPX");
+  const IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "PLAN.MPX");
   ASSERT_TRUE(saved.read);
   const std::vector<TwinFigure> twin = ReadTwinWithEzdxf(Sample(kTwin));
   ASSERT_EQ(twin.size(), 7u) << "the twin is the plan of two lines, an arc, a circle, a text, a polyline and a reference";
@@ -255,7 +236,7 @@ TEST(DwgPartialJourney, APlanWithOneLineDamagedOpensWithTheRestAfterAMessageNami
   });
   EXPECT_EQ(told, QStringLiteral("AutoCADドキュメントの一部を読み込めませんでした\n"
                                  "1 object could not be read and was left out: LINE 37"));
-  const IndependentDrawing saved = SaveAsPlainDrawing(journey, "PLAN.MPX");
+  const IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "PLAN.MPX");
   ASSERT_TRUE(saved.read);
   std::vector<TwinFigure> twin = ReadTwinWithEzdxf(Sample(kTwin));
   ASSERT_FALSE(twin.empty());

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -98,19 +99,6 @@ void OpenThroughTheWindow(Journey& journey, const std::filesystem::path& dxf, QS
   ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
 }
 
-// 名前をつけて保存 as the program's flat file, typed into the save dialog.
-void SaveAsFlatFile(Journey& journey, const std::filesystem::path& mpx) {
-  journey.AnswerNextDialog([mpx](QWidget* dialog) {
-    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
-                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
-    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(mpx.string()));
-  });
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
-  ASSERT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == mpx && std::filesystem::exists(mpx); }))
-      << "the drawing was not saved as " << mpx;
-}
-
 // The saved text standing at the point (within 1e-6), or null.
 const journeys::SavedText* TextAt(const journeys::IndependentDrawing& saved, double x, double y) {
   for (const journeys::SavedText& t : saved.texts)
@@ -140,9 +128,7 @@ TEST(DxfPeerJourney, MultiLineTextsOfTheLatestVersionTurnByTheirOwnDirection) {
   ASSERT_TRUE(peer.read);
   QString told;
   OpenThroughTheWindow(journey, dxf, &told);
-  const std::filesystem::path mpx = journey.folder() / "COLORS.MPX";
-  SaveAsFlatFile(journey, mpx);
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(mpx);
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "COLORS.MPX");
   ASSERT_TRUE(saved.read) << saved.error;
   ExpectMTextsAsEzdxfReadsThem(peer, saved);
   EXPECT_TRUE(told.isEmpty()) << told.toStdString();
@@ -157,9 +143,7 @@ TEST(DxfPeerJourney, AngularDimensionsWriteTheirMeasureAtTheFilesHeightByTheArc)
   ASSERT_TRUE(peer.read);
   QString told;
   OpenThroughTheWindow(journey, dxf, &told);
-  const std::filesystem::path mpx = journey.folder() / "UNCOMMON.MPX";
-  SaveAsFlatFile(journey, mpx);
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(mpx);
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "UNCOMMON.MPX");
   ASSERT_TRUE(saved.read) << saved.error;
   ExpectMTextsAsEzdxfReadsThem(peer, saved);
 

@@ -23,7 +23,16 @@ void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, c
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
   EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 or the write sheet did not show";
   EXPECT_TRUE(DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-  EXPECT_EQ(journey.DrawingPath(), file);
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file && std::filesystem::exists(file); }))
+      << "the drawing is not saved as " << file;
+}
+
+IndependentDrawing SavedAsPlainDrawing(Journey& journey, const char* name) {
+  const std::filesystem::path file = journey.folder() / name;
+  SaveAsThroughTheMenu(journey, file, QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"), /*write_sheet=*/false);
+  IndependentDrawing saved = ReadIndependently(file);
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
 }
 
 std::vector<double> NumbersPrintedBy(const char* script, const QStringList& arguments) {

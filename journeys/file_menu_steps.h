@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 
 namespace journeys {
@@ -23,6 +24,11 @@ void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, c
 // The numbers a Python script run by /usr/bin/python3 prints (separated by
 // blanks or lines), the arguments after it; a failure naming its error
 // output when it does not end well within a minute.
+// 名前をつけて保存 as a plain native drawing (.MPX) of that name in the
+// journey's folder, the drawing staying open; the file as the independent
+// reader reads it (a failure when it does not read).
+IndependentDrawing SavedAsPlainDrawing(Journey& journey, const char* name);
+
 std::vector<double> NumbersPrintedBy(const char* script, const QStringList& arguments);
 
 }  // namespace journeys

@@ -31,6 +31,7 @@
 #include "fileio/document_file.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/primitive_record.h"
+#include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -133,24 +134,6 @@ void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
   ASSERT_TRUE(journeys::DialogsClosed(journey))
       << "a dialog stays (a message of what was not read?): " << journey.ActiveDialogTitle().toStdString();
   ASSERT_EQ(journey.DrawingPath(), file);
-}
-
-// 名前をつけて保存 as a plain native drawing of that name in the journey's
-// folder, read back by the independent reader.
-journeys::IndependentDrawing SavedAsPlainDrawing(Journey& journey, const char* name) {
-  const std::filesystem::path file = journey.folder() / name;
-  journey.AnswerNextDialog([file](QWidget* dialog) {
-    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
-                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
-    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
-  });
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
-  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
-  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-  EXPECT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; }));
-  journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
-  EXPECT_TRUE(saved.read) << saved.error;
-  return saved;
 }
 
 std::vector<std::string> PlainTexts(const journeys::IndependentDrawing& saved) {
@@ -280,7 +263,7 @@ TEST_P(SxfFieldDrawingJourney, OpensWholeShowsItAtExtentsAndSavesItsTextsAndLine
   journey.Settle();
   EXPECT_TRUE(journey.running_command().isEmpty());
 
-  const journeys::IndependentDrawing saved = SavedAsPlainDrawing(journey, "FIELD.MPX");
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "FIELD.MPX");
   ASSERT_TRUE(saved.read);
   EXPECT_EQ(saved.references.size(), 0u) << "exploded partial drawings leave no references";
   ExpectSameStrings(PlainTexts(saved), file.texts);
@@ -338,7 +321,7 @@ TEST_P(SxfFieldDrawingJourneyChoice, PartialDrawingsKeptAsFilesArePlacedBySymbol
 
   // Saved with the drawing, the references stay, and the sheet's own lines
   // with them.
-  const journeys::IndependentDrawing saved = SavedAsPlainDrawing(journey, "PLACED.MPX");
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "PLACED.MPX");
   ASSERT_TRUE(saved.read);
   EXPECT_EQ(saved.kinds.count("OBJ_SYMBOL") ? saved.kinds.at("OBJ_SYMBOL") : 0, 2) << saved.Describe();
   for (const FileDrawing::Line& l : file.lines)

@@ -32,6 +32,7 @@
 #include "fileio/new_drawing.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/primitive_record.h"
+#include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -126,27 +127,6 @@ std::function<void(QWidget*)> KeepMessage(QString* told) {
     ASSERT_NE(ok, nullptr) << "the message has no OK: " << told->toStdString();
     QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
   };
-}
-
-// 名前をつけて保存 as a plain native drawing (.MPX) of that name in the
-// journey's folder, the type chosen with the keys and the whole path typed
-// and Return, the drawing staying open; the file as the independent reader
-// reads it (a failure when it does not read).
-journeys::IndependentDrawing SavedAsPlainDrawing(Journey& journey, const char* name) {
-  const std::filesystem::path file = journey.folder() / name;
-  journey.AnswerNextDialog([file](QWidget* dialog) {
-    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
-                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
-    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
-  });
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
-  journey.Settle(100);
-  EXPECT_TRUE(journey.answers_used()) << "名前をつけて保存 showed no dialog";
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-  EXPECT_EQ(journey.DrawingPath(), file);
-  journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
-  EXPECT_TRUE(saved.read) << saved.error;
-  return saved;
 }
 
 // 名前をつけて保存 as a native compound drawing of that name in the
@@ -357,7 +337,7 @@ TEST(SxfOpenWindowJourney, APlanOfThousandsOfLinesOpensEditsUndoesAndSavesAsANat
 
   {
     SCOPED_TRACE("saved as a plain drawing, read independently");
-    ExpectPlanSaved(SavedAsPlainDrawing(journey, "PLAN.MPX"), {false, false, true});
+    ExpectPlanSaved(journeys::SavedAsPlainDrawing(journey, "PLAN.MPX"), {false, false, true});
   }
   const auto back = SavedAsNativeAndReadBack(journey, "PLAN.MPZ");
   ASSERT_NE(back, nullptr);
@@ -442,7 +422,7 @@ TEST(SxfOpenWindowJourney, APartPlacedTwiceAndAPolylineOpenDrawnAndSaveWithTheir
 
   {
     SCOPED_TRACE("saved as a plain drawing, read independently");
-    const journeys::IndependentDrawing saved = SavedAsPlainDrawing(journey, "DOORS.MPX");
+    const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "DOORS.MPX");
     ASSERT_EQ(saved.references.size(), 2u) << saved.Describe();
     for (int k = 0; k < 2; ++k) {
       SCOPED_TRACE(k);
