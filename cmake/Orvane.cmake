@@ -249,15 +249,30 @@ function(orv_on_x_server)
   set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK orv_x_server)
 endfunction()
 
+# Tests of what only a window manager shows (the stacking it decides, the
+# frame it puts round a window, the window it gives the focus): they run on
+# the X server that scripts/test.sh starts with one (ORV_WM_DISPLAY, Qt's
+# xcb platform; start_xvfb_with_wm in scripts/common.sh), one at a time, and
+# report themselves skipped (77) when there is none. They are built on
+# orv_qt_test_main, which reads ORV_WM_TEST.
+function(orv_under_window_manager)
+  set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK orv_wm_server)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ORV_WM_TEST=set:1" "QT_QPA_PLATFORM=set:xcb" "ASAN_OPTIONS=set:detect_leaks=0")
+endfunction()
+
 # One test executable per library; its tests/data folder is ORV_TEST_DATA_DIR.
 # ON_DISPLAY names GoogleTest patterns of widget cases that need a real
 # window system (window activation, keyboard focus, the pointer): they run
 # as the test <target>_on_display on the test X server, the rest offscreen.
+# UNDER_WM names the patterns of widget cases that need a window manager
+# besides (orv_under_window_manager): they run as the test
+# <target>_under_wm; a pattern may be in both lists.
 function(orv_tests target)
   if(NOT ORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "WIDGETS;GL" "" "SOURCES;DEPS;ON_DISPLAY" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;GL" "" "SOURCES;DEPS;ON_DISPLAY;UNDER_WM" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${ORV_ROOT})
   target_compile_definitions(${target} PRIVATE
@@ -287,18 +302,30 @@ function(orv_tests target)
     orv_shared_pch(${target} gtest)
   endif()
   orv_unity(${target} ${ORV_UNITY_TEST_BATCH})
+  if((ARG_ON_DISPLAY OR ARG_UNDER_WM) AND NOT ARG_WIDGETS)
+    message(FATAL_ERROR "orv_tests(${target}): ON_DISPLAY and UNDER_WM are for WIDGETS tests")
+  endif()
+  set(elsewhere ${ARG_ON_DISPLAY} ${ARG_UNDER_WM})
+  if(elsewhere)
+    list(REMOVE_DUPLICATES elsewhere)
+    list(JOIN elsewhere ":" elsewhere)
+    add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${elsewhere})
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
   if(ARG_ON_DISPLAY)
-    if(NOT ARG_WIDGETS)
-      message(FATAL_ERROR "orv_tests(${target}): ON_DISPLAY is for WIDGETS tests")
-    endif()
     list(JOIN ARG_ON_DISPLAY ":" on_display)
-    add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${on_display})
     add_test(NAME ${target}_on_display COMMAND ${target} --gtest_filter=${on_display})
     set_tests_properties(${target}_on_display PROPERTIES ENVIRONMENT "${x_env}")
     orv_on_x_server(${target}_on_display)
     orv_test_results(${target}_on_display)
-  else()
-    add_test(NAME ${target} COMMAND ${target})
+  endif()
+  if(ARG_UNDER_WM)
+    list(JOIN ARG_UNDER_WM ":" under_wm)
+    add_test(NAME ${target}_under_wm COMMAND ${target} --gtest_filter=${under_wm})
+    set_tests_properties(${target}_under_wm PROPERTIES ENVIRONMENT "${env}")
+    orv_under_window_manager(${target}_under_wm)
+    orv_test_results(${target}_under_wm)
   endif()
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
   orv_test_results(${target})

@@ -85,45 +85,56 @@ display_answers() {
   fi
 }
 
-# start_xvfb FIRST LAST: starts Xvfb on the first free display number of
-# FIRST..LAST, waits until it answers, and exports ORV_GL_DISPLAY (the
-# display the tests and benchmarks that need an X server use); XVFB_PID is
-# its process, for stop_xvfb. A server that has not answered within
+# launch_xvfb FIRST LAST: starts Xvfb on the first free display number of
+# FIRST..LAST and waits until it answers; LAUNCHED_DISPLAY is its display
+# (":N") and LAUNCHED_PID its process. A server that has not answered within
 # ORV_XVFB_WAIT seconds (10) is stopped and the script fails: tests started
 # before the server listens fail at random, or skip what they should check.
 # A server that exits at once lost its number to another run starting at the
 # same moment; the next number is tried.
-XVFB_PID=""
-start_xvfb() {
-  local first="$1" last="$2" limit="${ORV_XVFB_WAIT:-10}" display xvfb_log deadline
+LAUNCHED_DISPLAY=""
+LAUNCHED_PID=""
+launch_xvfb() {
+  local first="$1" last="$2" limit="${ORV_XVFB_WAIT:-10}" display xvfb_log deadline pid
   command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
   xvfb_log="$(mktemp)"
   for display in $(seq "$first" "$last"); do
     { [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; } && continue
     Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$xvfb_log" 2>&1 &
-    XVFB_PID=$!
+    pid=$!
     deadline=$(( $(date +%s) + limit ))
-    while kill -0 "$XVFB_PID" 2>/dev/null; do
+    while kill -0 "$pid" 2>/dev/null; do
       if display_answers ":$display"; then
-        export ORV_GL_DISPLAY=":$display"
+        LAUNCHED_DISPLAY=":$display"
+        LAUNCHED_PID=$pid
         log "Xvfb answers on :$display"
         rm -f "$xvfb_log"
         return 0
       fi
       if [ "$(date +%s)" -ge "$deadline" ]; then
-        stop_xvfb
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
         cat "$xvfb_log" >&2
         rm -f "$xvfb_log"
         fail "Xvfb on :$display did not answer within $limit s"
       fi
       sleep 0.1
     done
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
+    wait "$pid" 2>/dev/null || true
   done
   cat "$xvfb_log" >&2
   rm -f "$xvfb_log"
   fail "no Xvfb could start on a free display of :$first-:$last"
+}
+
+# start_xvfb FIRST LAST: an X server (launch_xvfb) for the tests and
+# benchmarks that need one; exports ORV_GL_DISPLAY, the display they use.
+# XVFB_PID is its process, for stop_xvfb.
+XVFB_PID=""
+start_xvfb() {
+  launch_xvfb "$1" "$2"
+  XVFB_PID=$LAUNCHED_PID
+  export ORV_GL_DISPLAY=$LAUNCHED_DISPLAY
 }
 
 # stop_xvfb: stops the server start_xvfb started, if any.
@@ -133,4 +144,62 @@ stop_xvfb() {
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
   fi
+}
+
+# wm_manages :N: whether a window manager manages the screen of display :N:
+# one that follows the desktop conventions names its check window on the
+# root window once it has taken the screen.
+wm_manages() {
+  xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# start_xvfb_with_wm FIRST LAST: a second X server (launch_xvfb) with a
+# window manager (openbox, in its default configuration) managing it, for
+# the tests of what only a window manager shows: the stacking it decides,
+# the frames it adds, the focus it gives a new window. Exports
+# ORV_WM_DISPLAY, the display those tests use (orv_under_window_manager in
+# cmake/Orvane.cmake). Waits until the window manager has taken the screen,
+# at most ORV_WM_WAIT seconds (10): a test started before that sees no
+# window manager. WM_XVFB_PID and WM_PID are the processes, for
+# stop_xvfb_with_wm.
+WM_XVFB_PID=""
+WM_PID=""
+start_xvfb_with_wm() {
+  local limit="${ORV_WM_WAIT:-10}" deadline wm_log
+  command -v openbox >/dev/null || fail "openbox is missing (Debian package openbox)"
+  command -v xprop >/dev/null || fail "xprop is missing (Debian package x11-utils)"
+  launch_xvfb "$1" "$2"
+  WM_XVFB_PID=$LAUNCHED_PID
+  wm_log="$(mktemp)"
+  # The system's configuration, not the user's: the tests see the same
+  # window manager on every machine.
+  DISPLAY=$LAUNCHED_DISPLAY openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
+    >"$wm_log" 2>&1 &
+  WM_PID=$!
+  deadline=$(( $(date +%s) + limit ))
+  until wm_manages "$LAUNCHED_DISPLAY"; do
+    if ! kill -0 "$WM_PID" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
+      cat "$wm_log" >&2
+      rm -f "$wm_log"
+      stop_xvfb_with_wm
+      fail "openbox did not take the screen of $LAUNCHED_DISPLAY within $limit s"
+    fi
+    sleep 0.1
+  done
+  rm -f "$wm_log"
+  export ORV_WM_DISPLAY=$LAUNCHED_DISPLAY
+  log "openbox manages $ORV_WM_DISPLAY"
+}
+
+# stop_xvfb_with_wm: stops the window manager and the server
+# start_xvfb_with_wm started, if any.
+stop_xvfb_with_wm() {
+  local pid
+  for pid in "$WM_PID" "$WM_XVFB_PID"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WM_PID=""
+  WM_XVFB_PID=""
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the chosen tests N times, each run in full and at the given
-# parallelism, on an X server like scripts/test.sh's, then prints every test
+# parallelism, on X servers like scripts/test.sh's, then prints every test
 # that failed with the number of runs it failed in, and a summary line; exits
 # non-zero when any test failed. A change is checked for flakes with it
 # before it lands. It builds nothing: it runs the tests of scripts/test.sh's
@@ -25,8 +25,9 @@ mkdir -p "$OUT"
 
 ensure_test_locale
 use_symbolizer
-trap stop_xvfb EXIT
+trap 'stop_xvfb; stop_xvfb_with_wm' EXIT
 start_xvfb 91 120
+start_xvfb_with_wm 121 150
 
 declare -A failed_in=()
 failed_runs=0

@@ -61,9 +61,11 @@ build_cpu=$CPU_USED
 log "build CPU time: $build_cpu"
 
 # One X server for the run, for the tests that need OpenGL or a real window
-# system (xcb platform).
-trap 'stop_xvfb; rm -f "$CPU_TIMES"' EXIT
+# system (xcb platform), and one with a window manager for the tests of what
+# only a window manager shows (orv_under_window_manager).
+trap 'stop_xvfb; stop_xvfb_with_wm; rm -f "$CPU_TIMES"' EXIT
 start_xvfb 91 120
+start_xvfb_with_wm 121 150
 
 log "running tests"
 use_symbolizer

@@ -1,0 +1,200 @@
+// Under a window manager, with the keys and the clicks going through the X
+// server as a keyboard and a mouse send them (xdotool's XTEST events): the
+// window manager decides which window is on top and which one the keys go
+// to, so the windows a user works with must be on top and take the keys
+// there, not only when the events are handed to the widgets.
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTreeView>
+
+#include "app/qt/command_popup_window.h"
+#include "app/qt/main_window.h"
+#include "fileio/browser/qt/browser_window.h"
+#include "grid/qt/grid_window_widget.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+// Runs xdotool with these arguments on the journey's X server; fails the
+// journey when it does not run.
+void XInput(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start(QString::fromLatin1(kXdotool), arguments);
+  ASSERT_TRUE(xdotool.waitForFinished(5000)) << "xdotool " << arguments.join(' ').toStdString() << " hangs";
+  ASSERT_EQ(xdotool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString() << ": "
+                                   << xdotool.readAllStandardError().toStdString();
+}
+
+// A key pressed and released on the keyboard: it goes to the window the
+// window manager gave the focus.
+void XKey(const char* key) { XInput({QStringLiteral("key"), QString::fromLatin1(key)}); }
+
+// The pointer moved to a point of the screen and a button clicked there.
+void XClick(QPoint global, int button) {
+  XInput({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+          QStringLiteral("click"), QString::number(button)});
+}
+
+// The skip that keeps these journeys to a window manager's X server: the
+// CMake mark runs them there; run by hand elsewhere they say why not.
+bool UnderAWindowManager(std::string* why) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    *why = "needs an X server with a window manager (orv_under_window_manager)";
+    return false;
+  }
+  if (!QFile::exists(QString::fromLatin1(kXdotool))) {
+    *why = "needs xdotool";
+    return false;
+  }
+  return true;
+}
+
+#define REQUIRE_WINDOW_MANAGER()                           \
+  do {                                                     \
+    std::string why;                                       \
+    if (!UnderAWindowManager(&why)) GTEST_SKIP() << why;   \
+  } while (false)
+
+QWidget* TopWindowAt(QPoint global) { return QApplication::topLevelAt(global); }
+
+// A click on the main window where it does nothing (its status bar), as a
+// user makes to bring it up: the window manager raises it.
+void ClickOnMainWindow(journeys::Journey& journey) {
+  QStatusBar* bar = journey.frame().statusBar();
+  ASSERT_TRUE(bar && bar->isVisible()) << "the main window shows no status bar";
+  XClick(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2)), 1);
+}
+
+TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  CCommandPopupWindow* popup = journey.frame().popup_window();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(journey.WaitUntil([&] { return popup->isVisible(); })) << "the popup window is not shown";
+
+  for (const char* click : {"first", "second", "third"}) {
+    SCOPED_TRACE(click);
+    const journeys::DrawingPoint at = journey.ViewPoint(0.4, 0.4);
+    int px = 0, py = 0;
+    journey.ViewPixel(at, &px, &py);
+    const QPoint cursor = journey.view()->mapToGlobal(QPoint(px, py));
+    XClick(cursor, 3);
+    const auto at_cursor = [&] { return (popup->frameGeometry().topLeft() - cursor).manhattanLength() <= 3; };
+    EXPECT_TRUE(journey.WaitUntil(at_cursor, 5000))
+        << "the popup window is at " << popup->frameGeometry().x() << "," << popup->frameGeometry().y()
+        << ", the cursor at " << cursor.x() << "," << cursor.y();
+    EXPECT_TRUE(journey.WaitUntil([&] { return TopWindowAt(popup->frameGeometry().center()) == popup; }, 5000))
+        << "the popup window stays behind the main window";
+    // The main window comes up again over it, as a click on it does.
+    ClickOnMainWindow(journey);
+    ASSERT_TRUE(journey.WaitUntil([&] { return TopWindowAt(popup->frameGeometry().center()) == &journey.frame(); }, 5000))
+        << "the window manager did not raise the main window over the popup window";
+  }
+  // The keys still go to the drawing: a typed name shows in the command
+  // line.
+  XInput({QStringLiteral("type"), QStringLiteral("LINE")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 5000))
+      << "the command line shows \"" << journey.command_line().toStdString() << "\"";
+}
+
+// The shown top-level window of this title.
+QWidget* ShownWindow(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+// Waits, as a user does, until the window has come up: shown, on screen
+// and (within a moment) active, as the window manager maps and focuses a
+// new window; the key is pressed whether or not it became active, as a
+// user presses it.
+void WaitUntilUp(journeys::Journey& journey, QWidget* window) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the window is not on screen";
+  journey.WaitUntil([&] { return window->isActiveWindow(); }, 3000);
+}
+
+// Escape on the keyboard closes each list window of the rendering menu as
+// it comes up, and once the user has clicked into its grid; the keys then
+// go to the drawing again.
+TEST(WindowManagerJourney, EscapeOnTheKeyboardClosesTheRenderListWindows) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  struct Row {
+    const char* family;  // the submenu of the rendering menu
+    const char* title;
+  };
+  for (const Row& row : {Row{"ライト", "ライトの一覧"}, Row{"材質", "材質の一覧"}}) {
+    for (const bool click_first : {false, true}) {
+      SCOPED_TRACE(std::string(row.title) + (click_first ? ", clicked into" : ", as it comes up"));
+      const QString title = QString::fromUtf8(row.title);
+      journey.Menu({QStringLiteral("レンダリング"), QString::fromUtf8(row.family), QStringLiteral("一覧")});
+      QWidget* window = nullptr;
+      ASSERT_TRUE(journey.WaitUntil([&] { return (window = ShownWindow(title)) != nullptr; }))
+          << "no window \"" << row.title << "\" came up";
+      WaitUntilUp(journey, window);
+      if (click_first) {
+        auto* grid = window->findChild<grid::GridWindowWidget*>();
+        ASSERT_NE(grid, nullptr);
+        XClick(grid->mapToGlobal(grid->rect().center()), 1);
+        ASSERT_TRUE(journey.WaitUntil([&] { return window->isActiveWindow(); }, 3000))
+            << "a click into the window did not activate it";
+      }
+      XKey("Escape");
+      EXPECT_TRUE(journey.WaitUntil([&] { return ShownWindow(title) == nullptr; }, 5000))
+          << "Escape on the keyboard left the window open; the active window is \""
+          << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") << "\"";
+      if (ShownWindow(title)) journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    }
+  }
+  XInput({QStringLiteral("type"), QStringLiteral("LINE")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 5000))
+      << "the command line shows \"" << journey.command_line().toStdString() << "\"";
+}
+
+fileio::browser::BrowserWindow* ShownBrowser() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* browser = qobject_cast<fileio::browser::BrowserWindow*>(w); browser && browser->isVisible())
+      return browser;
+  return nullptr;
+}
+
+// Escape on the keyboard closes the file list window as it comes up, and
+// once the user has clicked into its folder tree.
+TEST(WindowManagerJourney, EscapeOnTheKeyboardClosesTheFileListWindow) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  for (const bool click_first : {false, true}) {
+    SCOPED_TRACE(click_first ? "clicked into" : "as it comes up");
+    journey.Menu({QStringLiteral("ファイル"), QStringLiteral("ファイル一覧")});
+    fileio::browser::BrowserWindow* browser = nullptr;
+    ASSERT_TRUE(journey.WaitUntil([&] { return (browser = ShownBrowser()) != nullptr; }))
+        << "no file list window came up";
+    WaitUntilUp(journey, browser);
+    if (click_first) {
+      XClick(browser->tree()->viewport()->mapToGlobal(QPoint(20, 10)), 1);
+      ASSERT_TRUE(journey.WaitUntil([&] { return QApplication::focusWidget() == browser->tree(); }, 3000))
+          << "the tree took no focus";
+    }
+    XKey("Escape");
+    EXPECT_TRUE(journey.WaitUntil([] { return ShownBrowser() == nullptr; }, 5000))
+        << "Escape on the keyboard left the file list window open; the active window is \""
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") << "\"";
+    if (ShownBrowser()) ShownBrowser()->close();
+  }
+}
+
+}  // namespace
