@@ -8,6 +8,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
@@ -488,6 +489,61 @@ TEST(ViewCommandJourney, DrafterDialogAndSwitch) {
     EXPECT_EQ(saved.drafter_mode, row.mode);
     EXPECT_NEAR(saved.drafter_angle, row.angle, 1e-9);
   }
+}
+
+// The stored views: the current view stored in the first free slot with
+// OK (the dialog stays) and キャンセル, then recalled after a zoom, the
+// dialog keeping its recall choice; OK on a slot not in use changes no view.
+TEST(ViewCommandJourney, StoredViewsAreStoredAndRecalled) {
+  Journey journey(std::chrono::seconds(150));
+  StartMarked(journey);
+  auto open = [](Journey& j, bool typed) {
+    if (typed) j.TypeLine(QStringLiteral("STOREW"));
+    else MenuView(j, "図面範囲の記憶");
+    ASSERT_TRUE(journeys::DialogTitled(j, QStringLiteral("表示範囲登録"), 3000))
+        << "dialog \"" << j.ActiveDialogTitle().toStdString() << "\"";
+  };
+  auto checked = [](Journey& j, int id) {
+    auto* button = qobject_cast<QAbstractButton*>(journeys::DialogControl(j, id));
+    return button && button->isChecked();
+  };
+  RunViewRows(journey, {
+      {"STOREW from the menu: OK stores the view in slot 1 and the dialog stays; キャンセル",
+       [&](Journey& j) {
+         open(j, false);
+         EXPECT_TRUE(checked(j, 1199)) << "the dialog does not open on storing";
+         j.ClickDialogButton(QStringLiteral("OK"));
+         j.Settle();
+         EXPECT_EQ(j.ActiveDialogTitle(), QStringLiteral("表示範囲登録")) << "the dialog closed on storing";
+         j.ClickDialogButton(QStringLiteral("キャンセル"));
+       },
+       [](const std::vector<Window>& before) { return before.back(); }},
+      {"ZOOMINFIX on PageDown", [](Journey& j) { j.Key(Qt::Key_PageDown); },
+       [](const std::vector<Window>& before) {
+         const Window& w = before.back();
+         return Window::Around(w.cx(), w.cy(), w.w() / kZoomRatio, w.h() / kZoomRatio);
+       }},
+      {"STOREW typed: 呼出, slot 1, OK brings the stored view back",
+       [&](Journey& j) {
+         open(j, true);
+         journeys::ClickControl(j, 1200);
+         journeys::ClickControl(j, 1190);
+         j.ClickDialogButton(QStringLiteral("OK"));
+       },
+       [](const std::vector<Window>& before) { return before[before.size() - 2]; }},
+      {"STOREW typed: the recall choice kept; slot 2, not in use, OK changes no view",
+       [&](Journey& j) {
+         j.Key(Qt::Key_PageDown);
+         open(j, true);
+         EXPECT_TRUE(checked(j, 1200)) << "the recall choice is not kept";
+         journeys::ClickControl(j, 1191);
+         j.ClickDialogButton(QStringLiteral("OK"));
+       },
+       [](const std::vector<Window>& before) {
+         const Window& w = before.back();
+         return Window::Around(w.cx(), w.cy(), w.w() / kZoomRatio, w.h() / kZoomRatio);
+       }},
+  });
 }
 
 }  // namespace
