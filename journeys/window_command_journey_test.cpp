@@ -92,14 +92,17 @@ void ExpectSideBySide(const Journey& journey) {
   EXPECT_EQ(places.back().right(), area.right()) << Places(journey);
 }
 
-// Laid over one another: one size, each corner below and right of the one
-// before, the active window in front.
+// Laid over one another: the size a new window opens with (most of the
+// area), each corner below and right of the one before, the active window
+// in front.
 void ExpectCascaded(const Journey& journey) {
   std::vector<QMdiSubWindow*> normal = NormalWindows(journey);
   ASSERT_GE(normal.size(), 2u) << Places(journey);
   std::vector<QRect> places;
   for (QMdiSubWindow* w : normal) places.push_back(w->geometry());
   std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+  EXPECT_EQ(places[0].size(), Area(journey).viewport()->size() * 3 / 4) << Places(journey);
+  EXPECT_EQ(places[0].topLeft(), QPoint(0, 0)) << Places(journey);
   for (std::size_t i = 1; i < places.size(); ++i) {
     SCOPED_TRACE(Places(journey));
     EXPECT_EQ(places[i].size(), places[0].size());

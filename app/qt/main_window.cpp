@@ -689,7 +689,7 @@ void CMainFrame::DispatchCommand(int id) {
       }
       return;
     case kIdWindowCascade:
-      mdi_area_->cascadeSubWindows();
+      CascadeWindows();
       return;
     case kIdWindowTileHorz:
       TileWindows(true);
@@ -821,18 +821,14 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
     // corner where it would leave the area. (Left to the area's own
     // placement, a second window went where it overlapped least, mostly
     // outside the area.)
-    const QSize area = mdi_area_->viewport()->size();
-    if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
-    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    QPoint at(0, 0);
+    QPoint after(-1, -1);
     const QList<QMdiSubWindow*> opened = mdi_area_->subWindowList(QMdiArea::CreationOrder);
     for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
       if (*it == window || (*it)->isHidden() || (*it)->isMinimized() || (*it)->isMaximized()) continue;
-      at = (*it)->pos() + QPoint(step, step);
+      after = (*it)->pos();
       break;
     }
-    if (at.x() + window->width() > area.width() || at.y() + window->height() > area.height()) at = QPoint(0, 0);
-    window->move(at);
+    PlaceCascaded(window, after);
     window->show();
   }
   mdi_area_->setActiveSubWindow(window);
@@ -908,6 +904,32 @@ void CMainFrame::FourViews() {
   const QList<QMdiSubWindow*> shown = windows_of_drawing();
   for (int i = 0; i < shown.size() && i < 4; ++i)
     DrawingViewMenu(shown[i]->widget(), kFourViewCommands[i]);
+}
+
+// A window of the cascade: most of the client area, a title bar's height
+// right of and below `after` (the corner of the window before it; none:
+// x below 0), or back at the corner where it would leave the area.
+void CMainFrame::PlaceCascaded(QMdiSubWindow* window, QPoint after) {
+  const QSize area = mdi_area_->viewport()->size();
+  if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  QPoint at = after.x() < 0 ? QPoint(0, 0) : after + QPoint(step, step);
+  if (at.x() + window->width() > area.width() || at.y() + window->height() > area.height()) at = QPoint(0, 0);
+  window->move(at);
+}
+
+// 重ねて表示 lays the open windows over one another as new windows are
+// placed, the one in front last, so that every title bar shows.
+void CMainFrame::CascadeWindows() {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  QPoint after(-1, -1);
+  for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::StackingOrder)) {
+    if (window->isHidden() || window->isMinimized()) continue;
+    if (window->isMaximized()) window->showNormal();
+    PlaceCascaded(window, after);
+    after = window->pos();
+  }
+  if (active) mdi_area_->setActiveSubWindow(active);
 }
 
 // 上下に並べて表示 (stacked) gives every window the area's whole width and

@@ -109,6 +109,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // side, and the minimised windows lined up along the bottom.
   void TileWindows(bool stacked);
   void ArrangeIcons();
+  void CascadeWindows();
+  void PlaceCascaded(QMdiSubWindow* window, QPoint after);
   // A second window on the active drawing.
   void NewWindow();
   // Gives every drawing window the title its drawing, its place among the
