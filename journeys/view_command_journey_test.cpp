@@ -391,7 +391,7 @@ TEST(ViewCommandJourney, GridDialogAndGridSwitch) {
         << "ink between the grid points";
   }
   {
-    SCOPED_TRACE("GRID on Ctrl+W hides it, the drawing window staying; the grid button shows it again and follows it");
+    SCOPED_TRACE("GRID on Ctrl+W hides it, the drawing window staying; the grid button shows it again, typed GRID hides it; the button follows");
     QWidget* shown = journey.view();
     journey.Key(Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(journey.WaitUntil([&] { return !InkAt(journey, window, grid_point(start.grid_origin[0], start.grid_origin[1])); }, 3000))
@@ -406,6 +406,10 @@ TEST(ViewCommandJourney, GridDialogAndGridSwitch) {
     EXPECT_TRUE(journey.WaitUntil([&] { return InkAt(journey, window, grid_point(start.grid_origin[0], start.grid_origin[1])); }, 3000))
         << "the grid does not show again";
     EXPECT_TRUE(button->isChecked()) << "the grid button shows the grid off";
+    journey.TypeLine(QStringLiteral("GRID"));
+    EXPECT_TRUE(journey.WaitUntil([&] { return !InkAt(journey, window, grid_point(start.grid_origin[0], start.grid_origin[1])); }, 3000))
+        << "typed GRID does not hide the grid";
+    EXPECT_FALSE(button->isChecked()) << "the grid button shows the grid on";
   }
   {
     SCOPED_TRACE("SETGRID typed: a spacing of 0 beeps and keeps the dialog; キャンセル keeps the spacings");
