@@ -301,6 +301,14 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
   drawing.origin = {origin.at(0).toDouble(), origin.at(1).toDouble()};
   drawing.paper_left_top = {left_top.at(0).toDouble(), left_top.at(1).toDouble()};
   for (const QJsonValue& v : List(o, "print_range")) drawing.print_range.push_back(v.toDouble());
+  for (const QJsonValue& v : List(o, "view_window")) drawing.view_window.push_back(v.toDouble());
+  const QJsonArray grid_origin = List(o, "grid_origin"), grid_pitch = List(o, "grid_pitch");
+  drawing.grid_origin = {grid_origin.at(0).toDouble(), grid_origin.at(1).toDouble()};
+  drawing.grid_pitch = {grid_pitch.at(0).toDouble(), grid_pitch.at(1).toDouble()};
+  const QJsonObject drafter = o.value(QStringLiteral("drafter")).toObject();
+  drawing.drafter_on = drafter.value(QStringLiteral("on")).toInt() != 0;
+  drawing.drafter_mode = drafter.value(QStringLiteral("mode")).toInt();
+  drawing.drafter_angle = drafter.value(QStringLiteral("angle")).toDouble();
   const QJsonObject layers = o.value(QStringLiteral("layers")).toObject();
   for (auto it = layers.begin(); it != layers.end(); ++it)
     drawing.layer_names[it.key().toInt()] = it.value().toString().toStdString();

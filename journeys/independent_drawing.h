@@ -104,6 +104,14 @@ struct IndependentDrawing {
   // range as left, bottom, right, top (empty when the file holds none).
   std::array<double, 2> origin{}, paper_left_top{};
   std::vector<double> print_range;
+  // The view the header keeps: its visible window as left, bottom, right,
+  // top (empty when the file holds none); the grid's origin and pitch; the
+  // drafter's switch, mode and angle in degrees.
+  std::vector<double> view_window;
+  std::array<double, 2> grid_origin{}, grid_pitch{};
+  bool drafter_on = false;
+  int drafter_mode = 0;
+  double drafter_angle = 0;
   std::map<int, std::string> layer_names;
   // The layers (1-255) the layer table marks hidden and locked, ascending.
   std::vector<int> hidden_layers, locked_layers;

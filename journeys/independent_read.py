@@ -183,6 +183,15 @@ def layer_states(drawing):
     return states
 
 
+def drafter_of(head, drawing):
+    """The drafter the header keeps (mode at 428, angle at 432, on at 628),
+    read from the header's own bytes: the shared reader does not decode it."""
+    if len(head) < 632 or drawing["header"].get("projection") is None:
+        return {}
+    return {"mode": struct.unpack_from("<i", head, 428)[0], "angle": struct.unpack_from("<d", head, 432)[0],
+            "on": struct.unpack_from("<i", head, 628)[0]}
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -201,6 +210,7 @@ def main(argv):
                     sys.stderr.write("%s: no Contents stream\n" % path)
                     return 1
                 contents = ole.openstream("Contents").read()
+            head_bytes = contents[:632]
             # The stream holds the plain layout followed by the list of
             # embedded items: the plain reader takes what its header covers.
             with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
@@ -209,6 +219,8 @@ def main(argv):
                 drawing = mpx_reader.read_mpx(plain.name, strict=False)
         else:
             drawing = mpx_reader.read_mpx(path, strict=True)
+            with open(path, "rb") as f:
+                head_bytes = f.read(632)
     except (mpx_reader.MpxError, OSError) as error:
         sys.stderr.write("%s: %s\n" % (path, error))
         return 1
@@ -218,6 +230,9 @@ def main(argv):
            "origin": list(header.get("origin", (0, 0))),
            "paper_left_top": list(header.get("paper_left_top", (0, 0))),
            "print_range": list(header.get("print_range", ())),
+           "view_window": list(header.get("view_window", ())),
+           "grid_origin": list(header.get("grid_origin", ())), "grid_pitch": list(header.get("grid_pitch", ())),
+           "drafter": drafter_of(head_bytes, drawing),
            "extents": list(header.get("extents", ())), "comment": header.get("comment", ""),
            "layers": {str(k): v for k, v in drawing["layer_names"].items() if v},
            "hidden_layers": layer_flagged(drawing, 0x01), "locked_layers": layer_flagged(drawing, 0x02),

@@ -10,6 +10,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QInputMethod>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -688,12 +689,16 @@ void CMainFrame::DispatchCommand(int id) {
       }
       return;
     case kIdWindowCascade:
-      mdi_area_->cascadeSubWindows();
+      CascadeWindows();
       return;
     case kIdWindowTileHorz:
+      TileWindows(true);
+      return;
     case kIdWindowTileVert:
+      TileWindows(false);
+      return;
     case kIdWindowArrange:
-      mdi_area_->tileSubWindows();
+      ArrangeIcons();
       return;
     default:
       break;
@@ -783,6 +788,15 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
 }
 
 void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
+  // The window's own menu closes it on the platform's close keys, Ctrl+W
+  // among them; Ctrl+W belongs to the key assignment (the grid), so only
+  // Ctrl+F4 is left to close the window.
+  if (QMenu* own = window->systemMenu()) {
+    for (QAction* action : own->actions()) {
+      QList<QKeySequence> keys = action->shortcuts();
+      if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) action->setShortcuts(keys);
+    }
+  }
   // The view a window holds must not outlive it in the application.
   auto* view = DrawingCommandView(window->widget());
   if (view) {
@@ -807,18 +821,14 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
     // corner where it would leave the area. (Left to the area's own
     // placement, a second window went where it overlapped least, mostly
     // outside the area.)
-    const QSize area = mdi_area_->viewport()->size();
-    if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
-    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    QPoint at(0, 0);
+    QPoint after(-1, -1);
     const QList<QMdiSubWindow*> opened = mdi_area_->subWindowList(QMdiArea::CreationOrder);
     for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
       if (*it == window || (*it)->isHidden() || (*it)->isMinimized() || (*it)->isMaximized()) continue;
-      at = (*it)->pos() + QPoint(step, step);
+      after = (*it)->pos();
       break;
     }
-    if (at.x() + window->width() > area.width() || at.y() + window->height() > area.height()) at = QPoint(0, 0);
-    window->move(at);
+    PlaceCascaded(window, after);
     window->show();
   }
   mdi_area_->setActiveSubWindow(window);
@@ -894,6 +904,77 @@ void CMainFrame::FourViews() {
   const QList<QMdiSubWindow*> shown = windows_of_drawing();
   for (int i = 0; i < shown.size() && i < 4; ++i)
     DrawingViewMenu(shown[i]->widget(), kFourViewCommands[i]);
+}
+
+// A window of the cascade: most of the client area, a title bar's height
+// right of and below `after` (the corner of the window before it; none:
+// x below 0), or back at the corner where it would leave the area.
+void CMainFrame::PlaceCascaded(QMdiSubWindow* window, QPoint after) {
+  const QSize area = mdi_area_->viewport()->size();
+  if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  QPoint at = after.x() < 0 ? QPoint(0, 0) : after + QPoint(step, step);
+  if (at.x() + window->width() > area.width() || at.y() + window->height() > area.height()) at = QPoint(0, 0);
+  window->move(at);
+}
+
+// 重ねて表示 lays the open windows over one another as new windows are
+// placed, the one in front last, so that every title bar shows.
+void CMainFrame::CascadeWindows() {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  QPoint after(-1, -1);
+  for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::StackingOrder)) {
+    if (window->isHidden() || window->isMinimized()) continue;
+    if (window->isMaximized()) window->showNormal();
+    PlaceCascaded(window, after);
+    after = window->pos();
+  }
+  if (active) mdi_area_->setActiveSubWindow(active);
+}
+
+// 上下に並べて表示 (stacked) gives every window the area's whole width and
+// an equal share of its height, in the order the windows were opened;
+// 左右に並べて表示 gives them the whole height side by side. Minimised
+// windows stay icons.
+void CMainFrame::TileWindows(bool stacked) {
+  QList<QMdiSubWindow*> tiled;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (window->isHidden() || window->isMinimized()) continue;
+    if (window->isMaximized()) window->showNormal();
+    tiled << window;
+  }
+  if (tiled.isEmpty()) return;
+  const QRect area = mdi_area_->viewport()->rect();
+  const int n = static_cast<int>(tiled.size());
+  const int length = stacked ? area.height() : area.width();
+  for (int i = 0; i < n; ++i) {
+    // Shares that add up to the whole length, the first ones a pixel
+    // longer where it does not divide.
+    const int from = length * i / n, to = length * (i + 1) / n;
+    tiled[i]->setGeometry(stacked ? QRect(area.left(), area.top() + from, area.width(), to - from)
+                                  : QRect(area.left() + from, area.top(), to - from, area.height()));
+  }
+}
+
+// The minimised windows lined up along the bottom of the area from its
+// left, in the order they were opened, a row above when one is full; the
+// other windows keep their places.
+void CMainFrame::ArrangeIcons() {
+  const QRect area = mdi_area_->viewport()->rect();
+  int x = area.left(), bottom = area.bottom();
+  int row_height = 0;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (window->isHidden() || !window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > area.left() && x + size.width() > area.right() + 1) {
+      x = area.left();
+      bottom -= row_height;
+      row_height = 0;
+    }
+    window->move(x, bottom - size.height() + 1);
+    x += size.width();
+    row_height = std::max(row_height, size.height());
+  }
 }
 
 void CMainFrame::OnDrawingWindowClosed(void* key) {

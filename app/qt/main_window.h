@@ -105,6 +105,12 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // The four-view command: one window of the active drawing becomes four,
   // tiled, showing east elevation, perspective, south elevation and plan.
   void FourViews();
+  // The window menu's arrangements: stacked from top to bottom or side by
+  // side, and the minimised windows lined up along the bottom.
+  void TileWindows(bool stacked);
+  void ArrangeIcons();
+  void CascadeWindows();
+  void PlaceCascaded(QMdiSubWindow* window, QPoint after);
   // A second window on the active drawing.
   void NewWindow();
   // Gives every drawing window the title its drawing, its place among the

@@ -458,4 +458,34 @@ TEST_F(MainFrameTest, FourViewsLeaveFourWindowsOfTheDrawing) {
   SetDrawingWidgetProbe({});
 }
 
+// アイコンの整列: the minimised windows go side by side along the bottom of
+// the area from its left, in the order they were opened, wherever they
+// were moved; the open window stays where it is.
+TEST_F(MainFrameTest, ArrangeIconsLinesUpTheMinimisedWindowsAlongTheBottom) {
+  CMainFrame frame(&harness.app());
+  frame.resize(1000, 800);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteFixture("first.mpz")));
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteFixture("second.mpz")));
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteFixture("third.mpz")));
+  Drain();
+  const QList<QMdiSubWindow*> windows = frame.mdi_area()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(windows.size(), 3);
+  windows[2]->setGeometry(40, 30, 300, 200);
+  windows[0]->showMinimized();
+  windows[1]->showMinimized();
+  Drain();
+  windows[0]->move(200, 100);
+  windows[1]->move(350, 50);
+
+  frame.DispatchCommand(57649);
+  Drain();
+  const QRect area = frame.mdi_area()->viewport()->rect();
+  EXPECT_EQ(windows[0]->geometry().bottomLeft(), area.bottomLeft());
+  EXPECT_EQ(windows[1]->geometry().left(), windows[0]->geometry().right() + 1);
+  EXPECT_EQ(windows[1]->geometry().bottom(), area.bottom());
+  EXPECT_EQ(windows[2]->geometry(), QRect(40, 30, 300, 200));
+  EXPECT_FALSE(windows[2]->isMinimized());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "view/navigation/drafter_command.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/projection_drawing.h"
+#include "view/navigation/view_settings_target.h"
 #include "view/navigation/view_steps.h"
 
 namespace view::navigation {
@@ -259,6 +260,10 @@ bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& sett
     case kViewGridAlias:
       t.grid.on = t.grid.on ? 0 : 1;
       view.InvalidateView();
+      // The grid's tool-bar button shows whether the grid is on, as the
+      // grid dialog's OK leaves it.
+      if (auto* settings_target = dynamic_cast<ViewSettingsTarget*>(&view))
+        settings_target->SetGridButtonChecked(t.grid.on != 0);
       return true;
     case kViewNextWorkPlane:
       if (t.m_nProjection >= kAxonometric && t.m_nProjection <= kWorkPlaneNormal) {
