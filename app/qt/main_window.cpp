@@ -217,6 +217,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
                      : std::unique_ptr<CommandLineHost>(std::make_unique<IdleLineHost>())),
       command_line_(*line_host_) {
   setWindowTitle(QStringLiteral("ORVANE"));
+  // Files dropped on any part of the window that takes none itself.
+  setAcceptDrops(true);
   mdi_area_->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(mdi_area_);
   // Keys typed over the empty client area reach the command line.
@@ -716,9 +718,7 @@ bool CMainFrame::OpenDocumentFile(const std::filesystem::path& path, int open_pu
   pending_open_purpose_ = open_purpose;
   const fileio::OpenedDrawing* drawing = documents().OpenDocumentFile(path);
   pending_open_purpose_ = 0;
-  if (drawing) return true;
-  const std::string ext = fileio::UpperExtension(path);
-  return ext.find("LZH") != std::string::npos || ext.find("ZIP") != std::string::npos;
+  return drawing != nullptr || fileio::IsDrawingArchive(path);
 }
 
 void CMainFrame::ShowHeldDrawing(fileio::OpenedDrawing& held) {

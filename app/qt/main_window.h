@@ -238,6 +238,11 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Drawing files dropped anywhere on the window open, each in its own
+  // window (main_window_drops.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Gives the keyboard focus to the active drawing window's view, as an
