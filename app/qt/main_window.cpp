@@ -70,6 +70,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/qt/screen_fit.h"
 
 namespace {
 
@@ -287,7 +288,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   timer->start(250);
-  resize(1024, 768);
+  // The first size, within a small or scaled screen with the frame.
+  platform::ResizeWithinScreen(this, QSize(1024, 768));
 }
 
 CMainFrame::~CMainFrame() {
@@ -1388,7 +1390,14 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
   if (!app_) return;
   const ScreenRect& rect = app_->window_rect;
   const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
-  if (width > 0 && height > 0) setGeometry(rect.left, rect.top, width, height);
+  // The rectangle kept is the window's own area (the work area on the
+  // first start); with the window manager's frame it stays on the screen.
+  if (width > 0 && height > 0) {
+    const QMargins frame = platform::WindowFrameMargins(this);
+    resize(QSize(width, height).boundedTo(platform::RoomForWindow(this)));
+    move(platform::FrameCornerInWorkArea(
+        this, QPoint(std::min(rect.left, rect.right) - frame.left(), std::min(rect.top, rect.bottom) - frame.top())));
+  }
   if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
   platform::Profile& profile = app_->profile();
   if (default_bar_layout || profile.GetInt("ToolBar", "bReadToolBarLayout", 1) == 0) return;

@@ -45,6 +45,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/qt/screen_fit.h"
 
 using namespace imageeditor;
 
@@ -146,7 +147,8 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   capture->setObjectName(QStringLiteral("capture"));
   capture->addAction(command(kCmdCaptureSettings));
   capture->addAction(command(kCmdCapture));
-  resize(1024, 768);
+  // The first size, within a small or scaled screen with the frame.
+  platform::ResizeWithinScreen(this, QSize(1024, 768));
 }
 
 CQRXMainFrame::~CQRXMainFrame() {

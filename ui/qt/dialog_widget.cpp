@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/screen_fit.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
@@ -94,6 +95,20 @@ bool IsBottomButton(const ControlDecl& control) {
   return control.kind == ControlKind::Button && (control.id == 1 || control.id == 2);
 }
 
+// The room a dialog's scrolled controls have: the window's room less what
+// the dialog puts around them (its margins, the spacing and the bottom row).
+QSize RoomAboveBottomRow(const QWidget* dialog, const QLayout* bottom_row) {
+  const QSize room = platform::RoomForWindow(dialog->window());
+  int width = room.width(), height = room.height();
+  if (const QLayout* outer = dialog->layout()) {
+    const QMargins m = outer->contentsMargins();
+    width -= m.left() + m.right();
+    height -= m.top() + m.bottom() + outer->spacing();
+  }
+  if (bottom_row) height -= bottom_row->sizeHint().height();
+  return QSize(width, height);
+}
+
 }  // namespace
 
 void DialogWidget::SetPictureFactory(int template_id, PictureFactory factory) {
@@ -136,8 +151,18 @@ QWidget* DialogWidget::ControlWidget(int id) const {
 void DialogWidget::Build() {
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetMinimumSize);
-  std::vector<QVBoxLayout*> stack{outer};
-  std::vector<QWidget*> parents{this};
+  // A dialog with a bottom row lays its other controls on a body that can
+  // scroll; a page of a sheet lays them on itself (its sheet scrolls).
+  const std::vector<ControlDecl>& controls = model_.dialog_template().controls;
+  QWidget* body = nullptr;
+  QVBoxLayout* body_layout = outer;
+  if (std::any_of(controls.begin(), controls.end(), IsBottomButton)) {
+    body = new QWidget(this);
+    body_layout = new QVBoxLayout(body);
+    body_layout->setContentsMargins(0, 0, 0, 0);
+  }
+  std::vector<QVBoxLayout*> stack{body_layout};
+  std::vector<QWidget*> parents{body ? body : this};
   QHBoxLayout* row = nullptr;
   QLabel* pending_label = nullptr;
   // The last label with a mnemonic that no field follows yet: its "&" moves
@@ -455,11 +480,15 @@ void DialogWidget::Build() {
   for (QLabel* label : findChildren<QLabel*>())
     if (!label->buddy()) label->setText(LabelShown(label->text(), nullptr));
   // A dialog without bottom buttons (a page of a sheet) owns no bottom row.
-  if (bottom->count() > 1) {
-    outer->addLayout(bottom);
-  } else {
-    delete bottom;
-  }
+  QLayout* bottom_row = bottom->count() > 1 ? bottom : nullptr;
+  // The controls above the bottom row scroll only where they would push
+  // it off the screen (a tall sheet on a small or scaled screen).
+  if (body)
+    outer->addWidget(new platform::FittingScrollArea(
+                         body, [this, bottom_row] { return RoomAboveBottomRow(this, bottom_row); }, this),
+                     1);
+  if (bottom_row) outer->addLayout(bottom);
+  else delete bottom;
   // A dialog window without OK and Cancel (the typed layer list) closes as
   // OK with Enter in its edit, as Escape closes it as Cancel; a sheet's
   // page leaves Enter to its sheet.
@@ -647,9 +676,10 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
   if (!isWindow() || !isVisible()) return;
   QScreen* shown_on = screen();
   if (!shown_on) return;
-  // A window larger than the work area is left where it was put.
-  const QRect work = shown_on->availableGeometry();
-  const QRect frame = frameGeometry();
+  // A window larger than the work area is left where it was put. The frame
+  // counts, the reserved one while the window manager's is not known.
+  const QRect work = platform::WorkAreaOf(this);
+  const QRect frame = geometry().marginsAdded(platform::WindowFrameMargins(this));
   int dx = 0, dy = 0;
   if (frame.right() > work.right() && frame.width() <= work.width()) dx = work.right() - frame.right();
   if (frame.bottom() > work.bottom() && frame.height() <= work.height()) dy = work.bottom() - frame.bottom();
@@ -670,16 +700,11 @@ void PlaceDialogWindow(DialogWidget* widget) {
 void PlaceWidgetAtCursor(QWidget* widget, int anchor) {
   const QPoint cursor = QCursor::pos();
   const Point corner = PlaceAtAnchor(cursor.x(), cursor.y(), widget->width(), widget->height(), anchor);
-  // Kept inside the screen's work area.
+  // The position is the frame's corner; the window with its frame stays in
+  // the work area of the screen under the cursor.
   QScreen* screen = QGuiApplication::screenAt(cursor);
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  int x = corner.x, y = corner.y;
-  if (screen) {
-    const QRect work = screen->availableGeometry();
-    x = std::max(work.left(), std::min(x, work.right() + 1 - widget->width()));
-    y = std::max(work.top(), std::min(y, work.bottom() + 1 - widget->height()));
-  }
-  widget->move(x, y);
+  const QRect work = screen ? screen->availableGeometry() : platform::WorkAreaOf(widget);
+  widget->move(platform::FrameCornerInWorkArea(widget, QPoint(corner.x, corner.y), work));
 }
 
 namespace {

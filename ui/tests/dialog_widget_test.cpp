@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "platform/qt/process_until.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/qt/window_activation.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -226,7 +227,8 @@ TEST_F(DialogWidgetTest, AListThatChoosesOnClickConfirmsOnTheRelease) {
 }
 
 // A dialog that asks for it opens at the cursor on its anchor place, and
-// stays inside the screen.
+// stays inside the screen with the frame the window manager will give it
+// (the reserved title bar and borders: no frame is known before it shows).
 TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
   DialogModel dialog(kSpinStepDialog);
   dialog.Open();
@@ -234,6 +236,7 @@ TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
   widget.adjustSize();
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   const QPoint centre = work.center();
+  const QPoint frame(2 * platform::kReservedBorder, platform::kReservedTitleBar + platform::kReservedBorder);
   struct Case {
     int anchor;
     QPoint cursor, expected;
@@ -242,7 +245,8 @@ TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
       {-1, centre, widget.pos()},
       {0, centre, centre},
       {4, centre, centre - QPoint(widget.width() / 2, widget.height() / 2)},
-      {0, work.bottomRight(), work.bottomRight() + QPoint(1, 1) - QPoint(widget.width(), widget.height())},
+      {0, work.bottomRight(), work.bottomRight() + QPoint(1, 1) - QPoint(widget.width(), widget.height()) - frame},
+      {0, work.topLeft() - QPoint(50, 50), work.topLeft()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.anchor);
