@@ -15,6 +15,9 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdlib>
+#include <string>
+
+#include <QtGui/QFontMetrics>
 
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
@@ -161,6 +164,12 @@ TEST(DialogFitJourney, FileMenuSheetsFitTheScreen) {
     SCOPED_TRACE(item);
     journey.AnswerNextDialog([&](QWidget* dialog) {
       ExpectOnTheScreen(dialog, QString::fromUtf8(item));
+      if (item == std::string("環境設定")) {
+        // The sheet keeps about its template's height of 195 dialog units
+        // (eighths of a line), its pages scrolling within it.
+        const int line = QFontMetrics(dialog->font()).height();
+        EXPECT_LE(dialog->height(), 195 * line / 8 + 3 * line) << "the sheet is " << dialog->height() << " high";
+      }
       for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
         for (int page = 0; page < tabs->count(); ++page) {
           QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());

@@ -24,6 +24,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -207,17 +209,29 @@ void DialogWidget::Build() {
         parents.pop_back();
       }
       const int index = tabs->count();
+      // A sheet of a given height shows each page within it, scrolled
+      // where the page is taller.
+      const auto add_page = [&](QWidget* page) {
+        if (model_.dialog_template().height_units <= 0) {
+          tabs->addTab(page, Q(control.text));
+          return;
+        }
+        const int line = line_height;
+        tabs->addTab(new platform::FittingScrollArea(
+                         page, [this, tabs, line] { return PageRoom(tabs, line); }, tabs),
+                     Q(control.text));
+      };
       if (DialogModel* page_model = model_.TabPageModel(control.id, index)) {
         // A child dialog as the page; it keeps its own model in step.
         auto* page = new DialogWidget(*page_model, tabs);
         page->setWindowFlags(Qt::Widget);
-        tabs->addTab(page, Q(control.text));
+        add_page(page);
         stack.push_back(qobject_cast<QVBoxLayout*>(page->layout()));
         parents.push_back(page);
       } else {
         auto* page = new QWidget(tabs);
         auto* inner = new QVBoxLayout(page);
-        tabs->addTab(page, Q(control.text));
+        add_page(page);
         stack.push_back(inner);
         parents.push_back(page);
       }
@@ -498,6 +512,20 @@ void DialogWidget::Build() {
         if (isWindow()) Press(1);
       });
   }
+}
+
+QSize DialogWidget::PageRoom(const QTabWidget* tabs, int line_height) const {
+  // The template's height (in eighths of a line) less the bottom row, the
+  // margins and the tabs; any width.
+  int height = model_.dialog_template().height_units * line_height / 8;
+  if (const QLayout* outer = layout()) {
+    const QMargins m = outer->contentsMargins();
+    height -= m.top() + m.bottom();
+    for (int i = 0; i < outer->count(); ++i)
+      if (QLayout* row = outer->itemAt(i)->layout()) height -= row->sizeHint().height() + outer->spacing();
+  }
+  height -= tabs->tabBar()->sizeHint().height() + 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return QSize(QWIDGETSIZE_MAX, std::max(height, 4 * line_height));
 }
 
 void DialogWidget::Press(int id) {

@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace ui {
 
@@ -50,6 +51,8 @@ class DialogWidget : public QDialog {
 
  private:
   void Build();
+  // The room a page of a sheet of the template's height has (any width).
+  QSize PageRoom(const QTabWidget* tabs, int line_height) const;
   void Sync(int id);
   void SyncAll();
   void Press(int id);
