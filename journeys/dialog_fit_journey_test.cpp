@@ -43,8 +43,11 @@ QRect WithFrame(const QWidget* window) {
   return window->geometry().marginsAdded(platform::WindowFrameMargins(window));
 }
 
-// The window's frame and its buttons within the work area.
-void ExpectOnTheScreen(QWidget* window, const QString& what) {
+// The window's frame and its buttons within the work area; under a window
+// manager once it has framed the window (offscreen windows have their
+// frame at once).
+void ExpectOnTheScreen(journeys::Journey& journey, QWidget* window, const QString& what) {
+  journey.WaitUntil([window] { return window->frameGeometry() != window->geometry(); }, 3000);
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect at = WithFrame(window);
   EXPECT_TRUE(work.contains(at)) << what.toStdString() << " \"" << window->windowTitle().toStdString()
@@ -76,7 +79,7 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
   for (const char* command : commands) {
     SCOPED_TRACE(command);
     journey.AnswerNextDialog([&](QWidget* dialog) {
-      ExpectOnTheScreen(dialog, QString::fromLatin1(command));
+      ExpectOnTheScreen(journey, dialog, QString::fromLatin1(command));
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
     journey.TypeLine(QString::fromLatin1(command));
@@ -163,7 +166,7 @@ TEST(DialogFitJourney, FileMenuSheetsFitTheScreen) {
   for (const char* item : {"環境設定", "印刷の設定", "図面設定"}) {
     SCOPED_TRACE(item);
     journey.AnswerNextDialog([&](QWidget* dialog) {
-      ExpectOnTheScreen(dialog, QString::fromUtf8(item));
+      ExpectOnTheScreen(journey, dialog, QString::fromUtf8(item));
       if (item == std::string("環境設定")) {
         // The sheet keeps about its template's height of 195 dialog units
         // (eighths of a line), its pages scrolling within it.
@@ -173,7 +176,7 @@ TEST(DialogFitJourney, FileMenuSheetsFitTheScreen) {
       for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
         for (int page = 0; page < tabs->count(); ++page) {
           QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
-          ExpectOnTheScreen(dialog, QString::fromUtf8(item) + QStringLiteral(" / ") + tabs->tabText(page));
+          ExpectOnTheScreen(journey, dialog, QString::fromUtf8(item) + QStringLiteral(" / ") + tabs->tabText(page));
         }
       }
       // Closed with its キャンセル as a user reaches it.
@@ -192,7 +195,7 @@ TEST(DialogFitJourney, MainWindowFitsTheScreen) {
   journeys::Journey journey;
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), JourneyScreen());
-  ExpectOnTheScreen(&journey.frame(), QStringLiteral("the main window"));
+  ExpectOnTheScreen(journey, &journey.frame(), QStringLiteral("the main window"));
 }
 
 }  // namespace

@@ -701,16 +701,32 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   // One placed at the cursor near the bottom of the screen would otherwise
   // grow its buttons out of reach.
-  if (!isWindow() || !isVisible()) return;
-  QScreen* shown_on = screen();
-  if (!shown_on) return;
+  KeepOnScreen();
+}
+
+void DialogWidget::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // The window manager frames a window after it is shown, and a window
+  // placed before (centred over the main window, or by the window manager
+  // itself) may have its title bar above the screen then.
+  KeepOnScreen();
+}
+
+void DialogWidget::KeepOnScreen() {
+  if (!isWindow() || !isVisible() || !screen()) return;
   // A window larger than the work area is left where it was put. The frame
   // counts, the reserved one while the window manager's is not known.
   const QRect work = platform::WorkAreaOf(this);
   const QRect frame = geometry().marginsAdded(platform::WindowFrameMargins(this));
   int dx = 0, dy = 0;
-  if (frame.right() > work.right() && frame.width() <= work.width()) dx = work.right() - frame.right();
-  if (frame.bottom() > work.bottom() && frame.height() <= work.height()) dy = work.bottom() - frame.bottom();
+  if (frame.width() <= work.width()) {
+    if (frame.right() > work.right()) dx = work.right() - frame.right();
+    else if (frame.left() < work.left()) dx = work.left() - frame.left();
+  }
+  if (frame.height() <= work.height()) {
+    if (frame.bottom() > work.bottom()) dy = work.bottom() - frame.bottom();
+    else if (frame.top() < work.top()) dy = work.top() - frame.top();
+  }
   if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
 }
 

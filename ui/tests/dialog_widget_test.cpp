@@ -160,6 +160,26 @@ TEST_F(DialogWidgetTest, AGrowingDialogStaysOnItsScreen) {
   EXPECT_TRUE(work.contains(widget.frameGeometry())) << widget.frameGeometry().y();
 }
 
+// A shown dialog put with its title bar above the screen (where a window
+// manager may leave one it placed before framing it) comes down onto it,
+// frame included; one taller than the screen is left where it was put.
+TEST_F(DialogWidgetTest, AMovedDialogKeepsItsFrameOnTheScreen) {
+  DialogModel dialog(kSpinStepDialog);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.adjustSize();
+  widget.show();
+  QApplication::processEvents();
+  const QRect work = widget.screen()->availableGeometry();
+  widget.move(work.left() + 20, work.top() - 40);
+  QApplication::processEvents();
+  EXPECT_EQ(widget.frameGeometry().top(), work.top());
+  EXPECT_EQ(widget.frameGeometry().left(), work.left() + 20);
+  widget.move(work.right() + 1 - widget.frameGeometry().width() + 30, work.top() + 10);
+  QApplication::processEvents();
+  EXPECT_EQ(widget.frameGeometry().right(), work.right());
+}
+
 TEST_F(DialogWidgetTest, StepDialogOnScreenRefusesThenAccepts) {
   SpinStepDialog dialog(kSpinInteger);
   dialog.int_step = 10;
