@@ -302,6 +302,7 @@ const ui::DialogTemplate& EnvironmentPageTemplate(int index) {
 const ui::DialogTemplate& EnvironmentSheetTemplate() {
   static const ui::DialogTemplate kTemplate = [] {
     ui::DialogTemplate t{kEnvironmentSheetTemplate, "環境設定", {}};
+    t.height_units = 195;  // 222 x 195 dialog units
     for (const char* caption : kPageCaptions)
       t.controls.push_back({K::TabPage, kEnvironmentSheetTab, caption});
     t.controls.push_back({K::TabEnd, -1, ""});

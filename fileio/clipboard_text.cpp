@@ -30,7 +30,12 @@ std::string JoinClipboardTexts(std::vector<ClipboardTextItem> items, double epsi
                     items.begin() + static_cast<std::ptrdiff_t>(j + 1));
   std::string out;
   for (std::size_t k = 0; k < n; ++k) {
-    if (k > 0) out += std::fabs(items[k].y - items[k - 1].y) >= epsilon ? "\r\n" : "\t";
+    // Texts at the same height share a row even without a tolerance (a
+    // drawing whose top lies on the x axis has none).
+    if (k > 0) {
+      const double dy = std::fabs(items[k].y - items[k - 1].y);
+      out += dy >= epsilon && dy > 0 ? "\r\n" : "\t";
+    }
     const std::string& t = items[k].text;
     for (std::size_t c = 0; c < t.size(); ++c) {
       if (t[c] == '\n') continue;

@@ -27,7 +27,7 @@ double ClipboardTextTolerance(double max_y);
 // Sorts the items into reading order with tolerance `epsilon` and joins
 // them: every CR inside a text becomes CR LF, a CR ending a text is
 // dropped, LFs are dropped; between two texts CR LF when their y differ by
-// epsilon or more, else a tab. Empty when there are no items.
+// epsilon or more (and differ at all), else a tab. Empty when there are no items.
 std::string JoinClipboardTexts(std::vector<ClipboardTextItem> items, double epsilon);
 
 // The texts and numeric texts of a run of copied records (the first

@@ -164,8 +164,7 @@ OpenedDrawing* DrawingDocuments::ReadInto(const std::filesystem::path& file, boo
 }
 
 OpenedDrawing* DrawingDocuments::OpenDocumentFile(const std::filesystem::path& path) {
-  const std::string ext = UpperExtension(path);
-  if (ext.find("LZH") != std::string::npos || ext.find("ZIP") != std::string::npos) {
+  if (IsDrawingArchive(path)) {
     frames_->OpenArchive(path);
     return nullptr;
   }

@@ -35,6 +35,15 @@ std::optional<FileFormat> OpenFormatFor(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
+bool IsDrawingArchive(const std::filesystem::path& path) {
+  const std::string ext = UpperExtension(path);
+  return ext.find("LZH") != std::string::npos || ext.find("ZIP") != std::string::npos;
+}
+
+bool OpensByName(const std::filesystem::path& path) {
+  return IsDrawingArchive(path) || OpenFormatFor(path).has_value();
+}
+
 FileFormat SaveFormatFor(const std::filesystem::path& path) {
   static constexpr FileFormat kOrder[] = {FileFormat::Mpp, FileFormat::Mpw, FileFormat::Mdl,
                                           FileFormat::Dwg, FileFormat::Dxf, FileFormat::Sfc,

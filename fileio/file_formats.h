@@ -28,6 +28,14 @@ std::string UpperExtension(const std::filesystem::path& path);
 // JWC, MPZ; nothing when it holds none.
 std::optional<FileFormat> OpenFormatFor(const std::filesystem::path& path);
 
+// Whether a path names an archive of drawings (its upper-cased extension
+// contains "LZH" or "ZIP"): opening it lists the archive instead.
+bool IsDrawingArchive(const std::filesystem::path& path);
+
+// Whether opening by name takes the path: a format opens it, or it is an
+// archive of drawings. What the main window takes from a drop.
+bool OpensByName(const std::filesystem::path& path);
+
 // The format that saves a path: MPP, MPW, MDL, DWG or DXF, SFC or P21, JWC,
 // BMP, TIF in that order; else the plain native file when the extension
 // contains MPX, otherwise the compound native file (so SYM saves natively).

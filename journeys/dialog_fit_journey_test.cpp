@@ -1,5 +1,8 @@
-// The option dialogs of the commands, opened as a user opens them on a
-// 1280 x 1024 screen: each lies on the screen with all its buttons.
+// The option dialogs of the commands, the settings sheets and the main
+// window, opened as a user opens them on the screen the journey runs on
+// (1280 x 1024; a laptop's 1366 x 768; 1920 x 1080 scaled by 2, which the
+// program sees as 960 x 540): each lies on the screen with its frame and
+// all its buttons.
 #include <gtest/gtest.h>
 
 #include <QtGui/QCursor>
@@ -7,15 +10,54 @@
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 
+#include <cstdlib>
+#include <string>
+
+#include <QtGui/QFontMetrics>
+
+#include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/qt/screen_fit.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
 
 using journeys::ButtonsOffScreen;
+
+// The screen the program sees: the journey's own ("ORV_JOURNEY_SCREEN",
+// width x height after scaling), else the journeys' 1280 x 1024.
+QSize JourneyScreen() {
+  const char* named = std::getenv("ORV_JOURNEY_SCREEN");
+  const QStringList sides = QString::fromLatin1(named ? named : "1280x1024").split(QLatin1Char('x'));
+  return sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+}
+
+// Where the window lies with its frame: the window manager's once known,
+// else with the title bar and borders a window manager adds.
+QRect WithFrame(const QWidget* window) {
+  return window->geometry().marginsAdded(platform::WindowFrameMargins(window));
+}
+
+// The window's frame and its buttons within the work area; under a window
+// manager once it has framed the window (offscreen windows have their
+// frame at once).
+void ExpectOnTheScreen(journeys::Journey& journey, QWidget* window, const QString& what) {
+  journey.WaitUntil([window] { return window->frameGeometry() != window->geometry(); }, 3000);
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect at = WithFrame(window);
+  EXPECT_TRUE(work.contains(at)) << what.toStdString() << " \"" << window->windowTitle().toStdString()
+                                 << "\" lies at " << at.x() << ", " << at.y() << ", " << at.width() << " x "
+                                 << at.height() << " with its frame, beyond the work area " << work.width()
+                                 << " x " << work.height();
+  const QStringList outside = ButtonsOffScreen(window);
+  EXPECT_TRUE(outside.isEmpty()) << what.toStdString() << " \"" << window->windowTitle().toStdString()
+                                 << "\" has off screen: " << outside.join(", ").toStdString();
+}
 
 // The mouse rests low in the view, where a dialog placed at the cursor
 // opens.
@@ -31,22 +73,17 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
   journeys::Journey journey(std::chrono::seconds(240));
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  ASSERT_EQ(screen.size(), QSize(1280, 1024)) << "the journeys run on a 1280 x 1024 screen";
-  const char* commands[] = {"DIM",   "LEADER", "ARROW",  "TEXT",   "HATCH", "PAINT", "WALL",
-                            "DOOR",  "DIMMESH", "HEIGHT", "COLOR", "LAYER", "LOFFKEY", "SETENV"};
+  ASSERT_EQ(screen.size(), JourneyScreen()) << "the journey runs on another screen";
+  const char* commands[] = {"DIM",  "LEADER", "ARROW",  "TEXT",  "HATCH", "PAINT",   "WALL",   "DOOR",
+                            "BOX",  "DIMMESH", "HEIGHT", "COLOR", "LAYER", "LOFFKEY", "SETENV"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
-    QString title;
-    QStringList outside;
     journey.AnswerNextDialog([&](QWidget* dialog) {
-      title = dialog->windowTitle();
-      outside = ButtonsOffScreen(dialog);
+      ExpectOnTheScreen(journey, dialog, QString::fromLatin1(command));
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
     journey.TypeLine(QString::fromLatin1(command));
     EXPECT_TRUE(journey.answers_used()) << command << " showed no dialog";
-    EXPECT_TRUE(outside.isEmpty()) << command << ": the dialog \"" << title.toStdString()
-                                   << "\" has off screen: " << outside.join(", ").toStdString();
     if (journey.answers_left() > 0) journey.AnswerNextDialog([](QWidget*) {});
     // Whatever the command does after its dialog, it ends.
     for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
@@ -117,6 +154,48 @@ TEST(DialogFitJourney, DimensionFigureDialogReachedByTheSwitchFitsTheScreen) {
                                  << geometry.x() << ", " << geometry.y() << " " << geometry.width() << " x "
                                  << geometry.height();
   EXPECT_LE(geometry.bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
+}
+
+// The sheets and dialogs of the file menu, chosen with the mouse; each
+// lies on the screen with its frame and its OK and キャンセル; a sheet's
+// every page does, and the mouse reaches the buttons.
+TEST(DialogFitJourney, FileMenuSheetsFitTheScreen) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), JourneyScreen());
+  for (const char* item : {"環境設定", "印刷の設定", "図面設定"}) {
+    SCOPED_TRACE(item);
+    journey.AnswerNextDialog([&](QWidget* dialog) {
+      ExpectOnTheScreen(journey, dialog, QString::fromUtf8(item));
+      if (item == std::string("環境設定")) {
+        // The sheet keeps about its template's height of 195 dialog units
+        // (eighths of a line), its pages scrolling within it.
+        const int line = QFontMetrics(dialog->font()).height();
+        EXPECT_LE(dialog->height(), 195 * line / 8 + 3 * line) << "the sheet is " << dialog->height() << " high";
+      }
+      for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+        for (int page = 0; page < tabs->count(); ++page) {
+          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+          ExpectOnTheScreen(journey, dialog, QString::fromUtf8(item) + QStringLiteral(" / ") + tabs->tabText(page));
+        }
+      }
+      // Closed with its キャンセル as a user reaches it.
+      journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    });
+    journey.Menu({QStringLiteral("ファイル"), QString::fromUtf8(item)});
+    ASSERT_TRUE(journey.answers_used()) << item << " showed no dialog";
+    journey.WaitUntil([&journey] { return !journey.ActiveDialog(); });
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << "キャンセル left " << journey.ActiveDialogTitle().toStdString();
+  }
+}
+
+// The main window opens within the screen with its frame (on the first
+// start it takes the work area).
+TEST(DialogFitJourney, MainWindowFitsTheScreen) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), JourneyScreen());
+  ExpectOnTheScreen(journey, &journey.frame(), QStringLiteral("the main window"));
 }
 
 }  // namespace

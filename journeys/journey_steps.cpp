@@ -8,6 +8,7 @@
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
@@ -306,7 +307,13 @@ QStringList ButtonsOffScreen(QWidget* dialog) {
   if (!screen.contains(dialog->frameGeometry().topLeft())) outside << QStringLiteral("(top left corner)");
   for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
     if (!button->isVisibleTo(dialog)) continue;
-    const QRect on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    // A button on a scrolled area is in reach when the area is: the user
+    // scrolls to it.
+    QWidget* shown = button;
+    for (QWidget* up = button->parentWidget(); up && up != dialog; up = up->parentWidget())
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(up); area && area->viewport()->isAncestorOf(button))
+        shown = area->viewport();
+    const QRect on_screen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
     if (!screen.contains(on_screen)) outside << button->text();
   }
   return outside;

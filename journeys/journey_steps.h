@@ -127,10 +127,11 @@ DrawingCheck ExpectRound(int type, DrawingPoint centre, double radius, double to
 // Every one of the checks.
 DrawingCheck ExpectAll(std::vector<DrawingCheck> checks);
 
-// --- Dialogs on the 1280 x 1024 screen.
+// --- Dialogs on the journey's screen.
 // The texts of the dialog's visible buttons that lie outside the screen's
-// work area ("(top left corner)" when the dialog's corner does): empty for
-// a dialog that fits.
+// work area ("(top left corner)" when the dialog's corner does); a button
+// on a scrolled area counts where the area shows: empty for a dialog that
+// fits.
 QStringList ButtonsOffScreen(QWidget* dialog);
 // Fails, naming the dialog, the buttons outside and where it lies, when
 // the dialog does not fit the screen.

@@ -68,6 +68,10 @@ struct DialogTemplate {
   int id = 0;
   std::string caption;  // UTF-8
   std::vector<ControlDecl> controls;
+  // The height of the whole dialog in dialog units (eighths of its font's
+  // height) for a sheet whose pages scroll within it; 0: as tall as its
+  // controls lay out.
+  int height_units = 0;
 
   const ControlDecl* Find(int control_id) const;
 };

@@ -71,6 +71,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/qt/screen_fit.h"
 
 namespace {
 
@@ -221,6 +222,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
                      : std::unique_ptr<CommandLineHost>(std::make_unique<IdleLineHost>())),
       command_line_(*line_host_) {
   setWindowTitle(QString::fromLatin1(kFrameTitle));
+  // Files dropped on any part of the window that takes none itself.
+  setAcceptDrops(true);
   mdi_area_->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(mdi_area_);
   // Keys typed over the empty client area reach the command line.
@@ -290,7 +293,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   timer->start(250);
-  resize(1024, 768);
+  // The first size, within a small or scaled screen with the frame.
+  platform::ResizeWithinScreen(this, QSize(1024, 768));
 }
 
 CMainFrame::~CMainFrame() {
@@ -728,9 +732,7 @@ bool CMainFrame::OpenDocumentFile(const std::filesystem::path& path, int open_pu
   pending_open_purpose_ = open_purpose;
   const fileio::OpenedDrawing* drawing = documents().OpenDocumentFile(path);
   pending_open_purpose_ = 0;
-  if (drawing) return true;
-  const std::string ext = fileio::UpperExtension(path);
-  return ext.find("LZH") != std::string::npos || ext.find("ZIP") != std::string::npos;
+  return drawing != nullptr || fileio::IsDrawingArchive(path);
 }
 
 void CMainFrame::ShowHeldDrawing(fileio::OpenedDrawing& held) {
@@ -1489,7 +1491,14 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
   if (!app_) return;
   const ScreenRect& rect = app_->window_rect;
   const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
-  if (width > 0 && height > 0) setGeometry(rect.left, rect.top, width, height);
+  // The rectangle kept is the window's own area (the work area on the
+  // first start); with the window manager's frame it stays on the screen.
+  if (width > 0 && height > 0) {
+    const QMargins frame = platform::WindowFrameMargins(this);
+    resize(QSize(width, height).boundedTo(platform::RoomForWindow(this)));
+    move(platform::FrameCornerInWorkArea(
+        this, QPoint(std::min(rect.left, rect.right) - frame.left(), std::min(rect.top, rect.bottom) - frame.top())));
+  }
   if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
   platform::Profile& profile = app_->profile();
   if (default_bar_layout || profile.GetInt("ToolBar", "bReadToolBarLayout", 1) == 0) return;

@@ -246,6 +246,11 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Drawing files dropped anywhere on the window open, each in its own
+  // window (main_window_drops.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  signals:
   // Each id as it enters DispatchCommand, before it is handled or refused:

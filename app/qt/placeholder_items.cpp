@@ -1,10 +1,7 @@
 #include "app/qt/placeholder_items.h"
 
-#include <filesystem>
 #include <memory>
 
-#include <QtCore/QMimeData>
-#include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QMenu>
 
@@ -115,56 +112,30 @@ void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app) {
 
 namespace {
 
-// The local files of a drag, when every one of them is a drawing.
-QList<QUrl> DroppedDrawings(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls()) return {};
-  const QList<QUrl> urls = data->urls();
-  for (const QUrl& url : urls)
-    if (!url.isLocalFile() ||
-        !document::DroppedFileIsDrawing(url.toLocalFile().toStdString()))
-      return {};
-  return urls;
-}
-
+// The view takes no drop. Drawing files are refused so that the main
+// window, to which an ignored drag goes on, opens them; any other data
+// would become an embedded object, which cannot be made here.
 class DropFilter : public QObject {
  public:
-  DropFilter(QObject* parent, COrvaneApp* app) : QObject(parent), app_(app) {}
+  using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (DroppedDrawings(drag->mimeData()).isEmpty()) drag->ignore();
-        else drag->acceptProposedAction();
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        static_cast<QDropEvent*>(event)->ignore();
         return true;
-      }
-      case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QList<QUrl> drawings = DroppedDrawings(drop->mimeData());
-        auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
-        if (drawings.isEmpty() || frame == nullptr) {
-          drop->ignore();
-          return true;
-        }
-        drop->acceptProposedAction();
-        for (const QUrl& url : drawings)
-          frame->OpenDocumentFile(std::filesystem::path(url.toLocalFile().toStdString()));
-        return true;
-      }
       default:
         return QObject::eventFilter(watched, event);
     }
   }
-
- private:
-  COrvaneApp* app_;
 };
 
 }  // namespace
 
-void InstallDrawingDrops(view::DrawingView* view, COrvaneApp* app) {
+void InstallDrawingDrops(view::DrawingView* view, COrvaneApp*) {
   view->setAcceptDrops(true);
-  view->installEventFilter(new DropFilter(view, app));
+  view->installEventFilter(new DropFilter(view));
 }

@@ -11,7 +11,6 @@ class DrawingView;
 // Gives the view its item tracker; it lives as long as the view.
 void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app);
 
-// Files dropped on the view: drawings (by their extension) go to the main
-// window, which opens them; anything else is refused, since no embedded
-// object can be made of it here.
+// Files dropped on the view go on to the main window, which opens the
+// drawings among them; no embedded object can be made of a drop here.
 void InstallDrawingDrops(view::DrawingView* view, COrvaneApp* app);

@@ -181,8 +181,11 @@ TEST_F(ClipboardInWindowTest, DroppedFiles) {
     QCoreApplication::sendEvent(view, &enter);
     return enter.isAccepted();
   };
-  EXPECT_TRUE(offer("/tmp/plan.DXF"));
-  EXPECT_TRUE(offer("/tmp/plan.mpz"));
+  // The view lets them go on to the main window, which takes every kind
+  // it opens.
+  for (const char* drawing : {"/tmp/plan.DXF", "/tmp/plan.mpz", "/tmp/plan.mpx", "/tmp/old.jwc",
+                              "/tmp/sxf.P21", "/tmp/sxf.sfc", "/tmp/old.mpw", "/tmp/set.lzh"})
+    EXPECT_TRUE(offer(drawing)) << drawing;
   EXPECT_FALSE(offer("/tmp/photo.png"));
   // The drop of a picture leaves the drawing as it was.
   const int used = view->document().used_count();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QScreen>
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -151,11 +153,14 @@ TEST_F(StatusPanePickersTest, PaneClicksOpenPickersOrSendCommands) {
       if (!picker) continue;
       QWidget* shown = AttributePickerWindow(*picker);
       ASSERT_TRUE(shown);
-      // The picker's bottom-right corner lies on the pane's top-right corner.
+      // The picker's bottom-right corner lies on the pane's top-right
+      // corner, as far as the picker stays on the screen with its frame (a
+      // pane near the screen's left edge has it pushed right).
       const QPoint corner = pane->mapToGlobal(QPoint(pane->width(), 0));
       const QRect frame = shown->frameGeometry();
-      EXPECT_EQ(frame.right() + 1, corner.x());
-      EXPECT_EQ(frame.bottom() + 1, corner.y());
+      const QRect work = shown->screen()->availableGeometry();
+      EXPECT_EQ(frame.right() + 1, std::max(corner.x(), work.left() + frame.width()));
+      EXPECT_EQ(frame.bottom() + 1, std::max(corner.y(), work.top() + frame.height()));
       panes->pickers().Close(static_cast<app::PickerKind>(kind));
     }
   }

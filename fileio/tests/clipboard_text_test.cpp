@@ -24,6 +24,8 @@ TEST(ClipboardText, ReadingOrderAndSeparators) {
        {{7, 10, "R"}, {1, 10 + eps / 2, "L"}}, eps, "L\tR"},
       {"y just beyond the tolerance starts a row",
        {{1, 10, "low"}, {7, 10 + 2 * eps, "high"}}, eps, "high\r\nlow"},
+      {"no tolerance: one height is one row", {{5, 10, "B"}, {0, 10, "A"}, {0, 0, "C"}}, 0.0,
+       "A\tB\r\nC"},
       {"a single text", {{3, 3, "only"}}, eps, "only"},
       {"nothing", {}, eps, ""},
   };

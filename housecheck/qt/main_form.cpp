@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/user_services.h"
+#include "platform/qt/screen_fit.h"
 
 using housecheck::Choice;
 using housecheck::FormId;
@@ -48,7 +49,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setPalette(green);
   setAutoFillBackground(true);
 
-  auto* layout = new QVBoxLayout(this);
+  // The form's content scrolls only on a screen too small for it (with the
+  // window's frame): a scaled laptop screen.
+  auto* window_layout = new QVBoxLayout(this);
+  window_layout->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget(this);
+  auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(12, 10, 12, 8);
   layout->setSpacing(8);
 
@@ -118,6 +124,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   small.setPointSize(small.pointSize() - 1);
   about->setFont(small);
   layout->addWidget(about, 0, Qt::AlignRight);
+  auto* scroll = new platform::FittingScrollArea(
+      content, [this] { return platform::RoomForWindow(this); }, this);
+  scroll->viewport()->setAutoFillBackground(false);
+  window_layout->addWidget(scroll);
 
   connect(evaluate, &QPushButton::clicked, this, &MainForm::Evaluate);
   connect(clear, &QPushButton::clicked, this, &MainForm::ClearResult);

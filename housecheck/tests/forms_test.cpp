@@ -10,6 +10,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 #include <cstdlib>
 #include <functional>
@@ -20,6 +23,7 @@
 #include "housecheck/qt/main_form.h"
 #include "housecheck/qt/pictures.h"
 #include "housecheck/qt/system_info.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/user_services.h"
 
 namespace housecheck {
@@ -316,6 +320,26 @@ TEST(Pictures, EveryKindDrawsInsideItsBox) {
     EXPECT_GE(colours.size(), 4u) << "picture " << kind;
     EXPECT_LE(outside, 40) << "picture " << kind;
   }
+}
+
+// The form opens with its frame on the screen, however small the screen
+// (the tests' is smaller than the form's natural size); what does not fit
+// scrolls, the exit button among it.
+TEST_F(FormsTest, TheFormFitsItsScreenWithItsFrame) {
+  form_.show();
+  QApplication::processEvents();
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect with_frame = form_.geometry().marginsAdded(platform::WindowFrameMargins(&form_));
+  EXPECT_LE(with_frame.width(), work.width());
+  EXPECT_LE(with_frame.height(), work.height());
+  auto* exit = form_.findChild<QAbstractButton*>(QStringLiteral("Command3"));
+  ASSERT_NE(exit, nullptr);
+  auto* area = form_.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  area->ensureWidgetVisible(exit);
+  QApplication::processEvents();
+  const QRect shown(exit->mapTo(area->viewport(), QPoint(0, 0)), exit->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the exit button is out of reach";
 }
 
 TEST(SystemInformation, StartsOnlyAnInstalledProgramElseSaysSo) {

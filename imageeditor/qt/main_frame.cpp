@@ -7,7 +7,10 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtCore/QEventLoop>
@@ -41,8 +44,10 @@
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_pictures.h"
 #include "imageeditor/qt/tool_bar_dialog.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/qt/screen_fit.h"
 
 using namespace imageeditor;
 
@@ -122,6 +127,7 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
       histogram_(new CHistogramBar(*profile_, this)) {
   setWindowTitle(QStringLiteral("QRX"));
   setCentralWidget(mdi_area_);
+  setAcceptDrops(true);
   setStatusBar(status_bar_);
   tool_bar_->setObjectName(QString::number(kToolBarId));
   tool_bar_->setIconSize(QSize(16, 16));
@@ -143,7 +149,8 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   capture->setObjectName(QStringLiteral("capture"));
   capture->addAction(command(kCmdCaptureSettings));
   capture->addAction(command(kCmdCapture));
-  resize(1024, 768);
+  // The first size, within a small or scaled screen with the frame.
+  platform::ResizeWithinScreen(this, QSize(1024, 768));
 }
 
 CQRXMainFrame::~CQRXMainFrame() {
@@ -260,7 +267,7 @@ void CQRXMainFrame::BuildCommands() {
   });
   const auto clipboard_changed = [this] {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    commands_[kCmdPasteAsNewImage]->setEnabled(data && data->hasImage());
+    commands_[kCmdPasteAsNewImage]->setEnabled(platform::HasPicture(data));
   };
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboard_changed);
   clipboard_changed();
@@ -422,6 +429,51 @@ void CQRXMainFrame::SetFullScreenEdit(bool on) {
   commands_[kCmdFullScreenEdit]->setChecked(full_screen_edit_);
 }
 
+namespace {
+
+// The local files and folders of a drag; none when anything else is in it.
+QStringList DroppedPaths(const QMimeData* data) {
+  QStringList paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+}  // namespace
+
+void CQRXMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedPaths(event->mimeData()).isEmpty() || !open_file_) event->ignore();
+  else event->acceptProposedAction();
+}
+
+void CQRXMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (DroppedPaths(event->mimeData()).isEmpty() || !open_file_) event->ignore();
+  else event->acceptProposedAction();
+}
+
+void CQRXMainFrame::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (paths.isEmpty() || !open_file_) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // The drop ends first: a refusal's message must not hold the program
+  // that dragged the files until it is answered.
+  QTimer::singleShot(0, this, [this, paths] {
+    for (const QString& path : paths) {
+      if (QFileInfo(path).isDir()) {
+        if (open_folder_) open_folder_(path.toStdString());
+      } else if (open_file_) {
+        open_file_(path.toStdString());
+      }
+    }
+  });
+}
+
 void CQRXMainFrame::ResetBars() {
   tool_bar_->show();
   histogram_->show();
@@ -439,9 +491,9 @@ void CQRXMainFrame::CustomiseToolBar() {
 void CQRXMainFrame::PasteAsNewImage() {
   if (!app_) return;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data || !data->hasImage()) return;
+  if (!platform::HasPicture(data)) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const QImage picture = qvariant_cast<QImage>(data->imageData());
+  const QImage picture = platform::PictureOf(data);
   HDIB dib, image;
   Status status = ImageToDib(picture, &dib);
   if (!Failed(status)) {

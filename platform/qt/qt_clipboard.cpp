@@ -4,6 +4,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImageReader>
 
 #include "platform/cp932.h"
 
@@ -20,6 +21,38 @@ QString MimeTypeOfClipboardFormat(std::string_view format) {
 
 bool QtClipboardData::Write(std::string_view format, const std::vector<unsigned char>& block) {
   return WriteAll({{std::string(format), block}}, {});
+}
+
+namespace {
+
+// The "image/..." types of the data that Qt reads, in the data's order.
+QStringList ReadablePictureTypes(const QMimeData* data) {
+  QStringList types;
+  if (!data) return types;
+  const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+  for (const QString& format : data->formats())
+    if (format.startsWith(QLatin1String("image/")) && readable.contains(format.toLatin1()))
+      types << format;
+  return types;
+}
+
+}  // namespace
+
+bool HasPicture(const QMimeData* data) {
+  return data && (data->hasImage() || !ReadablePictureTypes(data).isEmpty());
+}
+
+QImage PictureOf(const QMimeData* data) {
+  if (!data) return {};
+  if (data->hasImage()) {
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (!image.isNull()) return image;
+  }
+  for (const QString& type : ReadablePictureTypes(data)) {
+    const QImage image = QImage::fromData(data->data(type));
+    if (!image.isNull()) return image;
+  }
+  return {};
 }
 
 bool QtClipboardData::WriteAll(const std::vector<ClipboardBlock>& blocks,

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include "platform/clipboard.h"
+
+class QMimeData;
 
 namespace platform {
 
@@ -23,6 +26,14 @@ class QtClipboardData : public ClipboardData {
   // as the CP932 bytes under kCp932TextMimeType.
   bool WriteAll(const std::vector<ClipboardBlock>& blocks, const std::string& cp932_text) override;
 };
+
+// The picture clipboard or drag data carry: Qt's own image, or else the
+// first "image/..." type Qt can read (another program's "image/png" seen
+// in the process that offered it keeps only that type). HasPicture looks
+// without decoding; PictureOf is null when there is none or it does not
+// read.
+bool HasPicture(const QMimeData* data);
+QImage PictureOf(const QMimeData* data);
 
 inline constexpr char kCp932TextMimeType[] = "text/plain;charset=CP932";
 

@@ -26,6 +26,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -33,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/screen_fit.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
@@ -124,6 +127,20 @@ bool IsBottomButton(const ControlDecl& control) {
   return control.kind == ControlKind::Button && (control.id == 1 || control.id == 2);
 }
 
+// The room a dialog's scrolled controls have: the window's room less what
+// the dialog puts around them (its margins, the spacing and the bottom row).
+QSize RoomAboveBottomRow(const QWidget* dialog, const QLayout* bottom_row) {
+  const QSize room = platform::RoomForWindow(dialog->window());
+  int width = room.width(), height = room.height();
+  if (const QLayout* outer = dialog->layout()) {
+    const QMargins m = outer->contentsMargins();
+    width -= m.left() + m.right();
+    height -= m.top() + m.bottom() + outer->spacing();
+  }
+  if (bottom_row) height -= bottom_row->sizeHint().height();
+  return QSize(width, height);
+}
+
 }  // namespace
 
 void DialogWidget::SetPictureFactory(int template_id, PictureFactory factory) {
@@ -166,8 +183,18 @@ QWidget* DialogWidget::ControlWidget(int id) const {
 void DialogWidget::Build() {
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetMinimumSize);
-  std::vector<QVBoxLayout*> stack{outer};
-  std::vector<QWidget*> parents{this};
+  // A dialog with a bottom row lays its other controls on a body that can
+  // scroll; a page of a sheet lays them on itself (its sheet scrolls).
+  const std::vector<ControlDecl>& controls = model_.dialog_template().controls;
+  QWidget* body = nullptr;
+  QVBoxLayout* body_layout = outer;
+  if (std::any_of(controls.begin(), controls.end(), IsBottomButton)) {
+    body = new QWidget(this);
+    body_layout = new QVBoxLayout(body);
+    body_layout->setContentsMargins(0, 0, 0, 0);
+  }
+  std::vector<QVBoxLayout*> stack{body_layout};
+  std::vector<QWidget*> parents{body ? body : this};
   QHBoxLayout* row = nullptr;
   QLabel* pending_label = nullptr;
   // The last label with a mnemonic that no field follows yet: its "&" moves
@@ -212,17 +239,29 @@ void DialogWidget::Build() {
         parents.pop_back();
       }
       const int index = tabs->count();
+      // A sheet of a given height shows each page within it, scrolled
+      // where the page is taller.
+      const auto add_page = [&](QWidget* page) {
+        if (model_.dialog_template().height_units <= 0) {
+          tabs->addTab(page, Q(control.text));
+          return;
+        }
+        const int line = line_height;
+        tabs->addTab(new platform::FittingScrollArea(
+                         page, [this, tabs, line] { return PageRoom(tabs, line); }, tabs),
+                     Q(control.text));
+      };
       if (DialogModel* page_model = model_.TabPageModel(control.id, index)) {
         // A child dialog as the page; it keeps its own model in step.
         auto* page = new DialogWidget(*page_model, tabs);
         page->setWindowFlags(Qt::Widget);
-        tabs->addTab(page, Q(control.text));
+        add_page(page);
         stack.push_back(qobject_cast<QVBoxLayout*>(page->layout()));
         parents.push_back(page);
       } else {
         auto* page = new QWidget(tabs);
         auto* inner = new QVBoxLayout(page);
-        tabs->addTab(page, Q(control.text));
+        add_page(page);
         stack.push_back(inner);
         parents.push_back(page);
       }
@@ -492,11 +531,15 @@ void DialogWidget::Build() {
   for (QLabel* label : findChildren<QLabel*>())
     if (!label->buddy()) label->setText(LabelShown(label->text(), nullptr));
   // A dialog without bottom buttons (a page of a sheet) owns no bottom row.
-  if (bottom->count() > 1) {
-    outer->addLayout(bottom);
-  } else {
-    delete bottom;
-  }
+  QLayout* bottom_row = bottom->count() > 1 ? bottom : nullptr;
+  // The controls above the bottom row scroll only where they would push
+  // it off the screen (a tall sheet on a small or scaled screen).
+  if (body)
+    outer->addWidget(new platform::FittingScrollArea(
+                         body, [this, bottom_row] { return RoomAboveBottomRow(this, bottom_row); }, this),
+                     1);
+  if (bottom_row) outer->addLayout(bottom);
+  else delete bottom;
   // A dialog window without OK and Cancel (the typed layer list) closes as
   // OK with Enter in its edit, as Escape closes it as Cancel; a sheet's
   // page leaves Enter to its sheet.
@@ -506,6 +549,20 @@ void DialogWidget::Build() {
         if (isWindow()) Press(1);
       });
   }
+}
+
+QSize DialogWidget::PageRoom(const QTabWidget* tabs, int line_height) const {
+  // The template's height (in eighths of a line) less the bottom row, the
+  // margins and the tabs; any width.
+  int height = model_.dialog_template().height_units * line_height / 8;
+  if (const QLayout* outer = layout()) {
+    const QMargins m = outer->contentsMargins();
+    height -= m.top() + m.bottom();
+    for (int i = 0; i < outer->count(); ++i)
+      if (QLayout* row = outer->itemAt(i)->layout()) height -= row->sizeHint().height() + outer->spacing();
+  }
+  height -= tabs->tabBar()->sizeHint().height() + 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return QSize(QWIDGETSIZE_MAX, std::max(height, 4 * line_height));
 }
 
 void DialogWidget::Press(int id) {
@@ -682,15 +739,32 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   // One placed at the cursor near the bottom of the screen would otherwise
   // grow its buttons out of reach.
-  if (!isWindow() || !isVisible()) return;
-  QScreen* shown_on = screen();
-  if (!shown_on) return;
-  // A window larger than the work area is left where it was put.
-  const QRect work = shown_on->availableGeometry();
-  const QRect frame = frameGeometry();
+  KeepOnScreen();
+}
+
+void DialogWidget::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // The window manager frames a window after it is shown, and a window
+  // placed before (centred over the main window, or by the window manager
+  // itself) may have its title bar above the screen then.
+  KeepOnScreen();
+}
+
+void DialogWidget::KeepOnScreen() {
+  if (!isWindow() || !isVisible() || !screen()) return;
+  // A window larger than the work area is left where it was put. The frame
+  // counts, the reserved one while the window manager's is not known.
+  const QRect work = platform::WorkAreaOf(this);
+  const QRect frame = geometry().marginsAdded(platform::WindowFrameMargins(this));
   int dx = 0, dy = 0;
-  if (frame.right() > work.right() && frame.width() <= work.width()) dx = work.right() - frame.right();
-  if (frame.bottom() > work.bottom() && frame.height() <= work.height()) dy = work.bottom() - frame.bottom();
+  if (frame.width() <= work.width()) {
+    if (frame.right() > work.right()) dx = work.right() - frame.right();
+    else if (frame.left() < work.left()) dx = work.left() - frame.left();
+  }
+  if (frame.height() <= work.height()) {
+    if (frame.bottom() > work.bottom()) dy = work.bottom() - frame.bottom();
+    else if (frame.top() < work.top()) dy = work.top() - frame.top();
+  }
   if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
 }
 
@@ -731,16 +805,11 @@ void PlaceDialogWindow(DialogWidget* widget) {
 void PlaceWidgetAtCursor(QWidget* widget, int anchor) {
   const QPoint cursor = QCursor::pos();
   const Point corner = PlaceAtAnchor(cursor.x(), cursor.y(), widget->width(), widget->height(), anchor);
-  // Kept inside the screen's work area.
+  // The position is the frame's corner; the window with its frame stays in
+  // the work area of the screen under the cursor.
   QScreen* screen = QGuiApplication::screenAt(cursor);
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  int x = corner.x, y = corner.y;
-  if (screen) {
-    const QRect work = screen->availableGeometry();
-    x = std::max(work.left(), std::min(x, work.right() + 1 - widget->width()));
-    y = std::max(work.top(), std::min(y, work.bottom() + 1 - widget->height()));
-  }
-  widget->move(x, y);
+  const QRect work = screen ? screen->availableGeometry() : platform::WorkAreaOf(widget);
+  widget->move(platform::FrameCornerInWorkArea(widget, QPoint(corner.x, corner.y), work));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace ui {
 
@@ -41,10 +42,12 @@ class DialogWidget : public QDialog {
  protected:
   // Focus-notify buttons tell the model when they get the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A dialog that grows as rows appear stays inside its screen's work area.
+  // A dialog that grows as rows appear, or that the window manager frames
+  // or places, stays inside its screen's work area with its frame.
   void resizeEvent(QResizeEvent* event) override;
   // The control the model asked the focus for while it opened takes it.
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  public:
   // Stops mirroring the model (before the model or the widget goes away).
@@ -52,6 +55,9 @@ class DialogWidget : public QDialog {
 
  private:
   void Build();
+  void KeepOnScreen();
+  // The room a page of a sheet of the template's height has (any width).
+  QSize PageRoom(const QTabWidget* tabs, int line_height) const;
   void Sync(int id);
   void SyncAll();
   void Press(int id);

@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "platform/qt/process_until.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/qt/window_activation.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -204,6 +205,26 @@ TEST_F(DialogWidgetTest, AGrowingDialogStaysOnItsScreen) {
   EXPECT_TRUE(work.contains(widget.frameGeometry())) << widget.frameGeometry().y();
 }
 
+// A shown dialog put with its title bar above the screen (where a window
+// manager may leave one it placed before framing it) comes down onto it,
+// frame included; one taller than the screen is left where it was put.
+TEST_F(DialogWidgetTest, AMovedDialogKeepsItsFrameOnTheScreen) {
+  DialogModel dialog(kSpinStepDialog);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.adjustSize();
+  widget.show();
+  QApplication::processEvents();
+  const QRect work = widget.screen()->availableGeometry();
+  widget.move(work.left() + 20, work.top() - 40);
+  QApplication::processEvents();
+  EXPECT_EQ(widget.frameGeometry().top(), work.top());
+  EXPECT_EQ(widget.frameGeometry().left(), work.left() + 20);
+  widget.move(work.right() + 1 - widget.frameGeometry().width() + 30, work.top() + 10);
+  QApplication::processEvents();
+  EXPECT_EQ(widget.frameGeometry().right(), work.right());
+}
+
 TEST_F(DialogWidgetTest, StepDialogOnScreenRefusesThenAccepts) {
   SpinStepDialog dialog(kSpinInteger);
   dialog.int_step = 10;
@@ -271,7 +292,8 @@ TEST_F(DialogWidgetTest, AListThatChoosesOnClickConfirmsOnTheRelease) {
 }
 
 // A dialog that asks for it opens at the cursor on its anchor place, and
-// stays inside the screen.
+// stays inside the screen with the frame the window manager will give it
+// (the reserved title bar and borders: no frame is known before it shows).
 TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
   DialogModel dialog(kSpinStepDialog);
   dialog.Open();
@@ -279,6 +301,7 @@ TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
   widget.adjustSize();
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   const QPoint centre = work.center();
+  const QPoint frame(2 * platform::kReservedBorder, platform::kReservedTitleBar + platform::kReservedBorder);
   struct Case {
     int anchor;
     QPoint cursor, expected;
@@ -287,7 +310,8 @@ TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
       {-1, centre, widget.pos()},
       {0, centre, centre},
       {4, centre, centre - QPoint(widget.width() / 2, widget.height() / 2)},
-      {0, work.bottomRight(), work.bottomRight() + QPoint(1, 1) - QPoint(widget.width(), widget.height())},
+      {0, work.bottomRight(), work.bottomRight() + QPoint(1, 1) - QPoint(widget.width(), widget.height()) - frame},
+      {0, work.topLeft() - QPoint(50, 50), work.topLeft()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.anchor);

@@ -1,0 +1,96 @@
+#include "platform/qt/screen_fit.h"
+
+#include <algorithm>
+
+#include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QWidget>
+
+namespace platform {
+
+QMargins WindowFrameMargins(const QWidget* window) {
+  const QMargins reserved(kReservedBorder, kReservedTitleBar, kReservedBorder, kReservedBorder);
+  if (window == nullptr || !window->isWindow() || !window->isVisible()) return reserved;
+  const QRect frame = window->frameGeometry(), inner = window->geometry();
+  const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
+                       frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  // No frame at all: none came yet, or a window manager that frames later.
+  if (known.isNull()) return reserved;
+  return known;
+}
+
+QRect WorkAreaOf(const QWidget* window) {
+  QScreen* screen = window != nullptr ? window->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QSize RoomForWindow(const QWidget* window) {
+  const QRect work = WorkAreaOf(window);
+  const QMargins frame = WindowFrameMargins(window);
+  return QSize(std::max(1, work.width() - frame.left() - frame.right()),
+               std::max(1, work.height() - frame.top() - frame.bottom()));
+}
+
+QPoint FrameCornerInWorkArea(const QWidget* window, QPoint corner, const QRect& given) {
+  const QRect work = given.isValid() ? given : WorkAreaOf(window);
+  const QMargins frame = WindowFrameMargins(window);
+  const int width = window->width() + frame.left() + frame.right();
+  const int height = window->height() + frame.top() + frame.bottom();
+  const int x = std::max(work.left(), std::min(corner.x(), work.right() + 1 - width));
+  const int y = std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - height));
+  return QPoint(x, y);
+}
+
+void ResizeWithinScreen(QWidget* window, QSize wanted) {
+  window->resize(wanted.boundedTo(RoomForWindow(window)));
+}
+
+FittingScrollArea::FittingScrollArea(QWidget* content, std::function<QSize()> room, QWidget* parent)
+    : QScrollArea(parent), room_(std::move(room)) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setWidget(content);
+}
+
+// The content's layout is brought up to date first: rows shown or hidden
+// before the window first shows are counted as they are now.
+QSize FittingScrollArea::sizeHint() const {
+  if (QLayout* layout = widget()->layout()) layout->activate();
+  return Fit(widget()->sizeHint());
+}
+
+QSize FittingScrollArea::minimumSizeHint() const {
+  if (QLayout* layout = widget()->layout()) layout->activate();
+  return Fit(widget()->minimumSizeHint());
+}
+
+bool FittingScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    // At once, as one layout of the whole window would have grown it.
+    if (QWidget* holder = parentWidget(); holder && holder->layout()) holder->layout()->activate();
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+QSize FittingScrollArea::Fit(QSize wanted) const {
+  constexpr int kSmallest = 60;
+  const QSize room = room_ ? room_().expandedTo(QSize(kSmallest, kSmallest)) : wanted;
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  int width = wanted.width(), height = wanted.height();
+  if (height > room.height()) {
+    height = room.height();
+    width += bar;
+  }
+  if (width > room.width()) {
+    width = room.width();
+    height = std::min(height + bar, room.height());
+  }
+  return QSize(width, height);
+}
+
+}  // namespace platform
