@@ -22,6 +22,7 @@
 #include <QtWidgets/QMdiArea>
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
+#include "imageeditor/journeys/qt/qrx_journey_steps.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
 
@@ -29,23 +30,6 @@ namespace imageeditor {
 // Named apart from the other journeys, which share a unit of the build.
 namespace drop_paste {
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  bool operator==(const Picture&) const = default;
-};
-
-Picture Read(const std::string& path) {
-  Picture picture;
-  QrxJourney::ReadWithPillow(path, &picture.width, &picture.height, &picture.rgb);
-  return picture;
-}
-
-Picture Held(const CQRXDoc& doc) {
-  const DibLayout layout = LayoutOf(doc.image);
-  return {static_cast<int>(layout.width), static_cast<int>(layout.height), QrxJourney::RgbRows(doc.image)};
-}
 
 // A file manager's drag onto the widget under the pointer: it enters,
 // moves and drops there with the files as URLs. Whether the drop was taken.
