@@ -8,6 +8,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -151,12 +152,24 @@ TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
 
   auto choose_source = [&] {
     journey.AnswerNextDialog([&](QWidget* dialog) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr) << "not a file dialog: " << dialog->windowTitle().toStdString();
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr) << "the file dialog has no name field";
-      name->setFocus();
+      QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
       QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(name, QString::fromStdString(source.string()));
+      // Return takes the name; when the dialog first went to the folder of
+      // the typed path, a user types the file's name there and presses it
+      // again.
       QTest::keyClick(name, Qt::Key_Return);
+      for (int press = 0; press < 2 && dialog->isVisible(); ++press) {
+        if (name->text().isEmpty()) QTest::keyClicks(name, QString::fromStdString(source.filename().string()));
+        QTest::keyClick(name, Qt::Key_Return);
+      }
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the file dialog kept " << name->text().toStdString();
+        static_cast<QDialog*>(dialog)->reject();
+      }
     });
     journey.ClickDialogButton(QStringLiteral("ﾌｧｲﾙ指定"));
     EXPECT_TRUE(journey.answers_used(5000)) << "no file dialog";
