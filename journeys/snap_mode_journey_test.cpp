@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -19,6 +20,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -175,6 +177,20 @@ TEST(SnapModeJourney, EachModeMovesTheClickToItsPoint) {
          j.Click({30000, 30000});
        },
        [] { return std::array<DrawingPoint, 2>{{{kVx, kVy1}, journeys::Landed(30000, 30000)}}; }},
+      {"CHANGELP typed, its click taken by SNC: then SNP by F3 drops the foot from C's centre onto V; SNE by F2",
+       [](Journey& j) {
+         j.TypeLine(QStringLiteral("SNC"));
+         j.TypeLine(QStringLiteral("CHANGELP"));
+         ASSERT_TRUE(journeys::CommandRuns(j, QStringLiteral("CHANGELP"), 3000));
+         j.Click({kCentre.x + kRadius - 200, kCentre.y - 400});
+         EXPECT_TRUE(journeys::CommandEnds(j, 3000)) << "CHANGELP runs on";
+         j.TypeLine(QStringLiteral("LINE"));
+         Switch(j, [&j] { j.Key(Qt::Key_F3); });
+         j.Click({kVx - 300, 19000});
+         Switch(j, [&j] { j.Key(Qt::Key_F2); });
+         j.Click({kHx1 + 400, kHy + 300});
+       },
+       [] { return std::array<DrawingPoint, 2>{{{kVx, kCentre.y}, {kHx1, kHy}}}; }},
       {"SNF typed as M0: both clicks land where they were made, beside end points",
        [](Journey& j) {
          j.TypeLine(QStringLiteral("SNE"));
@@ -187,6 +203,62 @@ TEST(SnapModeJourney, EachModeMovesTheClickToItsPoint) {
          return std::array<DrawingPoint, 2>{
              {journeys::Landed(kHx1 + 400, kHy + 300), journeys::Landed(kVx - 300, kVy2 - 400)}};
        }},
+  });
+}
+
+// The snap settings dialog (SNAS) chooses the kinds of the custom mode:
+// キャンセル keeps them, OK takes the boxes as they are.
+TEST(SnapModeJourney, SettingsDialogChoosesTheCustomKinds) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 9u);
+  journey.SetSetting("General", "PolylineMode", 0u);
+  // End points, perpendicular feet, crossings and the grid.
+  journey.SetSetting("Snap", "nMultiSnapMode", 139u);
+  journey.Start(SnapDrawing(journey));
+  auto set_boxes = [](std::initializer_list<std::pair<int, bool>> boxes, const char* button) {
+    return [boxes = std::vector<std::pair<int, bool>>(boxes), button](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("スナップの設定"));
+      for (const auto& [id, on] : boxes) {
+        auto* form = qobject_cast<ui::DialogWidget*>(dialog);
+        auto* box = form ? qobject_cast<QAbstractButton*>(form->ControlWidget(id)) : nullptr;
+        if (!box) {
+          ADD_FAILURE() << "no box " << id;
+          continue;
+        }
+        if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+        EXPECT_EQ(box->isChecked(), on) << "box " << id;
+      }
+      for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (journeys::PlainText(b->text()) == journeys::PlainText(QString::fromUtf8(button))) {
+          QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+          return;
+        }
+      ADD_FAILURE() << "no button " << button;
+    };
+  };
+  RunSnapRows(journey, {
+      {"SNAS typed: end points and crossings off, キャンセル: LINE's clicks still land on a crossing and an end",
+       [&](Journey& j) {
+         j.AnswerNextDialog(set_boxes({{1519, false}, {1522, false}}, "キャンセル"));
+         j.TypeLine(QStringLiteral("SNAS"));
+         EXPECT_TRUE(j.answers_used(5000)) << "no dialog";
+         EXPECT_TRUE(journeys::DialogsClosed(j, 3000));
+         j.TypeLine(QStringLiteral("LINE"));
+         j.Click({kVx + 300, kHy + 300});
+         j.Click({kHx2 - 400, kHy + 400});
+       },
+       [] { return std::array<DrawingPoint, 2>{{{kVx, kHy}, {kHx2, kHy}}}; }},
+      {"SNAS by its tool bar button: end points, feet and crossings off, mid points on, OK: the clicks land on mid points",
+       [&](Journey& j) {
+         j.AnswerNextDialog(set_boxes({{1519, false}, {1520, false}, {1522, false}, {1523, true}}, "OK"));
+         ClickToolButton(j, 33058);
+         EXPECT_TRUE(j.answers_used(5000)) << "no dialog";
+         EXPECT_TRUE(journeys::DialogsClosed(j, 3000));
+         j.TypeLine(QStringLiteral("LINE"));
+         j.Click({24000, kHy + 300});
+         j.Click({kVx + 300, 16000});
+       },
+       [] { return std::array<DrawingPoint, 2>{{{(kHx1 + kHx2) / 2, kHy}, {kVx, (kVy1 + kVy2) / 2}}}; }},
   });
 }
 
