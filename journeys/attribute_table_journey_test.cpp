@@ -146,6 +146,7 @@ TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
     doc.layer_table()[5].set_name("KABE");
     doc.layer_table()[9].set_name("MADO");
   });
+  journey.SetSetting("General", "FilePath", journey.folder().string());
   journey.Start(journey.WriteDrawing("TARGET.MPX", [](document::COrvaneDoc& doc) {
     doc.layer_table()[5].set_name("OLD5");
   }));
@@ -157,15 +158,10 @@ TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
       ASSERT_NE(name, nullptr) << "the file dialog has no name field";
       QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
       QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(name, QString::fromStdString(source.string()));
-      // Return takes the name; when the dialog first went to the folder of
-      // the typed path, a user types the file's name there and presses it
-      // again.
+      // The dialog opens in the folder drawings were opened from last,
+      // the source's: its name alone is typed, as a user does.
+      QTest::keyClicks(name, QString::fromStdString(source.filename().string()));
       QTest::keyClick(name, Qt::Key_Return);
-      for (int press = 0; press < 2 && dialog->isVisible(); ++press) {
-        if (name->text().isEmpty()) QTest::keyClicks(name, QString::fromStdString(source.filename().string()));
-        QTest::keyClick(name, Qt::Key_Return);
-      }
       if (dialog->isVisible()) {
         ADD_FAILURE() << "the file dialog kept " << name->text().toStdString();
         static_cast<QDialog*>(dialog)->reject();
