@@ -196,6 +196,31 @@ TEST(SelectionTypeJourney, InvertTurnsTheSelection) {
   }
 }
 
+// SLD (exclude) and SLN (narrow) change what the next pick does to the
+// selection; each toggles its flag, so typed again it turns it off.
+TEST(SelectionTypeJourney, ExcludeAndNarrowChangeTheNextPick) {
+  Journey journey(std::chrono::seconds(90));
+  StartSelecting(journey, 0);
+  {
+    SCOPED_TRACE("a crossing over every line, then SLD typed and a click: that line leaves the selection");
+    journey.Drag({20000, 14000}, {10000, 38000});
+    journey.TypeLine(QStringLiteral("SLD"));
+    journey.Click(OnLine(24000));
+    journey.TypeLine(QStringLiteral("SLD"));
+    DeleteAndExpect(journey, " 24000 circle@45000 circle@50000");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(SavedKept(journey), AllBut({})) << "Ctrl+Z did not bring the figures back";
+  }
+  {
+    SCOPED_TRACE("the same crossing, then SLN by its tool bar button and a crossing over three lines: those stay selected");
+    journey.Drag({20000, 14000}, {10000, 38000});
+    ClickToolButton(journey, 32876);
+    journey.Drag({20000, 14000}, {10000, 26000});
+    ClickToolButton(journey, 32876);
+    DeleteAndExpect(journey, AllBut({24000, 20000, 16000}));
+  }
+}
+
 TEST(SelectionTypeJourney, InvertBeepsWithNothingToInvert) {
   Journey journey(std::chrono::seconds(60));
   journey.SetSetting("General", "SnapMode", 0u);
