@@ -356,7 +356,10 @@ int AppCommandCore::OnCommandEnd(CCommand* command) {
     return 0;
   }
   if (saved_select_type_ >= 0) RestoreSelectType();
-  if (app().settings.bKeepOptionSelect == 0) exclude_flag = narrow_flag = add_flag = false;
+  if (app().settings.bKeepOptionSelect == 0) {
+    exclude_flag = narrow_flag = add_flag = false;
+    app::ApplicationSelectionSwitches() = {};
+  }
   if (command == current_command_) {
     ClearInputState();
     close_dialog();
@@ -609,8 +612,13 @@ bool AppCommandCore::HandleSettingItemCommand(int id) {
   if (!app::SettingItemMenuState(id, settings, app::ApplicationSelectionSwitches())) return false;
   // The line modes start LINE first when the idle state selects.
   if ((id == 32955 || id == 32956) && settings.IdleSel != 0) OnMenuCommand(kLineMenuId);
-  const app::SettingItemResult result = app::HandleSettingItem(
-      id, settings, app::ApplicationSelectionSwitches(), current_command_ != nullptr);
+  app::SelectionSwitches& switches = app::ApplicationSelectionSwitches();
+  const app::SettingItemResult result = app::HandleSettingItem(id, settings, switches, current_command_ != nullptr);
+  // The selection input picks by these flags: they follow the switches the
+  // add, narrow and exclude items turn.
+  add_flag = switches.add;
+  narrow_flag = switches.narrow;
+  exclude_flag = switches.exclude;
   if (result.beep) {
     platform::ErrorBeep();
     return true;

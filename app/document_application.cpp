@@ -1,6 +1,7 @@
 #include "app/document_application.h"
 
 #include "app/orvane_app.h"
+#include "app/setting_items.h"
 #include "command/command.h"
 
 int AppDocumentApplication::UndoMax() const { return app_.settings.nUndoMax; }
@@ -11,6 +12,7 @@ bool AppDocumentApplication::KeepOptionSelect() const { return app_.settings.bKe
 
 void AppDocumentApplication::ClearSelectionModes() {
   app_.exclude_flag = app_.narrow_flag = app_.add_flag = false;
+  app::ApplicationSelectionSwitches() = {};
 }
 
 bool AppDocumentApplication::HighlightSelected() const { return app_.settings.HighLight != 0; }

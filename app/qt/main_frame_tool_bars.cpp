@@ -13,6 +13,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bar_drag.h"
 #include "app/qt/tool_bars.h"
+#include "app/setting_items.h"
 #include "app/toolbars.h"
 #include "platform/user_services.h"
 
@@ -73,6 +74,7 @@ void CMainFrame::RebuildToolBars() {
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
   WrapToolBarRows();
+  UpdateSettingButtons();
   RebuildPopupWindow();
   ApplyPopupVisibility();
 }
@@ -120,6 +122,22 @@ void CMainFrame::SyncSelectionCombo() {
   const int option = app_->settings.SelectOption;
   if (option < 0 || option > 11) return;
   for (CCommandToolBar* bar : command_tool_bars_) bar->SyncSelectOption(option);
+}
+
+void CMainFrame::UpdateSettingButtons() {
+  if (!app_) return;
+  for (CCommandToolBar* bar : command_tool_bars_) {
+    for (QAction* action : bar->actions()) {
+      const int id = action->data().toInt();
+      if (id == 0 || id == app::kComboPlaceId || action->isSeparator()) continue;
+      const std::optional<app::SettingItemState> state =
+          app::SettingItemMenuState(id, app_->settings, app::ApplicationSelectionSwitches());
+      if (!state) continue;
+      action->setEnabled(state->enabled);
+      action->setCheckable(true);
+      action->setChecked(state->checked);
+    }
+  }
 }
 
 void CMainFrame::EnableSelectionCombo(bool enable) {

@@ -198,6 +198,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // The selection-mode box takes "SelectOption" when it is 0-11; the box is
   // enabled or disabled (only touched when that changes).
   void SyncSelectionCombo();
+  // The tool-bar buttons of the snap modes, selection types and the other
+  // setting items show the current setting as the menu items do: checked
+  // for the value in force, greyed where the setting cannot be chosen.
+  void UpdateSettingButtons();
   void EnableSelectionCombo(bool enable);
   // Checks or clears the button of command `id` on every visible bar.
   void CheckToolButton(int id, bool checked) override;

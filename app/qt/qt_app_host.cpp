@@ -109,6 +109,7 @@ std::string QtAppHost::ProgramFilePath() const {
 }
 
 void QtAppHost::RepaintMainFrame() {
+  if (auto* frame = qobject_cast<CMainFrame*>(main_window_)) frame->UpdateSettingButtons();
   if (main_window_) main_window_->update();
 }
 

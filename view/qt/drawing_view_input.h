@@ -49,6 +49,11 @@ class DrawingViewInput : public command::CommandView,
   // The further hit tests commands ask of the view.
   command::CommandPicks* picks = nullptr;
   command::CommandPicks* Picks() override { return picks; }
+  // The drawing keeps the last point in two copies written together: the
+  // one typed points and the Shift constraint count from (kept here) and
+  // the reference point the perpendicular and face snaps drop their feet
+  // from (kept by the picking); this hands every new last point on to it.
+  std::function<void(command::Point3d)> reference_point_set;
 
   // Qt events; true when used up.
   bool MousePress(QMouseEvent* event, bool focus_came_with_it);
@@ -121,7 +126,10 @@ class DrawingViewInput : public command::CommandView,
   // The drawing's origin and scale, which typed points are measured by.
   command::Point3d DrawingOrigin() const override;
   double DrawingScale() const override;
-  void SetLastPoint(command::Point3d p) override { last_point_ = p; }
+  void SetLastPoint(command::Point3d p) override {
+    last_point_ = p;
+    if (reference_point_set) reference_point_set(p);
+  }
 
   // --- input::ViewInputWindow
   CommandView* AsCommandView() override { return this; }
