@@ -311,7 +311,8 @@ TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
       {0, centre, centre},
       {4, centre, centre - QPoint(widget.width() / 2, widget.height() / 2)},
       {0, work.bottomRight(), work.bottomRight() + QPoint(1, 1) - QPoint(widget.width(), widget.height()) - frame},
-      {0, work.topLeft() - QPoint(50, 50), work.topLeft()},
+      // Centred on a cursor at the corner, it would stand above and left of the screen.
+      {4, work.topLeft(), work.topLeft()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.anchor);
