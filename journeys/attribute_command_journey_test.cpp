@@ -33,22 +33,6 @@ std::filesystem::path SourceLineDrawing(Journey& journey) {
   });
 }
 
-// Draws a line at the height y with LINE (two clicks, the right button,
-// Escape), saves, and gives the saved line at that height.
-journeys::SavedLine DrawAndRead(Journey& journey, double y) {
-  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(5000, y), journeys::At(25000, y),
-                               journeys::Right(), journeys::Esc()});
-  EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
-  journey.Save();
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
-  EXPECT_TRUE(saved.read) << saved.error;
-  for (const journeys::SavedLine& line : saved.lines)
-    if (std::abs(line.y1 - y) < journeys::kClickTolerance && std::abs(line.y2 - y) < journeys::kClickTolerance)
-      return line;
-  ADD_FAILURE() << "no line saved at y " << y << ":\n" << saved.Describe();
-  return {};
-}
-
 struct Attributes {
   int layer, color, ltype, width;
 };
@@ -75,7 +59,7 @@ TEST(AttributeCommandJourney, SetAndTakeTheCurrentAttributes) {
     journeys::ChooseWithKeys(journeys::DialogControl(journey, layer::kAtrColorBox), QStringLiteral("005"));
     journey.ClickDialogButton(QStringLiteral("OK"));
     EXPECT_TRUE(journeys::DialogsClosed(journey, 3000));
-    ExpectAttributes(DrawAndRead(journey, 20000), {1, 5, 1, 1});
+    ExpectAttributes(journeys::LineDrawnAndSavedAt(journey, 20000), {1, 5, 1, 1});
   }
   {
     SCOPED_TRACE("ASET from the menu: colour 002 chosen, キャンセル keeps colour 5");
@@ -84,7 +68,7 @@ TEST(AttributeCommandJourney, SetAndTakeTheCurrentAttributes) {
     journeys::ChooseWithKeys(journeys::DialogControl(journey, layer::kAtrColorBox), QStringLiteral("002"));
     journey.ClickDialogButton(QStringLiteral("キャンセル"));
     EXPECT_TRUE(journeys::DialogsClosed(journey, 3000));
-    ExpectAttributes(DrawAndRead(journey, 16000), {1, 5, 1, 1});
+    ExpectAttributes(journeys::LineDrawnAndSavedAt(journey, 16000), {1, 5, 1, 1});
   }
   {
     SCOPED_TRACE("AACTIVE typed: a miss beeps and waits; the pick's dialog cancelled waits again; OK");
@@ -103,7 +87,7 @@ TEST(AttributeCommandJourney, SetAndTakeTheCurrentAttributes) {
     ASSERT_NE(journeys::DialogShown(journey, 3000), nullptr) << "no dialog after the pick";
     journey.ClickDialogButton(QStringLiteral("OK"));
     EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
-    ExpectAttributes(DrawAndRead(journey, 12000), {7, 3, 2, 4});
+    ExpectAttributes(journeys::LineDrawnAndSavedAt(journey, 12000), {7, 3, 2, 4});
   }
   {
     SCOPED_TRACE("AACTIVE from the menu: the right button ends it, nothing changes");
@@ -111,7 +95,7 @@ TEST(AttributeCommandJourney, SetAndTakeTheCurrentAttributes) {
     ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照するプリミティブ"), 3000)) << journey.prompt().toStdString();
     journey.RightClick({57000, 40000});
     EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
-    ExpectAttributes(DrawAndRead(journey, 8000), {7, 3, 2, 4});
+    ExpectAttributes(journeys::LineDrawnAndSavedAt(journey, 8000), {7, 3, 2, 4});
   }
 }
 

@@ -28,22 +28,6 @@ namespace {
 using journeys::Journey;
 namespace layer = commands::layer;
 
-// Draws a line at the height y with LINE, saves, and gives the saved line
-// at that height.
-journeys::SavedLine DrawAndRead(Journey& journey, double y) {
-  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(5000, y), journeys::At(25000, y),
-                               journeys::Right(), journeys::Esc()});
-  EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
-  journey.Save();
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
-  EXPECT_TRUE(saved.read) << saved.error;
-  for (const journeys::SavedLine& line : saved.lines)
-    if (std::abs(line.y1 - y) < journeys::kClickTolerance && std::abs(line.y2 - y) < journeys::kClickTolerance)
-      return line;
-  ADD_FAILURE() << "no line saved at y " << y << ":\n" << saved.Describe();
-  return {};
-}
-
 QListWidget* List(Journey& journey, int id) {
   auto* list = qobject_cast<QListWidget*>(journeys::DialogControl(journey, id));
   EXPECT_NE(list, nullptr) << "no list " << id << " in " << journey.ActiveDialogTitle().toStdString();
@@ -102,7 +86,7 @@ TEST(AttributeTableJourney, LineTypeAndWidthDialogsSetTheCurrentOnes) {
     ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線種の設定"), 3000));
     DoubleClickLineType(journey, 3);
     Close(journey, "OK");
-    ExpectLineTypeAndWidth(DrawAndRead(journey, 36000), 3, 1);
+    ExpectLineTypeAndWidth(journeys::LineDrawnAndSavedAt(journey, 36000), 3, 1);
   }
   {
     SCOPED_TRACE("LTYPE from the menu: line type 5 marked, キャンセル keeps 3");
@@ -110,7 +94,7 @@ TEST(AttributeTableJourney, LineTypeAndWidthDialogsSetTheCurrentOnes) {
     ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線種の設定"), 3000));
     MarkLineTypeCurrent(journey, 5);
     Close(journey, "キャンセル");
-    ExpectLineTypeAndWidth(DrawAndRead(journey, 32000), 3, 1);
+    ExpectLineTypeAndWidth(journeys::LineDrawnAndSavedAt(journey, 32000), 3, 1);
   }
   {
     SCOPED_TRACE("LTYPE from the menu: line type 5 marked, OK");
@@ -118,7 +102,7 @@ TEST(AttributeTableJourney, LineTypeAndWidthDialogsSetTheCurrentOnes) {
     ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線種の設定"), 3000));
     MarkLineTypeCurrent(journey, 5);
     Close(journey, "OK");
-    ExpectLineTypeAndWidth(DrawAndRead(journey, 28000), 5, 1);
+    ExpectLineTypeAndWidth(journeys::LineDrawnAndSavedAt(journey, 28000), 5, 1);
   }
   {
     SCOPED_TRACE("WIDTH typed: width 4 checked, OK");
@@ -126,7 +110,7 @@ TEST(AttributeTableJourney, LineTypeAndWidthDialogsSetTheCurrentOnes) {
     ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線幅の設定"), 3000));
     CheckWidth(journey, 4);
     Close(journey, "OK");
-    ExpectLineTypeAndWidth(DrawAndRead(journey, 24000), 5, 4);
+    ExpectLineTypeAndWidth(journeys::LineDrawnAndSavedAt(journey, 24000), 5, 4);
   }
   {
     SCOPED_TRACE("WIDTH from the menu: width 2 checked, キャンセル keeps 4");
@@ -134,7 +118,7 @@ TEST(AttributeTableJourney, LineTypeAndWidthDialogsSetTheCurrentOnes) {
     ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線幅の設定"), 3000));
     CheckWidth(journey, 2);
     Close(journey, "キャンセル");
-    ExpectLineTypeAndWidth(DrawAndRead(journey, 20000), 5, 4);
+    ExpectLineTypeAndWidth(journeys::LineDrawnAndSavedAt(journey, 20000), 5, 4);
   }
 }
 

@@ -16,6 +16,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -454,6 +456,37 @@ QLineEdit* TypeFileNameAndReturn(QWidget* dialog, const QString& name, bool pres
   for (int press = 0; press_return && press < 3 && dialog->isVisible(); ++press)
     QTest::keyClick(box, Qt::Key_Return);
   return box;
+}
+
+SavedLine LineDrawnAndSavedAt(Journey& journey, double y) {
+  RunSteps(journey, {Typed("LINE"), At(5000, y), At(25000, y), Right(), Esc()});
+  EXPECT_TRUE(CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+  const IndependentDrawing saved = ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.read) << saved.error;
+  for (const SavedLine& line : saved.lines)
+    if (std::abs(line.y1 - y) < kClickTolerance && std::abs(line.y2 - y) < kClickTolerance) return line;
+  ADD_FAILURE() << "no line saved at y " << y << ":\n" << saved.Describe();
+  return {};
+}
+
+QToolButton* ShownToolButton(Journey& journey, int id) {
+  for (QToolBar* bar : journey.frame().findChildren<QToolBar*>()) {
+    if (!bar->isVisible()) continue;
+    for (QAction* action : bar->actions()) {
+      if (action->data().toInt() != id) continue;
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+      if (button && button->isVisible()) return button;
+    }
+  }
+  return nullptr;
+}
+
+void ClickToolButton(Journey& journey, int id) {
+  QToolButton* button = ShownToolButton(journey, id);
+  ASSERT_NE(button, nullptr) << "no shown tool bar button for " << id;
+  ASSERT_TRUE(button->isEnabled()) << "the button for " << id << " is greyed";
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
 }  // namespace journeys

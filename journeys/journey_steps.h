@@ -22,6 +22,7 @@
 #include "journeys/journey_harness.h"
 
 class QLineEdit;
+class QToolButton;
 
 namespace journeys {
 
@@ -179,5 +180,16 @@ QStringList WindowTitlesInOpeningOrder(const Journey& journey);
 // first went to the folder of a typed path). The name box, or null (a
 // failure) when the dialog has none.
 QLineEdit* TypeFileNameAndReturn(QWidget* dialog, const QString& name, bool press_return = true);
+
+// Draws a line at the height y with LINE (clicks at x 5000 and 25000, the
+// right button, Escape), saves with Ctrl+S, and gives the saved line at
+// that height as the independent reader reads it (a failure when none).
+SavedLine LineDrawnAndSavedAt(Journey& journey, double y);
+
+// The shown button of the command `id` on a shown tool bar of the main
+// window; null when none shows.
+QToolButton* ShownToolButton(Journey& journey, int id);
+// A click on that button; a failure when it does not show or is greyed.
+void ClickToolButton(Journey& journey, int id);
 
 }  // namespace journeys

@@ -82,23 +82,6 @@ std::string AllBut(std::initializer_list<double> taken) {
   return out.empty() ? " none" : out;
 }
 
-QToolButton* ToolButton(Journey& journey, int id) {
-  for (QToolBar* bar : journey.frame().findChildren<QToolBar*>()) {
-    if (!bar->isVisible()) continue;
-    for (QAction* action : bar->actions())
-      if (action->data().toInt() == id)
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) return button;
-  }
-  return nullptr;
-}
-
-void ClickToolButton(Journey& journey, int id) {
-  QToolButton* button = ToolButton(journey, id);
-  ASSERT_NE(button, nullptr) << "no shown tool bar button for " << id;
-  ASSERT_TRUE(button->isEnabled()) << "the button for " << id << " is greyed";
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
 void ShiftF(Journey& journey, int n) { journey.Key(Qt::Key_F1 + n - 1, Qt::ShiftModifier); }
 
 DrawingPoint OnLine(double y) { return {15000, y}; }
@@ -155,7 +138,7 @@ TEST(SelectionTypeJourney, EachTypePicksItsFigures) {
       {"SLI by Shift+F3: two corners, the lines wholly inside",
        [](Journey& j) { ShiftF(j, 3); }, {{3000, 30000}, {32000, 38000}}, AllBut({36000, 32000})},
       {"SLR by its tool bar button: two corners, the lines the rectangle crosses",
-       [](Journey& j) { ClickToolButton(j, 32866); }, {{10000, 26000}, {20000, 34000}}, AllBut({32000, 28000})},
+       [](Journey& j) { journeys::ClickToolButton(j, 32866); }, {{10000, 26000}, {20000, 34000}}, AllBut({32000, 28000})},
       {"SLI typed: the same corners hold no whole figure; two round the first circle take it alone",
        [](Journey& j) { j.TypeLine(QStringLiteral("SLI")); },
        {{10000, 26000}, {20000, 34000}, {40000, 23000}, {50000, 33000}}, AllBut({kCircle1.x})},
@@ -168,7 +151,7 @@ TEST(SelectionTypeJourney, EachTypePicksItsFigures) {
       {"SLT by Shift+F9: every figure of its line type", [](Journey& j) { ShiftF(j, 9); }, {OnLine(24000)},
        AllBut({24000, 16000})},
       {"SLW by its tool bar button: every figure of its width",
-       [](Journey& j) { ClickToolButton(j, 32872); }, {OnLine(20000)}, AllBut({20000, 16000})},
+       [](Journey& j) { journeys::ClickToolButton(j, 32872); }, {OnLine(20000)}, AllBut({20000, 16000})},
       {"SLO by Shift+F11: every figure of the picked one's kind",
        [](Journey& j) { ShiftF(j, 11); }, {{kCircle1.x + kCircleRadius, kCircle1.y}}, AllBut({kCircle1.x, kCircle2.x})},
       {"SLM by Shift+F1: a click takes one line",
@@ -214,9 +197,9 @@ TEST(SelectionTypeJourney, ExcludeAndNarrowChangeTheNextPick) {
   {
     SCOPED_TRACE("the same crossing, then SLN by its tool bar button and a crossing over three lines: those stay selected");
     journey.Drag({20000, 14000}, {10000, 38000});
-    ClickToolButton(journey, 32876);
+    journeys::ClickToolButton(journey, 32876);
     journey.Drag({20000, 14000}, {10000, 26000});
-    ClickToolButton(journey, 32876);
+    journeys::ClickToolButton(journey, 32876);
     DeleteAndExpect(journey, AllBut({24000, 20000, 16000}));
   }
 }

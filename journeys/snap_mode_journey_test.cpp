@@ -48,24 +48,6 @@ std::filesystem::path SnapDrawing(Journey& journey) {
   });
 }
 
-// The button of the command `id` on a shown tool bar of the main window.
-QToolButton* ToolButton(Journey& journey, int id) {
-  for (QToolBar* bar : journey.frame().findChildren<QToolBar*>()) {
-    if (!bar->isVisible()) continue;
-    for (QAction* action : bar->actions())
-      if (action->data().toInt() == id)
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) return button;
-  }
-  return nullptr;
-}
-
-void ClickToolButton(Journey& journey, int id) {
-  QToolButton* button = ToolButton(journey, id);
-  ASSERT_NE(button, nullptr) << "no shown tool bar button for " << id;
-  ASSERT_TRUE(button->isEnabled()) << "the button for " << id << " is greyed";
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
 // One row: the steps of a line drawn with LINE (the mode chosen before
 // or between its clicks), then the end points the saved line must have.
 struct SnapRow {
@@ -135,7 +117,7 @@ TEST(SnapModeJourney, EachModeMovesTheClickToItsPoint) {
       {"SNC by its tool bar button, then SNP typed as M2: C's centre, then the foot on V",
        [](Journey& j) {
          j.TypeLine(QStringLiteral("LINE"));
-         Switch(j, [&j] { ClickToolButton(j, 32859); });
+         Switch(j, [&j] { journeys::ClickToolButton(j, 32859); });
          j.Click({kCentre.x + kRadius - 200, kCentre.y + 400});
          Switch(j, [&j] { j.Key(Qt::Key_F3); });
          j.Click({kVx + 300, 17000});
@@ -146,7 +128,7 @@ TEST(SnapModeJourney, EachModeMovesTheClickToItsPoint) {
          j.TypeLine(QStringLiteral("LINE"));
          j.TypeLine(QStringLiteral("M1"));
          j.Click({kTStart.x + 300, kTStart.y + 300});
-         Switch(j, [&j] { ClickToolButton(j, 32860); });
+         Switch(j, [&j] { journeys::ClickToolButton(j, 32860); });
          j.Click({tangent.x + 300, tangent.y + 200});
        },
        [tangent] { return std::array<DrawingPoint, 2>{{{kTStart.x, kTStart.y}, tangent}}; }},
@@ -162,7 +144,7 @@ TEST(SnapModeJourney, EachModeMovesTheClickToItsPoint) {
       {"SNO by its tool bar button, then SNH typed: the nearer end of H clicked far from it, then level with it",
        [](Journey& j) {
          j.TypeLine(QStringLiteral("LINE"));
-         ClickToolButton(j, 33272);
+         journeys::ClickToolButton(j, 33272);
          j.Click({35500, kHy + 200});
          Switch(j, [&j] { j.TypeLine(QStringLiteral("SNH")); });
          j.Click({30000, kHy + 3000});
@@ -251,7 +233,7 @@ TEST(SnapModeJourney, SettingsDialogChoosesTheCustomKinds) {
       {"SNAS by its tool bar button: end points, feet and crossings off, mid points on, OK: the clicks land on mid points",
        [&](Journey& j) {
          j.AnswerNextDialog(set_boxes({{1519, false}, {1520, false}, {1522, false}, {1523, true}}, "OK"));
-         ClickToolButton(j, 33058);
+         journeys::ClickToolButton(j, 33058);
          EXPECT_TRUE(j.answers_used(5000)) << "no dialog";
          EXPECT_TRUE(journeys::DialogsClosed(j, 3000));
          j.TypeLine(QStringLiteral("LINE"));
@@ -270,7 +252,7 @@ TEST(SnapModeJourney, FaceModesAreGreyedIn2D) {
   journey.SetSetting("General", "PolylineMode", 0u);
   journey.Start(SnapDrawing(journey));
   for (int id : {33270, 33271}) {
-    QToolButton* button = ToolButton(journey, id);
+    QToolButton* button = journeys::ShownToolButton(journey, id);
     ASSERT_NE(button, nullptr) << "no shown tool bar button for " << id;
     EXPECT_TRUE(journey.WaitUntil([button] { return !button->isEnabled(); }, 3000)) << id << " is not greyed";
   }

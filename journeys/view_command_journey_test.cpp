@@ -338,19 +338,6 @@ bool InkAt(Journey& journey, const Window& window, DrawingPoint p) {
   return InkNear(picture, Background(picture), px, py, 2);
 }
 
-// The shown tool-bar button of a command id (null when none shows).
-QToolButton* ToolButton(Journey& journey, int id) {
-  for (QToolBar* bar : journey.frame().findChildren<QToolBar*>()) {
-    if (!bar->isVisible()) continue;
-    for (QAction* action : bar->actions()) {
-      if (action->data().toInt() != id) continue;
-      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-      if (button && button->isVisible()) return button;
-    }
-  }
-  return nullptr;
-}
-
 journeys::IndependentDrawing SavedNow(Journey& journey) {
   journey.Save();
   journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
@@ -397,7 +384,7 @@ TEST(ViewCommandJourney, GridDialogAndGridSwitch) {
     EXPECT_TRUE(journey.WaitUntil([&] { return !InkAt(journey, window, grid_point(start.grid_origin[0], start.grid_origin[1])); }, 3000))
         << "the grid still shows";
     ASSERT_EQ(static_cast<QWidget*>(journey.view()), shown) << "Ctrl+W closed the drawing window";
-    QToolButton* button = ToolButton(journey, 32781);
+    QToolButton* button = journeys::ShownToolButton(journey, 32781);
     ASSERT_NE(button, nullptr) << "no grid button on the tool bars";
     EXPECT_FALSE(button->isChecked()) << "the grid button shows the grid on";
     QTest::mouseClick(button, Qt::LeftButton);
