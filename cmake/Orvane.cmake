@@ -244,9 +244,12 @@ endfunction()
 
 # Tests on the test X server (ORV_GL_DISPLAY): they run one at a time, since
 # the X server has one input focus and one pointer that each of them moves,
-# and report themselves skipped (77) when there is no server.
+# on Qt's xcb platform, and report themselves skipped (77) when there is no
+# server.
 function(orv_on_x_server)
   set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK orv_x_server)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ORV_GL_TEST=set:1" "QT_QPA_PLATFORM=set:xcb" "ASAN_OPTIONS=set:detect_leaks=0")
 endfunction()
 
 # Tests of what only a window manager shows (the stacking it decides, the
