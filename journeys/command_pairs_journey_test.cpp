@@ -89,7 +89,11 @@ std::function<void(Journey&)> KeyPress(int key, int modifiers = 0) {
 Try Refused(const char* menu_path) { return {menu_path, Steps({MenuItem(menu_path)}), Outcome::kRefused}; }
 Try OnTop(const char* menu_path) { return {menu_path, Steps({MenuItem(menu_path)}), Outcome::kOnTop}; }
 Try Replaced(const char* menu_path) { return {menu_path, Steps({MenuItem(menu_path)}), Outcome::kReplaced}; }
-Try Back(const char* what, Step step) { return {what, Steps({step}), Outcome::kBack}; }
+// The right button at a point of its own, away from the figures: two
+// quick clicks at one place would be a double click.
+Try RightBack(const char* what, journeys::DrawingPoint at) {
+  return {what, [at](Journey& journey) { journey.RightClick(at); }, Outcome::kBack};
+}
 // A transparent item whose dialog a user leaves with キャンセル.
 Try Visited(const char* menu_path) {
   return {menu_path, Steps({Answer("キャンセル"), MenuItem(menu_path)}), Outcome::kVisited};
@@ -276,7 +280,8 @@ TEST(CommandPairsJourney, OrdinaryItemsAreRefusedAndTransparentOnesRunOnTop) {
        "パンニング on top of it; the right button leaves each",
        {Typed("LINE"), At(10000, 20000)},
        {OnTop("表示/拡大"), Refused("表示/拡大"), Refused("作図/円"), OnTop("表示/パンニング"),
-        Back("the right button leaves PAN", Right()), Back("the right button leaves ZOOM", Right())},
+        RightBack("the right button leaves PAN", {50000, 36000}),
+        RightBack("the right button leaves ZOOM", {50000, 26000})},
        {At(20000, 20000), Right(), Esc()},
        [](const IndependentDrawing& added, const IndependentDrawing&) {
          ASSERT_EQ(added.lines.size(), 1u);
@@ -295,7 +300,7 @@ TEST(CommandPairsJourney, OrdinaryItemsAreRefusedAndTransparentOnesRunOnTop) {
        "the layer inversion twice and a snap mode leave LINE as it was",
        {Typed("LINE"), At(10000, 25000)},
        {{"Delete", KeyPress(Qt::Key_Delete), Outcome::kOnTop},
-        Back("the right button leaves DEL", Right()),
+        RightBack("the right button leaves DEL", {50000, 36000}),
         {"Ctrl+Q", KeyPress(Qt::Key_Q, Qt::ControlModifier), Outcome::kUntouched},
         {"Ctrl+Q", KeyPress(Qt::Key_Q, Qt::ControlModifier), Outcome::kUntouched}},
        {At(18000, 25000), Right(), Esc()},
