@@ -26,6 +26,7 @@ void ReadAttributes(const QJsonObject& o, SavedAttributes* a) {
   a->color = o.value(QStringLiteral("color")).toInt();
   a->ltype = o.value(QStringLiteral("ltype")).toInt();
   a->width = o.value(QStringLiteral("width")).toInt();
+  a->link = o.value(QStringLiteral("link")).toInt();
   a->package = o.value(QStringLiteral("package")).toInt(-1);
 }
 

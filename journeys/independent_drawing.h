@@ -18,6 +18,9 @@ namespace journeys {
 
 struct SavedAttributes {
   int layer = 0, color = 0, ltype = 0, width = 0;
+  // The link number a dimension part shares with the text of its measure
+  // (0: none).
+  int link = 0;
   // The package the figure is a member of (-1: none).
   int package = -1;
 };

@@ -50,7 +50,9 @@ def record(data, i):
 
 def attributes(head):
     attr = u16(head, 2)
-    return {"layer": attr & 0x0FFF, "color": u8(head, 4), "ltype": u8(head, 5), "width": u8(head, 6)}
+    # The link number ties a dimension part to the text showing its measure.
+    return {"layer": attr & 0x0FFF, "color": u8(head, 4), "ltype": u8(head, 5), "width": u8(head, 6),
+            "link": u16(head, 14)}
 
 
 def text_of(data, i):
@@ -248,15 +250,15 @@ def main(argv):
             # The plain kinds come decoded from the reader itself.
             if p["type"] == 2:
                 out["lines"].append({"layer": p["layer"], "color": p["color"], "ltype": p["ltype"],
-                                     "width": p["width"], "x1": p["x1"], "y1": p["y1"], "x2": p["x2"],
+                                     "width": p["width"], "link": p["linkno"], "x1": p["x1"], "y1": p["y1"], "x2": p["x2"],
                                      "y2": p["y2"], "h": p["h"], "t": p["t"]})
             elif p["type"] == 1:
                 out["points"].append({"layer": p["layer"], "color": p["color"], "ltype": p["ltype"],
-                                      "width": p["width"], "x": p["x"], "y": p["y"], "h": p["h"]})
+                                      "width": p["width"], "link": p["linkno"], "x": p["x"], "y": p["y"], "h": p["h"]})
             elif p["type"] in (3, 4):
                 out["circles" if p["type"] == 3 else "arcs"].append(
                     {"layer": p["layer"], "color": p["color"], "ltype": p["ltype"], "width": p["width"],
-                     "x": p["x"], "y": p["y"], "r": p["r"], "start": p["sdeg"], "end": p["edeg"], "h": p["h"],
+                     "link": p["linkno"], "x": p["x"], "y": p["y"], "r": p["r"], "start": p["sdeg"], "end": p["edeg"], "h": p["h"],
                      "t": p["t"], "fill": p["fillcolor"]})
             continue
         decode(data, 0, out, None)
