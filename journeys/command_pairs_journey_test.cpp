@@ -231,9 +231,10 @@ TEST(CommandPairsJourney, OrdinaryItemsAreRefusedAndTransparentOnesRunOnTop) {
          EXPECT_TRUE(added.HoldsPoint(L(12000, 10000)));
          EXPECT_TRUE(added.circles.empty());
        }},
-      {"LINE at its second point, then an arc, a text, and a text item that starts without a drawing",
+      {"LINE at its second point, then an arc, a text, a text item that starts without a drawing, and the "
+       "clipboard copy",
        {Typed("LINE"), At(10000, 15000)},
-       {Refused("作図/円弧"), Refused("文字/記入"), Refused("文字/スタイル登録")},
+       {Refused("作図/円弧"), Refused("文字/記入"), Refused("文字/スタイル登録"), Refused("編集/コピー")},
        {At(20000, 15000), Right(), Esc()},
        [](const IndependentDrawing& added, const IndependentDrawing&) {
          ASSERT_EQ(added.lines.size(), 1u);
@@ -286,6 +287,22 @@ TEST(CommandPairsJourney, OrdinaryItemsAreRefusedAndTransparentOnesRunOnTop) {
        [](const IndependentDrawing& added, const IndependentDrawing&) {
          ASSERT_EQ(added.lines.size(), 1u);
          EXPECT_TRUE(added.HoldsLine(L(10000, 20000), L(20000, 20000)));
+       }},
+      {"LINE at its second point: five transparent commands on top of one another, the sixth refused; the "
+       "right button leaves each",
+       {Typed("LINE"), At(10000, 30000)},
+       {OnTop("表示/拡大"), OnTop("表示/パンニング"), OnTop("表示/ズームアップ"), OnTop("表示/ズームダウン"),
+        OnTop("レイヤ/表示レイヤ指定"), Refused("レイヤ/非表示レイヤ指定"),
+        RightBack("the right button leaves LAYERON", {50000, 36000}),
+        RightBack("the right button leaves ZOOMOUT", {50000, 31000}),
+        RightBack("the right button leaves ZOOMIN", {50000, 26000}),
+        RightBack("the right button leaves PAN", {50000, 21000}),
+        RightBack("the right button leaves ZOOM", {50000, 16000})},
+       {At(20000, 30000), Right(), Esc()},
+       [](const IndependentDrawing& added, const IndependentDrawing& saved) {
+         ASSERT_EQ(added.lines.size(), 1u);
+         EXPECT_TRUE(added.HoldsLine(L(10000, 30000), L(20000, 30000)));
+         EXPECT_TRUE(saved.hidden_layers.empty());
        }},
       {"CIRCLE at its point on the circle: the layer and grid dialogs come and go over it",
        {Typed("CIRCLE1"), At(20000, 25000)},
