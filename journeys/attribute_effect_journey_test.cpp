@@ -1,8 +1,9 @@
 // What the attribute commands leave in the saved drawing, read back by the
 // independent reader:
 // - 寸法属性変更 links a line and a text picked by hand: the text becomes a
-//   numeric text showing the line's length and shares its link number; its
-//   release makes both plain again. The right button and Escape step back
+//   numeric text showing the line's length and shares its link number; a
+//   change shows it again in the dialog's number format; a release makes
+//   both plain again. The right button and Escape step back
 //   to the first pick, and from there back to the dialog, whose キャンセル
 //   ends the command.
 // - 属性リスト: the row chosen on OK gives the current attributes the next
@@ -81,7 +82,7 @@ double ShownNumber(std::string text) {
   }
 }
 
-TEST(DimensionAttributeJourney, LinkByHandThenReleaseChangeTheSavedTextAndItsLine) {
+TEST(DimensionAttributeJourney, LinkChangeAndReleaseShowInTheSavedTextAndItsLine) {
   Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("AtrDim", "Type", 0u);
@@ -116,6 +117,26 @@ TEST(DimensionAttributeJourney, LinkByHandThenReleaseChangeTheSavedTextAndItsLin
     EXPECT_EQ(text->link, line->link);
   }
   {
+    SCOPED_TRACE("change with no decimals, the text picked");
+    journey.AnswerNextDialog([&journey](QWidget*) {
+      journeys::ClickControl(journey, 1043);  // 変更
+      journeys::TypeOverControl(journey, 1000, "0");
+      journey.ClickDialogButton(QStringLiteral("OK"));
+    });
+    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更")});
+    ASSERT_TRUE(journey.answers_used()) << "no dialog";
+    journeys::RunSteps(journey, {At(pick_text_x, pick_text_y), Prompt("寸法属性を変更してよろしいですか？"), Nowhere(),
+                                 Running(), Answer("キャンセル"), Right()});
+    const IndependentDrawing saved = SavedNow(journey);
+    const journeys::SavedText* text = OnlyText(saved);
+    const journeys::SavedLine* line = PartOf(saved);
+    ASSERT_TRUE(text && line);
+    EXPECT_TRUE(text->numeric);
+    EXPECT_EQ(text->string, "10,000");
+    EXPECT_NE(line->link, 0);
+    EXPECT_EQ(text->link, line->link);
+  }
+  {
     SCOPED_TRACE("release, the text picked");
     journey.AnswerNextDialog([&journey](QWidget*) {
       journeys::ClickControl(journey, 1039);  // 解除
@@ -132,7 +153,7 @@ TEST(DimensionAttributeJourney, LinkByHandThenReleaseChangeTheSavedTextAndItsLin
     EXPECT_FALSE(text->numeric);
     EXPECT_EQ(text->link, 0);
     EXPECT_EQ(line->link, 0) << "the partner kept its link";
-    EXPECT_DOUBLE_EQ(ShownNumber(text->string), 10000) << text->string;
+    EXPECT_EQ(text->string, "10,000");
   }
 }
 

@@ -3,7 +3,7 @@
 shared tools and prints what a user sees of it as one JSON object: the page
 (scale, paper), the layer names, the hidden and the locked layers, the
 names of the stored layer states, and the figures with their values (end
-points, centres and radii, axes, the strings of texts, the corners of
+points, centres and radii, axes, link numbers, the strings of texts, the corners of
 polylines, faces and 3D lines, the places of block references), members of
 packages included. The journeys compare
 these values with what they drew; nothing here shares code with the
