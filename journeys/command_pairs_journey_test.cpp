@@ -363,9 +363,10 @@ TEST(CommandPairsJourney, TheIdleLineGivesWayToAMenuCommand) {
   Journey journey(std::chrono::seconds(90));
   StartOnPairs(journey, 0, 0);
   const std::vector<PairRow> rows = {
-      {"the idle line at its second point, then 作図/円(半径指定): the circle is drawn, no line",
+      {"the idle line at its second point: 作図/線分 refused (the idle state draws lines already), then "
+       "作図/円(半径指定): the circle is drawn, no line",
        {At(10000, 15000)},
-       {Replaced("作図/円(半径指定)")},
+       {Refused("作図/線分"), Replaced("作図/円(半径指定)")},
        {At(20000, 20000), At(24000, 20000), Esc()},
        [](const IndependentDrawing& added, const IndependentDrawing&) {
          EXPECT_TRUE(added.lines.empty());
