@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,24 +49,44 @@ bool RunRowBands(EngineProgress* progress, std::uint32_t rows, std::size_t work_
     return true;
   };
 
-  if (threads <= 1) {
+  const auto alone = [&] {
     for (;;) {
       if (ProgressStep(progress, static_cast<int>(static_cast<std::uint64_t>(done) * 100 / rows))) return true;
       if (!take()) break;
     }
     return ProgressStep(progress, 100);
-  }
+  };
+  if (threads <= 1) return alone();
 
   // The calling thread only watches: it reports each band as it ends, so
   // the percentage moves as often as on one thread and a cancel is seen
   // within a band's time.
   std::vector<std::thread> helpers;
   helpers.reserve(threads);
-  for (std::size_t i = 0; i < threads; ++i)
-    helpers.emplace_back([&] {
+  // A band that throws (memory refused) stops the others; the calling
+  // thread throws it on, as the engine on one thread would have.
+  std::exception_ptr failure;
+  const auto helper = [&] {
+    try {
       while (!stop.load(std::memory_order_relaxed) && take()) {
       }
-    });
+    } catch (...) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure) failure = std::current_exception();
+      }
+      stop.store(true, std::memory_order_relaxed);
+      band_done.notify_one();
+    }
+  };
+  for (std::size_t i = 0; i < threads; ++i) {
+    try {
+      helpers.emplace_back(helper);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones started share the rows
+    }
+  }
+  if (helpers.empty()) return alone();
   bool cancelled = false;
   std::uint32_t reported = 0;
   for (;;) {
@@ -75,10 +97,12 @@ bool RunRowBands(EngineProgress* progress, std::uint32_t rows, std::size_t work_
     }
     if (reported == rows) break;
     std::unique_lock<std::mutex> lock(mutex);
-    band_done.wait(lock, [&] { return done != reported; });
+    band_done.wait(lock, [&] { return done != reported || failure; });
+    if (failure) break;
     reported = done;
   }
   for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
   if (cancelled) return true;
   return ProgressStep(progress, 100);
 }
