@@ -1,7 +1,9 @@
 // The image editor's colour engines and filters on a 4000 x 3000 24-bit photo, and in
 // the same run ImageMagick's convert and vips doing the same work, each
 // peer's plain read and write of the file subtracted. Our engines run on one
-// thread, so the peers do too (-limit thread 1, VIPS_CONCURRENCY=1).
+// processor (the process is pinned to it while they run, so those that share
+// their rows among processors keep to one thread), so the peers do too
+// (-limit thread 1, VIPS_CONCURRENCY=1).
 // Both sides are timed the same way, the fastest of three runs: our first
 // run in a new process also pays for the kernel finding large pages, which a
 // peer's process pays outside the difference of its two runs.
@@ -13,6 +15,7 @@
 // differently), printed, not bounded.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,10 +159,19 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
   const HDIB& input = op.grey_input ? GreyPhoto() : Photo();
   double ours = -1;
   HDIB out;
+  // The engines that share their rows among processors keep to one here,
+  // as the peers do.
+  cpu_set_t every;
+  sched_getaffinity(0, sizeof(every), &every);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(std::max(sched_getcpu(), 0), &one);
+  sched_setaffinity(0, sizeof(one), &one);
   for (auto _ : state) {
     out.reset();  // the last result is kept for the comparisons below
     const auto start = std::chrono::steady_clock::now();
     if (Failed(op.ours(input, &out))) {
+      sched_setaffinity(0, sizeof(every), &every);
       state.SkipWithError("engine failed");
       return;
     }
@@ -167,6 +179,7 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
     state.SetIterationTime(seconds);
     ours = ours < 0 ? seconds : std::min(ours, seconds);
   }
+  sched_setaffinity(0, sizeof(every), &every);
   state.counters["ours_ms"] = ours * 1000;
   const std::string in = (Folder() / (op.grey_input ? "grey.pgm" : "photo.ppm")).string();
   const std::string ppm_out = (Folder() / (op.grey_input ? "out.pgm" : "out.ppm")).string();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imageeditor/processing/colour/colour_rows.h"
+#include "imageeditor/processing/filters/row_bands.h"
 
 namespace imageeditor {
 namespace {
@@ -169,46 +170,80 @@ Status RotateDIB(EngineProgress* progress, const HDIB& source, HDIB* result, dou
   const std::uint8_t* pixels = source.data() + in.pixel_offset;
   std::uint8_t* out_pixels = out.data() + to.layout().pixel_offset;
   const std::size_t out_stride = to.layout().stride;
-  auto floor_div = [](long long v) { return v >= 0 ? v / 1024 : -((-v + 1023) / 1024); };
+  // Floor division by 1024 is the arithmetic shift by 10.
+  auto floor_div = [](long long v) { return v >> 10; };
 
-  // Rows are worked bottom-up, as they are stored: y grows upwards.
-  for (std::uint32_t i = 0; i < new_h; ++i) {
-    if (ProgressStep(progress, static_cast<int>(static_cast<std::uint64_t>(i + 1) * 100 / new_h)))
-      return kCancelled;
-    std::uint8_t* row = out_pixels + i * out_stride;
-    for (std::uint32_t j = 0; j < new_w; ++j) {
-      const long long sx = cx + col_cos[j] - row_sin[i];
-      const long long sy = cy + col_sin[j] + row_cos[i];
-      const long long x0 = floor_div(sx), y0 = floor_div(sy);
-      std::uint8_t* dst = row + static_cast<std::size_t>(j) * bytes;
-      if (bytes == 3 && (sx < -1024 || y0 < -1 || x0 >= W || y0 >= H)) {
-        std::memcpy(dst, background_pixel, 3);
-        continue;
-      }
-      long long fx = sx - 1024 * x0, fy = sy - 1024 * y0;
-      auto inside_x = [&](long long x) { return x >= 0 && x < W; };
-      auto inside_y = [&](long long y) { return y >= 0 && y < H; };
-      if (!blend_edges) {
-        if (!inside_x(x0)) fx = 1024;
-        if (!inside_x(x0 + 1)) fx = 0;
-        if (!inside_y(y0)) fy = 1024;
-        if (!inside_y(y0 + 1)) fy = 0;
-      }
-      auto at = [&](long long x, long long y) -> const std::uint8_t* {
-        if (!inside_x(x) || !inside_y(y)) return background_pixel;
-        return pixels + static_cast<std::size_t>(y) * in.stride + static_cast<std::size_t>(x) * bytes;
-      };
-      const std::uint8_t* p00 = at(x0, y0);
-      const std::uint8_t* p10 = at(x0 + 1, y0);
-      const std::uint8_t* p01 = at(x0, y0 + 1);
-      const std::uint8_t* p11 = at(x0 + 1, y0 + 1);
-      for (int k = 0; k < bytes; ++k) {
-        const long long a = p00[k] + floor_div((p10[k] - p00[k]) * fx);
-        const long long b = p01[k] + floor_div((p11[k] - p01[k]) * fx);
-        dst[k] = static_cast<std::uint8_t>(a + floor_div((b - a) * fy));
+  // A result pixel whose four neighbours may lie outside the source: the
+  // background and the edge rules apply.
+  const auto edge_pixel = [&](long long sx, long long sy, std::uint8_t* dst) {
+    const long long x0 = floor_div(sx), y0 = floor_div(sy);
+    if (bytes == 3 && (sx < -1024 || y0 < -1 || x0 >= W || y0 >= H)) {
+      std::memcpy(dst, background_pixel, 3);
+      return;
+    }
+    long long fx = sx - 1024 * x0, fy = sy - 1024 * y0;
+    auto inside_x = [&](long long x) { return x >= 0 && x < W; };
+    auto inside_y = [&](long long y) { return y >= 0 && y < H; };
+    if (!blend_edges) {
+      if (!inside_x(x0)) fx = 1024;
+      if (!inside_x(x0 + 1)) fx = 0;
+      if (!inside_y(y0)) fy = 1024;
+      if (!inside_y(y0 + 1)) fy = 0;
+    }
+    auto at = [&](long long x, long long y) -> const std::uint8_t* {
+      if (!inside_x(x) || !inside_y(y)) return background_pixel;
+      return pixels + static_cast<std::size_t>(y) * in.stride + static_cast<std::size_t>(x) * bytes;
+    };
+    const std::uint8_t* p00 = at(x0, y0);
+    const std::uint8_t* p10 = at(x0 + 1, y0);
+    const std::uint8_t* p01 = at(x0, y0 + 1);
+    const std::uint8_t* p11 = at(x0 + 1, y0 + 1);
+    for (int k = 0; k < bytes; ++k) {
+      const long long a = p00[k] + floor_div((p10[k] - p00[k]) * fx);
+      const long long b = p01[k] + floor_div((p11[k] - p01[k]) * fx);
+      dst[k] = static_cast<std::uint8_t>(a + floor_div((b - a) * fy));
+    }
+  };
+
+  const std::size_t source_stride = in.stride;
+  const auto rows = [&](std::uint32_t first, std::uint32_t last) {
+    for (std::uint32_t i = first; i < last; ++i) {
+      std::uint8_t* row = out_pixels + i * out_stride;
+      const long long row_x = cx - row_sin[i], row_y = cy + row_cos[i];
+      for (std::uint32_t j = 0; j < new_w; ++j) {
+        const long long sx = row_x + col_cos[j];
+        const long long sy = row_y + col_sin[j];
+        const long long x0 = sx >> 10, y0 = sy >> 10;
+        std::uint8_t* dst = row + static_cast<std::size_t>(j) * bytes;
+        // Inside the source all four neighbours exist and every rule of
+        // the edges reduces to the plain blend, done here in 32 bits (each
+        // product is at most 255 x 1024).
+        if (static_cast<unsigned long long>(x0) >= static_cast<unsigned long long>(W - 1) ||
+            static_cast<unsigned long long>(y0) >= static_cast<unsigned long long>(H - 1)) {
+          edge_pixel(sx, sy, dst);
+          continue;
+        }
+        const int fx = static_cast<int>(sx & 1023), fy = static_cast<int>(sy & 1023);
+        const std::uint8_t* p0 = pixels + static_cast<std::size_t>(y0) * source_stride +
+                                 static_cast<std::size_t>(x0) * bytes;
+        const std::uint8_t* p1 = p0 + source_stride;
+        if (bytes == 3) {
+          for (int k = 0; k < 3; ++k) {
+            const int a = p0[k] + (((p0[k + 3] - p0[k]) * fx) >> 10);
+            const int b = p1[k] + (((p1[k + 3] - p1[k]) * fx) >> 10);
+            dst[k] = static_cast<std::uint8_t>(a + (((b - a) * fy) >> 10));
+          }
+        } else {
+          const int a = p0[0] + (((p0[1] - p0[0]) * fx) >> 10);
+          const int b = p1[0] + (((p1[1] - p1[0]) * fx) >> 10);
+          dst[0] = static_cast<std::uint8_t>(a + (((b - a) * fy) >> 10));
+        }
       }
     }
-  }
+  };
+  // Rows are stored bottom-up (y grows upwards); each band writes only its
+  // own rows.
+  if (RunRowBands(progress, new_h, new_w, rows)) return kCancelled;
   *result = std::move(out);
   return kOk;
 }

@@ -2,8 +2,8 @@
 // rotation by any angle with bilinear interpolation (24-bit and 8-bit).
 //
 // Every engine sets its result to none first and makes a new image; the
-// source stays as it was. With a progress it reports each row or column
-// and, when cancelled, frees its work and returns 100.
+// source stays as it was. With a progress it reports as its rows or
+// columns are done and, when cancelled, frees its work and returns 100.
 #pragma once
 
 #include <cstdint>
