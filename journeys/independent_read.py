@@ -192,6 +192,15 @@ def drafter_of(head, drawing):
             "on": struct.unpack_from("<i", head, 628)[0]}
 
 
+def camera_of(head, drawing):
+    """The main view the header keeps: its projection kind (540) and its
+    seven viewing values (544: focal length, eye x, y, z, target x, y, z),
+    read from the header's own bytes; empty when the file keeps no view."""
+    if len(head) < 600 or drawing["header"].get("projection") is None:
+        return {}
+    return {"projection": struct.unpack_from("<i", head, 540)[0], "camera": list(struct.unpack_from("<7d", head, 544))}
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -232,7 +241,7 @@ def main(argv):
            "print_range": list(header.get("print_range", ())),
            "view_window": list(header.get("view_window", ())),
            "grid_origin": list(header.get("grid_origin", ())), "grid_pitch": list(header.get("grid_pitch", ())),
-           "drafter": drafter_of(head_bytes, drawing),
+           "drafter": drafter_of(head_bytes, drawing), "main_view": camera_of(head_bytes, drawing),
            "extents": list(header.get("extents", ())), "comment": header.get("comment", ""),
            "layers": {str(k): v for k, v in drawing["layer_names"].items() if v},
            "hidden_layers": layer_flagged(drawing, 0x01), "locked_layers": layer_flagged(drawing, 0x02),

@@ -1,0 +1,562 @@
+// The 3D views and displays through the real window, on two cuboids placed
+// with CUBE: a long one (6000 x 2000 x 3000) and a cube of 1000 beside its
+// north-east end, so that a view seen from the wrong side shows the cube on
+// the wrong side. Each view is reached as a user reaches it (its typed
+// name, the turn keys), the drawing saved with Ctrl+S and its header read
+// back by the independent reader: the projection and camera it keeps are
+// the ones the command gives, and the view's pixels show the cuboids'
+// silhouette as that projection puts it (the proportions of its outline
+// and where the gap between the two lies), computed here from the saved
+// boxes. The hidden-surface displays fill the faces; the 2D projection
+// drawing holds the projected edges; the 3D display sheet opens and closes.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands/model3d/cube_command.h"
+#include "app/qt/main_window.h"
+#include "journeys/file_menu_steps.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::Journey;
+using V3 = std::array<double, 3>;
+
+constexpr double kPi = 3.14159265358979323846;
+
+V3 Sub(V3 a, V3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(V3 a, V3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+V3 Cross(V3 a, V3 b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+double Length(V3 a) { return std::sqrt(Dot(a, a)); }
+V3 Unit(V3 a) {
+  const double l = Length(a);
+  return {a[0] / l, a[1] / l, a[2] / l};
+}
+
+// The long cuboid and the cube, where CUBE centres them.
+constexpr double kLongX = 30000, kLongY = 20000, kCubeX = 36000, kCubeY = 23000;
+
+// The two cuboids placed as a user places them: CUBE with the long one's
+// sizes in its settings, its point typed; Escape brings the dialog back,
+// where the cube's sizes are typed over, OK, its point, Escape, キャンセル.
+void StartOnTwoCuboids(Journey& journey) {
+  journey.SetSetting("Cube", "xSize", std::string("6000"));
+  journey.SetSetting("Cube", "ySize", std::string("2000"));
+  journey.SetSetting("Cube", "zSize", std::string("3000"));
+  journeys::StartWith3D(journey, "CUBOIDS.MPX");
+  journey.TypeLine(QStringLiteral("CUBE"));
+  ASSERT_TRUE(journeys::DialogShown(journey)) << "CUBE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("*%1,%2").arg(kLongX).arg(kLongY));
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogShown(journey)) << "Escape did not bring CUBE's dialog back";
+  using commands::model3d::CCube;
+  for (int id : {CCube::kSizeX, CCube::kSizeY, CCube::kSizeZ}) journeys::TypeOverControl(journey, id, "1000");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("*%1,%2").arg(kCubeX).arg(kCubeY));
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogShown(journey)) << "Escape did not bring CUBE's dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "CUBE runs on";
+}
+
+// The boxes of the saved drawing, the long one first; a failure unless
+// there are the two of the sizes CUBE was given.
+std::vector<journeys::SavedBox> SavedCuboids(const journeys::IndependentDrawing& saved) {
+  std::vector<journeys::SavedBox> boxes = saved.Boxes();
+  std::sort(boxes.begin(), boxes.end(), [](const journeys::SavedBox& a, const journeys::SavedBox& b) {
+    return a.max[0] - a.min[0] > b.max[0] - b.min[0];
+  });
+  EXPECT_EQ(boxes.size(), 2u) << saved.Describe();
+  if (boxes.size() == 2) {
+    EXPECT_NEAR(boxes[0].max[0] - boxes[0].min[0], 6000, 1e-6);
+    EXPECT_NEAR(boxes[0].max[1] - boxes[0].min[1], 2000, 1e-6);
+    EXPECT_NEAR(boxes[0].max[2] - boxes[0].min[2], 3000, 1e-6);
+    EXPECT_NEAR(boxes[1].max[0] - boxes[1].min[0], 1000, 1e-6);
+    EXPECT_NEAR((boxes[1].min[0] + boxes[1].max[0]) / 2, kCubeX, 1e-6);
+  }
+  return boxes;
+}
+
+std::array<V3, 8> Corners(const journeys::SavedBox& b) {
+  std::array<V3, 8> c;
+  for (int i = 0; i < 8; ++i)
+    c[i] = {i & 1 ? b.max[0] : b.min[0], i & 2 ? b.max[1] : b.min[1], i & 4 ? b.max[2] : b.min[2]};
+  return c;
+}
+
+// How a saved view projects a world point onto the screen: its right and
+// up directions, and for a perspective the eye it divides from. The plan
+// kinds look down with x to the right; the elevations look along an axis
+// with z up; the camera kinds look from the eye to the target with z up.
+struct Projector {
+  V3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, -1}, eye{};
+  bool perspective = false;
+
+  static Projector Of(int projection, const std::vector<double>& camera) {
+    Projector p;
+    switch (projection) {
+      case 2: p.right = {0, 1, 0}, p.up = {0, 0, 1}; break;    // east: seen from +x
+      case 3: p.right = {1, 0, 0}, p.up = {0, 0, 1}; break;    // south: seen from -y
+      case 4: p.right = {0, -1, 0}, p.up = {0, 0, 1}; break;   // west: seen from -x
+      case 5: p.right = {-1, 0, 0}, p.up = {0, 0, 1}; break;   // north: seen from +y
+      case 6:
+      case 7: {
+        if (camera.size() != 7) break;
+        p.eye = {camera[1], camera[2], camera[3]};
+        p.forward = Unit(Sub({camera[4], camera[5], camera[6]}, p.eye));
+        const V3 side = Cross(p.forward, {0, 0, 1});
+        if (Length(side) > 1e-9) {
+          p.right = Unit(side);
+          p.up = Cross(p.right, p.forward);
+        }
+        p.perspective = projection == 7;
+        break;
+      }
+      default: break;  // 0, 1 and 8 on the level work plane: the plan
+    }
+    return p;
+  }
+
+  std::array<double, 2> operator()(V3 w) const {
+    if (!perspective) return {Dot(w, right), Dot(w, up)};
+    const V3 d = Sub(w, eye);
+    const double depth = Dot(d, forward);
+    return {Dot(d, right) / depth, Dot(d, up) / depth};
+  }
+};
+
+// A rectangle of the screen plane: u to the right, v up.
+struct Extent {
+  double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+  void Add(std::array<double, 2> p) {
+    u0 = std::min(u0, p[0]), u1 = std::max(u1, p[0]), v0 = std::min(v0, p[1]), v1 = std::max(v1, p[1]);
+  }
+  void Add(const Extent& e) { Add(std::array<double, 2>{e.u0, e.v0}), Add(std::array<double, 2>{e.u1, e.v1}); }
+};
+
+Extent Projected(const Projector& project, const journeys::SavedBox& box) {
+  Extent e;
+  for (const V3& c : Corners(box)) e.Add(project(c));
+  return e;
+}
+
+// The pixels of the picture that show the cuboids: they are drawn in blue
+// (the current colour of a new drawing), lines and shaded faces alike,
+// where the axis mark is black and red and the paper's outline grey. Their
+// bounding box, and a count of them in a rectangle.
+struct Ink {
+  QImage picture;
+  int left = 0, top = 0, right = -1, bottom = -1;
+
+  static bool Blue(QRgb c) { return qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40; }
+
+  explicit Ink(const QImage& p) : picture(p.convertToFormat(QImage::Format_RGB32)) {
+    left = picture.width(), top = picture.height();
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (Blue(picture.pixel(x, y)))
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  bool any() const { return right >= left; }
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  int Count(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, picture.height() - 1); ++y)
+      for (int x = std::max(x0, 0); x <= std::min(x1, picture.width() - 1); ++x) n += Blue(picture.pixel(x, y));
+    return n;
+  }
+};
+
+std::string Describe(const Extent& e) {
+  char text[160];
+  std::snprintf(text, sizeof text, "u %.4g..%.4g, v %.4g..%.4g", e.u0, e.u1, e.v0, e.v1);
+  return text;
+}
+
+// The view shows the two cuboids as `project` puts them: the outline of
+// their ink has the proportions of the projected extent, and where the
+// projections of the two leave a gap across (or up) the picture, the
+// middle of that gap has no ink while the middle of each has.
+void ExpectSilhouette(const std::string& what, const Ink& ink, const Projector& project,
+                      const std::vector<journeys::SavedBox>& boxes) {
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_TRUE(ink.any()) << what << ": the view shows nothing";
+  const Extent a = Projected(project, boxes[0]), b = Projected(project, boxes[1]);
+  Extent all = a;
+  all.Add(b);
+  ASSERT_GT(all.u1 - all.u0, 0);
+  const double scale = ink.width() / (all.u1 - all.u0);
+  EXPECT_NEAR(ink.height(), scale * (all.v1 - all.v0), 3 + 0.02 * ink.height())
+      << what << ": the outline is " << ink.width() << " x " << ink.height() << " pixels where the projection gives "
+      << Describe(all);
+  const auto px = [&](double u) { return ink.left + static_cast<int>(std::lround((u - all.u0) * scale)); };
+  const auto py = [&](double v) { return ink.top + static_cast<int>(std::lround((all.v1 - v) * scale)); };
+  // Across: the columns between the two projections.
+  for (int across = 0; across < 2; ++across) {
+    const double a0 = across ? a.u0 : a.v0, a1 = across ? a.u1 : a.v1;
+    const double b0 = across ? b.u0 : b.v0, b1 = across ? b.u1 : b.v1;
+    const double gap0 = std::min(a1, b1), gap1 = std::max(a0, b0);
+    if ((gap1 - gap0) * scale < 12) continue;
+    const double gap = (gap0 + gap1) / 2;
+    const double mid_a = (a0 + a1) / 2, mid_b = (b0 + b1) / 2;
+    if (across) {
+      EXPECT_EQ(ink.Count(px(gap) - 1, ink.top, px(gap) + 1, ink.bottom), 0)
+          << what << ": ink in the gap the projection leaves between the cuboids at column " << px(gap);
+      EXPECT_GT(ink.Count(px(mid_a) - 1, ink.top, px(mid_a) + 1, ink.bottom), 0)
+          << what << ": no ink where the projection puts the long cuboid, column " << px(mid_a);
+      EXPECT_GT(ink.Count(px(mid_b) - 1, ink.top, px(mid_b) + 1, ink.bottom), 0)
+          << what << ": no ink where the projection puts the cube, column " << px(mid_b);
+    } else {
+      EXPECT_EQ(ink.Count(ink.left, py(gap) - 1, ink.right, py(gap) + 1), 0)
+          << what << ": ink in the gap the projection leaves between the cuboids at row " << py(gap);
+      EXPECT_GT(ink.Count(ink.left, py(mid_a) - 1, ink.right, py(mid_a) + 1), 0)
+          << what << ": no ink where the projection puts the long cuboid, row " << py(mid_a);
+      EXPECT_GT(ink.Count(ink.left, py(mid_b) - 1, ink.right, py(mid_b) + 1), 0)
+          << what << ": no ink where the projection puts the cube, row " << py(mid_b);
+    }
+  }
+}
+
+// Ctrl+S, and the drawing as the independent reader reads it.
+journeys::IndependentDrawing Saved(Journey& journey) {
+  journey.Save();
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
+}
+
+// The view once it has been painted after the step.
+Ink Shown(Journey& journey) {
+  journey.Settle();
+  return Ink(journey.ViewPicture());
+}
+
+// The user's click on the main window's frame after a floating window took
+// the activation: the window system activates the main window, which this
+// platform leaves to the program (as the journeys' steps do after a dialog).
+void BackToTheMainWindow(Journey& journey) {
+  journey.frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&journey.frame(), 2000)) << "the main window does not become active";
+  journey.WaitUntil([&] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == &journey.frame();
+  }, 2000);
+}
+
+V3 EyeFromTarget(const std::vector<double>& camera) {
+  return {camera[1] - camera[4], camera[2] - camera[5], camera[3] - camera[6]};
+}
+
+std::string Describe(const std::vector<double>& camera) {
+  std::string text;
+  for (double v : camera) text += (text.empty() ? "" : ", ") + std::to_string(v);
+  return "(" + text + ")";
+}
+
+}  // namespace
+
+// Every projection by its typed name, one after the other in one start:
+// the saved header keeps the projection the command gives (the
+// axonometric views their eye on the diagonal the name says, the
+// perspective and the axonometric view of AXON keeping the eye of the view
+// before), and the view shows the cuboids as that projection puts them.
+TEST(View3DJourney, EachProjectionShowsTheCuboidsFromItsSide) {
+  Journey journey(std::chrono::seconds(240));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  // The direction from the target to the eye an axonometric view takes
+  // (0: the camera keeps its eye).
+  struct Row {
+    const char* typed;
+    int projection;
+    V3 eye_direction;
+  };
+  const Row rows[] = {
+      {"PLAN3", 1, {}},          {"EAST", 2, {}},           {"SOUTH", 3, {}},           {"WEST", 4, {}},
+      {"NORTH", 5, {}},          {"SW", 6, {-1, -1, 1}},    {"NW", 6, {-1, 1, 1}},      {"NE", 6, {1, 1, 1}},
+      {"SE", 6, {1, -1, 1}},     {"PERS", 7, {1, -1, 1}},   {"AXON", 6, {1, -1, 1}},    {"PPSWITCH", 7, {1, -1, 1}},
+      {"PPSWITCH", 6, {1, -1, 1}}, {"WPVIEW", 8, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    journey.TypeLine(QString::fromLatin1(row.typed));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << row.typed << " runs on";
+    const Ink ink = Shown(journey);
+    const journeys::IndependentDrawing saved = Saved(journey);
+    EXPECT_EQ(saved.projection, row.projection) << row.typed << ": the saved view's projection";
+    ASSERT_EQ(saved.camera.size(), 7u) << row.typed << ": the header keeps no camera";
+    if (Length(row.eye_direction) > 0) {
+      const V3 eye = Unit(EyeFromTarget(saved.camera)), want = Unit(row.eye_direction);
+      EXPECT_NEAR(Dot(eye, want), 1, 1e-6) << row.typed << ": the eye is not on the diagonal; camera "
+                                           << Describe(saved.camera);
+    }
+    ExpectSilhouette(row.typed, ink, Projector::Of(saved.projection, saved.camera), boxes);
+  }
+}
+
+// The turn keys on an axonometric view: Ctrl+Left and Ctrl+Right turn the
+// eye about the target by 10 degrees clockwise and anticlockwise, Ctrl+Up
+// and Ctrl+Down raise and lower it by 5 degrees, Shift+Up and Shift+Down
+// take it 1000 towards and away from the target; each turn shows the
+// cuboids as the turned camera puts them. From an elevation a turn makes
+// the view axonometric.
+TEST(View3DJourney, TurnKeysMoveTheEyeAndTheSilhouetteFollows) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  journey.TypeLine(QStringLiteral("SW"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  std::vector<double> before = Saved(journey).camera;
+  ASSERT_EQ(before.size(), 7u);
+  struct Row {
+    const char* name;
+    int key, modifiers;
+    double head, pitch, distance;  // the change of the eye about the target
+  };
+  const Row rows[] = {
+      {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, -10, 0, 0},
+      {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, 10, 0, 0},
+      {"Ctrl+Right again", Qt::Key_Right, Qt::ControlModifier, 10, 0, 0},
+      {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 0, 5, 0},
+      {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, 0, -5, 0},
+      {"Ctrl+Down again", Qt::Key_Down, Qt::ControlModifier, 0, -5, 0},
+      {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, 0, 0, -1000},
+      {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, 0, 0, 1000},
+  };
+  const auto head = [](const V3& d) { return std::atan2(d[1], d[0]) * 180 / kPi; };
+  const auto pitch = [](const V3& d) { return std::atan2(d[2], std::hypot(d[0], d[1])) * 180 / kPi; };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Key(row.key, row.modifiers);
+    const Ink ink = Shown(journey);
+    const journeys::IndependentDrawing saved = Saved(journey);
+    ASSERT_EQ(saved.camera.size(), 7u);
+    EXPECT_EQ(saved.projection, 6) << row.name;
+    const V3 was = EyeFromTarget(before), now = EyeFromTarget(saved.camera);
+    for (int i = 4; i < 7; ++i) EXPECT_NEAR(saved.camera[i], before[i], 1e-6) << row.name << ": the target moved";
+    double turned = head(now) - head(was);
+    if (turned > 180) turned -= 360;
+    if (turned < -180) turned += 360;
+    EXPECT_NEAR(turned, row.head, 1e-6) << row.name << ": camera " << Describe(before) << " became "
+                                        << Describe(saved.camera);
+    EXPECT_NEAR(pitch(now) - pitch(was), row.pitch, 1e-6) << row.name;
+    EXPECT_NEAR(Length(now) - Length(was), row.distance, 1e-6) << row.name;
+    ExpectSilhouette(row.name, ink, Projector::Of(saved.projection, saved.camera), boxes);
+    before = saved.camera;
+  }
+  // From the east elevation a turn gives the axonometric view with the eye
+  // 10 degrees round from due east.
+  journey.TypeLine(QStringLiteral("EAST"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Key(Qt::Key_Right, Qt::ControlModifier);
+  const Ink ink = Shown(journey);
+  const journeys::IndependentDrawing saved = Saved(journey);
+  EXPECT_EQ(saved.projection, 6) << "a turn of the east elevation";
+  ASSERT_EQ(saved.camera.size(), 7u);
+  EXPECT_NEAR(head(EyeFromTarget(saved.camera)), 10, 1e-6) << Describe(saved.camera);
+  ExpectSilhouette("EAST turned", ink, Projector::Of(saved.projection, saved.camera), boxes);
+}
+
+// The hidden-surface displays, each on the plan seen from above: while one
+// is on the top face of the long cuboid is filled where the line picture
+// shows nothing inside its outline; the same name again takes the lines
+// back. Ctrl+T (HIDEF) switches the method the settings choose (here the
+// Z-buffer) on and then off. In the plan itself each beeps and leaves the picture.
+TEST(View3DJourney, HiddenSurfaceDisplaysFillTheFaces) {
+  Journey journey(std::chrono::seconds(200));
+  // The Z-buffer as the method Ctrl+T starts (the environment sheet's
+  // choice; a fresh installation starts OpenGL, which needs a window
+  // system: the journey on the X server takes that one).
+  journey.SetSetting("HiddenSurface", "nHideSurface", 0u);
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  // Where the top face's middle lies on the picture of the plan seen from
+  // above: the outline's proportions put it there.
+  const auto middle_filled = [&](const Ink& ink) {
+    const Projector plan = Projector::Of(1, {});
+    Extent all = Projected(plan, boxes[0]);
+    all.Add(Projected(plan, boxes[1]));
+    const double scale = ink.width() / (all.u1 - all.u0);
+    const int x = ink.left + static_cast<int>(std::lround(((boxes[0].min[0] + boxes[0].max[0]) / 2 - all.u0) * scale));
+    const int y = ink.top + static_cast<int>(std::lround((all.v1 - (boxes[0].min[1] + boxes[0].max[1]) / 2) * scale));
+    return ink.Count(x - 3, y - 3, x + 3, y + 3) == 49;
+  };
+  const QImage plan_before = journey.ViewPicture();
+  const int beeps = journey.beeps();
+  for (const char* typed : {"ZBUF", "XWING"}) {
+    journey.TypeLine(QString::fromLatin1(typed));
+    journey.Settle();
+    EXPECT_EQ(journey.ViewPicture(), plan_before) << typed << " changed the 2D plan";
+  }
+  EXPECT_EQ(journey.beeps(), beeps + 2) << "ZBUF and XWING in the 2D plan do not beep";
+
+  journey.TypeLine(QStringLiteral("PLAN3"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  ASSERT_FALSE(middle_filled(Shown(journey))) << "the line picture fills the top face";
+  struct Row {
+    const char* name;
+    std::function<void()> step;
+  };
+  const Row rows[] = {
+      {"ZBUF", [&] { journey.TypeLine(QStringLiteral("ZBUF")); }},
+      {"XWING", [&] { journey.TypeLine(QStringLiteral("XWING")); }},
+      {"Ctrl+T", [&] { journey.Key(Qt::Key_T, Qt::ControlModifier); }},
+      {"HIDEF", [&] { journey.TypeLine(QStringLiteral("HIDEF")); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.step();
+    ASSERT_TRUE(journey.WaitUntil([&] { return middle_filled(Shown(journey)); }, 20000))
+        << row.name << " does not fill the top face";
+    ExpectSilhouette(std::string(row.name) + " on", Shown(journey), Projector::Of(1, {}), boxes);
+    row.step();
+    ASSERT_TRUE(journey.WaitUntil([&] { return !middle_filled(Shown(journey)); }, 20000))
+        << row.name << " a second time leaves the face filled";
+  }
+  // One method on, another's name switches the first off and itself on;
+  // Ctrl+T then switches that one off.
+  journey.TypeLine(QStringLiteral("ZBUF"));
+  journey.TypeLine(QStringLiteral("XWING"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return middle_filled(Shown(journey)); }, 20000)) << "XWING after ZBUF";
+  journey.Key(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(journey.WaitUntil([&] { return !middle_filled(Shown(journey)); }, 20000))
+      << "Ctrl+T does not switch the list-priority display off";
+}
+
+// MAKE2D on the south-west axonometric view opens a new drawing of the
+// projected edges: saved under a name and read back, its lines are the
+// cuboids' twelve edges each, at the points the view's projection gives
+// them (its screen plane, unscaled), framed by the view's visible window,
+// and nothing else; the new drawing shows its plan. In the 2D plan MAKE2D opens nothing.
+TEST(View3DJourney, ProjectionDrawingHoldsTheProjectedEdges) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
+  journey.TypeLine(QStringLiteral("MAKE2D"));
+  journey.Settle();
+  EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before) << "MAKE2D in the 2D plan opened a drawing";
+
+  journey.TypeLine(QStringLiteral("SW"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing source = Saved(journey);
+  ASSERT_EQ(source.camera.size(), 7u);
+  const Projector project = Projector::Of(source.projection, source.camera);
+  journey.TypeLine(QStringLiteral("MAKE2D"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == before.size() + 1; }))
+      << "MAKE2D opened no drawing";
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing flat = journeys::SavedAsPlainDrawing(journey, "FLAT.MPX");
+  EXPECT_EQ(flat.projection, 0) << "the projection drawing does not show its plan";
+
+  // The view's visible window, which the saved header keeps, framed by four
+  // lines; then the edges: corners differing in one coordinate.
+  ASSERT_EQ(source.view_window.size(), 4u) << "the header keeps no view window";
+  const double l = source.view_window[0], b = source.view_window[1], r = source.view_window[2],
+               t = source.view_window[3];
+  std::vector<std::array<double, 4>> edges = {{l, b, r, b}, {r, b, r, t}, {r, t, l, t}, {l, t, l, b}};
+  for (const journeys::SavedBox& box : boxes) {
+    const std::array<V3, 8> c = Corners(box);
+    for (int i = 0; i < 8; ++i)
+      for (int bit : {1, 2, 4})
+        if (!(i & bit)) {
+          const auto p = project(c[i]), q = project(c[i | bit]);
+          edges.push_back({p[0], p[1], q[0], q[1]});
+        }
+  }
+  const auto same = [](const std::array<double, 4>& e, const journeys::SavedLine& l) {
+    const double tol = 1e-3;
+    const auto near = [tol](double a, double b) { return std::abs(a - b) <= tol; };
+    return (near(e[0], l.x1) && near(e[1], l.y1) && near(e[2], l.x2) && near(e[3], l.y2)) ||
+           (near(e[0], l.x2) && near(e[1], l.y2) && near(e[2], l.x1) && near(e[3], l.y1));
+  };
+  for (const auto& e : edges)
+    EXPECT_TRUE(std::any_of(flat.lines.begin(), flat.lines.end(), [&](const journeys::SavedLine& l) { return same(e, l); }))
+        << "no line from (" << e[0] << ", " << e[1] << ") to (" << e[2] << ", " << e[3] << ")\n" << flat.Describe();
+  for (const journeys::SavedLine& line : flat.lines)
+    EXPECT_TRUE(std::any_of(edges.begin(), edges.end(), [&](const auto& e) { return same(e, line); }))
+        << "a line from (" << line.x1 << ", " << line.y1 << ") to (" << line.x2 << ", " << line.y2 << ") is neither a projected edge nor the frame";
+  EXPECT_TRUE(flat.lines3d.empty() && flat.faces.empty() && flat.packages.empty()) << flat.Describe();
+}
+
+// The 3D display: 3D from the 2D plan shows the perspective through the
+// view's camera and the 3D display sheet named after the drawing; 3DD closes and opens the sheet
+// again without touching the view; 3D again closes it and goes back to the
+// 2D plan. 3DD in the 2D plan beeps and opens nothing. REDRAW (Ctrl+R)
+// paints the same picture again.
+TEST(View3DJourney, ThreeDDisplayAndItsSheet) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  const auto sheet = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().startsWith(QStringLiteral("３次元表示 : "))) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("3DD"));
+  journey.Settle();
+  EXPECT_EQ(sheet(), nullptr) << "3DD in the 2D plan opened the sheet";
+  EXPECT_EQ(journey.beeps(), beeps + 1) << "3DD in the 2D plan does not beep";
+
+  // The perspective keeps the view's camera: the one the south-east view
+  // fitted to the cuboids, which the 2D plan leaves alone.
+  journey.TypeLine(QStringLiteral("SE"));
+  journey.TypeLine(QStringLiteral("PLAN"));
+  ASSERT_EQ(Saved(journey).projection, 0) << "PLAN does not give the 2D plan";
+  journey.TypeLine(QStringLiteral("3D"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return sheet() != nullptr; })) << "3D shows no 3D display sheet";
+  EXPECT_EQ(sheet()->windowTitle(), QStringLiteral("３次元表示 : CUBOIDS.MPX"));
+  BackToTheMainWindow(journey);
+  journeys::IndependentDrawing saved = Saved(journey);
+  EXPECT_EQ(saved.projection, 7) << "3D does not show the perspective";
+  ASSERT_EQ(saved.camera.size(), 7u);
+  EXPECT_NEAR(Dot(Unit(EyeFromTarget(saved.camera)), Unit({1, -1, 1})), 1, 1e-6)
+      << "3D did not keep the camera of the south-east view: " << Describe(saved.camera);
+  ExpectSilhouette("3D", Shown(journey), Projector::Of(saved.projection, saved.camera), boxes);
+
+  const QImage shown = journey.ViewPicture();
+  journey.Key(Qt::Key_R, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_EQ(journey.ViewPicture(), shown) << "Ctrl+R paints another picture";
+  journey.TypeLine(QStringLiteral("REDRAW"));
+  journey.Settle();
+  EXPECT_EQ(journey.ViewPicture(), shown) << "REDRAW paints another picture";
+
+  journey.TypeLine(QStringLiteral("3DD"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return sheet() == nullptr; })) << "3DD does not close the sheet";
+  journey.TypeLine(QStringLiteral("3DD"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return sheet() != nullptr; })) << "3DD does not open the sheet again";
+  BackToTheMainWindow(journey);
+  EXPECT_EQ(Saved(journey).projection, 7) << "3DD changed the view";
+
+  beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("3D"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return sheet() == nullptr; })) << "3D again leaves the sheet open";
+  EXPECT_EQ(Saved(journey).projection, 0) << "3D again does not go back to the 2D plan";
+  EXPECT_EQ(journey.beeps(), beeps);
+}
