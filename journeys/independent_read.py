@@ -193,12 +193,17 @@ def drafter_of(head, drawing):
 
 
 def camera_of(head, drawing):
-    """The main view the header keeps: its projection kind (540) and its
-    seven viewing values (544: focal length, eye x, y, z, target x, y, z),
+    """The main view the header keeps: its projection kind (540), its seven
+    viewing values (544: focal length, eye x, y, z, target x, y, z) and the
+    drawing's work-plane kind,
     read from the header's own bytes; empty when the file keeps no view."""
     if len(head) < 600 or drawing["header"].get("projection") is None:
         return {}
-    return {"projection": struct.unpack_from("<i", head, 540)[0], "camera": list(struct.unpack_from("<7d", head, 544))}
+    view = {"projection": struct.unpack_from("<i", head, 540)[0], "camera": list(struct.unpack_from("<7d", head, 544))}
+    # The work-plane kind the view's switch steps (1152), in files of version 3 on.
+    if len(head) >= 1156 and drawing["version"] >= 3:
+        view["work_plane"] = struct.unpack_from("<i", head, 1152)[0]
+    return view
 
 
 def main(argv):
@@ -219,7 +224,7 @@ def main(argv):
                     sys.stderr.write("%s: no Contents stream\n" % path)
                     return 1
                 contents = ole.openstream("Contents").read()
-            head_bytes = contents[:632]
+            head_bytes = contents[:1160]
             # The stream holds the plain layout followed by the list of
             # embedded items: the plain reader takes what its header covers.
             with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
@@ -229,7 +234,7 @@ def main(argv):
         else:
             drawing = mpx_reader.read_mpx(path, strict=True)
             with open(path, "rb") as f:
-                head_bytes = f.read(632)
+                head_bytes = f.read(1160)
     except (mpx_reader.MpxError, OSError) as error:
         sys.stderr.write("%s: %s\n" % (path, error))
         return 1

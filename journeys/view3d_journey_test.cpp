@@ -14,6 +14,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "commands/model3d/cube_command.h"
+#include "display3d/perspective_command.h"
 #include "app/qt/main_window.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
@@ -559,4 +561,188 @@ TEST(View3DJourney, ThreeDDisplayAndItsSheet) {
   ASSERT_TRUE(journey.WaitUntil([&] { return sheet() == nullptr; })) << "3D again leaves the sheet open";
   EXPECT_EQ(Saved(journey).projection, 0) << "3D again does not go back to the 2D plan";
   EXPECT_EQ(journey.beeps(), beeps);
+}
+
+namespace {
+
+// Where a drawing point of the plan seen from above lies on its picture,
+// by the cuboids' outline there (the plan kinds map x and y unturned).
+struct PlanPixels {
+  double scale = 0, u0 = 0, v1 = 0;
+  int left = 0, top = 0;
+  PlanPixels(const Ink& ink, const std::vector<journeys::SavedBox>& boxes) {
+    const Projector plan = Projector::Of(1, {});
+    Extent all = Projected(plan, boxes[0]);
+    all.Add(Projected(plan, boxes[1]));
+    scale = ink.width() / (all.u1 - all.u0), u0 = all.u0, v1 = all.v1, left = ink.left, top = ink.top;
+  }
+  int x(double wx) const { return left + static_cast<int>(std::lround((wx - u0) * scale)); }
+  int y(double wy) const { return top + static_cast<int>(std::lround((v1 - wy) * scale)); }
+  // Whether the 7 x 7 pixels about the point are all drawn: a face filled.
+  bool Filled(const Ink& ink, double wx, double wy) const {
+    return ink.Count(x(wx) - 3, y(wy) - 3, x(wx) + 3, y(wy) + 3) == 49;
+  }
+};
+
+QString ControlText(const Journey& journey, int id) {
+  QWidget* control = journeys::DialogControl(journey, id);
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit && control) edit = control->findChild<QLineEdit*>();
+  return edit ? edit->text() : QString();
+}
+
+}  // namespace
+
+// The view commands of their own: ZBUFP draws hidden surfaces inside the
+// rectangle of its two clicks only (the right button at the second corner
+// goes back to the first, Escape at the first ends it), and the picture
+// keeps the patch until the view is drawn anew from the drawing; WPDIR
+// steps the work plane's grid round its six kinds in a 3D view and does
+// nothing in the 2D plan; ORTHO and CV, which have no action of their own,
+// leave the view as it was.
+TEST(View3DJourney, PartialHiddenSurfacesWorkPlaneStepsAndTheEmptyCommands) {
+  Journey journey(std::chrono::seconds(200));
+  // The 3D grid as dotted lines: the dots of the three planes of a grid of
+  // one spacing fall on the same pixels of an isometric view, their lines
+  // run along other directions.
+  journey.SetSetting("General", "bGrid3DDrawLine", 1u);
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  const journeys::SavedBox& box = boxes[0];
+  const double quarter = (box.max[0] - box.min[0]) / 4, mid_y = (box.min[1] + box.max[1]) / 2;
+  journey.TypeLine(QStringLiteral("PLAN3"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const Ink lines = Shown(journey);
+  const PlanPixels at(lines, boxes);
+  ASSERT_FALSE(at.Filled(lines, box.min[0] + quarter, mid_y)) << "the line picture fills the top face";
+
+  journey.TypeLine(QStringLiteral("ZBUFP"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("部分隠面除去の１点目"))) << journey.prompt().toStdString();
+  const journeys::DrawingPoint corner1{box.min[0] - 500, box.min[1] - 500}, corner2{box.min[0] + 2 * quarter, box.max[1] + 500};
+  journey.Click(corner1);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("部分隠面除去の２点目"))) << journey.prompt().toStdString();
+  journey.RightClick(corner2);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("部分隠面除去の１点目")))
+      << "the right button at the second corner does not go back to the first";
+  journey.Click(corner1);
+  journey.Click(corner2);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "ZBUFP runs on after its rectangle";
+  const Ink patched = Shown(journey);
+  EXPECT_TRUE(at.Filled(patched, box.min[0] + quarter, mid_y)) << "ZBUFP left the face inside its rectangle unfilled";
+  EXPECT_FALSE(at.Filled(patched, box.max[0] - quarter, mid_y)) << "ZBUFP filled the face outside its rectangle";
+  journey.TypeLine(QStringLiteral("ZBUFP"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("部分隠面除去の１点目")));
+  journey.Escape();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "Escape at the first corner does not end ZBUFP";
+  journey.TypeLine(QStringLiteral("PLAN3"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return !at.Filled(Shown(journey), box.min[0] + quarter, mid_y); }))
+      << "the patch outlives the view drawn anew";
+
+  // The work plane's kinds: WPDIR steps the drawing's kind (kept in the
+  // saved header) 1, 2, 3, 4, 5, 0 and round in a 3D view, and draws the
+  // grid, switched on with Ctrl+W, on the new plane; in the 2D plan it does
+  // nothing.
+  int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("PLAN"));
+  const int kind = Saved(journey).work_plane;
+  EXPECT_EQ(kind, 1) << "a new drawing's work plane is not the horizontal one";
+  const QImage plan = journey.ViewPicture();
+  journey.TypeLine(QStringLiteral("WPDIR"));
+  journey.Settle();
+  EXPECT_EQ(journey.ViewPicture(), plan) << "WPDIR changed the 2D plan";
+  EXPECT_EQ(Saved(journey).work_plane, kind) << "WPDIR stepped the work plane in the 2D plan";
+  journey.TypeLine(QStringLiteral("SW"));
+  journey.Key(Qt::Key_W, Qt::ControlModifier);
+  journey.Settle();
+  std::vector<QImage> grids{journey.ViewPicture()};
+  for (int step = 1; step <= 6; ++step) {
+    journey.TypeLine(QStringLiteral("WPDIR"));
+    journey.Settle();
+    grids.push_back(journey.ViewPicture());
+    EXPECT_EQ(Saved(journey).work_plane, (kind + step) % 6) << "after " << step << " steps of WPDIR";
+  }
+  EXPECT_NE(grids[1], grids[0]) << "WPDIR did not draw the grid on the upright plane";
+  EXPECT_EQ(grids[6], grids[0]) << "six steps of WPDIR do not come back to the first work plane's grid";
+  EXPECT_EQ(journey.beeps(), beeps);
+
+  // ORTHO and CV.
+  const journeys::IndependentDrawing before = Saved(journey);
+  const QImage shown = journey.ViewPicture();
+  for (const char* typed : {"ORTHO", "CV"}) {
+    journey.TypeLine(QString::fromLatin1(typed));
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << typed << " runs on";
+    journey.Settle();
+    EXPECT_EQ(journey.ViewPicture(), shown) << typed << " changed the view";
+    const journeys::IndependentDrawing after = Saved(journey);
+    EXPECT_EQ(after.projection, before.projection) << typed;
+    EXPECT_EQ(after.camera, before.camera) << typed;
+  }
+}
+
+// PERSS from the 2D plan: its dialog offers the camera standing in front of
+// the drawing (three times its larger half size south of its centre, at eye
+// height 1500, looking at the centre); キャンセル leaves the plan of the
+// model; the eye picked with 視点 in the plan keeps its height; the eye,
+// target and lens typed take the view into the perspective they give, the
+// saved camera theirs and the cuboids shown as it sees them.
+TEST(View3DJourney, PerspectiveSetUpByItsDialog) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  V3 lo = {1e300, 1e300, 1e300}, hi = {-1e300, -1e300, -1e300};
+  for (const journeys::SavedBox& b : boxes)
+    for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], b.min[i]), hi[i] = std::max(hi[i], b.max[i]);
+  const V3 centre = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  const double half = std::max(hi[0] - lo[0], hi[2] - lo[2]) / 2;
+  const auto shows = [&](int id, double value) {
+    const QString text = ControlText(journey, id);
+    bool number = false;
+    const double shown = text.toDouble(&number);
+    EXPECT_TRUE(number && std::abs(shown - value) < 0.01) << "control " << id << " shows \"" << text.toStdString()
+                                                           << "\" where " << value << " is due";
+  };
+
+  journey.TypeLine(QStringLiteral("PERSS"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース"))) << "PERSS shows no dialog";
+  using namespace display3d;
+  shows(kPersEyeX, centre[0]);
+  shows(kPersEyeY, centre[1] - 3 * half);
+  shows(kPersEyeZ, 1500);
+  shows(kPersTargetX, centre[0]);
+  shows(kPersTargetY, centre[1]);
+  shows(kPersTargetZ, centre[2]);
+  shows(kPersLens, 35);
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "PERSS runs on after キャンセル";
+  EXPECT_EQ(Saved(journey).projection, 1) << "キャンセル does not leave the plan of the model";
+
+  journey.TypeLine(QStringLiteral("PERSS"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース")));
+  const double eye_z = ControlText(journey, kPersEyeZ).toDouble();
+  journeys::ClickControl(journey, kPersPickEye);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示"))) << journey.prompt().toStdString();
+  journey.Click({22000, 12000});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース"))) << "the pick does not bring the dialog back";
+  const journeys::DrawingPoint picked = journey.Landed({22000, 12000});
+  shows(kPersEyeX, picked.x);
+  shows(kPersEyeY, picked.y);
+  shows(kPersEyeZ, eye_z);
+  journeys::TypeOverControl(journey, kPersEyeX, "20000");
+  journeys::TypeOverControl(journey, kPersEyeY, "5000");
+  journeys::TypeOverControl(journey, kPersEyeZ, "9000");
+  journeys::TypeOverControl(journey, kPersTargetX, "32000");
+  journeys::TypeOverControl(journey, kPersTargetY, "21000");
+  journeys::TypeOverControl(journey, kPersTargetZ, "500");
+  journeys::TypeOverControl(journey, kPersLens, "50");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "PERSS runs on after OK";
+  const Ink ink = Shown(journey);
+  const journeys::IndependentDrawing saved = Saved(journey);
+  EXPECT_EQ(saved.projection, 7);
+  EXPECT_EQ(saved.camera, (std::vector<double>{50, 20000, 5000, 9000, 32000, 21000, 500}));
+  ExpectSilhouette("PERSS", ink, Projector::Of(saved.projection, saved.camera), boxes);
 }
