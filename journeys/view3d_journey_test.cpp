@@ -746,3 +746,81 @@ TEST(View3DJourney, PerspectiveSetUpByItsDialog) {
   EXPECT_EQ(saved.camera, (std::vector<double>{50, 20000, 5000, 9000, 32000, 21000, 500}));
   ExpectSilhouette("PERSS", ink, Projector::Of(saved.projection, saved.camera), boxes);
 }
+
+// HIDE on the south-west axonometric view: its dialog's キャンセル ends it
+// with nothing opened; OK opens a new drawing of the visible edges. Saved
+// under a name and read back, it holds the cuboids as the view's
+// projection puts them (the screen plane, unscaled): every edge facing the
+// eye is drawn whole, and none of the three edges that meet at each
+// cuboid's bottom north-east corner, hidden behind the faces seen from the
+// south-west, is drawn at all.
+TEST(View3DJourney, HiddenLineDrawingHoldsOnlyTheVisibleEdges) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  journey.TypeLine(QStringLiteral("SW"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing source = Saved(journey);
+  const Projector project = Projector::Of(source.projection, source.camera);
+  const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
+
+  journey.TypeLine(QStringLiteral("HIDE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去"))) << "HIDE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "HIDE runs on after キャンセル";
+  EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before) << "キャンセル opened a drawing";
+
+  journey.TypeLine(QStringLiteral("HIDE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去")));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == before.size() + 1; }, 30000))
+      << "HIDE opened no drawing";
+  ASSERT_TRUE(journeys::CommandEnds(journey, 30000));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const journeys::IndependentDrawing flat = journeys::SavedAsPlainDrawing(journey, "HIDDEN.MPX");
+  // The segments drawn, from the polylines and lines of the new drawing.
+  std::vector<std::array<double, 4>> drawn;
+  for (const journeys::SavedPolyline& p : flat.polylines)
+    for (const auto& segment : p.straight) drawn.push_back(segment);
+  for (const journeys::SavedLine& l : flat.lines) drawn.push_back({l.x1, l.y1, l.x2, l.y2});
+  const auto same = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+    const auto near = [](double p, double q) { return std::abs(p - q) <= 1e-3; };
+    return (near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]) && near(a[3], b[3])) ||
+           (near(a[0], b[2]) && near(a[1], b[3]) && near(a[2], b[0]) && near(a[3], b[1]));
+  };
+  std::vector<std::array<double, 4>> seen, hidden;
+  for (const journeys::SavedBox& box : boxes) {
+    const std::array<V3, 8> c = Corners(box);
+    // Corner 3: x and y at their maxima, z at its minimum.
+    for (int i = 0; i < 8; ++i)
+      for (int bit : {1, 2, 4})
+        if (!(i & bit)) {
+          const auto p = project(c[i]), q = project(c[i | bit]);
+          (i == 3 || (i | bit) == 3 ? hidden : seen).push_back({p[0], p[1], q[0], q[1]});
+        }
+  }
+  const auto text = [](const std::array<double, 4>& e) {
+    char t[120];
+    std::snprintf(t, sizeof t, "(%.1f, %.1f)-(%.1f, %.1f)", e[0], e[1], e[2], e[3]);
+    return std::string(t);
+  };
+  for (const auto& e : seen)
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const auto& d) { return same(e, d); }))
+        << "the visible edge " << text(e) << " is not drawn whole\n" << flat.Describe();
+  for (const auto& d : drawn)
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const auto& e) { return same(e, d); }))
+        << "the drawn " << text(d) << " is no visible edge";
+  // A hidden edge's middle lies inside the faces seen in front of it.
+  for (const auto& e : hidden) {
+    const double mx = (e[0] + e[2]) / 2, my = (e[1] + e[3]) / 2;
+    for (const auto& d : drawn) {
+      const double along = std::hypot(d[2] - d[0], d[3] - d[1]);
+      const double off = std::abs((d[2] - d[0]) * (my - d[1]) - (d[3] - d[1]) * (mx - d[0])) / along;
+      const double t = ((mx - d[0]) * (d[2] - d[0]) + (my - d[1]) * (d[3] - d[1])) / (along * along);
+      EXPECT_FALSE(off < 1 && t > 0 && t < 1) << "the hidden edge " << text(e) << " is drawn by " << text(d);
+    }
+  }
+  EXPECT_TRUE(flat.lines3d.empty() && flat.faces.empty() && flat.packages.empty()) << flat.Describe();
+}
