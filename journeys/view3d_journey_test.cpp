@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "commands/model3d/cube_command.h"
+#include "display3d/animation_command.h"
 #include "display3d/perspective_command.h"
 #include "app/qt/main_window.h"
 #include "journeys/file_menu_steps.h"
@@ -823,4 +824,110 @@ TEST(View3DJourney, HiddenLineDrawingHoldsOnlyTheVisibleEdges) {
     }
   }
   EXPECT_TRUE(flat.lines3d.empty() && flat.faces.empty() && flat.packages.empty()) << flat.Describe();
+}
+
+// The OpenGL display, on the test X server: GL fills the top face of the
+// plan seen from above and GL again takes the lines back; with the
+// settings of a fresh installation Ctrl+T starts OpenGL too, and stops it;
+// on the south-east view the filled picture keeps the cuboids' silhouette.
+// In the 2D plan GL beeps.
+TEST(View3DGlJourney, OpenGLFillsTheFaces) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  const journeys::SavedBox& box = boxes[0];
+  const double mid_x = (box.min[0] + box.max[0]) / 2, mid_y = (box.min[1] + box.max[1]) / 2;
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("GL"));
+  journey.Settle();
+  EXPECT_EQ(journey.beeps(), beeps + 1) << "GL in the 2D plan does not beep";
+
+  journey.TypeLine(QStringLiteral("PLAN3"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const Ink lines = Shown(journey);
+  const PlanPixels at(lines, boxes);
+  ASSERT_FALSE(at.Filled(lines, mid_x, mid_y)) << "the line picture fills the top face";
+  struct Row {
+    const char* name;
+    std::function<void()> step;
+  };
+  const Row rows[] = {
+      {"GL", [&] { journey.TypeLine(QStringLiteral("GL")); }},
+      {"Ctrl+T", [&] { journey.Key(Qt::Key_T, Qt::ControlModifier); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.step();
+    ASSERT_TRUE(journey.WaitUntil([&] { return at.Filled(Shown(journey), mid_x, mid_y); }, 20000))
+        << row.name << " does not fill the top face";
+    row.step();
+    ASSERT_TRUE(journey.WaitUntil([&] { return !at.Filled(Shown(journey), mid_x, mid_y); }, 20000))
+        << row.name << " a second time leaves the face filled";
+  }
+  journey.TypeLine(QStringLiteral("SE"));
+  journey.TypeLine(QStringLiteral("GL"));
+  const journeys::IndependentDrawing saved = Saved(journey);
+  EXPECT_EQ(saved.projection, 6);
+  ASSERT_TRUE(journey.WaitUntil([&] { return Shown(journey).any(); }, 20000)) << "OpenGL shows nothing of the south-east view";
+  ExpectSilhouette("GL on the south-east view", Shown(journey), Projector::Of(saved.projection, saved.camera), boxes);
+}
+
+// The walk-through, on the test X server (it flies through OpenGL): in
+// the 2D plan it beeps; on a 3D view its dialog's キャンセル ends it; OK on a new path shows the plan of the model,
+// two eye and target pairs clicked there and the right button store the
+// path and play it until a click, the left one ending the command. The
+// saved drawing holds the path: one package of the two cameras and the
+// line from the first eye to the second, at the height the dialog gives.
+TEST(View3DGlJourney, WalkThroughStoresThePathItFlies) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const journeys::IndependentDrawing start = Saved(journey);
+  // It needs a 3D view: in the 2D plan it beeps and starts nothing.
+  const int beeps = journey.beeps();
+  journey.Menu({QStringLiteral("表示"), QStringLiteral("アニメーション")});
+  journey.Settle();
+  EXPECT_EQ(journey.beeps(), beeps + 1) << "ANIMATE in the 2D plan does not beep";
+  EXPECT_TRUE(journey.running_command().isEmpty() && !journey.ActiveDialog()) << "ANIMATE started in the 2D plan";
+  journey.TypeLine(QStringLiteral("SW"));
+  journey.Menu({QStringLiteral("表示"), QStringLiteral("アニメーション")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("アニメーション"))) << "ANIMATE shows no dialog";
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "ANIMATE runs on after キャンセル";
+
+  journey.TypeLine(QStringLiteral("ANIMATE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("アニメーション")));
+  journeys::ClickControl(journey, display3d::kAnimNew);
+  journeys::TypeOverControl(journey, display3d::kAnimHeight, "1600");
+  journeys::TypeOverControl(journey, display3d::kAnimFrames, "4");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示"))) << journey.prompt().toStdString();
+  EXPECT_EQ(Saved(journey).projection, 1) << "the path is not clicked in the plan of the model";
+  const journeys::DrawingPoint eyes[2] = {{22000, 12000}, {40000, 14000}}, targets[2] = {{30000, 20000}, {36000, 23000}};
+  journeys::DrawingPoint landed[2];
+  for (int k = 0; k < 2; ++k) {
+    journey.Click(eyes[k]);
+    landed[k] = journey.Landed(eyes[k]);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("注視点位置を指示"))) << journey.prompt().toStdString();
+    journey.Click(targets[k]);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示"))) << journey.prompt().toStdString();
+  }
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("ボタンクリックで終了"), 20000))
+      << "the right button does not play the path: " << journey.prompt().toStdString();
+  journey.Click(journey.ViewPoint(0.5, 0.5));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 20000)) << "the left button does not end the walk-through";
+
+  const journeys::IndependentDrawing saved = Saved(journey);
+  EXPECT_EQ(saved.packages.size(), start.packages.size() + 1) << saved.Describe();
+  const auto line = std::find_if(saved.lines3d.begin(), saved.lines3d.end(), [&](const journeys::SavedLine3d& l) {
+    return std::abs(l.p1[2] - 1600) < 1e-6 && std::abs(l.p2[2] - 1600) < 1e-6;
+  });
+  ASSERT_NE(line, saved.lines3d.end()) << "no line between the eyes at the height 1600\n" << saved.Describe();
+  EXPECT_NEAR(line->p1[0], landed[0].x, 1e-6);
+  EXPECT_NEAR(line->p1[1], landed[0].y, 1e-6);
+  EXPECT_NEAR(line->p2[0], landed[1].x, 1e-6);
+  EXPECT_NEAR(line->p2[1], landed[1].y, 1e-6);
 }
