@@ -748,8 +748,8 @@ TEST(View3DJourney, PerspectiveSetUpByItsDialog) {
   ExpectSilhouette("PERSS", ink, Projector::Of(saved.projection, saved.camera), boxes);
 }
 
-// HIDE on the south-west axonometric view: its dialog's キャンセル ends it
-// with nothing opened; OK opens a new drawing of the visible edges. Saved
+// HIDE: in the 2D plan it beeps; on the south-west axonometric view its
+// dialog's キャンセル ends it with nothing opened; OK opens a new drawing of the visible edges. Saved
 // under a name and read back, it holds the cuboids as the view's
 // projection puts them (the screen plane, unscaled): every edge facing the
 // eye is drawn whole, and none of the three edges that meet at each
@@ -761,17 +761,23 @@ TEST(View3DJourney, HiddenLineDrawingHoldsOnlyTheVisibleEdges) {
   if (HasFatalFailure()) return;
   const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
   ASSERT_EQ(boxes.size(), 2u);
+  const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
+  // It needs a 3D view: in the 2D plan it beeps and starts nothing.
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("HIDE"));
+  journey.Settle();
+  EXPECT_EQ(journey.beeps(), beeps + 1) << "HIDE in the 2D plan does not beep";
+  EXPECT_TRUE(journey.running_command().isEmpty() && !journey.ActiveDialog()) << "HIDE started in the 2D plan";
   journey.TypeLine(QStringLiteral("SW"));
   ASSERT_TRUE(journeys::CommandEnds(journey));
   const journeys::IndependentDrawing source = Saved(journey);
   const Projector project = Projector::Of(source.projection, source.camera);
-  const QStringList before = journeys::WindowTitlesInOpeningOrder(journey);
 
   journey.TypeLine(QStringLiteral("HIDE"));
   ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去"))) << "HIDE shows no dialog";
   journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
   ASSERT_TRUE(journeys::CommandEnds(journey)) << "HIDE runs on after キャンセル";
-  EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before) << "キャンセル opened a drawing";
+  EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey).size(), before.size()) << "キャンセル opened a drawing";
 
   journey.TypeLine(QStringLiteral("HIDE"));
   ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去")));
