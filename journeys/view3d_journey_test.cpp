@@ -150,7 +150,7 @@ struct Extent {
   void Add(std::array<double, 2> p) {
     u0 = std::min(u0, p[0]), u1 = std::max(u1, p[0]), v0 = std::min(v0, p[1]), v1 = std::max(v1, p[1]);
   }
-  void Add(const Extent& e) { Add(std::array<double, 2>{e.u0, e.v0}), Add(std::array<double, 2>{e.u1, e.v1}); }
+  void Include(const Extent& e) { Add({e.u0, e.v0}), Add({e.u1, e.v1}); }
 };
 
 Extent Projected(const Projector& project, const journeys::SavedBox& box) {
@@ -203,7 +203,7 @@ void ExpectSilhouette(const std::string& what, const Ink& ink, const Projector& 
   ASSERT_TRUE(ink.any()) << what << ": the view shows nothing";
   const Extent a = Projected(project, boxes[0]), b = Projected(project, boxes[1]);
   Extent all = a;
-  all.Add(b);
+  all.Include(b);
   ASSERT_GT(all.u1 - all.u0, 0);
   const double scale = ink.width() / (all.u1 - all.u0);
   EXPECT_NEAR(ink.height(), scale * (all.v1 - all.v0), 3 + 0.02 * ink.height())
@@ -399,7 +399,7 @@ TEST(View3DJourney, HiddenSurfaceDisplaysFillTheFaces) {
   const auto middle_filled = [&](const Ink& ink) {
     const Projector plan = Projector::Of(1, {});
     Extent all = Projected(plan, boxes[0]);
-    all.Add(Projected(plan, boxes[1]));
+    all.Include(Projected(plan, boxes[1]));
     const double scale = ink.width() / (all.u1 - all.u0);
     const int x = ink.left + static_cast<int>(std::lround(((boxes[0].min[0] + boxes[0].max[0]) / 2 - all.u0) * scale));
     const int y = ink.top + static_cast<int>(std::lround((all.v1 - (boxes[0].min[1] + boxes[0].max[1]) / 2) * scale));
@@ -574,7 +574,7 @@ struct PlanPixels {
   PlanPixels(const Ink& ink, const std::vector<journeys::SavedBox>& boxes) {
     const Projector plan = Projector::Of(1, {});
     Extent all = Projected(plan, boxes[0]);
-    all.Add(Projected(plan, boxes[1]));
+    all.Include(Projected(plan, boxes[1]));
     scale = ink.width() / (all.u1 - all.u0), u0 = all.u0, v1 = all.v1, left = ink.left, top = ink.top;
   }
   int x(double wx) const { return left + static_cast<int>(std::lround((wx - u0) * scale)); }
@@ -936,4 +936,81 @@ TEST(View3DGlJourney, WalkThroughStoresThePathItFlies) {
   EXPECT_NEAR(line->p1[1], landed[0].y, 1e-6);
   EXPECT_NEAR(line->p2[0], landed[1].x, 1e-6);
   EXPECT_NEAR(line->p2[1], landed[1].y, 1e-6);
+}
+
+// MAKE2D on a perspective: the new drawing's lines are the frame of the
+// view's window and the cuboids' edges as the perspective draws them, all
+// grown about their centre to fill 80 % of the paper in its tighter
+// direction; the paper is centred on them.
+TEST(View3DJourney, ProjectionDrawingOfAPerspectiveFillsThePaper) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  journey.TypeLine(QStringLiteral("SE"));
+  journey.TypeLine(QStringLiteral("PERS"));
+  const journeys::IndependentDrawing source = Saved(journey);
+  ASSERT_EQ(source.projection, 7);
+  const Projector project = Projector::Of(source.projection, source.camera);
+  const int windows = journeys::WindowTitlesInOpeningOrder(journey).size();
+  journey.TypeLine(QStringLiteral("MAKE2D"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows + 1; }))
+      << "MAKE2D opened no drawing";
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing flat = journeys::SavedAsPlainDrawing(journey, "FLATPERS.MPX");
+  ASSERT_GT(flat.scale, 0);
+
+  // The frame: the lines along the outline of all of them.
+  Extent drawn;
+  for (const journeys::SavedLine& l : flat.lines) drawn.Add({l.x1, l.y1}), drawn.Add({l.x2, l.y2});
+  const double paper_w = flat.paper_size[0] / flat.scale, paper_h = flat.paper_size[1] / flat.scale;
+  const double fill = std::max((drawn.u1 - drawn.u0) / paper_w, (drawn.v1 - drawn.v0) / paper_h);
+  EXPECT_NEAR(fill, 0.8, 1e-6) << "the figures span " << Describe(drawn) << " of a paper " << paper_w << " x " << paper_h;
+  EXPECT_NEAR(flat.paper_left_top[0], (drawn.u0 + drawn.u1) / 2 - paper_w / 2, 1e-6);
+  EXPECT_NEAR(flat.paper_left_top[1], (drawn.v0 + drawn.v1) / 2 + paper_h / 2, 1e-6);
+  const auto on_frame = [&](const journeys::SavedLine& l) {
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    return (near(l.x1, l.x2) && (near(l.x1, drawn.u0) || near(l.x1, drawn.u1))) ||
+           (near(l.y1, l.y2) && (near(l.y1, drawn.v0) || near(l.y1, drawn.v1)));
+  };
+  EXPECT_EQ(std::count_if(flat.lines.begin(), flat.lines.end(), on_frame), 4) << flat.Describe();
+
+  // The edges, as the perspective divides them, brought to the drawn ones
+  // by the one growth and shift that fits their outline.
+  std::vector<std::array<double, 4>> edges;
+  Extent predicted;
+  for (const journeys::SavedBox& box : boxes) {
+    const std::array<V3, 8> c = Corners(box);
+    for (int i = 0; i < 8; ++i)
+      for (int bit : {1, 2, 4})
+        if (!(i & bit)) {
+          const auto p = project(c[i]), q = project(c[i | bit]);
+          edges.push_back({p[0], p[1], q[0], q[1]});
+          predicted.Add(p), predicted.Add(q);
+        }
+  }
+  Extent figures;
+  for (const journeys::SavedLine& l : flat.lines)
+    if (!on_frame(l)) figures.Add({l.x1, l.y1}), figures.Add({l.x2, l.y2});
+  const double k = (figures.u1 - figures.u0) / (predicted.u1 - predicted.u0);
+  EXPECT_NEAR(figures.v1 - figures.v0, k * (predicted.v1 - predicted.v0), 1e-6 * (figures.v1 - figures.v0))
+      << "the figures are not the perspective's picture grown alike in both directions";
+  const double tol = 1e-6 * (drawn.u1 - drawn.u0);
+  for (auto& e : edges) {
+    for (int i : {0, 2}) e[i] = figures.u0 + k * (e[i] - predicted.u0);
+    for (int i : {1, 3}) e[i] = figures.v0 + k * (e[i] - predicted.v0);
+  }
+  const auto same = [tol](const std::array<double, 4>& e, const journeys::SavedLine& l) {
+    const auto near = [tol](double a, double b) { return std::abs(a - b) <= tol; };
+    return (near(e[0], l.x1) && near(e[1], l.y1) && near(e[2], l.x2) && near(e[3], l.y2)) ||
+           (near(e[0], l.x2) && near(e[1], l.y2) && near(e[2], l.x1) && near(e[3], l.y1));
+  };
+  for (const auto& e : edges)
+    EXPECT_TRUE(std::any_of(flat.lines.begin(), flat.lines.end(), [&](const journeys::SavedLine& l) { return same(e, l); }))
+        << "no line from (" << e[0] << ", " << e[1] << ") to (" << e[2] << ", " << e[3] << ")\n" << flat.Describe();
+  for (const journeys::SavedLine& line : flat.lines)
+    EXPECT_TRUE(on_frame(line) || std::any_of(edges.begin(), edges.end(), [&](const auto& e) { return same(e, line); }))
+        << "a line from (" << line.x1 << ", " << line.y1 << ") to (" << line.x2 << ", " << line.y2
+        << ") is neither a projected edge nor the frame";
 }
