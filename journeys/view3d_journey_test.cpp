@@ -1,14 +1,17 @@
 // The 3D views and displays through the real window, on two cuboids placed
 // with CUBE: a long one (6000 x 2000 x 3000) and a cube of 1000 beside its
 // north-east end, so that a view seen from the wrong side shows the cube on
-// the wrong side. Each view is reached as a user reaches it (its typed
-// name, the turn keys), the drawing saved with Ctrl+S and its header read
-// back by the independent reader: the projection and camera it keeps are
-// the ones the command gives, and the view's pixels show the cuboids'
-// silhouette as that projection puts it (the proportions of its outline
-// and where the gap between the two lies), computed here from the saved
-// boxes. The hidden-surface displays fill the faces; the 2D projection
-// drawing holds the projected edges; the 3D display sheet opens and closes.
+// the wrong side. Each command is reached as a user reaches it (its typed
+// name, its menu item, the turn keys, Ctrl+T, Ctrl+R), the drawing saved
+// with Ctrl+S and read back by the independent reader: the projection,
+// camera and work plane its header keeps are the ones the command gives,
+// and the view's pixels show the cuboids' silhouette as that projection
+// puts it (the proportions of its outline and where the gap between the two
+// lies), computed here from the saved boxes. The hidden-surface displays
+// fill the faces, the whole view or a dragged part of it; the 2D projection
+// and hidden-line drawings, saved under a name, hold the projected edges;
+// the perspective and walk-through dialogs place their cameras; the 3D
+// display sheet opens and closes.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
@@ -22,14 +25,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "app/qt/main_window.h"
 #include "commands/model3d/cube_command.h"
 #include "display3d/animation_command.h"
 #include "display3d/perspective_command.h"
-#include "app/qt/main_window.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -279,14 +281,15 @@ std::string Describe(const std::vector<double>& camera) {
 // the saved header keeps the projection the command gives (the
 // axonometric views their eye on the diagonal the name says, the
 // perspective and the axonometric view of AXON keeping the eye of the view
-// before), and the view shows the cuboids as that projection puts them.
+// before; AXON on an elevation leaves it), and the view shows the cuboids
+// as that projection puts them.
 TEST(View3DJourney, EachProjectionShowsTheCuboidsFromItsSide) {
   Journey journey(std::chrono::seconds(240));
   StartOnTwoCuboids(journey);
   if (HasFatalFailure()) return;
   const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
-  // The direction from the target to the eye an axonometric view takes
-  // (0: the camera keeps its eye).
+  // The direction from the target to the eye a camera view takes (none for
+  // the views along an axis, whose camera the picture does not use).
   struct Row {
     const char* typed;
     int projection;
@@ -296,7 +299,7 @@ TEST(View3DJourney, EachProjectionShowsTheCuboidsFromItsSide) {
       {"PLAN3", 1, {}},          {"EAST", 2, {}},           {"SOUTH", 3, {}},           {"WEST", 4, {}},
       {"NORTH", 5, {}},          {"SW", 6, {-1, -1, 1}},    {"NW", 6, {-1, 1, 1}},      {"NE", 6, {1, 1, 1}},
       {"SE", 6, {1, -1, 1}},     {"PERS", 7, {1, -1, 1}},   {"AXON", 6, {1, -1, 1}},    {"PPSWITCH", 7, {1, -1, 1}},
-      {"PPSWITCH", 6, {1, -1, 1}}, {"WPVIEW", 8, {}},
+      {"PPSWITCH", 6, {1, -1, 1}}, {"WPVIEW", 8, {}},        {"EAST", 2, {}},            {"AXON", 2, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.typed);
