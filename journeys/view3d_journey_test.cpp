@@ -688,7 +688,8 @@ TEST(View3DJourney, PartialHiddenSurfacesWorkPlaneStepsAndTheEmptyCommands) {
 // PERSS from the 2D plan: its dialog offers the camera standing in front of
 // the drawing (three times its larger half size south of its centre, at eye
 // height 1500, looking at the centre); キャンセル leaves the plan of the
-// model; the eye picked with 視点 in the plan keeps its height; the eye,
+// model; the eye picked with 視点 in the plan keeps its height, Escape at
+// the pick of 注視点 keeps the target; the eye,
 // target and lens typed take the view into the perspective they give, the
 // saved camera theirs and the cuboids shown as it sees them.
 TEST(View3DJourney, PerspectiveSetUpByItsDialog) {
@@ -735,6 +736,15 @@ TEST(View3DJourney, PerspectiveSetUpByItsDialog) {
   shows(kPersEyeX, picked.x);
   shows(kPersEyeY, picked.y);
   shows(kPersEyeZ, eye_z);
+  // 注視点 and Escape at the pick: the dialog again, the target as it was.
+  const QString target_x = ControlText(journey, kPersTargetX), target_y = ControlText(journey, kPersTargetY);
+  journeys::ClickControl(journey, kPersPickTarget);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("注視点を指示"))) << journey.prompt().toStdString();
+  journey.Move({25000, 30000});
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース"))) << "Escape at the pick does not bring the dialog back";
+  EXPECT_EQ(ControlText(journey, kPersTargetX), target_x);
+  EXPECT_EQ(ControlText(journey, kPersTargetY), target_y);
   journeys::TypeOverControl(journey, kPersEyeX, "20000");
   journeys::TypeOverControl(journey, kPersEyeY, "5000");
   journeys::TypeOverControl(journey, kPersEyeZ, "9000");
@@ -884,11 +894,15 @@ TEST(View3DGlJourney, OpenGLFillsTheFaces) {
 }
 
 // The walk-through, on the test X server (it flies through OpenGL): in
-// the 2D plan it beeps; on a 3D view its dialog's キャンセル ends it; OK on a new path shows the plan of the model,
-// two eye and target pairs clicked there and the right button store the
-// path and play it until a click, the left one ending the command. The
-// saved drawing holds the path: one package of the two cameras and the
-// line from the first eye to the second, at the height the dialog gives.
+// the 2D plan it beeps; on a 3D view its dialog's キャンセル ends it; OK on
+// a new path shows the plan of the model, where eye and target pairs are
+// clicked (the right button at a target drops its eye, with no pair it
+// brings the dialog back); the right button after two pairs stores the
+// path and plays it, Escape stopping the play for the dialog. Replayed, the
+// stored path picked in the plan plays until the left button ends the
+// command. The saved drawing holds the path: one package of the two
+// cameras and the line from the first eye to the second, at the height the
+// dialog gives.
 TEST(View3DGlJourney, WalkThroughStoresThePathItFlies) {
   Journey journey(std::chrono::seconds(200));
   StartOnTwoCuboids(journey);
@@ -915,6 +929,18 @@ TEST(View3DGlJourney, WalkThroughStoresThePathItFlies) {
   ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示"))) << journey.prompt().toStdString();
   EXPECT_EQ(Saved(journey).projection, 1) << "the path is not clicked in the plan of the model";
   const journeys::DrawingPoint eyes[2] = {{22000, 12000}, {40000, 14000}}, targets[2] = {{30000, 20000}, {36000, 23000}};
+  // The right button at the target drops the eye; with no pair it brings
+  // the dialog back.
+  journey.Click(eyes[0]);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("注視点位置を指示"))) << journey.prompt().toStdString();
+  journey.RightClick(targets[0]);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示")))
+      << "the right button at the target does not go back to the eye";
+  journey.RightClick(targets[0]);
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("アニメーション")))
+      << "the right button with no pair does not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示")));
   journeys::DrawingPoint landed[2];
   for (int k = 0; k < 2; ++k) {
     journey.Click(eyes[k]);
@@ -923,9 +949,27 @@ TEST(View3DGlJourney, WalkThroughStoresThePathItFlies) {
     journey.Click(targets[k]);
     ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("視点位置を指示"))) << journey.prompt().toStdString();
   }
+  // The right button stores the path and plays it; Escape stops the play
+  // and brings the dialog back, whose キャンセル ends the command.
   journey.RightClick(journey.ViewPoint(0.9, 0.9));
   ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("ボタンクリックで終了"), 20000))
       << "the right button does not play the path: " << journey.prompt().toStdString();
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("アニメーション"), 20000))
+      << "Escape during the play does not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 20000));
+
+  // The stored path replayed: picked on its line in the plan of the model,
+  // played, and ended by the left button.
+  journey.Menu({QStringLiteral("表示"), QStringLiteral("アニメーション")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("アニメーション")));
+  journeys::ClickControl(journey, display3d::kAnimReplay);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("アニメーション用カメラを指示"))) << journey.prompt().toStdString();
+  journey.Click({(landed[0].x + landed[1].x) / 2, (landed[0].y + landed[1].y) / 2});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("ボタンクリックで終了"), 20000))
+      << "the stored path picked is not played: " << journey.prompt().toStdString();
   journey.Click(journey.ViewPoint(0.5, 0.5));
   ASSERT_TRUE(journeys::CommandEnds(journey, 20000)) << "the left button does not end the walk-through";
 
