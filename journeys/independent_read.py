@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a saved plain drawing (.MPX) with the independent reader of the
 shared tools and prints what a user sees of it as one JSON object: the page
-(scale, paper), the layer names, the hidden and the locked layers, the
+(scale, paper), the main view's projection and camera and the work-plane
+kind, the layer names, the hidden and the locked layers, the
 names of the stored layer states, and the figures with their values (end
 points, centres and radii, axes, the strings of texts, the corners of
 polylines, faces and 3D lines, the places of block references), members of
