@@ -323,7 +323,7 @@ TEST(View3DJourney, EachProjectionShowsTheCuboidsFromItsSide) {
 // and Ctrl+Down raise and lower it by 5 degrees, Shift+Up and Shift+Down
 // take it 1000 towards and away from the target; each turn shows the
 // cuboids as the turned camera puts them. From an elevation a turn makes
-// the view axonometric.
+// the view axonometric; a perspective stays one.
 TEST(View3DJourney, TurnKeysMoveTheEyeAndTheSilhouetteFollows) {
   Journey journey(std::chrono::seconds(200));
   StartOnTwoCuboids(journey);
@@ -380,6 +380,20 @@ TEST(View3DJourney, TurnKeysMoveTheEyeAndTheSilhouetteFollows) {
   ASSERT_EQ(saved.camera.size(), 7u);
   EXPECT_NEAR(head(EyeFromTarget(saved.camera)), 10, 1e-6) << Describe(saved.camera);
   ExpectSilhouette("EAST turned", ink, Projector::Of(saved.projection, saved.camera), boxes);
+
+  // The perspective stays a perspective, its eye turned about the target.
+  journey.TypeLine(QStringLiteral("PERS"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const std::vector<double> seen = Saved(journey).camera;
+  ASSERT_EQ(seen.size(), 7u);
+  journey.Key(Qt::Key_Left, Qt::ControlModifier);
+  const Ink turned = Shown(journey);
+  const journeys::IndependentDrawing perspective = Saved(journey);
+  EXPECT_EQ(perspective.projection, 7) << "a turn of the perspective";
+  ASSERT_EQ(perspective.camera.size(), 7u);
+  EXPECT_NEAR(head(EyeFromTarget(perspective.camera)) - head(EyeFromTarget(seen)), -10, 1e-6)
+      << Describe(seen) << " became " << Describe(perspective.camera);
+  ExpectSilhouette("PERS turned", turned, Projector::Of(perspective.projection, perspective.camera), boxes);
 }
 
 // The hidden-surface displays, each on the plan seen from above: while one
