@@ -310,6 +310,10 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
   drawing.drafter_on = drafter.value(QStringLiteral("on")).toInt() != 0;
   drawing.drafter_mode = drafter.value(QStringLiteral("mode")).toInt();
   drawing.drafter_angle = drafter.value(QStringLiteral("angle")).toDouble();
+  const QJsonObject main_view = o.value(QStringLiteral("main_view")).toObject();
+  drawing.projection = main_view.value(QStringLiteral("projection")).toInt(-1);
+  for (const QJsonValue& v : List(main_view, "camera")) drawing.camera.push_back(v.toDouble());
+  drawing.work_plane = main_view.value(QStringLiteral("work_plane")).toInt(-1);
   const QJsonObject layers = o.value(QStringLiteral("layers")).toObject();
   for (auto it = layers.begin(); it != layers.end(); ++it)
     drawing.layer_names[it.key().toInt()] = it.value().toString().toStdString();

@@ -115,6 +115,16 @@ struct IndependentDrawing {
   bool drafter_on = false;
   int drafter_mode = 0;
   double drafter_angle = 0;
+  // The main view's projection kind (0 plan, 1 plan seen by the camera,
+  // 2-5 east, south, west and north elevations, 6 axonometric, 7
+  // perspective, 8 along the work plane's normal; -1 when the header keeps
+  // no view) and its camera: focal length, eye x, y, z, target x, y, z.
+  int projection = -1;
+  std::vector<double> camera;
+  // The work-plane kind of the drawing (0 general, 1 horizontal, 2-5 the
+  // upright planes), which the view's work-plane switch steps; -1 when the
+  // file keeps none.
+  int work_plane = -1;
   std::map<int, std::string> layer_names;
   // The layers (1-255) the layer table marks hidden and locked, ascending.
   std::vector<int> hidden_layers, locked_layers;

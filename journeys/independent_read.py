@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a saved plain drawing (.MPX) with the independent reader of the
 shared tools and prints what a user sees of it as one JSON object: the page
-(scale, paper), the layer names, the hidden and the locked layers, the
+(scale, paper), the main view's projection and camera and the work-plane
+kind, the layer names, the hidden and the locked layers, the
 names of the stored layer states, and the figures with their values (end
 points, centres and radii, axes, link numbers, the strings of texts, the corners of
 polylines, faces and 3D lines, the places of block references), members of
@@ -194,6 +195,20 @@ def drafter_of(head, drawing):
             "on": struct.unpack_from("<i", head, 628)[0]}
 
 
+def camera_of(head, drawing):
+    """The main view the header keeps: its projection kind (540), its seven
+    viewing values (544: focal length, eye x, y, z, target x, y, z) and the
+    drawing's work-plane kind,
+    read from the header's own bytes; empty when the file keeps no view."""
+    if len(head) < 600 or drawing["header"].get("projection") is None:
+        return {}
+    view = {"projection": struct.unpack_from("<i", head, 540)[0], "camera": list(struct.unpack_from("<7d", head, 544))}
+    # The work-plane kind the view's switch steps (1152), in files of version 3 on.
+    if len(head) >= 1156 and drawing["version"] >= 3:
+        view["work_plane"] = struct.unpack_from("<i", head, 1152)[0]
+    return view
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -212,7 +227,7 @@ def main(argv):
                     sys.stderr.write("%s: no Contents stream\n" % path)
                     return 1
                 contents = ole.openstream("Contents").read()
-            head_bytes = contents[:632]
+            head_bytes = contents[:1160]
             # The stream holds the plain layout followed by the list of
             # embedded items: the plain reader takes what its header covers.
             with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
@@ -222,7 +237,7 @@ def main(argv):
         else:
             drawing = mpx_reader.read_mpx(path, strict=True)
             with open(path, "rb") as f:
-                head_bytes = f.read(632)
+                head_bytes = f.read(1160)
     except (mpx_reader.MpxError, OSError) as error:
         sys.stderr.write("%s: %s\n" % (path, error))
         return 1
@@ -234,7 +249,7 @@ def main(argv):
            "print_range": list(header.get("print_range", ())),
            "view_window": list(header.get("view_window", ())),
            "grid_origin": list(header.get("grid_origin", ())), "grid_pitch": list(header.get("grid_pitch", ())),
-           "drafter": drafter_of(head_bytes, drawing),
+           "drafter": drafter_of(head_bytes, drawing), "main_view": camera_of(head_bytes, drawing),
            "extents": list(header.get("extents", ())), "comment": header.get("comment", ""),
            "layers": {str(k): v for k, v in drawing["layer_names"].items() if v},
            "hidden_layers": layer_flagged(drawing, 0x01), "locked_layers": layer_flagged(drawing, 0x02),

@@ -268,6 +268,13 @@ bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& sett
     case kViewNextWorkPlane:
       if (t.m_nProjection >= kAxonometric && t.m_nProjection <= kWorkPlaneNormal) {
         t.grid.kind = NextWorkPlaneKind(t.grid.kind);
+        // The drawing keeps the kind too: it is saved with it, and the
+        // drawing's next view opens on it.
+        if (auto* settings_target = dynamic_cast<ViewSettingsTarget*>(&view)) {
+          DrawingViewValues d = settings_target->DrawingValues();
+          d.grid.kind = t.grid.kind;
+          settings_target->SetDrawingValues(d);
+        }
         view.InvalidateView();
       }
       return true;

@@ -7,6 +7,7 @@
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/projection_drawing.h"
 #include "view/navigation/view_menu.h"
+#include "view/navigation/view_settings_target.h"
 
 namespace view::navigation {
 namespace {
@@ -113,6 +114,34 @@ TEST(ViewMenu, WorkPlaneKindStepsOnlyIn3DViews) {
   EXPECT_EQ(v.t.grid.kind, 0);
   HandleViewMenu(kViewNextWorkPlane, v, {});
   EXPECT_EQ(v.t.grid.kind, 1);
+}
+
+// A view whose drawing keeps its own copy of the grid block.
+class DrawingTarget : public Target, public ViewSettingsTarget {
+ public:
+  DrawingViewValues DrawingValues() override { return drawing; }
+  void SetDrawingValues(const DrawingViewValues& values) override { drawing = values; }
+  StoredViews LoadStoredViews() override { return {}; }
+  void SaveStoredViews(const StoredViews&) override {}
+  void DrawGrid(bool) override {}
+  DrawingViewValues drawing;
+};
+
+// The drawing saves the kind and opens its next view on it: each step in a
+// 3D view reaches the drawing's copy, keeping the rest of it.
+TEST(ViewMenu, WorkPlaneKindReachesTheDrawing) {
+  DrawingTarget v;
+  v.drawing.grid.kind = 1;
+  v.drawing.grid.spacing_x = 250;
+  v.t.grid.kind = 1;
+  HandleViewMenu(kViewNextWorkPlane, v, {});
+  EXPECT_EQ(v.drawing.grid.kind, 1);  // plan view: nothing
+  v.t.m_nProjection = kPerspective;
+  for (int want : {2, 3, 4, 5, 0, 1}) {
+    HandleViewMenu(kViewNextWorkPlane, v, {});
+    EXPECT_EQ(v.drawing.grid.kind, want);
+  }
+  EXPECT_EQ(v.drawing.grid.spacing_x, 250);
 }
 
 TEST(ViewMenu, GridAndDrafterToggle) {
