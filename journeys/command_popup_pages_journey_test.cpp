@@ -9,7 +9,6 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
-
 #include <array>
 #include <fstream>
 #include <map>
@@ -17,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/command_popup_window.h"
 #include "app/orvane_app.h"
+#include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -38,11 +37,11 @@ struct PageRow {
   std::array<int, 3> cells;
 };
 constexpr PageRow kBuiltInPages[] = {
-    {1, {32955, 32956, kEmpty}}, {2, {32781, 32782, 32774}},  {3, {32921, 32926, kEmpty}},
-    {4, {33018, 32834, 32833}},  {5, {33087, 57664, 33261}},  {6, {32808, 32806, 32807}},
-    {7, {32795, 32796, 32798}},  {8, {32913, 32914, 32829}},  {9, {32863, 32864, 32865}},
+    {1, {32955, 32956, kEmpty}}, {2, {32781, 32782, 32774}},    {3, {32921, 32926, kEmpty}},
+    {4, {33018, 32834, 32833}},  {5, {33087, 57664, 33261}},    {6, {32808, 32806, 32807}},
+    {7, {32795, 32796, 32798}},  {8, {32913, 32914, 32829}},    {9, {32863, 32864, 32865}},
     {10, {33000, 33045, 32972}}, {11, {33143, kEmpty, kEmpty}}, {12, {33146, 33147, 33148}},
-    {13, {33096, 33097, 33098}}, {14, {33061, 33062, kEmpty}}, {15, {33193, 33194, 33195}},
+    {13, {33096, 33097, 33098}}, {14, {33061, 33062, kEmpty}},  {15, {33193, 33194, 33195}},
     {16, {32935, 32936, 32937}},
 };
 
@@ -68,8 +67,8 @@ void ExpectShownPage(Journey& journey, const QString& caption, int built_in_page
   for (const PageRow& row : kBuiltInPages) {
     if (row.page != built_in_page) continue;
     const std::array<int, 3> shown = FirstRow(journey);
-    EXPECT_EQ(shown, row.cells) << "page " << built_in_page << " shows the commands " << shown[0] << ", "
-                                << shown[1] << ", " << shown[2];
+    EXPECT_EQ(shown, row.cells) << "page " << built_in_page << " shows the commands " << shown[0] << ", " << shown[1]
+                                << ", " << shown[2];
   }
 }
 
@@ -186,18 +185,19 @@ TEST(CommandPopupPagesJourney, CommandsPickedFromThePagesRun) {
     std::vector<std::array<DrawingPoint, 2>> present, absent;
   };
   const Row rows[] = {
-      {"continuous lines (cell 2 of page 1)", 1, 2,
+      {"continuous lines (cell 2 of page 1)",
+       1,
+       2,
        {{5000, 35000}, {15000, 35000}, {15000, 38000}},
        {{{{5000, 35000}, {15000, 35000}}}, {{{15000, 35000}, {15000, 38000}}}},
        {}},
-      {"single lines (cell 1 of page 1)", 1, 1,
+      {"single lines (cell 1 of page 1)",
+       1,
+       1,
        {{5000, 25000}, {15000, 25000}, {20000, 25000}, {25000, 28000}},
        {{{{5000, 25000}, {15000, 25000}}}, {{{20000, 25000}, {25000, 28000}}}},
        {{{{15000, 25000}, {20000, 25000}}}}},
-      {"LINE from cell 17 of page 7", 7, 17,
-       {{5000, 15000}, {30000, 15000}},
-       {{{{5000, 15000}, {30000, 15000}}}},
-       {}},
+      {"LINE from cell 17 of page 7", 7, 17, {{5000, 15000}, {30000, 15000}}, {{{{5000, 15000}, {30000, 15000}}}}, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -213,7 +213,8 @@ TEST(CommandPopupPagesJourney, CommandsPickedFromThePagesRun) {
     ASSERT_TRUE(saved.read) << saved.error;
     for (const auto& [p, q] : row.present)
       EXPECT_TRUE(SavedLineBetween(saved, p, q))
-          << "no line (" << p.x << "," << p.y << ")-(" << q.x << "," << q.y << "); saved:\n" << saved.Describe();
+          << "no line (" << p.x << "," << p.y << ")-(" << q.x << "," << q.y << "); saved:\n"
+          << saved.Describe();
     for (const auto& [p, q] : row.absent)
       EXPECT_FALSE(SavedLineBetween(saved, p, q))
           << "a line (" << p.x << "," << p.y << ")-(" << q.x << "," << q.y << ") that the mode does not draw";

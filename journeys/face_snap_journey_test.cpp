@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "journeys/independent_drawing.h"
-#include "view/qt/drawing_view.h"
 #include "journeys/journey_steps.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -94,24 +94,29 @@ TEST(FaceSnapJourney, FaceModesMoveTheClicksOntoTheFace) {
                                corner2 = journeys::Landed(kFaceRight, kFaceTop);
   const Point3 centre{(corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2, 0};
   const journeys::DrawingPoint free_click = journeys::Landed(45000, 10000);
-  RunRows(journey, {
-      {"SNG: a click beside the face's edge lands on its centre of gravity; SNF: the next where it was made",
-       [](Journey& j) {
-         TypedMode(j, "SNG");
-         j.Click({kFaceLeft + 300, 33000});
-         TypedMode(j, "SNF");
-         j.Click({45000, 10000});
-       },
-       centre, {free_click.x, free_click.y, 0}, 1e-6, 1e-6},
-      {"SNS: from a typed point above, a click beside the face gives the foot on the face's plane",
-       [](Journey& j) {
-         TypedMode(j, "SNF");
-         j.TypeLine(QStringLiteral("*12000,8000,2000"));
-         TypedMode(j, "SNS");
-         j.Click({kFaceLeft + 300, 33000});
-       },
-       {12000, 8000, 2000}, {12000, 8000, 0}},
-  });
+  RunRows(journey,
+          {
+              {"SNG: a click beside the face's edge lands on its centre of gravity; SNF: the next where it was made",
+               [](Journey& j) {
+                 TypedMode(j, "SNG");
+                 j.Click({kFaceLeft + 300, 33000});
+                 TypedMode(j, "SNF");
+                 j.Click({45000, 10000});
+               },
+               centre,
+               {free_click.x, free_click.y, 0},
+               1e-6,
+               1e-6},
+              {"SNS: from a typed point above, a click beside the face gives the foot on the face's plane",
+               [](Journey& j) {
+                 TypedMode(j, "SNF");
+                 j.TypeLine(QStringLiteral("*12000,8000,2000"));
+                 TypedMode(j, "SNS");
+                 j.Click({kFaceLeft + 300, 33000});
+               },
+               {12000, 8000, 2000},
+               {12000, 8000, 0}},
+          });
 }
 
 }  // namespace

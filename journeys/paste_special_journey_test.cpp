@@ -6,7 +6,6 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
-
 #include <string>
 #include <vector>
 
@@ -38,7 +37,8 @@ void PickKind(QWidget* dialog, const QString& kind) {
   auto* list = dialog->findChild<QListWidget*>();
   ASSERT_NE(list, nullptr) << "the dialog has no list of kinds";
   const QList<QListWidgetItem*> found = list->findItems(kind, Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << "no entry " << kind.toStdString() << " among " << Kinds(dialog).join(", ").toStdString();
+  ASSERT_EQ(found.size(), 1) << "no entry " << kind.toStdString() << " among "
+                             << Kinds(dialog).join(", ").toStdString();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
   ASSERT_EQ(list->currentItem(), found[0]);
 }
@@ -94,8 +94,8 @@ TEST(PasteSpecialJourney, TheKindPickedInTheDialogIsPastedWhereTheUserClicks) {
       journey.TypeLine(QStringLiteral("OPASTES"));
       ASSERT_TRUE(journey.answers_used()) << "OPASTES showed no dialog";
       ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("貼り付ける位置を指示")))
-          << "the prompt shows " << journey.prompt().toStdString() << ", running: "
-          << journey.running_command().toStdString();
+          << "the prompt shows " << journey.prompt().toStdString()
+          << ", running: " << journey.running_command().toStdString();
       if (place) {
         journey.Click(row.at);
       } else {

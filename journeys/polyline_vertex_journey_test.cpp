@@ -49,8 +49,10 @@ auto ChangedPolyline(std::vector<DrawingPoint> corners, bool closed) {
     EXPECT_EQ(polyline.closed, closed);
     ASSERT_EQ(polyline.corners.size(), corners.size()) << "corners:" << CornersOf(polyline);
     for (std::size_t k = 0; k < corners.size(); ++k) {
-      EXPECT_NEAR(polyline.corners[k][0], corners[k].x, journeys::kClickTolerance) << "corner " << k << ":" << CornersOf(polyline);
-      EXPECT_NEAR(polyline.corners[k][1], corners[k].y, journeys::kClickTolerance) << "corner " << k << ":" << CornersOf(polyline);
+      EXPECT_NEAR(polyline.corners[k][0], corners[k].x, journeys::kClickTolerance)
+          << "corner " << k << ":" << CornersOf(polyline);
+      EXPECT_NEAR(polyline.corners[k][1], corners[k].y, journeys::kClickTolerance)
+          << "corner " << k << ":" << CornersOf(polyline);
     }
   };
 }

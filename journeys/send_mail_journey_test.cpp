@@ -6,11 +6,9 @@
 // was. A stand-in for xdg-email on the program's PATH records what it is
 // handed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QtWidgets/QMessageBox>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -60,8 +58,8 @@ TEST(SendMailJourney, TheDrawingAsShownGoesToTheMailProgram) {
   const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX");
   journey.Start(plan);
   // A line drawn and not saved.
-  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(5000, 20000), journeys::At(25000, 20000),
-                               journeys::Right()});
+  journeys::RunSteps(
+      journey, {journeys::Typed("LINE"), journeys::At(5000, 20000), journeys::At(25000, 20000), journeys::Right()});
   ASSERT_TRUE(journeys::CommandEnds(journey));
   const int beeps = journey.beeps();
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
-
 #include <map>
 
 #include "journeys/journey_steps.h"
@@ -82,7 +81,11 @@ TEST(SnapMarkerJourney, SmarkerShowsAndHidesTheCrossOnTheSnappedEnd) {
     } else {
       // What the view shows once the move has been drawn: the pointer's
       // own cross at the pointer.
-      EXPECT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt({kEnd.x + off, kEnd.y - off - 4 * pixel}); }, 5000));
+      EXPECT_TRUE(journey.WaitUntil(
+          [&] {
+            return journey.ShowsFigureAt({kEnd.x + off, kEnd.y - off - 4 * pixel});
+          },
+          5000));
       EXPECT_EQ(MarkerPixels(journey), 0) << "a marker on the end while it is off";
     }
   }
