@@ -49,6 +49,24 @@ const ClipboardCommandHost*& RegisteredHost() {
 }
 constexpr int kCopyBasePrompt = 41040;
 
+// Without "bBasePointCopy" the upper-left corner of the pasted extents goes
+// to the click, whatever base point the copy was made with.
+void MoveUpperLeftToOrigin(const COrvaneDoc& doc, std::vector<geometry::PrimitiveRecord>* records) {
+  const COrvaneApp* app = TheApp();
+  if (!app || app->settings.bBasePointCopy != 0) return;
+  double min_x = HUGE_VAL, max_y = -HUGE_VAL;
+  const int count = static_cast<int>(records->size());
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records->data(), count)) {
+    double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    doc.GetRecordExtentsIn(records->data() + p.index, p.count, box, 0, 0);
+    if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;
+    min_x = std::min(min_x, box[0]);
+    max_y = std::max(max_y, box[4]);
+  }
+  if (std::isfinite(min_x) && std::isfinite(max_y))
+    geometry::MovePrimitives(records->data(), count, -min_x, -max_y, 0);
+}
+
 }  // namespace
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
@@ -236,21 +254,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
       return End();
     }
     if (master_.empty()) return End();
-    const COrvaneApp* app = TheApp();
-    if (app && app->settings.bBasePointCopy == 0) {
-      // The upper-left corner of the pasted extents goes to the click.
-      double min_x = HUGE_VAL, max_y = -HUGE_VAL;
-      const int count = static_cast<int>(master_.size());
-      for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(master_.data(), count)) {
-        double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        doc->GetRecordExtentsIn(master_.data() + p.index, p.count, box, 0, 0);
-        if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;
-        min_x = std::min(min_x, box[0]);
-        max_y = std::max(max_y, box[4]);
-      }
-      if (std::isfinite(min_x) && std::isfinite(max_y))
-        geometry::MovePrimitives(master_.data(), count, -min_x, -max_y, 0);
-    }
+    MoveUpperLeftToOrigin(*doc, &master_);
     BeginStep();
     return 1;
   }
@@ -280,21 +284,22 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
     return End();
   }
   doc->ValidateRecords(0, first);
-  // The block's base point lands on the drawing's origin.
-  const document::PageSettings& page = doc->page_settings();
-  std::vector<int> heads;
+  // The image is read through the drawing, which converts its items, but
+  // the items are placed as the record form's are: they leave the drawing
+  // again (no undo step, the drawing as it was) and follow the cursor, the
+  // image's base point under it, until the click that places them.
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first))
-    heads.push_back(p.index);
-  doc->BeginUndoStep();
-  for (int index : heads) {
-    if (page.origin_x != 0 || page.origin_y != 0)
-      doc->MovePrimitive(index, page.origin_x, page.origin_y, 0);
-  }
-  doc->MarkCreatedFrom(first, 1);
-  for (int index : heads) doc->DrawPrimitive(index, 1);
-  doc->SetModifiedFlag(true);
-  return End();
+    master_.insert(master_.end(), doc->records() + p.index, doc->records() + p.index + p.count);
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(master_.data(), static_cast<int>(master_.size())))
+    document::SetRecordFlags(&master_[p.index], geometry::kFlagSelected, 0);
+  doc->SetPrimitiveFlagsFrom(first, geometry::kFlagSelected, 1);
+  doc->RemoveSelection(first);
+  doc->Compact();
+  if (master_.empty()) return End();
+  MoveUpperLeftToOrigin(*doc, &master_);
+  BeginStep();
+  return 1;
 }
 
 int CEmbeddedObjectUnavailable::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {

@@ -22,6 +22,9 @@ void StoreManualPath(Manual manual, platform::Profile& profile, const std::files
 int ManualMissingMessage(Manual manual);
 inline constexpr int kMsgPdfFilter = 49102;
 inline constexpr int kMsgConverterMissing = 49104;
+// Sending the drawing by mail: no desktop mail hand-over, or it did not start.
+inline constexpr int kMsgMailerMissing = 49105;
+inline constexpr int kMsgMailerFailed = 49106;
 
 // "General"/"HelpURL"; empty when none is set.
 std::string HelpUrl(const platform::Profile& profile);

@@ -269,9 +269,10 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
       Point3d snapped;
       const Point3d from = view->IsPlan() ? r->world : Point3d{r->view_point.x, r->view_point.y, 0};
       if (view->SnapPoint(from, &snapped)) {
-        r->world = app().settings.Mode3D != 0 && view->WorkPlaneInUse()
-                       ? view->ClampToWorkPlane(snapped)
-                       : snapped;
+        // Forced onto the work plane only while the user keeps snapping to
+        // it (the work-plane constraint); the view leaves the point alone
+        // when it has no work plane.
+        r->world = app().settings.bSnapLimitWorkPlane != 0 ? view->ClampToWorkPlane(snapped) : snapped;
       } else {
         const bool ctrl_ok = r->accept_ctrl && (flags & command::kFlagCtrl);
         if (!ctrl_ok) platform::ErrorBeep();

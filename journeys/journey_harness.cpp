@@ -252,6 +252,14 @@ Journey::~Journey() {
   else std::fprintf(stderr, "journey files kept in %s\n", folder_.c_str());
 }
 
+void Journey::EndProgram() {
+  state_->answers.clear();
+  state_->window.reset();
+  state_->program.Finish();
+}
+
+std::filesystem::path Journey::SettingsFile() const { return folder_ / "config" / "orvane" / "settings.reg"; }
+
 void Journey::SetSetting(const std::string& section, const std::string& name, std::uint32_t number) {
   state_->settings.push_back({section, name, platform::SettingValue::OfNumber(number)});
 }

@@ -86,6 +86,13 @@ class Journey {
   void StartForAutomation();
   // Starts on several drawings, as a command line naming them does.
   void Start(const std::vector<std::filesystem::path>& drawings);
+  // After the main window has closed (its ファイル/アプリケーションの終了),
+  // ends the program as main() does once its event loop returns: the
+  // program writes its settings file, which the journey can then read or
+  // hand to the next start. The work folder stays until the journey ends.
+  void EndProgram();
+  // The settings file the program reads at start and writes at its end.
+  std::filesystem::path SettingsFile() const;
 
   // --- The real window.
   CMainFrame& frame() const;

@@ -26,14 +26,16 @@ using journeys::DrawingPoint;
 using journeys::Journey;
 
 // Lines from x 5000 to 30000, one per height, each differing from the
-// first in one attribute; the last differs in all of them.
+// first in one attribute; the last differs in all of them. Two lines share
+// a group and two others a material, which no other line has.
 struct Row {
   double y;
   int layer, color, ltype, width;
+  int group = 0, material = 0;
 };
 constexpr Row kLines[] = {
-    {36000, 1, 1, 1, 1}, {32000, 2, 1, 1, 1}, {28000, 1, 2, 1, 1},
-    {24000, 1, 1, 2, 1}, {20000, 1, 1, 1, 2}, {16000, 2, 2, 2, 2},
+    {36000, 1, 1, 1, 1, 7, 0}, {32000, 2, 1, 1, 1, 0, 3}, {28000, 1, 2, 1, 1},
+    {24000, 1, 1, 2, 1, 0, 3}, {20000, 1, 1, 1, 2, 7, 0}, {16000, 2, 2, 2, 2},
 };
 constexpr double kLeft = 5000, kRight = 30000;
 // Two circles: the only figures of their kind.
@@ -48,6 +50,8 @@ std::filesystem::path SelectionDrawing(Journey& journey) {
       line.set_color(static_cast<std::uint8_t>(row.color));
       line.set_ltype(static_cast<std::uint8_t>(row.ltype));
       line.set_width(static_cast<std::uint8_t>(row.width));
+      line.set_group(static_cast<std::uint16_t>(row.group));
+      line.set_material(static_cast<std::uint8_t>(row.material));
       doc.AddPrimitive(1, &line);
     }
     doc.AddCircle(kCircle1.x, kCircle1.y, kCircleRadius, 0, 0);
@@ -154,6 +158,10 @@ TEST(SelectionTypeJourney, EachTypePicksItsFigures) {
        [](Journey& j) { journeys::ClickToolButton(j, 32872); }, {OnLine(20000)}, AllBut({20000, 16000})},
       {"SLO by Shift+F11: every figure of the picked one's kind",
        [](Journey& j) { ShiftF(j, 11); }, {{kCircle1.x + kCircleRadius, kCircle1.y}}, AllBut({kCircle1.x, kCircle2.x})},
+      {"SLG by Shift+F6: the line picked and the other of its group",
+       [](Journey& j) { ShiftF(j, 6); }, {OnLine(36000)}, AllBut({36000, 20000})},
+      {"SLA typed: the line picked and the other of its material",
+       [](Journey& j) { j.TypeLine(QStringLiteral("SLA")); }, {OnLine(24000)}, AllBut({32000, 24000})},
       {"SLM by Shift+F1: a click takes one line",
        [](Journey& j) { ShiftF(j, 1); }, {OnLine(36000)}, AllBut({36000})},
   });

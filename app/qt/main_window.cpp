@@ -5,6 +5,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
 #include <QtGui/QCursor>
 #include <QtGui/QDesktopServices>
@@ -83,7 +84,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowTileHorz = 57651, kIdFourViews = 33075, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
-              kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
+              kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353, kIdFileSendMail = 57612,
               kIdSnapSettings = 33058, kIdRegistOption = 33055, kIdPopupPageSelect = 32932,
               kIdPopupEdit = 32933, kIdRegistOptionPopup = 33129;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
@@ -668,6 +669,9 @@ void CMainFrame::DispatchCommand(int id) {
     case kIdBatchConverter:
       StartBatchConverter();
       return;
+    case kIdFileSendMail:
+      SendDrawingByMail();
+      return;
     case kIdSnapSettings:
       if (app_) RunSnapSettingsDialog(app_);
       return;
@@ -1246,6 +1250,41 @@ void CMainFrame::StartBatchConverter() {
   // Started on its own and not waited for.
   QProcess::startDetached(QString::fromStdString(program.string()), {},
                           QString::fromStdString(folder.string()));
+}
+
+void CMainFrame::SendDrawingByMail() {
+  document::COrvaneDoc* doc = ActiveDocument();
+  fileio::DrawingFileState* state = doc ? FileStateOf(doc) : nullptr;
+  if (!doc || !state) {
+    platform::ErrorBeep();
+    return;
+  }
+  // The desktop's own mail program takes the drawing as an attachment of a
+  // new message, which the user addresses and sends.
+  const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+  if (mailer.isEmpty()) {
+    platform::ShowMessage(kMsgMailerMissing, platform::kMbOk | platform::kMbIconExclamation);
+    return;
+  }
+  std::filesystem::path attachment = state->path;
+  if (attachment.empty() || doc->IsModified()) {
+    // What the window shows goes, not what the file last held: a copy under
+    // the drawing's name in a folder of its own, which the mail program
+    // reads after this returns.
+    std::string folder = (std::filesystem::temp_directory_path() / "orvane-mail-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+      platform::ShowMessage(kMsgMailerFailed, platform::kMbOk | platform::kMbIconExclamation);
+      return;
+    }
+    const std::filesystem::path name =
+        state->path.empty() ? std::filesystem::path(state->title + ".MPX") : state->path.filename();
+    attachment = std::filesystem::path(folder) / name;
+    if (!fileio::SaveCopyAs(attachment, doc, state)) return;  // reported
+  }
+  const QString subject = QString::fromStdString(state->path.empty() ? state->title : state->path.stem().string());
+  if (!QProcess::startDetached(mailer, {QStringLiteral("--subject"), subject, QStringLiteral("--attach"),
+                                        QString::fromStdString(attachment.string())}))
+    platform::ShowMessage(kMsgMailerFailed, platform::kMbOk | platform::kMbIconExclamation);
 }
 
 void CMainFrame::ShowAbout() {

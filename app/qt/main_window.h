@@ -309,6 +309,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void OpenManual(int which);  // 0 users, 1 reference, 2 options
   void OpenWebPage();
   void StartBatchConverter();
+  void SendDrawingByMail();
 
   COrvaneApp* app_;
   std::unique_ptr<app::ToolBarSet> tool_bar_set_;

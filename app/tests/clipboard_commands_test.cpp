@@ -146,7 +146,7 @@ class ClipboardCommands : public ::testing::Test {
   ClipboardCommandHost host;
 };
 
-TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
+TEST_F(ClipboardCommands, ThePastedMpwImageFollowsTheCursorWithItsBasePointUnderIt) {
   ASSERT_TRUE(h.doc().InitDrawingData());
   h.doc().page_settings().origin_x = 100;
   h.doc().page_settings().origin_y = 50;
@@ -168,15 +168,23 @@ TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
   // tested below, here the MPW image alone is pasted.
   ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
   clipboard.blocks.erase(fileio::kMpzClipboardFormat);
-  // Pasted into the same drawing the line comes back where it was; with the
-  // origin moved it follows the origin.
+  // The image's base point is the copy's (the drawing's origin here): the
+  // line waits under the cursor, leaving the drawing as it was, and a click
+  // at the origin brings it back where it was; a click elsewhere puts its
+  // base point there.
   const int steps = h.undo_steps();
+  h.doc().SetModifiedFlag(false);
   ASSERT_TRUE(Menu(kPaste));
+  ASSERT_NE(h.app().current_command(), nullptr) << "the paste placed the image at once";
+  EXPECT_EQ(LiveLines().size(), 2u);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_FALSE(h.doc().IsModified());
+  h.ClickAt(100, 50);
+  EXPECT_EQ(h.app().current_command(), nullptr);
   EXPECT_EQ(h.undo_steps(), steps + 1);
   EXPECT_TRUE(h.doc().IsModified());
-  h.doc().page_settings().origin_x = 1000;
-  h.doc().page_settings().origin_y = 1000;
   ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(1000, 1000);
   const auto lines = LiveLines();
   ASSERT_EQ(lines.size(), 4u);
   // The copy moved the copied line behind the other.
@@ -491,8 +499,11 @@ TEST_F(ClipboardCommands, PasteSpecialKinds) {
   auto* paste = static_cast<CVelEditPaste*>(h.app().GetCommandById(kPaste));
   ASSERT_NE(paste, nullptr);
 
-  paste->set_format(kPasteMpw);  // the MPW image: added at once
+  paste->set_format(kPasteMpw);  // the MPW image, placed by the click
   Menu(kPaste);
+  ASSERT_NE(h.app().current_command(), nullptr);
+  EXPECT_EQ(LiveLines().size(), 1u);
+  h.ClickAt(20, 0);
   EXPECT_EQ(h.app().current_command(), nullptr);
   EXPECT_EQ(LiveLines().size(), 2u);
 
@@ -601,9 +612,11 @@ TEST_F(ClipboardCommands, PasteSpecialStartsThePasteWithTheChosenKind) {
   EXPECT_FALSE(PasteSpecial(h.app()));  // cancelled: nothing
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(LiveLines().size(), 1u);
-  answer = kPasteMpw;  // the MPW image is added at once
+  answer = kPasteMpw;  // the MPW image, placed by the click
   EXPECT_TRUE(PasteSpecial(h.app()));
   h.RunUntilIdle();
+  EXPECT_EQ(LiveLines().size(), 1u);
+  h.ClickAt(20, 0);
   EXPECT_EQ(LiveLines().size(), 2u);
   EXPECT_EQ(h.beeps(), 1);
   // The menu items: paste special with something to paste, never the

@@ -161,6 +161,12 @@ class FakeView : public CommandView {
   Point3d WorkPlaneToWorld(Point3d p) const override { return FromPlane(view_plane_axes, p); }
   Point3d WorldToPlainWorkPlane(Point3d p) const override { return ToPlane(plane_axes, p); }
   Point3d PlainWorkPlaneToWorld(Point3d p) const override { return FromPlane(plane_axes, p); }
+  // A plan view's work plane in use forces points down to height 0.
+  bool WorkPlaneInUse() const override { return work_plane_on; }
+  Point3d ClampToWorkPlane(Point3d p) const override {
+    if (work_plane_on) p.z = 0;
+    return p;
+  }
   Point3d Eye() const override { return eye; }
   Point3d Target() const override { return target; }
   Point3d LastPoint() const override { return last_point; }
@@ -234,6 +240,7 @@ class FakeView : public CommandView {
   std::vector<std::array<double, 3>> drafter_calls;  // angle, mode, on
   bool snap_finds = true;            // otherwise SnapPoint finds nothing
   std::deque<Point3d> snap_answers;  // scripted snapped points, in order
+  bool work_plane_on = false;        // the view's work plane (grid) is on
   std::map<std::pair<int, int>, int> picks;  // pixel -> primitive index
   FakePicks picks_script;
   std::vector<bool> frame_draws;

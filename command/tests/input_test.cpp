@@ -205,6 +205,39 @@ TEST(Input, SnappingAndStrictSnap) {
   EXPECT_EQ(h.app().view_mode(), kViewModeRequest);
 }
 
+// A snapped point comes down onto the work plane only while the
+// work-plane constraint is on, in 2D and in 3D editing alike; without a
+// work plane in use the view leaves it where it is.
+TEST(Input, SnappedPointsKeepToTheWorkPlaneOnlyUnderTheConstraint) {
+  struct Case {
+    const char* name;
+    int mode_3d;
+    bool work_plane;
+    int limit;
+    double z;
+  };
+  const Case cases[] = {
+      {"3D editing, constraint off", 1, true, 0, 3},
+      {"3D editing, constraint on", 1, true, 1, 0},
+      {"2D editing, constraint on", 0, true, 1, 0},
+      {"constraint on, no work plane", 1, false, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness h;
+    auto* cmd = h.Put<RecordingCommand>(kLineSlot);
+    h.app().settings.Mode3D = c.mode_3d;
+    h.app().settings.bSnapLimitWorkPlane = c.limit;
+    h.view().work_plane_on = c.work_plane;
+    ASSERT_TRUE(h.Start(kLineId));
+    h.view().snap_answers.push_back({7, 8, 3});
+    h.ClickAt(1, 1);
+    ASSERT_EQ(cmd->points, 1);
+    EXPECT_DOUBLE_EQ(cmd->worlds[0].x, 7);
+    EXPECT_DOUBLE_EQ(cmd->worlds[0].z, c.z);
+  }
+}
+
 TEST(Input, ShiftConstrainsFromTheLastPoint) {
   CommandHarness h;
   auto* cmd = h.Put<RecordingCommand>(kLineSlot);
