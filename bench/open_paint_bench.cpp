@@ -1,12 +1,13 @@
 // Opening a drawing of 1,000,000 mixed figures (points, lines, circles and
 // arcs; no texts, blocks or annotations) through the program's open path up
 // to a drawing ready to paint, against read() of the same file through a
-// buffer of 1 MiB (as cat reads it) in the same run, interleaved: open_per_read at most 3 for the flat
-// file (MPX) and for the compound file (MPZ). The compound file stores its
-// stream uncompressed in sectors, so nothing in it is inflated: its yardstick
-// is read() of the whole file as well, and no inflate. And the first full paint of the opened
-// drawing at 1920 x 1080 on the machine's cores against a budget of 60 ms:
-// per_60ms_budget at most 1.
+// buffer of 1 MiB (as cat reads it) in the same run, interleaved, the best
+// of each side: open_per_read at most 3 for the flat file (MPX) and for the
+// compound file (MPZ). The compound file stores its stream uncompressed in
+// sectors, so nothing in it is inflated: its yardstick is read() of the
+// whole file too, with no inflate. And the first full paint of each freshly
+// opened drawing at 1920 x 1080 on the machine's cores against a budget of
+// 60 ms: per_60ms_budget at most 1.
 #include <benchmark/benchmark.h>
 
 #include <QtGui/QImage>
