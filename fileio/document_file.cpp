@@ -153,13 +153,15 @@ class RunCopier {
   // The copying and tallying take about twice what the checks take.
   static constexpr int kHelpers = 2;
 
+  // Whether helpers copy the records of a drawing of `n`.
+  static bool Helped(int n) { return n / kRun + 1 >= kHelpedRuns; }
+
   // Copies records [0, n] of `source` into `target`, tallying [0, n).
   RunCopier(const PrimitiveRecord* source, PrimitiveRecord* target, int n)
       : source_(source), target_(target), n_(n), runs_(n / kRun + 1),
         tallies_(static_cast<std::size_t>(runs_)), done_(new std::atomic<bool>[runs_]) {
     for (int run = 0; run < runs_; ++run) done_[run].store(false, std::memory_order_relaxed);
-    constexpr int kHelpedRuns = 16;
-    if (runs_ < kHelpedRuns) return;
+    if (!Helped(n)) return;
     const int helpers = std::min(kHelpers, static_cast<int>(std::thread::hardware_concurrency()) - 1);
     try {
       for (int h = 0; h < helpers; ++h) {
@@ -197,6 +199,8 @@ class RunCopier {
   }
 
  private:
+  static constexpr int kHelpedRuns = 16;
+
   static void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -224,10 +228,13 @@ class RunCopier {
 bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* state,
                     HeldKinds* kinds, ChecksAhead* ahead, bool old_version) {
   const int n = d.record_count;
-  // Room for as many records again for the edits to come; only the
+  // Room for as many records again for the edits to come; at most the
   // records about to be copied in are made present now.
   if (doc->capacity() < 2 * n || doc->capacity() < n + 1) {
-    if (!doc->GrowPrimitiveArrayAhead(std::max(2 * n, n + 1), n + 1)) return false;
+    // Where helpers copy the records in, each faults in the pages it
+    // fills, so that clearing them is shared out as the copying is.
+    const int present = kinds != nullptr && RunCopier::Helped(n) ? 1 : n + 1;
+    if (!doc->GrowPrimitiveArrayAhead(std::max(2 * n, n + 1), present)) return false;
   }
   if (!InstallTables(d, doc)) return false;
   const auto* source = reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes());
