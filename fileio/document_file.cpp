@@ -16,6 +16,7 @@
 #include "fileio/page_placement.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "platform/cpu_count.h"
 
 namespace fileio {
 namespace {
@@ -162,7 +163,7 @@ class RunCopier {
         tallies_(static_cast<std::size_t>(runs_)), done_(new std::atomic<bool>[runs_]) {
     for (int run = 0; run < runs_; ++run) done_[run].store(false, std::memory_order_relaxed);
     if (!Helped(n)) return;
-    const int helpers = std::min(kHelpers, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    const int helpers = std::min(kHelpers, platform::UsableProcessors() - 1);
     try {
       for (int h = 0; h < helpers; ++h) {
         helpers_.emplace_back([this] {

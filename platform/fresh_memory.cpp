@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cpu_count.h"
+
 namespace platform {
 
 namespace {
@@ -47,7 +49,7 @@ void MakePagesPresent(void* data, std::size_t bytes) {
   // large drawing being opened) is made present in parts on a few threads.
   constexpr std::uintptr_t kPart = std::uintptr_t{16} << 20;
   const std::uintptr_t parts = std::min<std::uintptr_t>(
-      {length / kPart, 4, std::max(1u, std::thread::hardware_concurrency())});
+      {length / kPart, 4, static_cast<std::uintptr_t>(UsableProcessors())});
   if (parts < 2) {
     ::madvise(reinterpret_cast<void*>(first), length, MADV_POPULATE_WRITE);
     return;
