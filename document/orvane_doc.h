@@ -493,6 +493,17 @@ class COrvaneDoc {
   // count runs past the used count or past its enclosing compound is freed,
   // so that no walker reads beyond it. Returns the primitives freed.
   int ValidateRecords(int mask, int start = 0);
+  // The checks of ValidateRecords(0) for the plain heads (points, lines,
+  // arcs and circles) from `start` on, for a reader that fills the array a
+  // run at a time and checks each run while it is still in the cache: heads
+  // whose records reach `end` or beyond wait for the next run. `used` is the
+  // used count the array is being filled to. Stops at the first head it
+  // leaves to ValidateRecords (any other primitive, one whose count runs
+  // past `used`, an arc or circle of fewer than two records, the end
+  // marker) and sets *handed_over. Adds the heads freed to *freed; returns
+  // the index where ValidateRecords(0, index) takes up the walk.
+  int ValidatePlainHeads(int start, int end, int used, bool old_version, int* freed,
+                         bool* handed_over);
   // Sets the reversed bit of the arc segments of the polyline at `head` so
   // that the chain runs on from its first line segment; 0.
   int OrientPolylineArcs(int head);
@@ -677,7 +688,10 @@ class COrvaneDoc {
 
   // --- Text styles on load and save (text_styles_io.cpp).
   int CollectTextStylesForSave();
-  int MergeTextStyles(int match_only);
+  // With `texts_held` false the caller knows that no record holds a text:
+  // the slots are still matched (and merged), the walks over the records
+  // for the texts' style numbers are left out.
+  int MergeTextStyles(int match_only, bool texts_held = true);
   int DetachTextStyle(std::string_view name);
   int ApplyTextStyle(const TextStyle& style);
   // The next free slot of the style table.

@@ -88,9 +88,10 @@ int COrvaneDoc::CollectTextStylesForSave() {
   return 0;
 }
 
-int COrvaneDoc::MergeTextStyles(int match_only) {
+int COrvaneDoc::MergeTextStyles(int match_only, bool texts_held) {
   TextStylesForDocument& styles = DocumentTextStyles();
   if (!styles.UseSystemTextStyles()) {
+    if (!texts_held) return 0;
     ForEachText(records(), used_count(), true, [](PrimitiveRecord* head) {
       const int number = head[1].bytes[kStyleByte];
       if (number < 1 || number >= kTextStyleSlots) head[1].bytes[kStyleByte] = kNoStyle;
@@ -144,6 +145,7 @@ int COrvaneDoc::MergeTextStyles(int match_only) {
       map[slot] = styles.AddTextStyle(style);
     }
   }
+  if (!texts_held) return 0;
   ForEachText(records(), used_count(), true, [&](PrimitiveRecord* head) {
     const int number = head[1].bytes[kStyleByte];
     int mapped = kNoStyle;

@@ -319,6 +319,51 @@ int COrvaneDoc::ValidateRecords(int mask, int start) {
   return freed;
 }
 
+int COrvaneDoc::ValidatePlainHeads(int start, int end, int used, bool old_version, int* freed,
+                                   bool* handed_over) {
+  PrimitiveRecord* rec = records();
+  if (rec == nullptr) {
+    *handed_over = true;
+    return start;
+  }
+  int i = start;
+  while (i < end) {
+    PrimitiveRecord& r = rec[i];
+    const int type = r.type();
+    if (!IsPrimitiveType(type)) {
+      if (type == EMARK) break;
+      i = NextRecordIndex(i, r);
+      continue;
+    }
+    // Only these are checked on their own records alone, and change no
+    // record count that a walk between here and ValidateRecords would follow.
+    const bool plain = type == OBJ_POINT || type == OBJ_LINE ||
+                       ((type == OBJ_ARC || type == OBJ_CIRCLE) && r.nrec() >= 2);
+    if (!plain || r.nrec() > used - i) break;
+    if (i + RecordStep(r) > end) return i;
+    // What Validate(i, ~0, old_version) does to these, without its tests of
+    // the mask and of the other kinds.
+    CheckAttributes(r);
+    if (type == OBJ_LINE) {
+      namespace l = fields::line;
+      r.set_flag(r.flag() & ~kMemberAndReversed);
+      if (Get(&r, l::x1) == Get(&r, l::x2) && Get(&r, l::y1) == Get(&r, l::y2)) {
+        FreeRecord(r);
+        ++*freed;
+      }
+    } else if (type != OBJ_POINT) {
+      if (!CheckArcOrCircle(&r, old_version)) {
+        ++*freed;
+      } else if (rec[i + 1].type() != CMARK) {
+        rec[i + 1].set_type(CMARK);
+      }
+    }
+    i = NextRecordIndex(i, r);
+  }
+  if (i < end) *handed_over = true;
+  return i;
+}
+
 int COrvaneDoc::Validate(int i, int mask, bool old_version) {
   PrimitiveRecord* rec = records();
   PrimitiveRecord* p = rec + i;

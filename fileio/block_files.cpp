@@ -106,15 +106,22 @@ void KindsTally::Add(const PrimitiveRecord* records, int count) {
   for (int i = 0; i < count; ++i) {
     const PrimitiveRecord& r = records[i];
     const unsigned type = r.type();
-    types_[type >> 6] |= std::uint64_t{1} << (type & 63);
+    types_[type] = 1;
     undo_ |= r.bytes[12] | r.bytes[13];  // deleted at, created at
     flags_ |= r.flag();
     block_packages_ |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
   }
 }
 
+void KindsTally::Add(const KindsTally& other) {
+  for (int type = 0; type < 256; ++type) types_[type] |= other.types_[type];
+  undo_ |= other.undo_;
+  flags_ |= other.flags_;
+  block_packages_ |= other.block_packages_;
+}
+
 HeldKinds KindsTally::Held() const {
-  const auto met = [this](int type) { return ((types_[type >> 6] >> (type & 63)) & 1) != 0; };
+  const auto met = [this](int type) { return types_[type] != 0; };
   HeldKinds held;
   held.polylines = met(OBJ_POLYLINE);
   held.blocks = met(OBJ_BLOCK) || block_packages_ != 0;
@@ -124,6 +131,7 @@ HeldKinds KindsTally::Held() const {
   held.free_records = met(OBJ_FREE);
   held.undo_levels = undo_ != 0;
   held.selected = (flags_ & kFlagSelected) != 0;
+  held.texts = met(OBJ_TEXT) || met(OBJ_NUMTEXT);
   return held;
 }
 

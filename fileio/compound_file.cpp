@@ -318,11 +318,13 @@ bool ReadCompoundFileWith(const std::filesystem::path& path, CompoundEntry* root
   }
   GError* error = nullptr;
   if (request.stream != nullptr) {
-    // The file mapped with its pages made present at once, as the plain
-    // files are: the shared stream is then read from memory that is there,
-    // not faulted in page by page while the records are taken.
+    // The file mapped with its pages made present as they are read: the
+    // stream's records are taken by several threads at once (see
+    // InstallDrawing), each faulting in the part it copies, where making the
+    // whole file present first would be one thread's work before any of them
+    // could begin.
     auto file = std::make_shared<platform::MappedFile>();
-    if (!file->Load(path)) {
+    if (!file->Load(path, platform::MappedFile::Pages::kAsRead)) {
       if (why) *why = "cannot open";
       return false;
     }

@@ -1,9 +1,14 @@
 #include "fileio/document_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "fileio/native_header.h"
 #include "fileio/new_drawing.h"
@@ -11,6 +16,7 @@
 #include "fileio/page_placement.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "platform/cpu_count.h"
 
 namespace fileio {
 namespace {
@@ -133,28 +139,152 @@ bool InstallTables(const NativeDrawing& d, COrvaneDoc* doc) {
   return true;
 }
 
+namespace {
+
+// Copies records into a drawing's array in runs, each run tallied right
+// after it is copied, in the order the runs are taken: the run the reader
+// takes next is copied by whichever thread gets to it first, the reader or a
+// helper that runs ahead of it (for a large drawing only), so that the
+// reader never waits for a helper the system holds back except for the one
+// run that helper has begun. Helpers may copy runs out of order; the reader
+// takes each run's tally in order.
+class RunCopier {
+ public:
+  static constexpr int kRun = 4096;
+  // The copying and tallying take about twice what the checks take.
+  static constexpr int kHelpers = 2;
+
+  // Whether helpers copy the records of a drawing of `n`.
+  static bool Helped(int n) { return n / kRun + 1 >= kHelpedRuns; }
+
+  // Copies records [0, n] of `source` into `target`, tallying [0, n).
+  RunCopier(const PrimitiveRecord* source, PrimitiveRecord* target, int n)
+      : source_(source), target_(target), n_(n), runs_(n / kRun + 1),
+        tallies_(static_cast<std::size_t>(runs_)), done_(new std::atomic<bool>[runs_]) {
+    for (int run = 0; run < runs_; ++run) done_[run].store(false, std::memory_order_relaxed);
+    if (!Helped(n)) return;
+    const int helpers = std::min(kHelpers, platform::UsableProcessors() - 1);
+    try {
+      for (int h = 0; h < helpers; ++h) {
+        helpers_.emplace_back([this] {
+          for (int run = next_.fetch_add(1); run < runs_; run = next_.fetch_add(1)) Copy(run);
+        });
+      }
+    } catch (const std::system_error&) {
+      // Fewer helpers, or none: this thread copies the runs nobody takes.
+    }
+  }
+  ~RunCopier() { Finish(); }
+  RunCopier(const RunCopier&) = delete;
+  RunCopier& operator=(const RunCopier&) = delete;
+
+  int runs() const { return runs_; }
+
+  // Run `run` copied, and its tally; runs are taken in order.
+  const KindsTally& Take(int run) {
+    int expected = run;
+    if (next_.load() <= run && next_.compare_exchange_strong(expected, run + 1)) {
+      Copy(run);
+    } else {
+      for (int spins = 0; !done_[run].load(std::memory_order_acquire); ++spins) {
+        if (spins < 1000) Pause();
+        else std::this_thread::yield();
+      }
+    }
+    return tallies_[static_cast<std::size_t>(run)];
+  }
+  void Finish() {
+    next_.store(runs_);
+    for (std::thread& helper : helpers_) helper.join();
+    helpers_.clear();
+  }
+
+ private:
+  static constexpr int kHelpedRuns = 16;
+
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  void Copy(int run) {
+    const int first = run * kRun;
+    const int count = std::min(kRun, n_ + 1 - first);
+    std::memcpy(target_ + first, source_ + first, static_cast<std::size_t>(count) * kRecordSize);
+    tallies_[static_cast<std::size_t>(run)].Add(target_ + first, std::min(count, n_ - first));
+    done_[run].store(true, std::memory_order_release);
+  }
+
+  const PrimitiveRecord* source_;
+  PrimitiveRecord* target_;
+  int n_, runs_;
+  std::vector<KindsTally> tallies_;
+  std::unique_ptr<std::atomic<bool>[]> done_;
+  std::atomic<int> next_{0};
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace
+
 bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* state,
-                    HeldKinds* kinds) {
+                    HeldKinds* kinds, ChecksAhead* ahead, bool old_version) {
   const int n = d.record_count;
-  // Room for as many records again for the edits to come; only the
+  // Room for as many records again for the edits to come; at most the
   // records about to be copied in are made present now.
   if (doc->capacity() < 2 * n || doc->capacity() < n + 1) {
-    if (!doc->GrowPrimitiveArrayAhead(std::max(2 * n, n + 1), n + 1)) return false;
+    // Where helpers copy the records in, each faults in the pages it
+    // fills, so that clearing them is shared out as the copying is.
+    const int present = kinds != nullptr && RunCopier::Helped(n) ? 1 : n + 1;
+    if (!doc->GrowPrimitiveArrayAhead(std::max(2 * n, n + 1), present)) return false;
   }
   if (!InstallTables(d, doc)) return false;
   const auto* source = reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes());
   if (kinds == nullptr) {
     doc->SetRecords(0, n + 1, source);
   } else {
-    // A run at a time, each tallied while it is still in the cache.
-    constexpr int kRun = 4096;
+    // A run at a time, each tallied (and checked) while it is still in the
+    // cache: a second pass over a large drawing would fetch it all from
+    // memory again. A large drawing's runs are copied and tallied by a
+    // helper as well, ahead of this thread's checks.
+    RunCopier copier(source, doc->records(), n);
     KindsTally tally;
-    for (int i = 0; i <= n; i += kRun) {
-      const int count = std::min(kRun, n + 1 - i);
-      doc->SetRecords(i, count, source + i);
-      tally.Add(std::as_const(*doc).records() + i, std::min(count, n - i));
+    ChecksAhead checked;
+    bool checking = ahead != nullptr;
+    // The checks of plain figures change no record count and make no text
+    // or embedded item, so the walks of the steps between the reading and
+    // the checks (the text styles' style numbers, the look for embedded
+    // items, the clearing of undo levels) meet the same records either
+    // way, and a figure those steps free goes in the compaction whether it
+    // was checked or not. A drawing with texts or embedded items is still
+    // checked after those steps, as ever: they change records of their own.
+    const auto needs_steps_first = [](const HeldKinds& held) {
+      return held.texts || held.rect_items;
+    };
+    for (int run = 0; run < copier.runs(); ++run) {
+      const int i = run * RunCopier::kRun;
+      const int count = std::min(RunCopier::kRun, n + 1 - i);
+      tally.Add(copier.Take(run));
+      if (!checking) continue;
+      if (needs_steps_first(tally.Held())) {
+        checking = false;
+        continue;
+      }
+      bool handed_over = false;
+      checked.to = doc->ValidatePlainHeads(checked.to, std::min(i + count, n), n, old_version,
+                                           &checked.freed, &handed_over);
+      if (handed_over) checking = false;
     }
+    copier.Finish();
     *kinds = tally.Held();
+    if (ahead != nullptr) {
+      if (needs_steps_first(*kinds)) {
+        // Back as read: those steps come first.
+        const int checked_records = std::min(checked.to, n);
+        if (checked_records > 0) doc->SetRecords(0, checked_records, source);
+        checked = ChecksAhead{};
+      }
+      *ahead = checked;
+    }
   }
   doc->set_used_count(n);
   doc->set_live_count(n);

@@ -62,6 +62,8 @@ struct DrawingFileState {
   // they were read (tallied while they were copied in), so that it need
   // not walk them again. Empty at every other time.
   std::optional<HeldKinds> kinds_read;
+  // Likewise how far the reading already checked them.
+  std::optional<ChecksAhead> checks_ahead;
 };
 
 // The drawing's comment as its settings keep it (CP932), and the comment
@@ -80,9 +82,16 @@ NativeDrawing CaptureDrawing(document::COrvaneDoc& doc, const DrawingFileState& 
 // count and the end marker stands behind them; blocks are copied with their
 // records. False (the document keeps what it had) when memory runs out.
 // With `kinds`, the kinds the installed records hold (as KindsHeld would
-// answer) are tallied while they are copied in.
+// answer) are tallied while they are copied in. With `ahead` as well, the
+// plain heads are checked as the open's ValidateRecords(0) would check them,
+// a run at a time right after it is copied (`old_version`: the file's
+// header version is 1 to 3), as far as that leaves the open's steps between
+// the reading and those checks the same: when the records hold texts or
+// embedded items, the checked records are put back as read and *ahead says
+// nothing was checked.
 bool InstallDrawing(const NativeDrawing& drawing, document::COrvaneDoc* doc,
-                    DrawingFileState* state, HeldKinds* kinds = nullptr);
+                    DrawingFileState* state, HeldKinds* kinds = nullptr,
+                    ChecksAhead* ahead = nullptr, bool old_version = false);
 
 // Copies the attribute tables, text styles 1-31 and block definitions (with
 // their records) of a drawing into the document. False when the block table

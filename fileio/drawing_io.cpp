@@ -12,6 +12,7 @@
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
 #include "fileio/interrupted_saves.h"
+#include "fileio/native_header.h"
 #include "fileio/page_placement.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
@@ -98,14 +99,18 @@ bool ConverterMissing(FileFormat format) {
 // then installed. False when either fails (`read` has reported its failure).
 template <typename Read>
 bool ReadNativeWith(const Read& read, COrvaneDoc* doc, DrawingFileState* state,
-                    HeldKinds* kinds = nullptr) {
+                    HeldKinds* kinds = nullptr, ChecksAhead* ahead = nullptr) {
   NativeFileContent content;
   content.drawing = CaptureDrawing(*doc, *state);
   if (MainViewValues* view = FileHooks().MainView(*doc)) content.view = *view;
   NativeReadLimits limits;
   limits.borrow_records = true;  // copied once, into the document's array
   if (!read(&content, limits)) return false;
-  if (!InstallDrawing(content.drawing, doc, state, kinds)) return false;
+  // The header stored below is the one the checks after the open read the
+  // version from.
+  const int version = HeaderVersion(content.header);
+  if (!InstallDrawing(content.drawing, doc, state, kinds, ahead, version >= 1 && version <= 3))
+    return false;
   if (MainViewValues* view = FileHooks().MainView(*doc)) *view = content.view;
   StoreHeaderBlock(content.header, doc);
   state->objects = std::move(content.objects);
@@ -113,7 +118,7 @@ bool ReadNativeWith(const Read& read, COrvaneDoc* doc, DrawingFileState* state,
 }
 
 bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* doc,
-                DrawingFileState* state, HeldKinds* kinds) {
+                DrawingFileState* state, HeldKinds* kinds, ChecksAhead* ahead) {
   bool read_failed = false;
   const bool ok = ReadNativeWith(
       [&](NativeFileContent* content, const NativeReadLimits& limits) {
@@ -121,7 +126,7 @@ bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* do
                                  : ReadFlatFile(path, content, limits));
         return !read_failed;
       },
-      doc, state, kinds);
+      doc, state, kinds, ahead);
   if (!ok && !read_failed) ShowText(FileErrorText(kOpenFailedMessage, path));
   return ok;
 }
@@ -180,13 +185,14 @@ int ResetForRead(COrvaneDoc* doc, DrawingFileState* state, int capacity) {
   return 1;
 }
 
-bool ReadNativeDrawingBytes(const std::string& bytes, COrvaneDoc* doc, DrawingFileState* state) {
+bool ReadNativeDrawingBytes(const std::string& bytes, COrvaneDoc* doc, DrawingFileState* state,
+                            HeldKinds* kinds, ChecksAhead* ahead) {
   if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
   const bool ok = ReadNativeWith(
       [&](NativeFileContent* content, const NativeReadLimits& limits) {
         return ParseNativeDrawing(bytes, content, limits);
       },
-      doc, state);
+      doc, state, kinds, ahead);
   if (!ok) ResetForRead(doc, state, document::kInitialRecordCapacity);
   return ok;
 }
@@ -249,7 +255,9 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
       return false;
     }
     HeldKinds kinds;
-    if (!ReadNative(path, compound, doc, state, &kinds)) {
+    // A read for the settings alone ends before the checks.
+    ChecksAhead ahead;
+    if (!ReadNative(path, compound, doc, state, &kinds, flags.settings_only ? nullptr : &ahead)) {
       ResetForRead(doc, state, document::kInitialRecordCapacity);
       return false;
     }
@@ -261,12 +269,14 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
       ResetForRead(doc, state, document::kInitialRecordCapacity);
       return false;
     }
-    hooks.MergeTextStylesAfterRead(*doc, !flags.quiet_open && flags.merge_text_styles);
+    hooks.MergeTextStylesAfterRead(*doc, !flags.quiet_open && flags.merge_text_styles, kinds.texts);
     // The kinds tallied as the records were read still hold: the text
     // styles change no record's type, flags or undo levels.
     state->kinds_read = kinds;
+    state->checks_ahead = ahead;
     hooks.FinishRead(*doc, *state, *format, path);
     state->kinds_read.reset();
+    state->checks_ahead.reset();
     if (compound) hooks.ReadRenderFile(*doc, path);
   }
   state->path = path;

@@ -35,9 +35,12 @@ bool OpenDrawing(const std::filesystem::path& path, document::COrvaneDoc* doc,
 // Reads the bytes of a whole native file (plain or compound, told apart by
 // their first bytes) into the document as OpenDrawing reads a file, without
 // the steps around it (locks, settings, render file) and without reporting.
-// On failure the document is left empty.
+// On failure the document is left empty. With `kinds` (and `ahead`) the
+// records are tallied (and checked) while they are copied in, as the open
+// does for its FinishReadDrawing (see InstallDrawing).
 bool ReadNativeDrawingBytes(const std::string& bytes, document::COrvaneDoc* doc,
-                            DrawingFileState* state);
+                            DrawingFileState* state, HeldKinds* kinds = nullptr,
+                            ChecksAhead* ahead = nullptr);
 
 // The document's save override: writes the drawing under `path` in the
 // format of its extension. `remember` is set for a plain save or save-as

@@ -47,7 +47,7 @@ void UpdateLinkedFilePaths(document::COrvaneDoc& doc, const std::filesystem::pat
 }  // namespace
 
 void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::filesystem::path& path,
-                       int reference_mode, const HeldKinds* known) {
+                       int reference_mode, const HeldKinds* known, const ChecksAhead* ahead) {
   const bool own_reader = format == FileFormat::Mpx || format == FileFormat::Mpz ||
                           format == FileFormat::Sfc || format == FileFormat::P21 ||
                           format == FileFormat::Jwc;
@@ -57,7 +57,8 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::
   const HeldKinds held = known != nullptr ? *known : KindsHeld(doc);
   // The compaction below closes the gaps of what the cleared marks free.
   if (own_reader && held.undo_levels) doc.ClearUndoLeavingGaps();
-  const int freed = doc.ValidateRecords(0);
+  const int freed = ahead != nullptr ? doc.ValidateRecords(0, ahead->to) + ahead->freed
+                                     : doc.ValidateRecords(0);
   if (held.selected) doc.DeselectFrom(0, 0, 1);
   if (freed > 0 || held.free_records || (own_reader && held.undo_levels)) doc.Compact();
   const bool rebuilt = own_reader || format == FileFormat::Mdl || format == FileFormat::Sym ||
@@ -109,7 +110,8 @@ void CompactForWriting(document::COrvaneDoc& doc) {
 void DrawingFileHooks::FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,
                                   const std::filesystem::path& path) {
   FinishReadDrawing(doc, format, path, state.reference_mode,
-                    state.kinds_read ? &*state.kinds_read : nullptr);
+                    state.kinds_read ? &*state.kinds_read : nullptr,
+                    state.checks_ahead ? &*state.checks_ahead : nullptr);
 }
 
 void DrawingFileHooks::UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {
@@ -128,8 +130,8 @@ void DrawingFileHooks::RemapTextStylesAfterSave(document::COrvaneDoc& doc) {
   doc.MergeTextStyles(1);
 }
 
-void DrawingFileHooks::MergeTextStylesAfterRead(document::COrvaneDoc& doc, bool merge) {
-  doc.MergeTextStyles(merge ? 0 : 1);
+void DrawingFileHooks::MergeTextStylesAfterRead(document::COrvaneDoc& doc, bool merge, bool texts_held) {
+  doc.MergeTextStyles(merge ? 0 : 1, texts_held);
 }
 
 bool DrawingFileHooks::Flatten(document::COrvaneDoc& doc, int mode) {

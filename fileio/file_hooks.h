@@ -45,8 +45,9 @@ class DrawingFileHooks {
   virtual void RemapTextStylesAfterSave(document::COrvaneDoc& doc);
   // After a drawing file was read: its styles merged into the application's
   // table (clashes resolved as the "Text" settings say), or with `merge`
-  // false only matched by name, the table left alone.
-  virtual void MergeTextStylesAfterRead(document::COrvaneDoc& doc, bool merge);
+  // false only matched by name, the table left alone. `texts_held` false:
+  // no record holds a text, so none has its style number to be mapped.
+  virtual void MergeTextStylesAfterRead(document::COrvaneDoc& doc, bool merge, bool texts_held = true);
   // The render file beside a drawing.
   virtual void ReadRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
   virtual void WriteRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
@@ -111,9 +112,11 @@ void SetFileHooks(DrawingFileHooks* hooks);
 // UpdateReferencePaths does): symbols of native and SXF drawings unless
 // `reference_mode` is 1 (a cached symbol drawing), overlays of native ones
 // when it is 0, images of native ones.
-// `known`, when given, is what KindsHeld answers for the records now.
+// `known`, when given, is what KindsHeld answered for the records as they
+// were read; `ahead`, when given, how far the reading already checked them.
 void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::filesystem::path& path = {},
-                       int reference_mode = 0, const HeldKinds* known = nullptr);
+                       int reference_mode = 0, const HeldKinds* known = nullptr,
+                       const ChecksAhead* ahead = nullptr);
 // Before a native save, which the default PrepareNativeSave takes: the
 // selection cleared, the generated curves and block packages removed (they
 // are rebuilt after every read), every record validated and the array

@@ -20,7 +20,17 @@ struct HeldKinds {
   bool free_records = false;
   bool undo_levels = false;
   bool selected = false;
+  bool texts = false;  // texts or numeric texts
   bool operator==(const HeldKinds&) const = default;
+};
+
+// How far the reading of a native file ran the record checks of the open
+// (ValidateRecords) while the records were still in the cache: the heads
+// before `to` are checked, `freed` of them freed. The open's checks take
+// up there.
+struct ChecksAhead {
+  int to = 0;
+  int freed = 0;
 };
 
 // The kinds of runs of records taken one after another: the whole array's
@@ -28,12 +38,15 @@ struct HeldKinds {
 class KindsTally {
  public:
   void Add(const geometry::PrimitiveRecord* records, int count);
+  // What `other` tallied, taken as if its runs were added here.
+  void Add(const KindsTally& other);
   HeldKinds Held() const;
 
  private:
-  // One bit per record type met, and the undo and flag bytes of every
-  // record ORed together: a walk without a branch on what it finds.
-  std::uint64_t types_[4] = {0, 0, 0, 0};
+  // One byte per record type met (set, never read and changed: each
+  // record's store waits on no earlier one), and the undo and flag bytes of
+  // every record ORed together: a walk without a branch on what it finds.
+  std::uint8_t types_[256] = {};
   unsigned undo_ = 0, flags_ = 0, block_packages_ = 0;
 };
 

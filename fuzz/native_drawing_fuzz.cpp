@@ -6,10 +6,15 @@
 // program writes what it reads. The properties of a drawing are also read
 // from the file alone (the settings sheet imports them).
 //
+// Opening a file checks the records while it copies them in; the drawing
+// it ends with must be the one the checks after the whole read give.
+//
 // Reading into a document first allocates its record array; most mutated
 // files fail in the file reader already, so the bytes are read alone first
 // and only those the reader takes go on into a document.
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "document/dialogs/drawing_file_properties.h"
 #include "document/orvane_doc.h"
@@ -32,6 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The path makes the finishing also bring the file references' stored
   // paths up to date (none is found in a folder that does not exist).
   fileio::FinishReadDrawing(doc, fileio::FileFormat::Mpz, "/nonexistent/fuzzed.mpz");
+  {
+    document::COrvaneDoc opened;
+    fileio::DrawingFileState opened_state;
+    fileio::HeldKinds kinds;
+    fileio::ChecksAhead ahead;
+    if (!fileio::ReadNativeDrawingBytes(bytes, &opened, &opened_state, &kinds, &ahead)) std::abort();
+    fileio::FinishReadDrawing(opened, fileio::FileFormat::Mpz, "/nonexistent/fuzzed.mpz", 0, &kinds,
+                              &ahead);
+    const int used = doc.used_count();
+    if (opened.used_count() != used || opened.live_count() != doc.live_count() ||
+        std::memcmp(std::as_const(opened).records(), std::as_const(doc).records(),
+                    (static_cast<std::size_t>(used) + 1) * sizeof(geometry::PrimitiveRecord)) != 0)
+      std::abort();
+  }
   doc.CalcExtents(0);
   fileio::PrepareDrawingForNativeSave(doc);
   const fileio::NativeDrawing drawing = fileio::CaptureDrawing(doc, state);

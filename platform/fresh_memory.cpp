@@ -3,9 +3,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/cpu_count.h"
 
 namespace platform {
 
@@ -37,8 +43,38 @@ void MakePagesPresent(void* data, std::size_t bytes) {
   if (data == nullptr || bytes < kLargePageBytes) return;
   const auto page = static_cast<std::uintptr_t>(SmallPageBytes());
   std::uintptr_t first = 0, length = 0;
-  if (AlignedInside(data, bytes, page, &first, &length))
+  if (!AlignedInside(data, bytes, page, &first, &length)) return;
+  // The kernel clears every fresh page it makes present, at the speed one
+  // core writes memory: a block of tens of megabytes (the record array of a
+  // large drawing being opened) is made present in parts on a few threads.
+  constexpr std::uintptr_t kPart = std::uintptr_t{16} << 20;
+  const std::uintptr_t parts = std::min<std::uintptr_t>(
+      {length / kPart, 4, static_cast<std::uintptr_t>(UsableProcessors())});
+  if (parts < 2) {
     ::madvise(reinterpret_cast<void*>(first), length, MADV_POPULATE_WRITE);
+    return;
+  }
+  // The parts meet on large-page boundaries, so that no large page is
+  // split between two threads.
+  const std::uintptr_t end = first + length, share = length / parts;
+  const auto boundary = [first, end, share, parts](std::uintptr_t part) {
+    if (part == 0) return first;
+    if (part >= parts) return end;
+    return std::max(first, (first + part * share) & ~(kLargePageBytes - 1));
+  };
+  const auto populate = [&boundary](std::uintptr_t part) {
+    const std::uintptr_t begin = boundary(part), stop = boundary(part + 1);
+    if (begin < stop) ::madvise(reinterpret_cast<void*>(begin), stop - begin, MADV_POPULATE_WRITE);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (std::uintptr_t part = 1; part < parts; ++part) helpers.emplace_back(populate, part);
+  } catch (const std::system_error&) {
+    // No thread to be had: this one makes the rest present.
+    for (std::uintptr_t part = helpers.size() + 1; part < parts; ++part) populate(part);
+  }
+  populate(0);
+  for (std::thread& helper : helpers) helper.join();
 #else
   (void)data;
   (void)bytes;

@@ -105,6 +105,30 @@ TEST_F(TextStylesIoTest, LoadMatchesAddsAndDropsStyles) {
   EXPECT_EQ(Number(empty_slot), 255);
 }
 
+// A reader that knows the drawing holds no text leaves the walks for the
+// texts' numbers out; the slots are matched, added and dropped all the same.
+TEST_F(TextStylesIoTest, LoadWithoutTextsStillMergesTheSlots) {
+  for (int match_only : {0, 1}) {
+    SCOPED_TRACE(match_only);
+    SetUp();
+    styles.styles.resize(40);
+    *doc.GetTextStyle(1) = Style("S5", 6);
+    *doc.GetTextStyle(2) = Style("  New  ", 7);
+    *doc.GetTextStyle(3) = Style(IndividualStyleName(), 8);
+    const int line = doc.AddLine(0, 0, 10, 0, 0, 0);
+    const std::vector<std::uint8_t> before(doc.RecordAt(line)->bytes,
+                                           doc.RecordAt(line)->bytes + kRecordSize);
+    ASSERT_EQ(doc.MergeTextStyles(match_only, /*texts_held=*/false), 0);
+    EXPECT_EQ(doc.GetTextStyle(1)->name(), "S5");
+    EXPECT_EQ(doc.GetTextStyle(2)->name(), "New");
+    EXPECT_EQ(doc.GetTextStyle(3)->name(), "");
+    EXPECT_EQ(styles.FindTextStyleIndex("New"), match_only ? -1 : 40);
+    EXPECT_EQ(std::vector<std::uint8_t>(doc.RecordAt(line)->bytes,
+                                        doc.RecordAt(line)->bytes + kRecordSize),
+              before);
+  }
+}
+
 TEST_F(TextStylesIoTest, DifferingStylesFollowTheConvertType) {
   struct Case {
     const char* name;
