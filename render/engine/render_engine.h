@@ -382,6 +382,13 @@ class RenderEngine {
   // Marks the cells that hold faces, so walks pass empty cells without
   // touching their lists; called once the grid is filled, before tracing.
   void IndexOccupiedCells();
+  // Copies the filled grid into the compact form the pixel loops read
+  // (every cell's faces one run of a shared array, each with its plane, and
+  // each face's frame, contour and material once); done before the
+  // tracing threads start, and again only after the grid is built anew.
+  // Until then, and for lists changed after it, the walks read `cells`.
+  void PackCells();
+  bool CellsPacked() const { return packed_.ready; }
   // Whether a cell may hold faces: false only for a cell known empty by the
   // last IndexOccupiedCells of this grid.
   bool MayHoldFaces(std::int64_t index) const {
@@ -611,6 +618,61 @@ class RenderEngine {
                           const std::vector<std::array<int, 3>>& samples);
   CRtVector parallel_direction_;
   double parallel_d2_ = 0, eye2_ = 0;
+  // The compact grid of PackCells. Faces are numbered in the order the
+  // cells first list them, so that the faces of a cell lie close together.
+  struct PackedPlane {
+    double x, y, z, w;
+  };
+  struct PackedFace {
+    int record = 0;
+    // Into contours: the (u, v) of the vertices after the frame's origin;
+    // −1 for a face with holes, which IsInsideFace tests.
+    int contour_start = -1, contour_size = 0;
+    bool casts_shadow = false;
+    int material = 0;
+    CRtPlane sphere;  // planes[record]
+    CRtVector origin, u, w;
+  };
+  struct PackedGrid {
+    bool ready = false;
+    std::vector<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
+    std::vector<std::int32_t> faces;   // face numbers
+    std::vector<PackedPlane> planes;   // the plane of each run entry's face
+    std::vector<PackedFace> face;
+    std::vector<double> contours;
+    std::vector<std::int32_t> number;  // by record: the face number, or −1
+  };
+  PackedGrid packed_;
+  void DropPackedCells() { packed_ = {}; }
+  // The face number of a record, or −1 for one the packed grid lacks.
+  int PackedNumber(int record) const {
+    return record >= 0 && static_cast<std::size_t>(record) < packed_.number.size()
+               ? packed_.number[static_cast<std::size_t>(record)]
+               : -1;
+  }
+  // A cell's bounds widened by 1e-6, as IsInCell tests them.
+  struct CellBounds {
+    double x0, x1, y0, y1, z0, z1;
+    bool Holds(const CRtVector& p) const {
+      return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && p.z >= z0 && p.z <= z1;
+    }
+  };
+  CellBounds BoundsOf(int cx, int cy, int cz) const {
+    return {x_bounds[cx].x, x_bounds[cx + 1].z, y_bounds[cy].x,
+            y_bounds[cy + 1].z, z_bounds[cz].x, z_bounds[cz + 1].z};
+  }
+  // Whether the line O + tD meets the sphere (centre x, y, z, radius w).
+  static bool LineMeetsSphere(const CRtPlane& sphere, const CRtVector& o, const CRtVector& d,
+                              double o2, double d2) {
+    const CRtVector c(sphere.x, sphere.y, sphere.z);
+    const double oc = (o - c).Dot(d);
+    return !(oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0);
+  }
+  // The packed forms of FindNearestFace's walk and of IsInsideFace.
+  int FindNearestPackedFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
+                            const CRtVector& d, double d2, double o2, GridWalk* walk,
+                            double* distance, int excluded) const;
+  bool IsInsidePackedFace(const PackedFace& face, const CRtVector& p, CRtVector* local) const;
   // The extra tests that only the two end cells of a shadow ray need.
   struct ShadowEnds {
     bool facing = false;  // skip faces turned away from the viewer (n·V < 0)
@@ -623,6 +685,9 @@ class RenderEngine {
   // an opaque face blocks the light.
   bool ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q, const CRtVector& g,
                   double q2, double g2, const ShadowEnds* extra, double* transmission);
+  bool ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
+                        const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
+                        double* transmission);
   // The material table of this rendering (copied on first use).
   mutable std::vector<MaterialRecord> materials_;
   // Whether that table is the expanded copy's, numbered by 16 bits.
