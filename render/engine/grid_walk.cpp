@@ -268,6 +268,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     ~HandBack() { *to = from; }
   } hand_back{walk, w};
   const int excluded_number = PackedNumber(excluded);
+  double o_size = 0;
+  const bool groups = GroupTestsHold(o, d, o2, d2, &o_size);
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
   while (w.cell[0] >= 0) {
@@ -282,10 +284,13 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     double best = kFar;
     int found = -1;
     CRtVector found_point, found_local;
+    const CRtPlane* large = packed_.group[0].data() + packed_.group_start[0][static_cast<std::size_t>(index)];
+    const CRtPlane* small = packed_.group[1].data() + packed_.group_start[1][static_cast<std::size_t>(index)];
     // The tests of the list walk, in an order that rejects most faces
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
     for (std::uint32_t e = first; e < last; ++e) {
+      if (groups && SkipGroup(e - first, large, small, o, d, d2, o_size, &e)) continue;
       const PackedPlane& plane = entry_planes[e];
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
@@ -390,6 +395,41 @@ void RenderEngine::PackCells() {
     }
   }
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
+  for (int level = 0; level < 2; ++level) {
+    const std::uint32_t size = kGroupSizes[level];
+    std::vector<std::uint32_t>& group_start = g.group_start[level];
+    std::vector<CRtPlane>& groups = g.group[level];
+    group_start.resize(cells.size() + 1);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      group_start[i] = static_cast<std::uint32_t>(groups.size());
+      for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; e += size) {
+        const std::uint32_t end = std::min<std::uint32_t>(e + size, g.start[i + 1]);
+        CRtVector centre;
+        bool finite = true;
+        for (std::uint32_t m = e; m < end; ++m) {
+          const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
+          constexpr double kLarge = 1e100;
+          if (!(std::fabs(sphere.x) < kLarge && std::fabs(sphere.y) < kLarge &&
+                std::fabs(sphere.z) < kLarge && std::fabs(sphere.w) < kLarge))
+            finite = false;
+          centre = centre + CRtVector(sphere.x, sphere.y, sphere.z);
+        }
+        centre = centre.Scaled(1.0 / (end - e));
+        double radius = 0;
+        for (std::uint32_t m = e; m < end; ++m) {
+          const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
+          radius = std::max(radius, (CRtVector(sphere.x, sphere.y, sphere.z) - centre).Length() +
+                                        std::fabs(sphere.w));
+        }
+        CRtPlane group;
+        // Widened past the rounding of the sums above.
+        group.Set(centre.x, centre.y, centre.z,
+                  finite ? radius * (1 + 1e-9) : std::numeric_limits<double>::infinity());
+        groups.push_back(group);
+      }
+    }
+    group_start[cells.size()] = static_cast<std::uint32_t>(groups.size());
+  }
   g.ready = true;
   packed_ = std::move(g);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -641,7 +642,55 @@ class RenderEngine {
     std::vector<PackedFace> face;
     std::vector<double> contours;
     std::vector<std::int32_t> number;  // by record: the face number, or −1
+    // Each cell's run in groups of kGroupSizes[level] entries (the last
+    // shorter), group i of cell c at group_start[level][c] + i: a sphere
+    // around the bounding spheres of the group's faces (centre x, y, z,
+    // radius w; an infinite radius where a face's sphere is not finite).
+    std::array<std::vector<std::uint32_t>, 2> group_start;
+    std::array<std::vector<CRtPlane>, 2> group;
   };
+  // Large groups first, then the small groups inside them.
+  static constexpr int kGroupSizes[2] = {16, 4};
+  // Whether the line O + tD passes so far from a group's sphere that the
+  // bounding sphere test (LineMeetsSphere) of every face in it fails, by a
+  // margin above the rounding of both tests; only for lines whose o2 and
+  // d2 are |O|² and |D|² and whose values are far from overflowing (see
+  // GroupTestsHold).
+  [[gnu::always_inline]] static bool LineMissesGroup(const CRtPlane& group, const CRtVector& o, const CRtVector& d,
+                              double d2, double o_size) {
+    const CRtVector v = CRtVector(group.x, group.y, group.z) - o;
+    const CRtVector c = v.Cross(d);
+    const double margin =
+        2e-6 * (std::fabs(group.x) + std::fabs(group.y) + std::fabs(group.z) + group.w + o_size + 1);
+    const double reach = group.w + margin;
+    return c.Dot(c) > reach * reach * d2;
+  }
+  // At the first entry of a group (`at` entries into the cell's run), whether
+  // the line misses it: *e is then moved to the group's last entry.
+  [[gnu::always_inline]] static bool SkipGroup(std::uint32_t at, const CRtPlane* large, const CRtPlane* small,
+                        const CRtVector& o, const CRtVector& d, double d2, double o_size,
+                        std::uint32_t* e) {
+    constexpr std::uint32_t kLarge = kGroupSizes[0], kSmall = kGroupSizes[1];
+    if (at % kLarge == 0 && LineMissesGroup(large[at / kLarge], o, d, d2, o_size)) {
+      *e += kLarge - 1;
+      return true;
+    }
+    if (at % kSmall == 0 && LineMissesGroup(small[at / kSmall], o, d, d2, o_size)) {
+      *e += kSmall - 1;
+      return true;
+    }
+    return false;
+  }
+  // Whether LineMissesGroup may stand in for the faces' own tests: o2 and
+  // d2 are the squares of O and D, and O and D are finite and far from
+  // overflowing. *o_size is then |O.x| + |O.y| + |O.z|.
+  static bool GroupTestsHold(const CRtVector& o, const CRtVector& d, double o2, double d2,
+                             double* o_size) {
+    constexpr double kLarge = 1e100;
+    *o_size = std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z);
+    return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kLarge &&
+           std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < kLarge;
+  }
   PackedGrid packed_;
   void DropPackedCells() { packed_ = {}; }
   // The face number of a record, or −1 for one the packed grid lacks.

@@ -23,7 +23,12 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   const std::int32_t* const entry_faces = packed_.faces.data();
   // ShadowCell's tests, the cheapest first: each is a test of the ray and
   // the face alone, so the order changes no result.
+  double q_size = 0;
+  const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
+  const CRtPlane* large = packed_.group[0].data() + packed_.group_start[0][static_cast<std::size_t>(index)];
+  const CRtPlane* small = packed_.group[1].data() + packed_.group_start[1][static_cast<std::size_t>(index)];
   for (std::uint32_t e = first; e < last; ++e) {
+    if (groups && SkipGroup(e - first, large, small, q, g, g2, q_size, &e)) continue;
     const PackedPlane& plane = entry_planes[e];
     const CRtVector n(plane.x, plane.y, plane.z);
     const double den = n.Dot(g);
