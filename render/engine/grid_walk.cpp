@@ -284,13 +284,17 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     double best = kFar;
     int found = -1;
     CRtVector found_point, found_local;
-    const CRtPlane* large = packed_.group[0].data() + packed_.group_start[0][static_cast<std::size_t>(index)];
-    const CRtPlane* small = packed_.group[1].data() + packed_.group_start[1][static_cast<std::size_t>(index)];
+    const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
+    const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
+    const CRtPlane* large = packed_.group[0].data() + large_at;
+    const CRtPlane* small = packed_.group[1].data() + small_at;
+    const double* large_size = packed_.group_size[0].data() + large_at;
+    const double* small_size = packed_.group_size[1].data() + small_at;
     // The tests of the list walk, in an order that rejects most faces
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
     for (std::uint32_t e = first; e < last; ++e) {
-      if (groups && SkipGroup(e - first, large, small, o, d, d2, o_size, &e)) continue;
+      if (groups && SkipGroup(e - first, large, large_size, small, small_size, o, d, d2, o_size, &e)) continue;
       const PackedPlane& plane = entry_planes[e];
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
@@ -426,6 +430,8 @@ void RenderEngine::PackCells() {
         group.Set(centre.x, centre.y, centre.z,
                   finite ? radius * (1 + 1e-9) : std::numeric_limits<double>::infinity());
         groups.push_back(group);
+        g.group_size[level].push_back(std::fabs(group.x) + std::fabs(group.y) + std::fabs(group.z) +
+                                      group.w + 1);
       }
     }
     group_start[cells.size()] = static_cast<std::uint32_t>(groups.size());

@@ -648,6 +648,9 @@ class RenderEngine {
     // radius w; an infinite radius where a face's sphere is not finite).
     std::array<std::vector<std::uint32_t>, 2> group_start;
     std::array<std::vector<CRtPlane>, 2> group;
+    // Of each group, |x| + |y| + |z| of its centre plus its radius, for the
+    // margin of LineMissesGroup.
+    std::array<std::vector<double>, 2> group_size;
   };
   // Large groups first, then the small groups inside them.
   static constexpr int kGroupSizes[2] = {16, 4};
@@ -656,26 +659,30 @@ class RenderEngine {
   // margin above the rounding of both tests; only for lines whose o2 and
   // d2 are |O|² and |D|² and whose values are far from overflowing (see
   // GroupTestsHold).
-  [[gnu::always_inline]] static bool LineMissesGroup(const CRtPlane& group, const CRtVector& o, const CRtVector& d,
-                              double d2, double o_size) {
+  [[gnu::always_inline]] static bool LineMissesGroup(const CRtPlane& group, double group_size,
+                                                     const CRtVector& o, const CRtVector& d,
+                                                     double d2, double o_size) {
     const CRtVector v = CRtVector(group.x, group.y, group.z) - o;
     const CRtVector c = v.Cross(d);
-    const double margin =
-        2e-6 * (std::fabs(group.x) + std::fabs(group.y) + std::fabs(group.z) + group.w + o_size + 1);
+    const double margin = 2e-6 * (group_size + o_size);
     const double reach = group.w + margin;
     return c.Dot(c) > reach * reach * d2;
   }
   // At the first entry of a group (`at` entries into the cell's run), whether
   // the line misses it: *e is then moved to the group's last entry.
-  [[gnu::always_inline]] static bool SkipGroup(std::uint32_t at, const CRtPlane* large, const CRtPlane* small,
-                        const CRtVector& o, const CRtVector& d, double d2, double o_size,
-                        std::uint32_t* e) {
+  [[gnu::always_inline]] static bool SkipGroup(std::uint32_t at, const CRtPlane* large,
+                                               const double* large_size, const CRtPlane* small,
+                                               const double* small_size, const CRtVector& o,
+                                               const CRtVector& d, double d2, double o_size,
+                                               std::uint32_t* e) {
     constexpr std::uint32_t kLarge = kGroupSizes[0], kSmall = kGroupSizes[1];
-    if (at % kLarge == 0 && LineMissesGroup(large[at / kLarge], o, d, d2, o_size)) {
+    if (at % kLarge == 0 &&
+        LineMissesGroup(large[at / kLarge], large_size[at / kLarge], o, d, d2, o_size)) {
       *e += kLarge - 1;
       return true;
     }
-    if (at % kSmall == 0 && LineMissesGroup(small[at / kSmall], o, d, d2, o_size)) {
+    if (at % kSmall == 0 &&
+        LineMissesGroup(small[at / kSmall], small_size[at / kSmall], o, d, d2, o_size)) {
       *e += kSmall - 1;
       return true;
     }

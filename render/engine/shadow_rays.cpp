@@ -25,10 +25,14 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   // the face alone, so the order changes no result.
   double q_size = 0;
   const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
-  const CRtPlane* large = packed_.group[0].data() + packed_.group_start[0][static_cast<std::size_t>(index)];
-  const CRtPlane* small = packed_.group[1].data() + packed_.group_start[1][static_cast<std::size_t>(index)];
+  const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
+  const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
+  const CRtPlane* large = packed_.group[0].data() + large_at;
+  const CRtPlane* small = packed_.group[1].data() + small_at;
+  const double* large_size = packed_.group_size[0].data() + large_at;
+  const double* small_size = packed_.group_size[1].data() + small_at;
   for (std::uint32_t e = first; e < last; ++e) {
-    if (groups && SkipGroup(e - first, large, small, q, g, g2, q_size, &e)) continue;
+    if (groups && SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e)) continue;
     const PackedPlane& plane = entry_planes[e];
     const CRtVector n(plane.x, plane.y, plane.z);
     const double den = n.Dot(g);
