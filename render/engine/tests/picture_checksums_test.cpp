@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,112 @@ TEST_F(PictureChecksumsTest, PicturesKeepEveryByte) {
     const std::uint64_t one = Render(c, 1);
     EXPECT_EQ(Hex(one), Hex(c.checksum)) << c.name;
     EXPECT_EQ(Hex(Render(c, 3)), Hex(one)) << c.name << " on three threads";
+  }
+}
+
+// Ray by ray, the walks over the packed grid against the walks over the
+// cell lists the grid is packed from: the face hit, the point, its place
+// in the face, the distance and the walk's cell, and every light's share
+// through the shadow rays from each hit, bit for bit. The rays come from
+// several points, aimed at the faces' vertices and edge midpoints (where
+// neighbouring faces meet), along the axes and at random.
+TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
+  for (const int grid : {4, 8, 50}) {
+    RenderEngine engine;
+    engine.document = &doc;
+    engine.list_x = engine.list_y = engine.list_z = grid;
+    LookAt(&engine, {30, -260, 150}, {0, 0, 10});
+    ASSERT_EQ(engine.BuildScene(), 1);
+    ASSERT_FALSE(engine.CellsPacked());
+
+    std::vector<CRtVector> targets;
+    const geometry::PrimitiveRecord* r = doc.records();
+    for (int i = 0; i < doc.used_count(); ++i)
+      if (r[i].type() == geometry::OBJ_3DLINE) {
+        const CRtVector a(r[i].Get<double>(16), r[i].Get<double>(24), r[i].Get<double>(32));
+        const CRtVector b(r[i].Get<double>(40), r[i].Get<double>(48), r[i].Get<double>(56));
+        targets.push_back(a);
+        targets.push_back((a + b).Scaled(0.5));
+      }
+    std::uint64_t state = 12345;
+    auto random = [&state](double lo, double hi) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      return lo + (hi - lo) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 400; ++i)
+      targets.push_back({random(-100, 100), random(-100, 100), random(0, 90)});
+    struct Ray {
+      CRtVector o, d;
+    };
+    std::vector<Ray> rays;
+    for (const CRtVector& eye : {CRtVector(30, -260, 150), CRtVector(-62, -62, 150),
+                                 CRtVector(0, 0, 5), CRtVector(150, 150, 40)})
+      for (const CRtVector& t : targets) rays.push_back({eye, t - eye});
+    for (const CRtVector& d : {CRtVector(0, 0, -1), CRtVector(0, 1, 0), CRtVector(1, 0, 0),
+                               CRtVector(1, 1, 0), CRtVector(1, 1, -1)})
+      for (int i = 0; i < 60; ++i)
+        rays.push_back({{random(-90, 90), random(-90, 90), random(1, 150)}, d});
+
+    struct Seen {
+      int face = -1;
+      CRtVector hit, local;
+      double distance = 0;
+      GridWalk walk;
+      std::vector<double> shares;
+    };
+    auto trace = [&](const Ray& ray) {
+      Seen seen;
+      int inside = 0;
+      if (!engine.EnterGrid(ray.o, ray.d, &seen.walk, &inside)) return seen;
+      seen.face = engine.FindNearestFace(&seen.hit, &seen.local, ray.o, ray.d, ray.d.Dot(ray.d),
+                                         ray.o.Dot(ray.o), &seen.walk, &seen.distance, -1);
+      if (seen.face < 0) return seen;
+      const CRtVector& p = seen.hit;
+      const int cx = seen.walk.cell[0], cy = seen.walk.cell[1], cz = seen.walk.cell[2];
+      CRtVector v = ray.d.Scaled(-1);
+      v.Normalize();
+      for (std::size_t k = 0; k < engine.lights.size(); ++k) {
+        const CRtLight& light = engine.lights[k];
+        if (light.kind == 1) {
+          double colour[3] = {1, 1, 1}, second[3] = {1, 1, 1};
+          seen.shares.push_back(engine.ParallelLightTransmission(
+              cx, cy, cz, static_cast<int>(k), seen.face, v, p, p.Dot(p), colour, second));
+          seen.shares.insert(seen.shares.end(), colour, colour + 3);
+        } else {
+          CRtVector l = p - CRtVector(light.position[0], light.position[1], light.position[2]);
+          l.Scale(1 / l.Length());
+          seen.shares.push_back(engine.PointLightTransmission(cx, cy, cz, static_cast<int>(k),
+                                                              seen.face, l, p, p.Dot(p)));
+        }
+      }
+      return seen;
+    };
+    std::vector<Seen> from_lists;
+    for (const Ray& ray : rays) from_lists.push_back(trace(ray));
+    engine.PackCells();
+    ASSERT_TRUE(engine.CellsPacked());
+    int hits = 0, dimmed = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      const Seen want = from_lists[i], got = trace(rays[i]);
+      const std::string at = "grid " + std::to_string(grid) + ", ray " + std::to_string(i);
+      ASSERT_EQ(got.face, want.face) << at;
+      hits += want.face >= 0;
+      if (want.face < 0) continue;
+      EXPECT_EQ(std::memcmp(&got.hit, &want.hit, sizeof got.hit), 0) << at;
+      EXPECT_EQ(std::memcmp(&got.local, &want.local, sizeof got.local), 0) << at;
+      EXPECT_EQ(std::memcmp(&got.distance, &want.distance, sizeof got.distance), 0) << at;
+      EXPECT_EQ(std::memcmp(got.walk.cell, want.walk.cell, sizeof got.walk.cell), 0) << at;
+      EXPECT_EQ(std::memcmp(got.walk.next, want.walk.next, sizeof got.walk.next), 0) << at;
+      ASSERT_EQ(got.shares.size(), want.shares.size()) << at;
+      EXPECT_EQ(std::memcmp(got.shares.data(), want.shares.data(),
+                            got.shares.size() * sizeof(double)),
+                0)
+          << at;
+      for (const double share : want.shares) dimmed += share > 0 && share < 1;
+    }
+    // The rays meet faces, and some shadow rays pass transparent ones.
+    EXPECT_GT(hits, static_cast<int>(rays.size()) / 3) << "grid " << grid;
+    EXPECT_GT(dimmed, 10) << "grid " << grid;
   }
 }
 
