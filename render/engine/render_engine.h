@@ -653,7 +653,7 @@ class RenderEngine {
     std::array<std::vector<double>, 2> group_size;
   };
   // Large groups first, then the small groups inside them.
-  static constexpr int kGroupSizes[2] = {16, 4};
+  static constexpr int kGroupSizes[2] = {8, 2};
   // Whether the line O + tD passes so far from a group's sphere that the
   // bounding sphere test (LineMeetsSphere) of every face in it fails, by a
   // margin above the rounding of both tests; only for lines whose o2 and
