@@ -412,9 +412,9 @@ void RenderEngine::PackCells() {
         bool finite = true;
         for (std::uint32_t m = e; m < end; ++m) {
           const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
-          constexpr double kLarge = 1e100;
-          if (!(std::fabs(sphere.x) < kLarge && std::fabs(sphere.y) < kLarge &&
-                std::fabs(sphere.z) < kLarge && std::fabs(sphere.w) < kLarge))
+          constexpr double kRange = kGroupRange / 4;
+          if (!(std::fabs(sphere.x) < kRange && std::fabs(sphere.y) < kRange &&
+                std::fabs(sphere.z) < kRange && std::fabs(sphere.w) < kRange))
             finite = false;
           centre = centre + CRtVector(sphere.x, sphere.y, sphere.z);
         }

@@ -689,14 +689,16 @@ class RenderEngine {
     return false;
   }
   // Whether LineMissesGroup may stand in for the faces' own tests: o2 and
-  // d2 are the squares of O and D, and O and D are finite and far from
-  // overflowing. *o_size is then |O.x| + |O.y| + |O.z|.
+  // d2 are the squares of O and D, and O and D lie where neither test can
+  // overflow or lose D to underflow (the groups' spheres are kept within
+  // kGroupRange too). *o_size is then |O.x| + |O.y| + |O.z|.
+  static constexpr double kGroupRange = 1e60;
   static bool GroupTestsHold(const CRtVector& o, const CRtVector& d, double o2, double d2,
                              double* o_size) {
-    constexpr double kLarge = 1e100;
     *o_size = std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z);
-    return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kLarge &&
-           std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < kLarge;
+    const double d_size = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z);
+    return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kGroupRange && d_size < kGroupRange &&
+           d_size > 1 / kGroupRange;
   }
   PackedGrid packed_;
   void DropPackedCells() { packed_ = {}; }
