@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -348,6 +349,15 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
 
 void RenderEngine::PackCells() {
   if (packed_.ready) return;
+  // Without the memory for the copy the walks keep reading the lists.
+  try {
+    BuildPackedGrid();
+  } catch (const std::bad_alloc&) {
+    DropPackedCells();
+  }
+}
+
+void RenderEngine::BuildPackedGrid() {
   // Only a grid indexed since it was filled is packed; the lists serve the
   // others.
   if (cells.empty() || cell_occupied.size() != cells.size() || document == nullptr) return;

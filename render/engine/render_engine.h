@@ -702,6 +702,7 @@ class RenderEngine {
   }
   PackedGrid packed_;
   void DropPackedCells() { packed_ = {}; }
+  void BuildPackedGrid();
   // The face number of a record, or −1 for one the packed grid lacks.
   int PackedNumber(int record) const {
     return record >= 0 && static_cast<std::size_t>(record) < packed_.number.size()

@@ -285,6 +285,14 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
       for (int i = 0; i < 60; ++i)
         rays.push_back({{random(-90, 90), random(-90, 90), random(1, 150)}, d});
 
+    // Rays from far away and rays of a tiny direction, which the faces'
+    // own tests take one by one.
+    for (std::size_t i = 0; i < 40; ++i) {
+      const CRtVector& t = targets[i * 7 % targets.size()];
+      const CRtVector far(3e61, -2e61, 1e61);
+      rays.push_back({far, t - far});
+      rays.push_back({{30, -260, 150}, (t - CRtVector(30, -260, 150)).Scaled(1e-62)});
+    }
     struct Seen {
       int face = -1;
       CRtVector hit, local;
