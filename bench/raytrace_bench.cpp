@@ -117,7 +117,8 @@ void RunSceneCpu(benchmark::State& state, const ComparisonScene& scene) {
     Rgb our_picture, peer_picture;
     for (int run = 0; run < kRuns; ++run) {
       PovrayCamera camera;
-      SceneRendering mine = RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight, &camera);
+      SceneRendering mine =
+          RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight, &camera);
       ours.push_back(mine.trace_cpu_s);
       build.push_back(mine.setup_s);
       SceneRendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);

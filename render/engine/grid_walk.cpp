@@ -195,7 +195,8 @@ bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) 
 int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
                                   const CRtVector& d, double d2, double o2, GridWalk* walk,
                                   double* distance, int excluded) {
-  if (packed_.ready) return FindNearestPackedFace(hit, local, o, d, d2, o2, walk, distance, excluded);
+  if (packed_.ready)
+    return FindNearestPackedFace(hit, local, o, d, d2, o2, walk, distance, excluded);
   const int counts[3] = {list_x, list_y, list_z};
   // The walk is stepped in a local copy, which the compiler keeps in
   // registers, and handed back on every return.
@@ -295,7 +296,9 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
     for (std::uint32_t e = first; e < last; ++e) {
-      if (groups && SkipGroup(e - first, large, large_size, small, small_size, o, d, d2, o_size, &e)) continue;
+      if (groups &&
+          SkipGroup(e - first, large, large_size, small, small_size, o, d, d2, o_size, &e))
+        continue;
       const PackedPlane& plane = entry_planes[e];
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);

@@ -32,7 +32,9 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   const double* large_size = packed_.group_size[0].data() + large_at;
   const double* small_size = packed_.group_size[1].data() + small_at;
   for (std::uint32_t e = first; e < last; ++e) {
-    if (groups && SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e)) continue;
+    if (groups &&
+        SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e))
+      continue;
     const PackedPlane& plane = entry_planes[e];
     const CRtVector n(plane.x, plane.y, plane.z);
     const double den = n.Dot(g);
