@@ -22,6 +22,16 @@
 // the two interleaved); wall_ratio = povray_wall_s / ours_wall_s (at least
 // 1: ours no slower); psnr_db and max_column_diff as above.
 //
+// BM_RayTraceSpheres/N, scene C (four spheres of small triangles, about N
+// faces in all, under two shadow-casting lights), one thread each, 640 x
+// 480 (median of five renderings each, the two interleaved): ours_cpu_s,
+// the CPU-seconds of our tracing as above, povray_trace_cpu_s, POV-Ray's
+// trace CPU-seconds (+WT1); cpu_per_povray = ours_cpu_s /
+// povray_trace_cpu_s (at most 1.2 at 50,000 and at 100,000 faces, run on
+// one core); faces, the count the scene holds; psnr_db and max_column_diff
+// as above. BM_RayTraceAllCoresSpheres/N, the same scene as
+// BM_RayTraceAllCoresSceneA/B (wall_ratio at least 1).
+//
 // BM_ZBufferModeSceneA/B, render mode 1 against mode 0 on the same scene in
 // the same run (median of five each): mode1_pixels_per_cpu_s counts the
 // CPU-seconds of the Z-buffer pass (status 1 to 2) and of the pixel loop
@@ -57,6 +67,7 @@ using render::engine::testing::RenderPovray;
 using render::engine::testing::Rgb;
 using render::engine::testing::SceneA;
 using render::engine::testing::SceneB;
+using render::engine::testing::SceneC;
 using render::engine::testing::SceneRendering;
 
 constexpr int kWidth = 640, kHeight = 480, kRuns = 5;
@@ -93,6 +104,35 @@ void RunScene(benchmark::State& state, const ComparisonScene& scene) {
       state.counters["povray_rays_per_cpu_s"] = p;
       state.counters["povray_parse_bound_s"] = bench::Median(parse);
       state.counters["ratio"] = bench::Median(ours) / p;
+      ReportPictures(state, our_picture, peer_picture, kWidth, kHeight);
+    }
+  }
+}
+
+void RunSceneCpu(benchmark::State& state, const ComparisonScene& scene) {
+  const platform::testing::ScratchFolder scratch("raytrace_bench");
+  const std::filesystem::path& folder = scratch.path();
+  for (auto _ : state) {
+    std::vector<double> ours, build, peer;
+    Rgb our_picture, peer_picture;
+    for (int run = 0; run < kRuns; ++run) {
+      PovrayCamera camera;
+      SceneRendering mine =
+          RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight, &camera);
+      ours.push_back(mine.trace_cpu_s);
+      build.push_back(mine.setup_s);
+      SceneRendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);
+      peer.push_back(theirs.trace_cpu_s);
+      our_picture = std::move(mine.picture);
+      peer_picture = std::move(theirs.picture);
+    }
+    state.counters["faces"] = static_cast<double>(scene.faces.size());
+    state.counters["ours_cpu_s"] = bench::Median(ours);
+    state.counters["ours_build_s"] = bench::Median(build);
+    const double p = bench::Median(peer);
+    if (p > 0) {
+      state.counters["povray_trace_cpu_s"] = p;
+      state.counters["cpu_per_povray"] = bench::Median(ours) / p;
       ReportPictures(state, our_picture, peer_picture, kWidth, kHeight);
     }
   }
@@ -154,6 +194,11 @@ void BM_RayTraceSceneA(benchmark::State& state) { RunScene(state, SceneA()); }
 void BM_RayTraceSceneB(benchmark::State& state) { RunScene(state, SceneB()); }
 BENCHMARK(BM_RayTraceSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RayTraceSceneB)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RayTraceSpheres(benchmark::State& state) {
+  RunSceneCpu(state, SceneC(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RayTraceSpheres)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ZBufferModeSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ZBufferModeSceneB)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -161,5 +206,14 @@ void BM_RayTraceAllCoresSceneA(benchmark::State& state) { RunSceneOnAllCores(sta
 void BM_RayTraceAllCoresSceneB(benchmark::State& state) { RunSceneOnAllCores(state, SceneB()); }
 BENCHMARK(BM_RayTraceAllCoresSceneA)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_RayTraceAllCoresSceneB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+void BM_RayTraceAllCoresSpheres(benchmark::State& state) {
+  RunSceneOnAllCores(state, SceneC(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RayTraceAllCoresSpheres)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

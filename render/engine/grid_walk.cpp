@@ -1,6 +1,9 @@
 // Grid entry, the walk of a ray from cell to cell, and the nearest face.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <new>
 
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -192,6 +195,8 @@ bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) 
 int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
                                   const CRtVector& d, double d2, double o2, GridWalk* walk,
                                   double* distance, int excluded) {
+  if (packed_.ready)
+    return FindNearestPackedFace(hit, local, o, d, d2, o2, walk, distance, excluded);
   const int counts[3] = {list_x, list_y, list_z};
   // The walk is stepped in a local copy, which the compiler keeps in
   // registers, and handed back on every return.
@@ -251,10 +256,201 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
 
 bool RenderEngine::LineMeetsBoundingSphere(int face, const CRtVector& o, const CRtVector& d,
                                            double o2, double d2) const {
-  const CRtPlane& sphere = planes[face];
-  const CRtVector c(sphere.x, sphere.y, sphere.z);
-  const double oc = (o - c).Dot(d);
-  return !(oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0);
+  return LineMeetsSphere(planes[face], o, d, o2, d2);
+}
+
+int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
+                                        const CRtVector& d, double d2, double o2,
+                                        GridWalk* walk, double* distance, int excluded) const {
+  const int counts[3] = {list_x, list_y, list_z};
+  GridWalk w = *walk;
+  struct HandBack {
+    GridWalk* to;
+    const GridWalk& from;
+    ~HandBack() { *to = from; }
+  } hand_back{walk, w};
+  const int excluded_number = PackedNumber(excluded);
+  double o_size = 0;
+  const bool groups = GroupTestsHold(o, d, o2, d2, &o_size);
+  const PackedPlane* const entry_planes = packed_.planes.data();
+  const std::int32_t* const entry_faces = packed_.faces.data();
+  while (w.cell[0] >= 0) {
+    if (!SkipEmptyCells(&w)) return -1;  // a ray that cannot leave its cell
+    const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
+    if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
+      return -1;
+    const std::int64_t index = CellIndex(cx, cy, cz);
+    const std::uint32_t first = packed_.start[static_cast<std::size_t>(index)];
+    const std::uint32_t last = packed_.start[static_cast<std::size_t>(index) + 1];
+    const CellBounds box = BoundsOf(cx, cy, cz);
+    double best = kFar;
+    int found = -1;
+    CRtVector found_point, found_local;
+    const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
+    const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
+    const CRtPlane* large = packed_.group[0].data() + large_at;
+    const CRtPlane* small = packed_.group[1].data() + small_at;
+    const double* large_size = packed_.group_size[0].data() + large_at;
+    const double* small_size = packed_.group_size[1].data() + small_at;
+    // The tests of the list walk, in an order that rejects most faces
+    // soonest; each is a test of the ray and the face alone, so the order
+    // changes no result.
+    for (std::uint32_t e = first; e < last; ++e) {
+      if (groups &&
+          SkipGroup(e - first, large, large_size, small, small_size, o, d, d2, o_size, &e))
+        continue;
+      const PackedPlane& plane = entry_planes[e];
+      const CRtVector n(plane.x, plane.y, plane.z);
+      const double den = n.Dot(d);
+      if (den == 0) continue;
+      const double s = -(n.Dot(o) + plane.w) / den;
+      if (!(s > 0)) continue;
+      const CRtVector p = o + d.Scaled(s);
+      if (!box.Holds(p)) continue;
+      const CRtVector op = p - o;
+      const double dist2 = op.Dot(op);
+      if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) continue;
+      if (!IsAhead(p, d, o)) continue;
+      const int k = entry_faces[e];
+      if (k == excluded_number) continue;
+      const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
+      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) continue;
+      CRtVector uv;
+      if (!IsInsidePackedFace(face, p, &uv)) continue;
+      found = face.record;
+      found_point = p;
+      found_local = uv;
+      best = dist2;
+    }
+    if (found >= 0) {
+      *hit = found_point;
+      *local = found_local;
+      *distance = std::sqrt(best);
+      return found;
+    }
+    if (!StepGridWalk(&w)) return -1;  // a ray that cannot leave its cell
+  }
+  return -1;
+}
+
+bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p,
+                                      CRtVector* local) const {
+  if (face.contour_start < 0) return IsInsideFace(face.record, p, local);
+  *local = ProjectToFrame2D(p - face.origin, face.u, face.w);
+  const double pu = local->x, pv = local->z;
+  int crossings = 0;
+  // The contour from the frame's origin, (0, 0), round to it again.
+  const double* v = packed_.contours.data() + face.contour_start;
+  double au = 0, av = 0;
+  for (int i = 0; i < face.contour_size; ++i, v += 2) {
+    if (CountEdge(au, av, v[0], v[1], pu, pv, &crossings)) return true;
+    au = v[0], av = v[1];
+  }
+  if (CountEdge(au, av, 0, 0, pu, pv, &crossings)) return true;
+  return crossings % 2 == 1;
+}
+
+void RenderEngine::PackCells() {
+  if (packed_.ready) return;
+  // Without the memory for the copy the walks keep reading the lists.
+  try {
+    BuildPackedGrid();
+  } catch (const std::bad_alloc&) {
+    DropPackedCells();
+  }
+}
+
+void RenderEngine::BuildPackedGrid() {
+  // Only a grid indexed since it was filled is packed; the lists serve the
+  // others.
+  if (cells.empty() || cell_occupied.size() != cells.size() || document == nullptr) return;
+  if (materials_.empty()) LoadMaterials();
+  const geometry::PrimitiveRecord* r =
+      static_cast<const document::COrvaneDoc*>(document)->records();
+  const int used = document->used_count();
+  PackedGrid g;
+  std::size_t entries = 0;
+  for (const std::vector<int>& list : cells) entries += list.size();
+  if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
+  g.number.assign(planes.size(), -1);
+  g.start.resize(cells.size() + 1);
+  g.faces.reserve(entries);
+  g.planes.reserve(entries);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    g.start[i] = static_cast<std::uint32_t>(g.faces.size());
+    for (const int k : cells[i]) {
+      if (k < 0 || k >= used || static_cast<std::size_t>(k) + 1 >= planes.size()) return;
+      std::int32_t& number = g.number[static_cast<std::size_t>(k)];
+      if (number < 0) {
+        number = static_cast<std::int32_t>(g.face.size());
+        PackedFace face;
+        face.record = k;
+        face.sphere = planes[k];
+        face.u = projected[k];
+        face.w = projected[k + 1];
+        face.material = MaterialOf(k);
+        face.casts_shadow = Material(face.material).CastsShadow != 0;
+        const bool holes = r[k].type() == geometry::OBJ_3DHOLE;
+        const geometry::PrimitiveRecord& o = r[holes ? k + 2 : k + 1];
+        face.origin = {o.Get<double>(16), o.Get<double>(24), o.Get<double>(32)};
+        if (!holes) {
+          // The vertices IsInsideFace walks: those after the origin's
+          // record up to the face's last record.
+          const int end = std::min(k + static_cast<int>(r[k].nrec()), used);
+          face.contour_start = static_cast<int>(g.contours.size());
+          for (int v = k + 2; v < end; ++v) {
+            g.contours.push_back(projected[v].x);
+            g.contours.push_back(projected[v].z);
+          }
+          face.contour_size = std::max(end - (k + 2), 0);
+        }
+        g.face.push_back(face);
+      }
+      g.faces.push_back(number);
+      const CRtPlane& plane = planes[k + 1];
+      g.planes.push_back({plane.x, plane.y, plane.z, plane.w});
+    }
+  }
+  g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
+  for (int level = 0; level < 2; ++level) {
+    const std::uint32_t size = kGroupSizes[level];
+    std::vector<std::uint32_t>& group_start = g.group_start[level];
+    std::vector<CRtPlane>& groups = g.group[level];
+    group_start.resize(cells.size() + 1);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      group_start[i] = static_cast<std::uint32_t>(groups.size());
+      for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; e += size) {
+        const std::uint32_t end = std::min<std::uint32_t>(e + size, g.start[i + 1]);
+        CRtVector centre;
+        bool finite = true;
+        for (std::uint32_t m = e; m < end; ++m) {
+          const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
+          constexpr double kRange = kGroupRange / 4;
+          if (!(std::fabs(sphere.x) < kRange && std::fabs(sphere.y) < kRange &&
+                std::fabs(sphere.z) < kRange && std::fabs(sphere.w) < kRange))
+            finite = false;
+          centre = centre + CRtVector(sphere.x, sphere.y, sphere.z);
+        }
+        centre = centre.Scaled(1.0 / (end - e));
+        double radius = 0;
+        for (std::uint32_t m = e; m < end; ++m) {
+          const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
+          radius = std::max(radius, (CRtVector(sphere.x, sphere.y, sphere.z) - centre).Length() +
+                                        std::fabs(sphere.w));
+        }
+        CRtPlane group;
+        // Widened past the rounding of the sums above.
+        group.Set(centre.x, centre.y, centre.z,
+                  finite ? radius * (1 + 1e-9) : std::numeric_limits<double>::infinity());
+        groups.push_back(group);
+        g.group_size[level].push_back(std::fabs(group.x) + std::fabs(group.y) + std::fabs(group.z) +
+                                      group.w + 1);
+      }
+    }
+    group_start[cells.size()] = static_cast<std::uint32_t>(groups.size());
+  }
+  g.ready = true;
+  packed_ = std::move(g);
 }
 
 bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
@@ -298,6 +494,7 @@ bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
 }
 
 void RenderEngine::IndexOccupiedCells() {
+  DropPackedCells();
   cell_occupied.resize(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) cell_occupied[i] = cells[i].empty() ? 0 : 1;
 }

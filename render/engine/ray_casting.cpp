@@ -185,8 +185,9 @@ void RenderEngine::StorePixel(int column, int row, int r, int g, int b) {
 }
 
 bool RenderEngine::TraceBands(int first_row, int band_rows, const BandTracer& trace) {
-  // The threads only read the material table.
+  // The threads only read the material table and the packed grid.
   if (materials_.empty()) LoadMaterials();
+  PackCells();
   std::atomic<std::int64_t> shadow_total{0};
   const BandTracer counted = [&](int first, int last, BandStop* stop) {
     BandState band;

@@ -131,6 +131,7 @@ void RenderEngine::FreeScene() {
   cells.clear();
   cells.shrink_to_fit();
   cell_occupied = {};
+  DropPackedCells();
   planes = {};
   projected = {};
   face_slots = {};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -382,6 +383,13 @@ class RenderEngine {
   // Marks the cells that hold faces, so walks pass empty cells without
   // touching their lists; called once the grid is filled, before tracing.
   void IndexOccupiedCells();
+  // Copies the filled grid into the compact form the pixel loops read
+  // (every cell's faces one run of a shared array, each with its plane, and
+  // each face's frame, contour and material once); done before the
+  // tracing threads start, and again only after the grid is built anew.
+  // Until then, and for lists changed after it, the walks read `cells`.
+  void PackCells();
+  bool CellsPacked() const { return packed_.ready; }
   // Whether a cell may hold faces: false only for a cell known empty by the
   // last IndexOccupiedCells of this grid.
   bool MayHoldFaces(std::int64_t index) const {
@@ -611,6 +619,119 @@ class RenderEngine {
                           const std::vector<std::array<int, 3>>& samples);
   CRtVector parallel_direction_;
   double parallel_d2_ = 0, eye2_ = 0;
+  // The compact grid of PackCells. Faces are numbered in the order the
+  // cells first list them, so that the faces of a cell lie close together.
+  struct PackedPlane {
+    double x, y, z, w;
+  };
+  struct PackedFace {
+    int record = 0;
+    // Into contours: the (u, v) of the vertices after the frame's origin;
+    // −1 for a face with holes, which IsInsideFace tests.
+    int contour_start = -1, contour_size = 0;
+    bool casts_shadow = false;
+    int material = 0;
+    CRtPlane sphere;  // planes[record]
+    CRtVector origin, u, w;
+  };
+  struct PackedGrid {
+    bool ready = false;
+    std::vector<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
+    std::vector<std::int32_t> faces;   // face numbers
+    std::vector<PackedPlane> planes;   // the plane of each run entry's face
+    std::vector<PackedFace> face;
+    std::vector<double> contours;
+    std::vector<std::int32_t> number;  // by record: the face number, or −1
+    // Each cell's run in groups of kGroupSizes[level] entries (the last
+    // shorter), group i of cell c at group_start[level][c] + i: a sphere
+    // around the bounding spheres of the group's faces (centre x, y, z,
+    // radius w; an infinite radius where a face's sphere is not finite).
+    std::array<std::vector<std::uint32_t>, 2> group_start;
+    std::array<std::vector<CRtPlane>, 2> group;
+    // Of each group, |x| + |y| + |z| of its centre plus its radius, for the
+    // margin of LineMissesGroup.
+    std::array<std::vector<double>, 2> group_size;
+  };
+  // Large groups first, then the small groups inside them.
+  static constexpr int kGroupSizes[2] = {8, 2};
+  // Whether the line O + tD passes so far from a group's sphere that the
+  // bounding sphere test (LineMeetsSphere) of every face in it fails, by a
+  // margin above the rounding of both tests; only for lines whose o2 and
+  // d2 are |O|² and |D|² and whose values are far from overflowing (see
+  // GroupTestsHold).
+  [[gnu::always_inline]] static bool LineMissesGroup(const CRtPlane& group, double group_size,
+                                                     const CRtVector& o, const CRtVector& d,
+                                                     double d2, double o_size) {
+    const CRtVector v = CRtVector(group.x, group.y, group.z) - o;
+    const CRtVector c = v.Cross(d);
+    const double margin = 2e-6 * (group_size + o_size);
+    const double reach = group.w + margin;
+    return c.Dot(c) > reach * reach * d2;
+  }
+  // At the first entry of a group (`at` entries into the cell's run), whether
+  // the line misses it: *e is then moved to the group's last entry.
+  [[gnu::always_inline]] static bool SkipGroup(std::uint32_t at, const CRtPlane* large,
+                                               const double* large_size, const CRtPlane* small,
+                                               const double* small_size, const CRtVector& o,
+                                               const CRtVector& d, double d2, double o_size,
+                                               std::uint32_t* e) {
+    constexpr std::uint32_t kLarge = kGroupSizes[0], kSmall = kGroupSizes[1];
+    if (at % kLarge == 0 &&
+        LineMissesGroup(large[at / kLarge], large_size[at / kLarge], o, d, d2, o_size)) {
+      *e += kLarge - 1;
+      return true;
+    }
+    if (at % kSmall == 0 &&
+        LineMissesGroup(small[at / kSmall], small_size[at / kSmall], o, d, d2, o_size)) {
+      *e += kSmall - 1;
+      return true;
+    }
+    return false;
+  }
+  // Whether LineMissesGroup may stand in for the faces' own tests: o2 and
+  // d2 are the squares of O and D, and O and D lie where neither test can
+  // overflow or lose D to underflow (the groups' spheres are kept within
+  // kGroupRange too). *o_size is then |O.x| + |O.y| + |O.z|.
+  static constexpr double kGroupRange = 1e60;
+  static bool GroupTestsHold(const CRtVector& o, const CRtVector& d, double o2, double d2,
+                             double* o_size) {
+    *o_size = std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z);
+    const double d_size = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z);
+    return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kGroupRange && d_size < kGroupRange &&
+           d_size > 1 / kGroupRange;
+  }
+  PackedGrid packed_;
+  void DropPackedCells() { packed_ = {}; }
+  void BuildPackedGrid();
+  // The face number of a record, or −1 for one the packed grid lacks.
+  int PackedNumber(int record) const {
+    return record >= 0 && static_cast<std::size_t>(record) < packed_.number.size()
+               ? packed_.number[static_cast<std::size_t>(record)]
+               : -1;
+  }
+  // A cell's bounds widened by 1e-6, as IsInCell tests them.
+  struct CellBounds {
+    double x0, x1, y0, y1, z0, z1;
+    bool Holds(const CRtVector& p) const {
+      return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && p.z >= z0 && p.z <= z1;
+    }
+  };
+  CellBounds BoundsOf(int cx, int cy, int cz) const {
+    return {x_bounds[cx].x, x_bounds[cx + 1].z, y_bounds[cy].x,
+            y_bounds[cy + 1].z, z_bounds[cz].x, z_bounds[cz + 1].z};
+  }
+  // Whether the line O + tD meets the sphere (centre x, y, z, radius w).
+  static bool LineMeetsSphere(const CRtPlane& sphere, const CRtVector& o, const CRtVector& d,
+                              double o2, double d2) {
+    const CRtVector c(sphere.x, sphere.y, sphere.z);
+    const double oc = (o - c).Dot(d);
+    return !(oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0);
+  }
+  // The packed forms of FindNearestFace's walk and of IsInsideFace.
+  int FindNearestPackedFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
+                            const CRtVector& d, double d2, double o2, GridWalk* walk,
+                            double* distance, int excluded) const;
+  bool IsInsidePackedFace(const PackedFace& face, const CRtVector& p, CRtVector* local) const;
   // The extra tests that only the two end cells of a shadow ray need.
   struct ShadowEnds {
     bool facing = false;  // skip faces turned away from the viewer (n·V < 0)
@@ -623,6 +744,9 @@ class RenderEngine {
   // an opaque face blocks the light.
   bool ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q, const CRtVector& g,
                   double q2, double g2, const ShadowEnds* extra, double* transmission);
+  bool ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
+                        const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
+                        double* transmission);
   // The material table of this rendering (copied on first use).
   mutable std::vector<MaterialRecord> materials_;
   // Whether that table is the expanded copy's, numbered by 16 bits.

@@ -48,6 +48,7 @@ int RenderEngine::SetUpGrid(const CRtVector& extents_min, const CRtVector& exten
   z_bounds = Boundaries(grid_min.z, cell_size.z, list_z);
   cells.assign(static_cast<std::size_t>(count), {});
   cell_occupied.clear();
+  DropPackedCells();
   return 1;
 }
 
@@ -87,6 +88,7 @@ void RenderEngine::BinPolygon(int face, const CRtVector& min_cell, const CRtVect
   if (face < 0 || static_cast<std::size_t>(face) + 1 >= planes.size() || cells.empty()) return;
   if (static_cast<std::size_t>(face) < face_slots.size()) face_slots[face] = face;
   cell_occupied.clear();  // indexed anew once the grid is filled
+  DropPackedCells();
   const CRtPlane& plane = planes[face + 1];
   const int x0 = ClampedCell(min_cell.x, list_x), x1 = ClampedCell(max_cell.x, list_x);
   const int y0 = ClampedCell(min_cell.y, list_y), y1 = ClampedCell(max_cell.y, list_y);

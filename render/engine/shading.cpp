@@ -44,10 +44,18 @@ void RenderEngine::AddLights(int face, int /*material*/, const CRtVector& v, con
     double ls[3] = {light.specular[0], light.specular[1], light.specular[2]};
     CRtVector l;
     double s = 1;
+    // A light behind the surface adds nothing, whatever its shadow ray
+    // would find: the ray is counted but not traced.
+    auto behind = [&] { return !(-l.Dot(n) > 0); };
     if (light.kind == 1) {
       l.Set(light.position[0], light.position[1], light.position[2]);
-      if (light.shadow != 0)
+      if (light.shadow != 0) {
+        if (behind()) {
+          CountShadowRay();
+          continue;
+        }
         s = ParallelLightTransmission(cx, cy, cz, static_cast<int>(i), face, v, p, p2, ld, ls);
+      }
       if (s == 0) continue;
     } else if (light.kind == 2 || light.kind == 4) {
       l = p - CRtVector(light.position[0], light.position[1], light.position[2]);
@@ -57,8 +65,13 @@ void RenderEngine::AddLights(int face, int /*material*/, const CRtVector& v, con
       // A NaN attenuation adds nothing.
       if (!std::isfinite(a) || a < 0 || (light.kind == 4 && a <= 0)) continue;
       l.Scale(1 / dist);
-      if (light.shadow != 0)
+      if (light.shadow != 0) {
+        if (behind()) {
+          CountShadowRay();
+          continue;
+        }
         s = PointLightTransmission(cx, cy, cz, static_cast<int>(i), face, l, p, p2);
+      }
       if (s == 0) continue;
       s *= a;
     } else {

@@ -9,9 +9,64 @@ namespace render::engine {
 
 thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
+bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
+                                    const CRtVector& g, double q2, double g2,
+                                    const ShadowEnds* extra, double* transmission) {
+  const std::int64_t index = CellIndex(cx, cy, cz);
+  if (!MayHoldFaces(index)) return true;
+  const std::uint32_t first = packed_.start[static_cast<std::size_t>(index)];
+  const std::uint32_t last = packed_.start[static_cast<std::size_t>(index) + 1];
+  if (first == last) return true;
+  const CellBounds box = BoundsOf(cx, cy, cz);
+  const int shaded_number = PackedNumber(shaded_face);
+  const PackedPlane* const entry_planes = packed_.planes.data();
+  const std::int32_t* const entry_faces = packed_.faces.data();
+  // ShadowCell's tests, the cheapest first: each is a test of the ray and
+  // the face alone, so the order changes no result.
+  double q_size = 0;
+  const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
+  const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
+  const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
+  const CRtPlane* large = packed_.group[0].data() + large_at;
+  const CRtPlane* small = packed_.group[1].data() + small_at;
+  const double* large_size = packed_.group_size[0].data() + large_at;
+  const double* small_size = packed_.group_size[1].data() + small_at;
+  for (std::uint32_t e = first; e < last; ++e) {
+    if (groups &&
+        SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e))
+      continue;
+    const PackedPlane& plane = entry_planes[e];
+    const CRtVector n(plane.x, plane.y, plane.z);
+    const double den = n.Dot(g);
+    if (den == 0) continue;
+    const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
+    if (!box.Holds(s)) continue;
+    const int f = entry_faces[e];
+    if (f == shaded_number) continue;
+    if (extra != nullptr) {
+      if (extra->facing && n.Dot(*extra->facing_v) < 0) continue;
+      if (extra->ahead_of != nullptr && !IsAhead(s, g, *extra->ahead_of)) continue;
+      if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
+    }
+    const CRtVector qs = s - q;
+    if (qs.Dot(qs) <= kOwnSurfaceDistance2) continue;
+    const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
+    if (!face.casts_shadow) continue;
+    if (!LineMeetsSphere(face.sphere, q, g, q2, g2)) continue;
+    CRtVector local;
+    if (!IsInsidePackedFace(face, s, &local)) continue;
+    const double t = ClampUnit(TransparencyAt(Material(face.material), face.record + 2, s, local));
+    if (t == 0) return false;
+    *transmission *= t;
+  }
+  return true;
+}
+
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                               const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                               double* transmission) {
+  if (packed_.ready)
+    return ShadowPackedCell(cx, cy, cz, shaded_face, q, g, q2, g2, extra, transmission);
   const std::int64_t index = CellIndex(cx, cy, cz);
   if (!MayHoldFaces(index)) return true;
   const std::vector<int>& list = cells[index];

@@ -75,7 +75,7 @@ void AddFace(document::COrvaneDoc* doc, const ScenePolygon& face) {
   doc->AddPrimitive(static_cast<int>(records.size()), records.data());
 }
 
-void AddLight(document::COrvaneDoc* doc) {
+void AddLight(document::COrvaneDoc* doc, int slot, const SceneLight& lamp) {
   LightRecord light;
   InitLight(&light);
   light.Kind = 2;
@@ -83,18 +83,19 @@ void AddLight(document::COrvaneDoc* doc) {
   light.CastsShadow = 1;
   light.ShadowCoefficient = 1.0;
   light.Diffuse = {0, 255, 255, 255};
-  light.Intensity = 1.0;
+  light.Intensity = lamp.intensity;
   light.Kc = 1, light.Kl = 0, light.Kq = 0;
-  RecordToBytes(light, doc->reference_expansion().tables.light(1));
+  RecordToBytes(light, doc->reference_expansion().tables.light(slot));
   std::vector<PrimitiveRecord> records(3);
   records[0].set_type(geometry::OBJ_LIGHT);
   records[0].set_nrec(3);
-  records[0].Set<std::uint16_t>(20, 1);
+  records[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(slot));
   for (int i = 1; i < 3; ++i) {
     records[i].set_type(geometry::OBJ_3DLINE);
     records[i].set_nrec(1);
   }
-  const double values[6] = {kLight.x, kLight.y, kLight.z, 0, 0, 0};
+  const CRtVector& at = lamp.position;
+  const double values[6] = {at.x, at.y, at.z, 0, 0, 0};
   for (int k = 0; k < 6; ++k) records[1].Set<double>(16 + 8 * k, values[k]);
   doc->AddPrimitive(3, records.data());
 }
@@ -111,6 +112,7 @@ std::string PovVector(const CRtVector& v) {
 ComparisonScene SceneA() {
   ComparisonScene s;
   s.eye = {0, -8000, 6000};
+  s.lights = {{kLight}};
   const double f = 20000, c = 1000;
   s.faces.push_back({{{-f, -f, 0}, {f, -f, 0}, {f, f, 0}, {-f, f, 0}}});
   // The cube's six squares, wound outward.
@@ -127,6 +129,7 @@ ComparisonScene SceneA() {
 ComparisonScene SceneB() {
   ComparisonScene s;
   s.eye = {0, -9000, 7000};
+  s.lights = {{kLight}};
   auto height = [](int i, int j) {
     return 600 * std::sin(i * 0.21) * std::cos(j * 0.17) * 0.9 + 60 * std::sin(i * j * 0.05);
   };
@@ -138,6 +141,47 @@ ComparisonScene SceneB() {
       s.faces.push_back({{point(i, j), point(i + 1, j), point(i + 1, j + 1)}});
       s.faces.push_back({{point(i, j), point(i + 1, j + 1), point(i, j + 1)}});
     }
+  }
+  return s;
+}
+
+ComparisonScene SceneC(int faces) {
+  ComparisonScene s;
+  s.eye = {0, -9000, 6000};
+  s.lights = {{{3000, -4000, 8000}, 0.5}, {{-5000, -1500, 6000}, 0.5}};
+  const double f = 6000;
+  s.faces.push_back({{{-f, -f, 0}, {f, -f, 0}, {f, f, 0}, {-f, f, 0}}});
+  // A sphere of `stacks` bands and twice as many slices has
+  // 4 x stacks x (stacks - 1) triangles.
+  int stacks = 2;
+  while (4 * 4 * (stacks + 1) * stacks <= faces - 1) ++stacks;
+  const int slices = 2 * stacks;
+  struct Ball {
+    CRtVector centre;
+    double radius;
+  };
+  const Ball balls[4] = {{{-2200, -1800, 1400}, 1400},
+                         {{2000, -1500, 1200}, 1200},
+                         {{-1500, 2200, 1600}, 1600},
+                         {{2400, 2400, 1000}, 1000}};
+  for (const Ball& ball : balls) {
+    auto point = [&](int band, int slice) {
+      if (band == 0) return ball.centre + CRtVector(0, 0, ball.radius);
+      if (band == stacks) return ball.centre - CRtVector(0, 0, ball.radius);
+      const double polar = std::numbers::pi * band / stacks;
+      const double azimuth = 2 * std::numbers::pi * (slice % slices) / slices;
+      return ball.centre + CRtVector(std::sin(polar) * std::cos(azimuth),
+                                     std::sin(polar) * std::sin(azimuth), std::cos(polar))
+                               .Scaled(ball.radius);
+    };
+    // Wound outward: counter-clockwise seen from outside.
+    for (int band = 0; band < stacks; ++band)
+      for (int slice = 0; slice < slices; ++slice) {
+        const CRtVector a = point(band, slice), b = point(band + 1, slice),
+                        c = point(band + 1, slice + 1), d = point(band, slice + 1);
+        if (band > 0) s.faces.push_back({{a, b, d}});
+        if (band + 1 < stacks) s.faces.push_back({{b, c, d}});
+      }
   }
   return s;
 }
@@ -157,7 +201,11 @@ Rgb PictureRgb(const exchange::raster::CDibImage& image) {
 SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, int width,
                           int height, PovrayCamera* camera, PixelRayOffset offset) {
   document::COrvaneDoc doc;
-  doc.InitDrawingData(200000);
+  // The faces' records (a head and an edge a vertex), the lights' and room
+  // to spare.
+  std::size_t records = 3 * scene.lights.size() + 1000;
+  for (const ScenePolygon& face : scene.faces) records += face.points.size() + 1;
+  doc.InitDrawingData(static_cast<int>(std::max<std::size_t>(records, 200000)));
   MaterialRecord grey;
   InitMaterial(&grey);
   grey.Diffuse = {0, 200, 200, 200};
@@ -171,8 +219,10 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
       hi.Set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
     }
   }
-  AddLight(&doc);
-  hi.z = std::max(hi.z, kLight.z);
+  for (std::size_t i = 0; i < scene.lights.size(); ++i) {
+    AddLight(&doc, static_cast<int>(i) + 1, scene.lights[i]);
+    hi.z = std::max(hi.z, scene.lights[i].position.z);
+  }
   double* e = doc.extents();
   e[0] = lo.x, e[1] = lo.y, e[2] = lo.z, e[3] = hi.x, e[4] = hi.y, e[5] = hi.z;
 
@@ -208,6 +258,7 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   out.wall_s = SecondsSince(start);
   double trace = window.trace_end - window.trace_start;
   if (mode == kModeZBuffer) trace += window.build_start - window.zbuffer_start;
+  out.trace_cpu_s = trace;
   out.rays_per_cpu_s = static_cast<double>(width) * height / std::max(trace, 1e-9);
   out.setup_s = window.trace_start - window.build_start;
   out.picture = PictureRgb(engine.picture);
@@ -236,9 +287,11 @@ SceneRendering RenderPovray(const ComparisonScene& scene, const PovrayCamera& ca
     out << "#version 3.7;\nglobal_settings { assumed_gamma 1.0 ambient_light rgb 1 }\n"
         << "camera { perspective location " << PovVector(camera.eye) << " direction "
         << PovVector(camera.direction) << " right " << PovVector(camera.right) << " up "
-        << PovVector(camera.up) << " }\n"
-        << "light_source { " << PovVector(kLight) << " color rgb 1 }\n"
-        << "#declare M = texture { pigment { color rgb " << 200 / 255.0
+        << PovVector(camera.up) << " }\n";
+    for (const SceneLight& light : scene.lights)
+      out << "light_source { " << PovVector(light.position) << " color rgb " << light.intensity
+          << " }\n";
+    out << "#declare M = texture { pigment { color rgb " << 200 / 255.0
         << " } finish { ambient 0.2 diffuse 1 brilliance 1 } }\n"
         << "mesh {\n";
     for (const ScenePolygon& face : scene.faces) {
@@ -269,6 +322,7 @@ SceneRendering RenderPovray(const ComparisonScene& scene, const PovrayCamera& ca
   std::smatch rays;
   if (!std::regex_search(text, rays, std::regex("Rays:\\s+([0-9]+)"))) return {};
   const double trace = cpu_after("Trace Time:");
+  out.trace_cpu_s = trace;
   if (trace > 0) out.rays_per_cpu_s = std::stod(rays[1]) / trace;
   out.setup_s =
       std::max(0.0, cpu_after("Parse Time:")) + std::max(0.0, cpu_after("Bounding Time:"));

@@ -8,6 +8,10 @@
 // (0, -9000, 7000). Both renderers trace one ray through every pixel
 // centre with the same camera, light and materials, anti-aliasing off, so
 // that their pictures agree but for the edges of faces and shadows.
+// Scene C: spheres of small triangles on a floor square of 12,000 units
+// under two shadow-casting point lights of half strength each, eye
+// (0, -9000, 6000): many small faces in every cell of the grid they fill,
+// and two shadow rays for every lit hit.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +27,23 @@ struct ScenePolygon {
   std::vector<CRtVector> points;
 };
 
+// A shadow-casting point light of white light at an intensity.
+struct SceneLight {
+  CRtVector position;
+  double intensity = 1.0;
+};
+
 struct ComparisonScene {
   std::vector<ScenePolygon> faces;
   CRtVector eye;
+  std::vector<SceneLight> lights;
 };
 
 ComparisonScene SceneA();
 ComparisonScene SceneB();
+// Four spheres of about faces / 4 triangles each on the floor square (one
+// face); the face count is near `faces`, never above it.
+ComparisonScene SceneC(int faces);
 
 // A picture's rows top first, R, G, B.
 using Rgb = std::vector<std::uint8_t>;
@@ -43,6 +57,7 @@ struct PovrayCamera {
 
 struct SceneRendering {
   double rays_per_cpu_s = -1;  // camera rays (pixels) per CPU-second of tracing
+  double trace_cpu_s = -1;     // the CPU-seconds of tracing
   double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
   double wall_s = -1;          // the whole rendering as the user waits for it
   Rgb picture;
