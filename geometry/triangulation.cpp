@@ -45,14 +45,19 @@ class SegmentGrid {
     ch_ = h / ny_;
     margin_ = kOnSegmentTolerance + 1e-9 * std::max(w, h);
     extent_ = std::max(w, h);
-    for (auto& cell : edges_) cell.clear();
-    edges_.resize(static_cast<std::size_t>(nx_) * ny_);
+    inv_cw_ = 1 / cw_;
+    inv_ch_ = 1 / ch_;
+    // One flat list of entries, each cell's chained from its head: no
+    // allocation per cell.
+    head_.assign(static_cast<std::size_t>(nx_) * ny_, -1);
+    entries_.clear();
   }
 
   // An edge in a cell, with its end vertices, so that edges sharing an end
   // with the query are passed over without looking the edge up.
   struct CellEdge {
     int edge, a, b;
+    int next;  // the cell's next entry, or -1
   };
 
   // Adds the edge to the cells along it, unless it would fill many of them
@@ -60,7 +65,8 @@ class SegmentGrid {
   bool AddEdge(int e, int a, int b, double ax, double ay, double bx, double by) {
     if (std::fabs(bx - ax) / cw_ + std::fabs(by - ay) / ch_ > kLongEdgeCells) return false;
     ForEachCell(ax, ay, bx, by, [&](int cell) {
-      edges_[cell].push_back({e, a, b});
+      entries_.push_back({e, a, b, head_[cell]});
+      head_[cell] = static_cast<int>(entries_.size()) - 1;
       return false;
     });
     return true;
@@ -73,6 +79,9 @@ class SegmentGrid {
     const double ylo = std::min(ay, by) - margin_, yhi = std::max(ay, by) + margin_;
     int r0 = Row(ay < by ? ylo : yhi), r1 = Row(ay < by ? yhi : ylo);
     const int rstep = r0 <= r1 ? 1 : -1;
+    // The cells are found with a margin far above rounding: a reciprocal
+    // in place of each division finds them as well.
+    const double inv_dy = ay == by ? 0 : 1 / (by - ay);
     for (int r = r0;; r += rstep) {
       // The part of the segment within the row, widened by the margin.
       const double rlo = std::max(ylo, y0_ + r * ch_ - margin_);
@@ -82,8 +91,8 @@ class SegmentGrid {
         xa = ax;
         xb = bx;
       } else {
-        const double tlo = std::clamp((rlo - ay) / (by - ay), 0.0, 1.0);
-        const double thi = std::clamp((rhi - ay) / (by - ay), 0.0, 1.0);
+        const double tlo = std::clamp((rlo - ay) * inv_dy, 0.0, 1.0);
+        const double thi = std::clamp((rhi - ay) * inv_dy, 0.0, 1.0);
         xa = ax + (bx - ax) * tlo;
         xb = ax + (bx - ax) * thi;
       }
@@ -99,7 +108,9 @@ class SegmentGrid {
     return false;
   }
 
-  const std::vector<CellEdge>& EdgesIn(int cell) const { return edges_[cell]; }
+  // The first entry of a cell, or -1; each entry names the next.
+  int FirstIn(int cell) const { return head_[cell]; }
+  const CellEdge& Entry(int k) const { return entries_[k]; }
   // The larger side of the box the grid covers.
   double extent() const { return extent_; }
   // How far from a segment an item still counts as near it.
@@ -109,17 +120,18 @@ class SegmentGrid {
   // Clamped first, then truncated: the same cell as the floor of the
   // quotient clamped, without a call to floor.
   int Column(double x) const {
-    return static_cast<int>(std::clamp((x - x0_) / cw_, 0.0, static_cast<double>(nx_ - 1)));
+    return static_cast<int>(std::clamp((x - x0_) * inv_cw_, 0.0, static_cast<double>(nx_ - 1)));
   }
   int Row(double y) const {
-    return static_cast<int>(std::clamp((y - y0_) / ch_, 0.0, static_cast<double>(ny_ - 1)));
+    return static_cast<int>(std::clamp((y - y0_) * inv_ch_, 0.0, static_cast<double>(ny_ - 1)));
   }
 
   static constexpr double kLongEdgeCells = 8;
   double extent_ = 1;
   int nx_ = 1, ny_ = 1;
-  double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, margin_ = 0;
-  std::vector<std::vector<CellEdge>> edges_;
+  double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, inv_cw_ = 1, inv_ch_ = 1, margin_ = 0;
+  std::vector<int> head_;
+  std::vector<CellEdge> entries_;
 };
 
 inline double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -149,14 +161,16 @@ class BoundaryEdgeTree {
     const double qxmin = std::min(ax, bx), qxmax = std::max(ax, bx);
     const double qymin = std::min(ay, by), qymax = std::max(ay, by);
     const double dx = bx - ax, dy = by - ay;
+    const double adx = std::fabs(dx), ady = std::fabs(dy);
     auto touches = [&](double xmin, double ymin, double xmax, double ymax) {
       if (xmin > qxmax || xmax < qxmin || ymin > qymax || ymax < qymin) return false;
-      // The whole box on one side of the segment's line: no contact.
-      const double c0 = Cross(dx, dy, xmin - ax, ymin - ay);
-      const double c1 = Cross(dx, dy, xmax - ax, ymin - ay);
-      const double c2 = Cross(dx, dy, xmin - ax, ymax - ay);
-      const double c3 = Cross(dx, dy, xmax - ax, ymax - ay);
-      return !((c0 > 0 && c1 > 0 && c2 > 0 && c3 > 0) || (c0 < 0 && c1 < 0 && c2 < 0 && c3 < 0));
+      // The whole box on one side of the segment's line: no contact. The
+      // side of its centre against how far its corners reach across the
+      // line; the boxes' margins lie far beyond the rounding of either.
+      const double hx = (xmax - xmin) / 2, hy = (ymax - ymin) / 2;
+      const double side = Cross(dx, dy, xmin + hx - ax, ymin + hy - ay);
+      const double reach = adx * hy + ady * hx;
+      return std::fabs(side) <= reach * (1 + 1e-12);
     };
     int stack[64];
     int top = 0;
@@ -171,8 +185,12 @@ class BoundaryEdgeTree {
         }
         continue;
       }
-      stack[top++] = node.first;  // the right child; the left one follows its parent
-      stack[top++] = static_cast<int>(&node - nodes_.data()) + 1;
+      // The child on the side the segment starts from first: what blocks a
+      // candidate mostly stands near its first end, and the search stops there.
+      const int left = static_cast<int>(&node - nodes_.data()) + 1;  // follows its parent
+      const bool left_first = node.by_x ? dx >= 0 : dy >= 0;
+      stack[top++] = left_first ? node.first : left;
+      stack[top++] = left_first ? left : node.first;
     }
     return false;
   }
@@ -182,6 +200,7 @@ class BoundaryEdgeTree {
     double xmin, ymin, xmax, ymax;
     int first;  // a leaf's first item, else the right child's node
     int count;  // a leaf's item count, 0 for an inner node
+    bool by_x;  // an inner node's halves split across x, else across y
   };
   static constexpr int kLeafItems = 4;
 
@@ -197,7 +216,7 @@ class BoundaryEdgeTree {
       ymax = std::max(ymax, items_[k].ymax);
     }
     if (end - begin <= kLeafItems) {
-      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin};
+      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin, false};
       return index;
     }
     // Halves split across the longer side at the median of the centres;
@@ -211,7 +230,7 @@ class BoundaryEdgeTree {
                      });
     BuildRange(begin, middle);
     const int right = BuildRange(middle, end);
-    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0};
+    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0, by_x};
     return index;
   }
 
@@ -314,10 +333,13 @@ class Triangulator {
   std::vector<int> loop_of_;
   std::vector<double> wx_, wy_, wz_, px_, py_;
   std::vector<Edge> edges_;
-  std::vector<std::vector<int>> at_vertex_;
   std::vector<int> diagonals_;
   SegmentGrid grid_;  // the diagonals found so far
-  BoundaryEdgeTree boundary_;
+  // The outer loop's edges and the holes' edges, in trees of their own:
+  // small holes strewn along a long outer loop would otherwise widen the
+  // boxes of the outer edges around them, and a candidate running past the
+  // holes would open them all.
+  BoundaryEdgeTree boundary_[2];
   // Long diagonals stay out of the grid. They mostly come in fans, many
   // sharing one vertex (the first vertex's diagonals, or the diagonals of
   // many vertices to one hole corner). A fan keeps its diagonals sorted by
@@ -337,6 +359,8 @@ class Triangulator {
   struct Fan {
     int apex;
     std::vector<FanEdge> edges;
+    // The box of its edges: a candidate that misses it meets none of them.
+    double xmin, ymin, xmax, ymax;
     // The direction from the apex to the vertex whose row is under way,
     // the same for all its candidates.
     int toward = -1;
@@ -440,7 +464,6 @@ bool Triangulator::Prepare(int available) {
   wz_.resize(v);
   px_.resize(v);
   py_.resize(v);
-  at_vertex_.resize(v);
   edges_.reserve(3 * static_cast<std::size_t>(v) + 6 * loops_.size());
   return true;
 }
@@ -803,6 +826,11 @@ bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
   }
   for (Fan& fan : fans_) {
     if (fan.apex == i || fan.apex == j) continue;
+    // (Widened far beyond rounding: a crossing found at a touch stays found.)
+    const double m = grid_.margin();
+    if (fan.xmin - m > qxmax || fan.xmax + m < qxmin || fan.ymin - m > qymax ||
+        fan.ymax + m < qymin)
+      continue;
     if (FanBlocks(fan, i, j, edge_blocks)) return true;
   }
   if (++stamp_ == 0) {
@@ -810,22 +838,25 @@ bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
     stamp_ = 1;
   }
   // Each loop edge starts at its own vertex: one search finds both.
-  const bool blocked_by_boundary =
-      boundary_.Query(ax, ay, bx, by, [&](const BoundaryEdgeTree::Item& item) {
-        if (vertex_blocks(item.a)) {
-          Remember(recent_vertices_, item.a);
-          return true;
-        }
-        if (item.a == i || item.a == j || item.b == i || item.b == j) return false;
-        if (edge_blocks(item.edge)) {
-          Remember(recent_edges_, item.edge);
-          return true;
-        }
-        return false;
-      });
-  if (blocked_by_boundary) return true;
+  auto boundary_blocks = [&](const BoundaryEdgeTree::Item& item) {
+    if (vertex_blocks(item.a)) {
+      Remember(recent_vertices_, item.a);
+      return true;
+    }
+    if (item.a == i || item.a == j || item.b == i || item.b == j) return false;
+    if (edge_blocks(item.edge)) {
+      Remember(recent_edges_, item.edge);
+      return true;
+    }
+    return false;
+  };
+  if (boundary_[0].Query(ax, ay, bx, by, boundary_blocks) ||
+      boundary_[1].Query(ax, ay, bx, by, boundary_blocks))
+    return true;
   const bool blocked = grid_.ForEachCell(ax, ay, bx, by, [&](int cell) {
-    for (const SegmentGrid::CellEdge& c : grid_.EdgesIn(cell)) {
+    for (int k = grid_.FirstIn(cell); k >= 0;) {
+      const SegmentGrid::CellEdge& c = grid_.Entry(k);
+      k = c.next;
       if (c.a == i || c.a == j || c.b == i || c.b == j) continue;
       const int e = c.edge;
       if (edge_stamp_[e] == stamp_) continue;
@@ -862,7 +893,7 @@ void Triangulator::SettleLongDiagonals(int from) {
     if (fan_of_[apex] < 0) {
       // A new fan takes the loose diagonals waiting for it.
       fan_of_[apex] = static_cast<int>(fans_.size());
-      fans_.push_back({apex, {}});
+      fans_.push_back({apex, {}, px_[apex], py_[apex], px_[apex], py_[apex]});
       std::size_t kept = 0;
       for (const LooseEdge& l : loose_) {
         if (l.apex == apex) AddToFan(fan_of_[apex], l.edge, l.a == apex ? l.b : l.a);
@@ -878,6 +909,10 @@ void Triangulator::SettleLongDiagonals(int from) {
 
 void Triangulator::AddToFan(int fan_index, int edge, int other) {
   Fan& fan = fans_[fan_index];
+  fan.xmin = std::min(fan.xmin, px_[other]);
+  fan.ymin = std::min(fan.ymin, py_[other]);
+  fan.xmax = std::max(fan.xmax, px_[other]);
+  fan.ymax = std::max(fan.ymax, py_[other]);
   const FanEdge f{std::atan2(py_[other] - py_[fan.apex], px_[other] - px_[fan.apex]), edge,
                   other};
   fan.edges.insert(std::upper_bound(fan.edges.begin(), fan.edges.end(), f,
@@ -945,8 +980,6 @@ bool Triangulator::FanBlocks(Fan& fan, int i, int j, Test edge_blocks) {
 void Triangulator::AddEdge(int a, int b, bool diagonal) {
   const int e = static_cast<int>(edges_.size());
   edges_.push_back({a, b, diagonal, 0});
-  at_vertex_[a].push_back(e);
-  at_vertex_[b].push_back(e);
   edge_stamp_.push_back(0);
   if (diagonal) {
     if (!grid_.AddEdge(e, a, b, px_[a], py_[a], px_[b], py_[b])) pending_.push_back(e);
@@ -955,8 +988,8 @@ void Triangulator::AddEdge(int a, int b, bool diagonal) {
 }
 
 int Triangulator::FindEdge(int s, int t) const {
-  for (int e : at_vertex_[s])
-    if ((edges_[e].a == s && edges_[e].b == t) || (edges_[e].a == t && edges_[e].b == s)) return e;
+  for (int k = spoke_start_[s]; k < spoke_start_[s + 1]; ++k)
+    if (spokes_[k].other == t) return spokes_[k].edge;
   return -1;
 }
 
@@ -1017,20 +1050,22 @@ bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
   // The unit direction of every edge from each of its ends, worked out once:
   // a vertex with many diagonals (a fan's apex) compares each of them with
   // all the others.
+  // Each vertex's spokes in the order its edges were found, filed by one
+  // counting pass over the edges rather than a list per vertex.
   const int v = static_cast<int>(px_.size());
-  spoke_start_.assign(v + 1, 0);
-  for (int a = 0; a < v; ++a)
-    spoke_start_[a + 1] = spoke_start_[a] + static_cast<int>(at_vertex_[a].size());
-  spokes_.resize(spoke_start_[v]);
-  for (int a = 0; a < v; ++a) {
-    Spoke* s = spokes_.data() + spoke_start_[a];
-    for (int f : at_vertex_[a]) {
-      const int other = edges_[f].a == a ? edges_[f].b : edges_[f].a;
-      double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
-      const double vl = std::hypot(vx, vy);
-      if (vl > 0) vx /= vl, vy /= vl;
-      *s++ = {vx, vy, f, other};
-    }
+  spoke_start_.assign(v + 2, 0);
+  for (const Edge& edge : edges_) ++spoke_start_[edge.a + 2], ++spoke_start_[edge.b + 2];
+  for (int a = 0; a < v; ++a) spoke_start_[a + 2] += spoke_start_[a + 1];
+  spokes_.resize(2 * edges_.size());
+  auto file = [&](int a, int f, int other) {
+    double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
+    const double vl = std::hypot(vx, vy);
+    if (vl > 0) vx /= vl, vy /= vl;
+    spokes_[spoke_start_[a + 1]++] = {vx, vy, f, other};
+  };
+  for (int f = 0; f < static_cast<int>(edges_.size()); ++f) {
+    file(edges_[f].a, f, edges_[f].b);
+    file(edges_[f].b, f, edges_[f].a);
   }
   for (int e : diagonals_) {
     for (int side = 0; side < 2; ++side) {
@@ -1094,21 +1129,25 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   std::fill(recent_edges_, recent_edges_ + kRecent, -1);
   std::fill(recent_vertices_, recent_vertices_ + kRecent, -1);
   edge_stamp_.clear();
-  for (auto& list : at_vertex_) list.clear();
-  grid_.Init(xmin, ymin, xmax, ymax, v);
+  // A cell for every four vertices: a long candidate walks fewer rows, and
+  // the few diagonals a cell gains are cheap to pass over.
+  grid_.Init(xmin, ymin, xmax, ymax, v / 4);
   PrepareCones();
   PrepareRuns();
-  std::vector<BoundaryEdgeTree::Item> boundary;
-  boundary.reserve(v);
+  std::vector<BoundaryEdgeTree::Item> boundary[2];
+  boundary[0].reserve(loop_size_[0]);
+  boundary[1].reserve(v - loop_size_[0]);
   const double margin = 2 * grid_.margin();
   for (int i = 0; i < v; ++i) {
     const int next = Next(i);
-    boundary.push_back({static_cast<int>(edges_.size()), i, next,
-                        std::min(px_[i], px_[next]) - margin, std::min(py_[i], py_[next]) - margin,
-                        std::max(px_[i], px_[next]) + margin, std::max(py_[i], py_[next]) + margin});
+    boundary[LoopOf(i) == 0 ? 0 : 1].push_back(
+        {static_cast<int>(edges_.size()), i, next, std::min(px_[i], px_[next]) - margin,
+         std::min(py_[i], py_[next]) - margin, std::max(px_[i], px_[next]) + margin,
+         std::max(py_[i], py_[next]) + margin});
     AddEdge(i, next, false);
   }
-  boundary_.Build(std::move(boundary));
+  boundary_[0].Build(std::move(boundary[0]));
+  boundary_[1].Build(std::move(boundary[1]));
 
   fans_.clear();
   loose_.clear();
