@@ -494,11 +494,13 @@ void Triangulator::PrepareRuns() {
   std::vector<int> order;
   auto fill = [&](int run, std::vector<SplitRun>* runs) {
     runs->clear();
-    for (int begin = 0; begin + run <= v; begin += run) {
+    // The last run may be short: its vertices are passed over as readily.
+    for (int begin = 0; begin < v; begin += run) {
+      const int size = std::min(run, v - begin);
       SplitRun r{};
       r.usable = plain;
       double xmin = px_[begin], xmax = xmin, ymin = py_[begin], ymax = ymin;
-      for (int k = begin; k < begin + run; ++k) {
+      for (int k = begin; k < begin + size; ++k) {
         xmin = std::min(xmin, px_[k]);
         xmax = std::max(xmax, px_[k]);
         ymin = std::min(ymin, py_[k]);
@@ -506,15 +508,15 @@ void Triangulator::PrepareRuns() {
       }
       if (r.usable) {
         const std::vector<double>& across = xmax - xmin < ymax - ymin ? px_ : py_;
-        order.resize(run);
-        for (int k = 0; k < run; ++k) order[k] = begin + k;
+        order.resize(size);
+        for (int k = 0; k < size; ++k) order[k] = begin + k;
         std::sort(order.begin(), order.end(), [&](int p, int q) {
           return across[p] < across[q] || (across[p] == across[q] && p < q);
         });
         for (int h = 0; h < 2; ++h) {
-          const int first = order[h * run / 2];
+          const int first = order[h * size / 2];
           Box b{px_[first], py_[first], px_[first], py_[first]};
-          for (int k = h * run / 2; k < (h + 1) * run / 2; ++k) {
+          for (int k = h * size / 2; k < (h + 1) * size / 2; ++k) {
             const int m = order[k];
             b.xmin = std::min(b.xmin, px_[m]);
             b.ymin = std::min(b.ymin, py_[m]);
@@ -1164,35 +1166,35 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const double xi = px_[i], yi = py_[i];
     // The vertices of the current run of 16 still to test, as bits from
     // run_begin on.
-    int run_begin = 0;
-    std::uint32_t run_left = 0xFFFFFFFFu;
-    for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
+    // A row mostly starts inside a run of 16: that run's hidden half is
+    // passed over from the start too.
+    const int first_j = IsLastOfLoop(i) ? i + 1 : i + 2;
+    int run_begin = first_j - first_j % kSmallRun;
+    std::uint32_t run_left = first_j < v && first_j % kSmallRun != 0
+                                 ? RunToTest(i, small_runs_[first_j / kSmallRun])
+                                 : 0xFFFFFFFFu;
+    for (int j = first_j; j < v; ++j) {
       // Runs of vertices hidden from i: every pair there is refused by the
       // tests below, which (but for the blockers they remember) change
       // nothing, so passing over them leaves the result as it was.
       if (j % kSmallRun == 0) {
-        if (j % kHugeRun == 0 && j + kHugeRun <= v && RunHidden(i, huge_runs_[j / kHugeRun])) {
+        if (j % kHugeRun == 0 && RunHidden(i, huge_runs_[j / kHugeRun])) {
           j += kHugeRun - 1;
           continue;
         }
-        if (j % kLargeRun == 0 && j + kLargeRun <= v && RunHidden(i, large_runs_[j / kLargeRun])) {
+        if (j % kLargeRun == 0 && RunHidden(i, large_runs_[j / kLargeRun])) {
           j += kLargeRun - 1;
           continue;
         }
-        if (j % kMiddleRun == 0 && j + kMiddleRun <= v &&
-            RunHidden(i, middle_runs_[j / kMiddleRun])) {
+        if (j % kMiddleRun == 0 && RunHidden(i, middle_runs_[j / kMiddleRun])) {
           j += kMiddleRun - 1;
           continue;
         }
-        if (j + kSmallRun <= v) {
-          run_begin = j;
-          run_left = RunToTest(i, small_runs_[j / kSmallRun]);
-          if (run_left == 0) {
-            j += kSmallRun - 1;
-            continue;
-          }
-        } else {
-          run_left = 0xFFFFFFFFu;
+        run_begin = j;
+        run_left = RunToTest(i, small_runs_[j / kSmallRun]);
+        if (run_left == 0) {
+          j += kSmallRun - 1;
+          continue;
         }
       }
       if (j >= run_begin && j - run_begin < kSmallRun && !((run_left >> (j - run_begin)) & 1))
