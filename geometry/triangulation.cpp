@@ -545,6 +545,12 @@ bool Triangulator::OutsideCorner(int at, const Box& box) const {
   const Cone& c = cones_[at];
   if (c.turn == 0) return false;
   const double x = px_[at], y = py_[at];
+  // A box whose centre lies inside the corner is not wholly outside it.
+  {
+    const double dx = (box.xmin + box.xmax) / 2 - x, dy = (box.ymin + box.ymax) / 2 - y;
+    const bool a_in = Cross(c.e1x, c.e1y, dx, dy) > 0, b_in = Cross(dx, dy, c.e0x, c.e0y) > 0;
+    if (c.turn > 0 ? a_in && b_in : a_in || b_in) return false;
+  }
   const double reach = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x)) +
                        std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
   const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
@@ -589,6 +595,12 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
   const double escale = (ex * ex + ey * ey) * 1e-12;
   const double sc = Cross(ex, ey, x - ax, y - ay);
   if (!(sc > escale || sc < -escale)) return false;
+  // What holds at every corner below holds at the box's centre, their
+  // mean: beyond the wall's line and between the rays through its ends.
+  // Most boxes fail there, before the margins are worked out.
+  const double mx = (box.xmin + box.xmax) / 2, my = (box.ymin + box.ymax) / 2;
+  if (!((sc > 0 ? -1 : 1) * Cross(ex, ey, mx - ax, my - ay) > 0)) return false;
+  if (!(Cross(mx - x, my - y, ux, uy) * Cross(mx - x, my - y, wx, wy) < 0)) return false;
   // Bounds over the box's corners, worked out first so that the corners
   // can be tried one by one and the first that fails ends the test.
   const double fx = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x));
@@ -634,6 +646,10 @@ bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
   const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
   const double dd_lo = gx * gx + gy * gy;
   if (!(ww <= dd_lo * (1 - 1e-4))) return false;
+  // The box's centre is no farther off k's line than its farthest corner:
+  // one plainly off it ends the test before the corners are tried.
+  const double mcross = Cross((box.xmin + box.xmax) / 2 - x, (box.ymin + box.ymax) / 2 - y, wx, wy);
+  if (mcross * mcross > 4 * 0.09 * kOnSegmentTolerance * kOnSegmentTolerance * dd_lo) return false;
   const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
   const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
   double cross_hi = 0, dot_lo = HUGE_VAL, dd_hi = 0, reach = 0;
