@@ -35,6 +35,10 @@ struct Edge {
 class SegmentGrid {
  public:
   void Init(double xmin, double ymin, double xmax, double ymax, int items) {
+    // Rows run across the longer side: a walk along a long, narrow polygon
+    // pays for each row it crosses, and walks along a row cheaply.
+    swapped_ = ymax - ymin > xmax - xmin;
+    if (swapped_) std::swap(xmin, ymin), std::swap(xmax, ymax);
     const double w = std::max(xmax - xmin, 1e-300), h = std::max(ymax - ymin, 1e-300);
     const double cells = std::max(1.0, static_cast<double>(items));
     nx_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(cells * w / h))), 1, 4096);
@@ -63,8 +67,9 @@ class SegmentGrid {
   // Adds the edge to the cells along it, unless it would fill many of them
   // (the long diagonals of a fan): false then, and the caller keeps it.
   bool AddEdge(int e, int a, int b, double ax, double ay, double bx, double by) {
+    if (swapped_) std::swap(ax, ay), std::swap(bx, by);
     if (std::fabs(bx - ax) / cw_ + std::fabs(by - ay) / ch_ > kLongEdgeCells) return false;
-    ForEachCell(ax, ay, bx, by, [&](int cell) {
+    ForEachCellOf(ax, ay, bx, by, [&](int cell) {
       entries_.push_back({e, a, b, head_[cell]});
       head_[cell] = static_cast<int>(entries_.size()) - 1;
       return false;
@@ -76,6 +81,13 @@ class SegmentGrid {
   // until it returns true; true when stopped.
   template <typename Visit>
   bool ForEachCell(double ax, double ay, double bx, double by, Visit visit) const {
+    if (swapped_) std::swap(ax, ay), std::swap(bx, by);
+    return ForEachCellOf(ax, ay, bx, by, visit);
+  }
+
+  // The same in the grid's own coordinates.
+  template <typename Visit>
+  bool ForEachCellOf(double ax, double ay, double bx, double by, Visit visit) const {
     const double ylo = std::min(ay, by) - margin_, yhi = std::max(ay, by) + margin_;
     int r0 = Row(ay < by ? ylo : yhi), r1 = Row(ay < by ? yhi : ylo);
     const int rstep = r0 <= r1 ? 1 : -1;
@@ -127,6 +139,7 @@ class SegmentGrid {
   }
 
   static constexpr double kLongEdgeCells = 8;
+  bool swapped_ = false;  // x and y exchanged, the grid's own coordinates
   double extent_ = 1;
   int nx_ = 1, ny_ = 1;
   double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, inv_cw_ = 1, inv_ch_ = 1, margin_ = 0;
