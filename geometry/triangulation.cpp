@@ -478,6 +478,8 @@ bool Triangulator::Prepare(int available) {
   px_.resize(v);
   py_.resize(v);
   edges_.reserve(3 * static_cast<std::size_t>(v) + 6 * loops_.size());
+  edge_stamp_.reserve(edges_.capacity());
+  diagonals_.reserve(edges_.capacity());
   return true;
 }
 
@@ -507,6 +509,9 @@ void Triangulator::PrepareRuns() {
   std::vector<int> order;
   auto fill = [&](int run, std::vector<SplitRun>* runs) {
     runs->clear();
+    // Beyond the runs of 16 (where a row may start inside one), a run that
+    // starts at the first vertex and holds them all is never asked about.
+    if (run > kSmallRun && run >= v) return;
     // The last run may be short: its vertices are passed over as readily.
     for (int begin = 0; begin < v; begin += run) {
       const int size = std::min(run, v - begin);
@@ -1256,7 +1261,10 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   out->set_count(0);
   // A complete triangulation has v - 2 + 2 * holes triangles: room for all
   // of them at once, rather than growing step by step.
-  if (!out->Reserve(4 * (v + 2 * static_cast<int>(loops_.size())))) throw std::bad_alloc();
+  // (Exactly that, and a spare record: a whole step of the buffer's growth
+  // would clear far more memory than a small polygon's triangles fill.)
+  if (!out->GrowUntouched(4 * (v + 2 * static_cast<int>(loops_.size())) + 1))
+    throw std::bad_alloc();
   double covered = 0;
   triangles_ = 0;
   if (!ReadTriangles(out, &covered)) throw std::bad_alloc();
