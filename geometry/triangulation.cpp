@@ -215,7 +215,7 @@ class BoundaryEdgeTree {
     int count;  // a leaf's item count, 0 for an inner node
     bool by_x;  // an inner node's halves split across x, else across y
   };
-  static constexpr int kLeafItems = 4;
+  static constexpr int kLeafItems = 8;
 
   int BuildRange(int begin, int end) {
     const int index = static_cast<int>(nodes_.size());
