@@ -5,7 +5,7 @@
 //    20 holes: our triangles and GEOS's constrained Delaunay triangles must
 //    both add up to the shoelace area (holes subtracted) within 1e-9
 //    relative; the counter geos_ratio is our time over GEOS's (aim: at most
-//    1.5 at 1,000 and at 10,000 vertices, bare and with holes);
+//    1 in every case, bare and with holes);
 //  - 100,000 one-record lines clipped in copy mode by a 64-vertex polygon
 //    against GEOSIntersection_r of each line with the polygon: each line's
 //    inside length must match GEOS's within 1e-9; the counter geos_ratio is

@@ -35,6 +35,10 @@ struct Edge {
 class SegmentGrid {
  public:
   void Init(double xmin, double ymin, double xmax, double ymax, int items) {
+    // Rows run across the longer side: a walk along a long, narrow polygon
+    // pays for each row it crosses, and walks along a row cheaply.
+    swapped_ = ymax - ymin > xmax - xmin;
+    if (swapped_) std::swap(xmin, ymin), std::swap(xmax, ymax);
     const double w = std::max(xmax - xmin, 1e-300), h = std::max(ymax - ymin, 1e-300);
     const double cells = std::max(1.0, static_cast<double>(items));
     nx_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(cells * w / h))), 1, 4096);
@@ -45,22 +49,29 @@ class SegmentGrid {
     ch_ = h / ny_;
     margin_ = kOnSegmentTolerance + 1e-9 * std::max(w, h);
     extent_ = std::max(w, h);
-    for (auto& cell : edges_) cell.clear();
-    edges_.resize(static_cast<std::size_t>(nx_) * ny_);
+    inv_cw_ = 1 / cw_;
+    inv_ch_ = 1 / ch_;
+    // One flat list of entries, each cell's chained from its head: no
+    // allocation per cell.
+    head_.assign(static_cast<std::size_t>(nx_) * ny_, -1);
+    entries_.clear();
   }
 
   // An edge in a cell, with its end vertices, so that edges sharing an end
   // with the query are passed over without looking the edge up.
   struct CellEdge {
     int edge, a, b;
+    int next;  // the cell's next entry, or -1
   };
 
   // Adds the edge to the cells along it, unless it would fill many of them
   // (the long diagonals of a fan): false then, and the caller keeps it.
   bool AddEdge(int e, int a, int b, double ax, double ay, double bx, double by) {
+    if (swapped_) std::swap(ax, ay), std::swap(bx, by);
     if (std::fabs(bx - ax) / cw_ + std::fabs(by - ay) / ch_ > kLongEdgeCells) return false;
-    ForEachCell(ax, ay, bx, by, [&](int cell) {
-      edges_[cell].push_back({e, a, b});
+    ForEachCellOf(ax, ay, bx, by, [&](int cell) {
+      entries_.push_back({e, a, b, head_[cell]});
+      head_[cell] = static_cast<int>(entries_.size()) - 1;
       return false;
     });
     return true;
@@ -70,9 +81,19 @@ class SegmentGrid {
   // until it returns true; true when stopped.
   template <typename Visit>
   bool ForEachCell(double ax, double ay, double bx, double by, Visit visit) const {
+    if (swapped_) std::swap(ax, ay), std::swap(bx, by);
+    return ForEachCellOf(ax, ay, bx, by, visit);
+  }
+
+  // The same in the grid's own coordinates.
+  template <typename Visit>
+  bool ForEachCellOf(double ax, double ay, double bx, double by, Visit visit) const {
     const double ylo = std::min(ay, by) - margin_, yhi = std::max(ay, by) + margin_;
     int r0 = Row(ay < by ? ylo : yhi), r1 = Row(ay < by ? yhi : ylo);
     const int rstep = r0 <= r1 ? 1 : -1;
+    // The cells are found with a margin far above rounding: a reciprocal
+    // in place of each division finds them as well.
+    const double inv_dy = ay == by ? 0 : 1 / (by - ay);
     for (int r = r0;; r += rstep) {
       // The part of the segment within the row, widened by the margin.
       const double rlo = std::max(ylo, y0_ + r * ch_ - margin_);
@@ -82,8 +103,8 @@ class SegmentGrid {
         xa = ax;
         xb = bx;
       } else {
-        const double tlo = std::clamp((rlo - ay) / (by - ay), 0.0, 1.0);
-        const double thi = std::clamp((rhi - ay) / (by - ay), 0.0, 1.0);
+        const double tlo = std::clamp((rlo - ay) * inv_dy, 0.0, 1.0);
+        const double thi = std::clamp((rhi - ay) * inv_dy, 0.0, 1.0);
         xa = ax + (bx - ax) * tlo;
         xb = ax + (bx - ax) * thi;
       }
@@ -99,7 +120,9 @@ class SegmentGrid {
     return false;
   }
 
-  const std::vector<CellEdge>& EdgesIn(int cell) const { return edges_[cell]; }
+  // The first entry of a cell, or -1; each entry names the next.
+  int FirstIn(int cell) const { return head_[cell]; }
+  const CellEdge& Entry(int k) const { return entries_[k]; }
   // The larger side of the box the grid covers.
   double extent() const { return extent_; }
   // How far from a segment an item still counts as near it.
@@ -109,17 +132,19 @@ class SegmentGrid {
   // Clamped first, then truncated: the same cell as the floor of the
   // quotient clamped, without a call to floor.
   int Column(double x) const {
-    return static_cast<int>(std::clamp((x - x0_) / cw_, 0.0, static_cast<double>(nx_ - 1)));
+    return static_cast<int>(std::clamp((x - x0_) * inv_cw_, 0.0, static_cast<double>(nx_ - 1)));
   }
   int Row(double y) const {
-    return static_cast<int>(std::clamp((y - y0_) / ch_, 0.0, static_cast<double>(ny_ - 1)));
+    return static_cast<int>(std::clamp((y - y0_) * inv_ch_, 0.0, static_cast<double>(ny_ - 1)));
   }
 
   static constexpr double kLongEdgeCells = 8;
+  bool swapped_ = false;  // x and y exchanged, the grid's own coordinates
   double extent_ = 1;
   int nx_ = 1, ny_ = 1;
-  double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, margin_ = 0;
-  std::vector<std::vector<CellEdge>> edges_;
+  double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, inv_cw_ = 1, inv_ch_ = 1, margin_ = 0;
+  std::vector<int> head_;
+  std::vector<CellEdge> entries_;
 };
 
 inline double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -149,14 +174,16 @@ class BoundaryEdgeTree {
     const double qxmin = std::min(ax, bx), qxmax = std::max(ax, bx);
     const double qymin = std::min(ay, by), qymax = std::max(ay, by);
     const double dx = bx - ax, dy = by - ay;
+    const double adx = std::fabs(dx), ady = std::fabs(dy);
     auto touches = [&](double xmin, double ymin, double xmax, double ymax) {
       if (xmin > qxmax || xmax < qxmin || ymin > qymax || ymax < qymin) return false;
-      // The whole box on one side of the segment's line: no contact.
-      const double c0 = Cross(dx, dy, xmin - ax, ymin - ay);
-      const double c1 = Cross(dx, dy, xmax - ax, ymin - ay);
-      const double c2 = Cross(dx, dy, xmin - ax, ymax - ay);
-      const double c3 = Cross(dx, dy, xmax - ax, ymax - ay);
-      return !((c0 > 0 && c1 > 0 && c2 > 0 && c3 > 0) || (c0 < 0 && c1 < 0 && c2 < 0 && c3 < 0));
+      // The whole box on one side of the segment's line: no contact. The
+      // side of its centre against how far its corners reach across the
+      // line; the boxes' margins lie far beyond the rounding of either.
+      const double hx = (xmax - xmin) / 2, hy = (ymax - ymin) / 2;
+      const double side = Cross(dx, dy, xmin + hx - ax, ymin + hy - ay);
+      const double reach = adx * hy + ady * hx;
+      return std::fabs(side) <= reach * (1 + 1e-12);
     };
     int stack[64];
     int top = 0;
@@ -171,8 +198,12 @@ class BoundaryEdgeTree {
         }
         continue;
       }
-      stack[top++] = node.first;  // the right child; the left one follows its parent
-      stack[top++] = static_cast<int>(&node - nodes_.data()) + 1;
+      // The child on the side the segment starts from first: what blocks a
+      // candidate mostly stands near its first end, and the search stops there.
+      const int left = static_cast<int>(&node - nodes_.data()) + 1;  // follows its parent
+      const bool left_first = node.by_x ? dx >= 0 : dy >= 0;
+      stack[top++] = left_first ? node.first : left;
+      stack[top++] = left_first ? left : node.first;
     }
     return false;
   }
@@ -182,8 +213,9 @@ class BoundaryEdgeTree {
     double xmin, ymin, xmax, ymax;
     int first;  // a leaf's first item, else the right child's node
     int count;  // a leaf's item count, 0 for an inner node
+    bool by_x;  // an inner node's halves split across x, else across y
   };
-  static constexpr int kLeafItems = 4;
+  static constexpr int kLeafItems = 8;
 
   int BuildRange(int begin, int end) {
     const int index = static_cast<int>(nodes_.size());
@@ -197,7 +229,7 @@ class BoundaryEdgeTree {
       ymax = std::max(ymax, items_[k].ymax);
     }
     if (end - begin <= kLeafItems) {
-      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin};
+      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin, false};
       return index;
     }
     // Halves split across the longer side at the median of the centres;
@@ -211,7 +243,7 @@ class BoundaryEdgeTree {
                      });
     BuildRange(begin, middle);
     const int right = BuildRange(middle, end);
-    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0};
+    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0, by_x};
     return index;
   }
 
@@ -314,10 +346,13 @@ class Triangulator {
   std::vector<int> loop_of_;
   std::vector<double> wx_, wy_, wz_, px_, py_;
   std::vector<Edge> edges_;
-  std::vector<std::vector<int>> at_vertex_;
   std::vector<int> diagonals_;
   SegmentGrid grid_;  // the diagonals found so far
-  BoundaryEdgeTree boundary_;
+  // The outer loop's edges and the holes' edges, in trees of their own:
+  // small holes strewn along a long outer loop would otherwise widen the
+  // boxes of the outer edges around them, and a candidate running past the
+  // holes would open them all.
+  BoundaryEdgeTree boundary_[2];
   // Long diagonals stay out of the grid. They mostly come in fans, many
   // sharing one vertex (the first vertex's diagonals, or the diagonals of
   // many vertices to one hole corner). A fan keeps its diagonals sorted by
@@ -337,6 +372,8 @@ class Triangulator {
   struct Fan {
     int apex;
     std::vector<FanEdge> edges;
+    // The box of its edges: a candidate that misses it meets none of them.
+    double xmin, ymin, xmax, ymax;
     // The direction from the apex to the vertex whose row is under way,
     // the same for all its candidates.
     int toward = -1;
@@ -440,8 +477,9 @@ bool Triangulator::Prepare(int available) {
   wz_.resize(v);
   px_.resize(v);
   py_.resize(v);
-  at_vertex_.resize(v);
   edges_.reserve(3 * static_cast<std::size_t>(v) + 6 * loops_.size());
+  edge_stamp_.reserve(edges_.capacity());
+  diagonals_.reserve(edges_.capacity());
   return true;
 }
 
@@ -471,11 +509,16 @@ void Triangulator::PrepareRuns() {
   std::vector<int> order;
   auto fill = [&](int run, std::vector<SplitRun>* runs) {
     runs->clear();
-    for (int begin = 0; begin + run <= v; begin += run) {
+    // Beyond the runs of 16 (where a row may start inside one), a run that
+    // starts at the first vertex and holds them all is never asked about.
+    if (run > kSmallRun && run >= v) return;
+    // The last run may be short: its vertices are passed over as readily.
+    for (int begin = 0; begin < v; begin += run) {
+      const int size = std::min(run, v - begin);
       SplitRun r{};
       r.usable = plain;
       double xmin = px_[begin], xmax = xmin, ymin = py_[begin], ymax = ymin;
-      for (int k = begin; k < begin + run; ++k) {
+      for (int k = begin; k < begin + size; ++k) {
         xmin = std::min(xmin, px_[k]);
         xmax = std::max(xmax, px_[k]);
         ymin = std::min(ymin, py_[k]);
@@ -483,15 +526,15 @@ void Triangulator::PrepareRuns() {
       }
       if (r.usable) {
         const std::vector<double>& across = xmax - xmin < ymax - ymin ? px_ : py_;
-        order.resize(run);
-        for (int k = 0; k < run; ++k) order[k] = begin + k;
+        order.resize(size);
+        for (int k = 0; k < size; ++k) order[k] = begin + k;
         std::sort(order.begin(), order.end(), [&](int p, int q) {
           return across[p] < across[q] || (across[p] == across[q] && p < q);
         });
         for (int h = 0; h < 2; ++h) {
-          const int first = order[h * run / 2];
+          const int first = order[h * size / 2];
           Box b{px_[first], py_[first], px_[first], py_[first]};
-          for (int k = h * run / 2; k < (h + 1) * run / 2; ++k) {
+          for (int k = h * size / 2; k < (h + 1) * size / 2; ++k) {
             const int m = order[k];
             b.xmin = std::min(b.xmin, px_[m]);
             b.ymin = std::min(b.ymin, py_[m]);
@@ -520,6 +563,12 @@ bool Triangulator::OutsideCorner(int at, const Box& box) const {
   const Cone& c = cones_[at];
   if (c.turn == 0) return false;
   const double x = px_[at], y = py_[at];
+  // A box whose centre lies inside the corner is not wholly outside it.
+  {
+    const double dx = (box.xmin + box.xmax) / 2 - x, dy = (box.ymin + box.ymax) / 2 - y;
+    const bool a_in = Cross(c.e1x, c.e1y, dx, dy) > 0, b_in = Cross(dx, dy, c.e0x, c.e0y) > 0;
+    if (c.turn > 0 ? a_in && b_in : a_in || b_in) return false;
+  }
   const double reach = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x)) +
                        std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
   const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
@@ -564,6 +613,12 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
   const double escale = (ex * ex + ey * ey) * 1e-12;
   const double sc = Cross(ex, ey, x - ax, y - ay);
   if (!(sc > escale || sc < -escale)) return false;
+  // What holds at every corner below holds at the box's centre, their
+  // mean: beyond the wall's line and between the rays through its ends.
+  // Most boxes fail there, before the margins are worked out.
+  const double mx = (box.xmin + box.xmax) / 2, my = (box.ymin + box.ymax) / 2;
+  if (!((sc > 0 ? -1 : 1) * Cross(ex, ey, mx - ax, my - ay) > 0)) return false;
+  if (!(Cross(mx - x, my - y, ux, uy) * Cross(mx - x, my - y, wx, wy) < 0)) return false;
   // Bounds over the box's corners, worked out first so that the corners
   // can be tried one by one and the first that fails ends the test.
   const double fx = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x));
@@ -609,6 +664,10 @@ bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
   const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
   const double dd_lo = gx * gx + gy * gy;
   if (!(ww <= dd_lo * (1 - 1e-4))) return false;
+  // The box's centre is no farther off k's line than its farthest corner:
+  // one plainly off it ends the test before the corners are tried.
+  const double mcross = Cross((box.xmin + box.xmax) / 2 - x, (box.ymin + box.ymax) / 2 - y, wx, wy);
+  if (mcross * mcross > 4 * 0.09 * kOnSegmentTolerance * kOnSegmentTolerance * dd_lo) return false;
   const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
   const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
   double cross_hi = 0, dot_lo = HUGE_VAL, dd_hi = 0, reach = 0;
@@ -803,6 +862,11 @@ bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
   }
   for (Fan& fan : fans_) {
     if (fan.apex == i || fan.apex == j) continue;
+    // (Widened far beyond rounding: a crossing found at a touch stays found.)
+    const double m = grid_.margin();
+    if (fan.xmin - m > qxmax || fan.xmax + m < qxmin || fan.ymin - m > qymax ||
+        fan.ymax + m < qymin)
+      continue;
     if (FanBlocks(fan, i, j, edge_blocks)) return true;
   }
   if (++stamp_ == 0) {
@@ -810,22 +874,25 @@ bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
     stamp_ = 1;
   }
   // Each loop edge starts at its own vertex: one search finds both.
-  const bool blocked_by_boundary =
-      boundary_.Query(ax, ay, bx, by, [&](const BoundaryEdgeTree::Item& item) {
-        if (vertex_blocks(item.a)) {
-          Remember(recent_vertices_, item.a);
-          return true;
-        }
-        if (item.a == i || item.a == j || item.b == i || item.b == j) return false;
-        if (edge_blocks(item.edge)) {
-          Remember(recent_edges_, item.edge);
-          return true;
-        }
-        return false;
-      });
-  if (blocked_by_boundary) return true;
+  auto boundary_blocks = [&](const BoundaryEdgeTree::Item& item) {
+    if (vertex_blocks(item.a)) {
+      Remember(recent_vertices_, item.a);
+      return true;
+    }
+    if (item.a == i || item.a == j || item.b == i || item.b == j) return false;
+    if (edge_blocks(item.edge)) {
+      Remember(recent_edges_, item.edge);
+      return true;
+    }
+    return false;
+  };
+  if (boundary_[0].Query(ax, ay, bx, by, boundary_blocks) ||
+      boundary_[1].Query(ax, ay, bx, by, boundary_blocks))
+    return true;
   const bool blocked = grid_.ForEachCell(ax, ay, bx, by, [&](int cell) {
-    for (const SegmentGrid::CellEdge& c : grid_.EdgesIn(cell)) {
+    for (int k = grid_.FirstIn(cell); k >= 0;) {
+      const SegmentGrid::CellEdge& c = grid_.Entry(k);
+      k = c.next;
       if (c.a == i || c.a == j || c.b == i || c.b == j) continue;
       const int e = c.edge;
       if (edge_stamp_[e] == stamp_) continue;
@@ -862,7 +929,7 @@ void Triangulator::SettleLongDiagonals(int from) {
     if (fan_of_[apex] < 0) {
       // A new fan takes the loose diagonals waiting for it.
       fan_of_[apex] = static_cast<int>(fans_.size());
-      fans_.push_back({apex, {}});
+      fans_.push_back({apex, {}, px_[apex], py_[apex], px_[apex], py_[apex]});
       std::size_t kept = 0;
       for (const LooseEdge& l : loose_) {
         if (l.apex == apex) AddToFan(fan_of_[apex], l.edge, l.a == apex ? l.b : l.a);
@@ -878,6 +945,10 @@ void Triangulator::SettleLongDiagonals(int from) {
 
 void Triangulator::AddToFan(int fan_index, int edge, int other) {
   Fan& fan = fans_[fan_index];
+  fan.xmin = std::min(fan.xmin, px_[other]);
+  fan.ymin = std::min(fan.ymin, py_[other]);
+  fan.xmax = std::max(fan.xmax, px_[other]);
+  fan.ymax = std::max(fan.ymax, py_[other]);
   const FanEdge f{std::atan2(py_[other] - py_[fan.apex], px_[other] - px_[fan.apex]), edge,
                   other};
   fan.edges.insert(std::upper_bound(fan.edges.begin(), fan.edges.end(), f,
@@ -945,8 +1016,6 @@ bool Triangulator::FanBlocks(Fan& fan, int i, int j, Test edge_blocks) {
 void Triangulator::AddEdge(int a, int b, bool diagonal) {
   const int e = static_cast<int>(edges_.size());
   edges_.push_back({a, b, diagonal, 0});
-  at_vertex_[a].push_back(e);
-  at_vertex_[b].push_back(e);
   edge_stamp_.push_back(0);
   if (diagonal) {
     if (!grid_.AddEdge(e, a, b, px_[a], py_[a], px_[b], py_[b])) pending_.push_back(e);
@@ -955,8 +1024,8 @@ void Triangulator::AddEdge(int a, int b, bool diagonal) {
 }
 
 int Triangulator::FindEdge(int s, int t) const {
-  for (int e : at_vertex_[s])
-    if ((edges_[e].a == s && edges_[e].b == t) || (edges_[e].a == t && edges_[e].b == s)) return e;
+  for (int k = spoke_start_[s]; k < spoke_start_[s + 1]; ++k)
+    if (spokes_[k].other == t) return spokes_[k].edge;
   return -1;
 }
 
@@ -1017,20 +1086,22 @@ bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
   // The unit direction of every edge from each of its ends, worked out once:
   // a vertex with many diagonals (a fan's apex) compares each of them with
   // all the others.
+  // Each vertex's spokes in the order its edges were found, filed by one
+  // counting pass over the edges rather than a list per vertex.
   const int v = static_cast<int>(px_.size());
-  spoke_start_.assign(v + 1, 0);
-  for (int a = 0; a < v; ++a)
-    spoke_start_[a + 1] = spoke_start_[a] + static_cast<int>(at_vertex_[a].size());
-  spokes_.resize(spoke_start_[v]);
-  for (int a = 0; a < v; ++a) {
-    Spoke* s = spokes_.data() + spoke_start_[a];
-    for (int f : at_vertex_[a]) {
-      const int other = edges_[f].a == a ? edges_[f].b : edges_[f].a;
-      double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
-      const double vl = std::hypot(vx, vy);
-      if (vl > 0) vx /= vl, vy /= vl;
-      *s++ = {vx, vy, f, other};
-    }
+  spoke_start_.assign(v + 2, 0);
+  for (const Edge& edge : edges_) ++spoke_start_[edge.a + 2], ++spoke_start_[edge.b + 2];
+  for (int a = 0; a < v; ++a) spoke_start_[a + 2] += spoke_start_[a + 1];
+  spokes_.resize(2 * edges_.size());
+  auto file = [&](int a, int f, int other) {
+    double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
+    const double vl = std::hypot(vx, vy);
+    if (vl > 0) vx /= vl, vy /= vl;
+    spokes_[spoke_start_[a + 1]++] = {vx, vy, f, other};
+  };
+  for (int f = 0; f < static_cast<int>(edges_.size()); ++f) {
+    file(edges_[f].a, f, edges_[f].b);
+    file(edges_[f].b, f, edges_[f].a);
   }
   for (int e : diagonals_) {
     for (int side = 0; side < 2; ++side) {
@@ -1094,21 +1165,25 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   std::fill(recent_edges_, recent_edges_ + kRecent, -1);
   std::fill(recent_vertices_, recent_vertices_ + kRecent, -1);
   edge_stamp_.clear();
-  for (auto& list : at_vertex_) list.clear();
-  grid_.Init(xmin, ymin, xmax, ymax, v);
+  // A cell for every four vertices: a long candidate walks fewer rows, and
+  // the few diagonals a cell gains are cheap to pass over.
+  grid_.Init(xmin, ymin, xmax, ymax, v / 4);
   PrepareCones();
   PrepareRuns();
-  std::vector<BoundaryEdgeTree::Item> boundary;
-  boundary.reserve(v);
+  std::vector<BoundaryEdgeTree::Item> boundary[2];
+  boundary[0].reserve(loop_size_[0]);
+  boundary[1].reserve(v - loop_size_[0]);
   const double margin = 2 * grid_.margin();
   for (int i = 0; i < v; ++i) {
     const int next = Next(i);
-    boundary.push_back({static_cast<int>(edges_.size()), i, next,
-                        std::min(px_[i], px_[next]) - margin, std::min(py_[i], py_[next]) - margin,
-                        std::max(px_[i], px_[next]) + margin, std::max(py_[i], py_[next]) + margin});
+    boundary[LoopOf(i) == 0 ? 0 : 1].push_back(
+        {static_cast<int>(edges_.size()), i, next, std::min(px_[i], px_[next]) - margin,
+         std::min(py_[i], py_[next]) - margin, std::max(px_[i], px_[next]) + margin,
+         std::max(py_[i], py_[next]) + margin});
     AddEdge(i, next, false);
   }
-  boundary_.Build(std::move(boundary));
+  boundary_[0].Build(std::move(boundary[0]));
+  boundary_[1].Build(std::move(boundary[1]));
 
   fans_.clear();
   loose_.clear();
@@ -1125,35 +1200,35 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const double xi = px_[i], yi = py_[i];
     // The vertices of the current run of 16 still to test, as bits from
     // run_begin on.
-    int run_begin = 0;
-    std::uint32_t run_left = 0xFFFFFFFFu;
-    for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
+    // A row mostly starts inside a run of 16: that run's hidden half is
+    // passed over from the start too.
+    const int first_j = IsLastOfLoop(i) ? i + 1 : i + 2;
+    int run_begin = first_j - first_j % kSmallRun;
+    std::uint32_t run_left = first_j < v && first_j % kSmallRun != 0
+                                 ? RunToTest(i, small_runs_[first_j / kSmallRun])
+                                 : 0xFFFFFFFFu;
+    for (int j = first_j; j < v; ++j) {
       // Runs of vertices hidden from i: every pair there is refused by the
       // tests below, which (but for the blockers they remember) change
       // nothing, so passing over them leaves the result as it was.
       if (j % kSmallRun == 0) {
-        if (j % kHugeRun == 0 && j + kHugeRun <= v && RunHidden(i, huge_runs_[j / kHugeRun])) {
+        if (j % kHugeRun == 0 && RunHidden(i, huge_runs_[j / kHugeRun])) {
           j += kHugeRun - 1;
           continue;
         }
-        if (j % kLargeRun == 0 && j + kLargeRun <= v && RunHidden(i, large_runs_[j / kLargeRun])) {
+        if (j % kLargeRun == 0 && RunHidden(i, large_runs_[j / kLargeRun])) {
           j += kLargeRun - 1;
           continue;
         }
-        if (j % kMiddleRun == 0 && j + kMiddleRun <= v &&
-            RunHidden(i, middle_runs_[j / kMiddleRun])) {
+        if (j % kMiddleRun == 0 && RunHidden(i, middle_runs_[j / kMiddleRun])) {
           j += kMiddleRun - 1;
           continue;
         }
-        if (j + kSmallRun <= v) {
-          run_begin = j;
-          run_left = RunToTest(i, small_runs_[j / kSmallRun]);
-          if (run_left == 0) {
-            j += kSmallRun - 1;
-            continue;
-          }
-        } else {
-          run_left = 0xFFFFFFFFu;
+        run_begin = j;
+        run_left = RunToTest(i, small_runs_[j / kSmallRun]);
+        if (run_left == 0) {
+          j += kSmallRun - 1;
+          continue;
         }
       }
       if (j >= run_begin && j - run_begin < kSmallRun && !((run_left >> (j - run_begin)) & 1))
@@ -1186,7 +1261,10 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   out->set_count(0);
   // A complete triangulation has v - 2 + 2 * holes triangles: room for all
   // of them at once, rather than growing step by step.
-  if (!out->Reserve(4 * (v + 2 * static_cast<int>(loops_.size())))) throw std::bad_alloc();
+  // (Exactly that, and a spare record: a whole step of the buffer's growth
+  // would clear far more memory than a small polygon's triangles fill.)
+  if (!out->GrowUntouched(4 * (v + 2 * static_cast<int>(loops_.size())) + 1))
+    throw std::bad_alloc();
   double covered = 0;
   triangles_ = 0;
   if (!ReadTriangles(out, &covered)) throw std::bad_alloc();

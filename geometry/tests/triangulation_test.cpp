@@ -506,5 +506,180 @@ TEST(Triangulate, BenchmarkCombsKeepTheirTriangles) {
   }
 }
 
+// Shapes beyond the benchmark's combs, each fixed by the count and a hash of
+// the records it gives with the area check off and on (-1: no result): the
+// shapes the tests above check for their area and their diagonals, plain
+// and jittered combs up to 10,000 vertices, fans, folded and doubled
+// vertices, loops that cross themselves, tilted planes, and coordinates too
+// large for the hiding tests. A faster search must give the same bytes.
+std::vector<P3> Turned(std::vector<P3> loop, double tilt) {
+  // Into the plane through the x axis tilted by `tilt` radians about it.
+  for (P3& p : loop) p = {p.x, p.y * std::cos(tilt), p.y * std::sin(tilt)};
+  return loop;
+}
+
+std::vector<P3> Star(int n, double r0, int spread, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<P3> star;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * k / n;
+    const double r = r0 + static_cast<int>(random() % spread);
+    const P3 p = {std::round(r * std::cos(a)), std::round(r * std::sin(a)), 0};
+    if (!star.empty() && p.x == star.back().x && p.y == star.back().y) continue;
+    star.push_back(p);
+  }
+  return star;
+}
+
+std::vector<P3> JitteredComb(int teeth, double jitter, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<P3> comb = testing::Comb(teeth, 3);
+  for (std::size_t k = 3; k + 1 < comb.size(); ++k) {
+    comb[k].y += jitter * (static_cast<int>(random() % 5) - 2);
+    comb[k].x += jitter * (static_cast<int>(random() % 3) - 1);
+  }
+  return comb;
+}
+
+std::vector<std::vector<P3>> WithBaseHoles(std::vector<P3> outer, int holes, double pitch) {
+  std::vector<std::vector<P3>> loops = {std::move(outer)};
+  for (int h = 0; h < holes; ++h)
+    loops.push_back({{pitch * h + 5, 1, 0}, {pitch * h + 5, 2, 0}, {pitch * h + 6, 2, 0},
+                     {pitch * h + 6, 1, 0}});
+  return loops;
+}
+
+TEST(Triangulate, ShapeTableKeepsItsTriangles) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<P3>> loops;
+  };
+  std::vector<P3> histogram = {{0, 0, 0}, {30, 0, 0}};
+  {
+    std::mt19937 random(3);
+    for (int k = 29; k >= 0; --k) {
+      const double h = 1 + static_cast<int>(random() % 4);
+      for (const P3& p : {P3{k + 1.0, h, 0}, P3{static_cast<double>(k), h, 0}})
+        if (p.x != histogram.back().x || p.y != histogram.back().y) histogram.push_back(p);
+    }
+  }
+  std::vector<P3> circle, alternating, huge_square;
+  for (int k = 0; k < 120; ++k) {
+    const double a = 2 * M_PI * k / 120;
+    const P3 p = {std::round(60 * std::cos(a)), std::round(60 * std::sin(a)), 0};
+    if (!circle.empty() && p.x == circle.back().x && p.y == circle.back().y) continue;
+    circle.push_back(p);
+  }
+  for (int i = 0; i < 400; ++i) {
+    const double a = i * 2 * M_PI / 400, r = i % 2 ? 10 : 6;
+    alternating.push_back({r * std::cos(a), r * std::sin(a), 0});
+  }
+  for (const P3& p : Ring(0, 0, 1, 1, false)) huge_square.push_back({p.x * 1e101, p.y * 1e101, 0});
+  huge_square.insert(huge_square.begin() + 1, P3{0.5e101, 0.25e101, 0});
+  const std::vector<P3> comb = testing::Comb(40, 3);
+  std::vector<Case> cases = {
+      {"square with square hole", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, true)}},
+      {"hole given counter-clockwise", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, false)}},
+      {"two holes", {Ring(0, 0, 10, 4, false), Ring(1, 1, 3, 3, true), Ring(6, 1, 9, 3, true)}},
+      {"hole touching the outer corner",
+       {Ring(0, 0, 4, 4, false), {{0, 0, 0}, {1, 2, 0}, {2, 1, 0}}}},
+      {"L shape", {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}}},
+      {"collinear run", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}}},
+      {"collinear runs on every side",
+       {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {2, 2, 0},
+         {1, 2, 0}, {0, 2, 0}, {0, 1, 0}}}},
+      {"doubled vertex", {{{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}}},
+      {"folded spike", {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 7, 0}, {2, 4, 0},
+                         {0, 4, 0}}}},
+      {"clockwise input", {{{0, 0, 0}, {0, 2, 0}, {3, 2, 0}, {3, 0, 0}}}},
+      {"self-crossing bow", {{{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 1, 0}}}},
+      {"self-crossing loop", {{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {3, 5, 0}, {3, -4, 0},
+                               {7, -4, 0}, {7, 8, 0}, {0, 8, 0}}}},
+      {"tilted L", {Turned({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
+                           0.7)}},
+      {"upright comb with holes",
+       [&] {
+         auto loops = WithBaseHoles(comb, 6, 12);
+         for (auto& loop : loops) loop = Turned(loop, M_PI / 2);
+         return loops;
+       }()},
+      {"comb of 40 teeth", {comb}},
+      {"comb with holes", WithBaseHoles(comb, 6, 12)},
+      {"comb with holes turned", [&] {
+         auto loops = WithBaseHoles(comb, 6, 12);
+         for (auto& loop : loops) loop = Turned(loop, 2.1);
+         return loops;
+       }()},
+      {"histogram", {histogram}},
+      {"near-circle", {circle}},
+      {"alternating star", {alternating}},
+      {"rough star", {Star(280, 150, 100, 11)}},
+      {"small rough star", {Star(37, 4, 12, 7)}},
+      {"huge coordinates", {huge_square}},
+  };
+  for (double jitter : {1e-7, 1.1e-6, 3e-3}) {
+    cases.push_back({"jittered comb", {JitteredComb(40, jitter, 5)}});
+    cases.push_back({"jittered comb with holes", WithBaseHoles(JitteredComb(40, jitter, 6), 6, 12)});
+  }
+  cases.push_back({"benchmark comb of 10000", BenchmarkComb(10000, false)});
+  cases.push_back({"benchmark comb of 10000 with holes", BenchmarkComb(10000, true)});
+  cases.push_back({"jittered comb of 300 teeth with holes",
+                   WithBaseHoles(JitteredComb(300, 3e-3, 9), 10, 50)});
+  // Records and hash with the area check off, then on; taken from the
+  // search before it was sped up.
+  const std::vector<std::array<std::int64_t, 4>> expected = {
+      {32, 6648121649648079617ll, 32, 6648121649648079617},  // square with square hole
+      {32, -3235937782442434635ll, 32, -3235937782442434635},  // hole given counter-clockwise
+      {56, -5952027967973890295ll, 56, -5952027967973890295},  // two holes
+      {-1, -1ll, -1, -1},  // hole touching the outer corner
+      {16, -6943674137045063327ll, 16, -6943674137045063327},  // L shape
+      {12, 2227601347453817826ll, 12, 2227601347453817826},  // collinear run
+      {32, 667921714535782269ll, 32, 667921714535782269},  // collinear runs on every side
+      {-1, -1ll, 8, 2150891476858881758},  // doubled vertex
+      {-1, -1ll, -1, -1},  // folded spike
+      {8, 7812484395347914373ll, 8, 7812484395347914373},  // clockwise input
+      {-1, -1ll, -1, -1},  // self-crossing bow
+      {-1, -1ll, -1, -1},  // self-crossing loop
+      {16, 2650592502635167833ll, 16, 2650592502635167833},  // tilted L
+      {792, -224994580498166179ll, 792, -224994580498166179},  // upright comb with holes
+      {648, 4235149429353974421ll, 648, 4235149429353974421},  // comb of 40 teeth
+      {792, -5032627561840696267ll, 792, -5032627561840696267},  // comb with holes
+      {792, 6262320450374777921ll, 792, 6262320450374777921},  // comb with holes turned
+      {208, -911311129105356871ll, 208, -911311129105356871},  // histogram
+      {472, -3294144109808917183ll, 472, -3294144109808917183},  // near-circle
+      {1592, 3986611768125224809ll, 1592, 3986611768125224809},  // alternating star
+      {1112, 1052573570991082989ll, 1112, 1052573570991082989},  // rough star
+      {136, -7769676824216002879ll, 136, -7769676824216002879},  // small rough star
+      {-1, -1ll, -1, -1},  // huge coordinates
+      {648, -6090440349415209735ll, 648, -6090440349415209735},  // jittered comb
+      {792, 8013597291745648145ll, 792, 8013597291745648145},  // jittered comb with holes
+      {648, -8620727384097127571ll, 648, -8620727384097127571},  // jittered comb
+      {-1, -1ll, 664, 3690212238890451498},  // jittered comb with holes
+      {648, 4005670713340270997ll, 648, 4005670713340270997},  // jittered comb
+      {792, 5187169591106762941ll, 792, 5187169591106762941},  // jittered comb with holes
+      {39992, -1964137116609784063ll, 39992, -1964137116609784063},  // benchmark comb of 10000
+      {40472, -3279911422654641947ll, 40472, -3279911422654641947},  // benchmark comb of 10000 with holes
+      {5040, 6709222267372209433ll, 5040, 6709222267372209433},  // jittered comb of 300 teeth with holes
+  };
+  std::size_t row = 0;
+  for (const Case& c : cases) {
+    auto face = c.loops.size() == 1 ? testing::Polygon3D(c.loops[0]) : testing::Face(c.loops);
+    std::int64_t got[4];
+    for (int check : {0, 1}) {
+      auto out = TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, check);
+      got[2 * check] = out ? out->count() : -1;
+      got[2 * check + 1] =
+          out ? static_cast<std::int64_t>(
+                    Fnv1a(out->data(), static_cast<std::size_t>(out->count()) * 64))
+              : -1;
+    }
+    if (row < expected.size()) {
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], expected[row][k]) << c.name << " " << k;
+    }
+    ++row;
+  }
+  EXPECT_EQ(row, expected.size());
+}
+
 }  // namespace
 }  // namespace geometry
