@@ -449,12 +449,17 @@ bool Triangulator::Prepare(int available) {
     for (int offset : loop.lines) {
       const PrimitiveRecord* r = loop.head + offset;
       const double x = Get(r, l::x1), y = Get(r, l::y1), z = Get(r, l::z1);
+      const double dx = x - origin_[0], dy = y - origin_[1], dz = z - origin_[2];
+      const double u = dx * ux + dy * uy + dz * uz, v = dx * vx + dy * vy + dz * vz;
+      // A vertex read from a damaged file may hold a NaN or an infinity, or
+      // lie so far out that its place in the plane overflows: no grid or
+      // order can be made of it, so the face is not triangulated at all.
+      if (!std::isfinite(u) || !std::isfinite(v) || !std::isfinite(z)) return false;
       wx0_.push_back(x);
       wy0_.push_back(y);
       wz0_.push_back(z);
-      const double dx = x - origin_[0], dy = y - origin_[1], dz = z - origin_[2];
-      px0_.push_back(dx * ux + dy * uy + dz * uz);
-      py0_.push_back(dx * vx + dy * vy + dz * vz);
+      px0_.push_back(u);
+      py0_.push_back(v);
     }
     for (std::size_t i = begin; i < wx0_.size(); ++i) {
       const std::size_t j = i + 1 < wx0_.size() ? i + 1 : begin;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -113,6 +114,16 @@ TEST(Triangulate, DegenerateInputGivesNull) {
   auto quad = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   quad[0].set_nrec(60000);
   EXPECT_FALSE(TriangulatePolygon(quad.data(), 3, 0, 0).has_value());
+  // A vertex that is no number, or lies beyond what the plane's frame can
+  // hold (as a damaged file may give): no triangles, and no grid made of it.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const P3& bad : std::vector<P3>{{std::nan(""), 0, 0}, {0, inf, 0}, {0, 1, -inf},
+                                       {1.7e308, 1, 0}, {-1.7e308, 1.7e308, 0}}) {
+    auto face = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, bad, {0, 1, 0}});
+    for (int check : {0, 1})
+      EXPECT_FALSE(TriangulatePolygon(face.data(), face.size(), 0, check).has_value())
+          << bad.x << " " << bad.y << " " << bad.z;
+  }
   // Self-crossing loops: the search cannot complete, and with the area
   // check off the part it found is not handed out either.
   for (const std::vector<P3>& loop : std::vector<std::vector<P3>>{
