@@ -39,6 +39,10 @@ fileio::MainViewValues* AppFileHooks::MainView(document::COrvaneDoc& doc) {
   return nullptr;
 }
 
+void AppFileHooks::AddJumpEntry(const std::filesystem::path& path) {
+  if (app_) app_->AddJumpEntry(path.string(), 0);
+}
+
 fileio::AppHeaderValues AppFileHooks::AppValues() {
   fileio::AppHeaderValues values;
   if (app_ == nullptr) return values;

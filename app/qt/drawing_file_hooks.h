@@ -25,6 +25,9 @@ class AppFileHooks : public render::RenderFileHooks {
   fileio::MainViewValues* MainView(document::COrvaneDoc& doc) override;
   fileio::AppHeaderValues AppValues() override;
   std::filesystem::path AutoSaveFolder() override;
+  // Every drawing opened or saved enters the jump history, so that JUMP
+  // steps back to it and its list names it.
+  void AddJumpEntry(const std::filesystem::path& path) override;
 
  private:
   COrvaneApp* app_ = nullptr;

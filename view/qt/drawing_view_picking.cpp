@@ -55,6 +55,9 @@ void DrawingViewPicking::Refresh() {
   settings_.nMultiSnapMode = s.nMultiSnapMode;
   settings_.HighLight = s.HighLight;
   settings_.DrawCtrlBoxAll = s.DrawCtrlBoxAll;
+  // With 3D editing off every snapped point lies at height 0; on, a point
+  // snapped in a 3D view keeps its own height.
+  settings_.mode3d = s.Mode3D;
   state_.snap_mode = s.SnapMode;
   state_.paper_frame_shown = paper_frame_shown && paper_frame_shown() ? 1 : 0;
   if (last_point) {
