@@ -5,7 +5,11 @@
 // hour from 8 to 16, labelled with its time. The saved drawing, read back
 // independently, holds each outline where the sun of that hour casts the
 // cuboid's shadow, as the test works it out from the sun's altitude and
-// bearing on the winter solstice at the typed latitude.
+// bearing on the winter solstice at the typed latitude. 補助/等時間日影図 on
+// the same cuboid draws the lines bounding the ground in shadow for the
+// ticked and typed numbers of hours: every point of each line is in shadow
+// for that long, as the test counts the minutes from 8 to 16 hours whose
+// shadow covers it.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
@@ -14,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +107,26 @@ std::vector<Xy> ExpectedOutline(double hour) {
   return Hull(corners);
 }
 
+bool InConvex(const std::vector<Xy>& hull, Xy p) {
+  for (std::size_t i = 0; i < hull.size(); ++i)
+    if (Cross(hull[i], hull[(i + 1) % hull.size()], p) < 0) return false;
+  return true;
+}
+
+// The hours from 8 to 16 that the cuboid's shadow covers the point, counted
+// by the minute.
+double HoursInShadow(Xy p, const std::vector<std::vector<Xy>>& outlines) {
+  int minutes = 0;
+  for (const auto& outline : outlines) minutes += InConvex(outline, p) ? 1 : 0;
+  return minutes / 60.0;
+}
+
+std::vector<std::vector<Xy>> OutlinesOfEveryMinute() {
+  std::vector<std::vector<Xy>> outlines;
+  for (int m = 0; m < 8 * 60; ++m) outlines.push_back(ExpectedOutline(8 + (m + 0.5) / 60));
+  return outlines;
+}
+
 std::string Listed(const std::vector<Xy>& points) {
   std::ostringstream out;
   for (const Xy& p : points) out << " (" << p[0] << ", " << p[1] << ")";
@@ -133,10 +158,12 @@ bool SameCorners(std::vector<Xy> saved, std::vector<Xy> expected) {
   return true;
 }
 
-void OpenTimeShadowDialog(journeys::Journey& journey) {
-  journey.Menu({QStringLiteral("補助"), QStringLiteral("時刻日影図")});
-  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図"))) << journey.ActiveDialogTitle().toStdString();
+void OpenShadowDialog(journeys::Journey& journey, const QString& item) {
+  journey.Menu({QStringLiteral("補助"), item});
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
 }
+
+void OpenTimeShadowDialog(journeys::Journey& journey) { OpenShadowDialog(journey, QStringLiteral("時刻日影図")); }
 
 TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
   journeys::Journey journey(std::chrono::seconds(120));
@@ -214,6 +241,80 @@ TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
     }
     EXPECT_TRUE(found) << "no outline with the corners" << Listed(expected) << "\n" << added.Describe();
   }
+}
+
+TEST(ShadowDiagramJourney, EqualTimeLinesBoundTheGroundInShadowThatLong) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "SUN.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  const QString item = QStringLiteral("等時間日影図");
+
+  OpenShadowDialog(journey, item);
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  OpenShadowDialog(journey, item);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journeys::ClickControl(journey, sun::kFirstHours + 2);  // 2 hours
+  journeys::ClickControl(journey, sun::kFirstHours + 5);  // 4 hours
+  // More hours than the day from 8 to 16 holds are refused.
+  journeys::TypeOverControl(journey, sun::kValueText, "2.5,13");
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "13 hours were taken";
+  EXPECT_EQ(told, QStringLiteral("計算時間は8時間以内の正の数でお願いします。"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << "the refusal closed the dialog";
+  journeys::TypeOverControl(journey, sun::kValueText, "3");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 60000)) << journey.running_command().toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_EQ(added.Strings(), (std::vector<std::string>{"2", "3", "4"})) << added.Describe();
+
+  const auto outlines = OutlinesOfEveryMinute();
+  // The lines follow a grid of the shadowed area: each corner lies within
+  // a cell (some 400 units here) of the ground shadowed exactly that long.
+  constexpr double kCell = 400;
+  std::map<int, int> lines_of;
+  for (const journeys::SavedFace& face : added.faces) {
+    const auto label = std::min_element(added.texts.begin(), added.texts.end(), [&](const auto& a, const auto& b) {
+      auto d = [&](const journeys::SavedText& t) {
+        double best = 1e300;
+        for (const auto& q : face.points) best = std::min(best, std::hypot(q[0] - t.x, q[1] - t.y));
+        return best;
+      };
+      return d(a) < d(b);
+    });
+    ASSERT_NE(label, added.texts.end());
+    const double hours = std::stod(label->string);
+    SCOPED_TRACE(label->string + " hours");
+    ++lines_of[static_cast<int>(hours * 2)];
+    EXPECT_TRUE(face.closed);
+    int off = 0;
+    for (const auto& q : face.points) {
+      EXPECT_NEAR(q[2], kPlane, 1e-6);
+      double least = 1e300, most = -1e300;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const double h = HoursInShadow({q[0] + dx * kCell, q[1] + dy * kCell}, outlines);
+          least = std::min(least, h);
+          most = std::max(most, h);
+        }
+      if (!(least <= hours + 0.05 && most >= hours - 0.05)) {
+        if (off++ < 3) ADD_FAILURE() << "(" << q[0] << ", " << q[1] << ") is shadowed " << HoursInShadow({q[0], q[1]}, outlines) << " hours";
+      }
+    }
+    EXPECT_EQ(off, 0) << "of " << face.points.size() << " corners";
+  }
+  EXPECT_EQ(lines_of, (std::map<int, int>{{4, 1}, {6, 1}, {8, 1}})) << "one line of each duration\n" << added.Describe();
 }
 
 }  // namespace
