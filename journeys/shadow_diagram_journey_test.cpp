@@ -9,10 +9,13 @@
 // the same cuboid draws the lines bounding the ground in shadow for the
 // ticked and typed numbers of hours: every point of each line is in shadow
 // for that long, as the test counts the minutes from 8 to 16 hours whose
-// shadow covers it.
+// shadow covers it. 補助/日影チャート gives the hours each typed point lies in
+// that shadow.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QListWidget>
 
 #include <algorithm>
 #include <array>
@@ -87,7 +90,7 @@ std::vector<Xy> Hull(std::vector<Xy> p) {
 // its foot, straight away from the sun. Above the plane the cuboid is its
 // cross-section swept up to the top, so its shadow is the hull of that
 // cross-section and the top's shadow.
-std::vector<Xy> ExpectedOutline(double hour) {
+std::vector<Xy> ExpectedOutline(double hour, double plane = kPlane) {
   const double k = std::acos(-1.0) / 180;
   const double h = (hour - 12) * 15 * k, d = kDeclination * k, f = kLatitude * k;
   const double sin_altitude = std::sin(f) * std::sin(d) + std::cos(f) * std::cos(d) * std::cos(h);
@@ -95,7 +98,7 @@ std::vector<Xy> ExpectedOutline(double hour) {
   // Bearing of the sun from the south, positive towards the west.
   const double bearing = std::atan2(std::cos(d) * std::sin(h),
                                     (std::sin(altitude) * std::sin(f) - std::sin(d)) / std::cos(f));
-  const double reach = (kTop - kPlane) / std::tan(altitude);
+  const double reach = (kTop - plane) / std::tan(altitude);
   // The sun stands to the south-west for a positive bearing: the shadow
   // runs north-east.
   const double dx = reach * std::sin(bearing), dy = reach * std::cos(bearing);
@@ -121,9 +124,9 @@ double HoursInShadow(Xy p, const std::vector<std::vector<Xy>>& outlines) {
   return minutes / 60.0;
 }
 
-std::vector<std::vector<Xy>> OutlinesOfEveryMinute() {
+std::vector<std::vector<Xy>> OutlinesOfEveryMinute(double plane = kPlane) {
   std::vector<std::vector<Xy>> outlines;
-  for (int m = 0; m < 8 * 60; ++m) outlines.push_back(ExpectedOutline(8 + (m + 0.5) / 60));
+  for (int m = 0; m < 8 * 60; ++m) outlines.push_back(ExpectedOutline(8 + (m + 0.5) / 60, plane));
   return outlines;
 }
 
@@ -315,6 +318,75 @@ TEST(ShadowDiagramJourney, EqualTimeLinesBoundTheGroundInShadowThatLong) {
     EXPECT_EQ(off, 0) << "of " << face.points.size() << " corners";
   }
   EXPECT_EQ(lines_of, (std::map<int, int>{{4, 1}, {6, 1}, {8, 1}})) << "one line of each duration\n" << added.Describe();
+}
+
+// "日影時間     03:12:00" as hours.
+double HoursOfLine(const QString& line) {
+  const QStringList hms = line.section(QStringLiteral("時間"), 1).trimmed().split(QLatin1Char(':'));
+  if (hms.size() != 3) return -1;
+  return hms[0].toInt() + hms[1].toInt() / 60.0 + hms[2].toInt() / 3600.0;
+}
+
+// 補助/日影チャート with points picked by typing: the result dialog lists each
+// point's shadow time and sunlight time, as long as the test counts the
+// cuboid's shadow on it by the minute; キャンセル there ends the command and
+// draws nothing.
+TEST(ShadowDiagramJourney, ChartPointsAreShadowedAsLongAsTheSunGives) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("Shadow", "MeasurePoint", 0u);
+  journeys::StartWith3D(journey, "SUN.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  const QString item = QStringLiteral("日影チャート");
+
+  OpenShadowDialog(journey, item);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("測定点"))) << journey.prompt().toStdString();
+  // North of the cuboid, north-west of it, and east of it in the sun.
+  const std::vector<Xy> points = {{23000, 27000}, {14000, 30000}, {40000, 21000}};
+  for (const Xy& p : points) {
+    journey.TypeLine(QStringLiteral("*%1,%2").arg(p[0]).arg(p[1]));
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt().contains(QStringLiteral("日影")); }))
+        << "the prompt shows no shadow time: " << journey.prompt().toStdString();
+  }
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
+  QWidget* control = journeys::DialogControl(journey, 2036);
+  ASSERT_NE(control, nullptr);
+  auto* list = qobject_cast<QListWidget*>(control);
+  if (!list) list = control->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  std::vector<double> shadow, sunlight;
+  for (int i = 0; i < list->count(); ++i) {
+    const QString line = list->item(i)->text();
+    if (line.contains(QStringLiteral("日影時間帯"))) continue;
+    if (line.contains(QStringLiteral("日影時間"))) shadow.push_back(HoursOfLine(line));
+    if (line.contains(QStringLiteral("日照時間"))) sunlight.push_back(HoursOfLine(line));
+  }
+  ASSERT_EQ(shadow.size(), points.size()) << "one shadow time a point";
+  ASSERT_EQ(sunlight.size(), points.size());
+  const auto outlines = OutlinesOfEveryMinute(0);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double expected = HoursInShadow(points[k], outlines);
+    // Counted by the minute here; the program may count finer.
+    EXPECT_NEAR(shadow[k], expected, 2.0 / 60);
+    EXPECT_NEAR(shadow[k] + sunlight[k], 8, 2.0 / 3600);
+  }
+  EXPECT_GT(shadow[0], 1) << "the point north of the cuboid lies in its shadow for hours";
+  EXPECT_EQ(shadow[2], 0) << "the point east of the cuboid is never in its shadow";
+
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_TRUE(added.texts.empty() && added.lines.empty() && added.faces.empty() && added.lines3d.empty())
+      << "キャンセル drew a chart\n" << added.Describe();
 }
 
 }  // namespace
