@@ -1,7 +1,7 @@
 // Archives through the real window. ファイル/圧縮して保存 with ZIP chosen
-// packs the active drawing into the archive named in its file dialog; its
-// ｷｬﾝｾﾙ writes nothing. ファイル/解凍読込 lists the members of an archive
-// made by Python's zipfile, and OK on the chosen member opens that drawing
+// packs the active drawing, or every open drawing, into the archive named
+// in its file dialog; its ｷｬﾝｾﾙ writes nothing. ファイル/解凍読込 lists the
+// members of an archive made by Python's zipfile, and OK on the chosen member opens that drawing
 // in a window of its own; キャンセル opens nothing. What went into the
 // archive is taken out again by Python's zipfile and read with the
 // independent reader.
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/archive_commands.h"
 #include "document/orvane_doc.h"
@@ -108,6 +109,42 @@ TEST(ArchiveJourney, CompSaveZipsTheActiveDrawing) {
   EXPECT_TRUE(saved.HoldsLine({3000, 4000}, {25000, 4000})) << saved.Describe();
   EXPECT_TRUE(saved.HoldsCircle({30000, 9000}, 2500)) << saved.Describe();
   EXPECT_EQ(saved.lines.size() + saved.circles.size(), 2u) << saved.Describe();
+}
+
+// 現在開かれている図面を全て圧縮保存 packs every open drawing into the one
+// archive, each under its own name.
+TEST(ArchiveJourney, CompSaveOfAllOpenDrawingsPacksEachOne) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(1000, 1000, 9000, 1000, 0, 0);
+  });
+  const std::filesystem::path second = journey.WriteDrawing("SECOND.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddCircle(15000, 8000, 1200, 0, 0);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  const std::filesystem::path archive = journey.folder() / "both.zip";
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("圧縮して保存")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("圧縮保存")));
+  journeys::ClickControl(journey, CCompSaveDlg::kZip);
+  journeys::ClickControl(journey, CCompSaveDlg::kAllDrawings);
+  journey.AnswerNextDialog([&archive](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, Path(archive)); });
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.answers_used()) << "OK asked no archive name";
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ASSERT_TRUE(std::filesystem::exists(archive)) << "no archive was written";
+
+  const QStringList members = Zip({QStringLiteral("list"), Path(archive)}).split('\n', Qt::SkipEmptyParts);
+  ASSERT_TRUE(members.contains(QStringLiteral("FIRST.MPX")) && members.contains(QStringLiteral("SECOND.MPX")))
+      << members.join(' ').toStdString();
+  const std::filesystem::path one = journey.folder() / "one.mpx", two = journey.folder() / "two.mpx";
+  Zip({QStringLiteral("extract"), Path(archive), QStringLiteral("FIRST.MPX"), Path(one)});
+  Zip({QStringLiteral("extract"), Path(archive), QStringLiteral("SECOND.MPX"), Path(two)});
+  const journeys::IndependentDrawing a = journeys::ReadIndependently(one), b = journeys::ReadIndependently(two);
+  ASSERT_TRUE(a.read && b.read) << a.error << b.error;
+  EXPECT_TRUE(a.HoldsLine({1000, 1000}, {9000, 1000})) << a.Describe();
+  EXPECT_TRUE(a.circles.empty()) << a.Describe();
+  EXPECT_TRUE(b.HoldsCircle({15000, 8000}, 1200)) << b.Describe();
+  EXPECT_TRUE(b.lines.empty()) << b.Describe();
 }
 
 TEST(ArchiveJourney, ExtrLoadOpensTheChosenMemberOfAnArchive) {
