@@ -270,9 +270,12 @@ void SunDialog::OnControlChanged(int id) {
       return;
     case kLatitude:
     case kLongitude: {
+      // A picked item has become the box's text; a typed text is left as
+      // typed (it joins the list when the box is left).
       const int selected = Selection(id);
       const ui::ControlState& c = Control(id);
-      if (selected >= 0 && static_cast<std::size_t>(selected) < c.items.size()) {
+      if (selected >= 0 && static_cast<std::size_t>(selected) < c.items.size() &&
+          c.items[selected] == Text(id)) {
         const std::string text = c.items[selected];
         SetItems(id, AddRecentListEntry(c.items, text, settings_.list_max));
         SetText(id, text);

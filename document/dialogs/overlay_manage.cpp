@@ -11,6 +11,7 @@
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "document/view_redraw.h"
 #include "geometry/angles.h"
 #include "geometry/format_double.h"
 #include "geometry/linked_file_paths.h"
@@ -230,7 +231,12 @@ bool SetOverlayCellChoice(OverlayItem* item, int column, int choice) {
 
 const ui::DialogTemplate& OverlayDialogTemplate() { return OverlayTemplate(); }
 
-void OverlayManageHost::UpdateAllViews(COrvaneDoc&) { DocumentApplication().RepaintMainFrame(); }
+// The views keep pictures of what they drew: the overlaid drawings show
+// only once each view of the drawing draws again.
+void OverlayManageHost::UpdateAllViews(COrvaneDoc& doc) {
+  RedrawViewsOf(doc);
+  DocumentApplication().RepaintMainFrame();
+}
 
 void SetOverlayManageHost(OverlayManageHost* host) { g_host = host; }
 OverlayManageHost& GetOverlayManageHost() { return g_host ? *g_host : g_default_host; }
@@ -286,6 +292,9 @@ void COverlayDlg::StorePlacement() {
 }
 
 void COverlayDlg::OnOK() {
+  // OK takes the focus off an edit of the base point or the rotation: what
+  // was typed there goes to the selected items before the list is taken.
+  for (int id : {kBaseX, kBaseY, kBaseZ, kRotation}) OnLeaveControl(id);
   StorePlacement();
   ui::CCommandDialog::OnOK();
 }

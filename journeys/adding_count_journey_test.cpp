@@ -1,0 +1,114 @@
+// The quantity count through the real window (補助/数量集計) on a drawing
+// that keeps two master items: a length of the lines on layer 1 and a
+// count of the figures on layer 2. A window drag selects; the result
+// dialog shows each item's total; 表作図 with the text size dialog's OK and
+// a click places the table, whose texts and rules the saved drawing holds,
+// read back independently; 閉じる asks for figures again and the right
+// button with nothing selected ends the command.
+#include <gtest/gtest.h>
+
+#include <QtCore/QString>
+#include <QtWidgets/QTableWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "analysis/takeoff/takeoff_item.h"
+#include "analysis/takeoff/takeoff_masters.h"
+#include "document/orvane_doc.h"
+#include "journeys/drawn_figures.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_steps.h"
+#include "platform/cp932.h"
+
+namespace {
+
+namespace takeoff = analysis::takeoff;
+
+takeoff::TakeOffMasterItem Item(const char* id, const char* name, int kind, int layer) {
+  takeoff::TakeOffMasterItem item;
+  item.category = "/";
+  item.name = platform::Utf8ToCp932(name);
+  item.id = id;
+  item.count_kind = kind;
+  item.match_flags = takeoff::kMatchLayer;
+  item.layer = layer;
+  return item;
+}
+
+void FillDrawing(document::COrvaneDoc& doc) {
+  doc.AddLine(2000, 2000, 12000, 2000, 0, 0);
+  doc.AddLine(2000, 4000, 8000, 4000, 0, 0);
+  doc.AddLine(2000, 6000, 2000, 10000, 0, 0);
+  doc.current_attributes().layer = 2;
+  doc.AddLine(20000, 2000, 25000, 2000, 0, 0);
+  doc.AddCircle(30000, 5000, 1000, 0, 0);
+  doc.current_attributes().layer = 1;
+  takeoff::TakeOffMasters masters;
+  masters.items = {Item("1", "壁", takeoff::kCountLength, 1), Item("2", "部材", takeoff::kCountPieces, 2)};
+  ASSERT_TRUE(takeoff::SaveMasters(doc, masters));
+}
+
+TEST(AddingCountJourney, TheCountOfTheSelectionIsShownAndDrawnAsATable) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.Start(journey.WriteDrawing("COUNT.MPX", FillDrawing));
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+
+  journey.Menu({QStringLiteral("補助"), QStringLiteral("数量集計")});
+  ASSERT_FALSE(journey.running_command().isEmpty()) << "数量集計 runs no command";
+  journey.Drag({1000, 1000}, {40000, 12000});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
+  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  ASSERT_NE(results, nullptr);
+  std::vector<std::vector<std::string>> shown;
+  for (int r = 0; r < results->rowCount(); ++r) {
+    std::vector<std::string> row;
+    for (int c : {0, 2, 3, 5}) row.push_back(results->item(r, c) ? results->item(r, c)->text().toStdString() : "");
+    shown.push_back(row);
+  }
+  const std::vector<std::vector<std::string>> expected = {{"1", "壁", "長さ", "20000.0"}, {"2", "部材", "個数", "2"}};
+  EXPECT_EQ(shown, expected);
+
+  journey.ClickDialogButton(QStringLiteral("表作図"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("文字サイズ設定"))) << journey.ActiveDialogTitle().toStdString();
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示"))) << journey.prompt().toStdString();
+  journey.Click({10000, 30000});
+  const journeys::Xy corner = journeys::LandedAt(10000, 30000);
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << "the result dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("閉じる"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_FALSE(journey.running_command().isEmpty()) << "閉じる ended the count instead of asking for figures";
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  std::vector<std::string> cells = {"ID", "分類", "名前", "種別", "単位", "集計値", "1", "/", "壁", "長さ", "20000.0",
+                                    "2", "/", "部材", "個数", "2"};
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(added.Strings(), cells) << added.Describe();
+  // The table's top rule starts at the clicked corner; three rows give four
+  // rules and the six columns seven uprights.
+  ASSERT_FALSE(added.lines.empty()) << added.Describe();
+  double right = corner[0];
+  for (const auto& l : added.lines) right = std::max({right, l.x1, l.x2});
+  EXPECT_TRUE(added.HoldsLine(corner, {right, corner[1]})) << added.Describe();
+  int rules = 0, uprights = 0;
+  for (const auto& l : added.lines) {
+    if (l.y1 == l.y2) ++rules;
+    if (l.x1 == l.x2) ++uprights;
+  }
+  EXPECT_EQ(rules, 4) << added.Describe();
+  EXPECT_EQ(uprights, 7) << added.Describe();
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// The time-shadow diagram through the real window: 補助/時刻日影図 on a
+// drawing of one cuboid. キャンセル and Escape leave the drawing as it was,
+// a pitch below five minutes is refused with its message while the dialog
+// stays, and OK draws one closed outline on the measurement plane for every
+// hour from 8 to 16, labelled with its time. The saved drawing, read back
+// independently, holds each outline where the sun of that hour casts the
+// cuboid's shadow, as the test works it out from the sun's altitude and
+// bearing on the winter solstice at the typed latitude. 補助/等時間日影図 on
+// the same cuboid draws the lines bounding the ground in shadow for the
+// ticked and typed numbers of hours: every point of each line is in shadow
+// for that long, as the test counts the minutes from 8 to 16 hours whose
+// shadow covers it. 補助/日影チャート gives the hours each typed point lies in
+// that shadow.
+#include <gtest/gtest.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QListWidget>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/sunshadow/sun_dialogs.h"
+#include "document/orvane_doc.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+namespace sun = analysis::sunshadow;
+using Xy = std::array<double, 2>;
+
+// The cuboid (x and y: east and north) standing on z = 0, and the plane
+// the outlines are measured on (the dialog's default height).
+constexpr double kWest = 20000, kSouth = 20000, kEast = 26000, kNorth = 23000, kTop = 10000;
+constexpr double kPlane = 4000;
+constexpr double kLatitude = 35.0;
+// The winter solstice's declination, as the dialog fills it.
+constexpr double kDeclination = -23.45;
+
+void FillCuboid(document::COrvaneDoc& doc) {
+  const Xy c[4] = {{kWest, kSouth}, {kEast, kSouth}, {kEast, kNorth}, {kWest, kNorth}};
+  auto face = [&doc](const std::vector<std::array<double, 3>>& corners) {
+    std::vector<double> xs, ys, zs;
+    for (std::size_t k = 0; k <= corners.size(); ++k) {
+      const auto& p = corners[k % corners.size()];
+      xs.push_back(p[0]);
+      ys.push_back(p[1]);
+      zs.push_back(p[2]);
+    }
+    ASSERT_GE(doc.Add3DPolyline(static_cast<int>(xs.size()), xs.data(), ys.data(), zs.data(), 1), 0);
+  };
+  face({{c[0][0], c[0][1], 0}, {c[3][0], c[3][1], 0}, {c[2][0], c[2][1], 0}, {c[1][0], c[1][1], 0}});
+  face({{c[0][0], c[0][1], kTop}, {c[1][0], c[1][1], kTop}, {c[2][0], c[2][1], kTop}, {c[3][0], c[3][1], kTop}});
+  for (int k = 0; k < 4; ++k) {
+    const Xy& a = c[k];
+    const Xy& b = c[(k + 1) % 4];
+    face({{a[0], a[1], 0}, {b[0], b[1], 0}, {b[0], b[1], kTop}, {a[0], a[1], kTop}});
+  }
+}
+
+double Cross(Xy o, Xy a, Xy b) { return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]); }
+
+// The convex hull, counter-clockwise, without points on its sides.
+std::vector<Xy> Hull(std::vector<Xy> p) {
+  std::sort(p.begin(), p.end());
+  std::vector<Xy> h(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 1e-6) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && Cross(h[k - 2], h[k - 1], p[i]) <= 1e-6) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+// The outline of the cuboid's shadow on the plane at true solar time
+// `hour`: the sun's altitude a and bearing from the hour angle, declination
+// and latitude; a point `rise` above the plane falls rise / tan(a) away from
+// its foot, straight away from the sun. Above the plane the cuboid is its
+// cross-section swept up to the top, so its shadow is the hull of that
+// cross-section and the top's shadow.
+std::vector<Xy> ExpectedOutline(double hour, double plane = kPlane) {
+  const double k = std::acos(-1.0) / 180;
+  const double h = (hour - 12) * 15 * k, d = kDeclination * k, f = kLatitude * k;
+  const double sin_altitude = std::sin(f) * std::sin(d) + std::cos(f) * std::cos(d) * std::cos(h);
+  const double altitude = std::asin(sin_altitude);
+  // Bearing of the sun from the south, positive towards the west.
+  const double bearing = std::atan2(std::cos(d) * std::sin(h),
+                                    (std::sin(altitude) * std::sin(f) - std::sin(d)) / std::cos(f));
+  const double reach = (kTop - plane) / std::tan(altitude);
+  // The sun stands to the south-west for a positive bearing: the shadow
+  // runs north-east.
+  const double dx = reach * std::sin(bearing), dy = reach * std::cos(bearing);
+  std::vector<Xy> corners;
+  for (Xy c : {Xy{kWest, kSouth}, Xy{kEast, kSouth}, Xy{kEast, kNorth}, Xy{kWest, kNorth}}) {
+    corners.push_back(c);
+    corners.push_back({c[0] + dx, c[1] + dy});
+  }
+  return Hull(corners);
+}
+
+bool InConvex(const std::vector<Xy>& hull, Xy p) {
+  for (std::size_t i = 0; i < hull.size(); ++i)
+    if (Cross(hull[i], hull[(i + 1) % hull.size()], p) < 0) return false;
+  return true;
+}
+
+// The hours from 8 to 16 that the cuboid's shadow covers the point, counted
+// by the minute.
+double HoursInShadow(Xy p, const std::vector<std::vector<Xy>>& outlines) {
+  int minutes = 0;
+  for (const auto& outline : outlines) minutes += InConvex(outline, p) ? 1 : 0;
+  return minutes / 60.0;
+}
+
+std::vector<std::vector<Xy>> OutlinesOfEveryMinute(double plane = kPlane) {
+  std::vector<std::vector<Xy>> outlines;
+  for (int m = 0; m < 8 * 60; ++m) outlines.push_back(ExpectedOutline(8 + (m + 0.5) / 60, plane));
+  return outlines;
+}
+
+std::string Listed(const std::vector<Xy>& points) {
+  std::ostringstream out;
+  for (const Xy& p : points) out << " (" << p[0] << ", " << p[1] << ")";
+  return out.str();
+}
+
+// The outline of the saved face as its corners: the closing point and
+// points in the middle of a straight side dropped.
+std::vector<Xy> CornersOf(const journeys::SavedFace& face) {
+  std::vector<Xy> p;
+  for (const auto& q : face.points) p.push_back({q[0], q[1]});
+  if (p.size() > 1 && std::hypot(p.front()[0] - p.back()[0], p.front()[1] - p.back()[1]) < 1e-6) p.pop_back();
+  std::vector<Xy> corners;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Xy& a = p[(i + p.size() - 1) % p.size()];
+    const Xy& b = p[(i + 1) % p.size()];
+    const double side = std::hypot(b[0] - a[0], b[1] - a[1]);
+    if (side > 0 && std::fabs(Cross(a, p[i], b)) / side > 1e-3) corners.push_back(p[i]);
+  }
+  return corners;
+}
+
+bool SameCorners(std::vector<Xy> saved, std::vector<Xy> expected) {
+  if (saved.size() != expected.size()) return false;
+  std::sort(saved.begin(), saved.end());
+  std::sort(expected.begin(), expected.end());
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    if (std::hypot(saved[i][0] - expected[i][0], saved[i][1] - expected[i][1]) > 1e-3) return false;
+  return true;
+}
+
+void OpenShadowDialog(journeys::Journey& journey, const QString& item) {
+  journey.Menu({QStringLiteral("補助"), item});
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
+}
+
+void OpenTimeShadowDialog(journeys::Journey& journey) { OpenShadowDialog(journey, QStringLiteral("時刻日影図")); }
+
+TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "SUN.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  ASSERT_EQ(before.faces.size(), 6u) << before.Describe();
+
+  // キャンセル and Escape close the dialog and end the command, drawing nothing.
+  for (const char* way : {"キャンセル", "Escape"}) {
+    SCOPED_TRACE(way);
+    OpenTimeShadowDialog(journey);
+    if (std::string(way) == "Escape") {
+      journey.Escape();
+    } else {
+      journey.ClickDialogButton(QString::fromUtf8(way));
+    }
+    EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  }
+
+  OpenTimeShadowDialog(journey);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journeys::TypeOverControl(journey, sun::kPitch, "4");
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "a pitch of 4 minutes was taken";
+  EXPECT_EQ(told, QStringLiteral("計算ピッチは5分以上でお願いします。"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図"))) << "the refusal closed the dialog";
+
+  journeys::TypeOverControl(journey, sun::kPitch, "60");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 60000)) << journey.running_command().toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+
+  struct Hour {
+    double hour;
+    const char* label;
+  };
+  const Hour hours[] = {{8, "8:00"},  {9, "9:00"},  {10, "10:00"}, {11, "11:00"}, {12, "12:00"},
+                        {13, "13:00"}, {14, "14:00"}, {15, "15:00"}, {16, "16:00"}};
+  std::vector<std::string> labels;
+  for (const Hour& h : hours) labels.push_back(h.label);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(added.Strings(), labels) << added.Describe();
+
+  ASSERT_EQ(added.faces.size(), std::size(hours)) << added.Describe();
+  std::vector<bool> used(added.faces.size(), false);
+  for (const Hour& h : hours) {
+    SCOPED_TRACE(h.label);
+    const std::vector<Xy> expected = ExpectedOutline(h.hour);
+    bool found = false;
+    for (std::size_t i = 0; i < added.faces.size() && !found; ++i) {
+      const journeys::SavedFace& face = added.faces[i];
+      if (used[i] || !face.closed || !SameCorners(CornersOf(face), expected)) continue;
+      found = used[i] = true;
+      for (const auto& p : face.points) EXPECT_NEAR(p[2], kPlane, 1e-6) << "an outline off the measurement plane";
+      // The label stands at the outline's northernmost corner (the first
+      // of two at one height).
+      auto north = face.points.begin();
+      for (auto p = face.points.begin(); p != face.points.end(); ++p)
+        if ((*p)[1] > (*north)[1] + 1e-5) north = p;
+      const auto text = std::find_if(added.texts.begin(), added.texts.end(),
+                                     [&h](const journeys::SavedText& t) { return t.string == h.label; });
+      ASSERT_NE(text, added.texts.end());
+      EXPECT_NEAR(text->x, (*north)[0], 1e-3);
+      EXPECT_NEAR(text->y, (*north)[1], 1e-3);
+    }
+    EXPECT_TRUE(found) << "no outline with the corners" << Listed(expected) << "\n" << added.Describe();
+  }
+}
+
+TEST(ShadowDiagramJourney, EqualTimeLinesBoundTheGroundInShadowThatLong) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "SUN.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  const QString item = QStringLiteral("等時間日影図");
+
+  OpenShadowDialog(journey, item);
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  OpenShadowDialog(journey, item);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journeys::ClickControl(journey, sun::kFirstHours + 2);  // 2 hours
+  journeys::ClickControl(journey, sun::kFirstHours + 5);  // 4 hours
+  // More hours than the day from 8 to 16 holds are refused.
+  journeys::TypeOverControl(journey, sun::kValueText, "2.5,13");
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "13 hours were taken";
+  EXPECT_EQ(told, QStringLiteral("計算時間は8時間以内の正の数でお願いします。"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << "the refusal closed the dialog";
+  journeys::TypeOverControl(journey, sun::kValueText, "3");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 60000)) << journey.running_command().toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_EQ(added.Strings(), (std::vector<std::string>{"2", "3", "4"})) << added.Describe();
+
+  const auto outlines = OutlinesOfEveryMinute();
+  // The lines follow a grid of the shadowed area: each corner lies within
+  // a cell (some 400 units here) of the ground shadowed exactly that long.
+  constexpr double kCell = 400;
+  std::map<int, int> lines_of;
+  for (const journeys::SavedFace& face : added.faces) {
+    const auto label = std::min_element(added.texts.begin(), added.texts.end(), [&](const auto& a, const auto& b) {
+      auto d = [&](const journeys::SavedText& t) {
+        double best = 1e300;
+        for (const auto& q : face.points) best = std::min(best, std::hypot(q[0] - t.x, q[1] - t.y));
+        return best;
+      };
+      return d(a) < d(b);
+    });
+    ASSERT_NE(label, added.texts.end());
+    const double hours = std::stod(label->string);
+    SCOPED_TRACE(label->string + " hours");
+    ++lines_of[static_cast<int>(hours * 2)];
+    EXPECT_TRUE(face.closed);
+    int off = 0;
+    for (const auto& q : face.points) {
+      EXPECT_NEAR(q[2], kPlane, 1e-6);
+      double least = 1e300, most = -1e300;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const double h = HoursInShadow({q[0] + dx * kCell, q[1] + dy * kCell}, outlines);
+          least = std::min(least, h);
+          most = std::max(most, h);
+        }
+      if (!(least <= hours + 0.05 && most >= hours - 0.05)) {
+        if (off++ < 3) ADD_FAILURE() << "(" << q[0] << ", " << q[1] << ") is shadowed " << HoursInShadow({q[0], q[1]}, outlines) << " hours";
+      }
+    }
+    EXPECT_EQ(off, 0) << "of " << face.points.size() << " corners";
+  }
+  EXPECT_EQ(lines_of, (std::map<int, int>{{4, 1}, {6, 1}, {8, 1}})) << "one line of each duration\n" << added.Describe();
+}
+
+// "日影時間     03:12:00" as hours.
+double HoursOfLine(const QString& line) {
+  const QStringList hms = line.section(QStringLiteral("時間"), 1).trimmed().split(QLatin1Char(':'));
+  if (hms.size() != 3) return -1;
+  return hms[0].toInt() + hms[1].toInt() / 60.0 + hms[2].toInt() / 3600.0;
+}
+
+// 補助/日影チャート with points picked by typing: the result dialog lists each
+// point's shadow time and sunlight time, as long as the test counts the
+// cuboid's shadow on it by the minute; キャンセル there ends the command and
+// draws nothing.
+TEST(ShadowDiagramJourney, ChartPointsAreShadowedAsLongAsTheSunGives) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("Shadow", "MeasurePoint", 0u);
+  journeys::StartWith3D(journey, "SUN.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  const QString item = QStringLiteral("日影チャート");
+
+  OpenShadowDialog(journey, item);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("測定点"))) << journey.prompt().toStdString();
+  // North of the cuboid, north-west of it, and east of it in the sun.
+  const std::vector<Xy> points = {{23000, 27000}, {14000, 30000}, {40000, 21000}};
+  for (const Xy& p : points) {
+    journey.TypeLine(QStringLiteral("*%1,%2").arg(p[0]).arg(p[1]));
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt().contains(QStringLiteral("日影")); }))
+        << "the prompt shows no shadow time: " << journey.prompt().toStdString();
+  }
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
+  QWidget* control = journeys::DialogControl(journey, 2036);
+  ASSERT_NE(control, nullptr);
+  auto* list = qobject_cast<QListWidget*>(control);
+  if (!list) list = control->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  std::vector<double> shadow, sunlight;
+  for (int i = 0; i < list->count(); ++i) {
+    const QString line = list->item(i)->text();
+    if (line.contains(QStringLiteral("日影時間帯"))) continue;
+    if (line.contains(QStringLiteral("日影時間"))) shadow.push_back(HoursOfLine(line));
+    if (line.contains(QStringLiteral("日照時間"))) sunlight.push_back(HoursOfLine(line));
+  }
+  ASSERT_EQ(shadow.size(), points.size()) << "one shadow time a point";
+  ASSERT_EQ(sunlight.size(), points.size());
+  const auto outlines = OutlinesOfEveryMinute(0);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double expected = HoursInShadow(points[k], outlines);
+    // Counted by the minute here; the program may count finer.
+    EXPECT_NEAR(shadow[k], expected, 2.0 / 60);
+    EXPECT_NEAR(shadow[k] + sunlight[k], 8, 2.0 / 3600);
+  }
+  EXPECT_GT(shadow[0], 1) << "the point north of the cuboid lies in its shadow for hours";
+  EXPECT_EQ(shadow[2], 0) << "the point east of the cuboid is never in its shadow";
+
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_TRUE(added.texts.empty() && added.lines.empty() && added.faces.empty() && added.lines3d.empty())
+      << "キャンセル drew a chart\n" << added.Describe();
+}
+
+}  // namespace
