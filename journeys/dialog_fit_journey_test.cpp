@@ -14,15 +14,24 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 
-#include <cstdlib>
-#include <string>
-
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/menu_walk.h"
 #include "platform/qt/screen_fit.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -91,6 +100,161 @@ TEST(DialogFitJourney, OptionDialogsFitTheScreen) {
     journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
   }
 }
+
+// The class of a dialog or window as its source declares it, without its
+// namespaces: a dialog built from a template is named by its model.
+QString ClassOf(QWidget* window) {
+  const std::type_info* type = &typeid(*window);
+  if (auto* built = dynamic_cast<ui::DialogWidget*>(window)) type = &typeid(built->model());
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+  QString name = QString::fromLatin1(status == 0 && readable ? readable : type->name());
+  std::free(readable);
+  const int colons = name.lastIndexOf(QStringLiteral("::"));
+  return colons < 0 ? name : name.mid(colons + 2);
+}
+
+// Each page of a sheet chosen on its tab as a user chooses it: it too
+// lies on the screen.
+void ExpectEveryPageOnTheScreen(journeys::Journey& journey, QWidget* dialog, const QString& what) {
+  for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible()) continue;
+    for (int page = 0; page < tabs->count(); ++page) {
+      if (!tabs->isTabEnabled(page)) continue;
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+      ExpectOnTheScreen(journey, dialog, what + QStringLiteral(" / ") + tabs->tabText(page));
+    }
+  }
+}
+
+// The dialogs and windows a walk brought up, by class, with the first
+// item that brought each.
+using SeenClasses = std::map<QString, QString>;
+
+// Every dialog that comes up while a menu is walked lies on the screen
+// with its frame, its buttons and every page of its tabs, is noted by its
+// class, then is closed with Escape as a user closes it; the answer stays
+// queued for the next one (a question that a closed dialog asks, too).
+class FitChecker {
+ public:
+  explicit FitChecker(journeys::Journey& journey) : journey_(journey) {
+    answer_ = [this](QWidget* dialog) {
+      journey_.AnswerNextDialog(answer_);
+      ++dialogs_;
+      Check(dialog);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+    };
+    journey_.AnswerNextDialog(answer_);
+  }
+  void Check(QWidget* window) {
+    const QString what = item_ + QStringLiteral(" (") + ClassOf(window) + QStringLiteral(")");
+    ExpectOnTheScreen(journey_, window, what);
+    ExpectEveryPageOnTheScreen(journey_, window, what);
+    seen_.emplace(ClassOf(window), item_);
+  }
+  void Now(const QString& item) { item_ = item; }
+  int dialogs() const { return dialogs_; }
+  const SeenClasses& seen() const { return seen_; }
+
+ private:
+  journeys::Journey& journey_;
+  std::function<void(QWidget*)> answer_;
+  QString item_;
+  int dialogs_ = 0;
+  SeenClasses seen_;
+};
+
+// The items that end the program or close its drawings, and those that
+// start a rendering (which greys the menus while its window is there):
+// their dialogs are reached by the journeys of their own.
+const QStringList& NotWalked() {
+  static const QStringList items = {QStringLiteral("閉じる"),     QStringLiteral("すべて閉じる"),
+                                    QStringLiteral("アプリケーションの終了"), QStringLiteral("開始"),
+                                    QStringLiteral("リハーサル"), QStringLiteral("連続レンダリング"),
+                                    QStringLiteral("部分レンダリング")};
+  return items;
+}
+
+// Clicks every item of the menu `top` in turn on a drawing with a line
+// (3D editing on, so that its commands and dialogs are there); every
+// dialog and window that comes up lies on the screen. Gives the classes
+// seen.
+SeenClasses EveryDialogOfTheMenuFits(const QString& top) {
+  SCOPED_TRACE(top.toStdString());
+  journeys::Journey journey(std::chrono::seconds(280));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 20000, 25000, 20000);
+    doc.AddPrimitive(1, &r);
+  }));
+  EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), JourneyScreen()) << "the journey runs on another screen";
+  FitChecker checker(journey);
+  for (const journeys::ReadMenuItem& item : journeys::MenuItemsOf(journey, top)) {
+    const QString name = item.path.join(QStringLiteral(" > "));
+    SCOPED_TRACE(name.toStdString());
+    if (!journey.frame().isVisible()) {
+      ADD_FAILURE() << "the main window closed before " << name.toStdString();
+      break;
+    }
+    if (!item.enabled || item.id == 0 || NotWalked().contains(item.path.back())) continue;
+    checker.Now(name);
+    const int dialogs = checker.dialogs();
+    const int beeps = journey.beeps();
+    const int windows = journeys::DrawingWindowCount(journey);
+    const std::set<QWidget*> tools = journeys::ToolWindows(journey);
+    auto new_tools = [&] {
+      std::set<QWidget*> now = journeys::ToolWindows(journey);
+      for (QWidget* w : tools) now.erase(w);
+      return now;
+    };
+    journey.Menu(item.path);
+    // The item shows its sign: a dialog, a window, a command that runs, a
+    // beep; a dialog a running command opens from the event loop comes
+    // up while the program settles.
+    journey.WaitUntil(
+        [&] {
+          return checker.dialogs() != dialogs || !new_tools().empty() || !journey.running_command().isEmpty() ||
+                 journey.beeps() != beeps || journeys::DrawingWindowCount(journey) != windows;
+        },
+        1000);
+    journey.Settle();
+    for (QWidget* window : new_tools()) {
+      journey.WaitUntil([window] { return QTest::qWaitForWindowExposed(window, 1); }, 3000);
+      checker.Check(window);
+    }
+    journeys::BackToIdle(journey, windows, tools);
+  }
+  return checker.seen();
+}
+
+// The menus walked, a few to a program start.
+const std::vector<QStringList>& MenuGroups() {
+  static const std::vector<QStringList> groups = {
+      {QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示")},
+      {QStringLiteral("作図")},
+      {QStringLiteral("文字"), QStringLiteral("図形操作"), QStringLiteral("線分操作")},
+      {QStringLiteral("属性"), QStringLiteral("レイヤ"), QStringLiteral("補助")},
+      {QStringLiteral("３次元化"), QStringLiteral("レンダリング")},
+      {QStringLiteral("オプション"), QStringLiteral("ウィンドウ"), QStringLiteral("ヘルプ")},
+  };
+  return groups;
+}
+
+void WalkGroup(std::size_t group) {
+  SeenClasses seen;
+  for (const QString& top : MenuGroups()[group]) seen.merge(EveryDialogOfTheMenuFits(top));
+  for (const auto& [name, item] : seen) std::printf("seen %s by %s\n", name.toUtf8().constData(), item.toUtf8().constData());
+}
+
+TEST(DialogFitJourney, EveryDialogOfTheFileEditAndViewMenusFits) { WalkGroup(0); }
+TEST(DialogFitJourney, EveryDialogOfTheDrawMenuFits) { WalkGroup(1); }
+TEST(DialogFitJourney, EveryDialogOfTheTextFigureAndLineMenusFits) { WalkGroup(2); }
+TEST(DialogFitJourney, EveryDialogOfTheAttributeLayerAndAidMenusFits) { WalkGroup(3); }
+TEST(DialogFitJourney, EveryDialogOfThe3DAndRenderMenusFits) { WalkGroup(4); }
+TEST(DialogFitJourney, EveryDialogOfTheOptionWindowAndHelpMenusFits) { WalkGroup(5); }
 
 // DIM in the dimension-figure mode ("Dimension"/"Mode" 1) opens the
 // dimension-figure dialog instead: it too lies on the screen, its OK and
