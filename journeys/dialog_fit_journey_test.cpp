@@ -15,19 +15,29 @@
 #include <QtWidgets/QWidget>
 
 #include <QtGui/QFontMetrics>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
+#include "journeys/dialog_rows.h"
 #include "journeys/journey_steps.h"
 #include "journeys/menu_walk.h"
 #include "platform/qt/screen_fit.h"
@@ -114,19 +124,6 @@ QString ClassOf(QWidget* window) {
   return colons < 0 ? name : name.mid(colons + 2);
 }
 
-// Each page of a sheet chosen on its tab as a user chooses it: it too
-// lies on the screen.
-void ExpectEveryPageOnTheScreen(journeys::Journey& journey, QWidget* dialog, const QString& what) {
-  for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
-    if (!tabs->isVisible()) continue;
-    for (int page = 0; page < tabs->count(); ++page) {
-      if (!tabs->isTabEnabled(page)) continue;
-      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
-      ExpectOnTheScreen(journey, dialog, what + QStringLiteral(" / ") + tabs->tabText(page));
-    }
-  }
-}
-
 // The dialogs and windows a walk brought up, by class, with the first
 // item that brought each.
 using SeenClasses = std::map<QString, QString>;
@@ -135,29 +132,95 @@ using SeenClasses = std::map<QString, QString>;
 // with its frame, its buttons and every page of its tabs, is noted by its
 // class, then is closed with Escape as a user closes it; the answer stays
 // queued for the next one (a question that a closed dialog asks, too).
+// The buttons that open a further dialog (their texts end in "...") are
+// clicked on each page, and the dialogs they open are checked so, a level
+// deep.
 class FitChecker {
  public:
   explicit FitChecker(journeys::Journey& journey) : journey_(journey) {
     answer_ = [this](QWidget* dialog) {
       journey_.AnswerNextDialog(answer_);
       ++dialogs_;
-      Check(dialog);
-      QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+      Check(dialog, 0);
+      Close(dialog);
     };
     journey_.AnswerNextDialog(answer_);
   }
-  void Check(QWidget* window) {
+  void Check(QWidget* window, int depth) {
     const QString what = item_ + QStringLiteral(" (") + ClassOf(window) + QStringLiteral(")");
-    ExpectOnTheScreen(journey_, window, what);
-    ExpectEveryPageOnTheScreen(journey_, window, what);
     seen_.emplace(ClassOf(window), item_);
+    ExpectOnTheScreen(journey_, window, what);
+    const QPointer<QWidget> alive(window);
+    bool paged = false;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+      if (!tabs->isVisible()) continue;
+      paged = true;
+      for (int page = 0; alive && page < tabs->count(); ++page) {
+        if (!tabs->isTabEnabled(page)) continue;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+        ExpectOnTheScreen(journey_, window, what + QStringLiteral(" / ") + tabs->tabText(page));
+        if (depth == 0) ClickOpeners(window, tabs->widget(page), what + QStringLiteral(" / ") + tabs->tabText(page));
+      }
+      break;
+    }
+    if (!paged && depth == 0 && alive) ClickOpeners(window, window, what);
   }
   void Now(const QString& item) { item_ = item; }
   int dialogs() const { return dialogs_; }
   const SeenClasses& seen() const { return seen_; }
 
  private:
+  // Escape, as a user closes a dialog; one that stays is closed with its
+  // close box.
+  static void Close(QWidget* dialog) {
+    const QPointer<QWidget> alive(dialog);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+    if (alive && alive->isVisible()) alive->close();
+  }
+
+  void ClickOpeners(QWidget* dialog, QWidget* within, const QString& what) {
+    QList<QPointer<QAbstractButton>> openers;
+    for (QAbstractButton* button : within->findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->isEnabled() &&
+          (button->text().endsWith(QStringLiteral("...")) || button->text().endsWith(QChar(0x2026))))
+        openers << button;
+    const QPointer<QWidget> alive(dialog);
+    for (const QPointer<QAbstractButton>& button : openers) {
+      if (!alive || !alive->isVisible()) return;
+      if (!button || !button->isVisible() || !button->isEnabled()) continue;
+      const QString was = item_;
+      item_ = what + QStringLiteral(" > ") + journeys::PlainText(button->text());
+      // The dialog the click opens runs its own event loop within the
+      // click: it is checked and closed from a poll within that loop, and
+      // so is each question that follows it.
+      std::set<QWidget*> handled;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) handled.insert(w);
+      QTimer poll;
+      poll.setInterval(20);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+        handled.insert(modal);
+        Check(modal, 1);
+        Close(modal);
+      });
+      poll.start();
+      QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+      poll.stop();
+      // A window the button opened beside its dialog.
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !handled.count(w) && w->isWindow() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip && !qobject_cast<QMenu*>(w) && w != QApplication::activeModalWidget()) {
+          Check(w, 1);
+          w->close();
+        }
+      while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+      item_ = was;
+    }
+  }
+
   journeys::Journey& journey_;
   std::function<void(QWidget*)> answer_;
   QString item_;
@@ -223,7 +286,7 @@ SeenClasses EveryDialogOfTheMenuFits(const QString& top) {
     journey.Settle();
     for (QWidget* window : new_tools()) {
       journey.WaitUntil([window] { return QTest::qWaitForWindowExposed(window, 1); }, 3000);
-      checker.Check(window);
+      checker.Check(window, 1);
     }
     journeys::BackToIdle(journey, windows, tools);
   }
@@ -243,10 +306,28 @@ const std::vector<QStringList>& MenuGroups() {
   return groups;
 }
 
+const journeys::DialogRow* RowOf(const QString& class_name) {
+  for (const journeys::DialogRow& row : journeys::kDialogRows)
+    if (class_name == QLatin1String(row.class_name)) return &row;
+  return nullptr;
+}
+
+// The walk of a group of menus: every dialog class it opens has a row that
+// gives a menu, and every row that gives one of these menus is opened.
 void WalkGroup(std::size_t group) {
   SeenClasses seen;
   for (const QString& top : MenuGroups()[group]) seen.merge(EveryDialogOfTheMenuFits(top));
-  for (const auto& [name, item] : seen) std::printf("seen %s by %s\n", name.toUtf8().constData(), item.toUtf8().constData());
+  for (const auto& [name, item] : seen) {
+    // Qt's own dialogs (file, print, message boxes) have no class of ours.
+    if (name.startsWith(QLatin1Char('Q'))) continue;
+    const journeys::DialogRow* row = RowOf(name);
+    EXPECT_TRUE(row && row->menu) << name.toStdString() << ", opened by " << item.toStdString()
+                                  << ", has no row that gives its menu in journeys/dialog_rows.h";
+  }
+  for (const journeys::DialogRow& row : journeys::kDialogRows)
+    if (row.menu && MenuGroups()[group].contains(QString::fromUtf8(row.menu)))
+      EXPECT_TRUE(seen.count(QString::fromLatin1(row.class_name)))
+          << "the walk of " << row.menu << " no longer opens " << row.class_name;
 }
 
 TEST(DialogFitJourney, EveryDialogOfTheFileEditAndViewMenusFits) { WalkGroup(0); }
@@ -255,6 +336,102 @@ TEST(DialogFitJourney, EveryDialogOfTheTextFigureAndLineMenusFits) { WalkGroup(2
 TEST(DialogFitJourney, EveryDialogOfTheAttributeLayerAndAidMenusFits) { WalkGroup(3); }
 TEST(DialogFitJourney, EveryDialogOfThe3DAndRenderMenusFits) { WalkGroup(4); }
 TEST(DialogFitJourney, EveryDialogOfTheOptionWindowAndHelpMenusFits) { WalkGroup(5); }
+
+// The classes the sources declare, each with its bases (names without
+// their namespaces or template arguments), from every source of the
+// program below `root` but those of the folders left out and of the tests.
+std::map<std::string, std::vector<std::string>> DeclaredClasses(const std::filesystem::path& root,
+                                                                const std::set<std::string>& left_out) {
+  std::map<std::string, std::vector<std::string>> classes;
+  const auto last_name = [](std::string name) {
+    if (const std::size_t lt = name.find('<'); lt != std::string::npos) name.erase(lt);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+  };
+  for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::recursive_directory_iterator();
+       ++it) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory()) {
+      const std::string relative = std::filesystem::relative(it->path(), root).string();
+      if (name == "tests" || name == "testing" || name.rfind("build", 0) == 0 || name[0] == '.' ||
+          left_out.count(relative))
+        it.disable_recursion_pending();
+      continue;
+    }
+    const std::string ext = it->path().extension().string();
+    if ((ext != ".h" && ext != ".cpp") || name.find("gallery") != std::string::npos) continue;
+    std::ifstream in(it->path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string src = text.str();
+    for (std::size_t at = src.find("class "); at != std::string::npos; at = src.find("class ", at + 6)) {
+      if (at > 0 && (std::isalnum(static_cast<unsigned char>(src[at - 1])) || src[at - 1] == '_')) continue;
+      std::size_t i = at + 6;
+      const auto skip_space = [&] {
+        while (i < src.size() && std::isspace(static_cast<unsigned char>(src[i]))) ++i;
+      };
+      skip_space();
+      const std::size_t name_start = i;
+      while (i < src.size() && (std::isalnum(static_cast<unsigned char>(src[i])) || src[i] == '_' || src[i] == ':')) {
+        if (src[i] == ':' && (i + 1 >= src.size() || src[i + 1] != ':')) break;
+        i += src[i] == ':' ? 2 : 1;
+      }
+      const std::string declared = last_name(src.substr(name_start, i - name_start));
+      skip_space();
+      if (src.compare(i, 5, "final") == 0) {
+        i += 5;
+        skip_space();
+      }
+      if (declared.empty() || i >= src.size() || src[i] != ':') continue;
+      const std::size_t end = src.find_first_of("{;", i);
+      if (end == std::string::npos || src[end] != '{') continue;
+      std::vector<std::string> bases;
+      std::stringstream list(src.substr(i + 1, end - i - 1));
+      for (std::string base; std::getline(list, base, ',');) {
+        for (const char* access : {"public", "protected", "private", "virtual"})
+          if (const std::size_t p = base.find(access); p != std::string::npos) base.erase(p, std::strlen(access));
+        base.erase(0, base.find_first_not_of(" \t\r\n"));
+        bases.push_back(last_name(base));
+      }
+      classes.emplace(declared, bases);
+    }
+  }
+  return classes;
+}
+
+// The dialog classes among them: those made from Qt's dialogs or from the
+// dialog model, through any number of bases.
+std::set<std::string> DialogClasses(const std::map<std::string, std::vector<std::string>>& classes) {
+  std::set<std::string> dialogs = {"QDialog", "QFileDialog", "QMessageBox", "QProgressDialog",
+                                   "QInputDialog", "QWizard", "DialogModel"};
+  const std::set<std::string> roots = dialogs;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [name, bases] : classes)
+      if (!dialogs.count(name) &&
+          std::any_of(bases.begin(), bases.end(), [&](const std::string& b) { return dialogs.count(b) > 0; }))
+        grew = dialogs.insert(name).second || grew;
+  }
+  for (const std::string& root : roots) dialogs.erase(root);
+  return dialogs;
+}
+
+// Every dialog class of ORVANE's sources has its row, so that a dialog
+// added later is noticed: its row says which walk opens it, or how a user
+// reaches it. Every row names a class of the sources.
+TEST(DialogFitJourney, EveryDialogClassOfTheSourcesHasARow) {
+  const auto classes = DeclaredClasses(ORV_SOURCE_ROOT, {"imageeditor", "housecheck", "journeys", "fuzz", "bench"});
+  const std::set<std::string> dialogs = DialogClasses(classes);
+  ASSERT_GT(dialogs.size(), 100u) << "the sources were not found at " << ORV_SOURCE_ROOT;
+  for (const std::string& name : dialogs)
+    EXPECT_NE(RowOf(QString::fromStdString(name)), nullptr)
+        << "the dialog class " << name << " has no row in journeys/dialog_rows.h";
+  for (const journeys::DialogRow& row : journeys::kDialogRows) {
+    EXPECT_TRUE(classes.count(row.class_name)) << "the row " << row.class_name << " names no class of the sources";
+    EXPECT_TRUE((row.menu == nullptr) != (row.reached == nullptr)) << row.class_name << " gives a menu or a way";
+  }
+}
 
 // DIM in the dimension-figure mode ("Dimension"/"Mode" 1) opens the
 // dimension-figure dialog instead: it too lies on the screen, its OK and
