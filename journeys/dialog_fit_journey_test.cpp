@@ -37,6 +37,7 @@
 
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
+#include "imageeditor/journeys/qt/qrx_dialog_rows.h"
 #include "journeys/dialog_rows.h"
 #include "journeys/journey_steps.h"
 #include "journeys/menu_walk.h"
@@ -428,6 +429,23 @@ TEST(DialogFitJourney, EveryDialogClassOfTheSourcesHasARow) {
     EXPECT_NE(RowOf(QString::fromStdString(name)), nullptr)
         << "the dialog class " << name << " has no row in journeys/dialog_rows.h";
   for (const journeys::DialogRow& row : journeys::kDialogRows) {
+    EXPECT_TRUE(classes.count(row.class_name)) << "the row " << row.class_name << " names no class of the sources";
+    EXPECT_TRUE((row.menu == nullptr) != (row.reached == nullptr)) << row.class_name << " gives a menu or a way";
+  }
+}
+
+// The same for QRX's sources and its rows.
+TEST(DialogFitJourney, EveryDialogClassOfQrxHasARow) {
+  const std::filesystem::path root = std::filesystem::path(ORV_SOURCE_ROOT) / "imageeditor";
+  const auto classes = DeclaredClasses(root, {"journeys"});
+  const std::set<std::string> dialogs = DialogClasses(classes);
+  ASSERT_GT(dialogs.size(), 30u) << "the sources were not found at " << root;
+  for (const std::string& name : dialogs) {
+    bool has_row = false;
+    for (const journeys::DialogRow& row : imageeditor::kQrxDialogRows) has_row = has_row || name == row.class_name;
+    EXPECT_TRUE(has_row) << "the dialog class " << name << " has no row in imageeditor/journeys/qt/qrx_dialog_rows.h";
+  }
+  for (const journeys::DialogRow& row : imageeditor::kQrxDialogRows) {
     EXPECT_TRUE(classes.count(row.class_name)) << "the row " << row.class_name << " names no class of the sources";
     EXPECT_TRUE((row.menu == nullptr) != (row.reached == nullptr)) << row.class_name << " gives a menu or a way";
   }

@@ -21,12 +21,14 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "imageeditor/journeys/qt/qrx_dialog_rows.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/qt/main_frame.h"
 #include "platform/qt/screen_fit.h"
@@ -41,6 +43,10 @@ QString Plain(QString text) {
   text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
   text.remove(QLatin1Char('&'));
   return text.remove(QStringLiteral("...")).trimmed();
+}
+
+void ClosePopupsNow() {
+  while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
 }
 
 QString ClassOf(QWidget* window) {
@@ -84,16 +90,64 @@ void ExpectOnTheScreen(QWidget* window, const QString& what) {
                                  << "\" has off screen: " << outside.join(", ").toStdString();
 }
 
-void ExpectEveryPageOnTheScreen(QWidget* window, const QString& what) {
+void Close(QWidget* dialog) {
+  const QPointer<QWidget> alive(dialog);
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+  if (alive && alive->isVisible()) alive->close();
+}
+
+// The buttons on `within` that open a further dialog (their texts end in
+// "..."), each clicked: the dialog it opens runs its own event loop within
+// the click, so it is given to `check` from a poll within that loop and
+// then closed, as is each question that follows it.
+void ClickOpeners(QWidget* dialog, QWidget* within, const std::function<void(QWidget*)>& check) {
+  QList<QPointer<QAbstractButton>> openers;
+  for (QAbstractButton* button : within->findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->isEnabled() &&
+        (button->text().endsWith(QStringLiteral("...")) || button->text().endsWith(QChar(0x2026))))
+      openers << button;
+  const QPointer<QWidget> alive(dialog);
+  for (const QPointer<QAbstractButton>& button : openers) {
+    if (!alive || !alive->isVisible()) return;
+    if (!button || !button->isVisible() || !button->isEnabled()) continue;
+    std::set<QWidget*> handled;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) handled.insert(w);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+      handled.insert(modal);
+      check(modal);
+      Close(modal);
+    });
+    poll.start();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    poll.stop();
+    ClosePopupsNow();
+  }
+}
+
+// The window, and each page of its tabs chosen on its tab as a user
+// chooses it, on the screen; with `openers`, the dialogs that the buttons
+// of each page open too.
+void ExpectEveryPageOnTheScreen(QWidget* window, const QString& what,
+                                const std::function<void(QWidget*)>& openers = {}) {
   ExpectOnTheScreen(window, what);
+  const QPointer<QWidget> alive(window);
   for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
     if (!tabs->isVisible()) continue;
-    for (int page = 0; page < tabs->count(); ++page) {
+    for (int page = 0; alive && page < tabs->count(); ++page) {
       if (!tabs->isTabEnabled(page)) continue;
       QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
       ExpectOnTheScreen(window, what + QStringLiteral(" / ") + tabs->tabText(page));
+      if (openers) ClickOpeners(window, tabs->widget(page), openers);
     }
+    return;
   }
+  if (openers && alive) ClickOpeners(window, window, openers);
 }
 
 // The shown top-level windows other than the main window and the popups.
@@ -142,9 +196,7 @@ void ReadItems(QMenu* menu, const QStringList& above, std::vector<ReadItem>* ite
   }
 }
 
-void ClosePopups() {
-  while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
-}
+void ClosePopups() { ClosePopupsNow(); }
 
 // The item clicked as a user clicks it: the menu's title, each submenu's
 // item, the item; false when one is not there or greyed now.
@@ -182,8 +234,9 @@ bool NotWalked(const QString& text) {
 // comes up (and each dialog that one's Escape brings) and each window is
 // checked, noted by class and closed (Escape; a window that stays, its
 // close box).
-// The menus from the `first` of the menu bar to the one before `last`.
-std::map<QString, QString> EveryDialogOfQrxFits(int first, int last) {
+// The menus from the `first` of the menu bar to the one before `last`
+// (their titles into `walked`).
+std::map<QString, QString> EveryDialogOfQrxFits(int first, int last, QStringList* walked) {
   QrxJourney journey(280);
   const std::string png = journey.folder() + "/photo.png";
   EXPECT_TRUE(QrxJourney::WritePngWithPillow(png, 64, 48));
@@ -193,11 +246,18 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last) {
   std::map<QString, QString> seen;
   QString now;
   std::set<QWidget*> checked;
-  auto check = [&](QWidget* window) {
+  // A dialog a button of another opens is checked a level deep.
+  std::function<void(QWidget*, int)> check = [&](QWidget* window, int depth) {
     if (!checked.insert(window).second) return;
     const QString what = now + QStringLiteral(" (") + ClassOf(window) + QStringLiteral(")");
-    ExpectEveryPageOnTheScreen(window, what);
     seen.emplace(ClassOf(window), now);
+    const QString was = now;
+    ExpectEveryPageOnTheScreen(window, what, depth > 0 ? std::function<void(QWidget*)>() : [&](QWidget* opened) {
+      now = what + QStringLiteral(" > ...");
+      check(opened, depth + 1);
+      checked.erase(opened);
+      now = was;
+    });
   };
   // A modal dialog runs its own event loop: it is checked and closed from
   // a poll that runs within it.
@@ -206,10 +266,8 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last) {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog, 1)) return;
     poll.stop();
-    check(dialog);
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
-    if (dialog->isVisible()) dialog->close();
+    check(dialog, 0);
+    Close(dialog);
     checked.erase(dialog);
     poll.start(20);
   });
@@ -220,6 +278,7 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last) {
   EXPECT_GT(titles.size(), first) << "the menu bar has fewer menus";
   for (QAction* title : titles.mid(first, last - first)) {
     const QString top = Plain(title->text());
+    *walked << top;
     std::vector<ReadItem> items;
     {
       QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
@@ -239,7 +298,7 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last) {
       ClosePopups();
       for (QWidget* window : OtherWindows(&frame)) {
         if (before.count(window) || window->isModal()) continue;
-        check(window);
+        check(window, 1);
         window->close();
         checked.erase(window);
       }
@@ -253,14 +312,34 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last) {
   return seen;
 }
 
+// Every dialog class a walk opens has a row that gives its menu, and every
+// row that gives one of the walked menus is opened.
+void ExpectTheRows(const std::map<QString, QString>& seen, const QStringList& walked) {
+  for (const auto& [name, item] : seen) {
+    // Qt's own dialogs (file, print, colour, message boxes) have no class of ours.
+    if (name.startsWith(QLatin1Char('Q'))) continue;
+    const journeys::DialogRow* row = nullptr;
+    for (const journeys::DialogRow& r : kQrxDialogRows)
+      if (name == QLatin1String(r.class_name)) row = &r;
+    EXPECT_TRUE(row && row->menu) << name.toStdString() << ", opened by " << item.toStdString()
+                                  << ", has no row that gives its menu in qrx_dialog_rows.h";
+  }
+  for (const journeys::DialogRow& row : kQrxDialogRows)
+    if (row.menu && walked.contains(QString::fromUtf8(row.menu)))
+      EXPECT_TRUE(seen.count(QString::fromLatin1(row.class_name)))
+          << "the walk of " << row.menu << " no longer opens " << row.class_name;
+}
+
 TEST(QrxDialogFitJourneyTest, EveryDialogOfTheFirstThreeMenusFits) {
-  const auto seen = EveryDialogOfQrxFits(0, 3);
-  for (const auto& [name, item] : seen) std::printf("seen %s by %s\n", name.toUtf8().constData(), item.toUtf8().constData());
+  QStringList walked;
+  const auto seen = EveryDialogOfQrxFits(0, 3, &walked);
+  ExpectTheRows(seen, walked);
 }
 
 TEST(QrxDialogFitJourneyTest, EveryDialogOfTheOtherMenusFits) {
-  const auto seen = EveryDialogOfQrxFits(3, 99);
-  for (const auto& [name, item] : seen) std::printf("seen %s by %s\n", name.toUtf8().constData(), item.toUtf8().constData());
+  QStringList walked;
+  const auto seen = EveryDialogOfQrxFits(3, 99, &walked);
+  ExpectTheRows(seen, walked);
 }
 
 }  // namespace
