@@ -1,24 +1,26 @@
-// The option dialogs of the commands, the settings sheets and the main
-// window, opened as a user opens them on the screen the journey runs on
-// (1280 x 1024; a laptop's 1366 x 768; 1920 x 1080 scaled by 2, which the
-// program sees as 960 x 540): each lies on the screen with its frame and
-// all its buttons.
+// The dialogs and windows of the program, opened as a user opens them on
+// the screen the journey runs on (1280 x 1024; a laptop's 1366 x 768;
+// 1920 x 1080 scaled by 2, which the program sees as 960 x 540): every item
+// of every menu clicked and the dialogs the buttons of each dialog open, the
+// option dialogs of typed commands, the settings sheets and the main
+// window; each lies on the screen with its frame and all its buttons. The
+// dialog classes of the sources are listed against rows that say how each
+// is reached, so that a dialog added later is noticed.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
-
-#include <QtGui/QFontMetrics>
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 
 #include <cxxabi.h>
 
@@ -36,9 +38,9 @@
 #include <typeinfo>
 
 #include "app/qt/main_window.h"
-#include "journeys/journey_harness.h"
 #include "imageeditor/journeys/qt/qrx_dialog_rows.h"
 #include "journeys/dialog_rows.h"
+#include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "journeys/menu_walk.h"
 #include "platform/qt/screen_fit.h"
