@@ -144,8 +144,10 @@ class FitChecker {
     answer_ = [this](QWidget* dialog) {
       journey_.AnswerNextDialog(answer_);
       ++dialogs_;
+      // A button of the dialog may have closed it, and it may be gone.
+      const QPointer<QWidget> alive(dialog);
       Check(dialog, 0);
-      Close(dialog);
+      if (alive && alive->isVisible()) Close(alive);
     };
     journey_.AnswerNextDialog(answer_);
   }
@@ -206,19 +208,25 @@ class FitChecker {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
         handled.insert(modal);
+        const QPointer<QWidget> alive(modal);
         Check(modal, 1);
-        Close(modal);
+        if (alive && alive->isVisible()) Close(alive);
       });
       poll.start();
       QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
       poll.stop();
-      // A window the button opened beside its dialog.
+      // A window the button opened beside its dialog (checking one lets
+      // events run, in which a closed window may go).
+      QList<QPointer<QWidget>> beside;
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !handled.count(w) && w->isWindow() && w->windowType() != Qt::Popup &&
-            w->windowType() != Qt::ToolTip && !qobject_cast<QMenu*>(w) && w != QApplication::activeModalWidget()) {
-          Check(w, 1);
-          w->close();
-        }
+        if (w->isVisible() && !handled.count(w) && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            !qobject_cast<QMenu*>(w) && w != QApplication::activeModalWidget())
+          beside << w;
+      for (const QPointer<QWidget>& w : beside) {
+        if (!w || !w->isVisible()) continue;
+        Check(w, 1);
+        if (w) w->close();
+      }
       while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
       item_ = was;
     }
@@ -287,9 +295,11 @@ SeenClasses EveryDialogOfTheMenuFits(const QString& top) {
         },
         1000);
     journey.Settle();
-    for (QWidget* window : new_tools()) {
-      journey.WaitUntil([window] { return QTest::qWaitForWindowExposed(window, 1); }, 3000);
-      checker.Check(window, 1);
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* window : new_tools()) opened << window;
+    for (const QPointer<QWidget>& window : opened) {
+      journey.WaitUntil([window] { return !window || QTest::qWaitForWindowExposed(window, 1); }, 3000);
+      if (window && window->isVisible()) checker.Check(window, 1);
     }
     journeys::BackToIdle(journey, windows, tools);
   }

@@ -120,8 +120,9 @@ void ClickOpeners(QWidget* dialog, QWidget* within, const std::function<void(QWi
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
       handled.insert(modal);
+      const QPointer<QWidget> alive(modal);
       check(modal);
-      Close(modal);
+      if (alive && alive->isVisible()) Close(alive);
     });
     poll.start();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
@@ -266,9 +267,10 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last, QStringList
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog, 1)) return;
     poll.stop();
+    const QPointer<QWidget> alive(dialog);
     check(dialog, 0);
-    Close(dialog);
     checked.erase(dialog);
+    if (alive && alive->isVisible()) Close(alive);
     poll.start(20);
   });
   poll.start(20);
@@ -296,11 +298,15 @@ std::map<QString, QString> EveryDialogOfQrxFits(int first, int last, QStringList
       if (!Click(bar, item)) continue;  // greyed by an item before
       QrxJourney::WaitFor([&] { return seen.size() != noted || OtherWindows(&frame) != before; }, 700);
       ClosePopups();
-      for (QWidget* window : OtherWindows(&frame)) {
-        if (before.count(window) || window->isModal()) continue;
+      // Checking a window lets events run, in which a closed one may go.
+      QList<QPointer<QWidget>> opened;
+      for (QWidget* window : OtherWindows(&frame))
+        if (!before.count(window) && !window->isModal()) opened << window;
+      for (const QPointer<QWidget>& window : opened) {
+        if (!window || !window->isVisible()) continue;
         check(window, 1);
-        window->close();
         checked.erase(window);
+        if (window) window->close();
       }
       QrxJourney::WaitFor([&] { return !QApplication::activeModalWidget() && OtherWindows(&frame) == before; }, 3000);
       if (!frame.isVisible()) {
