@@ -22,6 +22,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplashScreen>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -567,6 +568,31 @@ QStringList ActionTexts(const QList<QAction*>& actions) {
 
 }  // namespace
 
+void OpenMenuBarMenu(QMenuBar* bar, QAction* top) {
+  const QRect at = bar->actionGeometry(top);
+  const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  const bool behind = !at.isValid() || !bar->rect().contains(at) ||
+                      (more && more->isVisible() && at.right() >= more->geometry().left());
+  if (!behind) {
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at.center());
+    return;
+  }
+  const QKeySequence key = QKeySequence::mnemonic(top->text());
+  ASSERT_FALSE(key.isEmpty()) << "the menu \"" << PlainText(top->text()).toStdString()
+                              << "\" is behind the menu bar's extension and has no mnemonic";
+  // The key goes to the active window, as the window system sends it (a
+  // popup menu that closed leaves none active on this platform).
+  QWidget* window = bar->window();
+  for (QDeadlineTimer given(2000); QApplication::activeWindow() != window && !given.hasExpired();) {
+    window->activateWindow();
+    QTest::qWait(10);
+  }
+  // A menu closed with Escape leaves the bar in its keyboard mode, where
+  // the key would only leave that mode: a user presses Escape once more.
+  if (bar->hasFocus()) QTest::keyClick(bar, Qt::Key_Escape);
+  QTest::keySequence(window, key);
+}
+
 void Journey::Menu(const QStringList& path) {
   if (state_->timed_out) return;
   ASSERT_FALSE(path.isEmpty());
@@ -580,8 +606,9 @@ void Journey::Menu(const QStringList& path) {
   // the frame's next idle pass after it closed; a user waits for that.
   for (QDeadlineTimer greyed(3000); !top->isEnabled() && !greyed.hasExpired();) QTest::qWait(20);
   ASSERT_TRUE(top->isEnabled()) << "the menu \"" << path.front().toStdString() << "\" is greyed";
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+  OpenMenuBarMenu(bar, top);
   Settle(10);
+  WaitUntil([menu] { return menu->isVisible(); }, 2000);
   ASSERT_TRUE(menu->isVisible()) << "the menu \"" << path.front().toStdString() << "\" did not open";
   for (qsizetype level = 1; level < path.size(); ++level) {
     QAction* item = FindAction(menu->actions(), path[level]);

@@ -45,6 +45,9 @@ namespace view {
 class DrawingView;
 }
 
+class QAction;
+class QMenuBar;
+
 namespace journeys {
 
 // A point of the drawing, in its own units (millimetres on the paper
@@ -212,6 +215,11 @@ DrawingPoint Landed(double x, double y);
 // shortcut after a tab, no trailing dots, full-width letters and digits as
 // their plain forms.
 QString PlainText(QString text);
+
+// Opens the menu of the bar's title `top` as a user does: a click on the
+// title; a title the bar has no room for (on a small screen, behind the
+// bar's extension button) is opened with its mnemonic key instead.
+void OpenMenuBarMenu(QMenuBar* bar, QAction* top);
 
 // --- Reading documents back.
 // The live primitives of one type (OBJ_LINE ...) in the drawing, as their

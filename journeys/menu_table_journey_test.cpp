@@ -30,56 +30,13 @@
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/menu_walk.h"
 
 namespace {
 
 using journeys::Journey;
 using journeys::PlainText;
 
-struct MenuItem {
-  QStringList path;  // from the menu bar, as read
-  int id = 0;
-  bool enabled = true;
-};
-
-// The items of `menu` and its submenus, with their enabled states as the
-// opened menu shows them: each submenu is opened with the mouse (its
-// states are set as it opens), then everything is closed with Escape.
-void ReadItems(Journey& journey, QMenu* menu, const QStringList& path, std::vector<MenuItem>* items) {
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator() || !action->isVisible()) continue;
-    const QStringList here = path + QStringList{PlainText(action->text())};
-    if (QMenu* sub = action->menu()) {
-      if (!action->isEnabled()) continue;
-      const QPoint centre = menu->actionGeometry(action).center();
-      QTest::mouseMove(menu, centre);
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
-      EXPECT_TRUE(journey.WaitUntil([sub] { return sub->isVisible(); }, 2000))
-          << "the menu " << here.join(QStringLiteral(" > ")).toStdString() << " did not open";
-      ReadItems(journey, sub, here, items);
-      continue;
-    }
-    items->push_back({here, action->data().toInt(), action->isEnabled()});
-  }
-}
-
-std::vector<MenuItem> ItemsOf(Journey& journey, const QString& top_text) {
-  std::vector<MenuItem> items;
-  QMenuBar* bar = journey.frame().menuBar();
-  for (QAction* top : bar->actions()) {
-    if (!top->menu() || PlainText(top->text()) != PlainText(top_text)) continue;
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-    EXPECT_TRUE(journey.WaitUntil([top] { return top->menu()->isVisible(); }, 2000))
-        << "the menu " << top_text.toStdString() << " did not open";
-    ReadItems(journey, top->menu(), {top_text}, &items);
-    while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
-    journey.Settle();
-  }
-  EXPECT_FALSE(items.empty()) << "no menu " << top_text.toStdString() << " in the menu bar";
-  return items;
-}
-
-// What one click on an item brought.
 struct Seen {
   QStringList commands;  // the running command's name at each sign
   QStringList prompts;   // what the prompt asked for while no name showed
@@ -108,31 +65,6 @@ struct Seen {
     return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral("; "));
   }
 };
-
-// The prompts of the idle program (after Escape, after the right button,
-// before the first command).
-bool Idle(const Journey& journey) {
-  if (!journey.running_command().isEmpty()) return false;
-  const QString prompt = journey.prompt();
-  return prompt == QStringLiteral("ｺﾏﾝﾄﾞを入力して下さい") || prompt == QStringLiteral("図形を選択、またはｺﾏﾝﾄﾞを入力") ||
-         prompt == QStringLiteral("レディ") || prompt.isEmpty();
-}
-
-int DrawingWindows(const Journey& journey) {
-  return static_cast<int>(journey.frame().mdi_area()->subWindowList().size());
-}
-
-// The shown top-level windows other than the main window, dialogs and
-// popups (a file browser, a tool window).
-std::set<QWidget*> ToolWindows(const Journey& journey) {
-  std::set<QWidget*> shown;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w != &journey.frame() && !qobject_cast<QDialog*>(w) && !qobject_cast<QMenu*>(w) &&
-        !w->isModal() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
-        w->windowType() != Qt::SplashScreen)
-      shown.insert(w);
-  return shown;
-}
 
 std::filesystem::file_time_type WrittenAt(const std::filesystem::path& path) {
   std::error_code error;
@@ -178,54 +110,6 @@ class DialogCloser {
   Seen* seen_ = nullptr;
   std::function<void(QWidget*)> answer_;
 };
-
-// Back to the idle program on its drawing: popups and dialogs closed (a
-// dialog that Escape leaves is closed with its own button), the command
-// ended with Escape or the right button, windows that the item opened
-// closed with ファイル/閉じる.
-void BackToIdle(Journey& journey, int windows_before, const std::set<QWidget*>& tools_before) {
-  constexpr journeys::DrawingPoint kAside{57000, 40000};
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      QTest::keyClick(popup, Qt::Key_Escape);
-      journey.Settle();
-      continue;
-    }
-    if (QWidget* dialog = journey.ActiveDialog()) {
-      QTest::keyClick(dialog, Qt::Key_Escape);
-      journey.Settle();
-      if (journey.ActiveDialog() == dialog && dialog->isVisible()) {
-        for (const char* text : {"キャンセル", "閉じる", "OK"}) {
-          bool has = false;
-          for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-            has = has || (b->isVisible() && PlainText(b->text()) == QString::fromUtf8(text));
-          if (has) {
-            journey.ClickDialogButton(QString::fromUtf8(text));
-            break;
-          }
-        }
-      }
-      continue;
-    }
-    if (!Idle(journey)) {
-      if (attempt % 2 == 0) journey.Escape();
-      else if (journey.view()) journey.RightClick(kAside);
-      continue;
-    }
-    if (journey.frame().isVisible() && DrawingWindows(journey) > windows_before) {
-      journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-      continue;
-    }
-    break;
-  }
-  // A window the item opened goes as its title bar's close button closes it.
-  for (QWidget* w : ToolWindows(journey))
-    if (!tools_before.count(w)) w->close();
-  journey.Settle();
-  EXPECT_TRUE(Idle(journey)) << "the command did not end: " << journey.running_command().toStdString() << ", "
-                             << journey.prompt().toStdString();
-  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
-}
 
 // The running command's name that an item's id shows: the typed name of
 // the row its start records as the current command (empty: none is known).
@@ -308,13 +192,13 @@ void ClickEveryItemOf(const QString& top, const QStringList& last = {}, const QS
     doc.AddPrimitive(1, &r);
   }));
   DialogCloser closer(journey);
-  std::vector<MenuItem> items = ItemsOf(journey, top);
+  std::vector<journeys::ReadMenuItem> items = journeys::MenuItemsOf(journey, top);
   std::stable_partition(items.begin(), items.end(),
-                        [&](const MenuItem& item) { return !last.contains(item.path.back()); });
-  std::stable_sort(items.begin(), items.end(), [&](const MenuItem& a, const MenuItem& b) {
+                        [&](const journeys::ReadMenuItem& item) { return !last.contains(item.path.back()); });
+  std::stable_sort(items.begin(), items.end(), [&](const journeys::ReadMenuItem& a, const journeys::ReadMenuItem& b) {
     return last.indexOf(a.path.back()) < last.indexOf(b.path.back());
   });
-  for (const MenuItem& item : items) {
+  for (const journeys::ReadMenuItem& item : items) {
     const std::string name = item.path.join(QStringLiteral(" > ")).toStdString() + " (" + std::to_string(item.id) + ")";
     SCOPED_TRACE(name);
     if (!journey.frame().isVisible()) {
@@ -331,15 +215,15 @@ void ClickEveryItemOf(const QString& top, const QStringList& last = {}, const QS
     }
     // Closing every drawing leaves nothing for the next item that closes
     // drawings: a new drawing is made first.
-    if (last.contains(item.path.back()) && DrawingWindows(journey) == 0) {
+    if (last.contains(item.path.back()) && journeys::DrawingWindowCount(journey) == 0) {
       journey.Menu({QStringLiteral("ファイル"), QStringLiteral("新規作成")});
-      ASSERT_TRUE(journey.WaitUntil([&] { return DrawingWindows(journey) > 0; })) << "新規作成 made no drawing";
+      ASSERT_TRUE(journey.WaitUntil([&] { return journeys::DrawingWindowCount(journey) > 0; })) << "新規作成 made no drawing";
     }
     PrepareFor(journey, item.path.back());
     Seen seen;
     const int beeps = journey.beeps();
-    const int windows = DrawingWindows(journey);
-    const std::set<QWidget*> tools = ToolWindows(journey);
+    const int windows = journeys::DrawingWindowCount(journey);
+    const std::set<QWidget*> tools = journeys::ToolWindows(journey);
     const ViewPlace place = PlaceOf(journey);
     const QImage picture = journey.ViewPicture();
     const std::filesystem::path file = journey.DrawingPath();
@@ -350,17 +234,17 @@ void ClickEveryItemOf(const QString& top, const QStringList& last = {}, const QS
       if (!journey.running_command().isEmpty() &&
           (seen.commands.isEmpty() || seen.commands.back() != journey.running_command()))
         seen.commands << journey.running_command();
-      if (!Idle(journey) && journey.running_command().isEmpty() && !seen.prompts.contains(journey.prompt()))
+      if (!journeys::ProgramIdle(journey) && journey.running_command().isEmpty() && !seen.prompts.contains(journey.prompt()))
         seen.prompts << journey.prompt();
       if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()); popup && seen.popups.isEmpty())
         seen.popups << QStringLiteral("popup");
       seen.beeps = journey.beeps() - beeps;
       seen.frame_closed = !journey.frame().isVisible();
-      seen.windows = seen.frame_closed ? 0 : DrawingWindows(journey) - windows;
+      seen.windows = seen.frame_closed ? 0 : journeys::DrawingWindowCount(journey) - windows;
       seen.view_changed = !seen.frame_closed && PlaceOf(journey) != place;
       seen.picture_changed = !seen.frame_closed && journey.ViewPicture() != picture;
       seen.file_written = WrittenAt(file) != written;
-      const std::set<QWidget*> now = ToolWindows(journey);
+      const std::set<QWidget*> now = journeys::ToolWindows(journey);
       for (QWidget* w : now)
         if (!tools.count(w) && !seen.tool_windows.contains(w->windowTitle())) seen.tool_windows << w->windowTitle();
       for (QWidget* w : tools)
@@ -392,7 +276,7 @@ void ClickEveryItemOf(const QString& top, const QStringList& last = {}, const QS
       EXPECT_TRUE(shown) << "the item showed nothing";
     }
     if (seen.frame_closed) break;
-    BackToIdle(journey, windows, tools);
+    journeys::BackToIdle(journey, windows, tools);
   }
 }
 

@@ -342,6 +342,47 @@ TEST_F(FormsTest, TheFormFitsItsScreenWithItsFrame) {
   EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the exit button is out of reach";
 }
 
+// Every form, opened as a user opens it (its button on the main form, the
+// evaluation for the verdicts, the link for the version form) lies with
+// its frame on the screen, and its buttons within reach.
+TEST_F(FormsTest, EveryFormFitsItsScreenWithItsFrame) {
+  QApplication::processEvents();
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  auto expect_on_screen = [&](QWidget* form) {
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    SCOPED_TRACE(form->objectName().toStdString() + " " + form->windowTitle().toStdString());
+    const QRect with_frame = form->geometry().marginsAdded(platform::WindowFrameMargins(form));
+    EXPECT_TRUE(work.contains(with_frame))
+        << "it lies at " << with_frame.x() << ", " << with_frame.y() << ", " << with_frame.width() << " x "
+        << with_frame.height() << " with its frame on a work area of " << work.width() << " x " << work.height();
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+      if (!button->isVisibleTo(form)) continue;
+      QWidget* shown = button;
+      if (auto* area = form->findChild<QScrollArea*>(); area && area->viewport()->isAncestorOf(button))
+        shown = area->viewport();
+      EXPECT_TRUE(work.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size())))
+          << "its button " << button->text().toStdString() << " is off the screen";
+    }
+  };
+  for (const char* button : {"Command4", "Command5", "Command6", "Command7", "Command8", "Command9", "Command10"}) {
+    Click(button);
+    QWidget* shown = QApplication::activeWindow();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != &form_ && widget->isVisible() && widget->windowType() == Qt::Dialog) shown = widget;
+    expect_on_screen(shown);
+    shown->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The verdicts, shown as the evaluation shows its verdict.
+  for (int i = static_cast<int>(FormId::kVerdictSafe); i <= static_cast<int>(FormId::kVerdictVeryDangerous); ++i)
+    expect_on_screen(form_.Forms().Show(static_cast<FormId>(i)));
+  auto* about = form_.findChild<QLabel*>(QStringLiteral("Label2"));
+  ASSERT_NE(about, nullptr);
+  emit about->linkActivated(QStringLiteral("about"));
+  expect_on_screen(form_.Forms().Find(FormId::kAbout));
+}
+
 TEST(SystemInformation, StartsOnlyAnInstalledProgramElseSaysSo) {
   platform::RecordingUserServices services;
   platform::ScopedUserServices installed(&services);

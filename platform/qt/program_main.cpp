@@ -25,6 +25,7 @@
 
 #include "desktop/qt/program_icons.h"
 #include "platform/qt/qt_user_services.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/qt/unattended_dialogs.h"
 #include "platform/unattended_user_services.h"
 #include "platform/wait_cursor.h"
@@ -167,8 +168,10 @@ void PrepareApplication(const ProgramInfo& info) {
   InstallQtTranslations();
   InstallJapaneseFileDates();
   desktop::InstallProgramIcon(info.name);
-  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     KeepActivationAcrossDialogs(*application);
+    KeepDialogsOnScreen(*application);
+  }
   SetWaitCursorHandler([](bool on) {
     if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();

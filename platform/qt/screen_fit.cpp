@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
@@ -43,6 +44,41 @@ QPoint FrameCornerInWorkArea(const QWidget* window, QPoint corner, const QRect& 
   const int x = std::max(work.left(), std::min(corner.x(), work.right() + 1 - width));
   const int y = std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - height));
   return QPoint(x, y);
+}
+
+namespace {
+
+class DialogKeeper : public QObject {
+ public:
+  explicit DialogKeeper(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("orvDialogKeeper")); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (window->isWindow() && (window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet))
+      Keep(window);
+    return false;
+  }
+
+ private:
+  // Before the first show the dialog stands where its toolkit placed it
+  // (centred on its owner), which leaves out the window manager's frame.
+  static void Keep(QWidget* window) {
+    const QSize room = RoomForWindow(window);
+    if (window->width() > room.width() || window->height() > room.height())
+      window->resize(window->size().boundedTo(room));
+    const QMargins frame = WindowFrameMargins(window);
+    const QPoint corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    const QPoint delta = FrameCornerInWorkArea(window, corner) - corner;
+    if (!delta.isNull()) window->move(window->pos() + delta);
+  }
+};
+
+}  // namespace
+
+void KeepDialogsOnScreen(QApplication& application) {
+  if (application.findChild<QObject*>(QStringLiteral("orvDialogKeeper"), Qt::FindDirectChildrenOnly)) return;
+  application.installEventFilter(new DialogKeeper(&application));
 }
 
 void ResizeWithinScreen(QWidget* window, QSize wanted) {

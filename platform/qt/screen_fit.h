@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QApplication;
 class QWidget;
 
 namespace platform {
@@ -40,6 +41,12 @@ QPoint FrameCornerInWorkArea(const QWidget* window, QPoint corner, const QRect& 
 // A first size for a main window: `wanted`, cut to the room its screen
 // gives it.
 void ResizeWithinScreen(QWidget* window, QSize wanted);
+
+// Every dialog window of the application, as it shows, lies within the
+// work area of its screen with its frame: cut to the room the screen gives
+// it (as far as its layout lets it) and moved in; one that fits stays
+// where it was put. Installing it again changes nothing.
+void KeepDialogsOnScreen(QApplication& application);
 
 // A frameless scroll area around a window's content that is as large as
 // the content wants while that fits in `room` (the room the window leaves

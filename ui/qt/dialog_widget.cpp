@@ -183,12 +183,14 @@ QWidget* DialogWidget::ControlWidget(int id) const {
 void DialogWidget::Build() {
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetMinimumSize);
-  // A dialog with a bottom row lays its other controls on a body that can
-  // scroll; a page of a sheet lays them on itself (its sheet scrolls).
+  // A dialog window lays its controls above the bottom row (when it has
+  // one) on a body that can scroll; a page of a sheet, made on its tab
+  // control, lays them on itself (its sheet scrolls).
   const std::vector<ControlDecl>& controls = model_.dialog_template().controls;
+  const bool page_of_a_sheet = qobject_cast<QTabWidget*>(parentWidget()) != nullptr;
   QWidget* body = nullptr;
   QVBoxLayout* body_layout = outer;
-  if (std::any_of(controls.begin(), controls.end(), IsBottomButton)) {
+  if (std::any_of(controls.begin(), controls.end(), IsBottomButton) || !page_of_a_sheet) {
     body = new QWidget(this);
     body_layout = new QVBoxLayout(body);
     body_layout->setContentsMargins(0, 0, 0, 0);

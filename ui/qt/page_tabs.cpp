@@ -16,7 +16,8 @@ QWidget* MakePageTabs(DialogModel& dialog, PagedDialog& paged, QWidget* parent) 
   for (int i = 0; i < pages.count(); ++i) {
     DialogModel* model = paged.PageModel(i);
     if (!model) continue;
-    auto* page = new DialogWidget(*model);
+    // Made on the tab control, it is a page that its sheet scrolls.
+    auto* page = new DialogWidget(*model, tabs);
     page->setWindowFlags(Qt::Widget);
     tabs->addTab(page, QString::fromStdString(i < static_cast<int>(texts.size()) ? texts[i] : ""));
   }

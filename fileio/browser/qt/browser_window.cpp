@@ -32,6 +32,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/settings_store.h"
 #include "ui/qt/small_controls.h"
 
@@ -345,7 +346,12 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
   const int right_edge = profile_->GetInt(kSection, "DlgR", left + 800);
   const int bottom = profile_->GetInt(kSection, "DlgB", top + 560);
   const int shift = (slot % 10) * 10;
-  setGeometry(left + shift, top + shift, std::max(200, right_edge - left), std::max(150, bottom - top));
+  // The stored rectangle is the window's own area; on a screen too small
+  // for it the window is cut to the room and moved in, frame included.
+  resize(QSize(std::max(200, right_edge - left), std::max(150, bottom - top))
+             .boundedTo(platform::RoomForWindow(this)));
+  const QMargins frame = platform::WindowFrameMargins(this);
+  move(platform::FrameCornerInWorkArea(this, QPoint(left + shift - frame.left(), top + shift - frame.top())));
   // The tree pane's width and the report's columns as last left.
   const int list_width = profile_->GetInt(kSection, "Listwidth", width() / 2);
   splitter_->setSizes({list_width, std::max(1, width() - list_width)});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -19,6 +22,7 @@
 
 #include "fileio/browser/qt/folder_tree.h"
 #include "fileio/tests/test_drawings.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/settings_store.h"
 
 namespace fileio::browser {
@@ -164,7 +168,35 @@ TEST_F(BrowserWindowTest, CommentsAreEditedInPlace) {
   EXPECT_FALSE(window->BeginCommentEdit(first));
 }
 
+// A kept rectangle larger than the screen, or beyond it, opens within the
+// screen's work area, frame included.
+TEST_F(BrowserWindowTest, AWindowKeptLargerThanTheScreenOpensWithinIt) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Kept {
+    int left, top, right, bottom;
+  };
+  for (const Kept& kept : {Kept{100, 100, 100 + work.width() + 200, 100 + work.height() + 200},
+                           Kept{work.right() - 50, work.bottom() - 50, work.right() + 350, work.bottom() + 250}}) {
+    SCOPED_TRACE(kept.left);
+    profile.WriteInt("BrowseDlg", "DlgL", kept.left);
+    profile.WriteInt("BrowseDlg", "DlgT", kept.top);
+    profile.WriteInt("BrowseDlg", "DlgR", kept.right);
+    profile.WriteInt("BrowseDlg", "DlgB", kept.bottom);
+    BrowserWindows windows(&program, &profile);
+    BrowserWindow* window = windows.Open();
+    const QRect framed = window->geometry().marginsAdded(platform::WindowFrameMargins(window));
+    EXPECT_TRUE(work.contains(framed)) << framed.x() << ", " << framed.y() << " " << framed.width() << " x "
+                                       << framed.height() << " on " << work.width() << " x " << work.height();
+    windows.DestroyAll();
+  }
+}
+
 TEST_F(BrowserWindowTest, SlotsAreReusedAndCascaded) {
+  // A rectangle the tests' screen has room for, cascade and all.
+  profile.WriteInt("BrowseDlg", "DlgL", 100);
+  profile.WriteInt("BrowseDlg", "DlgT", 100);
+  profile.WriteInt("BrowseDlg", "DlgR", 500);
+  profile.WriteInt("BrowseDlg", "DlgB", 400);
   BrowserWindows windows(&program, &profile);
   std::vector<BrowserWindow*> opened;
   for (int i = 0; i < 11; ++i) opened.push_back(windows.Open());

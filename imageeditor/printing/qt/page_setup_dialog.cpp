@@ -102,6 +102,9 @@ void CPageSetupDlg::Build(bool image) {
   sample_ = new SampleWidget([this](QPainter& painter, const QRect& rect) { DrawSample(painter, rect); }, this);
   top->addWidget(sample_);
   auto* right = new QVBoxLayout;
+  // With an image's size the fields stand in a second column: one column
+  // of every group is taller than a laptop's or a scaled screen.
+  auto* second = image ? new QVBoxLayout : right;
   auto* paper_group = new QGroupBox(QStringLiteral("用紙"), this);
   auto* paper_form = new QFormLayout(paper_group);
   paper_ = new QComboBox(paper_group);
@@ -143,11 +146,12 @@ void CPageSetupDlg::Build(bool image) {
     options_[kFullPage]->setChecked(placement_.full_page);
     options_[kCentre]->setChecked(placement_.centre);
     right->addWidget(options);
+    right->addStretch(1);
     auto* size = new QGroupBox(QStringLiteral("画像ｻｲｽﾞ"), this);
     auto* size_form = new QFormLayout(size);
     add_field(size_form, kWidth, QStringLiteral("幅(&W):"));
     add_field(size_form, kHeight, QStringLiteral("高さ(&E):"));
-    right->addWidget(size);
+    second->addWidget(size);
   }
   auto* margins = new QGroupBox(QStringLiteral("余白"), this);
   auto* margin_form = new QFormLayout(margins);
@@ -155,8 +159,12 @@ void CPageSetupDlg::Build(bool image) {
   add_field(margin_form, kRight, QStringLiteral("右(&R):"));
   add_field(margin_form, kTop, QStringLiteral("上(&T):"));
   add_field(margin_form, kBottom, QStringLiteral("下(&B):"));
-  right->addWidget(margins);
+  second->addWidget(margins);
   top->addLayout(right);
+  if (second != right) {
+    second->addStretch(1);
+    top->addLayout(second);
+  }
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);

@@ -12,6 +12,7 @@
 
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/user_services.h"
 
 namespace view::print {
@@ -164,7 +165,7 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QPrinter* printer,
   preview_ = new QPrintPreviewWidget(printer_, this);
   connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::PaintPages);
   layout->addWidget(preview_, 1);
-  resize(900, 700);
+  platform::ResizeWithinScreen(this, QSize(900, 700));
 }
 
 QPushButton* PrintPreviewDialog::button(int id) const {
