@@ -1,0 +1,328 @@
+// The rendering menu's commands through the real window, on the cuboid of
+// the ray-trace journeys: each dialog's OK and キャンセル, then a picture
+// rendered, saved as BMP and read with Pillow, where the command's effect
+// shows. The settings' picture size and rehearsal divisor, the background
+// colour in the corners, the fog colour over the cuboid, a rendering
+// stopped half way and resumed, the render file written, changed over and
+// read back.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/qt/main_window.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "journeys/raytrace_steps.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+using journeys::PillowPicture;
+using RGB = std::array<int, 3>;
+
+// The picture of the stop journey: large enough that the rendering is
+// still under way when 停止 is chosen.
+constexpr int kStopWidth = 640, kStopHeight = 480;
+
+// One edit of a dialog: the control and the text typed over it, or the
+// control clicked when the text is null.
+struct ControlEdit {
+  int id;
+  const char* text;
+};
+
+// The rendering menu's item opens the dialog titled `title`; the edits
+// are made and the dialog closed with `button`.
+void EditDialog(journeys::Journey& journey, const QStringList& item, const QString& title,
+                const std::vector<ControlEdit>& edits, const char* button) {
+  SCOPED_TRACE(title.toStdString() + " " + button);
+  QStringList path{QStringLiteral("レンダリング")};
+  path += item;
+  journey.Menu(path);
+  ASSERT_TRUE(journeys::DialogTitled(journey, title))
+      << "no dialog \"" << title.toStdString() << "\": " << journey.ActiveDialogTitle().toStdString();
+  for (const ControlEdit& edit : edits) {
+    if (edit.text)
+      journeys::TypeOverControl(journey, edit.id, edit.text);
+    else
+      journeys::ClickControl(journey, edit.id);
+  }
+  journey.ClickDialogButton(QString::fromUtf8(button));
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "the dialog stays after " << button;
+}
+
+// The rendering menu's item run to its end from the drawing's window and
+// its picture saved under `name` and read back; the drawing's window is
+// active again afterwards.
+PillowPicture RenderAndRead(journeys::Journey& journey, const QString& item, const char* name) {
+  SCOPED_TRACE(item.toStdString());
+  PillowPicture read;
+  QMdiSubWindow* window = journeys::OpenRayTraceFromMenu(journey, item);
+  if (!window) return read;
+  EXPECT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000))
+      << "the rendering does not end: " << window->windowTitle().toStdString();
+  const std::filesystem::path picture = journey.folder() / name;
+  if (!journeys::SaveRayTracePicture(journey, picture)) return read;
+  read = journeys::ReadWithPillow(picture);
+  EXPECT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.format, "BMP");
+  EXPECT_TRUE(journeys::BackToTheDrawing(journey)) << "Ctrl+Tab left the ray-trace window active";
+  return read;
+}
+
+std::string Text(const RGB& c) {
+  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+// The settings' dialog: the fixed picture size and the rehearsal's own
+// divisor taken with OK, another size dropped with キャンセル. The rendering
+// has the size given with OK, and the rehearsal a quarter of it (1/√16 of
+// each side), both showing the cuboid where the plan view's camera puts it.
+TEST(RenderSettingsJourney, SizeAndRehearsalDivisorTakenWithOkOnly) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  const QString title = QStringLiteral("レンダリングの設定");
+  const QStringList item{QStringLiteral("レンダリングの設定")};
+  ASSERT_NO_FATAL_FAILURE(
+      EditDialog(journey, item, title, {{1008, "128"}, {1009, "96"}, {1749, nullptr}, {1933, "16"}}, "OK"));
+  ASSERT_NO_FATAL_FAILURE(EditDialog(journey, item, title, {{1008, "72"}, {1009, "54"}, {1747, nullptr}},
+                                     "キャンセル"));
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+
+  struct Row {
+    const char* item;
+    int width, height;
+  };
+  for (const Row& row : {Row{"開始", 128, 96}, Row{"リハーサル", 32, 24}}) {
+    SCOPED_TRACE(row.item);
+    const journeys::PlanCamera camera(*drawing, row.width, row.height);
+    const PillowPicture read =
+        RenderAndRead(journey, QString::fromUtf8(row.item), row.width == 128 ? "FULL.bmp" : "REHEARSAL.bmp");
+    ASSERT_TRUE(read.error.empty());
+    EXPECT_EQ(read.width, row.width);
+    EXPECT_EQ(read.height, row.height);
+    if (read.width == row.width && read.height == row.height)
+      EXPECT_EQ(journeys::SilhouetteMismatches(read, camera, 1.5), std::string());
+  }
+}
+
+// The background's colour page: the colour typed and OK is what every ray
+// that hits nothing gets, so the picture's corners; a colour typed and
+// キャンセル changes nothing. The render file written then keeps the colour:
+// another colour set with OK shows in the next picture, and the file read
+// back brings the first colour back.
+TEST(BackgroundJourney, ColourTakenWithOkFillsTheCornersAndTheRenderFileBringsItBack) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const journeys::PlanCamera camera(*drawing, 80, 60);
+  const QString title = QStringLiteral("背景の設定");
+  const QStringList item{QStringLiteral("背景")};
+  const auto colour = [&](const char* r, const char* g, const char* b, const char* button) {
+    EditDialog(journey, item, title, {{1657, nullptr}, {1745, r}, {1746, g}, {1747, b}}, button);
+  };
+  const auto corners_of = [&](const char* name) {
+    const PillowPicture read = RenderAndRead(journey, QStringLiteral("開始"), name);
+    EXPECT_EQ(journeys::SilhouetteMismatches(read, camera, 1.5), std::string()) << name;
+    return read.width > 0 ? read.At(0, 0) : RGB{-1, -1, -1};
+  };
+  ASSERT_NO_FATAL_FAILURE(colour("200", "30", "60", "OK"));
+  ASSERT_NO_FATAL_FAILURE(colour("10", "220", "40", "キャンセル"));
+  EXPECT_EQ(Text(corners_of("RED.bmp")), "200,30,60") << "the background given with OK";
+
+  // 書き込み: the four tables into a render file of the user's naming.
+  const std::filesystem::path file = journey.folder() / "LOOK.mml";
+  const auto type_name = [&](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
+  };
+  journey.AnswerNextDialog(type_name);
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("書き込み")});
+  EXPECT_TRUE(journey.answers_used()) << "書き込み showed no file dialog";
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file) && journey.ActiveDialog() == nullptr; }))
+      << "no render file written at " << file;
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(colour("10", "220", "40", "OK"));
+  EXPECT_EQ(Text(corners_of("GREEN.bmp")), "10,220,40") << "the background given with OK after the file";
+
+  // 読み込み: the written file brings the first background back.
+  journey.AnswerNextDialog(type_name);
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("読み込み")});
+  EXPECT_TRUE(journey.answers_used()) << "読み込み showed no file dialog";
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(Text(corners_of("READ.bmp")), "200,30,60") << "the background of the render file read back";
+}
+
+// How far a colour lies from another, channel by channel.
+int Apart(const RGB& a, const RGB& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// The fog switched on, exponential, in a colour of its own: every ray that
+// hits nothing takes the fog's colour instead of the background's, and
+// the cuboid's face goes toward the fog's colour as the density grows,
+// until it is lost in it. Another colour typed and キャンセル changes
+// nothing.
+TEST(FogJourney, DenserFogTakesTheFaceTowardItsColourAndMissedRaysTakeIt) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const journeys::PlanCamera camera(*drawing, 80, 60);
+  const QString title = QStringLiteral("フォグ設定");
+  const QStringList item{QStringLiteral("フォグ")};
+  double c0, r0, c1, r1;
+  camera.Project(journeys::kCuboidX - journeys::kCuboidHalf, journeys::kCuboidY + journeys::kCuboidHalf, &c0, &r0);
+  camera.Project(journeys::kCuboidX + journeys::kCuboidHalf, journeys::kCuboidY - journeys::kCuboidHalf, &c1, &r1);
+  const int mid_x = static_cast<int>((c0 + c1) / 2), mid_y = static_cast<int>((r0 + r1) / 2);
+
+  // Without the fog the cuboid has a colour of its own on the background.
+  const PillowPicture clear = RenderAndRead(journey, QStringLiteral("開始"), "CLEAR.bmp");
+  ASSERT_EQ(journeys::SilhouetteMismatches(clear, camera, 1.5), std::string());
+  const RGB fog{40, 90, 250};
+  ASSERT_NE(clear.At(mid_x, mid_y), fog);
+  ASSERT_NE(clear.At(0, 0), fog);
+
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("フォグ")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << journey.ActiveDialogTitle().toStdString();
+  auto* on = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, 1670));
+  ASSERT_NE(on, nullptr) << "no switch 有効";
+  EXPECT_FALSE(on->isChecked()) << "a new drawing's fog is on";
+  journeys::ClickControl(journey, 1670);
+  EXPECT_TRUE(on->isChecked());
+  for (const ControlEdit& edit : std::vector<ControlEdit>{{1657, nullptr}, {1471, "40"}, {1653, "90"}, {1652, "250"}})
+    edit.text ? journeys::TypeOverControl(journey, edit.id, edit.text) : journeys::ClickControl(journey, edit.id);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  ASSERT_NO_FATAL_FAILURE(
+      EditDialog(journey, item, title, {{1471, "250"}, {1653, "250"}, {1652, "0"}}, "キャンセル"));
+
+  // Densities from thin to thick, each set with OK and rendered.
+  RGB before = clear.At(mid_x, mid_y);
+  int row = 0;
+  for (const char* density : {"0.000002", "0.00002", "0.01"}) {
+    SCOPED_TRACE(std::string("density ") + density);
+    ASSERT_NO_FATAL_FAILURE(EditDialog(journey, item, title, {{1470, density}}, "OK"));
+    const std::string name = "FOG" + std::to_string(++row) + ".bmp";
+    const PillowPicture fogged = RenderAndRead(journey, QStringLiteral("開始"), name.c_str());
+    ASSERT_EQ(fogged.width, 80);
+    ASSERT_EQ(fogged.height, 60);
+    EXPECT_EQ(Text(fogged.At(0, 0)), Text(fog)) << "a ray that hits nothing is not the fog's colour";
+    const RGB face = fogged.At(mid_x, mid_y);
+    EXPECT_LT(Apart(face, fog), Apart(before, fog))
+        << "the face at " << Text(face) << " is no nearer the fog than " << Text(before);
+    before = face;
+  }
+  EXPECT_EQ(Text(before), Text(fog)) << "the face is not lost in the thickest fog";
+}
+
+// The rendering tool bar's buttons of stopping and resuming.
+constexpr int kStopButton = 33194, kResumeButton = 33195;
+
+// Whether the rendering tool bar's button is enabled; the button states
+// follow the window's on the frame's next idle pass, which a user waits for.
+bool ButtonOffered(journeys::Journey& journey, int id, bool offered) {
+  return journey.WaitUntil(
+      [&] {
+        QToolButton* button = journeys::ShownToolButton(journey, id);
+        return button && button->isEnabled() == offered;
+      },
+      3000);
+}
+
+// Waits until the rendering thread has started: it greys the drawing's
+// window while it renders, and the caption names its state.
+bool WaitForRenderingStart(journeys::Journey& journey, QMdiSubWindow* window, int limit_ms) {
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  return drawing && journey.WaitUntil(
+                        [&] { return !drawing->isEnabled() || window->windowTitle().contains(QStringLiteral(" - ")); },
+                        limit_ms);
+}
+
+// The rows of `part` that are the same as the row of `whole`.
+std::vector<bool> RowsAlike(const PillowPicture& part, const PillowPicture& whole) {
+  std::vector<bool> alike;
+  if (part.width != whole.width || part.height != whole.height) return alike;
+  const std::size_t row = static_cast<std::size_t>(part.width) * 3;
+  for (int y = 0; y < part.height; ++y)
+    alike.push_back(std::equal(part.rgb.begin() + y * row, part.rgb.begin() + (y + 1) * row, whole.rgb.begin() + y * row));
+  return alike;
+}
+
+// 停止 on the rendering tool bar while the picture is being rendered leaves it partly done and the
+// program idle, with 再開 offered; 再開 renders the rest from where it
+// stopped, so the picture ends as a whole one, the rows done before the
+// stop unchanged. The background is given a colour of its own first, so
+// that rows not yet rendered cannot pass for the background.
+TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  // The rendering tool bar shown, as a user who works with it keeps it.
+  journey.SetSetting("ToolBar11", "bVisible", 1u);
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, kStopWidth, kStopHeight));
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const journeys::PlanCamera camera(*drawing, kStopWidth, kStopHeight);
+  ASSERT_NO_FATAL_FAILURE(EditDialog(journey, {QStringLiteral("背景")}, QStringLiteral("背景の設定"),
+                                     {{1657, nullptr}, {1745, "200"}, {1746, "30"}, {1747, "60"}}, "OK"));
+  ASSERT_NE(journeys::ShownToolButton(journey, kStopButton), nullptr) << "the rendering tool bar shows no 停止";
+  EXPECT_TRUE(ButtonOffered(journey, kStopButton, false)) << "停止 offered with nothing rendering";
+
+  QMdiSubWindow* window = journeys::OpenRayTraceFromMenu(journey, QStringLiteral("開始"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForRenderingStart(journey, window, 20000)) << "the rendering did not start";
+  // The user stops once the window shows the first rows done.
+  ASSERT_TRUE(journey.WaitUntil(
+      [&] {
+        const QImage shown = window->widget()->grab().toImage();
+        return shown.width() > 2 && shown.pixelColor(2, 2) == QColor(200, 30, 60);
+      },
+      40000))
+      << "the window shows no rendered row";
+  ASSERT_TRUE(ButtonOffered(journey, kStopButton, true)) << "停止 not offered while rendering";
+  journeys::ClickToolButton(journey, kStopButton);
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << "停止 did not stop the rendering";
+  EXPECT_TRUE(ButtonOffered(journey, kResumeButton, true)) << "再開 not offered after 停止";
+  EXPECT_TRUE(ButtonOffered(journey, kStopButton, false)) << "停止 still offered after it stopped";
+  ASSERT_TRUE(journeys::SaveRayTracePicture(journey, journey.folder() / "STOPPED.bmp"));
+  const PillowPicture stopped = journeys::ReadWithPillow(journey.folder() / "STOPPED.bmp");
+  ASSERT_TRUE(stopped.error.empty()) << stopped.error;
+  EXPECT_NE(journeys::SilhouetteMismatches(stopped, camera, 1.5), std::string()) << "the picture was done whole";
+
+  journeys::ClickToolButton(journey, kResumeButton);
+  ASSERT_TRUE(WaitForRenderingStart(journey, window, 20000)) << "再開 did not start rendering";
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 120000)) << "the resumed rendering does not end";
+  EXPECT_TRUE(ButtonOffered(journey, kResumeButton, false)) << "再開 still offered after the whole picture";
+  ASSERT_TRUE(journeys::SaveRayTracePicture(journey, journey.folder() / "RESUMED.bmp"));
+  const PillowPicture resumed = journeys::ReadWithPillow(journey.folder() / "RESUMED.bmp");
+  ASSERT_TRUE(resumed.error.empty()) << resumed.error;
+  EXPECT_EQ(Text(resumed.At(0, 0)), "200,30,60");
+  EXPECT_EQ(journeys::SilhouetteMismatches(resumed, camera, 1.5), std::string());
+  const std::vector<bool> alike = RowsAlike(stopped, resumed);
+  ASSERT_EQ(alike.size(), static_cast<std::size_t>(kStopHeight));
+  EXPECT_TRUE(alike.front()) << "the first row changed on resuming";
+  EXPECT_FALSE(alike.back()) << "the last row was rendered before the stop";
+
+  // The program answers: a command starts and ends in the drawing.
+  ASSERT_TRUE(journeys::BackToTheDrawing(journey));
+  journey.TypeLine(QStringLiteral("DEL"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
+  journey.RightClick(journey.ViewPoint(0.1, 0.1));
+  EXPECT_TRUE(journey.running_command().isEmpty());
+}
+
+}  // namespace
