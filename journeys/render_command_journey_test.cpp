@@ -11,6 +11,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
@@ -323,6 +324,90 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
   journey.RightClick(journey.ViewPoint(0.1, 0.1));
   EXPECT_TRUE(journey.running_command().isEmpty());
+}
+
+// 部分レンダリング: the right button at the first corner brings the dialog,
+// whose キャンセル ends the command with no window; two corners clicked
+// around the cuboid's left half render only that
+// part of the picture (the fixed size of the settings): inside it the
+// background colour given first and the cuboid's face, outside it nothing
+// rendered.
+TEST(SectionRenderJourney, RightButtonBringsTheDialogAndTwoCornersRenderOnlyThatPart) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const journeys::PlanCamera camera(*drawing, 80, 60);
+  ASSERT_NO_FATAL_FAILURE(EditDialog(journey, {QStringLiteral("背景")}, QStringLiteral("背景の設定"),
+                                     {{1657, nullptr}, {1745, "200"}, {1746, "30"}, {1747, "60"}}, "OK"));
+  const RGB background{200, 30, 60};
+
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("部分レンダリング")});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矩形範囲の基点を指示"))) << journey.prompt().toStdString();
+  journey.RightClick(journey.ViewPoint(0.5, 0.5));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("部分レンダリング")))
+      << "the right button brought no dialog: " << journey.ActiveDialogTitle().toStdString();
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+  EXPECT_EQ(journeys::RayTraceSubWindow(journey), nullptr) << "キャンセル opened a ray-trace window";
+
+  // The section: from left of the cuboid to its middle, above and below it.
+  const journeys::DrawingPoint from{journeys::kCuboidX - journeys::kCuboidHalf - 6000,
+                                    journeys::kCuboidY + journeys::kCuboidHalf + 6000};
+  const journeys::DrawingPoint to{journeys::kCuboidX, journeys::kCuboidY - journeys::kCuboidHalf - 6000};
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("部分レンダリング")});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矩形範囲の基点を指示")));
+  journey.Click(from);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矩形範囲の終点を指示"))) << journey.prompt().toStdString();
+  // The press at the end corner opens the window at once; the button is
+  // let go over whatever is under the pointer then.
+  int end_x = 0, end_y = 0;
+  journey.ViewPixel(to, &end_x, &end_y);
+  const QPoint end_on_screen = journey.view()->mapToGlobal(QPoint(end_x, end_y));
+  journey.Press(to);
+  if (QWidget* under = QApplication::widgetAt(end_on_screen))
+    QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(end_on_screen));
+  QMdiSubWindow* window = nullptr;
+  ASSERT_TRUE(journey.WaitUntil([&] { return (window = journeys::RayTraceSubWindow(journey)) != nullptr; }))
+      << "the two corners opened no ray-trace window";
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+  const std::filesystem::path path = journey.folder() / "SECTION.bmp";
+  ASSERT_TRUE(journeys::SaveRayTracePicture(journey, path));
+  const PillowPicture read = journeys::ReadWithPillow(path);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  ASSERT_EQ(read.width, 80);
+  ASSERT_EQ(read.height, 60);
+
+  double s0, t0, s1, t1, c0, r0, c1, r1;
+  camera.Project(from.x, from.y, &s0, &t0);
+  camera.Project(to.x, to.y, &s1, &t1);
+  camera.Project(journeys::kCuboidX - journeys::kCuboidHalf, journeys::kCuboidY + journeys::kCuboidHalf, &c0, &r0);
+  camera.Project(journeys::kCuboidX + journeys::kCuboidHalf, journeys::kCuboidY - journeys::kCuboidHalf, &c1, &r1);
+  const double margin = 2;
+  std::string wrong;
+  int rendered_face = 0, rendered_background = 0;
+  for (int y = 0; y < read.height; ++y)
+    for (int x = 0; x < read.width; ++x) {
+      const RGB at = read.At(x, y);
+      const bool in_section = x > s0 + margin && x < s1 - margin && y > t0 + margin && y < t1 - margin;
+      const bool out_of_section = x < s0 - margin || x > s1 + margin || y < t0 - margin || y > t1 + margin;
+      const bool on_face = x > c0 + margin && x < c1 - margin && y > r0 + margin && y < r1 - margin;
+      const bool off_face = x < c0 - margin || x > c1 + margin || y < r0 - margin || y > r1 + margin;
+      std::string fault;
+      if (out_of_section && (at == background || (on_face && at != RGB{0, 0, 0})))
+        fault = "rendered outside the section";
+      if (in_section && off_face && at != background) fault = "not the background inside the section";
+      if (in_section && on_face && (at == background || at == RGB{0, 0, 0})) fault = "no face inside the section";
+      rendered_face += in_section && on_face;
+      rendered_background += in_section && off_face;
+      if (!fault.empty() && wrong.empty())
+        wrong = fault + " at " + std::to_string(x) + "," + std::to_string(y) + ": " + Text(at);
+    }
+  EXPECT_EQ(wrong, std::string()) << "section " << s0 << "," << t0 << " - " << s1 << "," << t1;
+  EXPECT_GT(rendered_face, 0) << "the section holds none of the cuboid";
+  EXPECT_GT(rendered_background, 0) << "the section holds none of the background";
 }
 
 }  // namespace
