@@ -14,12 +14,16 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
 #include <cstdlib>
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "journeys/raytrace_steps.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -408,6 +413,117 @@ TEST(SectionRenderJourney, RightButtonBringsTheDialogAndTwoCornersRenderOnlyThat
   EXPECT_EQ(wrong, std::string()) << "section " << s0 << "," << t0 << " - " << s1 << "," << t1;
   EXPECT_GT(rendered_face, 0) << "the section holds none of the cuboid";
   EXPECT_GT(rendered_background, 0) << "the section holds none of the background";
+}
+
+// A control of the library window's pages (their ids repeat the window's
+// own buttons', so the window itself is not searched).
+QWidget* PageControl(journeys::Journey& journey, int id) {
+  QWidget* dialog = journey.ActiveDialog();
+  if (!dialog) return nullptr;
+  for (ui::DialogWidget* page : dialog->findChildren<ui::DialogWidget*>()) {
+    QWidget* control = page->isVisible() ? page->ControlWidget(id) : nullptr;
+    if (control && control->isVisible()) return control;
+  }
+  return nullptr;
+}
+
+QString EditText(QWidget* control) {
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit && control) edit = control->findChild<QLineEdit*>();
+  return edit ? edit->text() : QStringLiteral("(no edit)");
+}
+
+// The library root's item of the window's folder tree clicked, so that
+// saving goes into it and its files are listed.
+void ChooseLibraryRoot(journeys::Journey& journey) {
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* tree = dialog->findChild<QTreeWidget*>();
+  ASSERT_NE(tree, nullptr) << "no folder tree in " << dialog->windowTitle().toStdString();
+  ASSERT_GT(tree->topLevelItemCount(), 0) << "the folder tree is empty";
+  const QRect place = tree->visualItemRect(tree->topLevelItem(0));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return tree->currentItem() == tree->topLevelItem(0); }));
+}
+
+// The light and the material library: a name and a colour typed on the
+// first page and 保存 write a file of one line of that name into the library
+// root chosen in the tree, holding the name and the colour; the window
+// closed and opened again starts on the default, and the file clicked in
+// its list brings the name and the colour back.
+TEST(LibraryJourney, EntrySavedIntoTheRootIsAFileThatBringsItBack) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  struct Row {
+    const char* family;  // the submenu of the rendering menu
+    const char* title;
+    const char* section;
+    const char* extension;
+    const char *name, *red, *green, *blue;
+  };
+  const Row rows[] = {{"ライト", "ライトライブラリ", "LightLibrary", ".lig", "deskA", "12", "34", "56"},
+                      {"材質", "材質ライブラリ", "MaterialLibrary", ".mat", "oakB", "78", "90", "101"}};
+  for (const Row& row : rows) {
+    const std::filesystem::path root = journey.folder() / row.section;
+    std::filesystem::create_directories(root);
+    journey.SetSetting(row.section, "Root", root.string());
+  }
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    const QStringList path{QStringLiteral("レンダリング"), QString::fromUtf8(row.family),
+                           QStringLiteral("ライブラリの編集")};
+    journey.Menu(path);
+    ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row.title))) << journey.ActiveDialogTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ChooseLibraryRoot(journey));
+    journeys::TypeOver(PageControl(journey, 1003), QString::fromUtf8(row.name));
+    journeys::TypeOver(PageControl(journey, 1711), QString::fromUtf8(row.red));
+    journeys::TypeOver(PageControl(journey, 1712), QString::fromUtf8(row.green));
+    journeys::TypeOver(PageControl(journey, 1688), QString::fromUtf8(row.blue));
+    journey.ClickDialogButton(QStringLiteral("保存"));
+    const std::filesystem::path file =
+        journey.folder() / row.section / (std::string(row.name) + row.extension);
+    ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+
+    // One line of tab-separated fields: the name one of them, the colour
+    // three in a row.
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == '\t') fields.emplace_back();
+      else if (c != '\r') fields.back() += c;
+    }
+    EXPECT_NE(std::find(fields.begin(), fields.end(), row.name), fields.end()) << "no name in " << line;
+    bool colour = false;
+    for (std::size_t at = 0; at + 2 < fields.size(); ++at)
+      colour |= fields[at] == row.red && fields[at + 1] == row.green && fields[at + 2] == row.blue;
+    EXPECT_TRUE(colour) << "no colour " << row.red << " " << row.green << " " << row.blue << " in " << line;
+
+    // Closed and opened again: the default; the file from the list.
+    journey.Escape();
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
+    journey.Menu(path);
+    ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row.title)));
+    EXPECT_NE(EditText(PageControl(journey, 1003)), QString::fromUtf8(row.name)) << "the window did not start anew";
+    ASSERT_NO_FATAL_FAILURE(ChooseLibraryRoot(journey));
+    auto* list = journey.ActiveDialog()->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr) << "no file list";
+    QListWidgetItem* item = nullptr;
+    ASSERT_TRUE(journey.WaitUntil([&] {
+      const auto found = list->findItems(QString::fromUtf8(row.name), Qt::MatchExactly);
+      return !found.isEmpty() && (item = found.front()) != nullptr;
+    })) << "the list does not show " << row.name;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+    EXPECT_TRUE(journey.WaitUntil([&] { return EditText(PageControl(journey, 1003)) == QString::fromUtf8(row.name); }))
+        << "the name shown: " << EditText(PageControl(journey, 1003)).toStdString();
+    EXPECT_EQ(EditText(PageControl(journey, 1711)).toStdString(), row.red);
+    EXPECT_EQ(EditText(PageControl(journey, 1712)).toStdString(), row.green);
+    EXPECT_EQ(EditText(PageControl(journey, 1688)).toStdString(), row.blue);
+    journey.Escape();
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
+  }
 }
 
 }  // namespace
