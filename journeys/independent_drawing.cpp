@@ -410,6 +410,14 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
     line.p1 = xyz(l.value(QStringLiteral("p1"))), line.p2 = xyz(l.value(QStringLiteral("p2")));
     drawing.lines3d.push_back(line);
   }
+  for (const QJsonValue& v : List(o, "lights")) {
+    const QJsonObject l = v.toObject();
+    SavedLight light;
+    ReadAttributes(l, &light);
+    light.number = l.value(QStringLiteral("number")).toInt();
+    light.position = xyz(l.value(QStringLiteral("position"))), light.toward = xyz(l.value(QStringLiteral("toward")));
+    drawing.lights.push_back(light);
+  }
   for (const QJsonValue& v : List(o, "packages")) {
     const QJsonObject p = v.toObject();
     SavedPackage package;

@@ -19,6 +19,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <array>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "journeys/raytrace_steps.h"
@@ -524,6 +526,67 @@ TEST(LibraryJourney, EntrySavedIntoTheRootIsAFileThatBringsItBack) {
     journey.Escape();
     ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
   }
+}
+
+// ライト/設定: the light's number and kind chosen in its dialog and OK, then
+// its place clicked (and for a parallel light the point it shines toward);
+// placing goes on until the right button brings the dialog back, whose
+// キャンセル ends the command. The saved drawing, read back independently,
+// holds each light placed with its number and points.
+TEST(LightSetJourney, LightsPlacedWithTheNumberAndKindChosen) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  struct Row {
+    const char *number, *kind;
+    std::vector<journeys::DrawingPoint> clicks;
+  };
+  const Row rows[] = {{"3", "点光源", {{30000, 12000}}}, {"4", "平行光源", {{10000, 8000}, {20000, 30000}}}};
+  const QString title = QStringLiteral("ライトの設定");
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("ライト"), QStringLiteral("設定")});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.kind) + " " + row.number);
+    ASSERT_TRUE(journeys::DialogTitled(journey, title)) << journey.ActiveDialogTitle().toStdString();
+    journeys::TypeOver(journeys::DialogControl(journey, 1709), QString::fromLatin1(row.number));
+    journeys::ChooseWithKeys(journeys::DialogControl(journey, 1722), QString::fromUtf8(row.kind));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << "the dialog stays after OK";
+    ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("LIGHTSET"))) << journey.running_command().toStdString();
+    for (const journeys::DrawingPoint& at : row.clicks) journey.Click(at);
+    EXPECT_FALSE(journey.running_command().isEmpty()) << "placing ended after one light";
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  }
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the right button did not bring the dialog back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lights.size(), 2u);
+  // Where each click landed (the pixel it went to), on the ground.
+  const auto text = [](double x, double y, double z) {
+    return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)) + "," +
+           std::to_string(std::lround(z));
+  };
+  const auto saved_text = [&](const std::array<double, 3>& p) { return text(p[0], p[1], p[2]); };
+  const auto landed = [&](journeys::DrawingPoint at) {
+    const journeys::DrawingPoint l = journey.Landed(at);
+    return text(l.x, l.y, 0);
+  };
+  EXPECT_EQ(saved.lights[0].number, 3);
+  EXPECT_EQ(saved_text(saved.lights[0].position), landed(rows[0].clicks[0]));
+  EXPECT_EQ(saved_text(saved.lights[0].toward), "0,0,0") << "a point light shines nowhere in particular";
+  EXPECT_EQ(saved.lights[1].number, 4);
+  EXPECT_EQ(saved_text(saved.lights[1].position), landed(rows[1].clicks[0]));
+  EXPECT_EQ(saved_text(saved.lights[1].toward), landed(rows[1].clicks[1]));
+  // And the landing itself is near what was asked.
+  for (std::size_t at = 0; at < 2; ++at)
+    EXPECT_LT(std::hypot(saved.lights[at].position[0] - rows[at].clicks[0].x,
+                         saved.lights[at].position[1] - rows[at].clicks[0].y),
+              journeys::kClickTolerance);
 }
 
 }  // namespace
