@@ -418,6 +418,15 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
     light.position = xyz(l.value(QStringLiteral("position"))), light.toward = xyz(l.value(QStringLiteral("toward")));
     drawing.lights.push_back(light);
   }
+  for (const QJsonValue& v : List(o, "cameras")) {
+    const QJsonObject c = v.toObject();
+    SavedCamera camera;
+    ReadAttributes(c, &camera);
+    camera.number = c.value(QStringLiteral("number")).toInt();
+    camera.name = c.value(QStringLiteral("name")).toString().toStdString();
+    camera.eye = xyz(c.value(QStringLiteral("eye"))), camera.target = xyz(c.value(QStringLiteral("target")));
+    drawing.cameras.push_back(camera);
+  }
   for (const QJsonValue& v : List(o, "packages")) {
     const QJsonObject p = v.toObject();
     SavedPackage package;

@@ -82,6 +82,13 @@ struct SavedLight : SavedAttributes {
   std::array<double, 3> position{}, toward{};
 };
 
+// A named camera of the drawing: its number, eye and target point.
+struct SavedCamera : SavedAttributes {
+  int number = 0;
+  std::string name;
+  std::array<double, 3> eye{}, target{};
+};
+
 struct SavedPackage : SavedAttributes {
   int members = 0;
 };
@@ -148,6 +155,7 @@ struct IndependentDrawing {
   std::vector<SavedPackage> packages;
   std::vector<SavedReference> references;
   std::vector<SavedLight> lights;
+  std::vector<SavedCamera> cameras;
 
   // Whether a line runs between the two points (either way round), each
   // end within `tolerance`.

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/qt/main_window.h"
@@ -587,6 +588,107 @@ TEST(LightSetJourney, LightsPlacedWithTheNumberAndKindChosen) {
     EXPECT_LT(std::hypot(saved.lights[at].position[0] - rows[at].clicks[0].x,
                          saved.lights[at].position[1] - rows[at].clicks[0].y),
               journeys::kClickTolerance);
+}
+
+// The middle of what the picture shows on its background (the corner's
+// colour), in pixels; (-1, -1) when it shows nothing.
+std::pair<double, double> MiddleOfFigure(const PillowPicture& picture) {
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  const RGB background = picture.At(0, 0);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.At(x, y) != background)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  if (right < 0) return {-1, -1};
+  return {(left + right) / 2.0, (top + bottom) / 2.0};
+}
+
+// カメラ: a camera added from the current view, named, and given an eye
+// high above the cuboid's middle looking straight down at it; 現在窓 shows
+// the drawing through it, so that a rendering puts the cuboid in the
+// middle of the picture (the plan view shows it off the middle). The saved
+// drawing, read back independently, holds the camera; 連続レンダリング
+// renders it into a picture of the camera's name in the folder given.
+TEST(CameraJourney, CameraAboveTheCuboidCentresItAndContinuousRenderingWritesItsPicture) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  const PillowPicture plan = RenderAndRead(journey, QStringLiteral("開始"), "PLAN.bmp");
+  const auto [plan_x, plan_y] = MiddleOfFigure(plan);
+  ASSERT_GT(std::hypot(plan_x - 39.5, plan_y - 29.5), 5) << "the plan view already centres the cuboid";
+
+  // 連続レンダリング without a camera: the message, nothing rendered.
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("連続レンダリング")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return !told.isEmpty(); })) << "no message without a camera";
+  EXPECT_EQ(journeys::RayTraceSubWindow(journey), nullptr);
+
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("カメラ")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("カメラの設定"))) << journey.ActiveDialogTitle().toStdString();
+  journeys::ClickControl(journey, 1687);
+  const std::string x = std::to_string(static_cast<int>(journeys::kCuboidX));
+  const std::string y = std::to_string(static_cast<int>(journeys::kCuboidY));
+  for (const ControlEdit& edit : std::vector<ControlEdit>{{1123, "TOPCAM"},
+                                                          {1029, x.c_str()},
+                                                          {1030, y.c_str()},
+                                                          {1031, "400000"},
+                                                          {1032, x.c_str()},
+                                                          {1033, y.c_str()},
+                                                          {1034, "0"}})
+    journeys::TypeOverControl(journey, edit.id, edit.text);
+  journeys::ClickControl(journey, 1738);
+  journeys::ClickControl(journey, 1674);
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "現在窓 left the dialog";
+
+  const PillowPicture above = RenderAndRead(journey, QStringLiteral("開始"), "ABOVE.bmp");
+  const auto [above_x, above_y] = MiddleOfFigure(above);
+  EXPECT_LT(std::hypot(above_x - 39.5, above_y - 29.5), 2) << "the cuboid lands at " << above_x << "," << above_y;
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.cameras.size(), 1u);
+  EXPECT_EQ(saved.cameras[0].name, "TOPCAM");
+  EXPECT_NEAR(saved.cameras[0].eye[2], 400000, 1);
+  EXPECT_NEAR(saved.cameras[0].target[0], journeys::kCuboidX, 1);
+  EXPECT_NEAR(saved.cameras[0].target[1], journeys::kCuboidY, 1);
+
+  const std::filesystem::path out = journey.folder() / "series";
+  std::filesystem::create_directories(out);
+  // Its dialog is modal: answered while it shows.
+  QString series_title;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    series_title = dialog->windowTitle();
+    journeys::TypeOverControl(journey, 1719, out.string().c_str());
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("連続レンダリング")});
+  EXPECT_TRUE(journey.answers_used()) << "連続レンダリング showed no dialog";
+  EXPECT_EQ(series_title, QStringLiteral("連続レンダリング"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const std::filesystem::path picture = out / "TOPCAM.bmp";
+  QMdiSubWindow* window = nullptr;
+  ASSERT_TRUE(journey.WaitUntil([&] { return (window = journeys::RayTraceSubWindow(journey)) != nullptr; }))
+      << "連続レンダリング opened no window";
+  // The series ends with its caption on "初期化中...", the state posted
+  // after each saved picture; the picture read whole is the sign.
+  PillowPicture series;
+  ASSERT_TRUE(journey.WaitUntil(
+      [&] { return std::filesystem::exists(picture) && (series = journeys::ReadWithPillow(picture)).error.empty(); },
+      40000))
+      << "no picture " << picture << ": " << series.error;
+  EXPECT_EQ(series.format, "BMP");
+  EXPECT_EQ(series.width, 80);
+  EXPECT_EQ(series.height, 60);
+  const auto [series_x, series_y] = MiddleOfFigure(series);
+  EXPECT_LT(std::hypot(series_x - 39.5, series_y - 29.5), 2) << "the cuboid lands at " << series_x << "," << series_y;
+
+  // The program answers: a command starts and ends in the drawing.
+  ASSERT_TRUE(journeys::BackToTheDrawing(journey));
+  journey.TypeLine(QStringLiteral("DEL"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
+  journey.RightClick(journey.ViewPoint(0.1, 0.1));
+  EXPECT_TRUE(journey.running_command().isEmpty());
 }
 
 }  // namespace
