@@ -4,7 +4,9 @@
 // shows. The settings' picture size and rehearsal divisor, the background
 // colour in the corners, the fog colour over the cuboid, a rendering
 // stopped half way and resumed, the render file written, changed over and
-// read back.
+// read back, a part of the view rendered alone, a camera that centres the
+// cuboid and the series rendered from it; the library entries written as
+// files and read back, and lights placed, read from the saved drawing.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
