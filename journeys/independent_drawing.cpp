@@ -414,6 +414,23 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
     line.p1 = xyz(l.value(QStringLiteral("p1"))), line.p2 = xyz(l.value(QStringLiteral("p2")));
     drawing.lines3d.push_back(line);
   }
+  for (const QJsonValue& v : List(o, "lights")) {
+    const QJsonObject l = v.toObject();
+    SavedLight light;
+    ReadAttributes(l, &light);
+    light.number = l.value(QStringLiteral("number")).toInt();
+    light.position = xyz(l.value(QStringLiteral("position"))), light.toward = xyz(l.value(QStringLiteral("toward")));
+    drawing.lights.push_back(light);
+  }
+  for (const QJsonValue& v : List(o, "cameras")) {
+    const QJsonObject c = v.toObject();
+    SavedCamera camera;
+    ReadAttributes(c, &camera);
+    camera.number = c.value(QStringLiteral("number")).toInt();
+    camera.name = c.value(QStringLiteral("name")).toString().toStdString();
+    camera.eye = xyz(c.value(QStringLiteral("eye"))), camera.target = xyz(c.value(QStringLiteral("target")));
+    drawing.cameras.push_back(camera);
+  }
   for (const QJsonValue& v : List(o, "packages")) {
     const QJsonObject p = v.toObject();
     SavedPackage package;

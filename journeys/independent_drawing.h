@@ -75,6 +75,20 @@ struct SavedLine3d : SavedAttributes {
   std::array<double, 3> p1{}, p2{};
 };
 
+// A light placed in the drawing: its number in the light table, its
+// position and the point it shines toward (zeros for a point light).
+struct SavedLight : SavedAttributes {
+  int number = 0;
+  std::array<double, 3> position{}, toward{};
+};
+
+// A named camera of the drawing: its number, eye and target point.
+struct SavedCamera : SavedAttributes {
+  int number = 0;
+  std::string name;
+  std::array<double, 3> eye{}, target{};
+};
+
 struct SavedPackage : SavedAttributes {
   int members = 0;
 };
@@ -150,6 +164,8 @@ struct IndependentDrawing {
   // numbers the figures' `package` give. AddedSince keeps them all.
   std::vector<SavedPackage> packages;
   std::vector<SavedReference> references;
+  std::vector<SavedLight> lights;
+  std::vector<SavedCamera> cameras;
 
   // Whether a line runs between the two points (either way round), each
   // end within `tolerance`.

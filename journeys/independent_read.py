@@ -147,6 +147,19 @@ def decode(data, i, out, package):
     elif kind == 19:
         x1, y1, z1, x2, y2, z2 = f64(head, 16, 6)
         out["lines3d"].append(dict(common, p1=[x1, y1, z1], p2=[x2, y2, z2]))
+    elif kind == 49:
+        # A camera: its number at byte 20 and its name at 32 of the head;
+        # the eye and the target point in the record after it.
+        place = record(data, i + 1)
+        ex, ey, ez, tx, ty, tz = f64(place, 16, 6)
+        out["cameras"].append(dict(common, number=u16(head, 20), name=cp932(head[32:64]), eye=[ex, ey, ez],
+                                   target=[tx, ty, tz]))
+    elif kind == 50:
+        # A light: its number at byte 20 of the head; its position and its
+        # direction point (zeros for a point light) in the record after it.
+        place = record(data, i + 1)
+        x0, y0, z0, x1, y1, z1 = f64(place, 16, 6)
+        out["lights"].append(dict(common, number=u16(head, 20), position=[x0, y0, z0], toward=[x1, y1, z1]))
     elif kind == 6:
         place = record(data, i + 1)
         x, y, z, xscale, yscale, rotate = f64(place, 16, 6)
@@ -257,7 +270,7 @@ def main(argv):
            "blocks": [{"name": name, "records": count} for name, count in drawing["blocks"]],
            "kinds": {}, "warnings": drawing["warnings"],
            "points": [], "lines": [], "circles": [], "arcs": [], "ellipses": [], "texts": [], "polylines": [],
-           "faces": [], "lines3d": [], "packages": [], "references": []}
+           "faces": [], "lines3d": [], "packages": [], "references": [], "lights": [], "cameras": []}
     for p in drawing["primitives"]:
         out["kinds"][p["name"]] = out["kinds"].get(p["name"], 0) + 1
         data = p.get("raw")

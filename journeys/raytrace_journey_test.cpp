@@ -22,170 +22,23 @@
 
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
+#include "journeys/raytrace_steps.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
 
-// Where CUBE centres the cuboid of 20 m across: away from the middle of
-// the A2 sheet, so that a picture turned over or shifted shows it elsewhere.
-constexpr double kCuboidX = 18000, kCuboidY = 26000, kCuboidHalf = 10000;
-
-// A drawing with the 3D functions in use (settings queued before it add to
-// them), a picture size of its own for the ray tracer, and the cuboid on
-// the A2 sheet, placed as a user places it.
-void StartOnCuboid(journeys::Journey& journey, int picture_width, int picture_height) {
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  journey.SetSetting("Raytrace", "ScreenCheck", 1u);
-  journey.SetSetting("Raytrace", "ScreenWidth", static_cast<std::uint32_t>(picture_width));
-  journey.SetSetting("Raytrace", "ScreenHeight", static_cast<std::uint32_t>(picture_height));
-  for (const char* size : {"xSize", "ySize", "zSize"}) journey.SetSetting("Cube", size, std::string("20000"));
-  journey.Start(journey.WriteDrawing("SCENE.MPX"));
-  journey.TypeLine(QStringLiteral("CUBE"));
-  ASSERT_TRUE(journey.WaitUntil([&] { return !journey.ActiveDialogTitle().isEmpty(); })) << "CUBE shows no dialog";
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.TypeLine(QStringLiteral("*%1,%2").arg(kCuboidX).arg(kCuboidY));
-  // Escape at the next point brings the dialog back; キャンセル ends CUBE.
-  journey.Escape();
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() != nullptr; }))
-      << "Escape did not bring CUBE's dialog back";
-  journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.running_command().isEmpty(); })) << "CUBE runs on";
-}
-
-// The ray-trace window: the active child window once レンダリング/開始 has
-// opened it (the drawing's view is a view, this one is not).
-QMdiSubWindow* RayTraceSubWindow(journeys::Journey& journey) {
-  QMdiSubWindow* active = journey.frame().mdi_area()->activeSubWindow();
-  if (!active || qobject_cast<view::DrawingView*>(active->widget())) return nullptr;
-  return active;
-}
+using journeys::DrawingViewOf;
+using journeys::PillowPicture;
+using journeys::PlanCamera;
+using journeys::RayTraceSubWindow;
+using journeys::ReadWithPillow;
+using journeys::SilhouetteMismatches;
+using journeys::StartOnCuboid;
+using journeys::WaitForRenderingEnd;
 
 // レンダリング/開始, and the window it opened (null, with a failure, when none).
 QMdiSubWindow* StartRendering(journeys::Journey& journey) {
-  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
-  QMdiSubWindow* window = RayTraceSubWindow(journey);
-  EXPECT_NE(window, nullptr) << "レンダリング/開始 opened no ray-trace window";
-  return window;
-}
-
-// The drawing's own window: the ray-trace window greys it when its thread
-// starts rendering and gives it back once the thread has ended.
-view::DrawingView* DrawingViewOf(journeys::Journey& journey) {
-  for (QMdiSubWindow* sub : journey.frame().mdi_area()->subWindowList())
-    if (auto* drawing = qobject_cast<view::DrawingView*>(sub->widget())) return drawing;
-  return nullptr;
-}
-
-// Waits until the rendering has ended: the drawing's window is usable
-// again and the caption carries no rendering state (" - " and the state).
-// The caption alone tells nothing before the thread's first state arrives,
-// nor in the moment between its last state and its end, when the window
-// still greys its saving; false when the time runs out.
-bool WaitForRenderingEnd(journeys::Journey& journey, QMdiSubWindow* window, int limit_ms) {
-  view::DrawingView* drawing = DrawingViewOf(journey);
-  if (!drawing) return false;
-  return journey.WaitUntil(
-      [&] { return drawing->isEnabled() && !window->windowTitle().contains(QStringLiteral(" - ")); }, limit_ms);
-}
-
-// A picture as Pillow reads it: its format and RGB rows from the top.
-struct PillowPicture {
-  std::string format, error;
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[at], rgb[at + 1], rgb[at + 2]};
-  }
-};
-
-PillowPicture ReadWithPillow(const std::filesystem::path& picture) {
-  const std::string command =
-      "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-      "sys.stdout.write('%s %d %d\\n' % (im.format, im.size[0], im.size[1])); sys.stdout.flush(); "
-      "sys.stdout.buffer.write(im.convert('RGB').tobytes())\" '" +
-      picture.string() + "' 2>&1";
-  PillowPicture read;
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-    pclose(pipe);
-  }
-  const std::size_t line = out.find('\n');
-  char format[16] = {};
-  if (line == std::string::npos ||
-      std::sscanf(out.substr(0, line).c_str(), "%15s %d %d", format, &read.width, &read.height) != 3 ||
-      out.size() - line - 1 != static_cast<std::size_t>(read.width) * read.height * 3) {
-    read.error = out.substr(0, 500);
-    read.width = read.height = 0;
-    return read;
-  }
-  read.format = format;
-  read.rgb.assign(out.begin() + static_cast<std::ptrdiff_t>(line) + 1, out.end());
-  return read;
-}
-
-// The camera of a picture of a fixed size rendered from a plan view, as
-// the user knows it: the view shows the drawing point (x, y) at the client
-// pixel ((x - left) * scale_x + screen_left, (top - y) * scale_y +
-// screen_top); the picture is the view's client area widened about its
-// centre to the picture's own aspect, its last pixel on the area's edge.
-struct PlanCamera {
-  double left = 0, top = 0, scale_x = 1, scale_y = 1, screen_left = 0, screen_top = 0;
-  int client_width = 1, client_height = 1, width = 1, height = 1;
-
-  explicit PlanCamera(view::DrawingView& view, int picture_width, int picture_height) {
-    const view::ViewTransform& t = view.transform();
-    left = t.m_WinXMin, top = t.m_WinYMax, scale_x = t.m_ScaleX, scale_y = t.m_ScaleY;
-    screen_left = t.m_ScrLeft, screen_top = t.m_ScrTop;
-    client_width = view.width(), client_height = view.height();
-    width = picture_width, height = picture_height;
-  }
-  // The picture's column and row of a drawing point.
-  void Project(double x, double y, double* column, double* row) const {
-    const double client_x = (x - left) * scale_x + screen_left;
-    const double client_y = (top - y) * scale_y + screen_top;
-    const double zoom = std::min(static_cast<double>(width - 1) / client_width,
-                                 static_cast<double>(height - 1) / client_height);
-    *column = (client_x - client_width / 2.0) * zoom + (width - 1) / 2.0;
-    *row = (client_y - client_height / 2.0) * zoom + (height - 1) / 2.0;
-  }
-};
-
-// The cuboid seen from above in the picture: every pixel more than
-// `margin` pixels inside its projected outline differs from the background
-// (the colour of the picture's corners, far from the cuboid), every pixel
-// more than `margin` outside it is the background. The mismatches, none
-// when the picture shows the cuboid where the camera puts it.
-std::string SilhouetteMismatches(const PillowPicture& picture, const PlanCamera& camera, double margin) {
-  double c0, r0, c1, r1;
-  camera.Project(kCuboidX - kCuboidHalf, kCuboidY + kCuboidHalf, &c0, &r0);
-  camera.Project(kCuboidX + kCuboidHalf, kCuboidY - kCuboidHalf, &c1, &r1);
-  const std::array<int, 3> background = picture.At(0, 0);
-  std::string found;
-  for (const auto& [x, y] : {std::pair{picture.width - 1, 0}, std::pair{0, picture.height - 1},
-                             std::pair{picture.width - 1, picture.height - 1}})
-    if (picture.At(x, y) != background) found += "the corners differ; ";
-  if (c1 - c0 < 4 * margin || r1 - r0 < 4 * margin)
-    return "the cuboid projects to " + std::to_string(c1 - c0) + " x " + std::to_string(r1 - r0) + " pixels";
-  int inside_wrong = 0, outside_wrong = 0;
-  std::string first;
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const bool inside = x > c0 + margin && x < c1 - margin && y > r0 + margin && y < r1 - margin;
-      const bool outside = x < c0 - margin || x > c1 + margin || y < r0 - margin || y > r1 + margin;
-      const bool is_background = picture.At(x, y) == background;
-      if ((inside && is_background) || (outside && !is_background)) {
-        ++(inside ? inside_wrong : outside_wrong);
-        if (first.empty()) first = " (first at " + std::to_string(x) + "," + std::to_string(y) + ")";
-      }
-    }
-  if (inside_wrong + outside_wrong == 0) return found;
-  return found + std::to_string(inside_wrong) + " pixels inside the outline " + std::to_string(c0) + "," +
-         std::to_string(r0) + " - " + std::to_string(c1) + "," + std::to_string(r1) +
-         " show the background and " + std::to_string(outside_wrong) + " outside it do not" + first;
+  return journeys::OpenRayTraceFromMenu(journey, QStringLiteral("開始"));
 }
 
 TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsIt) {

@@ -1,4 +1,5 @@
 #include "app/qt/main_window.h"
+#include "app/qt/tool_bars.h"
 
 #include "app/clipboard_commands.h"
 #include "app/qt/tool_bar_drag.h"
@@ -1597,6 +1598,7 @@ void CMainFrame::OnTimer() {
   if (app_) app_->RunTimedReloads(static_cast<double>(std::time(nullptr)));
   UpdateMenuChoice();
   UpdateTitles();
+  UpdateRenderButtons();
   UpdateLockIndicators();
   in_timer_ = false;
 }
@@ -1681,6 +1683,21 @@ void CMainFrame::RetitleFrame() {
     }
   }
   if (title != windowTitle()) setWindowTitle(title);
+}
+
+void CMainFrame::UpdateRenderButtons() {
+  // A ray-trace window offers stop while it renders and resume once
+  // stopped; a drawing window, or none, offers neither, as the menus.
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  DocumentChildWindow* child = active ? AsDocumentChildWindow(active->widget()) : nullptr;
+  for (CCommandToolBar* bar : command_tool_bars_) {
+    for (QAction* action : bar->actions()) {
+      const int id = action->data().toInt();
+      if (id != kIdRenderStop && id != kIdRenderResume) continue;
+      const bool on = child && child->CommandEnabled(id).value_or(false);
+      if (action->isEnabled() != on) action->setEnabled(on);
+    }
+  }
 }
 
 void CMainFrame::UpdateTitles() {

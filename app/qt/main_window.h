@@ -202,6 +202,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // setting items show the current setting as the menu items do: checked
   // for the value in force, greyed where the setting cannot be chosen.
   void UpdateSettingButtons();
+  // The rendering tool bar's stop and resume buttons follow the active
+  // window as the menu items do.
+  void UpdateRenderButtons();
   void EnableSelectionCombo(bool enable);
   // Checks or clears the button of command `id` on every visible bar.
   void CheckToolButton(int id, bool checked) override;
