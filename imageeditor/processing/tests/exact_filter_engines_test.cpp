@@ -393,7 +393,11 @@ TEST(ExactFilterEngineTest, SharedRowsKeepProgressAndCancel) {
     testing::RecordingProgress progress;
     HDIB out;
     ASSERT_EQ(Convolve(&progress, image, &out, 7, blur), kOk);
-    ASSERT_GE(progress.percents.size(), 10u);
+    // How many bands end between two looks of the watching thread depends
+    // on the scheduler (a loaded machine may finish them all at once), so
+    // only the start, the order and the end are fixed.
+    ASSERT_GE(progress.percents.size(), 2u);
+    EXPECT_EQ(progress.percents.front(), 0);
     EXPECT_TRUE(std::is_sorted(progress.percents.begin(), progress.percents.end()));
     EXPECT_EQ(progress.percents.back(), 100);
   }
@@ -401,7 +405,8 @@ TEST(ExactFilterEngineTest, SharedRowsKeepProgressAndCancel) {
     testing::RecordingProgress progress;
     HDIB out;
     ASSERT_EQ(RotateDIB(&progress, image, &out, 45, 1, 0, 0, 0, true), kOk);
-    ASSERT_GE(progress.percents.size(), 10u);
+    ASSERT_GE(progress.percents.size(), 2u);
+    EXPECT_EQ(progress.percents.front(), 0);
     EXPECT_TRUE(std::is_sorted(progress.percents.begin(), progress.percents.end()));
     EXPECT_EQ(progress.percents.back(), 100);
   }
