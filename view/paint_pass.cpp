@@ -64,8 +64,10 @@ constexpr int kBandsPerThread = 1;
 // costs more than the wait.
 constexpr int kLeastThreadsForGatherer = 5;
 // Records gathered before the bands paint them: few enough that a stop
-// request ends the pass within about a frame.
-constexpr std::size_t kGatherLimit = 65536;
+// request ends the pass within about a frame, and enough that the rounds'
+// ends, where every band waits for the slowest one, stay few: on a busy
+// machine a band held back holds back the whole round.
+constexpr std::size_t kGatherLimit = 262144;
 // The bands see the gathered records in steps of this many.
 constexpr std::size_t kPublishEvery = 256;
 
