@@ -341,11 +341,11 @@ class BandCrew {
       out[k - from] = SpanOf(RowsOf(painter, records_ + items[k].index, items[k].count,
                                     items[k].mode, wide_, marker_));
   }
-  // The rows of the items of block `block`, whose items are all published
+  // The bands of the items of block `block`, whose items are all published
   // (`size` of them in the round so far, `all` when that is all of them).
   // Measures the first blocks nobody has taken, from this one on, until
   // this one is measured; when the others are taken and this one is still
-  // being measured, measures it into the band's own rows.
+  // being measured, measures it into the band's own spans.
   const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size, bool all,
                              std::uint64_t round) {
     const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
