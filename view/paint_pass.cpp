@@ -64,8 +64,10 @@ constexpr int kBandsPerThread = 1;
 // costs more than the wait.
 constexpr int kLeastThreadsForGatherer = 5;
 // Records gathered before the bands paint them: few enough that a stop
-// request ends the pass within about a frame.
-constexpr std::size_t kGatherLimit = 65536;
+// request ends the pass within about a frame, and enough that the rounds'
+// ends, where every band waits for the slowest one, stay few: on a busy
+// machine a band held back holds back the whole round.
+constexpr std::size_t kGatherLimit = 262144;
 // The bands see the gathered records in steps of this many.
 constexpr std::size_t kPublishEvery = 256;
 
@@ -166,7 +168,7 @@ class BandCrew {
   };
 
   BandCrew()
-      : rows_(kGatherLimit), blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
+      : spans_(kGatherLimit), blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
     for (std::size_t i = 0; i <= kGatherLimit / kBlock; ++i) blocks_[i] = 0;
     items_buffer_.reserve(kGatherLimit);
   }
@@ -202,10 +204,17 @@ class BandCrew {
       }
       threads_.emplace_back([this, id, seen] { Work(id, seen); });
     }
-    if (own_rows_.size() < bands.size() * kBlock) own_rows_.resize(bands.size() * kBlock);
+    if (own_spans_.size() < bands.size() * kBlock) own_spans_.resize(bands.size() * kBlock);
     std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      // The band of each row: the bands lie one under the other from row 0
+      // to the last row.
+      band_rows_ = bands.empty() ? 0 : bands.back().bottom;
+      band_of_row_.resize(static_cast<std::size_t>(band_rows_));
+      for (std::size_t b = 0; b < bands.size(); ++b)
+        for (int y = bands[b].top; y < bands[b].bottom; ++y)
+          band_of_row_[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(b);
       bands_ = &bands;
       band_total_.store(bands.size());
       helpers_ = helpers;
@@ -249,6 +258,10 @@ class BandCrew {
   static constexpr int kSpins = 1000;
   // Primitives whose records a band fetches ahead of painting them.
   static constexpr std::size_t kFetchAhead = 4;
+  // Items whose entries a band fetches further ahead still: the gathering
+  // thread wrote them, and finding where a record lies must not wait for
+  // them to come from its caches.
+  static constexpr std::size_t kItemsAhead = 16;
 
   static void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -303,20 +316,38 @@ class BandCrew {
       if (++bands_done_ == bands.size()) done_.notify_one();
     }
   }
+  // The bands an item's rows reach: those from `first` to `last`, none
+  // when `first` is past `last`. Two bytes an item, so that every band
+  // reads few lines of what another thread measured.
+  struct BandSpan {
+    std::uint8_t first, last;
+  };
+  static_assert(kMaxThreads * kBandsPerThread <= 256);
+  BandSpan SpanOf(const RowSpan& r) const {
+    // A band reaches the rows [top, bottom) when r.bottom > top and
+    // r.top < bottom: the bands from the one holding r.top (or the first)
+    // to the one holding r.bottom - 1 (or the last).
+    if (r.top >= band_rows_ || r.bottom <= 0 || r.top >= r.bottom) return {1, 0};
+    const std::uint8_t first = r.top <= 0 ? 0 : band_of_row_[static_cast<std::size_t>(r.top)];
+    const std::uint8_t last = r.bottom >= band_rows_
+                                  ? band_of_row_[static_cast<std::size_t>(band_rows_ - 1)]
+                                  : band_of_row_[static_cast<std::size_t>(r.bottom - 1)];
+    return {first, last};
+  }
   void Measure(const PrimitivePainter& painter, std::size_t from, std::size_t to,
-               RowSpan* out) const {
+               BandSpan* out) const {
     const PassItem* items = items_;
     for (std::size_t k = from; k < to; ++k)
-      out[k - from] = RowsOf(painter, records_ + items[k].index, items[k].count, items[k].mode,
-                             wide_, marker_);
+      out[k - from] = SpanOf(RowsOf(painter, records_ + items[k].index, items[k].count,
+                                    items[k].mode, wide_, marker_));
   }
-  // The rows of the items of block `block`, whose items are all published
+  // The bands of the items of block `block`, whose items are all published
   // (`size` of them in the round so far, `all` when that is all of them).
   // Measures the first blocks nobody has taken, from this one on, until
   // this one is measured; when the others are taken and this one is still
-  // being measured, measures it into the band's own rows.
-  const RowSpan* BlockRows(std::size_t band, std::size_t block, std::size_t size, bool all,
-                           std::uint64_t round) {
+  // being measured, measures it into the band's own spans.
+  const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size, bool all,
+                             std::uint64_t round) {
     const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
     const PrimitivePainter& painter = *(*bands_)[band].painter;
     const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
@@ -326,11 +357,12 @@ class BandCrew {
       if (state == measured || state == measuring ||
           !blocks_[b].compare_exchange_strong(state, measuring))
         continue;
-      Measure(painter, b * kBlock, std::min(size, (b + 1) * kBlock), &rows_[b * kBlock]);
+      Measure(painter, b * kBlock, std::min(size, (b + 1) * kBlock), &spans_[b * kBlock]);
       blocks_[b].store(measured, std::memory_order_release);
     }
-    if (blocks_[block].load(std::memory_order_acquire) == measured) return &rows_[block * kBlock];
-    RowSpan* own = &own_rows_[band * kBlock];
+    if (blocks_[block].load(std::memory_order_acquire) == measured)
+      return &spans_[block * kBlock];
+    BandSpan* own = &own_spans_[band * kBlock];
     Measure(painter, block * kBlock, std::min(size, (block + 1) * kBlock), own);
     return own;
   }
@@ -342,7 +374,8 @@ class BandCrew {
       const std::uint32_t state = WaitPublished(start + kBlock);
       const std::size_t size = state & ~kAllGathered;
       if (start >= size) break;
-      const RowSpan* rows = BlockRows(index, start / kBlock, size, state & kAllGathered, round);
+      const BandSpan* spans =
+          BlockSpans(index, start / kBlock, size, state & kAllGathered, round);
       const std::size_t end = std::min(size, start + kBlock);
       // The block's items that reach the band, whose records are then
       // fetched a few primitives ahead: a band reads records scattered over
@@ -350,11 +383,12 @@ class BandCrew {
       std::uint32_t mine[kBlock];
       std::size_t count = 0;
       for (std::size_t k = start; k < end; ++k) {
-        const RowSpan& r = rows[k - start];
+        const BandSpan& r = spans[k - start];
         mine[count] = static_cast<std::uint32_t>(k);
-        count += r.bottom > band.top && r.top < band.bottom;
+        count += r.first <= index && index <= r.last;
       }
       for (std::size_t j = 0; j < count; ++j) {
+        if (j + kItemsAhead < count) __builtin_prefetch(items + mine[j + kItemsAhead]);
         if (j + kFetchAhead < count) {
           const geometry::PrimitiveRecord* ahead = records_ + items[mine[j + kFetchAhead]].index;
           __builtin_prefetch(ahead);
@@ -381,12 +415,15 @@ class BandCrew {
     }
   }
 
-  // The rows of each item, and per block of items the round and whether it
-  // is being measured (1) or measured (2).
-  std::vector<RowSpan> rows_;
+  // The bands each item reaches, and per block of items the round and
+  // whether it is being measured (1) or measured (2).
+  std::vector<BandSpan> spans_;
   std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
-  // Each band's rows of a block measured for itself.
-  std::vector<RowSpan> own_rows_;
+  // Each band's spans of a block measured for itself.
+  std::vector<BandSpan> own_spans_;
+  // The round's bands by row, and the rows they cover.
+  std::vector<std::uint8_t> band_of_row_;
+  int band_rows_ = 0;
   std::vector<PassItem> items_buffer_;
   // The round in the high half, the next band to take in the low half.
   std::atomic<std::uint64_t> next_band_{0};
@@ -449,6 +486,16 @@ class BandWorkers {
   std::unique_ptr<BandCrew> own_crew_;
   BandCrew* crew_ = nullptr;
 };
+
+namespace {
+// Whether the drawing holds a live primitive with a fill: the walk ends at
+// the first one.
+bool AnyFilledPrimitive(const document::COrvaneDoc& doc) {
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (HasFill(doc.records() + p.index, p.count)) return true;
+  return false;
+}
+}  // namespace
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
   int n = 0;
@@ -606,7 +653,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
     } else {
       const int target_fill = printer ? s_.bFillPolyPr : s_.bFillPoly;
-      if (target_fill && s_.bDrawLayerOrder == 0 && CountFilledPrimitives(doc_) == 0)
+      if (target_fill && s_.bDrawLayerOrder == 0 && !AnyFilledPrimitive(doc_))
         painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
     }
     layer_order_ = painter_.FillOn(canvas_);
@@ -633,7 +680,8 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       if (r.type() == geometry::EMARK) break;
       const int count = std::min(geometry::RecordStep(r), used - index_);
       const int at = index_;
-      index_ += geometry::RecordStep(r);
+      // The next index without waiting for this record's count to arrive.
+      index_ = geometry::NextRecordIndex(index_, r);
       const int own_layer = r.layer();
       if (layer >= 0 ? own_layer != layer : (own_layer < 256 && Hidden(doc_, own_layer)))
         continue;

@@ -415,12 +415,19 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         quarter[q] = uniform ? (middle ? 1 : 0) : 2;
       }
     }
+    // Held in locals: through the members, every pixel written would make
+    // the compiler read them again, as the pixel might be one of them.
+    uchar* const bits = bits_;
+    const qsizetype bpl = bytes_per_line_;
+    const quint32 pixel = pen_pixel_;
+    const unsigned width = static_cast<unsigned>(image_width_);
+    const int band_top = band_top_;
+    const unsigned band_rows = static_cast<unsigned>(band_bottom_ - band_top_);
     auto direct = [&](auto rop, auto side) {
       constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
       outline([&](int px, int py) {
-        if (clip && (static_cast<unsigned>(px) >= static_cast<unsigned>(image_width_) ||
-                     static_cast<unsigned>(py - band_top_) >=
-                         static_cast<unsigned>(band_bottom_ - band_top_)))
+        if (clip && (static_cast<unsigned>(px) >= width ||
+                     static_cast<unsigned>(py - band_top) >= band_rows))
           return;
         if constexpr (kWedge != 0) {
           const long long vx = 2LL * px - ox, vy = oy - 2LL * py;
@@ -433,7 +440,7 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
             if (!keep) return;
           }
         }
-        Apply<kRop>(reinterpret_cast<quint32*>(bits_ + py * bytes_per_line_) + px, pen_pixel_);
+        Apply<kRop>(reinterpret_cast<quint32*>(bits + py * bpl) + px, pixel);
       });
     };
     auto by_wedge = [&](auto rop) {

@@ -190,13 +190,13 @@ TEST_F(ParallelPaint, BandsPaintTheOneThreadPictureInEveryMode) {
 TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
   std::mt19937 rng(99);
   std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-12, 12);
-  for (int i = 0; i < 70000; ++i) {
+  for (int i = 0; i < 280000; ++i) {
     const double px = x(rng), py = y(rng);
     if (i % 3 == 0) doc.AddPoint(px, py, 0, 0);
     else doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0);
   }
-  ASSERT_GE(doc.used_count(), 70000);
-  const Mode modes[] = {{"XOR", 0, 7}, {"stopped in the second round", 1, 13, 0, 0, 0, 0, 1700}};
+  ASSERT_GE(doc.used_count(), 280000);
+  const Mode modes[] = {{"XOR", 0, 7}, {"stopped in the second round", 1, 13, 0, 0, 0, 0, 6700}};
   for (const Mode& m : modes) {
     SCOPED_TRACE(m.name);
     int bands = 0;

@@ -1,0 +1,140 @@
+// The pictures the pass paints are kept byte for byte: a mixed drawing
+// painted at a few sizes, in the raster operations and stroke settings of
+// the screen, on one thread and in bands, against the checksums of the
+// pictures the painter gave before its circles, arcs and bands were made
+// faster. A changed checksum means a changed picture, however small.
+#include <QtGui/QImage>
+
+#include <cstdint>
+#include <random>
+
+#include "view/paint_pass.h"
+#include "view/qt/qpainter_canvas.h"
+#include "view/tests/view_test_support.h"
+
+namespace view {
+namespace {
+
+// FNV-1a over the picture's rows (only the pixels, not the row padding).
+std::uint64_t Checksum(const QImage& image) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    for (int i = 0; i < image.width() * 4; ++i) {
+      h ^= row[i];
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+class PassPictureBytes : public ViewFixture {
+ protected:
+  // Circles and arcs of every size the painter meets (smaller than a
+  // pixel, a few pixels, on whole and half pixels, far larger than the
+  // view, cut by its edges or wholly outside it), lines, points of every
+  // marker, texts, in every colour, line type and width of the tables.
+  void MakeDrawing() {
+    std::mt19937 rng(2027);
+    std::uniform_real_distribution<double> x(-40, 680), y(-40, 440), d(-50, 50), a(0, 360),
+        frac(0, 1);
+    const double radii[] = {0.04, 0.2, 0.49, 0.5, 0.51, 0.8, 1, 1.25, 1.5, 2, 2.5, 3, 3.5, 4,
+                            5, 6.5, 8, 11, 16, 23, 40, 90, 250, 700, 5000, 1e6};
+    int i = 0;
+    for (int ltype = 1; ltype <= 6; ++ltype) {
+      for (int width = 1; width <= 6; ++width) {
+        auto& attr = doc.current_attributes();
+        attr.ltype = static_cast<std::uint8_t>(ltype);
+        attr.width = static_cast<std::uint8_t>(width);
+        for (double radius : radii) {
+          attr.color = static_cast<std::uint8_t>(1 + i++ % 8);
+          attr.layer = static_cast<std::uint16_t>(1 + i % 3);
+          // Whole, half and arbitrary pixel centres.
+          const double px = std::floor(x(rng)) + (i % 3 == 0 ? 0 : i % 3 == 1 ? 0.5 : frac(rng));
+          const double py = std::floor(y(rng)) + (i % 4 == 0 ? 0 : frac(rng));
+          if (i % 2) doc.AddCircle(px, py, radius, 0, 0);
+          else doc.AddArc(px, py, radius, a(rng), a(rng), 0, 0);
+          if (i % 5 == 0) doc.AddArc(px, py, radius * 1.5, 0, 180, 0, 0);  // a half circle
+          if (i % 7 == 0) doc.AddArc(px, py, radius, 45, 45, 0, 0);        // both ends alike
+        }
+        const double px = x(rng), py = y(rng);
+        doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0);
+        doc.AddLine(px, -100, 700 - px, 500, 0, 0);  // across the view
+        doc.AddPoint(px, py, 0, static_cast<std::uint8_t>((ltype + width) % 6));
+        if (width == 4) doc.AddText("Bytes \x83\x68", px, py, 0);
+      }
+    }
+    // Circles that lie wholly outside the view, and ones that hold it.
+    for (int k = 0; k < 40; ++k) {
+      doc.AddCircle(-300 - 10 * k, 200, 50 + k, 0, 0);
+      doc.AddCircle(320, 900 + 10 * k, 60 + k, 0, 0);
+      doc.AddArc(320, 200, 800 + 40 * k, 10 * k, 10 * k + 90, 0, 0);
+    }
+    // Many small circles, as a dense drawing holds them.
+    for (int k = 0; k < 3000; ++k)
+      doc.AddCircle(x(rng), y(rng), 0.3 + (k % 40) * 0.5, 0, 0);
+  }
+
+  std::uint64_t Paint(int width, int height, int rop, int draw_or, int true_widths,
+                      int threads) {
+    app.settings.bDrawOR = draw_or;
+    app.settings.bDrawPrintLineWidth = true_widths;
+    app.settings.bDrawPrintLineType = true_widths;
+    transform.SetScreenRect(0, 0, width, height);
+    transform.SetWorldWindow(0, 0, 640, 400, 0);
+    DeleteColorPens();
+    app.CreateColorPens();
+    MakePainter();
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainterCanvas canvas(&image);
+      canvas.SetRop(rop);
+      PaintPass pass(*painter, doc, canvas);
+      pass.threads = threads;
+      while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+      }
+    }
+    return Checksum(image);
+  }
+};
+
+TEST_F(PassPictureBytes, PicturesStayByteForByte) {
+  MakeDrawing();
+  struct Case {
+    const char* name;
+    int width, height, rop, draw_or, true_widths;
+    // The pictures on one thread and in bands; they have differed since
+    // before the painter was made faster, and both stay as they are.
+    std::uint64_t one_thread, bands;
+  };
+  const Case cases[] = {
+      {"copy 640 x 400", 640, 400, 13, 0, 0,
+       0xcbbb26d1b987d95ull, 0xb774fe420f70148cull},
+      {"merged 640 x 400", 640, 400, 13, 1, 0,
+       0x87389b5a644f4325ull, 0x87389b5a644f4325ull},
+      {"XOR 640 x 400", 640, 400, 7, 0, 0,
+       0xff4086360791bff0ull, 0xc679c816ce22fe89ull},
+      {"true widths 640 x 400", 640, 400, 13, 0, 1,
+       0x929160cc48eba198ull, 0x7218e602d95c0a9ull},
+      {"copy 1920 x 1080", 1920, 1080, 13, 0, 0,
+       0x4547d62c5b064accull, 0xf84f3ab146c6f4e8ull},
+      {"XOR 1920 x 1080", 1920, 1080, 7, 0, 0,
+       0x7e5cfe2890733a9cull, 0x7f65fec170832989ull},
+      {"copy 333 x 517", 333, 517, 13, 0, 0,
+       0x2b744a0b1eba4619ull, 0xc0a4630eb0094c8dull},
+      {"merged 97 x 61", 97, 61, 13, 1, 0,
+       0x856897f7e85226a1ull, 0x856897f7e85226a1ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int threads : {1, 8}) {
+      SCOPED_TRACE(threads);
+      const std::uint64_t got = Paint(c.width, c.height, c.rop, c.draw_or, c.true_widths, threads);
+      EXPECT_EQ(got, threads == 1 ? c.one_thread : c.bands) << std::hex << "0x" << got;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace view
