@@ -2,7 +2,7 @@
 """Lists every command id of the command table (app/command_id_table.cpp)
 with the journeys that reach it, and ends with how many are reached.
 
-    journey_coverage.py [--record FILE] [--root DIR] [--unreached]
+    journey_coverage.py [--record FILE] [--root DIR] [--unreached] [--require-all]
 
 A command is reached when a journey's run dispatched its id through the main
 window (a menu item, a tool-bar button, a key or a typed name): the record
@@ -20,7 +20,9 @@ such, each with the README's words that say so.
 Each line: id, typed name, group, then the journeys ("Suite.Case" from the
 record, "file.cpp (source)" from the sources) or "-" when none. The last
 line: "journey coverage: N of T command ids reached by journeys' runs ...".
-Exit status 0 (no threshold yet); 2 on a missing table.
+Exit status 0; with --require-all 1 when a command the README does not say
+Linux lacks was reached by no journey's run (the last line names them); 2 on
+a missing table.
 """
 
 import argparse
@@ -146,6 +148,8 @@ def main(argv):
     parser.add_argument("--record", default=os.path.join(ROOT, "build", "test", "journey-commands.log"))
     parser.add_argument("--root", default=ROOT)
     parser.add_argument("--unreached", action="store_true", help="list only the commands no run reached")
+    parser.add_argument("--require-all", action="store_true",
+                        help="exit 1 when a command that Linux does not lack was reached by no run")
     args = parser.parse_args(argv[1:])
     try:
         rows = read_table(args.root)
@@ -171,6 +175,7 @@ def main(argv):
 
     run_count = source_count = 0
     lacking_rows = []
+    missed = []
     for ident, group, typed in rows:
         tests = sorted(reached.get(ident, {}))
         sources = sorted(named.get(ident, set()) - set(reached.get(ident, {}).values()))
@@ -180,6 +185,8 @@ def main(argv):
             source_count += 1
         if typed in lacking and not tests:
             lacking_rows.append(typed)
+        elif not tests:
+            missed.append(typed)
         if args.unreached and tests:
             continue
         shown = tests + ["%s (source)" % s for s in sources]
@@ -191,6 +198,9 @@ def main(argv):
     print("journey coverage: %d of %d command ids reached by journeys' runs; %d more named only in "
           "journeys' sources; %d unreached that the README says Linux lacks (%s)"
           % (run_count, len(rows), source_count, len(lacking_rows), " ".join(lacking_rows) or "none"))
+    if args.require_all and missed:
+        print("journey coverage: no journey's run reached %s" % " ".join(missed))
+        return 1
     return 0
 
 

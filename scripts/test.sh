@@ -92,9 +92,12 @@ for program in orvane kuvasel qrx; do
   [ -s "$BUILD/$program.png" ] || { echo "ERROR: $program wrote no picture" >&2; status=1; }
 done
 log "journey coverage (every command id with the journeys that reach it: $BUILD/journey-coverage.txt)"
+# A whole run must reach every command; a run of chosen tests only lists.
+coverage_args=()
+[ $# -eq 0 ] && coverage_args=(--require-all)
 /usr/bin/python3 "$ROOT/scripts/journey_coverage.py" --record "$ORV_JOURNEY_COMMAND_LOG" \
-  >"$BUILD/journey-coverage.txt" || status=1
-tail -n 1 "$BUILD/journey-coverage.txt"
+  "${coverage_args[@]}" >"$BUILD/journey-coverage.txt" || status=1
+grep "^journey coverage" "$BUILD/journey-coverage.txt"
 cpu_since "$tests_start"
 log "CPU time: build $build_cpu; tests $CPU_USED"
 [ $status -eq 0 ] && log "all tests passed" || echo "ERROR: tests failed" >&2
