@@ -22,6 +22,8 @@ void StoreManualPath(Manual manual, platform::Profile& profile, const std::files
 int ManualMissingMessage(Manual manual);
 inline constexpr int kMsgPdfFilter = 49102;
 inline constexpr int kMsgConverterMissing = 49104;
+// Nothing on the desktop took a manual or the web page.
+inline constexpr int kMsgNotOpened = 49105;
 
 // "General"/"HelpURL"; empty when none is set.
 std::string HelpUrl(const platform::Profile& profile);
