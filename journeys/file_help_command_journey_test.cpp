@@ -209,6 +209,41 @@ TEST(SaveImageJourney, TheShownPictureIsWritten) {
     line_seen = line_seen || colour_at(row) != empty;
   }
   EXPECT_TRUE(line_seen) << "the picture shows no line where the view shows it";
+
+  // The whole paper in full colour at 20 DPI: its size is the paper's at
+  // that resolution, and the line lies where the paper puts it.
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  ASSERT_TRUE(saved.read);
+  const std::filesystem::path paper = journey.folder() / "PAPER.bmp";
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* display = dialog->findChild<QCheckBox*>(QStringLiteral("display"));
+    ASSERT_NE(display, nullptr);
+    if (display->isChecked()) QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, QPoint(4, display->height() / 2));
+    EXPECT_FALSE(display->isChecked());
+    journeys::ChooseWithKeys(dialog->findChild<QWidget*>(QStringLiteral("colours")), QStringLiteral("フルカラー"));
+    journeys::TypeOver(dialog->findChild<QWidget*>(QStringLiteral("resolution")), QStringLiteral("20"));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(paper.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("画像で保存")});
+  ASSERT_TRUE(journey.answers_used()) << "no picture dialog";
+  WaitIdle(journey);
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(paper); }, 10000)) << "no paper picture written";
+  const double ppu = 20 * saved.scale / 25.4;  // pixels per drawing unit (scale 0.01 at 1:100)
+  const double left = saved.paper_left_top[0], top = saved.paper_left_top[1];
+  const int column = static_cast<int>(std::lround((26000 - left) * ppu));
+  const int row = static_cast<int>(std::lround((top - 20000) * ppu));
+  QStringList at;
+  for (int dy = -2; dy <= 2; ++dy) at << QStringLiteral("%1,%2").arg(column).arg(row + dy);
+  at << QStringLiteral("%1,%2").arg(column).arg(row + 40);
+  const std::vector<double> whole = PictureRead(paper, at);
+  ASSERT_EQ(whole.size(), 2u + 3u * at.size());
+  EXPECT_EQ(whole[0], std::llround(saved.paper_size[0] * 20 / 25.4) + 1) << "paper " << saved.paper_size[0];
+  EXPECT_EQ(whole[1], std::llround(saved.paper_size[1] * 20 / 25.4) + 1) << "paper " << saved.paper_size[1];
+  auto white = [&](int i) { return whole[2 + 3 * i] == 255 && whole[3 + 3 * i] == 255 && whole[4 + 3 * i] == 255; };
+  EXPECT_TRUE(white(5)) << "no white paper away from the line";
+  bool on_paper = false;
+  for (int i = 0; i < 5; ++i) on_paper = on_paper || !white(i);
+  EXPECT_TRUE(on_paper) << "no line at pixel " << column << ", " << row;
 }
 
 // A stand-in for the desktop's opener, first on PATH: it writes what it is
