@@ -25,6 +25,8 @@ inline constexpr int kMsgConverterMissing = 49104;
 // Sending the drawing by mail: no desktop mail hand-over, or it did not start.
 inline constexpr int kMsgMailerMissing = 49105;
 inline constexpr int kMsgMailerFailed = 49106;
+// Nothing on the desktop took a manual or the web page.
+inline constexpr int kMsgNotOpened = 49107;
 
 // "General"/"HelpURL"; empty when none is set.
 std::string HelpUrl(const platform::Profile& profile);

@@ -4,7 +4,6 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -13,6 +12,7 @@
 
 #include "app/jump_command.h"
 #include "app/jump_dialogs.h"
+#include "app/qt/desktop_open.h"
 #include "ui/qt/dialog_widget.h"
 #include "platform/messages.h"
 #include "ui/qt/file_filters.h"
@@ -47,7 +47,7 @@ class QtJumpServices : public app::JumpServices {
   bool OpenWithDesktop(const std::string& target) override {
     const QString text = Q(target);
     const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
-    return QDesktopServices::openUrl(url);
+    return app::OpenWithDesktop(url);
   }
 
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -2,6 +2,7 @@
 #include "app/qt/tool_bars.h"
 
 #include "app/clipboard_commands.h"
+#include "app/qt/desktop_open.h"
 #include "app/qt/tool_bar_drag.h"
 
 #include <QtCore/QFileInfo>
@@ -9,7 +10,6 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
 #include <QtGui/QCursor>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QInputMethod>
 #include <algorithm>
@@ -1227,7 +1227,8 @@ void CMainFrame::OpenManual(int which) {
     path = std::filesystem::path(chosen.toStdString());
     StoreManualPath(manual, app_->profile(), path);
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+  if (!app::OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(path.string()))))
+    platform::ShowMessage(kMsgNotOpened, platform::kMbOk | platform::kMbIconExclamation);
 }
 
 void CMainFrame::OpenWebPage() {
@@ -1237,7 +1238,8 @@ void CMainFrame::OpenWebPage() {
     platform::ErrorBeep();
     return;
   }
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  if (!app::OpenWithDesktop(QUrl(QString::fromStdString(url))))
+    platform::ShowMessage(kMsgNotOpened, platform::kMbOk | platform::kMbIconExclamation);
 }
 
 void CMainFrame::StartBatchConverter() {

@@ -108,6 +108,9 @@ std::string QtAppHost::ProgramFilePath() const {
   return QCoreApplication::applicationFilePath().toStdString();
 }
 
+// The version the program's start sets, which --version prints too.
+std::string QtAppHost::ProgramVersion() const { return QCoreApplication::applicationVersion().toStdString(); }
+
 void QtAppHost::RepaintMainFrame() {
   if (auto* frame = qobject_cast<CMainFrame*>(main_window_)) frame->UpdateSettingButtons();
   if (main_window_) main_window_->update();

@@ -22,6 +22,7 @@ class QtAppHost : public AppHost {
   ScreenMetrics Screen() const override;
   ScreenRect WorkArea() const override;
   std::string ProgramFilePath() const override;
+  std::string ProgramVersion() const override;
   void RepaintMainFrame() override;
   // The print system's default printer; none when there is no printer.
   std::optional<PrinterBlocks> DefaultPrinter() const override;

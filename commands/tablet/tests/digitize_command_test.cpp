@@ -92,7 +92,7 @@ TEST_F(DigitizeTest, WithoutATabletTheCommandSaysSoAndEnds) {
   tablet.available = false;
   ASSERT_TRUE(h.Start(kDigitizeCommandId));
   EXPECT_EQ(h.beeps(), 1);
-  EXPECT_EQ(h.last_message(), "WinTabが必要です");
+  EXPECT_EQ(h.last_message(), "タブレットが見つかりません。");
   EXPECT_EQ(h.app().current_command(), nullptr);
 }
 
