@@ -143,9 +143,21 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
   const double on_text_a_x = kTextAX + 100, on_text_a_y = kTextAY + 100;
 
   {
-    SCOPED_TRACE("自動設定");
+    SCOPED_TRACE("全体表示 with nothing linked");
+    // Its message, then the dialog again.
+    QString told;
+    AnswerDialog(journey, 0, [&] {
+      journeys::AnswerMessageBoxWithin(&told);
+      journey.ClickDialogButton(QStringLiteral("全体表示"));
+    });
     AnswerDialog(journey, kAutomatic, [&] { journey.ClickDialogButton(QStringLiteral("OK")); });
-    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更"), Prompt(kFirstPick),
+    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更")});
+    ASSERT_TRUE(journey.answers_used()) << "the dialog did not come back after 全体表示";
+    EXPECT_EQ(told, QStringLiteral("寸法属性の設定されたデータがみつかりません。"));
+  }
+  {
+    SCOPED_TRACE("自動設定");
+    journeys::RunSteps(journey, {Prompt(kFirstPick),
                                  // The line: its nearest text.
                                  At(on_a, kLineA.y1), Prompt(kLinkConfirm), Nowhere(), Prompt(kFirstPick)});
     // Back to the dialog for two decimals without grouping, then the text
@@ -184,7 +196,10 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
     SCOPED_TRACE("個別表示");
     QString told;
     AnswerDialog(journey, 0, [&] { journey.ClickDialogButton(QStringLiteral("個別表示")); });
-    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更"), Prompt(kShowOnePick)});
+    // Escape at the pick goes back to the dialog, which starts it again.
+    AnswerDialog(journey, 0, [&] { journey.ClickDialogButton(QStringLiteral("個別表示")); });
+    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更"), Prompt(kShowOnePick), journeys::Esc(), Prompt(kShowOnePick)});
+    ASSERT_TRUE(journey.answers_used()) << "Escape at the pick did not bring the dialog back";
     // The unlinked line: its message, and the pick again.
     journey.AnswerNextDialog([&](QWidget* box) {
       if (auto* message = qobject_cast<QMessageBox*>(box)) told = message->text();
