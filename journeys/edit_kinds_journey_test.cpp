@@ -3,7 +3,8 @@
 // ３次元図形を編集する or ３次元図形を表示する cleared a 3D line is no longer
 // picked by a click nor taken by a window, while the 2D line beside it is;
 // ２次元図形を編集する cleared changes nothing in 2D editing, where 2D
-// figures always stay editable. Each row sets the boxes through the real
+// figures always stay editable; in 3D editing the same holds the other way
+// round. Each row sets the boxes through the real
 // sheet, picks, deletes with the Delete key, saves and reads the drawing
 // back independently; Ctrl+Z brings the figures back for the next row.
 #include <gtest/gtest.h>
@@ -74,10 +75,25 @@ void SetBoxes(Journey& journey, const std::vector<std::pair<int, bool>>& boxes) 
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr; }, 5000)) << "the sheet stays";
 }
 
-TEST(EditKindsJourney, TheSheetsKindsDecideWhatThePlansPicksTake) {
-  journeys::Journey journey(std::chrono::seconds(120));
+// A window around both lines, from its corners beyond them.
+const std::vector<DrawingPoint> kWindow{{6000, 6000}, {34000, 24000}};
+constexpr DrawingPoint kOn2DLine{20000, 20000};
+
+struct KindRow {
+  const char* name;
+  bool view3d, edit3d, edit2d;
+  std::vector<DrawingPoint> clicks;  // one point: a click; two: a window's corners
+  const char* kept;
+};
+
+// Starts on the two lines, "3D Mode" as given, and runs the rows.
+void RunKindRows(Journey& journey, unsigned mode3d, const std::vector<KindRow>& rows) {
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("General", "SnapMode", 0u);
+  // The 3D functions in use without the mode following the view, so that
+  // the plan keeps the editing mode it starts with.
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.SetSetting("3D", "3D Mode", mode3d);
   journey.Start(journey.WriteDrawing("KINDS.MPX", [](document::COrvaneDoc& doc) {
     geometry::PrimitiveRecord flat = journeys::LineRecord(doc, 10000, 20000, 30000, 20000);
     doc.AddPrimitive(1, &flat);
@@ -96,24 +112,7 @@ TEST(EditKindsJourney, TheSheetsKindsDecideWhatThePlansPicksTake) {
   }));
   ASSERT_EQ(SavedKept(journey), " 2D 3D") << "the drawing does not start with both lines";
 
-  // A window around both lines, from its corners beyond them.
-  const std::vector<DrawingPoint> kWindow{{6000, 6000}, {34000, 24000}};
-  struct Row {
-    const char* name;
-    bool view3d, edit3d, edit2d;
-    std::vector<DrawingPoint> clicks;  // one point: a click; two: a window's corners
-    const char* kept;
-  };
-  const Row rows[] = {
-      {"every kind on: a click takes the 3D line", true, true, true, {kOn3DLine}, " 2D"},
-      {"every kind on: the window takes both", true, true, true, kWindow, " none"},
-      {"3D editing off: a click leaves the 3D line", true, false, true, {kOn3DLine}, " 2D 3D"},
-      {"3D editing off: the window takes the 2D line only", true, false, true, kWindow, " 3D"},
-      {"3D hidden: a click leaves the 3D line", false, true, true, {kOn3DLine}, " 2D 3D"},
-      {"3D hidden: the window takes the 2D line only", false, true, true, kWindow, " 3D"},
-      {"2D editing off stays on in 2D editing", true, true, false, kWindow, " none"},
-  };
-  for (const Row& row : rows) {
+  for (const KindRow& row : rows) {
     SCOPED_TRACE(row.name);
     SetBoxes(journey, {{kView3D, row.view3d}, {kEdit3D, row.edit3d}, {kEdit2D, row.edit2d}});
     if (row.clicks.size() == 1)
@@ -139,6 +138,31 @@ TEST(EditKindsJourney, TheSheetsKindsDecideWhatThePlansPicksTake) {
     journey.Escape();
     ASSERT_TRUE(journey.WaitUntil([&] { return journey.view()->document().selected_count() == 0; }, 3000));
   }
+}
+
+TEST(EditKindsJourney, TheSheetsKindsDecideWhatThePlansPicksTakeIn2DEditing) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  RunKindRows(journey, 0, {
+      {"every kind on: a click takes the 3D line", true, true, true, {kOn3DLine}, " 2D"},
+      {"every kind on: the window takes both", true, true, true, kWindow, " none"},
+      {"3D editing off: a click leaves the 3D line", true, false, true, {kOn3DLine}, " 2D 3D"},
+      {"3D editing off: the window takes the 2D line only", true, false, true, kWindow, " 3D"},
+      {"3D hidden: a click leaves the 3D line", false, true, true, {kOn3DLine}, " 2D 3D"},
+      {"3D hidden: the window takes the 2D line only", false, true, true, kWindow, " 3D"},
+      {"2D editing off stays on in 2D editing", true, true, false, kWindow, " none"},
+  });
+}
+
+// In 3D editing the 3D kinds stay editable and the 2D ones follow the
+// boxes.
+TEST(EditKindsJourney, TheSheetsKindsDecideWhatThePlansPicksTakeIn3DEditing) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  RunKindRows(journey, 1, {
+      {"every kind on: a click takes the 2D line", true, true, true, {kOn2DLine}, " 3D"},
+      {"2D editing off: a click leaves the 2D line", true, true, false, {kOn2DLine}, " 2D 3D"},
+      {"2D editing off: the window takes the 3D line only", true, true, false, kWindow, " 2D"},
+      {"3D editing off stays on in 3D editing", true, false, true, kWindow, " none"},
+  });
 }
 
 }  // namespace
