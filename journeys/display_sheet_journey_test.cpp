@@ -302,14 +302,29 @@ TEST(DisplaySheetJourney, TypedCameraAppliedOrDroppedAndEscapeGoesBackToThePlan)
   ExpectNear(c.eye, {42000, 4000, 9000}, "typed eye");
   ExpectNear(c.target, {30000, 20000, 1500}, "typed target");
 
-  // "=" three times: the eye takes the target, and the sheet moves it
-  // off the target by 1000 along each axis.
-  for (int id : {1451, 1452, 1453}) ClickSheetControl(journey, id);
-  EXPECT_EQ(SheetText(1019), SheetText(1022));
-  ClickSheetControl(journey, 4);
-  c = SavedCamera(journey);
-  ExpectNear(c.eye, {31000, 21000, 2500}, "eye on the target");
-  ExpectNear(c.target, {30000, 20000, 1500}, "target");
+  // The "=" buttons of one side, three times: that side takes the other's
+  // coordinates, which its edits show, and the sheet moves the eye off
+  // the target by 1000 along each axis.
+  struct Copy {
+    const char* name;
+    int first_button, to, from;  // the buttons, the edits copied into and from
+    V3 eye, target;              // the camera 表示更新 then gives
+  };
+  const Copy copies[] = {
+      {"the eye takes the target", 1451, 1019, 1022, {31000, 21000, 2500}, {30000, 20000, 1500}},
+      {"the target takes the eye", 1454, 1022, 1019, {43000, 5000, 10000}, {42000, 4000, 9000}},
+  };
+  for (const Copy& copy : copies) {
+    SCOPED_TRACE(copy.name);
+    type_camera("35", {42000, 4000, 9000}, {30000, 20000, 1500});
+    for (int k = 0; k < 3; ++k) ClickSheetControl(journey, copy.first_button + k);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(SheetText(copy.to + k), SheetText(copy.from + k)) << "the edit does not show the copy, axis " << k;
+    ClickSheetControl(journey, 4);
+    c = SavedCamera(journey);
+    ExpectNear(c.eye, copy.eye, "eye");
+    ExpectNear(c.target, copy.target, "target");
+  }
   const Camera applied = c;
 
   // Typed and closed with 閉じる: the view keeps its camera and its
