@@ -147,12 +147,13 @@ bool C3DPositionPage::ExchangeData(bool save) {
 }
 
 void C3DPositionPage::OnCommand(int id) {
+  // The copy shows in the edit it lands in, as if typed there.
   if (id >= kPosEyeFromTargetX && id < kPosEyeFromTargetX + 3) {
     const int k = id - kPosEyeFromTargetX;
-    UserSetText(kPosEyeX + k, Text(kPosTargetX + k));
+    SetText(kPosEyeX + k, std::string(Text(kPosTargetX + k)));
   } else if (id >= kPosTargetFromEyeX && id < kPosTargetFromEyeX + 3) {
     const int k = id - kPosTargetFromEyeX;
-    UserSetText(kPosTargetX + k, Text(kPosEyeX + k));
+    SetText(kPosTargetX + k, std::string(Text(kPosEyeX + k)));
   } else if (id == kPosPickEye || id == kPosPickTarget) {
     sheet_.OnPickButton(id == kPosPickEye ? 0 : 1);
   } else if (id == kPosApply) {

@@ -4,6 +4,7 @@
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "view/pick/pick_view.h"
+#include "view/render/primitive_painter.h"
 #include "view/view_transform.h"
 
 namespace view {
@@ -58,6 +59,13 @@ void DrawingViewPicking::Refresh() {
   // With 3D editing off every snapped point lies at height 0; on, a point
   // snapped in a 3D view keeps its own height.
   settings_.mode3d = s.Mode3D;
+  // The kinds the user may edit and sees, as the view draws them: picks
+  // and selections leave out what is shown locked or not shown at all.
+  const KindFlags kinds = KindFlags::FromSettings(s);
+  settings_.edit2d = kinds.edit2d;
+  settings_.edit3d = kinds.edit3d;
+  settings_.view2d = kinds.view2d;
+  settings_.view3d = kinds.view3d;
   state_.snap_mode = s.SnapMode;
   state_.paper_frame_shown = paper_frame_shown && paper_frame_shown() ? 1 : 0;
   if (last_point) {
