@@ -184,6 +184,15 @@ void RenderEngine::StorePixel(int column, int row, int r, int g, int b) {
   p[2] = static_cast<std::uint8_t>(Clamped(r));
 }
 
+void RenderEngine::TraceAsBand(const std::function<void()>& trace) {
+  BandState band;
+  band_ = &band;
+  struct Restore {
+    ~Restore() { band_ = nullptr; }
+  } restore;
+  trace();
+}
+
 bool RenderEngine::TraceBands(int first_row, int band_rows, const BandTracer& trace) {
   // The threads only read the material table and the packed grid.
   if (materials_.empty()) LoadMaterials();

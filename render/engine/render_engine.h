@@ -390,6 +390,9 @@ class RenderEngine {
   // Until then, and for lists changed after it, the walks read `cells`.
   void PackCells();
   bool CellsPacked() const { return packed_.ready; }
+  // Runs `trace` as a band's thread runs its rows: with the band's own
+  // counts and its memory of the faces that stopped shadow rays.
+  void TraceAsBand(const std::function<void()>& trace);
   // Whether a cell may hold faces: false only for a cell known empty by the
   // last IndexOccupiedCells of this grid.
   bool MayHoldFaces(std::int64_t index) const {
@@ -578,8 +581,20 @@ class RenderEngine {
   // What a tracing thread keeps for the band it traces: the shadow rays it
   // casts, and the pictures it has taken from the caches, so that it takes
   // the caches' lock once a band for each.
+  // A run entry that stopped a shadow ray: an opaque face crossed in the
+  // cell at `cell` (cx, cy, cz).
+  struct ShadowBlocker {
+    std::uint32_t entry = 0;
+    std::int64_t cell = -1;
+    int cx = 0, cy = 0, cz = 0;
+  };
   struct BandState {
     std::int64_t shadow_rays = 0;
+    // The blocker ShadowPackedCell found last, and by light the one that
+    // stopped that light's last stopped ray: the next pixel's ray toward
+    // the same light is most often stopped by the same face.
+    ShadowBlocker found;
+    std::vector<ShadowBlocker> blockers;
     struct Picture {
       int cache;
       std::string_view path;  // the material table's own bytes
@@ -747,6 +762,20 @@ class RenderEngine {
   bool ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                         const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                         double* transmission);
+  // ShadowPackedCell's tests of one run entry of the cell in `box`: −1 when
+  // the ray does not cross that face there, else the transparency where it
+  // does.
+  double ShadowCrossing(std::uint32_t e, const CellBounds& box, int shaded_number,
+                        const CRtVector& q, const CRtVector& g, double q2, double g2,
+                        const ShadowEnds* extra);
+  // The band's last blocker of `light`, or null.
+  const ShadowBlocker* LastBlocker(int light) const;
+  // Keeps the blocker ShadowPackedCell just found as `light`'s last.
+  void RememberBlocker(int light);
+  // Whether the last blocker of the light stops the ray from Q along G in
+  // its cell, with that cell's end tests (`extra`).
+  bool BlockerStops(const ShadowBlocker& b, int shaded_face, const CRtVector& q,
+                    const CRtVector& g, double q2, double g2, const ShadowEnds* extra);
   // The material table of this rendering (copied on first use).
   mutable std::vector<MaterialRecord> materials_;
   // Whether that table is the expanded copy's, numbered by 16 bits.

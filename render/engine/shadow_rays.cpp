@@ -9,6 +9,32 @@ namespace render::engine {
 
 thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
+[[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
+    std::uint32_t e, const CellBounds& box, int shaded_number, const CRtVector& q,
+    const CRtVector& g, double q2, double g2, const ShadowEnds* extra) {
+  const PackedPlane& plane = packed_.planes[e];
+  const CRtVector n(plane.x, plane.y, plane.z);
+  const double den = n.Dot(g);
+  if (den == 0) return -1;
+  const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
+  if (!box.Holds(s)) return -1;
+  const int f = packed_.faces[e];
+  if (f == shaded_number) return -1;
+  if (extra != nullptr) {
+    if (extra->facing && n.Dot(*extra->facing_v) < 0) return -1;
+    if (extra->ahead_of != nullptr && !IsAhead(s, g, *extra->ahead_of)) return -1;
+    if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) return -1;
+  }
+  const CRtVector qs = s - q;
+  if (qs.Dot(qs) <= kOwnSurfaceDistance2) return -1;
+  const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
+  if (!face.casts_shadow) return -1;
+  if (!LineMeetsSphere(face.sphere, q, g, q2, g2)) return -1;
+  CRtVector local;
+  if (!IsInsidePackedFace(face, s, &local)) return -1;
+  return ClampUnit(TransparencyAt(Material(face.material), face.record + 2, s, local));
+}
+
 bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                                     const CRtVector& g, double q2, double g2,
                                     const ShadowEnds* extra, double* transmission) {
@@ -19,8 +45,6 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   if (first == last) return true;
   const CellBounds box = BoundsOf(cx, cy, cz);
   const int shaded_number = PackedNumber(shaded_face);
-  const PackedPlane* const entry_planes = packed_.planes.data();
-  const std::int32_t* const entry_faces = packed_.faces.data();
   // ShadowCell's tests, the cheapest first: each is a test of the ray and
   // the face alone, so the order changes no result.
   double q_size = 0;
@@ -35,31 +59,39 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
     if (groups &&
         SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e))
       continue;
-    const PackedPlane& plane = entry_planes[e];
-    const CRtVector n(plane.x, plane.y, plane.z);
-    const double den = n.Dot(g);
-    if (den == 0) continue;
-    const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
-    if (!box.Holds(s)) continue;
-    const int f = entry_faces[e];
-    if (f == shaded_number) continue;
-    if (extra != nullptr) {
-      if (extra->facing && n.Dot(*extra->facing_v) < 0) continue;
-      if (extra->ahead_of != nullptr && !IsAhead(s, g, *extra->ahead_of)) continue;
-      if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
+    const double t = ShadowCrossing(e, box, shaded_number, q, g, q2, g2, extra);
+    if (t < 0) continue;
+    if (t == 0) {
+      if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
+      return false;
     }
-    const CRtVector qs = s - q;
-    if (qs.Dot(qs) <= kOwnSurfaceDistance2) continue;
-    const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
-    if (!face.casts_shadow) continue;
-    if (!LineMeetsSphere(face.sphere, q, g, q2, g2)) continue;
-    CRtVector local;
-    if (!IsInsidePackedFace(face, s, &local)) continue;
-    const double t = ClampUnit(TransparencyAt(Material(face.material), face.record + 2, s, local));
-    if (t == 0) return false;
     *transmission *= t;
   }
   return true;
+}
+
+const RenderEngine::ShadowBlocker* RenderEngine::LastBlocker(int light) const {
+  if (band_ == nullptr || !packed_.ready) return nullptr;
+  const std::vector<ShadowBlocker>& blockers = band_->blockers;
+  if (light < 0 || static_cast<std::size_t>(light) >= blockers.size()) return nullptr;
+  const ShadowBlocker& b = blockers[static_cast<std::size_t>(light)];
+  return b.cell >= 0 ? &b : nullptr;
+}
+
+void RenderEngine::RememberBlocker(int light) {
+  if (band_ == nullptr || !packed_.ready || light < 0 || band_->found.cell < 0) return;
+  std::vector<ShadowBlocker>& blockers = band_->blockers;
+  if (static_cast<std::size_t>(light) >= blockers.size())
+    blockers.resize(static_cast<std::size_t>(light) + 1);
+  blockers[static_cast<std::size_t>(light)] = band_->found;
+  band_->found = {};
+}
+
+bool RenderEngine::BlockerStops(const ShadowBlocker& b, int shaded_face, const CRtVector& q,
+                                const CRtVector& g, double q2, double g2,
+                                const ShadowEnds* extra) {
+  return ShadowCrossing(b.entry, BoundsOf(b.cx, b.cy, b.cz), PackedNumber(shaded_face), q, g, q2,
+                        g2, extra) == 0;
 }
 
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
@@ -110,21 +142,44 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
   const CRtVector g(l.direction[0], l.direction[1], l.direction[2]);
   const double g2 = l.direction_length2;
   double t = 1;
+  ShadowEnds hit_cell;
+  hit_cell.facing = draw_back == 0;
+  hit_cell.facing_v = &v;
+  hit_cell.ahead_of = &p;
+  // Any opaque face the walk below would cross stops the light whatever
+  // the others let through, so the last ray's blocker is tried first: in
+  // the hit cell directly, in another cell when the same walk reaches it.
+  if (const ShadowBlocker* b = LastBlocker(light)) {
+    const bool in_hit_cell = b->cx == cx && b->cy == cy && b->cz == cz;
+    if (BlockerStops(*b, shaded_face, p, g, p2, g2, in_hit_cell ? &hit_cell : nullptr)) {
+      if (in_hit_cell) return l.shadow_share;
+      GridWalk walk;
+      SetUpGridWalk(p, g, cx, cy, cz, &walk);
+      if (StepGridWalk(&walk)) {
+        while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
+          if (walk.cell[0] == b->cx && walk.cell[1] == b->cy && walk.cell[2] == b->cz)
+            return l.shadow_share;
+          if (!StepGridWalk(&walk)) break;
+        }
+      }
+    }
+  }
   GridWalk walk;
   SetUpGridWalk(p, g, cx, cy, cz, &walk);
   if (StepGridWalk(&walk)) {
     while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
       if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
-                      nullptr, &t))
+                      nullptr, &t)) {
+        RememberBlocker(light);
         return l.shadow_share;
+      }
       if (!StepGridWalk(&walk)) break;
     }
   }
-  ShadowEnds hit_cell;
-  hit_cell.facing = draw_back == 0;
-  hit_cell.facing_v = &v;
-  hit_cell.ahead_of = &p;
-  if (!ShadowCell(cx, cy, cz, shaded_face, p, g, p2, g2, &hit_cell, &t)) return l.shadow_share;
+  if (!ShadowCell(cx, cy, cz, shaded_face, p, g, p2, g2, &hit_cell, &t)) {
+    RememberBlocker(light);
+    return l.shadow_share;
+  }
   if (t != 1) {
     for (int i = 0; i < 3; ++i) {
       color[i] *= t;
@@ -146,27 +201,59 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
   ShadowEnds light_cell, hit_cell;
   light_cell.ahead_of = &x;
   hit_cell.not_ahead_of = &p;
-  if (lx == cx && ly == cy && lz == cz) {
-    ShadowEnds both;
-    both.ahead_of = &x;
-    both.not_ahead_of = &p;
-    return ShadowCell(cx, cy, cz, shaded_face, p, l, p2, l2, &both, &t) ? t : lamp.shadow_share;
+  const bool one_cell = lx == cx && ly == cy && lz == cz;
+  ShadowEnds both;
+  both.ahead_of = &x;
+  both.not_ahead_of = &p;
+  const int hit_cell_index[3] = {cx, cy, cz};
+  // As for a parallel light: the last blocker first, in an end cell with
+  // that cell's tests, in another when the walk below reaches it.
+  if (const ShadowBlocker* b = LastBlocker(light)) {
+    const bool in_light_cell = b->cx == lx && b->cy == ly && b->cz == lz;
+    const bool in_hit_cell = b->cx == cx && b->cy == cy && b->cz == cz;
+    const ShadowEnds* ends = one_cell        ? &both
+                             : in_light_cell ? &light_cell
+                             : in_hit_cell   ? &hit_cell
+                                             : nullptr;
+    if ((!one_cell || in_hit_cell) && BlockerStops(*b, shaded_face, p, l, p2, l2, ends)) {
+      if (ends != nullptr) return lamp.shadow_share;
+      GridWalk walk;
+      SetUpGridWalk(x, l, lx, ly, lz, &walk);
+      if (StepGridWalk(&walk)) {
+        while (SkipEmptyCells(&walk, hit_cell_index) &&
+               CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
+               !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
+          if (walk.cell[0] == b->cx && walk.cell[1] == b->cy && walk.cell[2] == b->cz)
+            return lamp.shadow_share;
+          if (!StepGridWalk(&walk)) break;
+        }
+      }
+    }
+  }
+  if (one_cell) {
+    if (ShadowCell(cx, cy, cz, shaded_face, p, l, p2, l2, &both, &t)) return t;
+    RememberBlocker(light);
+    return lamp.shadow_share;
   }
   GridWalk walk;
   SetUpGridWalk(x, l, lx, ly, lz, &walk);
   if (StepGridWalk(&walk)) {
-    const int hit_cell_index[3] = {cx, cy, cz};
     while (SkipEmptyCells(&walk, hit_cell_index) &&
            CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
            !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
       if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
-                      nullptr, &t))
+                      nullptr, &t)) {
+        RememberBlocker(light);
         return lamp.shadow_share;
+      }
       if (!StepGridWalk(&walk)) break;
     }
   }
-  if (!ShadowCell(lx, ly, lz, shaded_face, p, l, p2, l2, &light_cell, &t)) return lamp.shadow_share;
-  if (!ShadowCell(cx, cy, cz, shaded_face, p, l, p2, l2, &hit_cell, &t)) return lamp.shadow_share;
+  if (!ShadowCell(lx, ly, lz, shaded_face, p, l, p2, l2, &light_cell, &t) ||
+      !ShadowCell(cx, cy, cz, shaded_face, p, l, p2, l2, &hit_cell, &t)) {
+    RememberBlocker(light);
+    return lamp.shadow_share;
+  }
   return t;
 }
 

@@ -353,6 +353,35 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
     // The rays meet faces, and some shadow rays pass transparent ones.
     EXPECT_GT(hits, static_cast<int>(rays.size()) / 3) << "grid " << grid;
     EXPECT_GT(dimmed, 10) << "grid " << grid;
+
+    // As a band traces them: each shadow ray first tries the face that
+    // stopped the last one toward its light. Each ray twice (its own
+    // blocker tried again, in the hit cell, the light's or one between),
+    // and the rays in turn, where the last ray's blocker may lie off the
+    // next ray, in a cell it does not reach, or behind a transparent face.
+    int stopped = 0;
+    engine.TraceAsBand([&] {
+      for (std::size_t i = 0; i < rays.size(); ++i) {
+        const Seen& want = from_lists[i];
+        if (want.face < 0) continue;
+        for (int pass = 0; pass < 2; ++pass) {
+          const Seen got = trace(rays[i]);
+          const std::string at = "grid " + std::to_string(grid) + ", ray " + std::to_string(i) +
+                                 " in a band, pass " + std::to_string(pass);
+          ASSERT_EQ(got.face, want.face) << at;
+          ASSERT_EQ(got.shares.size(), want.shares.size()) << at;
+          EXPECT_EQ(std::memcmp(got.shares.data(), want.shares.data(),
+                                got.shares.size() * sizeof(double)),
+                    0)
+              << at;
+        }
+        for (std::size_t k = 0, share = 0; k < engine.lights.size(); ++k) {
+          stopped += want.shares[share] == engine.lights[k].shadow_share;
+          share += engine.lights[k].kind == 1 ? 4 : 1;
+        }
+      }
+    });
+    EXPECT_GT(stopped, 50) << "grid " << grid;
   }
 }
 

@@ -340,5 +340,83 @@ TEST_F(ShadeTest, AZeroDirectionAddsNothing) {
   EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), (Rgb{0, 0, 0}));
 }
 
+// In a band each shadow ray first tries the face that stopped the last ray
+// toward its light. That face counts only where the whole walk would have
+// found it: not behind the shaded point in the hit cell, not beyond the
+// light in the light's cell, not in a cell the ray does not reach. Each
+// point's shares in a band, after each of the others, match those the walk
+// alone gives.
+TEST_F(ShadeTest, ABandTriesTheLastBlockerOnlyWhereTheWalkFindsIt) {
+  // Cells of 2.4 from -1: A and B share the z cell 1.4 … 3.8, C the light's
+  // cell 8.6 … 11 (above the light), D above C.
+  SetMaterial(1, Plain({200, 100, 50}));
+  Add(Square(0, 0, 0, 10, 10, 1));        // the floor
+  Add(Square(1.6, 2, 2, 7, 8, 1));        // A
+  Add(Square(2.2, 5, 2, 6, 8, 1));        // B, just over A
+  Add(Square(10, 2, 2, 8, 8, 1));         // C, over the light
+  Add(Square(10.6, 4, 4, 6, 8, 1));       // D, over C
+  Build();
+  engine.PackCells();
+  ASSERT_TRUE(engine.CellsPacked());
+  PointLight({5, 5, 9.2}).shadow_share = 0.25;
+  Parallel({-1, 0, -1});  // toward the light: (1, 0, 1), past C's edge
+  engine.lights.back().shadow_share = 0.5;
+
+  struct Spot {
+    const char* name;
+    CRtVector from, to;
+    std::vector<double> want;  // the shares of the point and the parallel light
+  };
+  const std::vector<Spot> spots = {
+      {"floor under A", {4.5, -0.9, 0.3}, {4.5, 5, 0}, {0.25, 0.5}},
+      {"B's top over A", {5.5, -0.9, 2.5}, {5.5, 5, 2.2}, {1, 1}},
+      {"A's top under B", {4.5, -0.9, 1.9}, {4.5, 5, 1.6}, {1, 0.5}},
+      {"D's underside over C", {5, 5, 10.3}, {5, 5, 10.6}, {0.25}},
+      {"floor past A", {9, -0.9, 0.3}, {9, 5, 0}, {1, 1}},
+  };
+  struct Seen {
+    int face = -1;
+    CRtVector p;
+    GridWalk walk;
+  };
+  std::vector<Seen> seen;
+  for (const Spot& spot : spots) {
+    Seen s;
+    const CRtVector d = spot.to - spot.from;
+    int inside = 0;
+    ASSERT_TRUE(engine.EnterGrid(spot.from, d, &s.walk, &inside)) << spot.name;
+    CRtVector local;
+    double distance = 0;
+    s.face = engine.FindNearestFace(&s.p, &local, spot.from, d, d.Dot(d),
+                                    spot.from.Dot(spot.from), &s.walk, &distance, -1);
+    ASSERT_GE(s.face, 0) << spot.name;
+    seen.push_back(s);
+  }
+  auto shares = [&](std::size_t i) {
+    const Seen& s = seen[i];
+    const int cx = s.walk.cell[0], cy = s.walk.cell[1], cz = s.walk.cell[2];
+    const CRtLight& lamp = engine.lights[0];
+    CRtVector l = s.p - CRtVector(lamp.position[0], lamp.position[1], lamp.position[2]);
+    l.Scale(1 / l.Length());
+    std::vector<double> got = {
+        engine.PointLightTransmission(cx, cy, cz, 0, s.face, l, s.p, s.p.Dot(s.p))};
+    if (spots[i].want.size() > 1) {
+      double colour[3] = {1, 1, 1}, second[3] = {1, 1, 1};
+      got.push_back(engine.ParallelLightTransmission(cx, cy, cz, 1, s.face, {0, 0, 1}, s.p,
+                                                     s.p.Dot(s.p), colour, second));
+    }
+    return got;
+  };
+  for (std::size_t i = 0; i < spots.size(); ++i)
+    EXPECT_EQ(shares(i), spots[i].want) << spots[i].name;
+  for (std::size_t first = 0; first < spots.size(); ++first)
+    for (std::size_t then = 0; then < spots.size(); ++then)
+      engine.TraceAsBand([&] {
+        shares(first);
+        EXPECT_EQ(shares(then), spots[then].want)
+            << spots[then].name << " after " << spots[first].name;
+      });
+}
+
 }  // namespace
 }  // namespace render::engine
