@@ -8,6 +8,13 @@
 
 namespace imageeditor {
 
+// The ways of the rows that qrx_dialog_reach_fit_journey_test.cpp opens,
+// one start each: every row with one of them is opened there.
+inline constexpr char kReachedOnASelection[] =
+    "opened after a selection (編集 > 選択範囲 > すべてを選択), then its item";
+inline constexpr char kReachedOnAFullColourPicture[] =
+    "opened on a full-colour picture (the walk reduces its colours before it comes to the item)";
+
 inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CAboutBoxDlg", "ﾍﾙﾌﾟ", nullptr},
     {"CAddBorderDlg", "ｲﾒｰｼﾞ", nullptr},
@@ -20,18 +27,18 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CButtonizeDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCanvasSizeDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCaptureSettingsDlg", "ｷｬﾌﾟﾁｬ", nullptr},
-    {"CChiselDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CChiselDlg", nullptr, kReachedOnASelection},
     {"CCombineChannelsDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCustomFilterDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCustomFilterPropertiesDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CDefinePatternDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
     {"CDither2Dlg", "ｶﾗｰ", nullptr},
-    {"CDitherKDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CDitherKDlg", nullptr, kReachedOnAFullColourPicture},
     {"CDitherPaletteDlg", "ｶﾗｰ", nullptr},
-    {"CDitherXDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CDitherXDlg", nullptr, kReachedOnAFullColourPicture},
     {"CDpiPage", nullptr, "the base of other dialogs"},
     {"CDrawTextDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
-    {"CFeatherDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CFeatherDlg", nullptr, kReachedOnASelection},
     {"CFileInfoDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
     {"CFileOpenDlg", "ﾌｧｲﾙ", nullptr},
     {"CFileSaveAsDlg", "ﾌｧｲﾙ", nullptr},
@@ -52,7 +59,7 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CImageInfoDlg", "表示", nullptr},
     {"CImageRotateDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CLoadPalDlg", "ｶﾗｰ", nullptr},
-    {"CMaskFromImageDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CMaskFromImageDlg", nullptr, kReachedOnASelection},
     {"CMetafileSizeDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
     {"CMosaicDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CMotionBlurDlg", "ｲﾒｰｼﾞ", nullptr},
@@ -80,14 +87,14 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CSavePalDlg", "ｶﾗｰ", nullptr},
     {"CSecondarySortPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CSelectCriteriaDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
-    {"CSelectionOpacityDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
-    {"CShadowDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CSelectionOpacityDlg", nullptr, kReachedOnASelection},
+    {"CShadowDlg", nullptr, kReachedOnASelection},
     {"CSkewDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CSortPropertySheet", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
     {"CTipOfTheDayDlg", "ﾍﾙﾌﾟ", nullptr},
     {"CToolBarDialog", "表示", nullptr},
     {"CTransparencyPage", nullptr, "the base of other dialogs"},
-    {"CTransparentColorDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CTransparentColorDlg", nullptr, kReachedOnASelection},
     {"CUnsharpMaskDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CWarpDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CWindDlg", "ｲﾒｰｼﾞ", nullptr},
