@@ -1,17 +1,31 @@
 // The dialogs of QRX that no menu walk opens, because each needs something
-// first (a selection, a full-colour picture the walk has reduced already),
+// first (a selection, a full-colour picture the walk has reduced already,
+// a tool in use, the browser on a folder),
 // opened as a user opens them and checked as the walks check theirs: on
 // the screen with its frame, its buttons and every page of its tabs.
 // Their rows in qrx_dialog_rows.h say how each is reached; every row whose
 // way is one of a start here must be opened by that start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include "imageeditor/browser/qt/browser_window.h"
+#include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/journeys/qt/qrx_dialog_fit.h"
 #include "imageeditor/journeys/qt/qrx_dialog_rows.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
+#include "imageeditor/qt/image_window.h"
+#include "imageeditor/tools/qt/style_bar.h"
+#include "imageeditor/tools/qt/tool_palette.h"
+#include "imageeditor/tools/tool_dispatch.h"
 
 namespace imageeditor {
 namespace dialog_fit {
@@ -22,32 +36,45 @@ struct Reach {
   const char* class_name;  // the dialog it opens
 };
 
-// Chooses `path`, checks the modal dialog it opens (and those its "..."
-// buttons open) and closes it; the class opened goes into `seen`.
+// Does what a user does (`open`), checks the modal dialog it brings (and
+// those its "..." buttons open), which must be of `class_name`, and closes
+// it; the class opened goes into `seen`.
+void OpenAndCheck(const QString& what, const char* class_name, const std::function<void()>& open,
+                  std::map<QString, QString>* seen) {
+  bool done = false;
+  QrxJourney::WaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+  // Polled, as QrxJourney::OnNextDialog polls: the dialog runs its own
+  // event loop within `open`.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+    if (done) {
+      // A cancelled job says so in a message of its own once the dialog
+      // has gone; it is answered as a user answers it.
+      Close(modal);
+      return;
+    }
+    done = true;
+    const QString name = ClassOf(modal);
+    const QString title = what + QStringLiteral(" (") + name + QStringLiteral(")");
+    seen->emplace(name, what);
+    EXPECT_EQ(name.toStdString(), class_name) << what.toStdString();
+    ExpectEveryPageOnTheScreen(modal, title, [&](QWidget* opened) {
+      ExpectEveryPageOnTheScreen(opened, title + QStringLiteral(" > ..."));
+    });
+    Close(modal);
+  });
+  poll.start(50);
+  open();
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return done && !QApplication::activeModalWidget(); }, 10000))
+      << what.toStdString() << " brought no dialog, or it stayed";
+}
+
+// The menu item `reach.path` chosen.
 void OpenAndCheck(QrxJourney& journey, const Reach& reach, std::map<QString, QString>* seen) {
   const QString path = QString::fromUtf8(reach.path);
-  bool done = false;
-  journey.OnNextDialog([&](QWidget& dialog) {
-    const QString what = path + QStringLiteral(" (") + ClassOf(&dialog) + QStringLiteral(")");
-    seen->emplace(ClassOf(&dialog), path);
-    EXPECT_EQ(ClassOf(&dialog).toStdString(), reach.class_name) << path.toStdString();
-    ExpectEveryPageOnTheScreen(&dialog, what, [&](QWidget* opened) {
-      ExpectEveryPageOnTheScreen(opened, what + QStringLiteral(" > ..."));
-    });
-    Close(&dialog);
-    done = true;
-  });
-  // A cancelled job says so in a message of its own once the dialog has
-  // gone; it is answered as a user answers it.
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (done && modal && modal->isVisible() && QTest::qWaitForWindowExposed(modal, 1)) Close(modal);
-  });
-  answer.start(50);
-  journey.Choose(path);
-  EXPECT_TRUE(QrxJourney::WaitFor([&] { return done && !QApplication::activeModalWidget(); }, 10000))
-      << path.toStdString() << " brought no dialog, or it stayed";
+  OpenAndCheck(path, reach.class_name, [&] { journey.Choose(path); }, seen);
 }
 
 // Every row reached the way that starts with `way` was opened.
@@ -90,6 +117,109 @@ TEST(QrxDialogReachFitJourneyTest, DialogsOfASelectionAndOfAFullColourPictureFit
   };
   for (const Reach& reach : kOnASelection) OpenAndCheck(journey, reach, &seen);
   ExpectTheRowsOpened(kReachedOnASelection, seen);
+}
+
+// The tools' own dialogs: the fill tool's options for the styles that have
+// some, the range of the selection tool (a double click on the palette
+// with the tool chosen), the text of the text tool (a click on the
+// picture).
+TEST(QrxDialogReachFitJourneyTest, DialogsOfTheToolsFit) {
+  QrxJourney journey(240);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 64, 48));
+  journey.Start({png});
+  auto* palette = journey.frame().findChild<CToolPalette*>();
+  auto* bar = journey.frame().findChild<CStyleBar*>();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(bar, nullptr);
+  const auto choose_tool = [&](int tool) {
+    QWidget* button = palette->widgetForAction(palette->action(tool));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == tool; }, 5000));
+  };
+  std::map<QString, QString> seen;
+
+  choose_tool(kToolFill);
+  QComboBox* styles = nullptr;
+  QAbstractButton* options = nullptr;
+  ASSERT_TRUE(QrxJourney::WaitFor([&] {
+    styles = qobject_cast<QComboBox*>(bar->control(1214));
+    options = nullptr;
+    for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->text().endsWith(QStringLiteral("..."))) options = button;
+    return styles && styles->isVisible() && options;
+  }, 5000)) << "the fill tool's style bar did not show its styles and options";
+  struct StyleReach {
+    const char* style;
+    const char* class_name;
+  };
+  static constexpr StyleReach kStyles[] = {
+      {"ﾊﾟﾀｰﾝ", "CDefinePatternDlg"},
+      {"線形ｸﾞﾗﾃﾞｰｼｮﾝ", "CGradientDirectionDlg"},
+      {"四角形ｸﾞﾗﾃﾞｰｼｮﾝ", "CGradientOriginDlg"},
+      {"放射ｸﾞﾗﾃﾞｰｼｮﾝ", "CGradientOriginDlg"},
+  };
+  for (const StyleReach& style : kStyles) {
+    const QString text = QString::fromUtf8(style.style);
+    const int index = styles->findText(text);
+    ASSERT_GE(index, 0) << style.style;
+    // The list opened with a click, the arrow keys to the style, Return.
+    QTest::mouseClick(styles, Qt::LeftButton, Qt::NoModifier, styles->rect().center());
+    QAbstractItemView* list = styles->view();
+    ASSERT_TRUE(QrxJourney::WaitFor([list] { return list->isVisible(); }, 5000));
+    for (int at = styles->currentIndex(); at < index; ++at) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return styles->currentText() == text && !list->isVisible(); }, 5000))
+        << style.style;
+    OpenAndCheck(QStringLiteral("塗りつぶし / ") + text + QStringLiteral(" / ") + options->text(), style.class_name,
+                 [&] { QTest::mouseClick(options, Qt::LeftButton, Qt::NoModifier, options->rect().center()); },
+                 &seen);
+  }
+
+  choose_tool(kToolSelect);
+  // A place of the palette's own, beside its buttons.
+  QPoint free;
+  for (int x = 0; x < palette->width() && free.isNull(); ++x)
+    for (int y = 0; y < palette->height() && free.isNull(); ++y)
+      if (!palette->childAt(x, y)) free = QPoint(x, y);
+  ASSERT_FALSE(free.isNull()) << "the palette has no place beside its buttons";
+  OpenAndCheck(QStringLiteral("選択 ﾂｰﾙ / a double click on the palette"), "CRangeSelectDlg",
+               [&] { QTest::mouseDClick(palette, Qt::LeftButton, Qt::NoModifier, free); }, &seen);
+
+  choose_tool(kToolText);
+  CQRXImageWindow* window = journey.ActiveImageWindow();
+  ASSERT_NE(window, nullptr);
+  OpenAndCheck(QStringLiteral("ﾃｷｽﾄ / a click on the picture"), "CDrawTextDlg", [&] {
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  }, &seen);
+  ExpectTheRowsOpened(kReachedWithATool, seen);
+}
+
+// The browser's dialogs on a folder of pictures, the first one chosen.
+TEST(QrxDialogReachFitJourneyTest, DialogsOfTheBrowserFit) {
+  QrxJourney journey(240);
+  const std::string in = journey.folder() + "/photos";
+  std::filesystem::create_directories(in);
+  for (const char* name : {"a", "b"}) ASSERT_TRUE(QrxJourney::WritePngWithPillow(in + "/" + name + ".png", 24, 16));
+  journey.Start({"-Browse", in});
+  CBrwsView* browser = nullptr;
+  ASSERT_TRUE(QrxJourney::WaitFor([&] {
+    browser = FindBrowserView(journey.frame().mdi_area());
+    return browser && browser->document().entries().size() == 2 && !browser->document().IsBusy();
+  }));
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->CellRect(0, false).center());
+  ASSERT_EQ(browser->document().entries().GetSelectedCount(), 1);
+  static constexpr Reach kBrowser[] = {
+      {"ﾌｧｲﾙ(&F)/並べ替え(&S)...", "CSortPropertySheet"},
+      {"ﾌｧｲﾙ(&F)/選択(&L)...", "CSelectCriteriaDlg"},
+      {"ﾌｧｲﾙ(&F)/名前の変更(&R)...", "CRenameDlg"},
+      {"ﾌｧｲﾙ(&F)/情報(&I)...", "CFileInfoDlg"},
+      {"検索(&N)/ﾌｧｲﾙ名(&F)...", "CFindFileDlg"},
+  };
+  std::map<QString, QString> seen;
+  for (const Reach& reach : kBrowser) OpenAndCheck(journey, reach, &seen);
+  ExpectTheRowsOpened(kReachedInTheBrowser, seen);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ inline constexpr char kReachedOnASelection[] =
     "opened after a selection (編集 > 選択範囲 > すべてを選択), then its item";
 inline constexpr char kReachedOnAFullColourPicture[] =
     "opened on a full-colour picture (the walk reduces its colours before it comes to the item)";
+inline constexpr char kReachedWithATool[] =
+    "opened with a tool chosen on the palette (the fill tool's options, a double click on the palette, a click on the picture)";
+inline constexpr char kReachedInTheBrowser[] =
+    "opened in the browser on a folder of pictures, a thumbnail chosen, then its item";
 
 inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CAboutBoxDlg", "ﾍﾙﾌﾟ", nullptr},
@@ -31,18 +35,18 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CCombineChannelsDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCustomFilterDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCustomFilterPropertiesDlg", "ｲﾒｰｼﾞ", nullptr},
-    {"CDefinePatternDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CDefinePatternDlg", nullptr, kReachedWithATool},
     {"CDither2Dlg", "ｶﾗｰ", nullptr},
     {"CDitherKDlg", nullptr, kReachedOnAFullColourPicture},
     {"CDitherPaletteDlg", "ｶﾗｰ", nullptr},
     {"CDitherXDlg", nullptr, kReachedOnAFullColourPicture},
     {"CDpiPage", nullptr, "the base of other dialogs"},
-    {"CDrawTextDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CDrawTextDlg", nullptr, kReachedWithATool},
     {"CFeatherDlg", nullptr, kReachedOnASelection},
-    {"CFileInfoDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CFileInfoDlg", nullptr, kReachedInTheBrowser},
     {"CFileOpenDlg", "ﾌｧｲﾙ", nullptr},
     {"CFileSaveAsDlg", "ﾌｧｲﾙ", nullptr},
-    {"CFindFileDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CFindFileDlg", nullptr, kReachedInTheBrowser},
     {"CFormatPropertyPage1", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CFormatPropertyPage2", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CFormatPropertyPage3", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
@@ -54,8 +58,8 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CFormatPropertyPage9", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CFormatPropertySheet", "ﾌｧｲﾙ", nullptr},
     {"CGammaDlg", "ｶﾗｰ", nullptr},
-    {"CGradientDirectionDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
-    {"CGradientOriginDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CGradientDirectionDlg", nullptr, kReachedWithATool},
+    {"CGradientOriginDlg", nullptr, kReachedWithATool},
     {"CImageInfoDlg", "表示", nullptr},
     {"CImageRotateDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CLoadPalDlg", "ｶﾗｰ", nullptr},
@@ -79,18 +83,18 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CPrimarySortPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CPropertyPage", nullptr, "the base of other dialogs"},
     {"CPropertySheet", nullptr, "the base of other dialogs"},
-    {"CRangeSelectDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CRangeSelectDlg", nullptr, kReachedWithATool},
     {"CRawOptionsDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
     {"CReductionDlg", nullptr, "the base of other dialogs"},
-    {"CRenameDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CRenameDlg", nullptr, kReachedInTheBrowser},
     {"CResizeDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CSavePalDlg", "ｶﾗｰ", nullptr},
     {"CSecondarySortPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
-    {"CSelectCriteriaDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CSelectCriteriaDlg", nullptr, kReachedInTheBrowser},
     {"CSelectionOpacityDlg", nullptr, kReachedOnASelection},
     {"CShadowDlg", nullptr, kReachedOnASelection},
     {"CSkewDlg", "ｲﾒｰｼﾞ", nullptr},
-    {"CSortPropertySheet", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CSortPropertySheet", nullptr, kReachedInTheBrowser},
     {"CTipOfTheDayDlg", "ﾍﾙﾌﾟ", nullptr},
     {"CToolBarDialog", "表示", nullptr},
     {"CTransparencyPage", nullptr, "the base of other dialogs"},
