@@ -1,6 +1,6 @@
 // The dialogs of QRX that no menu walk opens, because each needs something
 // first (a selection, a full-colour picture the walk has reduced already,
-// a tool in use, the browser on a folder),
+// a tool in use, the browser on a folder, a file of a kind that asks),
 // opened as a user opens them and checked as the walks check theirs: on
 // the screen with its frame, its buttons and every page of its tabs.
 // Their rows in qrx_dialog_rows.h say how each is reached; every row whose
@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -22,6 +25,7 @@
 #include "imageeditor/journeys/qt/qrx_dialog_fit.h"
 #include "imageeditor/journeys/qt/qrx_dialog_rows.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
+#include "imageeditor/journeys/qt/qrx_journey_steps.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
@@ -49,6 +53,8 @@ void OpenAndCheck(const QString& what, const char* class_name, const std::functi
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+    // A file dialog on the way is answered by `open`'s own script.
+    if (!done && qobject_cast<QFileDialog*>(modal)) return;
     if (done) {
       // A cancelled job says so in a message of its own once the dialog
       // has gone; it is answered as a user answers it.
@@ -220,6 +226,57 @@ TEST(QrxDialogReachFitJourneyTest, DialogsOfTheBrowserFit) {
   std::map<QString, QString> seen;
   for (const Reach& reach : kBrowser) OpenAndCheck(journey, reach, &seen);
   ExpectTheRowsOpened(kReachedInTheBrowser, seen);
+}
+
+// The questions that opening a file of some kinds asks: the layout of a
+// RAW file always; the size of a Photo CD picture and of a metafile once
+// the format settings say to ask each time (chosen first on their pages).
+TEST(QrxDialogReachFitJourneyTest, DialogsOfOpeningFilesFit) {
+  QrxJourney journey(240);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 64, 48));
+  journey.Start({png});
+  bool set = false;
+  journey.OnNextDialog([&](QWidget& sheet) {
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (const char* page : {"PCD", "WMF"}) {
+      int index = -1;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(QLatin1Char('&')) == QLatin1String(page)) index = i;
+      ASSERT_GE(index, 0) << page;
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+      QRadioButton* each_time = nullptr;
+      for (QRadioButton* radio : tabs->widget(index)->findChildren<QRadioButton*>())
+        if (radio->text().contains(QString::fromUtf8("たびに"))) each_time = radio;
+      ASSERT_NE(each_time, nullptr) << page;
+      QTest::mouseClick(each_time, Qt::LeftButton, Qt::NoModifier, QPoint(4, each_time->height() / 2));
+      EXPECT_TRUE(each_time->isChecked()) << page;
+    }
+    QrxJourney::ClickButton(sheet, QStringLiteral("OK"));
+    set = true;
+  });
+  journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/環境設定(&F)/ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return set && !QApplication::activeModalWidget(); }, 10000));
+
+  // Files that are what their names say only as far as the question: it
+  // comes before their bytes are read, and is cancelled.
+  static constexpr Reach kFiles[] = {
+      {"scan.raw", "CRawOptionsDlg"},
+      {"photo.pcd", "CPcdSizeDlg"},
+      {"drawing.wmf", "CMetafileSizeDlg"},
+  };
+  std::map<QString, QString> seen;
+  for (const Reach& file : kFiles) {
+    const std::string path = journey.folder() + "/" + file.path;
+    std::ofstream(path, std::ios::binary) << std::string(4096, '\x10');
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    OpenAndCheck(QString::fromUtf8(file.path), file.class_name, [&] {
+      journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(path)); });
+      journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/開く(&O)..."));
+    }, &seen);
+  }
+  ExpectTheRowsOpened(kReachedOpeningAFile, seen);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ inline constexpr char kReachedWithATool[] =
     "opened with a tool chosen on the palette (the fill tool's options, a double click on the palette, a click on the picture)";
 inline constexpr char kReachedInTheBrowser[] =
     "opened in the browser on a folder of pictures, a thumbnail chosen, then its item";
+inline constexpr char kReachedOpeningAFile[] =
+    "opened by ﾌｧｲﾙ > 開く on a file of its kind (PCD and WMF once their format pages say to ask each time)";
 
 inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CAboutBoxDlg", "ﾍﾙﾌﾟ", nullptr},
@@ -64,13 +66,13 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CImageRotateDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CLoadPalDlg", "ｶﾗｰ", nullptr},
     {"CMaskFromImageDlg", nullptr, kReachedOnASelection},
-    {"CMetafileSizeDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CMetafileSizeDlg", nullptr, kReachedOpeningAFile},
     {"CMosaicDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CMotionBlurDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CNewImageDlg", "ﾌｧｲﾙ", nullptr},
     {"CPageSetupDlg", "ﾌｧｲﾙ", nullptr},
     {"CPaletteEditDlg", "ｶﾗｰ", nullptr},
-    {"CPcdSizeDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CPcdSizeDlg", nullptr, kReachedOpeningAFile},
     {"CPerspectiveDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CPreferences", "ﾌｧｲﾙ", nullptr},
     {"CPreferencesPage1", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
@@ -84,7 +86,7 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CPropertyPage", nullptr, "the base of other dialogs"},
     {"CPropertySheet", nullptr, "the base of other dialogs"},
     {"CRangeSelectDlg", nullptr, kReachedWithATool},
-    {"CRawOptionsDlg", nullptr, "no walk opens it yet: it needs a selection, a tool in use or a file of its kind"},
+    {"CRawOptionsDlg", nullptr, kReachedOpeningAFile},
     {"CReductionDlg", nullptr, "the base of other dialogs"},
     {"CRenameDlg", nullptr, kReachedInTheBrowser},
     {"CResizeDlg", "ｲﾒｰｼﾞ", nullptr},
