@@ -16,6 +16,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -26,6 +27,8 @@
 #include "imageeditor/journeys/qt/qrx_dialog_rows.h"
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
+#include "imageeditor/qt/batch_dialog.h"
+#include "imageeditor/qt/batch_progress_dialog.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
@@ -230,7 +233,8 @@ TEST(QrxDialogReachFitJourneyTest, DialogsOfTheBrowserFit) {
 
 // The questions that opening a file of some kinds asks: the layout of a
 // RAW file always; the size of a Photo CD picture and of a metafile once
-// the format settings say to ask each time (chosen first on their pages).
+// the format settings say to ask each time (chosen first on their pages);
+// and the progress window of a batch conversion.
 TEST(QrxDialogReachFitJourneyTest, DialogsOfOpeningFilesFit) {
   QrxJourney journey(240);
   const std::string png = journey.folder() + "/photo.png";
@@ -277,6 +281,43 @@ TEST(QrxDialogReachFitJourneyTest, DialogsOfOpeningFilesFit) {
     }, &seen);
   }
   ExpectTheRowsOpened(kReachedOpeningAFile, seen);
+
+  // The progress window of a batch conversion, once it has finished (the
+  // conversion runs on this thread, so nothing may wait for it before).
+  const std::string in = journey.folder() + "/photos";
+  const std::string out = journey.folder() + "/converted";
+  std::filesystem::create_directories(in);
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(in + "/a.png", 24, 16));
+  bool finished = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    auto* batch = qobject_cast<CBatchDlg*>(&dialog);
+    ASSERT_NE(batch, nullptr) << dialog.windowTitle().toStdString();
+    auto* name = batch->file_dialog()->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    TypeOver(name, QString::fromStdString(in));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return batch->current_folder() == QString::fromStdString(in); }, 5000));
+    ChooseWithKeys(batch->type_list());
+    TypeOver(batch->output_folder_edit(), QString::fromStdString(out));
+    const auto finished_progress = [](QWidget& window) {
+      if (!qobject_cast<CBatchProgressDlg*>(&window)) return false;
+      for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->text() == "OK") return button->isEnabled();
+      return false;
+    };
+    QrxJourney::OnWindow(finished_progress, [&](QWidget& progress) {
+      const QString what = QStringLiteral("ﾌｧｲﾙ > 一括変換 (") + ClassOf(&progress) + QStringLiteral(")");
+      seen.emplace(ClassOf(&progress), what);
+      ExpectEveryPageOnTheScreen(&progress, what);
+      QrxJourney::ClickButton(progress, "OK");
+      finished = true;
+    });
+    QrxJourney::ClickButton(dialog, QString::fromUtf8("すべて選択(&A)"));
+  });
+  journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/一括変換(&T)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return finished && !QApplication::activeModalWidget(); }, 30000));
+  ExpectTheRowsOpened(kReachedByABatchConversion, seen);
 }
 
 }  // namespace

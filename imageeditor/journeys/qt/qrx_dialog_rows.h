@@ -20,6 +20,8 @@ inline constexpr char kReachedInTheBrowser[] =
     "opened in the browser on a folder of pictures, a thumbnail chosen, then its item";
 inline constexpr char kReachedOpeningAFile[] =
     "opened by ﾌｧｲﾙ > 開く on a file of its kind (PCD and WMF once their format pages say to ask each time)";
+inline constexpr char kReachedByABatchConversion[] =
+    "opened by ﾌｧｲﾙ > 一括変換 on a folder of pictures, checked once the conversion has finished";
 
 inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CAboutBoxDlg", "ﾍﾙﾌﾟ", nullptr},
@@ -28,7 +30,7 @@ inline constexpr journeys::DialogRow kQrxDialogRows[] = {
     {"CAdjustDlg", "ｶﾗｰ", nullptr},
     {"CArithmeticDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CBatchDlg", "ﾌｧｲﾙ", nullptr},
-    {"CBatchProgressDlg", nullptr, "the progress window of a long job"},
+    {"CBatchProgressDlg", nullptr, kReachedByABatchConversion},
     {"CBrowserDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CButtonizeDlg", "ｲﾒｰｼﾞ", nullptr},
     {"CCanvasSizeDlg", "ｲﾒｰｼﾞ", nullptr},
