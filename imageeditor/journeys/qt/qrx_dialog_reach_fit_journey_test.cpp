@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -86,11 +87,11 @@ void OpenAndCheck(QrxJourney& journey, const Reach& reach, std::map<QString, QSt
   OpenAndCheck(path, reach.class_name, [&] { journey.Choose(path); }, seen);
 }
 
-// Every row reached the way that starts with `way` was opened.
+// Every row whose way is `way` was opened.
 void ExpectTheRowsOpened(const char* way, const std::map<QString, QString>& seen) {
   int rows = 0;
   for (const journeys::DialogRow& row : kQrxDialogRows) {
-    if (row.menu || !row.reached || !QString::fromUtf8(row.reached).startsWith(QString::fromUtf8(way))) continue;
+    if (row.menu || !row.reached || std::string_view(row.reached) != way) continue;
     ++rows;
     EXPECT_TRUE(seen.count(QString::fromLatin1(row.class_name)))
         << row.class_name << " (\"" << row.reached << "\") is no longer opened";
