@@ -112,7 +112,19 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
     case geometry::OBJ_CIRCLE:
       geometry::CalcCircleRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
       break;
-    case geometry::OBJ_ARC: geometry::CalcArcRecordBounds(r, count, x0, y0, z0, x1, y1, z1); break;
+    case geometry::OBJ_ARC: {
+      // An arc whose start equals its end is painted as the whole circle,
+      // and the arc's own box names the quarters it passes only for
+      // angles from 0 to 360: otherwise the whole circle's rows.
+      if (count < 2) return kAllRows;
+      namespace c = geometry::fields::circle;
+      const double s = geometry::Get(r, c::sdeg), e = geometry::Get(r, c::edeg);
+      if (s != e && s >= 0 && s <= 360 && e >= 0 && e <= 360)
+        geometry::CalcArcRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
+      else
+        geometry::CalcCircleRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
+      break;
+    }
     case geometry::OBJ_ELLIPSE: case geometry::OBJ_EARC: {
       // Every point of the outline, of an arc of it and of its fill lies
       // within the larger radius of the centre, whatever the turn.

@@ -425,7 +425,10 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const unsigned band_rows = static_cast<unsigned>(band_bottom_ - band_top_);
     auto direct = [&](auto rop, auto side) {
       constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
-      outline([&](int px, int py) {
+      // The visitor holds copies: a pixel written through a 32-bit pointer
+      // might be any int or unsigned it reached by reference, which the
+      // compiler would then read again for every pixel.
+      outline([=](int px, int py) {
         if (clip && (static_cast<unsigned>(px) >= width ||
                      static_cast<unsigned>(py - band_top) >= band_rows))
           return;

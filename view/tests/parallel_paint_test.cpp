@@ -214,6 +214,46 @@ TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
   }
 }
 
+// Arcs whose rows are not those between their end points and the quarters
+// they pass: a start equal to the end draws the whole circle, and angles
+// given below 0 or past 360 pass quarters their values do not name. Each
+// band they reach paints its rows of them, at every size and wherever they
+// lie, also across the picture's edges.
+TEST_F(ParallelPaint, ArcsPaintedPastTheirEndAnglesKeepTheOneThreadPicture) {
+  const struct {
+    double start, end;
+  } angles[] = {{45, 45}, {0, 0}, {270, 270}, {-300, -200}, {400, 500},
+                {-90, 10}, {350, 370}, {-45, 45}, {360, 0}, {90, 200}};
+  const double radii[] = {3, 18, 60, 150, 420};
+  const double centres[][2] = {{320, 200}, {40, 380}, {600, 30}, {5, 5}, {200, 395}, {630, 250}};
+  int i = 0;
+  for (const auto& a : angles)
+    for (double r : radii)
+      for (const auto& c : centres) {
+        doc.current_attributes().color = static_cast<std::uint8_t>(1 + i % 8);
+        doc.current_attributes().width = static_cast<std::uint8_t>(1 + i++ % 3);
+        doc.AddArc(c[0] + i % 3 * 0.5, c[1], r, a.start, a.end, 0, 0);
+      }
+  const Mode modes[] = {{"copy"}, {"merged onto the picture", 1}, {"XOR", 0, 7},
+                        {"true widths and dash patterns", 0, 13, 1}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    int bands = 0;
+    PaintPass::State one_state, state;
+    const QImage one = Paint(m, 1, &bands, &one_state);
+    for (int threads : {3, 8}) {
+      SCOPED_TRACE(threads);
+      const QImage many = Paint(m, threads, &bands, &state);
+      EXPECT_GE(bands, 2);
+      ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+      int differing = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) differing += many.pixel(x, y) != one.pixel(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 // Left to choose (threads 0), the pass takes as many threads as the
 // processors the process may run on, not every processor of the machine:
 // under taskset or in a small container more threads would only take turns.

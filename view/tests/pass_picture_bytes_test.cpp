@@ -104,25 +104,24 @@ TEST_F(PassPictureBytes, PicturesStayByteForByte) {
   struct Case {
     const char* name;
     int width, height, rop, draw_or, true_widths;
-    // The pictures on one thread and in bands; they have differed since
-    // before the painter was made faster, and both stay as they are.
+    // The pictures on one thread and in bands: the same picture.
     std::uint64_t one_thread, bands;
   };
   const Case cases[] = {
       {"copy 640 x 400", 640, 400, 13, 0, 0,
-       0xcbbb26d1b987d95ull, 0xb774fe420f70148cull},
+       0xcbbb26d1b987d95ull, 0xcbbb26d1b987d95ull},
       {"merged 640 x 400", 640, 400, 13, 1, 0,
        0x87389b5a644f4325ull, 0x87389b5a644f4325ull},
       {"XOR 640 x 400", 640, 400, 7, 0, 0,
-       0xff4086360791bff0ull, 0xc679c816ce22fe89ull},
+       0xff4086360791bff0ull, 0xff4086360791bff0ull},
       {"true widths 640 x 400", 640, 400, 13, 0, 1,
-       0x929160cc48eba198ull, 0x7218e602d95c0a9ull},
+       0x929160cc48eba198ull, 0x929160cc48eba198ull},
       {"copy 1920 x 1080", 1920, 1080, 13, 0, 0,
-       0x4547d62c5b064accull, 0xf84f3ab146c6f4e8ull},
+       0x4547d62c5b064accull, 0x4547d62c5b064accull},
       {"XOR 1920 x 1080", 1920, 1080, 7, 0, 0,
-       0x7e5cfe2890733a9cull, 0x7f65fec170832989ull},
+       0x7e5cfe2890733a9cull, 0x7e5cfe2890733a9cull},
       {"copy 333 x 517", 333, 517, 13, 0, 0,
-       0x2b744a0b1eba4619ull, 0xc0a4630eb0094c8dull},
+       0x2b744a0b1eba4619ull, 0x2b744a0b1eba4619ull},
       {"merged 97 x 61", 97, 61, 13, 1, 0,
        0x856897f7e85226a1ull, 0x856897f7e85226a1ull},
   };
