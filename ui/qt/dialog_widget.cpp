@@ -12,6 +12,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -306,10 +307,7 @@ void DialogWidget::Build() {
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
-          if (!finishing_) model_.UserLeaveControl(id);
-          ApplyInputMethod(edit, id);
-        });
+        WatchLeaving(edit, id, true);
         // The model hears of the focus, so it can close the input method.
         edit->setProperty("orvControlId", id);
         edit->installEventFilter(this);
@@ -331,9 +329,7 @@ void DialogWidget::Build() {
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, id] {
-          if (!finishing_) model_.UserLeaveControl(id);
-        });
+        WatchLeaving(edit, id, false);
         if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
         if (!control.role.empty()) box->setToolTip(Q(control.role));
         if (control.width > 0) edit->setMinimumWidth(control.width * char_width);
@@ -444,9 +440,12 @@ void DialogWidget::Build() {
         if (QLineEdit* edit = combo->lineEdit()) {
           connect(edit, &QLineEdit::textEdited, this,
                   [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
-          connect(edit, &QLineEdit::editingFinished, this, [this, id] {
-            if (!finishing_) model_.UserLeaveControl(id);
-          });
+          WatchLeaving(edit, id, false);
+          // Enter in the typed text presses the dialog's default button, as
+          // in a plain edit; the combo's completion would take it instead.
+          combo->setProperty("orvEnterToDefault", true);
+          combo->installEventFilter(this);
+          edit->setProperty("orvEnterToDefault", true);
         }
         widget = combo;
         break;
@@ -567,8 +566,52 @@ QSize DialogWidget::PageRoom(const QTabWidget* tabs, int line_height) const {
   return QSize(QWIDGETSIZE_MAX, std::max(height, 4 * line_height));
 }
 
+void DialogWidget::WatchLeaving(QLineEdit* edit, int id, bool input_method) {
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] { OweLeaving(edit); });
+  connect(edit, &QLineEdit::editingFinished, this, [this, id, edit, input_method] {
+    // Told already by a button pressed while the edit kept the focus.
+    const bool told = left_early_ == edit;
+    left_early_ = nullptr;
+    if (leave_owed_ == edit) leave_owed_ = nullptr;
+    if (!finishing_ && !told) model_.UserLeaveControl(id);
+    if (input_method) ApplyInputMethod(edit, id);
+  });
+  edit->setProperty("orvLeaveId", id);
+  edit->installEventFilter(this);
+}
+
+void DialogWidget::OweLeaving(QLineEdit* edit) {
+  leave_owed_ = edit;
+  left_early_ = nullptr;
+}
+
+void DialogWidget::LeaveTypingEdits() {
+  // A sheet's pages are dialogs of their own inside its window.
+  QList<DialogWidget*> dialogs = findChildren<DialogWidget*>();
+  dialogs.prepend(this);
+  const QPointer<DialogWidget> alive(this);
+  for (const QPointer<DialogWidget> dialog : dialogs) {
+    if (!alive || detached_) return;
+    if (!dialog || dialog->window() != window() || dialog->detached_ || !dialog->leave_owed_) continue;
+    QLineEdit* edit = dialog->leave_owed_;
+    dialog->leave_owed_ = nullptr;
+    dialog->left_early_ = edit;
+    dialog->model_.UserLeaveControl(edit->property("orvLeaveId").toInt());
+  }
+}
+
 void DialogWidget::Press(int id) {
   if (detached_) return;
+  // A button pressed by a key (Enter on the default button, its mnemonic)
+  // leaves the focus in the edit typed into, and a click may find the
+  // window without the keyboard: the model hears the edit left before the
+  // button, as it does when a click moves the focus. Cancel throws the
+  // typing away, so nothing is checked for it.
+  if (id != 2) {
+    const QPointer<DialogWidget> alive(this);
+    LeaveTypingEdits();
+    if (!alive || detached_) return;
+  }
   if (Rect* kept = model_.window_rect; kept && id != 2) {
     const QRect g = geometry();
     *kept = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
@@ -599,6 +642,26 @@ void DialogWidget::ApplyInputMethod(QLineEdit* edit, int id) {
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && !detached_ && watched->property("orvEnterToDefault").isValid()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       (key->modifiers() & ~Qt::KeypadModifier) == 0;
+    QComboBox* combo = qobject_cast<QComboBox*>(watched);
+    if (!combo) combo = qobject_cast<QComboBox*>(static_cast<QWidget*>(watched)->parentWidget());
+    if (enter && combo && !combo->view()->isVisible()) {
+      for (QPushButton* button : window()->findChildren<QPushButton*>()) {
+        if (!button->isDefault() || !button->isVisible() || !button->isEnabled()) continue;
+        // After this key's delivery: the press may close the dialog and
+        // take the combo with it.
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::FocusIn && !detached_ && watched->property("orvLeaveId").isValid()) {
+    // An edit that gets the focus is left some time, typed into or not.
+    OweLeaving(static_cast<QLineEdit*>(watched));
+  }
   if (event->type() == QEvent::FocusIn && !detached_) {
     const QVariant id = watched->property("orvControlId");
     if (id.isValid()) {
@@ -607,6 +670,23 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  // A page of a sheet is a dialog inside the sheet's window: Enter that no
+  // default button of the page takes goes on to the sheet, whose default
+  // button (OK) takes it, as it does from the sheet's own controls.
+  const bool enter = (event->key() == Qt::Key_Return && !event->modifiers()) ||
+                     (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+  if (enter && !isWindow()) {
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    if (std::none_of(buttons.begin(), buttons.end(),
+                     [](const QPushButton* b) { return b->isDefault() && b->isVisible(); })) {
+      event->ignore();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void DialogWidget::reject() {

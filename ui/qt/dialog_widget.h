@@ -4,6 +4,7 @@
 // The widgets mirror the model both ways.
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
 #include <functional>
@@ -40,8 +41,11 @@ class DialogWidget : public QDialog {
   void reject() override;  // Escape and the close box: id 2
 
  protected:
-  // Focus-notify buttons tell the model when they get the focus.
+  // Focus-notify buttons tell the model when they get the focus; Enter in
+  // an editable list presses the default button.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter in a page of a sheet goes on to the sheet.
+  void keyPressEvent(QKeyEvent* event) override;
   // A dialog that grows as rows appear, or that the window manager frames
   // or places, stays inside its screen's work area with its frame.
   void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +65,12 @@ class DialogWidget : public QDialog {
   void Sync(int id);
   void SyncAll();
   void Press(int id);
+  // The edits report being left to the model once for each time they are
+  // entered or typed into: when the focus goes, or before a button press
+  // finds them not left yet.
+  void WatchLeaving(QLineEdit* edit, int id, bool input_method);
+  void OweLeaving(QLineEdit* edit);
+  void LeaveTypingEdits();
   // The edit follows its model's answer about the input method.
   void ApplyInputMethod(QLineEdit* edit, int id);
   // Once the controls hidden now are gone from the layout, the window
@@ -74,6 +84,10 @@ class DialogWidget : public QDialog {
   bool detached_ = false;
   bool fit_pending_ = false;
   bool shown_once_ = false;
+  // The edit entered or typed into and not left yet, and the edit a button
+  // press reported left while it kept the focus.
+  QPointer<QLineEdit> leave_owed_;
+  QPointer<QLineEdit> left_early_;
 };
 
 // Installs the Qt runner for modal dialogs and the view of modeless ones.

@@ -16,6 +16,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
 
 #include "platform/qt/process_until.h"
 #include "platform/qt/screen_fit.h"
@@ -432,6 +433,89 @@ TEST_F(DialogWidgetTest, SpinFieldOnScreenEvaluatesBeforeTheDefaultButton) {
   Key(edit, Qt::Key_Return);
   EXPECT_FALSE(widget.isVisible());
   EXPECT_EQ(dialog.result(), 1);
+}
+
+// A model that applies an edit's text when the edit is left, and notes in
+// order what it heard.
+class LeavingDialog : public DialogModel {
+ public:
+  static const DialogTemplate& Template() {
+    static const DialogTemplate t{9005, "", {
+        {ControlKind::Edit, 11, "", "", 0, 8, 0},
+        {ControlKind::Edit, 12, "", "", 0, 8, 0},
+        {ControlKind::Button, 13, "適用(&A)", "", 0, 0, 0},
+        {ControlKind::Button, 1, "OK", "", kControlDefault, 0, 0},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", 0, 0, 0},
+    }};
+    return t;
+  }
+  LeavingDialog() : DialogModel(Template()) {}
+  void OnLeaveControl(int id) override { heard.push_back("left " + std::to_string(id) + " " + Text(id)); }
+  void OnCommand(int id) override { heard.push_back("pressed " + std::to_string(id)); }
+  void OnOK() override {
+    heard.push_back("pressed 1");
+    DialogModel::OnOK();
+  }
+  std::vector<std::string> heard;
+};
+
+// A value typed and a button pressed at once reaches the model as the edit
+// left, once and before the press, whether the press moved the focus (a
+// click) or not (Enter on the default button, a mnemonic): the model takes
+// typed values when their edit is left. Leaving the edit afterwards, or
+// Cancel, tells nothing more.
+TEST_F(DialogWidgetTest, AnEditTypedIntoIsLeftOnceBeforeTheButtonPressed) {
+  enum class Way { kClickOk, kEnter, kMnemonic, kTabThenOk, kCancel };
+  struct Row {
+    const char* name;
+    Way way;
+    std::vector<std::string> heard;
+    int result;  // 0: still open
+  };
+  const Row rows[] = {
+      {"a click on OK", Way::kClickOk, {"left 11 250", "pressed 1"}, 1},
+      {"Enter", Way::kEnter, {"left 11 250", "pressed 1"}, 1},
+      {"the mnemonic of a button", Way::kMnemonic, {"left 11 250", "pressed 13"}, 0},
+      {"Tab away, then Enter", Way::kTabThenOk, {"left 11 250", "left 12 ", "pressed 1"}, 1},
+      {"Cancel by Escape", Way::kCancel, {}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LeavingDialog dialog;
+    dialog.Open();
+    DialogWidget widget(dialog);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    auto* edit = qobject_cast<QLineEdit*>(widget.ControlWidget(11));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTest::keyClicks(edit, QStringLiteral("250"));
+    switch (row.way) {
+      case Way::kClickOk: {
+        QWidget* ok = widget.ControlWidget(1);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+        break;
+      }
+      case Way::kEnter: QTest::keyClick(edit, Qt::Key_Return); break;
+      case Way::kMnemonic:
+        QTest::keyClick(edit, Qt::Key_A, Qt::AltModifier);
+        // The press comes after its button's animation; the edit keeps the
+        // focus, and leaving it then is no second leave.
+        EXPECT_TRUE(platform::ProcessUntil([&] { return dialog.heard.size() >= 2; }, 2000));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        break;
+      case Way::kTabThenOk:
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTest::keyClick(widget.ControlWidget(12), Qt::Key_Return);
+        break;
+      case Way::kCancel: QTest::keyClick(edit, Qt::Key_Escape); break;
+    }
+    const bool done = platform::ProcessUntil(
+        [&] { return dialog.heard.size() >= row.heard.size() && (row.result == 0) == dialog.is_open(); }, 2000);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(dialog.heard, row.heard);
+    if (row.result != 0) EXPECT_EQ(dialog.result(), row.result);
+  }
 }
 
 // Just enough of the application for an option dialog on screen.
