@@ -13,6 +13,9 @@ struct DialogRow {
   const char* class_name;
   const char* menu;     // the top menu whose walk opens it; null: no walk does
   const char* reached;  // for one no walk opens: how a user reaches it
+  // The start of journeys/dialog_reach_fit_journey_test.cpp that opens it
+  // so; null: none does.
+  const char* start = nullptr;
 };
 
 inline constexpr DialogRow kDialogRows[] = {
@@ -72,7 +75,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CDeleteModeDlg", "図形操作", nullptr},
     {"CDimAttrPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CDimFigureAttrPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
-    {"CDimFigureDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CDimFigureDlg", nullptr, "DIM typed in the dimension-figure style", "figure styles"},
     {"CDimFigureSizePage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CDimShapeDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CDimSizePage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
@@ -94,7 +97,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CEllipsePropPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CEllipseTypeDlg", "作図", nullptr},
     {"CEllipticArcPropPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
-    {"CEntityPropertySheet", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CEntityPropertySheet", nullptr, "PROPERTY typed, a line picked", "typed"},
     {"CEntryScaleEntryDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CEntryScalePickerDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CEnvMapPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
@@ -121,8 +124,8 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CInsertDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CInsertFileAttribDlg", nullptr, "the base of other dialogs"},
     {"CJoinDlg", "線分操作", nullptr},
-    {"CJumpListDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
-    {"CJumpSettingsDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CJumpListDlg", nullptr, "ファイル/ジャンプ, then ｼﾞｬﾝﾌﾟﾘｽﾄ管理 from the menu of Shift and the right button", "typed"},
+    {"CJumpSettingsDlg", nullptr, "the 設定 button of the jump list dialog", "typed"},
     {"CJwcReadSheet", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CJwcWriteSheet", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CKeyAssignDlg", "補助", nullptr},
@@ -135,7 +138,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CLayerStateDlg", "レイヤ", nullptr},
     {"CLayerUnlockDlg", "レイヤ", nullptr},
     {"CLeaderDlg", "作図", nullptr},
-    {"CLeaderFigureDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CLeaderFigureDlg", nullptr, "LEADER typed in the leader-figure style", "figure styles"},
     {"CLeaderFigureShapePage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CLeaderFigureTextPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CLeaderPropPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
@@ -227,7 +230,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CSaveOptionsDlg", "ファイル", nullptr},
     {"CScale3DDlg", "図形操作", nullptr},
     {"CScaleOptionDlg", "図形操作", nullptr},
-    {"CSearchDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CSearchDlg", nullptr, "検索と置換 of the menu of the right button on the table of lights or materials", "tables"},
     {"CSelectCopyDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CSelectDocumentDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CSetDraftDlg", "表示", nullptr},
@@ -241,7 +244,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CSpotLightDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CStairWizDlg", "作図", nullptr},
     {"CStreetDlg", "作図", nullptr},
-    {"CStreetFigureDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CStreetFigureDlg", nullptr, "DIMMESH typed in the street-figure style", "figure styles"},
     {"CStretchDlg", "図形操作", nullptr},
     {"CStyleImportDlg", "文字", nullptr},
     {"CStyleListDlg", "文字", nullptr},
@@ -263,7 +266,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CTableEditorDialog", nullptr, "the base of other dialogs"},
     {"CTakeOffItemDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CTakeOffMasterDlg", "補助", nullptr},
-    {"CTakeOffResultDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CTakeOffResultDlg", nullptr, "ADCOUNT typed", "typed"},
     {"CTanCirclDlg", "作図", nullptr},
     {"CTanLineDlg", "作図", nullptr},
     {"CText2LineDlg", "文字", nullptr},

@@ -1,0 +1,259 @@
+// The dialogs no menu item opens by itself, reached as a user reaches
+// them: a typed keyword, picks on the view, a dialog passed on the way.
+// Each lies on the screen with its frame, its buttons and every page of
+// its tabs, on whichever screen the journey runs (see the walks of the
+// menus); the rows of journeys/dialog_rows.h that name a start here must
+// be opened by it, so that a way that no longer leads to its dialog is
+// noticed. The ways of one start share one program.
+#include <gtest/gtest.h>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtCore/QTimer>
+#include <QtCore/QPointer>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/qt/main_window.h"
+#include "grid/qt/grid_window_widget.h"
+#include "journeys/dialog_fit_check.h"
+#include "journeys/dialog_rows.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "journeys/menu_walk.h"
+
+namespace {
+
+using journeys::At;
+using journeys::Step;
+using journeys::Typed;
+
+// One way to dialogs: its steps, and the dialogs on the way that are left
+// to the steps (a modeless option dialog that a pick in the view answers)
+// or answered (given back true when answered), not closed.
+struct Way {
+  const char* what;
+  std::vector<Step> steps;
+  std::function<bool(journeys::FitChecker&, QWidget*)> through = {};
+  // After the steps: a further step of the way (a popup menu's item, say).
+  std::function<void(journeys::Journey&)> then = {};
+};
+
+// A click of the right button (with Shift when asked) in the view; the
+// popup menu it shows has this item clicked.
+std::function<void(journeys::Journey&)> PopupItem(const char* item, int qt_modifiers) {
+  return [item, qt_modifiers](journeys::Journey& journey) {
+    bool chosen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (chosen || !menu || !menu->isVisible()) return;
+      for (QAction* action : menu->actions())
+        if (journeys::PlainText(action->text()) == journeys::PlainText(QString::fromUtf8(item))) {
+          chosen = true;
+          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+          return;
+        }
+    });
+    poll.start();
+    journey.RightClick(journey.ViewPoint(0.9, 0.1), qt_modifiers);
+    EXPECT_TRUE(journey.WaitUntil([&chosen] { return chosen; }, 5000)) << "no popup menu with " << item;
+    journey.Settle();
+  };
+}
+
+// Leaves open every dialog of these classes: the steps go on past them.
+std::function<bool(journeys::FitChecker&, QWidget*)> LeaveOpen(std::set<QString> classes) {
+  return [classes](journeys::FitChecker&, QWidget* dialog) { return classes.count(journeys::ClassOf(dialog)) > 0; };
+}
+
+// In a dialog of these classes that holds a table, each item of the
+// table's menu of the right button is chosen in turn, a click of the right
+// button on a cell of its body first; the dialogs they open are checked
+// and closed with Escape, then the table's dialog too.
+std::function<bool(journeys::FitChecker&, QWidget*)> TableMenuItems(std::set<QString> classes, QStringList items) {
+  return [classes, items](journeys::FitChecker& checker, QWidget* dialog) {
+    if (!classes.count(journeys::ClassOf(dialog))) return false;
+    const QPointer<QWidget> alive(dialog);
+    for (const QString& item : items) {
+      if (!alive || !alive->isVisible()) break;
+      grid::GridWindowWidget* table = nullptr;
+      for (grid::GridWindowWidget* t : alive->findChildren<grid::GridWindowWidget*>())
+        if (t->isVisible()) table = table ? table : t;
+      if (!table) {
+        ADD_FAILURE() << journeys::ClassOf(dialog).toStdString() << " shows no table";
+        break;
+      }
+      // The menu and the dialog its item opens run their own event loops
+      // within the click: they are answered from a poll within them.
+      std::set<QWidget*> handled;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) handled.insert(w);
+      bool chosen = false;
+      QTimer poll;
+      poll.setInterval(20);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          if (chosen) return;
+          for (QAction* action : menu->actions())
+            if (journeys::PlainText(action->text()) == item && action->isEnabled()) {
+              chosen = true;
+              QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+              return;
+            }
+          QStringList shown;
+          for (QAction* action : menu->actions())
+            shown << journeys::PlainText(action->text()) + (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
+          ADD_FAILURE() << "the table's menu has no item " << item.toStdString()
+                        << " that can be chosen: " << shown.join(QStringLiteral(", ")).toStdString();
+          chosen = true;
+          QTest::keyClick(menu, Qt::Key_Escape);
+          return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+        handled.insert(modal);
+        const QPointer<QWidget> shown(modal);
+        checker.Check(modal, 1);
+        if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
+      });
+      checker.Now(QStringLiteral("the table's ") + item);
+      poll.start();
+      QTest::mouseClick(table, Qt::RightButton, Qt::NoModifier, QPoint(table->width() / 2, table->height() / 2));
+      poll.stop();
+      EXPECT_TRUE(chosen) << "the right button on the table showed no menu";
+    }
+    if (alive && alive->isVisible()) QTest::keyClick(alive, Qt::Key_Escape);
+    return true;
+  };
+}
+
+// Walks each way on the started program, every dialog and window that
+// comes up checked; after each, back to the idle program. Gives the
+// classes seen.
+journeys::SeenClasses WalkWays(journeys::Journey& journey, const std::vector<Way>& ways) {
+  EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), journeys::JourneyScreen())
+      << "the journey runs on another screen";
+  journeys::FitChecker checker(journey);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    if (!journey.frame().isVisible()) {
+      ADD_FAILURE() << "the main window closed before " << way.what;
+      break;
+    }
+    checker.Now(QString::fromUtf8(way.what));
+    checker.Through(way.through ? [&checker, &way](QWidget* dialog) { return way.through(checker, dialog); }
+                                : std::function<bool(QWidget*)>());
+    const int windows = journeys::DrawingWindowCount(journey);
+    const std::set<QWidget*> tools = journeys::ToolWindows(journey);
+    for (const Step& step : way.steps) {
+      journeys::RunSteps(journey, {step});
+      journey.Settle();
+    }
+    std::set<QWidget*> now = journeys::ToolWindows(journey);
+    for (QWidget* w : tools) now.erase(w);
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* window : now) opened << window;
+    for (const QPointer<QWidget>& window : opened) {
+      journey.WaitUntil([window] { return !window || QTest::qWaitForWindowExposed(window, 1); }, 3000);
+      if (window && window->isVisible()) checker.Check(window, 1);
+    }
+    if (way.then) way.then(journey);
+    checker.Through({});
+    journeys::BackToIdle(journey, windows, tools);
+  }
+  return checker.seen();
+}
+
+// Every row that names this start was opened by it; the classes seen are
+// printed for whoever looks for a row's way.
+void ExpectRowsOpened(const char* start, const journeys::SeenClasses& seen) {
+  for (const auto& [name, item] : seen) std::printf("%s: %s by %s\n", start, qPrintable(name), qPrintable(item));
+  for (const journeys::DialogRow& row : journeys::kDialogRows)
+    if (row.start && std::string(row.start) == start)
+      EXPECT_TRUE(seen.count(QString::fromLatin1(row.class_name)))
+          << "the start " << start << " no longer opens " << row.class_name << " (" << row.reached << ")";
+}
+
+// A drawing with a line, a circle's worth of room and texts to pick.
+std::filesystem::path FiguresDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 20000, 25000, 20000);
+    doc.AddPrimitive(1, &r);
+    doc.AddText("AB", 5000, 5000, 0);
+    doc.AddText("12", 5000, 10000, 0);
+  });
+}
+
+TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
+  journeys::Journey journey(std::chrono::seconds(280));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(FiguresDrawing(journey));
+  const std::vector<Way> ways = {
+      {"HIDE", {Typed("HIDE")}},
+      {"ANIMATE", {Typed("ANIMATE")}},
+      {"RAYTRACESECTION", {Typed("RAYTRACESECTION")}},
+      {"ATRBACT", {Typed("ATRBACT"), At(15000, 20000)}},
+      {"SHADOW", {Typed("SHADOW")}},
+      {"JUMP", {journeys::MenuItem("ファイル/ジャンプ")}, {}, PopupItem("ｼﾞｬﾝﾌﾟﾘｽﾄ管理", Qt::ShiftModifier)},
+      {"numtext", {Typed("numtext"), At(30000, 30000)}},
+      {"ARCP3D", {Typed("ARCP3D")}},
+      {"CIRCLEP3D", {Typed("CIRCLEP3D")}},
+      {"MAKEPLINE", {Typed("MAKEPLINE")}},
+      {"PROPERTY", {Typed("PROPERTY"), At(15000, 20000)}},
+      {"ROTATE", {Typed("ROTATE"), At(15000, 20000), journeys::Enter(), At(15000, 15000)}},
+      {"TEDIT", {Typed("TEDIT"), At(5100, 10100)}, LeaveOpen({QStringLiteral("CTextEditModeDlg")})},
+      {"ADMASTER", {Typed("ADMASTER")}},
+      {"ADCOUNT", {Typed("ADCOUNT")}},
+      {"LIGHTTABLE", {Typed("LIGHTTABLE")}},
+      {"MATERIALTABLE", {Typed("MATERIALTABLE")}},
+      {"MATERIALPROPERTY", {Typed("MATERIALPROPERTY")}},
+      {"LIGHTPROPERTY", {Typed("LIGHTPROPERTY")}},
+  };
+  ExpectRowsOpened("typed", WalkWays(journey, ways));
+}
+
+// The figure styles of the dimension, the leader and the street lines:
+// their dialogs and the pages' "..." buttons.
+TEST(DialogReachFitJourney, DialogsOfTheFigureStylesFit) {
+  journeys::Journey journey(std::chrono::seconds(280));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("Dimension", "Mode", 1u);
+  journey.SetSetting("Leader", "Mode", 1u);
+  journey.SetSetting("Street", "Mode", 1u);
+  journey.Start(FiguresDrawing(journey));
+  const std::vector<Way> ways = {{"DIM", {Typed("DIM")}}, {"LEADER", {Typed("LEADER")}}, {"DIMMESH", {Typed("DIMMESH")}}};
+  ExpectRowsOpened("figure styles", WalkWays(journey, ways));
+}
+
+// The tables of lights and materials: the items of a table's menu of the
+// right button that open a dialog.
+TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
+  journeys::Journey journey(std::chrono::seconds(280));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(FiguresDrawing(journey));
+  // These tables keep the rows their program gives: no insert, delete,
+  // sort or sub-label items.
+  const QStringList items = {QStringLiteral("検索と置換")};
+  const std::vector<Way> ways = {
+      {"LTABLE", {Typed("LTABLE")}, TableMenuItems({QStringLiteral("CLightDlg")}, items)},
+      {"MTABLE", {Typed("MTABLE")}, TableMenuItems({QStringLiteral("CMaterialDlg")}, items)},
+  };
+  ExpectRowsOpened("tables", WalkWays(journey, ways));
+}
+
+}  // namespace
