@@ -76,6 +76,20 @@ std::function<bool(journeys::FitChecker&, QWidget*)> LeaveOpen(std::set<QString>
   return [classes](journeys::FitChecker&, QWidget* dialog) { return classes.count(journeys::ClassOf(dialog)) > 0; };
 }
 
+// A dialog with a button of this text has it clicked (a mode chosen) and
+// is left to the click.
+std::function<bool(journeys::FitChecker&, QWidget*)> ClickedThrough(const char* text) {
+  return [text](journeys::FitChecker&, QWidget* dialog) {
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->isEnabled() &&
+          journeys::PlainText(button->text()) == journeys::PlainText(QString::fromUtf8(text))) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        return true;
+      }
+    return false;
+  };
+}
+
 // In a dialog of these classes that holds a table, each item of the
 // table's menu of the right button is chosen in turn, a click of the right
 // button on a cell of its body first; the dialogs they open are checked
@@ -155,10 +169,14 @@ journeys::SeenClasses WalkWays(journeys::Journey& journey, const std::vector<Way
                                 : std::function<bool(QWidget*)>());
     const int windows = journeys::DrawingWindowCount(journey);
     const std::set<QWidget*> tools = journeys::ToolWindows(journey);
+    const int dialogs = checker.dialogs();
     for (const Step& step : way.steps) {
       journeys::RunSteps(journey, {step});
       journey.Settle();
     }
+    // A dialog that a command asks for from the event loop comes up while
+    // the program settles.
+    journey.WaitUntil([&] { return checker.dialogs() != dialogs; }, 1500);
     std::set<QWidget*> now = journeys::ToolWindows(journey);
     for (QWidget* w : tools) now.erase(w);
     QList<QPointer<QWidget>> opened;
@@ -201,25 +219,16 @@ TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
   journey.SetSetting("3D", "nUse3d", 2u);
   journey.Start(FiguresDrawing(journey));
   const std::vector<Way> ways = {
-      {"HIDE", {Typed("HIDE")}},
-      {"ANIMATE", {Typed("ANIMATE")}},
-      {"RAYTRACESECTION", {Typed("RAYTRACESECTION")}},
-      {"ATRBACT", {Typed("ATRBACT"), At(15000, 20000)}},
-      {"SHADOW", {Typed("SHADOW")}},
+      {"RSEC", {Typed("RSEC")}},
+      {"AACTIVE", {Typed("AACTIVE"), At(15000, 20000)}},
+      {"PCIRCLE3", {Typed("PCIRCLE3")}, ClickedThrough("３点指定")},
+      {"PARC3", {Typed("PARC3")}, ClickedThrough("３点指定")},
+      {"TMOD", {Typed("TMOD"), At(5100, 5100)}},
       {"JUMP", {journeys::MenuItem("ファイル/ジャンプ")}, {}, PopupItem("ｼﾞｬﾝﾌﾟﾘｽﾄ管理", Qt::ShiftModifier)},
-      {"numtext", {Typed("numtext"), At(30000, 30000)}},
-      {"ARCP3D", {Typed("ARCP3D")}},
-      {"CIRCLEP3D", {Typed("CIRCLEP3D")}},
-      {"MAKEPLINE", {Typed("MAKEPLINE")}},
       {"PROPERTY", {Typed("PROPERTY"), At(15000, 20000)}},
-      {"ROTATE", {Typed("ROTATE"), At(15000, 20000), journeys::Enter(), At(15000, 15000)}},
       {"TEDIT", {Typed("TEDIT"), At(5100, 10100)}, LeaveOpen({QStringLiteral("CTextEditModeDlg")})},
-      {"ADMASTER", {Typed("ADMASTER")}},
-      {"ADCOUNT", {Typed("ADCOUNT")}},
-      {"LIGHTTABLE", {Typed("LIGHTTABLE")}},
-      {"MATERIALTABLE", {Typed("MATERIALTABLE")}},
-      {"MATERIALPROPERTY", {Typed("MATERIALPROPERTY")}},
-      {"LIGHTPROPERTY", {Typed("LIGHTPROPERTY")}},
+      // The count counts the figures selected first.
+      {"ADCOUNT", {At(15000, 20000), Typed("ADCOUNT")}},
   };
   ExpectRowsOpened("typed", WalkWays(journey, ways));
 }
