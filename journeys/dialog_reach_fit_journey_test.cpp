@@ -12,6 +12,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <QtCore/QTimer>
 #include <QtCore/QPointer>
@@ -87,6 +89,23 @@ std::function<bool(journeys::FitChecker&, QWidget*)> ClickedThrough(const char* 
         return true;
       }
     return false;
+  };
+}
+
+// The file dialog is given this file (of this type, when saving), typed
+// with Return; the sheet of its format that comes up while Return is
+// handled, checked as every dialog is, is answered with OK (a file saved)
+// or closed (an open given up).
+std::function<bool(journeys::FitChecker&, QWidget*)> FileGiven(const char* type, const char* name, bool sheet_ok) {
+  return [type, name, sheet_ok](journeys::FitChecker& checker, QWidget* dialog) {
+    if (qobject_cast<QFileDialog*>(dialog)) {
+      if (*type)
+        journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), QString::fromUtf8(type));
+      journeys::TypeFileNameAndReturn(dialog, QString::fromUtf8(name));
+      return true;
+    }
+    if (!sheet_ok || journeys::ClassOf(dialog).startsWith(QLatin1Char('Q'))) return false;
+    return ClickedThrough("OK")(checker, dialog);
   };
 }
 
@@ -263,6 +282,36 @@ TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
       {"MTABLE", {Typed("MTABLE")}, TableMenuItems({QStringLiteral("CMaterialDlg")}, items)},
   };
   ExpectRowsOpened("tables", WalkWays(journey, ways));
+}
+
+// Saved in each format that has a sheet, then opened again from it.
+TEST(DialogReachFitJourney, SheetsOfFileFormatsFit) {
+  journeys::Journey journey(std::chrono::seconds(280));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  journey.Start(FiguresDrawing(journey));
+  const std::string folder = journey.folder().string() + "/";
+  struct Format {
+    const char* type;
+    const char* file;
+  };
+  const Format formats[] = {{"JWCﾌｧｲﾙ", "PLAN.JWC"}, {"SFCﾌｧｲﾙ", "PLAN.SFC"}, {"AP202ﾌｧｲﾙ", "PLAN.P21"},
+                            {"DWGﾌｧｲﾙ", "PLAN.DWG"}, {"MPPﾌｧｲﾙ", "PLAN.MPP"},    {"MPWﾌｧｲﾙ", "PLAN.MPW"}};
+  std::vector<std::string> paths;
+  for (const Format& f : formats) paths.push_back(folder + f.file);
+  paths.push_back(folder + "LAST.MPX");
+  std::vector<Way> ways;
+  for (std::size_t i = 0; i < std::size(formats); ++i)
+    ways.push_back({formats[i].file, {journeys::MenuItem("ファイル/名前をつけて保存")},
+                    FileGiven(formats[i].type, paths[i].c_str(), true)});
+  // Saved under a name of its own last, so that each file opened is not
+  // the open drawing's.
+  ways.push_back({"LAST.MPX", {journeys::MenuItem("ファイル/名前をつけて保存")},
+                  FileGiven("ORVANE単一図面ﾌｧｲﾙ", paths.back().c_str(), true)});
+  for (std::size_t i = 0; i < std::size(formats); ++i)
+    ways.push_back({formats[i].file, {journeys::MenuItem("ファイル/開く")}, FileGiven("", paths[i].c_str(), false)});
+  ExpectRowsOpened("file", WalkWays(journey, ways));
 }
 
 }  // namespace
