@@ -15,6 +15,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtCore/QPointer>
 
@@ -284,14 +285,25 @@ TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
   ExpectRowsOpened("tables", WalkWays(journey, ways));
 }
 
-// Saved in each format that has a sheet, then opened again from it.
+// Saved in each format that has a sheet, then opened again from it; an
+// archive's list of drawings.
 TEST(DialogReachFitJourney, SheetsOfFileFormatsFit) {
   journeys::Journey journey(std::chrono::seconds(280));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("General", "FilePath", journey.folder().string());
-  journey.Start(FiguresDrawing(journey));
+  // An archive holding a drawing, packed by Python's zipfile.
   const std::string folder = journey.folder().string() + "/";
+  const std::string archive = folder + "PLANS.ZIP";
+  {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z: z.write(sys.argv[2], 'INSIDE.MPX')"),
+                  QString::fromStdString(archive), QString::fromStdString(journey.WriteDrawing("INSIDE.MPX").string())});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+  }
+  journey.Start(FiguresDrawing(journey));
   struct Format {
     const char* type;
     const char* file;
@@ -311,6 +323,7 @@ TEST(DialogReachFitJourney, SheetsOfFileFormatsFit) {
                   FileGiven("ORVANE単一図面ﾌｧｲﾙ", paths.back().c_str(), true)});
   for (std::size_t i = 0; i < std::size(formats); ++i)
     ways.push_back({formats[i].file, {journeys::MenuItem("ファイル/開く")}, FileGiven("", paths[i].c_str(), false)});
+  ways.push_back({"PLANS.ZIP", {journeys::MenuItem("ファイル/解凍読込")}, FileGiven("", archive.c_str(), false)});
   ExpectRowsOpened("file", WalkWays(journey, ways));
 }
 

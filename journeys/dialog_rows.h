@@ -19,7 +19,7 @@ struct DialogRow {
 };
 
 inline constexpr DialogRow kDialogRows[] = {
-    {"ArchiveListDialog", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"ArchiveListDialog", nullptr, "a ZIP archive of drawings given to ファイル/解凍読込", "file"},
     {"AttributePickDialog", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"BrowserWindow", "ファイル", nullptr},
     {"C3DDisplaySheet", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
