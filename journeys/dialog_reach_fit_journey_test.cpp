@@ -15,6 +15,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtCore/QPointer>
@@ -171,6 +172,38 @@ std::function<bool(journeys::FitChecker&, QWidget*)> TableMenuItems(std::set<QSt
   };
 }
 
+// The layer list's tool button of its options: the dialog it opens (in
+// its own event loop, within the click) is checked and closed with Escape
+// from a poll; then the list is closed.
+bool LayerListOptions(journeys::FitChecker& checker, QWidget* dialog) {
+  if (journeys::ClassOf(dialog) != QStringLiteral("LayerListWindow")) return false;
+  constexpr int kOptions = 33060;  // the tool bar's command of the options
+  QWidget* button = nullptr;
+  for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+    for (QAction* action : bar->actions())
+      if (action->data().toInt() == kOptions) button = bar->widgetForAction(action);
+  const QPointer<QWidget> alive(dialog);
+  if (!button) {
+    ADD_FAILURE() << "the layer list has no tool button of its options";
+  } else {
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == alive || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+      const QPointer<QWidget> shown(modal);
+      checker.Check(modal, 1);
+      if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    checker.Now(QStringLiteral("the layer list's options"));
+    poll.start();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    poll.stop();
+  }
+  if (alive && alive->isVisible()) QTest::keyClick(alive, Qt::Key_Escape);
+  return true;
+}
+
 // Walks each way on the started program, every dialog and window that
 // comes up checked; after each, back to the idle program. Gives the
 // classes seen.
@@ -268,7 +301,7 @@ TEST(DialogReachFitJourney, DialogsOfTheFigureStylesFit) {
 }
 
 // The tables of lights and materials: the items of a table's menu of the
-// right button that open a dialog.
+// right button that open a dialog; the options of the layer list.
 TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
   journeys::Journey journey(std::chrono::seconds(280));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -281,6 +314,7 @@ TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
   const std::vector<Way> ways = {
       {"LTABLE", {Typed("LTABLE")}, TableMenuItems({QStringLiteral("CLightDlg")}, items)},
       {"MTABLE", {Typed("MTABLE")}, TableMenuItems({QStringLiteral("CMaterialDlg")}, items)},
+      {"レイヤ一覧", {journeys::MenuItem("レイヤ/レイヤ一覧")}, LayerListOptions},
   };
   ExpectRowsOpened("tables", WalkWays(journey, ways));
 }

@@ -133,7 +133,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CLayerMoveDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CLayerPickDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
     {"CLayerPickerDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
-    {"CLayerPreviewOptionDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CLayerPreviewOptionDlg", nullptr, "the options button of the tool bar of レイヤ一覧", "tables"},
     {"CLayerSettingDlg", "属性", nullptr},
     {"CLayerStateDlg", "レイヤ", nullptr},
     {"CLayerUnlockDlg", "レイヤ", nullptr},
