@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "commands/layer/qt/layer_list_window.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/dialog_fit_check.h"
 #include "journeys/dialog_rows.h"
@@ -172,10 +173,33 @@ std::function<bool(journeys::FitChecker&, QWidget*)> TableMenuItems(std::set<QSt
   };
 }
 
-// The layer list's tool button of its options: the dialog it opens (in
-// its own event loop, within the click) is checked and closed with Escape
-// from a poll; then the list is closed.
-bool LayerListOptions(journeys::FitChecker& checker, QWidget* dialog) {
+// Runs `act`; each dialog that comes up meanwhile in its own event loop
+// is checked from a poll, `inside` run on it, then closed with Escape.
+void CheckModalsDuring(journeys::FitChecker& checker, const std::function<void()>& act,
+                       const std::function<void(QWidget*)>& inside = {}) {
+  std::set<QWidget*> handled;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) handled.insert(w);
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+    handled.insert(modal);
+    const QPointer<QWidget> shown(modal);
+    checker.Check(modal, 1);
+    if (shown && inside) inside(shown);
+    if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
+  });
+  poll.start();
+  act();
+  poll.stop();
+}
+
+// The layer list: the tool button of its options; a double click on a
+// layer's picture, whose information window's プロパティ opens the
+// layer's property sheet. Then the list is closed.
+bool LayerListDialogs(journeys::FitChecker& checker, QWidget* dialog) {
   if (journeys::ClassOf(dialog) != QStringLiteral("LayerListWindow")) return false;
   constexpr int kOptions = 33060;  // the tool bar's command of the options
   QWidget* button = nullptr;
@@ -186,19 +210,27 @@ bool LayerListOptions(journeys::FitChecker& checker, QWidget* dialog) {
   if (!button) {
     ADD_FAILURE() << "the layer list has no tool button of its options";
   } else {
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == alive || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
-      const QPointer<QWidget> shown(modal);
-      checker.Check(modal, 1);
-      if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
-    });
     checker.Now(QStringLiteral("the layer list's options"));
-    poll.start();
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    poll.stop();
+    CheckModalsDuring(checker, [&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
+  }
+  QWidget* cell = nullptr;
+  if (alive)
+    for (auto* c : alive->findChildren<commands::layer::LayerCellWidget*>())
+      if (c->isVisible() && !cell) cell = c;
+  if (!cell) {
+    ADD_FAILURE() << "the layer list shows no layer";
+  } else {
+    checker.Now(QStringLiteral("a layer's picture in the layer list"));
+    const auto properties = [&checker](QWidget* info) {
+      for (QAbstractButton* b : info->findChildren<QAbstractButton*>())
+        if (b->isVisible() && journeys::PlainText(b->text()) == QStringLiteral("プロパティ")) {
+          checker.Now(QStringLiteral("the layer's プロパティ"));
+          CheckModalsDuring(checker, [b] { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); });
+          return;
+        }
+    };
+    CheckModalsDuring(checker, [cell] { QTest::mouseDClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center()); },
+                      properties);
   }
   if (alive && alive->isVisible()) QTest::keyClick(alive, Qt::Key_Escape);
   return true;
@@ -301,7 +333,7 @@ TEST(DialogReachFitJourney, DialogsOfTheFigureStylesFit) {
 }
 
 // The tables of lights and materials: the items of a table's menu of the
-// right button that open a dialog; the options of the layer list.
+// right button that open a dialog; the dialogs of the layer list.
 TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
   journeys::Journey journey(std::chrono::seconds(280));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -314,7 +346,7 @@ TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
   const std::vector<Way> ways = {
       {"LTABLE", {Typed("LTABLE")}, TableMenuItems({QStringLiteral("CLightDlg")}, items)},
       {"MTABLE", {Typed("MTABLE")}, TableMenuItems({QStringLiteral("CMaterialDlg")}, items)},
-      {"レイヤ一覧", {journeys::MenuItem("レイヤ/レイヤ一覧")}, LayerListOptions},
+      {"レイヤ一覧", {journeys::MenuItem("レイヤ/レイヤ一覧")}, LayerListDialogs},
   };
   ExpectRowsOpened("tables", WalkWays(journey, ways));
 }
