@@ -28,6 +28,7 @@
 
 #include "app/qt/main_window.h"
 #include "commands/layer/qt/layer_list_window.h"
+#include "commands/text/text_edit_dialogs.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/dialog_fit_check.h"
 #include "journeys/dialog_rows.h"
@@ -176,13 +177,24 @@ std::function<bool(journeys::FitChecker&, QWidget*)> TableMenuItems(std::set<QSt
 // Runs `act`; each dialog that comes up meanwhile in its own event loop
 // is checked from a poll, `inside` run on it, then closed with Escape.
 void CheckModalsDuring(journeys::FitChecker& checker, const std::function<void()>& act,
-                       const std::function<void(QWidget*)>& inside = {}) {
+                       const std::function<void(QWidget*)>& inside = {}, const QString& popup_item = {}) {
   std::set<QWidget*> handled;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) handled.insert(w);
+  bool chosen = popup_item.isEmpty();
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    // A popup menu the act shows has this item clicked.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      if (chosen) return;
+      for (QAction* action : menu->actions())
+        if (journeys::PlainText(action->text()) == popup_item) {
+          chosen = true;
+          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        }
+      return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
     handled.insert(modal);
@@ -194,6 +206,25 @@ void CheckModalsDuring(journeys::FitChecker& checker, const std::function<void()
   poll.start();
   act();
   poll.stop();
+  EXPECT_TRUE(chosen) << "no popup menu with " << popup_item.toStdString();
+}
+
+// The text modify dialog's button of the text's sources: its 記入エディタ表示
+// opens the text editor.
+std::function<bool(journeys::FitChecker&, QWidget*)> TextEditorOfTheModifyDialog(journeys::Journey& journey) {
+  return [&journey](journeys::FitChecker& checker, QWidget* dialog) {
+    if (journeys::ClassOf(dialog) != QStringLiteral("CTextModifyDlg")) return false;
+    QWidget* source = journeys::DialogControl(journey, commands::text::CTextModifyDlg::kSourceButton);
+    if (!source) {
+      ADD_FAILURE() << "the text modify dialog has no button of the text's sources";
+      return false;
+    }
+    checker.Now(QStringLiteral("TMOD > 記入エディタ表示"));
+    CheckModalsDuring(
+        checker, [source] { QTest::mouseClick(source, Qt::LeftButton, Qt::NoModifier, source->rect().center()); }, {},
+        QStringLiteral("記入エディタ表示"));
+    return false;  // closed then as every dialog
+  };
 }
 
 // The layer list: the tool button of its options; a double click on a
@@ -308,7 +339,7 @@ TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
       {"AACTIVE", {Typed("AACTIVE"), At(15000, 20000)}},
       {"PCIRCLE3", {Typed("PCIRCLE3")}, ClickedThrough("３点指定")},
       {"PARC3", {Typed("PARC3")}, ClickedThrough("３点指定")},
-      {"TMOD", {Typed("TMOD"), At(5100, 5100)}},
+      {"TMOD", {Typed("TMOD"), At(5100, 5100)}, TextEditorOfTheModifyDialog(journey)},
       {"JUMP", {journeys::MenuItem("ファイル/ジャンプ")}, {}, PopupItem("ｼﾞｬﾝﾌﾟﾘｽﾄ管理", Qt::ShiftModifier)},
       {"PROPERTY", {Typed("PROPERTY"), At(15000, 20000)}},
       {"TEDIT", {Typed("TEDIT"), At(5100, 10100)}, LeaveOpen({QStringLiteral("CTextEditModeDlg")})},

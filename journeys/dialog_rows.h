@@ -276,7 +276,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CTextAtrNumberPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
     {"CTextCountDlg", "文字", nullptr},
     {"CTextEditModeDlg", "文字", nullptr},
-    {"CTextEditorDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CTextEditorDlg", nullptr, "記入エディタ表示 of the text modify dialog's menu of the text's sources (TMOD, a text picked)", "typed"},
     {"CTextEntryDlg", "文字", nullptr},
     {"CTextModifyDlg", nullptr, "TMOD typed, a text picked", "typed"},
     {"CTextNumDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
