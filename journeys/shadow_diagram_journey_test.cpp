@@ -482,7 +482,15 @@ TEST(ShadowDiagramJourney, AChartPlacedByAClickLiesInTheDrawingThere) {
       if (std::abs(v->y - label->y) < 1e-6) value = v;
     ASSERT_NE(value, nullptr) << "no time beside the label\n" << added.Describe();
     EXPECT_EQ(value->string, shown_times[k]);
-    EXPECT_GT(value->x, label->x);
+    // One digit of point numbers: the label stands two pitches in, the
+    // value six further.
+    EXPECT_NEAR((value->x - label->x) / (label->x - corner[0]), 3, 1e-6) << added.Describe();
+    if (k == 1) {
+      // The chart's top is the blocks' height less two line steps above
+      // the click, and the first title a line below the top.
+      const double block = titles[0]->y - titles[1]->y, line_step = titles[1]->y - label->y;
+      EXPECT_NEAR(titles[0]->y - corner[1], 3 * block - 2 * line_step, 1e-6) << added.Describe();
+    }
   }
   // The preview's frame (its rules along the top and the bottom and its
   // left upright start at the click's x) is not kept; the chart's own
