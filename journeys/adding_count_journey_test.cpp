@@ -132,7 +132,8 @@ bool SizeDialogBack(journeys::Journey& journey) {
 // picks: the height pick given up with the right button changes nothing;
 // 図面から picks past an empty spot to a text, whose height the dialog then
 // shows; the height pick measured between two points gives the height the
-// table's texts and row rules are drawn with.
+// table's texts and row rules are drawn with, and the width, spacing, line
+// spacing and slant picks each the value between their two points.
 TEST(AddingCountJourney, TheTableTakesItsTextSizeFromTheDrawing) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -186,6 +187,35 @@ TEST(AddingCountJourney, TheTableTakesItsTextSizeFromTheDrawing) {
   ASSERT_TRUE(SizeDialogBack(journey)) << "the second point did not bring the dialog back";
   EXPECT_NEAR(EditText(journey, ::text::kTsHeight).toDouble(), measured, 0.01);
 
+  // The other values measured the same way, each between its two points;
+  // the slant is the direction from the first to the second.
+  struct Measured {
+    int button, field;
+    journeys::DrawingPoint from, to;
+    bool angle;
+  };
+  const Measured others[] = {
+      {::text::kPickWidth, ::text::kTsWidth, {10000, 20000}, {10500, 20000}, false},
+      {::text::kPickSpacing, ::text::kTsSpacing, {10000, 20000}, {10000, 20100}, false},
+      {::text::kPickLineSpacing, ::text::kTsLineSpacing, {10000, 20000}, {10300, 20400}, false},
+      {::text::kPickSlant, ::text::kTsSlant, {10000, 20000}, {12000, 21000}, true},
+  };
+  double width = 0, spacing = 0;
+  for (const Measured& m : others) {
+    SCOPED_TRACE(m.button);
+    journeys::ClickControl(journey, m.button);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する一点目を指示"))) << journey.prompt().toStdString();
+    journey.Click(m.from);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する二点目を指示"))) << journey.prompt().toStdString();
+    journey.Click(m.to);
+    const journeys::Xy a = journeys::LandedAt(m.from.x, m.from.y), b = journeys::LandedAt(m.to.x, m.to.y);
+    const double value = m.angle ? journeys::Degrees(a, b) : journeys::Distance(a, b);
+    ASSERT_TRUE(SizeDialogBack(journey)) << "the second point did not bring the dialog back";
+    EXPECT_NEAR(EditText(journey, m.field).toDouble(), value, 0.01);
+    if (m.button == ::text::kPickWidth) width = value;
+    if (m.button == ::text::kPickSpacing) spacing = value;
+  }
+
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示"))) << journey.prompt().toStdString();
   journey.Click({10000, 40000});
@@ -201,7 +231,11 @@ TEST(AddingCountJourney, TheTableTakesItsTextSizeFromTheDrawing) {
   ASSERT_TRUE(saved.read) << saved.error;
   const journeys::IndependentDrawing added = saved.AddedSince(before);
   ASSERT_FALSE(added.texts.empty()) << added.Describe();
-  for (const journeys::SavedText& t : added.texts) EXPECT_NEAR(t.char_height, measured, 1) << t.string;
+  for (const journeys::SavedText& t : added.texts) {
+    EXPECT_NEAR(t.char_height, measured, 1) << t.string;
+    EXPECT_NEAR(t.char_width, width, 1) << t.string;
+    EXPECT_NEAR(t.spacing, spacing, 1) << t.string;
+  }
   // Each row is twice the text height: the rules lie 2 h apart below the
   // clicked corner.
   std::vector<double> rule_ys;
