@@ -330,9 +330,10 @@ void CUserProfileDlg::OnCommand(int id) {
     case uc::kDelete:
       return DeleteUser();
     case uc::kRename: {
-      // The list edits no labels here: the new name is asked for.
       const std::string user = SelectedUser();
       if (user.empty()) return;
+      if (begin_label_edit && begin_label_edit(Selection(uc::kList))) return;
+      // A list that cannot edit its labels: the new name is asked for.
       const std::string name =
           AskUserName(ui::StripMnemonic("名称変更(&R)"), "ユーザー名称：", user);
       if (!name.empty()) RenameSelected(name);

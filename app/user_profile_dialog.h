@@ -85,8 +85,12 @@ class CUserProfileDlg : public ui::CCommandDialog {
   void NewUser();
   void DeleteUser();
   // Renames the selected user's profile; false (44252 shown) when it
-  // cannot be done. The button asks for the name in the name dialog.
+  // cannot be done. The button and F2 edit the row's label in place
+  // where the list can (`begin_label_edit`), else ask in the name dialog.
   bool RenameSelected(std::string_view new_name);
+  // Set by a list that edits its labels: starts editing that row and
+  // calls RenameSelected with the typed name when the edit ends with one.
+  std::function<bool(int row)> begin_label_edit;
   void CopyUser();
   void PasteUser();
   // A click on the list's header: the order turns round.

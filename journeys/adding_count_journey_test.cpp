@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "platform/cp932.h"
+#include "text/dialogs/text_dialog_templates.h"
+#include "text/text_size_dialog.h"
 
 namespace {
 
@@ -109,6 +112,139 @@ TEST(AddingCountJourney, TheCountOfTheSelectionIsShownAndDrawnAsATable) {
   }
   EXPECT_EQ(rules, 4) << added.Describe();
   EXPECT_EQ(uprights, 7) << added.Describe();
+}
+
+}  // namespace
+
+namespace {
+
+QString EditText(const journeys::Journey& journey, int id) {
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+  return edit ? edit->text() : QStringLiteral("(no edit %1)").arg(id);
+}
+
+// Waits for the text size dialog to come back after a pick.
+bool SizeDialogBack(journeys::Journey& journey) {
+  return journeys::DialogTitled(journey, QStringLiteral("文字サイズ設定"));
+}
+
+// The table's style taken from the drawing through the text size dialog's
+// picks: the height pick given up with the right button changes nothing;
+// 図面から picks past an empty spot to a text, whose height the dialog then
+// shows; the height pick measured between two points gives the height the
+// table's texts and row rules are drawn with, and the width, spacing, line
+// spacing and slant picks each the value between their two points.
+TEST(AddingCountJourney, TheTableTakesItsTextSizeFromTheDrawing) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.Start(journey.WriteDrawing("PICKS.MPX", [](document::COrvaneDoc& doc) {
+    FillDrawing(doc);
+    doc.current_attributes().layer = 3;
+    doc.AddText("STYLE", 30000, 20000, 500);
+    doc.current_attributes().layer = 1;
+  }));
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+
+  journey.Menu({QStringLiteral("補助"), QStringLiteral("数量集計")});
+  journey.Drag({1000, 1000}, {40000, 12000});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
+  journey.ClickDialogButton(QStringLiteral("表作図"));
+  ASSERT_TRUE(SizeDialogBack(journey)) << journey.ActiveDialogTitle().toStdString();
+  const QString first_height = EditText(journey, ::text::kTsHeight);
+
+  // The height pick given up: the dialog again, its height as it was.
+  journeys::ClickControl(journey, ::text::kPickHeight);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する一点目を指示"))) << journey.prompt().toStdString();
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(SizeDialogBack(journey)) << "the right button did not bring the dialog back";
+  EXPECT_EQ(EditText(journey, ::text::kTsHeight), first_height);
+
+  // 図面から: an empty spot finds no text and the pick is asked again;
+  // the text then gives its height.
+  journeys::ClickControl(journey, ::text::kTsFromDrawing);
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.Click({20000, 30000});
+  journey.Click({30300, 20200});
+  ASSERT_TRUE(SizeDialogBack(journey)) << "the picked text did not bring the dialog back";
+  const journeys::SavedText* picked = nullptr;
+  for (const journeys::SavedText& t : before.texts)
+    if (t.string == "STYLE") picked = &t;
+  ASSERT_NE(picked, nullptr) << before.Describe();
+  EXPECT_DOUBLE_EQ(EditText(journey, ::text::kTsHeight).toDouble(), picked->char_height)
+      << "the picked text's height is not shown";
+
+  // The height measured between two points: a drawing whose texts are
+  // sized in drawing units takes the distance itself.
+  journeys::ClickControl(journey, ::text::kPickHeight);
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する一点目を指示"))) << journey.prompt().toStdString();
+  journey.Click({10000, 20000});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する二点目を指示"))) << journey.prompt().toStdString();
+  journey.Click({10000, 20700});
+  const double measured = journeys::Distance(journeys::LandedAt(10000, 20000), journeys::LandedAt(10000, 20700));
+  ASSERT_TRUE(SizeDialogBack(journey)) << "the second point did not bring the dialog back";
+  EXPECT_NEAR(EditText(journey, ::text::kTsHeight).toDouble(), measured, 0.01);
+
+  // The other values measured the same way, each between its two points;
+  // the slant is the direction from the first to the second.
+  struct Measured {
+    int button, field;
+    journeys::DrawingPoint from, to;
+    bool angle;
+  };
+  const Measured others[] = {
+      {::text::kPickWidth, ::text::kTsWidth, {10000, 20000}, {10500, 20000}, false},
+      {::text::kPickSpacing, ::text::kTsSpacing, {10000, 20000}, {10000, 20100}, false},
+      {::text::kPickLineSpacing, ::text::kTsLineSpacing, {10000, 20000}, {10300, 20400}, false},
+      {::text::kPickSlant, ::text::kTsSlant, {10000, 20000}, {12000, 21000}, true},
+  };
+  double width = 0, spacing = 0;
+  for (const Measured& m : others) {
+    SCOPED_TRACE(m.button);
+    journeys::ClickControl(journey, m.button);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する一点目を指示"))) << journey.prompt().toStdString();
+    journey.Click(m.from);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する二点目を指示"))) << journey.prompt().toStdString();
+    journey.Click(m.to);
+    const journeys::Xy a = journeys::LandedAt(m.from.x, m.from.y), b = journeys::LandedAt(m.to.x, m.to.y);
+    const double value = m.angle ? journeys::Degrees(a, b) : journeys::Distance(a, b);
+    ASSERT_TRUE(SizeDialogBack(journey)) << "the second point did not bring the dialog back";
+    EXPECT_NEAR(EditText(journey, m.field).toDouble(), value, 0.01);
+    if (m.button == ::text::kPickWidth) width = value;
+    if (m.button == ::text::kPickSpacing) spacing = value;
+  }
+
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示"))) << journey.prompt().toStdString();
+  journey.Click({10000, 40000});
+  const journeys::Xy corner = journeys::LandedAt(10000, 40000);
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
+  journey.ClickDialogButton(QStringLiteral("閉じる"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  ASSERT_FALSE(added.texts.empty()) << added.Describe();
+  for (const journeys::SavedText& t : added.texts) {
+    EXPECT_NEAR(t.char_height, measured, 1) << t.string;
+    EXPECT_NEAR(t.char_width, width, 1) << t.string;
+    EXPECT_NEAR(t.spacing, spacing, 1) << t.string;
+  }
+  // Each row is twice the text height: the rules lie 2 h apart below the
+  // clicked corner.
+  std::vector<double> rule_ys;
+  for (const auto& l : added.lines)
+    if (l.y1 == l.y2) rule_ys.push_back(l.y1);
+  std::sort(rule_ys.rbegin(), rule_ys.rend());
+  ASSERT_EQ(rule_ys.size(), 4u) << added.Describe();
+  for (std::size_t k = 0; k < rule_ys.size(); ++k)
+    EXPECT_NEAR(rule_ys[k], corner[1] - 2 * measured * k, 1) << "rule " << k;
 }
 
 }  // namespace

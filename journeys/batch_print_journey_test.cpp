@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -217,6 +218,69 @@ TEST(BatchPrintJourney, ReleasingThePrintRangePrintsTheWholePaperAgain) {
   const QString whole = In(journey, "whole.pdf");
   ASSERT_NO_FATAL_FAILURE(PrintWithCtrlPTo(journey, whole));
   ExpectPageShows(journey, whole, kFirst);
+}
+
+// A list file whose extension is neither TXT nor JLK: the program asks
+// before reading it as a text list. キャンセル gives the open dialog again;
+// OK reads it, and the drawing it names is printed.
+TEST(BatchPrintJourney, AListOfAnotherExtensionIsReadAsTextAfterTheQuestion) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  const std::filesystem::path open = journey.WriteDrawing("OPEN.MPX", DrawRect(kFirst));
+  const std::filesystem::path listed = journey.WriteDrawing("LISTED.MPX", DrawRect(kListed));
+  journey.Start(open);
+  ASSERT_NE(journey.view(), nullptr);
+  const QString chosen = In(journey, "lst.pdf");
+  ASSERT_NO_FATAL_FAILURE(PrintWithCtrlPTo(journey, chosen));
+
+  const std::filesystem::path list = journey.folder() / "plans.lst";
+  {
+    std::ofstream out(list, std::ios::binary);
+    out << listed.string() << "\r\n";
+  }
+  const QString list_name = QString::fromStdString(list.string());
+  int open_dialogs = 0;
+  QStringList asked;
+  const auto type_list = [&](QWidget* dialog) {
+    ++open_dialogs;
+    journeys::TypeFileNameAndReturn(dialog, list_name);
+  };
+  const auto answer_question = [&asked](const char* button) {
+    return [&asked, button](QWidget* box) {
+      QString text;
+      for (QLabel* label : box->findChildren<QLabel*>()) text += label->text();
+      asked << text;
+      for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QString::fromUtf8(button)) {
+          QTest::mouseClick(b, Qt::LeftButton);
+          return;
+        }
+      ADD_FAILURE() << "the question has no button " << button;
+    };
+  };
+  journey.AnswerNextDialog(type_list);
+  journey.AnswerNextDialog(answer_question("キャンセル"));
+  journey.AnswerNextDialog(type_list);
+  journey.AnswerNextDialog(answer_question("OK"));
+  AnswerPageSetup(journey, QDialogButtonBox::Ok);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("リストから印刷")});
+  ASSERT_TRUE(journey.answers_used()) << journey.answers_left() << " answers were not asked for";
+  EXPECT_EQ(open_dialogs, 2) << "キャンセル did not give the open dialog again";
+  ASSERT_EQ(asked.size(), 2);
+  for (const QString& text : asked)
+    EXPECT_TRUE(text.contains(QStringLiteral("拡張子がTXT/JLKでありません。")) &&
+                text.contains(QStringLiteral("ﾃｷｽﾄﾌｧｲﾙとして読み込みます。")))
+        << text.toStdString();
+
+  QWidget* log_window = nullptr;
+  ASSERT_TRUE(journey.WaitUntil([&] {
+    log_window = ShownWindowTitled(QStringLiteral("連続印刷情報"));
+    if (!log_window) return false;
+    auto* button = log_window->findChild<QPushButton*>();
+    return button && button->text().contains(QStringLiteral("閉じる"));
+  })) << "連続印刷情報 did not show the job ended";
+  ExpectPageShows(journey, In(journey, "lst-LISTED.pdf"), kListed);
+  QTest::mouseClick(log_window->findChild<QPushButton*>(), Qt::LeftButton);
+  EXPECT_TRUE(journey.WaitUntil([] { return ShownWindowTitled(QStringLiteral("連続印刷情報")) == nullptr; }));
 }
 
 }  // namespace

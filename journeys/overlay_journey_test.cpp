@@ -7,7 +7,10 @@
 
 #include <QtCore/QString>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +18,13 @@
 #include <sstream>
 #include <string>
 
+#include "commands/layer/layer_picker.h"
 #include "document/dialogs/overlay_manage.h"
 #include "document/orvane_doc.h"
 #include "journeys/independent_drawing.h"
+#include "journeys/drawn_figures.h"
 #include "journeys/journey_steps.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -90,6 +96,121 @@ TEST(OverlayJourney, AnAddedDrawingLiesUnderTheDrawingAtItsBasePoint) {
   EXPECT_TRUE(saved.HoldsLine({2000, 2000}, {8000, 2000})) << saved.Describe();
   EXPECT_EQ(saved.kinds.count("OBJ_OVERLAY") ? saved.kinds.at("OBJ_OVERLAY") : 0, 1) << saved.Describe();
   EXPECT_NE(FileBytes(journey.DrawingPath()).find("UNDER.MPZ"), std::string::npos) << "the file names no overlaid drawing";
+}
+
+QString EditText(journeys::Journey& journey, int id) {
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+  return edit ? edit->text() : QStringLiteral("(no edit %1)").arg(id);
+}
+
+// Waits for the overlay dialog to come back after a pick; it comes back
+// with no row selected, so the added drawing's row is clicked again.
+bool OverlayDialogBack(journeys::Journey& journey) {
+  if (!journeys::DialogTitled(journey, QStringLiteral("オーバーレイ"))) return false;
+  QAbstractItemView* list = OverlayList(journey);
+  if (!list || list->model()->rowCount() != 1) return false;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 0)).center());
+  return true;
+}
+
+// The pick buttons and the layers one by one, on an added drawing of an
+// east-pointing line on layer 1 and a circle on layer 2. The base point's
+// 図面: the right button at the base point brings the dialog back, at the
+// destination goes back to the base point; base to destination moves the
+// drawing. The rotation's 図面: centre and two reference points turn it a
+// quarter round about the centre. 個別設定 with layer 2 hidden in the
+// layer grid shows 個別指定. After OK the view shows the line pointing
+// north from the destination and no circle.
+TEST(OverlayJourney, PickedBasePointRotationAndChosenLayersPlaceTheOverlay) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path under = journey.WriteDrawing("MARKS.MPZ", [](document::COrvaneDoc& doc) {
+    doc.AddLine(20000, 15000, 26000, 15000, 0, 0);
+    doc.current_attributes().layer = 2;
+    doc.AddCircle(20000, 25000, 1000, 0, 0);
+    doc.current_attributes().layer = 1;
+  });
+  journey.Start(journey.WriteDrawing("SITE.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(2000, 2000, 8000, 2000, 0, 0);
+  }));
+  OpenOverlayDialog(journey);
+  ASSERT_NO_FATAL_FAILURE(AddDrawing(journey, under));
+  QAbstractItemView* list = OverlayList(journey);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 0)).center());
+
+  {
+    SCOPED_TRACE("base point");
+    journeys::ClickControl(journey, Dlg::kPickBase);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("移動の基点を指示"))) << journey.prompt().toStdString();
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    ASSERT_TRUE(OverlayDialogBack(journey)) << "the right button at the base point kept no dialog";
+    journeys::ClickControl(journey, Dlg::kPickBase);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("移動の基点を指示"))) << journey.prompt().toStdString();
+    journey.Click({20000, 15000});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("移動の目的点を指示"))) << journey.prompt().toStdString();
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("移動の基点を指示"))) << "the right button did not step back";
+    journey.Click({20000, 15000});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("移動の目的点を指示"))) << journey.prompt().toStdString();
+    journey.Click({30000, 15000});
+    ASSERT_TRUE(OverlayDialogBack(journey)) << journey.ActiveDialogTitle().toStdString();
+    const journeys::Xy from = journeys::LandedAt(20000, 15000), to = journeys::LandedAt(30000, 15000);
+    EXPECT_NEAR(EditText(journey, Dlg::kBaseX).toDouble(), to[0] - from[0], 1e-6);
+    EXPECT_NEAR(EditText(journey, Dlg::kBaseY).toDouble(), to[1] - from[1], 1e-6);
+  }
+  {
+    SCOPED_TRACE("rotation");
+    journeys::ClickControl(journey, Dlg::kPickRotation);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("回転の中心を指示"))) << journey.prompt().toStdString();
+    journey.Click({30000, 15000});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("回転の参照点の１点目を指示"))) << journey.prompt().toStdString();
+    journey.Click({36000, 15000});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("回転の参照点の２点目を指示"))) << journey.prompt().toStdString();
+    journey.Click({30000, 21000});
+    ASSERT_TRUE(OverlayDialogBack(journey)) << journey.ActiveDialogTitle().toStdString();
+    const journeys::Xy centre = journeys::LandedAt(30000, 15000);
+    double turn = journeys::Degrees(centre, journeys::LandedAt(30000, 21000)) -
+                  journeys::Degrees(centre, journeys::LandedAt(36000, 15000));
+    if (turn < 0) turn += 360;
+    EXPECT_NEAR(EditText(journey, Dlg::kRotation).toDouble(), turn, 1e-3);
+  }
+  {
+    SCOPED_TRACE("個別設定");
+    bool answered = false;
+    journey.AnswerNextDialog([&answered](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("表示レイヤの個別指定"));
+      auto* page = qobject_cast<ui::DialogWidget*>(dialog);
+      if (!page) page = dialog->findChild<ui::DialogWidget*>();
+      ASSERT_NE(page, nullptr);
+      QWidget* grid = page->ControlWidget(commands::layer::kLayerPickGrid);
+      ASSERT_NE(grid, nullptr) << "no layer grid";
+      const ui::Rect cell = commands::layer::LayerPickGrid::CellRect(2);
+      QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier,
+                        QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+      answered = true;
+      for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("OK")) return QTest::mouseClick(b, Qt::LeftButton);
+      ADD_FAILURE() << "no OK in the layer grid";
+    });
+    journeys::ClickControl(journey, Dlg::kLayersOneByOne);
+    ASSERT_TRUE(journey.answers_used()) << "個別設定 showed no layer grid";
+    EXPECT_TRUE(answered);
+    auto* mode = qobject_cast<QComboBox*>(journeys::DialogControl(journey, Dlg::kLayerCombo));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->currentText(), QStringLiteral("個別指定"));
+  }
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt({30000, 19000}); }))
+      << "the overlaid line does not point north from the destination";
+  EXPECT_FALSE(journey.ShowsFigureAt({34000, 15000})) << "the overlay was not turned";
+  // The circle, moved and turned with the rest, would lie round (20000, 15000).
+  EXPECT_FALSE(journey.ShowsFigureAt({20000, 16000})) << "the overlay's circle on the hidden layer shows";
+  EXPECT_FALSE(journey.ShowsFigureAt({20000, 14000})) << "the overlay's circle on the hidden layer shows";
+  EXPECT_FALSE(journey.ShowsFigureAt({23000, 15000})) << "the overlay was not moved";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include "analysis/sunshadow/sun_dialogs.h"
 #include "document/orvane_doc.h"
+#include "journeys/drawn_figures.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 
@@ -387,6 +388,116 @@ TEST(ShadowDiagramJourney, ChartPointsAreShadowedAsLongAsTheSunGives) {
   const journeys::IndependentDrawing added = saved.AddedSince(before);
   EXPECT_TRUE(added.texts.empty() && added.lines.empty() && added.faces.empty() && added.lines3d.empty())
       << "キャンセル drew a chart\n" << added.Describe();
+}
+
+}  // namespace
+
+namespace {
+
+// The clock "03:12:00" at the end of a result line.
+QString ClockOfLine(const QString& line) { return line.section(QStringLiteral("時間"), 1).trimmed(); }
+
+// 補助/日影チャート with three typed points, then OK in the result dialog: the
+// chart follows the cursor and a click puts it into the drawing there. The
+// saved drawing, read back independently, holds one block a point, top to
+// bottom in the order typed, the blocks one height apart: the title naming
+// the point starts at the clicked x, and the line below it gives the shadow
+// time the result dialog showed, its label and value to the right of the
+// title. The frame the preview showed is not kept. The main dialog comes
+// back and キャンセル ends the command.
+TEST(ShadowDiagramJourney, AChartPlacedByAClickLiesInTheDrawingThere) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("Shadow", "MeasurePoint", 0u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journeys::StartWith3D(journey, "SUNCHART.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  const QString item = QStringLiteral("日影チャート");
+
+  OpenShadowDialog(journey, item);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("測定点"))) << journey.prompt().toStdString();
+  const std::vector<Xy> points = {{23000, 27000}, {14000, 30000}, {40000, 21000}};
+  for (const Xy& p : points) {
+    journey.TypeLine(QStringLiteral("*%1,%2").arg(p[0]).arg(p[1]));
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt().contains(QStringLiteral("日影")); }))
+        << "the prompt shows no shadow time: " << journey.prompt().toStdString();
+  }
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
+  QWidget* control = journeys::DialogControl(journey, 2036);
+  ASSERT_NE(control, nullptr);
+  auto* list = qobject_cast<QListWidget*>(control);
+  if (!list) list = control->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> shown_times;
+  for (int i = 0; i < list->count(); ++i) {
+    const QString line = list->item(i)->text();
+    if (line.contains(QStringLiteral("日影時間帯"))) continue;
+    if (line.contains(QStringLiteral("日影時間"))) shown_times.push_back(ClockOfLine(line).toStdString());
+  }
+  ASSERT_EQ(shown_times.size(), points.size()) << "one shadow time a point";
+
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::PromptShows(journey, item)) << journey.prompt().toStdString();
+  journey.Click({5000, 38000});
+  const Xy corner = journeys::LandedAt(5000, 38000);
+  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << "the main dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  std::vector<const journeys::SavedText*> titles(points.size(), nullptr), labels, values;
+  for (const journeys::SavedText& t : added.texts) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      std::ostringstream named;
+      named.setf(std::ios::fixed);
+      named.precision(6);
+      named << "(" << points[k][0] << ", " << points[k][1] << ", ";
+      if (t.string.find(named.str()) != std::string::npos) titles[k] = &t;
+    }
+    if (t.string == "日影時間") labels.push_back(&t);
+    if (t.string.size() == 8 && t.string[2] == ':' && t.string[5] == ':') values.push_back(&t);
+  }
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_NE(titles[k], nullptr) << "no title names the point\n" << added.Describe();
+    EXPECT_NEAR(titles[k]->x, corner[0], 1e-6) << "the chart does not start at the click";
+    if (k > 0) EXPECT_LT(titles[k]->y, titles[k - 1]->y) << "the blocks are not in the order typed";
+    if (k > 1) EXPECT_NEAR(titles[k - 1]->y - titles[k]->y, titles[k - 2]->y - titles[k - 1]->y, 1e-6);
+    // The shadow line is the first below the title: the label and value
+    // on it, the highest such line below the title.
+    const journeys::SavedText* label = nullptr;
+    for (const journeys::SavedText* l : labels)
+      if (l->y < titles[k]->y && (!label || l->y > label->y)) label = l;
+    ASSERT_NE(label, nullptr) << added.Describe();
+    EXPECT_GT(label->x, corner[0]);
+    const journeys::SavedText* value = nullptr;
+    for (const journeys::SavedText* v : values)
+      if (std::abs(v->y - label->y) < 1e-6) value = v;
+    ASSERT_NE(value, nullptr) << "no time beside the label\n" << added.Describe();
+    EXPECT_EQ(value->string, shown_times[k]);
+    // One digit of point numbers: the label stands two pitches in, the
+    // value six further.
+    EXPECT_NEAR((value->x - label->x) / (label->x - corner[0]), 3, 1e-6) << added.Describe();
+    if (k == 1) {
+      // The chart's top is the blocks' height less two line steps above
+      // the click, and the first title a line below the top.
+      const double block = titles[0]->y - titles[1]->y, line_step = titles[1]->y - label->y;
+      EXPECT_NEAR(titles[0]->y - corner[1], 3 * block - 2 * line_step, 1e-6) << added.Describe();
+    }
+  }
+  // The preview's frame (its rules along the top and the bottom and its
+  // left upright start at the click's x) is not kept; the chart's own
+  // lines start at the labels.
+  for (const auto& l : added.lines)
+    EXPECT_FALSE(std::abs(std::min(l.x1, l.x2) - corner[0]) < 1e-6)
+        << "the preview's frame was added\n" << added.Describe();
 }
 
 }  // namespace

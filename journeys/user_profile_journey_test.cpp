@@ -5,11 +5,14 @@
 // program, so the time-shadow dialog then shows that profile's latitude.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 
 #include <chrono>
@@ -110,6 +113,131 @@ TEST(UserProfileJourney, ANewUserKeepsTheSettingsAndLoadingAUserBringsItsSetting
   EXPECT_EQ(latitude->currentText(), QStringLiteral("42.25")) << "the loaded profile's latitude";
   journey.ClickDialogButton(QStringLiteral("キャンセル"));
   EXPECT_TRUE(journeys::CommandEnds(journey));
+}
+
+// The next message box answered with the button of that text; its text
+// kept in `told`.
+void AnswerBox(journeys::Journey& journey, const char* button, QString* told) {
+  journey.AnswerNextDialog([button, told](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr) << "not a message box: " << dialog->windowTitle().toStdString();
+    *told = box->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().remove(QLatin1Char('&')).startsWith(QString::fromUtf8(button)))
+        return QTest::mouseClick(b, Qt::LeftButton);
+    ADD_FAILURE() << "no button " << button << " in " << told->toStdString();
+  });
+}
+
+QStringList ListedUsers(journeys::Journey& journey) {
+  QStringList names;
+  auto* list = qobject_cast<QListWidget*>(journeys::DialogControl(journey, uc::kList));
+  if (!list) return {QStringLiteral("(no list)")};
+  for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
+  // A renamed row keeps its place; refilling sorts.
+  names.sort();
+  return names;
+}
+
+// The label editor the list opened on its row, the new name typed and
+// Return pressed.
+void TypeLabel(journeys::Journey& journey, const QString& name) {
+  auto* list = qobject_cast<QListWidget*>(journeys::DialogControl(journey, uc::kList));
+  ASSERT_NE(list, nullptr);
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(journey.WaitUntil([&] {
+    editor = list->findChild<QLineEdit*>();
+    return editor && editor->isVisible();
+  })) << "the list edits no label";
+  journeys::TypeOver(editor, name);
+  const QPointer<QLineEdit> open(editor);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The list commits and closes its editor from the event loop.
+  ASSERT_TRUE(journey.WaitUntil([&] { return !open || !open->isVisible(); })) << "Return left the label editor open";
+}
+
+// The list's keys go to the list.
+void ListKey(journeys::Journey& journey, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  auto* list = qobject_cast<QListWidget*>(journeys::DialogControl(journey, uc::kList));
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, key, modifiers);
+}
+
+// Renaming edits the row's label: 名称変更 gives the profile file the new
+// name; F2 onto a name that has a profile is refused with the message and
+// changes neither file. Ctrl+C and Ctrl+V copy a profile to name~1, then
+// name~2. ﾕｰｻﾞｰ削除 asks with the name: いいえ keeps the file, はい deletes
+// it; the Delete key does the same.
+TEST(UserProfileJourney, ProfilesAreRenamedCopiedAndDeletedAsFiles) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path users = journey.folder() / "users";
+  std::filesystem::create_directories(users);
+  const std::string carol_text =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\Shadow]\r\n\"Ido\"=\"31.5\"\r\n";
+  const std::string dave_text =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\Shadow]\r\n\"Ido\"=\"43.0\"\r\n";
+  std::ofstream(users / "carol.usr", std::ios::binary) << carol_text;
+  std::ofstream(users / "dave.usr", std::ios::binary) << dave_text;
+  journey.SetSetting("General", "UserProfilePath", users.string());
+  journey.Start(journey.WriteDrawing("START.MPX"));
+  OpenUserDialog(journey);
+
+  {
+    SCOPED_TRACE("名称変更");
+    ClickUser(journey, QStringLiteral("carol"));
+    journeys::ClickControl(journey, uc::kRename);
+    ASSERT_NO_FATAL_FAILURE(TypeLabel(journey, QStringLiteral("erin")));
+    EXPECT_FALSE(std::filesystem::exists(users / "carol.usr")) << "the old profile stays";
+    EXPECT_EQ(FileText(users / "erin.usr"), carol_text);
+    EXPECT_TRUE(ListedUsers(journey).contains(QStringLiteral("erin"))) << ListedUsers(journey).join(", ").toStdString();
+    EXPECT_FALSE(ListedUsers(journey).contains(QStringLiteral("carol"))) << ListedUsers(journey).join(", ").toStdString();
+  }
+  {
+    SCOPED_TRACE("F2 onto a listed name");
+    ClickUser(journey, QStringLiteral("erin"));
+    QString told;
+    AnswerBox(journey, "OK", &told);
+    ASSERT_NO_FATAL_FAILURE(ListKey(journey, Qt::Key_F2));
+    ASSERT_NO_FATAL_FAILURE(TypeLabel(journey, QStringLiteral("dave")));
+    ASSERT_TRUE(journey.answers_used()) << "the refused name told nothing";
+    EXPECT_EQ(told, QStringLiteral("ユーザー名の変更に失敗しました."));
+    EXPECT_EQ(FileText(users / "erin.usr"), carol_text);
+    EXPECT_EQ(FileText(users / "dave.usr"), dave_text);
+    EXPECT_EQ(ListedUsers(journey), (QStringList{QStringLiteral("dave"), QStringLiteral("erin")}));
+  }
+  {
+    SCOPED_TRACE("Ctrl+C, Ctrl+V");
+    ClickUser(journey, QStringLiteral("dave"));
+    ASSERT_NO_FATAL_FAILURE(ListKey(journey, Qt::Key_C, Qt::ControlModifier));
+    ASSERT_NO_FATAL_FAILURE(ListKey(journey, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_NO_FATAL_FAILURE(ListKey(journey, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(FileText(users / "dave~1.usr"), dave_text);
+    EXPECT_EQ(FileText(users / "dave~2.usr"), dave_text);
+    EXPECT_EQ(ListedUsers(journey), (QStringList{QStringLiteral("dave"), QStringLiteral("dave~1"),
+                                                 QStringLiteral("dave~2"), QStringLiteral("erin")}));
+  }
+  {
+    SCOPED_TRACE("ﾕｰｻﾞｰ削除");
+    for (const char* answer : {"いいえ", "はい"}) {
+      ClickUser(journey, QStringLiteral("dave~1"));
+      QString told;
+      AnswerBox(journey, answer, &told);
+      journeys::ClickControl(journey, uc::kDelete);
+      ASSERT_TRUE(journey.answers_used()) << "ﾕｰｻﾞｰ削除 asked nothing";
+      EXPECT_EQ(told, QStringLiteral("ユーザーを削除します.よろしいですか？\n[dave~1]"));
+      EXPECT_EQ(std::filesystem::exists(users / "dave~1.usr"), std::string(answer) == "いいえ") << answer;
+    }
+    ClickUser(journey, QStringLiteral("dave~2"));
+    QString told;
+    AnswerBox(journey, "はい", &told);
+    ASSERT_NO_FATAL_FAILURE(ListKey(journey, Qt::Key_Delete));
+    ASSERT_TRUE(journey.answers_used()) << "the Delete key asked nothing";
+    EXPECT_FALSE(std::filesystem::exists(users / "dave~2.usr"));
+    EXPECT_EQ(ListedUsers(journey), (QStringList{QStringLiteral("dave"), QStringLiteral("erin")}));
+    EXPECT_EQ(FileText(users / "dave.usr"), dave_text) << "deleting a copy touched its original";
+  }
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -194,7 +195,9 @@ void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
 
 void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
   namespace vp = view::print;
-  static PrintListWindow* window = nullptr;
+  // The window is reused by every job; it goes with the window it was
+  // made for (its parent), and the next job makes a new one.
+  static QPointer<PrintListWindow> window;
   QString file;
   vp::ListKind kind = vp::ListKind::kText;
   for (;;) {
