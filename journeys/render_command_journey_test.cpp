@@ -17,6 +17,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -839,6 +840,69 @@ TEST(CameraJourney, TurnAndMoveButtonsMoveTheSavedCamera) {
     EXPECT_NEAR(saved.cameras[0].eye[k], last.eye[k], 1) << "eye " << k;
     EXPECT_NEAR(saved.cameras[0].target[k], last.target[k], 1) << "target " << k;
   }
+}
+
+// The light library's "図面" beside the cone angle (a): the window steps
+// aside for three points typed in the drawing (the angle's centre and its
+// two sides, 37 degrees apart), comes back showing that angle, and 保存
+// writes it into the light's file.
+TEST(LibraryJourney, ConeAngleMeasuredInTheDrawingIsSavedWithTheLight) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path root = journey.folder() / "LightLibrary";
+  std::filesystem::create_directories(root);
+  journey.SetSetting("LightLibrary", "Root", root.string());
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  const QString title = QStringLiteral("ライトライブラリ");
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("ライト"), QStringLiteral("ライブラリの編集")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_NO_FATAL_FAILURE(ChooseLibraryRoot(journey));
+  journeys::TypeOver(PageControl(journey, 1003), QStringLiteral("coneM"));
+  auto* tabs = journey.ActiveDialog()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr) << "the window has no pages";
+  ASSERT_GE(tabs->count(), 2);
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return PageControl(journey, 1708) != nullptr; })) << "no 図面 by the cone angle";
+  QWidget* pick = PageControl(journey, 1708);
+  QTest::mouseClick(pick, Qt::LeftButton, Qt::NoModifier, pick->rect().center());
+  for (const auto& [prompt, point] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("角度の中心を指示"), QStringLiteral("*0,0")},
+           {QStringLiteral("角度の一点目を指示"), QStringLiteral("*1000,0")},
+           {QStringLiteral("角度の二点目を指示"), QStringLiteral("*798.635510047,601.815023152")}}) {
+    ASSERT_TRUE(journeys::PromptShows(journey, prompt, 3000)) << journey.prompt().toStdString();
+    journey.TypeLine(point);
+  }
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the library did not come back: " << journey.prompt().toStdString();
+  tabs = journey.ActiveDialog()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  if (tabs->currentIndex() != 1) QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return PageControl(journey, 1708) != nullptr; })) << "no cone angle shown";
+  EXPECT_NEAR(EditText(PageControl(journey, 1470)).toDouble(), 37, 1e-3) << EditText(PageControl(journey, 1470)).toStdString();
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return PageControl(journey, 1003) != nullptr; })) << "no first page";
+  EXPECT_EQ(EditText(PageControl(journey, 1003)), QStringLiteral("coneM")) << "the pick lost the typed name";
+  journey.ClickDialogButton(QStringLiteral("保存"));
+  const std::filesystem::path file = root / "coneM.lig";
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  bool angle = false;
+  std::string field;
+  for (char c : line + '\t') {
+    if (c == '\t') {
+      char* end = nullptr;
+      const double value = std::strtod(field.c_str(), &end);
+      angle |= !field.empty() && end && *end == '\0' && std::abs(value - 37) < 1e-3;
+      field.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  EXPECT_TRUE(angle) << "no cone angle 37 in " << line;
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
 }
 
 }  // namespace
