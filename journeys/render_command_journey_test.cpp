@@ -139,7 +139,8 @@ TEST(RenderSettingsJourney, SizeAndRehearsalDivisorTakenWithOkOnly) {
 // that hits nothing gets, so the picture's corners; a colour typed and
 // キャンセル changes nothing. The render file written then keeps the colour:
 // another colour set with OK shows in the next picture, and the file read
-// back brings the first colour back.
+// back brings the first colour back. Either file dialog's キャンセル, a name
+// typed, writes nothing and reads nothing.
 TEST(BackgroundJourney, ColourTakenWithOkFillsTheCornersAndTheRenderFileBringsItBack) {
   journeys::Journey journey(std::chrono::seconds(150));
   ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
@@ -842,6 +843,27 @@ TEST(CameraJourney, TurnAndMoveButtonsMoveTheSavedCamera) {
   }
 }
 
+// Whether the one line of a library file holds a tab-separated field that
+// reads as `value`.
+bool LibraryLineHolds(const std::filesystem::path& file, double value, double tolerance) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  std::string field;
+  for (char c : line + '\t') {
+    if (c == '\t') {
+      char* end = nullptr;
+      const double read = std::strtod(field.c_str(), &end);
+      if (!field.empty() && end && *end == '\0' && std::abs(read - value) < tolerance) return true;
+      field.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  ADD_FAILURE() << "the line: " << line;
+  return false;
+}
+
 // The light library's "図面" beside the cone angle (a): the window steps
 // aside for three points typed in the drawing (the angle's centre and its
 // two sides, 37 degrees apart), comes back showing that angle, and 保存
@@ -884,22 +906,56 @@ TEST(LibraryJourney, ConeAngleMeasuredInTheDrawingIsSavedWithTheLight) {
   journey.ClickDialogButton(QStringLiteral("保存"));
   const std::filesystem::path file = root / "coneM.lig";
   ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  std::getline(in, line);
-  bool angle = false;
-  std::string field;
-  for (char c : line + '\t') {
-    if (c == '\t') {
-      char* end = nullptr;
-      const double value = std::strtod(field.c_str(), &end);
-      angle |= !field.empty() && end && *end == '\0' && std::abs(value - 37) < 1e-3;
-      field.clear();
-    } else if (c != '\r') {
-      field += c;
+  EXPECT_TRUE(LibraryLineHolds(file, 37, 1e-3)) << "no cone angle 37 in the light's file";
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+}
+
+// The material library's "図面" beside the texture's tile width: two points
+// typed in the drawing (5142.08 apart in space), the window comes back
+// showing that length, and 保存 writes it into the material's file.
+TEST(LibraryJourney, TileWidthMeasuredInTheDrawingIsSavedWithTheMaterial) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path root = journey.folder() / "MaterialLibrary";
+  std::filesystem::create_directories(root);
+  journey.SetSetting("MaterialLibrary", "Root", root.string());
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  const QString title = QStringLiteral("材質ライブラリ");
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("材質"), QStringLiteral("ライブラリの編集")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_NO_FATAL_FAILURE(ChooseLibraryRoot(journey));
+  journeys::TypeOver(PageControl(journey, 1003), QStringLiteral("tileM"));
+  // The texture's page: the first that shows a picture path (the ids of the
+  // buttons repeat across the pages).
+  const auto texture_page = [&]() -> bool {
+    auto* tabs = journey.ActiveDialog() ? journey.ActiveDialog()->findChild<QTabBar*>() : nullptr;
+    if (!tabs) return false;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+      if (journey.WaitUntil([&] { return PageControl(journey, 1719) != nullptr; }, 1000)) return true;
     }
+    return false;
+  };
+  ASSERT_TRUE(texture_page()) << "no page shows a picture path";
+  QWidget* pick = PageControl(journey, 1671);
+  ASSERT_TRUE(pick->isEnabled()) << "the tile width's 図面 is disabled";
+  QTest::mouseClick(pick, Qt::LeftButton, Qt::NoModifier, pick->rect().center());
+  for (const auto& [prompt, point] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("参照する一点目を指示"), QStringLiteral("*0,0,0")},
+           {QStringLiteral("参照する二点目を指示"), QStringLiteral("*3000,4000,1200")}}) {
+    ASSERT_TRUE(journeys::PromptShows(journey, prompt, 3000)) << journey.prompt().toStdString();
+    journey.TypeLine(point);
   }
-  EXPECT_TRUE(angle) << "no cone angle 37 in " << line;
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the library did not come back: " << journey.prompt().toStdString();
+  ASSERT_TRUE(texture_page()) << "no texture page after the pick";
+  const double length = std::sqrt(3000.0 * 3000 + 4000.0 * 4000 + 1200.0 * 1200);
+  EXPECT_NEAR(EditText(PageControl(journey, 1659)).toDouble(), length, 0.01) << EditText(PageControl(journey, 1659)).toStdString();
+  journey.ClickDialogButton(QStringLiteral("保存"));
+  const std::filesystem::path file = root / "tileM.mat";
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+  EXPECT_TRUE(LibraryLineHolds(file, length, 0.01)) << "no tile width " << length << " in the material's file";
   journey.Escape();
   ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
   EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
