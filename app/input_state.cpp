@@ -263,8 +263,10 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
   r->world = world;
   r->drafter_point = view->DrafterOn() ? view->RotateToView(world) : world;
   if (button == 1 && r->point_input) {
-    const bool shift_constrains = view->ShiftConstraint() && !r->free_direction;
-    const bool snap = !(view->ShiftConstraint() && !app().settings.bShiftSnap && !r->free_direction);
+    // A raw click stays where it was pressed, and still is the last point.
+    const bool shift_constrains = !r->raw_clicks && view->ShiftConstraint() && !r->free_direction;
+    const bool snap =
+        !r->raw_clicks && !(view->ShiftConstraint() && !app().settings.bShiftSnap && !r->free_direction);
     if (snap) {
       Point3d snapped;
       const Point3d from = view->IsPlan() ? r->world : Point3d{r->view_point.x, r->view_point.y, 0};

@@ -103,6 +103,10 @@ struct InputRequest {
   CommandView* view = nullptr;
   int only_view = 0, only_document = 0;
   int free_direction = 0;
+  // 1: with point_input, a click is taken where it is pressed, unsnapped and
+  // never refused, while typed coordinates are still taken (a rectangle on
+  // the screen that may also be typed).
+  int raw_clicks = 0;
   // A drag image: records the view draws as the rubber band (not owned).
   const geometry::PrimitiveRecord* rubber_records = nullptr;
   int rubber_count = 0;

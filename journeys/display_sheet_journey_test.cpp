@@ -356,3 +356,52 @@ TEST(DisplaySheetJourney, TypedCameraAppliedOrDroppedAndEscapeGoesBackToThePlan)
   EXPECT_NEAR(c.lens, applied.lens, 1e-9) << "the typed lens reached the view";
   ExpectNear(c.eye, applied.eye, "eye after Escape");
 }
+
+// The position page's two "図面" buttons: each asks for its point in the
+// drawing with its prompt, a typed point is taken whole (the view shows the
+// perspective), the page's edits show it, and 表示更新 gives the view that
+// camera, read back from the saved drawing.
+TEST(DisplaySheetJourney, EyeAndTargetPickedInTheDrawingGoIntoTheSavedCamera) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnACuboidWithTheSheet(journey);
+  if (HasFatalFailure()) return;
+  ChooseSheetPage(journey, QStringLiteral("位置"));
+  const Camera opened = SavedCamera(journey);
+  ASSERT_EQ(opened.projection, 7) << "3D does not show the perspective";
+
+  struct Pick {
+    const char* what;
+    int button;
+    const char* prompt;
+    const char* typed;
+    int first_edit;  // the edits x, y, z that show the picked point
+    V3 eye, target;  // the camera 表示更新 then gives
+  };
+  const V3 eye{41000, -3000, 8000}, target{29000, 21000, 1200};
+  const Pick picks[] = {
+      {"eye", 1675, "視点位置を指示", "*41000,-3000,8000", 1019, eye, opened.target},
+      {"target", 1321, "注視点を指示", "*29000,21000,1200", 1022, eye, target},
+  };
+  for (const Pick& pick : picks) {
+    SCOPED_TRACE(pick.what);
+    if (!Sheet()) {
+      journey.TypeLine(QStringLiteral("3DD"));
+      ASSERT_TRUE(journey.WaitUntil([] { return Sheet() != nullptr; })) << "3DD does not open the sheet again";
+      ChooseSheetPage(journey, QStringLiteral("位置"));
+    }
+    ClickSheetControl(journey, pick.button);
+    ASSERT_TRUE(journeys::PromptShows(journey, QString::fromUtf8(pick.prompt), 3000)) << journey.prompt().toStdString();
+    journey.TypeLine(QString::fromUtf8(pick.typed));
+    ASSERT_TRUE(journey.WaitUntil([] { return Sheet() != nullptr && Sheet()->isVisible(); }, 3000))
+        << "the sheet did not come back after the pick";
+    const V3 picked = pick.first_edit == 1019 ? pick.eye : pick.target;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(SheetText(pick.first_edit + k).toDouble(), picked[k], 1e-3)
+          << "edit " << pick.first_edit + k << " shows " << SheetText(pick.first_edit + k).toStdString();
+    ClickSheetControl(journey, 4);
+    const Camera c = SavedCamera(journey);
+    EXPECT_EQ(c.projection, 7);
+    ExpectNear(c.eye, pick.eye, "eye");
+    ExpectNear(c.target, pick.target, "target");
+  }
+}

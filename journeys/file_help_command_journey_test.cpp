@@ -611,4 +611,103 @@ TEST(WorkPlaneJourney, KindAndOriginAreStoredInTheDrawing) {
   }
 }
 
+// 作業平面の設定's four pick buttons, each answered with typed points: 平面
+// takes three points (origin, X direction, the plane), 方向指定 a new X
+// direction laid into that plane, 方向 a new normal (the X direction made
+// square to it), 原点指定 a confirmed origin; each brings the dialog back
+// showing what was picked, and OK stores that plane (自由) in the drawing.
+TEST(WorkPlaneJourney, PickButtonsPlaceThePlaneStoredInTheDrawing) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+
+  using Vec = std::array<double, 3>;
+  const auto shows = [&](int first_id, const Vec& expected, const char* what) {
+    for (int k = 0; k < 3; ++k) {
+      auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, first_id + k));
+      if (!edit && journeys::DialogControl(journey, first_id + k))
+        edit = journeys::DialogControl(journey, first_id + k)->findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr) << what << ": no edit " << first_id + k;
+      bool number = false;
+      const double value = edit->text().toDouble(&number);
+      EXPECT_TRUE(number && std::abs(value - expected[k]) < 1e-3)
+          << what << " " << k << " shows " << edit->text().toStdString() << ", not " << expected[k];
+    }
+  };
+  struct Pick {
+    const char* what;
+    int button;
+    std::vector<std::pair<const char*, const char*>> prompts_and_points;  // a null point: a confirming click
+    Vec origin, normal, x_direction;
+  } picks[] = {
+      {"平面",
+       1096,
+       {{"作業平面の１点目（原点）", "*1000,2000,300"},
+        {"作業平面の２点目（Ｘ軸方向）", "*5000,2000,300"},
+        {"作業平面の３点目", "*1000,2000,4300"}},
+       {1000, 2000, 300},
+       {0, -1, 0},
+       {1, 0, 0}},
+      {"方向指定",
+       1095,
+       {{"Ｘ軸方向の１点目", "*0,0,0"}, {"Ｘ軸方向の２点目", "*3000,500,4000"}},
+       {1000, 2000, 300},
+       {0, -1, 0},
+       {0.6, 0, 0.8}},
+      {"方向",
+       1094,
+       {{"作業平面に垂直な方向の１点目", "*0,0,0"}, {"作業平面に垂直な方向の２点目", "*0,-3000,4000"}},
+       {1000, 2000, 300},
+       {0, -0.6, 0.8},
+       {0.780869, 0.499756, 0.374817}},
+      {"原点指定",
+       1093,
+       {{"作業平面の原点", "*7000,5000,100"}, {"作業平面の原点はここでいいですか？", nullptr}},
+       {7000, 5000, 100},
+       {0, -0.6, 0.8},
+       {0.780869, 0.499756, 0.374817}},
+  };
+  // The plane's own rows and their buttons show for 自由 only.
+  journey.Menu({QStringLiteral("表示"), QStringLiteral("作業平面の設定")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作業平面の設定"), 3000));
+  journeys::ChooseWithKeys(journeys::DialogControl(journey, 135), QStringLiteral("自由"));
+  for (const Pick& pick : picks) {
+    SCOPED_TRACE(pick.what);
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作業平面の設定"), 3000))
+        << "dialog \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+    journeys::ClickControl(journey, pick.button);
+    for (const auto& [prompt, point] : pick.prompts_and_points) {
+      ASSERT_TRUE(journeys::PromptShows(journey, QString::fromUtf8(prompt), 3000)) << journey.prompt().toStdString();
+      if (point) {
+        journey.TypeLine(QString::fromUtf8(point));
+      } else {
+        journey.Click({20000, 20000});
+      }
+    }
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作業平面の設定"), 3000))
+        << "no dialog after the pick: " << journey.prompt().toStdString();
+    shows(122, pick.origin, "origin");
+    shows(125, pick.normal, "normal");
+    shows(128, pick.x_direction, "X direction");
+  }
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  WaitIdle(journey);
+  EXPECT_EQ(journey.running_command(), QString());
+
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  EXPECT_EQ(saved.work_plane, 0);
+  const Pick& last = picks[std::size(picks) - 1];
+  ASSERT_EQ(saved.work_plane_origin.size(), 3u);
+  ASSERT_EQ(saved.work_plane_axes.size(), 9u);
+  // v is the normal across the X direction.
+  const Vec v{-0.624695, 0.624695, 0.468521};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(saved.work_plane_origin[k], last.origin[k], 1e-6) << "origin " << k;
+    EXPECT_NEAR(saved.work_plane_axes[k], last.x_direction[k], 1e-5) << "u " << k;
+    EXPECT_NEAR(saved.work_plane_axes[3 + k], v[k], 1e-5) << "v " << k;
+    EXPECT_NEAR(saved.work_plane_axes[6 + k], last.normal[k], 1e-5) << "normal " << k;
+  }
+}
+
 }  // namespace

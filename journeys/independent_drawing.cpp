@@ -314,6 +314,8 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
   drawing.projection = main_view.value(QStringLiteral("projection")).toInt(-1);
   for (const QJsonValue& v : List(main_view, "camera")) drawing.camera.push_back(v.toDouble());
   drawing.work_plane = main_view.value(QStringLiteral("work_plane")).toInt(-1);
+  for (const QJsonValue& v : List(main_view, "work_plane_origin")) drawing.work_plane_origin.push_back(v.toDouble());
+  for (const QJsonValue& v : List(main_view, "work_plane_axes")) drawing.work_plane_axes.push_back(v.toDouble());
   const QJsonObject layers = o.value(QStringLiteral("layers")).toObject();
   for (auto it = layers.begin(); it != layers.end(); ++it)
     drawing.layer_names[it.key().toInt()] = it.value().toString().toStdString();

@@ -139,6 +139,9 @@ struct IndependentDrawing {
   // upright planes), which the view's work-plane switch steps; -1 when the
   // file keeps none.
   int work_plane = -1;
+  // The work plane as placed: its origin and its axes u, v and normal, row
+  // by row (empty when the file keeps none).
+  std::vector<double> work_plane_origin, work_plane_axes;
   std::map<int, std::string> layer_names;
   // The layers (1-255) the layer table marks hidden and locked, ascending.
   std::vector<int> hidden_layers, locked_layers;

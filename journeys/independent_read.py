@@ -211,7 +211,7 @@ def drafter_of(head, drawing):
 def camera_of(head, drawing):
     """The main view the header keeps: its projection kind (540), its seven
     viewing values (544: focal length, eye x, y, z, target x, y, z) and the
-    drawing's work-plane kind,
+    drawing's work-plane kind, origin and axes,
     read from the header's own bytes; empty when the file keeps no view."""
     if len(head) < 600 or drawing["header"].get("projection") is None:
         return {}
@@ -219,6 +219,11 @@ def camera_of(head, drawing):
     # The work-plane kind the view's switch steps (1152), in files of version 3 on.
     if len(head) >= 1156 and drawing["version"] >= 3:
         view["work_plane"] = struct.unpack_from("<i", head, 1152)[0]
+    # The work plane itself, in the same files: its origin (the grid's, x, y,
+    # z at 1104) and its axes u, v and normal, row by row (1160).
+    if len(head) >= 1232 and drawing["version"] >= 3:
+        view["work_plane_origin"] = list(struct.unpack_from("<3d", head, 1104))
+        view["work_plane_axes"] = list(struct.unpack_from("<9d", head, 1160))
     return view
 
 
@@ -240,7 +245,7 @@ def main(argv):
                     sys.stderr.write("%s: no Contents stream\n" % path)
                     return 1
                 contents = ole.openstream("Contents").read()
-            head_bytes = contents[:1160]
+            head_bytes = contents[:1232]
             # The stream holds the plain layout followed by the list of
             # embedded items: the plain reader takes what its header covers.
             with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
@@ -250,7 +255,7 @@ def main(argv):
         else:
             drawing = mpx_reader.read_mpx(path, strict=True)
             with open(path, "rb") as f:
-                head_bytes = f.read(1160)
+                head_bytes = f.read(1232)
     except (mpx_reader.MpxError, OSError) as error:
         sys.stderr.write("%s: %s\n" % (path, error))
         return 1

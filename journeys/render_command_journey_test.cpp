@@ -14,6 +14,10 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -135,7 +139,8 @@ TEST(RenderSettingsJourney, SizeAndRehearsalDivisorTakenWithOkOnly) {
 // that hits nothing gets, so the picture's corners; a colour typed and
 // キャンセル changes nothing. The render file written then keeps the colour:
 // another colour set with OK shows in the next picture, and the file read
-// back brings the first colour back.
+// back brings the first colour back. Either file dialog's キャンセル, a name
+// typed, writes nothing and reads nothing.
 TEST(BackgroundJourney, ColourTakenWithOkFillsTheCornersAndTheRenderFileBringsItBack) {
   journeys::Journey journey(std::chrono::seconds(150));
   ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
@@ -167,9 +172,47 @@ TEST(BackgroundJourney, ColourTakenWithOkFillsTheCornersAndTheRenderFileBringsIt
   ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file) && journey.ActiveDialog() == nullptr; }))
       << "no render file written at " << file;
   EXPECT_GT(std::filesystem::file_size(file), 0u);
+  const auto bytes_of = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string written = bytes_of(file);
+
+  // Either file dialog's キャンセル with a name typed: nothing written, nothing
+  // read, no dialog left and no command running.
+  const auto cancel_with_name = [&](const std::filesystem::path& name) {
+    return [&journey, name](QWidget* dialog) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr) << "not a file dialog: " << dialog->windowTitle().toStdString();
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr) << "the file dialog has no name field";
+      QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromStdString(name.string()));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      QAbstractButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+      ASSERT_NE(cancel, nullptr) << "the file dialog has no cancel button";
+      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+      EXPECT_TRUE(journey.WaitUntil([&] { return !dialog->isVisible(); }, 3000)) << "キャンセル left the file dialog open";
+    };
+  };
+  const std::filesystem::path dropped = journey.folder() / "DROPPED.mml";
+  journey.AnswerNextDialog(cancel_with_name(dropped));
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("書き込み")});
+  EXPECT_TRUE(journey.answers_used()) << "書き込み showed no file dialog";
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+  EXPECT_FALSE(std::filesystem::exists(dropped)) << "書き込み's キャンセル wrote " << dropped;
+  EXPECT_EQ(bytes_of(file), written) << "書き込み's キャンセル changed the file written before";
 
   ASSERT_NO_FATAL_FAILURE(colour("10", "220", "40", "OK"));
   EXPECT_EQ(Text(corners_of("GREEN.bmp")), "10,220,40") << "the background given with OK after the file";
+
+  journey.AnswerNextDialog(cancel_with_name(file));
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("読み込み")});
+  EXPECT_TRUE(journey.answers_used()) << "読み込み showed no file dialog";
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+  EXPECT_EQ(Text(corners_of("KEPT.bmp")), "10,220,40") << "読み込み's キャンセル read the render file";
 
   // 読み込み: the written file brings the first background back.
   journey.AnswerNextDialog(type_name);
@@ -336,6 +379,44 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   EXPECT_TRUE(journey.running_command().isEmpty());
 }
 
+// What differs in a section picture from the section between the corners
+// `from` and `to`: inside it the background and the cuboid's face, outside it
+// nothing rendered. Empty when the picture is right.
+std::string SectionFaults(const PillowPicture& read, const journeys::PlanCamera& camera,
+                          journeys::DrawingPoint from, journeys::DrawingPoint to, RGB background) {
+  double s0, t0, s1, t1, c0, r0, c1, r1;
+  camera.Project(from.x, from.y, &s0, &t0);
+  camera.Project(to.x, to.y, &s1, &t1);
+  camera.Project(journeys::kCuboidX - journeys::kCuboidHalf, journeys::kCuboidY + journeys::kCuboidHalf, &c0, &r0);
+  camera.Project(journeys::kCuboidX + journeys::kCuboidHalf, journeys::kCuboidY - journeys::kCuboidHalf, &c1, &r1);
+  const double margin = 2;
+  std::string wrong;
+  int rendered_face = 0, rendered_background = 0;
+  for (int y = 0; y < read.height; ++y)
+    for (int x = 0; x < read.width; ++x) {
+      const RGB at = read.At(x, y);
+      const bool in_section = x > s0 + margin && x < s1 - margin && y > t0 + margin && y < t1 - margin;
+      const bool out_of_section = x < s0 - margin || x > s1 + margin || y < t0 - margin || y > t1 + margin;
+      const bool on_face = x > c0 + margin && x < c1 - margin && y > r0 + margin && y < r1 - margin;
+      const bool off_face = x < c0 - margin || x > c1 + margin || y < r0 - margin || y > r1 + margin;
+      std::string fault;
+      if (out_of_section && (at == background || (on_face && at != RGB{0, 0, 0})))
+        fault = "rendered outside the section";
+      if (in_section && off_face && at != background) fault = "not the background inside the section";
+      if (in_section && on_face && (at == background || at == RGB{0, 0, 0})) fault = "no face inside the section";
+      rendered_face += in_section && on_face;
+      rendered_background += in_section && off_face;
+      if (!fault.empty() && wrong.empty())
+        wrong = fault + " at " + std::to_string(x) + "," + std::to_string(y) + ": " + Text(at);
+    }
+  if (!wrong.empty())
+    return wrong + " (section " + std::to_string(s0) + "," + std::to_string(t0) + " - " + std::to_string(s1) + "," +
+           std::to_string(t1) + ")";
+  if (rendered_face == 0) return "the section holds none of the cuboid";
+  if (rendered_background == 0) return "the section holds none of the background";
+  return {};
+}
+
 // 部分レンダリング: the right button at the first corner brings the dialog,
 // whose キャンセル ends the command with no window; two corners clicked
 // around the cuboid's left half render only that
@@ -390,34 +471,43 @@ TEST(SectionRenderJourney, RightButtonBringsTheDialogAndTwoCornersRenderOnlyThat
   ASSERT_EQ(read.width, 80);
   ASSERT_EQ(read.height, 60);
 
-  double s0, t0, s1, t1, c0, r0, c1, r1;
-  camera.Project(from.x, from.y, &s0, &t0);
-  camera.Project(to.x, to.y, &s1, &t1);
-  camera.Project(journeys::kCuboidX - journeys::kCuboidHalf, journeys::kCuboidY + journeys::kCuboidHalf, &c0, &r0);
-  camera.Project(journeys::kCuboidX + journeys::kCuboidHalf, journeys::kCuboidY - journeys::kCuboidHalf, &c1, &r1);
-  const double margin = 2;
-  std::string wrong;
-  int rendered_face = 0, rendered_background = 0;
-  for (int y = 0; y < read.height; ++y)
-    for (int x = 0; x < read.width; ++x) {
-      const RGB at = read.At(x, y);
-      const bool in_section = x > s0 + margin && x < s1 - margin && y > t0 + margin && y < t1 - margin;
-      const bool out_of_section = x < s0 - margin || x > s1 + margin || y < t0 - margin || y > t1 + margin;
-      const bool on_face = x > c0 + margin && x < c1 - margin && y > r0 + margin && y < r1 - margin;
-      const bool off_face = x < c0 - margin || x > c1 + margin || y < r0 - margin || y > r1 + margin;
-      std::string fault;
-      if (out_of_section && (at == background || (on_face && at != RGB{0, 0, 0})))
-        fault = "rendered outside the section";
-      if (in_section && off_face && at != background) fault = "not the background inside the section";
-      if (in_section && on_face && (at == background || at == RGB{0, 0, 0})) fault = "no face inside the section";
-      rendered_face += in_section && on_face;
-      rendered_background += in_section && off_face;
-      if (!fault.empty() && wrong.empty())
-        wrong = fault + " at " + std::to_string(x) + "," + std::to_string(y) + ": " + Text(at);
-    }
-  EXPECT_EQ(wrong, std::string()) << "section " << s0 << "," << t0 << " - " << s1 << "," << t1;
-  EXPECT_GT(rendered_face, 0) << "the section holds none of the cuboid";
-  EXPECT_GT(rendered_background, 0) << "the section holds none of the background";
+  EXPECT_EQ(SectionFaults(read, camera, from, to, background), std::string());
+}
+
+// 部分レンダリング with both corners typed at its prompts (the right half of
+// the cuboid this time): the typed points are taken as the corners and the
+// window renders only that part.
+TEST(SectionRenderJourney, TypedCornersRenderOnlyThatPart) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const journeys::PlanCamera camera(*drawing, 80, 60);
+  ASSERT_NO_FATAL_FAILURE(EditDialog(journey, {QStringLiteral("背景")}, QStringLiteral("背景の設定"),
+                                     {{1657, nullptr}, {1745, "40"}, {1746, "160"}, {1747, "90"}}, "OK"));
+  const RGB background{40, 160, 90};
+
+  const journeys::DrawingPoint from{journeys::kCuboidX, journeys::kCuboidY + journeys::kCuboidHalf + 6000};
+  const journeys::DrawingPoint to{journeys::kCuboidX + journeys::kCuboidHalf + 6000,
+                                  journeys::kCuboidY - journeys::kCuboidHalf - 6000};
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("部分レンダリング")});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矩形範囲の基点を指示"))) << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*%1,%2").arg(from.x).arg(from.y));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矩形範囲の終点を指示")))
+      << "the typed base point was not taken: " << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*%1,%2").arg(to.x).arg(to.y));
+  QMdiSubWindow* window = nullptr;
+  ASSERT_TRUE(journey.WaitUntil([&] { return (window = journeys::RayTraceSubWindow(journey)) != nullptr; }))
+      << "the typed corners opened no ray-trace window: " << journey.prompt().toStdString();
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+  const std::filesystem::path path = journey.folder() / "TYPED.bmp";
+  ASSERT_TRUE(journeys::SaveRayTracePicture(journey, path));
+  const PillowPicture read = journeys::ReadWithPillow(path);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  ASSERT_EQ(read.width, 80);
+  ASSERT_EQ(read.height, 60);
+  EXPECT_EQ(SectionFaults(read, camera, from, to, background), std::string());
 }
 
 // A control of the library window's pages (their ids repeat the window's
@@ -691,6 +781,184 @@ TEST(CameraJourney, CameraAboveTheCuboidCentresItAndContinuousRenderingWritesIts
   EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
   journey.RightClick(journey.ViewPoint(0.1, 0.1));
   EXPECT_TRUE(journey.running_command().isEmpty());
+}
+
+// The camera dialog's turn and move buttons, each pressed once on a camera
+// straight above the cuboid, 400000 up: the eye and target edits show where
+// each press took them (the move step 1000, the turn step 10 degrees, half
+// of it up and down; Ctrl turns the target around the eye, the other way),
+// and the camera saved with 現在窓 is the last of them.
+TEST(CameraJourney, TurnAndMoveButtonsMoveTheSavedCamera) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, 80, 60));
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("カメラ")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("カメラの設定"))) << journey.ActiveDialogTitle().toStdString();
+  journeys::ClickControl(journey, 1687);
+  for (const ControlEdit& edit : std::vector<ControlEdit>{
+           {1123, "NAVCAM"}, {1029, "18000"}, {1030, "26000"}, {1031, "400000"}, {1032, "18000"}, {1033, "26000"}, {1034, "0"}})
+    journeys::TypeOverControl(journey, edit.id, edit.text);
+  journeys::ClickControl(journey, 1738);
+
+  struct Press {
+    const char* button;
+    int id;
+    bool ctrl;
+    std::array<double, 3> eye, target;
+  } presses[] = {
+      {"後", 1681, false, {18000, 26000, 401000}, {18000, 26000, 1000}},
+      {"↓", 1677, false, {18000, -8862.30, 399477.88}, {18000, 26000, 1000}},
+      {"→", 1679, false, {24053.77, -8332.66, 399477.88}, {18000, 26000, 1000}},
+      {"Ctrl+←", 1678, true, {24053.77, -8332.66, 399477.88}, {12130.17, 24427.18, 1000}},
+      {"前", 1680, false, {24023.97, -8250.76, 398481.68}, {12100.36, 24509.08, 3.81}},
+  };
+  const int shown[6] = {1029, 1030, 1031, 1032, 1033, 1034};
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.button);
+    QWidget* button = journeys::DialogControl(journey, press.id);
+    ASSERT_NE(button, nullptr) << "no button " << press.id;
+    QTest::mouseClick(button, Qt::LeftButton, press.ctrl ? Qt::ControlModifier : Qt::NoModifier,
+                      button->rect().center());
+    for (int k = 0; k < 6; ++k) {
+      const double expected = k < 3 ? press.eye[k] : press.target[k - 3];
+      const QString text = EditText(journeys::DialogControl(journey, shown[k]));
+      bool number = false;
+      const double value = text.toDouble(&number);
+      EXPECT_TRUE(number && std::abs(value - expected) < 0.05)
+          << "edit " << shown[k] << " shows " << text.toStdString() << ", not " << expected;
+    }
+  }
+  journeys::ClickControl(journey, 1674);
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "現在窓 left the dialog";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.cameras.size(), 1u);
+  EXPECT_EQ(saved.cameras[0].name, "NAVCAM");
+  const Press& last = presses[std::size(presses) - 1];
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(saved.cameras[0].eye[k], last.eye[k], 1) << "eye " << k;
+    EXPECT_NEAR(saved.cameras[0].target[k], last.target[k], 1) << "target " << k;
+  }
+}
+
+// Whether the one line of a library file holds a tab-separated field that
+// reads as `value`.
+bool LibraryLineHolds(const std::filesystem::path& file, double value, double tolerance) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  std::string field;
+  for (char c : line + '\t') {
+    if (c == '\t') {
+      char* end = nullptr;
+      const double read = std::strtod(field.c_str(), &end);
+      if (!field.empty() && end && *end == '\0' && std::abs(read - value) < tolerance) return true;
+      field.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  ADD_FAILURE() << "the line: " << line;
+  return false;
+}
+
+// The light library's "図面" beside the cone angle (a): the window steps
+// aside for three points typed in the drawing (the angle's centre and its
+// two sides, 37 degrees apart), comes back showing that angle, and 保存
+// writes it into the light's file.
+TEST(LibraryJourney, ConeAngleMeasuredInTheDrawingIsSavedWithTheLight) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path root = journey.folder() / "LightLibrary";
+  std::filesystem::create_directories(root);
+  journey.SetSetting("LightLibrary", "Root", root.string());
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  const QString title = QStringLiteral("ライトライブラリ");
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("ライト"), QStringLiteral("ライブラリの編集")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_NO_FATAL_FAILURE(ChooseLibraryRoot(journey));
+  journeys::TypeOver(PageControl(journey, 1003), QStringLiteral("coneM"));
+  auto* tabs = journey.ActiveDialog()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr) << "the window has no pages";
+  ASSERT_GE(tabs->count(), 2);
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return PageControl(journey, 1708) != nullptr; })) << "no 図面 by the cone angle";
+  QWidget* pick = PageControl(journey, 1708);
+  QTest::mouseClick(pick, Qt::LeftButton, Qt::NoModifier, pick->rect().center());
+  for (const auto& [prompt, point] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("角度の中心を指示"), QStringLiteral("*0,0")},
+           {QStringLiteral("角度の一点目を指示"), QStringLiteral("*1000,0")},
+           {QStringLiteral("角度の二点目を指示"), QStringLiteral("*798.635510047,601.815023152")}}) {
+    ASSERT_TRUE(journeys::PromptShows(journey, prompt, 3000)) << journey.prompt().toStdString();
+    journey.TypeLine(point);
+  }
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the library did not come back: " << journey.prompt().toStdString();
+  tabs = journey.ActiveDialog()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  if (tabs->currentIndex() != 1) QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return PageControl(journey, 1708) != nullptr; })) << "no cone angle shown";
+  EXPECT_NEAR(EditText(PageControl(journey, 1470)).toDouble(), 37, 1e-3) << EditText(PageControl(journey, 1470)).toStdString();
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+  ASSERT_TRUE(journey.WaitUntil([&] { return PageControl(journey, 1003) != nullptr; })) << "no first page";
+  EXPECT_EQ(EditText(PageControl(journey, 1003)), QStringLiteral("coneM")) << "the pick lost the typed name";
+  journey.ClickDialogButton(QStringLiteral("保存"));
+  const std::filesystem::path file = root / "coneM.lig";
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+  EXPECT_TRUE(LibraryLineHolds(file, 37, 1e-3)) << "no cone angle 37 in the light's file";
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
+}
+
+// The material library's "図面" beside the texture's tile width: two points
+// typed in the drawing (5142.08 apart in space), the window comes back
+// showing that length, and 保存 writes it into the material's file.
+TEST(LibraryJourney, TileWidthMeasuredInTheDrawingIsSavedWithTheMaterial) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path root = journey.folder() / "MaterialLibrary";
+  std::filesystem::create_directories(root);
+  journey.SetSetting("MaterialLibrary", "Root", root.string());
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  const QString title = QStringLiteral("材質ライブラリ");
+  journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("材質"), QStringLiteral("ライブラリの編集")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_NO_FATAL_FAILURE(ChooseLibraryRoot(journey));
+  journeys::TypeOver(PageControl(journey, 1003), QStringLiteral("tileM"));
+  // The texture's page: the first that shows a picture path (the ids of the
+  // buttons repeat across the pages).
+  const auto texture_page = [&]() -> bool {
+    auto* tabs = journey.ActiveDialog() ? journey.ActiveDialog()->findChild<QTabBar*>() : nullptr;
+    if (!tabs) return false;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+      if (journey.WaitUntil([&] { return PageControl(journey, 1719) != nullptr; }, 1000)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(texture_page()) << "no page shows a picture path";
+  QWidget* pick = PageControl(journey, 1671);
+  ASSERT_TRUE(pick->isEnabled()) << "the tile width's 図面 is disabled";
+  QTest::mouseClick(pick, Qt::LeftButton, Qt::NoModifier, pick->rect().center());
+  for (const auto& [prompt, point] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("参照する一点目を指示"), QStringLiteral("*0,0,0")},
+           {QStringLiteral("参照する二点目を指示"), QStringLiteral("*3000,4000,1200")}}) {
+    ASSERT_TRUE(journeys::PromptShows(journey, prompt, 3000)) << journey.prompt().toStdString();
+    journey.TypeLine(point);
+  }
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the library did not come back: " << journey.prompt().toStdString();
+  ASSERT_TRUE(texture_page()) << "no texture page after the pick";
+  const double length = std::sqrt(3000.0 * 3000 + 4000.0 * 4000 + 1200.0 * 1200);
+  EXPECT_NEAR(EditText(PageControl(journey, 1659)).toDouble(), length, 0.01) << EditText(PageControl(journey, 1659)).toStdString();
+  journey.ClickDialogButton(QStringLiteral("保存"));
+  const std::filesystem::path file = root / "tileM.mat";
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+  EXPECT_TRUE(LibraryLineHolds(file, length, 0.01)) << "no tile width " << length << " in the material's file";
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "Escape left " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs on";
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ void PostStep(command::CCommand& command, command::InputRequest* request, const 
   request->rubber_count = row.preview ? row.preview_count : 0;
   request->document = row.only_this_document ? doc : nullptr;
   request->accept_ctrl = row.ctrl_accepts_unsnapped ? 1 : 0;
+  request->raw_clicks = row.raw_clicks ? 1 : 0;
   request->prompt = PromptText(row.prompt);
   command.ShowPrompt(request->prompt);
   command.StartInput(request);

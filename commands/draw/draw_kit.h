@@ -72,6 +72,8 @@ struct StepRow {
   bool only_this_document = false;
   // A Ctrl click that strict snapping refuses is taken unsnapped.
   bool ctrl_accepts_unsnapped = false;
+  // With snap 1: clicks are taken unsnapped; only typed points are parsed.
+  bool raw_clicks = false;
 };
 
 // The primitive of an admitted type (command/command_picks.h masks) nearest

@@ -1,6 +1,7 @@
 #include "render/section/section_command.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -20,6 +21,19 @@ constexpr const char* kStepKeys[4] = {"incLeft", "incTop", "incRight", "incBotto
 SectionWindows& Windows() {
   static SectionWindows windows;
   return windows;
+}
+
+// The client pixel showing `p` of the view's plane: the inverse of the
+// view's pixel mapping, which is affine on that plane.
+command::Point2i PixelOf(const command::CommandView& view, command::Point2d p) {
+  const command::Point2d o = view.ScreenToWorld(0, 0);
+  const command::Point2d ex = view.ScreenToWorld(1, 0), ey = view.ScreenToWorld(0, 1);
+  const double ax = ex.x - o.x, ay = ex.y - o.y, bx = ey.x - o.x, by = ey.y - o.y;
+  const double det = ax * by - bx * ay;
+  if (det == 0.0) return {};
+  const double dx = p.x - o.x, dy = p.y - o.y;
+  return {static_cast<int>(std::lround((dx * by - bx * dy) / det)),
+          static_cast<int>(std::lround((ax * dy - dx * ay) / det))};
 }
 
 PixelBox ClientOf(command::CommandView* view) {
@@ -127,7 +141,9 @@ int CRaytraceSection::Start(command::CommandView* view, document::COrvaneDoc* do
 
 void CRaytraceSection::BeginStep() {
   commands::draw::StepRow row;
-  row.snap = 0;
+  // Corners may be typed; a click is the pixel pressed, whatever the snap.
+  row.snap = 1;
+  row.raw_clicks = true;
   if (step_ == 0) {
     row.prompt = kMsgSectionBase;
   } else {
@@ -152,8 +168,11 @@ void CRaytraceSection::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  // A typed corner is the pixel showing the typed point.
+  const command::Point2i corner =
+      request_.key != 0 && view ? PixelOf(*view, request_.view_point) : request_.cursor;
   if (step_ == 0) {
-    first_ = request_.cursor;
+    first_ = corner;
     first_view_ = request_.view_point;
     if (view) {
       view_ = view;
@@ -166,7 +185,7 @@ void CRaytraceSection::OnPoint(command::CommandView* view) {
   step_ = 0;
   // In the order picked: a rectangle dragged leftwards stays so here and is
   // normalised where the window maps it.
-  dialog_->rect = {first_.x, first_.y, request_.cursor.x, request_.cursor.y};
+  dialog_->rect = {first_.x, first_.y, corner.x, corner.y};
   if (dialog_->pick_request) {
     dialog_->after_pick = true;
     RequestOptionDialog();

@@ -73,6 +73,57 @@ TEST_F(SectionCommandTest, TwoPointsOpenTheWindowAtOnceWithTheRectangleAsPicked)
   EXPECT_EQ(h.app().current_command(), nullptr);
 }
 
+// Either corner may be typed (absolute, relative to the corner before, or
+// at the drawing origin) or clicked; a click is the pixel pressed even where
+// the view's snap finds nothing or would move it. The harness view shows
+// drawing point (x, y) at pixel (x, 1000 - y).
+TEST_F(SectionCommandTest, TypedCornersAreThePixelsShowingThemAndClicksStayUnsnapped) {
+  struct Corner {
+    const char* typed;  // nullptr: a click at (x, y)
+    int x, y;
+  };
+  struct Row {
+    const char* what;
+    Corner first, second;
+    PixelBox expected;
+  } rows[] = {
+      {"both typed", {"*300,800", 0, 0}, {"*100,750", 0, 0}, {300, 200, 100, 250}},
+      {"clicked, then typed relative", {nullptr, 40, 60}, {"50,-20", 0, 0}, {40, 60, 90, 80}},
+      {"typed, then clicked", {"*10,990", 0, 0}, {nullptr, 500, 400}, {10, 10, 500, 400}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    opened.clear();
+    ASSERT_NE(Open(), nullptr);
+    for (const Corner& c : {row.first, row.second}) {
+      if (c.typed) {
+        h.Type(c.typed);
+      } else {
+        Click(c.x, c.y);
+      }
+    }
+    ASSERT_EQ(opened.size(), 1u) << h.last_prompt();
+    EXPECT_EQ(opened[0].section.left, row.expected.left);
+    EXPECT_EQ(opened[0].section.top, row.expected.top);
+    EXPECT_EQ(opened[0].section.right, row.expected.right);
+    EXPECT_EQ(opened[0].section.bottom, row.expected.bottom);
+    EXPECT_EQ(h.app().current_command(), nullptr);
+  }
+
+  // A strict snap that finds nothing, and one that would move the point.
+  h.app().settings.StrictSnap = 1;
+  h.view().snap_finds = false;
+  opened.clear();
+  ASSERT_NE(Open(), nullptr);
+  Click(70, 80);
+  h.view().snap_finds = true;
+  h.view().snap_answers.push_back({0, 0, 0});
+  Click(170, 180);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].section.left, 70);
+  EXPECT_EQ(opened[0].section.bottom, 180);
+}
+
 TEST_F(SectionCommandTest, RightClickShowsTheStoredRectangleClippedToTheView) {
   h.profile().WriteInt("RaytraceSection", "Left", -50);
   h.profile().WriteInt("RaytraceSection", "Top", 20);
