@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "app/orvane_app.h"
@@ -500,14 +501,129 @@ class BandWorkers {
 };
 
 namespace {
-// Whether the drawing holds a live primitive with a fill: the walk ends at
-// the first one.
-bool AnyFilledPrimitive(const document::COrvaneDoc& doc) {
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
-    if (HasFill(doc.records() + p.index, p.count)) return true;
-  return false;
+bool LiveFillAt(const geometry::PrimitiveRecord* records, int used, int i) {
+  const geometry::PrimitiveRecord& r = records[i];
+  return geometry::IsLive(r) && HasFill(&r, std::min(geometry::RecordStep(r), used - i));
+}
+
+// What the walk of one piece of the records met, walking from the piece's
+// first record as if a primitive began there.
+struct PieceLook {
+  enum Kind { kPassed, kFill, kEnd, kLeft };
+  Kind kind = kLeft;
+  // The first index beyond the piece (kPassed), the filled primitive
+  // (kFill), the end marker (kEnd) or the first index not looked at (kLeft).
+  int at = 0;
+};
+
+// Records a piece's walk takes between looks at whether another piece has
+// already decided the answer.
+constexpr int kLookPoll = 4096;
+
+PieceLook LookAtPiece(const geometry::PrimitiveRecord* records, int used, int begin, int end,
+                      int piece, const std::atomic<int>& decided_before) {
+  int i = begin;
+  int poll = kLookPoll;
+  while (i < end) {
+    if (--poll == 0) {
+      poll = kLookPoll;
+      // A fill or end marker in an earlier piece decides the answer before
+      // this piece counts.
+      if (decided_before.load(std::memory_order_relaxed) < piece) return {PieceLook::kLeft, i};
+    }
+    const geometry::PrimitiveRecord& r = records[i];
+    if (r.type() == geometry::EMARK) return {PieceLook::kEnd, i};
+    if (LiveFillAt(records, used, i)) return {PieceLook::kFill, i};
+    i = geometry::NextRecordIndex(i, r);
+  }
+  return {PieceLook::kPassed, i};
 }
 }  // namespace
+
+bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int workers,
+                        int min_piece) {
+  if (records == nullptr || used <= 0) return false;
+  const int pieces =
+      std::clamp(used / std::max(min_piece, 1), 1, std::clamp(workers, 1, kMaxThreads));
+  std::vector<int> starts(static_cast<std::size_t>(pieces) + 1);
+  for (int k = 0; k <= pieces; ++k)
+    starts[static_cast<std::size_t>(k)] =
+        static_cast<int>(static_cast<long long>(used) * k / pieces);
+  // A piece begins where the walk steps in only when no primitive of the
+  // piece before runs over its first record, which the pieces cannot know
+  // ahead: each walks from its first record, and the walk from the start
+  // below takes over each piece's answer from where the two walks meet.
+  std::vector<PieceLook> looks(static_cast<std::size_t>(pieces));
+  std::atomic<int> decided_before{pieces};
+  auto look = [&](int k) {
+    const PieceLook found =
+        LookAtPiece(records, used, starts[static_cast<std::size_t>(k)],
+                    starts[static_cast<std::size_t>(k) + 1], k, decided_before);
+    if (found.kind == PieceLook::kFill || found.kind == PieceLook::kEnd) {
+      // The earliest such piece is the one the pieces after it wait on.
+      int seen = decided_before.load();
+      while (k < seen && !decided_before.compare_exchange_weak(seen, k)) {
+      }
+    }
+    looks[static_cast<std::size_t>(k)] = found;
+  };
+  {
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(pieces) - 1);
+    for (int k = 1; k < pieces; ++k) {
+      try {
+        helpers.emplace_back(look, k);
+      } catch (const std::system_error&) {
+        look(k);  // no thread to be had: the piece is looked at here
+      }
+    }
+    look(0);
+    for (std::thread& t : helpers) t.join();
+  }
+
+  int at = 0;  // where the walk from the start goes on
+  for (int k = 0; k < pieces; ++k) {
+    const int begin = starts[static_cast<std::size_t>(k)];
+    const int end = starts[static_cast<std::size_t>(k) + 1];
+    if (at >= end) continue;
+    const PieceLook& p = looks[static_cast<std::size_t>(k)];
+    // `at` follows the walk from the start, `own` the piece's walk; the
+    // one behind steps until they meet or leave what the piece looked at.
+    int own = begin;
+    bool met = false;
+    while (at < end) {
+      if (at == own) {
+        met = true;
+        break;
+      }
+      if (at < own) {
+        const geometry::PrimitiveRecord& r = records[at];
+        if (r.type() == geometry::EMARK) return false;
+        if (LiveFillAt(records, used, at)) return true;
+        at = geometry::NextRecordIndex(at, r);
+      } else {
+        if (own >= p.at) break;
+        own = geometry::NextRecordIndex(own, records[own]);
+      }
+    }
+    if (met) {
+      // From here both walks are one: the piece's answer holds.
+      switch (p.kind) {
+        case PieceLook::kFill: return true;
+        case PieceLook::kEnd: return false;
+        case PieceLook::kPassed: at = p.at; continue;
+        case PieceLook::kLeft: at = p.at; break;
+      }
+    }
+    while (at < end) {
+      const geometry::PrimitiveRecord& r = records[at];
+      if (r.type() == geometry::EMARK) return false;
+      if (LiveFillAt(records, used, at)) return true;
+      at = geometry::NextRecordIndex(at, r);
+    }
+  }
+  return false;
+}
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
   int n = 0;
@@ -665,7 +781,9 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
     } else {
       const int target_fill = printer ? s_.bFillPolyPr : s_.bFillPoly;
-      if (target_fill && s_.bDrawLayerOrder == 0 && !AnyFilledPrimitive(doc_))
+      if (target_fill && s_.bDrawLayerOrder == 0 &&
+          !AnyFilledPrimitive(doc_.records(), doc_.used_count(),
+                              threads > 0 ? threads : platform::UsableProcessors()))
         painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
     }
     layer_order_ = painter_.FillOn(canvas_);

@@ -1,6 +1,10 @@
 #include "view/paint_pass.h"
 
+#include <random>
+#include <string>
+
 #include "document/attribute_tables.h"
+#include "geometry/record_walk.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -255,6 +259,119 @@ TEST(BlendImageBuffers, KeyAndWeight) {
   EXPECT_EQ(target.At(0, 0)[0], 100);  // key colour keeps the target
   EXPECT_EQ(target.At(1, 0)[0], 175);  // 0.75 x 200 + 0.25 x 100
   EXPECT_EQ(target.At(1, 0)[1], 25);
+}
+
+// The fill look of a pass, record by record on one thread.
+bool FillWalkedInOrder(const std::vector<geometry::PrimitiveRecord>& records) {
+  const int used = static_cast<int>(records.size());
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records.data(), used)) {
+    const geometry::PrimitiveRecord* r = records.data() + p.index;
+    switch (r->type()) {
+      case geometry::OBJ_CIRCLE: if (p.count >= 2 && r[1].bytes[48] != 0) return true; break;
+      case geometry::OBJ_POLYLINE: if (r->bytes[18] != 0) return true; break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// Records written as letters: l line, P filled polyline, p polyline, C
+// filled circle (2 records), c circle, d deleted filled polyline, E end
+// marker, [ ... ] a package over what it holds (its members are not walked
+// on their own), L5 a five-record polyline whose continuation records look
+// like filled polylines to a walk that starts among them.
+std::vector<geometry::PrimitiveRecord> RecordsOf(const std::string& letters) {
+  std::vector<geometry::PrimitiveRecord> out;
+  std::vector<std::size_t> open;
+  auto add = [&](int type, int nrec) -> geometry::PrimitiveRecord& {
+    geometry::PrimitiveRecord r{};
+    r.set_type(static_cast<std::uint8_t>(type));
+    r.set_nrec(static_cast<std::uint16_t>(nrec));
+    out.push_back(r);
+    return out.back();
+  };
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    switch (letters[i]) {
+      case 'l': add(geometry::OBJ_LINE, 1); break;
+      case 'P': add(geometry::OBJ_POLYLINE, 1).bytes[18] = 1; break;
+      case 'p': add(geometry::OBJ_POLYLINE, 1); break;
+      case 'd': {
+        geometry::PrimitiveRecord& r = add(geometry::OBJ_POLYLINE, 1);
+        r.bytes[18] = 1;
+        r.set_delundo(1);
+        break;
+      }
+      case 'C': case 'c':
+        add(geometry::OBJ_CIRCLE, 2);
+        add(0, 0).bytes[48] = letters[i] == 'C';
+        break;
+      case 'E': add(geometry::EMARK, 1); break;
+      case '[': open.push_back(out.size()); add(geometry::OBJ_PACKAGE, 1); break;
+      case ']':
+        out[open.back()].set_nrec(static_cast<std::uint16_t>(out.size() - open.back()));
+        open.pop_back();
+        break;
+      case 'L': {
+        const int n = letters[++i] - '0';
+        add(geometry::OBJ_POLYLINE, n);
+        for (int k = 1; k < n; ++k) add(geometry::OBJ_POLYLINE, 1).bytes[18] = 1;
+        break;
+      }
+      default: ADD_FAILURE() << "letter " << letters[i];
+    }
+  }
+  return out;
+}
+
+// However the records are cut into pieces for the threads, the look gives
+// what the walk in order gives: pieces that begin inside a primitive or a
+// package must not take the records there for primitives of their own.
+TEST(FillLook, SameAnswerOnAnyNumberOfThreads) {
+  const struct {
+    const char* records;
+    bool filled;
+  } cases[] = {
+      {"llpcllpc", false},         {"Pllllllll", true},        {"llllllllP", true},
+      {"lllllllC", true},          {"lldddlld", false},        {"l[PPPP]l[CC]ll", false},
+      {"l[PPPP]l[CC]llP", true},   {"lL5lL5lL7l", false},      {"lL9L9L9L9P", true},
+      {"llllEPPPP", false},        {"l[llE]lllP", true},       {"[l[PP]P]l", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<geometry::PrimitiveRecord> records = RecordsOf(c.records);
+    ASSERT_EQ(FillWalkedInOrder(records), c.filled) << c.records;
+    const int used = static_cast<int>(records.size());
+    for (int workers = 1; workers <= used + 1; ++workers)
+      EXPECT_EQ(AnyFilledPrimitive(records.data(), used, workers, 1), c.filled)
+          << c.records << " on " << workers << " threads";
+  }
+}
+
+// Drawings of every mix, against the walk in order.
+TEST(FillLook, MixedDrawingsAgreeWithTheWalkInOrder) {
+  const char* pieces[] = {"l", "l", "l", "p", "c", "d", "L5", "L3", "[ll]", "[PP]", "[lL4C]"};
+  std::mt19937 random(7);
+  int filled = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string letters;
+    const int n = 1 + static_cast<int>(random() % 40);
+    // Now and then one fill somewhere, or an end marker at the end.
+    const int fill_at = random() % 2 ? static_cast<int>(random() % (n + 1)) : -1;
+    for (int i = 0; i <= n; ++i) {
+      if (i == fill_at) letters += 'P';
+      if (i < n) letters += pieces[random() % std::size(pieces)];
+    }
+    if (random() % 5 == 0) letters += 'E';
+    const std::vector<geometry::PrimitiveRecord> records = RecordsOf(letters);
+    const bool expected = FillWalkedInOrder(records);
+    filled += expected;
+    const int used = static_cast<int>(records.size());
+    for (int workers : {2, 3, 4, 7, 16})
+      ASSERT_EQ(AnyFilledPrimitive(records.data(), used, workers, 1), expected)
+          << letters << " on " << workers << " threads";
+  }
+  EXPECT_GT(filled, 0);
+  EXPECT_LT(filled, 400);
 }
 
 }  // namespace
