@@ -318,13 +318,15 @@ void ExpectRowsOpened(const char* start, const journeys::SeenClasses& seen) {
           << "the start " << start << " no longer opens " << row.class_name << " (" << row.reached << ")";
 }
 
-// A drawing with a line, a circle's worth of room and texts to pick.
-std::filesystem::path FiguresDrawing(journeys::Journey& journey) {
-  return journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+// A drawing with a line, a circle's worth of room and texts to pick (and
+// a numeric text, when asked).
+std::filesystem::path FiguresDrawing(journeys::Journey& journey, bool numeric_text = false) {
+  return journey.WriteDrawing("PLAN.MPX", [numeric_text](document::COrvaneDoc& doc) {
     const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 20000, 25000, 20000);
     doc.AddPrimitive(1, &r);
     doc.AddText("AB", 5000, 5000, 0);
     doc.AddText("12", 5000, 10000, 0);
+    if (numeric_text) doc.AddNumericText(1500, "1500", 5000, 15000, 0);
   });
 }
 
@@ -333,16 +335,23 @@ TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("3D", "nUse3d", 2u);
-  journey.Start(FiguresDrawing(journey));
+  // TMOD edits a numeric text as a value only when told to.
+  journey.SetSetting("Text", "NumTextEdit", 1u);
+  journey.Start(FiguresDrawing(journey, true));
   const std::vector<Way> ways = {
       {"RSEC", {Typed("RSEC")}},
       {"AACTIVE", {Typed("AACTIVE"), At(15000, 20000)}},
       {"PCIRCLE3", {Typed("PCIRCLE3")}, ClickedThrough("３点指定")},
       {"PARC3", {Typed("PARC3")}, ClickedThrough("３点指定")},
       {"TMOD", {Typed("TMOD"), At(5100, 5100)}, TextEditorOfTheModifyDialog(journey)},
+      // A numeric text is modified as a value of its unit.
+      {"TMOD 1500", {Typed("TMOD"), At(5100, 15100)}},
       {"JUMP", {journeys::MenuItem("ファイル/ジャンプ")}, {}, PopupItem("ｼﾞｬﾝﾌﾟﾘｽﾄ管理", Qt::ShiftModifier)},
       {"PROPERTY", {Typed("PROPERTY"), At(15000, 20000)}},
       {"TEDIT", {Typed("TEDIT"), At(5100, 10100)}, LeaveOpen({QStringLiteral("CTextEditModeDlg")})},
+      {"REGOPT", {Typed("REGOPT")}},
+      {"SNAS", {Typed("SNAS")}},
+      {"dump", {Typed("dump")}},
       // The count counts the figures selected first.
       {"ADCOUNT", {At(15000, 20000), Typed("ADCOUNT")}},
   };
@@ -380,6 +389,21 @@ TEST(DialogReachFitJourney, DialogsOfTheTablesFit) {
       {"レイヤ一覧", {journeys::MenuItem("レイヤ/レイヤ一覧")}, LayerListDialogs},
   };
   ExpectRowsOpened("tables", WalkWays(journey, ways));
+}
+
+// The dialogs of 3D work: the 3D display sheet, which 3D opens from the 2D
+// plan (on a 3D view it goes back to the plan); the hidden lines and the
+// animation, which need a 3D view, on the south-east one.
+TEST(DialogReachFitJourney, DialogsOfThe3DViewFit) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journeys::StartWith3D(journey, "SOLID.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 20000, 25000, 20000);
+    doc.AddPrimitive(1, &r);
+  });
+  const std::vector<Way> ways = {
+      {"3D", {Typed("3D")}}, {"SE", {Typed("SE")}}, {"HIDE", {Typed("HIDE")}}, {"ANIMATE", {Typed("ANIMATE")}}};
+  ExpectRowsOpened("3D view", WalkWays(journey, ways));
 }
 
 // Saved in each format that has a sheet, then opened again from it; an
