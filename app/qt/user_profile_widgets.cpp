@@ -2,28 +2,21 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QAbstractItemDelegate>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
 
 #include "app/user_profile_dialog.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/label_edit_list.h"
 
 namespace {
 
-class UserList : public QListWidget {
+class UserList : public ui::LabelEditList {
  public:
-  UserList(app::CUserProfileDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {
+  UserList(app::CUserProfileDlg& dialog, QWidget* parent) : LabelEditList(parent), dialog_(dialog) {
     // The dialog model outlives this list (one object for every showing):
     // a list gone leaves the name dialog to the model.
     dialog_.begin_label_edit = [list = QPointer<UserList>(this)](int row) {
       return list && list->BeginLabelEdit(row);
     };
-    connect(itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
-      if (auto* edit = qobject_cast<QLineEdit*>(editor)) typed_ = edit->text();
-      committed_ = true;
-    });
-    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { EndLabelEdit(); });
   }
 
  protected:
@@ -46,41 +39,18 @@ class UserList : public QListWidget {
       default:
         break;
     }
-    QListWidget::keyPressEvent(event);
+    LabelEditList::keyPressEvent(event);
   }
 
  private:
-  bool BeginLabelEdit(int row) {
-    QListWidgetItem* edited = item(row);
-    if (edited == nullptr) return false;
-    setFocus();
-    edited->setFlags(edited->flags() | Qt::ItemIsEditable);
-    edited_ = edited;
-    old_name_ = edited->text();
-    committed_ = false;
-    editItem(edited);
-    return true;
-  }
-
   // The row shows its old name until the dialog renames the profile, which
   // relabels the row, or refuses the name with its message.
-  void EndLabelEdit() {
-    if (edited_ == nullptr) return;
-    QListWidgetItem* edited = edited_;
-    edited_ = nullptr;
-    edited->setText(old_name_);
-    edited->setFlags(edited->flags() & ~Qt::ItemIsEditable);
-    if (!committed_) return;
-    committed_ = false;
-    const QString typed = typed_;
-    if (typed.isEmpty() || typed == old_name_) return;
+  void LabelEdited(const QString& old_name, const QString& typed) override {
+    if (typed.isEmpty() || typed == old_name) return;
     dialog_.RenameSelected(typed.toStdString());
   }
 
   app::CUserProfileDlg& dialog_;
-  QListWidgetItem* edited_ = nullptr;
-  QString old_name_, typed_;
-  bool committed_ = false;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/label_edit_list.h"
 
 namespace text {
 namespace {
@@ -43,18 +44,13 @@ class FontSampleWidget : public QWidget {
 
 // The style list: one row chosen at a time, with the list's keys; 変更
 // and F2 edit the row's name in place.
-class StyleListWidget : public QListWidget {
+class StyleListWidget : public ui::LabelEditList {
  public:
-  StyleListWidget(CStyleListDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {
+  StyleListWidget(CStyleListDlg& dialog, QWidget* parent) : LabelEditList(parent), dialog_(dialog) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this] { dialog_.PressButton(kSlSettings); });
     dialog_.begin_label_edit = [this](int row) { return BeginLabelEdit(row); };
-    connect(itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
-      if (auto* edit = qobject_cast<QLineEdit*>(editor)) typed_ = edit->text();
-      committed_ = true;
-    });
-    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { EndLabelEdit(); });
   }
   ~StyleListWidget() override { dialog_.begin_label_edit = nullptr; }
 
@@ -67,40 +63,18 @@ class StyleListWidget : public QListWidget {
     } else if (event->key() == Qt::Key_F2) {
       dialog_.OnRenameKey();
     } else {
-      QListWidget::keyPressEvent(event);
+      LabelEditList::keyPressEvent(event);
     }
   }
 
  private:
-  bool BeginLabelEdit(int row) {
-    QListWidgetItem* edited = item(row);
-    if (edited == nullptr) return false;
-    setFocus();
-    edited->setFlags(edited->flags() | Qt::ItemIsEditable);
-    edited_ = edited;
-    old_name_ = edited->text();
-    committed_ = false;
-    editItem(edited);
-    return true;
-  }
-
   // The row shows its old name until the dialog renames the style, which
   // refills the list, or refuses the name with the beep.
-  void EndLabelEdit() {
-    if (edited_ == nullptr) return;
-    QListWidgetItem* edited = edited_;
-    edited_ = nullptr;
-    edited->setText(old_name_);
-    edited->setFlags(edited->flags() & ~Qt::ItemIsEditable);
-    if (!committed_) return;
-    committed_ = false;
-    dialog_.OnEndLabelEdit(platform::Utf8ToCp932(typed_.toStdString()));
+  void LabelEdited(const QString&, const QString& typed) override {
+    dialog_.OnEndLabelEdit(platform::Utf8ToCp932(typed.toStdString()));
   }
 
   CStyleListDlg& dialog_;
-  QListWidgetItem* edited_ = nullptr;
-  QString old_name_, typed_;
-  bool committed_ = false;
 };
 
 }  // namespace
