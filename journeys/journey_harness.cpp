@@ -516,7 +516,7 @@ void Journey::SendMouse(int action, DrawingPoint at, int qt_button, int qt_butto
                      Qt::MouseButtons(qt_buttons), Qt::KeyboardModifiers(qt_modifiers));
     QApplication::sendEvent(v, &move);
   } else if (action == QTest::MouseMove) {
-    MovePointer(v->mapToGlobal(pixel));
+    MovePointer(v, pixel);
   } else {
     QTest::mouseEvent(static_cast<QTest::MouseAction>(action), v, static_cast<Qt::MouseButton>(qt_button),
                       Qt::KeyboardModifiers(qt_modifiers), pixel);
@@ -554,12 +554,12 @@ class MoveWatch : public QObject {
 // cursor's motion comes back from an X server later, after a press sent
 // at once would have overtaken it (the view then took the press for the
 // one that activated it, and a pick was lost); it is waited for.
-void Journey::MovePointer(QPoint global) {
-  if (QCursor::pos() == global) return;  // no motion where the pointer rests
+void Journey::MovePointer(QWidget* over, QPoint pixel) {
+  const QPoint global = over->mapToGlobal(pixel);
+  const bool moves = QCursor::pos() != global;  // no motion where the pointer rests
   MoveWatch watch(global);
-  QCursor::setPos(global);
-  QCoreApplication::processEvents();
-  WaitUntil([&watch] { return watch.seen(); }, 2000);
+  QTest::mouseMove(over, pixel);
+  if (moves) WaitUntil([&watch] { return watch.seen(); }, 2000);
 }
 
 void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {
