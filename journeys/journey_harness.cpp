@@ -10,7 +10,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QKeySequence>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -513,11 +515,51 @@ void Journey::SendMouse(int action, DrawingPoint at, int qt_button, int qt_butto
     QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton,
                      Qt::MouseButtons(qt_buttons), Qt::KeyboardModifiers(qt_modifiers));
     QApplication::sendEvent(v, &move);
+  } else if (action == QTest::MouseMove) {
+    MovePointer(v, pixel);
   } else {
     QTest::mouseEvent(static_cast<QTest::MouseAction>(action), v, static_cast<Qt::MouseButton>(qt_button),
                       Qt::KeyboardModifiers(qt_modifiers), pixel);
   }
   Settle(5);
+}
+
+namespace {
+
+// Notes a move of the pointer to one place on the screen, whichever window
+// it reaches.
+class MoveWatch : public QObject {
+ public:
+  explicit MoveWatch(QPoint global) : global_(global) { qApp->installEventFilter(this); }
+  ~MoveWatch() override { qApp->removeEventFilter(this); }
+  bool seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove &&
+        static_cast<QMouseEvent*>(event)->globalPosition().toPoint() == global_)
+      seen_ = true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPoint global_;
+  bool seen_ = false;
+};
+
+}  // namespace
+
+// The pointer moved with no button held, as a hand moves it: the window
+// system's motion reaches the program before the next press does. A moved
+// cursor's motion comes back from an X server later, after a press sent
+// at once would have overtaken it (the view then took the press for the
+// one that activated it, and a pick was lost); it is waited for.
+void Journey::MovePointer(QWidget* over, QPoint pixel) {
+  const QPoint global = over->mapToGlobal(pixel);
+  const bool moves = QCursor::pos() != global;  // no motion where the pointer rests
+  MoveWatch watch(global);
+  QTest::mouseMove(over, pixel);
+  if (moves) WaitUntil([&watch] { return watch.seen(); }, 2000);
 }
 
 void Journey::Move(DrawingPoint at, int qt_buttons, int qt_modifiers) {

@@ -22,6 +22,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QPoint>
 #include <QtGui/QImage>
 
 #include <array>
@@ -200,6 +201,7 @@ class Journey {
 
  private:
   void SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers);
+  void MovePointer(QWidget* over, QPoint pixel);
   void StartWith(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches);
   struct State;
   std::unique_ptr<State> state_;
