@@ -73,6 +73,9 @@ inline QString ClassOf(QWidget* window) {
   char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
   QString name = QString::fromLatin1(status == 0 && readable ? readable : type->name());
   std::free(readable);
+  // An instance of a class template is named by its template (whose
+  // arguments hold namespaces of their own).
+  if (const qsizetype angle = name.indexOf(QLatin1Char('<')); angle >= 0) name.truncate(angle);
   const int colons = name.lastIndexOf(QStringLiteral("::"));
   return colons < 0 ? name : name.mid(colons + 2);
 }

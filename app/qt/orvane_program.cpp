@@ -129,6 +129,7 @@
 #include "render/library/qt/import_list_views.h"
 #include "render/library/qt/library_pane.h"
 #include "render/fog/qt/fog_widgets.h"
+#include "render/lights/qt/light_editor_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
@@ -260,6 +261,8 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   render::RegisterRenderCommands();
   render::RegisterRenderingMenuCommands();
   render::fog::InstallFogWidgets();
+  // The spot light's and the attenuation's preview, cone and curve.
+  render::lights::InstallLightEditorWidgets();
   render::background::InstallBackgroundWidgets();
   render::library::InstallPropertyDialogWidgets();
   render::library::InstallTableDialogWidgets();
