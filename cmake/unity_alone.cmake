@@ -29,25 +29,25 @@ set(ORV_UNITY_ALONE
   app/tests/shell_dialogs_in_window_test.cpp
   app/tests/status_panes_bar_test.cpp
   app/tests/tool_bars_test.cpp
-  command/optcmd/optcmd_3d_record_events.cpp
-  command/optcmd/optcmd_argument_list.cpp
-  command/optcmd/optcmd_buffer_events.cpp
-  command/optcmd/optcmd_clip_events.cpp
-  command/optcmd/optcmd_dialog_events.cpp
-  command/optcmd/optcmd_generation_events.cpp
-  command/optcmd/optcmd_generation_layouts.cpp
-  command/optcmd/optcmd_geometry_events.cpp
-  command/optcmd/optcmd_input_events.cpp
-  command/optcmd/optcmd_numbered_events.cpp
-  command/optcmd/optcmd_pick_events.cpp
-  command/optcmd/optcmd_primitive_events.cpp
-  command/optcmd/optcmd_primitive_exchange.cpp
-  command/optcmd/optcmd_search_events.cpp
-  command/optcmd/optcmd_service_events.cpp
-  command/optcmd/optcmd_step_events.cpp
-  command/optcmd/optcmd_view_events.cpp
-  command/optcmd/optcmd_window_events.cpp
-  command/optcmd/tests/opt_command_services_test.cpp
+  commands/optcmd/optcmd_3d_record_events.cpp
+  commands/optcmd/optcmd_argument_list.cpp
+  commands/optcmd/optcmd_buffer_events.cpp
+  commands/optcmd/optcmd_clip_events.cpp
+  commands/optcmd/optcmd_dialog_events.cpp
+  commands/optcmd/optcmd_generation_events.cpp
+  commands/optcmd/optcmd_generation_layouts.cpp
+  commands/optcmd/optcmd_geometry_events.cpp
+  commands/optcmd/optcmd_input_events.cpp
+  commands/optcmd/optcmd_numbered_events.cpp
+  commands/optcmd/optcmd_pick_events.cpp
+  commands/optcmd/optcmd_primitive_events.cpp
+  commands/optcmd/optcmd_primitive_exchange.cpp
+  commands/optcmd/optcmd_search_events.cpp
+  commands/optcmd/optcmd_service_events.cpp
+  commands/optcmd/optcmd_step_events.cpp
+  commands/optcmd/optcmd_view_events.cpp
+  commands/optcmd/optcmd_window_events.cpp
+  commands/optcmd/tests/opt_command_services_test.cpp
   command/tests/input_test.cpp
   commands/annotation/arrow_heads.cpp
   commands/annotation/dimension_attribute_dialog.cpp

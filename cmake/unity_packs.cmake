@@ -125,7 +125,7 @@ set(ORV_UNITY_PACKS
   orv_fileio|fileio/symbol_file_converter.cpp|1
   orv_geometry|geometry/face_intersection.cpp|1
   orv_geometry|geometry/feet_tangents.cpp|1
-  orv_optcmd_command|command/optcmd/optcmd_primitive_events.cpp|1
+  orv_optcmd_command|commands/optcmd/optcmd_primitive_events.cpp|1
   orv_render_engine|render/engine/gl_render.cpp|1
   orv_render_engine|render/engine/grid_walk.cpp|1
   orv_render_engine|render/engine/material_pictures.cpp|1

@@ -31,7 +31,7 @@
 #include "app/qt/option_command_windows.h"
 #include "app/qt/placeholder_items.h"
 #include "app/qt/print_lists.h"
-#include "command/optcmd/optcmd_view_window.h"
+#include "commands/optcmd/optcmd_view_window.h"
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
