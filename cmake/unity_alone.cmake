@@ -12,21 +12,21 @@ set(ORV_UNITY_ALONE
   analysis/takeoff/takeoff_report.cpp
   app/qt/automation_service.cpp
   app/qt/file_browser_host.cpp
-  app/qt/overlay_manage_host.cpp
+  startup/qt/overlay_manage_host.cpp
   app/tests/archive_commands_test.cpp
-  app/tests/blocks_in_window_test.cpp
+  startup/tests/blocks_in_window_test.cpp
   app/tests/clipboard_commands_test.cpp
   app/tests/command_popup_window_test.cpp
   app/tests/command_starts_test.cpp
   app/tests/customise_dialogs_test.cpp
-  app/tests/cut_and_hole_in_window_test.cpp
-  app/tests/draw_in_window_test.cpp
-  app/tests/extrude_in_window_test.cpp
+  startup/tests/cut_and_hole_in_window_test.cpp
+  startup/tests/draw_in_window_test.cpp
+  startup/tests/extrude_in_window_test.cpp
   app/tests/jump_command_test.cpp
   app/tests/key_assign_dialog_test.cpp
   app/tests/main_frame_tool_bars_test.cpp
   app/tests/popup_editing_in_frame_test.cpp
-  app/tests/shell_dialogs_in_window_test.cpp
+  startup/tests/shell_dialogs_in_window_test.cpp
   app/tests/status_panes_bar_test.cpp
   app/tests/tool_bars_test.cpp
   commands/optcmd/optcmd_3d_record_events.cpp

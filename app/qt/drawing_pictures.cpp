@@ -13,7 +13,6 @@
 
 #include "app/color_pens.h"
 #include "app/orvane_app.h"
-#include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "commands/picture/picture_services.h"
 #include "document/orvane_doc.h"
