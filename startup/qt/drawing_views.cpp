@@ -26,6 +26,7 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_pictures.h"
+#include "startup/qt/picture_rasterizer.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "startup/qt/option_command_windows.h"
