@@ -8,8 +8,8 @@
 
 #include <chrono>
 
-#include "command/optcmd/optcmd_events.h"
-#include "command/optcmd/optcmd_session.h"
+#include "commands/optcmd/optcmd_events.h"
+#include "commands/optcmd/optcmd_session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // copies a drawing would.
 #include <cstdint>
 
-#include "command/optcmd/sdk/orv_optcmd.h"
+#include "commands/optcmd/sdk/orv_optcmd.h"
 
 ORV_OPTCMD_PLUGIN(VelOptCmd300, "Orvane.BenchCopyVelOptCmd300", "Copy", "Copies its drawing into its buffer",
                   "ORVANE benchmarks", "1.0", "Bench");

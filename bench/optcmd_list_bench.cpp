@@ -8,7 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "command/optcmd/testing/optcmd_harness.h"
+#include "commands/optcmd/testing/optcmd_harness.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 

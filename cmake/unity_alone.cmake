@@ -12,42 +12,42 @@ set(ORV_UNITY_ALONE
   analysis/takeoff/takeoff_report.cpp
   app/qt/automation_service.cpp
   app/qt/file_browser_host.cpp
-  app/qt/overlay_manage_host.cpp
+  startup/qt/overlay_manage_host.cpp
   app/tests/archive_commands_test.cpp
-  app/tests/blocks_in_window_test.cpp
+  startup/tests/blocks_in_window_test.cpp
   app/tests/clipboard_commands_test.cpp
   app/tests/command_popup_window_test.cpp
   app/tests/command_starts_test.cpp
   app/tests/customise_dialogs_test.cpp
-  app/tests/cut_and_hole_in_window_test.cpp
-  app/tests/draw_in_window_test.cpp
-  app/tests/extrude_in_window_test.cpp
+  startup/tests/cut_and_hole_in_window_test.cpp
+  startup/tests/draw_in_window_test.cpp
+  startup/tests/extrude_in_window_test.cpp
   app/tests/jump_command_test.cpp
   app/tests/key_assign_dialog_test.cpp
   app/tests/main_frame_tool_bars_test.cpp
   app/tests/popup_editing_in_frame_test.cpp
-  app/tests/shell_dialogs_in_window_test.cpp
+  startup/tests/shell_dialogs_in_window_test.cpp
   app/tests/status_panes_bar_test.cpp
   app/tests/tool_bars_test.cpp
-  command/optcmd/optcmd_3d_record_events.cpp
-  command/optcmd/optcmd_argument_list.cpp
-  command/optcmd/optcmd_buffer_events.cpp
-  command/optcmd/optcmd_clip_events.cpp
-  command/optcmd/optcmd_dialog_events.cpp
-  command/optcmd/optcmd_generation_events.cpp
-  command/optcmd/optcmd_generation_layouts.cpp
-  command/optcmd/optcmd_geometry_events.cpp
-  command/optcmd/optcmd_input_events.cpp
-  command/optcmd/optcmd_numbered_events.cpp
-  command/optcmd/optcmd_pick_events.cpp
-  command/optcmd/optcmd_primitive_events.cpp
-  command/optcmd/optcmd_primitive_exchange.cpp
-  command/optcmd/optcmd_search_events.cpp
-  command/optcmd/optcmd_service_events.cpp
-  command/optcmd/optcmd_step_events.cpp
-  command/optcmd/optcmd_view_events.cpp
-  command/optcmd/optcmd_window_events.cpp
-  command/optcmd/tests/opt_command_services_test.cpp
+  commands/optcmd/optcmd_3d_record_events.cpp
+  commands/optcmd/optcmd_argument_list.cpp
+  commands/optcmd/optcmd_buffer_events.cpp
+  commands/optcmd/optcmd_clip_events.cpp
+  commands/optcmd/optcmd_dialog_events.cpp
+  commands/optcmd/optcmd_generation_events.cpp
+  commands/optcmd/optcmd_generation_layouts.cpp
+  commands/optcmd/optcmd_geometry_events.cpp
+  commands/optcmd/optcmd_input_events.cpp
+  commands/optcmd/optcmd_numbered_events.cpp
+  commands/optcmd/optcmd_pick_events.cpp
+  commands/optcmd/optcmd_primitive_events.cpp
+  commands/optcmd/optcmd_primitive_exchange.cpp
+  commands/optcmd/optcmd_search_events.cpp
+  commands/optcmd/optcmd_service_events.cpp
+  commands/optcmd/optcmd_step_events.cpp
+  commands/optcmd/optcmd_view_events.cpp
+  commands/optcmd/optcmd_window_events.cpp
+  commands/optcmd/tests/opt_command_services_test.cpp
   command/tests/input_test.cpp
   commands/annotation/arrow_heads.cpp
   commands/annotation/dimension_attribute_dialog.cpp

@@ -8,10 +8,10 @@ set(ORV_UNITY_PACKS
   app_qt_tests|app/tests/status_panes_bar_test.cpp|1
   app_qt_tests|app/tests/customise_dialogs_test.cpp|2
   app_qt_tests|app/tests/tool_bars_test.cpp|2
-  app_views_tests|app/tests/blocks_in_window_test.cpp|1
-  app_views_tests|app/tests/draw_in_window_test.cpp|1
-  app_views_tests|app/tests/extrude_in_window_test.cpp|2
-  app_views_tests|app/tests/shell_dialogs_in_window_test.cpp|2
+  startup_tests|startup/tests/blocks_in_window_test.cpp|1
+  startup_tests|startup/tests/draw_in_window_test.cpp|1
+  startup_tests|startup/tests/extrude_in_window_test.cpp|2
+  startup_tests|startup/tests/shell_dialogs_in_window_test.cpp|2
   commands_arch_tests|commands/arch/tests/column3d_test.cpp|1
   commands_arch_tests|commands/arch/tests/door_test.cpp|1
   commands_arch_tests|commands/arch/tests/slide_door_test.cpp|1
@@ -125,7 +125,7 @@ set(ORV_UNITY_PACKS
   orv_fileio|fileio/symbol_file_converter.cpp|1
   orv_geometry|geometry/face_intersection.cpp|1
   orv_geometry|geometry/feet_tangents.cpp|1
-  orv_optcmd_command|command/optcmd/optcmd_primitive_events.cpp|1
+  orv_optcmd_command|commands/optcmd/optcmd_primitive_events.cpp|1
   orv_render_engine|render/engine/gl_render.cpp|1
   orv_render_engine|render/engine/grid_walk.cpp|1
   orv_render_engine|render/engine/material_pictures.cpp|1

@@ -4,7 +4,7 @@
 // generation that its ProgID ends with.
 #include <cstdlib>
 
-#include "command/optcmd/plugin_file.h"
+#include "commands/optcmd/plugin_file.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/elf_file.h"
 

@@ -3,7 +3,7 @@
 // holds exactly the records before it.
 #include <cstdlib>
 
-#include "command/optcmd/optcmd_record_file.h"
+#include "commands/optcmd/optcmd_record_file.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -35,7 +35,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "app/orvane_app.h"
-#include "command/optcmd/plugin_registry.h"
+#include "commands/optcmd/plugin_registry.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "platform/settings_store.h"

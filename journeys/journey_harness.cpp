@@ -41,7 +41,7 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
-#include "app/qt/orvane_program.h"
+#include "startup/qt/orvane_program.h"
 #include "app/start_options.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"

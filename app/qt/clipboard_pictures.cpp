@@ -7,7 +7,6 @@
 
 #include "app/clipboard_commands.h"
 #include "app/orvane_app.h"
-#include "app/qt/drawing_views.h"
 #include "document/item_placement.h"
 #include "document/orvane_doc.h"
 #include "view/qt/drawing_view.h"

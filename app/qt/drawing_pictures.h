@@ -44,7 +44,3 @@ void PaintImageReference(view::Canvas& canvas, view::PrimitivePainter& painter,
 // Makes `painter` paint image references as above, with its own transform
 // and document (a view's painter, or a print's).
 void InstallPictureRenderer(view::PrimitivePainter& painter);
-
-// Installs the painting of drawings into pictures for the picture commands
-// (the drawing views' own painters and transforms) and the drawings' paths.
-void InstallPictureRasterizer();

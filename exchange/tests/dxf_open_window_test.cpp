@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "app/orvane_app.h"
-#include "app/qt/drawing_views.h"
+#include "startup/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"

@@ -30,7 +30,7 @@
 
 #include "app/input_method_off.h"
 #include "app/orvane_app.h"
-#include "app/qt/drawing_views.h"
+#include "startup/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
