@@ -83,7 +83,10 @@ std::optional<std::array<std::string, 3>> DevNamesOf(const std::vector<std::uint
 }  // namespace
 
 COrvaneApp* TheApp() { return g_app; }
-void SetTheApp(COrvaneApp* app) { g_app = app; }
+void SetTheApp(COrvaneApp* app) {
+  g_app = app;
+  view::SetViewHost(app);
+}
 
 COrvaneApp::COrvaneApp(AppHost* host) : host_(host) {
   if (!host_) {
@@ -99,12 +102,14 @@ COrvaneApp::COrvaneApp(AppHost* host) : host_(host) {
   style_registry_ = std::make_unique<AppTextStyleRegistry>(*this);
   document::SetDocumentTextStyles(style_registry_.get());
   g_app = this;
+  view::SetViewHost(this);
 }
 
 COrvaneApp::~COrvaneApp() {
   if (&document::DocumentTextStyles() == style_registry_.get())
     document::SetDocumentTextStyles(nullptr);
   if (g_app == this) g_app = nullptr;
+  if (view::TheViewHost() == this) view::SetViewHost(nullptr);
 }
 
 platform::Profile& COrvaneApp::profile() const {

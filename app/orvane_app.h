@@ -25,6 +25,7 @@
 #include "app/option_command.h"
 #include "app/text_style.h"
 #include "document/text_services.h"
+#include "view/input/view_host.h"
 
 namespace platform {
 class Profile;
@@ -56,8 +57,9 @@ class AppTextStyleRegistry;
 
 enum class ShellCommand { kNothing, kFileNew, kFileOpen, kFilePrint };
 
-// The command table, dispatch and input state live in AppCommandCore.
-class COrvaneApp : public AppCommandCore {
+// The command table, dispatch and input state live in AppCommandCore; the
+// drawing views reach the application as their view::ViewHost.
+class COrvaneApp : public AppCommandCore, public view::ViewHost {
  public:
   // `host` (may be null: a default one) answers for the system around.
   explicit COrvaneApp(AppHost* host = nullptr);
@@ -66,6 +68,24 @@ class COrvaneApp : public AppCommandCore {
   COrvaneApp& operator=(const COrvaneApp&) = delete;
 
   AppHost& host() { return *host_; }
+
+  // --- view::ViewHost (app_view_host.cpp)
+  view::WindowSettings ViewWindowSettings() const override;
+  void SetMode3D(int mode) override { settings.Mode3D = mode; }
+  void ReloadChangedReferences(const std::function<void()>& overlays,
+                               const std::function<void()>& symbols,
+                               const std::function<void()>& images) override;
+  void RemakeColorPens() override;
+  document::LinkedFileCaches* LinkedFiles() override;
+  view::GridSources GridSourcesOf(const document::COrvaneDoc& doc) const override;
+  std::unique_ptr<view::PrimitivePainter> MakePainter(const view::ViewTransform& transform,
+                                                      const view::DrawingTables& tables) override;
+  void PaintPreview(const view::FilePreview& preview, view::Canvas& canvas, int width,
+                    int height) override;
+  std::unique_ptr<view::input::ViewInputApp> MakeInputApp() override;
+  std::unique_ptr<view::input::ViewInputFrame> MakeInputFrame() override;
+  command::CommandFrame* ViewFrame() override { return Frame(); }
+  command::CCommand* RunningCommand() const override { return current_command(); }
   // The settings profile ("Software\TeskSystem\VEL-MOR4"); by default the
   // program's platform::AppProfile().
   void set_profile(platform::Profile* profile) { profile_ = profile; }
@@ -197,8 +217,8 @@ class COrvaneApp : public AppCommandCore {
   ColorValue cursor_xor_color() const { return cursor_xor_color_; }
 
   // --- System variables ("@1", "@11".. "@16", "@21", "@22")
-  int GetSystemVariable(std::string_view name, double* value) const;
-  int SetSystemVariable(std::string_view name, double value);
+  int GetSystemVariable(std::string_view name, double* value) const override;
+  int SetSystemVariable(std::string_view name, double value) override;
 
   // --- Text styles: the system table, or with bUseSysTextStyle 0 the
   // active drawing's slots. Names are CP932.

@@ -16,7 +16,7 @@
 #include "app/orvane_app.h"
 #include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
-#include "view/input/app_adapters.h"
+#include "app/view_input_adapters.h"
 #include "view/input/input_tracker.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/render/primitive_painter.h"

@@ -47,6 +47,9 @@ class CommandFrame {
   // Activates the next drawing window, as the window menu's "next" does,
   // and answers its active view; null when no drawing window is active.
   virtual CommandView* ActivateNextDrawingView() { return nullptr; }
+  // The menu bar shows the menu of the kind of view the active window shows
+  // (2D or 3D).
+  virtual void ShowMenuForActiveWindow() {}
 };
 
 }  // namespace command

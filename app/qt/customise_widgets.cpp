@@ -7,7 +7,7 @@
 
 #include "app/key_assign_dialog.h"
 #include "app/qt/tool_bars.h"
-#include "app/qt/virtual_keys.h"
+#include "platform/qt/virtual_keys.h"
 #include "app/toolbar_dialog.h"
 #include "ui/qt/dialog_widget.h"
 

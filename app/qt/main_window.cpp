@@ -58,7 +58,7 @@
 #include "app/qt/status_panes_bar.h"
 #include "app/qt/document_child_window.h"
 #include "app/qt/drawing_window.h"
-#include "app/qt/virtual_keys.h"
+#include "platform/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
 #include "fileio/archive_list.h"
 #include "fileio/dialogs/qt/archive_list_dialog.h"

@@ -169,6 +169,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RefreshAttributes() override;
   void RunPromptText(std::string_view text) override;
   command::CommandView* ActivateNextDrawingView() override;
+  void ShowMenuForActiveWindow() override { ShowMenu(MenuForActiveWindow()); }
   void ShowFloatingBars(bool show) override;
   // Brings the command popup window's top-left corner to a screen point
   // (kept on the screen with "bPopupInDisplay"); nothing while it is hidden.

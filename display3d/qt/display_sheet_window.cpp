@@ -43,7 +43,10 @@ std::string DrawingTitle(QWidget* view) {
 class SheetWindow : public QObject, public DisplaySheetHost {
  public:
   SheetWindow(view::DrawingView& view, const AppSettings& settings)
-      : QObject(&view), view_(&view), app_(&view.app()), settings_(settings) {
+      : QObject(&view),
+        view_(&view),
+        app_(&dynamic_cast<COrvaneApp&>(view.host())),
+        settings_(settings) {
     setObjectName(kObjectName);
   }
   static constexpr const char* kObjectName = "orv_display_sheet";

@@ -10,7 +10,7 @@
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "platform/user_services.h"
-#include "view/input/activation.h"
+#include "app/view_activation.h"
 #include "view/navigation/navigation_target.h"
 
 namespace render::camera {

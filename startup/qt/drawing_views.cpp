@@ -34,6 +34,7 @@
 #include "app/qt/print_lists.h"
 #include "commands/optcmd/optcmd_view_window.h"
 #include "app/qt/printer_setup.h"
+#include "app/view_input_adapters.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "document/view_redraw.h"
@@ -402,7 +403,9 @@ void InstallDrawingViews(COrvaneApp& app) {
     InstallDrawingDrops(view, owner);
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
-      view->input().SetCommandLine(&frame->command_line());
+      view->input().SetInputPartners(
+          std::make_unique<view::input::AppInputAdapter>(*owner, &frame->command_line()),
+          std::make_unique<view::input::FrameInputAdapter>(owner->Frame(), &frame->command_line()));
     // The paper frame, print range and axis icon follow the drawing's own
     // settings in its file state.
     view->drawing_settings = [owner, doc]() -> const fileio::DrawingSettings* {

@@ -89,7 +89,7 @@
 #include "commands/tablet/digitize_command.h"
 #include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
-#include "view/input/app_adapters.h"
+#include "app/view_input_adapters.h"
 #include "display3d/hide_line_command.h"
 #include "display3d/perspective_command.h"
 #include "display3d/qt/walk_through_player.h"

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "fileio/linked_file_cache.h"
 #include "fileio/native_drawing.h"
+#include "view/input/view_host.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/drawing_view_picking.h"
@@ -110,25 +110,26 @@ class DrawingView::StopFlag : public CancelSource {
   CancelSource* probe = nullptr;
 };
 
-DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent)
-    : QWidget(parent), app_(app), doc_(doc), stop_(std::make_unique<StopFlag>()) {
+DrawingView::DrawingView(ViewHost& host, document::COrvaneDoc& doc, QWidget* parent)
+    : QWidget(parent), host_(host), doc_(doc), stop_(std::make_unique<StopFlag>()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  transform_ = ViewTransform::Initial(app.settings.PaperSizeX, app.settings.PaperSizeY,
-                                      app.settings.PlotScale);
-  transform_.search_dot = app.settings.SearchDot;
+  const WindowSettings settings = host.ViewWindowSettings();
+  transform_ = ViewTransform::Initial(settings.PaperSizeX, settings.PaperSizeY,
+                                      settings.PlotScale);
+  transform_.search_dot = settings.SearchDot;
   paper_window_[0] = transform_.m_WinXMin, paper_window_[1] = transform_.m_WinYMin;
   paper_window_[2] = transform_.m_WinXMax, paper_window_[3] = transform_.m_WinYMax;
-  painter_ = std::make_unique<PrimitivePainter>(app, transform_, DrawingTables::FromDocument(doc));
+  painter_ = host.MakePainter(transform_, DrawingTables::FromDocument(doc));
   // Blocks read their definitions from the drawing, symbols and overlays
   // their drawings from the application's caches.
   painter_->document = &doc;
-  painter_->linked_files = &app.linked_file_caches();
+  painter_->linked_files = host.LinkedFiles();
   // Lights draw by the kinds of the drawing's light table.
   painter_->light_table = &doc.reference_expansion().tables;
   // The grid at the spacing snapping uses (spacing times the unit factor).
   draw_grid = [this](Canvas& c, unsigned color) {
-    view::DrawGrid(c, nullptr, transform_, MakeGridSources(doc_, app_.settings), color);
+    view::DrawGrid(c, nullptr, transform_, host_.GridSourcesOf(doc_), color);
   };
   // Field codes in texts show the facts of this drawing.
   painter_->text_fields = doc_.field_codes();
@@ -136,12 +137,12 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
     doc_.GetRecordExtents(r, box[0], box[1], box[2], box[3], box[4], box[5]);
   };
   image_ = QImage(1, 1, QImage::Format_RGB32);
-  image_.fill(ToQColor(app.settings.BackColor));
+  image_.fill(ToQColor(settings.BackColor));
   doc_.AddView(this);
   setMouseTracking(true);
   input_ = std::make_unique<DrawingViewInput>(*this);
   // Clicks snap and rectangles select through the picking of this view.
-  picking_ = std::make_unique<DrawingViewPicking>(app, doc, transform_);
+  picking_ = std::make_unique<DrawingViewPicking>(host, doc, transform_);
   input_->SetSnapService(picking_.get());
   input_->SetSelectionService(picking_.get());
   input_->pick_entity = [this](double x, double y, int* member) {
@@ -170,8 +171,9 @@ DrawingView::~DrawingView() {
 
 void DrawingView::RefreshTables() {
   painter_->tables() = DrawingTables::FromDocument(doc_);
-  painter_->kinds = KindFlags::FromSettings(app_.settings);
-  transform_.search_dot = app_.settings.SearchDot;
+  const WindowSettings s = host_.ViewWindowSettings();
+  painter_->kinds = {s.edit2d, s.edit3d, s.view2d, s.view3d};
+  transform_.search_dot = s.SearchDot;
 }
 
 void DrawingView::InitialUpdate(const InitialWindowInput& input) {
@@ -189,7 +191,7 @@ void DrawingView::InitialUpdate(const InitialWindowInput& input) {
     if (w.projection != 0) transform_.SetupProjection(extent);
     transform_.SetWorldWindow(w.window[0], w.window[1], w.window[2], w.window[3], w.enlarge);
   }
-  if (w.new_mode3d >= 0) app_.settings.Mode3D = w.new_mode3d;
+  if (w.new_mode3d >= 0) host_.SetMode3D(w.new_mode3d);
   history_.Push(transform_);
   InvalidateView();
 }
@@ -198,7 +200,7 @@ void DrawingView::InitialUpdate(const DrawingViewValues& drawing, const std::str
   transform_.SetScreenRect(0, 0, std::max(width(), 1), std::max(height(), 1));
   const HeaderViewFields header = ReadHeaderViewFields(
       doc_.header_block(), doc_.header_block() ? document::kHeaderBlockSize : 0);
-  const AppSettings& s = app_.settings;
+  const WindowSettings s = host_.ViewWindowSettings();
   NewViewSettings settings;
   settings.nUse3d = s.nUse3d;
   settings.mode3d = s.Mode3D;
@@ -211,7 +213,7 @@ void DrawingView::InitialUpdate(const DrawingViewValues& drawing, const std::str
   const Box3 extent{doc_.extents()[0], doc_.extents()[1], doc_.extents()[2],
                     doc_.extents()[3], doc_.extents()[4], doc_.extents()[5]};
   SetUpNewView(w, header, drawing, settings, extent, &transform_);
-  if (w.new_mode3d >= 0) app_.settings.Mode3D = w.new_mode3d;
+  if (w.new_mode3d >= 0) host_.SetMode3D(w.new_mode3d);
   history_.Push(transform_);
   InvalidateView();
 }
@@ -219,7 +221,7 @@ void DrawingView::InitialUpdate(const DrawingViewValues& drawing, const std::str
 Canvas& DrawingView::canvas() {
   if (!canvas_ && (image_.width() != std::max(width(), 1) || image_.height() != std::max(height(), 1))) {
     image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-    image_.fill(ToQColor(app_.settings.BackColor));
+    image_.fill(ToQColor(host_.ViewWindowSettings().BackColor));
   }
   if (!canvas_) canvas_ = std::make_unique<QPainterCanvas>(&image_);
   return *canvas_;
@@ -246,15 +248,7 @@ void DrawingView::InvalidateView() {
     stop_->stop = true;
     return;
   }
-  auto reload = [](int& setting, const std::function<void()>& run) {
-    if (setting != 2) return;
-    setting = 0;
-    if (run) run();
-    setting = 2;
-  };
-  reload(app_.settings.nOverlayUpdate, reload_overlays);
-  reload(app_.settings.nSymbolUpdate, reload_symbols);
-  reload(app_.settings.nImageUpdate, reload_images);
+  host_.ReloadChangedReferences(reload_overlays, reload_symbols, reload_images);
   StartPass(0, true);
 }
 
@@ -272,13 +266,14 @@ void DrawingView::StartPass(int start, bool clear) {
   // The pens of drawing colours are made on first use from the drawing
   // being painted: drop those another drawing (or the printer) left.
   DeleteColorPens();
-  app_.CreateColorPens();
+  host_.RemakeColorPens();
   Canvas& c = canvas();
   if (xor_shown) {
     if (!clear && erase_feedback) erase_feedback(c);
     xor_shown = false;
   }
-  if (clear) c.FillRect({0, 0, image_.width(), image_.height()}, app_.settings.BackColor);
+  if (clear)
+    c.FillRect({0, 0, image_.width(), image_.height()}, host_.ViewWindowSettings().BackColor);
   // The paper frame and the drawing origin's mark when the drawing shows
   // them.
   const fileio::DrawingSettings* settings = drawing_settings ? drawing_settings() : nullptr;
@@ -339,7 +334,7 @@ void DrawingView::EndPass() {
   // The axis icon over everything, when the drawing shows it (3D views).
   const fileio::DrawingSettings* settings = drawing_settings ? drawing_settings() : nullptr;
   if (settings != nullptr && settings->axis_icon_shown)
-    view::DrawAxisIcon(canvas(), transform_, app_.settings.CursorColor);
+    view::DrawAxisIcon(canvas(), transform_, host_.ViewWindowSettings().CursorColor);
   canvas().Flush();
   ReleaseCanvas();
   if (restore_feedback) restore_feedback();
@@ -364,7 +359,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
   if (image_.width() < width() || image_.height() < height()) {
-    const QColor back = ToQColor(app_.settings.BackColor);
+    const QColor back = ToQColor(host_.ViewWindowSettings().BackColor);
     p.fillRect(image_.width(), 0, width() - image_.width(), height(), back);
     p.fillRect(0, image_.height(), width(), height() - image_.height(), back);
   }
@@ -392,7 +387,7 @@ void DrawingView::resizeEvent(QResizeEvent*) {
   // The perspective factors follow the client's aspect.
   if (transform_.m_nProjection != 0) transform_.BuildProjectionMatrix();
   image_ = QImage(w, h, QImage::Format_RGB32);
-  image_.fill(ToQColor(app_.settings.BackColor));
+  image_.fill(ToQColor(host_.ViewWindowSettings().BackColor));
   InvalidateView();
 }
 
@@ -464,7 +459,7 @@ void DrawingView::focusInEvent(QFocusEvent* event) {
   // Single drawings after this use this drawing's colours.
   RefreshTables();
   DeleteColorPens();
-  app_.CreateColorPens();
+  host_.RemakeColorPens();
   if (!returning) {
     const bool other_view = g_last_activated != this;
     g_last_activated = this;
@@ -635,13 +630,14 @@ void DrawingView::DrawSelection(document::DrawTarget target, bool highlight, boo
 
 void DrawingView::DrawBoxMarker(double xmin, double ymin, double zmin, double xmax, double ymax,
                                 double zmax, int mode) {
-  const ColorValue color = mode == 1 ? app_.settings.HighlightColor : app_.settings.BackColor;
+  const WindowSettings s = host_.ViewWindowSettings();
+  const ColorValue color = mode == 1 ? s.HighlightColor : s.BackColor;
   Canvas& c = canvas();
   if (transform_.m_nProjection != 0) {
     double umax, umin, vmax, vmin, dmax, dmin;
     transform_.ProjectBoxExtent(xmin, xmax, ymin, ymax, zmin, zmax, &umax, &umin, &vmax, &vmin,
                                 &dmax, &dmin);
-    DrawXorRect(c, transform_, app_.settings.BackColor, umin, vmin, umax, vmax, color, 2, 13);
+    DrawXorRect(c, transform_, s.BackColor, umin, vmin, umax, vmax, color, 2, 13);
   } else {
     // A dotted frame in the given colour, through the line renderer.
     const double xs[5] = {xmin, xmax, xmax, xmin, xmin}, ys[5] = {ymin, ymin, ymax, ymax, ymin};
@@ -666,7 +662,8 @@ void DrawingView::DrawBoxMarker(double xmin, double ymin, double zmin, double xm
 
 void DrawingView::PaintOriginMark(Canvas& c, bool show) {
   const document::PageSettings& page = doc_.page_settings();
-  const ColorValue color = show ? app_.settings.CursorColor : app_.settings.BackColor;
+  const WindowSettings s = host_.ViewWindowSettings();
+  const ColorValue color = show ? s.CursorColor : s.BackColor;
   view::DrawPointMark(c, transform_, page.origin_x, page.origin_y, 0, color, color);
 }
 

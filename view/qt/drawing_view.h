@@ -20,7 +20,6 @@
 #include "view/view_state.h"
 #include "view/view_transform.h"
 
-class COrvaneApp;
 namespace document {
 class COrvaneDoc;
 }
@@ -30,6 +29,7 @@ struct DrawingSettings;
 
 namespace view {
 
+class ViewHost;
 class QPainterCanvas;
 class DrawingViewInput;
 namespace navigation {
@@ -42,12 +42,13 @@ class DrawingView : public QWidget, public document::DocumentView {
   Q_OBJECT
 
  public:
-  DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent = nullptr);
+  // `host`: the program around the view, which outlives it.
+  DrawingView(ViewHost& host, document::COrvaneDoc& doc, QWidget* parent = nullptr);
   ~DrawingView() override;
 
   ViewTransform& transform() { return transform_; }
   document::COrvaneDoc& document() { return doc_; }
-  COrvaneApp& app() { return app_; }
+  ViewHost& host() { return host_; }
   const QImage& backing_image() const { return image_; }
   PrimitivePainter& painter() { return *painter_; }
   ViewHistory& history() { return history_; }
@@ -169,7 +170,7 @@ class DrawingView : public QWidget, public document::DocumentView {
   void RefreshTables();
   void PaintOriginMark(Canvas& c, bool show);
 
-  COrvaneApp& app_;
+  ViewHost& host_;
   document::COrvaneDoc& doc_;
   ViewTransform transform_;
   // The paper rectangle in drawing units as the view started (min x, min y,

@@ -16,14 +16,14 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 
-#include "app/orvane_app.h"
-#include "app/qt/virtual_keys.h"
 #include "command/command_picks.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "geometry/record_walk.h"
 #include "geometry/system_utilities.h"
+#include "platform/qt/virtual_keys.h"
 #include "view/input/constraints.h"
+#include "view/input/view_host.h"
 #include "view/navigation/drafter_command.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_navigation.h"
@@ -100,10 +100,10 @@ QCursor ResourceCursor(int id) {
 }  // namespace
 
 DrawingViewInput::DrawingViewInput(DrawingView& view) : view_(view) {
-  app_adapter_ = std::make_unique<input::AppInputAdapter>(view_.app_, nullptr);
-  frame_adapter_ = std::make_unique<input::FrameInputAdapter>(view_.app_.Frame(), nullptr);
-  partners_.app = app_adapter_.get();
-  partners_.frame = frame_adapter_.get();
+  app_partner_ = view_.host_.MakeInputApp();
+  frame_partner_ = view_.host_.MakeInputFrame();
+  partners_.app = app_partner_.get();
+  partners_.frame = frame_partner_.get();
   partners_.window = this;
   Rebuild();
 }
@@ -116,12 +116,12 @@ void DrawingViewInput::Rebuild() {
   router_ = std::make_unique<input::InputRouter>(view_.transform_, view_.history_, partners_);
 }
 
-void DrawingViewInput::SetCommandLine(CommandLineController* line) {
-  command_line_ = line;
-  app_adapter_ = std::make_unique<input::AppInputAdapter>(view_.app_, line);
-  frame_adapter_ = std::make_unique<input::FrameInputAdapter>(view_.app_.Frame(), line);
-  partners_.app = app_adapter_.get();
-  partners_.frame = frame_adapter_.get();
+void DrawingViewInput::SetInputPartners(std::unique_ptr<input::ViewInputApp> app,
+                                        std::unique_ptr<input::ViewInputFrame> frame) {
+  app_partner_ = std::move(app);
+  frame_partner_ = std::move(frame);
+  partners_.app = app_partner_.get();
+  partners_.frame = frame_partner_.get();
   Rebuild();
 }
 void DrawingViewInput::SetSnapService(input::SnapService* snap) {
@@ -246,9 +246,9 @@ void DrawingViewInput::FocusIn(bool other_view) {
 void DrawingViewInput::ActivatedWithoutClick() { router_->OnActivatedWithoutClick(); }
 
 void DrawingViewInput::AfterRepaint() {
-  const int mode = app_adapter_->ViewMode();
+  const int mode = app_partner_->ViewMode();
   if (mode != input::kModeIdle && mode != input::kModeRequest) return;
-  if (!app_adapter_->CurrentRequest() || !view_.hasFocus()) return;
+  if (!app_partner_->CurrentRequest() || !view_.hasFocus()) return;
   command::Point2i at;
   if (!CursorInClient(&at)) return;
   tracker().TrackCursor(FlagsOf(QGuiApplication::mouseButtons(),

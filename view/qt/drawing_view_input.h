@@ -14,14 +14,12 @@
 #include "command/command_view.h"
 #include "command/record_drawing.h"
 #include "document/clip_view.h"
-#include "view/input/app_adapters.h"
 #include "view/input/input_router.h"
 
 class QMouseEvent;
 class QWheelEvent;
 class QKeyEvent;
 class QPainter;
-class CommandLineController;
 
 namespace view {
 
@@ -37,10 +35,11 @@ class DrawingViewInput : public command::CommandView,
 
   input::InputRouter& router() { return *router_; }
   input::InputTracker& tracker() { return router_->tracker(); }
-  input::AppInputAdapter& app_adapter() { return *app_adapter_; }
-  input::FrameInputAdapter& frame_adapter() { return *frame_adapter_; }
-  // The command line the keys and characters reach.
-  void SetCommandLine(CommandLineController* line);
+  // The application and the main frame as the input handling reaches
+  // them; a view starts with its host's partners, which take no typed keys
+  // (the program hands over the ones of its command line).
+  void SetInputPartners(std::unique_ptr<input::ViewInputApp> app,
+                        std::unique_ptr<input::ViewInputFrame> frame);
   // Snapping, selection and picking of the picking subsystem.
   void SetSnapService(input::SnapService* snap);
   void SetSelectionService(input::SelectionService* selection);
@@ -167,11 +166,10 @@ class DrawingViewInput : public command::CommandView,
   unsigned FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
 
   DrawingView& view_;
-  std::unique_ptr<input::AppInputAdapter> app_adapter_;
-  std::unique_ptr<input::FrameInputAdapter> frame_adapter_;
+  std::unique_ptr<input::ViewInputApp> app_partner_;
+  std::unique_ptr<input::ViewInputFrame> frame_partner_;
   input::InputPartners partners_;
   std::unique_ptr<input::InputRouter> router_;
-  CommandLineController* command_line_ = nullptr;
   command::Point3d last_point_;
   QImage snapshot_;
   QImage composed_;  // the picture with a preview drawn over it

@@ -3,9 +3,10 @@
 #include <QtGui/QCursor>
 
 #include "app/color_pens.h"
-#include "app/orvane_app.h"
-#include "app/qt/main_window.h"
+#include "command/command.h"
+#include "command/command_frame.h"
 #include "document/orvane_doc.h"
+#include "view/input/view_host.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/view_settings_target.h"
 #include "view/navigation/view_steps.h"
@@ -38,7 +39,7 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
     QCursor::setPos(view.mapToGlobal(QPoint(at.x, at.y)));
   }
   void DrawCentreMark(Canvas* canvas) override {
-    const AppSettings& s = view.app().settings;
+    const WindowSettings s = view.host().ViewWindowSettings();
     const ColorValue color = XorPaletteColor(s.CursorColor, s.BackColor);
     const int w = view.width(), h = view.height();
     auto draw = [&](Canvas& c) { navigation::DrawCentreMark(c, 0, 0, w, h, color); };
@@ -76,10 +77,9 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
   void ProjectionChanged(int old_kind) override {
     // With "nUse3d" 2 the menu follows the kind the active window shows.
     const int kind = view.transform().m_nProjection;
-    COrvaneApp& app = view.app();
-    if (app.settings.nUse3d == 2 && (old_kind == kPlan2D) != (kind == kPlan2D)) {
-      if (auto* frame = dynamic_cast<CMainFrame*>(app.Frame()))
-        frame->ShowMenu(frame->MenuForActiveWindow());
+    ViewHost& host = view.host();
+    if (host.ViewWindowSettings().nUse3d == 2 && (old_kind == kPlan2D) != (kind == kPlan2D)) {
+      if (command::CommandFrame* frame = host.ViewFrame()) frame->ShowMenuForActiveWindow();
     }
   }
   navigation::Display3DServices* Display3D() override { return view.display3d_services; }
@@ -107,15 +107,14 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
       view.InvalidateView();
       return;
     }
-    COrvaneApp* app = TheApp();
-    const AppSettings* s = app ? &app->settings : nullptr;
-    view.DrawGrid(s ? (show ? s->GridColor : s->BackColor) : 0);
+    const WindowSettings s = view.host().ViewWindowSettings();
+    view.DrawGrid(show ? s.GridColor : s.BackColor);
   }
 
   // Drawn with exclusive-or so that drawing it again at the same place
   // removes it.
   void DrawPointMark(command::Point3d p) override {
-    const AppSettings& s = view.app().settings;
+    const WindowSettings s = view.host().ViewWindowSettings();
     constexpr int kRopXor = 7;
     const ColorValue ring = XorPaletteColor(Rgb(255, 0, 0), s.BackColor);
     const ColorValue cross = XorPaletteColor(s.CursorColor, s.BackColor);
@@ -124,7 +123,8 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
     });
   }
   void SetGridButtonChecked(bool on) override {
-    if (command::CommandFrame* frame = view.app().Frame()) frame->CheckToolButton(kGridButton, on);
+    if (command::CommandFrame* frame = view.host().ViewFrame())
+      frame->CheckToolButton(kGridButton, on);
   }
   static constexpr int kGridButton = 32781;
 
@@ -151,14 +151,14 @@ DrawingViewNavigation::DrawingViewNavigation(DrawingView& view)
   // zoom commands); its DrawOver receives the repaint's canvas.
   if (!view.draw_over) {
     view.draw_over = [&view](Canvas& c) {
-      if (command::CCommand* command = view.app().current_command())
+      if (command::CCommand* command = view.host().RunningCommand())
         command->DrawOver(&c, &view.input());
     };
   }
   // And under the drawing (an option command's under bank).
   if (!view.draw_under) {
     view.draw_under = [&view](Canvas& c) {
-      if (command::CCommand* command = view.app().current_command())
+      if (command::CCommand* command = view.host().RunningCommand())
         command->DrawUnder(&c, &view.input());
     };
   }

@@ -1,8 +1,8 @@
 #include "view/qt/drawing_view_picking.h"
 
-#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "view/input/view_host.h"
 #include "view/pick/pick_view.h"
 #include "view/render/primitive_painter.h"
 #include "view/view_transform.h"
@@ -33,9 +33,9 @@ class DocumentReferencedDrawings : public pick::ReferencedDrawings {
 
 }  // namespace
 
-DrawingViewPicking::DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& doc,
+DrawingViewPicking::DrawingViewPicking(ViewHost& host, document::COrvaneDoc& doc,
                                        ViewTransform& transform)
-    : app_(app),
+    : host_(host),
       doc_(doc),
       transform_(transform),
       pick_(std::make_unique<pick::PickView>(doc, transform, settings_, state_)),
@@ -47,25 +47,12 @@ DrawingViewPicking::DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& do
 DrawingViewPicking::~DrawingViewPicking() = default;
 
 void DrawingViewPicking::Refresh() {
-  const AppSettings& s = app_.settings;
-  settings_.bSearchStrictDist = s.bSearchStrictDist;
-  settings_.BlockRect = s.BlockRect;
-  settings_.bSymbolRect = s.bSymbolRect;
-  settings_.bSplineMasterDraw = s.bSplineMasterDraw;
-  settings_.SnapCircleDegree = s.SnapCircleDegree;
-  settings_.nMultiSnapMode = s.nMultiSnapMode;
-  settings_.HighLight = s.HighLight;
-  settings_.DrawCtrlBoxAll = s.DrawCtrlBoxAll;
-  // With 3D editing off every snapped point lies at height 0; on, a point
-  // snapped in a 3D view keeps its own height.
-  settings_.mode3d = s.Mode3D;
-  // The kinds the user may edit and sees, as the view draws them: picks
-  // and selections leave out what is shown locked or not shown at all.
-  const KindFlags kinds = KindFlags::FromSettings(s);
-  settings_.edit2d = kinds.edit2d;
-  settings_.edit3d = kinds.edit3d;
-  settings_.view2d = kinds.view2d;
-  settings_.view3d = kinds.view3d;
+  const WindowSettings s = host_.ViewWindowSettings();
+  // The hit tests' settings as they are now; the curve divisions are the
+  // view's own.
+  const int curve_divisions = settings_.curve_divisions;
+  settings_ = s.pick;
+  settings_.curve_divisions = curve_divisions;
   state_.snap_mode = s.SnapMode;
   state_.paper_frame_shown = paper_frame_shown && paper_frame_shown() ? 1 : 0;
   if (last_point) {

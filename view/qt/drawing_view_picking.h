@@ -10,14 +10,13 @@
 #include "view/input/input_services.h"
 #include "view/pick/pick_types.h"
 
-class COrvaneApp;
-
 namespace document {
 class COrvaneDoc;
 }
 
 namespace view {
 
+class ViewHost;
 struct ViewTransform;
 
 namespace pick {
@@ -28,7 +27,7 @@ class DrawingViewPicking : public input::SnapService,
                            public input::SelectionService,
                            public command::CommandPicks {
  public:
-  DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& doc, ViewTransform& transform);
+  DrawingViewPicking(ViewHost& host, document::COrvaneDoc& doc, ViewTransform& transform);
   ~DrawingViewPicking() override;
 
   // --- input::SnapService
@@ -83,7 +82,7 @@ class DrawingViewPicking : public input::SnapService,
   // Takes the application's settings as they are now.
   void Refresh();
 
-  COrvaneApp& app_;
+  ViewHost& host_;
   document::COrvaneDoc& doc_;
   ViewTransform& transform_;
   pick::PickSettings settings_;

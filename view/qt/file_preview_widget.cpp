@@ -2,7 +2,7 @@
 
 #include <QtGui/QPainter>
 
-#include "app/orvane_app.h"
+#include "view/input/view_host.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace view {
@@ -20,12 +20,12 @@ void FilePreviewWidget::SetPath(const std::filesystem::path& path) {
 QImage FilePreviewWidget::Render() const {
   QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
   image.fill(Qt::white);
-  COrvaneApp* app = TheApp();
-  if (app == nullptr) return image;
+  ViewHost* host = TheViewHost();
+  if (host == nullptr) return image;
   {
     // The canvas draws its last batch of lines when it goes.
     QPainterCanvas canvas(&image);
-    preview_.Paint(*app, canvas, image.width(), image.height());
+    host->PaintPreview(preview_, canvas, image.width(), image.height());
   }
   return image;
 }

@@ -6,9 +6,11 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
-#include "app/orvane_app.h"
+#include <memory>
+
 #include "document/orvane_doc.h"
 #include "ui/qt/dialog_widget.h"
+#include "view/input/view_host.h"
 #include "view/navigation/grid_commands.h"
 #include "view/navigation/stored_view_thumbnail.h"
 #include "view/navigation/view_store_command.h"
@@ -117,15 +119,15 @@ class StoredViewThumbnail : public QWidget {
  private:
   void RenderDrawing(const ViewTransform& thumb) {
     drawing_ = QImage(size(), QImage::Format_RGB32);
-    COrvaneApp* app = TheApp();
-    const AppSettings* s = app ? &app->settings : nullptr;
-    const ColorValue back = s ? s->BackColor : Rgb(255, 255, 255);
+    ViewHost* host = TheViewHost();
+    const ColorValue back = host ? host->ViewWindowSettings().BackColor : Rgb(255, 255, 255);
     drawing_.fill(ToQColor(back));
-    if (!app || !dialog_.document) return;
+    if (!host || !dialog_.document) return;
     QPainterCanvas canvas(&drawing_);
-    PrimitivePainter painter(*app, thumb, DrawingTables::FromDocument(*dialog_.document));
-    painter.document = dialog_.document;
-    navigation::PaintThumbnailDrawing(canvas, painter, *dialog_.document, thumb, back);
+    std::unique_ptr<PrimitivePainter> painter =
+        host->MakePainter(thumb, DrawingTables::FromDocument(*dialog_.document));
+    painter->document = dialog_.document;
+    navigation::PaintThumbnailDrawing(canvas, *painter, *dialog_.document, thumb, back);
   }
 
   navigation::CViewStoreDlg& dialog_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QtCore/QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "app/command_line.h"
+#include "app/view_input_adapters.h"
 #include "command/command_picks.h"
 #include "document/clip_view.h"
 #include "document/orvane_doc.h"
@@ -99,7 +101,8 @@ TEST_F(DrawingViewInputTest, QtKeysReachTheCommandLineRulesAsVirtualKeys) {
   AppCommandLineHost host(app, nullptr, nullptr);
   CommandLineController line(host);
   line.SetText("12");
-  view->input().SetCommandLine(&line);
+  view->input().SetInputPartners(std::make_unique<input::AppInputAdapter>(app, &line),
+                                 std::make_unique<input::FrameInputAdapter>(app.Frame(), &line));
   QKeyEvent page_up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
   QCoreApplication::sendEvent(view.get(), &page_up);
   EXPECT_TRUE(page_up.isAccepted());
@@ -110,7 +113,7 @@ TEST_F(DrawingViewInputTest, QtKeysReachTheCommandLineRulesAsVirtualKeys) {
   QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
   QCoreApplication::sendEvent(view.get(), &three);
   EXPECT_EQ(line.text(), "123");
-  view->input().SetCommandLine(nullptr);
+  view->input().SetInputPartners(app.MakeInputApp(), app.MakeInputFrame());
 }
 
 TEST_F(DrawingViewInputTest, CommandViewConvertsThroughTheTransform) {

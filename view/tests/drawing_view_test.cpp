@@ -7,14 +7,18 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
 #include "document/paper.h"
 #include "fileio/native_drawing.h"
+#include "view/input/view_host.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
+#include "view/render/view_furniture.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -57,6 +61,73 @@ TEST_F(DrawingViewTest, FullRepaintPaintsTheDrawingIntoTheBackingImage) {
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(app.settings.nImageUpdate, 2);
   Drain();
+}
+
+// A host of its own: the application's answers, with a background colour
+// that the application's settings do not hold.
+class TintedHost : public ViewHost {
+ public:
+  explicit TintedHost(COrvaneApp& app) : app_(app) {}
+  ColorValue back = MakePaletteColor(Rgb(0, 0, 255));
+  int mode3d_set = -1;
+
+  WindowSettings ViewWindowSettings() const override {
+    WindowSettings s = app_.ViewWindowSettings();
+    s.BackColor = back;
+    return s;
+  }
+  void SetMode3D(int mode) override { mode3d_set = mode; }
+  void ReloadChangedReferences(const std::function<void()>& overlays,
+                               const std::function<void()>& symbols,
+                               const std::function<void()>& images) override {
+    app_.ReloadChangedReferences(overlays, symbols, images);
+  }
+  void RemakeColorPens() override { app_.RemakeColorPens(); }
+  document::LinkedFileCaches* LinkedFiles() override { return app_.LinkedFiles(); }
+  GridSources GridSourcesOf(const document::COrvaneDoc& doc) const override {
+    return app_.GridSourcesOf(doc);
+  }
+  std::unique_ptr<PrimitivePainter> MakePainter(const ViewTransform& transform,
+                                                const DrawingTables& tables) override {
+    return app_.MakePainter(transform, tables);
+  }
+  void PaintPreview(const FilePreview& preview, Canvas& canvas, int width, int height) override {
+    app_.PaintPreview(preview, canvas, width, height);
+  }
+  std::unique_ptr<input::ViewInputApp> MakeInputApp() override { return app_.MakeInputApp(); }
+  std::unique_ptr<input::ViewInputFrame> MakeInputFrame() override {
+    return app_.MakeInputFrame();
+  }
+  command::CommandFrame* ViewFrame() override { return app_.ViewFrame(); }
+  command::CCommand* RunningCommand() const override { return app_.RunningCommand(); }
+
+ private:
+  COrvaneApp& app_;
+};
+
+TEST_F(ViewFixture, TheViewPaintsWithTheSettingsOfItsOwnHost) {
+  TintedHost host(app);
+  app.settings.BackColor = MakePaletteColor(Rgb(255, 255, 255));
+  DrawingView view(host, doc);
+  view.resize(200, 100);
+  view.show();
+  auto repaint = [&] {
+    view.InvalidateView();
+    for (int i = 0; i < 10000 && view.IsPassRunning(); ++i) QCoreApplication::processEvents();
+  };
+  repaint();
+  EXPECT_EQ(view.backing_image().pixel(5, 5), qRgb(0, 0, 255));
+  // A setting changed in the host is seen by the next repaint.
+  host.back = MakePaletteColor(Rgb(0, 128, 0));
+  repaint();
+  EXPECT_EQ(view.backing_image().pixel(5, 5), qRgb(0, 128, 0));
+  // The "3D Mode" a new plan drawing's view chooses goes to its host.
+  app.settings.Mode3D = 1;
+  InitialWindowInput input;
+  input.path = "plan.mpz";
+  view.InitialUpdate(input);
+  EXPECT_EQ(host.mode3d_set, 0);
+  EXPECT_EQ(app.settings.Mode3D, 1);
 }
 
 TEST_F(DrawingViewTest, MousePressStopsTheRedrawAndIsConsumed) {

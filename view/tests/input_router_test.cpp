@@ -3,9 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/app_settings.h"
 #include "platform/user_services.h"
-#include "view/input/activation.h"
 #include "view/tests/input_test_support.h"
 
 namespace view::input {
@@ -456,32 +454,6 @@ TEST_F(RouterTest, MovesWithoutFocusOrRequestChangeNothing) {
   EXPECT_TRUE(tracker().xor_shown());
   router->OnKillFocus();
   EXPECT_FALSE(tracker().xor_shown());
-}
-
-TEST(ViewActivation, ThreeDModeFollowsTheViewAndTheFlagsStartAgain) {
-  struct Case {
-    int use3d, mode, plan;
-    int new_mode;
-    bool changed;
-  };
-  const Case cases[] = {
-      {1, 1, 1, 0, true},  {1, 0, 0, 1, true},  {1, 0, 1, 0, false},
-      {1, 2, 1, 2, false}, {0, 1, 1, 1, false}, {3, 0, 0, 0, false},
-  };
-  for (const Case& k : cases) {
-    AppSettings s;
-    s.nUse3d = k.use3d;
-    s.Mode3D = k.mode;
-    s.nEdit2DKeep = s.nEdit3DKeep = s.nView2DKeep = s.nView3DKeep = 0;
-    s.nEdit2D = s.nEdit3D = 7;
-    EXPECT_EQ(FollowActivatedView(s, k.plan != 0), k.changed);
-    EXPECT_EQ(s.Mode3D, k.new_mode);
-    // The kind of the mode is editable and shown; the other keeps its stored value.
-    EXPECT_EQ(s.nEdit2D, k.new_mode == 0 ? 1 : 0);
-    EXPECT_EQ(s.nView2D, k.new_mode == 0 ? 1 : 0);
-    EXPECT_EQ(s.nEdit3D, k.new_mode == 1 ? 1 : 0);
-    EXPECT_EQ(s.nView3D, k.new_mode == 1 ? 1 : 0);
-  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The frame side of the view's input: an idle right click that activates a
 // view brings the frame's floating command window to the cursor.
-#include "view/input/app_adapters.h"
+#include "app/view_input_adapters.h"
 
 #include <gtest/gtest.h>
 

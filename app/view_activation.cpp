@@ -1,4 +1,4 @@
-#include "view/input/activation.h"
+#include "app/view_activation.h"
 
 #include "app/app_settings.h"
 

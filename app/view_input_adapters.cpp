@@ -1,10 +1,10 @@
-#include "view/input/app_adapters.h"
+#include "app/view_input_adapters.h"
 
 #include "app/command_line.h"
 #include "app/orvane_app.h"
 #include "command/command_frame.h"
 #include "platform/user_services.h"
-#include "view/input/activation.h"
+#include "app/view_activation.h"
 
 namespace view::input {
 
