@@ -6,7 +6,7 @@
 
 #include "app/option_command_slots.h"
 #include "app/orvane_app.h"
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "geometry/utilities.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/orvane_app.h"
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "text/font_list.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app/command_dispatch.h"
-#include "app/settings_values.h"
 #include "app/toolbars.h"
+#include "geometry/settings_values.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 

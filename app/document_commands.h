@@ -1,8 +1,7 @@
-// The commands of the drawing's own settings (scale and paper, origin, the
-// drawing settings sheet), put into the command table under their keywords.
+// The drawing's own record dump, opened by the typed "dump" and "list" and
+// by the menu's record listing. (The commands of the drawing's settings are
+// registered by the commands library of the document.)
 #pragma once
-
-void RegisterDocumentCommands();
 
 class AppCommandCore;
 

@@ -7,8 +7,8 @@
 
 #include "app/command_dispatch.h"
 #include "app/command_popup.h"
-#include "app/settings_values.h"
 #include "app/toolbars.h"
+#include "geometry/settings_values.h"
 #include "geometry/utilities.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"

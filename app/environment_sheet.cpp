@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "ui/load_dialog_template.h"

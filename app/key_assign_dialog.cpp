@@ -6,7 +6,7 @@
 #include "app/command_dispatch.h"
 #include "app/command_texts.h"
 #include "app/orvane_app.h"
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "platform/user_services.h"
 
 namespace kc = key_assign_control;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/settings_values.h"
 #include "app/text_style_registry.h"
+#include "geometry/settings_values.h"
 #include "geometry/utilities.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"

@@ -24,7 +24,7 @@
 #include "app/key_assign.h"
 #include "app/option_command.h"
 #include "app/text_style.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "view/input/view_host.h"
 
 namespace platform {

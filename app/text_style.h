@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/text_style.h"
+#include "text/text_style.h"
 
 namespace platform {
 class IniFile;

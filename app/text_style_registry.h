@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/text_services.h"
+#include "text/text_services.h"
 
 class COrvaneApp;
 

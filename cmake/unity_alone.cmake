@@ -80,6 +80,8 @@ set(ORV_UNITY_ALONE
   commands/arch/wall_command.cpp
   commands/arch/wall_dialog.cpp
   commands/arch/wall_outline.cpp
+  commands/document/overlay_manage_command.cpp
+  commands/document/tests/overlay_manage_test.cpp
   commands/draw/box_command.cpp
   commands/draw/circle_command.cpp
   commands/draw/circle_tangents.cpp
@@ -182,7 +184,6 @@ set(ORV_UNITY_ALONE
   document/curve_approximation.cpp
   document/curves.cpp
   document/dialogs/overlay_manage.cpp
-  document/dialogs/tests/overlay_manage_test.cpp
   document/dimensions.cpp
   document/form_3d.cpp
   document/generated_packages.cpp

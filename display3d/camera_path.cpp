@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_values.h"
 #include "geometry/cubic_bspline.h"
+#include "geometry/settings_values.h"
 #include "platform/settings_store.h"
 
 namespace display3d {

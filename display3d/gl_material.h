@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 namespace exchange::raster {
 class CDibImage;

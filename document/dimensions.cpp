@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
 #include "geometry/intersections.h"
 #include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "document/render_records.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
-#include "render/files/render_records.h"
 
 namespace document {
 
@@ -29,7 +29,7 @@ inline constexpr int kFirstReferenceMaterial = 256;
 
 // A drawing's rendering data: its lights, materials, fog and background as
 // the bytes of their records (the painter, picking and the expanded copy
-// read the bytes; the typed records of render/files read and write them).
+// read the bytes; the typed records of render_records.h read and write them).
 // Made with every table at its defaults.
 struct RenderTables {
   RenderTables();

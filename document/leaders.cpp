@@ -7,12 +7,12 @@
 
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/ellipse_intersections.h"
 #include "geometry/intersections.h"
 #include "geometry/record_transform.h"
 #include "geometry/text_frame.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

@@ -23,7 +23,7 @@
 #include "document/rect_items.h"
 #include "document/document_view.h"
 #include "document/page_settings.h"
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "document/text_values.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"

@@ -7,11 +7,11 @@
 
 #include "document/document_view.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/packages.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 #include "text/text_string.h"
 
 namespace document {

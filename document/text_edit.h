@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 namespace document {
 

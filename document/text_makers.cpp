@@ -8,7 +8,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/property_records.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "geometry/angles.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"

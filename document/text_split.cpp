@@ -9,7 +9,7 @@
 
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "platform/cp932.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"

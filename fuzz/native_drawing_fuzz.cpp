@@ -16,9 +16,9 @@
 #include <cstring>
 #include <utility>
 
-#include "document/dialogs/drawing_file_properties.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_file_properties.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/native_files.h"

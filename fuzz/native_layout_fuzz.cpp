@@ -4,7 +4,7 @@
 // must write and read back.
 #include <cstdlib>
 
-#include "document/dialogs/drawing_file_properties.h"
+#include "fileio/drawing_file_properties.h"
 #include "fileio/native_files.h"
 #include "fileio/native_layout.h"
 #include "fuzz/fuzz_input.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "exchange/sxf/sxf_file.h"
 #include "exchange/sxf/sxf_import.h"
 #include "fuzz/fuzz_input.h"
+#include "text/text_services.h"
 
 namespace {
 

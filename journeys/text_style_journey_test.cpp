@@ -25,12 +25,12 @@
 
 #include "app/qt/main_window.h"
 #include "app/text_style.h"
-#include "document/text_services.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace {
 

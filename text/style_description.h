@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "document/text_style.h"
+#include "text/text_style.h"
 
 namespace text {
 

@@ -1,6 +1,6 @@
 // The name field of the style record, kept with the other style services so
 // every library that reads styles has it.
-#include "document/text_style.h"
+#include "text/text_style.h"
 
 #include <cstring>
 

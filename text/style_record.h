@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 namespace text {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
 #include "text/field_codes.h"
+#include "text/text_style.h"
 
 namespace text {
 

@@ -13,8 +13,8 @@
 
 #include "analysis/measure/measure_dialog.h"
 #include "command/command.h"
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 namespace analysis::measure {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_template.h"
 

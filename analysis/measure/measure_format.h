@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/text_style.h"
+#include "text/text_style.h"
 
 namespace analysis::measure {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/sunshadow/shadow_chart.h"
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 class COrvaneApp;
 namespace document {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/settings_values.h"
 #include "app/text_style.h"
 #include "document/orvane_doc.h"
 #include "document/property_records.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/sunshadow/shadow_conditions.h"
-#include "document/text_style.h"
+#include "text/text_style.h"
 
 namespace document {
 class COrvaneDoc;

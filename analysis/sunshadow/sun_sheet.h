@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "analysis/sunshadow/sun_position.h"
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 class COrvaneApp;
 namespace document {

@@ -11,8 +11,8 @@
 #include "analysis/takeoff/takeoff_report.h"
 #include "analysis/takeoff/takeoff_result_dialog.h"
 #include "command/command.h"
-#include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 class AppStyleDialogHost;
 namespace text {

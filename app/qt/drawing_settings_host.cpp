@@ -8,9 +8,9 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
-#include "document/dialogs/drawing_file_properties.h"
 #include "document/dialogs/qt/drawing_settings_window.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_file_properties.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/file_filters.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/settings_values.h"
 #include "app/tests/app_test_support.h"
+#include "geometry/settings_values.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "app/tests/app_test_support.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "command/command_view.h"
 #include "command/input_variables.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
@@ -16,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "text/text_services.h"
 
 namespace command {
 

@@ -5,11 +5,11 @@
 
 #include "command/macro/macro_run.h"
 #include "command/testing/command_harness.h"
-#include "document/text_services.h"
 #include "geometry/primitive_record.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/expression.h"
+#include "text/text_services.h"
 
 namespace command::testing {
 namespace {

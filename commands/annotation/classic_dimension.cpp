@@ -11,7 +11,6 @@
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "geometry/intersections.h"
@@ -19,6 +18,7 @@
 #include "platform/user_services.h"
 #include "text/style_record.h"
 #include "text/text_layout.h"
+#include "text/text_services.h"
 
 namespace commands::annotation {
 namespace {

@@ -16,7 +16,7 @@
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
 #include "geometry/angles.h"

@@ -7,11 +7,11 @@
 #include "commands/annotation/annotation_scale.h"
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "geometry/record_buffer.h"
 #include "text/number_format.h"
+#include "text/text_services.h"
 
 namespace commands::annotation {
 namespace {

@@ -9,9 +9,9 @@
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
+#include "text/text_services.h"
 
 namespace commands::annotation {
 namespace {

@@ -20,7 +20,6 @@
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "geometry/record_buffer.h"
@@ -30,6 +29,7 @@
 #include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
 #include "text/text_layout.h"
+#include "text/text_services.h"
 
 namespace commands::annotation {
 

@@ -13,13 +13,13 @@
 #include "commands/layer/attribute_list.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace commands::arch {
 

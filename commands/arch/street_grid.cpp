@@ -8,11 +8,11 @@
 #include "commands/draw/option_dialog.h"
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "text/number_format.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace commands::arch {
 namespace {

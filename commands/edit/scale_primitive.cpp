@@ -10,11 +10,11 @@
 #include "document/record_measures.h"
 #include "document/references.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace commands::edit {
 

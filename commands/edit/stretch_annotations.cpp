@@ -9,7 +9,7 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "text/style_record.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"

@@ -15,7 +15,7 @@
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "geometry/angles.h"
 #include "text/style_record.h"
 #include "geometry/record_walk.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "geometry/utilities.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/settings_values.h"
 #include "command/command_view.h"
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"

@@ -13,7 +13,7 @@
 
 #include "command/command.h"
 #include "command/input_request.h"
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "platform/wait_cursor.h"
 #include "commands/optcmd/debug_print_window.h"
 #include "commands/optcmd/optcmd_session.h"

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "commands/optcmd/optcmd_events.h"
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/text_style.h"
 
 namespace document {
 class COrvaneDoc;

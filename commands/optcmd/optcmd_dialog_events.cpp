@@ -14,7 +14,7 @@
 #include "commands/optcmd/optcmd_event_values.h"
 #include "commands/optcmd/optcmd_session.h"
 #include "document/orvane_doc.h"
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "text/dialogs/text_size_dialog.h"

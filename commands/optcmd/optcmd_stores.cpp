@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 
 namespace command::optcmd {
 

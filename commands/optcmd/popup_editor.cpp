@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "app/command_texts.h"
-#include "app/settings_values.h"
 #include "commands/optcmd/plugin_file.h"
+#include "geometry/settings_values.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/user_data_folder.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "platform/settings_store.h"
 
 namespace commands::tablet {

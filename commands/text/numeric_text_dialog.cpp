@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "commands/text/command_profile.h"
-#include "document/dialogs/text_style_lists.h"
 #include "platform/settings_store.h"
 #include "text/dialogs/num_text_dialog.h"
+#include "text/dialogs/text_style_lists.h"
 #include "text/style_description.h"
 #include "ui/spin.h"
 

@@ -17,11 +17,11 @@
 #include "commands/text/text_records.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 #include "text/font_list.h"
+#include "text/text_services.h"
 
 namespace commands::text {
 

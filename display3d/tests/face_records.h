@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 namespace display3d {
 

@@ -19,7 +19,7 @@
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 namespace display3d {
 namespace {

@@ -4,7 +4,7 @@
 #include "document/dialogs/overlay_manage.h"
 #include "document/dialogs/property_page.h"
 #include "document/dialogs/record_dump_dialog.h"
-#include "document/dialogs/scale_origin_commands.h"
+#include "document/dialogs/scale_origin_dialogs.h"
 
 namespace document {
 namespace {

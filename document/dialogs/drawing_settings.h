@@ -1,18 +1,16 @@
-// The drawing settings command (PROPERTYD) and its four-page sheet: paper
+// The four-page sheet of the drawing settings command (PROPERTYD): paper
 // and scale, origin and paper frame, status and comment, user-defined
 // properties. The sheet edits working values; OK and "更新(&U)" write them
 // into the drawing, and the command runs the origin pick and the two-point
 // move of the paper frame between two showings of the sheet.
 #pragma once
 
-#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "command/command.h"
-#include "document/dialogs/paper_move.h"
 #include "document/dialogs/property_page.h"
-#include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
 #include "ui/page_switcher.h"
 
@@ -191,49 +189,6 @@ class DrawingSettingsSheet : public ui::CCommandDialog, public ui::PagedDialog {
   std::unique_ptr<Page> paper_page_, origin_page_, status_page_;
   std::unique_ptr<PropertyListPage> property_page_;
   ui::PageSwitcher pages_{*this, kSheetTabs};
-};
-
-// PROPERTYD.
-class CPropDrawing : public command::CCommand {
- public:
-  static constexpr int kCommandId = 33021;
-
-  CPropDrawing();
-  ~CPropDrawing() override;
-  const char* GetRuntimeClass() const override { return "CPropDrawing"; }
-  int Start(command::CommandView* view, COrvaneDoc* document, int mode) override;
-  // Ending while the paper frame is moved gives the drawing back the frame
-  // switch it had.
-  int End() override;
-  int ShowOptionDialog() override;
-  int OptionDialogClosed(int result) override;
-  void OnInputDone(int result, command::CommandView* view) override;
-  void OnPoint(command::CommandView* view) override;
-  void UpdateRubberBand() override;
-
-  DrawingSettingsSheet* sheet() { return sheet_.get(); }
-  const DrawingSettingsValues& values() const { return values_; }
-  bool picking_origin() const { return picking_; }
-  bool moving_paper() const { return moving_; }
-  int move_step() const { return move_.step(); }
-  const std::array<geometry::PrimitiveRecord, 5>& rubber_band() const { return move_.band(); }
-
- private:
-  void Apply();
-  void BeginStep();
-  void RestoreFrameSwitch();
-  void EndMove();
-
-  std::unique_ptr<DrawingSettingsSheet> sheet_;
-  DrawingSettingsValues values_;
-  PropertySetItemArray properties_;
-  std::string property_list_text_;
-  int paper_origin_upper_left_ = 0;
-  bool picking_ = false;
-  bool moving_ = false;
-  int saved_frame_shown_ = 1;
-  PaperMoveSteps move_;
-  command::InputRequest request_;
 };
 
 }  // namespace document

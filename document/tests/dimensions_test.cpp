@@ -7,8 +7,8 @@
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
-#include "document/text_services.h"
 #include "geometry/record_walk.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

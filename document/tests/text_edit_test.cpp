@@ -8,10 +8,10 @@
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
 #include "document/text_edit.h"
-#include "document/text_services.h"
 #include "geometry/packages.h"
 #include "geometry/record_walk.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 #include "text/text_string.h"
 
 namespace document {

@@ -6,8 +6,8 @@
 #include "document/orvane_doc.h"
 #include "document/property_records.h"
 #include "document/text_field_codes.h"
-#include "document/text_services.h"
 #include "platform/cp932.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

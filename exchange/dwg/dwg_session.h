@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "document/text_style.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "fileio/dwg_exchange.h"
+#include "text/text_style.h"
 #include "ui/progress_window.h"
 
 namespace platform {

@@ -6,12 +6,12 @@
 
 #include "document/orvane_doc.h"
 #include "document/paper.h"
-#include "document/text_services.h"
 #include "fileio/held_kinds.h"
 #include "geometry/angles.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace exchange::jwc {
 namespace {

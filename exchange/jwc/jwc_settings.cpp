@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/settings_values.h"
 #include "exchange/jwc/jwc_file.h"
 #include "geometry/format_double.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"

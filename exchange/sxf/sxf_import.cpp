@@ -16,7 +16,7 @@
 #include "fileio/new_drawing.h"
 #include "fileio/page_placement.h"
 #include "document/paper.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "geometry/angles.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/settings_values.h"
 #include "geometry/format_double.h"
+#include "geometry/settings_values.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "ui/modal_dialog.h"

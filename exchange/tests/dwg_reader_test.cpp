@@ -16,7 +16,7 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "exchange/tests/peer_output.h"

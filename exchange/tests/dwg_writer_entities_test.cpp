@@ -14,7 +14,6 @@
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
-#include "document/text_services.h"
 #include "exchange/dwg/writer/dwg_dim_styles.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "fileio/file_hooks.h"
@@ -23,6 +22,7 @@
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace exchange::dwg {
 namespace {

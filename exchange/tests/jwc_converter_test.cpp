@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
@@ -17,6 +16,7 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "text/text_services.h"
 
 namespace exchange::jwc {
 namespace {

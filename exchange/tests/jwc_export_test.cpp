@@ -8,11 +8,11 @@
 
 #include "document/orvane_doc.h"
 #include "document/recording_view.h"
-#include "document/text_services.h"
 #include "exchange/jwc/jwc_import.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace exchange::jwc {
 namespace {

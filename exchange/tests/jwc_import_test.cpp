@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "fileio/block_files.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "text/font_list.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace exchange::jwc {
 namespace {

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 #include "ui/command_dialog.h"
 
 namespace exchange::jwc {

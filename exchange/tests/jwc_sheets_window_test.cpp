@@ -10,8 +10,8 @@
 
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "platform/settings_store.h"
+#include "text/text_services.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace exchange::jwc {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "document/text_services.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
@@ -14,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace fileio {
 namespace {

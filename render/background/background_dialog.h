@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/preview/image_preview.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"

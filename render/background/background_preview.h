@@ -6,8 +6,8 @@
 // anew after every change.
 #pragma once
 
+#include "document/render_records.h"
 #include "render/engine/background.h"
-#include "render/files/render_records.h"
 #include "ui/picture.h"
 
 namespace view {

@@ -12,9 +12,9 @@
 // picture reads black.
 #pragma once
 
+#include "document/render_records.h"
 #include "exchange/raster/dib_image.h"
 #include "render/engine/rt_values.h"
-#include "render/files/render_records.h"
 
 namespace render::engine {
 

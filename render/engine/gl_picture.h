@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
+#include "document/render_records.h"
 #include "render/engine/rt_values.h"
-#include "render/files/render_records.h"
 
 namespace render::engine {
 

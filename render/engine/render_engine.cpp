@@ -7,9 +7,9 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "document/render_records.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
-#include "render/files/render_records.h"
 #include "render/render_settings.h"
 #include "ui/dialog_model.h"
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "document/render_records.h"
 #include "exchange/raster/dib_image.h"
-#include "render/files/render_records.h"
 
 namespace render::engine {
 

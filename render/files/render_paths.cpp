@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "document/render_records.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
-#include "render/files/render_records.h"
 
 namespace render {
 namespace {

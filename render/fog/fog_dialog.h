@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/fog/fog_curve.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"

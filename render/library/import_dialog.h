@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/record_import.h"
 #include "ui/command_dialog.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/folder_tree.h"
 
 namespace render::library {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/import_dialog.h"
 
 namespace fileio {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/render_records.h"
 #include "grid/window/paged_grid.h"
-#include "render/files/render_records.h"
 
 namespace grid {
 class CGridUndoStack;

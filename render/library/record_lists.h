@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/preview/image_preview.h"
 #include "ui/picture.h"
 

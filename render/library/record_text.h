@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 namespace render::library {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/lights/attenuation_curve.h"
 #include "render/lights/light_preview.h"
 #include "ui/dialog_model.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/record_grid.h"
 #include "render/lights/light_preview.h"
 #include "render/lights/light_wizard.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "command/command.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/folder_tree.h"
 #include "render/library/library_file_list.h"
 #include "render/library/window_place.h"

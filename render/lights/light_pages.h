@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "ui/canvas.h"
 #include "ui/dialog_model.h"
 #include "ui/dialog_template.h"

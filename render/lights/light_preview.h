@@ -8,7 +8,7 @@
 // window, edits the area size, the light height and whether to paint at all.
 #pragma once
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "ui/canvas.h"
 #include "ui/dialog_model.h"
 #include "ui/dialog_template.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "command/command.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/library_host.h"
 #include "render/library/table_editor_dialog.h"
 #include "render/lights/light_grid.h"

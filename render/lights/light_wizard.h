@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/lights/light_preview.h"
 #include "ui/canvas.h"
 

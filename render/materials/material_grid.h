@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/record_grid.h"
 #include "render/materials/material_wizard.h"
 #include "render/preview/image_preview.h"

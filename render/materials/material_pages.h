@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "ui/canvas.h"
 #include "ui/dialog_model.h"
 #include "ui/dialog_template.h"

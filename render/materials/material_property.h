@@ -15,7 +15,7 @@
 #include <string>
 
 #include "command/command.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/library_host.h"
 #include "render/library/record_lists.h"
 #include "render/library/window_place.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "command/command.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 #include "render/library/library_host.h"
 #include "render/library/table_editor_dialog.h"
 #include "render/materials/material_grid.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/render_records.h"
 #include "exchange/raster/dib_image.h"
-#include "render/files/render_records.h"
 #include "ui/canvas.h"
 #include "ui/picture.h"
 

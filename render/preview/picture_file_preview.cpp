@@ -1,8 +1,8 @@
 #include "render/preview/picture_file_preview.h"
 
+#include "document/render_records.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
-#include "render/files/render_records.h"
 
 namespace render::preview {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 namespace render {
 namespace {

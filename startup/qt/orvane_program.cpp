@@ -53,6 +53,7 @@
 #include "analysis/takeoff/adding_master.h"
 #include "analysis/takeoff/qt/takeoff_widgets.h"
 #include "commands/arch/arch_commands.h"
+#include "commands/document/document_commands.h"
 #include "commands/model3d/model3d_commands.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"

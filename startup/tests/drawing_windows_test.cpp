@@ -33,6 +33,7 @@
 #include "commands/optcmd/optcmd_program_windows.h"
 #include "commands/optcmd/optcmd_view_window.h"
 #include "command/testing/command_harness.h"
+#include "commands/document/document_commands.h"
 #include "desktop/qt/program_icons.h"
 #include "display3d/display_services.h"
 #include "display3d/hidden_surface_paint.h"

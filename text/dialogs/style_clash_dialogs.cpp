@@ -1,10 +1,10 @@
 #include "text/dialogs/style_clash_dialogs.h"
 
-#include "document/text_services.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
 #include "text/dialogs/style_register_dialog.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/text_services.h"
 
 namespace text {
 

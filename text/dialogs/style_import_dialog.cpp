@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "document/dialogs/text_style_lists.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/dialogs/style_register_dialog.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/dialogs/text_style_lists.h"
 #include "text/style_description.h"
 
 namespace text {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "document/text_services.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -12,6 +11,7 @@
 #include "text/dialogs/style_register_dialog.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_description.h"
+#include "text/text_services.h"
 
 namespace text {
 namespace {

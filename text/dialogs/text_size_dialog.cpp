@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "document/dialogs/text_style_lists.h"
-#include "document/text_services.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/dialogs/num_text_dialog.h"
 #include "text/dialogs/style_register_dialog.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/dialogs/text_style_lists.h"
 #include "text/font_list.h"
+#include "text/text_services.h"
 #include "ui/controls.h"
 #include "ui/spin.h"
 

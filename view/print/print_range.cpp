@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/settings_values.h"
 #include "document/paper.h"
+#include "geometry/settings_values.h"
 #include "platform/settings_store.h"
 
 namespace view::print {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "command/command.h"
-#include "document/dialogs/paper_move.h"
+#include "command/paper_move.h"
 #include "fileio/native_drawing.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"

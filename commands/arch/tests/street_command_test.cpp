@@ -13,7 +13,7 @@
 #include "geometry/angles.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "commands/layer/attribute_list.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"

@@ -9,9 +9,9 @@
 
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "text/text_services.h"
 
 namespace commands::arch {
 namespace {

@@ -11,13 +11,13 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
-#include "document/text_style.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 #include "text/number_format.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
+#include "text/text_style.h"
 
 namespace commands::edit::property {
 

@@ -5,8 +5,8 @@
 #include "commands/edit/property/record_fields.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
+#include "document/render_records.h"
 #include "platform/cp932.h"
-#include "render/files/render_records.h"
 
 namespace commands::edit::property {
 

@@ -12,7 +12,7 @@
 #include "commands/optcmd/testing/optcmd_harness.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
 #include "text/dialogs/text_size_dialog.h"

@@ -15,7 +15,7 @@
 
 #include "document/dialogs/drawing_settings.h"
 #include "document/dialogs/property_page.h"
-#include "document/dialogs/scale_origin_commands.h"
+#include "document/dialogs/scale_origin_dialogs.h"
 #include "ui/picture.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/dialog_widget.h"
@@ -147,7 +147,7 @@ QWidget* MakePaperPicture(const ui::ControlDecl& control, ui::DialogModel& model
 void InstallQtDrawingSettings() {
   RegisterPaperOrientationPictures();
   ui::DialogWidget::SetPictureFactory(kPaperPage, MakePaperPicture);
-  ui::DialogWidget::SetPictureFactory(CScaleSet::kDialogId, MakePaperPicture);
+  ui::DialogWidget::SetPictureFactory(ScaleSetDialogIds::kDialogId, MakePaperPicture);
   ui::DialogWidget::SetPictureFactory(
       kOriginFramePage,
       [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
-#include "document/dialogs/drawing_file_properties.h"
 #include "document/orvane_doc.h"
-#include "fileio/native_files.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -226,41 +222,6 @@ TEST_F(PropertyPageTest, ImportOfAnUnreadableFileShowsTheMessageAndCopiesNothing
   });
   page.PressButton(kPropImport);
   EXPECT_EQ(RowTexts(page).size(), 3u);
-}
-
-TEST(DrawingFileProperties, ReadsThePropertiesOfADrawingFile) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv_pset_import_test";
-  std::filesystem::create_directories(folder);
-  fileio::NativeDrawing drawing;
-  const PrimitiveRecord attributes{};
-  const auto add = [&](std::string_view owner, std::uint8_t kind, std::string_view name,
-                       std::string_view value, std::uint16_t nbytes) {
-    const std::vector<PrimitiveRecord> records =
-        MakePropertyRecords(attributes, owner, kind, 0, name, value, nbytes, 0);
-    ASSERT_FALSE(records.empty());
-    drawing.AppendPrimitive(records.front().bytes, records.size());
-  };
-  add(kDrawingPropertyOwner, kPropertyString, Cp932("会社名"), Cp932("テスク"), 7);
-  add(kDrawingPropertyOwner, kPropertyBytes, "Raw", "zz", 2);
-  add(kSystemPropertyOwner, kPropertyString, "PSET_LIST", Cp932("会社名"), 7);
-  const std::filesystem::path file = folder / "source.mpz";
-  ASSERT_TRUE(fileio::WriteFlatFile(file, drawing, nullptr, {}));
-
-  PropertySetItemArray items;
-  ASSERT_TRUE(ReadDrawingFileProperties(file.string(), &items));
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].name, Cp932("会社名"));
-  EXPECT_EQ(items[0].value, Cp932("テスク"));
-  EXPECT_EQ(items[1].kind, kPropertyBytes);
-  EXPECT_EQ(items[2].owner, kSystemPropertyOwner);
-
-  // A file that is not a drawing, and one that is not there, are refused.
-  const std::filesystem::path junk = folder / "junk.mpz";
-  std::ofstream(junk, std::ios::binary) << "not a drawing at all";
-  EXPECT_FALSE(ReadDrawingFileProperties(junk.string(), &items));
-  EXPECT_TRUE(items.empty());
-  EXPECT_FALSE(ReadDrawingFileProperties((folder / "none.mpz").string(), &items));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -18,12 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/text_style.h"
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "fileio/dwg_exchange.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
+#include "text/text_style.h"
 
 namespace exchange::dwg {
 

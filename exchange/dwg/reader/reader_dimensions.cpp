@@ -9,12 +9,12 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "geometry/angles.h"
 #include "geometry/intersections.h"
 #include "platform/cp932.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace exchange::dwg {
 namespace {

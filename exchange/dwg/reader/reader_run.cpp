@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "exchange/dwg/reader/dwg_reader.h"

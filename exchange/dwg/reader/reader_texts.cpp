@@ -8,11 +8,11 @@
 #include <string>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "geometry/angles.h"
 #include "platform/cp932.h"
 #include "text/style_record.h"
+#include "text/text_services.h"
 
 namespace exchange::dwg {
 namespace {

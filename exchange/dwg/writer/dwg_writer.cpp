@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/settings_values.h"
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
 #include "document/link_lookup.h"
@@ -12,6 +11,7 @@
 #include "exchange/dwg/writer/dwg_out_sheet.h"
 #include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"

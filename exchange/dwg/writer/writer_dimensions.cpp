@@ -14,7 +14,6 @@
 #include "document/leaders.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "exchange/dwg/writer/dwg_dim_styles.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "geometry/angles.h"
@@ -24,6 +23,7 @@
 #include "platform/numbers.h"
 #include "text/style_record.h"
 #include "text/text_layout.h"
+#include "text/text_services.h"
 
 namespace exchange::dwg {
 namespace {

@@ -15,7 +15,6 @@
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
-#include "document/text_services.h"
 #include "exchange/jwc/jwc_export.h"
 #include "exchange/jwc/jwc_file.h"
 #include "exchange/jwc/jwc_import.h"
@@ -31,6 +30,7 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "text/text_services.h"
 
 namespace exchange::sxf {
 namespace {

@@ -9,7 +9,7 @@
 #include "document/orvane_doc.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "exchange/sxf/sxf_import.h"
 #include "geometry/curve_polyline.h"
 #include "geometry/primitive_record.h"

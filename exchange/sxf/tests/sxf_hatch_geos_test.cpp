@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "exchange/sxf/sxf_import.h"
 #include "geometry/primitive_record.h"
+#include "text/text_services.h"
 
 namespace exchange::sxf {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/leaders.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "fileio/block_files.h"
 #include "geometry/primitive_record.h"
 #include "platform/atomic_file.h"

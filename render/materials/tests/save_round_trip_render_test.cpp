@@ -15,9 +15,9 @@
 #include "command/testing/command_harness.h"
 #include "commands/edit/tests/every_kind_drawing.h"
 #include "document/expanded_copy.h"
+#include "document/render_records.h"
 #include "fileio/tests/save_round_trip.h"
 #include "platform/settings_store.h"
-#include "render/files/render_records.h"
 #include "render/lights/light_property.h"
 #include "render/materials/material_property.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "document/text_services.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -21,6 +20,7 @@
 #include "text/dialogs/text_size_dialog.h"
 #include "text/font_list.h"
 #include "text/style_description.h"
+#include "text/text_services.h"
 #include "ui/spin.h"
 
 namespace text {

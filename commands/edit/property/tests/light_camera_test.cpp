@@ -8,7 +8,7 @@
 #include "commands/edit/property/page_data_io.h"
 #include "commands/edit/property/tests/property_test_support.h"
 #include "document/expanded_copy.h"
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 namespace commands::edit::property::testing {
 namespace {

@@ -1,8 +1,7 @@
-#include "document/dialogs/scale_origin_commands.h"
-
-#include "document/dialogs/drawing_settings.h"
+#include "commands/document/scale_origin_commands.h"
 
 #include "command/command_view.h"
+#include "document/dialogs/drawing_settings.h"
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "geometry/format_double.h"
@@ -14,16 +13,6 @@
 namespace document {
 namespace {
 
-const ui::DialogTemplate& ScaleSetTemplate();
-const ui::DialogTemplate& OriginTemplate();
-
-}  // namespace
-
-const ui::DialogTemplate& ScaleSetDialogTemplate() { return ScaleSetTemplate(); }
-const ui::DialogTemplate& OriginDialogTemplate() { return OriginTemplate(); }
-
-namespace {
-
 std::string Number(double value) { return geometry::FormatDoubleString(value, geometry::kDecimalsTrim); }
 
 std::vector<std::string> Denominators() {
@@ -31,59 +20,9 @@ std::vector<std::string> Denominators() {
           "100", "200", "300", "400",  "500",  "1000", "2000", "3000", "4000", "5000"};
 }
 
-const ui::DialogTemplate& ScaleSetTemplate() {
-  static const ui::DialogTemplate kTemplate = [] {
-    ui::DialogTemplate t;
-    t.id = CScaleSet::kDialogId;
-    t.caption = "縮尺・用紙の設定";
-    // The paper page's controls, with the scales, the layout group and
-    // the orientation picture.
-    t.controls = PaperControls();
-    t.controls.push_back({ui::ControlKind::Button, 1, "OK"});
-    t.controls.push_back({ui::ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
-    return t;
-  }();
-  return kTemplate;
-}
-
-const ui::DialogTemplate& OriginTemplate() {
-  static const ui::DialogTemplate kTemplate = [] {
-    ui::DialogTemplate t;
-    t.id = COrigin::kDialogId;
-    t.caption = "作図原点";
-    t.controls.push_back({ui::ControlKind::Label, -1, "&X:"});
-    t.controls.push_back({ui::ControlKind::Edit, COrigin::kOriginX, "0"});
-    t.controls.push_back({ui::ControlKind::Label, -1, "&Y:"});
-    t.controls.push_back({ui::ControlKind::Edit, COrigin::kOriginY, "0"});
-    t.controls.push_back({ui::ControlKind::Button, COrigin::kTakeFromDrawing, "図面(&Z)"});
-    t.controls.push_back({ui::ControlKind::Button, COrigin::kReset, "ﾘｾｯﾄ(&R)"});
-    t.controls.push_back({ui::ControlKind::CheckBox, COrigin::kShowOrigin, "原点表示(&O)"});
-    t.controls.push_back({ui::ControlKind::Button, 1, "OK"});
-    t.controls.push_back({ui::ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
-    return t;
-  }();
-  return kTemplate;
-}
-
 }  // namespace
 
 // ----- SCALESET
-
-// The dialog applies the paper rules to what the user changes; what the
-// command writes into it is not the user's change.
-class ScaleSetDialog : public ui::CCommandDialog {
- public:
-  ScaleSetDialog() : ui::CCommandDialog(ScaleSetTemplate()) {}
-  bool filling = false;
-
- protected:
-  void OnControlChanged(int id) override {
-    if (filling) return;
-    filling = true;
-    ApplyPaperControlRule(*this, id);
-    filling = false;
-  }
-};
 
 CScaleSet::CScaleSet() = default;
 CScaleSet::~CScaleSet() = default;
@@ -148,23 +87,6 @@ int CScaleSet::OptionDialogClosed(int result) {
 
 // ----- ORIGIN
 
-class COrigin::Dialog : public ui::CCommandDialog {
- public:
-  Dialog() : ui::CCommandDialog(OriginTemplate()) {}
-  bool take_from_drawing = false;
-
- protected:
-  void OnCommand(int id) override {
-    if (id == kTakeFromDrawing) {
-      take_from_drawing = true;
-      OnOK();
-    } else if (id == kReset) {
-      SetText(kOriginX, "0");
-      SetText(kOriginY, "0");
-    }
-  }
-};
-
 COrigin::COrigin() = default;
 COrigin::~COrigin() = default;
 
@@ -174,7 +96,7 @@ int COrigin::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
   if (this->document() == nullptr) return 0;
   edit_ = std::make_unique<OriginEdit>(*this->document());
-  if (!dialog_) dialog_ = std::make_unique<Dialog>();
+  if (!dialog_) dialog_ = std::make_unique<OriginDialog>();
   RequestOptionDialog();
   return 0;
 }

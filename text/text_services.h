@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/text_style.h"
+#include "text/text_style.h"
 #include "text/style_record.h"
 
 namespace document {

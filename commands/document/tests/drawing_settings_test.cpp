@@ -1,4 +1,4 @@
-#include "document/dialogs/drawing_settings.h"
+#include "commands/document/drawing_settings_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "document/dialogs/text_style_lists.h"
-#include "document/text_services.h"
 #include "platform/cp932.h"
+#include "text/dialogs/text_style_lists.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

@@ -1,4 +1,4 @@
-#include "document/dialogs/drawing_file_properties.h"
+#include "fileio/drawing_file_properties.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "document/dialogs/scale_origin_commands.h"
+#include "commands/document/scale_origin_commands.h"
 
 #include <gtest/gtest.h>
 

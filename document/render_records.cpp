@@ -1,4 +1,4 @@
-#include "render/files/render_records.h"
+#include "document/render_records.h"
 
 #include <algorithm>
 

@@ -5,24 +5,17 @@
 #include <optional>
 
 #include "command/command.h"
+#include "document/dialogs/scale_origin_dialogs.h"
 #include "document/paper.h"
 #include "ui/command_dialog.h"
 
 namespace document {
 
-// The templates of dialogs 137 and 312.
-const ui::DialogTemplate& ScaleSetDialogTemplate();
-const ui::DialogTemplate& OriginDialogTemplate();
-
 // Sets the drawing and annotation scales and the paper through its option
 // dialog.
-class CScaleSet : public command::CCommand {
+class CScaleSet : public command::CCommand, public ScaleSetDialogIds {
  public:
   static constexpr int kCommandId = 32880;
-  static constexpr int kDialogId = 137;
-  // Controls of the dialog.
-  static constexpr int kPaperList = 162, kPaperWidth = 130, kPaperHeight = 163;
-  static constexpr int kLandscape = 125, kPortrait = 126;
 
   CScaleSet();
   ~CScaleSet() override;
@@ -40,12 +33,9 @@ class CScaleSet : public command::CCommand {
 
 // Sets the drawing origin, typed or picked from the drawing; Cancel restores
 // the origin the command began with.
-class COrigin : public command::CCommand {
+class COrigin : public command::CCommand, public OriginDialogIds {
  public:
   static constexpr int kCommandId = 33006;
-  static constexpr int kDialogId = 312;
-  static constexpr int kOriginX = 1088, kOriginY = 1089, kTakeFromDrawing = 1090;
-  static constexpr int kReset = 1091, kShowOrigin = 1092;
 
   COrigin();
   ~COrigin() override;
@@ -58,8 +48,7 @@ class COrigin : public command::CCommand {
   bool picking() const { return edit_ && edit_->picking(); }
 
  private:
-  class Dialog;
-  std::unique_ptr<Dialog> dialog_;
+  std::unique_ptr<OriginDialog> dialog_;
   std::unique_ptr<OriginEdit> edit_;
 };
 

@@ -1,7 +1,7 @@
-#include "document/dialogs/text_style_lists.h"
+#include "text/dialogs/text_style_lists.h"
 
-#include "document/text_services.h"
 #include "platform/cp932.h"
+#include "text/text_services.h"
 
 namespace document {
 namespace {

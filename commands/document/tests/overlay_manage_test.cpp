@@ -1,4 +1,4 @@
-#include "document/dialogs/overlay_manage.h"
+#include "commands/document/overlay_manage_command.h"
 
 #include <gtest/gtest.h>
 

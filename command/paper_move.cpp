@@ -1,4 +1,4 @@
-#include "document/dialogs/paper_move.h"
+#include "command/paper_move.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/settings_values.h"
+#include "geometry/settings_values.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "document/text_services.h"
+#include "text/text_services.h"
 
 #include "platform/cp932.h"
 #include "platform/messages.h"

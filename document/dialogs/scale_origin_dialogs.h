@@ -1,0 +1,49 @@
+// The dialogs of the scale-and-paper command (dialog 137) and of the origin
+// command (dialog 312): their controls, their templates and what they do
+// with the user's input before the command reads them.
+#pragma once
+
+#include "ui/command_dialog.h"
+
+namespace document {
+
+// Controls of dialog 137 beyond the scale combos of the paper controls.
+struct ScaleSetDialogIds {
+  static constexpr int kDialogId = 137;
+  static constexpr int kPaperList = 162, kPaperWidth = 130, kPaperHeight = 163;
+  static constexpr int kLandscape = 125, kPortrait = 126;
+};
+
+// Controls of dialog 312.
+struct OriginDialogIds {
+  static constexpr int kDialogId = 312;
+  static constexpr int kOriginX = 1088, kOriginY = 1089, kTakeFromDrawing = 1090;
+  static constexpr int kReset = 1091, kShowOrigin = 1092;
+};
+
+const ui::DialogTemplate& ScaleSetDialogTemplate();
+const ui::DialogTemplate& OriginDialogTemplate();
+
+// Dialog 137 applies the paper rules to what the user changes; what the
+// command writes into it (while `filling`) is not the user's change.
+class ScaleSetDialog : public ui::CCommandDialog, public ScaleSetDialogIds {
+ public:
+  ScaleSetDialog();
+  bool filling = false;
+
+ protected:
+  void OnControlChanged(int id) override;
+};
+
+// Dialog 312: "図面(&Z)" closes it with OK and asks for the origin to be
+// picked from the drawing; "ﾘｾｯﾄ(&R)" types the zero origin.
+class OriginDialog : public ui::CCommandDialog, public OriginDialogIds {
+ public:
+  OriginDialog();
+  bool take_from_drawing = false;
+
+ protected:
+  void OnCommand(int id) override;
+};
+
+}  // namespace document
