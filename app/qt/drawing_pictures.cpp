@@ -11,7 +11,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "app/orvane_app.h"
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "fileio/linked_file_cache.h"

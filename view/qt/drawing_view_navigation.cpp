@@ -2,7 +2,7 @@
 
 #include <QtGui/QCursor>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"

@@ -15,12 +15,12 @@
 #include "fileio/native_drawing.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
-#include "view/tests/view_test_support.h"
+#include "view/tests/app_view_fixture.h"
 
 namespace view {
 namespace {
 
-class DrawingViewTest : public ViewFixture {
+class DrawingViewTest : public AppViewFixture {
  protected:
   void SetUp() override {
     view = std::make_unique<DrawingView>(app, doc);
