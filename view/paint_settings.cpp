@@ -1,5 +1,7 @@
 #include "view/paint_settings.h"
 
+#include "document/output_color.h"
+
 namespace view {
 
 namespace {
@@ -14,16 +16,7 @@ ColorValue OutputColor(const PaintSettings& s, const DrawingColor* table, int ta
   if (table && index >= 0 && index < table_size) entry = table[index];
   ColorValue result;
   if (printing) {
-    if (print_mode == 0) {
-      result = Rgb(0, 0, 0);
-    } else if (print_mode == 1) {
-      ColorValue c = entry.print;
-      double grey = 0.299 * RedOf(c) + 0.587 * GreenOf(c) + 0.114 * BlueOf(c);
-      int level = grey < 0 ? 0 : grey > 255 ? 255 : static_cast<int>(grey);
-      result = Rgb(level, level, level);
-    } else {
-      result = entry.print;
-    }
+    result = document::OutputColorOf(entry.print, print_mode);
   } else {
     result = entry.screen;
     // A drawing colour equal to the background stays visible.
