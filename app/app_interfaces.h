@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/text_style.h"
 
 // The nine current attributes of a drawing that bUseSameActiveDoc carries

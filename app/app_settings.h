@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
+#include "view/paint_settings.h"
+
 
 // One font of the older MPP and MPW files as they are read.
 struct OldFormatFont {
@@ -45,63 +47,45 @@ struct AttributeSet {
 // index + 1, colour (index mod 32) + 1, line type, width and group 1.
 AttributeSet StartupAttributeSet(int index);
 
-struct AppSettings {
+// The keys the view paints with are its own value (view/paint_settings.h),
+// which these settings carry and hand to it.
+struct AppSettings : view::PaintSettings {
   AppSettings();  // the defaults that need computing (maps, paper, sets)
 
   // --- General: integers, default 0
-  int IdleSel = 0, RButtonPMenu = 0, MSelectInCmd = 0, KeepSel = 0, HighLight = 0,
-      DialogModal = 0;
+  int IdleSel = 0, RButtonPMenu = 0, MSelectInCmd = 0, KeepSel = 0, DialogModal = 0;
   std::int16_t SnapMode = 0;
-  int SelectType = 0, SelectOption = 0, StrictSnap = 0, SelectCont = 0, DrawCtrlBoxAll = 0,
-      UseBigIcon = 0, IconSize = 0, UseAlphaIcon = 0, bSplineMasterDraw = 0,
-      DrawTextVelFont = 0, AutoSaveCommand = 0, AutoBackUp = 0, BlockRect = 0, ArcLine = 0,
-      bExecCommand = 0, SelectKakunin = 0, bTextVelPr = 0, bCopyByPrint = 0, bCopyBlack = 0,
-      bUseDocWakuColor = 0, bDrawLineBlack = 0, bPrintNoWhite = 0, bPrintNoWidth0 = 0,
-      bPanDynamin = 0, bKeepOptionSelect = 0, bSelectBigCross = 0, bUseDrafter3D = 0,
-      bGridEqualWP = 0, bWheelReverse = 0, bPrintPoint = 0, bDrawOR = 0, bPaintOR = 0,
-      bMoveSelectData = 0, bDrawPrintLineType = 0, bDrawPrintLineColor = 0,
-      bDrawPrintLineWidth = 0, bDrawLayerOrder = 0, bEnableOleSaveFD = 0,
-      bPointConvMPPMPW = 0, bExtCreatePen = 0, bLoadSavePrinter = 0, bCursorWait = 0,
-      bCutRubberOnRightButton = 0, bBWDIBReverse = 0, bImageRect = 0, bImageFast = 0,
-      bDrawText1Line = 0, bUseSameActiveDoc = 0, bInitNoDoc = 0, bInitMaximize = 0,
-      PaperDirection = 0, AutoFEPActivate = 0, MakeThumbNailDXF = 0, GCINEscapeBehavior = 0,
-      bGrid3DDrawLine = 0, bTextBlockScale = 0, bTextSymbolScale = 0, bPolyBoxPr = 0;
+  int SelectType = 0, SelectOption = 0, StrictSnap = 0, SelectCont = 0, UseBigIcon = 0,
+      IconSize = 0, UseAlphaIcon = 0, AutoSaveCommand = 0, AutoBackUp = 0, bExecCommand = 0,
+      SelectKakunin = 0, bCopyBlack = 0, bDrawLineBlack = 0, bPanDynamin = 0, bKeepOptionSelect = 0,
+      bSelectBigCross = 0, bUseDrafter3D = 0, bGridEqualWP = 0, bWheelReverse = 0,
+      bMoveSelectData = 0, bEnableOleSaveFD = 0, bPointConvMPPMPW = 0, bLoadSavePrinter = 0,
+      bCursorWait = 0, bCutRubberOnRightButton = 0, bBWDIBReverse = 0, bImageRect = 0,
+      bImageFast = 0, bUseSameActiveDoc = 0, bInitNoDoc = 0, bInitMaximize = 0, PaperDirection = 0,
+      AutoFEPActivate = 0, MakeThumbNailDXF = 0, GCINEscapeBehavior = 0, bTextBlockScale = 0,
+      bTextSymbolScale = 0;
   // --- General: integers, default 1
-  int OperationMode = 1, PolylineMode = 1, EnableFontWidth = 1, bFillPoly = 1,
-      PolylineBoxDraw = 1, DimDraft = 1, AutoSave = 1, bDispCommentOnOpen = 1,
-      bAutoLinkCheck = 1, bFillPolyPr = 1, bFontWidthPr = 1, bArcLinePr = 1, bShiftSnap = 1,
-      nWheelClick = 1, nWheelRotate = 1, nPrintPointType = 1, bBasePointCopy = 1,
-      bMakeThumbNailSaveAs = 1, bDrawDiffColorBack = 1, bMpzCreateNewStrage = 1,
-      bPrReadRotate90 = 1, bDrawOrientation = 1, bPrintNoWidth0Attrib = 1, bFontUseWidth = 1,
+  int OperationMode = 1, PolylineMode = 1, DimDraft = 1, AutoSave = 1, bDispCommentOnOpen = 1,
+      bAutoLinkCheck = 1, bShiftSnap = 1, nWheelClick = 1, nWheelRotate = 1, bBasePointCopy = 1,
+      bMakeThumbNailSaveAs = 1, bMpzCreateNewStrage = 1, bPrReadRotate90 = 1, bDrawOrientation = 1,
       bDblClickAsEsc = 1, nPrintRasMagnify = 1, bPrintRasDibAutoSize = 1, bSaveDIBAutoDPI = 1,
-      bPrintRasDivide = 1, bPointSizeFix = 1, bLTypeFit = 1, bLTypeExtend = 1,
-      bPrintRasUseDisplayDC = 1, bEditCheck = 1, bSearchStrictDist = 1, bViewBackup = 1,
-      bAutoIMEOff = 1, bPopupInDisplay = 1;
+      bPrintRasDivide = 1, bPrintRasUseDisplayDC = 1, bEditCheck = 1, bSearchStrictDist = 1,
+      bViewBackup = 1, bAutoIMEOff = 1, bPopupInDisplay = 1;
   // --- General: other integers
   std::int16_t SearchDot = 30;
-  int nDigit = 3, nESCCheck = 1000, nDivSpline = 10, nDiv3DCircle = 36, CtrlBoxSize = 3,
-      PolylineBoxSize = 2, AutoSaveTime = 1800, nDragLine = 1000, nDefComboHeight = 14,
-      PointDrawLength = 4, nExtCreatePenEndCap = 256, nExtCreatePenLineJoin = 8192,
-      nMaxAllocate9X = 255, nOverlayUpdate = 2, OverlayUpdateTime = 600, nSymbolUpdate = 2,
-      SymbolUpdateTime = 600, nImageUpdate = 2, ImageUpdateTime = 600, nPrintRasBitCount = 16,
-      nPrintRasMemRatio = 50, nSaveDIBMemRatio = 50, nMaxRecentFont = 4, nPrintRasSizeX = 4096,
-      nPrintRasSizeY = 4096, nUndoMax = 127, PaperType = 3, nMaxMRU = 4;
+  int nDigit = 3, nDivSpline = 10, nDiv3DCircle = 36, AutoSaveTime = 1800, nDragLine = 1000,
+      nDefComboHeight = 14, nMaxAllocate9X = 255, nOverlayUpdate = 2, OverlayUpdateTime = 600,
+      nSymbolUpdate = 2, SymbolUpdateTime = 600, nImageUpdate = 2, ImageUpdateTime = 600,
+      nPrintRasBitCount = 16, nPrintRasMemRatio = 50, nSaveDIBMemRatio = 50, nMaxRecentFont = 4,
+      nPrintRasSizeX = 4096, nPrintRasSizeY = 4096, nUndoMax = 127, PaperType = 3, nMaxMRU = 4;
   // --- General: colours (BackColor is set from the system at construction)
-  ColorValue BackColor = MakePaletteColor(Rgb(255, 255, 255));
-  ColorValue HighlightColor = MakePaletteColor(Rgb(0, 0, 0));
-  ColorValue CtrlColor = MakePaletteColor(Rgb(255, 0, 0));
-  ColorValue CursorColor = MakePaletteColor(Rgb(0, 0, 0));
-  ColorValue LockColor = MakePaletteColor(Rgb(128, 128, 128));
-  ColorValue OverlayColor = MakePaletteColor(Rgb(192, 192, 192));
-  ColorValue WakuColor = Rgb(128, 128, 128);
   ColorValue GridColor = 0;
   ColorValue BWDIBColor = 0;
   std::array<ColorValue, 16> CustomColors{};  // "Color0".."Color15", white
   // --- General: doubles
-  double FontHeightX = 5.0, ZoomRatio = 1.5, PanRatio = 0.25, PrintPointSize = 2.0,
-         SnapCircleDegree = 0.0, CtrlRAngle = 45.0, PlotScale = 0.01, PaperSizeX = 594.0,
-         PaperSizeY = 420.0, PaperOrgX = 0.0, PaperOrgY = 42000.0, ArcClipMPP = 5.0,
-         ArcClipMPW = 10.0, Grid3DRatio = 1.0;
+  double ZoomRatio = 1.5, PanRatio = 0.25, SnapCircleDegree = 0.0, CtrlRAngle = 45.0,
+         PlotScale = 0.01, PaperSizeX = 594.0, PaperSizeY = 420.0, PaperOrgX = 0.0,
+         PaperOrgY = 42000.0, ArcClipMPP = 5.0, ArcClipMPW = 10.0;
   // --- General: texts (UTF-8)
   std::string TmpPath, FilePath, InitDrawing, BackupPre = "Backup~";
   // --- ToolBar, Save, Symbol, View, Render keys kept with General
@@ -110,15 +94,14 @@ struct AppSettings {
   std::string AttribTableFileName;
   std::array<std::string, 10> AttribTableFileNames;
   std::string DefSymbolPath;
-  int bSymbolRect = 0, bDrawCrossZoom = 0, bCrossCursorZoom = 0, bRender2D = 1;
+  int bDrawCrossZoom = 0, bCrossCursorZoom = 0, bRender2D = 1;
 
   // --- MppWrite/MppRead, MpwWrite/MpwRead
   OldFormatMaps Mpp, Mpw;
   // --- Snap
   int nMultiSnapMode = 139, bDispSnapMarker = 0, nSnapMarkerSize = 10, bDispSnapName = 1;
   // --- Text
-  int TextStyleConvertType = 0, TextStyleConvDialog = 1, bTextHeightFit = 0,
-      bUse500XTCorner = 1, bUseSysTextStyle = 0;
+  int TextStyleConvertType = 0, TextStyleConvDialog = 1, bUse500XTCorner = 1, bUseSysTextStyle = 0;
   // --- Jump
   int CreateNewFile = 0, CloseCurrentFile = 0, RClickMenu = 0, SaveDocument = 0;
   // --- AttribSet, sets 1-255 at indices 0-254
@@ -127,8 +110,7 @@ struct AppSettings {
   double RoomTopSpinInc = 1.0, RoomBottomSpinInc = 1.0, RoomLeftSpinInc = 1.0,
          RoomRightSpinInc = 1.0;
   // --- 3D: nEdit2D.. are the values in use, the Keep copies are saved
-  int Mode3D = 0, nUse3d = 1, nEdit2D = 1, nEdit3D = 1, nView2D = 1, nView3D = 1,
-      bSnapLimitWorkPlane = 0;
+  int nUse3d = 1, bSnapLimitWorkPlane = 0;
   int nEdit2DKeep = 1, nEdit3DKeep = 1, nView2DKeep = 1, nView3DKeep = 1;
   // --- HiddenSurface
   int bHSBackface = 1, bHSColor = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "geometry/format_double.h"
 #include "platform/numbers.h"
 

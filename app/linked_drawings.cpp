@@ -40,6 +40,8 @@ void COrvaneApp::InstallLinkedDrawings() {
 fileio::DrawingDocuments& COrvaneApp::drawing_documents() { return linked().documents; }
 fileio::LinkedFileCacheSet& COrvaneApp::linked_file_caches() { return linked().caches; }
 
+document::LinkedFileCaches* COrvaneApp::referenced_drawings() { return &linked_file_caches(); }
+
 fileio::OpenedDrawing* COrvaneApp::OpenDocumentFile(const std::filesystem::path& path) {
   return linked().documents.OpenDocumentFile(path);
 }

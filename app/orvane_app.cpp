@@ -419,81 +419,29 @@ void COrvaneApp::RebuildPalette(int mode) {
   has_palette_ = true;
 }
 
-namespace {
+void COrvaneApp::CreateColorPens() { FillProgramPens(false); }
 
-constexpr ColorValue kDefaultColor = 0xFFFFFFFFu;  // -1: use the default grey
+void COrvaneApp::CreateColorPensExact() { FillProgramPens(true); }
 
-void FillDisplayRows(const AppSettings& s, ColorValue cursor_xor, bool exact) {
-  ColorPenTable& table = TheColorPenTable();
-  auto fill = [&](int row, ColorValue color) {
-    ColorValue relative = MakePaletteColor(color);
-    table.FillRow(row, relative, relative);
-  };
-  fill(kPenRowBack, s.BackColor);
-  fill(kPenRowHighlight, s.HighlightColor);
-  fill(kPenRowCursor, s.CursorColor);
-  auto fill_grey = [&](int row, ColorValue color, ColorValue grey) {
-    if (color != kDefaultColor) {
-      fill(row, color);
-      return;
-    }
-    table.FillRow(row, exact ? grey : MakePaletteColor(grey), MakePaletteColor(grey));
-  };
-  fill_grey(kPenRowLock, s.LockColor, Rgb(128, 128, 128));
-  fill_grey(kPenRowOverlay, s.OverlayColor, Rgb(192, 192, 192));
-  fill(kPenRowControl, s.CtrlColor);
-  fill(kPenRowCursorXor, cursor_xor);
+void COrvaneApp::FillProgramPens(bool exact) {
+  view::FillProgramRows(TheColorPenTable(), settings, cursor_xor_color_, exact);
 }
-
-}  // namespace
-
-void COrvaneApp::CreateColorPens() { FillDisplayRows(settings, cursor_xor_color_, false); }
-
-void COrvaneApp::CreateColorPensExact() { FillDisplayRows(settings, cursor_xor_color_, true); }
 
 ColorValue COrvaneApp::GetOutputColor(const DrawingColor* table, int table_size, int index,
                                       bool printing, bool keep_color, int print_mode) const {
-  DrawingColor entry;
-  if (table && index >= 0 && index < table_size) entry = table[index];
-  ColorValue result;
-  if (printing) {
-    if (print_mode == 0) {
-      result = Rgb(0, 0, 0);
-    } else if (print_mode == 1) {
-      ColorValue c = entry.print;
-      double grey = 0.299 * RedOf(c) + 0.587 * GreenOf(c) + 0.114 * BlueOf(c);
-      int level = grey < 0 ? 0 : grey > 255 ? 255 : static_cast<int>(grey);
-      result = Rgb(level, level, level);
-    } else {
-      result = entry.print;
-    }
-  } else {
-    result = entry.screen;
-    // A drawing colour equal to the background stays visible.
-    if (!keep_color && settings.bDrawDiffColorBack == 1 &&
-        (result & 0xFFFFFF) == (settings.BackColor & 0xFFFFFF))
-      result = settings.CursorColor;
-  }
-  return MakePaletteColor(result);
+  return view::OutputColor(settings, table, table_size, index, printing, keep_color, print_mode);
 }
 
 void COrvaneApp::SetColorPen(const DrawingColor* table, int table_size, int index, int style,
                              bool printing, bool keep_color, int print_mode) {
-  if (index < 0 || index >= kPenRowCount || style < 0 || style >= kPenStyleCount) return;
-  ColorPenTable& pens = TheColorPenTable();
-  pens.pens[index][style] = {true, style, 0,
-                             GetOutputColor(table, table_size, index, printing, keep_color,
-                                            print_mode)};
-  ++pens.generation;
+  view::SetTablePen(TheColorPenTable(), settings, table, table_size, index, style, printing,
+                    keep_color, print_mode);
 }
 
 void COrvaneApp::SetColorBrush(const DrawingColor* table, int table_size, int index,
                                bool printing, bool keep_color, int print_mode) {
-  if (index < 0 || index >= kPenRowCount) return;
-  ColorPenTable& pens = TheColorPenTable();
-  pens.brushes[index] = {true, GetOutputColor(table, table_size, index, printing, keep_color,
-                                              print_mode)};
-  ++pens.generation;
+  view::SetTableBrush(TheColorPenTable(), settings, table, table_size, index, printing,
+                      keep_color, print_mode);
 }
 
 void COrvaneApp::CreateDefaultRubberBandPens() {

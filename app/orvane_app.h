@@ -17,7 +17,7 @@
 
 #include "app/app_interfaces.h"
 #include "app/app_settings.h"
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/command_dispatch.h"
 #include "app/command_id_table.h"
 #include "app/jump_list.h"
@@ -58,8 +58,9 @@ class AppTextStyleRegistry;
 enum class ShellCommand { kNothing, kFileNew, kFileOpen, kFilePrint };
 
 // The command table, dispatch and input state live in AppCommandCore; the
-// drawing views reach the application as their view::ViewHost.
-class COrvaneApp : public AppCommandCore, public view::ViewHost {
+// drawing views reach the application as their view::ViewHost, and their
+// painters as their view::PaintHost.
+class COrvaneApp : public AppCommandCore, public view::ViewHost, public view::PaintHost {
  public:
   // `host` (may be null: a default one) answers for the system around.
   explicit COrvaneApp(AppHost* host = nullptr);
@@ -206,6 +207,10 @@ class COrvaneApp : public AppCommandCore, public view::ViewHost {
   const Palette& palette() const { return palette_; }
   void CreateColorPens();
   void CreateColorPensExact();
+  // What the view paints with (view::PaintHost).
+  const view::PaintSettings& paint_settings() const override { return settings; }
+  void FillProgramPens(bool exact) override;
+  document::LinkedFileCaches* referenced_drawings() override;
   ColorValue GetOutputColor(const DrawingColor* table, int table_size, int index, bool printing,
                             bool keep_color, int print_mode) const;
   void SetColorPen(const DrawingColor* table, int table_size, int index, int style,

@@ -10,6 +10,7 @@ set(ORV_UNITY_ALONE
   analysis/sunshadow/sun_dialogs.cpp
   analysis/sunshadow/tests/shadow_engine_test.cpp
   analysis/takeoff/takeoff_report.cpp
+  app/printer_blocks.cpp
   app/qt/automation_service.cpp
   app/qt/file_browser_host.cpp
   startup/qt/overlay_manage_host.cpp

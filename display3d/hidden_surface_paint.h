@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "display3d/bsp_tree.h"
 
 struct AppSettings;

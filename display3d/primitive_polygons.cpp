@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "display3d/hidden_surface_data.h"
 #include "document/attribute_tables.h"
 #include "document/form_3d.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 
 namespace view {
 

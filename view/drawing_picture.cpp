@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"

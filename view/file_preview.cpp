@@ -4,7 +4,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
@@ -112,33 +111,33 @@ void FilePreview::SetPath(const std::filesystem::path& path) {
   drawing_ = std::move(drawing);
 }
 
-void FilePreview::Paint(COrvaneApp& app, Canvas& canvas, int width, int height) const {
+void FilePreview::Paint(PaintHost& host, Canvas& canvas, int width, int height) const {
   if (!drawing_) {
-    canvas.FillRect({0, 0, width, height}, app.settings.BackColor);
+    canvas.FillRect({0, 0, width, height}, host.paint_settings().BackColor);
     return;
   }
   const document::COrvaneDoc& doc = *drawing_->doc;
   const double* e = doc.extents();
-  PaintRecordPreview(app, canvas, width, height, doc, doc.records(), doc.used_count(),
-                     FilePreviewOrder(doc, app.settings.bFillPoly != 0),
+  PaintRecordPreview(host, canvas, width, height, doc, doc.records(), doc.used_count(),
+                     FilePreviewOrder(doc, host.paint_settings().bFillPoly != 0),
                      Box3{e[0], e[1], e[2], e[3], e[4], e[5]}, stored_);
 }
 
 namespace {
 
-void PaintPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+void PaintPreview(PaintHost& host, Canvas& canvas, int width, int height,
                   const DrawingTables& tables, const document::COrvaneDoc* doc,
                   const geometry::PrimitiveRecord* records, int count, const std::vector<int>& order,
                   const Box3& extent, const StoredFileView& stored) {
   const PixelRect client{0, 0, width, height};
-  const AppSettings& s = app.settings;
+  const PaintSettings& s = host.paint_settings();
   canvas.FillRect(client, s.BackColor);
   if (width <= 4 || height <= 4) return;
   const PenDescription saved_pen = canvas.pen();
   const BrushDescription saved_brush = canvas.brush();
   if (records != nullptr) {
     const ViewTransform t = FitViewToFile(stored, extent, {2, 2, width - 2, height - 2});
-    PrimitivePainter painter(app, t, tables);
+    PrimitivePainter painter(host, t, tables);
     painter.document = doc;
     painter.BeginPass();
     for (int index : order) {
@@ -172,19 +171,19 @@ void PaintPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
 
 }  // namespace
 
-void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+void PaintRecordPreview(PaintHost& host, Canvas& canvas, int width, int height,
                         const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
                         int count, const std::vector<int>& order, const Box3& extent,
                         const StoredFileView& stored) {
-  PaintPreview(app, canvas, width, height, DrawingTables::FromDocument(doc), &doc, records, count,
+  PaintPreview(host, canvas, width, height, DrawingTables::FromDocument(doc), &doc, records, count,
                order, extent, stored);
 }
 
-void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+void PaintRecordPreview(PaintHost& host, Canvas& canvas, int width, int height,
                         const DrawingTables& tables, const geometry::PrimitiveRecord* records,
                         int count, const std::vector<int>& order, const Box3& extent,
                         const StoredFileView& stored) {
-  PaintPreview(app, canvas, width, height, tables, nullptr, records, count, order, extent, stored);
+  PaintPreview(host, canvas, width, height, tables, nullptr, records, count, order, extent, stored);
 }
 
 }  // namespace view

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "view/canvas.h"
+#include "view/paint_settings.h"
 #include "view/view_transform.h"
-
-class COrvaneApp;
 
 namespace document {
 class COrvaneDoc;
@@ -60,13 +59,13 @@ std::vector<int> FilePreviewOrder(const document::COrvaneDoc& doc, bool fills_sh
 // tables of `doc`, then
 // the sunken double frame (black top and left, white bottom and right;
 // inside it grey 128 and light grey 192).
-void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+void PaintRecordPreview(PaintHost& host, Canvas& canvas, int width, int height,
                         const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
                         int count, const std::vector<int>& order, const Box3& extent,
                         const StoredFileView& stored);
 // The same with tables kept apart from their drawing (a drawing already
 // closed); blocks, symbols and overlays then draw nothing.
-void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+void PaintRecordPreview(PaintHost& host, Canvas& canvas, int width, int height,
                         const DrawingTables& tables, const geometry::PrimitiveRecord* records,
                         int count, const std::vector<int>& order, const Box3& extent,
                         const StoredFileView& stored);
@@ -93,7 +92,7 @@ class FilePreview {
   // ("General"/"BackColor"), and with a drawing its primitives fitted 2
   // pixels inside the edge, then the double frame (black top and left,
   // white bottom and right; inside it grey 128 and light grey 192).
-  void Paint(COrvaneApp& app, Canvas& canvas, int width, int height) const;
+  void Paint(PaintHost& host, Canvas& canvas, int width, int height) const;
 
  private:
   std::filesystem::path path_;

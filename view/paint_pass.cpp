@@ -9,7 +9,6 @@
 #include <system_error>
 #include <thread>
 
-#include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
@@ -634,8 +633,14 @@ int CountFilledPrimitives(const document::COrvaneDoc& doc) {
 
 PaintPass::PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
                      int start)
-    : painter_(painter), doc_(doc), canvas_(canvas), s_(painter.settings()), start_(start) {
+    : painter_(painter),
+      doc_(doc),
+      canvas_(canvas),
+      s_(painter.settings()),
+      painter_settings_(&painter.settings()),
+      start_(start) {
   index_ = std::max(start, 0);
+  painter_.set_settings(s_);
 }
 
 PaintPass::~PaintPass() {
@@ -644,6 +649,13 @@ PaintPass::~PaintPass() {
     state_ = State::kStopped;
     Finish();
   }
+  ReleaseSettings();
+}
+
+void PaintPass::ReleaseSettings() {
+  if (painter_settings_ == nullptr) return;
+  painter_.set_settings(*painter_settings_);
+  painter_settings_ = nullptr;
 }
 
 bool PaintPass::Poll(CancelSource* cancel, int records) {
@@ -701,15 +713,17 @@ void PaintPass::StartBands() {
   const int n = std::min((gatherer ? workers - 1 : workers) * kBandsPerThread,
                          rows / kMinBandRows);
   if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
-  // The pens are made now, so the band painters only read the table.
+  // The pens are made now, so the band painters only read their copy of
+  // the table.
   painter_.MakeTablePens(canvas_);
+  band_pens_ = std::make_unique<ColorPenTable>(painter_.pens());
   canvas_.Flush();
   std::vector<BandWorkers::Band> bands;
   for (int i = 0; i < n; ++i) {
     const int top = rows * i / n, bottom = rows * (i + 1) / n;
     std::unique_ptr<Canvas> band = split->MakeBand(top, bottom);
     if (!band) return;
-    bands.push_back({std::move(band), painter_.MakeBandPainter(), top, bottom});
+    bands.push_back({std::move(band), painter_.MakeBandPainter(s_, *band_pens_), top, bottom});
   }
   // Point markers and stroke widths as the painter sizes them for the pass
   // (draw modes of the records' own attributes on the screen).
@@ -771,6 +785,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
         painter_.EndPass(canvas_);
         canvas_.SetPen(saved_pen_);
         canvas_.SetBrush(saved_brush_);
+        ReleaseSettings();
         return state_;
       }
     }
@@ -859,6 +874,7 @@ void PaintPass::Finish() {
   painter_.EndPass(canvas_);
   canvas_.SetPen(saved_pen_);
   canvas_.SetBrush(saved_brush_);
+  ReleaseSettings();
 }
 
 bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
@@ -884,7 +900,7 @@ bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, 
 
 void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas) {
   if (!painter.draw_overlay || doc.records() == nullptr) return;
-  const AppSettings& s = painter.settings();
+  const PaintSettings& s = painter.settings();
   const bool printer = canvas.IsPrinter();
   const int rop = canvas.rop();
   if (s.bDrawOR && !painter.container_draw && !printer) canvas.SetRop(kRopMerge);
@@ -902,7 +918,7 @@ void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Ca
 
 void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
                int layer, bool show, int start) {
-  const AppSettings& s = painter.settings();
+  const PaintSettings& s = painter.settings();
   const PenDescription pen = canvas.pen();
   const BrushDescription brush = canvas.brush();
   canvas.SetPen({true, 0, 0, 0});
@@ -931,7 +947,7 @@ void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canva
 
 void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
                    bool as_selected, bool show, int start) {
-  const AppSettings& s = painter.settings();
+  const PaintSettings& s = painter.settings();
   const PenDescription pen = canvas.pen();
   const BrushDescription brush = canvas.brush();
   canvas.SetPen({true, 0, 0, 0});

@@ -54,7 +54,9 @@ class PaintPass {
  public:
   enum class State { kRunning, kDone, kStopped };
 
-  // Starts a pass from record `start`: sets up the canvas and the painter.
+  // Starts a pass from record `start`: sets up the canvas and the painter,
+  // which paints with a copy of its settings as they are now until the
+  // pass ends.
   PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
             int start = 0);
   ~PaintPass();
@@ -89,10 +91,18 @@ class PaintPass {
   void Finish();
   bool Poll(CancelSource* cancel, int records);
 
+  // Points the painter back at the settings it had before the pass.
+  void ReleaseSettings();
+
   PrimitivePainter& painter_;
   const document::COrvaneDoc& doc_;
   Canvas& canvas_;
-  const AppSettings& s_;
+  // The settings as they were when the pass started: the painter and the
+  // bands paint from this copy until the pass ends.
+  const PaintSettings s_;
+  const PaintSettings* painter_settings_;
+  // The bands' copy of the colour table, made before they start.
+  std::unique_ptr<ColorPenTable> band_pens_;
   int start_;
   State state_ = State::kRunning;
   bool started_ = false;

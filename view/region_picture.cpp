@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/color_pens.h"
 #include "document/orvane_doc.h"
+#include "view/color_pens.h"
 #include "view/drawing_picture.h"
 #include "view/render/primitive_painter.h"
 
@@ -76,17 +76,18 @@ void PaintPictureInColors(Canvas& canvas, PrimitivePainter& painter, const ViewT
                           const PictureOptions& options) {
   const DrawingTables saved_tables = painter.tables();
   const int saved_container = painter.container_draw;
-  const ColorPenTable saved_pens = TheColorPenTable();
+  ColorPenTable& pens = painter.pens();
+  const ColorPenTable saved_pens = pens;
   RegionPictureColors(&painter.tables(), by_print, black);
   // A container picture keeps its colours exact (none is swapped for one
   // that differs from the screen's background).
   painter.container_draw = 1;
-  TheColorPenTable().DeleteAll();
-  ++TheColorPenTable().generation;
+  pens.DeleteAll();
+  ++pens.generation;
   PaintDrawingPicture(canvas, painter, picture, doc, PictureFlagsOf(doc.layer_table()), options);
-  const std::uint64_t generation = TheColorPenTable().generation;
-  TheColorPenTable() = saved_pens;
-  TheColorPenTable().generation = generation + 1;
+  const std::uint64_t generation = pens.generation;
+  pens = saved_pens;
+  pens.generation = generation + 1;
   painter.container_draw = saved_container;
   painter.tables() = saved_tables;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_pictures.h"
 #include "document/linked_files.h"

@@ -287,20 +287,22 @@ std::int32_t SetIconSize(OptionCommandSession&, OrvOptCmdArg* a) {
   settings->IconSize = I4(a, 0);
   return ORV_OPTCMD_DONE;
 }
-template <int AppSettings::*F>
+// F: a setting, of AppSettings or of the view's part of it that AppSettings
+// carries (so the member pointer's class is either).
+template <auto F>
 std::int32_t IsNonZero(OptionCommandSession&, OrvOptCmdArg* a) {
   ORV_SETTINGS_OR_UNBOUND;
   I2(a, 0) = settings->*F != 0 ? 1 : 0;
   return ORV_OPTCMD_DONE;
 }
-template <int AppSettings::*F>
+template <auto F>
 std::int32_t IsOne(OptionCommandSession&, OrvOptCmdArg* a) {
   ORV_SETTINGS_OR_UNBOUND;
   I2(a, 0) = settings->*F == 1 ? 1 : 0;
   return ORV_OPTCMD_DONE;
 }
 // The switches hold 1 or 0: 1 only for the argument 1.
-template <int AppSettings::*F>
+template <auto F>
 std::int32_t SetOne(OptionCommandSession&, OrvOptCmdArg* a) {
   ORV_SETTINGS_OR_UNBOUND;
   settings->*F = I2(a, 0) == 1 ? 1 : 0;

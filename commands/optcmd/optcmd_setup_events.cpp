@@ -73,51 +73,53 @@ AppSettings* Settings() {
   AppSettings* settings = Settings();     \
   if (!settings) return ORV_OPTCMD_NOTHING_BOUND
 
-template <ColorValue AppSettings::*F>
+// F: a setting, of AppSettings or of the view's part of it that AppSettings
+// carries (so the member pointer's class is either).
+template <auto F>
 std::int32_t GetColour(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   I4(args, 0) = static_cast<std::int32_t>(settings->*F);
   return ORV_OPTCMD_DONE;
 }
-template <ColorValue AppSettings::*F>
+template <auto F>
 std::int32_t SetColour(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   settings->*F = static_cast<ColorValue>(I4(args, 0));
   return ORV_OPTCMD_DONE;
 }
-template <int AppSettings::*F>
+template <auto F>
 std::int32_t GetInt(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   I4(args, 0) = settings->*F;
   return ORV_OPTCMD_DONE;
 }
-template <int AppSettings::*F>
+template <auto F>
 std::int32_t SetInt(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   settings->*F = I4(args, 0);
   return ORV_OPTCMD_DONE;
 }
 // A 16-bit setting carried in an I4: sign-extended out, low 16 bits in.
-template <std::int16_t AppSettings::*F>
+template <auto F>
 std::int32_t GetShortInI4(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   I4(args, 0) = settings->*F;
   return ORV_OPTCMD_DONE;
 }
-template <std::int16_t AppSettings::*F>
+template <auto F>
 std::int32_t SetShortFromI4(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   settings->*F = static_cast<std::int16_t>(static_cast<std::uint16_t>(I4(args, 0) & 0xFFFF));
   return ORV_OPTCMD_DONE;
 }
 // A 32-bit setting carried in an I2: its low 16 bits out, sign-extended in.
-template <int AppSettings::*F>
+template <auto F>
 std::int32_t GetIntInI2(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   I2(args, 0) = static_cast<std::int16_t>(static_cast<std::uint16_t>(settings->*F & 0xFFFF));
   return ORV_OPTCMD_DONE;
 }
-template <int AppSettings::*F>
+template <auto F>
 std::int32_t SetIntFromI2(OptionCommandSession&, OrvOptCmdArg* args) {
   ORV_SETTINGS_OR_UNBOUND;
   settings->*F = I2(args, 0);

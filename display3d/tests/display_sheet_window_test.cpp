@@ -16,7 +16,7 @@
 #include "display3d/display_sheet.h"
 #include "display3d/qt/display3d_install.h"
 #include "display3d/qt/display_sheet_window.h"
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstring>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"

@@ -6,7 +6,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "commands/picture/picture_services.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_image_files.h"
 #include "startup/qt/drawing_views.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "command/input_request.h"
 #include "view/view_transform.h"
 

@@ -2,7 +2,7 @@
 // functions of a view transform, so that they compute without a window.
 #pragma once
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "view/canvas.h"
 #include "view/view_state.h"
 #include "view/view_transform.h"

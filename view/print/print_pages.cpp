@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
 #include "document/output_color.h"
 #include "fileio/linked_file_cache.h"
@@ -51,15 +50,15 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
     // Without a view the drawing's blocks and the program's caches of
     // symbol and overlay drawings serve.
     painter.document = sources.doc;
-    painter.linked_files = &sources.app->linked_file_caches();
+    painter.linked_files = sources.app->referenced_drawings();
   }
   painter.text_measurer = measurer;
   if (sources.install_renderers) sources.install_renderers(painter);
-  painter.kinds = KindFlags::FromSettings(sources.app->settings);
+  painter.kinds = KindFlags::FromSettings(sources.app->paint_settings());
   painter.device_line_work = s.printer_settings == 1 ? 1 : 0;
   // Pens with the exact colours of the print, the screen's again after.
   DeleteColorPens();
-  sources.app->CreateColorPensExact();
+  sources.app->FillProgramPens(true);
   DrawOverlays(painter, *sources.doc, canvas);
   {
     PaintPass pass(painter, *sources.doc, canvas);
@@ -69,7 +68,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
   }
   canvas.Flush();
   DeleteColorPens();
-  sources.app->CreateColorPens();
+  sources.app->FillProgramPens(false);
 }
 
 void PageTarget::PaintPage(const PrintJob& job, const PrintSources& sources, int page,

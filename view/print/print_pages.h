@@ -11,10 +11,10 @@
 #include "fileio/native_drawing.h"
 #include "fileio/page_fields.h"
 #include "view/canvas.h"
+#include "view/paint_settings.h"
 #include "view/print/header_footer.h"
 #include "view/print/print_job.h"
 
-class COrvaneApp;
 namespace document {
 class COrvaneDoc;
 }
@@ -30,7 +30,8 @@ class PrimitivePainter;
 namespace view::print {
 
 struct PrintSources {
-  COrvaneApp* app = nullptr;
+  // The program: its settings, colours and referenced drawings.
+  PaintHost* app = nullptr;
   const document::COrvaneDoc* doc = nullptr;
   const fileio::DrawingSettings* settings = nullptr;
   // The screen view's painter, whose renderers' sources (blocks, symbol

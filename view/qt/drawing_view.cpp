@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "fileio/linked_file_cache.h"

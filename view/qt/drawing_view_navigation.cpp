@@ -2,9 +2,9 @@
 
 #include <QtGui/QCursor>
 
-#include "app/color_pens.h"
 #include "command/command.h"
 #include "command/command_frame.h"
+#include "view/color_pens.h"
 #include "document/orvane_doc.h"
 #include "view/input/view_host.h"
 #include "view/navigation/navigation_target.h"

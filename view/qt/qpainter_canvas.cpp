@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 #include "platform/cp932.h"
 #include "platform/qt/program_main.h"
 

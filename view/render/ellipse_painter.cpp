@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_settings.h"
-#include "app/orvane_app.h"
 #include "geometry/angles.h"
 #include "geometry/bounds.h"
 #include "view/render/primitive_painter.h"

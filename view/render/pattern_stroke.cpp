@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/app_settings.h"
 #include "geometry/angles.h"
 #include "view/render/dash_walk.h"
 #include "view/render/primitive_painter.h"

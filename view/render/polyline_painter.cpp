@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_settings.h"
-#include "app/orvane_app.h"
 #include "geometry/angles.h"
 #include "geometry/bounds.h"
 #include "geometry/record_buffer.h"
@@ -169,11 +167,11 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
     brush = {true, color_arg};
   } else {
     const int index = std::clamp(ResolveIndex(mode, r->color(), color_arg), 0, kPenRowCount - 1);
-    ColorPenTable& table = TheColorPenTable();
+    ColorPenTable& table = *pens_;
     if (!table.brushes[index].exists)
-      app_->SetColorBrush(tables_.colors.data(), 256, index,
-                          c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
-                          tables_.color_mode);
+      SetTableBrush(table, *s_, tables_.colors.data(), 256, index,
+                    c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
+                    tables_.color_mode);
     brush = table.brushes[index];
   }
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -99,7 +98,7 @@ DrawingTables DrawingTables::Defaults() {
   return t;
 }
 
-KindFlags KindFlags::FromSettings(const AppSettings& s) {
+KindFlags KindFlags::FromSettings(const PaintSettings& s) {
   KindFlags k{s.nEdit2D, s.nEdit3D, s.nView2D, s.nView3D};
   if (s.Mode3D == 0) {
     k.edit2d = 1;
@@ -137,16 +136,21 @@ int IsSolidPrimitive(const PrimitiveRecord* r) {
 // ---------------------------------------------------------------------------
 // Colours and pens.
 
-PrimitivePainter::PrimitivePainter(COrvaneApp& app, const ViewTransform& transform,
+PrimitivePainter::PrimitivePainter(PaintHost& host, const ViewTransform& transform,
                                    const DrawingTables& tables)
-    : app_(&app), s_(&app.settings), t_(&transform), tables_(tables) {
-  kinds = KindFlags::FromSettings(app.settings);
+    : PrimitivePainter(host.paint_settings(), transform, tables) {}
+
+PrimitivePainter::PrimitivePainter(const PaintSettings& settings, const ViewTransform& transform,
+                                   const DrawingTables& tables, ColorPenTable& pens)
+    : s_(&settings), pens_(&pens), t_(&transform), tables_(tables) {
+  kinds = KindFlags::FromSettings(settings);
   InstallShapeRenderers();
   InstallReferenceRenderers();
 }
 
-std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter() const {
-  auto p = std::make_unique<PrimitivePainter>(*app_, *t_, tables_);
+std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter(const PaintSettings& settings,
+                                                                    ColorPenTable& pens) const {
+  auto p = std::make_unique<PrimitivePainter>(settings, *t_, tables_, pens);
   p->kinds = kinds;
   p->container_draw = container_draw;
   p->device_line_work = device_line_work;
@@ -166,15 +170,15 @@ std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter() const {
 void PrimitivePainter::MakeTablePens(const Canvas& c) {
   // The same arguments the renderers give on first use.
   const bool printing = c.IsPrinter() || s_->bDrawPrintLineColor;
-  ColorPenTable& table = TheColorPenTable();
+  ColorPenTable& table = *pens_;
   for (int row = 0; row < kPenRowCount; ++row) {
     for (int style = 0; style <= 4; ++style)
       if (!table.pens[row][style].exists)
-        app_->SetColorPen(tables_.colors.data(), 256, row, style, printing, container_draw != 0,
-                          tables_.color_mode);
+        SetTablePen(table, *s_, tables_.colors.data(), 256, row, style, printing,
+                    container_draw != 0, tables_.color_mode);
     if (!table.brushes[row].exists)
-      app_->SetColorBrush(tables_.colors.data(), 256, row, printing, container_draw != 0,
-                          tables_.color_mode);
+      SetTableBrush(table, *s_, tables_.colors.data(), 256, row, printing, container_draw != 0,
+                    tables_.color_mode);
   }
 }
 
@@ -216,7 +220,7 @@ ColorValue PrimitivePainter::ResolveRgb(Canvas& c, int mode, int color,
     case kModeOverlay:
       return tables_.overlay_color < 0 ? own.screen
                                        : static_cast<ColorValue>(tables_.overlay_color);
-    case kModeSystem9: return TheColorPenTable().pens[kPenRowCursorXor][0].color;
+    case kModeSystem9: return pens_->pens[kPenRowCursorXor][0].color;
     default: return own.screen;
   }
 }
@@ -293,11 +297,10 @@ void PrimitivePainter::SelectTablePen(Canvas& c, int index, int style) {
   if (index < 0 || index >= kPenRowCount) index = 0;
   if (style < 0 || style > 4) style = 0;
   if (painting_all_ && index == cached_color_ && style == cached_style_) return;
-  ColorPenTable& table = TheColorPenTable();
+  ColorPenTable& table = *pens_;
   if (!table.pens[index][style].exists)
-    app_->SetColorPen(tables_.colors.data(), 256, index, style,
-                      c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
-                      tables_.color_mode);
+    SetTablePen(table, *s_, tables_.colors.data(), 256, index, style,
+                c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0, tables_.color_mode);
   c.SetPen(table.pens[index][style]);
   ++pen_selections_;
   if (painting_all_) {
@@ -579,7 +582,7 @@ void PrimitivePainter::DrawMarkAt(Canvas& c, double x, double y, double z, bool 
   const int s = s_->CtrlBoxSize;
   const PixelRect box{px - s, py - s, px + s + 1, py + s + 1};
   const int row = show ? kPenRowControl : kPenRowBack;
-  ColorPenTable& table = TheColorPenTable();
+  ColorPenTable& table = *pens_;
   const ColorValue color = table.brushes[row].exists ? table.brushes[row].color
                                                      : (show ? s_->CtrlColor : s_->BackColor);
   const PenDescription old_pen = c.pen();

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/color_pens.h"
 #include "geometry/primitive_record.h"
 #include "view/canvas.h"
+#include "view/paint_settings.h"
 #include "view/view_transform.h"
 
 namespace text {
@@ -24,8 +24,6 @@ class TextMeasurer;
 struct TextLayoutContext;
 }
 
-class COrvaneApp;
-struct AppSettings;
 namespace geometry {
 class RecordBuffer;
 }
@@ -102,7 +100,7 @@ struct DrawingTables {
 // 2D and 3D editability and visibility of the kinds of primitive.
 struct KindFlags {
   int edit2d = 1, edit3d = 1, view2d = 1, view3d = 1;
-  static KindFlags FromSettings(const AppSettings& s);
+  static KindFlags FromSettings(const PaintSettings& s);
 };
 
 // 1 for the flat kinds (plan primitives), else 0.
@@ -114,7 +112,12 @@ int IsSolidPrimitive(const PrimitiveRecord* record);
 // by different threads at once.
 class alignas(64) PrimitivePainter {
  public:
-  PrimitivePainter(COrvaneApp& app, const ViewTransform& transform, const DrawingTables& tables);
+  // Paints with the host's settings as they stand at each call, and the
+  // program's colour table.
+  PrimitivePainter(PaintHost& host, const ViewTransform& transform, const DrawingTables& tables);
+  // Paints with `settings` (kept by the caller) and `pens`.
+  PrimitivePainter(const PaintSettings& settings, const ViewTransform& transform,
+                   const DrawingTables& tables, ColorPenTable& pens = TheColorPenTable());
 
   // Hooks for the renderers other parts build; unset ones draw nothing.
   using RecordHook = std::function<void(Canvas&, const PrimitiveRecord*, int available,
@@ -130,8 +133,12 @@ class alignas(64) PrimitivePainter {
   std::function<void(const PrimitiveRecord*, double box[6])> record_extents;
 
   const ViewTransform& transform() const { return *t_; }
-  const AppSettings& settings() const { return *s_; }
-  COrvaneApp& app() const { return *app_; }
+  const PaintSettings& settings() const { return *s_; }
+  // Paints from `settings` on (kept by the caller): a pass hands the copy
+  // it took at its start.
+  void set_settings(const PaintSettings& settings) { s_ = &settings; }
+  // The colour table the pens and brushes come from.
+  ColorPenTable& pens() const { return *pens_; }
   void set_transform(const ViewTransform& t) { t_ = &t; }
   DrawingTables& tables() { return tables_; }
   const DrawingTables& tables() const { return tables_; }
@@ -189,13 +196,15 @@ class alignas(64) PrimitivePainter {
   // True while the ellipse, elliptic-arc, polyline and text hooks are this
   // painter's own renderers (no other part replaced them).
   bool OwnsShapeRenderers() const;
-  // A painter of the same view, tables, settings and pass state with its own
-  // renderers and pen cache, for another thread; the hooks other parts set
-  // are not carried over.
-  std::unique_ptr<PrimitivePainter> MakeBandPainter() const;
+  // A painter of the same view, tables and pass state with its own
+  // renderers and pen cache, for another thread, painting with `settings`
+  // and `pens` (copies the caller keeps while the band paints); the hooks
+  // other parts set are not carried over.
+  std::unique_ptr<PrimitivePainter> MakeBandPainter(const PaintSettings& settings,
+                                                    ColorPenTable& pens) const;
   // Makes every pen and brush of the colour table that painting on `c`
   // could make on first use, so that painters on other threads only read
-  // the table.
+  // their copy of the table.
   void MakeTablePens(const Canvas& c);
 
   // A segment in world coordinates turned into the view's plane: drafter
@@ -344,8 +353,8 @@ class alignas(64) PrimitivePainter {
   int DrawArcOutlineSeen(Canvas& c, double x, double y, double r, double start, double end,
                          int visible);
 
-  COrvaneApp* app_;
-  const AppSettings* s_;
+  const PaintSettings* s_;
+  ColorPenTable* pens_;
   const ViewTransform* t_;
   DrawingTables tables_;
   bool painting_all_ = false;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/block_frame.h"
 #include "document/block_table.h"
@@ -85,9 +84,9 @@ std::vector<geometry::PrimitiveRecord> SafeCopy(const std::vector<geometry::Prim
 // Puts back, on leaving, the tables and pen table that a referenced
 // drawing's own replaced for its members.
 struct PenTableSwap {
+  ColorPenTable& table;
   ColorPenTable saved;
-  PenTableSwap() : saved(TheColorPenTable()) {
-    ColorPenTable& table = TheColorPenTable();
+  explicit PenTableSwap(ColorPenTable& pens) : table(pens), saved(pens) {
     // The drawing colours of the referenced drawing are made on first use.
     for (int row = kPenRowFirstDrawing; row <= kPenRowLastDrawing; ++row) {
       table.pens[row] = {};
@@ -96,9 +95,9 @@ struct PenTableSwap {
     ++table.generation;
   }
   ~PenTableSwap() {
-    const std::uint64_t generation = TheColorPenTable().generation;
-    TheColorPenTable() = saved;
-    TheColorPenTable().generation = generation + 1;
+    const std::uint64_t generation = table.generation;
+    table = saved;
+    table.generation = generation + 1;
   }
 };
 
@@ -222,10 +221,10 @@ BrushDescription PrimitivePainter::CornerMarkBrush(int mode, int color, std::uin
     case kModeSystem9: row = kPenRowCursorXor; break;
     default: row = color; break;
   }
-  ColorPenTable& table = TheColorPenTable();
+  ColorPenTable& table = *pens_;
   if (!table.brushes[row].exists)
-    app_->SetColorBrush(tables_.colors.data(), 256, row, false, container_draw != 0,
-                        tables_.color_mode);
+    SetTableBrush(table, *s_, tables_.colors.data(), 256, row, false, container_draw != 0,
+                  tables_.color_mode);
   return table.brushes[row];
 }
 
@@ -340,7 +339,7 @@ void PrimitivePainter::DrawReferencedDrawing(Canvas& c, const PrimitiveRecord* r
   light_table = &drawing.reference_expansion().tables;
   const bool was_painting_all = painting_all_;
   {
-    PenTableSwap pens;
+    PenTableSwap pens(*pens_);
     cached_color_ = cached_style_ = -1;
     const PenDescription old_pen = c.pen();
     const BrushDescription old_brush = c.brush();
@@ -489,12 +488,13 @@ namespace {
 
 // The colour every part of a glyph takes in a draw mode, or none when the
 // glyph keeps its own colours.
-bool ModeColor(const AppSettings& s, const DrawingTables& tables, int mode, ColorValue* out) {
+bool ModeColor(const PaintSettings& s, const ColorPenTable& pens, const DrawingTables& tables,
+               int mode, ColorValue* out) {
   switch (mode) {
     case kModeErase: *out = s.BackColor; return true;
     case kModeSelected: *out = s.HighlightColor; return true;
     case kModeCursor: *out = s.CursorColor; return true;
-    case kModeSystem9: *out = TheColorPenTable().pens[kPenRowCursorXor][0].color; return true;
+    case kModeSystem9: *out = pens.pens[kPenRowCursorXor][0].color; return true;
     case kModeLocked:
       if (s.LockColor == kNoColor) return false;
       *out = s.LockColor;
@@ -514,7 +514,7 @@ int PrimitivePainter::DrawCamera(Canvas& c, const PrimitiveRecord* r, int availa
   if (r == nullptr || available < 2 || c.IsPrinter()) return 0;
   GlyphColors colors{true, Rgb(255, 0, 0), Rgb(0, 0, 255)};
   ColorValue mode_color;
-  if (ModeColor(*s_, tables_, a.mode, &mode_color))
+  if (ModeColor(*s_, *pens_, tables_, a.mode, &mode_color))
     colors.line_color = colors.dot_color = mode_color;
   DrawGlyph(*this, c, Get(r, f::camera::ex), Get(r, f::camera::ey), Get(r, f::camera::ez),
             Get(r, f::camera::tx), Get(r, f::camera::ty), Get(r, f::camera::tz), colors);
@@ -532,7 +532,7 @@ int PrimitivePainter::DrawLight(Canvas& c, const PrimitiveRecord* r, int availab
   else if (type & 2) colors = {false, 0, Rgb(0, 255, 0)};
   else if (type & 4) colors.dot_color = Rgb(255, 255, 0);
   ColorValue mode_color;
-  if (ModeColor(*s_, tables_, a.mode, &mode_color))
+  if (ModeColor(*s_, *pens_, tables_, a.mode, &mode_color))
     colors.line_color = colors.dot_color = mode_color;
   const double x0 = Get(r, f::light::x0), y0 = Get(r, f::light::y0), z0 = Get(r, f::light::z0);
   if (!colors.line) {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/app_settings.h"
-#include "app/orvane_app.h"
 #include "fileio/old_text_codes.h"
 #include "geometry/angles.h"
 #include "geometry/matrix.h"
@@ -377,12 +375,12 @@ int PrimitivePainter::DrawFontText(Canvas& c, const PrimitiveRecord* r, int avai
       return;
     if (cell.width() >= 100 || cell.height() >= 100) {
       const PenDescription old_pen = c.pen();
-      ColorPenTable& table = TheColorPenTable();
+      ColorPenTable& table = *pens_;
       const int style = std::clamp<int>(tables_.ltype_style[1], 0, 4);
       if (!table.pens[kPenRowCursorXor][style].exists)
-        app_->SetColorPen(tables_.colors.data(), 256, kPenRowCursorXor, style,
-                          c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
-                          tables_.color_mode);
+        SetTablePen(table, *s_, tables_.colors.data(), 256, kPenRowCursorXor, style,
+                    c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
+                    tables_.color_mode);
       c.SetPen(table.pens[kPenRowCursorXor][style]);
       DrawRotatedRect(c, cell, px, py, angle, cs, sn);
       c.SetPen(old_pen);

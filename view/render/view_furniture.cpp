@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_settings.h"
 #include "document/orvane_doc.h"
 #include "fileio/native_drawing.h"
 #include "geometry/polygon_normals.h"
@@ -119,7 +118,7 @@ bool Normalise(double v[3]) {
 // ---------------------------------------------------------------------------
 // Grid.
 
-GridSources MakeGridSources(const document::COrvaneDoc& doc, const AppSettings& s) {
+GridSources MakeGridSources(const document::COrvaneDoc& doc, const PaintSettings& s) {
   GridSources g;
   g.unit_factor = doc.page_settings().length_unit_factor;
   const double* e = doc.extents();
@@ -471,13 +470,13 @@ PaperFrame MakePaperFrame(const document::COrvaneDoc& doc, const fileio::Drawing
   return frame;
 }
 
-ColorValue PaperFrameColor(const AppSettings& s, const PaperFrame& frame, bool erase) {
+ColorValue PaperFrameColor(const PaintSettings& s, const PaperFrame& frame, bool erase) {
   if (erase) return s.BackColor;
   return s.bUseDocWakuColor == 1 ? frame.document_color : s.WakuColor;
 }
 
 void DrawPaperFrame(Canvas& c, PrimitivePainter& painter, const PaperFrame& frame, bool erase) {
-  const AppSettings& s = painter.settings();
+  const PaintSettings& s = painter.settings();
   const ViewTransform& t = painter.transform();
   const ColorValue color = PaperFrameColor(s, frame, erase);
   if (frame.print_range_set) {

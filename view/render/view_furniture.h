@@ -11,12 +11,11 @@
 
 #include <cstdint>
 
-#include "app/color_pens.h"
 #include "geometry/primitive_record.h"
 #include "view/canvas.h"
+#include "view/paint_settings.h"
 #include "view/view_transform.h"
 
-struct AppSettings;
 namespace document {
 class COrvaneDoc;
 }
@@ -47,7 +46,7 @@ struct GridSources {
 };
 
 // The unit factor and extents of a drawing with the grid settings.
-GridSources MakeGridSources(const document::COrvaneDoc& doc, const AppSettings& s);
+GridSources MakeGridSources(const document::COrvaneDoc& doc, const PaintSettings& s);
 
 // The grid of the view in `color`: the 2D dot grid in plan (kind 0), the
 // work-plane grid in every other kind. Dots go on `window` and, when it is
@@ -94,7 +93,7 @@ PaperFrame MakePaperFrame(const document::COrvaneDoc& doc, const fileio::Drawing
 
 // The frame colour: the drawing's when "bUseDocWakuColor" is 1, else
 // "WakuColor"; "BackColor" when erasing.
-ColorValue PaperFrameColor(const AppSettings& s, const PaperFrame& frame, bool erase);
+ColorValue PaperFrameColor(const PaintSettings& s, const PaperFrame& frame, bool erase);
 // The print range's edges (when set) and the frame primitives; erasing
 // draws the same figure in "BackColor".
 void DrawPaperFrame(Canvas& c, PrimitivePainter& painter, const PaperFrame& frame, bool erase);

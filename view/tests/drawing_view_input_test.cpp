@@ -26,12 +26,15 @@
 #include "view/pick/pick_types.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
-#include "view/tests/view_test_support.h"
+#include "view/tests/app_view_fixture.h"
 
 namespace view {
 namespace {
 
-class DrawingViewInputTest : public ViewFixture {
+// The view reads the application around it.
+using ViewFixture = AppViewFixture;
+
+class DrawingViewInputTest : public AppViewFixture {
  protected:
   void SetUp() override {
     view = std::make_unique<DrawingView>(app, doc);

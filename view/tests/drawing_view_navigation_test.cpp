@@ -9,12 +9,12 @@
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
-#include "view/tests/view_test_support.h"
+#include "view/tests/app_view_fixture.h"
 
 namespace view {
 namespace {
 
-class DrawingViewNavigationTest : public ViewFixture {
+class DrawingViewNavigationTest : public AppViewFixture {
  protected:
   void SetUp() override {
     app.settings.BackColor = MakePaletteColor(Rgb(255, 255, 255));

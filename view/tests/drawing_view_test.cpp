@@ -19,12 +19,12 @@
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
 #include "view/render/view_furniture.h"
-#include "view/tests/view_test_support.h"
+#include "view/tests/app_view_fixture.h"
 
 namespace view {
 namespace {
 
-class DrawingViewTest : public ViewFixture {
+class DrawingViewTest : public AppViewFixture {
  protected:
   void SetUp() override {
     view = std::make_unique<DrawingView>(app, doc);
@@ -105,7 +105,7 @@ class TintedHost : public ViewHost {
   COrvaneApp& app_;
 };
 
-TEST_F(ViewFixture, TheViewPaintsWithTheSettingsOfItsOwnHost) {
+TEST_F(AppViewFixture, TheViewPaintsWithTheSettingsOfItsOwnHost) {
   TintedHost host(app);
   app.settings.BackColor = MakePaletteColor(Rgb(255, 255, 255));
   DrawingView view(host, doc);

@@ -1,4 +1,4 @@
-// A fresh application, an empty drawing and a 640 x 400 view of one pixel
+// The settings of a fresh program, an empty drawing and a 640 x 400 view of one pixel
 // per world unit, for the painter and pass tests.
 #pragma once
 
@@ -6,24 +6,27 @@
 
 #include <memory>
 
-#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
 #include "view/recording_canvas.h"
 #include "view/render/primitive_painter.h"
+#include "view/tests/test_paint_host.h"
 #include "view/view_transform.h"
 
 namespace view {
 
-class ViewFixture : public ::testing::Test {
+// Host: what stands for the program (TestPaintHost, or the application
+// where a test needs more of it than its settings).
+template <class Host>
+class ViewFixtureWith : public ::testing::Test {
  protected:
-  ViewFixture() {
+  ViewFixtureWith() {
     app.CreateColorPens();
     doc.InitDrawingData(1000);
     transform.SetScreenRect(0, 0, 640, 400);
     transform.SetWorldWindow(0, 0, 640, 400, 0);
     MakePainter();
   }
-  ~ViewFixture() override { DeleteColorPens(); }
+  ~ViewFixtureWith() override { DeleteColorPens(); }
 
   // Builds the painter again after settings or tables changed.
   void MakePainter() {
@@ -48,11 +51,13 @@ class ViewFixture : public ::testing::Test {
     return i;
   }
 
-  COrvaneApp app;
+  Host app;
   document::COrvaneDoc doc;
   ViewTransform transform;
   RecordingCanvas canvas;
   std::unique_ptr<PrimitivePainter> painter;
 };
+
+using ViewFixture = ViewFixtureWith<TestPaintHost>;
 
 }  // namespace view

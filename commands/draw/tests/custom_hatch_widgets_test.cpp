@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 #include "commands/draw/custom_hatch_dialog.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/draw/qt/pattern_preview_widget.h"

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 #include "commands/layer/layer_counts.h"
 #include "commands/layer/qt/layer_list_window.h"
 #include "commands/layer/qt/layer_widgets.h"

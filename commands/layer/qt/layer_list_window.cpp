@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "app/orvane_app.h"
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 #include "commands/layer/layer_move_dialog.h"
 #include "commands/layer/qt/layer_info_window.h"
 #include "commands/layer/qt/layer_widgets.h"

@@ -1,4 +1,4 @@
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 
 QColor ToQColor(ColorValue color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 
 // The RGB part of a colour value (palette-relative or not).
 QColor ToQColor(ColorValue color);

@@ -1,4 +1,4 @@
-#include "app/qt/color_pen_cache.h"
+#include "view/qt/color_pen_cache.h"
 
 #include <gtest/gtest.h>
 

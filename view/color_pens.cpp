@@ -1,4 +1,4 @@
-#include "app/color_pens.h"
+#include "view/color_pens.h"
 
 Palette MakeHalftonePalette() {
   Palette palette{};
