@@ -13,7 +13,7 @@
 
 #include "command/input_request.h"
 #include "document/chain_document.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace command {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace command {
 class CCommand;

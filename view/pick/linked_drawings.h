@@ -2,7 +2,7 @@
 // application's symbol and overlay caches.
 #pragma once
 
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace document {
 class DocumentReferences;

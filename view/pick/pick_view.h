@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace document {
 class COrvaneDoc;

@@ -8,7 +8,7 @@
 
 #include "command/command_picks.h"
 #include "view/input/input_services.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace document {
 class COrvaneDoc;

@@ -23,7 +23,7 @@
 #include "document/clip_view.h"
 #include "document/orvane_doc.h"
 #include "platform/qt/process_until.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/tests/app_view_fixture.h"

@@ -1,7 +1,8 @@
-// The vocabulary of picking: type-mask and expansion bits, the search
-// filter, the settings that picking, selection and snapping read, the
-// ten-entry pick cache, and what they ask of the application (referenced
-// drawings, the light table, the user's confirmation).
+// The vocabulary of picking, which commands ask for and the view answers:
+// type-mask and expansion bits, the search filter, the settings that
+// picking, selection and snapping read, the ten-entry pick cache, and what
+// they ask of the application (referenced drawings, the light table, the
+// user's confirmation).
 #pragma once
 
 #include <array>
