@@ -31,6 +31,7 @@
 #include "commands/text/text_edit_dialogs.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/dialog_fit_check.h"
+#include "journeys/dialog_reach_ways.h"
 #include "journeys/dialog_rows.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -39,79 +40,18 @@
 namespace {
 
 using journeys::At;
+using journeys::CheckModalsDuring;
+using journeys::ClickedThrough;
+using journeys::ExpectRowsOpened;
+using journeys::FiguresDrawing;
+using journeys::FileGiven;
+using journeys::LeaveOpen;
+using journeys::PopupItem;
+using journeys::SourceItemOfTheModifyDialog;
 using journeys::Step;
 using journeys::Typed;
-
-// One way to dialogs: its steps, and the dialogs on the way that are left
-// to the steps (a modeless option dialog that a pick in the view answers)
-// or answered (given back true when answered), not closed.
-struct Way {
-  const char* what;
-  std::vector<Step> steps;
-  std::function<bool(journeys::FitChecker&, QWidget*)> through = {};
-  // After the steps: a further step of the way (a popup menu's item, say).
-  std::function<void(journeys::Journey&)> then = {};
-};
-
-// A click of the right button (with Shift when asked) in the view; the
-// popup menu it shows has this item clicked.
-std::function<void(journeys::Journey&)> PopupItem(const char* item, int qt_modifiers) {
-  return [item, qt_modifiers](journeys::Journey& journey) {
-    bool chosen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (chosen || !menu || !menu->isVisible()) return;
-      for (QAction* action : menu->actions())
-        if (journeys::PlainText(action->text()) == journeys::PlainText(QString::fromUtf8(item))) {
-          chosen = true;
-          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-          return;
-        }
-    });
-    poll.start();
-    journey.RightClick(journey.ViewPoint(0.9, 0.1), qt_modifiers);
-    EXPECT_TRUE(journey.WaitUntil([&chosen] { return chosen; }, 5000)) << "no popup menu with " << item;
-    journey.Settle();
-  };
-}
-
-// Leaves open every dialog of these classes: the steps go on past them.
-std::function<bool(journeys::FitChecker&, QWidget*)> LeaveOpen(std::set<QString> classes) {
-  return [classes](journeys::FitChecker&, QWidget* dialog) { return classes.count(journeys::ClassOf(dialog)) > 0; };
-}
-
-// A dialog with a button of this text has it clicked (a mode chosen) and
-// is left to the click.
-std::function<bool(journeys::FitChecker&, QWidget*)> ClickedThrough(const char* text) {
-  return [text](journeys::FitChecker&, QWidget* dialog) {
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-      if (button->isVisible() && button->isEnabled() &&
-          journeys::PlainText(button->text()) == journeys::PlainText(QString::fromUtf8(text))) {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        return true;
-      }
-    return false;
-  };
-}
-
-// The file dialog is given this file (of this type, when saving), typed
-// with Return; the sheet of its format that comes up while Return is
-// handled, checked as every dialog is, is answered with OK (a file saved)
-// or closed (an open given up).
-std::function<bool(journeys::FitChecker&, QWidget*)> FileGiven(const char* type, const char* name, bool sheet_ok) {
-  return [type, name, sheet_ok](journeys::FitChecker& checker, QWidget* dialog) {
-    if (qobject_cast<QFileDialog*>(dialog)) {
-      if (*type)
-        journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), QString::fromUtf8(type));
-      journeys::TypeFileNameAndReturn(dialog, QString::fromUtf8(name));
-      return true;
-    }
-    if (!sheet_ok || journeys::ClassOf(dialog).startsWith(QLatin1Char('Q'))) return false;
-    return ClickedThrough("OK")(checker, dialog);
-  };
-}
+using journeys::WalkWays;
+using journeys::Way;
 
 // In a dialog of these classes that holds a table, each item of the
 // table's menu of the right button is chosen in turn, a click of the right
@@ -174,59 +114,6 @@ std::function<bool(journeys::FitChecker&, QWidget*)> TableMenuItems(std::set<QSt
   };
 }
 
-// Runs `act`; each dialog that comes up meanwhile in its own event loop
-// is checked from a poll, `inside` run on it, then closed with Escape.
-void CheckModalsDuring(journeys::FitChecker& checker, const std::function<void()>& act,
-                       const std::function<void(QWidget*)>& inside = {}, const QString& popup_item = {}) {
-  std::set<QWidget*> handled;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) handled.insert(w);
-  bool chosen = popup_item.isEmpty();
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    // A popup menu the act shows has this item clicked.
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      if (chosen) return;
-      for (QAction* action : menu->actions())
-        if (journeys::PlainText(action->text()) == popup_item) {
-          chosen = true;
-          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-        }
-      return;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
-    handled.insert(modal);
-    const QPointer<QWidget> shown(modal);
-    checker.Check(modal, 1);
-    if (shown && inside) inside(shown);
-    if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
-  });
-  poll.start();
-  act();
-  poll.stop();
-  EXPECT_TRUE(chosen) << "no popup menu with " << popup_item.toStdString();
-}
-
-// The text modify dialog's button of the text's sources: its 記入エディタ表示
-// opens the text editor.
-std::function<bool(journeys::FitChecker&, QWidget*)> TextEditorOfTheModifyDialog(journeys::Journey& journey) {
-  return [&journey](journeys::FitChecker& checker, QWidget* dialog) {
-    if (journeys::ClassOf(dialog) != QStringLiteral("CTextModifyDlg")) return false;
-    QWidget* source = journeys::DialogControl(journey, commands::text::CTextModifyDlg::kSourceButton);
-    if (!source) {
-      ADD_FAILURE() << "the text modify dialog has no button of the text's sources";
-      return false;
-    }
-    checker.Now(QStringLiteral("TMOD > 記入エディタ表示"));
-    CheckModalsDuring(
-        checker, [source] { QTest::mouseClick(source, Qt::LeftButton, Qt::NoModifier, source->rect().center()); }, {},
-        QStringLiteral("記入エディタ表示"));
-    return false;  // closed then as every dialog
-  };
-}
-
 // The layer list: the tool button of its options; a double click on a
 // layer's picture, whose information window's プロパティ opens the
 // layer's property sheet. Then the list is closed.
@@ -267,69 +154,6 @@ bool LayerListDialogs(journeys::FitChecker& checker, QWidget* dialog) {
   return true;
 }
 
-// Walks each way on the started program, every dialog and window that
-// comes up checked; after each, back to the idle program. Gives the
-// classes seen.
-journeys::SeenClasses WalkWays(journeys::Journey& journey, const std::vector<Way>& ways) {
-  EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), journeys::JourneyScreen())
-      << "the journey runs on another screen";
-  journeys::FitChecker checker(journey);
-  for (const Way& way : ways) {
-    SCOPED_TRACE(way.what);
-    if (!journey.frame().isVisible()) {
-      ADD_FAILURE() << "the main window closed before " << way.what;
-      break;
-    }
-    checker.Now(QString::fromUtf8(way.what));
-    checker.Through(way.through ? [&checker, &way](QWidget* dialog) { return way.through(checker, dialog); }
-                                : std::function<bool(QWidget*)>());
-    const int windows = journeys::DrawingWindowCount(journey);
-    const std::set<QWidget*> tools = journeys::ToolWindows(journey);
-    const int dialogs = checker.dialogs();
-    for (const Step& step : way.steps) {
-      journeys::RunSteps(journey, {step});
-      journey.Settle();
-    }
-    // A dialog that a command asks for from the event loop comes up while
-    // the program settles.
-    journey.WaitUntil([&] { return checker.dialogs() != dialogs; }, 1500);
-    std::set<QWidget*> now = journeys::ToolWindows(journey);
-    for (QWidget* w : tools) now.erase(w);
-    QList<QPointer<QWidget>> opened;
-    for (QWidget* window : now) opened << window;
-    for (const QPointer<QWidget>& window : opened) {
-      journey.WaitUntil([window] { return !window || QTest::qWaitForWindowExposed(window, 1); }, 3000);
-      if (window && window->isVisible()) checker.Check(window, 1);
-    }
-    if (way.then) way.then(journey);
-    checker.Through({});
-    journeys::BackToIdle(journey, windows, tools);
-  }
-  return checker.seen();
-}
-
-// Every row that names this start was opened by it; the classes seen are
-// printed for whoever looks for a row's way.
-void ExpectRowsOpened(const char* start, const journeys::SeenClasses& seen) {
-  for (const auto& [name, item] : seen) std::printf("%s: %s by %s\n", start, qPrintable(name), qPrintable(item));
-  for (const journeys::DialogRow& row : journeys::kDialogRows)
-    if (row.start && std::string(row.start) == start)
-      EXPECT_TRUE(seen.count(QString::fromLatin1(row.class_name)))
-          << "the start " << start << " no longer opens " << row.class_name << " (" << row.reached << ")";
-}
-
-// A drawing with a line, a circle's worth of room and texts to pick (and
-// a numeric text, when asked).
-std::filesystem::path FiguresDrawing(journeys::Journey& journey, bool numeric_text = false) {
-  return journey.WriteDrawing("PLAN.MPX", [numeric_text](document::COrvaneDoc& doc) {
-    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 20000, 25000, 20000);
-    doc.AddPrimitive(1, &r);
-    doc.AddText("AB", 5000, 5000, 0);
-    doc.AddText("12", 5000, 10000, 0);
-    if (numeric_text) doc.AddNumericText(1500, "1500", 5000, 15000, 0);
-  });
-}
-
 TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
   journeys::Journey journey(std::chrono::seconds(280));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -343,7 +167,7 @@ TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
       {"AACTIVE", {Typed("AACTIVE"), At(15000, 20000)}},
       {"PCIRCLE3", {Typed("PCIRCLE3")}, ClickedThrough("３点指定")},
       {"PARC3", {Typed("PARC3")}, ClickedThrough("３点指定")},
-      {"TMOD", {Typed("TMOD"), At(5100, 5100)}, TextEditorOfTheModifyDialog(journey)},
+      {"TMOD", {Typed("TMOD"), At(5100, 5100)}, SourceItemOfTheModifyDialog(journey, "記入エディタ表示")},
       // A numeric text is modified as a value of its unit.
       {"TMOD 1500", {Typed("TMOD"), At(5100, 15100)}},
       {"JUMP", {journeys::MenuItem("ファイル/ジャンプ")}, {}, PopupItem("ｼﾞｬﾝﾌﾟﾘｽﾄ管理", Qt::ShiftModifier)},
