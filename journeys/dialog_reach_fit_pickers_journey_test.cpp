@@ -26,6 +26,7 @@
 #include "journeys/dialog_reach_ways.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/styled_drawings.h"
 #include "ui/color_table.h"
 #include "ui/qt/spin_widgets.h"
 
@@ -275,12 +276,25 @@ TEST(DialogReachFitJourney, DialogsOfPanesAndPicksFit) {
 // size page; the special conversion of MAKEPLINE; the text modify
 // dialog's templates; a hatch pattern taken from a drawing
 // file; a drawing file read into the block list; the layers of an
-// overlay.
+// overlay; a drawing whose text style clashes with the program's.
 TEST(DialogReachFitJourney, DialogsBehindTheButtonsOfDialogsFit) {
   journeys::Journey journey(std::chrono::seconds(280));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("Dimension", "Mode", 0u);
+  // The drawings opened share the program's text styles: a style of a name
+  // the program has, made otherwise, is asked about, then renamed.
+  journey.SetSetting("Text", "bUseSysTextStyle", 1u);
+  journey.SetSetting("Text", "TextStyleConvDialog", 1u);
+  journey.SetSetting("Text", "TextStyleConvertType", 0u);
+  const std::string styled =
+      journeys::WriteWithOwnStyles(journey, "STYLED.MPZ", [](document::COrvaneDoc& doc) {
+        journeys::AddStyledTexts(doc, {{"S1", 250}}, 35000);
+      }).string();
+  const std::string clashing =
+      journeys::WriteWithOwnStyles(journey, "CLASHING.MPZ", [](document::COrvaneDoc& doc) {
+        journeys::AddStyledTexts(doc, {{"S1", 500}}, 35000);
+      }).string();
   const std::string pattern = journey.WriteDrawing("PATTERN.MPX").string();
   const std::string overlay = journey.WriteDrawing("OVERLAY.MPZ", [](document::COrvaneDoc& doc) {
     const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 30000, 25000, 30000);
@@ -294,6 +308,8 @@ TEST(DialogReachFitJourney, DialogsBehindTheButtonsOfDialogsFit) {
       {"カスタムハッチ", {MenuItem("線分操作/カスタムハッチ")}, ClickedIn("CCusHatchDlg", "ﾌｧｲﾙから配置", pattern)},
       {"ブロックリスト", {MenuItem("図形操作/ブロック/ブロックリスト")}, ClickedIn("CBlockListDlg", "読込", pattern)},
       {"オーバーレイ管理", {MenuItem("ファイル/オーバーレイ管理")}, LayersOfAnOverlay(overlay)},
+      {"STYLED.MPZ", {MenuItem("ファイル/開く")}, journeys::FileGiven("", styled.c_str(), false)},
+      {"CLASHING.MPZ", {MenuItem("ファイル/開く")}, journeys::FileGiven("", clashing.c_str(), false)},
   };
   journeys::ExpectRowsOpened("dialog buttons", journeys::WalkWays(journey, ways));
 }
