@@ -9,6 +9,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -21,6 +23,7 @@
 
 #include "app/qt/main_window.h"
 #include "commands/annotation/dimension_pages.h"
+#include "commands/layer/blocks/block_list_dialogs.h"
 #include "commands/layer/qt/layer_list_window.h"
 #include "journeys/dialog_fit_check.h"
 #include "journeys/dialog_reach_ways.h"
@@ -98,6 +101,54 @@ std::function<bool(FitChecker&, QWidget*)> ClickedIn(const char* dialog_class, c
       CheckWhatTheButtonOpens(checker, button,
                               QString::fromLatin1(dialog_class) + QStringLiteral(" > ") + QString::fromUtf8(text), file);
     // The click may have closed it; one left open is closed as every dialog.
+    return false;
+  };
+}
+
+// The block list's import from another drawing (of a block B1, given to
+// its file dialog): B1 copied twice, the second time onto the B1 the first
+// copy made, whose question of the same name is answered いいえ, which
+// asks for a new name.
+std::function<bool(FitChecker&, QWidget*)> BlockRenamedOnImport(journeys::Journey& journey, std::string source) {
+  return [&journey, source](FitChecker& checker, QWidget* dialog) {
+    if (ClassOf(dialog) != QStringLiteral("CBlockListDlg")) return false;
+    QAbstractButton* import = ButtonOf(dialog, "ｲﾝﾎﾟｰﾄ");
+    if (!import) return false;
+    const auto copied_twice = [&journey, &checker, source](QWidget* imports) {
+      if (ClassOf(imports) != QStringLiteral("CBlockImportDlg")) {
+        ADD_FAILURE() << "ｲﾝﾎﾟｰﾄ opened " << ClassOf(imports).toStdString();
+        return;
+      }
+      using commands::layer::CBlockImportDlg;
+      CheckWhatTheButtonOpens(checker, ButtonOf(imports, "ﾌｧｲﾙを開く"), QStringLiteral("ｲﾝﾎﾟｰﾄ > ﾌｧｲﾙを開く"), source);
+      auto* blocks = qobject_cast<QListWidget*>(journeys::DialogControl(journey, CBlockImportDlg::kSourceList));
+      if (!blocks || blocks->count() == 0) {
+        ADD_FAILURE() << "the import shows no block of " << source;
+        return;
+      }
+      QAbstractButton* copy = ButtonOf(imports, "> コピー >");
+      if (!copy) return;
+      // Each copy is of the block chosen in the list then.
+      const auto chosen_and_copied = [blocks, copy] {
+        Click(blocks->viewport(), blocks->visualItemRect(blocks->item(0)).center());
+        Click(copy, copy->rect().center());
+      };
+      chosen_and_copied();
+      checker.Now(QStringLiteral("ｲﾝﾎﾟｰﾄ > コピー of a block of a name the drawing has"));
+      CheckModalsDuring(
+          checker, chosen_and_copied,
+          [&checker](QWidget* question) {
+            // The dialog of the new name, when this poll comes on it
+            // first, is checked and closed as every other.
+            auto* box = qobject_cast<QMessageBox*>(question);
+            QAbstractButton* no = box ? box->button(QMessageBox::No) : nullptr;
+            if (!no) return;
+            checker.Now(QStringLiteral("ｲﾝﾎﾟｰﾄ > コピー > いいえ"));
+            CheckModalsDuring(checker, [no] { Click(no, no->rect().center()); });
+          });
+    };
+    checker.Now(QStringLiteral("ブロックリスト > ｲﾝﾎﾟｰﾄ"));
+    CheckModalsDuring(checker, [import] { Click(import, import->rect().center()); }, copied_twice);
     return false;
   };
 }
@@ -275,7 +326,8 @@ TEST(DialogReachFitJourney, DialogsOfPanesAndPicksFit) {
 // The dialogs behind buttons of command dialogs: the dimension dialog's
 // size page; the special conversion of MAKEPLINE; the text modify
 // dialog's templates; a hatch pattern taken from a drawing
-// file; a drawing file read into the block list; the layers of an
+// file; a drawing file read into the block list, a block imported onto
+// one of its name; the layers of an
 // overlay; a drawing whose text style clashes with the program's.
 TEST(DialogReachFitJourney, DialogsBehindTheButtonsOfDialogsFit) {
   journeys::Journey journey(std::chrono::seconds(280));
@@ -296,6 +348,13 @@ TEST(DialogReachFitJourney, DialogsBehindTheButtonsOfDialogsFit) {
         journeys::AddStyledTexts(doc, {{"S1", 500}}, 35000);
       }).string();
   const std::string pattern = journey.WriteDrawing("PATTERN.MPX").string();
+  const std::string blocks = journey.WriteDrawing("BLOCKS.MPX", [](document::COrvaneDoc& doc) {
+    const int start = doc.used_count();
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 0, 0, 3000, 0);
+    doc.AddPrimitive(1, &r);
+    ASSERT_EQ(doc.DefineBlock(start, "B1", 0, 0, 0, 0), 1);
+    doc.set_used_count(start);
+  }).string();
   const std::string overlay = journey.WriteDrawing("OVERLAY.MPZ", [](document::COrvaneDoc& doc) {
     const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000, 30000, 25000, 30000);
     doc.AddPrimitive(1, &r);
@@ -307,6 +366,7 @@ TEST(DialogReachFitJourney, DialogsBehindTheButtonsOfDialogsFit) {
       {"TMOD", {Typed("TMOD"), journeys::At(5100, 5100)}, journeys::SourceItemOfTheModifyDialog(journey, "テンプレートから")},
       {"カスタムハッチ", {MenuItem("線分操作/カスタムハッチ")}, ClickedIn("CCusHatchDlg", "ﾌｧｲﾙから配置", pattern)},
       {"ブロックリスト", {MenuItem("図形操作/ブロック/ブロックリスト")}, ClickedIn("CBlockListDlg", "読込", pattern)},
+      {"ブロックリスト, ｲﾝﾎﾟｰﾄ", {MenuItem("図形操作/ブロック/ブロックリスト")}, BlockRenamedOnImport(journey, blocks)},
       {"オーバーレイ管理", {MenuItem("ファイル/オーバーレイ管理")}, LayersOfAnOverlay(overlay)},
       {"STYLED.MPZ", {MenuItem("ファイル/開く")}, journeys::FileGiven("", styled.c_str(), false)},
       {"CLASHING.MPZ", {MenuItem("ファイル/開く")}, journeys::FileGiven("", clashing.c_str(), false)},

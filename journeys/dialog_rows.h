@@ -47,7 +47,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CBlockLoadDlg", nullptr, "読込... of ブロックリスト, a drawing file chosen", "dialog buttons"},
     {"CBlockPlaceDlg", "図形操作", nullptr},
     {"CBlockRegistDlg", "図形操作", nullptr},
-    {"CBlockRenameDlg", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"CBlockRenameDlg", nullptr, "いいえ to the question of the same name, a block of ブロックリスト's ｲﾝﾎﾟｰﾄ copied onto one of its name", "dialog buttons"},
     {"CBoxDialogBase", nullptr, "the base of other dialogs"},
     {"CBoxFigureDlg", "作図", nullptr},
     {"CBoxTwoPointDlg", "作図", nullptr},
