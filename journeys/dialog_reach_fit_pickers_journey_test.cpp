@@ -29,6 +29,7 @@
 #include "journeys/dialog_reach_ways.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/option_command_install.h"
 #include "journeys/styled_drawings.h"
 #include "ui/color_table.h"
 #include "ui/qt/spin_widgets.h"
@@ -372,6 +373,19 @@ TEST(DialogReachFitJourney, DialogsBehindTheButtonsOfDialogsFit) {
       {"CLASHING.MPZ", {MenuItem("ファイル/開く")}, journeys::FileGiven("", clashing.c_str(), false)},
   };
   journeys::ExpectRowsOpened("dialog buttons", journeys::WalkWays(journey, ways));
+}
+
+// A plug-in's command that asks for a layer, a colour, a line type and a
+// width through the program's pickers, installed as a user installs one
+// and started from the option menu's page "Tools".
+TEST(DialogReachFitJourney, PickersOfAPluginFit) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::InstallOptionCommand(journey, journey.folder() / "data" / "orvane" / "optcmd",
+                                 {ORV_ATTRIBUTE_PICK_PLUGIN, ORV_PLUGIN_PICTURE, "Orvane.AttributePickVelOptCmd300",
+                                  "Attribute picks", "Asks for a layer, a colour, a line type and a width"});
+  journey.Start(journeys::FiguresDrawing(journey));
+  const std::vector<Way> ways = {{"the plug-in", {MenuItem("オプション/Tools/1 Attribute picks")}}};
+  journeys::ExpectRowsOpened("plug-in", journeys::WalkWays(journey, ways));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct DialogRow {
 
 inline constexpr DialogRow kDialogRows[] = {
     {"ArchiveListDialog", nullptr, "a ZIP archive of drawings given to ファイル/解凍読込", "file"},
-    {"AttributePickDialog", nullptr, "no walk opens it yet: it needs picks in the drawing, a selection, a typed command or a file of its kind"},
+    {"AttributePickDialog", nullptr, "a plug-in's command that asks for a layer, a colour, a line type or a width (オプション/Tools)", "plug-in"},
     {"BrowserWindow", "ファイル", nullptr},
     {"C3DDisplaySheet", nullptr, "3D typed on a 3D view", "3D view"},
     {"C3DNaviPage", nullptr, "a page of its sheet, checked with the sheet where the sheet opens"},
