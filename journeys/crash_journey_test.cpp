@@ -38,6 +38,7 @@
 #include "commands/optcmd/plugin_registry.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/option_command_install.h"
 #include "platform/settings_store.h"
 
 extern char** environ;
@@ -131,32 +132,12 @@ void SetTheBackupNameInTheEnvironmentSettings(Journey& journey) {
   journey.Settle();
 }
 
-// Installs the plug-in as a user does: the shared object and its picture in
-// the user's option-command folder, which only its owner may change; the
-// popup editor's OK has placed it on page 3 ("Tools"), so the page's
-// submenu of the option menu lists it.
+// Installs the plug-in as a user does (journeys/option_command_install.h).
 void InstallFaultingPlugin(Journey& journey, const Shared& shared) {
-  std::filesystem::create_directories(shared.plugins());
-  ::chmod(shared.plugins().c_str(), 0755);
-  const std::filesystem::path plugin = shared.plugins() / "faulting_sample.so";
-  std::filesystem::copy_file(ORV_FAULTING_PLUGIN, plugin);
-  std::filesystem::copy_file(ORV_PLUGIN_PICTURE, shared.plugins() / "faulting_sample.bmp");
-  ::chmod(plugin.c_str(), 0755);
   setenv("XDG_DATA_HOME", (shared.folder / "data").c_str(), 1);
-  journey.SetSetting("OptionCommand", "nOptionCommand", 1u);
-  const std::string record = "OptionCommand\\0";
-  journey.SetSetting(record, "ProgID", std::string(kPluginProgId));
-  journey.SetSetting(record, "Name", std::string(kPluginName));
-  journey.SetSetting(record, "Caption", std::string("Writes through a null pointer when started"));
-  journey.SetSetting(record, "Path", plugin.string());
-  journey.SetSetting(record, "nID", 34100u);
-  journey.SetSetting(record, "nType", 1u);
-  journey.SetSetting(record, "nVelOptCmdVer", 0xFFFFFFFFu);
-  // Page 2 (the third): its fourth cell holds option command slot 0.
-  std::string cells = "0,0,0,10000";
-  for (int cell = 4; cell < 20; ++cell) cells += ",0";
-  journey.SetSetting("PopupMenu", "2", cells);
-  journey.SetSetting("PopupMenu", "PageName2", std::string("Tools"));
+  journeys::InstallOptionCommand(journey, shared.plugins(),
+                                 {ORV_FAULTING_PLUGIN, ORV_PLUGIN_PICTURE, kPluginProgId, kPluginName,
+                                  "Writes through a null pointer when started"});
 }
 
 // Draws a line, waits for the timer's auto-save of it, then is killed or

@@ -46,28 +46,11 @@ using journeys::FileGiven;
 using journeys::FiguresDrawing;
 using journeys::LeaveOpen;
 using journeys::PopupItem;
+using journeys::SourceItemOfTheModifyDialog;
 using journeys::TableMenuItems;
 using journeys::Typed;
 using journeys::WalkWays;
 using journeys::Way;
-
-// The text modify dialog's button of the text's sources: its 記入エディタ表示
-// opens the text editor.
-std::function<bool(journeys::FitChecker&, QWidget*)> TextEditorOfTheModifyDialog(journeys::Journey& journey) {
-  return [&journey](journeys::FitChecker& checker, QWidget* dialog) {
-    if (journeys::ClassOf(dialog) != QStringLiteral("CTextModifyDlg")) return false;
-    QWidget* source = journeys::DialogControl(journey, commands::text::CTextModifyDlg::kSourceButton);
-    if (!source) {
-      ADD_FAILURE() << "the text modify dialog has no button of the text's sources";
-      return false;
-    }
-    checker.Now(QStringLiteral("TMOD > 記入エディタ表示"));
-    CheckModalsDuring(
-        checker, [source] { QTest::mouseClick(source, Qt::LeftButton, Qt::NoModifier, source->rect().center()); }, {},
-        QStringLiteral("記入エディタ表示"));
-    return false;  // closed then as every dialog
-  };
-}
 
 // The layer list: the tool button of its options; a double click on a
 // layer's picture, whose information window's プロパティ opens the
@@ -122,7 +105,7 @@ TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
       {"AACTIVE", {Typed("AACTIVE"), At(15000, 20000)}},
       {"PCIRCLE3", {Typed("PCIRCLE3")}, ClickedThrough("３点指定")},
       {"PARC3", {Typed("PARC3")}, ClickedThrough("３点指定")},
-      {"TMOD", {Typed("TMOD"), At(5100, 5100)}, TextEditorOfTheModifyDialog(journey)},
+      {"TMOD", {Typed("TMOD"), At(5100, 5100)}, SourceItemOfTheModifyDialog(journey, "記入エディタ表示")},
       // A numeric text is modified as a value of its unit.
       {"TMOD 1500", {Typed("TMOD"), At(5100, 15100)}},
       {"JUMP", {journeys::MenuItem("ファイル/ジャンプ")}, {}, PopupItem("ｼﾞｬﾝﾌﾟﾘｽﾄ管理", Qt::ShiftModifier)},

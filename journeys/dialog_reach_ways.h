@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/text/text_edit_dialogs.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/dialog_fit_check.h"
 #include "journeys/dialog_rows.h"
@@ -47,6 +48,10 @@ struct Way {
   // Then: a further step that opens its dialogs itself, checked by the
   // walk's checker (a button of a window the steps opened).
   std::function<void(Journey&, FitChecker&)> after = {};
+  // A step of the way that no row of steps gives (a click on a pane of the
+  // status bar), after the steps and before the windows it opened are
+  // checked.
+  std::function<void(Journey&)> act = {};
 };
 
 // A click of the right button (with Shift when asked) in the view; the
@@ -187,8 +192,23 @@ inline void CheckModalsDuring(FitChecker& checker, const std::function<void()>& 
       for (QAction* action : menu->actions())
         if (PlainText(action->text()) == popup_item) {
           chosen = true;
-          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+          // Clicked from an event of its own: an item whose dialog runs
+          // within the click (a menu's triggered item) would run it
+          // within this poll, which then could not check it.
+          const QPointer<QMenu> shown(menu);
+          const QPoint at = menu->actionGeometry(action).center();
+          QTimer::singleShot(0, menu, [shown, at] {
+            if (shown && shown->isVisible()) QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, at);
+          });
+          return;
         }
+      // A menu without the item would hold the act in its own event loop.
+      QStringList shown;
+      for (QAction* action : menu->actions()) shown << PlainText(action->text());
+      ADD_FAILURE() << "the popup menu has no item " << popup_item.toStdString() << ": "
+                    << shown.join(QStringLiteral(", ")).toStdString();
+      chosen = true;
+      QTest::keyClick(menu, Qt::Key_Escape);
       return;
     }
     QWidget* modal = QApplication::activeModalWidget();
@@ -203,6 +223,26 @@ inline void CheckModalsDuring(FitChecker& checker, const std::function<void()>& 
   act();
   poll.stop();
   EXPECT_TRUE(chosen) << "no popup menu with " << popup_item.toStdString();
+}
+
+// The text modify dialog's button of the text's sources: this item of its
+// menu (記入エディタ表示 opens the text editor, テンプレートから the
+// templates).
+inline std::function<bool(journeys::FitChecker&, QWidget*)> SourceItemOfTheModifyDialog(journeys::Journey& journey,
+                                                                                        const char* item) {
+  return [&journey, item](journeys::FitChecker& checker, QWidget* dialog) {
+    if (journeys::ClassOf(dialog) != QStringLiteral("CTextModifyDlg")) return false;
+    QWidget* source = journeys::DialogControl(journey, commands::text::CTextModifyDlg::kSourceButton);
+    if (!source) {
+      ADD_FAILURE() << "the text modify dialog has no button of the text's sources";
+      return false;
+    }
+    checker.Now(QStringLiteral("TMOD > ") + QString::fromUtf8(item));
+    CheckModalsDuring(
+        checker, [source] { QTest::mouseClick(source, Qt::LeftButton, Qt::NoModifier, source->rect().center()); }, {},
+        QString::fromUtf8(item));
+    return false;  // closed then as every dialog
+  };
 }
 
 // Walks each way on the started program, every dialog and window that
@@ -226,6 +266,10 @@ inline SeenClasses WalkWays(Journey& journey, const std::vector<Way>& ways) {
     const int dialogs = checker.dialogs();
     for (const Step& step : way.steps) {
       RunSteps(journey, {step});
+      journey.Settle();
+    }
+    if (way.act) {
+      way.act(journey);
       journey.Settle();
     }
     // A dialog that a command asks for from the event loop comes up while

@@ -28,18 +28,22 @@
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "journeys/styled_drawings.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_record.h"
 #include "text/text_services.h"
 
 namespace {
 
+using journeys::AddStyledTexts;
 using journeys::Answer;
 using journeys::At;
 using journeys::MenuItem;
+using journeys::NamedStyle;
 using journeys::Running;
 using journeys::TextOf;
 using journeys::TypeOverControl;
+using journeys::WriteWithOwnStyles;
 
 // The rows of a list of the shown dialog.
 QAbstractItemView* ListControl(const journeys::Journey& journey, int id) {
@@ -197,44 +201,6 @@ TEST(TextStyleJourney, RegisteredStyleIsSetUpAndItsTextsFollowIt) {
   EXPECT_DOUBLE_EQ(RegisteredHeight(*back, "JTITLE"), 9);
   EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "AB"), 9) << "the text of the style did not follow its new height";
   EXPECT_DOUBLE_EQ(SavedHeight(journey.DrawingPath(), "CD"), cd_height) << "a text without the style changed";
-}
-
-// A registered style of the drawing: the default style with that name and
-// character height.
-document::TextStyle NamedStyle(const char* name, double height) {
-  document::TextStyle style = MakeDefaultTextStyle();
-  style.set_name(name);
-  ::text::SetStyleDouble(&style, ::text::style_field::kHeight, height);
-  return style;
-}
-
-// Registers the styles in the drawing and writes one text in each, as the
-// program writes a text of a style: the style's values and its slot.
-void AddStyledTexts(document::COrvaneDoc& doc, const std::vector<std::pair<const char*, double>>& styles,
-                    double y) {
-  for (const auto& [name, height] : styles) {
-    const document::TextStyle style = NamedStyle(name, height);
-    const int slot = doc.AddTextStyle(style);
-    ASSERT_GE(slot, 1) << name;
-    const int at = doc.AddText(std::string(name) + "-TEXT", 5000, y, height);
-    ASSERT_GE(at, 0) << name;
-    geometry::PrimitiveRecord* text = doc.records() + at;
-    ASSERT_EQ(::text::StyleToTextPrimitive(style, text, doc.text_values().annotation_factor, false), 0);
-    geometry::Set(text, geometry::fields::text::style, static_cast<std::int8_t>(slot));
-    y += 5000;
-  }
-}
-
-// A drawing written before the start with its own table of styles, as the
-// program keeps a drawing's styles by default.
-std::filesystem::path WriteWithOwnStyles(journeys::Journey& journey, const std::string& name,
-                                         const std::function<void(document::COrvaneDoc&)>& fill) {
-  document::BasicTextStyles own;
-  own.use_system_styles = false;
-  document::SetDocumentTextStyles(&own);
-  const std::filesystem::path written = journey.WriteDrawing(name, fill);
-  document::SetDocumentTextStyles(nullptr);
-  return written;
 }
 
 // The registered style a text of the drawing was written with (empty when
