@@ -12,7 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace commands::edit {
 

@@ -18,7 +18,7 @@
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace commands::edit {
 

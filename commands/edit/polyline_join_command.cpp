@@ -12,7 +12,7 @@
 #include "geometry/curve_points.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace commands::edit {
 

@@ -13,7 +13,7 @@
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace commands::model3d {
 

@@ -13,7 +13,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "platform/messages.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace commands::edit::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "commands/model3d/duplicate3d_geometry.h"
 #include "commands/model3d/model3d_commands.h"
 #include "document/orvane_doc.h"
-#include "view/pick/pick_types.h"
+#include "command/pick_types.h"
 
 namespace commands::model3d {
 namespace {
