@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/text_style.h"
-#include "document/text_services.h"
+#include "text/text_services.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "text/style_record.h"
