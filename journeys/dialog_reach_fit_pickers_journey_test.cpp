@@ -305,13 +305,13 @@ TEST(DialogReachFitJourney, DialogsOfPanesAndPicksFit) {
   journey.SetSetting("Rotate", "Line", 1u);
   journey.Start(TwoLayerDrawing(journey));
   const std::vector<Way> ways = {
-      {"the layer's pane", {}, {}, {}, PaneClicked(8, Qt::LeftButton)},
-      {"the colour's pane", {}, {}, {}, PaneClicked(9, Qt::LeftButton)},
-      {"the line type's pane", {}, {}, {}, PaneClicked(10, Qt::LeftButton)},
-      {"the width's pane", {}, {}, {}, PaneClicked(11, Qt::LeftButton)},
-      {"the entry scale's pane", {}, {}, {}, PaneClicked(4, Qt::LeftButton)},
-      {"the entry scale's pane, right button", {}, {}, {}, PaneClicked(4, Qt::RightButton)},
-      {"the group's pane, right button", {}, {}, {}, PaneClicked(12, Qt::RightButton)},
+      {"the layer's pane", {}, {}, {}, {}, PaneClicked(8, Qt::LeftButton)},
+      {"the colour's pane", {}, {}, {}, {}, PaneClicked(9, Qt::LeftButton)},
+      {"the line type's pane", {}, {}, {}, {}, PaneClicked(10, Qt::LeftButton)},
+      {"the width's pane", {}, {}, {}, {}, PaneClicked(11, Qt::LeftButton)},
+      {"the entry scale's pane", {}, {}, {}, {}, PaneClicked(4, Qt::LeftButton)},
+      {"the entry scale's pane, right button", {}, {}, {}, {}, PaneClicked(4, Qt::RightButton)},
+      {"the group's pane, right button", {}, {}, {}, {}, PaneClicked(12, Qt::RightButton)},
       {"属性/カラー", {MenuItem("属性/カラー")}, ColourListOfTheColourTable(journey)},
       {"レイヤ一覧", {MenuItem("レイヤ/レイヤ一覧")}, LayerMoveDialog},
       // Turned by the angle between two lines picked: of the two turns
