@@ -24,7 +24,7 @@
 #include "geometry/record_walk.h"
 #include "geometry/system_utilities.h"
 #include "view/input/constraints.h"
-#include "view/navigation/drafter_command.h"
+#include "view/navigation/drafter.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/qpainter_canvas.h"
