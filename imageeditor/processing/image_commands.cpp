@@ -84,8 +84,9 @@ int Value(const ImageJobRecord& r, const char* key, int fallback) {
     const auto it = s->values.find(key);
     if (it != s->values.end()) return it->second;
   }
+  // A key the asking left alone: as the settings were when the job started.
   const char* section = SectionOf(r.command_id);
-  if (section && r.document) return r.document->app().settings->GetInt(section, key, fallback);
+  if (section) return r.settings.profile().GetInt(section, key, fallback);
   return fallback;
 }
 
@@ -587,9 +588,8 @@ ImageJobTraits ImageCommandTraits(std::uint32_t id) {
 
 void SetImageCommandTraits(ImageJobRecord& record) { record.traits = ImageCommandTraits(record.command_id); }
 
-void BackgroundFill(const QrxAppState& app, const HDIB& image, std::uint8_t fill[3]) {
-  std::uint8_t r = app.colours.background.red, g = app.colours.background.green,
-               b = app.colours.background.blue;
+void BackgroundFill(const DrawColours& colours, const HDIB& image, std::uint8_t fill[3]) {
+  std::uint8_t r = colours.background.red, g = colours.background.green, b = colours.background.blue;
   if (LayoutOf(image).bits == 24) {
     fill[0] = r, fill[1] = g, fill[2] = b;
     return;
@@ -603,7 +603,7 @@ Status AskImageCommandParameters(ImageJobRecord& r) {
   QrxAppState& app = r.document->app();
   CommandSettings values;
   values.colours = app.colours;
-  if (r.source && *r.source) BackgroundFill(app, *r.source, values.fill);
+  if (r.source && *r.source) BackgroundFill(app.colours, *r.source, values.fill);
   const std::uint32_t id = r.command_id;
   Status status = kOk;
   if (id == 33007 || id == 33034) return AskBrowser(r, id == 33034);
@@ -652,10 +652,10 @@ Status ImageCommandThreadProc(ImageJobRecord& r, EngineProgress& progress) {
   if (!FindImageCommand(id) || !r.source || !*r.source) return status;
   if (!r.parameters.has_value() && r.document) {
     // A record that was not asked for (a command without a dialog started
-    // directly): the colours of the moment.
+    // directly): the colours the record was started with.
     CommandSettings values;
-    values.colours = r.document->app().colours;
-    BackgroundFill(r.document->app(), *r.source, values.fill);
+    values.colours = r.colours;
+    BackgroundFill(r.colours, *r.source, values.fill);
     r.parameters = std::move(values);
   }
   if (const int text = StatusTextId(id)) progress.SetProgressText(ProcessingString(text));

@@ -50,6 +50,9 @@ class ImageCommandsTest : public testing::QrxDocTest {
     r.work_height = doc.height;
     r.selection_rect = doc.selection_rect;
     r.selection_mask = &doc.selection_mask;
+    // What a started job carries: the settings and colours of the moment.
+    r.settings = JobSettings(*doc.app().settings);
+    r.colours = doc.app().colours;
     return r;
   }
   NoProgress progress_;
