@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/processing/colour/resampling.h"
@@ -32,6 +33,9 @@ struct CommandSettings {
   std::map<std::string, int> values;
   std::uint8_t fill[3] = {255, 255, 255};
   DrawColours colours;
+  // The user's filters as the custom-filter dialog closed: another
+  // document's dialog may rewrite the file while this job runs.
+  std::optional<std::vector<CustomFilterRecord>> custom_filters;
 };
 
 const char* SectionOf(std::uint32_t id) {
@@ -411,10 +415,14 @@ Status Engine(ImageJobRecord& r, EngineProgress& progress) {
     return ApplyKernelFilter(p, src, out, static_cast<int>(r.bits), it->second);
   switch (id) {
     case 33008: {
-      std::vector<CustomFilterRecord> list;
-      const Status status = ReadCustomFilterFile(CustomFilterFilePath(), &list);
-      if (Failed(status)) return status;
-      return ApplyCustomFilter(p, src, out, Value(r, "RGB", 1), list, Value(r, "Filter", 1));
+      // Only a record started without asking reads the file here.
+      std::vector<CustomFilterRecord> read;
+      const std::vector<CustomFilterRecord>* list = s.custom_filters ? &*s.custom_filters : &read;
+      if (!s.custom_filters) {
+        const Status status = ReadCustomFilterFile(CustomFilterFilePath(), &read);
+        if (Failed(status)) return status;
+      }
+      return ApplyCustomFilter(p, src, out, Value(r, "RGB", 1), *list, Value(r, "Filter", 1));
     }
     case 33022: return AddNoiseDIB(p, src, out, Value(r, "Type", 0), Value(r, "Percent", 0));
     case 33023: return DustAndScratchDIB(p, src, out);
@@ -616,10 +624,12 @@ Status AskImageCommandParameters(ImageJobRecord& r) {
       case 33006: status = AskSize(r, s); break;
       case 33008: {
         int filter = 0, flags = 0;
-        status = AskCustomFilter(r, &filter, &flags);
+        std::vector<CustomFilterRecord> list;
+        status = AskCustomFilter(r, &filter, &flags, &list);
         if (status == kOk) {
           s.Put("Filter", filter);
           s.Put("RGB", flags);
+          values.custom_filters = std::move(list);
           if (flags == 0) status = kCancelled;
         }
         break;
