@@ -263,7 +263,7 @@ set(ORV_UNITY_ALONE
   text/tests/string_utils_test.cpp
   text/text_size_dialog.cpp
   ui/tests/qt_controls_test.cpp
-  view/navigation/rectangle_corners_input.cpp
+  commands/navigation/rectangle_corners_input.cpp
   view/navigation/work_plane.cpp
   view/print/print_settings_dialog.cpp
   view/render/ellipse_painter.cpp

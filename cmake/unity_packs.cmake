@@ -136,7 +136,7 @@ set(ORV_UNITY_PACKS
   orv_render_property_qt|render/library/qt/table_wizards.cpp|1
   orv_view|view/render/pattern_stroke.cpp|1
   orv_view|view/render/view_furniture.cpp|1
-  orv_view_navigation|view/navigation/rectangle_corners_input.cpp|1
+  orv_commands_navigation|commands/navigation/rectangle_corners_input.cpp|1
   orv_view_navigation|view/navigation/work_plane.cpp|1
   render_engine_tests|render/engine/tests/grid_walk_test.cpp|1
   render_engine_tests|render/engine/tests/povray_peer_test.cpp|1

@@ -7,7 +7,7 @@
 #include "document/orvane_doc.h"
 #include "platform/wait_cursor.h"
 #include "view/canvas.h"
-#include "view/navigation/command_input.h"
+#include "commands/navigation/command_input.h"
 #include "view/navigation/navigation_target.h"
 #include "view/paint_pass.h"
 

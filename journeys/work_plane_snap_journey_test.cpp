@@ -16,7 +16,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
-#include "view/navigation/grid_commands.h"
+#include "commands/navigation/grid_commands.h"
 #include "view/qt/drawing_view.h"
 
 namespace {

@@ -40,19 +40,7 @@ AttributeEntry* TableOf(COrvaneDoc& doc, int table) {
   return const_cast<AttributeEntry*>(TableOf(static_cast<const COrvaneDoc&>(doc), table));
 }
 
-DrawingFileChooser& InstalledChooser() {
-  static DrawingFileChooser chooser;
-  return chooser;
-}
-
 }  // namespace
-
-void SetDrawingFileChooser(DrawingFileChooser chooser) { InstalledChooser() = std::move(chooser); }
-
-std::optional<std::filesystem::path> ChooseDrawingFileToImport() {
-  const DrawingFileChooser& chooser = InstalledChooser();
-  return chooser ? chooser() : std::nullopt;
-}
 
 const ui::DialogTemplate& AtrbImportTemplate() {
   using ui::ControlDecl;

@@ -14,6 +14,7 @@
 
 #include "command/command.h"
 #include "document/attribute_tables.h"
+#include "fileio/drawing_file_chooser.h"
 #include "ui/command_dialog.h"
 
 namespace document {
@@ -68,12 +69,10 @@ void ImportAttributeTables(const AttributeTableBuffers& source, const ImportFlag
 // opened hidden and closed again. False when it is not a readable drawing.
 bool ReadSourceTables(const std::filesystem::path& path, AttributeTableBuffers* out);
 
-// The open-file dialog of every import dialog that has none of its own (the
-// Qt layer installs the program's; empty without a window system).
-using DrawingFileChooser = std::function<std::optional<std::filesystem::path>()>;
-void SetDrawingFileChooser(DrawingFileChooser chooser);
-// Asks the installed chooser for a drawing; nothing without one.
-std::optional<std::filesystem::path> ChooseDrawingFileToImport();
+// The open-file dialog of every import dialog that has none of its own.
+using fileio::ChooseDrawingFileToImport;
+using fileio::DrawingFileChooser;
+using fileio::SetDrawingFileChooser;
 
 class CAtrbImportDlg : public ui::CCommandDialog {
  public:

@@ -10,14 +10,7 @@
 namespace commands::layer {
 namespace {
 
-namespace lt = document::ltype_entry;
 constexpr double kMaxDragValue = 327.67;
-
-long LeadingInteger(std::string_view text) {
-  std::size_t used = 0;
-  const long value = platform::ParseLong(text, &used);
-  return used == 0 ? 0 : value;
-}
 
 // The elements before the first 0.
 int ElementCount(const std::vector<std::uint16_t>& pattern) {
@@ -25,83 +18,7 @@ int ElementCount(const std::vector<std::uint16_t>& pattern) {
   return static_cast<int>(end - pattern.begin());
 }
 
-std::uint16_t ClampLength(double hundredths) {
-  if (!(hundredths > 0)) return 0;
-  return static_cast<std::uint16_t>(std::min(hundredths, 65535.0));
-}
-
 }  // namespace
-
-std::string FormatDashLength(std::uint16_t value) {
-  std::string text = platform::FormatC("%.2f", value * 0.01);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
-std::string FormatDashPattern(const std::vector<std::uint16_t>& pattern) {
-  std::string text;
-  for (std::uint16_t value : pattern) {
-    if (value == 0) break;
-    if (!text.empty()) text += ',';
-    text += FormatDashLength(value);
-  }
-  return text;
-}
-
-std::uint16_t ParseDashLength(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start != std::string_view::npos && text[start] == '-') return 0;
-  const std::size_t point = text.find('.');
-  const long whole = LeadingInteger(text.substr(0, point));
-  long hundredths = 0;
-  if (point != std::string_view::npos) {
-    const std::string fraction = (std::string(text.substr(point + 1)) + "0000").substr(0, 2);
-    hundredths = LeadingInteger(fraction);
-  }
-  return ClampLength(static_cast<double>(whole) * 100.0 + static_cast<double>(hundredths));
-}
-
-std::vector<std::uint16_t> ParseDashPattern(std::string_view text) {
-  std::vector<std::uint16_t> pattern;
-  std::size_t pos = 0;
-  while (pos <= text.size() && pattern.size() < kMaxDashElements) {
-    const std::size_t comma = text.find(',', pos);
-    const std::string_view piece =
-        text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-    pos = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
-    if (piece.empty()) continue;
-    const std::uint16_t value = ParseDashLength(piece);
-    if (value == 0) break;
-    pattern.push_back(value);
-  }
-  return pattern;
-}
-
-std::vector<std::uint16_t> EntryPattern(const document::AttributeEntry& entry) {
-  std::vector<std::uint16_t> pattern;
-  for (int i = 0; i < kMaxDashElements; ++i) {
-    const std::uint16_t value = entry.Get<std::uint16_t>(lt::kPattern + 2 * i);
-    if (value == 0) break;
-    pattern.push_back(value);
-  }
-  return pattern;
-}
-
-void SetEntryPattern(document::AttributeEntry* entry, const std::vector<std::uint16_t>& pattern) {
-  // Thirteen elements and the ending 0 fill the pattern field; nothing
-  // spills into the name behind it.
-  for (int i = 0; i < lt::kPatternLength; ++i) {
-    const std::uint16_t value = i < kMaxDashElements && i < static_cast<int>(pattern.size()) ? pattern[i] : 0;
-    entry->Set<std::uint16_t>(lt::kPattern + 2 * i, value);
-  }
-}
-
-int EntryStyle(const document::AttributeEntry& entry) { return entry.Get<std::int16_t>(lt::kClass); }
-
-void SetEntryStyle(document::AttributeEntry* entry, int style) {
-  entry->Set<std::int16_t>(lt::kClass, static_cast<std::int16_t>(style));
-}
 
 // --- The pattern editor.
 
@@ -172,7 +89,7 @@ bool DashPatternEditor::Press(int x, int y) {
     const std::vector<int> boundaries = Boundaries();
     const int last = boundaries.empty() ? left_margin() : boundaries.back();
     pattern.resize(elements);
-    pattern.push_back(ClampLength(std::trunc((x - last) / scale_ * 100.0)));
+    pattern.push_back(document::ClampDashLength(std::trunc((x - last) / scale_ * 100.0)));
     drag_index_ = elements;
   } else if (hit.kind == kHitBoundary && hit.index >= 1 && hit.index <= count - 1) {
     drag_index_ = hit.index - 1;
@@ -229,7 +146,7 @@ bool DashPatternEditor::CommitValueEdit(std::string_view text) {
   edit_index_ = -1;
   if (index < 0 || index >= static_cast<int>(pattern.size()) || text.empty()) return false;
   const double value = platform::ParseDouble(text);
-  pattern[index] = ClampLength(std::trunc(value * 100.0));
+  pattern[index] = document::ClampDashLength(std::trunc(value * 100.0));
   // A 0 ends the pattern at this element.
   if (pattern[index] == 0) pattern.resize(index);
   Rescale();

@@ -1,9 +1,7 @@
-// Line types: the text forms of dash patterns, the pattern editor on pixel
-// coordinates and the line-type dialog (170 "線種の設定") over a working
-// copy of the drawing's line-type table.
-//
-// A pattern is up to 13 lengths in hundredths (dash, gap, dash, ...) ended
-// by 0, stored in the 64-byte table entry after the screen style.
+// Line types: the pattern editor on pixel coordinates and the line-type
+// dialog (170 "線種の設定") over a working copy of the drawing's line-type
+// table. The patterns' text forms live with the table itself
+// (document/dash_patterns.h).
 #pragma once
 
 #include <array>
@@ -13,30 +11,24 @@
 #include <vector>
 
 #include "document/attribute_tables.h"
+#include "document/dash_patterns.h"
 #include "ui/command_dialog.h"
 
 namespace commands::layer {
 
-inline constexpr int kMaxDashElements = 13;
 inline constexpr int kLineTypeCount = 32;
 inline constexpr int kScreenStyleCount = 5;  // solid .. dash-dot-dot
 
-// 150 gives "1.5", 200 "2", 5 "0.05", 0 "0".
-std::string FormatDashLength(std::uint16_t value);
-// The elements up to the first 0 joined by ",".
-std::string FormatDashPattern(const std::vector<std::uint16_t>& pattern);
-// "1.5" gives 150, "0.05" 5, "12" 1200, ".5" 50, "1.234" 123; held to
-// 0-65535 (a negative length counts as 0).
-std::uint16_t ParseDashLength(std::string_view text);
-// The pattern text: pieces between commas (empty ones skipped) up to the
-// first that reads 0, at most 13 of them.
-std::vector<std::uint16_t> ParseDashPattern(std::string_view text);
-
-// The pattern and screen style of a table entry.
-std::vector<std::uint16_t> EntryPattern(const document::AttributeEntry& entry);
-void SetEntryPattern(document::AttributeEntry* entry, const std::vector<std::uint16_t>& pattern);
-int EntryStyle(const document::AttributeEntry& entry);
-void SetEntryStyle(document::AttributeEntry* entry, int style);
+// The text forms and the entry fields of a pattern belong to the table.
+using document::EntryPattern;
+using document::EntryStyle;
+using document::FormatDashLength;
+using document::FormatDashPattern;
+using document::kMaxDashElements;
+using document::ParseDashLength;
+using document::ParseDashPattern;
+using document::SetEntryPattern;
+using document::SetEntryStyle;
 
 // The graphic pattern editor: elements drawn from the left margin along the
 // baseline, their boundaries dragged, appended to or typed over.

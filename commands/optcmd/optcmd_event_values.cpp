@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "view/print/print_range_commands.h"
+#include "view/print/print_drawing_access.h"
 
 namespace command::optcmd {
 

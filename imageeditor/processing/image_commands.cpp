@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/processing/colour/resampling.h"
@@ -32,6 +33,9 @@ struct CommandSettings {
   std::map<std::string, int> values;
   std::uint8_t fill[3] = {255, 255, 255};
   DrawColours colours;
+  // The user's filters as the custom-filter dialog closed: another
+  // document's dialog may rewrite the file while this job runs.
+  std::optional<std::vector<CustomFilterRecord>> custom_filters;
 };
 
 const char* SectionOf(std::uint32_t id) {
@@ -84,8 +88,9 @@ int Value(const ImageJobRecord& r, const char* key, int fallback) {
     const auto it = s->values.find(key);
     if (it != s->values.end()) return it->second;
   }
+  // A key the asking left alone: as the settings were when the job started.
   const char* section = SectionOf(r.command_id);
-  if (section && r.document) return r.document->app().settings->GetInt(section, key, fallback);
+  if (section) return r.settings.profile().GetInt(section, key, fallback);
   return fallback;
 }
 
@@ -410,10 +415,14 @@ Status Engine(ImageJobRecord& r, EngineProgress& progress) {
     return ApplyKernelFilter(p, src, out, static_cast<int>(r.bits), it->second);
   switch (id) {
     case 33008: {
-      std::vector<CustomFilterRecord> list;
-      const Status status = ReadCustomFilterFile(CustomFilterFilePath(), &list);
-      if (Failed(status)) return status;
-      return ApplyCustomFilter(p, src, out, Value(r, "RGB", 1), list, Value(r, "Filter", 1));
+      // Only a record started without asking reads the file here.
+      std::vector<CustomFilterRecord> read;
+      const std::vector<CustomFilterRecord>* list = s.custom_filters ? &*s.custom_filters : &read;
+      if (!s.custom_filters) {
+        const Status status = ReadCustomFilterFile(CustomFilterFilePath(), &read);
+        if (Failed(status)) return status;
+      }
+      return ApplyCustomFilter(p, src, out, Value(r, "RGB", 1), *list, Value(r, "Filter", 1));
     }
     case 33022: return AddNoiseDIB(p, src, out, Value(r, "Type", 0), Value(r, "Percent", 0));
     case 33023: return DustAndScratchDIB(p, src, out);
@@ -587,9 +596,8 @@ ImageJobTraits ImageCommandTraits(std::uint32_t id) {
 
 void SetImageCommandTraits(ImageJobRecord& record) { record.traits = ImageCommandTraits(record.command_id); }
 
-void BackgroundFill(const QrxAppState& app, const HDIB& image, std::uint8_t fill[3]) {
-  std::uint8_t r = app.colours.background.red, g = app.colours.background.green,
-               b = app.colours.background.blue;
+void BackgroundFill(const DrawColours& colours, const HDIB& image, std::uint8_t fill[3]) {
+  std::uint8_t r = colours.background.red, g = colours.background.green, b = colours.background.blue;
   if (LayoutOf(image).bits == 24) {
     fill[0] = r, fill[1] = g, fill[2] = b;
     return;
@@ -603,7 +611,7 @@ Status AskImageCommandParameters(ImageJobRecord& r) {
   QrxAppState& app = r.document->app();
   CommandSettings values;
   values.colours = app.colours;
-  if (r.source && *r.source) BackgroundFill(app, *r.source, values.fill);
+  if (r.source && *r.source) BackgroundFill(app.colours, *r.source, values.fill);
   const std::uint32_t id = r.command_id;
   Status status = kOk;
   if (id == 33007 || id == 33034) return AskBrowser(r, id == 33034);
@@ -616,10 +624,12 @@ Status AskImageCommandParameters(ImageJobRecord& r) {
       case 33006: status = AskSize(r, s); break;
       case 33008: {
         int filter = 0, flags = 0;
-        status = AskCustomFilter(r, &filter, &flags);
+        std::vector<CustomFilterRecord> list;
+        status = AskCustomFilter(r, &filter, &flags, &list);
         if (status == kOk) {
           s.Put("Filter", filter);
           s.Put("RGB", flags);
+          values.custom_filters = std::move(list);
           if (flags == 0) status = kCancelled;
         }
         break;
@@ -652,10 +662,10 @@ Status ImageCommandThreadProc(ImageJobRecord& r, EngineProgress& progress) {
   if (!FindImageCommand(id) || !r.source || !*r.source) return status;
   if (!r.parameters.has_value() && r.document) {
     // A record that was not asked for (a command without a dialog started
-    // directly): the colours of the moment.
+    // directly): the colours the record was started with.
     CommandSettings values;
-    values.colours = r.document->app().colours;
-    BackgroundFill(r.document->app(), *r.source, values.fill);
+    values.colours = r.colours;
+    BackgroundFill(r.colours, *r.source, values.fill);
     r.parameters = std::move(values);
   }
   if (const int text = StatusTextId(id)) progress.SetProgressText(ProcessingString(text));

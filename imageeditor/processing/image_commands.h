@@ -55,6 +55,6 @@ const ImageJobKind& ImageCommandKind();
 
 // The fill colour the dialogs and the worker use: the background colour on
 // a 24-bit image, else the nearest palette index in the first value.
-void BackgroundFill(const QrxAppState& app, const HDIB& image, std::uint8_t fill[3]);
+void BackgroundFill(const DrawColours& colours, const HDIB& image, std::uint8_t fill[3]);
 
 }  // namespace imageeditor

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 namespace imageeditor {
+
+JobSettings::JobSettings()
+    : store_(std::make_shared<platform::SettingsStore>()),
+      profile_(std::make_shared<platform::Profile>(*store_, "")) {}
+
+JobSettings::JobSettings(const platform::Profile& live)
+    : store_(std::make_shared<platform::SettingsStore>()),
+      profile_(std::make_shared<platform::Profile>(*store_, live.application_key())) {
+  const platform::SettingsStore& from = live.store();
+  if (from.KeyExists(live.application_key()))
+    store_->ReplaceKeyTree(live.application_key(), from, live.application_key());
+}
+
 namespace {
 
 bool IsGreyImage(const HDIB& image) {
@@ -161,6 +175,8 @@ std::unique_ptr<ImageJobRecord> PrepareImageJob(const ImageJobKind& kind, std::u
     ReportError(status);
     return nullptr;
   }
+  r.settings = JobSettings(*doc.app().settings);
+  r.colours = doc.app().colours;
   return record;
 }
 

@@ -18,7 +18,28 @@
 #include "imageeditor/processing/colour/engine_progress.h"
 #include "imageeditor/qrx_doc.h"
 
+namespace platform {
+class Profile;
+class SettingsStore;
+}  // namespace platform
+
 namespace imageeditor {
+
+// The program's preferences as a job's worker reads them: a copy taken on
+// the UI thread when the job starts. The live ones may change while the
+// job runs (another document's dialog, the preferences sheet), and the
+// worker must neither see that change nor read them while they are written.
+class JobSettings {
+ public:
+  // No copy: every read gives its default.
+  JobSettings();
+  explicit JobSettings(const platform::Profile& live);
+  const platform::Profile& profile() const { return *profile_; }
+
+ private:
+  std::shared_ptr<platform::SettingsStore> store_;
+  std::shared_ptr<const platform::Profile> profile_;
+};
 
 // How a result goes back into the document.
 enum ApplyMode : std::uint8_t {
@@ -82,6 +103,10 @@ struct ImageJobRecord {
   ImageJobView* view = nullptr;
   // The parameters the asking chose, read back by the worker.
   std::any parameters;
+  // What the worker reads of the program's state instead of the program:
+  // taken once the asking is done.
+  JobSettings settings;
+  DrawColours colours;
 };
 
 // What asking for parameters answers besides a failure status.
@@ -100,7 +125,8 @@ struct ImageJobKind {
 
 // The UI-thread half of starting a job. Returns the record to hand to a
 // worker, or none when the job ended here (busy document, cancel, error,
-// or asking that did the work); every early end clears the busy flag.
+// or asking that did the work); every early end clears the busy flag. The
+// record carries the settings and colours as they were after the asking.
 std::unique_ptr<ImageJobRecord> PrepareImageJob(const ImageJobKind& kind, std::uint32_t command,
                                                 CQRXDoc& doc, ImageJobView* view);
 

@@ -47,15 +47,21 @@ bool IsAdjustment(std::uint32_t id) {
 
 bool IsReduction(std::uint32_t id) { return id >= kTwo && id <= kXColours; }
 
+// While asking, on the UI thread: the program's settings themselves.
 int Setting(const ImageJobRecord& r, const char* section, const char* key, int fallback) {
   return r.document ? r.document->app().settings->GetInt(section, key, fallback) : fallback;
+}
+
+// On the worker: the settings as the job was started with them.
+int JobSetting(const ImageJobRecord& r, const char* section, const char* key, int fallback) {
+  return r.settings.profile().GetInt(section, key, fallback);
 }
 
 // The palette load's worker: the file's palette applied by "PalLoadMethod"
 // (0 nearest colour, 1 error diffusion, 2 the indices kept).
 Status LoadPaletteInto(ImageJobRecord& record, EngineProgress& progress) {
   if (!record.document || !record.source) return kBadArgument;
-  platform::Profile& settings = *record.document->app().settings;
+  const platform::Profile& settings = record.settings.profile();
   const std::string path = settings.GetString("General", "PalLoadFileName", "");
   const int method = settings.GetInt("General", "PalLoadMethod", 0);
   // Entries a short RIFF palette does not set stay black, never whatever
@@ -86,7 +92,7 @@ Status Reduce(ImageJobRecord& r, EngineProgress& progress) {
   const HDIB& source = *r.source;
   HDIB* result = &r.result;
   auto get = [&](const char* section, const char* key, int fallback = 0) {
-    return Setting(r, section, key, fallback);
+    return JobSetting(r, section, key, fallback);
   };
   const std::string qcd = FindColourDataFile().string();
   // The boost rectangle: the selection, when there is one and boosting is on.
@@ -320,7 +326,7 @@ Status ColorCommandThreadProc(ImageJobRecord& record, EngineProgress& progress) 
   const HDIB& source = *record.source;
   HDIB* result = &record.result;
   auto adjust = [&](const char* key, int fallback) {
-    return Setting(record, "Adjust", key, fallback);
+    return JobSetting(record, "Adjust", key, fallback);
   };
   Status s = kOk;
   switch (record.command_id) {
@@ -377,9 +383,7 @@ Status ColorCommandThreadProc(ImageJobRecord& record, EngineProgress& progress) 
       break;
     case kGamma: {
       progress.SetProgressText(kTone);
-      const std::string text = record.document
-                                   ? record.document->app().settings->GetString("Adjust", "Gamma", "2.20")
-                                   : "2.20";
+      const std::string text = record.settings.profile().GetString("Adjust", "Gamma", "2.20");
       s = AdjustDIBGamma(&progress, source, result, std::strtof(text.c_str(), nullptr));
       break;
     }

@@ -101,7 +101,7 @@
 #include "exchange/sxf/sxf_converter.h"
 #include "exchange/dwg/qt/import_sheet_window.h"
 #include "exchange/dwg/writer/qt/dwg_out_sheet_window.h"
-#include "view/navigation/zoom_commands.h"
+#include "commands/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
 #include "fileio/dialogs/qt/old_file_dialog_widgets.h"
 #include "fileio/file_hooks.h"
@@ -135,8 +135,8 @@
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
-#include "view/print/print_range_commands.h"
-#include "view/print/qt/print_range_widgets.h"
+#include "commands/print/print_range_commands.h"
+#include "commands/print/qt/print_range_widgets.h"
 
 struct OrvaneProgram::State {
   QtAppHost host;

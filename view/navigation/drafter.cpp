@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "platform/user_services.h"
+#include "view/navigation/navigation_target.h"
+#include "view/navigation/view_settings_target.h"
+
 namespace view::navigation {
 
 namespace {
@@ -71,6 +75,27 @@ double NormalizeDrafterAngle(double degrees) {
   double a = std::fmod(degrees, 360.0);
   if (a < 0) a += 360.0;
   return a;
+}
+
+void ApplyDrafter(NavigationTarget& view, double angle, int mode, int on) {
+  ViewSettingsTarget* settings = dynamic_cast<ViewSettingsTarget*>(&view);
+  ViewTransform& t = view.Transform();
+  // Erasing the grid has to see the frame it was drawn in.
+  ViewTransform trial = t;
+  const DrafterEffects e = SetDrafter(&trial, angle, mode, on);
+  if (e.beep) platform::ErrorBeep();
+  if (e.erase_grid && settings) settings->DrawGrid(false);
+  t = trial;
+  // A view that cannot draw its grid alone is painted again instead.
+  const bool grid_by_repaint = !settings && (e.erase_grid || e.draw_grid);
+  if (e.repaint || grid_by_repaint) view.InvalidateView();
+  if (e.draw_grid && settings) settings->DrawGrid(true);
+  if (e.store_in_document && settings) {
+    DrawingViewValues values = settings->DrawingValues();
+    values.drafter_angle = t.m_DraftAngle;
+    values.drafter_mode = t.m_nDraftMode;
+    settings->SetDrawingValues(values);
+  }
 }
 
 }  // namespace view::navigation

@@ -6,6 +6,8 @@
 
 namespace view::navigation {
 
+class NavigationTarget;
+
 // What the view must do after a drafter change.
 struct DrafterEffects {
   bool changed = false;     // the transform changed
@@ -24,5 +26,10 @@ DrafterEffects SetDrafter(ViewTransform* t, double angle, int mode, int on);
 // An angle not strictly between -360 and 360 is brought into 0..360;
 // others stay as they are (-45 stays -45).
 double NormalizeDrafterAngle(double degrees);
+
+// SetDrafter on the view's transform, then what it asks for: the beep, the
+// grid erased and drawn, the repaint, and angle and mode written to the
+// drawing's copy.
+void ApplyDrafter(NavigationTarget& view, double angle, int mode, int on);
 
 }  // namespace view::navigation

@@ -6,7 +6,6 @@
 #include "view/camera_pivot.h"
 #include "view/navigation/display_services.h"
 #include "view/navigation/drafter.h"
-#include "view/navigation/drafter_command.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/projection_drawing.h"
 #include "view/navigation/view_settings_target.h"

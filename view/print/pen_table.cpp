@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commands/layer/line_types.h"
+#include "document/dash_patterns.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 
@@ -37,7 +37,7 @@ std::optional<std::uint16_t> PenWidthFromText(std::string_view text) {
   const double x = platform::ParseDouble(text);
   if (!std::isfinite(x) || x < 0 || x > kMaxPenWidthMm) return std::nullopt;
   // Whole millimetres and the first two decimals as typed: no rounding.
-  return commands::layer::ParseDashLength(text);
+  return document::ParseDashLength(text);
 }
 
 PenTable::PenTable(const document::AttributeEntry* colors) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "commands/layer/attribute_import.h"
-#include "commands/layer/line_types.h"
+#include "document/dash_patterns.h"
+#include "fileio/drawing_file_chooser.h"
 #include "geometry/format_double.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -238,7 +238,7 @@ void PenTableDialog::ShowRows() {
   for (int k = 0; k < kPenRows; ++k) {
     const int color = table_.RowColor(k);
     SetText(kNumber + k, std::to_string(color));
-    SetText(kWidth + k, commands::layer::FormatDashLength(table_.width(color)));
+    SetText(kWidth + k, document::FormatDashLength(table_.width(color)));
   }
   filling_ = false;
 }
@@ -487,7 +487,7 @@ void PrintSettingsDialog::Import() {
   // overwrites part of the values.
   if (!UpdateData(true)) return;
   const std::optional<std::filesystem::path> path =
-      choose_drawing ? choose_drawing() : commands::layer::ChooseDrawingFileToImport();
+      choose_drawing ? choose_drawing() : fileio::ChooseDrawingFileToImport();
   if (!path) return;
   PrintSettingsValues read;
   const bool ok = read_drawing ? read_drawing(*path, &read)

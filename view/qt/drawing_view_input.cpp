@@ -24,7 +24,7 @@
 #include "platform/qt/virtual_keys.h"
 #include "view/input/constraints.h"
 #include "view/input/view_host.h"
-#include "view/navigation/drafter_command.h"
+#include "view/navigation/drafter.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/qpainter_canvas.h"

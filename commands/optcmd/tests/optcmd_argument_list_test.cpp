@@ -17,7 +17,7 @@
 #include "platform/cp932.h"
 #include "text/font_list.h"
 #include "text/style_record.h"
-#include "view/print/print_range_commands.h"
+#include "view/print/print_drawing_access.h"
 
 namespace command::optcmd {
 namespace {

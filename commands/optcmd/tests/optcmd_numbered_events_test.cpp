@@ -20,7 +20,7 @@
 #include "platform/cp932.h"
 #include "text/font_list.h"
 #include "view/navigation/navigation_target.h"
-#include "view/print/print_range_commands.h"
+#include "view/print/print_drawing_access.h"
 
 namespace command::optcmd {
 namespace {

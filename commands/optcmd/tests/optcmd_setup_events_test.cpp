@@ -19,7 +19,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/file_hooks.h"
 #include "platform/cp932.h"
-#include "view/print/print_range_commands.h"
+#include "view/print/print_drawing_access.h"
 
 namespace command::optcmd {
 namespace {

@@ -9,7 +9,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/native_drawing.h"
 #include "geometry/primitive_record.h"
-#include "view/print/print_range_commands.h"
+#include "view/print/print_drawing_access.h"
 
 namespace command::optcmd {
 namespace {

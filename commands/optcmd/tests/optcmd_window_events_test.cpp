@@ -20,7 +20,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "fileio/native_drawing.h"
-#include "view/print/print_range_commands.h"
+#include "view/print/print_drawing_access.h"
 #include "platform/user_services.h"
 
 namespace command::optcmd {

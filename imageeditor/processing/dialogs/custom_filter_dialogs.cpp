@@ -1,5 +1,7 @@
 #include "imageeditor/processing/dialogs/custom_filter_dialogs.h"
 
+#include <utility>
+
 #include "imageeditor/processing/dialogs/dialog_templates.h"
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "platform/user_services.h"
@@ -245,7 +247,8 @@ void CCustomFilterDlg::Delete() {
   RequestFocus(kDelete);
 }
 
-Status AskCustomFilter(ImageJobRecord& record, int* filter, int* flags) {
+Status AskCustomFilter(ImageJobRecord& record, int* filter, int* flags,
+                       std::vector<CustomFilterRecord>* list) {
   CCustomFilterDlg dialog;
   dialog.bits = record.bits;
   const Status status = ReadCustomFilterFile(dialog.path, &dialog.list);
@@ -253,6 +256,7 @@ Status AskCustomFilter(ImageJobRecord& record, int* filter, int* flags) {
   if (ui::RunModalDialog(dialog) != 1) return kCancelled;
   *filter = dialog.selected_index;
   *flags = dialog.channel_flags;
+  if (list) *list = std::move(dialog.list);
   return kOk;
 }
 

@@ -61,7 +61,9 @@ class CCustomFilterDlg : public ui::DialogModel {
 
 // The asking of 33008: reads the filter file (a failure ends the command
 // with its status before any dialog), runs the dialog and gives the chosen
-// index and channel flags; 100 when cancelled.
-Status AskCustomFilter(ImageJobRecord& record, int* filter, int* flags);
+// index and channel flags, and in *list (when given) the filters as the
+// dialog closed, which the chosen index counts in; 100 when cancelled.
+Status AskCustomFilter(ImageJobRecord& record, int* filter, int* flags,
+                       std::vector<CustomFilterRecord>* list = nullptr);
 
 }  // namespace imageeditor

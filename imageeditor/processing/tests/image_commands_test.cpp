@@ -7,6 +7,7 @@
 
 #include "imageeditor/processing/colour/resampling.h"
 #include "imageeditor/processing/dialogs/dialog_templates.h"
+#include "imageeditor/processing/filters/custom_filters.h"
 #include "imageeditor/processing/filters/deformations.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
 #include "imageeditor/processing/filters/noise_filters.h"
@@ -50,6 +51,9 @@ class ImageCommandsTest : public testing::QrxDocTest {
     r.work_height = doc.height;
     r.selection_rect = doc.selection_rect;
     r.selection_mask = &doc.selection_mask;
+    // What a started job carries: the settings and colours of the moment.
+    r.settings = JobSettings(*doc.app().settings);
+    r.colours = doc.app().colours;
     return r;
   }
   NoProgress progress_;
@@ -371,6 +375,43 @@ TEST_F(ImageCommandsTest, RotatingAFloatingSelectionReplacesItsMask) {
   ASSERT_EQ(ApplyImageJobResult(std::move(record)), kOk);
   EXPECT_EQ(LayoutOf(doc->floating_image).width, 10u);
   EXPECT_TRUE(doc->selection_mask == expected_mask);
+}
+
+// The custom filter the dialog chose is the one the worker applies, even
+// when the filter file changes between the asking and the worker (another
+// document's dialog editing the filters).
+TEST_F(ImageCommandsTest, CustomFilterJobAppliesTheFilterAsAsked) {
+  setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+  std::filesystem::create_directories(CustomFilterFilePath().parent_path());
+  auto filter = [](const char* name, std::int32_t centre) {
+    CustomFilterRecord f;
+    f.name = name;
+    f.coefficients[24] = centre;
+    return f;
+  };
+  ASSERT_EQ(WriteCustomFilterFile(CustomFilterFilePath(), {filter("same", 1)}), kOk);
+  ScriptDialog([](ui::DialogModel& d) {
+    d.PressButton(1);
+    return d.result();
+  });
+  auto run = [&](bool rewrite_meanwhile) {
+    auto doc = MakeDoc(12, 10, 24);
+    auto record = PrepareImageJob(ImageCommandKind(), 33008, *doc, nullptr);
+    EXPECT_TRUE(record);
+    if (!record) return HDIB();
+    if (rewrite_meanwhile)
+      EXPECT_EQ(WriteCustomFilterFile(CustomFilterFilePath(), {filter("double", 2)}), kOk);
+    RunImageJobWork(ImageCommandKind(), *record, progress_);
+    HDIB result = record->result;
+    ApplyImageJobResult(std::move(record));
+    return result;
+  };
+  const HDIB asked = run(false);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(run(true) == asked);
+  // The rewritten file is what the next asking shows and applies.
+  EXPECT_FALSE(run(false) == asked);
+  unsetenv("XDG_DATA_HOME");
 }
 
 // The filter browser chooses the command; its own dialog (none for a

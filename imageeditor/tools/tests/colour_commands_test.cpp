@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "imageeditor/processing/colour/palette_files.h"
 #include "imageeditor/processing/colour/tone_adjustments.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
@@ -111,6 +113,54 @@ TEST_F(ColourCommandsTest, BrightnessAndContrastRunOnlyThePassesThatChangeSometh
   adjust_answer_ = false;  // Cancel
   auto doc = MakeDoc(6, 4);
   EXPECT_EQ(Run(*doc, 32839), kCancelled);
+}
+
+TEST_F(ColourCommandsTest, AJobWorksWithTheSettingsItWasStartedWith) {
+  // The worker runs after the UI thread has gone on; a setting written
+  // meanwhile (another document's dialog, the preferences) belongs to the
+  // next job, not to this one.
+  const std::string palette = (folder_ / "grey.pal").string();
+  auto grey = MakeDoc(4, 4, 8, true);
+  ASSERT_EQ(SavePaletteText(palette, grey->image), kOk);
+  profile_.WriteString("General", "PalLoadFileName", palette);
+  struct Case {
+    std::uint32_t id;
+    std::function<void(platform::Profile&)> started, changed;
+    Status status;
+    // The image the started settings give, when the case compares one.
+    std::function<Status(const HDIB&, HDIB*)> direct;
+  };
+  const Case cases[] = {
+      {32839,
+       [](platform::Profile& p) { p.WriteInt("Adjust", "Brightness", 30); },
+       [](platform::Profile& p) { p.WriteInt("Adjust", "Brightness", 80); }, kOk,
+       [](const HDIB& s, HDIB* o) { return ApplyDIBToneCurve(nullptr, s, o, 30, 2); }},
+      {32844,
+       [](platform::Profile& p) { p.WriteString("Adjust", "Gamma", "1.50"); },
+       [](platform::Profile& p) { p.WriteString("Adjust", "Gamma", "3.00"); }, kOk,
+       [](const HDIB& s, HDIB* o) { return AdjustDIBGamma(nullptr, s, o, 1.5f); }},
+      // Nearest colour works on a true-colour image; keeping the indices
+      // would fail there.
+      {32834,
+       [](platform::Profile& p) { p.WriteInt("General", "PalLoadMethod", 0); },
+       [](platform::Profile& p) { p.WriteInt("General", "PalLoadMethod", 2); }, kOk, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    profile_.WriteInt("Adjust", "Contrast", 0);
+    c.started(profile_);
+    auto doc = MakeDoc(6, 4);
+    const HDIB before = doc->image;
+    auto record = PrepareImageJob(ColourCommandKind(), c.id, *doc, nullptr);
+    ASSERT_TRUE(record);
+    c.changed(profile_);
+    RunImageJobWork(ColourCommandKind(), *record, progress_);
+    EXPECT_EQ(ApplyImageJobResult(std::move(record)), c.status);
+    if (!c.direct) continue;
+    HDIB expected;
+    ASSERT_EQ(c.direct(before, &expected), kOk);
+    EXPECT_EQ(doc->image, expected);
+  }
 }
 
 TEST_F(ColourCommandsTest, GreyScaleAndTheIncreasesChangeTheImage) {

@@ -1,4 +1,4 @@
-#include "view/navigation/grid_commands.h"
+#include "commands/navigation/grid_commands.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "platform/user_services.h"
 #include "ui/controls.h"
 #include "ui/spin.h"
-#include "view/navigation/command_input.h"
+#include "commands/navigation/command_input.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/view_settings_target.h"
 

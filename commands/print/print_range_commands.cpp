@@ -1,7 +1,6 @@
-#include "view/print/print_range_commands.h"
+#include "commands/print/print_range_commands.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,18 +16,6 @@
 
 namespace view::print {
 namespace {
-
-PrintDrawingAccess* g_access = nullptr;
-
-// Without the application's access the settings live here, one per drawing.
-class MemoryAccess : public PrintDrawingAccess {
- public:
-  fileio::DrawingSettings* SettingsOf(document::COrvaneDoc& doc) override { return &map_[&doc]; }
-  void RedrawViews(document::COrvaneDoc&) override {}
-
- private:
-  std::map<const document::COrvaneDoc*, fileio::DrawingSettings> map_;
-};
 
 constexpr int kOutlineRecords = 5;  // four lines and the end marker
 constexpr int kShapeRecords = 4;    // the view draws the records as the rubber band
@@ -92,13 +79,6 @@ const ui::DialogTemplate& PrintRangeTemplate() {
     return t;
   }();
   return kTemplate;
-}
-
-void SetPrintDrawingAccess(PrintDrawingAccess* access) { g_access = access; }
-
-PrintDrawingAccess* GetPrintDrawingAccess() {
-  static MemoryAccess memory;
-  return g_access != nullptr ? g_access : &memory;
 }
 
 // ----- PRANGE

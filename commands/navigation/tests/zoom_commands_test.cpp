@@ -5,7 +5,7 @@
 
 #include "command/testing/command_harness.h"
 #include "view/navigation/navigation_target.h"
-#include "view/navigation/zoom_commands.h"
+#include "commands/navigation/zoom_commands.h"
 
 namespace view::navigation {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/navigation/drafter_command.h"
+#include "commands/navigation/drafter_command.h"
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
@@ -7,7 +7,7 @@
 #include "platform/user_services.h"
 #include "ui/controls.h"
 #include "ui/spin.h"
-#include "view/navigation/command_input.h"
+#include "commands/navigation/command_input.h"
 #include "view/navigation/drafter.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/view_settings_target.h"
@@ -47,27 +47,6 @@ const ui::DialogTemplate& DrafterTemplate() {
 }
 
 }  // namespace
-
-void ApplyDrafter(NavigationTarget& view, double angle, int mode, int on) {
-  ViewSettingsTarget* settings = dynamic_cast<ViewSettingsTarget*>(&view);
-  ViewTransform& t = view.Transform();
-  // Erasing the grid has to see the frame it was drawn in.
-  ViewTransform trial = t;
-  const DrafterEffects e = SetDrafter(&trial, angle, mode, on);
-  if (e.beep) platform::ErrorBeep();
-  if (e.erase_grid && settings) settings->DrawGrid(false);
-  t = trial;
-  // A view that cannot draw its grid alone is painted again instead.
-  const bool grid_by_repaint = !settings && (e.erase_grid || e.draw_grid);
-  if (e.repaint || grid_by_repaint) view.InvalidateView();
-  if (e.draw_grid && settings) settings->DrawGrid(true);
-  if (e.store_in_document && settings) {
-    DrawingViewValues values = settings->DrawingValues();
-    values.drafter_angle = t.m_DraftAngle;
-    values.drafter_mode = t.m_nDraftMode;
-    settings->SetDrawingValues(values);
-  }
-}
 
 // ----- Dialog
 

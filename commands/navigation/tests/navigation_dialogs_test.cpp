@@ -1,4 +1,4 @@
-#include "view/qt/navigation_dialogs.h"
+#include "commands/navigation/qt/navigation_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QtWidgets/QComboBox>
 
 #include "ui/qt/dialog_widget.h"
-#include "view/navigation/grid_commands.h"
-#include "view/navigation/view_store_command.h"
+#include "commands/navigation/grid_commands.h"
+#include "commands/navigation/view_store_command.h"
 
 namespace view {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/navigation/zoom_commands.h"
+#include "commands/navigation/zoom_commands.h"
 
 #include <memory>
 #include <string>
@@ -10,9 +10,9 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
-#include "view/navigation/command_input.h"
+#include "commands/navigation/command_input.h"
 #include "view/navigation/navigation_target.h"
-#include "view/navigation/settings_commands.h"
+#include "commands/navigation/settings_commands.h"
 #include "view/navigation/view_steps.h"
 
 namespace view::navigation {

@@ -1,7 +1,5 @@
 // SETDRAFT: the drafter's angle and mode in a small modeless dialog, or the
-// angle picked from two points of the drawing; and applying a drafter state
-// to a view with everything that goes with it (grid, repaint, the
-// drawing's copy).
+// angle picked from two points of the drawing.
 #pragma once
 
 #include <memory>
@@ -10,13 +8,6 @@
 #include "ui/command_dialog.h"
 
 namespace view::navigation {
-
-class NavigationTarget;
-
-// SetDrafter on the view's transform, then what it asks for: the beep, the
-// grid erased and drawn, the repaint, and angle and mode written to the
-// drawing's copy.
-void ApplyDrafter(NavigationTarget& view, double angle, int mode, int on);
 
 class CSetDraftDlg : public ui::CCommandDialog {
  public:

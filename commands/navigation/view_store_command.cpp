@@ -1,4 +1,4 @@
-#include "view/navigation/view_store_command.h"
+#include "commands/navigation/view_store_command.h"
 
 #include "document/orvane_doc.h"
 #include "platform/user_services.h"

@@ -1,4 +1,4 @@
-#include "view/qt/navigation_dialogs.h"
+#include "commands/navigation/qt/navigation_dialogs.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -10,10 +10,10 @@
 
 #include "document/orvane_doc.h"
 #include "ui/qt/dialog_widget.h"
+#include "commands/navigation/grid_commands.h"
 #include "view/input/view_host.h"
-#include "view/navigation/grid_commands.h"
 #include "view/navigation/stored_view_thumbnail.h"
-#include "view/navigation/view_store_command.h"
+#include "commands/navigation/view_store_command.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/render/primitive_painter.h"
 

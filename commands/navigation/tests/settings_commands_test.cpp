@@ -6,12 +6,13 @@
 
 #include "command/testing/command_harness.h"
 #include "ui/spin.h"
-#include "view/navigation/drafter_command.h"
-#include "view/navigation/grid_commands.h"
+#include "commands/navigation/drafter_command.h"
+#include "commands/navigation/grid_commands.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/view_settings_target.h"
-#include "view/navigation/view_store_command.h"
-#include "view/navigation/zoom_commands.h"
+#include "commands/navigation/view_store_command.h"
+#include "commands/navigation/zoom_commands.h"
+#include "view/navigation/drafter.h"
 
 namespace view::navigation {
 namespace {

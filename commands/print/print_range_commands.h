@@ -11,21 +11,10 @@
 #include "fileio/native_drawing.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
+#include "view/print/print_drawing_access.h"
 #include "view/print/print_range.h"
 
 namespace view::print {
-
-// The drawing's file settings (print range, paper-frame switch) and the
-// repaint of its views; the application implements it, tests fake it.
-class PrintDrawingAccess {
- public:
-  virtual ~PrintDrawingAccess() = default;
-  virtual fileio::DrawingSettings* SettingsOf(document::COrvaneDoc& doc) = 0;
-  virtual void RedrawViews(document::COrvaneDoc& doc) = 0;
-};
-
-void SetPrintDrawingAccess(PrintDrawingAccess* access);
-PrintDrawingAccess* GetPrintDrawingAccess();
 
 inline constexpr int kPromptRangeFirst = 40280, kPromptRangeSecond = 40281,
                      kPromptRangePlace = 40282;

@@ -1,4 +1,4 @@
-#include "view/navigation/command_input.h"
+#include "commands/navigation/command_input.h"
 
 #include "app/orvane_app.h"
 #include "platform/cp932.h"

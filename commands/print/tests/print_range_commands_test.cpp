@@ -1,4 +1,4 @@
-#include "view/print/print_range_commands.h"
+#include "commands/print/print_range_commands.h"
 
 #include <gtest/gtest.h>
 

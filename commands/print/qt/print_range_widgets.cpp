@@ -1,4 +1,4 @@
-#include "view/print/qt/print_range_widgets.h"
+#include "commands/print/qt/print_range_widgets.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
@@ -6,7 +6,7 @@
 #include "ui/dialog_model.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
-#include "view/print/print_range_commands.h"
+#include "commands/print/print_range_commands.h"
 
 namespace view::print {
 namespace {

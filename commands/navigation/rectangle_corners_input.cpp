@@ -1,8 +1,8 @@
-#include "view/navigation/rectangle_corners_input.h"
+#include "commands/navigation/rectangle_corners_input.h"
 
 #include "command/command_view.h"
 #include "platform/user_services.h"
-#include "view/navigation/command_input.h"
+#include "commands/navigation/command_input.h"
 
 namespace view::navigation {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "command/command.h"
-#include "view/navigation/rectangle_corners_input.h"
+#include "commands/navigation/rectangle_corners_input.h"
 
 namespace view::navigation {
 
