@@ -319,20 +319,23 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const int i = static_cast<int>(w);
     return i - (w < i);
   };
-  // Every outline pixel to `visit`, all inside the box.
+  // Every outline pixel, all inside the box, to `visit` in pairs on one
+  // row: visit(row, column, column), the two columns mirrored about the
+  // centre (or one column twice). The rows are tested once for both.
   auto outline = [&](auto visit) {
     if (rx < 0.5 || ry < 0.5) {
-      visit(round(cx), round(cy));
+      const int px = round(cx);
+      visit(round(cy), px, px);
     } else if (r - l == b - t && (r - l) % 2 == 1) {
       // A circle on a whole pixel: the integer midpoint walk, one octant
       // mirrored eight ways.
       const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
       int x = (r - l - 1) / 2, y = 0, err = 1 - x;
       while (x >= y) {
-        visit(icx + x, icy + y), visit(icx - x, icy + y);
-        visit(icx + x, icy - y), visit(icx - x, icy - y);
-        visit(icx + y, icy + x), visit(icx - y, icy + x);
-        visit(icx + y, icy - x), visit(icx - y, icy - x);
+        visit(icy + y, icx + x, icx - x);
+        visit(icy - y, icx + x, icx - x);
+        visit(icy + x, icx + y, icx - y);
+        visit(icy - x, icx + y, icx - y);
         ++y;
         if (err < 0) {
           err += 2 * y + 1;
@@ -352,10 +355,10 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       auto plus = [&](int origin, int w) { return origin + half + (w - 1) / 2; };
       auto minus = [&](int origin, int w) { return origin + half - 1 - (w - 1) / 2; };
       while (u >= v) {
-        visit(plus(left, u), plus(top, v)), visit(minus(left, u), plus(top, v));
-        visit(plus(left, u), minus(top, v)), visit(minus(left, u), minus(top, v));
-        visit(plus(left, v), plus(top, u)), visit(minus(left, v), plus(top, u));
-        visit(plus(left, v), minus(top, u)), visit(minus(left, v), minus(top, u));
+        visit(plus(top, v), plus(left, u), minus(left, u));
+        visit(minus(top, v), plus(left, u), minus(left, u));
+        visit(plus(top, u), plus(left, v), minus(left, v));
+        visit(minus(top, u), plus(left, v), minus(left, v));
         v += 2;
         // Step inwards when the point between u and u - 2 lies outside.
         const long long mid = static_cast<long long>(u - 1) * (u - 1) +
@@ -369,13 +372,13 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         const double q = 1 - (i / ry) * (i / ry);
         const double x = rx * std::sqrt(q > 0 ? q : 0);
         const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
-        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
+        visit(yb, xr, xl); visit(yt, xr, xl);
       }
       for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
         const double q = 1 - (j / rx) * (j / rx);
         const double y = ry * std::sqrt(q > 0 ? q : 0);
         const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
-        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
+        visit(yb, xr, xl); visit(yt, xr, xl);
       }
     }
   };
@@ -423,17 +426,18 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const unsigned width = static_cast<unsigned>(image_width_);
     const int band_top = band_top_;
     const unsigned band_rows = static_cast<unsigned>(band_bottom_ - band_top_);
-    auto direct = [&](auto rop, auto side) {
+    auto direct = [&](auto rop, auto side, auto clipped) {
       constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
+      constexpr bool kClip = decltype(clipped)::value;
       // The visitor holds copies: a pixel written through a 32-bit pointer
       // might be any int or unsigned it reached by reference, which the
       // compiler would then read again for every pixel.
-      outline([=](int px, int py) {
-        if (clip && (static_cast<unsigned>(px) >= width ||
-                     static_cast<unsigned>(py - band_top) >= band_rows))
-          return;
+      auto put = [=](quint32* row, int px, long long vy) {
+        if constexpr (kClip) {
+          if (static_cast<unsigned>(px) >= width) return;
+        }
         if constexpr (kWedge != 0) {
-          const long long vx = 2LL * px - ox, vy = oy - 2LL * py;
+          const long long vx = 2LL * px - ox;
           const int state = quarter[vx >= 0 ? (vy >= 0 ? 0 : 3) : (vy >= 0 ? 1 : 2)];
           if (state == 0) return;  // not even read: the image is far larger than the caches
           if (state == 2) {
@@ -443,15 +447,32 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
             if (!keep) return;
           }
         }
-        Apply<kRop>(reinterpret_cast<quint32*>(bits + py * bpl) + px, pixel);
+        Apply<kRop>(row + px, pixel);
+      };
+      outline([=](int py, int px1, int px2) {
+        // A row outside the band leaves both its pixels alone.
+        if constexpr (kClip) {
+          if (static_cast<unsigned>(py - band_top) >= band_rows) return;
+        }
+        quint32* const row = reinterpret_cast<quint32*>(bits + py * bpl);
+        const long long vy = oy - 2LL * py;
+        put(row, px1, vy);
+        put(row, px2, vy);
       });
+    };
+    // Whether the outline is cut is settled once for the whole outline too:
+    // most outlines lie wholly inside the band, whose pixels then need no
+    // test at all.
+    auto by_clip = [&](auto rop, auto side) {
+      if (clip) direct(rop, side, std::true_type{});
+      else direct(rop, side, std::false_type{});
     };
     auto by_wedge = [&](auto rop) {
       switch (wedge) {
-        case 0: direct(rop, std::integral_constant<int, 0>{}); break;
-        case 1: direct(rop, std::integral_constant<int, 1>{}); break;
-        case 2: direct(rop, std::integral_constant<int, 2>{}); break;
-        default: direct(rop, std::integral_constant<int, 3>{}); break;
+        case 0: by_clip(rop, std::integral_constant<int, 0>{}); break;
+        case 1: by_clip(rop, std::integral_constant<int, 1>{}); break;
+        case 2: by_clip(rop, std::integral_constant<int, 2>{}); break;
+        default: by_clip(rop, std::integral_constant<int, 3>{}); break;
       }
     };
     if (rop_ == 15) by_wedge(std::integral_constant<int, 15>{});
@@ -463,8 +484,9 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   if (b <= band_top_ || t >= band_bottom_) return;
   std::vector<QPoint>& points = scratch_;
   points.clear();
-  outline([&](int px, int py) {
-    if (whole || on_arc(px, py)) points.emplace_back(px, py);
+  outline([&](int py, int px1, int px2) {
+    if (whole || on_arc(px1, py)) points.emplace_back(px1, py);
+    if (whole || on_arc(px2, py)) points.emplace_back(px2, py);
   });
   // Every pixel once, so XOR drawing twice leaves the picture as it was.
   std::sort(points.begin(), points.end(), [](const QPoint& a, const QPoint& b) {
