@@ -418,6 +418,9 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         quarter[q] = uniform ? (middle ? 1 : 0) : 2;
       }
     }
+    // The quarters by the signs of a pixel's offsets, (y below) * 2 +
+    // (x left): found without a branch for each pixel.
+    const int by_signs[4] = {quarter[0], quarter[1], quarter[3], quarter[2]};
     // Held in locals: through the members, every pixel written would make
     // the compiler read them again, as the pixel might be one of them.
     uchar* const bits = bits_;
@@ -432,13 +435,15 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       // The visitor holds copies: a pixel written through a 32-bit pointer
       // might be any int or unsigned it reached by reference, which the
       // compiler would then read again for every pixel.
-      auto put = [=](quint32* row, int px, long long vy) {
+      // Both inlined into every walk, as a visit of one pixel was: a call
+      // for each row would cost more than the pixels it writes.
+      auto put = [=](quint32* row, int px, long long vy, int below) __attribute__((always_inline)) {
         if constexpr (kClip) {
           if (static_cast<unsigned>(px) >= width) return;
         }
         if constexpr (kWedge != 0) {
           const long long vx = 2LL * px - ox;
-          const int state = quarter[vx >= 0 ? (vy >= 0 ? 0 : 3) : (vy >= 0 ? 1 : 2)];
+          const int state = by_signs[below | (vx < 0)];
           if (state == 0) return;  // not even read: the image is far larger than the caches
           if (state == 2) {
             const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
@@ -449,15 +454,16 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         }
         Apply<kRop>(row + px, pixel);
       };
-      outline([=](int py, int px1, int px2) {
+      outline([=](int py, int px1, int px2) __attribute__((always_inline)) {
         // A row outside the band leaves both its pixels alone.
         if constexpr (kClip) {
           if (static_cast<unsigned>(py - band_top) >= band_rows) return;
         }
         quint32* const row = reinterpret_cast<quint32*>(bits + py * bpl);
         const long long vy = oy - 2LL * py;
-        put(row, px1, vy);
-        put(row, px2, vy);
+        const int below = vy < 0 ? 2 : 0;
+        put(row, px1, vy, below);
+        put(row, px2, vy, below);
       });
     };
     // Whether the outline is cut is settled once for the whole outline too:
@@ -484,7 +490,7 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   if (b <= band_top_ || t >= band_bottom_) return;
   std::vector<QPoint>& points = scratch_;
   points.clear();
-  outline([&](int py, int px1, int px2) {
+  outline([&](int py, int px1, int px2) __attribute__((always_inline)) {
     if (whole || on_arc(px1, py)) points.emplace_back(px1, py);
     if (whole || on_arc(px2, py)) points.emplace_back(px2, py);
   });
