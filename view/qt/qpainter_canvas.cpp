@@ -320,22 +320,28 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     return i - (w < i);
   };
   // Every outline pixel, all inside the box, to `visit` in pairs on one
-  // row: visit(row, column, column), the two columns mirrored about the
-  // centre (or one column twice). The rows are tested once for both.
+  // row: visit(row, column, column, quarter, quarter), the two columns
+  // mirrored about the centre (or one column twice). The rows are tested
+  // once for both. Each pixel's quarter of the circle (0 upper right, 1
+  // upper left, 2 lower left, 3 lower right; a pixel on the axis through
+  // the centre counts as right of it or above it) where the walk knows it,
+  // else kFindQuarter.
+  constexpr int kFindQuarter = -1;
   auto outline = [&](auto visit) {
     if (rx < 0.5 || ry < 0.5) {
       const int px = round(cx);
-      visit(round(cy), px, px);
+      visit(round(cy), px, px, kFindQuarter, kFindQuarter);
     } else if (r - l == b - t && (r - l) % 2 == 1) {
       // A circle on a whole pixel: the integer midpoint walk, one octant
       // mirrored eight ways.
       const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
       int x = (r - l - 1) / 2, y = 0, err = 1 - x;
+      // x stays at least 1; y is 0 on the axis through the centre.
       while (x >= y) {
-        visit(icy + y, icx + x, icx - x);
-        visit(icy - y, icx + x, icx - x);
-        visit(icy + x, icx + y, icx - y);
-        visit(icy - x, icx + y, icx - y);
+        visit(icy + y, icx + x, icx - x, y == 0 ? 0 : 3, y == 0 ? 1 : 2);
+        visit(icy - y, icx + x, icx - x, 0, 1);
+        visit(icy + x, icx + y, icx - y, 3, y == 0 ? 3 : 2);
+        visit(icy - x, icx + y, icx - y, 0, y == 0 ? 0 : 1);
         ++y;
         if (err < 0) {
           err += 2 * y + 1;
@@ -354,11 +360,12 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       // Offset u (odd, doubled) to the pixel on the right and on the left.
       auto plus = [&](int origin, int w) { return origin + half + (w - 1) / 2; };
       auto minus = [&](int origin, int w) { return origin + half - 1 - (w - 1) / 2; };
+      // No pixel lies on an axis through the centre.
       while (u >= v) {
-        visit(plus(top, v), plus(left, u), minus(left, u));
-        visit(minus(top, v), plus(left, u), minus(left, u));
-        visit(plus(top, u), plus(left, v), minus(left, v));
-        visit(minus(top, u), plus(left, v), minus(left, v));
+        visit(plus(top, v), plus(left, u), minus(left, u), 3, 2);
+        visit(minus(top, v), plus(left, u), minus(left, u), 0, 1);
+        visit(plus(top, u), plus(left, v), minus(left, v), 3, 2);
+        visit(minus(top, u), plus(left, v), minus(left, v), 0, 1);
         v += 2;
         // Step inwards when the point between u and u - 2 lies outside.
         const long long mid = static_cast<long long>(u - 1) * (u - 1) +
@@ -372,13 +379,15 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         const double q = 1 - (i / ry) * (i / ry);
         const double x = rx * std::sqrt(q > 0 ? q : 0);
         const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
-        visit(yb, xr, xl); visit(yt, xr, xl);
+        visit(yb, xr, xl, kFindQuarter, kFindQuarter);
+        visit(yt, xr, xl, kFindQuarter, kFindQuarter);
       }
       for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
         const double q = 1 - (j / rx) * (j / rx);
         const double y = ry * std::sqrt(q > 0 ? q : 0);
         const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
-        visit(yb, xr, xl); visit(yt, xr, xl);
+        visit(yb, xr, xl, kFindQuarter, kFindQuarter);
+        visit(yt, xr, xl, kFindQuarter, kFindQuarter);
       }
     }
   };
@@ -437,13 +446,14 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       // compiler would then read again for every pixel.
       // Both inlined into every walk, as a visit of one pixel was: a call
       // for each row would cost more than the pixels it writes.
-      auto put = [=](quint32* row, int px, long long vy, int below) __attribute__((always_inline)) {
+      auto put = [=](quint32* row, int px, int q, long long vy, int below)
+                     __attribute__((always_inline)) {
         if constexpr (kClip) {
           if (static_cast<unsigned>(px) >= width) return;
         }
         if constexpr (kWedge != 0) {
           const long long vx = 2LL * px - ox;
-          const int state = by_signs[below | (vx < 0)];
+          const int state = q != kFindQuarter ? quarter[q] : by_signs[below | (vx < 0)];
           if (state == 0) return;  // not even read: the image is far larger than the caches
           if (state == 2) {
             const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
@@ -454,7 +464,7 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         }
         Apply<kRop>(row + px, pixel);
       };
-      outline([=](int py, int px1, int px2) __attribute__((always_inline)) {
+      outline([=](int py, int px1, int px2, int q1, int q2) __attribute__((always_inline)) {
         // A row outside the band leaves both its pixels alone.
         if constexpr (kClip) {
           if (static_cast<unsigned>(py - band_top) >= band_rows) return;
@@ -462,8 +472,8 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         quint32* const row = reinterpret_cast<quint32*>(bits + py * bpl);
         const long long vy = oy - 2LL * py;
         const int below = vy < 0 ? 2 : 0;
-        put(row, px1, vy, below);
-        put(row, px2, vy, below);
+        put(row, px1, q1, vy, below);
+        put(row, px2, q2, vy, below);
       });
     };
     // Whether the outline is cut is settled once for the whole outline too:
@@ -490,7 +500,7 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   if (b <= band_top_ || t >= band_bottom_) return;
   std::vector<QPoint>& points = scratch_;
   points.clear();
-  outline([&](int py, int px1, int px2) __attribute__((always_inline)) {
+  outline([&](int py, int px1, int px2, int, int) __attribute__((always_inline)) {
     if (whole || on_arc(px1, py)) points.emplace_back(px1, py);
     if (whole || on_arc(px2, py)) points.emplace_back(px2, py);
   });
