@@ -60,6 +60,42 @@ void BresenhamInside(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, 
   if (include_end) Apply<kRop>(reinterpret_cast<quint32*>(row) + x, pixel);
 }
 
+// The same walk with each pixel tested against the columns [0, width)
+// and the rows [top, bottom): the pixels of the walk outside them are left
+// alone. Rows and columns only ever advance one way, so the walk ends once
+// it has passed the rows or the columns for good.
+template <int kRop>
+void BresenhamClipped(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, int x1, int y1,
+                      bool include_end, int width, int top, int bottom) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const unsigned columns = static_cast<unsigned>(width);
+  const unsigned rows = static_cast<unsigned>(bottom - top);
+  auto plot = [&](int x, int y) {
+    if (static_cast<unsigned>(x) < columns && static_cast<unsigned>(y - top) < rows)
+      Apply<kRop>(reinterpret_cast<quint32*>(bits + y * bpl) + x, pixel);
+  };
+  int err = dx + dy;
+  while (true) {
+    if (x0 == x1 && y0 == y1) {
+      if (include_end) plot(x0, y0);
+      break;
+    }
+    plot(x0, y0);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+      if (sx > 0 ? x0 >= width : x0 < 0) break;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+      if (sy > 0 ? y0 >= bottom : y0 < top) break;
+    }
+  }
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage* image, bool printer)
@@ -276,24 +312,19 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
     }
     return;
   }
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  while (true) {
-    if (x0 == x1 && y0 == y1) {
-      if (include_end) Plot(x0, y0);
+  switch (rop_) {
+    case 7:
+      BresenhamClipped<7>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
+                          image_width_, band_top_, band_bottom_);
       break;
-    }
-    Plot(x0, y0);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
+    case 15:
+      BresenhamClipped<15>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
+                           image_width_, band_top_, band_bottom_);
+      break;
+    default:
+      BresenhamClipped<13>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
+                           image_width_, band_top_, band_bottom_);
+      break;
   }
 }
 
