@@ -60,6 +60,42 @@ void BresenhamInside(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, 
   if (include_end) Apply<kRop>(reinterpret_cast<quint32*>(row) + x, pixel);
 }
 
+// The same walk with each pixel tested against the columns [0, width)
+// and the rows [top, bottom): the pixels of the walk outside them are left
+// alone. Rows and columns only ever advance one way, so the walk ends once
+// it has passed the rows or the columns for good.
+template <int kRop>
+void BresenhamClipped(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, int x1, int y1,
+                      bool include_end, int width, int top, int bottom) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const unsigned columns = static_cast<unsigned>(width);
+  const unsigned rows = static_cast<unsigned>(bottom - top);
+  auto plot = [&](int x, int y) {
+    if (static_cast<unsigned>(x) < columns && static_cast<unsigned>(y - top) < rows)
+      Apply<kRop>(reinterpret_cast<quint32*>(bits + y * bpl) + x, pixel);
+  };
+  int err = dx + dy;
+  while (true) {
+    if (x0 == x1 && y0 == y1) {
+      if (include_end) plot(x0, y0);
+      break;
+    }
+    plot(x0, y0);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+      if (sx > 0 ? x0 >= width : x0 < 0) break;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+      if (sy > 0 ? y0 >= bottom : y0 < top) break;
+    }
+  }
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage* image, bool printer)
@@ -276,24 +312,19 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
     }
     return;
   }
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  while (true) {
-    if (x0 == x1 && y0 == y1) {
-      if (include_end) Plot(x0, y0);
+  switch (rop_) {
+    case 7:
+      BresenhamClipped<7>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
+                          image_width_, band_top_, band_bottom_);
       break;
-    }
-    Plot(x0, y0);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
+    case 15:
+      BresenhamClipped<15>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
+                           image_width_, band_top_, band_bottom_);
+      break;
+    default:
+      BresenhamClipped<13>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
+                           image_width_, band_top_, band_bottom_);
+      break;
   }
 }
 
@@ -319,20 +350,29 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const int i = static_cast<int>(w);
     return i - (w < i);
   };
-  // Every outline pixel to `visit`, all inside the box.
+  // Every outline pixel, all inside the box, to `visit` in pairs on one
+  // row: visit(row, column, column, quarter, quarter), the two columns
+  // mirrored about the centre (or one column twice). The rows are tested
+  // once for both. Each pixel's quarter of the circle (0 upper right, 1
+  // upper left, 2 lower left, 3 lower right; a pixel on the axis through
+  // the centre counts as right of it or above it) where the walk knows it,
+  // else kFindQuarter.
+  constexpr int kFindQuarter = -1;
   auto outline = [&](auto visit) {
     if (rx < 0.5 || ry < 0.5) {
-      visit(round(cx), round(cy));
+      const int px = round(cx);
+      visit(round(cy), px, px, kFindQuarter, kFindQuarter);
     } else if (r - l == b - t && (r - l) % 2 == 1) {
       // A circle on a whole pixel: the integer midpoint walk, one octant
       // mirrored eight ways.
       const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
       int x = (r - l - 1) / 2, y = 0, err = 1 - x;
+      // x stays at least 1; y is 0 on the axis through the centre.
       while (x >= y) {
-        visit(icx + x, icy + y), visit(icx - x, icy + y);
-        visit(icx + x, icy - y), visit(icx - x, icy - y);
-        visit(icx + y, icy + x), visit(icx - y, icy + x);
-        visit(icx + y, icy - x), visit(icx - y, icy - x);
+        visit(icy + y, icx + x, icx - x, y == 0 ? 0 : 3, y == 0 ? 1 : 2);
+        visit(icy - y, icx + x, icx - x, 0, 1);
+        visit(icy + x, icx + y, icx - y, 3, y == 0 ? 3 : 2);
+        visit(icy - x, icx + y, icx - y, 0, y == 0 ? 0 : 1);
         ++y;
         if (err < 0) {
           err += 2 * y + 1;
@@ -351,11 +391,12 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       // Offset u (odd, doubled) to the pixel on the right and on the left.
       auto plus = [&](int origin, int w) { return origin + half + (w - 1) / 2; };
       auto minus = [&](int origin, int w) { return origin + half - 1 - (w - 1) / 2; };
+      // No pixel lies on an axis through the centre.
       while (u >= v) {
-        visit(plus(left, u), plus(top, v)), visit(minus(left, u), plus(top, v));
-        visit(plus(left, u), minus(top, v)), visit(minus(left, u), minus(top, v));
-        visit(plus(left, v), plus(top, u)), visit(minus(left, v), plus(top, u));
-        visit(plus(left, v), minus(top, u)), visit(minus(left, v), minus(top, u));
+        visit(plus(top, v), plus(left, u), minus(left, u), 3, 2);
+        visit(minus(top, v), plus(left, u), minus(left, u), 0, 1);
+        visit(plus(top, u), plus(left, v), minus(left, v), 3, 2);
+        visit(minus(top, u), plus(left, v), minus(left, v), 0, 1);
         v += 2;
         // Step inwards when the point between u and u - 2 lies outside.
         const long long mid = static_cast<long long>(u - 1) * (u - 1) +
@@ -369,13 +410,15 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         const double q = 1 - (i / ry) * (i / ry);
         const double x = rx * std::sqrt(q > 0 ? q : 0);
         const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
-        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
+        visit(yb, xr, xl, kFindQuarter, kFindQuarter);
+        visit(yt, xr, xl, kFindQuarter, kFindQuarter);
       }
       for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
         const double q = 1 - (j / rx) * (j / rx);
         const double y = ry * std::sqrt(q > 0 ? q : 0);
         const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
-        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
+        visit(yb, xr, xl, kFindQuarter, kFindQuarter);
+        visit(yt, xr, xl, kFindQuarter, kFindQuarter);
       }
     }
   };
@@ -415,6 +458,9 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
         quarter[q] = uniform ? (middle ? 1 : 0) : 2;
       }
     }
+    // The quarters by the signs of a pixel's offsets, (y below) * 2 +
+    // (x left): found without a branch for each pixel.
+    const int by_signs[4] = {quarter[0], quarter[1], quarter[3], quarter[2]};
     // Held in locals: through the members, every pixel written would make
     // the compiler read them again, as the pixel might be one of them.
     uchar* const bits = bits_;
@@ -423,18 +469,22 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const unsigned width = static_cast<unsigned>(image_width_);
     const int band_top = band_top_;
     const unsigned band_rows = static_cast<unsigned>(band_bottom_ - band_top_);
-    auto direct = [&](auto rop, auto side) {
+    auto direct = [&](auto rop, auto side, auto clipped) {
       constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
+      constexpr bool kClip = decltype(clipped)::value;
       // The visitor holds copies: a pixel written through a 32-bit pointer
       // might be any int or unsigned it reached by reference, which the
       // compiler would then read again for every pixel.
-      outline([=](int px, int py) {
-        if (clip && (static_cast<unsigned>(px) >= width ||
-                     static_cast<unsigned>(py - band_top) >= band_rows))
-          return;
+      // Both inlined into every walk, as a visit of one pixel was: a call
+      // for each row would cost more than the pixels it writes.
+      auto put = [=](quint32* row, int px, int q, long long vy, int below)
+                     __attribute__((always_inline)) {
+        if constexpr (kClip) {
+          if (static_cast<unsigned>(px) >= width) return;
+        }
         if constexpr (kWedge != 0) {
-          const long long vx = 2LL * px - ox, vy = oy - 2LL * py;
-          const int state = quarter[vx >= 0 ? (vy >= 0 ? 0 : 3) : (vy >= 0 ? 1 : 2)];
+          const long long vx = 2LL * px - ox;
+          const int state = q != kFindQuarter ? quarter[q] : by_signs[below | (vx < 0)];
           if (state == 0) return;  // not even read: the image is far larger than the caches
           if (state == 2) {
             const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
@@ -443,15 +493,33 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
             if (!keep) return;
           }
         }
-        Apply<kRop>(reinterpret_cast<quint32*>(bits + py * bpl) + px, pixel);
+        Apply<kRop>(row + px, pixel);
+      };
+      outline([=](int py, int px1, int px2, int q1, int q2) __attribute__((always_inline)) {
+        // A row outside the band leaves both its pixels alone.
+        if constexpr (kClip) {
+          if (static_cast<unsigned>(py - band_top) >= band_rows) return;
+        }
+        quint32* const row = reinterpret_cast<quint32*>(bits + py * bpl);
+        const long long vy = oy - 2LL * py;
+        const int below = vy < 0 ? 2 : 0;
+        put(row, px1, q1, vy, below);
+        put(row, px2, q2, vy, below);
       });
+    };
+    // Whether the outline is cut is settled once for the whole outline too:
+    // most outlines lie wholly inside the band, whose pixels then need no
+    // test at all.
+    auto by_clip = [&](auto rop, auto side) {
+      if (clip) direct(rop, side, std::true_type{});
+      else direct(rop, side, std::false_type{});
     };
     auto by_wedge = [&](auto rop) {
       switch (wedge) {
-        case 0: direct(rop, std::integral_constant<int, 0>{}); break;
-        case 1: direct(rop, std::integral_constant<int, 1>{}); break;
-        case 2: direct(rop, std::integral_constant<int, 2>{}); break;
-        default: direct(rop, std::integral_constant<int, 3>{}); break;
+        case 0: by_clip(rop, std::integral_constant<int, 0>{}); break;
+        case 1: by_clip(rop, std::integral_constant<int, 1>{}); break;
+        case 2: by_clip(rop, std::integral_constant<int, 2>{}); break;
+        default: by_clip(rop, std::integral_constant<int, 3>{}); break;
       }
     };
     if (rop_ == 15) by_wedge(std::integral_constant<int, 15>{});
@@ -463,8 +531,9 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   if (b <= band_top_ || t >= band_bottom_) return;
   std::vector<QPoint>& points = scratch_;
   points.clear();
-  outline([&](int px, int py) {
-    if (whole || on_arc(px, py)) points.emplace_back(px, py);
+  outline([&](int py, int px1, int px2, int, int) __attribute__((always_inline)) {
+    if (whole || on_arc(px1, py)) points.emplace_back(px1, py);
+    if (whole || on_arc(px2, py)) points.emplace_back(px2, py);
   });
   // Every pixel once, so XOR drawing twice leaves the picture as it was.
   std::sort(points.begin(), points.end(), [](const QPoint& a, const QPoint& b) {
