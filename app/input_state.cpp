@@ -251,7 +251,9 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
   r->text.clear();
   store_cursor();
   Point3d world{r->view_point.x, r->view_point.y, 0.0};
-  if (view->DrafterOn()) world = view->RotateToWorld(world);
+  // Only a display the drafter turns shows the drawing turned; a drafter
+  // that turns only the cursor leaves the click where it shows.
+  if (view->DrafterOn() && view->DrafterMode() == 0) world = view->RotateToWorld(world);
   work_plane_hit_ = false;
   if (!view->IsPlan()) {
     Point3d on_plane;

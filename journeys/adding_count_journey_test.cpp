@@ -247,4 +247,55 @@ TEST(AddingCountJourney, TheTableTakesItsTextSizeFromTheDrawing) {
     EXPECT_NEAR(rule_ys[k], corner[1] - 2 * measured * k, 1) << "rule " << k;
 }
 
+// The slant picked for the table is the direction the two points show on
+// the screen: on a display the drafter turns, the direction less the
+// drafter's angle; on one whose drafter turns only the cursor, the
+// direction as drawn.
+TEST(AddingCountJourney, TheSlantPickedFollowsTheDisplayNotTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.Start(journey.WriteDrawing("SLANT.MPX", FillDrawing));
+  const struct {
+    const char* name;
+    int mode_button;  // of the drafter's dialog
+  } rows[] = {
+      {"the drafter at 30 turns only the cursor", 126},
+      {"the drafter at 30 turns the drawing", 125},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.TypeLine(QStringLiteral("SETDRAFT"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ドラフタ機能の設定")))
+        << journey.ActiveDialogTitle().toStdString();
+    journeys::ClickControl(journey, row.mode_button);
+    journeys::TypeOverControl(journey, 119, "30");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+
+    journey.Menu({QStringLiteral("補助"), QStringLiteral("数量集計")});
+    journey.Drag(journey.ViewPoint(0.02, 0.02), journey.ViewPoint(0.98, 0.98));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
+    journey.ClickDialogButton(QStringLiteral("表作図"));
+    ASSERT_TRUE(SizeDialogBack(journey)) << journey.ActiveDialogTitle().toStdString();
+    journeys::ClickControl(journey, ::text::kPickSlant);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する一点目を指示"))) << journey.prompt().toStdString();
+    const journeys::DrawingPoint from = journey.ViewPoint(0.4, 0.6), to = journey.ViewPoint(0.5, 0.4);
+    journey.Click(from);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する二点目を指示"))) << journey.prompt().toStdString();
+    journey.Click(to);
+    ASSERT_TRUE(SizeDialogBack(journey)) << "the second point did not bring the dialog back";
+    // The points as the screen shows them.
+    const double shown = journeys::Degrees(journeys::LandedAt(from.x, from.y), journeys::LandedAt(to.x, to.y));
+    EXPECT_NEAR(EditText(journey, ::text::kTsSlant).toDouble(), shown, 0.01);
+
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
+    journey.ClickDialogButton(QStringLiteral("閉じる"));
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  }
+}
+
 }  // namespace

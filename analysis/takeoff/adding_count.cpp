@@ -145,7 +145,10 @@ void CAddingCount::OnInputDone(int result, command::CommandView* view) {
     style_ = style;
     style_index_ = style_index;
   } else {
-    commands::annotation::MeasureStyleValue(pick_, v, document(), &style_);
+    // The table stands along the drawing's axes: a slant picked on a
+    // display the drafter does not turn is the slant as drawn.
+    commands::annotation::MeasureStyleValue(pick_, v, document(), &style_,
+                                            commands::annotation::SlantFrame::kTurnedDisplay);
   }
   pick_ = text::kPickNone;
   dialog_id_ = kSizeDialogId;

@@ -55,14 +55,16 @@ bool RequestStyleReference(command::CCommand& command, int pick) {
 }
 
 void MeasureStyleValue(int pick, command::CommandView* view, const document::COrvaneDoc* doc,
-                       TextStyle* style) {
+                       TextStyle* style, SlantFrame slant_frame) {
   COrvaneApp* app = TheApp();
   if (!app) return;
   const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
   double dx = p2.x - p1.x, dy = p2.y - p1.y;
   if (pick == text::kPickSlant) {
     double angle = geometry::CalcAngleDeg(dx, dy);
-    if (view && view->DrafterOn()) angle -= view->DrafterAngle();
+    const bool turned = view && view->DrafterOn() &&
+                        (slant_frame == SlantFrame::kDrafter || view->DrafterMode() == 0);
+    if (turned) angle -= view->DrafterAngle();
     text::SetStyleDouble(style, text::style_field::kSlant, angle);
     return;
   }

@@ -31,12 +31,17 @@ void ShowAttributeList(command::CCommand& command, layer::CAttribListDlg& list,
 // needs: the style of a picked text (one point) or a measured size or slant
 // (two points). False when the request asks for nothing.
 bool RequestStyleReference(command::CCommand& command, int pick);
+// The frame a slant measured in the drawing is read in: the drafter's
+// whenever the drafter is on, or the display's, turned only when the
+// drafter turns the display itself (a drafter that only turns the input
+// frames leaves such a slant as drawn).
+enum class SlantFrame { kDrafter, kTurnedDisplay };
 // A value of the style measured between the application's first two
 // entered points for the text-size dialog's request `pick` (a slant in the
-// drafter's frame, else a length: on paper for a scale-independent style,
-// else divided by the writing-scale factor).
+// frame `slant_frame`, else a length: on paper for a scale-independent
+// style, else divided by the writing-scale factor).
 void MeasureStyleValue(int pick, command::CommandView* view, const document::COrvaneDoc* doc,
-                       TextStyle* style);
+                       TextStyle* style, SlantFrame slant_frame = SlantFrame::kDrafter);
 
 // The primitive under the cursor of the view that took a one-point pick
 // (`head`) and the record whose colour, line type and width it gives: a

@@ -162,4 +162,21 @@ void ActivateWindowAgain(QWidget* owner) {
 #endif
 }
 
+bool PointerButtonHeld() {
+#ifdef ORV_HAVE_X11
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (display) {
+      Window root, child;
+      int root_x, root_y, x, y;
+      unsigned mask = 0;
+      if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y, &mask))
+        return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    }
+  }
+#endif
+  return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
 }  // namespace platform

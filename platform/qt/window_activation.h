@@ -30,4 +30,11 @@ void KeepActivationAcrossDialogs(QApplication& application);
 // server ignores a focus request older than its last change of the focus.
 void ActivateWindowAgain(QWidget* owner);
 
+// Whether a mouse button is held down now, as the window system sees it. A
+// window manager that activates a window on a press hands the press on
+// after the activation, so while the activation is being handled the
+// program has not seen the press yet: on X the server's pointer state
+// tells; elsewhere the buttons the program has seen.
+bool PointerButtonHeld();
+
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/linked_file_cache.h"
 #include "fileio/native_drawing.h"
+#include "platform/qt/window_activation.h"
 #include "view/input/view_host.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
@@ -464,7 +465,13 @@ void DrawingView::focusInEvent(QFocusEvent* event) {
     const bool other_view = g_last_activated != this;
     g_last_activated = this;
     input_->FocusIn(other_view);
-    if (back_from_own_window_) input_->ActivatedWithoutClick();
+    // Only a press can be the click that activated the window, and only
+    // while it is held: a window manager activates on the press and hands
+    // the press on after. An activation with no button down (the window
+    // system settling after a dialog of the program closed, a key, the
+    // program itself) finds the next click in a window already active.
+    const bool by_a_press = event->reason() == Qt::ActiveWindowFocusReason && platform::PointerButtonHeld();
+    if (back_from_own_window_ || !by_a_press) input_->ActivatedWithoutClick();
   }
   QWidget::focusInEvent(event);
 }

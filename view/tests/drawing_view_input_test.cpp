@@ -287,6 +287,22 @@ TEST_F(ViewFixture, OnlyAClickThatActivatesTheDrawingWindowIsEaten) {
     send(view, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
     for (int i = 0; i < 2000 && view->IsPassRunning(); ++i) QCoreApplication::processEvents();
   }
+
+  // The window system takes the activation away and hands it back with no
+  // button held (a window manager settling after a dialog closed, a key):
+  // the window is active again when the click comes, unmoved, and the click
+  // is input.
+  area->setActiveSubWindow(drawing);
+  view->setFocus(Qt::MouseFocusReason);
+  send(view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_TRUE(platform::ProcessUntil([&] { return !view->hasFocus(); }));
+  QApplication::setActiveWindow(&frame);
+  ASSERT_TRUE(platform::ProcessUntil([&] { return view->hasFocus(); }));
+  send(view, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_TRUE(view->input().router().middle_drag()) << "the click after the activation came back was eaten";
+  send(view, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
+  for (int i = 0; i < 2000 && view->IsPassRunning(); ++i) QCoreApplication::processEvents();
 }
 
 }  // namespace
