@@ -4,8 +4,9 @@
 // environment file). The button shows on the user bar ユーザー01 with its
 // picture and its name as tool tip; clicked, it opens the command's
 // dialog, which fits the screen; a number typed there and OK, each click
-// in the drawing writes that number as a numeric text; saved with Ctrl+S,
-// the independent reader finds each number's value and place.
+// in the drawing writes that number as a numeric text (a Ctrl-click turns
+// it); saved with Ctrl+S, the independent reader finds each number's
+// value, string, place and angle.
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
@@ -79,6 +80,12 @@ TEST(NumericTextJourney, TheUserBarsButtonWritesTheTypedNumberAtEachClick) {
   ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示")));
   journey.Move(second);
   journey.Click(second);
+  // A Ctrl-click turns the number by the Ctrl step (45 degrees) and writes
+  // nothing; the next click writes it turned.
+  const journeys::DrawingPoint third = journey.ViewPoint(0.45, 0.75);
+  journey.Move(third);
+  journey.Click(third, Qt::LeftButton, Qt::ControlModifier);
+  journey.Click(third);
   // Escape brings the dialog back; its cancel ends the command.
   journey.Escape();
   ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数値記入")))
@@ -90,8 +97,12 @@ TEST(NumericTextJourney, TheUserBarsButtonWritesTheTypedNumberAtEachClick) {
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
   ASSERT_TRUE(saved.read) << saved.error;
   const std::vector<journeys::SavedText> numbers = NumericTexts(saved);
-  ASSERT_EQ(numbers.size(), 2u) << saved.Describe();
-  for (const journeys::DrawingPoint at : {first, second}) {
+  ASSERT_EQ(numbers.size(), 3u) << saved.Describe();
+  const struct {
+    journeys::DrawingPoint at;
+    double angle;
+  } written[] = {{first, 0}, {second, 0}, {third, 45}};
+  for (const auto& [at, angle] : written) {
     const journeys::DrawingPoint landed = journey.Landed(at);
     bool found = false;
     for (const journeys::SavedText& number : numbers) {
@@ -101,7 +112,7 @@ TEST(NumericTextJourney, TheUserBarsButtonWritesTheTypedNumberAtEachClick) {
       // The default style's numeric settings: two decimals, digits in
       // threes.
       EXPECT_EQ(number.string, "1,234.50") << saved.Describe();
-      EXPECT_DOUBLE_EQ(number.angle, 0);
+      EXPECT_DOUBLE_EQ(number.angle, angle) << saved.Describe();
     }
     EXPECT_TRUE(found) << "no number at " << landed.x << ", " << landed.y << " where it was clicked:\n"
                        << saved.Describe();
