@@ -32,6 +32,9 @@ const std::map<int, std::string>& Texts() {
     std::map<int, std::string> t;
     t[38000] = "ポップアップメニューを改ページ(左:次ページ 右:前ページ)\n改ページ";
     t[300] = "なにもしません\n";
+    // The numeric text command has no menu item and no typed name; a tool
+    // bar that holds it names it by its own text.
+    t[33001] = "数値の記入\n数値記入";
     const std::vector<std::string> lines = BuiltinMenuLines();
     for (const char* title : kMainMenuNames) {
       MenuNode menu;

@@ -1,8 +1,8 @@
 // The texts of a command id as the program shows them beside its picture:
 // a description and a short name, held as "description\nshort name" the
 // way the tool tips, the tool-bar dialog and key assignment read them.
-// Menu commands take their menu item's text; the page turn and the empty
-// cell have texts of their own.
+// Menu commands take their menu item's text; the page turn, the empty
+// cell and the numeric text command (on no menu) have texts of their own.
 #pragma once
 
 #include <string>

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/main_window.h"
 #include "commands/text/text_edit_dialogs.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/dialog_fit_check.h"

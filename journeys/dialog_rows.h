@@ -279,7 +279,7 @@ inline constexpr DialogRow kDialogRows[] = {
     {"CTextEditorDlg", nullptr, "記入エディタ表示 of the text modify dialog's menu of the text's sources (TMOD, a text picked)", "typed"},
     {"CTextEntryDlg", "文字", nullptr},
     {"CTextModifyDlg", nullptr, "TMOD typed, a text picked", "typed"},
-    {"CTextNumDlg", nullptr, "none: only the command numtext (33001) makes it, and no menu item, tool button, key or typed name starts that command"},
+    {"CTextNumDlg", nullptr, "数値記入 of a tool bar whose button list the settings carry (no menu item, key or typed name starts numtext)", "user tool bar"},
     {"CTextReplaceDlg", "文字", nullptr},
     {"CTextSizeDlg", "補助", nullptr},
     {"CTextSumDlg", "文字", nullptr},

@@ -250,7 +250,8 @@ std::string IndependentDrawing::Describe() const {
     out << (e.arc ? "elliptic arc (" : "ellipse (") << e.x << ", " << e.y << ") axes " << e.xr << ", " << e.yr
         << " turned " << e.rotate << " " << e.start << "-" << e.end << "\n";
   for (const SavedText& t : texts)
-    out << "text \"" << t.string << "\" at (" << t.x << ", " << t.y << ") height " << t.char_height << "\n";
+    out << (t.numeric ? "numeric text \"" : "text \"") << t.string << "\" at (" << t.x << ", " << t.y
+        << ") height " << t.char_height << (t.numeric ? " value " + std::to_string(t.value) : std::string()) << "\n";
   for (const SavedPolyline& p : polylines) {
     out << (p.closed ? "closed polyline" : "polyline") << " of kind " << p.kind << ", " << p.segments << " segments:";
     for (const auto& g : p.straight) out << " (" << g[0] << ", " << g[1] << ")-(" << g[2] << ", " << g[3] << ")";
@@ -376,6 +377,7 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
     text.origin = t.value(QStringLiteral("origin")).toInt();
     text.box = t.value(QStringLiteral("box")).toInt() != 0;
     text.vertical = t.value(QStringLiteral("vertical")).toInt() != 0;
+    text.value = Number(t, "value");
     drawing.texts.push_back(text);
   }
   for (const QJsonValue& v : List(o, "polylines")) {

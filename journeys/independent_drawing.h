@@ -51,6 +51,9 @@ struct SavedText : SavedAttributes {
   double x = 0, y = 0, h = 0, char_width = 0, char_height = 0, spacing = 0, angle = 0;
   int origin = 0;
   bool box = false, vertical = false;
+  // The number a numeric text keeps beside its string, in millimetres (0
+  // for a plain text).
+  double value = 0;
 };
 
 struct SavedPolyline : SavedAttributes {

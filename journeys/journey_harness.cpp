@@ -271,6 +271,11 @@ void Journey::SetSetting(const std::string& section, const std::string& name, co
   state_->settings.push_back({section, name, platform::SettingValue::OfString(text)});
 }
 
+void Journey::SetSetting(const std::string& section, const std::string& name,
+                         const std::vector<std::uint8_t>& bytes) {
+  state_->settings.push_back({section, name, platform::SettingValue::OfBinary(bytes)});
+}
+
 std::filesystem::path Journey::WriteDrawing(const std::string& name,
                                             const std::function<void(document::COrvaneDoc&)>& fill) {
   const std::filesystem::path path = folder_ / name;

@@ -73,6 +73,8 @@ class Journey {
   // A value of the program's settings file ("General", "IdleSel", 1).
   void SetSetting(const std::string& section, const std::string& name, std::uint32_t number);
   void SetSetting(const std::string& section, const std::string& name, const std::string& text);
+  // A binary value (a tool bar's "ButtonID"), its bytes as stored.
+  void SetSetting(const std::string& section, const std::string& name, const std::vector<std::uint8_t>& bytes);
   // Writes a drawing with the program's own writer (its format by the
   // extension) into the work folder; `fill` adds figures to the new drawing.
   std::filesystem::path WriteDrawing(const std::string& name,

@@ -8,6 +8,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "app/command_popup.h"
+#include "app/command_texts.h"
 #include "app/option_command_menus.h"
 #include "app/option_command_slots.h"
 #include "app/orvane_app.h"
@@ -55,7 +56,8 @@ QString CMainFrame::CommandTipText(int id) const {
     return QString::fromStdString(app::GetMessageString(id, app_->option_commands));
   if (QAction* item = ActionForId(id))
     return item->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
-  return {};
+  // A command on no menu of the shown variant is named by its own short name.
+  return QString::fromStdString(CommandShortName(id));
 }
 
 void CMainFrame::RebuildPopupWindow() {

@@ -62,13 +62,13 @@ void CMainFrame::RebuildToolBars() {
     bar->set_customising(tool_bar_customising_);
     bar->Rebuild(icon_size, app_ ? ProgramFolder() : std::filesystem::path(), use_alpha);
     const app::ToolBar& model = tool_bar_set_->bar(bar->index());
-    // Tool tips name the command as its menu item does, unless "Caption" is off.
+    // Tool tips name the command as its menu item does (a command on no
+    // menu by its short name), unless "Caption" is off.
     const bool tips = tool_bar_set_->options().caption != 0;
     for (QAction* action : bar->actions()) {
       const int id = action->data().toInt();
       if (id == 0) continue;
-      QString tip;
-      if (QAction* item = ActionForId(id)) tip = item->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+      const QString tip = CommandTipText(id);
       action->setToolTip(tips ? (tip.isEmpty() ? action->text() : tip) : QStringLiteral(" "));
     }
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);

@@ -336,7 +336,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void CreatePopupWindow();
   // Shows or hides the window by "NoPopup" once the frame is on screen.
   void ApplyPopupVisibility();
-  // The tool tip of a command: its menu item's text.
+  // The tool tip of a command: its menu item's text, else its short name.
   QString CommandTipText(int id) const;
   // The bars' shown state into the model (the user may hide a bar through
   // the window's own bar menu).

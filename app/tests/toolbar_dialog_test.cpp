@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_id_table.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -155,6 +156,22 @@ TEST_F(ToolBarDialogTest, CommandPageListsAndPressesStartTheDrag) {
   EXPECT_EQ(again->Selection(tc::kTabs), 1);
   EXPECT_EQ(again->command_page().Selection(tc::kCategories), 15);
   EXPECT_EQ(again->command_page().Selection(tc::kCommands), 6);
+}
+
+// 全て lists the command table after its head, in table order, and no
+// more: the numeric text command (33001), on no menu and not in the table,
+// is not offered; a tool bar that the settings give it keeps it.
+TEST_F(ToolBarDialogTest, AllCommandsAreTheCommandTableAfterItsHead) {
+  auto dialog = OpenDialog();
+  dialog->UserSelect(tc::kTabs, 1);
+  CToolBarCommandPage& page = dialog->command_page();
+  page.UserSelect(tc::kCategories, 0);
+  ASSERT_EQ(page.Control(tc::kCommands).items.size(), kCommandIdRowCount);
+  const CommandIdRow* rows = CommandIdTable();
+  for (std::size_t row = 0; row < kCommandIdRowCount; ++row) {
+    EXPECT_EQ(page.CommandIdAt(static_cast<int>(row)), rows[row + 1].id) << "row " << row;
+    EXPECT_NE(page.CommandIdAt(static_cast<int>(row)), 33001) << "row " << row;
+  }
 }
 
 TEST_F(ToolBarDialogTest, DamagedRememberedValuesFallBack) {
