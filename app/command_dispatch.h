@@ -162,7 +162,7 @@ class AppCommandCore : public command::CommandApp,
   int ParseTypedPoint(CommandView* view, std::string_view text, double* x, double* y,
                       double* z);
   int DeliverTypedInput(int key, std::string_view text);
-  int RunModalInput(InputRequest* request);
+  int RunModalInput(InputRequest* request) override;
   // Ends the synchronous input that waits now, as cancelled, without a
   // command ending: its saved input state comes back when the loop gives
   // way. Nothing happens when none waits.
@@ -180,7 +180,7 @@ class AppCommandCore : public command::CommandApp,
   // What the synchronous loop last saw, for commands that poll it while a
   // button is held: the button (1 left, 2 right, 0 none or released, -1
   // cancelled), the key and the cursor (client pixels).
-  int modal_button() const { return modal_result_; }
+  int modal_button() const override { return modal_result_; }
   int modal_key() const { return modal_key_; }
   command::Point2i modal_cursor() const { return modal_cursor_; }
   void ClearModalInput();
@@ -218,7 +218,7 @@ class AppCommandCore : public command::CommandApp,
   void OnAppInput(CommandView* view);
   void BeginSelection(CCommand* command) override;
   int OnSelectionComplete(int result, CommandView* view);
-  bool ConfirmSelection(document::COrvaneDoc* document);
+  bool ConfirmSelection(document::COrvaneDoc* document) override;
   void BeginPointInput(CCommand* command, int count, int kind) override;
   void OnPointInputStep(int button, CommandView* view);
   int SelectPrimitivesModal(int* first, int* count);
@@ -243,10 +243,10 @@ class AppCommandCore : public command::CommandApp,
   const InputRequest& idle_request() const { return idle_request_; }
   // The two points of the last selection by rectangle or line (the cross
   // line of "SelectType" 4), in the plane the view shows.
-  command::Point2d last_selection_start() const { return last_selection_[0]; }
-  command::Point2d last_selection_end() const { return last_selection_[1]; }
+  command::Point2d last_selection_start() const override { return last_selection_[0]; }
+  command::Point2d last_selection_end() const override { return last_selection_[1]; }
   int points_entered() const { return point_count_; }
-  command::Point3d entered_point(int i) const { return point_world_[i]; }
+  command::Point3d entered_point(int i) const override { return point_world_[i]; }
   bool exclude_flag = false, narrow_flag = false, add_flag = false;
 
   // --- Typed commands and assigned keys.

@@ -1,4 +1,5 @@
 #include "app/orvane_app.h"
+#include "app/app_access.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,9 +84,13 @@ std::optional<std::array<std::string, 3>> DevNamesOf(const std::vector<std::uint
 }  // namespace
 
 COrvaneApp* TheApp() { return g_app; }
+AppSettings* TheAppSettings() { return g_app ? &g_app->settings : nullptr; }
 void SetTheApp(COrvaneApp* app) {
   g_app = app;
   view::SetViewHost(app);
+  // Commands reach the program through the framework's interface as well
+  // as through TheApp(): both name the same object at all times.
+  command::SetCommandApp(app);
 }
 
 COrvaneApp::COrvaneApp(AppHost* host) : host_(host) {
@@ -110,6 +115,7 @@ COrvaneApp::~COrvaneApp() {
     document::SetDocumentTextStyles(nullptr);
   if (g_app == this) g_app = nullptr;
   if (view::TheViewHost() == this) view::SetViewHost(nullptr);
+  if (command::TheCommandApp() == this) command::SetCommandApp(nullptr);
 }
 
 platform::Profile& COrvaneApp::profile() const {

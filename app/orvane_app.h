@@ -106,7 +106,7 @@ class COrvaneApp : public AppCommandCore, public view::ViewHost, public view::Pa
   const std::string& reference_prompt(int which) const { return reference_prompts_[which]; }
   // The prompts of the next point request (message numbers; 0 keeps the
   // default). Every point request puts all three back to the default.
-  void SetReferencePrompts(int first, int second, int third = 0);
+  void SetReferencePrompts(int first, int second, int third = 0) override;
   void ResetReferencePrompts();
   const std::string& program_version() const { return program_version_; }
   // The user's and the company's names (UTF-8) that the splash and the
@@ -116,8 +116,9 @@ class COrvaneApp : public AppCommandCore, public view::ViewHost, public view::Pa
 
   // --- Settings store
   AppSettings settings;
-  double GetProfileDouble(std::string_view section, std::string_view key, double default_value);
-  void WriteProfileDouble(std::string_view section, std::string_view key, double value);
+  double GetProfileDouble(std::string_view section, std::string_view key,
+                          double default_value) override;
+  void WriteProfileDouble(std::string_view section, std::string_view key, double value) override;
   int SaveSettings();
   int LoadAllSettings();
   int SaveGeneralSettings();
@@ -237,15 +238,16 @@ class COrvaneApp : public AppCommandCore, public view::ViewHost, public view::Pa
   int DeleteTextStyle(std::string_view name);
   int UpdateTextStyle(const TextStyle& style);
   std::string MakeUniqueTextStyleName(std::string_view name);
-  int PushTextSetting();
-  void PopTextSetting();
+  int PushTextSetting() override;
+  void PopTextSetting() override;
   int text_setting_depth() const { return text_setting_depth_; }
   // Replaces a face that is not in the font list (text/font_list.h) by the
   // vector font; 1 when the resulting face is a Windows font.
   int CheckFontName(TextStyle* style) const;
-  int GetDefaultTextStyle(TextStyle* buffer) const;
+  int GetDefaultTextStyle(TextStyle* buffer) const override;
   TextStyle default_text_style = MakeDefaultTextStyle();
   TextSetting current_text_setting;
+  TextSetting& CurrentTextSetting() override { return current_text_setting; }
   int system_text_style_count() const { return system_style_count_; }
   int system_text_style_room() const { return static_cast<int>(system_styles_.size()); }
   // Grows or shrinks the room of the system table; false when it cannot.

@@ -7,6 +7,8 @@
 #include "fileio/drawing_documents.h"
 #include "platform/user_services.h"
 
+AppStyleDialogHost::AppStyleDialogHost() : app_(TheApp()) {}
+
 std::function<bool(const std::string&, std::string*)>& AppStyleDialogHost::FileChooser() {
   static std::function<bool(const std::string&, std::string*)> chooser;
   return chooser;

@@ -18,6 +18,8 @@ class COrvaneDoc;
 class AppStyleDialogHost : public text::StyleDialogHost {
  public:
   explicit AppStyleDialogHost(COrvaneApp& app) : app_(&app) {}
+  // The host of the running application (TheApp(), which must exist).
+  AppStyleDialogHost();
 
   // The drawing whose paper scale the output-size toggle uses (none: the
   // toggle converts nothing).

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "display3d/camera_rules.h"
@@ -104,8 +105,8 @@ int CAnimate::End() {
   if (std::exchange(playing_, false) && g_player) g_player->Stop(3);
   std::vector<CameraKey>().swap(keys_);
   step_ = 0;
-  const COrvaneApp* app = TheApp();
-  if (doc_ && !(app && app->settings.KeepSel != 0)) doc_->SelectAll(0, 0, 1);
+  const AppSettings* app_settings = TheAppSettings();
+  if (doc_ && !(app_settings && app_settings->KeepSel != 0)) doc_->SelectAll(0, 0, 1);
   return CCommand::End();
 }
 

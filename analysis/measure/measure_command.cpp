@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "analysis/measure/measure_format.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "app/text_style.h"
 #include "command/command_view.h"
 #include "document/document_view.h"
@@ -34,8 +36,8 @@ constexpr std::uint8_t kSubRecordFlag = 0x08;
 constexpr const char* kStyleKeys[3] = {"NumStyle ", "NumStyleArea ", "NumStyleVolume "};
 
 platform::Profile* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->profile() : nullptr;
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? &app->CommandProfile() : nullptr;
 }
 
 geometry::PrimitiveRecord EndMarker() {
@@ -50,7 +52,7 @@ CMeasure::CMeasure() : dialog_(std::make_unique<CMeasureDlg>()) {
   SetName("DIST");
   for (document::TextStyle& s : styles_) {
     s = MakeDefaultTextStyle();
-    if (const COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&s);
+    if (command::CommandApp* app = command::TheCommandApp()) app->GetDefaultTextStyle(&s);
   }
 }
 
@@ -958,8 +960,8 @@ void CMeasure::FormatArea(double area, bool no_total) {
 int CMeasure::OnSelectionDone(int result, command::CommandView* view) {
   document::COrvaneDoc* doc = view ? view->Document() : document();
   if (doc && doc->CountSelected() > 0) {
-    const COrvaneApp* app = TheApp();
-    if (app && app->settings.MSelectInCmd && result == 1) {
+    command::CommandApp* app = command::TheCommandApp();
+    if (app && TheAppSettings()->MSelectInCmd && result == 1) {
       RequestSelection();
       return 0;
     }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
+#include "app/text_style.h"
+#include "command/command_app.h"
 #include "platform/messages.h"
 #include "text/dialogs/num_text_dialog.h"
 #include "text/style_record.h"
@@ -54,7 +55,7 @@ const ui::DialogTemplate& CMeasureDlg::Template() {
 CMeasureDlg::CMeasureDlg() : ui::CCommandDialog(Template()) {
   for (document::TextStyle& s : styles) {
     s = MakeDefaultTextStyle();
-    if (const COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&s);
+    if (command::CommandApp* app = command::TheCommandApp()) app->GetDefaultTextStyle(&s);
   }
 }
 

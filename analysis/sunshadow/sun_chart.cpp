@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -285,16 +286,16 @@ void LayoutPointChart(document::COrvaneDoc& doc, ChartWriter& w, const ChartLayo
 
 }  // namespace
 
-bool LayoutChart(document::COrvaneDoc& doc, COrvaneApp& app, const ChartLayoutInput& in,
+bool LayoutChart(document::COrvaneDoc& doc, command::CommandApp& app, const ChartLayoutInput& in,
                  const TextOutline& outline, std::vector<PrimitiveRecord>* out) {
   out->clear();
   if (!in.result) return false;
   doc.PushAttributes();
   doc.current_attributes().layer = static_cast<std::uint16_t>(std::clamp(in.layer, 0, 4095));
   app.PushTextSetting();
-  app.current_text_setting.style = in.style;
-  app.current_text_setting.angle = 0.0;
-  app.current_text_setting.alignment = 0;
+  app.CurrentTextSetting().style = in.style;
+  app.CurrentTextSetting().angle = 0.0;
+  app.CurrentTextSetting().alignment = 0;
   // Sizes as the style gives them: the preview is scaled while it follows
   // the cursor.
   double& factor = doc.text_values().annotation_factor;

@@ -13,7 +13,9 @@
 #include "geometry/primitive_record.h"
 #include "text/text_style.h"
 
-class COrvaneApp;
+namespace command {
+class CommandApp;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -103,7 +105,7 @@ struct ChartLayoutInput {
 // largest x of the texts' outlines and lines), then one block per point.
 // The document's current layer, colour and text setting are used and
 // restored. False when the records cannot be had.
-bool LayoutChart(document::COrvaneDoc& doc, COrvaneApp& app, const ChartLayoutInput& input,
+bool LayoutChart(document::COrvaneDoc& doc, command::CommandApp& app, const ChartLayoutInput& input,
                  const TextOutline& outline, std::vector<geometry::PrimitiveRecord>* out);
 
 // Fill RGB (as stored: red in the low byte) of a bar interval by level.

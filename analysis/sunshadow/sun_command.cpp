@@ -7,7 +7,9 @@
 #include "analysis/sunshadow/sun_progress.h"
 #include "analysis/sunshadow/sun_sheet.h"
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
+#include "platform/settings_store.h"
 #include "app/style_dialog_host.h"
 #include "app/text_style.h"
 #include "command/command_picks.h"
@@ -71,22 +73,22 @@ int& CSun::ModeStyleIndex() {
 
 int CSun::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!document || !app) return 0;
   if (mode < 0 || mode > 2) {
     platform::ErrorBeep();
     return End();
   }
-  LoadConditionSettings(app->profile(), TodayText(), &settings_);
+  LoadConditionSettings(app->CommandProfile(), TodayText(), &settings_);
   if (LoadSharedConditions(*document, &settings_.texts)) ReadConditionNumbers(&settings_);
-  LoadPlaneSettings(app->profile(), &settings_);
+  LoadPlaneSettings(app->CommandProfile(), &settings_);
   if (mode == 0) {
-    LoadTimeSettings(app->profile(), &settings_);
-    LoadSheetSettings(app->profile(), &settings_);
+    LoadTimeSettings(app->CommandProfile(), &settings_);
+    LoadSheetSettings(app->CommandProfile(), &settings_);
   } else if (mode == 1) {
-    LoadEqualSettings(app->profile(), &settings_);
+    LoadEqualSettings(app->CommandProfile(), &settings_);
   } else {
-    LoadChartSettings(app->profile(), &settings_);
+    LoadChartSettings(app->CommandProfile(), &settings_);
   }
   if (!time_dialog_) {
     time_dialog_ = std::make_unique<CSunTimeDlg>(settings_);
@@ -94,7 +96,7 @@ int CSun::Start(command::CommandView* view, document::COrvaneDoc* document, int 
     chart_dialog_ = std::make_unique<CSunChartDlg>(settings_);
     result_dialog_ = std::make_unique<CSunChartResultDlg>(settings_);
     sheet_dialog_ = std::make_unique<CSunSheetDlg>(settings_);
-    host_ = std::make_unique<AppStyleDialogHost>(*app);
+    host_ = std::make_unique<AppStyleDialogHost>();
     size_dialog_ = std::make_unique<text::CTextSizeDlg>(*host_);
   }
   host_->drawing = document;
@@ -168,7 +170,7 @@ int CSun::ShowOptionDialog() {
 }
 
 int CSun::OptionDialogClosed(int result) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (stage_ == kStageTextSize) {
     const int back = text_size_return_;
     if (result != 1) {
@@ -213,7 +215,7 @@ int CSun::OptionDialogClosed(int result) {
       RequestPoints(1, 0);
       return 0;
     }
-    if (app) SaveChartSettings(app->profile(), settings_);
+    if (app) SaveChartSettings(app->CommandProfile(), settings_);
     if (!BuildChartPreview()) {
       FreeChart();
       return End();
@@ -235,7 +237,7 @@ int CSun::OptionDialogClosed(int result) {
       RequestPoints(1, 0);
       return 0;
     }
-    if (app) SaveSheetSettings(app->profile(), settings_);
+    if (app) SaveSheetSettings(app->CommandProfile(), settings_);
     if (!BuildSheetPreview()) return End();
     placing_ = true;
     BeginStep();
@@ -270,17 +272,17 @@ int CSun::OptionDialogClosed(int result) {
 }
 
 int CSun::RunDiagram() {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   document::COrvaneDoc* doc = document();
   if (!app || !doc) return -1;
-  SaveConditionSettings(app->profile(), settings_);
-  SavePlaneSettings(app->profile(), settings_);
+  SaveConditionSettings(app->CommandProfile(), settings_);
+  SavePlaneSettings(app->CommandProfile(), settings_);
   if (mode() == 0) {
-    SaveTimeSettings(app->profile(), settings_);
+    SaveTimeSettings(app->CommandProfile(), settings_);
   } else if (mode() == 1) {
-    SaveEqualSettings(app->profile(), settings_);
+    SaveEqualSettings(app->CommandProfile(), settings_);
   } else {
-    SaveChartSettings(app->profile(), settings_);
+    SaveChartSettings(app->CommandProfile(), settings_);
   }
   StoreSharedConditions(*doc, settings_.texts);
   if (mode() == 2) return 0;
@@ -303,7 +305,7 @@ void CSun::OnInputDone(int result, command::CommandView* view) {
     document::TextStyle& style = ModeStyle();
     int& index = ModeStyleIndex();
     if (style_pick_ == text::kPickWholeStyle) {
-      COrvaneApp* app = TheApp();
+      command::CommandApp* app = command::TheCommandApp();
       command::CommandPicks* picks = v ? v->Picks() : nullptr;
       const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
       const int found = picks && document() ? picks->PickText({p.x, p.y}) : -1;
@@ -329,7 +331,7 @@ void CSun::OnInputDone(int result, command::CommandView* view) {
 }
 
 void CSun::PickLayer(command::CommandView* view) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
   const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
   int member = -1;
@@ -488,15 +490,15 @@ int CSun::DrawDiagramLine(const ShadowLine& line, int layer, int group, bool equ
   doc->MarkPrimitiveCreated(head);
   doc->DrawPrimitive(head, 1);
   if (!(equal ? settings_.equal_str : settings_.time_str)) return 0;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return 0;
   const std::string label = equal ? geometry::FormatDoubleString(line.value, geometry::kDecimalsTrim)
                                   : FormatClockTime(line.value, 3);
   const Point3 at = FindLabelPoint(line.vertices);
   app->PushTextSetting();
-  app->current_text_setting.style = equal ? settings_.equal_style : settings_.time_style;
-  app->current_text_setting.angle = 0.0;
-  app->current_text_setting.alignment = 0;
+  app->CurrentTextSetting().style = equal ? settings_.equal_style : settings_.time_style;
+  app->CurrentTextSetting().angle = 0.0;
+  app->CurrentTextSetting().alignment = 0;
   const int text = doc->AddText(label, at.x, at.y, at.z);
   app->PopTextSetting();
   if (text < 0) {
@@ -685,7 +687,7 @@ void CSun::DrawOver(void* dc, command::CommandView* v) {
 }
 
 bool CSun::BuildChartPreview() {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   document::COrvaneDoc* doc = document();
   if (!app || !doc) return false;
   ChartLayoutInput in;
@@ -711,7 +713,7 @@ bool CSun::BuildChartPreview() {
 }
 
 bool CSun::BuildSheetPreview() {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   document::COrvaneDoc* doc = document();
   if (!app || !doc) return false;
   const SunSettings& s = settings_;
@@ -806,7 +808,7 @@ int AddRun(document::COrvaneDoc& doc, const std::vector<geometry::PrimitiveRecor
 }  // namespace
 
 int CSun::PlaceChart(document::COrvaneDoc* target) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   document::COrvaneDoc* home = start_document_ ? start_document_ : document();
   if (!target || !app || !home || placed_.size() < 4) return -1;
   // The chart lies at elevation 0 whatever the clicked point's height.
@@ -819,9 +821,9 @@ int CSun::PlaceChart(document::COrvaneDoc* target) {
   if (home != target) home->BeginUndoStep();
   const int before = home->used_count();
   app->PushTextSetting();
-  app->current_text_setting.style = settings_.chart_style;
-  app->current_text_setting.angle = 0.0;
-  app->current_text_setting.alignment = 1;
+  app->CurrentTextSetting().style = settings_.chart_style;
+  app->CurrentTextSetting().angle = 0.0;
+  app->CurrentTextSetting().alignment = 1;
   bool ok = true;
   for (std::size_t i = 0; ok && i < chart_.points.size(); ++i) {
     const Point3& p = chart_.points[i].point;

@@ -6,7 +6,8 @@
 #include <new>
 
 #include "analysis/sunshadow/shadow_conditions.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -85,7 +86,7 @@ SheetRow MakeSheetRow(const SunConditions& sun, double hours, const SheetFormat&
   return row;
 }
 
-bool LayoutSheet(document::COrvaneDoc& doc, COrvaneApp& app, const SheetLayoutInput& in,
+bool LayoutSheet(document::COrvaneDoc& doc, command::CommandApp& app, const SheetLayoutInput& in,
                  std::vector<PrimitiveRecord>* out) {
   namespace sf = text::style_field;
   out->clear();
@@ -93,9 +94,9 @@ bool LayoutSheet(document::COrvaneDoc& doc, COrvaneApp& app, const SheetLayoutIn
   const int n = 1 + static_cast<int>(times.size());
   doc.PushAttributes();
   app.PushTextSetting();
-  app.current_text_setting.style = in.style;
-  app.current_text_setting.angle = 0.0;
-  app.current_text_setting.alignment = 1;  // bottom centre
+  app.CurrentTextSetting().style = in.style;
+  app.CurrentTextSetting().angle = 0.0;
+  app.CurrentTextSetting().alignment = 1;  // bottom centre
   double& factor = doc.text_values().annotation_factor;
   const double kept_factor = factor;
   factor = 1.0;

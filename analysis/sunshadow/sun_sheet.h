@@ -15,7 +15,9 @@
 #include "geometry/primitive_record.h"
 #include "text/text_style.h"
 
-class COrvaneApp;
+namespace command {
+class CommandApp;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -65,7 +67,7 @@ struct SheetLayoutInput {
 // The sheet at the origin: its lines, then the header and row texts
 // centred in their columns. The drawing's attributes and the text setting
 // are used and restored. False when the records cannot be had.
-bool LayoutSheet(document::COrvaneDoc& doc, COrvaneApp& app, const SheetLayoutInput& input,
+bool LayoutSheet(document::COrvaneDoc& doc, command::CommandApp& app, const SheetLayoutInput& input,
                  std::vector<geometry::PrimitiveRecord>* out);
 
 }  // namespace analysis::sunshadow

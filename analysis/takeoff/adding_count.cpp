@@ -5,7 +5,10 @@
 #include "analysis/takeoff/takeoff_count.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/takeoff_settings.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_subdialogs.h"
@@ -29,17 +32,17 @@ CAddingCount::~CAddingCount() = default;
 
 int CAddingCount::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app || !document) {
     platform::ErrorBeep();
     return End();
   }
   if (!host_) {
-    host_ = std::make_unique<AppStyleDialogHost>(*app);
+    host_ = std::make_unique<AppStyleDialogHost>();
     size_dialog_ = std::make_unique<text::CTextSizeDlg>(*host_);
   }
   host_->drawing = document;
-  style_ = app->current_text_setting.style;
+  style_ = app->CurrentTextSetting().style;
   dialog_id_ = CTakeOffResultDlg::kTemplateId;
   LoadMasters();
   if (document->CountSelected() > 0) {
@@ -52,11 +55,11 @@ int CAddingCount::Start(command::CommandView* view, document::COrvaneDoc* docume
 }
 
 void CAddingCount::LoadMasters() {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   document::COrvaneDoc* doc = document();
   if (!app || !doc) return;
-  const int by_name = app->profile().GetInt(kTakeOffSection, "ResultSortByName", 0);
-  app->profile().WriteInt(kTakeOffSection, "ResultSortByName", by_name);
+  const int by_name = app->CommandProfile().GetInt(kTakeOffSection, "ResultSortByName", 0);
+  app->CommandProfile().WriteInt(kTakeOffSection, "ResultSortByName", by_name);
   TakeOffMasters masters = takeoff::LoadMasters(*doc, by_name ? MasterOrder::ByName : MasterOrder::ById);
   result_dialog_.masters = std::move(masters.items);
   result_dialog_.category = std::move(masters.category);
@@ -90,8 +93,8 @@ int CAddingCount::OptionDialogClosed(int result) {
       RequestOptionDialog();
       return 0;
     }
-    COrvaneApp* app = TheApp();
-    if (app && app->settings.KeepSel == 1) {
+    command::CommandApp* app = command::TheCommandApp();
+    if (app && TheAppSettings()->KeepSel == 1) {
       End();
       return 0;
     }
@@ -114,7 +117,7 @@ int CAddingCount::OptionDialogClosed(int result) {
     RequestOptionDialog();
     return 0;
   }
-  if (COrvaneApp* app = TheApp()) app->current_text_setting.style = style_;
+  if (command::CommandApp* app = command::TheCommandApp()) app->CurrentTextSetting().style = style_;
   scale_ = view() ? view()->DrawingScale() : 1.0;
   LayoutTable();
   BuildOutline();
@@ -127,7 +130,7 @@ void CAddingCount::OnInputDone(int result, command::CommandView* view) {
   if (result != 1) {
     style_index_ = -1;
   } else if (pick_ == text::kPickWholeStyle) {
-    COrvaneApp* app = TheApp();
+    command::CommandApp* app = command::TheCommandApp();
     command::CommandPicks* picks = v ? v->Picks() : nullptr;
     const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
     const int index = picks && document() ? picks->PickText({p.x, p.y}) : -1;
@@ -165,8 +168,8 @@ int CAddingCount::OnSelectionDone(int result, command::CommandView* view) {
     }
     return 0;
   }
-  COrvaneApp* app = TheApp();
-  if (app && app->settings.MSelectInCmd && result == 1) {
+  command::CommandApp* app = command::TheCommandApp();
+  if (app && TheAppSettings()->MSelectInCmd && result == 1) {
     RequestSelection();
     return 0;
   }
@@ -258,7 +261,7 @@ void CAddingCount::OnPoint(command::CommandView* view) {
 
 int CAddingCount::DrawTable(double x0, double y0) {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!doc || !app) return -1;
   doc->BeginUndoStep();
   app->PushTextSetting();
@@ -270,9 +273,9 @@ int CAddingCount::DrawTable(double x0, double y0) {
     for (int j = 0; j < kResultColumns; ++j) {
       const std::string& cell = table_.rows[r][j];
       if (!cell.empty()) {
-        app->current_text_setting.style = style_;
-        app->current_text_setting.alignment = TableBasePointCode(j);
-        app->current_text_setting.angle = 0.0;
+        app->CurrentTextSetting().style = style_;
+        app->CurrentTextSetting().alignment = TableBasePointCode(j);
+        app->CurrentTextSetting().angle = 0.0;
         const int index = doc->AddText(cell, TableTextX(table_, j, start), y, 0.0);
         if (index >= 0) {
           doc->MarkPrimitiveCreated(index);

@@ -6,7 +6,8 @@
 #include "analysis/takeoff/takeoff_item.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/takeoff_settings.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
@@ -261,8 +262,8 @@ void CTakeOffItemDlg::OnControlChanged(int control) {
   constexpr int kValueIds[7] = {kLayer, kColor, kLineType, kWidth, kGroup, kFill, kMaterial};
   for (int i = 0; i < 7; ++i) {
     if (control != kValueIds[i]) continue;
-    const COrvaneApp* app = TheApp();
-    if (!app || app->settings.bEditCheck) SetChecked(kCheckIds[i], true);
+    const AppSettings* app_settings = TheAppSettings();
+    if (!app_settings || app_settings->bEditCheck) SetChecked(kCheckIds[i], true);
     return;
   }
   if (control == kKind) {

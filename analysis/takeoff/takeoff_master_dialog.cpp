@@ -7,7 +7,9 @@
 #include "analysis/takeoff/takeoff_report.h"
 #include "analysis/takeoff/takeoff_result_dialog.h"
 #include "analysis/takeoff/takeoff_settings.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -333,14 +335,15 @@ void CTakeOffMasterDlg::OnCommand(int id) {
       RebuildTree();
       return;
     case kReadAttributeList:
-      if (COrvaneApp* app = TheApp()) {
-        const bool use_group = app->profile().GetInt("AtrList", "bUseGroup", 0) != 0;
-        ReadFromAttributeList(app->settings.AttribSets, use_group, category, &items);
+      if (command::CommandApp* app = command::TheCommandApp()) {
+        const bool use_group = app->CommandProfile().GetInt("AtrList", "bUseGroup", 0) != 0;
+        ReadFromAttributeList(TheAppSettings()->AttribSets, use_group, category, &items);
         RebuildTree();
       }
       return;
     case kWriteAttributeList:
-      if (COrvaneApp* app = TheApp()) WriteToAttributeList(items, &app->settings.AttribSets);
+      if (command::CommandApp* app = command::TheCommandApp())
+        WriteToAttributeList(items, &TheAppSettings()->AttribSets);
       return;
     case kImport:
     case kExport: {

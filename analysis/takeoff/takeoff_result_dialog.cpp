@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "analysis/takeoff/takeoff_settings.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "platform/clipboard.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"

@@ -3,15 +3,15 @@
 #include <climits>
 #include <string>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 
 namespace analysis::takeoff {
 
 platform::Profile* TakeOffSettings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->profile() : nullptr;
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? &app->CommandProfile() : nullptr;
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/app_access.h"
 #include "app/tests/app_test_support.h"
+#include "command/command_app.h"
 
 namespace {
 
@@ -42,6 +44,30 @@ TEST_F(AppTest, FreshApplicationHoldsEveryDefault) {
   EXPECT_EQ(TheApp(), &replacement);
   SetTheApp(app.get());
   EXPECT_EQ(TheApp(), app.get());
+}
+
+// Commands reach the program through the framework's interface and the
+// settings accessor as well as through TheApp(): all three must name the
+// same application, also after a test puts another one in place and after
+// that one goes.
+TEST_F(AppTest, FrameworkAndSettingsAccessFollowTheApplication) {
+  EXPECT_EQ(command::TheCommandApp(), app.get());
+  EXPECT_EQ(TheAppSettings(), &app->settings);
+  {
+    COrvaneApp replacement(&host);
+    EXPECT_EQ(command::TheCommandApp(), &replacement);
+    EXPECT_EQ(TheAppSettings(), &replacement.settings);
+    SetTheApp(app.get());
+    EXPECT_EQ(command::TheCommandApp(), app.get());
+    EXPECT_EQ(TheAppSettings(), &app->settings);
+    SetTheApp(&replacement);
+  }
+  // The application that went leaves nothing behind that points at it.
+  EXPECT_EQ(TheApp(), nullptr);
+  EXPECT_EQ(command::TheCommandApp(), nullptr);
+  EXPECT_EQ(TheAppSettings(), nullptr);
+  SetTheApp(app.get());
+  EXPECT_EQ(command::TheCommandApp(), app.get());
 }
 
 TEST(PaperTable, SizesByType) {

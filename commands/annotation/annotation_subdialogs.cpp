@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "app/style_dialog_host.h"
 #include "command/command_view.h"
 #include "command/picked_record.h"
@@ -33,8 +35,8 @@ void ShowAttributeList(command::CCommand& command, layer::CAttribListDlg& list,
                        const document::COrvaneDoc* doc) {
   list.list.chosen_row = -1;
   list.list.row_count = layer::kAttributeSetCount;
-  if (COrvaneApp* app = TheApp())
-    std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
+  if (command::CommandApp* app = command::TheCommandApp())
+    std::copy(TheAppSettings()->AttribSets.begin(), TheAppSettings()->AttribSets.end(),
               list.list.table.begin());
   if (doc) list.list.colors = layer::AttributeBoxTables::FromDocument(*doc).colors;
   list.list.Rebuild();
@@ -56,7 +58,7 @@ bool RequestStyleReference(command::CCommand& command, int pick) {
 
 void MeasureStyleValue(int pick, command::CommandView* view, const document::COrvaneDoc* doc,
                        TextStyle* style, SlantFrame slant_frame) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return;
   const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
   double dx = p2.x - p1.x, dy = p2.y - p1.y;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/orvane_app.h"
+#include "app/app_settings.h"
 #include "command/command.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -986,8 +986,8 @@ void CommandDimensionHost::SetLastPoint(Point p) {
   if (command::CommandView* view = command_.view()) view->SetLastPoint({p.x, p.y, 0});
 }
 
-bool CommandDimensionHost::HighLight() const { return app_.settings.HighLight != 0; }
-bool CommandDimensionHost::DrawCtrlBoxAll() const { return app_.settings.DrawCtrlBoxAll != 0; }
+bool CommandDimensionHost::HighLight() const { return settings_.HighLight != 0; }
+bool CommandDimensionHost::DrawCtrlBoxAll() const { return settings_.DrawCtrlBoxAll != 0; }
 void CommandDimensionHost::EndCommand() { command_.End(); }
 
 }  // namespace commands::annotation

@@ -26,7 +26,7 @@ namespace command {
 class CCommand;
 class CommandPicks;
 }  // namespace command
-class COrvaneApp;
+struct AppSettings;
 
 namespace commands::annotation {
 
@@ -184,8 +184,8 @@ int PickMeasurableElement(command::CommandPicks& picks, const document::COrvaneD
 // application's settings, and the command that ends on a full drawing.
 class CommandDimensionHost : public DimensionHost {
  public:
-  CommandDimensionHost(COrvaneApp& app, command::CCommand& command)
-      : app_(app), command_(command) {}
+  CommandDimensionHost(const AppSettings& settings, command::CCommand& command)
+      : settings_(settings), command_(command) {}
   void TextOutline(const PrimitiveRecord* text, int count, double xs[5], double ys[5]) override;
   void SetLastPoint(Point p) override;
   bool HighLight() const override;
@@ -193,7 +193,7 @@ class CommandDimensionHost : public DimensionHost {
   void EndCommand() override;
 
  private:
-  COrvaneApp& app_;
+  const AppSettings& settings_;
   command::CCommand& command_;
 };
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
@@ -32,7 +34,7 @@ constexpr int kPreviewRecords = 1024;
 
 bool IsTextType(int type) { return type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT; }
 
-AppSettings* TheSettings() { return TheApp() ? &TheApp()->settings : nullptr; }
+AppSettings* TheSettings() { return TheAppSettings(); }
 bool KeepSel() { return TheSettings() && TheSettings()->KeepSel != 0; }
 bool HighLightOn() { return TheSettings() && TheSettings()->HighLight != 0; }
 
@@ -72,10 +74,10 @@ DimensionLinks CAtrDim::Links() const {
 // ----- Start, end and the dialog.
 
 int CAtrDim::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (app) SeedNumberFormat(*app, &Comma, &Marume, &Zero, &Decimal);
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, Settings())) return 0;
-  if (app) NType = app->profile().GetInt("Dimension", "NType", NType);
+  if (app) NType = app->CommandProfile().GetInt("Dimension", "NType", NType);
   Decimal = std::clamp(Decimal, -10, 10);
   Unit = std::clamp(Unit, 0, 3);
   Type = std::clamp(Type, 0, 3);

@@ -77,11 +77,11 @@ int CDimension::Start(command::CommandView* view, document::COrvaneDoc* document
   Kind = Mode == kFigureMode ? dim_.settings.Type1_O : dim_.settings.Type1;
   View = view;
   Document = document;
-  if (app) host_ = std::make_unique<CommandDimensionHost>(*app, *this);
+  if (app) host_ = std::make_unique<CommandDimensionHost>(app->settings, *this);
   if (app && !size_dialog_) {
     // The size dialog talks to the application, which exists by the first
     // start.
-    style_host_ = std::make_unique<AppStyleDialogHost>(*app);
+    style_host_ = std::make_unique<AppStyleDialogHost>();
     size_dialog_ = std::make_unique<text::CTextSizeDlg>(*style_host_);
   }
   dim_.Bind(document, host_.get());

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "platform/settings_store.h"
 #include "text/style_record.h"
 
@@ -202,7 +202,7 @@ void ClampDimensionSettings(DimensionSettings* s) {
   }
 }
 
-void SeedNumberFormat(COrvaneApp& app, int* comma, int* marume, int* zero, int* decimal) {
+void SeedNumberFormat(command::CommandApp& app, int* comma, int* marume, int* zero, int* decimal) {
   TextStyle style;
   app.GetDefaultTextStyle(&style);
   const std::uint8_t flags = style.bytes[text::style_field::kNumericFlags];
@@ -212,29 +212,29 @@ void SeedNumberFormat(COrvaneApp& app, int* comma, int* marume, int* zero, int* 
   *decimal = static_cast<std::int8_t>(style.bytes[text::style_field::kDecimalCount]);
 }
 
-void LoadDimensionSettings(COrvaneApp& app, DimensionSettings* s) {
+void LoadDimensionSettings(command::CommandApp& app, DimensionSettings* s) {
   SeedNumberFormat(app, &s->Comma, &s->Marume, &s->Zero, &s->Decimal);
   draw::LoadSettings(app, kDimensionSection, AllBindings(*s));
   ClampDimensionSettings(s);
 }
 
-void SaveDimensionSettings(COrvaneApp& app, DimensionSettings& s, int mode) {
+void SaveDimensionSettings(command::CommandApp& app, DimensionSettings& s, int mode) {
   draw::SaveSettings(app, kDimensionSection,
                      mode == kFigureMode ? FigureBindings(s) : ClassicBindings(s));
 }
 
-void SaveDimensionMode(COrvaneApp& app, int mode) {
-  app.profile().WriteInt(kDimensionSection, "Mode", mode);
+void SaveDimensionMode(command::CommandApp& app, int mode) {
+  app.CommandProfile().WriteInt(kDimensionSection, "Mode", mode);
 }
 
-TextStyle LoadDimensionTextStyle(COrvaneApp& app) {
+TextStyle LoadDimensionTextStyle(command::CommandApp& app) {
   TextStyle style;
-  ReadTextStyleProfile(app.profile(), &style, kDimensionSection, kTextStylePrefix);
+  ReadTextStyleProfile(app.CommandProfile(), &style, kDimensionSection, kTextStylePrefix);
   return style;
 }
 
-void SaveDimensionTextStyle(COrvaneApp& app, TextStyle style) {
-  WriteTextStyleProfile(app.profile(), style, kDimensionSection, kTextStylePrefix);
+void SaveDimensionTextStyle(command::CommandApp& app, TextStyle style) {
+  WriteTextStyleProfile(app.CommandProfile(), style, kDimensionSection, kTextStylePrefix);
 }
 
 bool IsCircleKind(int mode, int kind) {

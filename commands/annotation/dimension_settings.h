@@ -12,7 +12,9 @@
 #include "app/text_style.h"
 #include "commands/draw/draw_kit.h"
 
-class COrvaneApp;
+namespace command {
+class CommandApp;
+}
 
 namespace commands::annotation {
 
@@ -68,20 +70,20 @@ void ClampDimensionSettings(DimensionSettings* s);
 
 // The number format of the default text style: digit grouping, rounding
 // to 0 or 5, no trailing zeros, the number of decimals.
-void SeedNumberFormat(COrvaneApp& app, int* comma, int* marume, int* zero, int* decimal);
+void SeedNumberFormat(command::CommandApp& app, int* comma, int* marume, int* zero, int* decimal);
 
 // What a start reads: Comma, Marume, Zero and Decimal first follow the
 // numeric settings of the default text style, then every key stored in the
 // section replaces its member (a missing key keeps the member), then the
 // values are clamped.
-void LoadDimensionSettings(COrvaneApp& app, DimensionSettings* s);
+void LoadDimensionSettings(command::CommandApp& app, DimensionSettings* s);
 // Writes the keys of the mode's dialog; "Mode" is written on its own.
-void SaveDimensionSettings(COrvaneApp& app, DimensionSettings& s, int mode);
-void SaveDimensionMode(COrvaneApp& app, int mode);
+void SaveDimensionSettings(command::CommandApp& app, DimensionSettings& s, int mode);
+void SaveDimensionMode(command::CommandApp& app, int mode);
 
 // The style of the value text, stored in the section under "TextStyle ".
-TextStyle LoadDimensionTextStyle(COrvaneApp& app);
-void SaveDimensionTextStyle(COrvaneApp& app, TextStyle style);
+TextStyle LoadDimensionTextStyle(command::CommandApp& app);
+void SaveDimensionTextStyle(command::CommandApp& app, TextStyle style);
 
 // The number format of value texts in a style: the unit code by `unit`
 // (1 cm, 2 m, 3 km, any other mm), the flags of `zero`, `marume` and

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "app/style_dialog_host.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -76,10 +76,10 @@ int CLeader::Start(command::CommandView* view, document::COrvaneDoc* document, i
     return 0;
   }
   command::CCommand::Start(view, document, mode);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (app) LoadLeaderSettings(*app, &settings);
   if (app && !size_dialog_) {
-    style_host_ = std::make_unique<AppStyleDialogHost>(*app);
+    style_host_ = std::make_unique<AppStyleDialogHost>();
     size_dialog_ = std::make_unique<text::CTextSizeDlg>(*style_host_);
   }
   FreeBuffers();
@@ -127,17 +127,15 @@ LeaderDialogBase& CLeader::DialogOfMode() {
 }
 
 void CLeader::LoadTextStyle() {
-  if (COrvaneApp* app = TheApp())
-    ReadTextStyleProfile(app->profile(), &TextStyle, kLeaderSection,
-                         kTextStylePrefix);
+  if (command::CommandApp* app = command::TheCommandApp())
+    ReadTextStyleProfile(app->CommandProfile(), &TextStyle, kLeaderSection, kTextStylePrefix);
   ::TextStyle registered = TextStyle;
   TextStyleIndex = document::FindOrAddTextStyle(&registered);
 }
 
 void CLeader::SaveTextStyle() {
-  if (COrvaneApp* app = TheApp())
-    WriteTextStyleProfile(app->profile(), TextStyle, kLeaderSection,
-                          kTextStylePrefix);
+  if (command::CommandApp* app = command::TheCommandApp())
+    WriteTextStyleProfile(app->CommandProfile(), TextStyle, kLeaderSection, kTextStylePrefix);
 }
 
 void CLeader::PrepareLeader() {
@@ -718,7 +716,8 @@ int CLeader::ShowOptionDialog() {
 }
 
 int CLeader::OptionDialogClosed(int result) {
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(kLeaderSection, "Mode", settings.Mode);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt(kLeaderSection, "Mode", settings.Mode);
   if (PendingDialog == kPendingTextSize) {
     TextSizeDialogClosed(result);
     return 0;
@@ -801,7 +800,7 @@ void CLeader::ClassicOrFigureDialogClosed(int result) {
   }
   // A take-from-drawing request closes the dialog without its checks: the
   // settings are written only once the values have passed them.
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (app && !requests.Any()) SaveLeaderSettings(*app, settings, mode);
   if (DialogRequest == kRequestSwitchMode) {
     DialogRequest = kRequestNone;
@@ -821,7 +820,7 @@ void CLeader::ClassicOrFigureDialogClosed(int result) {
 bool CLeader::AskTakeFromDrawing() {
   const LeaderRequests r = requests;
   const bool figure = settings.Mode == kFigureLeaderMode;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   auto two_points = [&](int first, int second) {
     if (app) app->SetReferencePrompts(first, second, 0);
     RequestPoints(2, 1);
@@ -960,7 +959,7 @@ bool CLeader::TakePickedAttributes(command::CommandView* view) {
 int CLeader::TakePickedText(command::CommandView* view, bool style_only) {
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   const int index = doc && picks && app ? picks->PickText({app->entered_point(0).x,
                                                             app->entered_point(0).y})
                                         : -1;

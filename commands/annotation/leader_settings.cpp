@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "platform/settings_store.h"
 
 namespace commands::annotation {
@@ -115,17 +115,17 @@ void ClampLeaderSettings(LeaderSettings* s) {
   }
 }
 
-void LoadLeaderSettings(COrvaneApp& app, LeaderSettings* s) {
+void LoadLeaderSettings(command::CommandApp& app, LeaderSettings* s) {
   draw::LoadSettings(app, kLeaderSection, AllLeaderBindings(*s));
-  s->Text = app.profile().GetString(kLeaderSection, "Text", s->Text);
-  s->TemplatePath = app.profile().GetString(kLeaderSection, "TemplatePath", s->TemplatePath);
+  s->Text = app.CommandProfile().GetString(kLeaderSection, "Text", s->Text);
+  s->TemplatePath = app.CommandProfile().GetString(kLeaderSection, "TemplatePath", s->TemplatePath);
   ClampLeaderSettings(s);
 }
 
-void SaveLeaderSettings(COrvaneApp& app, LeaderSettings& s, int mode) {
+void SaveLeaderSettings(command::CommandApp& app, LeaderSettings& s, int mode) {
   draw::SaveSettings(app, kLeaderSection, LeaderBindings(s, mode));
-  app.profile().WriteString(kLeaderSection, "Text", s.Text);
-  app.profile().WriteString(kLeaderSection, "TemplatePath", s.TemplatePath);
+  app.CommandProfile().WriteString(kLeaderSection, "Text", s.Text);
+  app.CommandProfile().WriteString(kLeaderSection, "TemplatePath", s.TemplatePath);
 }
 
 }  // namespace commands::annotation

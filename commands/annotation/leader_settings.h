@@ -11,7 +11,9 @@
 
 #include "commands/draw/draw_kit.h"
 
-class COrvaneApp;
+namespace command {
+class CommandApp;
+}
 
 namespace commands::annotation {
 
@@ -82,8 +84,8 @@ std::vector<draw::SettingBinding> AllLeaderBindings(LeaderSettings& s);
 // default.
 void ClampLeaderSettings(LeaderSettings* s);
 // Reads every key stored (a missing key keeps the member), then clamps.
-void LoadLeaderSettings(COrvaneApp& app, LeaderSettings* s);
+void LoadLeaderSettings(command::CommandApp& app, LeaderSettings* s);
 // Writes the keys of `mode` with "Text" and "TemplatePath".
-void SaveLeaderSettings(COrvaneApp& app, LeaderSettings& s, int mode);
+void SaveLeaderSettings(command::CommandApp& app, LeaderSettings& s, int mode);
 
 }  // namespace commands::annotation

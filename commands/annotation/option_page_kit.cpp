@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/numbers.h"
 #include "ui/spin.h"
@@ -159,12 +160,13 @@ void TakeAttributeColumn(ui::DialogModel& page, layer::AttributeBoxes& boxes,
 }
 
 int SharedComboHeight() {
-  const COrvaneApp* app = TheApp();
-  return app ? app->settings.nDefComboHeight : 14;
+  const AppSettings* app_settings = TheAppSettings();
+  return app_settings ? app_settings->nDefComboHeight : 14;
 }
 
 void SetSharedComboHeight(int height) {
-  if (COrvaneApp* app = TheApp(); app && height > 0) app->settings.nDefComboHeight = height;
+  if (AppSettings* app_settings = TheAppSettings(); app_settings && height > 0)
+    app_settings->nDefComboHeight = height;
 }
 
 }  // namespace commands::annotation

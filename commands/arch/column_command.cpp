@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/arch/solid_faces.h"
 #include "commands/draw/draw_kit.h"
@@ -167,7 +167,7 @@ int CColumn::OptionDialogClosed(int result) {
 }
 
 void CColumn::OnInputDone(int result, command::CommandView*) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (result == 1 && app) {
     const Point3d p0 = app->entered_point(0), p1 = app->entered_point(1);
     const double dx = p1.x - p0.x, dy = p1.y - p0.y;

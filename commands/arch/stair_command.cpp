@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/layer/attribute_boxes.h"
 #include "commands/layer/attribute_list.h"
@@ -59,8 +60,8 @@ int CStair::ShowOptionDialog() {
     layer::CAttribListDlg& list = *list_;
     list.list.chosen_row = -1;
     list.list.row_count = layer::kAttributeSetCount;
-    if (COrvaneApp* app = TheApp())
-      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
+    if (AppSettings* app_settings = TheAppSettings())
+      std::copy(app_settings->AttribSets.begin(), app_settings->AttribSets.end(),
                 list.list.table.begin());
     if (doc_) list.list.colors = layer::AttributeBoxTables::FromDocument(*doc_).colors;
     list.list.Rebuild();

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "app/style_dialog_host.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -55,13 +57,13 @@ int CStreet::Start(command::CommandView* view, document::COrvaneDoc* document, i
     return 0;
   }
   command::CCommand::Start(view, document, mode);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (app) {
     TakeNumberDefaults(*app, &settings);
     LoadStreetSettings(*app, &settings);
-    NType = app->profile().GetInt("Dimension", "NType", NType);
+    NType = app->CommandProfile().GetInt("Dimension", "NType", NType);
     if (!size_dialog_) {
-      style_host_ = std::make_unique<AppStyleDialogHost>(*app);
+      style_host_ = std::make_unique<AppStyleDialogHost>();
       size_dialog_ = std::make_unique<text::CTextSizeDlg>(*style_host_);
     }
   }
@@ -120,15 +122,15 @@ StreetDialogBase& CStreet::DialogOfMode() {
 }
 
 void CStreet::ReadTextStyle() {
-  if (COrvaneApp* app = TheApp())
-    ReadTextStyleProfile(app->profile(), &TextStyle, kStreetSection, kStreetTextStylePrefix);
+  if (command::CommandApp* app = command::TheCommandApp())
+    ReadTextStyleProfile(app->CommandProfile(), &TextStyle, kStreetSection, kStreetTextStylePrefix);
   ::TextStyle registered = TextStyle;
   TextStyleIndex = document::FindOrAddTextStyle(&registered);
 }
 
 void CStreet::WriteTextStyle() {
-  if (COrvaneApp* app = TheApp())
-    WriteTextStyleProfile(app->profile(), TextStyle, kStreetSection, kStreetTextStylePrefix);
+  if (command::CommandApp* app = command::TheCommandApp())
+    WriteTextStyleProfile(app->CommandProfile(), TextStyle, kStreetSection, kStreetTextStylePrefix);
 }
 
 double CStreet::ViewDrafter() const {
@@ -161,8 +163,8 @@ void CStreet::FillGridInputs() {
   grid.UserRotation = UserRotation;
   grid.DrafterRotation = ViewDrafter();
   grid.RecordedDrafterRotation = RecordedDrafter;
-  const COrvaneApp* app = TheApp();
-  grid.DimDraft = !app || app->settings.DimDraft != 0;
+  command::CommandApp* app = command::TheCommandApp();
+  grid.DimDraft = !app || TheAppSettings()->DimDraft != 0;
   grid.NType = NType;
 }
 
@@ -369,7 +371,8 @@ int CStreet::ShowOptionDialog() {
 }
 
 int CStreet::OptionDialogClosed(int result) {
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(kStreetSection, "Mode", settings.Mode);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt(kStreetSection, "Mode", settings.Mode);
   // The values of the style's dialog come back whichever dialog closed.
   const int mode = settings.Mode;
   settings = DialogOfMode().values;
@@ -451,7 +454,7 @@ void CStreet::MainDialogClosed(int result) {
   }
   // A take-from-drawing request closes the dialog without its checks: the
   // settings are written only once they have passed them.
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (app && !requests.Any()) SaveStreetSettings(*app, settings, settings.Mode);
   if (DialogRequest == annotation::kRequestSwitchMode) {
     DialogRequest = 0;
@@ -470,7 +473,7 @@ void CStreet::MainDialogClosed(int result) {
 bool CStreet::AskTakeFromDrawing() {
   const StreetRequests r = requests;
   const int groups = settings.Mode == kStreetFigureStyle ? 4 : 3;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   requests = StreetRequests{};
   if (r.PickRise || r.PickPitch) {
     (r.PickRise ? requests.PickRise : requests.PickPitch) = 1;
@@ -554,7 +557,7 @@ bool CStreet::TakePickedAttributes(command::CommandView* view) {
 int CStreet::TakePickedText(command::CommandView* view) {
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   const int index = doc && picks && app ? picks->PickText({app->entered_point(0).x,
                                                             app->entered_point(0).y})
                                         : -1;

@@ -6,7 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "commands/draw/option_dialog.h"
 #include "text/style_record.h"
 #include "ui/load_dialog_template.h"
@@ -304,8 +305,8 @@ bool StreetSizePage::SaveValues() {
 
 bool StreetSizePage::InputMethodAllowed(int id) const {
   if (id != kSpanX && id != kSpanY) return true;
-  const COrvaneApp* app = TheApp();
-  return !(app && app->settings.AutoFEPActivate);
+  const AppSettings* app_settings = TheAppSettings();
+  return !(app_settings && app_settings->AutoFEPActivate);
 }
 
 void StreetSizePage::OnCommand(int id) {

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/orvane_app.h"
+#include "app/text_style.h"
+#include "command/command_app.h"
 #include "platform/settings_store.h"
 #include "text/style_record.h"
 
@@ -131,7 +132,7 @@ std::vector<SettingBinding> AllStreetBindings(StreetSettings& s) {
   return b;
 }
 
-void TakeNumberDefaults(const COrvaneApp& app, StreetSettings* s) {
+void TakeNumberDefaults(const command::CommandApp& app, StreetSettings* s) {
   TextStyle style{};
   app.GetDefaultTextStyle(&style);
   namespace sf = text::style_field;
@@ -142,22 +143,22 @@ void TakeNumberDefaults(const COrvaneApp& app, StreetSettings* s) {
   s->Decimal = static_cast<std::int8_t>(style.bytes[sf::kDecimalCount]);
 }
 
-void LoadStreetSettings(COrvaneApp& app, StreetSettings* s) {
+void LoadStreetSettings(command::CommandApp& app, StreetSettings* s) {
   std::vector<SettingBinding> keys;
   for (const SettingBinding& b : AllStreetBindings(*s))
     if (b.key != "Page") keys.push_back(b);
   draw::LoadSettings(app, kStreetSection, keys);
-  s->SpanX = app.profile().GetString(kStreetSection, "SpanX", s->SpanX);
-  s->SpanY = app.profile().GetString(kStreetSection, "SpanY", s->SpanY);
+  s->SpanX = app.CommandProfile().GetString(kStreetSection, "SpanX", s->SpanX);
+  s->SpanY = app.CommandProfile().GetString(kStreetSection, "SpanY", s->SpanY);
   s->Pitch = std::fabs(s->Pitch);
   s->Magnify = std::fabs(s->Magnify);
 }
 
-void SaveStreetSettings(COrvaneApp& app, StreetSettings& s, int mode) {
+void SaveStreetSettings(command::CommandApp& app, StreetSettings& s, int mode) {
   s.Pitch = std::fabs(s.Pitch);
   s.Magnify = std::fabs(s.Magnify);
-  app.profile().WriteString(kStreetSection, "SpanX", s.SpanX);
-  app.profile().WriteString(kStreetSection, "SpanY", s.SpanY);
+  app.CommandProfile().WriteString(kStreetSection, "SpanX", s.SpanX);
+  app.CommandProfile().WriteString(kStreetSection, "SpanY", s.SpanY);
   draw::SaveSettings(app, kStreetSection, StreetBindings(s, mode));
 }
 

@@ -11,7 +11,9 @@
 
 #include "commands/draw/draw_kit.h"
 
-class COrvaneApp;
+namespace command {
+class CommandApp;
+}
 
 namespace commands::arch {
 
@@ -72,13 +74,13 @@ std::vector<draw::SettingBinding> AllStreetBindings(StreetSettings& s);
 
 // Takes the numeric-text defaults ("Comma", "Marume", "Zero", "Decimal")
 // from the application's default text style.
-void TakeNumberDefaults(const COrvaneApp& app, StreetSettings* s);
+void TakeNumberDefaults(const command::CommandApp& app, StreetSettings* s);
 // Reads every key but "Page" (a missing key keeps the member); "Pitch" and
 // "Magnify" become absolute values.
-void LoadStreetSettings(COrvaneApp& app, StreetSettings* s);
+void LoadStreetSettings(command::CommandApp& app, StreetSettings* s);
 // Writes the keys of `mode` with the span texts ("Pitch" and "Magnify"
 // made absolute first).
-void SaveStreetSettings(COrvaneApp& app, StreetSettings& s, int mode);
+void SaveStreetSettings(command::CommandApp& app, StreetSettings& s, int mode);
 
 // The checks of OK of the option dialogs, in their order: the message of the
 // first that fails (43328, 43322-43327), -1 when an attribute number is not

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "platform/settings_store.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/arch/wall_junctions.h"
@@ -41,8 +44,8 @@ int CWLine::Start(command::CommandView* view, document::COrvaneDoc* document, in
   s_ = WallSettings{};
   std::vector<draw::SettingBinding> wline = s_.WlineBindings();
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, wline)) return 0;
-  COrvaneApp* app = TheApp();
-  if (app) draw::LoadSettings(*app, kAtrSection, s_.AtrBindings());
+  AppSettings* app_settings = TheAppSettings();
+  if (app_settings) draw::LoadSettings(*command::TheCommandApp(), kAtrSection, s_.AtrBindings());
   s_.Clamp();
   saved_ = WallChecks::Of(s_);
   view_ = view;
@@ -57,9 +60,9 @@ int CWLine::Start(command::CommandView* view, document::COrvaneDoc* document, in
   temporary_records_ = 0;
   points_[0] = points_[1] = points_[2] = {};
   // Picks of this command measure exactly, whatever the user chose.
-  if (app && !strict_held_) {
-    saved_strict_ = app->settings.bSearchStrictDist;
-    app->settings.bSearchStrictDist = 0;
+  if (app_settings && !strict_held_) {
+    saved_strict_ = app_settings->bSearchStrictDist;
+    app_settings->bSearchStrictDist = 0;
     strict_held_ = true;
   }
   selection_filter_ = doc_->CountSelected() > 0 ? 2 : 1;
@@ -82,7 +85,8 @@ int CWLine::End() {
   preview_.Release();
   chain_indices_.clear();
   if (strict_held_) {
-    if (COrvaneApp* app = TheApp()) app->settings.bSearchStrictDist = saved_strict_;
+    if (AppSettings* app_settings = TheAppSettings())
+      app_settings->bSearchStrictDist = saved_strict_;
     strict_held_ = false;
   }
   return CCommand::End();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/messages.h"
@@ -128,8 +128,8 @@ void CWLineDlg::OnInitDialog() {
                                     {kErr, 1.0, 0}};
   draw::SetUpRealFields(*this, fields);
   Spin(kErr).int_step = 1;
-  if (COrvaneApp* app = TheApp())
-    layout_compact = app->profile().GetInt("Wline", "bSpecial", layout_compact);
+  if (command::CommandApp* app = command::TheCommandApp())
+    layout_compact = app->CommandProfile().GetInt("Wline", "bSpecial", layout_compact);
   UpdateData(false);
   CheckMethod(values.Continue);
   CheckLineType(values.LineType);
@@ -321,7 +321,8 @@ void CWLineDlg::OnOK() {
   values.OffsetInc = Spin(kOffset).real_step;
   values.ThickInc = Spin(kThick).real_step;
   values.SearchLimitInc = Spin(kLimit).real_step;
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt("Wline", "bSpecial", layout_compact);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt("Wline", "bSpecial", layout_compact);
   ui::CCommandDialog::OnOK();
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"

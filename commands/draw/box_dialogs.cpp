@@ -4,7 +4,7 @@
 
 #include "commands/draw/box_figure_pictures.h"
 #include "commands/draw/option_dialog.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -90,8 +90,8 @@ void CBoxDialogBase::InitCommon() {
   SetEnabled(switch_id_, static_cast<bool>(on_switch));
   SetEnabled(group_.free, doc != nullptr && group_number_used);
   for (int id : {group_.number, group_.pick, group_.cont}) SetEnabled(id, group_number_used);
-  if (COrvaneApp* app = TheApp())
-    special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    special_ = app->CommandProfile().GetInt(layout_.section, "bSpecial", special_);
   ApplyLayout();
 }
 
@@ -104,7 +104,8 @@ void CBoxDialogBase::ApplyLayout() {
 }
 
 void CBoxDialogBase::OnOK() {
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(layout_.section, "bSpecial", special_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt(layout_.section, "bSpecial", special_);
   ui::CCommandDialog::OnOK();
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -600,7 +600,7 @@ void CCircle::UpdateRubberBand() {
     case 0: {
       // The circle follows the active view, also into another drawing,
       // where the next click adds it.
-      COrvaneApp* app = TheApp();
+      command::CommandApp* app = command::TheCommandApp();
       command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
       if (active && active != view_) {
         document::COrvaneDoc* active_doc = active->Document();

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "commands/draw/bezier_curve.h"
 #include "platform/numbers.h"
 
@@ -14,8 +15,8 @@ constexpr int kPreviewStart = 1000;
 }  // namespace
 
 int DefaultCurveDivision() {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.nDivSpline > 0 ? app->settings.nDivSpline : 10;
+  const AppSettings* app_settings = TheAppSettings();
+  return app_settings && app_settings->nDivSpline > 0 ? app_settings->nDivSpline : 10;
 }
 
 bool CurvePreview::Fill(const std::vector<geometry::PrimitiveRecord>& curve) {

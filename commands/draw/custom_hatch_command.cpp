@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/hatch_command.h"
 #include "commands/draw/option_dialog.h"
@@ -81,7 +81,8 @@ bool CCusHatch::ReadPattern() {
 
 int CCusHatch::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   if (!StartWithSettings(*this, view, document, mode, kSection, Settings())) return 0;
-  if (COrvaneApp* app = TheApp()) file_name_ = app->profile().GetString(kSection, kFileNameKey, file_name_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    file_name_ = app->CommandProfile().GetString(kSection, kFileNameKey, file_name_);
   view_ = view;
   doc_ = document;
   step_ = 0;
@@ -163,7 +164,8 @@ int CCusHatch::OptionDialogClosed(int result) {
     return 0;
   }
   SaveSettings(kSection, Settings());
-  if (COrvaneApp* app = TheApp()) app->profile().WriteString(kSection, kFileNameKey, file_name_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteString(kSection, kFileNameKey, file_name_);
   ResetSteps();
   switch (pick_) {
     case CusHatchPick::kNone:

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/box_dialogs.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -223,8 +223,8 @@ void CCusHatchDlg::OnInitDialog() {
   group.int_step = group_step;
   SetEnabled(kGroupRow.free, doc != nullptr);
   ShowDlgItem(*this, kSeparator, false);
-  if (COrvaneApp* app = TheApp()) {
-    platform::Profile& profile = app->profile();
+  if (command::CommandApp* app = command::TheCommandApp()) {
+    platform::Profile& profile = app->CommandProfile();
     file_type_ = profile.GetInt(kSection, "nFilterIndex", file_type_);
     const std::string dir = profile.GetString(kSection, "ProgramDir", "");
     folder_ = dir.empty() ? DefaultFolder() : std::filesystem::path(dir);
@@ -309,9 +309,9 @@ void CCusHatchDlg::ChooseFolder() {
   std::filesystem::path chosen;
   if (Choosers()->ChooseFolder(folder_, &chosen) && !chosen.empty()) {
     folder_ = chosen;
-    if (COrvaneApp* app = TheApp()) {
-      app->profile().WriteString(kSection, "ProgramDrv", folder_.root_name().string());
-      app->profile().WriteString(kSection, "ProgramDir", folder_.string());
+    if (command::CommandApp* app = command::TheCommandApp()) {
+      app->CommandProfile().WriteString(kSection, "ProgramDrv", folder_.root_name().string());
+      app->CommandProfile().WriteString(kSection, "ProgramDir", folder_.string());
     }
     file_name.clear();
   }
@@ -401,8 +401,8 @@ void CCusHatchDlg::OnControlChanged(int id) {
 void CCusHatchDlg::OnOK() {
   const bool measuring = pick != CusHatchPick::kNone && pick != CusHatchPick::kGroup;
   if (!UpdateData(true) && !measuring) return;
-  COrvaneApp* app = TheApp();
-  if (app) app->profile().WriteInt(kSection, "nFilterIndex", file_type_);
+  command::CommandApp* app = command::TheCommandApp();
+  if (app) app->CommandProfile().WriteInt(kSection, "nFilterIndex", file_type_);
   if (!outside_file_) {
     const int chosen = Selection(kPatternList);
     file_name = chosen >= 0 && chosen < static_cast<int>(files_.size())
@@ -423,13 +423,14 @@ void CCusHatchDlg::OnOK() {
   if (!Text(kGroupRow.number).empty() && platform::ParseLongExact(Text(kGroupRow.number), &g) &&
       g >= INT32_MIN && g <= INT32_MAX)
     values.group = static_cast<int>(g);
-  if (app) app->profile().WriteInt(kSection, "bSpecial", compact_);
+  if (app) app->CommandProfile().WriteInt(kSection, "bSpecial", compact_);
   ui::CCommandDialog::OnOK();
 }
 
 void CCusHatchDlg::OnCancel() {
   file_name = opening_path_;
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(kSection, "nFilterIndex", file_type_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt(kSection, "nFilterIndex", file_type_);
   preview_.Free();
   PreviewChanged();
   ui::CCommandDialog::OnCancel();

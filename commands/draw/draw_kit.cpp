@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "command/command_picks.h"
@@ -30,11 +31,11 @@ void ResetSettings(std::span<const SettingBinding> table) {
   }
 }
 
-void LoadSettings(COrvaneApp& app, std::string_view section,
+void LoadSettings(command::CommandApp& app, std::string_view section,
                   std::span<const SettingBinding> table) {
   for (const SettingBinding& b : table) {
     if (int* const* i = std::get_if<int*>(&b.member)) {
-      **i = app.profile().GetInt(section, b.key, **i);
+      **i = app.CommandProfile().GetInt(section, b.key, **i);
     } else {
       double* d = std::get<double*>(b.member);
       *d = app.GetProfileDouble(section, b.key, *d);
@@ -42,11 +43,11 @@ void LoadSettings(COrvaneApp& app, std::string_view section,
   }
 }
 
-void SaveSettings(COrvaneApp& app, std::string_view section,
+void SaveSettings(command::CommandApp& app, std::string_view section,
                   std::span<const SettingBinding> table) {
   for (const SettingBinding& b : table) {
     if (int* const* i = std::get_if<int*>(&b.member)) {
-      app.profile().WriteInt(section, b.key, **i);
+      app.CommandProfile().WriteInt(section, b.key, **i);
     } else {
       app.WriteProfileDouble(section, b.key, *std::get<double*>(b.member));
     }
@@ -61,12 +62,12 @@ bool StartWithSettings(command::CCommand& command, command::CommandView* view,
     return false;
   }
   command.CCommand::Start(view, doc, mode);
-  if (COrvaneApp* app = TheApp()) LoadSettings(*app, section, table);
+  if (command::CommandApp* app = command::TheCommandApp()) LoadSettings(*app, section, table);
   return true;
 }
 
 void SaveSettings(std::string_view section, std::span<const SettingBinding> table) {
-  if (COrvaneApp* app = TheApp()) SaveSettings(*app, section, table);
+  if (command::CommandApp* app = command::TheCommandApp()) SaveSettings(*app, section, table);
 }
 
 // ----- Input steps
@@ -384,8 +385,8 @@ int ListMenu::Show(command::CCommand& command, command::Point2i screen) const {
 // ----- Selection-driven commands
 
 bool KeepSelectionOn() {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.IdleSel != 0 && app->settings.KeepSel != 0;
+  const AppSettings* app_settings = TheAppSettings();
+  return app_settings && app_settings->IdleSel != 0 && app_settings->KeepSel != 0;
 }
 
 void ReleaseSelection(document::COrvaneDoc* doc) {
@@ -398,8 +399,8 @@ void AnswerSelection(command::CCommand& command, int result, command::CommandVie
                      const std::function<void()>& go_on) {
   document::COrvaneDoc* d = view && view->Document() ? view->Document() : *doc;
   if (d && d->CountSelected() > 0) {
-    const COrvaneApp* app = TheApp();
-    if (result != 2 && app && app->settings.MSelectInCmd) {
+    const AppSettings* app_settings = TheAppSettings();
+    if (result != 2 && app_settings && app_settings->MSelectInCmd) {
       command.RequestSelection();
       return;
     }

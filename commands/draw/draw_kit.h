@@ -14,8 +14,9 @@
 #include "command/command.h"
 #include "command/input_request.h"
 
-class COrvaneApp;
-
+namespace command {
+class CommandApp;
+}
 namespace geometry {
 struct PrimitiveRecord;
 }
@@ -37,10 +38,10 @@ struct SettingBinding {
 // Puts every member to its default (a command's values before any start).
 void ResetSettings(std::span<const SettingBinding> table);
 // Reads every key of the section; a missing key keeps the member's value.
-void LoadSettings(COrvaneApp& app, std::string_view section,
+void LoadSettings(command::CommandApp& app, std::string_view section,
                   std::span<const SettingBinding> table);
 // Writes every member (when the option dialog closes with OK).
-void SaveSettings(COrvaneApp& app, std::string_view section,
+void SaveSettings(command::CommandApp& app, std::string_view section,
                   std::span<const SettingBinding> table);
 
 // The start every drawing command with settings makes: without a view or a

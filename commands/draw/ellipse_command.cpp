@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/tangent_geometry.h"
 #include "document/orvane_doc.h"

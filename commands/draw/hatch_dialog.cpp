@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/box_dialogs.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
@@ -214,7 +214,8 @@ void CHatchDlg::OnInitDialog() {
   set1_.Fill();
   set2_.Fill();
   SetEnabled(kGroupRow.free, doc != nullptr);
-  if (COrvaneApp* app = TheApp()) special_ = app->profile().GetInt(kSection, "bSpecial", special_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    special_ = app->CommandProfile().GetInt(kSection, "bSpecial", special_);
   ApplyLayout();
   ChooseFigure(o.figure >= 0 && o.figure <= 2 ? o.figure : 0);
   UpdateData(false);
@@ -344,7 +345,8 @@ void CHatchDlg::OnOK() {
   values.layer_step2 = Spin(kLayer2).int_step;
   values.color_step2 = Spin(kColor2).int_step;
   values.ltype_step2 = Spin(kLtype2).int_step;
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(kSection, "bSpecial", special_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt(kSection, "bSpecial", special_);
   ui::CCommandDialog::OnOK();
 }
 

@@ -1,6 +1,7 @@
 #include "commands/draw/line_command.h"
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "document/orvane_doc.h"
@@ -10,8 +11,8 @@ namespace commands::draw {
 namespace {
 
 bool PolylineModeOn() {
-  const COrvaneApp* app = TheApp();
-  return app ? app->settings.PolylineMode != 0 : true;
+  const AppSettings* app_settings = TheAppSettings();
+  return app_settings ? app_settings->PolylineMode != 0 : true;
 }
 
 }  // namespace

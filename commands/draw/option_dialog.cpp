@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -36,7 +37,7 @@ constexpr int kRatioBase = 51430, kRatioFirst = 51431, kRatioSecond = 51432;
 constexpr int kSnappedPoints = 1, kRawPick = 0;
 
 command::Point3d Entered(int i) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->entered_point(i) : command::Point3d{};
 }
 
@@ -92,7 +93,8 @@ MeasurePrompts PromptsOf(Measure what) {
 void RequestMeasure(command::CCommand& command, Measure what) {
   const MeasurePrompts m = PromptsOf(what);
   if (m.count == 0) return;
-  if (COrvaneApp* app = TheApp()) app->SetReferencePrompts(m.prompts[0], m.prompts[1], m.prompts[2]);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->SetReferencePrompts(m.prompts[0], m.prompts[1], m.prompts[2]);
   command.RequestPoints(m.count, what == Measure::kFigure ? kRawPick : kSnappedPoints);
 }
 
@@ -163,8 +165,8 @@ bool TakePickedGroup(command::CCommand& command, int result, command::CommandVie
 }
 
 bool EditCheckOn() {
-  const COrvaneApp* app = TheApp();
-  return app ? app->settings.bEditCheck != 0 : true;
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? TheAppSettings()->bEditCheck != 0 : true;
 }
 
 void PutMeasuredValue(double value, double* member, int* switch_member) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -80,7 +82,10 @@ int CPaintPoly::Start(command::CommandView* view, document::COrvaneDoc* document
   if (!StartWithSettings(*this, view, document, mode, kSection, table)) return 0;
   // The tolerance is kept as exact text; one that is not a length above 0
   // leaves the value as it was.
-  const std::string scope = TheApp() ? TheApp()->profile().GetString(kSection, kSearchScopeKey, "") : std::string();
+  const std::string scope =
+      command::TheCommandApp()
+          ? command::TheCommandApp()->CommandProfile().GetString(kSection, kSearchScopeKey, "")
+          : std::string();
   double read = 0;
   if (!scope.empty() && platform::ParseDoubleExact(scope, &read) && std::isfinite(read) && read > 0)
     values_.search_scope = read;
@@ -107,11 +112,11 @@ int CPaintPoly::End() {
   ReleaseSelection(doc_);
   FreeLists();
   pick_pending_ = list_pending_ = false;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     SaveSettings(*app, kSection, EndSettings());
     // Written so that it reads back unchanged, however small.
-    app->profile().WriteString(kSection, kSearchScopeKey,
-                                       platform::FormatC("%.17g", values_.search_scope));
+    app->CommandProfile().WriteString(kSection, kSearchScopeKey,
+                                      platform::FormatC("%.17g", values_.search_scope));
   }
   return command::CCommand::End();
 }
@@ -121,8 +126,8 @@ int CPaintPoly::ShowOptionDialog() {
     layer::CAttribListDlg& list = *list_;
     list.list.chosen_row = -1;
     list.list.row_count = layer::kAttributeSetCount;
-    if (COrvaneApp* app = TheApp())
-      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
+    if (command::CommandApp* app = command::TheCommandApp())
+      std::copy(TheAppSettings()->AttribSets.begin(), TheAppSettings()->AttribSets.end(),
                 list.list.table.begin());
     if (doc_) list.list.colors = layer::AttributeBoxTables::FromDocument(*doc_).colors;
     list.list.Rebuild();
@@ -234,8 +239,8 @@ void CPaintPoly::OnInputDone(int result, command::CommandView* view) {
 int CPaintPoly::OnSelectionDone(int result, command::CommandView* view) {
   document::COrvaneDoc* d = view && view->Document() ? view->Document() : doc_;
   const bool selected = d && d->CountSelected() > 0;
-  const COrvaneApp* app = TheApp();
-  const bool more = app && app->settings.MSelectInCmd != 0;
+  command::CommandApp* app = command::TheCommandApp();
+  const bool more = app && TheAppSettings()->MSelectInCmd != 0;
   if (result == 1) {
     if (more || !selected) {
       RequestSelection();
@@ -381,7 +386,7 @@ int CPaintPoly::FillCircle(int piece) {
 
 bool CPaintPoly::ConfirmFill() {
   if (!values_.confirm) return true;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return true;
   command::InputRequest request;
   InitInputRequest(&request);

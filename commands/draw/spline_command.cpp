@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/bezier_curve.h"
 #include "commands/draw/curve_drawing.h"

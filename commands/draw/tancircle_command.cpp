@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "platform/settings_store.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -122,7 +123,7 @@ std::vector<SettingBinding> CTanCircl::Settings() {
 
 int CTanCircl::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   // The spin step defaults to the arc command's (its integer part).
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     const double arc_step = app->GetProfileDouble("Arc", "Increment", radius_step_);
     if (std::isfinite(arc_step) && std::fabs(arc_step) < 1e9)
       radius_step_ = static_cast<int>(arc_step);

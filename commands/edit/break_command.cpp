@@ -9,7 +9,9 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/break_bases.h"
 #include "commands/edit/cross_line.h"
@@ -123,7 +125,7 @@ const ui::DialogTemplate& BreakTemplate() {
   return kTemplate;
 }
 
-AppSettings* Settings() { return TheApp() ? &TheApp()->settings : nullptr; }
+AppSettings* Settings() { return TheAppSettings(); }
 
 // The application's selection by a drawn line.
 constexpr int kSelectTouching = 4;
@@ -270,9 +272,9 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
     return 1;
   }
   if (selected && s && s->SelectType == kSelectTouching) {
-    if (TheApp()) {
-      const command::Point2d a = TheApp()->last_selection_start();
-      const command::Point2d b = TheApp()->last_selection_end();
+    if (command::TheCommandApp()) {
+      const command::Point2d a = command::TheCommandApp()->last_selection_start();
+      const command::Point2d b = command::TheCommandApp()->last_selection_end();
       SetCrossLine(a.x, a.y, b.x, b.y);
     }
     CompactOnce();

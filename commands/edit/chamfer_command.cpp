@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -98,7 +98,7 @@ std::vector<PrimitiveRecord> CChamfer::RecordsOf(int index) const {
 int CChamfer::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   std::vector<draw::SettingBinding> bindings = s_.ChamferBindings();
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, bindings)) return 0;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> atr = s_.AtrBindings();
     draw::LoadSettings(*app, kAtrSection, atr);
   }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/messages.h"
@@ -172,8 +172,8 @@ void CChamferDlg::OnInitDialog() {
   err.SetValueType(ui::kSpinReal);
   err.int_step = 1;
   measure1 = measure2 = 0;
-  if (COrvaneApp* app = TheApp())
-    special = app->profile().GetInt("Chamfer", "bSpecial", special) != 0 ? 1 : 0;
+  if (command::CommandApp* app = command::TheCommandApp())
+    special = app->CommandProfile().GetInt("Chamfer", "bSpecial", special) != 0 ? 1 : 0;
   UpdateData(false);
   PushFigure(values.Figure);
   ApplyLayout();
@@ -297,7 +297,8 @@ void CChamferDlg::OnOK() {
   }
   values.Distance1Inc = Spin(kDistance1).real_step;
   values.Distance2Inc = Spin(kDistance2).real_step;
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt("Chamfer", "bSpecial", special);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt("Chamfer", "bSpecial", special);
   ui::CCommandDialog::OnOK();
 }
 

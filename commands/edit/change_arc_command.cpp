@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"

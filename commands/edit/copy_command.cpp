@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -41,9 +41,9 @@ int CCopy::Start(command::CommandView* view, document::COrvaneDoc* document, int
   running_ = true;
   std::vector<draw::SettingBinding> bindings = s_.Bindings();
   draw::ResetSettings(bindings);
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     draw::LoadSettings(*app, "Copy", bindings);
-    layer_once_ = app->profile().GetInt("Copy3D", "bLayerOnce", 0);
+    layer_once_ = app->CommandProfile().GetInt("Copy3D", "bLayerOnce", 0);
   }
   s_.Clamp();
   if (layer_once_) s_.LayerChange = 0;
@@ -153,7 +153,7 @@ int CCopy::OptionDialogClosed(int result) {
   const CCopyDlg& d = *dialog_;
   s_ = d.values;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Copy", bindings);
   }
@@ -185,7 +185,7 @@ int CCopy::OptionDialogClosed(int result) {
 
 void CCopy::OnInputDone(int result, command::CommandView* view) {
   const CopyPick pick = pick_;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (result == 1 && app) {
     const bool edit_check = draw::EditCheckOn();
     switch (pick) {
@@ -329,7 +329,7 @@ void CCopy::BuildPreview() {
 
 void CCopy::UpdateRubberBand() {
   if (preview_.empty() || step_ != 1) return;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
   double f = 1.0;
   if (active && active->Document()) {

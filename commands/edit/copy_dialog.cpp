@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
@@ -460,7 +460,8 @@ void CCopyDlg::PickFromDrawing(CopyPick what) { draw::CloseToMeasure(*this, &pic
 
 void CCopyDlg::DestroyWindow() {
   if (pages_.current() >= 0) {
-    if (COrvaneApp* app = TheApp()) app->profile().WriteInt("COPY", "DialogPage", pages_.current());
+    if (command::CommandApp* app = command::TheCommandApp())
+      app->CommandProfile().WriteInt("COPY", "DialogPage", pages_.current());
   }
   pages_.Reset();
   ui::CCommandDialog::DestroyWindow();

@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/orvane_app.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/format_double.h"

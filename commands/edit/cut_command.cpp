@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -30,7 +32,7 @@ namespace line3d = geometry::fields::line3d;
 
 namespace {
 
-AppSettings* Settings() { return TheApp() ? &TheApp()->settings : nullptr; }
+AppSettings* Settings() { return TheAppSettings(); }
 
 // The cross-line selection of the application.
 constexpr int kSelectTouching = 4;
@@ -815,9 +817,9 @@ int CCut::OnSelectionDone(int result, command::CommandView* view) {
     RequestSelection();
     return 1;
   }
-  if (TheApp()) {
-    const command::Point2d a = TheApp()->last_selection_start();
-    const command::Point2d b = TheApp()->last_selection_end();
+  if (command::TheCommandApp()) {
+    const command::Point2d a = command::TheCommandApp()->last_selection_start();
+    const command::Point2d b = command::TheCommandApp()->last_selection_end();
     SetCrossLine(a.x, a.y, b.x, b.y);
   }
   CompactOnce();

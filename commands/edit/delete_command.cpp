@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -23,7 +25,7 @@ constexpr int kLayerAttribute = 3;
 // The rubber band the view draws as a rectangle from the anchor.
 constexpr int kBandRectangle = 2;
 
-AppSettings& Settings() { return TheApp()->settings; }
+AppSettings& Settings() { return *TheAppSettings(); }
 
 bool SameDocument(document::COrvaneDoc* a, command::CommandView* view) {
   return view && view->Document() == a;
@@ -265,7 +267,7 @@ void CDelete::DeleteByLayer() {
   // layers, with redraw.
   picks->SelectByAttribute(kLayerAttribute, layer_, true, true);
   if (doc_->selected_count() == 0) return;
-  if (!Settings().SelectKakunin || TheApp()->ConfirmSelection(doc_)) {
+  if (!Settings().SelectKakunin || command::TheCommandApp()->ConfirmSelection(doc_)) {
     int first = 0, count = 0;
     doc_->MoveSelectionToEnd(&first, &count);
     EraseAndDeleteSelection(doc_);

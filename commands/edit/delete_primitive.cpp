@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -112,7 +113,7 @@ bool CDeletePrimitive::DeletePicked(document::COrvaneDoc* doc, int index) {
     const bool erase_partner =
         p.type() == geometry::OBJ_POLYLINE &&
         (!curve_of_generated || doc->records()[index].bytes[document::kKindOffset] != 1 ||
-         (TheApp() && TheApp()->settings.bSplineMasterDraw == 1));
+         (TheAppSettings() && TheAppSettings()->bSplineMasterDraw == 1));
     if (erase_partner) doc->DrawPrimitive(partner, 0);
   }
   doc->BeginUndoStep();

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
@@ -20,7 +22,7 @@ namespace {
 using geometry::kDegToRad;
 
 command::Point3d Entered(int i) {
-  const COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->entered_point(i) : command::Point3d{};
 }
 }  // namespace
@@ -87,8 +89,8 @@ ClipOutcome TakeClipRectangle(command::CommandView* view, document::COrvaneDoc* 
   if (!cut) doc->BeginUndoStep();
   doc->MarkCreatedFrom(at);
   doc->DrawSelection(HighLightOn() ? 1 : 0, 1, at, document::kR2CopyPen);
-  const COrvaneApp* app = TheApp();
-  if (app && app->settings.SelectKakunin && !TheApp()->ConfirmSelection(doc)) {
+  command::CommandApp* app = command::TheCommandApp();
+  if (app && TheAppSettings()->SelectKakunin && !command::TheCommandApp()->ConfirmSelection(doc)) {
     doc->SelectAll(0, 1, 1);
     DropLastUndoStep(doc);
     return ClipOutcome::kRefused;

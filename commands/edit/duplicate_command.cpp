@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -772,7 +773,7 @@ int CDuplicate::PickFigure(command::CommandView* view, command::Point2d p, std::
       // A block reference is copied with its package; the direction comes
       // from the package's member under the point. Picked by its box
       // ("BlockRect" 1) it has no member to go by, except along a baseline.
-      if (TheApp() && TheApp()->settings.BlockRect == 1 && !s_.Baseline) return 0;
+      if (TheAppSettings() && TheAppSettings()->BlockRect == 1 && !s_.Baseline) return 0;
       const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
       const int package = refno ? doc_->FindBlockPackage(refno, 0) : -1;
       if (package < 0) return 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/duplicate_geometry.h"
@@ -48,20 +50,20 @@ void DuplicateSettings::Clamp() {
 }
 
 void DuplicateSettings::Load() {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
+  AppSettings* app_settings = TheAppSettings();
+  if (!app_settings) return;
   std::vector<draw::SettingBinding> b = Bindings();
-  draw::LoadSettings(*app, "Duplicate", b);
-  Plural = app->profile().GetString("Duplicate", "Plural", Plural);
+  draw::LoadSettings(*command::TheCommandApp(), "Duplicate", b);
+  Plural = command::TheCommandApp()->CommandProfile().GetString("Duplicate", "Plural", Plural);
   Clamp();
 }
 
 void DuplicateSettings::Save() {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
+  AppSettings* app_settings = TheAppSettings();
+  if (!app_settings) return;
   std::vector<draw::SettingBinding> b = Bindings();
-  draw::SaveSettings(*app, "Duplicate", b);
-  app->profile().WriteString("Duplicate", "Plural", Plural);
+  draw::SaveSettings(*command::TheCommandApp(), "Duplicate", b);
+  command::TheCommandApp()->CommandProfile().WriteString("Duplicate", "Plural", Plural);
 }
 
 const ui::DialogTemplate& CDuplicateDlg::Template(int id) {
@@ -254,8 +256,8 @@ void CDuplicateDlg::OnFocusControl(int id) {
   // A second focus notice while the method is already taken keeps the state
   // the user had before the first.
   if (id != kPlural || input_method_taken_) return;
-  const COrvaneApp* app = TheApp();
-  if (!app || app->settings.AutoFEPActivate == 0) return;
+  const AppSettings* app_settings = TheAppSettings();
+  if (!app_settings || app_settings->AutoFEPActivate == 0) return;
   input_method_taken_ = true;
   input_method_was_open_ = input_method_open_;
   input_method_open_ = false;

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <numeric>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "document/document_view.h"
@@ -311,7 +312,7 @@ void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y
 // ----- Selections
 
 namespace {
-const AppSettings* SettingsOrNull() { return TheApp() ? &TheApp()->settings : nullptr; }
+const AppSettings* SettingsOrNull() { return TheAppSettings(); }
 }  // namespace
 
 bool HighLightOn() { return SettingsOrNull() && SettingsOrNull()->HighLight != 0; }
@@ -510,7 +511,7 @@ int CompoundPickStart(const document::COrvaneDoc& doc, int index, bool holes) {
   if (index < 0 || index >= doc.used_count()) return -2;
   const PrimitiveRecord* r = doc.RecordAt(index);
   if (r->type() == geometry::OBJ_BLOCK) {
-    if (TheApp() && TheApp()->settings.BlockRect == 1) return -2;
+    if (TheAppSettings() && TheAppSettings()->BlockRect == 1) return -2;
     const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
     const int package = refno ? doc.FindBlockPackage(refno, 0) : -1;
     return package < 0 ? -2 : package + 1;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -467,7 +468,7 @@ void CExplode::RedrawSelection(bool highlighted) {
     doc_->DrawSelection(1, 1, 0, document::kR2CopyPen);
     return;
   }
-  if (TheApp() && TheApp()->settings.DrawCtrlBoxAll)
+  if (TheAppSettings() && TheAppSettings()->DrawCtrlBoxAll)
     doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
   doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
 }

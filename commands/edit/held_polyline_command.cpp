@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -64,7 +66,7 @@ RecordRun CircleToPolyline(const PrimitiveRecord* c, bool close) {
 
 CPolypack::CPolypack()
     : dialog_(std::make_unique<CPolypackDlg>()), special_(std::make_unique<CPolypackSpecialDlg>()) {
-  if (COrvaneApp* app = TheApp()) settings_.Divide = app->settings.nDivSpline;
+  if (AppSettings* app_settings = TheAppSettings()) settings_.Divide = app_settings->nDivSpline;
 }
 
 CPolypack::~CPolypack() = default;
@@ -75,9 +77,9 @@ int CPolypack::Start(command::CommandView* view, document::COrvaneDoc* document,
     return 0;
   }
   command::CCommand::Start(view, document, mode);
-  if (COrvaneApp* app = TheApp()) {
+  if (AppSettings* app_settings = TheAppSettings()) {
     std::vector<draw::SettingBinding> bindings = settings_.Bindings();
-    draw::LoadSettings(*app, kSection, bindings);
+    draw::LoadSettings(*command::TheCommandApp(), kSection, bindings);
   }
   settings_.Clamp();
   cycler_.Reset();

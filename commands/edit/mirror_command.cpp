@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -195,7 +195,8 @@ int CMirror::Start(command::CommandView* view, document::COrvaneDoc* document, i
   doc_ = document;
   std::vector<draw::SettingBinding> bindings = s_.Bindings();
   draw::ResetSettings(bindings);
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, "Mirror", bindings);
+  if (command::CommandApp* app = command::TheCommandApp())
+    draw::LoadSettings(*app, "Mirror", bindings);
   s_.Clamp();
   step_ = 0;
   if (!no_dialog()) {
@@ -264,7 +265,7 @@ int CMirror::OptionDialogClosed(int result) {
   }
   s_ = dialog_->values;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Mirror", bindings);
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
@@ -137,7 +137,8 @@ int CMove::Start(command::CommandView* view, document::COrvaneDoc* document, int
   running_ = true;
   std::vector<draw::SettingBinding> bindings = s_.Bindings();
   draw::ResetSettings(bindings);
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, "Move", bindings);
+  if (command::CommandApp* app = command::TheCommandApp())
+    draw::LoadSettings(*app, "Move", bindings);
   if (mode == 1) s_.Offset = 0;
   if (mode == 2) s_.Offset = 1, s_.Rotation = 0;
   source_scale_ = target_scale_ = preview_scale_ = 1.0;
@@ -200,7 +201,7 @@ int CMove::OptionDialogClosed(int result) {
     return 0;
   }
   s_ = dialog_->values;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Move", bindings);
   }
@@ -222,7 +223,7 @@ int CMove::OptionDialogClosed(int result) {
 }
 
 void CMove::OnInputDone(int result, command::CommandView* view) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (result == 1 && app) {
     const bool edit_check = draw::EditCheckOn();
     switch (pick_) {
@@ -329,7 +330,7 @@ void CMove::BuildPreview() {
 void CMove::UpdateRubberBand() {
   if (preview_.empty() || step_ != 1) return;
   dest_ = {request_.world.x, request_.world.y};
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
   double f = 1.0;
   if (active && active->Document()) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -54,7 +54,7 @@ int COffset::Start(command::CommandView* view, document::COrvaneDoc* document, i
   if (!view || !document) return 0;
   view_ = view;
   doc_ = document;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> offset = s_.OffsetBindings(), atr = s_.AtrBindings();
     draw::LoadSettings(*app, "Offset", offset);
     draw::LoadSettings(*app, "Atr", atr);
@@ -151,7 +151,7 @@ int COffset::OptionDialogClosed(int result) {
     RequestOptionDialog();
     return 1;
   }
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     OffsetSettings stored = s_;
     stored.AutomaticChk = saved_automatic_;
     stored.ActiveChk = saved_active_;

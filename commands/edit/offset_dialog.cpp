@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/messages.h"
@@ -104,8 +104,8 @@ void COffsetDlg::OnInitDialog() {
   err.SetValueType(ui::kSpinReal);
   err.int_step = 1;
   measure = 0;
-  if (COrvaneApp* app = TheApp())
-    standard_view = app->profile().GetInt("Offset", "bSpecial", standard_view) != 0 ? 1 : 0;
+  if (command::CommandApp* app = command::TheCommandApp())
+    standard_view = app->CommandProfile().GetInt("Offset", "bSpecial", standard_view) != 0 ? 1 : 0;
   ApplyView();
   UpdateData(false);
   EnablePickSwitches();
@@ -245,7 +245,8 @@ void COffsetDlg::OnOK() {
   // left as they were).
   if (!UpdateData(true)) return;
   values.FreeModeChk = Checked(kPickPrimitives) ? 0 : 1;
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt("Offset", "bSpecial", standard_view);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt("Offset", "bSpecial", standard_view);
   ui::CCommandDialog::OnOK();
 }
 

@@ -1,6 +1,6 @@
 #include "commands/edit/pedit_command.h"
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -74,8 +74,8 @@ CPEdit::CPEdit() : dialog_(std::make_unique<CPEditDlg>()) {}
 CPEdit::~CPEdit() = default;
 
 void CPEdit::ReadChoice() {
-  COrvaneApp* app = TheApp();
-  choice_ = app ? app->profile().GetInt(kSection, kKey, choice_) : choice_;
+  command::CommandApp* app = command::TheCommandApp();
+  choice_ = app ? app->CommandProfile().GetInt(kSection, kKey, choice_) : choice_;
 }
 
 int CPEdit::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
@@ -113,7 +113,8 @@ int CPEdit::OptionDialogClosed(int result) {
   }
   const int index = CPEditDlg::IndexOfMode(dialog_->choice);
   choice_ = index < 0 ? 0 : index;
-  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(kSection, kKey, choice_);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->CommandProfile().WriteInt(kSection, kKey, choice_);
   // A stored value outside the table starts the first operation.
   const PEditChoice& c = kChoices[choice_ >= 0 && choice_ < kPEditChoices ? choice_ : 0];
   CallCommand(c.command_id, 0, c.mode);

@@ -1,6 +1,7 @@
 #include "commands/edit/picked_polyline_command.h"
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -76,8 +77,8 @@ bool PickedPolylineCommand::HeldStillThere() const {
 
 void PickedPolylineCommand::ErasePicked() {
   RedrawPrimitive(document(), picked_, false);
-  const COrvaneApp* app = TheApp();
-  if (linked_ >= 0 && app && app->settings.bSplineMasterDraw != 0)
+  const AppSettings* app_settings = TheAppSettings();
+  if (linked_ >= 0 && app_settings && app_settings->bSplineMasterDraw != 0)
     RedrawPrimitive(document(), linked_, false);
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/direction_marks.h"
 #include "commands/draw/option_dialog.h"
@@ -136,7 +136,7 @@ int CReverse::OptionDialogClosed(int result) {
     return 0;
   }
   s_ = dialog_->values;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Reverse", bindings);
   }
@@ -243,7 +243,7 @@ int CReverse::ReverseOrConfirm(int index) {
     geometry::ReversePolyline(head, count);
     return 1;
   }
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return 0;
   marks_shown_ = true;
   marked_ = index;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -245,7 +245,7 @@ int CRotate::OptionDialogClosed(int result) {
     return 0;
   }
   s_ = dialog_->values;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Rotate", bindings);
   }

@@ -1,19 +1,20 @@
 #include "commands/edit/selection_confirmation.h"
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 
 namespace commands::edit {
 
 void SelectionConfirmationOff::Switch() {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
-  if (saved_ < 0) saved_ = app->settings.SelectKakunin;
-  app->settings.SelectKakunin = 0;
+  AppSettings* app_settings = TheAppSettings();
+  if (!app_settings) return;
+  if (saved_ < 0) saved_ = app_settings->SelectKakunin;
+  app_settings->SelectKakunin = 0;
 }
 
 void SelectionConfirmationOff::Restore() {
-  COrvaneApp* app = TheApp();
-  if (app && saved_ >= 0) app->settings.SelectKakunin = saved_;
+  AppSettings* app_settings = TheAppSettings();
+  if (app_settings && saved_ >= 0) app_settings->SelectKakunin = saved_;
   saved_ = -1;
 }
 

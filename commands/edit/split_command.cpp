@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -37,7 +38,7 @@ void CSplitCommand::OnPoint(command::CommandView* view) {
 }
 
 namespace {
-AppSettings* Settings() { return TheApp() ? &TheApp()->settings : nullptr; }
+AppSettings* Settings() { return TheAppSettings(); }
 // The application's selection by a drawn line.
 constexpr int kSelectTouching = 4;
 }  // namespace

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -302,7 +302,7 @@ int CStretch::ShowOptionDialog() {
 int CStretch::OptionDialogClosed(int result) {
   if (!draw::DialogConfirmed(*this, result)) return 0;
   s_ = dialog_->values;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings(three_d_);
     draw::SaveSettings(*app, "Stretch", bindings);
   }

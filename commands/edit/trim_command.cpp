@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -117,8 +117,8 @@ int CTrim::Start(command::CommandView* view, document::COrvaneDoc* document, int
   command::CCommand::Start(view, document, mode);
   if (!view || !document) return 0;
   step_ = 0;
-  if (COrvaneApp* app = TheApp())
-    mode_flag_ = ValidTrimMode(app->profile().GetInt(kSection, kKey, mode_flag_));
+  if (command::CommandApp* app = command::TheCommandApp())
+    mode_flag_ = ValidTrimMode(app->CommandProfile().GetInt(kSection, kKey, mode_flag_));
   draw::DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
 }
@@ -130,15 +130,15 @@ int CTrim::ShowOptionDialog() {
 
 int CTrim::OptionDialogClosed(int result) {
   step_ = 0;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (result != 1) {
-    if (app) app->profile().WriteInt(kSection, kKey, mode_flag_);
+    if (app) app->CommandProfile().WriteInt(kSection, kKey, mode_flag_);
     End();
     return 0;
   }
   // The confirmed options are kept for the next start as well.
   mode_flag_ = ValidTrimMode(dialog_->mode_flag);
-  if (app) app->profile().WriteInt(kSection, kKey, mode_flag_);
+  if (app) app->CommandProfile().WriteInt(kSection, kKey, mode_flag_);
   BeginStep();
   return 1;
 }

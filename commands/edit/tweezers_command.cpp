@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -325,7 +326,7 @@ bool CTweezers::HeldStillThere() const {
 
 void CTweezers::ShowOriginal(document::COrvaneDoc* doc, bool on) {
   if (!doc || picked_type_ == geometry::OBJ_RECTITEM) return;
-  const bool master = TheApp() && TheApp()->settings.bSplineMasterDraw != 0;
+  const bool master = TheAppSettings() && TheAppSettings()->bSplineMasterDraw != 0;
   if (generated_ < 0 || master) RedrawPrimitive(doc, picked_, on);
   if (generated_ >= 0) RedrawPrimitive(doc, generated_, on);
   if (package_ >= 0) RedrawPrimitive(doc, package_, on);

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/edit/scale_primitive.h"
@@ -118,7 +119,7 @@ double ReadingDirection(int dimflag, Point2d p1, Point2d p2, double drafter_angl
       std::fabs(p1.x - p2.x) < kSame ? 90.0 : geometry::CalcAngleDeg(p2.x - p1.x, p2.y - p1.y);
   if (reading >= 360) reading = 0;
   double relative = reading;
-  const bool by_drafter = TheApp() && TheApp()->settings.DimDraft == 0;
+  const bool by_drafter = TheAppSettings() && TheAppSettings()->DimDraft == 0;
   if (!by_drafter) {
     if (reading > 90 && reading <= 270) reading += 180;
   } else {

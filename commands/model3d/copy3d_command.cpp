@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -33,7 +33,7 @@ double FactorOr1(double f) { return f == 0 || !std::isfinite(f) ? 1.0 : f; }
 bool SamePoint(command::Point3d a, command::Point3d b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 command::Point3d Entered(int i) {
-  const COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->entered_point(i) : command::Point3d{};
 }
 
@@ -62,11 +62,11 @@ int CCopy3D::Start(command::CommandView* view, document::COrvaneDoc* document, i
   }
   command::CCommand::Start(view, document, mode);
   running_ = true;
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     // A key that is not stored keeps the value the command holds.
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::LoadSettings(*app, "Copy3D", bindings);
-    layer_once_ = app->profile().GetInt("Copy3D", "bLayerOnce", 0);
+    layer_once_ = app->CommandProfile().GetInt("Copy3D", "bLayerOnce", 0);
   }
   s_.Clamp();
   // Without "bLayerOnce" the layer change holds for one run only.
@@ -185,7 +185,7 @@ int CCopy3D::OptionDialogClosed(int result) {
   }
   s_ = d.values;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Copy3D", bindings);
   }
@@ -397,7 +397,7 @@ void CCopy3D::UpdateRubberBand() {
   const int n = preview_.count();
   geometry::MovePrimitives(run, n, q_.x - preview_at_.x, q_.y - preview_at_.y, q_.z - preview_at_.z);
   // Over a drawing of another entry scale the preview takes its size.
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
   if (active && active->Document()) {
     const double ratio = edit::EntryScaleRatio(active->Document());

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
@@ -665,7 +665,8 @@ void CCopy3DDlg::DestroyWindow() {
       p->TakeSteps(values);
       values.nMode = pages_.current();
     }
-    if (COrvaneApp* app = TheApp()) app->profile().WriteInt("COPY3D", "DialogPage", pages_.current());
+    if (command::CommandApp* app = command::TheCommandApp())
+      app->CommandProfile().WriteInt("COPY3D", "DialogPage", pages_.current());
   }
   ui::CCommandDialog::DestroyWindow();
   pages_.Reset();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "command/point3d_math.h"
 #include "commands/draw/option_dialog.h"

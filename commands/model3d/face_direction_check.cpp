@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
@@ -45,7 +45,7 @@ void FaceDirectionCheck::Reset() {
 
 int FaceDirectionCheck::Run(command::CCommand& command, int first, int end, int prompt) {
   document::COrvaneDoc* doc = command.document();
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   Reset();
   if (!doc || !app) return kNoFace;
   end = std::min(end, doc->used_count());

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
@@ -84,9 +86,9 @@ int CIllegalFace::Start(command::CommandView* view, document::COrvaneDoc* docume
   const std::vector<draw::SettingBinding> table = settings_.Bindings();
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, table)) return 0;
   // The figures being looked at are shown highlighted for the whole command.
-  if (COrvaneApp* app = TheApp(); app && !highlight_forced_) {
-    saved_highlight_ = app->settings.HighLight;
-    app->settings.HighLight = 1;
+  if (command::CommandApp* app = command::TheCommandApp(); app && !highlight_forced_) {
+    saved_highlight_ = TheAppSettings()->HighLight;
+    TheAppSettings()->HighLight = 1;
     highlight_forced_ = true;
   }
   check_done_ = repair_done_ = false;
@@ -110,7 +112,8 @@ int CIllegalFace::Start(command::CommandView* view, document::COrvaneDoc* docume
 
 int CIllegalFace::End() {
   if (!edit::KeepSelOn() && document()) document()->SelectAll(0, 1, 1);
-  if (COrvaneApp* app = TheApp(); app && highlight_forced_) app->settings.HighLight = saved_highlight_;
+  if (command::CommandApp* app = command::TheCommandApp(); app && highlight_forced_)
+    TheAppSettings()->HighLight = saved_highlight_;
   highlight_forced_ = false;
   question_open_ = false;
   return command::CCommand::End();
@@ -259,7 +262,7 @@ bool CIllegalFace::RepairSelected(int first) {
 
 int CIllegalFace::Confirm(int index) {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return -1;
   doc->HighlightPrimitive(index, 1, document::kR2CopyPen);
   command::InputRequest request;

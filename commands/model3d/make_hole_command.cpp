@@ -5,7 +5,6 @@
 #include <new>
 #include <cmath>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/solid_kit.h"

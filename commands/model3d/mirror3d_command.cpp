@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -216,7 +216,8 @@ int CMirror3D::Start(command::CommandView* view, document::COrvaneDoc* document,
   view_ = view;
   doc_ = document;
   std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, kSection, bindings);
+  if (command::CommandApp* app = command::TheCommandApp())
+    draw::LoadSettings(*app, kSection, bindings);
   s_.Clamp();
   step_ = 0;
   cycler_.Reset();
@@ -291,7 +292,7 @@ int CMirror3D::OptionDialogClosed(int result) {
   }
   s_ = dialog_->values;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, kSection, bindings);
   }

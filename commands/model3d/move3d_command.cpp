@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
@@ -176,7 +176,8 @@ int CMove3D::Start(command::CommandView* view, document::COrvaneDoc* document, i
   command::CCommand::Start(view, document, mode);
   running_ = true;
   std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, kSection, bindings);
+  if (command::CommandApp* app = command::TheCommandApp())
+    draw::LoadSettings(*app, kSection, bindings);
   s_.Clamp();
   if (mode == 1) s_.Offset = 0;
   if (mode == 2) s_.Offset = 1, s_.Rotation = 0;
@@ -235,7 +236,7 @@ int CMove3D::OptionDialogClosed(int result) {
   }
   s_ = dialog_->values;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, kSection, bindings);
   }
@@ -384,7 +385,7 @@ void CMove3D::UpdateRubberBand() {
   geometry::PrimitiveRecord* run = preview_.data();
   geometry::MovePrimitives(run, preview_count_, second_.x - preview_position_.x,
                            second_.y - preview_position_.y, second_.z - preview_position_.z);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
   if (active && active->Document()) {
     // The copy takes the size it will have in the drawing under the cursor.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -143,7 +143,7 @@ bool CPipe::TakePath(command::CommandView* view) {
 }
 
 bool CPipe::ConfirmPath() {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return false;
   command::InputRequest request;
   InitInputRequest(&request);

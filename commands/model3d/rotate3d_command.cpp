@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -31,7 +31,7 @@ bool Same(Point3d a, Point3d b) { return a.x == b.x && a.y == b.y && a.z == b.z;
 Point3d Minus(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 Point3d Entered(int i) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->entered_point(i) : Point3d{};
 }
 
@@ -327,7 +327,7 @@ int CRotate3D::OptionDialogClosed(int result) {
   s_ = dialog_->values;
   s_.Drag = drag;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, kSection, bindings);
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
@@ -275,7 +275,7 @@ int CScale3D::OptionDialogClosed(int result) {
   }
   s_ = dialog_->values;
   s_.Clamp();
-  if (COrvaneApp* app = TheApp()) {
+  if (command::CommandApp* app = command::TheCommandApp()) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, kSection, bindings);
   }

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -93,9 +94,9 @@ int CSkin::Start(command::CommandView* view, document::COrvaneDoc* document, int
     return 0;
   step_ = 0;
   // The picked sections show the marks of all their vertices meanwhile.
-  if (COrvaneApp* app = TheApp(); app && !marks_forced_) {
-    saved_marks_ = app->settings.DrawCtrlBoxAll;
-    app->settings.DrawCtrlBoxAll = 1;
+  if (AppSettings* app_settings = TheAppSettings(); app_settings && !marks_forced_) {
+    saved_marks_ = app_settings->DrawCtrlBoxAll;
+    app_settings->DrawCtrlBoxAll = 1;
     marks_forced_ = true;
   }
   ResetSections();
@@ -110,7 +111,8 @@ int CSkin::Start(command::CommandView* view, document::COrvaneDoc* document, int
 
 int CSkin::End() {
   if (!edit::KeepSelOn() && document()) document()->SelectAll(0, 0, 1);
-  if (COrvaneApp* app = TheApp(); app && marks_forced_) app->settings.DrawCtrlBoxAll = saved_marks_;
+  if (AppSettings* app_settings = TheAppSettings(); app_settings && marks_forced_)
+    app_settings->DrawCtrlBoxAll = saved_marks_;
   marks_forced_ = false;
   sections_.clear();
   check_.Reset();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -142,7 +142,7 @@ void EndForMemory(command::CCommand& command) { command.EndWithMessage(kMessageM
 
 ButtonAnswer AskButton(command::CCommand& command, int prompt) {
   ButtonAnswer answer;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) {
     answer.stopped = true;
     return answer;
@@ -257,7 +257,7 @@ bool LooksAlongPlaneNormal(const command::CommandView* view) {
 
 namespace {
 Point3d Entered(int i) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->entered_point(i) : Point3d{};
 }
 }  // namespace

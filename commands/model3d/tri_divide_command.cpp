@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"

@@ -1,6 +1,9 @@
 #include "commands/navigation/command_input.h"
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "platform/settings_store.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "view/navigation/navigation_target.h"
@@ -19,17 +22,18 @@ bool CancelsInput(const command::InputRequest& r) {
 }
 
 const AppSettings* CurrentSettings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->settings : nullptr;
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? &(*TheAppSettings()) : nullptr;
 }
 
 double ReadSettingDouble(const char* section, const char* key, double default_value) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->GetProfileDouble(section, key, default_value) : default_value;
 }
 
 void WriteSettingDouble(const char* section, const char* key, double value) {
-  if (COrvaneApp* app = TheApp()) app->WriteProfileDouble(section, key, value);
+  if (command::CommandApp* app = command::TheCommandApp())
+    app->WriteProfileDouble(section, key, value);
 }
 
 ViewSettingsTarget* ViewSettingsOf(command::CommandView* view) {

@@ -1,6 +1,6 @@
 #include "commands/navigation/drafter_command.h"
 
-#include "app/orvane_app.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"

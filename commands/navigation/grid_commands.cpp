@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
@@ -387,7 +389,7 @@ int CSetGrid::OptionDialogClosed(int result) {
       g.origin_y = origin_y_;
       g.color = color_;
       g.kind = 0;
-      if (COrvaneApp* app = TheApp()) app->settings.GridColor = color_;
+      if (command::CommandApp* app = command::TheCommandApp()) TheAppSettings()->GridColor = color_;
       if (vs) vs->DrawGrid(true);
       g.on = 1;
       if (vs) {
@@ -478,8 +480,9 @@ int CSetGrid3D::Start(command::CommandView* view, document::COrvaneDoc* document
     End();
     return 0;
   }
-  if (COrvaneApp* app = TheApp()) {
-    move_drawing_origin_ = app->profile().GetInt(kGrid3D, "bMoveDrawingOrg", move_drawing_origin_);
+  if (command::CommandApp* app = command::TheCommandApp()) {
+    move_drawing_origin_ =
+        app->CommandProfile().GetInt(kGrid3D, "bMoveDrawingOrg", move_drawing_origin_);
   }
   step_ = 0;
   const GridBlock& g = nav->Transform().grid;
@@ -527,10 +530,10 @@ int CSetGrid3D::OptionDialogClosed(int result) {
   move_drawing_origin_ = d.move_drawing_origin;
   n_ = d.normal;
   u_ = d.x_direction;
-  if (COrvaneApp* app = TheApp()) {
-    app->settings.bGrid3DDrawLine = d.dashed;
-    app->settings.Grid3DRatio = d.ratio;
-    app->profile().WriteInt(kGrid3D, "bMoveDrawingOrg", move_drawing_origin_);
+  if (command::CommandApp* app = command::TheCommandApp()) {
+    TheAppSettings()->bGrid3DDrawLine = d.dashed;
+    TheAppSettings()->Grid3DRatio = d.ratio;
+    app->CommandProfile().WriteInt(kGrid3D, "bMoveDrawingOrg", move_drawing_origin_);
   }
   const int pick_step = d.pick_origin ? 0 : d.pick_plane ? 2 : d.pick_x_direction ? 5
                                                                : d.pick_normal    ? 7
@@ -556,7 +559,7 @@ void CSetGrid3D::Apply() {
   g.origin_z = origin_[2];
   if (move_drawing_origin_ == 1 && vs) vs->MoveDrawingOrigin({origin_[0], origin_[1], origin_[2]});
   g.color = color_;
-  if (COrvaneApp* app = TheApp()) app->settings.GridColor = color_;
+  if (command::CommandApp* app = command::TheCommandApp()) TheAppSettings()->GridColor = color_;
   g.kind = kind_;
   WorkPlaneAxes axes = g.axes;
   if (kind_ == 0) {
@@ -748,7 +751,7 @@ void CSetGridOrg::OnPoint(command::CommandView* view) {
   confirm.input_kind = command::kKindButtonOnly;
   confirm.prompt = PromptText(kPromptConfirm);
   ShowPrompt(confirm.prompt);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (app) app->RunModalInput(&confirm);
   if (vs) vs->DrawPointMark(p);
   if (!app || confirm.button != 1 || !nav) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
 #include "app/point_input_result.h"
 #include "command/command_app.h"
+#include "text/text_services.h"
 #include "command/command_view.h"
 #include "commands/optcmd/optcmd_argument_list.h"
 #include "commands/optcmd/optcmd_dialog_events.h"
@@ -66,7 +66,8 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
   DebugOutputMode = 0;
   DebugLogPath.clear();
   // The texts and numbers the run builds take the text setting of its start.
-  if (COrvaneApp* app = TheApp()) TextSetting = app->current_text_setting.style;
+  if (command::CommandApp* app = command::TheCommandApp())
+    TextSetting = app->CurrentTextSetting().style;
   if (ProgId.empty()) {
     End();
     return kEmptyProgId;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "platform/settings_store.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "command/command_view.h"
@@ -243,8 +245,8 @@ std::int32_t CameraService(OptionCommandSession& session, OrvOptCmdArg* args) {
       if (t.m_nProjection != view::kPlan2D) {
         COrvaneDoc* doc = DrawingOf(session);
         view::navigation::Display3DServices* display = view->Display3D();
-        COrvaneApp* app = TheApp();
-        const int method = app ? app->settings.nHideSurface : 0;
+        command::CommandApp* app = command::TheCommandApp();
+        const int method = app ? TheAppSettings()->nHideSurface : 0;
         if (display) {
           display->FreeHiddenSurfaceTree();
           if (a != 0 && method == 1) display->BuildHiddenSurfaceTree();
@@ -356,14 +358,14 @@ std::int32_t RotatePointAboutAxis(OptionCommandSession& session, OrvOptCmdArg* a
 // --- The profile's doubles (392, 393).
 
 std::int32_t WriteProfileDouble(OptionCommandSession&, OrvOptCmdArg* a) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
   if (!std::isfinite(R8(a, 2))) return ORV_OPTCMD_REFUSED;
   app->WriteProfileDouble(Str(a, 0), Str(a, 1), R8(a, 2));
   return ORV_OPTCMD_DONE;
 }
 std::int32_t ReadProfileDouble(OptionCommandSession&, OrvOptCmdArg* a) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
   R8(a, 3) = app->GetProfileDouble(Str(a, 0), Str(a, 1), R8(a, 2));
   return ORV_OPTCMD_DONE;
@@ -434,8 +436,8 @@ std::int32_t PlaceBlock(OptionCommandSession& session, OrvOptCmdArg* args, bool 
   doc->BeginUndoStep();
   doc->MarkPrimitiveCreated(index);
   if (package >= 0) doc->MarkPrimitiveCreated(package);
-  COrvaneApp* app = TheApp();
-  const bool draw_reference = app && app->settings.BlockRect == 1;
+  command::CommandApp* app = command::TheCommandApp();
+  const bool draw_reference = app && TheAppSettings()->BlockRect == 1;
   if (draw_reference) {
     doc->DrawPrimitive(index, 1);
   } else if (package >= 0) {

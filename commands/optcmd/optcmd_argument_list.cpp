@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
 #include "commands/optcmd/opt_command.h"
 #include "commands/optcmd/optcmd_buffer_events.h"
 #include "commands/optcmd/optcmd_event_values.h"
@@ -266,8 +267,8 @@ bool Cp932Of(const char* utf8, std::size_t bytes, std::string* out) {
 // The style whose numeric settings numeric texts added to the drawing take:
 // the application's current text setting.
 TextStyle ApplicationNumberStyle() {
-  COrvaneApp* app = TheApp();
-  return app ? app->current_text_setting.style : TextStyle{};
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? app->CurrentTextSetting().style : TextStyle{};
 }
 
 // The header of positions 1-8 and 10-12 (the record count is the
@@ -646,7 +647,7 @@ std::int32_t SetTextSetting(OptionCommandSession& session, OrvOptCmdArg* args) {
   s.bytes[sf::kCharset] = resolved.charset;
   s.bytes[sf::kPitchAndFamily] = resolved.pitch_and_family;
   if (DrawingOf(session))
-    if (COrvaneApp* app = TheApp()) app->current_text_setting.style = s;
+    if (command::CommandApp* app = command::TheCommandApp()) app->CurrentTextSetting().style = s;
   return ORV_OPTCMD_DONE;
 }
 
@@ -816,7 +817,7 @@ int BuildNumericTextRecords(COptCommand& command, COrvaneDoc* doc, double value,
   // A setting without a height takes the default style's.
   if (!(text::StyleDouble(s, sf::kHeight) > 0)) {
     TextStyle fallback{};
-    if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&fallback);
+    if (command::CommandApp* app = command::TheCommandApp()) app->GetDefaultTextStyle(&fallback);
     text::SetStyleDouble(&s, sf::kHeight, text::StyleDouble(fallback, sf::kHeight));
   }
   const fileio::DrawingSettings* file = DrawingFileSettings(doc);

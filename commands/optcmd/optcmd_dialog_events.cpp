@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "app/style_dialog_host.h"
 #include "commands/optcmd/attribute_pick_dialogs.h"
 #include "commands/layer/attribute_boxes.h"
@@ -55,12 +57,13 @@ std::int32_t PickAttribute(OptionCommandSession& session, OrvOptCmdArg* args) {
 // everywhere and an empty name.
 std::int32_t ChooseAttributeSet(OptionCommandSession& session, OrvOptCmdArg* args) {
   document::COrvaneDoc* doc = DrawingOf(session);
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!doc || !app) return ORV_OPTCMD_NOTHING_BOUND;
   commands::layer::CAttribListDlg dialog;
   dialog.list.chosen_row = -1;
   dialog.list.row_count = commands::layer::kAttributeSetCount;
-  std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(), dialog.list.table.begin());
+  std::copy(TheAppSettings()->AttribSets.begin(), TheAppSettings()->AttribSets.end(),
+            dialog.list.table.begin());
   dialog.list.colors = commands::layer::AttributeBoxTables::FromDocument(*doc).colors;
   dialog.list.Rebuild();
   const commands::layer::AttributeSetRecord* set = dialog.DoModal() == 1 ? dialog.ChosenRecord() : nullptr;
@@ -92,7 +95,7 @@ std::int32_t EditTextSize(OptionCommandSession&, OrvOptCmdArg* args) {
   constexpr int kFaceArg = 27, kOkArg = 28;
   std::string face;
   if (!platform::TryUtf8ToCp932(Str(args, kFaceArg), &face)) return ORV_OPTCMD_REFUSED;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
   document::TextStyle style{};
   app->GetDefaultTextStyle(&style);
@@ -103,7 +106,7 @@ std::int32_t EditTextSize(OptionCommandSession&, OrvOptCmdArg* args) {
   std::memset(style.bytes + kStyleFace, 0, kFaceBytes + 1);
   std::memcpy(style.bytes + kStyleFace, face.data(), face.size());
 
-  AppStyleDialogHost host(*app);
+  AppStyleDialogHost host;
   text::CTextSizeDlg dialog(host);
   dialog.Options = text::TSD_STYLE_CHOICE | text::TSD_HIDE_PICKS | text::TSD_NO_FROM_DRAWING;
   dialog.Style = style;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
 #include "command/command_view.h"
 #include "commands/optcmd/opt_command.h"
 #include "commands/optcmd/optcmd_argument_list.h"
@@ -37,8 +40,8 @@ COrvaneDoc* DrawingOf(OptionCommandSession& session) {
   return session.document_bound ? CommandOf(session).document() : nullptr;
 }
 AppSettings* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->settings : nullptr;
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? &(*TheAppSettings()) : nullptr;
 }
 
 // A primitive of the drawing (`buffer` false) or the record buffer: its
@@ -317,27 +320,28 @@ std::int32_t GetFillPoly(OptionCommandSession&, OrvOptCmdArg* a) {
 // --- The profile (239-242): any section and key of the program's own.
 const char* Str(OrvOptCmdArg* a, int i) { return *static_cast<char**>(a[i].value); }
 std::int32_t WriteProfileString(OptionCommandSession&, OrvOptCmdArg* a) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
-  app->profile().WriteString(Str(a, 0), Str(a, 1), Str(a, 2));
+  app->CommandProfile().WriteString(Str(a, 0), Str(a, 1), Str(a, 2));
   return ORV_OPTCMD_DONE;
 }
 std::int32_t ReadProfileString(OptionCommandSession&, OrvOptCmdArg* a) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
-  return ReplaceString(a, 3, app->profile().GetString(Str(a, 0), Str(a, 1), Str(a, 2))) ? ORV_OPTCMD_DONE
-                                                                                          : ORV_OPTCMD_REFUSED;
+  return ReplaceString(a, 3, app->CommandProfile().GetString(Str(a, 0), Str(a, 1), Str(a, 2)))
+             ? ORV_OPTCMD_DONE
+             : ORV_OPTCMD_REFUSED;
 }
 std::int32_t WriteProfileInt(OptionCommandSession&, OrvOptCmdArg* a) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
-  app->profile().WriteInt(Str(a, 0), Str(a, 1), I4(a, 2));
+  app->CommandProfile().WriteInt(Str(a, 0), Str(a, 1), I4(a, 2));
   return ORV_OPTCMD_DONE;
 }
 std::int32_t ReadProfileInt(OptionCommandSession&, OrvOptCmdArg* a) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return ORV_OPTCMD_NOTHING_BOUND;
-  I4(a, 3) = app->profile().GetInt(Str(a, 0), Str(a, 1), I4(a, 2));
+  I4(a, 3) = app->CommandProfile().GetInt(Str(a, 0), Str(a, 1), I4(a, 2));
   return ORV_OPTCMD_DONE;
 }
 
@@ -347,12 +351,12 @@ std::int32_t ReadProfileInt(OptionCommandSession&, OrvOptCmdArg* a) {
 // placement kind given.
 std::int32_t AddNumericTextEvent(OptionCommandSession& session, OrvOptCmdArg* a) {
   ORV_DRAWING_OR_UNBOUND;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app || !std::isfinite(R8(a, 0))) return ORV_OPTCMD_REFUSED;
   const DrawingMark mark = MarkDrawing(*doc);
   app->PushTextSetting();
-  app->current_text_setting.angle = R8(a, 4);
-  app->current_text_setting.alignment = I4(a, 5);
+  app->CurrentTextSetting().angle = R8(a, 4);
+  app->CurrentTextSetting().alignment = I4(a, 5);
   const int index = doc->AddNumericText(R8(a, 0), "", R8(a, 1), R8(a, 2), R8(a, 3));
   app->PopTextSetting();
   I4(a, 6) = index >= 0 && KeepSoundAddition(*doc, mark) ? index : -1;

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/optcmd/opt_command.h"
@@ -64,16 +65,16 @@ std::int32_t SetGridPair(OptionCommandSession& session, OrvOptCmdArg* args) {
 // grid colour.
 std::int32_t GetGridColour(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DISPLAY_OR_UNBOUND;
-  COrvaneApp* app = TheApp();
-  if (!app) return ORV_OPTCMD_NOTHING_BOUND;
-  I4(args, 0) = static_cast<std::int32_t>(app->settings.GridColor);
+  AppSettings* app_settings = TheAppSettings();
+  if (!app_settings) return ORV_OPTCMD_NOTHING_BOUND;
+  I4(args, 0) = static_cast<std::int32_t>(app_settings->GridColor);
   return ORV_OPTCMD_DONE;
 }
 std::int32_t SetGridColour(OptionCommandSession& session, OrvOptCmdArg* args) {
   ORV_DISPLAY_OR_UNBOUND;
   display.grid_colour = static_cast<std::uint32_t>(I4(args, 0));
   view->SetGrid(display);
-  if (COrvaneApp* app = TheApp()) app->settings.GridColor = display.grid_colour;
+  if (AppSettings* app_settings = TheAppSettings()) app_settings->GridColor = display.grid_colour;
   return ORV_OPTCMD_DONE;
 }
 std::int32_t GetGridShown(OptionCommandSession& session, OrvOptCmdArg* args) {

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "platform/settings_store.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -50,17 +53,17 @@ long long PixelsOf(double length, double scale, int dpi) {
 }  // namespace
 
 void ImageSaveSettings::Load() {
-  if (COrvaneApp* app = TheApp()) {
+  if (AppSettings* app_settings = TheAppSettings()) {
     const auto table = Bindings(this);
-    draw::LoadSettings(*app, "ImageSave", table);
+    draw::LoadSettings(*command::TheCommandApp(), "ImageSave", table);
   }
 }
 
 void ImageSaveSettings::Save() const {
-  if (COrvaneApp* app = TheApp()) {
+  if (AppSettings* app_settings = TheAppSettings()) {
     // The table only reads through its pointers when writing.
     const auto table = Bindings(const_cast<ImageSaveSettings*>(this));
-    draw::SaveSettings(*app, "ImageSave", table);
+    draw::SaveSettings(*command::TheCommandApp(), "ImageSave", table);
   }
 }
 
@@ -105,7 +108,7 @@ int CImageSave::Start(command::CommandView* view, document::COrvaneDoc* document
 }
 
 int CImageSave::End() {
-  const AppSettings* settings = TheApp() ? &TheApp()->settings : nullptr;
+  const AppSettings* settings = TheAppSettings();
   if (document() != nullptr && (settings == nullptr || settings->KeepSel == 0))
     document()->SelectAll(0, settings && settings->HighLight ? 1 : 0, 1);
   return CCommand::End();
@@ -226,7 +229,7 @@ int CImageSave::CheckMemory() {
   const PictureServices& services = InstalledPictureServices();
   const long long available =
       services.available_page_file ? services.available_page_file() : AvailablePageFileBytes();
-  const int ratio = TheApp() ? TheApp()->settings.nSaveDIBMemRatio : 50;
+  const int ratio = TheAppSettings() ? TheAppSettings()->nSaveDIBMemRatio : 50;
   const long long limit = static_cast<long long>(ratio * 0.01 * static_cast<double>(available));
   double x1, y1, x2, y2;
   SavedRectangle(&x1, &y1, &x2, &y2);
@@ -242,16 +245,16 @@ int CImageSave::CheckMemory() {
 
 int CImageSave::SaveImage() {
   if (document() == nullptr) return 0;
-  COrvaneApp* app = TheApp();
-  if (s_.bDisplay == 0 && (app == nullptr || app->settings.bSaveDIBAutoDPI != 0) &&
+  AppSettings* app_settings = TheAppSettings();
+  if (s_.bDisplay == 0 && (app_settings == nullptr || app_settings->bSaveDIBAutoDPI != 0) &&
       CheckMemory() == 0)
     return -1;
   if (s_.bDisplay) return SaveDisplay();
   // The background of other colours is not painted into a saved picture.
   int saved_back = 0;
-  if (app) saved_back = std::exchange(app->settings.bDrawDiffColorBack, 0);
+  if (app_settings) saved_back = std::exchange(app_settings->bDrawDiffColorBack, 0);
   const int result = SaveRendered();
-  if (app) app->settings.bDrawDiffColorBack = saved_back;
+  if (app_settings) app_settings->bDrawDiffColorBack = saved_back;
   return result;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_dispatch.h"
 #include "document/dialogs/drawing_settings.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
@@ -292,11 +291,6 @@ void CPaperPos::OnPoint(command::CommandView*) {
       End();
       return;
   }
-}
-
-void RegisterPrintRangeCommands() {
-  RegisterCommandClass("PRANGE", [] { return std::make_unique<CPrintRange>(); });
-  RegisterCommandClass("MOVEPAPER", [] { return std::make_unique<CPaperPos>(); });
 }
 
 }  // namespace view::print

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "command/command_view.h"
@@ -25,8 +26,8 @@ constexpr int kNoTabletMessage = 40306;
 bool Same(command::Point2d a, command::Point2d b) { return a.x == b.x && a.y == b.y; }
 
 bool ContinuousLines() {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.PolylineMode == 1;
+  const AppSettings* app_settings = TheAppSettings();
+  return app_settings && app_settings->PolylineMode == 1;
 }
 
 }  // namespace
@@ -160,10 +161,10 @@ void CWintablet::OnPoint(command::CommandView* view) {
     } else if (request_.button == 2) {
       // Nothing to step back from: as for a right click while idle, the
       // floating command window comes to the click.
-      const COrvaneApp* app = TheApp();
+      const AppSettings* app_settings = TheAppSettings();
       command::CommandApp* commands = command::TheCommandApp();
       command::CommandFrame* frame = commands ? commands->Frame() : nullptr;
-      if (app && app->settings.RButtonPMenu == 0 && frame && view) {
+      if (app_settings && app_settings->RButtonPMenu == 0 && frame && view) {
         const command::Point2i at = view->ClientToScreen(request_.cursor);
         frame->ShowPopupMenu(at.x, at.y);
       }

@@ -1,6 +1,6 @@
 #include "commands/text/command_profile.h"
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "platform/settings_store.h"
 #include "ui/dialog_model.h"
 #include "ui/spin.h"
@@ -14,8 +14,8 @@ int Thousandths(double step) { return static_cast<int>(step * 1000); }
 }  // namespace
 
 platform::Profile& CommandProfile() {
-  COrvaneApp* app = TheApp();
-  return app ? app->profile() : platform::AppProfile();
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? app->CommandProfile() : platform::AppProfile();
 }
 
 void LoadSpinStep(ui::DialogModel& dialog, int id, const char* key) {

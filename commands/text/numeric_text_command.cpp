@@ -5,7 +5,10 @@
 #include <new>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
 #include "app/style_dialog_host.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -51,8 +54,8 @@ bool IsSizePick(int request) {
 }  // namespace
 
 double CtrlRotationStep() {
-  const COrvaneApp* app = TheApp();
-  const double step = app ? app->settings.CtrlRAngle : 45.0;
+  command::CommandApp* app = command::TheCommandApp();
+  const double step = app ? TheAppSettings()->CtrlRAngle : 45.0;
   return step > 0 && std::isfinite(step) ? step : 45.0;
 }
 
@@ -72,11 +75,11 @@ int CTextNum::Start(command::CommandView* view, command::COrvaneDoc* document, i
   const auto settings = Bindings(&angle_, &offset_x_, &offset_y_, &numeric_angle_, &offset_x_on_,
                                  &offset_y_on_, &origin_);
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, settings)) return End();
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return End();
   // The dialogs talk to the application, which exists by the first start.
   if (!host_) {
-    host_ = std::make_unique<AppStyleDialogHost>(*app);
+    host_ = std::make_unique<AppStyleDialogHost>();
     dialog_ = std::make_unique<CTextNumDlg>(*host_);
     size_dialog_ = std::make_unique<::text::CTextSizeDlg>(*host_);
   }
@@ -87,7 +90,7 @@ int CTextNum::Start(command::CommandView* view, command::COrvaneDoc* document, i
   step_ = 0;
   preview_.clear();
   a_ = b_ = corner1_ = {};
-  style_ = app->current_text_setting.style;
+  style_ = app->CurrentTextSetting().style;
   pick_mode_ = pick_request_ = 0;
   size_dialog_shown_ = false;
   RequestOptionDialog();
@@ -171,7 +174,8 @@ int CTextNum::OptionDialogClosed(int result) {
     style_index_ = dialog_->StyleIndex;
     style_ = dialog_->Style;
     if (doc_) {
-      if (COrvaneApp* app = TheApp()) app->current_text_setting.style = style_;
+      if (command::CommandApp* app = command::TheCommandApp())
+        app->CurrentTextSetting().style = style_;
     }
     End();
     return 0;
@@ -226,7 +230,7 @@ int CTextNum::OptionDialogClosed(int result) {
     angle_ = 0;
     numeric_angle_ = 1;
   }
-  if (COrvaneApp* app = TheApp()) app->current_text_setting.style = style_;
+  if (command::CommandApp* app = command::TheCommandApp()) app->CurrentTextSetting().style = style_;
   unit_factor_ = draw::UnitRatio(doc_);
   preview_.clear();
   if (numeric_angle_) {
@@ -241,7 +245,7 @@ int CTextNum::OptionDialogClosed(int result) {
 }
 
 bool CTextNum::TakeFromPickedText(command::CommandView* view) {
-  AppCommandCore* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
   if (!app || !picks || !doc_) return false;
   const command::Point3d p = app->entered_point(0);
@@ -272,7 +276,7 @@ void CTextNum::OnInputDone(int result, command::CommandView* view) {
       RequestPoints(1, 0);
       return;
     }
-  } else if (AppCommandCore* app = TheApp()) {
+  } else if (command::CommandApp* app = command::TheCommandApp()) {
     const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
     const double f = draw::UnitRatio(doc_);
     const double dx = (p2.x - p1.x) / f, dy = (p2.y - p1.y) / f;

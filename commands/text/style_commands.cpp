@@ -1,7 +1,7 @@
 #include "commands/text/style_commands.h"
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/style_list_dialog.h"
 #include "text/dialogs/text_size_dialog.h"
@@ -18,9 +18,9 @@ int CTextSave::Start(command::CommandView* view, command::COrvaneDoc* document, 
   CCommand::Start(view, document, mode);
   // The dialogs talk to the application, which exists by the first start.
   if (!host_) {
-    COrvaneApp* app = TheApp();
+    command::CommandApp* app = command::TheCommandApp();
     if (!app) return End();
-    host_ = std::make_unique<AppStyleDialogHost>(*app);
+    host_ = std::make_unique<AppStyleDialogHost>();
     list_ = std::make_unique<CStyleListDlg>(*host_);
     size_ = std::make_unique<CTextSizeDlg>(*host_);
     app->GetDefaultTextStyle(&Style);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "app/style_dialog_host.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -77,7 +77,7 @@ void CopyTextStyleLook(::text::TextStyle* destination, const ::text::TextStyle& 
 }
 
 CTextAtr::CTextAtr() {
-  if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&Style);
+  if (command::CommandApp* app = command::TheCommandApp()) app->GetDefaultTextStyle(&Style);
 }
 
 CTextAtr::~CTextAtr() = default;
@@ -85,27 +85,27 @@ CTextAtr::~CTextAtr() = default;
 int CTextAtr::Start(command::CommandView* view, command::COrvaneDoc* document, int mode) {
   const draw::SettingBinding settings[] = {{"Rotate", &Rotation, 0.0}, {"Origin", &Origin, 0}};
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, settings)) return End();
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return End();
   // The dialog talks to the application, which exists by the first start.
   if (!host_) {
-    host_ = std::make_unique<AppStyleDialogHost>(*app);
+    host_ = std::make_unique<AppStyleDialogHost>();
     dialog_ = std::make_unique<CTextAtrDlg>(*host_);
   }
   view_ = view;
   doc_ = document;
   host_->drawing = document;
-  Style = app->current_text_setting.style;
+  Style = app->CurrentTextSetting().style;
   if (doc_->CountSelected() > 0) LoadFromSelection();
   RequestOptionDialog();
   return 0;
 }
 
 int CTextAtr::End() {
-  if (COrvaneApp* app = TheApp(); app && doc_) {
+  if (command::CommandApp* app = command::TheCommandApp(); app && doc_) {
     edit::ReleaseSelectionAtEnd(doc_);
     // The next text written uses the last values of this dialog.
-    app->current_text_setting.style = Style;
+    app->CurrentTextSetting().style = Style;
     const draw::SettingBinding settings[] = {{"Rotate", &Rotation, 0.0}, {"Origin", &Origin, 0}};
     draw::SaveSettings(kSection, settings);
   }
@@ -233,7 +233,7 @@ void CTextAtr::OnInputDone(int result, command::CommandView* view) {
     RequestOptionDialog();
     return;
   }
-  AppCommandCore* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app || !doc_) return;
   const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
   if (PickRequest == 1) {

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
 #include "app/style_dialog_host.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/text/drafter_frame.h"
 #include "commands/text/text_entry_dialog.h"
 #include "command/command_app.h"
+#include "text/text_services.h"
 #include "command/command_picks.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
@@ -66,11 +66,11 @@ std::vector<draw::SettingBinding> CText::Settings() {
 
 int CText::Start(command::CommandView* view, command::COrvaneDoc* document, int mode) {
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, Settings())) return 0;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return End();
   // The dialog talks to the application, which exists by the first start.
   if (!host_) {
-    host_ = std::make_unique<AppStyleDialogHost>(*app);
+    host_ = std::make_unique<AppStyleDialogHost>();
     dialog_ = std::make_unique<CTextEntryDlg>(*host_);
   }
   host_->drawing = document;
@@ -82,7 +82,7 @@ int CText::Start(command::CommandView* view, command::COrvaneDoc* document, int 
   view_ = view;
   doc_ = document;
   dialog_angle_ = placing_angle_;
-  style_ = app->current_text_setting.style;
+  style_ = app->CurrentTextSetting().style;
   request_ = 0;
   RequestOptionDialog();
   return 0;
@@ -117,7 +117,7 @@ int CText::ShowOptionDialog() {
 }
 
 void CText::MakeCurrentStyle() {
-  if (COrvaneApp* app = TheApp()) app->current_text_setting.style = style_;
+  if (command::CommandApp* app = command::TheCommandApp()) app->CurrentTextSetting().style = style_;
 }
 
 void CText::ReopenDialog() {
@@ -217,7 +217,7 @@ int CText::OptionDialogClosed(int result) {
 }
 
 bool CText::TakeFromPickedText(command::CommandView* view) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app || !view || !doc_) return false;
   command::CommandPicks* picks = view->Picks();
   const command::Point3d p = app->entered_point(0);

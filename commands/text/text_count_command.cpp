@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -65,7 +65,8 @@ int CTextCount::Start(command::CommandView* view, command::COrvaneDoc* document,
     return End();
   view_ = view;
   doc_ = document;
-  if (COrvaneApp* app = TheApp()) SearchText = app->profile().GetString(kSection, kCountTextKey, "");
+  if (command::CommandApp* app = command::TheCommandApp())
+    SearchText = app->CommandProfile().GetString(kSection, kCountTextKey, "");
   PickRequest = 0;
   RequestOptionDialog();
   return 0;
@@ -74,10 +75,10 @@ int CTextCount::Start(command::CommandView* view, command::COrvaneDoc* document,
 int CTextCount::End() {
   tally_.Clear();
   if (doc_) edit::ReleaseSelectionAtEnd(doc_);
-  if (COrvaneApp* app = TheApp(); app && doc_) {
+  if (command::CommandApp* app = command::TheCommandApp(); app && doc_) {
     draw::SaveSettings(kSection, Bindings(*this));
     // Every run starts with an empty search string.
-    app->profile().WriteString(kSection, kCountTextKey, "");
+    app->CommandProfile().WriteString(kSection, kCountTextKey, "");
   }
   doc_ = nullptr;
   return CCommand::End();
@@ -128,7 +129,7 @@ int CTextCount::OptionDialogClosed(int result) {
 void CTextCount::OnInputDone(int result, command::CommandView* view) {
   command::CommandView* v = view ? view : view_;
   document::COrvaneDoc* doc = v ? v->Document() : doc_;
-  AppCommandCore* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (result != 1 || !PickRequest || !doc || !app) {
     PickRequest = 0;
     RequestOptionDialog();

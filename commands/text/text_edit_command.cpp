@@ -5,7 +5,9 @@
 #include <new>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -61,8 +63,8 @@ double Normalized(double degrees) { return geometry::NormalizeAngleDeg(&degrees)
 int UnitOf(const ::text::TextStyle& style) { return style.bytes[sf::kUnit]; }
 
 AppSettings* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->settings : nullptr;
+  command::CommandApp* app = command::TheCommandApp();
+  return app ? &(*TheAppSettings()) : nullptr;
 }
 
 bool IdleAndKeepSel() {
@@ -106,7 +108,7 @@ std::vector<draw::SettingBinding> EditSettings(int* operation, int* confirm, int
 }  // namespace
 
 CTextEdit::CTextEdit() : numeric_dialog_(std::make_unique<CNumEditDlg>()) {
-  if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&style_);
+  if (command::CommandApp* app = command::TheCommandApp()) app->GetDefaultTextStyle(&style_);
 }
 
 CTextEdit::~CTextEdit() = default;
@@ -369,7 +371,7 @@ int CTextEdit::OnSelectionDone(int result, command::CommandView* view) {
 void CTextEdit::OnInputDone(int result, command::CommandView* view) {
   if (pick_request_ != kSourceFromDrawing) return;
   if (result == 1) {
-    AppCommandCore* app = TheApp();
+    command::CommandApp* app = command::TheCommandApp();
     const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
     command::CommandView* v = view ? view : view_;
     command::CommandPicks* picks = v ? v->Picks() : nullptr;
@@ -1014,7 +1016,7 @@ int CTextEdit::MergeTexts() {
 
 void CTextEdit::ConfirmPendingStep() {
   if (!confirm_ || !pending_.Pending()) return;
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!app) return;
   command::InputRequest request;
   InitInputRequest(&request);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "command/command_frame.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -64,7 +64,8 @@ int CTextReplace::End() {
   if (doc_) {
     edit::ReleaseSelectionAtEnd(doc_);
     if (view_) view_->InvalidateView();
-    if (COrvaneApp* app = TheApp()) draw::SaveSettings(*app, kSection, Bindings(*this));
+    if (command::CommandApp* app = command::TheCommandApp())
+      draw::SaveSettings(*app, kSection, Bindings(*this));
   }
   doc_ = nullptr;
   view_ = start_view_ = nullptr;
@@ -125,7 +126,7 @@ int CTextReplace::OptionDialogClosed(int result) {
 void CTextReplace::OnInputDone(int result, command::CommandView* view) {
   command::CommandView* v = view ? view : view_;
   document::COrvaneDoc* doc = v ? v->Document() : doc_;
-  AppCommandCore* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (result == 1 && pick_request_ && doc && app) {
     const command::Point3d p = app->entered_point(0);
     command::CommandPicks* picks = v ? v->Picks() : nullptr;
@@ -178,7 +179,7 @@ void CTextReplace::Run() {
 }
 
 bool CTextReplace::NextDrawing() {
-  AppCommandCore* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   command::CommandFrame* frame = app ? app->Frame() : nullptr;
   command::CommandView* next = frame ? frame->ActivateNextDrawingView() : nullptr;
   if (!next || !next->Document()) return false;
@@ -195,7 +196,7 @@ void CTextReplace::ShowFinished() {
 }
 
 void CTextReplace::SearchAndConfirm() {
-  AppCommandCore* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   limit_ = doc_->used_count();
   for (;;) {
     if (match_.text_index >= 0 && match_.text_index < doc_->used_count())

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/command_dispatch.h"
+#include "command/command_app.h"
+#include "text/text_services.h"
+#include "platform/settings_store.h"
 #include "app/text_style.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
@@ -43,7 +46,7 @@ int FailureText(int code) {
 }  // namespace
 
 CTextSum::CTextSum() : dialog_(std::make_unique<CTextSumDlg>()) {
-  if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&Style);
+  if (command::CommandApp* app = command::TheCommandApp()) app->GetDefaultTextStyle(&Style);
 }
 
 CTextSum::~CTextSum() = default;
@@ -53,7 +56,8 @@ int CTextSum::Start(command::CommandView* view, command::COrvaneDoc* document, i
     return End();
   view_ = view;
   doc_ = document;
-  if (COrvaneApp* app = TheApp()) ReadTextStyleProfile(app->profile(), &Style, kSection, kStylePrefix);
+  if (command::CommandApp* app = command::TheCommandApp())
+    ReadTextStyleProfile(app->CommandProfile(), &Style, kSection, kStylePrefix);
   RequestOptionDialog();
   return 0;
 }
@@ -63,8 +67,8 @@ int CTextSum::End() {
   if (doc_) {
     edit::ReleaseSelectionAtEnd(doc_);
     draw::SaveSettings(kSection, Bindings(*this));
-    if (COrvaneApp* app = TheApp())
-      WriteTextStyleProfile(app->profile(), Style, kSection, kStylePrefix);
+    if (command::CommandApp* app = command::TheCommandApp())
+      WriteTextStyleProfile(app->CommandProfile(), Style, kSection, kStylePrefix);
   }
   doc_ = nullptr;
   return CCommand::End();
@@ -117,19 +121,19 @@ void CTextSum::ComputeAndOutput() {
 
 void CTextSum::Compute() {
   results_.Clear();
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   if (!doc_ || !app) return;
   // The number format goes into slot 0 of the drawing's styles and from
   // there into the current style, so the text written next (and every later
   // one) uses it.
-  ::text::TextStyle current = app->current_text_setting.style;
+  ::text::TextStyle current = app->CurrentTextSetting().style;
   std::copy(Style.bytes + sf::kUnit, Style.bytes + sf::kDecimalCount + 1,
             current.bytes + sf::kUnit);
   if (::text::TextStyle* slot = doc_->GetTextStyle(0)) {
     *slot = current;
     current = *slot;
   }
-  app->current_text_setting.style = current;
+  app->CurrentTextSetting().style = current;
 
   const int n = doc_->used_count();
   std::string shown, half;
@@ -151,7 +155,7 @@ void CTextSum::Compute() {
                                                 true);
     }
     result_ = SumType == 0 ? sum : count > 0 ? sum / count : 0;
-    ::text::FormatNumberText(result_, &text, &app->current_text_setting.style);
+    ::text::FormatNumberText(result_, &text, &app->CurrentTextSetting().style);
   } else if (SumType == 2 && n > 0) {
     if (document::FindNextSelectedDisplayText(*doc_, &shown, 0, n, AlsoInPackages != 0, true) < 0)
       return;
@@ -160,7 +164,7 @@ void CTextSum::Compute() {
     const int code = platform::EvaluateExpression(half, &value);
     if (code == platform::kExpressionOk) {
       result_ = value;
-      ::text::FormatNumberText(result_, &text, &app->current_text_setting.style);
+      ::text::FormatNumberText(result_, &text, &app->CurrentTextSetting().style);
     } else {
       text = platform::Utf8ToCp932(platform::MessageText(FailureText(code)));
     }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "app/command_dispatch.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -47,7 +49,7 @@ double HalfWidthRatioOf(const document::COrvaneDoc& doc) {
   return std::isfinite(ratio) && ratio > 0 ? ratio : 0.5;
 }
 
-bool FontUseWidthOn() { return !TheApp() || TheApp()->settings.bFontUseWidth != 0; }
+bool FontUseWidthOn() { return !TheAppSettings() || TheAppSettings()->bFontUseWidth != 0; }
 
 // The characters of a string, one or two bytes each; stops at a lone lead
 // byte.

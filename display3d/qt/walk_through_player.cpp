@@ -2,7 +2,8 @@
 
 #include <QtCore/QPointer>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "display3d/animation_command.h"
 #include "display3d/qt/animation_player.h"
 #include "view/qt/drawing_view.h"
@@ -18,9 +19,10 @@ class GLWalkThroughPlayer : public WalkThroughPlayer {
             const AnimationOptions& options, std::function<void(int)> stopped) override {
     view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (!shown || player_) return false;
-    const COrvaneApp* app = TheApp();
-    auto* player = new AnimationPlayer(*shown, std::move(frames), app ? &app->settings : nullptr,
-                                       options.materials != 0, options.wire_frame != 0);
+    const AppSettings* app_settings = TheAppSettings();
+    auto* player =
+        new AnimationPlayer(*shown, std::move(frames), app_settings ? app_settings : nullptr,
+                            options.materials != 0, options.wire_frame != 0);
     player_ = player;
     player->on_stopped = [this, player, stopped = std::move(stopped)](StopReason reason) {
       // The player goes once the current event is done with it.

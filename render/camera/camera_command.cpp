@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -27,9 +28,9 @@ CameraViews* g_views = nullptr;
 // between 2D and 3D ("3D"/"nUse3d" 1), it goes to 3D as activating a 3D
 // view does, and the frame shows the 3D menu at once.
 void EnterModeOfShownCamera(CameraViews& views) {
-  COrvaneApp* app = TheApp();
-  if (!app || app->settings.nUse3d != 1) return;
-  view::input::FollowActivatedView(app->settings, false);
+  AppSettings* app_settings = TheAppSettings();
+  if (!app_settings || app_settings->nUse3d != 1) return;
+  view::input::FollowActivatedView(*app_settings, false);
   views.ShowMenuOfMode();
 }
 
@@ -98,8 +99,8 @@ int CCamera::End() {
   std::vector<CameraRecords>().swap(list_);
   selected_ = -1;
   step_ = 0;
-  const COrvaneApp* app = TheApp();
-  if (doc_ && !(app && app->settings.KeepSel != 0)) doc_->SelectAll(0, 0, 1);
+  const AppSettings* app_settings = TheAppSettings();
+  if (doc_ && !(app_settings && app_settings->KeepSel != 0)) doc_->SelectAll(0, 0, 1);
   return CCommand::End();
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "document/expanded_copy.h"
@@ -30,8 +31,8 @@ bool UsableNumber(int number) { return number >= 1 && number <= kLastStoredLight
 
 }  // namespace
 
-bool KeepSelectionOn() { return TheApp() && TheApp()->settings.KeepSel != 0; }
-bool HighLightOn() { return TheApp() && TheApp()->settings.HighLight != 0; }
+bool KeepSelectionOn() { return TheAppSettings() && TheAppSettings()->KeepSel != 0; }
+bool HighLightOn() { return TheAppSettings() && TheAppSettings()->HighLight != 0; }
 
 bool OnHiddenLayer(const document::COrvaneDoc& doc, int index) {
   return doc.IsLayerHidden(doc.records()[index].layer());

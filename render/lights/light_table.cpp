@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "command/command_app.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "platform/numbers.h"
@@ -14,7 +14,7 @@ namespace render::lights {
 namespace {
 
 command::Point3d Entered(int i) {
-  COrvaneApp* app = TheApp();
+  command::CommandApp* app = command::TheCommandApp();
   return app ? app->entered_point(i) : command::Point3d{};
 }
 

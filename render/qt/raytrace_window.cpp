@@ -16,7 +16,9 @@
 #include <QtWidgets/QStyle>
 
 #include "app/input_method_off.h"
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
 #include "command/command_frame.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
@@ -219,8 +221,9 @@ void CRayTraceWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void CRayTraceWindow::mousePressEvent(QMouseEvent* event) {
-  COrvaneApp* app = TheApp();
-  if (event->button() == Qt::RightButton && app && app->Frame() && app->settings.RButtonPMenu != 1) {
+  command::CommandApp* app = command::TheCommandApp();
+  if (event->button() == Qt::RightButton && app && app->Frame() &&
+      TheAppSettings()->RButtonPMenu != 1) {
     const QPoint at = event->globalPosition().toPoint();
     app->Frame()->ShowPopupMenu(at.x(), at.y());
     event->accept();

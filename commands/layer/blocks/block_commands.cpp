@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/orvane_app.h"
+#include "app/command_dispatch.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"

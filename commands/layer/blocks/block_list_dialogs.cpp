@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "fileio/block_files.h"
@@ -262,7 +263,7 @@ void CBlockListDlg::UpdateSelection() {
       SetText(kCount, std::to_string(document::BlockRecordCount(entry)));
       double box[6];
       document::GetBlockExtents(entry, box);
-      const int digits = TheApp() ? TheApp()->settings.nDigit : 3;
+      const int digits = TheAppSettings() ? TheAppSettings()->nDigit : 3;
       const int ids[] = {kMinX, kMinY, kMaxX, kMaxY};
       const double values[] = {box[0], box[1], box[3], box[4]};
       for (int k = 0; k < 4; ++k) SetText(ids[k], geometry::FormatDoubleString(values[k], digits));

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-#include "app/orvane_app.h"
+#include "app/app_access.h"
+#include "app/app_settings.h"
+#include "command/command_app.h"
+#include "platform/settings_store.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/copy_fixups.h"
@@ -56,12 +59,14 @@ PrimitiveRecord BoxEdge(double x1, double y1, double z1, double x2, double y2, d
 }  // namespace
 
 void BlockInsertSettings::Load() {
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, kBlockInsertSection, Bindings(*this));
+  if (command::CommandApp* app = command::TheCommandApp())
+    draw::LoadSettings(*app, kBlockInsertSection, Bindings(*this));
   ClampValues();
 }
 
 void BlockInsertSettings::Save() {
-  if (COrvaneApp* app = TheApp()) draw::SaveSettings(*app, kBlockInsertSection, Bindings(*this));
+  if (command::CommandApp* app = command::TheCommandApp())
+    draw::SaveSettings(*app, kBlockInsertSection, Bindings(*this));
 }
 
 BlockPlacement PlacementValues(const BlockChoice& choice, double ctrl_turn,
@@ -128,7 +133,7 @@ int PlaceBlockReference(document::COrvaneDoc& doc, std::string_view name, comman
   doc.BeginUndoStep();
   doc.MarkPrimitiveCreated(reference);
   if (package >= 0) doc.MarkPrimitiveCreated(package);
-  const bool rect = TheApp() && TheApp()->settings.BlockRect == 1;
+  const bool rect = TheAppSettings() && TheAppSettings()->BlockRect == 1;
   if (rect)
     doc.DrawPrimitive(reference, 1);
   else if (package >= 0)
