@@ -115,6 +115,30 @@ inline std::function<bool(FitChecker&, QWidget*)> FileGiven(const char* type, co
   };
 }
 
+// A menu that lacks the wanted item would hold the journey in its own
+// event loop: the item is failed, the items shown are named, and the menu
+// is closed.
+inline void FailAndCloseMenu(QMenu* menu, const QString& what) {
+  QStringList shown;
+  for (QAction* action : menu->actions())
+    shown << PlainText(action->text()) + (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
+  ADD_FAILURE() << what.toStdString() << ": " << shown.join(QStringLiteral(", ")).toStdString();
+  QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+// The modal dialog that came up within a click, not yet handled: checked,
+// `inside` run on it, then closed with Escape.
+inline void CheckNewModal(FitChecker& checker, std::set<QWidget*>& handled,
+                          const std::function<void(QWidget*)>& inside = {}) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
+  handled.insert(modal);
+  const QPointer<QWidget> shown(modal);
+  checker.Check(modal, 1);
+  if (shown && inside) inside(shown);
+  if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
+}
+
 // In a dialog of these classes that holds a table, each item of the
 // table's menu of the right button is chosen in turn, a click of the right
 // button on a cell of its body first; the dialogs they open are checked
@@ -149,21 +173,11 @@ inline std::function<bool(FitChecker&, QWidget*)> TableMenuItems(std::set<QStrin
               QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
               return;
             }
-          QStringList shown;
-          for (QAction* action : menu->actions())
-            shown << PlainText(action->text()) + (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
-          ADD_FAILURE() << "the table's menu has no item " << item.toStdString()
-                        << " that can be chosen: " << shown.join(QStringLiteral(", ")).toStdString();
           chosen = true;
-          QTest::keyClick(menu, Qt::Key_Escape);
+          FailAndCloseMenu(menu, QStringLiteral("the table's menu has no item ") + item + QStringLiteral(" that can be chosen"));
           return;
         }
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
-        handled.insert(modal);
-        const QPointer<QWidget> shown(modal);
-        checker.Check(modal, 1);
-        if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
+        CheckNewModal(checker, handled);
       });
       checker.Now(QStringLiteral("the table's ") + item);
       poll.start();
@@ -203,22 +217,11 @@ inline void CheckModalsDuring(FitChecker& checker, const std::function<void()>& 
           });
           return;
         }
-      // A menu without the item would hold the act in its own event loop.
-      QStringList shown;
-      for (QAction* action : menu->actions()) shown << PlainText(action->text());
-      ADD_FAILURE() << "the popup menu has no item " << popup_item.toStdString() << ": "
-                    << shown.join(QStringLiteral(", ")).toStdString();
       chosen = true;
-      QTest::keyClick(menu, Qt::Key_Escape);
+      FailAndCloseMenu(menu, QStringLiteral("the popup menu has no item ") + popup_item);
       return;
     }
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || handled.count(modal) || !modal->isVisible() || !QTest::qWaitForWindowExposed(modal, 1)) return;
-    handled.insert(modal);
-    const QPointer<QWidget> shown(modal);
-    checker.Check(modal, 1);
-    if (shown && inside) inside(shown);
-    if (shown && shown->isVisible()) QTest::keyClick(shown, Qt::Key_Escape);
+    CheckNewModal(checker, handled, inside);
   });
   poll.start();
   act();
