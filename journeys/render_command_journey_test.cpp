@@ -49,8 +49,10 @@ using journeys::PillowPicture;
 using RGB = std::array<int, 3>;
 
 // The picture of the stop journey: large enough that the rendering is
-// still under way when 停止 is chosen.
-constexpr int kStopWidth = 640, kStopHeight = 480;
+// still under way when 停止 is chosen, also on a loaded machine where the
+// window's thread sees the first rows late (at 640 x 480 the rendering
+// threads could finish the whole picture before the click).
+constexpr int kStopWidth = 1280, kStopHeight = 960;
 
 // One edit of a dialog: the control and the text typed over it, or the
 // control clicked when the text is null.
