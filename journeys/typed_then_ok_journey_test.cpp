@@ -113,6 +113,10 @@ TEST(TypedThenOkJourney, PropertySheetTakesTheTypedEndPoint) {
     journey.Menu({QStringLiteral("編集"), QStringLiteral("図形のプロパティ")});
     journey.Click({15000, row.y});
     ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() != nullptr; }, 10000)) << "no sheet after the pick";
+    // Keys go to the active window: under a window manager the sheet is
+    // shown a moment before it is made active, and a user types once it is.
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() && journey.ActiveDialog()->isActiveWindow(); }, 10000))
+        << "the sheet is not made active";
     auto* tabs = journey.ActiveDialog()->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     bool clicked = false;
