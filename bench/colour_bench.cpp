@@ -85,13 +85,19 @@ struct Operation {
   // taken as the share of one: an operation that takes the peer a few
   // milliseconds differs from the plain run by less than a run's noise.
   int convert_repeat = 1;
+  // Arguments of convert's plain run: empty for an operation whose picture
+  // keeps the input's size. One that shrinks it writes a quarter of the
+  // bytes, so the plain run crops to the same size (a copy of rows) and the
+  // difference of the two runs is the operation's work alone, not its work
+  // less the writing it saves.
+  const char* convert_plain = "";
 };
 
 const Operation kOperations[] = {
     {"grey", false, [](const HDIB& in, HDIB* out) { return ConvertDIBToGreyScale(nullptr, in, out); },
      "-grayscale Rec601Luma", "colourspace IN OUT b-w"},
     {"halve", false, [](const HDIB& in, HDIB* out) { return ResampleDIB(nullptr, in, out, kWidth / 2, kHeight / 2); },
-     "-filter box -resize 50%", "shrink IN OUT 2 2"},
+     "-filter box -resize 50%", "shrink IN OUT 2 2", false, 1, "-crop 50%x50%+0+0 +repage"},
     {"gamma", false, [](const HDIB& in, HDIB* out) { return AdjustDIBGamma(nullptr, in, out, 2.2f); },
      "-gamma 2.2", "gamma IN OUT --exponent 2.2", false, 8},
     {"equalise", true, [](const HDIB& in, HDIB* out) { return EqualizeDIBHistogram(nullptr, in, out); },
@@ -187,7 +193,7 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
     const std::string convert = "/usr/bin/convert -limit thread 1 " + in + " ";
     std::string arguments;
     for (int i = 0; i < op.convert_repeat; ++i) arguments += std::string(op.convert) + " ";
-    const double plain = Seconds(convert + ppm_out);
+    const double plain = Seconds(convert + op.convert_plain + " " + ppm_out);
     const double timed = Seconds(convert + arguments + ppm_out);
     if (plain >= 0 && timed >= 0)
       state.counters["convert_ratio"] = std::max(timed - plain, 1e-6) / op.convert_repeat / ours;
