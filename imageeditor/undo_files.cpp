@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -18,6 +20,8 @@ namespace imageeditor {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
+// Pieces of a megabyte: the page cache fills them in large steps.
+constexpr std::size_t kStagingBytes = std::size_t{1} << 20;
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
@@ -78,7 +82,28 @@ Status WriteUndoFile(const std::string& path, const HDIB& image) {
   std::uint8_t header[kFileHeaderSize] = {'B', 'M'};
   WriteLe32(header + 2, static_cast<std::uint32_t>(kFileHeaderSize + image.size()));
   WriteLe32(header + 10, static_cast<std::uint32_t>(kFileHeaderSize + layout.pixel_offset));
-  bool ok = WriteAll(fd, header, sizeof header) && WriteAll(fd, image.data(), image.size());
+  // The block goes out through a staging buffer that starts with the file
+  // header, in pieces that each start on a boundary of the staging buffer
+  // and of the file alike. Written straight after the 14 header bytes, every
+  // page of the file would take its bytes at another offset than they have
+  // in memory: the kernel then copies a large picture at half the speed of
+  // a plain file. (Without memory for the buffer, it is written so.)
+  const std::size_t piece = std::min(kFileHeaderSize + image.size(), kStagingBytes);
+  std::unique_ptr<std::uint8_t[]> staging(new (std::nothrow) std::uint8_t[piece]);
+  bool ok = true;
+  if (!staging) {
+    ok = WriteAll(fd, header, sizeof header) && WriteAll(fd, image.data(), image.size());
+  } else {
+    std::memcpy(staging.get(), header, sizeof header);
+    std::size_t filled = sizeof header, done = 0;
+    while (ok && (done < image.size() || filled > 0)) {
+      const std::size_t take = std::min(piece - filled, image.size() - done);
+      std::memcpy(staging.get() + filled, image.data() + done, take);
+      done += take;
+      ok = WriteAll(fd, staging.get(), filled + take);
+      filled = 0;
+    }
+  }
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     ::unlink(path.c_str());

@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "imageeditor/tests/qrx_doc_fixture.h"
 #include "imageeditor/undo_files.h"
@@ -175,6 +177,43 @@ TEST_F(QrxDiskUndoTest, UndoFilesReadBackAndTheFolderIsPrivate) {
   struct stat info{};
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The file is the BMP file header and the packed block as they are, for
+// pictures that fit the writer's staging piece, end just short of it or just
+// past it, or take several pieces.
+TEST_F(QrxDiskUndoTest, UndoFilesHoldTheHeaderAndTheBlockWhateverTheirSize) {
+  struct Case {
+    std::uint32_t width, height, bits;
+  };
+  const Case cases[] = {{5, 3, 4}, {1024, 341, 24}, {1024, 342, 24}, {2000, 1000, 24}, {7, 1, 1}};
+  for (const Case& c : cases) {
+    HDIB image;
+    ASSERT_EQ(CreateDIB(&image, c.width, c.height, c.bits, false, 0, 0, 0), kOk);
+    for (std::size_t k = kDibHeaderSize; k < image.size(); ++k)
+      image.data()[k] = static_cast<std::uint8_t>(k * 7 + k / 4099);
+    const std::string name = MakeUndoFileName(folder_);
+    ASSERT_EQ(WriteUndoFile(name, image), kOk) << c.width << "x" << c.height;
+    std::ifstream in(name, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 14 + image.size()) << c.width << "x" << c.height;
+    const auto le32 = [&](std::size_t at) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(file[at])) |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 1])) << 8 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 2])) << 16 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 3])) << 24;
+    };
+    EXPECT_EQ(file.substr(0, 2), "BM");
+    EXPECT_EQ(le32(2), 14 + image.size());
+    EXPECT_EQ(le32(6), 0u);
+    EXPECT_EQ(le32(10), 14 + LayoutOf(image).pixel_offset);
+    EXPECT_EQ(std::memcmp(file.data() + 14, image.data(), image.size()), 0)
+        << c.width << "x" << c.height;
+    HDIB read;
+    ASSERT_EQ(ReadUndoFile(name, &read), kOk);
+    EXPECT_TRUE(read == image) << c.width << "x" << c.height;
+    ::unlink(name.c_str());
+  }
 }
 
 TEST_F(QrxDiskUndoTest, UndoModeNoneKeepsNothing) {

@@ -26,6 +26,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include "imageeditor/program/qrx_program.h"
+#include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
 #include "platform/qt/program_main.h"
@@ -153,11 +154,14 @@ void QrxJourney::Watch() {
 void QrxJourney::Start(const std::vector<std::string>& arguments) {
   {
     // The user's settings before the start: dialogs start in the
-    // journey's folder, the start-up picture stays away.
+    // journey's folder, the start-up picture stays away, and undo is kept
+    // in memory as on a first start (a journey that chose the disk in the
+    // preferences leaves it so for the journeys after it).
     platform::SettingsStore store(platform::SettingsStore::DefaultFile("qrx"));
     platform::Profile profile(store, kQrxRegistryKey);
     profile.WriteString("SaveAsDialog", "SaveAsDir", folder_);
     profile.WriteInt("General", "SSS", 0);
+    profile.WriteInt("General", "UndoMode", UndoMode::kUndoMemory);
     std::string why;
     ASSERT_TRUE(store.Save(&why)) << why;
   }

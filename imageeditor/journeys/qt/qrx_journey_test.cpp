@@ -148,6 +148,52 @@ TEST(QrxJourneyTest, MosaicUndoSaveAsBmpAndReopen) {
   EXPECT_EQ(Differences(Read(bmp), UpsideDown(mosaic)), "") << "the reopened mosaic, turned over and saved";
 }
 
+// Undo kept on disk, chosen in the preferences' first page: a picture of
+// 1200 x 900 (a snapshot file of several megabytes) takes the mosaic and
+// Ctrl+Z (once the tool bar's undo shows it can) brings back every pixel
+// from the snapshot file, as Pillow reads them from the BMP saved after it
+// (F12).
+TEST(QrxJourneyTest, DiskUndoBringsALargePictureBack) {
+  QrxJourney journey(120);
+  const std::string png = journey.folder() + "/large.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 1200, 900));
+  const Picture original = Read(png);
+  ASSERT_EQ(original.rgb.size(), 1200u * 900u * 3u);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ActiveImageWindow()->document();
+
+  journey.OnNextDialog([](QWidget& dialog) {
+    QrxJourney::ClickButton(dialog,
+                            QString::fromUtf8("ﾃﾞｨｽｸ(&D) - ｱﾝﾄﾞｩ情報はﾃﾞｨｽｸ上のﾃﾝﾎﾟﾗﾘ ﾌｧｲﾙに保存されます。"));
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/環境設定(&F)/一般設定(&G)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor(NoDialogShows));
+
+  journey.OnNextDialog([](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr);
+    TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "7");
+    TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "7");
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(kMosaic);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && Held(doc) != original; }));
+  const Picture mosaic = Mosaic(original, 7);
+  ASSERT_EQ(Differences(Held(doc), mosaic), "");
+
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.frame().command(57643)->isEnabled(); }, 2000));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }))
+      << "Ctrl+Z did not bring the picture back from the disk";
+  const std::string bmp = journey.folder() + "/undone.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "undone", "BMP"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
+  EXPECT_EQ(Differences(Read(bmp), original), "") << "the picture saved after the undo";
+}
+
 // Ctrl+S on a new image of 6 x 4 pixels (typed into the new-image dialog)
 // asks for a name through save as; Pillow reads a picture of that size in
 // one colour.
