@@ -58,6 +58,21 @@ Picture Mosaic(const Picture& picture, int block) {
   return out;
 }
 
+// The mosaic of `block` x `block` through its dialog's OK (the symmetric
+// box gives the height the width); true once the job has changed the
+// picture from `before`.
+bool ChooseMosaic(QrxJourney& journey, CQRXDoc& doc, int block, const Picture& before) {
+  journey.OnNextDialog([block](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr);
+    TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), QString::number(block));
+    TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), QString::number(block));
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(kMosaic);
+  return QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && Held(doc) != before; });
+}
+
 // Open a PNG from the command line, the mosaic through its dialog's OK,
 // Ctrl+Z back to the exact picture, the mosaic again, save as BMP under a
 // new name (F12): Pillow reads in the BMP the mosaic of blocks of 5 x 5
@@ -91,19 +106,7 @@ TEST(QrxJourneyTest, MosaicUndoSaveAsBmpAndReopen) {
   const QString counts_before = journey.frame().histogram_bar()->statistics_text();
   ASSERT_FALSE(counts_before.isEmpty());
 
-  const auto run_mosaic = [&] {
-    journey.OnNextDialog([](QWidget& dialog) {
-      // Blocks of 5 x 5 (the symmetric box gives the height the width).
-      auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
-      ASSERT_NE(widget, nullptr);
-      TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "5");
-      TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "5");
-      QrxJourney::ClickButton(dialog, "OK");
-    });
-    journey.Choose(kMosaic);
-    return QrxJourney::WaitFor(
-        [&] { return NoDialogShows() && !doc.IsBusy() && Held(doc) != original; });
-  };
+  const auto run_mosaic = [&] { return ChooseMosaic(journey, doc, 5, original); };
   ASSERT_TRUE(run_mosaic());
   EXPECT_EQ(Differences(Held(doc), mosaic), "") << "the window's picture is not the mosaic";
   EXPECT_TRUE(doc.IsModified());
@@ -171,15 +174,7 @@ TEST(QrxJourneyTest, DiskUndoBringsALargePictureBack) {
   journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/環境設定(&F)/一般設定(&G)..."));
   ASSERT_TRUE(QrxJourney::WaitFor(NoDialogShows));
 
-  journey.OnNextDialog([](QWidget& dialog) {
-    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
-    ASSERT_NE(widget, nullptr);
-    TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "7");
-    TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "7");
-    QrxJourney::ClickButton(dialog, "OK");
-  });
-  journey.Choose(kMosaic);
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && Held(doc) != original; }));
+  ASSERT_TRUE(ChooseMosaic(journey, doc, 7, original));
   const Picture mosaic = Mosaic(original, 7);
   ASSERT_EQ(Differences(Held(doc), mosaic), "");
 
