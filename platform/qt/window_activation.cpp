@@ -1,8 +1,10 @@
 #include "platform/qt/window_activation.h"
 
+#include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -15,7 +17,9 @@
 #ifdef ORV_HAVE_X11
 #include <QtGui/qguiapplication_platform.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 #endif
+#include <memory>
 
 namespace platform {
 
@@ -37,10 +41,49 @@ bool PassesActivationOn(const QWidget& window) {
   }
 }
 
+#ifdef ORV_HAVE_X11
+// Asking for a window's activation under a window manager sends
+// _NET_ACTIVE_WINDOW for it to the root window, and the platform gets the
+// message back and counts that window focused, whatever window the server
+// has focused since. A request for a dialog that has gone by then (OK pressed
+// at once, the activation given back to its owner already) made the gone
+// dialog the focused window again; destroying its window left the platform
+// waiting for a focus-in that never comes (the server's focus is on the
+// owner), and it then counted the program inactive: the menu opened
+// meanwhile shut, and the keys pressed next (Ctrl+S) reached no window. The
+// message for a window no longer shown is dropped.
+class StaleActivationFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit StaleActivationFilter(Display* display)
+      : active_window_(static_cast<xcb_atom_t>(XInternAtom(display, "_NET_ACTIVE_WINDOW", False))) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (client->type != active_window_) return false;
+    for (QWindow* window : QGuiApplication::allWindows())
+      if (window->handle() && window->winId() == client->window) return !window->isVisible();
+    return false;
+  }
+
+ private:
+  xcb_atom_t active_window_;
+};
+#endif
+
 class ActivationKeeper : public QObject {
  public:
-  explicit ActivationKeeper(QObject* parent) : QObject(parent) {
+  explicit ActivationKeeper(QApplication* parent) : QObject(parent) {
     setObjectName(QStringLiteral("orvActivationKeeper"));
+#ifdef ORV_HAVE_X11
+    auto* x11 = parent->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->display()) {
+      activation_filter_ = std::make_unique<StaleActivationFilter>(x11->display());
+      parent->installNativeEventFilter(activation_filter_.get());
+    }
+#endif
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -137,6 +180,10 @@ class ActivationKeeper : public QObject {
 
   std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> owners_;
   QPointer<QWidget> last_active_;  // the top-level window activated last
+#ifdef ORV_HAVE_X11
+  // Removes itself from the application when it goes.
+  std::unique_ptr<QAbstractNativeEventFilter> activation_filter_;
+#endif
 };
 
 }  // namespace
