@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -331,6 +332,8 @@ class Triangulator {
   std::vector<int> spoke_start_;  // where each vertex's spokes begin
   bool EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_rp, RecordBuffer* out,
                     double* covered);
+  PrimitiveRecord triangle_[4];  // a triangle's records before its points
+  void PrepareTriangleRecords();
 
   const PrimitiveRecord* head_;
   std::uint8_t edge_mask_;
@@ -422,6 +425,9 @@ bool Triangulator::Prepare(int available) {
 
   double nx, ny, nz;
   if (!CalcPolylineNormal(head_, available, &nx, &ny, &nz)) return false;
+  // A lone polygon is its own outer loop: its loop normal is this one.
+  const double whole[3] = {nx, ny, nz};
+  const bool lone = head_->type() == OBJ_3DPOLY;
   NormalizeVector3(&nx, &ny, &nz);
   if (nx == 0 && ny == 0 && nz == 0) return false;
   // A frame of the polygon's plane: u and v in the plane, n its normal, so
@@ -468,8 +474,8 @@ bool Triangulator::Prepare(int available) {
     // The outer loop runs counter-clockwise in the frame, the polygon lies
     // on its left; a hole's inside is the polygon's outside.
     loop_interior_left_.push_back(k == 0 ? true : signed_area < 0);
-    double lx, ly, lz;
-    CalcPolylineNormal(loop.head, loop.bound, &lx, &ly, &lz);
+    double lx = whole[0], ly = whole[1], lz = whole[2];
+    if (!lone) CalcPolylineNormal(loop.head, loop.bound, &lx, &ly, &lz);
     const double loop_area = std::sqrt(lx * lx + ly * ly + lz * lz) / 2;
     area_ += k == 0 ? loop_area : -loop_area;
   }
@@ -485,6 +491,7 @@ bool Triangulator::Prepare(int available) {
   edges_.reserve(3 * static_cast<std::size_t>(v) + 6 * loops_.size());
   edge_stamp_.reserve(edges_.capacity());
   diagonals_.reserve(edges_.capacity());
+  PrepareTriangleRecords();
   return true;
 }
 
@@ -1050,9 +1057,34 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
   *covered += area;
   ++triangles_;
   if (area < kMinTriangleArea) return true;
-  PrimitiveRecord records[4];
-  std::memset(records, 0, sizeof records);
-  PrimitiveRecord& h = records[0];
+  // Straight into the room the buffer already has (Append would not grow
+  // it then either); a triangle past it takes the buffer's own growth.
+  PrimitiveRecord spare[4];
+  const bool fits = out->count() + 4 < out->capacity();
+  PrimitiveRecord* records = fits ? out->data() + out->count() : spare;
+  std::memcpy(records, triangle_, sizeof triangle_);
+  const int from[3] = {p, q, r}, to[3] = {q, r, p}, edge[3] = {e_pq, e_qr, e_rp};
+  namespace l = fields::line3d;
+  for (int k = 0; k < 3; ++k) {
+    PrimitiveRecord* m = records + 1 + k;
+    if (edges_[edge[k]].diagonal) m->set_flag(edge_mask_);
+    Set(m, l::x1, wx_[from[k]]);
+    Set(m, l::y1, wy_[from[k]]);
+    Set(m, l::z1, wz_[from[k]]);
+    Set(m, l::x2, wx_[to[k]]);
+    Set(m, l::y2, wy_[to[k]]);
+    Set(m, l::z2, wz_[to[k]]);
+  }
+  if (!fits) return out->Append(spare, 4);
+  out->set_count(out->count() + 4);
+  return true;
+}
+
+// Every triangle's head and members carry the input's attributes: set once,
+// copied for each triangle.
+void Triangulator::PrepareTriangleRecords() {
+  std::memset(triangle_, 0, sizeof triangle_);
+  PrimitiveRecord& h = triangle_[0];
   h.set_type(OBJ_3DPOLY);
   h.set_attr(head_->attr());
   h.set_color(head_->color());
@@ -1064,10 +1096,8 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
   h.bytes[17] = 1;
   h.bytes[18] = head_->bytes[18];
   h.Set<std::uint32_t>(24, head_->Get<std::uint32_t>(24));
-  const int from[3] = {p, q, r}, to[3] = {q, r, p}, edge[3] = {e_pq, e_qr, e_rp};
-  namespace l = fields::line3d;
-  for (int k = 0; k < 3; ++k) {
-    PrimitiveRecord* m = records + 1 + k;
+  for (int k = 1; k < 4; ++k) {
+    PrimitiveRecord* m = triangle_ + k;
     m->set_type(OBJ_3DLINE);
     m->set_attr(head_->attr());
     m->set_color(head_->color());
@@ -1076,15 +1106,7 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
     m->set_material(head_->material());
     m->set_group(head_->group());
     m->set_nrec(1);
-    if (edges_[edge[k]].diagonal) m->set_flag(edge_mask_);
-    Set(m, l::x1, wx_[from[k]]);
-    Set(m, l::y1, wy_[from[k]]);
-    Set(m, l::z1, wz_[from[k]]);
-    Set(m, l::x2, wx_[to[k]]);
-    Set(m, l::y2, wy_[to[k]]);
-    Set(m, l::z2, wz_[to[k]]);
   }
-  return out->Append(records, 4);
 }
 
 bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
