@@ -295,9 +295,18 @@ class Triangulator {
   };
   std::vector<SplitRun> small_runs_, middle_runs_, large_runs_, huge_runs_;
   void PrepareRuns();
-  bool OutsideCorner(int at, const Box& box) const;
-  bool BehindEdge(int at, int e, const Box& box) const;
-  bool BehindVertex(int at, int k, const Box& box) const;
+  // What the hiding tests of one box from one vertex all work out.
+  struct Sight {
+    double x, y;    // the vertex
+    double cx, cy;  // the box's centre
+    double mx, my;  // the box's centre, from the vertex
+    double fx, fy;  // how far the box reaches from the vertex along x and y
+    double dd_lo;   // the squared distance from the vertex to the box
+  };
+  Sight SightOf(int at, const Box& box) const;
+  bool OutsideCorner(int at, const Box& box, const Sight& s) const;
+  bool BehindEdge(int e, const Box& box, const Sight& s) const;
+  bool BehindVertex(int k, const Box& box, const Sight& s) const;
   bool Hidden(int at, const Box& box) const;
   bool RunHidden(int at, const SplitRun& run) const {
     return run.usable && Hidden(at, run.half[0]) && Hidden(at, run.half[1]);
@@ -571,18 +580,17 @@ void Triangulator::PrepareRuns() {
 // over the box at the corner its coefficients' signs pick; a margin far
 // above rounding keeps the answer on the safe side, so a box near the
 // corner's edges is never passed over.
-bool Triangulator::OutsideCorner(int at, const Box& box) const {
+bool Triangulator::OutsideCorner(int at, const Box& box, const Sight& s) const {
   const Cone& c = cones_[at];
   if (c.turn == 0) return false;
-  const double x = px_[at], y = py_[at];
+  const double x = s.x, y = s.y;
   // A box whose centre lies inside the corner is not wholly outside it.
   {
-    const double dx = (box.xmin + box.xmax) / 2 - x, dy = (box.ymin + box.ymax) / 2 - y;
+    const double dx = s.mx, dy = s.my;
     const bool a_in = Cross(c.e1x, c.e1y, dx, dy) > 0, b_in = Cross(dx, dy, c.e0x, c.e0y) > 0;
     if (c.turn > 0 ? a_in && b_in : a_in || b_in) return false;
   }
-  const double reach = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x)) +
-                       std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double reach = s.fx + s.fy;
   const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
   const double m0 = 1e-9 * (std::fabs(c.e0x) + std::fabs(c.e0y)) * reach + 1e-300;
   // a = Cross(e1, d) and b = Cross(d, e0) for d from the vertex to j.
@@ -615,10 +623,10 @@ bool Triangulator::OutsideCorner(int at, const Box& box) const {
 // diagonal). Each of its side tests is linear in the far end, so its
 // extremes over the box are at the box's corners; the margins cover the
 // pair test's own and the rounding of either.
-bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
+bool Triangulator::BehindEdge(int e, const Box& box, const Sight& s) const {
   if (e < 0) return false;
   const Edge& edge = edges_[e];
-  const double x = px_[at], y = py_[at];
+  const double x = s.x, y = s.y;
   const double ax = px_[edge.a], ay = py_[edge.a];
   const double ux = ax - x, uy = ay - y, wx = px_[edge.b] - x, wy = py_[edge.b] - y;
   const double ex = px_[edge.b] - ax, ey = py_[edge.b] - ay;
@@ -628,13 +636,11 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
   // What holds at every corner below holds at the box's centre, their
   // mean: beyond the wall's line and between the rays through its ends.
   // Most boxes fail there, before the margins are worked out.
-  const double mx = (box.xmin + box.xmax) / 2, my = (box.ymin + box.ymax) / 2;
-  if (!((sc > 0 ? -1 : 1) * Cross(ex, ey, mx - ax, my - ay) > 0)) return false;
-  if (!(Cross(mx - x, my - y, ux, uy) * Cross(mx - x, my - y, wx, wy) < 0)) return false;
+  if (!((sc > 0 ? -1 : 1) * Cross(ex, ey, s.cx - ax, s.cy - ay) > 0)) return false;
+  if (!(Cross(s.mx, s.my, ux, uy) * Cross(s.mx, s.my, wx, wy) < 0)) return false;
   // Bounds over the box's corners, worked out first so that the corners
   // can be tried one by one and the first that fails ends the test.
-  const double fx = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x));
-  const double fy = std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double fx = s.fx, fy = s.fy;
   const double reach = fx + fy;
   const double reach_e = std::max(std::fabs(box.xmin - ax), std::fabs(box.xmax - ax)) +
                          std::max(std::fabs(box.ymin - ay), std::fabs(box.ymax - ay));
@@ -665,20 +671,18 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
 // the box, well within the tolerance and away from both ends, as
 // VertexOnSegment tells it: the box lies beyond k, in line with it as seen
 // from `at`.
-bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
+bool Triangulator::BehindVertex(int k, const Box& box, const Sight& s) const {
   if (k < 0) return false;
-  const double x = px_[at], y = py_[at];
+  const double x = s.x, y = s.y;
   const double wx = px_[k] - x, wy = py_[k] - y, ww = wx * wx + wy * wy;
   // (Far from the denormals, so that the margins below cover the rounding.)
   if (!(ww > 1e-200)) return false;
   // The nearest the box comes to `at`: the segment is at least that long.
-  const double gx = std::max({box.xmin - x, x - box.xmax, 0.0});
-  const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
-  const double dd_lo = gx * gx + gy * gy;
+  const double dd_lo = s.dd_lo;
   if (!(ww <= dd_lo * (1 - 1e-4))) return false;
   // The box's centre is no farther off k's line than its farthest corner:
   // one plainly off it ends the test before the corners are tried.
-  const double mcross = Cross((box.xmin + box.xmax) / 2 - x, (box.ymin + box.ymax) / 2 - y, wx, wy);
+  const double mcross = Cross(s.mx, s.my, wx, wy);
   if (mcross * mcross > 4 * 0.09 * kOnSegmentTolerance * kOnSegmentTolerance * dd_lo) return false;
   const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
   const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
@@ -700,19 +704,38 @@ bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
 // Whether no vertex in the box can make a diagonal with vertex `at`:
 // plainly outside its corner, behind a wall or vertex that blocked the
 // latest candidates, or behind one of its own neighbours.
-bool Triangulator::Hidden(int at, const Box& box) const {
-  if (OutsideCorner(at, box)) return true;
-  const int e = recent_edges_[0];
-  if (BehindEdge(at, e, box)) return true;
-  // A wall met end on (the candidate touching its end) hides what lies
-  // beyond that end.
-  if (e >= 0 && (BehindVertex(at, edges_[e].a, box) || BehindVertex(at, edges_[e].b, box)))
-    return true;
-  return BehindVertex(at, Next(at), box) || BehindVertex(at, recent_vertices_[0], box) ||
-         BehindEdge(at, recent_edges_[1], box) || BehindVertex(at, Prev(at), box);
+Triangulator::Sight Triangulator::SightOf(int at, const Box& box) const {
+  Sight s;
+  s.x = px_[at];
+  s.y = py_[at];
+  s.cx = (box.xmin + box.xmax) / 2;
+  s.cy = (box.ymin + box.ymax) / 2;
+  s.mx = s.cx - s.x;
+  s.my = s.cy - s.y;
+  s.fx = std::max(std::fabs(box.xmin - s.x), std::fabs(box.xmax - s.x));
+  s.fy = std::max(std::fabs(box.ymin - s.y), std::fabs(box.ymax - s.y));
+  const double gx = std::max(std::max(box.xmin - s.x, s.x - box.xmax), 0.0);
+  const double gy = std::max(std::max(box.ymin - s.y, s.y - box.ymax), 0.0);
+  s.dd_lo = gx * gx + gy * gy;
+  return s;
 }
 
-inline int Triangulator::ConeSide(int at, int toward, int* along) const {
+bool Triangulator::Hidden(int at, const Box& box) const {
+  // Worked out once for the eight tests below: a box none of them hides
+  // pays for all eight.
+  const Sight s = SightOf(at, box);
+  if (OutsideCorner(at, box, s)) return true;
+  const int e = recent_edges_[0];
+  if (BehindEdge(e, box, s)) return true;
+  // A wall met end on (the candidate touching its end) hides what lies
+  // beyond that end.
+  if (e >= 0 && (BehindVertex(edges_[e].a, box, s) || BehindVertex(edges_[e].b, box, s)))
+    return true;
+  return BehindVertex(Next(at), box, s) || BehindVertex(recent_vertices_[0], box, s) ||
+         BehindEdge(recent_edges_[1], box, s) || BehindVertex(Prev(at), box, s);
+}
+
+[[gnu::always_inline]] inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const Cone& c = cones_[at];
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
   const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
