@@ -164,6 +164,8 @@ class BoundaryEdgeTree {
   void Build(std::vector<Item> items) {
     items_ = std::move(items);
     nodes_.clear();
+    // Leaves hold at least half of kLeafItems: room for every node at once.
+    nodes_.reserve(4 * items_.size() / kLeafItems + 2);
     if (!items_.empty()) BuildRange(0, static_cast<int>(items_.size()));
   }
 
@@ -425,12 +427,21 @@ bool Triangulator::Prepare(int available) {
     return false;
   }
   if (loops_.empty()) return false;
+  // Every list below is sized once up front: a call on a small polygon
+  // would otherwise spend much of its time growing them.
+  std::size_t vertices = 0;
   for (Loop& loop : loops_) {
+    loop.lines.reserve(std::min<int>(loop.bound, loop.head->nrec()));
     for (PrimitiveSpan m : WalkMembers(loop.head, 0, loop.bound))
       if (loop.head[m.index].type() == OBJ_3DLINE) loop.lines.push_back(m.index);
     if (loop.lines.size() < 3) return false;
     attempts_ = std::max(attempts_, static_cast<int>(loop.lines.size()));
+    vertices += loop.lines.size();
   }
+  loop_start_.reserve(loops_.size());
+  loop_size_.reserve(loops_.size());
+  loop_interior_left_.reserve(loops_.size());
+  for (std::vector<double>* list : {&wx0_, &wy0_, &wz0_, &px0_, &py0_}) list->reserve(vertices);
 
   double nx, ny, nz;
   if (!CalcPolylineNormal(head_, available, &nx, &ny, &nz)) return false;
@@ -533,6 +544,7 @@ void Triangulator::PrepareRuns() {
     // Beyond the runs of 16 (where a row may start inside one), a run that
     // starts at the first vertex and holds them all is never asked about.
     if (run > kSmallRun && run >= v) return;
+    runs->reserve(static_cast<std::size_t>((v + run - 1) / run));
     // The last run may be short: its vertices are passed over as readily.
     for (int begin = 0; begin < v; begin += run) {
       const int size = std::min(run, v - begin);
