@@ -188,12 +188,17 @@ class BoundaryEdgeTree {
       const double reach = adx * hy + ady * hx;
       return std::fabs(side) <= reach * (1 + 1e-12);
     };
+    auto near = [&](int index) {
+      const Node& n = nodes_[index];
+      return touches(n.xmin, n.ymin, n.xmax, n.ymax);
+    };
+    // Nodes are tested before they are stacked: a child the segment misses
+    // costs no trip through the stack.
     int stack[64];
     int top = 0;
-    stack[top++] = 0;
+    if (near(0)) stack[top++] = 0;
     while (top > 0) {
       const Node& node = nodes_[stack[--top]];
-      if (!touches(node.xmin, node.ymin, node.xmax, node.ymax)) continue;
       if (node.count > 0) {
         for (int k = node.first; k < node.first + node.count; ++k) {
           const Item& item = items_[k];
@@ -205,8 +210,9 @@ class BoundaryEdgeTree {
       // candidate mostly stands near its first end, and the search stops there.
       const int left = static_cast<int>(&node - nodes_.data()) + 1;  // follows its parent
       const bool left_first = node.by_x ? dx >= 0 : dy >= 0;
-      stack[top++] = left_first ? node.first : left;
-      stack[top++] = left_first ? left : node.first;
+      const int later = left_first ? node.first : left, sooner = left_first ? left : node.first;
+      if (near(later)) stack[top++] = later;
+      if (near(sooner)) stack[top++] = sooner;
     }
     return false;
   }
