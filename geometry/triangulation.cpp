@@ -56,6 +56,9 @@ class SegmentGrid {
     // allocation per cell.
     head_.assign(static_cast<std::size_t>(nx_) * ny_, -1);
     entries_.clear();
+    // A few cells for each of the diagonals to come, a cell for every four
+    // vertices: room for most polygons' entries at once.
+    entries_.reserve(16 * static_cast<std::size_t>(cells));
   }
 
   // An edge in a cell, with its end vertices, so that edges sharing an end
