@@ -644,7 +644,8 @@ bool Triangulator::OutsideCorner(int at, const Box& box, const Sight& s) const {
 // diagonal). Each of its side tests is linear in the far end, so its
 // extremes over the box are at the box's corners; the margins cover the
 // pair test's own and the rounding of either.
-bool Triangulator::BehindEdge(int e, const Box& box, const Sight& s) const {
+[[gnu::always_inline]] inline bool Triangulator::BehindEdge(int e, const Box& box,
+                                                         const Sight& s) const {
   if (e < 0) return false;
   const Edge& edge = edges_[e];
   const double x = s.x, y = s.y;
@@ -692,7 +693,8 @@ bool Triangulator::BehindEdge(int e, const Box& box, const Sight& s) const {
 // the box, well within the tolerance and away from both ends, as
 // VertexOnSegment tells it: the box lies beyond k, in line with it as seen
 // from `at`.
-bool Triangulator::BehindVertex(int k, const Box& box, const Sight& s) const {
+[[gnu::always_inline]] inline bool Triangulator::BehindVertex(int k, const Box& box,
+                                                           const Sight& s) const {
   if (k < 0) return false;
   const double x = s.x, y = s.y;
   const double wx = px_[k] - x, wy = py_[k] - y, ww = wx * wx + wy * wy;
