@@ -1,5 +1,6 @@
 #include "geometry/polygon_normals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -133,9 +134,16 @@ int CalcPolylineNormal(const PrimitiveRecord* head, int available, double* nx, d
   const PrimitiveRecord* loop = NormalLoop(head, available, &bound);
   if (loop == nullptr) return 0;
   try {
+    // Room for a point per record of the loop and the closing point up
+    // front: a long loop then costs one allocation, not one per doubling.
+    // (Its own record count, not what the caller can read behind it.)
     std::vector<Point3> points;
+    points.reserve(static_cast<std::size_t>(std::min<int>(bound, loop->nrec())) + 1);
     if (!GatherNormalPoints(loop, bound, &points)) return 0;
     std::vector<double> xs, ys, zs;
+    xs.reserve(points.size());
+    ys.reserve(points.size());
+    zs.reserve(points.size());
     for (const Point3& p : points) {
       xs.push_back(p.x);
       ys.push_back(p.y);

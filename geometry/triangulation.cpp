@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -55,6 +56,9 @@ class SegmentGrid {
     // allocation per cell.
     head_.assign(static_cast<std::size_t>(nx_) * ny_, -1);
     entries_.clear();
+    // A few cells for each of the diagonals to come, a cell for every four
+    // vertices: room for most polygons' entries at once.
+    entries_.reserve(16 * static_cast<std::size_t>(cells));
   }
 
   // An edge in a cell, with its end vertices, so that edges sharing an end
@@ -163,6 +167,8 @@ class BoundaryEdgeTree {
   void Build(std::vector<Item> items) {
     items_ = std::move(items);
     nodes_.clear();
+    // Leaves hold at least half of kLeafItems: room for every node at once.
+    nodes_.reserve(4 * items_.size() / kLeafItems + 2);
     if (!items_.empty()) BuildRange(0, static_cast<int>(items_.size()));
   }
 
@@ -185,12 +191,17 @@ class BoundaryEdgeTree {
       const double reach = adx * hy + ady * hx;
       return std::fabs(side) <= reach * (1 + 1e-12);
     };
+    auto near = [&](int index) {
+      const Node& n = nodes_[index];
+      return touches(n.xmin, n.ymin, n.xmax, n.ymax);
+    };
+    // Nodes are tested before they are stacked: a child the segment misses
+    // costs no trip through the stack.
     int stack[64];
     int top = 0;
-    stack[top++] = 0;
+    if (near(0)) stack[top++] = 0;
     while (top > 0) {
       const Node& node = nodes_[stack[--top]];
-      if (!touches(node.xmin, node.ymin, node.xmax, node.ymax)) continue;
       if (node.count > 0) {
         for (int k = node.first; k < node.first + node.count; ++k) {
           const Item& item = items_[k];
@@ -202,8 +213,9 @@ class BoundaryEdgeTree {
       // candidate mostly stands near its first end, and the search stops there.
       const int left = static_cast<int>(&node - nodes_.data()) + 1;  // follows its parent
       const bool left_first = node.by_x ? dx >= 0 : dy >= 0;
-      stack[top++] = left_first ? node.first : left;
-      stack[top++] = left_first ? left : node.first;
+      const int later = left_first ? node.first : left, sooner = left_first ? left : node.first;
+      if (near(later)) stack[top++] = later;
+      if (near(sooner)) stack[top++] = sooner;
     }
     return false;
   }
@@ -294,9 +306,18 @@ class Triangulator {
   };
   std::vector<SplitRun> small_runs_, middle_runs_, large_runs_, huge_runs_;
   void PrepareRuns();
-  bool OutsideCorner(int at, const Box& box) const;
-  bool BehindEdge(int at, int e, const Box& box) const;
-  bool BehindVertex(int at, int k, const Box& box) const;
+  // What the hiding tests of one box from one vertex all work out.
+  struct Sight {
+    double x, y;    // the vertex
+    double cx, cy;  // the box's centre
+    double mx, my;  // the box's centre, from the vertex
+    double fx, fy;  // how far the box reaches from the vertex along x and y
+    double dd_lo;   // the squared distance from the vertex to the box
+  };
+  Sight SightOf(int at, const Box& box) const;
+  bool OutsideCorner(int at, const Box& box, const Sight& s) const;
+  bool BehindEdge(int e, const Box& box, const Sight& s) const;
+  bool BehindVertex(int k, const Box& box, const Sight& s) const;
   bool Hidden(int at, const Box& box) const;
   bool RunHidden(int at, const SplitRun& run) const {
     return run.usable && Hidden(at, run.half[0]) && Hidden(at, run.half[1]);
@@ -331,6 +352,8 @@ class Triangulator {
   std::vector<int> spoke_start_;  // where each vertex's spokes begin
   bool EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_rp, RecordBuffer* out,
                     double* covered);
+  PrimitiveRecord triangle_[4];  // a triangle's records before its points
+  void PrepareTriangleRecords();
 
   const PrimitiveRecord* head_;
   std::uint8_t edge_mask_;
@@ -413,15 +436,27 @@ bool Triangulator::Prepare(int available) {
     return false;
   }
   if (loops_.empty()) return false;
+  // Every list below is sized once up front: a call on a small polygon
+  // would otherwise spend much of its time growing them.
+  std::size_t vertices = 0;
   for (Loop& loop : loops_) {
+    loop.lines.reserve(std::min<int>(loop.bound, loop.head->nrec()));
     for (PrimitiveSpan m : WalkMembers(loop.head, 0, loop.bound))
       if (loop.head[m.index].type() == OBJ_3DLINE) loop.lines.push_back(m.index);
     if (loop.lines.size() < 3) return false;
     attempts_ = std::max(attempts_, static_cast<int>(loop.lines.size()));
+    vertices += loop.lines.size();
   }
+  loop_start_.reserve(loops_.size());
+  loop_size_.reserve(loops_.size());
+  loop_interior_left_.reserve(loops_.size());
+  for (std::vector<double>* list : {&wx0_, &wy0_, &wz0_, &px0_, &py0_}) list->reserve(vertices);
 
   double nx, ny, nz;
   if (!CalcPolylineNormal(head_, available, &nx, &ny, &nz)) return false;
+  // A lone polygon is its own outer loop: its loop normal is this one.
+  const double whole[3] = {nx, ny, nz};
+  const bool lone = head_->type() == OBJ_3DPOLY;
   NormalizeVector3(&nx, &ny, &nz);
   if (nx == 0 && ny == 0 && nz == 0) return false;
   // A frame of the polygon's plane: u and v in the plane, n its normal, so
@@ -468,8 +503,8 @@ bool Triangulator::Prepare(int available) {
     // The outer loop runs counter-clockwise in the frame, the polygon lies
     // on its left; a hole's inside is the polygon's outside.
     loop_interior_left_.push_back(k == 0 ? true : signed_area < 0);
-    double lx, ly, lz;
-    CalcPolylineNormal(loop.head, loop.bound, &lx, &ly, &lz);
+    double lx = whole[0], ly = whole[1], lz = whole[2];
+    if (!lone) CalcPolylineNormal(loop.head, loop.bound, &lx, &ly, &lz);
     const double loop_area = std::sqrt(lx * lx + ly * ly + lz * lz) / 2;
     area_ += k == 0 ? loop_area : -loop_area;
   }
@@ -485,6 +520,7 @@ bool Triangulator::Prepare(int available) {
   edges_.reserve(3 * static_cast<std::size_t>(v) + 6 * loops_.size());
   edge_stamp_.reserve(edges_.capacity());
   diagonals_.reserve(edges_.capacity());
+  PrepareTriangleRecords();
   return true;
 }
 
@@ -517,6 +553,7 @@ void Triangulator::PrepareRuns() {
     // Beyond the runs of 16 (where a row may start inside one), a run that
     // starts at the first vertex and holds them all is never asked about.
     if (run > kSmallRun && run >= v) return;
+    runs->reserve(static_cast<std::size_t>((v + run - 1) / run));
     // The last run may be short: its vertices are passed over as readily.
     for (int begin = 0; begin < v; begin += run) {
       const int size = std::min(run, v - begin);
@@ -564,18 +601,17 @@ void Triangulator::PrepareRuns() {
 // over the box at the corner its coefficients' signs pick; a margin far
 // above rounding keeps the answer on the safe side, so a box near the
 // corner's edges is never passed over.
-bool Triangulator::OutsideCorner(int at, const Box& box) const {
+bool Triangulator::OutsideCorner(int at, const Box& box, const Sight& s) const {
   const Cone& c = cones_[at];
   if (c.turn == 0) return false;
-  const double x = px_[at], y = py_[at];
+  const double x = s.x, y = s.y;
   // A box whose centre lies inside the corner is not wholly outside it.
   {
-    const double dx = (box.xmin + box.xmax) / 2 - x, dy = (box.ymin + box.ymax) / 2 - y;
+    const double dx = s.mx, dy = s.my;
     const bool a_in = Cross(c.e1x, c.e1y, dx, dy) > 0, b_in = Cross(dx, dy, c.e0x, c.e0y) > 0;
     if (c.turn > 0 ? a_in && b_in : a_in || b_in) return false;
   }
-  const double reach = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x)) +
-                       std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double reach = s.fx + s.fy;
   const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
   const double m0 = 1e-9 * (std::fabs(c.e0x) + std::fabs(c.e0y)) * reach + 1e-300;
   // a = Cross(e1, d) and b = Cross(d, e0) for d from the vertex to j.
@@ -608,10 +644,11 @@ bool Triangulator::OutsideCorner(int at, const Box& box) const {
 // diagonal). Each of its side tests is linear in the far end, so its
 // extremes over the box are at the box's corners; the margins cover the
 // pair test's own and the rounding of either.
-bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
+[[gnu::always_inline]] inline bool Triangulator::BehindEdge(int e, const Box& box,
+                                                         const Sight& s) const {
   if (e < 0) return false;
   const Edge& edge = edges_[e];
-  const double x = px_[at], y = py_[at];
+  const double x = s.x, y = s.y;
   const double ax = px_[edge.a], ay = py_[edge.a];
   const double ux = ax - x, uy = ay - y, wx = px_[edge.b] - x, wy = py_[edge.b] - y;
   const double ex = px_[edge.b] - ax, ey = py_[edge.b] - ay;
@@ -621,13 +658,11 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
   // What holds at every corner below holds at the box's centre, their
   // mean: beyond the wall's line and between the rays through its ends.
   // Most boxes fail there, before the margins are worked out.
-  const double mx = (box.xmin + box.xmax) / 2, my = (box.ymin + box.ymax) / 2;
-  if (!((sc > 0 ? -1 : 1) * Cross(ex, ey, mx - ax, my - ay) > 0)) return false;
-  if (!(Cross(mx - x, my - y, ux, uy) * Cross(mx - x, my - y, wx, wy) < 0)) return false;
+  if (!((sc > 0 ? -1 : 1) * Cross(ex, ey, s.cx - ax, s.cy - ay) > 0)) return false;
+  if (!(Cross(s.mx, s.my, ux, uy) * Cross(s.mx, s.my, wx, wy) < 0)) return false;
   // Bounds over the box's corners, worked out first so that the corners
   // can be tried one by one and the first that fails ends the test.
-  const double fx = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x));
-  const double fy = std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double fx = s.fx, fy = s.fy;
   const double reach = fx + fy;
   const double reach_e = std::max(std::fabs(box.xmin - ax), std::fabs(box.xmax - ax)) +
                          std::max(std::fabs(box.ymin - ay), std::fabs(box.ymax - ay));
@@ -658,20 +693,19 @@ bool Triangulator::BehindEdge(int at, int e, const Box& box) const {
 // the box, well within the tolerance and away from both ends, as
 // VertexOnSegment tells it: the box lies beyond k, in line with it as seen
 // from `at`.
-bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
+[[gnu::always_inline]] inline bool Triangulator::BehindVertex(int k, const Box& box,
+                                                           const Sight& s) const {
   if (k < 0) return false;
-  const double x = px_[at], y = py_[at];
+  const double x = s.x, y = s.y;
   const double wx = px_[k] - x, wy = py_[k] - y, ww = wx * wx + wy * wy;
   // (Far from the denormals, so that the margins below cover the rounding.)
   if (!(ww > 1e-200)) return false;
   // The nearest the box comes to `at`: the segment is at least that long.
-  const double gx = std::max({box.xmin - x, x - box.xmax, 0.0});
-  const double gy = std::max({box.ymin - y, y - box.ymax, 0.0});
-  const double dd_lo = gx * gx + gy * gy;
+  const double dd_lo = s.dd_lo;
   if (!(ww <= dd_lo * (1 - 1e-4))) return false;
   // The box's centre is no farther off k's line than its farthest corner:
   // one plainly off it ends the test before the corners are tried.
-  const double mcross = Cross((box.xmin + box.xmax) / 2 - x, (box.ymin + box.ymax) / 2 - y, wx, wy);
+  const double mcross = Cross(s.mx, s.my, wx, wy);
   if (mcross * mcross > 4 * 0.09 * kOnSegmentTolerance * kOnSegmentTolerance * dd_lo) return false;
   const double cx[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
   const double cy[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
@@ -693,19 +727,38 @@ bool Triangulator::BehindVertex(int at, int k, const Box& box) const {
 // Whether no vertex in the box can make a diagonal with vertex `at`:
 // plainly outside its corner, behind a wall or vertex that blocked the
 // latest candidates, or behind one of its own neighbours.
-bool Triangulator::Hidden(int at, const Box& box) const {
-  if (OutsideCorner(at, box)) return true;
-  const int e = recent_edges_[0];
-  if (BehindEdge(at, e, box)) return true;
-  // A wall met end on (the candidate touching its end) hides what lies
-  // beyond that end.
-  if (e >= 0 && (BehindVertex(at, edges_[e].a, box) || BehindVertex(at, edges_[e].b, box)))
-    return true;
-  return BehindVertex(at, Next(at), box) || BehindVertex(at, recent_vertices_[0], box) ||
-         BehindEdge(at, recent_edges_[1], box) || BehindVertex(at, Prev(at), box);
+Triangulator::Sight Triangulator::SightOf(int at, const Box& box) const {
+  Sight s;
+  s.x = px_[at];
+  s.y = py_[at];
+  s.cx = (box.xmin + box.xmax) / 2;
+  s.cy = (box.ymin + box.ymax) / 2;
+  s.mx = s.cx - s.x;
+  s.my = s.cy - s.y;
+  s.fx = std::max(std::fabs(box.xmin - s.x), std::fabs(box.xmax - s.x));
+  s.fy = std::max(std::fabs(box.ymin - s.y), std::fabs(box.ymax - s.y));
+  const double gx = std::max(std::max(box.xmin - s.x, s.x - box.xmax), 0.0);
+  const double gy = std::max(std::max(box.ymin - s.y, s.y - box.ymax), 0.0);
+  s.dd_lo = gx * gx + gy * gy;
+  return s;
 }
 
-inline int Triangulator::ConeSide(int at, int toward, int* along) const {
+bool Triangulator::Hidden(int at, const Box& box) const {
+  // Worked out once for the eight tests below: a box none of them hides
+  // pays for all eight.
+  const Sight s = SightOf(at, box);
+  if (OutsideCorner(at, box, s)) return true;
+  const int e = recent_edges_[0];
+  if (BehindEdge(e, box, s)) return true;
+  // A wall met end on (the candidate touching its end) hides what lies
+  // beyond that end.
+  if (e >= 0 && (BehindVertex(edges_[e].a, box, s) || BehindVertex(edges_[e].b, box, s)))
+    return true;
+  return BehindVertex(Next(at), box, s) || BehindVertex(recent_vertices_[0], box, s) ||
+         BehindEdge(recent_edges_[1], box, s) || BehindVertex(Prev(at), box, s);
+}
+
+[[gnu::always_inline]] inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const Cone& c = cones_[at];
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
   const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
@@ -1050,9 +1103,34 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
   *covered += area;
   ++triangles_;
   if (area < kMinTriangleArea) return true;
-  PrimitiveRecord records[4];
-  std::memset(records, 0, sizeof records);
-  PrimitiveRecord& h = records[0];
+  // Straight into the room the buffer already has (Append would not grow
+  // it then either); a triangle past it takes the buffer's own growth.
+  PrimitiveRecord spare[4];
+  const bool fits = out->count() + 4 < out->capacity();
+  PrimitiveRecord* records = fits ? out->data() + out->count() : spare;
+  std::memcpy(records, triangle_, sizeof triangle_);
+  const int from[3] = {p, q, r}, to[3] = {q, r, p}, edge[3] = {e_pq, e_qr, e_rp};
+  namespace l = fields::line3d;
+  for (int k = 0; k < 3; ++k) {
+    PrimitiveRecord* m = records + 1 + k;
+    if (edges_[edge[k]].diagonal) m->set_flag(edge_mask_);
+    Set(m, l::x1, wx_[from[k]]);
+    Set(m, l::y1, wy_[from[k]]);
+    Set(m, l::z1, wz_[from[k]]);
+    Set(m, l::x2, wx_[to[k]]);
+    Set(m, l::y2, wy_[to[k]]);
+    Set(m, l::z2, wz_[to[k]]);
+  }
+  if (!fits) return out->Append(spare, 4);
+  out->set_count(out->count() + 4);
+  return true;
+}
+
+// Every triangle's head and members carry the input's attributes: set once,
+// copied for each triangle.
+void Triangulator::PrepareTriangleRecords() {
+  std::memset(triangle_, 0, sizeof triangle_);
+  PrimitiveRecord& h = triangle_[0];
   h.set_type(OBJ_3DPOLY);
   h.set_attr(head_->attr());
   h.set_color(head_->color());
@@ -1064,10 +1142,8 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
   h.bytes[17] = 1;
   h.bytes[18] = head_->bytes[18];
   h.Set<std::uint32_t>(24, head_->Get<std::uint32_t>(24));
-  const int from[3] = {p, q, r}, to[3] = {q, r, p}, edge[3] = {e_pq, e_qr, e_rp};
-  namespace l = fields::line3d;
-  for (int k = 0; k < 3; ++k) {
-    PrimitiveRecord* m = records + 1 + k;
+  for (int k = 1; k < 4; ++k) {
+    PrimitiveRecord* m = triangle_ + k;
     m->set_type(OBJ_3DLINE);
     m->set_attr(head_->attr());
     m->set_color(head_->color());
@@ -1076,15 +1152,7 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
     m->set_material(head_->material());
     m->set_group(head_->group());
     m->set_nrec(1);
-    if (edges_[edge[k]].diagonal) m->set_flag(edge_mask_);
-    Set(m, l::x1, wx_[from[k]]);
-    Set(m, l::y1, wy_[from[k]]);
-    Set(m, l::z1, wz_[from[k]]);
-    Set(m, l::x2, wx_[to[k]]);
-    Set(m, l::y2, wy_[to[k]]);
-    Set(m, l::z2, wz_[to[k]]);
   }
-  return out->Append(records, 4);
 }
 
 bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
