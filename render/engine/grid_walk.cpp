@@ -498,6 +498,19 @@ bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
       if (s2 == 0) { moving = false; break; }
       n2 += d2, c2 += s2, index += step2;
       if (c2 < 0 || c2 >= list_z) break;
+      // While x and y stand still, z stays the nearest boundary as long as
+      // the nearer of theirs, as the choice above takes it, is not nearer:
+      // a ray crossing thin layers takes those steps in this short loop.
+      const double nearer = n0 < n1 ? n0 : n1;
+      bool left = false;
+      while (!(nearer < n2) && occupied[index] == 0 && index != stop_index) {
+        n2 += d2, c2 += s2, index += step2;
+        if (c2 < 0 || c2 >= list_z) {
+          left = true;
+          break;
+        }
+      }
+      if (left) break;
     }
   }
   walk->cell[0] = c0, walk->cell[1] = c1, walk->cell[2] = c2;
