@@ -1,4 +1,6 @@
 // Grid entry, the walk of a ray from cell to cell, and the nearest face.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,11 +28,21 @@ int CellOn(double value, double minimum, double size, int count) {
   return c > 0 ? static_cast<int>(c) : 0;
 }
 
-// The ray length from O to the plane at offset h along axis a.
-double RayLength(double h, const CRtVector& d, int a) {
-  const double da = Axis(d, a);
-  const double db = Axis(d, (a + 1) % 3), dc = Axis(d, (a + 2) % 3);
-  return std::sqrt(h * h + (h * db / da) * (h * db / da) + (h * dc / da) * (h * dc / da));
+// The ray lengths from O to the planes at offsets h[0] and h[1] along axis
+// a, sqrt(h² + (h·db / da)² + (h·dc / da)²) each, worked out side by side:
+// the paired division and square root round as the single ones do, so
+// each length is the one the lone expression gives, for half the
+// divisions and roots that every camera and shadow ray's set-up pays.
+void RayLengths(const double h[2], const CRtVector& d, int a, double* first, double* second) {
+  const __m128d hh = _mm_loadu_pd(h);
+  const __m128d da = _mm_set1_pd(Axis(d, a));
+  const __m128d qb = _mm_div_pd(_mm_mul_pd(hh, _mm_set1_pd(Axis(d, (a + 1) % 3))), da);
+  const __m128d qc = _mm_div_pd(_mm_mul_pd(hh, _mm_set1_pd(Axis(d, (a + 2) % 3))), da);
+  const __m128d sum = _mm_add_pd(_mm_add_pd(_mm_mul_pd(hh, hh), _mm_mul_pd(qb, qb)),
+                                 _mm_mul_pd(qc, qc));
+  const __m128d length = _mm_sqrt_pd(sum);
+  _mm_storel_pd(first, length);
+  _mm_storeh_pd(second, length);
 }
 
 // The crossing count along +u of one edge; true when the point is on it.
@@ -64,9 +76,9 @@ int RenderEngine::SetUpGridWalk(const CRtVector& o, const CRtVector& d, int cx, 
       continue;
     }
     walk->step[a] = da < 0 ? -1 : 1;
-    walk->delta[a] = RayLength(s, d, a);
     const double plane = lo + s * (da < 0 ? cell[a] : cell[a] + 1);
-    walk->next[a] = RayLength(plane - Axis(o, a), d, a);
+    const double h[2] = {s, plane - Axis(o, a)};
+    RayLengths(h, d, a, &walk->delta[a], &walk->next[a]);
     if (walk->next[a] > -kBand && walk->next[a] < kBand) walk->next[a] = 0;
   }
   return 1;
@@ -486,6 +498,19 @@ bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
       if (s2 == 0) { moving = false; break; }
       n2 += d2, c2 += s2, index += step2;
       if (c2 < 0 || c2 >= list_z) break;
+      // While x and y stand still, z stays the nearest boundary as long as
+      // the nearer of theirs, as the choice above takes it, is not nearer:
+      // a ray crossing thin layers takes those steps in this short loop.
+      const double nearer = n0 < n1 ? n0 : n1;
+      bool left = false;
+      while (!(nearer < n2) && occupied[index] == 0 && index != stop_index) {
+        n2 += d2, c2 += s2, index += step2;
+        if (c2 < 0 || c2 >= list_z) {
+          left = true;
+          break;
+        }
+      }
+      if (left) break;
     }
   }
   walk->cell[0] = c0, walk->cell[1] = c1, walk->cell[2] = c2;

@@ -13,14 +13,6 @@ CRtVector CRtVector::Quotient(const CRtVector& o) const {
   return {o.x == 0 ? 0 : x / o.x, o.y == 0 ? 0 : y / o.y, o.z == 0 ? 0 : z / o.z};
 }
 
-double CRtVector::Length() const { return std::sqrt(Dot(*this)); }
-
-void CRtVector::Normalize() {
-  const double length = Length();
-  if (!(length > kZeroLength)) throw RenderError(kZeroVector);
-  x /= length, y /= length, z /= length;
-}
-
 void CRtVector::ChangeBasis(const CRtVector& first, const CRtVector& second,
                             const CRtVector& third) {
   const CRtVector v = *this;

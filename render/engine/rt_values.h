@@ -4,6 +4,7 @@
 // plain value types; arrays of them are std::vectors.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -45,9 +46,15 @@ struct CRtVector {
   CRtVector Cross(const CRtVector& o) const {
     return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
   }
-  double Length() const;
+  // Defined here, as the other small operations are, because each ray
+  // takes several lengths and a call apiece showed in the tracer's profile.
+  double Length() const { return std::sqrt(Dot(*this)); }
   // Throws kZeroVector when the length is kZeroLength or less.
-  void Normalize();
+  void Normalize() {
+    const double length = Length();
+    if (!(length > kZeroLength)) throw RenderError(kZeroVector);
+    x /= length, y /= length, z /= length;
+  }
   // The vector becomes its dot products with the three axes, in order.
   void ChangeBasis(const CRtVector& first, const CRtVector& second, const CRtVector& third);
   bool operator==(const CRtVector&) const = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,66 @@ TEST_F(GridWalkTest, SteppingTiesGoToYThenZ) {
   engine.cells[engine.CellIndex(0, 1, 0)] = {d};
   engine.cells[engine.CellIndex(1, 0, 0)] = {d};
   EXPECT_EQ(Trace({0.5, 0.5, 0.5}, {1, 1, 1}), c) << "z before both";
+}
+
+TEST_F(GridWalkTest, PassingEmptyCellsStepsAsTheSingleSteps) {
+  // Layers ten times thinner than the columns are wide, as a flat model
+  // gives: runs of steps along z between the steps along x and y.
+  engine.list_x = engine.list_y = 4;
+  engine.list_z = 40;
+  Add(Contour(kSquare));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  engine.IndexOccupiedCells();
+  std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+  for (int z = 10; z <= 12; ++z) engine.cell_occupied[engine.CellIndex(2, 1, z)] = 1;
+  engine.cell_occupied[engine.CellIndex(0, 0, 0)] = 1;
+  // The walk one StepGridWalk at a time, testing each cell it enters.
+  auto single_steps = [&](GridWalk* w, const int* stop) {
+    if (!engine.CellInGrid(w->cell[0], w->cell[1], w->cell[2])) return true;
+    const std::int64_t stop_index = stop != nullptr ? engine.CellIndex(stop[0], stop[1], stop[2]) : -1;
+    for (;;) {
+      const std::int64_t index = engine.CellIndex(w->cell[0], w->cell[1], w->cell[2]);
+      if (engine.cell_occupied[static_cast<std::size_t>(index)] != 0 || index == stop_index)
+        return true;
+      if (!RenderEngine::StepGridWalk(w)) return false;
+      if (!engine.CellInGrid(w->cell[0], w->cell[1], w->cell[2])) return true;
+    }
+  };
+  const int stop_mid_run[3] = {1, 1, 20}, stop_at_start[3] = {1, 1, 30};
+  struct Case {
+    const char* name;
+    CRtVector o, d;
+    const int* stop;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"down the layers into the occupied column", {7.0, 4.5, 9.5}, {0.01, -0.02, -1}, nullptr},
+      {"down the layers and out of the bottom", {4.5, 4.5, 9.5}, {0.001, 0.002, -1}, nullptr},
+      {"up the layers and out of the top", {4.5, 4.5, 0.5}, {-0.001, 0.003, 1}, nullptr},
+      {"straight down: x and y never step", {4.5, 4.5, 9.5}, {0, 0, -1}, nullptr},
+      {"stopped in the middle of a run", {4.5, 4.5, 9.5}, {0, 0, -1}, stop_mid_run},
+      {"stopped where it starts", {4.5, 4.5, 9.1}, {0, 0, -1}, stop_at_start},
+      {"shallow: mostly x steps", {0.5, 4.5, 5.5}, {1, 0.01, -0.02}, nullptr},
+      {"diagonal through the corners", {0.5, 0.5, 0.5}, {1, 1, 0.1}, nullptr},
+      {"along the layers: z never steps", {0.5, 6.5, 5.5}, {1, -0.5, 0}, nullptr},
+      {"toward the occupied corner cell", {9.5, 9.5, 9.5}, {-1, -1, -1}, nullptr},
+      {"a direction that is not a number", {4.5, 4.5, 9.5}, {nan, 0.1, -1}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridWalk walk;
+    engine.StartInsideGrid(c.o, c.d, &walk);
+    GridWalk expected = walk;
+    const bool expected_moving = single_steps(&expected, c.stop);
+    const bool moving = engine.SkipEmptyCells(&walk, c.stop);
+    EXPECT_EQ(moving, expected_moving);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
+      // Bit for bit: the sums along an axis are the single steps' sums.
+      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
+          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
+    }
+  }
 }
 
 TEST_F(GridWalkTest, InsideFaceWithAHole) {
