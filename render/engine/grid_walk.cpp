@@ -1,5 +1,7 @@
 // Grid entry, the walk of a ray from cell to cell, and the nearest face.
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,17 @@ int CellOn(double value, double minimum, double size, int count) {
 // each length is the one the lone expression gives, for half the
 // divisions and roots that every camera and shadow ray's set-up pays.
 void RayLengths(const double h[2], const CRtVector& d, int a, double* first, double* second) {
+#if !defined(__SSE2__)
+  // (The same expressions one at a time where the pair is not at hand.)
+  const double da = Axis(d, a), db = Axis(d, (a + 1) % 3), dc = Axis(d, (a + 2) % 3);
+  double lengths[2];
+  for (int k = 0; k < 2; ++k) {
+    const double qb = h[k] * db / da, qc = h[k] * dc / da;
+    lengths[k] = std::sqrt(h[k] * h[k] + qb * qb + qc * qc);
+  }
+  *first = lengths[0];
+  *second = lengths[1];
+#else
   const __m128d hh = _mm_loadu_pd(h);
   const __m128d da = _mm_set1_pd(Axis(d, a));
   const __m128d qb = _mm_div_pd(_mm_mul_pd(hh, _mm_set1_pd(Axis(d, (a + 1) % 3))), da);
@@ -43,6 +56,7 @@ void RayLengths(const double h[2], const CRtVector& d, int a, double* first, dou
   const __m128d length = _mm_sqrt_pd(sum);
   _mm_storel_pd(first, length);
   _mm_storeh_pd(second, length);
+#endif
 }
 
 // The crossing count along +u of one edge; true when the point is on it.
