@@ -212,7 +212,7 @@ class BoundaryEdgeTree {
       // The child on the side the segment starts from first: what blocks a
       // candidate mostly stands near its first end, and the search stops there.
       const int left = static_cast<int>(&node - nodes_.data()) + 1;  // follows its parent
-      const bool left_first = node.by_x ? dx >= 0 : dy >= 0;
+      const bool left_first = (node.by_x ? dx >= 0 : dy >= 0) == node.left_low;
       const int later = left_first ? node.first : left, sooner = left_first ? left : node.first;
       if (near(later)) stack[top++] = later;
       if (near(sooner)) stack[top++] = sooner;
@@ -225,37 +225,42 @@ class BoundaryEdgeTree {
     double xmin, ymin, xmax, ymax;
     int first;  // a leaf's first item, else the right child's node
     int count;  // a leaf's item count, 0 for an inner node
-    bool by_x;  // an inner node's halves split across x, else across y
+    bool by_x;      // an inner node's halves lie apart across x, else across y
+    bool left_low;  // its first half lies on the lower side of that axis
   };
   static constexpr int kLeafItems = 8;
 
+  // The items stay in the order they came, the loops' edges one after the
+  // other: a run of consecutive edges lies close together, so halving the
+  // run gives boxes as tight as a sort would, for a walk over each item per
+  // level instead of a partition.
   int BuildRange(int begin, int end) {
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({});
-    double xmin = items_[begin].xmin, ymin = items_[begin].ymin;
-    double xmax = items_[begin].xmax, ymax = items_[begin].ymax;
-    for (int k = begin + 1; k < end; ++k) {
-      xmin = std::min(xmin, items_[k].xmin);
-      ymin = std::min(ymin, items_[k].ymin);
-      xmax = std::max(xmax, items_[k].xmax);
-      ymax = std::max(ymax, items_[k].ymax);
-    }
     if (end - begin <= kLeafItems) {
-      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin, false};
+      double xmin = items_[begin].xmin, ymin = items_[begin].ymin;
+      double xmax = items_[begin].xmax, ymax = items_[begin].ymax;
+      for (int k = begin + 1; k < end; ++k) {
+        xmin = std::min(xmin, items_[k].xmin);
+        ymin = std::min(ymin, items_[k].ymin);
+        xmax = std::max(xmax, items_[k].xmax);
+        ymax = std::max(ymax, items_[k].ymax);
+      }
+      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin, false, true};
       return index;
     }
-    // Halves split across the longer side at the median of the centres;
-    // balanced halves keep the depth near log2 of the item count.
-    const bool by_x = xmax - xmin >= ymax - ymin;
     const int middle = begin + (end - begin) / 2;
-    std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
-                     [by_x](const Item& p, const Item& q) {
-                       return by_x ? p.xmin + p.xmax < q.xmin + q.xmax
-                                   : p.ymin + p.ymax < q.ymin + q.ymax;
-                     });
-    BuildRange(begin, middle);
+    const int left = BuildRange(begin, middle);
     const int right = BuildRange(middle, end);
-    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0, by_x};
+    const Node& l = nodes_[left];
+    const Node& r = nodes_[right];
+    const double xmin = std::min(l.xmin, r.xmin), ymin = std::min(l.ymin, r.ymin);
+    const double xmax = std::max(l.xmax, r.xmax), ymax = std::max(l.ymax, r.ymax);
+    // The halves in order along the longer side, for the query to take the
+    // one nearer the segment's start first.
+    const bool by_x = xmax - xmin >= ymax - ymin;
+    const bool left_low = by_x ? l.xmin + l.xmax <= r.xmin + r.xmax : l.ymin + l.ymax <= r.ymin + r.ymax;
+    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0, by_x, left_low};
     return index;
   }
 
