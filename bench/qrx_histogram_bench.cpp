@@ -3,7 +3,8 @@
 // as fast as vips hist_find on the same pixels in the same run (its
 // start-up taken off). The red, green and blue tables must equal vips's.
 // The count is the median of the iterations; vips's own time is its fastest
-// run less its fastest start-up, as its start-up is most of each run.
+// run less its fastest start-up (a copy of a one-pixel picture), the two
+// run in turns in every iteration, as its start-up is most of each run.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -87,7 +88,12 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
   const bool have_vips = bench::CommandSeconds("/usr/bin/vips copy " + ppm.string() + " " +
                                                native.string()) >= 0;
   std::vector<double> memcpy_ratios, counts;
-  double fastest_vips = -1;
+  double fastest_vips = -1, fastest_start_up = -1;
+  // vips's start-up alone: a copy of a one-pixel picture.
+  const std::string tiny = (folder / "tiny.ppm").string();
+  platform::WriteFileAtomically(tiny, std::string("P6\n1 1\n255\n\0\0\0", 14));
+  const std::string start_up_command =
+      "/usr/bin/vips copy " + tiny + " " + (folder / "tiny_out.ppm").string();
   HistogramTables tables;
   for (auto _ : state) {
     const double copy = bench::MemcpySeconds(image.data(), image.size());
@@ -97,16 +103,22 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
     benchmark::DoNotOptimize(tables.counts.data());
     memcpy_ratios.push_back(count / copy);
     counts.push_back(count);
-    if (have_vips) {
+    // Each round runs vips's count and its bare start-up in turns, twice:
+    // the count's own work is the difference of two fastest runs of some
+    // tens of milliseconds, so both are taken in the same moments, and
+    // often enough that a slow spell of the machine hits both or neither.
+    for (int turn = 0; have_vips && turn < 2; ++turn) {
       const double vips = bench::CommandSeconds("/usr/bin/vips hist_find " + native.string() +
                                                 " " + histogram.string());
       if (vips >= 0 && (fastest_vips < 0 || vips < fastest_vips)) fastest_vips = vips;
+      const double bare = bench::CommandSeconds(start_up_command);
+      if (bare >= 0 && (fastest_start_up < 0 || bare < fastest_start_up)) fastest_start_up = bare;
     }
     state.SetIterationTime(count);
   }
   state.counters["count_per_memcpy"] = bench::Median(memcpy_ratios);
   if (have_vips) {
-    const double vips = fastest_vips - bench::PeerStartUp("vips", folder);
+    const double vips = fastest_start_up >= 0 ? fastest_vips - fastest_start_up : -1;
     state.counters["count_per_vips"] = vips > 0 ? bench::Median(counts) / vips : 0;
     const bool equal = TableMatchesVips(histogram, 0, tables.counts[kHistRed], folder) &&
                        TableMatchesVips(histogram, 1, tables.counts[kHistGreen], folder) &&
