@@ -28,15 +28,21 @@ inline double CommandSeconds(const std::string& command) {
 
 inline constexpr int kStartUpRuns = 5;
 
+// The command that runs "convert" or "vips" on a tiny picture it writes in
+// `folder`: the tool's start-up alone.
+inline std::string PeerStartUpCommand(const std::string& tool, const std::filesystem::path& folder) {
+  const std::string tiny = (folder / "tiny.ppm").string();
+  platform::WriteFileAtomically(tiny, std::string("P6\n1 1\n255\n\0\0\0", 14));
+  const std::string out = (folder / "tiny_out.ppm").string();
+  return tool == "convert" ? "/usr/bin/convert " + tiny + " " + out
+                           : "/usr/bin/vips copy " + tiny + " " + out;
+}
+
 // The start-up of "convert" or "vips", with a tiny picture in `folder`.
 inline double PeerStartUp(const std::string& tool, const std::filesystem::path& folder) {
   static std::map<std::string, double> cache;
   if (!cache.count(tool)) {
-    const std::string tiny = (folder / "tiny.ppm").string();
-    platform::WriteFileAtomically(tiny, std::string("P6\n1 1\n255\n\0\0\0", 14));
-    const std::string out = (folder / "tiny_out.ppm").string();
-    const std::string command = tool == "convert" ? "/usr/bin/convert " + tiny + " " + out
-                                                  : "/usr/bin/vips copy " + tiny + " " + out;
+    const std::string command = PeerStartUpCommand(tool, folder);
     double fastest = CommandSeconds(command);
     for (int run = 1; run < kStartUpRuns && fastest >= 0; ++run) {
       const double seconds = CommandSeconds(command);

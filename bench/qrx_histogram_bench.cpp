@@ -89,11 +89,7 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
                                                native.string()) >= 0;
   std::vector<double> memcpy_ratios, counts;
   double fastest_vips = -1, fastest_start_up = -1;
-  // vips's start-up alone: a copy of a one-pixel picture.
-  const std::string tiny = (folder / "tiny.ppm").string();
-  platform::WriteFileAtomically(tiny, std::string("P6\n1 1\n255\n\0\0\0", 14));
-  const std::string start_up_command =
-      "/usr/bin/vips copy " + tiny + " " + (folder / "tiny_out.ppm").string();
+  const std::string start_up_command = bench::PeerStartUpCommand("vips", folder);
   HistogramTables tables;
   for (auto _ : state) {
     const double copy = bench::MemcpySeconds(image.data(), image.size());

@@ -729,9 +729,6 @@ bool Triangulator::OutsideCorner(int at, const Box& box, const Sight& s) const {
   return dot_lo >= 4 * kOnSegmentTolerance * dd_hi && off <= 0.3 * kOnSegmentTolerance;
 }
 
-// Whether no vertex in the box can make a diagonal with vertex `at`:
-// plainly outside its corner, behind a wall or vertex that blocked the
-// latest candidates, or behind one of its own neighbours.
 Triangulator::Sight Triangulator::SightOf(int at, const Box& box) const {
   Sight s;
   s.x = px_[at];
@@ -748,6 +745,9 @@ Triangulator::Sight Triangulator::SightOf(int at, const Box& box) const {
   return s;
 }
 
+// Whether no vertex in the box can make a diagonal with vertex `at`:
+// plainly outside its corner, behind a wall or vertex that blocked the
+// latest candidates, or behind one of its own neighbours.
 bool Triangulator::Hidden(int at, const Box& box) const {
   // Worked out once for the eight tests below: a box none of them hides
   // pays for all eight.

@@ -35,8 +35,8 @@ void ShowAttributeList(command::CCommand& command, layer::CAttribListDlg& list,
                        const document::COrvaneDoc* doc) {
   list.list.chosen_row = -1;
   list.list.row_count = layer::kAttributeSetCount;
-  if (command::CommandApp* app = command::TheCommandApp())
-    std::copy(TheAppSettings()->AttribSets.begin(), TheAppSettings()->AttribSets.end(),
+  if (const AppSettings* app_settings = TheAppSettings())
+    std::copy(app_settings->AttribSets.begin(), app_settings->AttribSets.end(),
               list.list.table.begin());
   if (doc) list.list.colors = layer::AttributeBoxTables::FromDocument(*doc).colors;
   list.list.Rebuild();

@@ -126,8 +126,8 @@ int CPaintPoly::ShowOptionDialog() {
     layer::CAttribListDlg& list = *list_;
     list.list.chosen_row = -1;
     list.list.row_count = layer::kAttributeSetCount;
-    if (command::CommandApp* app = command::TheCommandApp())
-      std::copy(TheAppSettings()->AttribSets.begin(), TheAppSettings()->AttribSets.end(),
+    if (const AppSettings* app_settings = TheAppSettings())
+      std::copy(app_settings->AttribSets.begin(), app_settings->AttribSets.end(),
                 list.list.table.begin());
     if (doc_) list.list.colors = layer::AttributeBoxTables::FromDocument(*doc_).colors;
     list.list.Rebuild();

@@ -22,8 +22,7 @@ bool CancelsInput(const command::InputRequest& r) {
 }
 
 const AppSettings* CurrentSettings() {
-  command::CommandApp* app = command::TheCommandApp();
-  return app ? &(*TheAppSettings()) : nullptr;
+  return TheAppSettings();
 }
 
 double ReadSettingDouble(const char* section, const char* key, double default_value) {

@@ -57,12 +57,12 @@ std::int32_t PickAttribute(OptionCommandSession& session, OrvOptCmdArg* args) {
 // everywhere and an empty name.
 std::int32_t ChooseAttributeSet(OptionCommandSession& session, OrvOptCmdArg* args) {
   document::COrvaneDoc* doc = DrawingOf(session);
-  command::CommandApp* app = command::TheCommandApp();
-  if (!doc || !app) return ORV_OPTCMD_NOTHING_BOUND;
+  const AppSettings* app_settings = TheAppSettings();
+  if (!doc || !app_settings) return ORV_OPTCMD_NOTHING_BOUND;
   commands::layer::CAttribListDlg dialog;
   dialog.list.chosen_row = -1;
   dialog.list.row_count = commands::layer::kAttributeSetCount;
-  std::copy(TheAppSettings()->AttribSets.begin(), TheAppSettings()->AttribSets.end(),
+  std::copy(app_settings->AttribSets.begin(), app_settings->AttribSets.end(),
             dialog.list.table.begin());
   dialog.list.colors = commands::layer::AttributeBoxTables::FromDocument(*doc).colors;
   dialog.list.Rebuild();

@@ -40,8 +40,7 @@ COrvaneDoc* DrawingOf(OptionCommandSession& session) {
   return session.document_bound ? CommandOf(session).document() : nullptr;
 }
 AppSettings* Settings() {
-  command::CommandApp* app = command::TheCommandApp();
-  return app ? &(*TheAppSettings()) : nullptr;
+  return TheAppSettings();
 }
 
 // A primitive of the drawing (`buffer` false) or the record buffer: its

@@ -63,8 +63,7 @@ double Normalized(double degrees) { return geometry::NormalizeAngleDeg(&degrees)
 int UnitOf(const ::text::TextStyle& style) { return style.bytes[sf::kUnit]; }
 
 AppSettings* Settings() {
-  command::CommandApp* app = command::TheCommandApp();
-  return app ? &(*TheAppSettings()) : nullptr;
+  return TheAppSettings();
 }
 
 bool IdleAndKeepSel() {
