@@ -8,6 +8,7 @@
 // addresses stay valid until the next operation that may grow the array.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -161,6 +162,18 @@ class COrvaneDoc {
   // NoteRecordsChanged() after writing.
   std::uint64_t records_stamp() const { return records_stamp_; }
   void NoteRecordsChanged() { ++records_stamp_; }
+
+  // That no record holds a filled figure (a circle or ellipse with a fill
+  // colour, a polyline with its fill byte set), as found by whoever looked
+  // at all of them: known until the records change (records_stamp), so
+  // that a paint pass of a large drawing need not look again.
+  // Passes on other threads (previews, prints) may note it at once.
+  void NoteNoFilledFigures() const {
+    no_fills_at_.store(records_stamp_ + 1, std::memory_order_relaxed);
+  }
+  bool KnownToHoldNoFilledFigures() const {
+    return no_fills_at_.load(std::memory_order_relaxed) == records_stamp_ + 1;
+  }
 
   // The list-priority display's data (its BSP tree and stamp): made and
   // read by the 3D display, held here without its type so that all views
@@ -981,6 +994,9 @@ class COrvaneDoc {
   std::unique_ptr<std::uint8_t, FreeDeleter> header_;
   geometry::RecordBuffer records_;  // count = used count
   std::uint64_t records_stamp_ = 0;
+  // The records_stamp() plus one at which no filled figure was found; 0
+  // while none was noted.
+  mutable std::atomic<std::uint64_t> no_fills_at_{0};
   int live_count_ = 0;
   int selected_count_ = 0;
   CurrentAttributes current_;

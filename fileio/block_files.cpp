@@ -102,7 +102,17 @@ HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
   return held;
 }
 
+namespace {
+// The byte of a circle's or ellipse's second record that holds its fill
+// colour, and the byte of a polyline's head that holds its fill.
+constexpr int kRoundFillByte = 48, kPolylineFillByte = 18;
+}  // namespace
+
 void KindsTally::Add(const PrimitiveRecord* records, int count) {
+  if (count <= 0) return;
+  if (!any_) opens_with_fill_colour_ = records[0].bytes[kRoundFillByte] != 0;
+  any_ = true;
+  unsigned round_head = ends_in_round_head_, fills = fills_;
   for (int i = 0; i < count; ++i) {
     const PrimitiveRecord& r = records[i];
     const unsigned type = r.type();
@@ -110,7 +120,13 @@ void KindsTally::Add(const PrimitiveRecord* records, int count) {
     undo_ |= r.bytes[12] | r.bytes[13];  // deleted at, created at
     flags_ |= r.flag();
     block_packages_ |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
+    fills |= (round_head & (r.bytes[kRoundFillByte] != 0)) |
+             (static_cast<unsigned>(type == OBJ_POLYLINE || type == OBJ_3DPOLY) &
+              (r.bytes[kPolylineFillByte] != 0));
+    round_head = type == OBJ_CIRCLE || type == OBJ_ELLIPSE;
   }
+  ends_in_round_head_ = round_head;
+  fills_ = fills;
 }
 
 void KindsTally::Add(const KindsTally& other) {
@@ -118,6 +134,11 @@ void KindsTally::Add(const KindsTally& other) {
   undo_ |= other.undo_;
   flags_ |= other.flags_;
   block_packages_ |= other.block_packages_;
+  if (!other.any_) return;
+  fills_ |= other.fills_ | (ends_in_round_head_ & other.opens_with_fill_colour_);
+  if (!any_) opens_with_fill_colour_ = other.opens_with_fill_colour_;
+  ends_in_round_head_ = other.ends_in_round_head_;
+  any_ = true;
 }
 
 HeldKinds KindsTally::Held() const {
@@ -132,6 +153,7 @@ HeldKinds KindsTally::Held() const {
   held.undo_levels = undo_ != 0;
   held.selected = (flags_ & kFlagSelected) != 0;
   held.texts = met(OBJ_TEXT) || met(OBJ_NUMTEXT);
+  held.fills = fills_ != 0;
   return held;
 }
 

@@ -278,6 +278,11 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
     state->kinds_read.reset();
     state->checks_ahead.reset();
     if (compound) hooks.ReadRenderFile(*doc, path);
+    // Read with no fill at any index and no derived records made after (a
+    // dimension's rebuilt arrows may be filled): the drawing's first paint
+    // need not look for fills again.
+    if (!kinds.fills && !kinds.polylines && !kinds.blocks && !kinds.annotations)
+      doc->NoteNoFilledFigures();
   }
   state->path = path;
   state->title = path.filename().string();

@@ -21,6 +21,10 @@ struct HeldKinds {
   bool undo_levels = false;
   bool selected = false;
   bool texts = false;  // texts or numeric texts
+  // A circle or ellipse with a fill colour, or a polyline with its fill
+  // byte set: what makes a paint pass fill and paint layer by layer. No
+  // means that no record at any index, live or not, is such a head.
+  bool fills = false;
   bool operator==(const HeldKinds&) const = default;
 };
 
@@ -33,12 +37,14 @@ struct ChecksAhead {
   int freed = 0;
 };
 
-// The kinds of runs of records taken one after another: the whole array's
-// answer once every run is added.
+// The kinds of runs of records taken one after another, in the order they
+// lie in the array: the whole array's answer once every run is added. A
+// circle's fill lies in its second record, which may open the next run.
 class KindsTally {
  public:
   void Add(const geometry::PrimitiveRecord* records, int count);
-  // What `other` tallied, taken as if its runs were added here.
+  // What `other` tallied, taken as if its runs were added here: its runs
+  // follow this tally's in the array.
   void Add(const KindsTally& other);
   HeldKinds Held() const;
 
@@ -48,6 +54,12 @@ class KindsTally {
   // every record ORed together: a walk without a branch on what it finds.
   std::uint8_t types_[256] = {};
   unsigned undo_ = 0, flags_ = 0, block_packages_ = 0;
+  // Fills met; whether the last record added is a circle's or ellipse's
+  // head, whose fill the next run's first record holds; whether the first
+  // record added holds a fill colour, for the run before; and whether any
+  // record was added at all.
+  unsigned fills_ = 0, ends_in_round_head_ = 0, opens_with_fill_colour_ = 0;
+  bool any_ = false;
 };
 
 }  // namespace fileio

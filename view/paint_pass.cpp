@@ -796,10 +796,18 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
     } else {
       const int target_fill = printer ? s_.bFillPolyPr : s_.bFillPoly;
-      if (target_fill && s_.bDrawLayerOrder == 0 &&
-          !AnyFilledPrimitive(doc_.records(), doc_.used_count(),
-                              threads > 0 ? threads : platform::UsableProcessors()))
-        painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
+      if (target_fill && s_.bDrawLayerOrder == 0) {
+        // Looking at every record of a large drawing takes a good part of a
+        // frame: the answer is kept until the records change.
+        bool no_fills = doc_.KnownToHoldNoFilledFigures();
+        if (!no_fills &&
+            !AnyFilledPrimitive(doc_.records(), doc_.used_count(),
+                                threads > 0 ? threads : platform::UsableProcessors())) {
+          doc_.NoteNoFilledFigures();
+          no_fills = true;
+        }
+        if (no_fills) painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
+      }
     }
     layer_order_ = painter_.FillOn(canvas_);
     if (layer_order_) {

@@ -226,8 +226,10 @@ class Importer {
     report_->kinds.reset();
     if (doc_->block_table().count() != 0 || doc_->used_count() != records_before_ + tallied_)
       return;
-    fileio::KindsTally tally = kinds_;
+    // In the order the records lie: those the drawing had come first.
+    fileio::KindsTally tally;
     if (records_before_ > 0) tally.Add(doc_->RecordAt(0), records_before_);
+    tally.Add(kinds_);
     report_->kinds = tally.Held();
   }
 

@@ -215,6 +215,41 @@ TEST_F(OpenChecks, OpenedDrawingIsTheOneTheChecksAfterTheWholeReadGive) {
   }
 }
 
+// The open tallies every record it copies, in runs copied by several
+// threads: a fill anywhere, in any run, keeps the drawing's first paint
+// looking for fills; a drawing without one is known to hold none until its
+// records change.
+TEST_F(OpenChecks, OpenKnowsADrawingWithoutFillsUntilItsRecordsChange) {
+  const int early = 42, late = 46002;  // circles
+  struct Case {
+    const char* name;
+    std::function<void(FlatFile&)> change;
+    bool known_without_fills;
+  };
+  const Case cases[] = {
+      {"no fill", [](FlatFile&) {}, true},
+      {"an early circle filled", [&](FlatFile& f) { f.Record(early, 1)[48] = 3; }, false},
+      {"a late circle filled", [&](FlatFile& f) { f.Record(late, 1)[48] = 3; }, false},
+      {"an arc's unused fill byte set", [&](FlatFile& f) { f.Record(late + 1, 1)[48] = 3; }, true},
+      {"a polyline among them", [&](FlatFile& f) { f.Record(late - 2)[0] = geometry::OBJ_POLYLINE; },
+       false},
+  };
+  const std::string saved = SavedFigures("SAVED.MPX");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlatFile file{saved};
+    c.change(file);
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / "FILLS.MPX", file.bytes));
+    COrvaneDoc opened;
+    DrawingFileState state;
+    ASSERT_TRUE(OpenDrawing(folder / "FILLS.MPX", &opened, &state));
+    EXPECT_EQ(opened.KnownToHoldNoFilledFigures(), c.known_without_fills);
+    // A writable address handed out may change any record.
+    opened.RecordAt(0);
+    EXPECT_FALSE(opened.KnownToHoldNoFilledFigures());
+  }
+}
+
 // The compound file goes through its own reader to the same copying.
 TEST_F(OpenChecks, CompoundFileOpensToTheSameDrawingAsTheFlatOne) {
   const std::string flat = SavedFigures("SAME.MPX");

@@ -1,5 +1,6 @@
 #include "view/paint_pass.h"
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -72,6 +73,47 @@ TEST_F(Pass, OrderFollowsFillsAndLayerOrderSetting) {
     std::vector<int> rows = LineRows();
     EXPECT_EQ(rows, c.rows) << c.fill_poly << c.layer_order << c.filled_circle;
     EXPECT_EQ(painter->pass_fill_poly, -1);  // restored
+  }
+}
+
+// A pass that found no fill lets the next ones skip the look, until the
+// records change in any way: a fill given afterwards still turns the order.
+TEST_F(Pass, AFillGivenAfterAPassFoundNoneTurnsTheOrder) {
+  AddLineOnLayer(1);
+  AddLineOnLayer(3);
+  AddLineOnLayer(2);
+  doc.current_attributes().layer = 9;
+  const int circle = AddCircle(600, 10, 1);
+  app.settings.bFillPoly = 1;
+  app.settings.bDrawLayerOrder = 0;
+  const std::vector<int> in_record_order = {10, 30, 20}, by_layer = {30, 20, 10};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> rows;
+  } steps[] = {
+      {"no fill", [] {}, in_record_order},
+      {"painted again", [] {}, in_record_order},
+      {"filled through its record's address",
+       [&] { geometry::Set(doc.RecordAt(circle), f::circle::fillcolor, std::uint8_t{5}); },
+       by_layer},
+      {"the fill taken away by a store",
+       [&] {
+         geometry::PrimitiveRecord records[2];
+         doc.GetRecords(circle, 2, records);
+         geometry::Set(records, f::circle::fillcolor, std::uint8_t{0});
+         doc.SetRecords(circle, 2, records);
+       },
+       in_record_order},
+      {"filled again", [&] { geometry::Set(doc.RecordAt(circle), f::circle::fillcolor, std::uint8_t{7}); },
+       by_layer},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    canvas.calls.clear();
+    EXPECT_EQ(RunPass(), PaintPass::State::kDone);
+    EXPECT_EQ(LineRows(), step.rows);
   }
 }
 
