@@ -7,7 +7,10 @@
 // renderings each): ours_rays_per_cpu_s, camera rays over the CPU-seconds
 // from the start of tracing (status 3) to the end of the pixel loop;
 // povray_rays_per_cpu_s, its "Rays:" count over its trace CPU-seconds
-// (+WT1); ratio = ours / povray (at least 0.9 on A and 0.8 on B);
+// (+WT1); ratio = ours / povray (at least 0.9 on A and 0.8 on B). Each of
+// our renderings is followed by POV-Ray's, and the ratios are those of each
+// pair, of which the median is kept: the host's speed drifts over a run,
+// and the two renderings of a pair see the same host;
 // ours_build_s beside povray_parse_bound_s. The pictures are compared too,
 // so that a rendering fault cannot hide behind a good speed: psnr_db, the
 // peak signal-to-noise ratio of our picture against POV-Ray's (at least 30
@@ -20,14 +23,16 @@
 // of the rendering (scene build included) to its return, povray_wall_s
 // from starting the program to its end (median of five renderings each,
 // the two interleaved); wall_ratio = povray_wall_s / ours_wall_s (at least
-// 1: ours no slower); psnr_db and max_column_diff as above.
+// 1: ours no slower; the median of the pairs' ratios, as above); psnr_db
+// and max_column_diff as above.
 //
 // BM_RayTraceSpheres/N, scene C (four spheres of small triangles, about N
 // faces in all, under two shadow-casting lights), one thread each, 640 x
 // 480 (median of five renderings each, the two interleaved): ours_cpu_s,
 // the CPU-seconds of our tracing as above, povray_trace_cpu_s, POV-Ray's
 // trace CPU-seconds (+WT1); cpu_per_povray = ours_cpu_s /
-// povray_trace_cpu_s (at most 1.2 at 50,000 and at 100,000 faces, run on
+// povray_trace_cpu_s, the median of the pairs' ratios as above (at most
+// 1.2 at 50,000 and at 100,000 faces, run on
 // one core); faces, the count the scene holds; psnr_db and max_column_diff
 // as above. BM_RayTraceAllCoresSpheres/N, the same scene as
 // BM_RayTraceAllCoresSceneA/B (wall_ratio at least 1).
@@ -84,7 +89,7 @@ void RunScene(benchmark::State& state, const ComparisonScene& scene) {
   const platform::testing::ScratchFolder scratch("raytrace_bench");
   const std::filesystem::path& folder = scratch.path();
   for (auto _ : state) {
-    std::vector<double> ours, build, peer, parse;
+    std::vector<double> ours, build, peer, parse, pair_ratios;
     Rgb our_picture, peer_picture;
     for (int run = 0; run < kRuns; ++run) {
       PovrayCamera camera;
@@ -94,6 +99,7 @@ void RunScene(benchmark::State& state, const ComparisonScene& scene) {
       SceneRendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);
       peer.push_back(theirs.rays_per_cpu_s);
       parse.push_back(theirs.setup_s);
+      if (theirs.rays_per_cpu_s > 0) pair_ratios.push_back(mine.rays_per_cpu_s / theirs.rays_per_cpu_s);
       our_picture = std::move(mine.picture);
       peer_picture = std::move(theirs.picture);
     }
@@ -103,7 +109,7 @@ void RunScene(benchmark::State& state, const ComparisonScene& scene) {
     if (p > 0) {
       state.counters["povray_rays_per_cpu_s"] = p;
       state.counters["povray_parse_bound_s"] = bench::Median(parse);
-      state.counters["ratio"] = bench::Median(ours) / p;
+      state.counters["ratio"] = bench::Median(pair_ratios);
       ReportPictures(state, our_picture, peer_picture, kWidth, kHeight);
     }
   }
@@ -113,7 +119,7 @@ void RunSceneCpu(benchmark::State& state, const ComparisonScene& scene) {
   const platform::testing::ScratchFolder scratch("raytrace_bench");
   const std::filesystem::path& folder = scratch.path();
   for (auto _ : state) {
-    std::vector<double> ours, build, peer;
+    std::vector<double> ours, build, peer, pair_ratios;
     Rgb our_picture, peer_picture;
     for (int run = 0; run < kRuns; ++run) {
       PovrayCamera camera;
@@ -123,6 +129,7 @@ void RunSceneCpu(benchmark::State& state, const ComparisonScene& scene) {
       build.push_back(mine.setup_s);
       SceneRendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);
       peer.push_back(theirs.trace_cpu_s);
+      if (theirs.trace_cpu_s > 0) pair_ratios.push_back(mine.trace_cpu_s / theirs.trace_cpu_s);
       our_picture = std::move(mine.picture);
       peer_picture = std::move(theirs.picture);
     }
@@ -132,7 +139,7 @@ void RunSceneCpu(benchmark::State& state, const ComparisonScene& scene) {
     const double p = bench::Median(peer);
     if (p > 0) {
       state.counters["povray_trace_cpu_s"] = p;
-      state.counters["cpu_per_povray"] = bench::Median(ours) / p;
+      state.counters["cpu_per_povray"] = bench::Median(pair_ratios);
       ReportPictures(state, our_picture, peer_picture, kWidth, kHeight);
     }
   }
@@ -143,7 +150,7 @@ void RunSceneOnAllCores(benchmark::State& state, const ComparisonScene& scene) {
   const std::filesystem::path& folder = scratch.path();
   const int threads = platform::UsableProcessors();
   for (auto _ : state) {
-    std::vector<double> ours, peer;
+    std::vector<double> ours, peer, pair_ratios;
     Rgb our_picture, peer_picture;
     for (int run = 0; run < kRuns; ++run) {
       PovrayCamera camera;
@@ -152,6 +159,7 @@ void RunSceneOnAllCores(benchmark::State& state, const ComparisonScene& scene) {
       ours.push_back(mine.wall_s);
       SceneRendering theirs = RenderPovray(scene, camera, threads, kWideWidth, kWideHeight, folder);
       peer.push_back(theirs.wall_s);
+      if (mine.wall_s > 0) pair_ratios.push_back(theirs.wall_s / mine.wall_s);
       our_picture = std::move(mine.picture);
       peer_picture = std::move(theirs.picture);
     }
@@ -160,7 +168,7 @@ void RunSceneOnAllCores(benchmark::State& state, const ComparisonScene& scene) {
     const double p = bench::Median(peer);
     if (p > 0) {
       state.counters["povray_wall_s"] = p;
-      state.counters["wall_ratio"] = p / bench::Median(ours);
+      state.counters["wall_ratio"] = bench::Median(pair_ratios);
       ReportPictures(state, our_picture, peer_picture, kWideWidth, kWideHeight);
     }
   }
