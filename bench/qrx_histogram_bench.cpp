@@ -1,10 +1,17 @@
-// Speed of the histogram window's count of a 6000 x 4000 24-bit image: at
-// most twice a memcpy of the image's bytes into a fresh buffer, and at least
-// as fast as vips hist_find on the same pixels in the same run (its
-// start-up taken off). The red, green and blue tables must equal vips's.
-// The count is the median of the iterations; vips's own time is its fastest
-// run less its fastest start-up (a copy of a one-pixel picture), the two
-// run in turns in every iteration, as its start-up is most of each run.
+// Speed of the histogram window's count of 24-bit images, against two
+// yardsticks in the same run:
+// - count_per_memcpy: one count of a 6000 x 4000 photo over a memcpy of its
+//   bytes into a fresh buffer, the median of the iterations; at most 2.
+// - count_per_vips: one count of a picture of kCopies copies of that photo
+//   stacked (6000 x 4000 * kCopies) over one vips hist_find of the same
+//   picture; at most 1 (at least as fast as vips on equal work). Our side is
+//   the median of the iterations; vips's is its fastest hist_find less its
+//   fastest bare start-up (a copy of a one-pixel picture), the two run in
+//   turns in every iteration. vips starts in about 0.1 s and counts one
+//   photo in some tens of milliseconds, so on a single photo its work was
+//   smaller than the noise of its start-up; on the stacked copies the work
+//   is most of each run and the ratio compares equal work.
+// The red, green and blue tables of the stacked picture must equal vips's.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -27,6 +34,10 @@ namespace {
 using namespace imageeditor;
 
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
+// Photos stacked in the picture both sides count against each other: enough
+// that vips's count takes about three times its start-up, and 12 * 72 MB
+// (48,000 rows) stays within the largest picture an image may be.
+constexpr std::uint32_t kCopies = 12;
 
 // A photo-like image: smooth gradients with some noise.
 HDIB MakeImage() {
@@ -44,6 +55,15 @@ HDIB MakeImage() {
     }
   }
   return dib;
+}
+
+// `copies` copies of the photo, one below the other.
+HDIB Stacked(HDIB& photo, std::uint32_t copies) {
+  HDIB stacked = AllocateDib(kWidth, kHeight * copies, 24, 0);
+  DibAccess from(photo), to(stacked);
+  for (std::uint32_t y = 0; y < kHeight * copies; ++y)
+    std::memcpy(to.row(y), from.row(y % kHeight), std::size_t{kWidth} * 3);
+  return stacked;
 }
 
 // The same pixels as a PPM (top row first, red green blue).
@@ -83,29 +103,39 @@ void BM_QrxHistogramAgainstMemcpyAndVips(benchmark::State& state) {
   const platform::testing::ScratchFolder scratch("qrx_histogram_bench");
   const std::filesystem::path& folder = scratch.path();
   HDIB image = MakeImage();
-  const auto ppm = folder / "in.ppm", native = folder / "in.v", histogram = folder / "hist.v";
+  HDIB stacked = Stacked(image, kCopies);
+  if (stacked.size() == 0) {
+    state.SkipWithError("no memory for the stacked photos");
+    return;
+  }
+  const auto ppm = folder / "in.ppm", native = folder / "in.v", big = folder / "stacked.v",
+             histogram = folder / "hist.v";
   platform::WriteFileAtomically(ppm.string(), Ppm(image));
-  const bool have_vips = bench::CommandSeconds("/usr/bin/vips copy " + ppm.string() + " " +
-                                               native.string()) >= 0;
+  // vips stacks the copies itself, from the photo's own pixels.
+  const bool have_vips =
+      bench::CommandSeconds("/usr/bin/vips copy " + ppm.string() + " " + native.string()) >= 0 &&
+      bench::CommandSeconds("/usr/bin/vips replicate " + native.string() + " " + big.string() +
+                            " 1 " + std::to_string(kCopies)) >= 0;
+  std::filesystem::remove(ppm);
+  std::filesystem::remove(native);
   std::vector<double> memcpy_ratios, counts;
   double fastest_vips = -1, fastest_start_up = -1;
   const std::string start_up_command = bench::PeerStartUpCommand("vips", folder);
   HistogramTables tables;
   for (auto _ : state) {
     const double copy = bench::MemcpySeconds(image.data(), image.size());
-    const auto start = std::chrono::steady_clock::now();
-    tables = CountHistogram(image);
-    const double count = bench::SecondsSince(start);
+    const double one = bench::Seconds([&] { tables = CountHistogram(image); });
     benchmark::DoNotOptimize(tables.counts.data());
-    memcpy_ratios.push_back(count / copy);
+    memcpy_ratios.push_back(one / copy);
+    const double count = bench::Seconds([&] { tables = CountHistogram(stacked); });
+    benchmark::DoNotOptimize(tables.counts.data());
     counts.push_back(count);
-    // Each round runs vips's count and its bare start-up in turns, twice:
-    // the count's own work is the difference of two fastest runs of some
-    // tens of milliseconds, so both are taken in the same moments, and
-    // often enough that a slow spell of the machine hits both or neither.
-    for (int turn = 0; have_vips && turn < 2; ++turn) {
-      const double vips = bench::CommandSeconds("/usr/bin/vips hist_find " + native.string() +
-                                                " " + histogram.string());
+    // Each round runs vips's count and its bare start-up in turns, three
+    // times, so that a slow spell of the machine hits both or neither and
+    // the fastest of each is taken from fifteen runs.
+    for (int turn = 0; have_vips && turn < 3; ++turn) {
+      const double vips = bench::CommandSeconds("/usr/bin/vips hist_find " + big.string() + " " +
+                                                histogram.string());
       if (vips >= 0 && (fastest_vips < 0 || vips < fastest_vips)) fastest_vips = vips;
       const double bare = bench::CommandSeconds(start_up_command);
       if (bare >= 0 && (fastest_start_up < 0 || bare < fastest_start_up)) fastest_start_up = bare;
