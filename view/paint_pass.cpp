@@ -9,6 +9,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
@@ -378,6 +382,41 @@ class BandCrew {
     Measure(painter, block * kBlock, std::min(size, (block + 1) * kBlock), own);
     return own;
   }
+  // The items from `start` to `end` whose spans (from `spans`, the span
+  // of `start` first) reach band `band`, in order, into `out`; their count.
+  // Most items reach another band: sixteen spans are looked at a time.
+  static std::size_t ItemsReaching(const BandSpan* spans, std::size_t start, std::size_t end,
+                                   std::size_t band, std::uint32_t* out) {
+    std::size_t count = 0, k = start;
+#if defined(__SSE2__)
+    static_assert(sizeof(BandSpan) == 2);
+    const __m128i b = _mm_set1_epi8(static_cast<char>(band));
+    const auto* bytes = reinterpret_cast<const __m128i*>(spans);
+    for (; k + 16 <= end; k += 16, bytes += 2) {
+      const __m128i low = _mm_loadu_si128(bytes), high = _mm_loadu_si128(bytes + 1);
+      // In each span's even byte: first <= band; in its odd byte: band <= last.
+      const auto reach = [&b](__m128i v) -> unsigned {
+        const unsigned from = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, b), b)));
+        const unsigned to = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, b), b)));
+        return from & (to >> 1) & 0x5555u;
+      };
+      // Bit 2j for the j-th of the sixteen.
+      unsigned hits = reach(low) | reach(high) << 16;
+      while (hits != 0) {
+        out[count++] = static_cast<std::uint32_t>(k + (__builtin_ctz(hits) >> 1));
+        hits &= hits - 1;
+      }
+    }
+    spans += k - start;
+#endif
+    for (; k < end; ++k, ++spans) {
+      out[count] = static_cast<std::uint32_t>(k);
+      count += spans->first <= band && band <= spans->last;
+    }
+    return count;
+  }
   void PaintBand(std::size_t index, std::uint64_t round) {
     Band& band = (*bands_)[index];
     const PassItem* items = items_;
@@ -393,12 +432,7 @@ class BandCrew {
       // fetched a few primitives ahead: a band reads records scattered over
       // the drawing, where the one-thread walk reads them in a stream.
       std::uint32_t mine[kBlock];
-      std::size_t count = 0;
-      for (std::size_t k = start; k < end; ++k) {
-        const BandSpan& r = spans[k - start];
-        mine[count] = static_cast<std::uint32_t>(k);
-        count += r.first <= index && index <= r.last;
-      }
+      const std::size_t count = ItemsReaching(spans, start, end, index, mine);
       for (std::size_t j = 0; j < count; ++j) {
         if (j + kItemsAhead < count) __builtin_prefetch(items + mine[j + kItemsAhead]);
         if (j + kFetchAhead < count) {
