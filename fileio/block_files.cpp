@@ -112,19 +112,27 @@ void KindsTally::Add(const PrimitiveRecord* records, int count) {
   if (count <= 0) return;
   if (!any_) opens_with_fill_colour_ = records[0].bytes[kRoundFillByte] != 0;
   any_ = true;
+  // In locals: a store into the type bytes might be a store into any
+  // member, which would then be written and read again for every record.
+  unsigned undo = undo_, flags = flags_, block_packages = block_packages_;
   unsigned round_head = ends_in_round_head_, fills = fills_;
   for (int i = 0; i < count; ++i) {
     const PrimitiveRecord& r = records[i];
     const unsigned type = r.type();
     types_[type] = 1;
-    undo_ |= r.bytes[12] | r.bytes[13];  // deleted at, created at
-    flags_ |= r.flag();
-    block_packages_ |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
-    fills |= (round_head & (r.bytes[kRoundFillByte] != 0)) |
-             (static_cast<unsigned>(type == OBJ_POLYLINE || type == OBJ_3DPOLY) &
-              (r.bytes[kPolylineFillByte] != 0));
-    round_head = type == OBJ_CIRCLE || type == OBJ_ELLIPSE;
+    undo |= r.bytes[12] | r.bytes[13];  // deleted at, created at
+    flags |= r.flag();
+    block_packages |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
+    fills |= (round_head & r.bytes[kRoundFillByte]) |
+             (-static_cast<unsigned>(type == OBJ_POLYLINE || type == OBJ_3DPOLY) &
+              r.bytes[kPolylineFillByte]);
+    // All ones after a circle's or ellipse's head, so that its second
+    // record's fill byte counts whatever its value.
+    round_head = -static_cast<unsigned>(type == OBJ_CIRCLE || type == OBJ_ELLIPSE);
   }
+  undo_ = undo;
+  flags_ = flags;
+  block_packages_ = block_packages;
   ends_in_round_head_ = round_head;
   fills_ = fills;
 }

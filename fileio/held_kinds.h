@@ -54,7 +54,7 @@ class KindsTally {
   // every record ORed together: a walk without a branch on what it finds.
   std::uint8_t types_[256] = {};
   unsigned undo_ = 0, flags_ = 0, block_packages_ = 0;
-  // Fills met; whether the last record added is a circle's or ellipse's
+  // Fills met; whether (all ones) the last record added is a circle's or ellipse's
   // head, whose fill the next run's first record holds; whether the first
   // record added holds a fill colour, for the run before; and whether any
   // record was added at all.
