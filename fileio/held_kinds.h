@@ -21,6 +21,7 @@ struct HeldKinds {
   bool undo_levels = false;
   bool selected = false;
   bool texts = false;  // texts or numeric texts
+  bool arcs = false;  // arcs (circles not), polylines' segments among them
   bool operator==(const HeldKinds&) const = default;
 };
 
