@@ -533,13 +533,17 @@ TEST_F(CopyPasteTest, TheSourceRecordsDoNotDependOnWhatTheOpenTold) {
          doc.AddLine(2, 2, 6, 6, 0, 0);
          record(doc, doc.AddLine(2, 2, 7, 7, 0, 0))->set_nrec(40);  // runs past the end
        }},
-      // An arc whose angles meet only once they are brought into range.
+      // Arcs with angles out of range: one whose angles meet only once they
+      // are brought into range, one whose angles stay apart.
       {"arcs", [&](document::COrvaneDoc& doc) {
          plain_kinds(doc);
          doc.AddArc(0, 0, 5, 10, 80, 0, 0);
-         const int a = doc.AddArc(0, 0, 5, 10, 80, 0, 0);
-         Set(doc.RecordAt(a), circle::sdeg, -10.0);
-         Set(doc.RecordAt(a), circle::edeg, 350.0);
+         const auto angles = [&doc](int a, double sdeg, double edeg) {
+           Set(doc.RecordAt(a), circle::sdeg, sdeg);
+           Set(doc.RecordAt(a), circle::edeg, edeg);
+         };
+         angles(doc.AddArc(0, 0, 5, 10, 80, 0, 0), -10, 350);
+         angles(doc.AddArc(1, 1, 5, 10, 80, 0, 0), 370, 725);
        }},
       {"undo levels and a selection", [&](document::COrvaneDoc& doc) {
          plain_kinds(doc);
