@@ -73,12 +73,65 @@ void MoveAndPlainRecords(COrvaneDoc& doc, int first, double bx, double by) {
   }
 }
 
+namespace {
+
+// Whether the records of a native drawing with these kinds as read are, once
+// its open has finished them, all but done: the open checked every record
+// and changed none after that but to deselect or compact. Left out are the
+// kinds whose checks or finishing steps change records of their own (curves,
+// packages, blocks, embedded items, file references), and undo levels and
+// selections, which the open clears only on primitives' heads.
+bool CheckedByTheOpen(const HeldKinds& as_read) {
+  return !as_read.undo_levels && !as_read.selected && !as_read.polylines && !as_read.blocks &&
+         !as_read.rect_items && !as_read.annotations && !as_read.linked_files;
+}
+
+// What a second check would still change in such checked records, in one
+// walk with their move by minus (bx, by): a line the move brought down to
+// one point is freed, and so is an arc whose angles met only once the first
+// check brought them into range (that check tests them before it does so).
+void RecheckCheckedRecords(COrvaneDoc& doc, double bx, double by) {
+  namespace l = fields::line;
+  namespace c = fields::circle;
+  PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  const bool move = bx != 0 || by != 0;
+  for (int i = 0; i < used && records[i].type() != EMARK;) {
+    PrimitiveRecord& r = records[i];
+    const int step = RecordStep(r);
+    if (r.type() >= 1 && r.type() < kFirstSystemType && step <= used - i) {
+      if (move) MovePrimitive(&r, -bx, -by, 0);
+      if (move && r.type() == OBJ_LINE && Get(&r, l::x1) == Get(&r, l::x2) &&
+          Get(&r, l::y1) == Get(&r, l::y2))
+        r.set_type(OBJ_FREE);
+      else if (r.type() == OBJ_ARC && r.nrec() >= 2 && Get(&r, c::sdeg) == Get(&r, c::edeg))
+        r.set_type(OBJ_FREE);
+    }
+    i += std::min(step, used - i);
+  }
+}
+
+}  // namespace
+
 void PrepareFileRecords(COrvaneDoc& doc, double bx, double by) {
   PrepareFileRecordsUnmeasured(doc, bx, by);
   doc.CalcExtents(0);
 }
 
-HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by) {
+HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by,
+                                       const HeldKinds* as_read) {
+  if (as_read != nullptr && CheckedByTheOpen(*as_read)) {
+    // Nothing to clear, remove or make plain, and checked already: what is
+    // left is the move, what it or the arcs' angles still free, and the
+    // compaction.
+    doc.StartEmptyUndoBuffer();
+    doc.ResetUndoCounts();
+    doc.set_selected_count(0);
+    if (bx != 0 || by != 0 || as_read->arcs) RecheckCheckedRecords(doc, bx, by);
+    if (!doc.rect_items().empty()) doc.SyncRectItems();
+    doc.Compact();
+    return *as_read;
+  }
   const HeldKinds held = KindsHeld(doc);
   // The records freed here go in the one compaction at the end: no step
   // below reads a freed record other than to step over it.
@@ -161,6 +214,7 @@ HeldKinds KindsTally::Held() const {
   held.undo_levels = undo_ != 0;
   held.selected = (flags_ & kFlagSelected) != 0;
   held.texts = met(OBJ_TEXT) || met(OBJ_NUMTEXT);
+  held.arcs = met(OBJ_ARC);
   held.fills = fills_ != 0;
   return held;
 }

@@ -68,7 +68,13 @@ HeldKinds KindsHeld(const document::COrvaneDoc& doc);
 // PrepareFileRecords without the measuring, for a caller that keeps the
 // records and not the drawing: the drawing's extents are left as they were.
 // Returns the kinds the records held before (none is made by preparing).
-HeldKinds PrepareFileRecordsUnmeasured(document::COrvaneDoc& doc, double bx, double by);
+// `as_read`, for a drawing just read by OpenDrawing, is what that open told
+// of its records as read: where they need no second check, the records are
+// only moved and compacted (the same records, without the walks), the
+// drawing's tables are left as the open's checks left them and those kinds
+// are returned.
+HeldKinds PrepareFileRecordsUnmeasured(document::COrvaneDoc& doc, double bx, double by,
+                                       const HeldKinds* as_read = nullptr);
 
 // A definition read from a file, before the user confirms it.
 struct FileBlock {

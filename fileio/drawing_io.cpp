@@ -197,7 +197,9 @@ bool ReadNativeDrawingBytes(const std::string& bytes, COrvaneDoc* doc, DrawingFi
   return ok;
 }
 
-bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFileState* state) {
+bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFileState* state,
+                 std::optional<HeldKinds>* as_read) {
+  if (as_read != nullptr) as_read->reset();
   FileSessionFlags& flags = SessionFlags();
   DrawingFileHooks& hooks = FileHooks();
   std::error_code error;
@@ -277,6 +279,7 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
     hooks.FinishRead(*doc, *state, *format, path);
     state->kinds_read.reset();
     state->checks_ahead.reset();
+    if (as_read != nullptr) *as_read = kinds;
     if (compound) hooks.ReadRenderFile(*doc, path);
     // Read with no fill at any index and no derived records made after (a
     // dimension's rebuilt arrows may be filled): the drawing's first paint

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "document/orvane_doc.h"
@@ -29,8 +30,11 @@ int ResetForRead(document::COrvaneDoc* doc, DrawingFileState* state, int capacit
 // The document's open override. True when the drawing was read; on failure
 // the document is left empty and the reader has reported why (a path whose
 // extension names no format is refused without a message).
+// With `as_read`, the open of a native drawing tells the kinds its records
+// held as they were read, before the finishing steps (FinishReadDrawing)
+// checked, deselected and compacted them; any other open leaves it empty.
 bool OpenDrawing(const std::filesystem::path& path, document::COrvaneDoc* doc,
-                 DrawingFileState* state);
+                 DrawingFileState* state, std::optional<HeldKinds>* as_read = nullptr);
 
 // Reads the bytes of a whole native file (plain or compound, told apart by
 // their first bytes) into the document as OpenDrawing reads a file, without

@@ -21,6 +21,7 @@ struct HeldKinds {
   bool undo_levels = false;
   bool selected = false;
   bool texts = false;  // texts or numeric texts
+  bool arcs = false;  // arcs (circles not), polylines' segments among them
   // A circle or ellipse with a fill colour, or a polyline with its fill
   // byte set: what makes a paint pass fill and paint layer by layer. No
   // means that no record at any index, live or not, is such a head.

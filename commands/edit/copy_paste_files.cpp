@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "app/orvane_app.h"
@@ -243,7 +244,7 @@ void PasteSource::Close() {
 }
 
 bool TakeSourceRecords(std::unique_ptr<fileio::OpenedDrawing> drawing, int file_type,
-                       PasteSource* source) {
+                       PasteSource* source, const fileio::HeldKinds* as_read) {
   source->Close();
   document::COrvaneDoc& doc = *drawing->doc;
   const fileio::DrawingFileState& state = *drawing->state;
@@ -264,7 +265,7 @@ bool TakeSourceRecords(std::unique_ptr<fileio::OpenedDrawing> drawing, int file_
   if (!std::isfinite(ox) || !std::isfinite(oy)) ox = oy = 0;
   // The drawing is measured only when it is kept: the source itself holds
   // records alone.
-  const fileio::HeldKinds held = fileio::PrepareFileRecordsUnmeasured(doc, ox, oy);
+  const fileio::HeldKinds held = fileio::PrepareFileRecordsUnmeasured(doc, ox, oy, as_read);
   bool has_items = false;
   if (held.rect_items) {
     for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc.records(), doc.used_count()))
@@ -312,9 +313,11 @@ ReadResult ReadSourceFile(const std::filesystem::path& path, int file_type, Past
     if (!temporary.empty()) read_path = temporary;
   }
   bool read = false;
+  // What the open learnt of the records spares the preparing its own walks.
+  std::optional<fileio::HeldKinds> as_read;
   {
     fileio::QuietOpen quiet;
-    read = fileio::OpenDrawing(read_path, drawing->doc.get(), drawing->state.get());
+    read = fileio::OpenDrawing(read_path, drawing->doc.get(), drawing->state.get(), &as_read);
   }
   if (!temporary.empty()) {
     drawing->state->lock.Release();
@@ -330,7 +333,8 @@ ReadResult ReadSourceFile(const std::filesystem::path& path, int file_type, Past
     platform::ShowMessage(kMessageReadFailed, platform::kMbOk);
     return ReadResult::kNotRead;
   }
-  if (!TakeSourceRecords(std::move(drawing), file_type, source)) {
+  if (!TakeSourceRecords(std::move(drawing), file_type, source,
+                         as_read ? &*as_read : nullptr)) {
     source->Close();
     platform::ShowMessage(kMessageNoReadMemory, platform::kMbOk);
     return ReadResult::kNoMemory;

@@ -24,6 +24,7 @@ class COrvaneDoc;
 }
 namespace fileio {
 struct OpenedDrawing;
+struct HeldKinds;
 }
 
 namespace commands::edit {
@@ -134,9 +135,10 @@ enum class ReadResult {
 ReadResult ReadSourceFile(const std::filesystem::path& path, int file_type, PasteSource* source);
 // The part after the read: the records of a drawing read from a file of
 // `file_type` taken into `source` (the drawing kept when it holds embedded
-// items). False when memory runs out.
+// items). `as_read`, when given, is what OpenDrawing told of the records it
+// just read (see PrepareFileRecordsUnmeasured). False when memory runs out.
 bool TakeSourceRecords(std::unique_ptr<fileio::OpenedDrawing> drawing, int file_type,
-                       PasteSource* source);
+                       PasteSource* source, const fileio::HeldKinds* as_read = nullptr);
 
 // ----- Placing a paste.
 // Where and how the records of a paste are placed: scaled by `scale` (all

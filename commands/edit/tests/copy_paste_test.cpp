@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
+#include "fileio/native_files.h"
 #include "fileio/new_drawing.h"
 #include "fileio/tests/test_drawings.h"
 #include "geometry/record_transform.h"
@@ -485,6 +488,124 @@ TEST_F(CopyPasteTest, AFileWithItsOwnOriginIsPlacedRelativeToIt) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].x1, 5);
   EXPECT_DOUBLE_EQ(lines[0].y1, 2);
+}
+
+// The paste's read spares itself the walks whose work the open has done.
+// Whatever a file holds, the records it keeps must be those of the paste
+// source made without that help, byte for byte: each file is read both ways.
+TEST_F(CopyPasteTest, TheSourceRecordsDoNotDependOnWhatTheOpenTold) {
+  namespace circle = geometry::fields::circle;
+  using Fill = std::function<void(document::COrvaneDoc&)>;
+  const auto record = [](document::COrvaneDoc& doc, int i) { return doc.RecordAt(i); };
+  const Fill plain_kinds = [](document::COrvaneDoc& doc) {
+    doc.AddPoint(1, 2, 0, 0);
+    doc.AddLine(0, 0, 10, 0, 0, 0);
+    doc.AddCircle(5, 5, 3, 0, 0);
+    const int t = doc.AddText("ABC", 1, 1, 0);
+    Set(doc.RecordAt(t), geometry::fields::text::kaiten, -30.0);
+    doc.AddLine(0, 0, 0, 10, 0, 0);
+  };
+  struct Case {
+    const char* name;
+    Fill fill;
+  };
+  const Case cases[] = {
+      {"lines", [](document::COrvaneDoc& doc) {
+         for (int i = 0; i < 50; ++i) doc.AddLine(i, 0, i, 7, 0, 0);
+       }},
+      {"points, lines, circles and texts", plain_kinds},
+      // A line whose ends lie too close for a base point of 1 to keep them
+      // apart: moved, it is one point.
+      {"a line the move brings to one point", [](document::COrvaneDoc& doc) {
+         doc.AddLine(1e-17, 3, 0, 3, 0, 0);
+         doc.AddLine(0, 0, 4, 4, 0, 0);
+       }},
+      {"holes, strays and bad attributes", [&](document::COrvaneDoc& doc) {
+         plain_kinds(doc);
+         doc.AddLine(5, 5, 5, 5, 0, 0);  // one point: freed by the checks
+         record(doc, doc.AddLine(1, 1, 2, 2, 0, 0))->set_type(geometry::OBJ_FREE);
+         record(doc, doc.AddLine(1, 1, 3, 3, 0, 0))->set_type(geometry::CMARK);
+         record(doc, doc.AddLine(1, 1, 4, 4, 0, 0))->set_type(geometry::OBJ2_LEADL);
+         PrimitiveRecord* odd = record(doc, doc.AddLine(1, 1, 5, 5, 0, 0));
+         odd->set_color(0);
+         odd->set_attr(0);
+         odd->set_flag(geometry::kFlagMember | geometry::kFlagReversed);
+         doc.AddLine(2, 2, 6, 6, 0, 0);
+         record(doc, doc.AddLine(2, 2, 7, 7, 0, 0))->set_nrec(40);  // runs past the end
+       }},
+      // Arcs with angles out of range: one whose angles meet only once they
+      // are brought into range, one whose angles stay apart.
+      {"arcs", [&](document::COrvaneDoc& doc) {
+         plain_kinds(doc);
+         doc.AddArc(0, 0, 5, 10, 80, 0, 0);
+         const auto angles = [&doc](int a, double sdeg, double edeg) {
+           Set(doc.RecordAt(a), circle::sdeg, sdeg);
+           Set(doc.RecordAt(a), circle::edeg, edeg);
+         };
+         angles(doc.AddArc(0, 0, 5, 10, 80, 0, 0), -10, 350);
+         angles(doc.AddArc(1, 1, 5, 10, 80, 0, 0), 370, 725);
+       }},
+      {"undo levels and a selection", [&](document::COrvaneDoc& doc) {
+         plain_kinds(doc);
+         record(doc, doc.AddLine(0, 1, 2, 3, 0, 0))->bytes[12] = 2;  // deleted at level 2
+         record(doc, doc.AddLine(0, 1, 2, 4, 0, 0))->bytes[13] = 1;  // created at level 1
+         doc.SetPrimitiveFlags(doc.AddLine(0, 1, 2, 5, 0, 0), geometry::kFlagSelected, 1);
+       }},
+      {"a polyline", [&](document::COrvaneDoc& doc) {
+         plain_kinds(doc);
+         const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
+         std::vector<PrimitiveRecord> buffer(8);
+         const int n = doc.MakePolyline(buffer.data(), 4, xs, ys, 0, 0, 0, 0, 0);
+         doc.AddPrimitive(n, buffer.data());
+       }},
+      {"a block", [&](document::COrvaneDoc& doc) {
+         const int start = doc.used_count();
+         doc.AddLine(0, 0, 1000, 0, 0, 0);
+         doc.SetPrimitiveFlags(start, geometry::kFlagSelected, 1);
+         doc.DefineBlock(start, "L", 0, 0, 0, 0);
+         doc.DeleteFrom(start);
+         doc.Compact();
+         doc.SelectAll(0, 0, 1);
+         doc.AddBlockReference("L", 20, 30, 0, 1, 1, 0);
+         plain_kinds(doc);
+       }},
+  };
+  const std::pair<double, double> origins[] = {{0, 0}, {1, 0.5}};
+  for (const Case& c : cases) {
+    for (const auto& [ox, oy] : origins) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ox) + "," + std::to_string(oy));
+      fileio::OpenedDrawing drawing;
+      ASSERT_TRUE(fileio::NewDrawing(drawing.doc.get(), drawing.state.get()));
+      fileio::DeleteContents(drawing.doc.get(), drawing.state.get());
+      c.fill(*drawing.doc);
+      // Written as the records stand: a save would check them first.
+      fileio::NativeDrawing file = fileio::CaptureDrawing(*drawing.doc, *drawing.state);
+      file.OwnRecords();
+      file.settings.origin_x = ox;
+      file.settings.origin_y = oy;
+      const fs::path path = folder.path() / "source.MPX";
+      ASSERT_TRUE(fileio::WriteFlatFile(path, file, nullptr, {}));
+
+      PasteSource pasted;
+      ASSERT_EQ(ReadSourceFile(path, 1, &pasted), ReadResult::kRead);
+      auto opened = std::make_unique<fileio::OpenedDrawing>();
+      {
+        fileio::QuietOpen quiet;
+        ASSERT_TRUE(fileio::OpenDrawing(path, opened->doc.get(), opened->state.get()));
+      }
+      opened->state->lock.Release();
+      PasteSource walked;
+      ASSERT_TRUE(TakeSourceRecords(std::move(opened), 1, &walked));
+
+      ASSERT_EQ(pasted.count(), walked.count());
+      EXPECT_GT(pasted.count(), 0);
+      const auto bytes = [](const PasteSource& s) {
+        return std::string(reinterpret_cast<const char*>(s.records.data()),
+                           static_cast<std::size_t>(s.count() + 1) * sizeof(PrimitiveRecord));
+      };
+      EXPECT_TRUE(bytes(pasted) == bytes(walked));
+    }
+  }
 }
 
 TEST_F(CopyPasteTest, ScaleAndEntryRatioMultiplyATextKeepsItsPaperSize) {
