@@ -103,6 +103,7 @@ int SavedFill(const journeys::Journey& journey) {
 // 表示/拡大 with corners `frame` radii either side of the circle's centre:
 // the whole drawing is painted anew on that window.
 void FrameTheCircle(journeys::Journey& journey, double frame) {
+  const double pixel_before = journey.PixelSize();
   journey.Menu({QStringLiteral("表示"), QStringLiteral("拡大")});
   ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("拡大１点目"))) << journey.prompt().toStdString();
   journey.Click({kCentre.x - frame * kRadius, kCentre.y - frame * kRadius});
@@ -110,6 +111,9 @@ void FrameTheCircle(journeys::Journey& journey, double frame) {
   journey.Click({kCentre.x + frame * kRadius, kCentre.y + frame * kRadius});
   if (!journeys::CommandEnds(journey, 3000)) journey.RightClick({kCentre.x, kCentre.y});
   ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+  // Each window framed is smaller than the view before it: a view left as
+  // it was would still show the picture painted before.
+  ASSERT_LT(journey.PixelSize(), pixel_before) << "the view was not framed anew";
 }
 
 TEST(FillJourney, FillGivenInADrawingOpenedWithoutFillsShowsAndGoesAgain) {
