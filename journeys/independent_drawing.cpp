@@ -53,7 +53,9 @@ std::string Key(const SavedAttributes& a, std::initializer_list<double> values, 
 
 std::string KeyOf(const SavedPoint& p) { return Key(p, {p.x, p.y, p.h}); }
 std::string KeyOf(const SavedLine& l) { return Key(l, {l.x1, l.y1, l.x2, l.y2, l.h, l.t}); }
-std::string KeyOf(const SavedRound& c) { return Key(c, {c.x, c.y, c.r, c.start, c.end, c.h, c.t}); }
+std::string KeyOf(const SavedRound& c) {
+  return Key(c, {c.x, c.y, c.r, c.start, c.end, c.h, c.t, static_cast<double>(c.fill)});
+}
 std::string KeyOf(const SavedEllipse& e) {
   return Key(e, {e.arc ? 1.0 : 0.0, e.x, e.y, e.xr, e.yr, e.rotate, e.start, e.end, e.h, e.t});
 }
@@ -353,6 +355,7 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
       ReadAttributes(c, &round);
       round.x = Number(c, "x"), round.y = Number(c, "y"), round.r = Number(c, "r");
       round.start = Number(c, "start"), round.end = Number(c, "end"), round.h = Number(c, "h"), round.t = Number(c, "t");
+      round.fill = c.value(QStringLiteral("fill")).toInt();
       (kind[0] == 'c' ? drawing.circles : drawing.arcs).push_back(round);
     }
   for (const QJsonValue& v : List(o, "ellipses")) {

@@ -37,6 +37,8 @@ struct SavedLine : SavedAttributes {
 // to end (a circle: 0 and 360).
 struct SavedRound : SavedAttributes {
   double x = 0, y = 0, r = 0, start = 0, end = 0, h = 0, t = 0;
+  // The colour number it is filled with (0: not filled).
+  int fill = 0;
 };
 
 struct SavedEllipse : SavedAttributes {
