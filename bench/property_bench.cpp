@@ -24,7 +24,7 @@ namespace {
 namespace prop = commands::edit::property;
 
 constexpr int kLines = 100000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
 void AddSelectedLines(document::COrvaneDoc& doc) {
   for (int i = 0; i < kLines; ++i) {
