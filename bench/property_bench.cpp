@@ -1,11 +1,16 @@
 // Speed of PROPERTY on a large selection: loading the page data of 100,000
 // selected lines and applying one changed field (their start x), against
 // one CloneSelectionForEdit of the same selection, in the same run.
+// per_clone: property seconds over clone seconds, taken over kRounds rounds,
+// each round timing the clone and then the property path on a fresh drawing
+// of its own; the median of the rounds' ratios is kept, since the host's
+// speed drifts over a run and the two sides of one round see the same host.
 // Target: at most 3 times the clone (one linear walk per loader and
 // writer, no index of the selection).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "bench/memcpy_baseline.h"
 #include "command/testing/command_harness.h"
@@ -19,6 +24,7 @@ namespace {
 namespace prop = commands::edit::property;
 
 constexpr int kLines = 100000;
+constexpr int kRounds = 11;
 
 void AddSelectedLines(document::COrvaneDoc& doc) {
   for (int i = 0; i < kLines; ++i) {
@@ -58,16 +64,22 @@ double LoadAndApplySeconds(bool* written) {
 }
 
 void BM_LoadAndApplyAgainstClone(benchmark::State& state) {
-  double ratio = 0;
   for (auto _ : state) {
-    bool written = false;
-    const double clone = CloneSeconds();
-    const double property = LoadAndApplySeconds(&written);
-    if (!written) state.SkipWithError("the changed field was not written");
-    ratio = property / clone;
-    state.SetIterationTime(property);
+    std::vector<double> ratios, property_seconds;
+    for (int round = 0; round < kRounds; ++round) {
+      bool written = false;
+      const double clone = CloneSeconds();
+      const double property = LoadAndApplySeconds(&written);
+      if (!written) {
+        state.SkipWithError("the changed field was not written");
+        return;
+      }
+      ratios.push_back(property / clone);
+      property_seconds.push_back(property);
+    }
+    state.SetIterationTime(bench::Median(property_seconds));
+    state.counters["per_clone"] = bench::Median(ratios);
   }
-  state.counters["per_clone"] = ratio;
 }
 BENCHMARK(BM_LoadAndApplyAgainstClone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -64,7 +64,7 @@ class Loader {
     if (records == nullptr) return;
     for (PrimitiveSpan p : geometry::WalkLivePrimitives(records, used, first_)) {
       const PrimitiveRecord* head = records + p.index;
-      if (!TakesPart(doc_, *head)) continue;
+      if (!TakesPartHere(*head)) continue;
       Attributes(head, p);
       switch (head->type()) {
         case geometry::OBJ_POINT: Point(head, p); break;
@@ -95,6 +95,19 @@ class Loader {
   }
 
  private:
+  // TakesPart, with the hidden flag of the last layer asked kept: the
+  // selected primitives mostly lie on a few layers, in runs.
+  bool TakesPartHere(const PrimitiveRecord& head) {
+    if (!geometry::IsLive(head) || !(head.flag() & geometry::kFlagSelected)) return false;
+    if (head.type() == geometry::OBJ_OVERLAY) return true;
+    const int layer = head.layer();
+    if (layer != last_layer_) {
+      last_layer_ = layer;
+      last_layer_hidden_ = doc_.IsLayerHidden(layer);
+    }
+    return !last_layer_hidden_;
+  }
+
   void Text(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     TextPageData& b = pages_.texts;
     const bool first = b.count++ == 0;
@@ -144,11 +157,14 @@ class Loader {
     Take(first, y1, &b.y1, &b.state[b.kY1]);
     Take(first, x2, &b.x2, &b.state[b.kX2]);
     Take(first, y2, &b.y2, &b.state[b.kY2]);
-    Take(first, std::hypot(x2 - x1, y2 - y1), &b.length, &b.state[b.kLength]);
-    const double angle = std::isfinite(x2 - x1) && std::isfinite(y2 - y1)
-                             ? geometry::CalcAngleDeg(x2 - x1, y2 - y1)
-                             : NAN;
-    Take(first, angle, &b.angle, &b.state[b.kAngle]);
+    if (!Settled(first, b.state, b.kLength))
+      Take(first, std::hypot(x2 - x1, y2 - y1), &b.length, &b.state[b.kLength]);
+    if (!Settled(first, b.state, b.kAngle)) {
+      const double angle = std::isfinite(x2 - x1) && std::isfinite(y2 - y1)
+                               ? geometry::CalcAngleDeg(x2 - x1, y2 - y1)
+                               : NAN;
+      Take(first, angle, &b.angle, &b.state[b.kAngle]);
+    }
   }
 
   void Circle(const PrimitiveRecord* head, const PrimitiveSpan& p) {
@@ -185,8 +201,8 @@ class Loader {
     const bool first = b.count++ == 0;
     if (Short(p.count, 2, &b)) return;
     double perimeter = 0, area = 0;
-    document::GetRecordLength(head, p.count, &perimeter);
-    document::GetRecordArea(head, p.count, &area);
+    if (!Settled(first, b.state, b.kPerimeter)) document::GetRecordLength(head, p.count, &perimeter);
+    if (!Settled(first, b.state, b.kArea)) document::GetRecordArea(head, p.count, &area);
     Take(first, Get(head, f::ellipse::x), &b.x, &b.state[b.kX]);
     Take(first, Get(head, f::ellipse::y), &b.y, &b.state[b.kY]);
     Take(first, Get(head, f::ellipse::xr), &b.x_radius, &b.state[b.kXRadius]);
@@ -359,6 +375,8 @@ class Loader {
   PropertyPages& pages_;
   int fills_ = 0;
   int heights_ = 0;
+  int last_layer_ = -1;
+  bool last_layer_hidden_ = false;
 };
 
 }  // namespace

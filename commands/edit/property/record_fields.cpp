@@ -9,24 +9,6 @@ namespace commands::edit::property {
 
 using geometry::PrimitiveRecord;
 
-void Take(bool first, double value, double* slot, std::int32_t* state) {
-  if (!std::isfinite(value)) {
-    if (first) *slot = 0;
-    *state = kFieldMixed;
-  } else if (first) {
-    *slot = value;
-  } else if (*slot != value) {
-    *state = kFieldMixed;
-  }
-}
-
-void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state) {
-  if (first)
-    *slot = value;
-  else if (*slot != value)
-    *state = kFieldMixed;
-}
-
 void WriteNumbers(PrimitiveRecord* head, int count, const std::int32_t* state,
                   const std::int32_t* op, std::initializer_list<Number> numbers) {
   for (const Number& n : numbers) {

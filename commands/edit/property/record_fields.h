@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -16,11 +17,41 @@ namespace commands::edit::property {
 
 // One value of a loaded primitive into its block: the first gives it, a
 // later one that differs makes it mixed. A value that is not finite (a
-// damaged record) shows empty.
-void Take(bool first, double value, double* slot, std::int32_t* state);
-void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state);
+// damaged record) shows empty. Inline: a loader takes a dozen values from
+// every selected primitive.
+inline void Take(bool first, double value, double* slot, std::int32_t* state) {
+  if (!std::isfinite(value)) {
+    if (first) *slot = 0;
+    *state = kFieldMixed;
+  } else if (first) {
+    *slot = value;
+  } else if (*slot != value) {
+    *state = kFieldMixed;
+  }
+}
+inline void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state) {
+  if (first)
+    *slot = value;
+  else if (*slot != value)
+    *state = kFieldMixed;
+}
+
+// Once a value is mixed, no later primitive can change what it shows: a
+// value derived at some cost need not be worked out for it.
+inline bool Settled(bool first, const std::int32_t* state, int field) {
+  return !first && state[field] == kFieldMixed;
+}
 
 inline bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
+
+// Whether the user changed any field of the block: a writer with nothing to
+// write need not walk the array.
+template <typename Block>
+bool AnyFieldChanged(const Block& block) {
+  for (std::int32_t s : block.state)
+    if (s == kFieldChanged) return true;
+  return false;
+}
 
 // A primitive of `count` records missing records its kind has: every value
 // shows empty.

@@ -97,14 +97,14 @@ void StoreAttributesOf(PrimitiveRecord* head, int count, const AttributePageData
 
 void StoreAttributes(document::COrvaneDoc* doc, const AttributePageData& a,
                      const StoreOptions& options) {
-  if (a.count == 0) return;
+  if (a.count == 0 || !AnyFieldChanged(a)) return;
   ForEachTakingPart(doc, 0, [&](int i, int count) {
     StoreAttributesOf(doc->records() + i, count, a, options, 0);
   });
 }
 
 void StorePoints(document::COrvaneDoc* doc, const PointPageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_POINT, [&](int i, int n) {
     WriteNumbers(doc->records() + i, n, b.state, b.op,
                  {{b.kX, b.x, f::point::x}, {b.kY, b.y, f::point::y}});
@@ -112,7 +112,7 @@ void StorePoints(document::COrvaneDoc* doc, const PointPageData& b) {
 }
 
 void StoreLines(document::COrvaneDoc* doc, const LinePageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_LINE, [&](int i, int n) {
     WriteNumbers(doc->records() + i, n, b.state, b.op,
                  {{b.kX1, b.x1, f::line::x1}, {b.kY1, b.y1, f::line::y1},
@@ -121,7 +121,7 @@ void StoreLines(document::COrvaneDoc* doc, const LinePageData& b) {
 }
 
 void StoreCircles(document::COrvaneDoc* doc, const CirclePageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_CIRCLE, [&](int i, int n) {
     PrimitiveRecord* head = doc->records() + i;
     WriteNumbers(head, n, b.state, b.op,
@@ -132,7 +132,7 @@ void StoreCircles(document::COrvaneDoc* doc, const CirclePageData& b) {
 }
 
 void StoreArcs(document::COrvaneDoc* doc, const ArcPageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_ARC, [&](int i, int n) {
     WriteNumbers(doc->records() + i, n, b.state, b.op,
                  {{b.kX, b.x, f::circle::x},
@@ -144,7 +144,7 @@ void StoreArcs(document::COrvaneDoc* doc, const ArcPageData& b) {
 }
 
 void StoreEllipses(document::COrvaneDoc* doc, const EllipsePageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_ELLIPSE, [&](int i, int n) {
     PrimitiveRecord* head = doc->records() + i;
     WriteNumbers(head, n, b.state, b.op,
@@ -158,7 +158,7 @@ void StoreEllipses(document::COrvaneDoc* doc, const EllipsePageData& b) {
 }
 
 void StoreEllipticArcs(document::COrvaneDoc* doc, const EllipticArcPageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_EARC, [&](int i, int n) {
     WriteNumbers(doc->records() + i, n, b.state, b.op,
                  {{b.kX, b.x, f::ellipse::x},
@@ -172,7 +172,7 @@ void StoreEllipticArcs(document::COrvaneDoc* doc, const EllipticArcPageData& b) 
 }
 
 void Store3DLines(document::COrvaneDoc* doc, const Line3DPageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   ForEachTakingPart(doc, geometry::OBJ_3DLINE, [&](int i, int n) {
     WriteNumbers(doc->records() + i, n, b.state, b.op,
                  {{b.kX1, b.x1, f::line3d::x1}, {b.kY1, b.y1, f::line3d::y1},
@@ -182,7 +182,7 @@ void Store3DLines(document::COrvaneDoc* doc, const Line3DPageData& b) {
 }
 
 void StoreObjects(document::COrvaneDoc* doc, const ObjectPageData& b) {
-  if (b.count == 0) return;
+  if (b.count == 0 || !AnyFieldChanged(b)) return;
   using O = ObjectPageData;
   ForEachTakingPart(doc, geometry::OBJ_RECTITEM, [&](int i, int n) {
     WriteNumbers(doc->records() + i, n, b.state, b.op,
