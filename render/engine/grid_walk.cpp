@@ -405,11 +405,11 @@ void RenderEngine::BuildPackedGrid() {
   g.start.resize(cells.size() + 1);
   g.faces.reserve(entries);
   g.planes.reserve(entries);
-  // A face takes a record for itself, one for its frame's origin and one
-  // a vertex at least: reserved so, the arrays are filled without a copy,
-  // and the pages reserved beyond the faces are never touched.
-  const std::size_t most_faces = std::min(entries, planes.size());
-  g.face.reserve(most_faces);
+  // Reserved from the record count, so that the arrays are filled without
+  // a copy: a face takes a record for itself, one for its frame's origin
+  // and one a vertex at least, and its contour two numbers a vertex. (A
+  // guess too small for odd records only costs the copies again.)
+  g.face.reserve(std::min(entries, planes.size() / 3 + 1));
   g.contours.reserve(2 * planes.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
