@@ -129,8 +129,11 @@ int RenderEngine::EnterGrid(const CRtVector& o, const CRtVector& d, GridWalk* wa
         const double q = Axis(p, b);
         if (!(q >= bounds[b]->front().x && q <= bounds[b]->back().z)) within = false;
       }
+      // Only a point on the grid's face can be the entry: the square root
+      // of every camera ray's other candidates is not taken.
+      if (!within) continue;
       const double length = (p - o).Length();
-      if (within && length < best) {
+      if (length < best) {
         best = length;
         best_point = p;
         found = true;
@@ -402,6 +405,12 @@ void RenderEngine::BuildPackedGrid() {
   g.start.resize(cells.size() + 1);
   g.faces.reserve(entries);
   g.planes.reserve(entries);
+  // Reserved from the record count, so that the arrays are filled without
+  // a copy: a face takes a record for itself, one for its frame's origin
+  // and one a vertex at least, and its contour two numbers a vertex. (A
+  // guess too small for odd records only costs the copies again.)
+  g.face.reserve(std::min(entries, planes.size() / 3 + 1));
+  g.contours.reserve(2 * planes.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
@@ -443,6 +452,10 @@ void RenderEngine::BuildPackedGrid() {
     std::vector<std::uint32_t>& group_start = g.group_start[level];
     std::vector<CRtPlane>& groups = g.group[level];
     group_start.resize(cells.size() + 1);
+    // At most one group more than a cell's run holds whole groups.
+    const std::size_t most_groups = entries / size + std::min(entries, cells.size());
+    groups.reserve(most_groups);
+    g.group_size[level].reserve(most_groups);
     for (std::size_t i = 0; i < cells.size(); ++i) {
       group_start[i] = static_cast<std::uint32_t>(groups.size());
       for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; e += size) {

@@ -762,12 +762,12 @@ class RenderEngine {
   bool ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                         const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                         double* transmission);
-  // ShadowPackedCell's tests of one run entry of the cell in `box`: −1 when
-  // the ray does not cross that face there, else the transparency where it
-  // does.
-  double ShadowCrossing(std::uint32_t e, const CellBounds& box, int shaded_number,
-                        const CRtVector& q, const CRtVector& g, double q2, double g2,
-                        const ShadowEnds* extra);
+  // ShadowPackedCell's tests of one run entry of the cell in `box` (its
+  // plane and face number): −1 when the ray does not cross that face there,
+  // else the transparency where it does.
+  double ShadowCrossing(const PackedPlane& plane, std::int32_t f, const CellBounds& box,
+                        int shaded_number, const CRtVector& q, const CRtVector& g, double q2,
+                        double g2, const ShadowEnds* extra);
   // The band's last blocker of `light`, or null.
   const ShadowBlocker* LastBlocker(int light) const;
   // Keeps the blocker ShadowPackedCell just found as `light`'s last.

@@ -10,15 +10,13 @@ namespace render::engine {
 thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
 [[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
-    std::uint32_t e, const CellBounds& box, int shaded_number, const CRtVector& q,
-    const CRtVector& g, double q2, double g2, const ShadowEnds* extra) {
-  const PackedPlane& plane = packed_.planes[e];
+    const PackedPlane& plane, std::int32_t f, const CellBounds& box, int shaded_number,
+    const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra) {
   const CRtVector n(plane.x, plane.y, plane.z);
   const double den = n.Dot(g);
   if (den == 0) return -1;
   const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
   if (!box.Holds(s)) return -1;
-  const int f = packed_.faces[e];
   if (f == shaded_number) return -1;
   if (extra != nullptr) {
     if (extra->facing && n.Dot(*extra->facing_v) < 0) return -1;
@@ -55,11 +53,17 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   const CRtPlane* small = packed_.group[1].data() + small_at;
   const double* large_size = packed_.group_size[0].data() + large_at;
   const double* small_size = packed_.group_size[1].data() + small_at;
+  // The run's arrays are read through locals: the calls the loop makes
+  // could change the grid for all the compiler knows, and it would load
+  // their addresses again for every entry.
+  const PackedPlane* const entry_planes = packed_.planes.data();
+  const std::int32_t* const entry_faces = packed_.faces.data();
   for (std::uint32_t e = first; e < last; ++e) {
     if (groups &&
         SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e))
       continue;
-    const double t = ShadowCrossing(e, box, shaded_number, q, g, q2, g2, extra);
+    const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
+                                    q2, g2, extra);
     if (t < 0) continue;
     if (t == 0) {
       if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
@@ -90,8 +94,8 @@ void RenderEngine::RememberBlocker(int light) {
 bool RenderEngine::BlockerStops(const ShadowBlocker& b, int shaded_face, const CRtVector& q,
                                 const CRtVector& g, double q2, double g2,
                                 const ShadowEnds* extra) {
-  return ShadowCrossing(b.entry, BoundsOf(b.cx, b.cy, b.cz), PackedNumber(shaded_face), q, g, q2,
-                        g2, extra) == 0;
+  return ShadowCrossing(packed_.planes[b.entry], packed_.faces[b.entry], BoundsOf(b.cx, b.cy, b.cz),
+                        PackedNumber(shaded_face), q, g, q2, g2, extra) == 0;
 }
 
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
