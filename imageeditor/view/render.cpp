@@ -1238,13 +1238,15 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
   // A paint larger than a core's own caches writes its pixels straight to
-  // memory: ordinary stores first read each output line in, a third more
-  // traffic on a paint that is bound by memory (the plain copy of a
-  // same-sized picture does not read its target either). Enlarged rows go
-  // through the samples and are copied, so they keep the ordinary stores.
+  // memory when it reads the image in order: ordinary stores first read
+  // each output line in, a third more traffic on a paint that is bound by
+  // memory (the plain copy of a same-sized picture does not read its target
+  // either). Reduced views read far more lines than they write, and the
+  // streamed stores slow their reads down; enlarged rows go through the
+  // samples and are copied. Both keep the ordinary stores.
   constexpr double kStreamedBytes = 2 << 20;
   const bool stream_output =
-      wide && !repeated &&
+      wide && !repeated && contiguous &&
       4.0 * columns * (visible.bottom - visible.top) >= kStreamedBytes;
 #endif
   int previous_y = -1;
