@@ -2,15 +2,21 @@
 // 1, 4 and -4, through the mask channel and with a floating selection in
 // view, against QPainter::drawImage of the same source rectangle, unsmoothed,
 // into a QImage of that size in the same run.
-// Counters: per_drawimage = our paint's time / drawImage's (aim: at most
-// 1.5); ours_ms and drawimage_ms, the mean time of one paint of each.
+// Each iteration paints both, in turns (ours first in even iterations,
+// drawImage first in odd ones, so neither always finds the caches as the
+// other left them), and keeps the ratio of that pair.
+// Counters: per_drawimage = the median over the iterations of our paint's
+// time / drawImage's in the same iteration (aim: at most 1.5); ours_ms and
+// drawimage_ms, the median time of one paint of each.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <vector>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/qrx_photo.h"
 #include "imageeditor/view/render.h"
 #include "ui/qt/qt_canvas.h"
@@ -66,9 +72,7 @@ void BM_QrxViewPaintAgainstDrawImage(benchmark::State& state) {
   QImage theirs(kViewWidth, kViewHeight, QImage::Format_RGB32);
   const QRect source_rect(shown.left, shown.top, RectWidth(shown), RectHeight(shown));
   const QRect target_rect(client.left, client.top, RectWidth(client), RectHeight(client));
-  double ours_seconds = 0, theirs_seconds = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+  auto paint_ours = [&] {
     DrawRequest q;
     q.fill_with_brush = true;
     q.paint = {0, 0, kViewWidth, kViewHeight};
@@ -85,23 +89,36 @@ void BM_QrxViewPaintAgainstDrawImage(benchmark::State& state) {
                     static_cast<int>(ours.bytesPerLine() / 4), 0, 0};
     DrawImage(q, g, out, scratch);
     benchmark::DoNotOptimize(ours.bits());
-    auto t1 = std::chrono::steady_clock::now();
+    benchmark::ClobberMemory();
+  };
+  auto paint_theirs = [&] {
     {
       QPainter painter(&theirs);
       painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
       painter.drawImage(target_rect, scene.source, source_rect);
     }
     benchmark::DoNotOptimize(theirs.bits());
-    auto t2 = std::chrono::steady_clock::now();
-    ours_seconds += std::chrono::duration<double>(t1 - t0).count();
-    theirs_seconds += std::chrono::duration<double>(t2 - t1).count();
+    benchmark::ClobberMemory();
+  };
+  std::vector<double> ratios, ours_seconds, theirs_seconds;
+  bool ours_first = true;
+  for (auto _ : state) {
+    double mine = 0, peer = 0;
+    if (ours_first) {
+      mine = bench::Seconds(paint_ours);
+      peer = bench::Seconds(paint_theirs);
+    } else {
+      peer = bench::Seconds(paint_theirs);
+      mine = bench::Seconds(paint_ours);
+    }
+    ours_first = !ours_first;
+    ours_seconds.push_back(mine);
+    theirs_seconds.push_back(peer);
+    if (peer > 0) ratios.push_back(mine / peer);
   }
-  state.counters["per_drawimage"] = theirs_seconds > 0 ? ours_seconds / theirs_seconds : 0;
-  const double paints = static_cast<double>(state.iterations());
-  if (paints > 0) {
-    state.counters["ours_ms"] = 1e3 * ours_seconds / paints;
-    state.counters["drawimage_ms"] = 1e3 * theirs_seconds / paints;
-  }
+  state.counters["per_drawimage"] = bench::Median(ratios);
+  state.counters["ours_ms"] = 1e3 * bench::Median(ours_seconds);
+  state.counters["drawimage_ms"] = 1e3 * bench::Median(theirs_seconds);
 }
 BENCHMARK(BM_QrxViewPaintAgainstDrawImage)->Arg(1)->Arg(4)->Arg(-4)->Unit(benchmark::kMillisecond);
 

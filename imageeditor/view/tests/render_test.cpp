@@ -328,6 +328,79 @@ TEST(ViewRenderTest, EveryMaskAndSelectionValueMatchesTheReference) {
   DrawWithInstructions(RenderInstructions::kWidest);
 }
 
+// Paints larger than a core's caches write their pixels past the caches, in
+// groups on 32-byte boundaries of the buffer: rows at every alignment (an
+// odd stride), paint areas and floating selections that start and end
+// between groups give the same pixels as the baseline instructions, and
+// nothing outside the painted area is written.
+TEST(ViewRenderTest, LargePaintsGiveTheBaselinePixelsAtEveryRowAlignment) {
+  const int kW = 2100, kH = 1060;
+  const HDIB image = MakeImage(kW, kH, 24, false, 3);
+  const HDIB mask_channel = MakeMask(kW, kH, 1, true);
+  struct Case {
+    int step;
+    int client_w, client_h;
+    int extra_stride;  // pixels past each row of the buffer
+    int lead;          // pixels before the first row's first pixel
+    DibRect paint, selection;
+  };
+  const Case cases[] = {
+      {1, 1040, 520, 0, 0, {0, 0, 1040, 520}, {200, 100, 808, 400}},
+      {1, 1040, 530, 3, 5, {5, 3, 1033, 528}, {301, 7, 917, 519}},
+      {-2, 1050, 530, 1, 2, {0, 0, 1050, 530}, {403, 11, 1561, 803}},
+      {2, 1040, 1040, 5, 1, {3, 0, 1040, 1040}, {101, 51, 377, 301}},
+  };
+  RenderScratch scratch;
+  for (const Case& c : cases) {
+    const HDIB floating_image =
+        MakeImage(RectWidth(c.selection), RectHeight(c.selection), 24, false, 7);
+    const HDIB selection_mask =
+        MakeMask(RectWidth(c.selection), RectHeight(c.selection), 6, true);
+    ViewGeometry g;
+    g.step = c.step;
+    g.image_width = kW, g.image_height = kH;
+    g.client_width = c.client_w, g.client_height = c.client_h;
+    g.scroll_x = c.step > 0 ? 9 : 5;
+    g.scroll_y = 3;
+    const int stride = c.client_w + c.extra_stride;
+    auto draw = [&](RenderInstructions level) {
+      DrawWithInstructions(level);
+      DrawRequest q;
+      q.fill_with_brush = true;
+      q.paint = c.paint;
+      q.image = &image;
+      q.mask_view = true;
+      q.mask_view_type = 1;
+      q.mask = &mask_channel;
+      q.floating = true;
+      q.selection = c.selection;
+      q.floating_image = &floating_image;
+      q.selection_mask = &selection_mask;
+      std::vector<std::uint32_t> pixels(
+          static_cast<std::size_t>(c.lead) + static_cast<std::size_t>(stride) * c.client_h + 8,
+          0x12345678u);
+      PixelBuffer out{pixels.data() + c.lead, c.client_w, c.client_h, stride, 0, 0};
+      DrawImage(q, g, out, scratch);
+      return pixels;
+    };
+    const std::vector<std::uint32_t> baseline = draw(RenderInstructions::kBaseline);
+    for (const RenderInstructions level : {RenderInstructions::kWide, RenderInstructions::kWidest}) {
+      const std::vector<std::uint32_t> got = draw(level);
+      ASSERT_EQ(got.size(), baseline.size());
+      int wrong = 0;
+      for (std::size_t i = 0; i < got.size() && wrong < 3; ++i)
+        if (got[i] != baseline[i]) {
+          ++wrong;
+          const long at = static_cast<long>(i) - c.lead;
+          ADD_FAILURE() << "step " << c.step << " level " << static_cast<int>(level) << " at "
+                        << (at < 0 ? at : at % stride) << "," << (at < 0 ? -1 : at / stride)
+                        << std::hex << " got " << got[i] << " expected " << baseline[i];
+        }
+    }
+  }
+  DrawWithInstructions(RenderInstructions::kWidest);
+}
+
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {
   struct Case {
     int bits;
