@@ -630,9 +630,6 @@ struct RowSources {
   const std::uint8_t* next_mask = nullptr;
   const std::uint8_t* next_floating = nullptr;
   const std::uint8_t* next_selection = nullptr;
-  // Whether the groups write the output past the caches (see
-  // DirectTile24); the pixels are the same either way.
-  bool stream = false;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -858,33 +855,14 @@ __attribute__((target("avx2"))) inline __m256i EvenBgr(const std::uint8_t* from,
   return _mm256_or_si256(_mm256_set_m128i(high, low), k.alpha);
 }
 
-// Eight pixels to `at`, past the caches when `stream` (then `at` is on a
-// 32-byte boundary).
-__attribute__((target("avx2"))) inline void StoreGroup(bool stream, std::uint32_t* at,
-                                                       __m256i pixels) {
-  if (stream)
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(at), pixels);
-  else
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
-}
-
-// `lines` cache lines from row + offset, when there is a row.
-inline void Prefetch64Pixels(const std::uint8_t* row, int offset, int lines) {
-  if (row == nullptr) return;
-  for (int i = 0; i < lines; ++i)
-    _mm_prefetch(reinterpret_cast<const char*>(row + offset + 64 * i), _MM_HINT_T0);
-}
-
 // Samples [k0, k1) of a row into px[k0, k1): converted, tinted and blended
 // eight at a time in registers, so each output pixel is written once.
 // Contiguous rows load their bytes in order; others gather them. Groups that
 // might read past a block's end are left to the single-pixel loop.
 template <bool kContiguous, bool kTint, bool kBlend>
-__attribute__((target("avx2"))) void WideSpan(const RowSources& sources, const TintTable& tint,
-                                              int k0, int k1, std::uint32_t* px) {
-  // Copies in registers: the stores to px might otherwise alias them, and
-  // every group would load the constants and row pointers again.
-  const RowSources s = sources;
+__attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTable& tint, int k0,
+                                              int k1, std::uint32_t* px) {
+  // A copy in registers: the stores to px might otherwise alias it.
   const WideConstants c = *s.constants;
   const int* sx = s.sample_x;
   const __m256i mask_last = _mm256_set1_epi32(s.mask_last);
@@ -904,52 +882,25 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& sources, const T
       return false;
     return !kBlend || s.selection + fl_last + (kContiguous ? 1 : 4) <= s.selection_end;
   };
-  auto single = [&](int k) {
-    const int x = sx[k];
-    px[k] = WorkPixel(s.image + 3 * x, kTint ? s.mask + std::min(x, s.mask_last) : nullptr, tint,
-                      kBlend ? s.floating + 3 * (x - s.float_left) : nullptr,
-                      kBlend ? s.selection + (x - s.float_left) : nullptr);
-  };
-  // Streamed groups start on a 32-byte boundary of the output: the pixels
-  // before it go one by one.
-  const bool stream = s.stream && reinterpret_cast<std::uintptr_t>(px) % 4 == 0;
-  const int groups_start =
-      stream ? std::min(k1, k0 + static_cast<int>(
-                                     (32 - reinterpret_cast<std::uintptr_t>(px + k0) % 32) % 32 /
-                                     4))
-             : k0;
-  for (int k = k0; k < groups_start; ++k) single(k);
-  int groups_end = groups_start + (k1 - groups_start) / 8 * 8;
-  while (groups_end > groups_start && !inside(groups_end - 8)) groups_end -= 8;
+  int groups_end = k0 + (k1 - k0) / 8 * 8;
+  while (groups_end > k0 && !inside(groups_end - 8)) groups_end -= 8;
   EvenColumns even;
-  int k = groups_start;
+  int k = k0;
   for (; k < groups_end; k += 8) {
     const int first = sx[k];
-    if (!kContiguous) {
-      if (s.next_image != nullptr) {
-        _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * first), _MM_HINT_T0);
+    if (s.next_image != nullptr) {
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * first), _MM_HINT_T0);
+      if (!kContiguous)
         _mm_prefetch(reinterpret_cast<const char*>(s.next_image + 3 * sx[k + 7]), _MM_HINT_T0);
-      }
-      if (kTint && s.next_mask != nullptr)
-        _mm_prefetch(reinterpret_cast<const char*>(s.next_mask + std::min(first, s.mask_last)),
-                     _MM_HINT_T0);
-      if (kBlend && s.next_floating != nullptr) {
-        _mm_prefetch(reinterpret_cast<const char*>(s.next_floating + 3 * (first - s.float_left)),
-                     _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(s.next_selection + (first - s.float_left)),
-                     _MM_HINT_T0);
-      }
-    } else if (((k - groups_start) & 63) == 0) {
-      // In order, a fetch per cache line: every eighth group fetches the
-      // next row's 64 pixels ahead (three lines of image bytes, one of mask
-      // values) rather than each group asking again for lines already on
-      // their way, up to eight times a line.
-      Prefetch64Pixels(s.next_image, 3 * first, 3);
-      if (kTint) Prefetch64Pixels(s.next_mask, first, 1);
-      if (kBlend) {
-        Prefetch64Pixels(s.next_floating, 3 * (first - s.float_left), 3);
-        Prefetch64Pixels(s.next_selection, first - s.float_left, 1);
-      }
+    }
+    if (kTint && s.next_mask != nullptr)
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_mask + std::min(first, s.mask_last)),
+                   _MM_HINT_T0);
+    if (kBlend && s.next_floating != nullptr) {
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_floating + 3 * (first - s.float_left)),
+                   _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(s.next_selection + (first - s.float_left)),
+                   _MM_HINT_T0);
     }
     __m256i x;
     if (!kContiguous) {
@@ -962,7 +913,8 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& sources, const T
       std::uint64_t m8;
       std::memcpy(&m8, s.selection + (first - s.float_left), 8);
       if (m8 == ~std::uint64_t{0}) {
-        StoreGroup(stream, px + k, EightBgr(s.floating + 3 * (first - s.float_left), c));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k),
+                            EightBgr(s.floating + 3 * (first - s.float_left), c));
         continue;
       }
     }
@@ -1003,9 +955,14 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& sources, const T
           _mm256_set1_epi32(0xFF));
       p = BlendLanes(p, GatherBgr(s.floating, fx, c), m32, c);
     }
-    StoreGroup(stream, px + k, p);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k), p);
   }
-  for (; k < k1; ++k) single(k);
+  for (; k < k1; ++k) {
+    const int x = sx[k];
+    px[k] = WorkPixel(s.image + 3 * x, kTint ? s.mask + std::min(x, s.mask_last) : nullptr, tint,
+                      kBlend ? s.floating + 3 * (x - s.float_left) : nullptr,
+                      kBlend ? s.selection + (x - s.float_left) : nullptr);
+  }
 }
 
 template <bool kContiguous>
@@ -1236,19 +1193,6 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   std::optional<WideConstants> constants;
   if (wide) constants.emplace(tint);
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-  // A paint larger than a core's own caches writes its pixels straight to
-  // memory when it reads the image in order: ordinary stores first read
-  // each output line in, a third more traffic on a paint that is bound by
-  // memory (the plain copy of a same-sized picture does not read its target
-  // either). Reduced views read far more lines than they write, and the
-  // streamed stores slow their reads down; enlarged rows go through the
-  // samples and are copied. Both keep the ordinary stores.
-  constexpr double kStreamedBytes = 2 << 20;
-  const bool stream_output =
-      wide && !repeated && contiguous &&
-      4.0 * columns * (visible.bottom - visible.top) >= kStreamedBytes;
-#endif
   int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
     const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
@@ -1334,7 +1278,6 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
           s.next_selection = next_srow;
         }
         s.constants = &*constants;
-        s.stream = stream_output;
         s.sample_x = w.sample_x.data();
         s.image = row;
         s.image_end = image.data() + image.size();
@@ -1404,10 +1347,6 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
       }
     }
   }
-#if defined(__x86_64__) && defined(__GNUC__)
-  // Streamed stores are ordered before whatever reads the buffer next.
-  if (stream_output) _mm_sfence();
-#endif
 }
 
 }  // namespace
