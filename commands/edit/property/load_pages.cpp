@@ -25,9 +25,17 @@ using geometry::PrimitiveRecord;
 using geometry::PrimitiveSpan;
 namespace f = geometry::fields;
 
-bool TakesPart(const document::COrvaneDoc& doc, const PrimitiveRecord& head) {
+namespace {
+// TakesPart, with whether a layer is hidden asked of `hidden`.
+template <typename LayerHidden>
+bool TakesPartWith(const PrimitiveRecord& head, LayerHidden&& hidden) {
   if (!geometry::IsLive(head) || !(head.flag() & geometry::kFlagSelected)) return false;
-  return head.type() == geometry::OBJ_OVERLAY || !doc.IsLayerHidden(head.layer());
+  return head.type() == geometry::OBJ_OVERLAY || !hidden(head.layer());
+}
+}  // namespace
+
+bool TakesPart(const document::COrvaneDoc& doc, const PrimitiveRecord& head) {
+  return TakesPartWith(head, [&doc](int layer) { return doc.IsLayerHidden(layer); });
 }
 
 namespace {
@@ -98,14 +106,13 @@ class Loader {
   // TakesPart, with the hidden flag of the last layer asked kept: the
   // selected primitives mostly lie on a few layers, in runs.
   bool TakesPartHere(const PrimitiveRecord& head) {
-    if (!geometry::IsLive(head) || !(head.flag() & geometry::kFlagSelected)) return false;
-    if (head.type() == geometry::OBJ_OVERLAY) return true;
-    const int layer = head.layer();
-    if (layer != last_layer_) {
-      last_layer_ = layer;
-      last_layer_hidden_ = doc_.IsLayerHidden(layer);
-    }
-    return !last_layer_hidden_;
+    return TakesPartWith(head, [this](int layer) {
+      if (layer != last_layer_) {
+        last_layer_ = layer;
+        last_layer_hidden_ = doc_.IsLayerHidden(layer);
+      }
+      return last_layer_hidden_;
+    });
   }
 
   void Text(const PrimitiveRecord* head, const PrimitiveSpan& p) {
