@@ -29,10 +29,12 @@ std::string StatusText(Status status) {
   }
 }
 
-void ReportError(Status status) {
+void ReportError(Status status) { ReportFileError(status, std::string()); }
+
+void ReportFileError(Status status, const std::string& path) {
   if (!Failed(status)) return;
-  platform::UserServices().MessageBox(StatusText(status), "",
-                                      platform::kMbOk | platform::kMbIconExclamation);
+  const std::string text = path.empty() ? StatusText(status) : path + "\n" + StatusText(status);
+  platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
 }
 
 }  // namespace imageeditor

@@ -45,5 +45,8 @@ std::string StatusText(Status status);
 // title through platform::UserServices(); nothing for a status whose low
 // word is 0.
 void ReportError(Status status);
+// The same for a status about one file: the file's path on the line
+// before the text, so that a box among several opens says which file.
+void ReportFileError(Status status, const std::string& path);
 
 }  // namespace imageeditor

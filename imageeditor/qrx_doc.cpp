@@ -211,7 +211,7 @@ bool CQRXDoc::OnOpenDocument(const std::string& path) {
   LowerBusy();
   if (progress) progress->ShowDocumentPanes();
   if (Failed(status)) {
-    ReportError(status);
+    ReportFileError(status, path);
     return false;
   }
   image = std::move(opened.image);
@@ -253,7 +253,7 @@ bool CQRXDoc::SaveImage(const std::string& path, bool from_dialog) {
   std::uint16_t transparent = transparent_index < 0 ? 0xFFFF : static_cast<std::uint16_t>(transparent_index);
   const Status status = EncodeImageFile(request, *app_->settings, &transparent, host_->Progress());
   if (Failed(status)) {
-    ReportError(status);
+    ReportFileError(status, path);
     LowerBusy();
     return false;
   }

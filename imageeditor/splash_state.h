@@ -2,7 +2,7 @@
 // three seconds and at least until the main window is ready, and while it is
 // shown it swallows key and mouse presses (so a click meant for it does not
 // reach a window behind); a press after the main window is ready also
-// closes it.
+// closes it. A window that waits for an answer closes it at once.
 #pragma once
 
 namespace imageeditor {
@@ -26,6 +26,14 @@ class SplashState {
   bool TimerExpired() { return Ready(); }
   // The main window finished its start-up: true when the picture goes now.
   bool MainWindowReady() { return Ready(); }
+  // A message or dialog that waits for the person shows: the picture goes
+  // at once, so it neither hides the question nor swallows its answer.
+  // True when the picture goes now.
+  bool ModalWindowShown() {
+    if (!showing_) return false;
+    showing_ = false;
+    return true;
+  }
   // A key or mouse press while the picture is shown is swallowed (true);
   // `close` is set when the picture goes with it.
   bool FilterPress(bool* close) {

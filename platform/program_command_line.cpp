@@ -32,13 +32,14 @@ int QtOptionWords(const std::vector<std::string>& words, std::size_t at) {
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::string& program,
-                             const std::string& description, const std::string& version) {
+                             const std::string& description, const std::string& version,
+                             bool opens_files) {
   CommandLine line;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word == "--help" || word == "-h") {
-      line.output = "Usage: " + program +
-                    " [options] [file...]\n" + description +
+      line.output = "Usage: " + program + (opens_files ? " [options] [file...]\n" : " [options]\n") +
+                    description +
                     "\n\n"
                     "Options:\n"
                     "  --help                 show this help and exit\n"

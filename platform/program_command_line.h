@@ -32,7 +32,10 @@ struct CommandLine {
 };
 // `words` are the arguments after the program's name. An unknown option
 // "--word" is refused; every other word that is not an option is a file.
+// A program that opens no files (`opens_files` false) offers none in its
+// usage line; the files named are still handed to it, to refuse by name.
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::string& program,
-                             const std::string& description, const std::string& version);
+                             const std::string& description, const std::string& version,
+                             bool opens_files = true);
 
 }  // namespace platform

@@ -62,4 +62,13 @@ has qrx "^qrx: broken.png: "
 run kuvasel "$kuvasel" -platform offscreen "$work/first.mpx"
 [ $status -ne 0 ] || fail "kuvasel took a file"
 has kuvasel "^kuvasel: .*first.mpx: opens no files"
+# ... and its usage offers none, where the other two offer files.
+for program in "$orvane" "$qrx" "$kuvasel"; do
+  name=$(basename "$program")
+  usage=$("$program" --help | head -n 1)
+  case $name in
+    kuvasel) [ "$usage" = "Usage: kuvasel [options]" ] || fail "kuvasel's usage: $usage" ;;
+    *) [ "$usage" = "Usage: $name [options] [file...]" ] || fail "$name's usage: $usage" ;;
+  esac
+done
 echo "command lines checked"

@@ -76,6 +76,56 @@ for case in "plan.mpx application/x-orvane-mpx" "plan.mpz application/x-orvane-m
   program=$(xdg-mime query default "$type")
   [ "$program" = orvane.desktop ] || fail "$1 ($type) opens with '$program', not orvane"
 done
+# The desktop's two lookups, xdg-mime and gio, each on real files: an SXF
+# drawing is told by its content after a byte-order mark or a comment, a
+# game ROM named .sfc stays a ROM, an MPP drawing is ORVANE's (gio; the
+# generic xdg-mime reads the system's names before any other prefix's, so
+# there the system's Musepack type keeps *.mpp), and the image names QRX
+# opens open with it.
+gio_type() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+# gio offers only programs it finds on the PATH, as a desktop session has
+# the prefix's bin folder.
+gio_default() { PATH="$prefix/bin:$PATH" gio mime "$1" | sed -n 's/^Default application for .*: //p'; }
+( printf '\357\273\277'; sxf feature_mode ) >"$prefix/bom.sfc"
+( printf '/* written by a converter */\n'; sxf feature_mode ) >"$prefix/comment.sfc"
+# A LoROM image with the internal header a console reads at 0x7FC0.
+/usr/bin/python3 - "$prefix/game.sfc" <<'ROM'
+import sys
+rom = bytearray(0x8000)
+rom[0:2] = b"\x78\x18"
+rom[0x7FC0:0x7FD5] = b"SUPER TEST GAME      "
+rom[0x7FD5:0x7FDC] = bytes([0x20, 0x00, 0x08, 0x00, 0x01, 0x33, 0x00])
+total = sum(rom) & 0xFFFF
+rom[0x7FDC:0x7FE0] = (total ^ 0xFFFF).to_bytes(2, "little") + total.to_bytes(2, "little")
+open(sys.argv[1], "wb").write(rom)
+ROM
+head -c 1024 /dev/zero | tr '\000' '\201' >"$prefix/plan.mpp"
+printf '\131\246\152\225\000\000\000\001' >"$prefix/photo.ras"
+printf '\012\005\001\010' >"$prefix/photo.pcx"
+head -c 640 /dev/zero >"$prefix/photo.mac"
+for case in "bom.sfc application/x-sxf-sfc" "comment.sfc application/x-sxf-sfc" \
+            "game.sfc application/vnd.nintendo.snes.rom"; do
+  set -- $case
+  type=$(xdg-mime query filetype "$prefix/$1")
+  [ "$type" = "$2" ] || fail "xdg-mime: $1 is $type, not $2"
+  type=$(gio_type "$prefix/$1")
+  [ "$type" = "$2" ] || fail "gio: $1 is $type, not $2"
+done
+for case in "plan.mpp orvane.desktop" "plan.sfc orvane.desktop" "bom.sfc orvane.desktop" \
+            "photo.ras qrx.desktop" "photo.pcx qrx.desktop" "photo.mac qrx.desktop"; do
+  set -- $case
+  type=$(gio_type "$prefix/$1")
+  program=$(gio_default "$type")
+  [ "$program" = "$2" ] || fail "gio: $1 ($type) opens with '$program', not $2"
+done
+[ "$(gio_default "$(gio_type "$prefix/game.sfc")")" != orvane.desktop ] || fail "gio: a game ROM opens with orvane"
+# The render, light and material files ORVANE registers show its picture.
+for type in orvane-render-file orvane-material-library orvane-light-library; do
+  for size in 16 48 256; do
+    [ -s "$prefix/share/icons/hicolor/${size}x${size}/mimetypes/$type.png" ] || fail "no $size pixel icon for $type"
+  done
+  [ -s "$prefix/share/icons/hicolor/scalable/mimetypes/$type.svg" ] || fail "no SVG icon for $type"
+done
 # Every image type qrx lists opens with it.
 types=$(sed -n 's/^MimeType=//p' "$prefix/share/applications/qrx.desktop" | tr ';' ' ')
 [ -n "$types" ] || fail "qrx opens no image types"

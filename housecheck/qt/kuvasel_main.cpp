@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"kuvasel", "我が家の簡易耐震診断",
-                                   "Seismic self-check of a wooden house of up to two storeys"};
+                                   "Seismic self-check of a wooden house of up to two storeys",
+                                   /*opens_files=*/false};
   return platform::RunProgram(argc, argv, info, [](const platform::ProgramArguments& arguments) {
     if (!arguments.files.empty()) {
       for (const std::string& file : arguments.files)

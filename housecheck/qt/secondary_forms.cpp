@@ -1,6 +1,7 @@
 #include "housecheck/qt/secondary_forms.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -50,6 +51,24 @@ Verdict VerdictOfForm(FormId id) {
 }
 
 // A parentless, fixed-size dialog window with a title and a close box only.
+// Escape closes a form, as it closes any dialog: a key that none of the
+// form's controls takes comes to the form itself.
+class EscapeCloses : public QObject {
+ public:
+  explicit EscapeCloses(QWidget* form) : QObject(form), form_(form) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != form_ || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+    form_->close();
+    return true;
+  }
+
+ private:
+  QWidget* form_;
+};
+
 QWidget* NewForm(FormId id) {
   const FormInfo& info = kForms[static_cast<int>(id)];
   auto* form = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,6 +79,7 @@ QWidget* NewForm(FormId id) {
                                   : Utf8(BandOf(VerdictOfForm(id)).title));
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->setFont(FormFont());
+  form->installEventFilter(new EscapeCloses(form));
   return form;
 }
 

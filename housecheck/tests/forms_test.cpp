@@ -4,6 +4,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -211,6 +212,24 @@ TEST_F(FormsTest, EachButtonShowsItsFormOnceAndRaisesItAgain) {
   EXPECT_EQ(abouts[0]->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
   abouts[0]->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
   EXPECT_TRUE(OpenWindows(QStringLiteral("frmAbout")).isEmpty());
+}
+
+TEST_F(FormsTest, EscapeClosesEveryForm) {
+  // Whichever control has the focus (a button, a text, nothing), Escape
+  // closes the form it is pressed in and no other.
+  for (int index = 0; index < kFormCount; ++index) {
+    const auto id = static_cast<FormId>(index);
+    SCOPED_TRACE(index);
+    QWidget* form = form_.Forms().Show(id);
+    ASSERT_NE(form, nullptr);
+    QWidget* target = form;
+    if (auto* button = form->findChild<QAbstractButton*>()) target = button;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &escape);
+    EXPECT_EQ(form_.Forms().Find(id), nullptr);
+    EXPECT_TRUE(form_.isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(FormsTest, AClosedFormIsMadeAnewWhenShownAgain) {

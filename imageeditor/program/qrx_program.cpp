@@ -228,8 +228,13 @@ void RemoveRecentFile(platform::Profile& settings, const std::string& path) {
   StoreRecentFiles(settings, std::move(names));
 }
 
-void AddRecentFile(platform::Profile& settings, const std::string& path) {
-  if (path.empty()) return;
+void AddRecentFile(platform::Profile& settings, const std::string& given) {
+  if (given.empty()) return;
+  // The list names every file by its whole path, whatever folder the
+  // program was started in.
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(given, error);
+  const std::string path = error ? given : whole.lexically_normal().string();
   std::vector<std::string> names = RecentFiles(settings);
   std::erase(names, path);
   names.insert(names.begin(), path);
@@ -903,6 +908,11 @@ void OpenFromCommandLine(CQRXMainFrame& window, QrxAppState& state, const QrxCom
       auto* unattended = dynamic_cast<platform::UnattendedUserServices*>(&platform::UserServices());
       const std::string subject = unattended ? unattended->subject() : std::string();
       for (std::string file : line.files) {
+        // A name relative to the folder the program started in is made
+        // whole before the document, its title or the recent files keep it.
+        std::error_code error;
+        if (const auto whole = std::filesystem::absolute(file, error); !error)
+          file = whole.lexically_normal().string();
         if (unattended) unattended->set_subject(std::filesystem::path(file).filename().string());
         if (IsFolder(file)) BrowseFolder(*frame, *app, file);
         else OpenImageWindow(*frame, *app, &file);

@@ -1,6 +1,7 @@
 #include "imageeditor/program/qrx_start.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 
 #include "imageeditor/program/qrx_program.h"
 #include "imageeditor/qrx_app_state.h"
@@ -71,6 +72,10 @@ std::unique_ptr<QWidget> QrxProgram::Start(const platform::ProgramArguments& arg
   // "SSS"); never in a run without a person.
   splash_ = std::make_unique<QrxSplash>(args.screenshot.empty() && profile_->GetInt("General", "SSS", 1) != 0);
   splash_->Show();
+  // Each window's title is shown as the program gives it: the main window
+  // names the program itself ("QRX - photo.jpg"), a dialog only its task,
+  // so the window system is not to add the program's name after them.
+  QGuiApplication::setApplicationDisplayName(QString());
   std::unique_ptr<CQRXMainFrame> frame = MakeQrxMainWindow(*app_);
   OpenFromCommandLine(*frame, *app_, line);
   // The main window is ready once the event loop runs.

@@ -43,7 +43,7 @@ CBatchDlg::CBatchDlg(const FormatRegistry& registry, platform::Profile& settings
   file_dialog_->setOption(QFileDialog::DontUseNativeDialog, true);
   file_dialog_->setFileMode(QFileDialog::ExistingFiles);
   file_dialog_->setNameFilters(ui::QtNameFilters(FilterText(registry_), true));
-  file_dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("開始(&S)"));
+  ui::KeepAcceptLabel(*file_dialog_, QStringLiteral("開始(&S)"));
   connect(file_dialog_, &QFileDialog::finished, this, [this](int result) { done(result); });
 
   auto* output_group = new QGroupBox(QStringLiteral("出力の設定"), this);

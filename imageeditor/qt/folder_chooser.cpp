@@ -1,5 +1,7 @@
 #include "imageeditor/qt/folder_chooser.h"
 
+#include "ui/qt/file_filters.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
@@ -26,7 +28,7 @@ QString ChooseFolder(QWidget* parent, const QString& title, const QString& start
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選択"));
+  ui::KeepAcceptLabel(dialog, QStringLiteral("選択"));
   const QFileInfo info(start);
   dialog.setDirectory(info.isDir() ? start : QDir::homePath());
   // The current folder below the list, shortened to the width it has.

@@ -27,7 +27,7 @@ CAboutBoxDlg::CAboutBoxDlg(int screen_depth, QWidget* parent)
     : QDialog(parent), lines_(new QListWidget) {
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Pixmere")));
+  layout->addWidget(new QLabel(QStringLiteral("QRX")));
   layout->addWidget(
       new QLabel(QString::fromStdString(QrxVersionLine())));
   auto* group = new QGroupBox(QStringLiteral("ｼｽﾃﾑ情報:"));
@@ -38,7 +38,7 @@ CAboutBoxDlg::CAboutBoxDlg(int screen_depth, QWidget* parent)
   connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(ok);
 
-  lines_->addItem(QStringLiteral("Pixmere ﾋﾞﾙﾄﾞ情報"));
+  lines_->addItem(QStringLiteral("QRX ﾋﾞﾙﾄﾞ情報"));
   lines_->addItem(QStringLiteral(" ﾋﾞﾙﾄﾞ日時:\t\t") + QStringLiteral(__DATE__ " @ " __TIME__));
   lines_->addItem(QStringLiteral(" ﾋﾞﾙﾄﾞ ﾓｰﾄﾞ:\t\tﾘﾘｰｽ"));
   lines_->addItem(QStringLiteral("ﾒﾓﾘ/ﾄﾞﾗｲﾌﾞのｽﾃｰﾀｽ:"));

@@ -189,7 +189,22 @@ void CQRXMainFrame::SetCommand(int id, std::function<void()> run, std::function<
   if (enabled || checked) command_states_[id] = {std::move(enabled), std::move(checked)};
 }
 
+void CQRXMainFrame::RetitleFrame() {
+  QString title = QStringLiteral("QRX");
+  if (QMdiSubWindow* active = mdi_area_->activeSubWindow()) {
+    QString name;
+    if (auto* image = qobject_cast<CQRXImageWindow*>(active->widget()))
+      name = QString::fromStdString(image->document().title);
+    else if (active->widget())
+      name = active->widget()->windowTitle();
+    if (!name.isEmpty()) title += QStringLiteral(" - ") + name;
+  }
+  if (title != windowTitle()) setWindowTitle(title);
+}
+
 void CQRXMainFrame::RefreshCommands() {
+  // A save under another name renames the document between activations.
+  RetitleFrame();
   for (const auto& [id, state] : command_states_) {
     QAction* action = command(id);
     if (!action) continue;
@@ -286,6 +301,17 @@ void CQRXMainFrame::BuildCommands() {
   });
 }
 
+void CQRXMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A floating bar (the histogram) was mapped before the frame: the window
+  // manager stacks the frame, mapped later, over it, and keeps it there
+  // until the bar is raised once. The frame's activation is the moment the
+  // frame is on screen; raising a bar above its own frame takes no focus.
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock->isFloating() && dock->isVisible()) dock->raise();
+}
+
 void CQRXMainFrame::SetToolBarButtons(const std::vector<int>& ids) {
   tool_bar_->clear();
   tool_bar_ids_ = ids;
@@ -297,6 +323,12 @@ void CQRXMainFrame::SetToolBarButtons(const std::vector<int>& ids) {
     if (QAction* action = command(id)) tool_bar_->addAction(action);
   }
 }
+
+namespace {
+// The stored show states of the frame ("Frame", "ShowCmd").
+constexpr int kShowNormal = 1;
+constexpr int kShowMaximised = 3;
+}  // namespace
 
 void CQRXMainFrame::RestoreBarLayout(bool allow) {
   if (bar_state_loaded_ || !allow) return;
@@ -320,6 +352,9 @@ void CQRXMainFrame::RestoreBarLayout(bool allow) {
           frame.moveTopLeft(screen->availableGeometry().topLeft());
       setGeometry(frame);
     }
+    // The frame opens in the show state it was left in.
+    if (profile_->GetInt("Frame", "ShowCmd", kShowNormal) == kShowMaximised)
+      setWindowState(windowState() | Qt::WindowMaximized);
   }
   if (auto saved = profile_->GetBinary("Frame", "ToolBarState"))
     restoreState(QByteArray(reinterpret_cast<const char*>(saved->data()),
@@ -344,12 +379,17 @@ void CQRXMainFrame::SaveBarLayout() {
   profile_->store().SetValue(
       profile_->application_key() + "\\TBState", "CustomTBState",
       platform::SettingValue::OfBinary(std::vector<std::uint8_t>(ids.begin(), ids.end())));
-  const QRect frame = geometry();
-  profile_->WriteInt("Frame", "Left", frame.left());
-  profile_->WriteInt("Frame", "Top", frame.top());
-  profile_->WriteInt("Frame", "Right", frame.right() + 1);
-  profile_->WriteInt("Frame", "Bottom", frame.bottom() + 1);
-  profile_->WriteInt("Frame", "ShowCmd", isMaximized() ? 3 : 1);
+  // The placement: the show state and the normal, restored rectangle; a
+  // maximised frame keeps the rectangle it goes back to, not the screen's.
+  const bool maximised = isMaximized();
+  const QRect frame = maximised || isFullScreen() ? normalGeometry() : geometry();
+  if (frame.isValid()) {
+    profile_->WriteInt("Frame", "Left", frame.left());
+    profile_->WriteInt("Frame", "Top", frame.top());
+    profile_->WriteInt("Frame", "Right", frame.right() + 1);
+    profile_->WriteInt("Frame", "Bottom", frame.bottom() + 1);
+  }
+  profile_->WriteInt("Frame", "ShowCmd", maximised ? kShowMaximised : kShowNormal);
 }
 
 void CQRXMainFrame::HideBarsForFullScreen(bool only_status) {
@@ -396,11 +436,17 @@ void CQRXMainFrame::SetFullScreenView(bool on) {
     child_was_maximised_ = child && child->isMaximized();
     child_was_shown_ = child != nullptr;
     if (child) child->showMaximized();
+    // A frame drawn around the window tells that a window manager manages
+    // it: that one gives a full-screen window the screen, and a geometry
+    // asked for afterwards takes the window out of full screen again (the
+    // caption comes back and the bottom rows fall below the screen).
+    const bool managed = frameGeometry() != geometry();
     menuBar()->setFixedHeight(0);
     showFullScreen();
     // Without a window manager nobody else gives the window the screen.
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-      setGeometry(screen->geometry());
+    if (!managed)
+      if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
     if (child && child->widget()) child->widget()->setFocus();
   } else {
     full_screen_view_ = false;

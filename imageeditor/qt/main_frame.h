@@ -56,6 +56,9 @@ class CQRXMainFrame : public QMainWindow {
   void SetCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
                   std::function<bool()> checked = {});
   void RefreshCommands();
+  // The program's name with the active window's document added
+  // ("QRX - photo.jpg"); the name alone with no window open.
+  void RetitleFrame();
   // Whether anything runs when the command's action is triggered.
   bool HasHandler(int id) const;
 
@@ -109,6 +112,7 @@ class CQRXMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Files dropped anywhere on the window open, each in its own window; a
   // dropped folder is shown in the browser.
   void dragEnterEvent(QDragEnterEvent* event) override;

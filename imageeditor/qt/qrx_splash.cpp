@@ -104,6 +104,13 @@ bool QrxSplash::eventFilter(QObject* watched, QEvent* event) {
       if (close) Close();
       return swallow;
     }
+    case QEvent::Show: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget != window_ && widget->isWindow() && widget->isModal() &&
+          state_.ModalWindowShown())
+        Close();
+      return QObject::eventFilter(watched, event);
+    }
     default: return QObject::eventFilter(watched, event);
   }
 }

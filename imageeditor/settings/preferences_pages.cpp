@@ -95,7 +95,7 @@ std::vector<const ui::DialogTemplate*> PageTemplates() {
       {Row(K::Label, -1, "最近使ったﾌｧｲﾙの数:"),
        Row(K::SpinEdit, CPreferencesPage6::kRecentFiles, "", ui::kControlSameRow),
        Row(K::Label, -1,
-           "この設定の変更を有効にするには Pixmere を再起動する必要があります。"),
+           "この設定の変更を有効にするには QRX を再起動する必要があります。"),
        Row(K::CheckBox, CPreferencesPage6::kCloseAll,
            "[すべて閉じる] ｺﾏﾝﾄﾞ実行時は変更を保存しない(&D)"),
        Row(K::GroupBegin, -1, "ﾏｽｸを通して表示するときのﾏｽｷﾝｸﾞ ｴﾘｱの表示:"),
@@ -130,7 +130,7 @@ SettingsChoosers& CurrentSettingsChoosers() { return *g_choosers; }
 const ui::DialogTemplate& PreferencesTemplateOf(int template_id) {
   static const std::vector<const ui::DialogTemplate*> pages = PageTemplates();
   static const ui::DialogTemplate sheet =
-      MakeSheetTemplate(kPreferencesSheetTemplate, "Pixmere の環境設定", pages);
+      MakeSheetTemplate(kPreferencesSheetTemplate, "QRX の環境設定", pages);
   for (const ui::DialogTemplate* page : pages)
     if (page->id == template_id) return *page;
   return sheet;

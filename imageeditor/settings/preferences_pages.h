@@ -1,4 +1,4 @@
-// The six pages of the preferences sheet "Pixmere の環境設定" (106): undo,
+// The six pages of the preferences sheet "QRX の環境設定" (106): undo,
 // plug-in filters, display, palette, browser and general. The sheet's owner
 // reads the settings into the pages before the sheet shows and writes them
 // back after OK (ReadPreferences, WritePreferences); the pages exchange

@@ -6,6 +6,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 namespace imageeditor {
@@ -66,6 +67,25 @@ TEST(QrxSplashWindow, SwallowsPressesUntilItGoes) {
   refused.Show();
   EXPECT_FALSE(refused.showing());
   EXPECT_EQ(refused.window(), nullptr);
+}
+
+TEST(QrxSplashWindow, GoesWhenAQuestionWaits) {
+  // A box that waits for an answer (a file that cannot be opened at the
+  // start) must neither lie under the picture nor lose its clicks to it; a
+  // window that waits for nothing leaves the picture alone.
+  QrxSplash splash(true);
+  splash.Show();
+  ASSERT_TRUE(splash.showing());
+  QWidget plain;
+  plain.show();
+  EXPECT_TRUE(splash.showing());
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("QRX"), QStringLiteral("ﾌｧｲﾙを開けません。"));
+  box.setModal(true);
+  box.show();
+  EXPECT_FALSE(splash.showing());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(splash.window(), nullptr);
+  box.close();
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
   // The command line is read before Qt starts, so --help and --version work
   // without a display.
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), info.name,
-                                            info.description, ORV_VERSION);
+                                            info.description, ORV_VERSION, info.opens_files);
   std::fputs(line.output.c_str(), stdout);
   std::fputs(line.error.c_str(), stderr);
   if (line.exit_status >= 0) return line.exit_status;

@@ -21,6 +21,7 @@ struct ProgramInfo {
   std::string name;         // command name, "orvane"
   std::string title;        // window caption and message-box caption
   std::string description;  // one line for --help
+  bool opens_files = true;  // whether the usage line offers files
 };
 
 

@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStyle>
@@ -61,16 +62,32 @@ class DialogKeeper : public QObject {
   }
 
  private:
-  // Before the first show the dialog stands where its toolkit placed it
-  // (centred on its owner), which leaves out the window manager's frame.
+  // Before the first show the dialog stands where its toolkit placed it,
+  // which leaves out the window manager's frame. A dialog that nobody
+  // placed (the toolkit leaves that to the window manager on this desktop,
+  // which puts it where it finds room, the screen's top-left corner) opens
+  // centred over the window it belongs to: its owner, else the active one.
   static void Keep(QWidget* window) {
     const QSize room = RoomForWindow(window);
     if (window->width() > room.width() || window->height() > room.height())
       window->resize(window->size().boundedTo(room));
-    const QMargins frame = WindowFrameMargins(window);
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (owner == window || (owner && !owner->isVisible())) owner = nullptr;
+    // Not framed yet, the dialog will most likely get its owner's frame.
+    const QMargins frame = WindowFrameMargins(owner && !window->isVisible() ? owner : window);
     const QPoint corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
-    const QPoint delta = FrameCornerInWorkArea(window, corner) - corner;
+    QPoint wanted = corner;
+    if (owner && !window->testAttribute(Qt::WA_Moved)) {
+      const QSize outer = window->size().grownBy(frame);
+      const QRect over = owner->frameGeometry();
+      wanted = over.topLeft() + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
+    }
+    const QPoint delta = FrameCornerInWorkArea(window, wanted, owner ? WorkAreaOf(owner) : QRect()) - corner;
     if (!delta.isNull()) window->move(window->pos() + delta);
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    // The place counts as asked for, or the window manager places it anew.
+    handle->setPosition(handle->position());
   }
 };
 

@@ -58,6 +58,9 @@ TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
   const CommandLine help = ParseCommandLine({"-platform", "offscreen", "--help"}, "prog", "a program", "1.2.3");
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.output.find("Usage: prog [options] [file...]\na program\n"), std::string::npos) << help.output;
+  // A program that opens no files offers none.
+  const CommandLine fileless = ParseCommandLine({"--help"}, "prog", "a program", "1.2.3", false);
+  EXPECT_EQ(fileless.output.rfind("Usage: prog [options]\na program\n", 0), 0u) << fileless.output;
   const CommandLine version = ParseCommandLine({"--version"}, "prog", "a program", "1.2.3");
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.output, "prog 1.2.3\n");

@@ -1,5 +1,11 @@
 #include "ui/qt/file_filters.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
 namespace ui {
 
 QStringList QtNameFilters(const std::string& filter, bool both_cases) {
@@ -21,5 +27,24 @@ QStringList QtNameFilters(const std::string& filter, bool both_cases) {
 }
 
 QString QtFilter(const std::string& filter) { return QtNameFilters(filter).join(QStringLiteral(";;")); }
+
+void KeepAcceptLabel(QFileDialog& dialog, const QString& label) {
+  dialog.setLabelText(QFileDialog::Accept, label);
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  QPointer<QPushButton> accept;
+  if (box) accept = box->button(QDialogButtonBox::Open) ? box->button(QDialogButtonBox::Open)
+                                                       : box->button(QDialogButtonBox::Save);
+  if (!accept) return;
+  // Queued: the toolkit renames the button in its own handlers of the same
+  // changes, which may run after this one's.
+  const auto relabel = [accept, label] {
+    if (accept && accept->text() != label) accept->setText(label);
+  };
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    QObject::connect(name, &QLineEdit::textChanged, accept, relabel, Qt::QueuedConnection);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, accept, relabel, Qt::QueuedConnection);
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, accept, relabel, Qt::QueuedConnection);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, accept, relabel, Qt::QueuedConnection);
+}
 
 }  // namespace ui

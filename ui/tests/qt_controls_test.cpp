@@ -2,7 +2,14 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
@@ -10,6 +17,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/qt/file_filters.h"
 #include "ui/qt/picker_windows.h"
 #include "ui/qt/small_controls.h"
 #include "ui/qt/spin_widgets.h"
@@ -26,6 +34,39 @@ void Click(QWidget* widget, int x, int y) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &press);
+}
+
+TEST(QtFileDialogLabel, TheAcceptButtonKeepsItsLabelWhateverIsSelected) {
+  // The toolkit's dialog calls its button "Open" while a folder is
+  // selected, as it is once the name box is emptied; a dialog whose button
+  // starts something keeps saying so.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+  QFile file(folder.filePath(QStringLiteral("a.bmp")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  for (const QFileDialog::FileMode mode : {QFileDialog::ExistingFiles, QFileDialog::Directory}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(mode);
+    dialog.setDirectory(folder.path());
+    const QString label = QString::fromUtf8("開始(&S)");
+    KeepAcceptLabel(dialog, label);
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(box, nullptr);
+    QPushButton* accept = box->button(QDialogButtonBox::Open);
+    ASSERT_NE(accept, nullptr);
+    for (const QString& typed : {QStringLiteral("a.bmp"), QString(), QStringLiteral("sub"), QString()}) {
+      name->setText(typed);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(accept->text(), label) << typed.toStdString();
+    }
+  }
 }
 
 TEST(QtSpin, EnterEvaluatesAndArrowsStep) {

@@ -407,7 +407,8 @@ TEST(QrxJourneyTest, FailedSaveKeepsTheImageAndItsMark) {
   });
   journey.Press(QKeySequence(Qt::Key_F12));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reported.isEmpty() && NoDialogShows(); }));
-  EXPECT_EQ(reported[0], QString::fromStdString(StatusText(kCannotCreate)));
+  // The box names the file it could not write.
+  EXPECT_EQ(reported[0], QStringLiteral("/proc/qrx-journey.bmp\n") + QString::fromStdString(StatusText(kCannotCreate)));
   EXPECT_FALSE(std::filesystem::exists("/proc/qrx-journey.bmp"));
   ASSERT_EQ(journey.ImageWindows().size(), 1u);
   EXPECT_TRUE(doc.IsModified());

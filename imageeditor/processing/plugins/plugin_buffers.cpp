@@ -11,7 +11,7 @@ namespace imageeditor {
 namespace {
 
 constexpr const char* kInvalidRequestText =
-    "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが無効な要求を Pixmere に発行しました。  ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙは終了します。";  // 15063
+    "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが無効な要求を QRX に発行しました。  ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙは終了します。";  // 15063
 constexpr const char* kUndefinedErrorText =
     "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが未定義のｴﾗｰを返しました。 (%i)";  // 1490
 

@@ -41,7 +41,7 @@ TEST_F(PreferencesTest, DefaultsRoundTripThroughTheSheet) {
   sheet.Open();
   EXPECT_EQ(sheet.Selection(kSheetTabControl), 0);
   EXPECT_EQ(sheet.Control(kSheetTabControl).items.size(), 6u);
-  EXPECT_EQ(sheet.caption(), "Pixmere の環境設定");
+  EXPECT_EQ(sheet.caption(), "QRX の環境設定");
   EXPECT_TRUE(sheet.page1.Checked(1050));
   sheet.PressButton(1);
   EXPECT_EQ(sheet.result(), 1);

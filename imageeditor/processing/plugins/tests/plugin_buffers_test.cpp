@@ -128,7 +128,7 @@ TEST(PluginRunRulesTest, ModesRectanglesAndResults) {
   EXPECT_EQ(PluginErrorToStatus(-7), kBadArgument);
   ASSERT_EQ(user.messages.size(), 2u);
   EXPECT_EQ(user.messages[0].text,
-            "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが無効な要求を Pixmere に発行しました。  ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙは終了します。");
+            "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが無効な要求を QRX に発行しました。  ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙは終了します。");
   EXPECT_EQ(user.messages[1].text, "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが未定義のｴﾗｰを返しました。 (-7)");
   // A request past the image's right edge: 15063 and a cancel.
   HDIB image = Rgb();
