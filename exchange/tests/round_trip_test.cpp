@@ -298,7 +298,7 @@ const std::vector<Given> kDxfDwg = {
     {'~', "OBJ_DIM", "label.kaiten", "radius and diameter dimensions are written without definition points"},
     {'~', "OBJ_DIM", "label.x", "radius and diameter dimensions are written without definition points"},
     {'~', "OBJ_DIM", "label.y", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_POLYLINE", "fillcolor", "not yet explained: a filled area comes back unfilled"},
+    {'~', "OBJ_POLYLINE", "fillcolor", "the writer writes a filled area's outline: no fill goes out"},
 };
 
 // What AC1006 gives besides: no extended data, so a dimension's values
