@@ -4,8 +4,7 @@
 // reader of the native plain file (mpx_reader.py diff on plain copies of
 // both), and read by every peer that reads the format. Each row names the
 // differences its format and version give, with the reason; any other
-// difference fails the row. The ones whose reason starts "not yet
-// explained" are differences found here that no rule of the writers gives.
+// difference fails the row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +23,7 @@
 #include <unistd.h>
 
 #include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "text/text_services.h"
@@ -105,15 +105,9 @@ void DrawEveryKind(document::COrvaneDoc* doc) {
       ASSERT_GT(count, 0);
       doc->AddPrimitive(count, &made[0]);
     };
-    document::DimensionValues v;
-    v.textpos = 0x33;
-    v.offset1 = v.offset2 = 2;
-    v.extlen1 = v.extlen2 = 1;
-    v.arrowstyle1 = v.arrowstyle2 = 4;
-    v.arrowdir1 = v.arrowdir2 = 1;
-    v.s1arr1 = v.s1arr2 = 2;
-    v.s2arr1 = v.s2arr2 = 3;
-    v.textgap = 2;
+    // Offsets, arrows and text gap of the straight dimension several tests
+    // use, each kind at a place of its own.
+    const document::DimensionValues v = document::StraightDimensionValues();
     document::DimensionValues linear = v;
     linear.dimid = 1;
     linear.x1 = 300.5, linear.y1 = 20.25, linear.x2 = 400.5, linear.y2 = 20.25;
@@ -358,7 +352,8 @@ const std::vector<Given> kSxf = {
     {'~', "OBJ_DIM", "arrp.s1arr1", "SXF holds an arrow's size, not its width"},
     {'~', "OBJ_DIM", "arrp.s1arr2", "SXF holds an arrow's size, not its width"},
     {'~', "OBJ_DIM", "arrp.s2arr1", "a radius dimension holds one arrow, at the arc"},
-    {'~', "OBJ_DIM", "label.value", "not yet explained: a dimension's measured value comes back rounded or 0"},
+    {'~', "OBJ_DIM", "label.value",
+     "an angular dimension keeps value 0 (its text shows the file's string); another measures its written points"},
     {'~', "OBJ_LEADER", "leadid", "a leader comes back as a leader of type 1"},
     {'~', "OBJ_LEADER", "sa2", "SXF holds one arrow size, which gives both its width and length"},
 };

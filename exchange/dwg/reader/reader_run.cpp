@@ -217,8 +217,8 @@ void CDwgReader::ReportLeftOut() const {
   const std::vector<std::pair<std::string, int>> layouts = LayoutsLeftOut();
   const bool nothing = converted_ == 0;
   if (left_out_.empty() && layouts.empty() && !nothing) return;
-  const std::string file = Session() ? Session()->file_name() : std::string();
-  std::string message = platform::Cp932ToUtf8(file);
+  // The session holds the file's name as the system spells it (UTF-8).
+  std::string message = Session() ? Session()->file_name() : std::string();
   if (nothing) {
     std::clog << "DXF: " << message << ": nothing read\n";
     message += std::string("\n") + kNothingReadMessage;
