@@ -330,8 +330,16 @@ const std::vector<Given> kAC1012 = {
 // JWC holds lines, arcs, points and texts: every other kind goes out as
 // what it is drawn with, and unnamed layers get their JWC names.
 const std::vector<Given> kJwc = {
-    {'-', "*", "", "JWC holds lines, arcs, points and texts: other kinds go out as what they are drawn with"},
-    {'+', "*", "", "JWC holds lines, arcs, points and texts: other kinds go out as what they are drawn with"},
+    {'-', "OBJ_POLYLINE", "", "JWC holds no polylines: a polyline goes out as its lines and arcs"},
+    {'-', "OBJ_3DPOLY", "", "JWC holds no faces: a face goes out as its edges"},
+    {'-', "OBJ_DIM", "", "JWC holds no dimensions: a dimension goes out as what it is drawn with"},
+    {'-', "OBJ_LEADER", "", "JWC holds no leaders: a leader goes out as what it is drawn with"},
+    {'-', "OBJ_BLOCK", "", "JWC holds no blocks: a placement goes out as what it places"},
+    {'-', "block", "", "JWC holds no blocks: a placement goes out as what it places"},
+    {'+', "OBJ_LINE", "", "JWC holds lines, arcs, points and texts: other kinds go out as what they are drawn with"},
+    {'+', "OBJ_ARC", "", "JWC holds lines, arcs, points and texts: other kinds go out as what they are drawn with"},
+    {'+', "OBJ_CIRCLE", "", "JWC holds lines, arcs, points and texts: other kinds go out as what they are drawn with"},
+    {'+', "OBJ_POINT", "", "JWC holds lines, arcs, points and texts: other kinds go out as what they are drawn with"},
     {'~', "layer", "name", "JWC names every layer by its group and number"},
     {'~', "OBJ_TEXT", "text", "JWC texts are written in full-width characters"},
     {'~', "OBJ_TEXT", "nmoji", "JWC texts are written in full-width characters"},
@@ -537,11 +545,21 @@ void ExpectSameEntities(const std::multiset<std::string>& theirs, const std::mul
 // Every file written reads alike in every peer of its format: ezdxf gives
 // each DXF the same entities as our own reading of it, by block, kind,
 // layer and point; libredwg (and libdxfrw from AC1012 on) the same of each
-// DWG by block and kind.
+// DWG by block and kind; the P21 file passes the syntax checker. (No peer
+// here reads JWC or SFC.)
 TEST_F(RoundTripTest, EveryFileWrittenReadsAlikeInThePeersOfItsFormat) {
   for (const Row& row : kRows) {
     const std::string name = row.name;
     const bool dxf = name.ends_with(".dxf"), dwg_file = name.ends_with(".dwg");
+    if (name.ends_with(".p21")) {
+      // The exchange structure's own syntax, checked by a reader of its own.
+      SCOPED_TRACE(name);
+      const fs::path path = SaveRow(row);
+      const std::string checked = peers::PeerOutput("/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_p21.py' '" +
+                                                    path.string() + "' 2>&1");
+      EXPECT_EQ(checked.rfind("ok ", 0), 0u) << checked;
+      continue;
+    }
     if (!dxf && !dwg_file) continue;
     SCOPED_TRACE(name);
     const fs::path path = SaveRow(row);
