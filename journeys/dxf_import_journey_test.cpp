@@ -8,9 +8,11 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "view/qt/drawing_view.h"
 
@@ -162,6 +165,48 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   for (const Segment& want : PlanLines())
     EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&want](const Segment& got) { return SameSegment(got, want, 1e-6); }))
         << "no line " << want[0] << ", " << want[1] << " - " << want[2] << ", " << want[3] << " in the saved file";
+}
+
+// A drawing whose title block lies in the paper space of a layout other
+// than the one read (a field drawing of two layouts) opens with its model
+// space, and a message names the file and the layout left out with the
+// count of its figures.
+TEST(DxfImportJourney, ALayoutNotReadIsNamedInAMessageWithTheFile) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "FLANGE.DXF";
+  std::filesystem::copy_file(std::string(ORV_DXF_SAMPLES_DIR) + "/flange_two_layouts.dxf", dxf);
+  // The import sheet's OK, then the message's text and its OK; a progress
+  // window on the way is left to go by itself.
+  QString told;
+  bool sheet_taken = false;
+  std::function<void(QWidget*)> answer = [&](QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+      told = box->text();
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      ASSERT_NE(ok, nullptr) << told.toStdString();
+      QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+      return;
+    }
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text() == QStringLiteral("OK")) ok = button;
+    if (ok && !sheet_taken) {
+      sheet_taken = true;
+      QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    }
+    journey.AnswerNextDialog(answer);
+  };
+  journey.AnswerNextDialog(answer);
+  journey.Start(dxf);
+  ASSERT_TRUE(sheet_taken) << "the import sheet did not show";
+  ASSERT_FALSE(told.isEmpty()) << "no message told what was left out";
+  const QStringList lines = told.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 2) << told.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QLatin1String("FLANGE.DXF"))) << told.toStdString();
+  // The title block's placement and a multi-line text lie in "Layout".
+  EXPECT_TRUE(told.contains(QStringLiteral("レイアウトは読み込みませんでした: Layout 2"))) << told.toStdString();
+  // The model space came in: its lines are there.
+  EXPECT_FALSE(journeys::LivePrimitives(journey.view()->document(), geometry::OBJ_LINE).empty());
 }
 
 }  // namespace

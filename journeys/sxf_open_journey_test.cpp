@@ -504,6 +504,26 @@ TEST(SxfOpenWindowJourney, FilesCutOffInTheirDataAreRefusedWithAMessage) {
   }
 }
 
+// A STEP file of another schema opened through the window: it holds no SXF
+// drawing, and a message says so, naming the file and the schema it holds;
+// the drawing opens empty in a window of its name.
+TEST(SxfOpenWindowJourney, AStepFileOfAnotherSchemaSaysItHoldsNoSxfDrawing) {
+  Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path p21 = journey.folder() / "ENGINE.P21";
+  std::filesystem::copy_file(std::string(ORV_SXF_FIXTURES) + "/step_of_another_schema.p21", p21);
+  journey.Start(journey.WriteDrawing("START.MPX"));
+  QString told;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, p21, {.then = KeepMessage(&told)}));
+  const QStringList lines = told.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3) << told.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QLatin1String("ENGINE.P21"))) << told.toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("このファイルにはSXFの図面がありません。"));
+  EXPECT_TRUE(lines[2].contains(QLatin1String("AUTOMOTIVE_DESIGN"))) << told.toStdString();
+  for (int type : {geometry::OBJ_LINE, geometry::OBJ_CIRCLE})
+    EXPECT_TRUE(journeys::LivePrimitives(Shown(journey), type).empty()) << type;
+}
+
 // The files the drawing's symbol references lead to by their paths from
 // the drawing's folder, as the program finds them (an empty path for a
 // reference whose file is not found so).

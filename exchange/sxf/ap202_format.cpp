@@ -2161,6 +2161,8 @@ bool ParseAp202(std::string_view bytes, SfcDocument* document, std::string* erro
     return false;
   }
   ReadHeader(exchange.header, &document->header);
+  for (const P21Record& record : exchange.header)
+    if (record.keyword == "FILE_SCHEMA") document->schema = HeaderText(record, 0);
   Ap202Reader(exchange, document).Run();
   return true;
 }

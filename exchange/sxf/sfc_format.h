@@ -77,6 +77,7 @@ struct SfcDocument {
   std::vector<SfcTable> tables;          // in file order
   std::vector<SfcAssembly> assemblies;   // in file order
   std::vector<std::string> skipped;      // one note (UTF-8) per skipped instance
+  std::string schema;                    // read from the AP202 form: the schema it names (CP932)
 };
 
 // Hands out the codes of table entries and assemblies in the order they come,

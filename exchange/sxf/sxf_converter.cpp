@@ -11,6 +11,7 @@
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "fileio/page_placement.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -63,6 +64,8 @@ bool CSxfConverter::ImportFile(const std::filesystem::path& path, const SxfReadS
     return false;
   }
   for (const std::string& skipped : file.skipped()) report->dropped.push_back(skipped);
+  report->no_drawing = file.document().assemblies.empty();
+  report->schema = file.document().schema;
   SxfPartialDrawingFiles files;
   // A single partial drawing may be asked to go onto the sheet all the same.
   int partial_drawings = 0;
@@ -159,8 +162,23 @@ bool CSxfConverter::Import(const std::filesystem::path& path, document::COrvaneD
   // The file's comment is the drawing's from now on: its settings keep it
   // (saving, the save dialog and the drawing sheet read it there).
   fileio::SetCommentOf(state, doc->comment());
+  if (report.no_drawing) ReportNoDrawing(path, report.schema);
   ReportDropped(report.dropped, false);
   return true;
+}
+
+// A file that opens as an empty drawing because it holds none is not
+// silent: the person is told, with the file, and with the schema a STEP file
+// of another kind names (an information: the open itself went well).
+void CSxfConverter::ReportNoDrawing(const std::filesystem::path& path, const std::string& schema) {
+  std::string message = path.string() + "\nこのファイルにはSXFの図面がありません。";
+  const std::string named = platform::Cp932ToUtf8(schema);
+  if (!named.empty() && named != "ASSOCIATIVE_DRAUGHTING" && named != "ASSOCIATIVE_DRAFTING")
+    message += "\nスキーマ「" + named + "」のデータは読み込みませんでした。";
+  std::clog << "SXF: " << path.string() << ": no SXF drawing" << (named.empty() ? "" : " (schema " + named + ")")
+            << '\n';
+  if (fileio::SessionFlags().quiet_open) return;
+  platform::UserServices().MessageBox(message, "", platform::kMbOk | platform::kMbIconInformation);
 }
 
 namespace {

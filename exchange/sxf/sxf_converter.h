@@ -43,6 +43,7 @@ class CSxfConverter : public fileio::FormatConverter {
 
  private:
   void ReportDropped(const std::vector<std::string>& dropped, bool writing);
+  static void ReportNoDrawing(const std::filesystem::path& path, const std::string& schema);
 
   SxfDialogs* dialogs_;
   std::vector<std::string> last_dropped_;

@@ -34,6 +34,15 @@ constexpr const char kFigureName[] = "図面";
 
 int Step(const PrimitiveRecord& r) { return r.type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r.nrec()); }
 
+// A package a block reference, a dimension or a leader generates holds what
+// its owner shows; the owner itself is written (a placement, a dimension, a
+// leader), so the generated package is stepped over with its members. A
+// plain package is entered.
+bool IsGenerated(const PrimitiveRecord& r) {
+  return r.type() == geometry::OBJ_PACKAGE && geometry::Get(&r, gf::package::packageid) != 0;
+}
+int WrittenStep(const PrimitiveRecord& r) { return IsGenerated(r) ? std::max<int>(1, r.nrec()) : Step(r); }
+
 double Normalized(double degrees, double tolerance) {
   if (!std::isfinite(degrees)) return 0;
   degrees = std::fmod(degrees, 360);
@@ -130,11 +139,11 @@ class Exporter {
   }
 
   template <class F>
-  void ForEachPrimitive(const RecordRun& run, F use) {
+  void ForEachPrimitive(const RecordRun& run, F use, int (*step)(const PrimitiveRecord&) = Step) {
     for (int i = 0; i < run.count;) {
       const PrimitiveRecord& r = run.records[i];
       if (r.type() == geometry::EMARK) break;
-      const int n = Step(r);
+      const int n = step(r);
       if (i + n > run.count) break;
       if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) use(&r, n);
       i += n;
@@ -349,7 +358,7 @@ class Exporter {
       } else {
         WriteOutline(r, n, a, ox, oy);
       }
-    });
+    }, WrittenStep);
   }
   // A polyline with arc members as runs of "POLYLINE" and single "ARC"s.
   void WriteOutline(const PrimitiveRecord* head, int n, const SxfAttributes& a, double ox, double oy) {
@@ -410,7 +419,7 @@ class Exporter {
         i = end;
         continue;
       }
-      i += Step(r);
+      i += WrittenStep(r);
     }
   }
   static bool IsGroup(const PrimitiveRecord& r) {
@@ -418,10 +427,10 @@ class Exporter {
   }
 
   // The primitives of a range as features; a group inside it as a placing
-  // of the group, other packages' heads skipped with their members written.
+  // of the group, a generated package stepped over with its members.
   void WriteMembers(const RecordRun& run, int from, int to, double ox, double oy, bool groups = true) {
     std::size_t primitives = 0;
-    for (int i = from; i < to && run.records[i].type() != geometry::EMARK; i += Step(run.records[i])) ++primitives;
+    for (int i = from; i < to && run.records[i].type() != geometry::EMARK; i += WrittenStep(run.records[i])) ++primitives;
     file_->ReserveFeatures(primitives);
     for (int i = from; i < to;) {
       const PrimitiveRecord& r = run.records[i];
@@ -432,7 +441,7 @@ class Exporter {
         i = std::min(i + std::max<int>(1, r.nrec()), to);
         continue;
       }
-      const int n = Step(r);
+      const int n = WrittenStep(r);
       if (i + n > to) break;
       if (r.type() >= 1 && r.type() < geometry::kFirstSystemType && r.type() != geometry::OBJ_PACKAGE)
         WritePrimitive(&r, n, ox, oy);

@@ -41,6 +41,10 @@ int PointStyleOfMarker(int marker);
 struct SxfImportReport {
   int features = 0;                    // features converted
   std::vector<std::string> dropped;    // features that gave nothing, and why
+  // The file holds no SXF drawing (no sheet, figure or curve): a STEP file
+  // of another schema, above all, whose schema is kept (CP932).
+  bool no_drawing = false;
+  std::string schema;
   // What the drawing's records hold once the import is done, when it could
   // tell without a walk over them.
   std::optional<fileio::HeldKinds> kinds;

@@ -1961,6 +1961,101 @@ TEST_F(DwgReaderTest, KindsTheDrawingCannotTakeStayOutAndAreCounted) {
   EXPECT_TRUE(user.messages.empty());
 }
 
+// What a file holds beyond the spaces read is named with the file: the
+// layouts other than the one read by the names the user gave them, each
+// with its entities (viewports aside), and a file that gave nothing says so.
+TEST_F(DwgReaderTest, WhatIsNotReadIsNamedWithTheFile) {
+  const std::string kLayouts = "モデル空間と現在のレイアウトの他のレイアウトは読み込みませんでした:";
+  const std::string kNothing = "このファイルには読み込める図形がありません。";
+  const std::string kKinds = "図面に取り込めない種類の図形は読み込みませんでした:";
+  // A second layout "Detail 2" holding a line, a text and its viewport.
+  const auto drawing = [](bool model_line, bool second_layout, bool ray) {
+    DxfText t;
+    t.Section("TABLES")(0, "TABLE")(2, "LTYPE")(70, "1");
+    t.Ltype("CONTINUOUS", {});
+    t.End("ENDTAB")(0, "TABLE")(2, "LAYER")(70, "1").Layer("0", 7).End("ENDTAB");
+    t(0, "TABLE")(2, "BLOCK_RECORD")(70, "3");
+    t(0, "BLOCK_RECORD")(5, "1F")(2, "*Model_Space")(340, "22");
+    t(0, "BLOCK_RECORD")(5, "1B")(2, "*Paper_Space")(340, "1E");
+    t(0, "BLOCK_RECORD")(5, "2A")(2, "*Paper_Space0")(340, "2D");
+    t.End("ENDTAB").End("ENDSEC");
+    t.Section("BLOCKS");
+    t(0, "BLOCK")(5, "2B")(8, "0")(2, "*Paper_Space0")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0)(3, "*Paper_Space0");
+    if (second_layout) {
+      t(0, "VIEWPORT")(8, "0")(10, 0.0)(20, 0.0)(40, 10.0)(41, 10.0);
+      t.Line(0, 0, 100, 0);
+      t(0, "TEXT")(8, "0")(10, 5.0)(20, 5.0)(40, 2.5)(1, "TITLE");
+    }
+    t(0, "ENDBLK")(5, "2C")(8, "0");
+    t.End("ENDSEC");
+    t.Section("ENTITIES");
+    if (model_line) t.Line(0, 0, 10, 0);
+    if (ray) t(0, "RAY")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0);
+    t.End("ENDSEC");
+    t.Section("OBJECTS");
+    t(0, "DICTIONARY")(5, "C")(3, "ACAD_LAYOUT")(350, "1A");
+    t(0, "LAYOUT")(5, "1E")(330, "1A")(100, "AcDbPlotSettings")(1, "")(100, "AcDbLayout")(1, "Layout1");
+    t(0, "LAYOUT")(5, "2D")(330, "1A")(100, "AcDbPlotSettings")(1, "")(100, "AcDbLayout")(1, "Detail 2")(330, "2A");
+    t(0, "LAYOUT")(5, "22")(330, "1A")(100, "AcDbPlotSettings")(1, "")(100, "AcDbLayout")(1, "Model");
+    t.End("ENDSEC");
+    return t.str();
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> told;  // in the message, in this order
+    std::vector<std::string> not_told;
+  };
+  const Case cases[] = {
+      {"a figure and a layout not read", drawing(true, true, false),
+       {"plan.dxf", kLayouts + " Detail 2 2"}, {kNothing, kKinds}},
+      {"a layout not read and nothing else", drawing(false, true, false),
+       {"plan.dxf", kNothing, kLayouts + " Detail 2 2"}, {kKinds}},
+      {"no entity anywhere", drawing(false, false, false), {"plan.dxf", kNothing}, {kKinds, kLayouts}},
+      {"only a kind the drawing cannot take", drawing(false, false, true),
+       {"plan.dxf", kNothing, kKinds + " RAY 1"}, {kLayouts}},
+      {"a figure alone", drawing(true, false, false), {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    user.Clear();
+    ASSERT_TRUE(Load(c.bytes));
+    session->SetFileName("/drawings/plan.dxf");
+    ASSERT_EQ(reader->Run(), 1);
+    if (c.told.empty()) {
+      EXPECT_TRUE(user.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    const std::string& text = user.messages[0].text;
+    std::size_t at = 0;
+    for (const std::string& part : c.told) {
+      const std::size_t found = text.find(part, at);
+      EXPECT_NE(found, std::string::npos) << part << " in: " << text;
+      if (found != std::string::npos) at = found + part.size();
+    }
+    for (const std::string& part : c.not_told) EXPECT_EQ(text.find(part), std::string::npos) << part << " in: " << text;
+    EXPECT_EQ(user.messages[0].style & platform::kMbIconMask, platform::kMbIconInformation);
+  }
+}
+
+// A field drawing whose title block lies in the paper space of a layout
+// other than the one read: that layout is named with what it holds.
+TEST_F(DwgReaderTest, AFieldDrawingNamesItsLayoutNotRead) {
+  std::ifstream in(std::string(ORV_DXF_SAMPLES_DIR) + "/flange_two_layouts.dxf", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(Load(bytes));
+  session->SetFileName("flange_two_layouts.dxf");
+  ASSERT_EQ(reader->Run(), 1);
+  ASSERT_EQ(user.messages.size(), 1u);
+  // Its INSERT of the title block and an MTEXT; its four viewports aside.
+  EXPECT_NE(user.messages[0].text.find("レイアウトは読み込みませんでした: Layout 2"), std::string::npos)
+      << user.messages[0].text;
+  EXPECT_NE(user.messages[0].text.find("flange_two_layouts.dxf"), std::string::npos);
+}
+
 // Files of other programs against ezdxf's reading of them (the peer that
 // shares no code with the program, tests/data/peer_reading.py), entity by
 // entity: texts by their angle, height, place and alignment, angular

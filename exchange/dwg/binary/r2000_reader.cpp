@@ -1813,7 +1813,10 @@ class R2000Reader {
     for (double& e : head->extrusion) e = b.BD();
     for (double& v : x_direction) v = b.BD();
     for (double& v : block_offset) v = b.BD();
-    for (double& v : end_offset) v = b.BD();
+    // The offset of the annotation from the end came with the release after
+    // AC1012: an AC1012 leader goes on with the style's gap.
+    if (version_ != "AC1012")
+      for (double& v : end_offset) v = b.BD();
     if (!r2000_) b.BD();  // the style's gap when it was drawn
     const double box_height = b.BD(), box_width = b.BD();
     const int hook_on_x = b.B();

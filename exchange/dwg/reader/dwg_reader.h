@@ -387,7 +387,11 @@ class CDwgReader : public fileio::CDwgReader {
   int hatch_type_ = 0;
   int file_version_index_ = -1;
   std::map<std::string, int> left_out_;
+  int converted_ = 0;  // entities of the spaces read that gave records
   bool IsLeftOutKind(int type) const;
+  // The layouts other than the one whose paper space is read, each with the
+  // count of its entities (viewports aside), by the layout's name.
+  std::vector<std::pair<std::string, int>> LayoutsLeftOut() const;
   void ReportLeftOut() const;
   // Lookups by folded name and handle, and the numbers taken.
   std::unordered_map<std::string, int> layer_index_, linetype_index_, style_index_;

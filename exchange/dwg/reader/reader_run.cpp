@@ -24,6 +24,8 @@ namespace {
 
 constexpr char kSection[] = "DWGRead";
 constexpr char kLeftOutMessage[] = "図面に取り込めない種類の図形は読み込みませんでした:";
+constexpr char kLayoutLeftOutMessage[] = "モデル空間と現在のレイアウトの他のレイアウトは読み込みませんでした:";
+constexpr char kNothingReadMessage[] = "このファイルには読み込める図形がありません。";
 constexpr int kScaleAutomaticMessage = 40132;
 
 struct IntSetting {
@@ -195,6 +197,7 @@ int CDwgReader::Run() {
   }
   // 10. Paper space first, then model space.
   left_out_.clear();
+  converted_ = 0;
   int done = 0;
   if (settings_.bReadPaperSpace) ConvertSpace("*PAPER_SPACE", total, &done, progress.get());
   if (settings_.bReadModelSpace) ConvertSpace("*MODEL_SPACE", total, &done, progress.get());
@@ -206,19 +209,65 @@ int CDwgReader::Run() {
   return 1;
 }
 
-// What the drawing could not take is not lost in silence: each kind with
-// its count on the error stream, and for a person opening the file one
-// message (an information, so an unattended run still succeeds).
+// What the drawing could not take is not lost in silence: each kind and
+// each layout not read with its count on the error stream, and for a person
+// opening the file one message naming the file (an information, so an
+// unattended run still succeeds). A file that gave nothing at all says so.
 void CDwgReader::ReportLeftOut() const {
-  if (left_out_.empty()) return;
-  std::string counts;
-  for (const auto& [kind, count] : left_out_) {
-    std::clog << "DXF: " << kind << " " << count << " not read\n";
-    counts += (counts.empty() ? " " : ", ") + kind + " " + std::to_string(count);
+  const std::vector<std::pair<std::string, int>> layouts = LayoutsLeftOut();
+  const bool nothing = converted_ == 0;
+  if (left_out_.empty() && layouts.empty() && !nothing) return;
+  // The session holds the file's name as the system spells it (UTF-8).
+  std::string message = Session() ? Session()->file_name() : std::string();
+  if (nothing) {
+    std::clog << "DXF: " << message << ": nothing read\n";
+    message += std::string("\n") + kNothingReadMessage;
+  }
+  if (!left_out_.empty()) {
+    std::string counts;
+    for (const auto& [kind, count] : left_out_) {
+      std::clog << "DXF: " << kind << " " << count << " not read\n";
+      counts += (counts.empty() ? " " : ", ") + kind + " " + std::to_string(count);
+    }
+    message += std::string("\n") + kLeftOutMessage + counts;
+  }
+  if (!layouts.empty()) {
+    std::string counts;
+    for (const auto& [name, count] : layouts) {
+      const std::string shown = platform::Cp932ToUtf8(name);
+      std::clog << "DXF: layout " << shown << " " << count << " not read\n";
+      counts += (counts.empty() ? " " : ", ") + shown + " " + std::to_string(count);
+    }
+    message += std::string("\n") + kLayoutLeftOutMessage + counts;
   }
   if (fileio::SessionFlags().quiet_open) return;
-  platform::UserServices().MessageBox(kLeftOutMessage + counts, "",
-                                      platform::kMbOk | platform::kMbIconInformation);
+  platform::UserServices().MessageBox(message, "", platform::kMbOk | platform::kMbIconInformation);
+}
+
+std::vector<std::pair<std::string, int>> CDwgReader::LayoutsLeftOut() const {
+  std::vector<std::pair<std::string, int>> layouts;
+  constexpr std::string_view kPaper = "*PAPER_SPACE";
+  const toolkit::DwgDrawing& drawing = Drawing();
+  for (const toolkit::BlockEntry& block : drawing.blocks) {
+    // "*PAPER_SPACE" itself is the layout read; the others follow it with
+    // a number ("*Paper_Space0", ...).
+    if (block.name.size() <= kPaper.size() ||
+        !platform::EqualsCp932NoCase(std::string_view(block.name).substr(0, kPaper.size()), kPaper))
+      continue;
+    int count = 0;
+    for (const toolkit::Entity& e : block.entities.entities)
+      count += e.header.type != toolkit::kBlock && e.header.type != toolkit::kEndBlk &&
+               e.header.type != toolkit::kViewport;
+    if (count == 0) continue;
+    std::string name = block.name;
+    if (const toolkit::TableEntry* record = drawing.FindEntryByName("BLOCK_RECORD", block.name)) {
+      const auto layout =
+          drawing.layout_names.find(toolkit::HandleNumber(toolkit::HandleFromText(record->groups.Text(340))));
+      if (layout != drawing.layout_names.end() && !layout->second.empty()) name = layout->second;
+    }
+    layouts.emplace_back(name, count);
+  }
+  return layouts;
 }
 
 bool CDwgReader::IsLeftOutKind(int type) const {
@@ -299,6 +348,7 @@ int CDwgReader::ConvertEntity(const toolkit::EntityRecord& entity) {
     if (IsLeftOutKind(entity.header.type)) ++left_out_[Drawing().TypeName(entity.header.type)];
     return 1;
   }
+  ++converted_;
   return doc_->AddPrimitive(records.count(), records.data()) >= 0 ? 1 : 0;
 }
 

@@ -160,6 +160,9 @@ class DwgDrawing {
   // The file's objects that could not be read, in the order they were
   // met; the drawing holds everything else the file holds.
   std::vector<LeftOutObject> left_out;
+  // The names a user gave the layouts, by the handle of their LAYOUT
+  // object (what a paper space's BLOCK_RECORD names in its group 340).
+  std::unordered_map<std::uint64_t, std::string> layout_names;
 
   SymbolTable* FindTable(std::string_view kind);
   const SymbolTable* FindTable(std::string_view kind) const;

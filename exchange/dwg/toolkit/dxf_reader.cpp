@@ -246,6 +246,7 @@ class DxfParser {
       else if (section == "TABLES") ReadTables();
       else if (section == "BLOCKS") ReadBlocks();
       else if (section == "ENTITIES") ReadEntities();
+      else if (section == "OBJECTS") ReadLayoutNames();
       else SkipSection(section);
     }
     if (!any_section) throw NotDxf{};
@@ -325,6 +326,33 @@ class DxfParser {
       Token t = NextIn(section);
       if (IsWord(t, "ENDSEC")) break;
     }
+  }
+
+  // Of the objects only the layouts' names are kept: an import names a
+  // layout it does not read by them.
+  void ReadLayoutNames() {
+    const std::string section = "OBJECTS";
+    bool layout = false;
+    std::uint64_t handle = 0;
+    std::string name;
+    const auto keep = [&] {
+      if (layout && handle != 0) drawing_->layout_names[handle] = name;
+    };
+    for (;;) {
+      Token t = NextIn(section);
+      if (IsWord(t, "ENDSEC")) break;
+      if (t.code == 0) {
+        keep();
+        layout = IsWord(t, "LAYOUT");
+        handle = 0;
+        name.clear();
+      } else if (layout && t.code == 5) {
+        handle = HandleNumber(HandleFromText(TrimSpaces(t.raw)));
+      } else if (layout && t.code == 1) {
+        name = Convert(t.raw);
+      }
+    }
+    keep();
   }
 
   void ReadTables() {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -120,6 +121,42 @@ TEST_F(SxfConverterTest, AHiddenOpenShowsNothingAndCancelOpensNothing) {
   fileio::DrawingFileState state;
   EXPECT_FALSE(fileio::OpenDrawing(path, &doc, &state));
   EXPECT_TRUE(user.messages.empty());  // a cancel says nothing
+}
+
+// A file that holds no SXF drawing opens as an empty drawing and says so,
+// naming the file, and a STEP file of another schema names its schema too;
+// a hidden open says nothing.
+TEST_F(SxfConverterTest, AFileWithoutAnSxfDrawingSaysSo) {
+  const struct {
+    const char* file;
+    bool quiet;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"step_of_another_schema.p21", false,
+       {"step_of_another_schema.p21", "SXFの図面がありません", "スキーマ「AUTOMOTIVE_DESIGN」"}},
+      {"tables.sfc", false, {"tables.sfc", "SXFの図面がありません"}},
+      {"step_of_another_schema.p21", true, {}},
+      {"hand.p21", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.quiet ? " quietly" : ""));
+    user.Clear();
+    fs::remove(folder / c.file);
+    const fs::path path = Fixture(c.file);
+    std::optional<fileio::QuietOpen> quiet;
+    if (c.quiet) quiet.emplace();
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    EXPECT_TRUE(fileio::OpenDrawing(path, &doc, &state));
+    std::string told;
+    for (const auto& m : user.messages)
+      if (m.text.find("SXFの図面がありません") != std::string::npos) {
+        told = m.text;
+        EXPECT_EQ(m.style & platform::kMbIconMask, platform::kMbIconInformation);
+      }
+    if (c.told.empty()) EXPECT_EQ(told, "");
+    for (const std::string& part : c.told) EXPECT_NE(told.find(part), std::string::npos) << part << " in: " << told;
+  }
 }
 
 TEST_F(SxfConverterTest, ABrokenFileIsRefusedWithItsReason) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/orvane_doc.h"
 #include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/leaders.h"
 #include "text/text_services.h"
 #include "exchange/sxf/sxf_import.h"
@@ -552,6 +554,108 @@ TEST(SxfExport, ABezierCurveGoesOutOnceWithoutItsGeneratedPolyline) {
   const auto polylines = OfType(back.Heads(), geometry::OBJ_POLYLINE);
   ASSERT_EQ(polylines.size(), 1u);
   EXPECT_EQ(geometry::Get(polylines[0], gf::polyline::polyid), geometry::kPolyBezier);
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+// The kinds a user sees as figures of their own, in order: the primitives
+// outside the packages that block references, dimensions and leaders
+// generate for their display.
+std::vector<int> OwnFigures(const document::COrvaneDoc& doc) {
+  std::vector<int> kinds;
+  for (int i = 0; i < doc.used_count();) {
+    const PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::EMARK) break;
+    if (r->type() == geometry::OBJ_PACKAGE) {
+      i += geometry::Get(r, gf::package::packageid) != 0 ? std::max<int>(1, r->nrec()) : 1;
+      continue;
+    }
+    kinds.push_back(r->type());
+    i += std::max<int>(1, r->nrec());
+  }
+  return kinds;
+}
+
+std::string ExportAs(const document::COrvaneDoc& doc, SxfVariant variant) {
+  SxfFile file;
+  SxfOpenParameters parameters;
+  parameters.mode = variant == SxfVariant::kAp202 ? 2 : 1;
+  EXPECT_EQ(file.Open(variant == SxfVariant::kAp202 ? "out.p21" : "out.sfc", kSxfWrite, parameters), 0);
+  EXPECT_EQ(ExportSxfDrawing(doc, {}, &file, nullptr), 1);
+  std::string bytes, error;
+  EXPECT_TRUE(file.WrittenBytes(&bytes, &error)) << error;
+  return bytes;
+}
+
+// A block reference, a dimension and a leader each go out once, as
+// themselves: the package each generates for its display (the placed copy
+// of the block, the lines and arrows drawn) is not written beside it, in
+// either form of the file.
+TEST(SxfExport, WhatAFigureGeneratesForItsDisplayIsNotWrittenBesideIt) {
+  struct Case {
+    const char* what;
+    std::function<int(Drawing*)> add;  // the owner's index
+    std::function<int(document::COrvaneDoc&, int)> expand;
+  };
+  const Case cases[] = {
+      {"a block reference",
+       [](Drawing* d) {
+         const int start = d->doc.used_count();
+         d->doc.AddLine(0, 0, 10, 0, 0, 0);
+         d->doc.AddLine(10, 0, 10, 10, 0, 0);
+         d->doc.AddLine(10, 10, 0, 10, 0, 0);
+         d->doc.AddLine(0, 10, 0, 0, 0, 0);
+         EXPECT_EQ(d->doc.DefineBlock(start, "BOX", 0, 0, 0, 0), 1);
+         d->doc.set_used_count(start);
+         return d->doc.AddBlockReference("BOX", 100.5, 50.25, 0, 2, 2, 30);
+       },
+       [](document::COrvaneDoc& doc, int i) { return doc.ExpandBlockReference(i); }},
+      {"a dimension",
+       [](Drawing* d) {
+         geometry::RecordBuffer made;
+         const int count = document::MakeDimension(d->doc, document::StraightDimensionValues(), &made);
+         EXPECT_GT(count, 0);
+         return d->doc.AddPrimitive(count, &made[0]);
+       },
+       [](document::COrvaneDoc& doc, int i) { return doc.ExpandDimension(i); }},
+      {"a leader",
+       [](Drawing* d) {
+         document::LeaderValues v;
+         v.arrowstyle1 = 1;
+         v.xs = {0, 10, 20};
+         v.ys = {0, 10, 10};
+         v.text_x = 25, v.text_y = 10;
+         v.text = "NOTE";
+         geometry::RecordBuffer made;
+         const int count = document::MakeLeader(d->doc, v, &made);
+         EXPECT_GT(count, 0);
+         return d->doc.AddPrimitive(count, &made[0]);
+       },
+       [](document::COrvaneDoc& doc, int i) { return doc.ExpandLeader(i); }},
+  };
+  for (const Case& c : cases) {
+    for (const SxfVariant variant : {SxfVariant::kPlain, SxfVariant::kAp202}) {
+      SCOPED_TRACE(std::string(c.what) + (variant == SxfVariant::kAp202 ? " in P21" : " in SFC"));
+      Drawing d;
+      d.Attributes(1);
+      d.doc.AddCircle(200, 100, 5, 0, 0);  // a figure beside it, kept as it is
+      const int owner = c.add(&d);
+      ASSERT_GE(owner, 0);
+      ASSERT_GE(c.expand(d.doc, owner), 0);
+      const std::vector<int> own = OwnFigures(d.doc);
+      SxfFile file;
+      SxfOpenParameters parameters;
+      parameters.mode = variant == SxfVariant::kAp202 ? 2 : 1;
+      ASSERT_EQ(file.OpenBytes(ExportAs(d.doc, variant), parameters), 0);
+      Drawing back;
+      ASSERT_EQ(ImportSxfDrawing(&file, &back.doc, nullptr), 1);
+      EXPECT_EQ(OwnFigures(back.doc), own);
+    }
+  }
 }
 
 }  // namespace

@@ -526,6 +526,8 @@ void ExpectGroupsKept(const DwgDrawing& da, const Entity& a, const DwgDrawing& d
     if (g.code >= 1000 && !extended_read) continue;
     if (r2000_only && ((type == kDimension && g.code == 42) || (type == kMText && (g.code == 73 || g.code == 44))))
       continue;
+    // AC1012 gives a leader no place for the offset of its note from its end.
+    if (db.header.version == "AC1012" && type == kLeader && (g.code == 213 || g.code == 223 || g.code == 233)) continue;
     const Group* o = gb.Find(g.code, nth);
     if (!o) {
       ADD_FAILURE() << where << " lacks group " << g.code << " #" << nth;
@@ -558,13 +560,10 @@ void ExpectSameEntities(const DwgDrawing& a, const DwgDrawing& b, const std::str
     std::vector<const Entity*> mine, theirs;
     for (const Entity& e : other->entities.entities)
       if (e.header.type != kBlock && e.header.type != kEndBlk) theirs.push_back(&e);
-    // A reader that passes leaders over reads none back; the peers check them.
-    const bool leaders_read = std::any_of(theirs.begin(), theirs.end(), [](const Entity* e) { return e->header.type == kLeader; });
     // Hatches are not written (the program's own drawings export none): the
     // writer counts them as left out.
     for (const Entity& e : block.entities.entities)
-      if (e.header.type != kBlock && e.header.type != kEndBlk && (e.header.type != kLeader || leaders_read) &&
-          a.TypeName(e.header.type) != "HATCH")
+      if (e.header.type != kBlock && e.header.type != kEndBlk && a.TypeName(e.header.type) != "HATCH")
         mine.push_back(&e);
     std::size_t j = 0;
     for (std::size_t i = 0; i < mine.size(); ++i, ++j) {
@@ -664,7 +663,9 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
   };
   const Case cases[] = {{"r14_v.dwg", "AC1014", true},          {"r14_Leader.dwg", "AC1014", true},
                         {"example_r14.dwg", "AC1014", false},   {"example_r13.dwg", "AC1012", false},
-                        {"sample_AC1014.dwg", "AC1014", false}, {"example_2000.dwg", "AC1014", false}};
+                        {"sample_AC1014.dwg", "AC1014", false}, {"example_2000.dwg", "AC1014", false},
+                        {"TS1_2000.dwg", "AC1012", true},       {"TS1_2000.dwg", "AC1014", true},
+                        {"r14_Leader.dwg", "AC1012", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string original = dwg_samples::SampleBytes(c.file);
@@ -678,7 +679,7 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
     EXPECT_EQ(report.left_out, hatches);
     const auto back = ReadBack(bytes);
     ExpectSameEntities(*read, *back, c.written);
-    const std::string file = Save(bytes, std::string("again_") + c.file);
+    const std::string file = Save(bytes, std::string("again_") + c.written + "_" + c.file);
     const std::string source = std::string(ORV_DWG_MATERIAL_DIR) + "/samples/" + c.file;
     for (const std::string reader : {"libredwg", "libdxfrw"}) {
       if (reader == "libdxfrw" && !c.libdxfrw) continue;
@@ -692,6 +693,9 @@ TEST(R2000WriterPeers, SampleDrawingsReadAndWrittenAgainKeepTheirEntities) {
             "POLYLINE3D", "SOLID", "TRACE", "3DFACE", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE", "DIMENSION",
             "LEADER"};
         if (e.block == "*Model_Space" && kinds.count(e.type)) kept.push_back(e);
+        // AC1012 has no LWPOLYLINE: ours is a 2D polyline there.
+        if (std::string(c.written) == "AC1012" && !kept.empty() && kept.back().type == "LWPOLYLINE")
+          kept.back().type = reader == "libredwg" ? "POLYLINE2D" : "POLYLINE";
       }
       std::vector<Seen> model;
       for (const Seen& e : after.entities)
