@@ -6,13 +6,19 @@
 // start, saved and read back after every row.
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 
@@ -203,3 +209,126 @@ TEST(FigureEditJourney, TweezersMovesStretchesAndCopiesTheGrabbedLine) {
 }  // namespace tweezers
 
 }  // namespace
+
+namespace keeps {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Esc;
+using journeys::MenuItem;
+using journeys::Prompt;
+using journeys::Right;
+using journeys::Running;
+
+// COPY's option dialog: its boxes that switch the copies to another layer
+// or group, and its list of layers.
+constexpr int kLayerChange = 172, kGroupChange = 176, kLayerList = 1098;
+
+// A line, an arc and a text on layer 5, group 3, colour 3, line type 2 and
+// width 2, at places and of sizes that are no whole numbers; the drawing's
+// current attributes stay the new drawing's (layer 1, group 1), which the
+// copies must not take.
+void AddFiguresOffTheCurrentAttributes(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& current = doc.current_attributes();
+  const document::CurrentAttributes kept = current;
+  current.layer = 5, current.group = 3, current.color = 3, current.ltype = 2, current.width = 2;
+  doc.AddLine(5000.25, 30000.75, 12000.5, 31500.25, 0, 0);
+  doc.AddArc(17000.5, 31000.25, 1500.75, 20.5, 160.25, 0, 0);
+  const int text = doc.AddText("AB", 22000.5, 30500.25, 0);
+  if (text >= 0) {
+    geometry::Set(doc.RecordAt(text), geometry::fields::text::takasa, 350.5);
+    geometry::Set(doc.RecordAt(text), geometry::fields::text::kaiten, 30.5);
+  }
+  current = kept;
+}
+
+// The differences the independent reader finds between what the copy must
+// have given and what was saved (moved_copies.py): none, or one line each.
+std::string CopyDifferences(const std::filesystem::path& source, const std::filesystem::path& before,
+                            const std::filesystem::path& after, journeys::DrawingPoint moved_by,
+                            const QStringList& heads = {}) {
+  QProcess reader;
+  QStringList arguments = {QStringLiteral(ORV_MOVED_COPIES), QStringLiteral(ORV_SHARED_TOOLS_DIR),
+                           QString::fromStdString(source.string()), QString::fromStdString(before.string()),
+                           QString::fromStdString(after.string()), QString::number(moved_by.x, 'g', 17),
+                           QString::number(moved_by.y, 'g', 17)};
+  reader.start(QStringLiteral("/usr/bin/python3"), arguments + heads);
+  if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
+    reader.kill();
+    return "the independent reader did not run";
+  }
+  const std::string out = QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError()).toStdString();
+  return reader.exitCode() == 0 ? std::string() : out.empty() ? "the reader failed without a word" : out;
+}
+
+// Whether the box of the dialog on show is ticked, as a user sees it.
+bool Ticked(const journeys::Journey& journey, int id) {
+  auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, id));
+  EXPECT_NE(box, nullptr) << "no box " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  return box != nullptr && box->isChecked();
+}
+
+}  // namespace keeps
+
+TEST(FigureEditJourney, CopyKeepsTheAttributesOfItsFiguresUnlessTheUserChangesThem) {
+  using namespace keeps;
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path drawing = journey.WriteDrawing("KEEPS.MPX", AddFiguresOffTheCurrentAttributes);
+  const std::filesystem::path source = journey.folder() / "SOURCE.MPX";
+  std::filesystem::copy_file(drawing, source);
+  journey.Start(drawing);
+
+  // Copies the three figures, chosen in a window, from `base` to `to` with
+  // the dialog answered by `answer`; saves; gives the displacement as the
+  // clicks landed.
+  const auto copy_figures = [&journey](const std::function<void(QWidget*)>& answer, journeys::DrawingPoint base,
+                                       journeys::DrawingPoint to) {
+    journey.AnswerNextDialog(answer);
+    journeys::RunSteps(journey, {MenuItem("図形操作/複写")});
+    EXPECT_TRUE(journey.answers_used()) << "COPY's dialog did not come up";
+    journey.Drag({3000, 28000}, {26000, 34500});
+    journeys::RunSteps(journey, {Prompt("複写の基点を指示"), At(base.x, base.y), Prompt("複写の目的点を指示"),
+                                 At(to.x, to.y), Esc(), Prompt("複写の基点を指示"), Esc(), Running(),
+                                 Answer("キャンセル"), Right()});
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+    journey.Save();
+    const journeys::DrawingPoint a = journey.Landed(base), b = journey.Landed(to);
+    return journeys::DrawingPoint{b.x - a.x, b.y - a.y};
+  };
+
+  {
+    SCOPED_TRACE("the dialog as it opens");
+    bool layer_ticked = true, group_ticked = true;
+    const journeys::DrawingPoint moved = copy_figures(
+        [&](QWidget*) {
+          layer_ticked = Ticked(journey, kLayerChange);
+          group_ticked = Ticked(journey, kGroupChange);
+          journey.ClickDialogButton(QStringLiteral("OK"));
+        },
+        {4000, 27000}, {8100, 35950});
+    EXPECT_FALSE(layer_ticked) << "レイヤ変更 is ticked as the dialog opens";
+    EXPECT_FALSE(group_ticked) << "グループ変更 is ticked as the dialog opens";
+    const std::string differences = CopyDifferences(source, source, drawing, moved);
+    EXPECT_TRUE(differences.empty()) << "moved by " << moved.x << ", " << moved.y << ":\n" << differences;
+  }
+  {
+    SCOPED_TRACE("layer 7 chosen by the user");
+    const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+    std::filesystem::copy_file(drawing, before);
+    bool layer_ticked = false, group_ticked = true;
+    const journeys::DrawingPoint moved = copy_figures(
+        [&](QWidget*) {
+          journeys::ChooseWithKeys(journeys::DialogControl(journey, kLayerList), QStringLiteral("7:"));
+          layer_ticked = Ticked(journey, kLayerChange);
+          group_ticked = Ticked(journey, kGroupChange);
+          journey.ClickDialogButton(QStringLiteral("OK"));
+        },
+        {4000, 27000}, {26300, 25050});
+    EXPECT_TRUE(layer_ticked) << "choosing a layer does not tick レイヤ変更";
+    EXPECT_FALSE(group_ticked) << "choosing a layer ticks グループ変更";
+    const std::string differences =
+        CopyDifferences(source, before, drawing, moved, {QStringLiteral("layer=7")});
+    EXPECT_TRUE(differences.empty()) << "moved by " << moved.x << ", " << moved.y << ":\n" << differences;
+  }
+}
