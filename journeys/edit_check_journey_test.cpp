@@ -51,9 +51,16 @@ const EditCheckRow kRows[] = {
     // Dialogs of one page.
     {"ROTATE", -1, {109, 176}, Change::kType, 110, "12.5", 109},
     {"ROTATE", -1, {109, 176}, Change::kType, 1042, "4", 176},
+    {"SCALE", -1, {157, 176}, Change::kType, 158, "1.5", 157},
+    {"SCALE", -1, {157, 176}, Change::kType, 1042, "4", 176},
     {"MIRROR", -1, {1042}, Change::kType, 1043, "4", 1042},
+    {"STRETCH", -1, {107}, Change::kType, 106, "12.5", 107},
     {"CHAMFER", -1, {1051}, Change::kType, 1052, "2.5", 1051},
     {"PAINT", -1, {178, 181, 182, 183}, Change::kChoose, 172, "7:", 178},
+    // Annotations, whose sheets fill their pages as they are chosen: the
+    // group rows of the first pages.
+    {"DIM", 0, {1042}, Change::kType, 1043, "4", 1042},
+    {"LEADER", 0, {1042}, Change::kType, 1043, "4", 1042},
 };
 
 // Chooses page `index` of the dialog's tabs with a click on its tab.
