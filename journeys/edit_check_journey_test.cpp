@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
@@ -74,16 +73,9 @@ void ChooseTab(const Journey& journey, int index) {
   EXPECT_EQ(tabs->currentIndex(), index);
 }
 
-// Whether box `id` of the dialog on show is ticked, as a user sees it.
-bool Ticked(const Journey& journey, int id) {
-  auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, id));
-  EXPECT_NE(box, nullptr) << "no box " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  return box != nullptr && box->isChecked();
-}
-
 void Work(const Journey& journey, const EditCheckRow& row) {
   if (row.tab >= 0) ChooseTab(journey, row.tab);
-  for (const int box : row.clear) EXPECT_FALSE(Ticked(journey, box)) << "box " << box << " ticked by the dialog";
+  for (const int box : row.clear) EXPECT_FALSE(journeys::BoxTicked(journey, box)) << "box " << box << " ticked by the dialog";
   switch (row.change) {
     case Change::kType: journeys::TypeOverControl(journey, row.control, row.value); break;
     case Change::kTick: journeys::ClickControl(journey, row.control); break;
@@ -91,10 +83,10 @@ void Work(const Journey& journey, const EditCheckRow& row) {
       journeys::ChooseWithKeys(journeys::DialogControl(journey, row.control), QString::fromUtf8(row.value));
       break;
   }
-  EXPECT_TRUE(Ticked(journey, row.ticked)) << "the change of " << row.control << " leaves box " << row.ticked
+  EXPECT_TRUE(journeys::BoxTicked(journey, row.ticked)) << "the change of " << row.control << " leaves box " << row.ticked
                                            << " clear";
   for (const int box : row.clear)
-    if (box != row.ticked) EXPECT_FALSE(Ticked(journey, box)) << "the change of " << row.control << " ticks box " << box;
+    if (box != row.ticked) EXPECT_FALSE(journeys::BoxTicked(journey, box)) << "the change of " << row.control << " ticks box " << box;
 }
 
 TEST(EditCheckJourney, DialogsShowingTheirValuesTickNoBoxTheUsersChangeTicksItsRow) {

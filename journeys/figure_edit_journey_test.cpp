@@ -261,12 +261,18 @@ std::string CopyDifferences(const std::filesystem::path& source, const std::file
   return reader.exitCode() == 0 ? std::string() : out.empty() ? "the reader failed without a word" : out;
 }
 
-// Whether the box of the dialog on show is ticked, as a user sees it.
-bool Ticked(const journeys::Journey& journey, int id) {
-  auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, id));
-  EXPECT_NE(box, nullptr) << "no box " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  return box != nullptr && box->isChecked();
-}
+// What a row does in COPY's dialog before its OK, and what the copies hold.
+struct CopyRow {
+  const char* what;
+  const char* layer_chosen;  // the start of the layer list's entry the user chooses; null: none
+  journeys::DrawingPoint base, to;
+  QStringList heads;  // the attributes the copies hold in place of their figures'
+};
+
+const CopyRow kCopyRows[] = {
+    {"the dialog as it opens", nullptr, {4000, 27000}, {8100, 35950}, {}},
+    {"layer 7 chosen by the user", "7:", {4000, 27000}, {26300, 25050}, {QStringLiteral("layer=7")}},
+};
 
 }  // namespace keeps
 
@@ -279,56 +285,33 @@ TEST(FigureEditJourney, CopyKeepsTheAttributesOfItsFiguresUnlessTheUserChangesTh
   std::filesystem::copy_file(drawing, source);
   journey.Start(drawing);
 
-  // Copies the three figures, chosen in a window, from `base` to `to` with
-  // the dialog answered by `answer`; saves; gives the displacement as the
-  // clicks landed.
-  const auto copy_figures = [&journey](const std::function<void(QWidget*)>& answer, journeys::DrawingPoint base,
-                                       journeys::DrawingPoint to) {
-    journey.AnswerNextDialog(answer);
+  for (const CopyRow& row : kCopyRows) {
+    SCOPED_TRACE(row.what);
+    const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+    std::filesystem::copy_file(drawing, before, std::filesystem::copy_options::overwrite_existing);
+    bool layer_ticked = row.layer_chosen == nullptr, group_ticked = true;
+    journey.AnswerNextDialog([&](QWidget*) {
+      if (row.layer_chosen != nullptr)
+        journeys::ChooseWithKeys(journeys::DialogControl(journey, kLayerList), QString::fromUtf8(row.layer_chosen));
+      layer_ticked = journeys::BoxTicked(journey, kLayerChange);
+      group_ticked = journeys::BoxTicked(journey, kGroupChange);
+      journey.ClickDialogButton(QStringLiteral("OK"));
+    });
+    // The three figures chosen in a window, a base point and the
+    // destination, then Escape twice and the dialog again, cancelled.
     journeys::RunSteps(journey, {MenuItem("図形操作/複写")});
     EXPECT_TRUE(journey.answers_used()) << "COPY's dialog did not come up";
     journey.Drag({3000, 28000}, {26000, 34500});
-    journeys::RunSteps(journey, {Prompt("複写の基点を指示"), At(base.x, base.y), Prompt("複写の目的点を指示"),
-                                 At(to.x, to.y), Esc(), Prompt("複写の基点を指示"), Esc(), Running(),
+    journeys::RunSteps(journey, {Prompt("複写の基点を指示"), At(row.base.x, row.base.y), Prompt("複写の目的点を指示"),
+                                 At(row.to.x, row.to.y), Esc(), Prompt("複写の基点を指示"), Esc(), Running(),
                                  Answer("キャンセル"), Right()});
     EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
     journey.Save();
-    const journeys::DrawingPoint a = journey.Landed(base), b = journey.Landed(to);
-    return journeys::DrawingPoint{b.x - a.x, b.y - a.y};
-  };
-
-  {
-    SCOPED_TRACE("the dialog as it opens");
-    bool layer_ticked = true, group_ticked = true;
-    const journeys::DrawingPoint moved = copy_figures(
-        [&](QWidget*) {
-          layer_ticked = Ticked(journey, kLayerChange);
-          group_ticked = Ticked(journey, kGroupChange);
-          journey.ClickDialogButton(QStringLiteral("OK"));
-        },
-        {4000, 27000}, {8100, 35950});
-    EXPECT_FALSE(layer_ticked) << "レイヤ変更 is ticked as the dialog opens";
-    EXPECT_FALSE(group_ticked) << "グループ変更 is ticked as the dialog opens";
-    const std::string differences = CopyDifferences(source, source, drawing, moved);
-    EXPECT_TRUE(differences.empty()) << "moved by " << moved.x << ", " << moved.y << ":\n" << differences;
-  }
-  {
-    SCOPED_TRACE("layer 7 chosen by the user");
-    const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-    std::filesystem::copy_file(drawing, before);
-    bool layer_ticked = false, group_ticked = true;
-    const journeys::DrawingPoint moved = copy_figures(
-        [&](QWidget*) {
-          journeys::ChooseWithKeys(journeys::DialogControl(journey, kLayerList), QStringLiteral("7:"));
-          layer_ticked = Ticked(journey, kLayerChange);
-          group_ticked = Ticked(journey, kGroupChange);
-          journey.ClickDialogButton(QStringLiteral("OK"));
-        },
-        {4000, 27000}, {26300, 25050});
-    EXPECT_TRUE(layer_ticked) << "choosing a layer does not tick レイヤ変更";
-    EXPECT_FALSE(group_ticked) << "choosing a layer ticks グループ変更";
-    const std::string differences =
-        CopyDifferences(source, before, drawing, moved, {QStringLiteral("layer=7")});
+    EXPECT_EQ(layer_ticked, row.layer_chosen != nullptr) << "レイヤ変更 as the user saw it at OK";
+    EXPECT_FALSE(group_ticked) << "グループ変更 is ticked, which the user did not touch";
+    const journeys::DrawingPoint a = journey.Landed(row.base), b = journey.Landed(row.to);
+    const journeys::DrawingPoint moved{b.x - a.x, b.y - a.y};
+    const std::string differences = CopyDifferences(source, before, drawing, moved, row.heads);
     EXPECT_TRUE(differences.empty()) << "moved by " << moved.x << ", " << moved.y << ":\n" << differences;
   }
 }
