@@ -56,6 +56,10 @@ const EditCheckRow kRows[] = {
     {"STRETCH", -1, {107}, Change::kType, 106, "12.5", 107},
     {"CHAMFER", -1, {1051}, Change::kType, 1052, "2.5", 1051},
     {"PAINT", -1, {178, 181, 182, 183}, Change::kChoose, 172, "7:", 178},
+    {"HATCH", -1, {1040}, Change::kType, 1041, "12.5", 1040},
+    {"ROTATE3", -1, {109, 176}, Change::kType, 110, "12.5", 109},
+    {"SCALE3", -1, {157, 176}, Change::kType, 158, "1.5", 157},
+    {"MIRROR3", -1, {1042}, Change::kType, 1043, "4", 1042},
     // Annotations, whose sheets fill their pages as they are chosen: the
     // group rows of the first pages.
     {"DIM", 0, {1042}, Change::kType, 1043, "4", 1042},
