@@ -35,9 +35,9 @@ class Page : public DialogModel {
  public:
   Page() : DialogModel(kPageTemplate) {}
   int value = 7;
-  // Writes the value into the field without the data exchange, as a page
-  // loaded by its sheet does.
-  void Load() { SetText(kValue, std::to_string(value)); }
+  // Writes a value the sheet keeps into the field, without the page's data
+  // exchange, as a sheet loading a page does.
+  void Load(int kept) { SetText(kValue, std::to_string(kept)); }
 
  protected:
   bool ExchangeData(bool save) override { return ExchangeInt(save, kValue, &value); }
@@ -52,9 +52,11 @@ class Page : public DialogModel {
 class Sheet : public DialogModel {
  public:
   Sheet() : DialogModel(kSheetTemplate) {
-    pages_.enter = [this](int index) { page[index].Load(); };
+    pages_.enter = [this](int index) { page[index].Load(kept[index]); };
   }
   std::array<Page, 2> page;
+  // The values the sheet keeps for its pages, other than the pages' own.
+  std::array<int, 2> kept = {5, 6};
 
  protected:
   void OnInitDialog() override {
