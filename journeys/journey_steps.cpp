@@ -341,6 +341,12 @@ void TypeOverControl(const Journey& journey, int id, const char* text) {
   TypeOver(control, QString::fromUtf8(text));
 }
 
+bool BoxTicked(const Journey& journey, int id) {
+  auto* box = qobject_cast<QAbstractButton*>(DialogControl(journey, id));
+  EXPECT_NE(box, nullptr) << "no box " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  return box != nullptr && box->isChecked();
+}
+
 void TypeOverMultiLine(const Journey& journey, int id, const char* text) {
   QWidget* control = DialogControl(journey, id);
   ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";

@@ -145,6 +145,8 @@ void ExpectDialogOnTheScreen(QWidget* dialog);
 void ClickControl(const Journey& journey, int id);
 // The text typed over a one-line edit's text (TypeOver).
 void TypeOverControl(const Journey& journey, int id, const char* text);
+// Whether the check box is ticked, as the user sees it.
+bool BoxTicked(const Journey& journey, int id);
 // The text typed over a multi-line edit's whole text: a click into it,
 // Ctrl+A, the keys.
 void TypeOverMultiLine(const Journey& journey, int id, const char* text);
