@@ -5,13 +5,11 @@
 // folder; every named file that cannot be opened is told once.
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,38 +22,19 @@ namespace {
 using journeys::Journey;
 
 // A plan in millimetres: a wall line on layer "WALL" in green and a door
-// swing arc, at fractional places.
+// swing arc, at fractional places; group codes and values on lines of
+// their own, as DXF keeps them.
 void WriteDxfPlan(const std::filesystem::path& path) {
+  static const char* const kPlan[] = {
+      "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9", "$INSUNITS", "70", "4", "0", "ENDSEC",
+      "0", "SECTION", "2", "ENTITIES",
+      "0", "LINE", "8", "WALL", "62", "3", "10", "1250.5", "20", "2000.25", "30", "0.0",
+      "11", "7300.75", "21", "2000.25", "31", "0.0",
+      "0", "ARC", "8", "WALL", "10", "4000.5", "20", "5000.25", "30", "0.0", "40", "1500.5", "50", "30.0",
+      "51", "150.0",
+      "0", "ENDSEC", "0", "EOF"};
   std::ofstream out(path, std::ios::binary);
-  auto pair = [&](int code, const std::string& value) { out << code << "\r\n" << value << "\r\n"; };
-  pair(0, "SECTION");
-  pair(2, "HEADER");
-  pair(9, "$ACADVER");
-  pair(1, "AC1009");
-  pair(9, "$INSUNITS");
-  pair(70, "4");
-  pair(0, "ENDSEC");
-  pair(0, "SECTION");
-  pair(2, "ENTITIES");
-  pair(0, "LINE");
-  pair(8, "WALL");
-  pair(62, "3");
-  pair(10, "1250.5");
-  pair(20, "2000.25");
-  pair(30, "0.0");
-  pair(11, "7300.75");
-  pair(21, "2000.25");
-  pair(31, "0.0");
-  pair(0, "ARC");
-  pair(8, "WALL");
-  pair(10, "4000.5");
-  pair(20, "5000.25");
-  pair(30, "0.0");
-  pair(40, "1500.5");
-  pair(50, "30.0");
-  pair(51, "150.0");
-  pair(0, "ENDSEC");
-  pair(0, "EOF");
+  for (const char* line : kPlan) out << line << "\r\n";
 }
 
 // Any dialog that shows: its title kept and its OK clicked, so that a
@@ -88,19 +67,9 @@ TEST(CommandLineJourney, NodialogOpensADxfPlanWithoutItsReadSheet) {
 
   // The quiet start is over: the same plan opened from the window shows
   // its read sheet, which names it.
-  // The reading's progress window that may come first is left to go by
-  // itself.
   QString sheet_title;
-  std::function<void(QWidget*)> sheet = [&](QWidget* dialog) {
-    QAbstractButton* ok = nullptr;
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-      if (button->text() == QStringLiteral("OK")) ok = button;
-    if (!ok) return journey.AnswerNextDialog(sheet);
-    sheet_title = dialog->windowTitle();
-    journey.ClickDialogButton(QStringLiteral("OK"));
-  };
   journey.AnswerNextDialog([](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, QStringLiteral("PLAN.DXF")); });
-  journey.AnswerNextDialog(sheet);
+  journeys::AnswerNextDialogWithOk(journey, [&sheet_title](QWidget* dialog) { sheet_title = dialog->windowTitle(); });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
   EXPECT_TRUE(journey.answers_used()) << "the open dialog or the read sheet did not show";
   EXPECT_TRUE(sheet_title.contains(QStringLiteral("PLAN.DXF"))) << sheet_title.toStdString();
