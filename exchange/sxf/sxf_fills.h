@@ -8,7 +8,9 @@
 // the pieces whose middle lies inside the outer boundary and inside no hole.
 // Inside is decided on the boundary approximated by a closed polyline (arcs
 // divided into 360 parts per turn), by its winding number (inside when not
-// 0), for all pieces of a line from one walk over the polyline's edges.
+// 0), for all pieces of a line from one walk over the polyline's edges near
+// that line: a pattern's lines sweep the edges in the order of their
+// offsets, so each edge is looked at for the lines it comes near.
 #pragma once
 
 #include <array>
