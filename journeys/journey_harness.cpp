@@ -296,6 +296,10 @@ void Journey::Start(const std::filesystem::path& drawing) {
 
 void Journey::Start(const std::vector<std::filesystem::path>& drawings) { StartWith(drawings, {}); }
 
+void Journey::Start(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches) {
+  StartWith(drawings, switches);
+}
+
 void Journey::StartForAutomation() { StartWith({}, {"-Automation"}); }
 
 void Journey::StartWith(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches) {
@@ -746,6 +750,8 @@ bool Journey::answers_used(int limit_ms) {
 }
 
 int Journey::answers_left() const { return static_cast<int>(state_->answers.size()); }
+
+void Journey::DropAnswers() { state_->answers.clear(); }
 
 bool Journey::WaitUntil(const std::function<bool()>& done, int limit_ms) {
   QElapsedTimer waited;

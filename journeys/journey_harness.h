@@ -92,6 +92,8 @@ class Journey {
   void StartForAutomation();
   // Starts on several drawings, as a command line naming them does.
   void Start(const std::vector<std::filesystem::path>& drawings);
+  // The same with the program's own switches before them ("-nodialog").
+  void Start(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches);
   // After the main window has closed (its ファイル/アプリケーションの終了),
   // ends the program as main() does once its event loop returns: the
   // program writes its settings file, which the journey can then read or
@@ -182,6 +184,9 @@ class Journey {
   bool answers_used(int limit_ms = 10000);
   // How many queued answers are left now, without waiting.
   int answers_left() const;
+  // Forgets the answers still queued: those of dialogs that were expected
+  // never to show.
+  void DropAnswers();
 
   // Runs the event loop until `done` holds, the journey's time limit passes
   // or `limit_ms` pass; gives whether it holds. The way a journey waits for

@@ -377,6 +377,17 @@ void AnswerMessageBoxWithin(QString* told) {
   poll->start();
 }
 
+void AnswerNextDialogWithOk(Journey& journey, const std::function<void(QWidget* dialog)>& look) {
+  journey.AnswerNextDialog([&journey, look](QWidget* dialog) {
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text() == QStringLiteral("OK")) ok = button;
+    if (!ok) return AnswerNextDialogWithOk(journey, look);
+    if (look) look(dialog);
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  });
+}
+
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
   // Every window shown now is not the next dialog: while the click that
   // closes the answered dialog is handled, the dialog under it is the

@@ -158,6 +158,10 @@ void AnswerMessageBoxWithin(QString* told);
 // next modal dialog to show, once it shows; a dialog already shown when it
 // is queued is never taken for it.
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer);
+// For the next dialog with an OK button (a read sheet): windows without one
+// that show first, such as a reading's progress window, are left to go by
+// themselves; `look` runs on the dialog, then its OK is clicked.
+void AnswerNextDialogWithOk(Journey& journey, const std::function<void(QWidget* dialog)>& look);
 
 // --- Texts read back.
 struct ReadText {
