@@ -6,6 +6,7 @@
 
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 
