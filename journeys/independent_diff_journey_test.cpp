@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ std::function<void(document::COrvaneDoc&)> Fill(const Figures& f) {
     Restyle(doc, doc.AddLine(0, 0, 1234.5, 0, 0, 0), f.line_layer, 3, 2, 2, 3);
     auto arc = [&] { Restyle(doc, doc.AddArc(f.arc_x, 500, 750.25, 30, 150, 0, 0), 7, 4, 3, 1, 2); };
     if (!f.arc_last) arc();
-    Restyle(doc, doc.AddText("階段 A", 100, 200, f.text_height), 6, 5, 1, 1, 3);
+    const int text = doc.AddText(platform::Utf8ToCp932("A 階段"), 100, 200, 0);
+    geometry::Set(doc.records() + text, geometry::fields::text::takasa, f.text_height);
+    Restyle(doc, text, 6, 5, 1, 1, 3);
     if (f.arc_last) arc();
     if (f.extra_line) doc.AddLine(0, 900, 100, 900, 0, 0);
   };
