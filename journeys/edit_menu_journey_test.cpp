@@ -209,25 +209,16 @@ constexpr double kTextAngle = 20, kTextWidth = 800.5, kTextSpacing = 50.25;
 constexpr double kLineX1 = 1000, kLineX2 = 5000.5, kLineY = 1000;
 constexpr double kArcX = 3000, kArcY = 3000, kTextX = 1000, kTextY = 5000;
 
-void Restyle(document::COrvaneDoc& doc, int at, int layer, int color, int group, int ltype, int width) {
-  geometry::PrimitiveRecord* head = doc.records() + at;
-  head->set_attr(static_cast<std::uint16_t>((head->attr() & ~geometry::kLayerMask) | layer));
-  head->set_color(static_cast<std::uint8_t>(color));
-  head->set_group(static_cast<std::uint16_t>(group));
-  head->set_ltype(static_cast<std::uint8_t>(ltype));
-  head->set_width(static_cast<std::uint8_t>(width));
-}
-
 std::filesystem::path StyledCellsDrawing(journeys::Journey& journey) {
   return journey.WriteDrawing("KEEP.MPX", [](document::COrvaneDoc& doc) {
     for (const Cell& c : kCells) {
-      Restyle(doc, doc.AddLine(c.x + kLineX1, c.y + kLineY, c.x + kLineX2, c.y + kLineY, 0, 0), 5, 3, 3, 2, 2);
-      Restyle(doc, doc.AddArc(c.x + kArcX, c.y + kArcY, kArcRadius, kArcStart, kArcEnd, 0, 0), 7, 4, 2, 3, 3);
+      journeys::GiveAttributes(doc, doc.AddLine(c.x + kLineX1, c.y + kLineY, c.x + kLineX2, c.y + kLineY, 0, 0), {5, 3, 3, 2, 2});
+      journeys::GiveAttributes(doc, doc.AddArc(c.x + kArcX, c.y + kArcY, kArcRadius, kArcStart, kArcEnd, 0, 0), {7, 4, 2, 3, 3});
       const int text = doc.AddText(platform::Utf8ToCp932("A 階段"), c.x + kTextX, c.y + kTextY, 0);
       geometry::Set(doc.records() + text, geometry::fields::text::kaiten, kTextAngle);
       geometry::Set(doc.records() + text, geometry::fields::text::haba, kTextWidth);
       geometry::Set(doc.records() + text, geometry::fields::text::kankaku, kTextSpacing);
-      Restyle(doc, text, 6, 5, 4, 1, 2);
+      journeys::GiveAttributes(doc, text, {6, 5, 4, 1, 2});
     }
   });
 }

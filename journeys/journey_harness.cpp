@@ -805,6 +805,15 @@ std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COr
   return found;
 }
 
+void GiveAttributes(document::COrvaneDoc& doc, int at, const FigureAttributes& attributes) {
+  geometry::PrimitiveRecord* head = doc.records() + at;
+  head->set_attr(static_cast<std::uint16_t>((head->attr() & ~geometry::kLayerMask) | attributes.layer));
+  head->set_color(static_cast<std::uint8_t>(attributes.color));
+  head->set_group(static_cast<std::uint16_t>(attributes.group));
+  head->set_ltype(static_cast<std::uint8_t>(attributes.ltype));
+  head->set_width(static_cast<std::uint8_t>(attributes.width));
+}
+
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2) {
   geometry::PrimitiveRecord record{};

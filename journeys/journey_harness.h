@@ -310,6 +310,13 @@ struct DrawingDiff {
 // (such as "refno", "linkno", which a program may renumber).
 DrawingDiff IndependentDiff(const std::filesystem::path& before, const std::filesystem::path& after,
                             const std::vector<std::string>& ignore = {});
+// Attributes of a figure, for a fill that draws off the current ones.
+struct FigureAttributes {
+  int layer = 1, color = 1, group = 0, ltype = 1, width = 1;
+};
+// Gives the figure whose head is record `at` of the drawing these
+// attributes (its S value kept).
+void GiveAttributes(document::COrvaneDoc& doc, int at, const FigureAttributes& attributes);
 // A line with the drawing's current attributes, for WriteDrawing's fill.
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2);

@@ -1,10 +1,7 @@
 #include "journeys/readers_agree.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -15,6 +12,7 @@
 #include "document/dimensions.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "journeys/independent_script.h"
 #include "platform/cp932.h"
 #include "text/text_string.h"
 
@@ -244,27 +242,10 @@ DecodedDrawing ProgramFigures(const document::COrvaneDoc& doc) {
 }
 
 DecodedDrawing IndependentFigures(const std::filesystem::path& file, std::string* error) {
-  QProcess reader;
-  reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORV_JOURNEY_INDEPENDENT_FIGURES),
-                                                    QStringLiteral(ORV_SHARED_TOOLS_DIR),
-                                                    QString::fromStdString(file.string())});
-  if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
-    reader.kill();
-    *error = "the independent reader did not run on " + file.string() + ": " + reader.errorString().toStdString();
+  QJsonObject o;
+  if (!RunIndependentScript(ORV_JOURNEY_INDEPENDENT_FIGURES, {QString::fromStdString(file.string())}, file.string(),
+                            &o, error))
     return {};
-  }
-  const QByteArray out = reader.readAllStandardOutput();
-  if (reader.exitCode() != 0) {
-    *error = "the independent reader refuses " + file.string() + ": " +
-             QString::fromUtf8(reader.readAllStandardError()).trimmed().toStdString();
-    return {};
-  }
-  QJsonParseError parse{};
-  const QJsonObject o = QJsonDocument::fromJson(out, &parse).object();
-  if (parse.error != QJsonParseError::NoError) {
-    *error = "the independent reader printed no figures: " + parse.errorString().toStdString();
-    return {};
-  }
   DecodedDrawing figures;
   for (const QJsonValue& entry : o.value(QStringLiteral("figures")).toArray()) {
     DecodedFigure figure;

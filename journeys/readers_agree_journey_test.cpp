@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
@@ -24,38 +25,22 @@ namespace {
 namespace f = geometry::fields;
 using geometry::PrimitiveRecord;
 
-// Off the current attributes, each figure its own.
-void Restyle(document::COrvaneDoc& doc, int at, int layer, int color, int group) {
-  PrimitiveRecord* head = doc.records() + at;
-  head->set_attr(static_cast<std::uint16_t>((head->attr() & ~geometry::kLayerMask) | layer));
-  head->set_color(static_cast<std::uint8_t>(color));
-  head->set_ltype(2);
-  head->set_width(3);
-  head->set_group(static_cast<std::uint16_t>(group));
-}
-
 void Fill(document::COrvaneDoc& doc) {
-  Restyle(doc, doc.AddLine(0, 0, 1234.5, 0, 0, 0), 5, 3, 3);
-  Restyle(doc, doc.AddArc(2000.5, 500, 750.25, 30, 150, 0, 0), 7, 4, 2);
-  Restyle(doc, doc.AddCircle(4000, 500, 300.5, 0, 0), 7, 4, 2);
-  Restyle(doc, doc.AddText(platform::Utf8ToCp932("A 階段"), 100, 200, 3.5), 6, 5, 3);
+  journeys::GiveAttributes(doc, doc.AddLine(0, 0, 1234.5, 0, 0, 0), {5, 3, 3, 2, 3});
+  journeys::GiveAttributes(doc, doc.AddArc(2000.5, 500, 750.25, 30, 150, 0, 0), {7, 4, 2, 2, 3});
+  journeys::GiveAttributes(doc, doc.AddCircle(4000, 500, 300.5, 0, 0), {7, 4, 2, 2, 3});
+  journeys::GiveAttributes(doc, doc.AddText(platform::Utf8ToCp932("A 階段"), 100, 200, 3.5), {6, 5, 3, 2, 3});
   journeys::AddPolyline(doc, {{0, 3000}, {1000.5, 3000}, {1000.5, 4000}});
-  document::DimensionValues v;
-  v.textpos = 0x33;
+  document::DimensionValues v = document::StraightDimensionValues();
   v.x1 = 0, v.y1 = 6000, v.x2 = 1234.5, v.y2 = 6000;
   v.ex1 = 0, v.ey1 = 5000, v.ex2 = 1234.5, v.ey2 = 5000;
-  v.arrowstyle1 = v.arrowstyle2 = 4;
-  v.arrowdir1 = v.arrowdir2 = 1;
-  v.s1arr1 = v.s1arr2 = 2;
-  v.s2arr1 = v.s2arr2 = 3;
-  v.textgap = 2;
   v.value = 1234.5;
   v.has_text = true;
   v.text = "1235";
   geometry::RecordBuffer run;
   const int n = document::MakeDimension(doc, v, &run);
   ASSERT_GT(n, 0);
-  Restyle(doc, doc.AddPrimitive(n, run.data()), 9, 6, 4);
+  journeys::GiveAttributes(doc, doc.AddPrimitive(n, run.data()), {9, 6, 4, 2, 3});
 }
 
 PrimitiveRecord* First(document::COrvaneDoc& doc, int type) {
