@@ -67,6 +67,13 @@ void PutSegment(const PrimitiveRecord* segment, const std::string& prefix, Decod
   }
 }
 
+void PutLine3d(const PrimitiveRecord* line, const std::string& prefix, DecodedFigure* out) {
+  auto& n = out->numbers;
+  n[prefix + "x1"] = Get(line, f::line3d::x1), n[prefix + "y1"] = Get(line, f::line3d::y1);
+  n[prefix + "z1"] = Get(line, f::line3d::z1), n[prefix + "x2"] = Get(line, f::line3d::x2);
+  n[prefix + "y2"] = Get(line, f::line3d::y2), n[prefix + "z2"] = Get(line, f::line3d::z2);
+}
+
 double At(const PrimitiveRecord* record, int offset) { return record->Get<double>(offset); }
 
 // The parts of a dimension or a leader a user sees: a dimension's measured
@@ -236,8 +243,7 @@ DecodedDrawing ProgramFigures(const document::COrvaneDoc& doc) {
         break;
       }
       case geometry::OBJ_3DLINE:
-        n["x1"] = Get(r, f::line3d::x1), n["y1"] = Get(r, f::line3d::y1), n["z1"] = Get(r, f::line3d::z1);
-        n["x2"] = Get(r, f::line3d::x2), n["y2"] = Get(r, f::line3d::y2), n["z2"] = Get(r, f::line3d::z2);
+        PutLine3d(r, "", &figure);
         break;
       case geometry::OBJ_DIM:
       case geometry::OBJ_LEADER:
@@ -247,10 +253,7 @@ DecodedDrawing ProgramFigures(const document::COrvaneDoc& doc) {
         int segments = 0;
         for (geometry::PrimitiveSpan member : geometry::WalkMembers(records, span.index, used)) {
           const PrimitiveRecord* m = records + member.index;
-          if (m->type() != geometry::OBJ_3DLINE) continue;
-          const std::string at = "segments[" + std::to_string(segments++) + "].";
-          n[at + "x1"] = Get(m, f::line3d::x1), n[at + "y1"] = Get(m, f::line3d::y1), n[at + "z1"] = Get(m, f::line3d::z1);
-          n[at + "x2"] = Get(m, f::line3d::x2), n[at + "y2"] = Get(m, f::line3d::y2), n[at + "z2"] = Get(m, f::line3d::z2);
+          if (m->type() == geometry::OBJ_3DLINE) PutLine3d(m, "segments[" + std::to_string(segments++) + "].", &figure);
         }
         n["segments#"] = segments;
         break;
