@@ -185,6 +185,23 @@ def run_tests(build, pattern, jobs, timeout, junit):
     return failed
 
 
+def try_fault(build, fault, targets, tests, args, work, log, failing_anyway):
+    """(result, by): the fault planted, built, its tests run, the file put back."""
+    try:
+        with Planted(build, fault):
+            if not build_targets(build, targets, args.jobs, log):
+                return "not tried", f"does not build ({log})"
+            failed = run_tests(build, fault["tests"], args.jobs, args.timeout, work / "fault.xml")
+    except ValueError as e:
+        return "not tried", str(e)
+    if failed is None:
+        return "not tried", "ctest gave no results"
+    catching = sorted(failed - failing_anyway)
+    if catching:
+        return "caught", ", ".join(catching)
+    return "MISSED", f"{len(tests)} tests of {fault['tests']} pass"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build/test", help="the build folder (default build/test)")
@@ -246,23 +263,8 @@ def main():
                 if baseline_failed[pattern]:
                     print(f"    failing already: {', '.join(sorted(baseline_failed[pattern]))}", flush=True)
             print(f"--- {fault['name']}: {fault['file']}", flush=True)
-            try:
-                with Planted(build, fault):
-                    if not build_targets(build, targets, args.jobs, log):
-                        results.append((fault["name"], "not tried", f"does not build ({log})"))
-                        continue
-                    failed = run_tests(build, pattern, args.jobs, args.timeout, work / "fault.xml")
-            except ValueError as e:
-                results.append((fault["name"], "not tried", str(e)))
-                continue
-            if failed is None:
-                results.append((fault["name"], "not tried", "ctest gave no results"))
-                continue
-            catching = sorted(failed - baseline_failed.get(pattern, set()))
-            if catching:
-                results.append((fault["name"], "caught", ", ".join(catching)))
-            else:
-                results.append((fault["name"], "MISSED", f"{len(tests)} tests of {pattern} pass"))
+            results.append((fault["name"],) + try_fault(build, fault, targets, tests, args, work, log,
+                                                        baseline_failed.get(pattern, set())))
             print(f"    {results[-1][1]}: {results[-1][2]}", flush=True)
     except Interrupted:
         print("plant_faults: interrupted; the sources are as they were", file=sys.stderr)
