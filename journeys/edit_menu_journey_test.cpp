@@ -5,9 +5,12 @@
 // saved and read back after every row.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QAbstractButton>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,6 +22,7 @@
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -186,9 +190,363 @@ TEST(EditMenuJourney, EveryEditingCommandEndsStepsBackAndIsSaved) {
   journeys::RunRows(journey, kEditRows);
 }
 
+// --- What each edit keeps. Every row works on figures of its own cell,
+// drawn off the drawing's current attributes (layer 1, colour 1, group 0):
+// a line, an arc and a text, each on a layer, colour, group, line type and
+// width of its own, the text turned. The row's values are typed, fractional;
+// the drawing saved before and after the row is compared by the independent
+// reader's diff: the figures changed exactly as the command's rules give,
+// and every other field kept.
+
+// The lower left corner of a row's cell: four columns, two rows on the
+// A2 sheet of a new drawing at 1:100.
+struct Cell {
+  double x = 0, y = 0;
+};
+constexpr Cell kCells[] = {{2000, 4000},  {16000, 4000},  {30000, 4000},  {44000, 4000},
+                           {2000, 24000}, {16000, 24000}, {30000, 24000}, {44000, 24000}, {16000, 34000}};
+constexpr double kArcRadius = 1250.25, kArcStart = 30, kArcEnd = 150;
+constexpr double kTextAngle = 20, kTextWidth = 800.5, kTextSpacing = 50.25;
+// The figures of a cell, from its corner.
+constexpr double kLineX1 = 1000, kLineX2 = 5000.5, kLineY = 1000;
+constexpr double kArcX = 3000, kArcY = 3000, kTextX = 1000, kTextY = 5000;
+
+std::filesystem::path StyledCellsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("KEEP.MPX", [](document::COrvaneDoc& doc) {
+    for (const Cell& c : kCells) {
+      journeys::GiveAttributes(doc, doc.AddLine(c.x + kLineX1, c.y + kLineY, c.x + kLineX2, c.y + kLineY, 0, 0), {5, 3, 3, 2, 2});
+      journeys::GiveAttributes(doc, doc.AddArc(c.x + kArcX, c.y + kArcY, kArcRadius, kArcStart, kArcEnd, 0, 0), {7, 4, 2, 3, 3});
+      const int text = doc.AddText(platform::Utf8ToCp932("A 階段"), c.x + kTextX, c.y + kTextY, 0);
+      geometry::Set(doc.records() + text, geometry::fields::text::kaiten, kTextAngle);
+      geometry::Set(doc.records() + text, geometry::fields::text::haba, kTextWidth);
+      geometry::Set(doc.records() + text, geometry::fields::text::kankaku, kTextSpacing);
+      journeys::GiveAttributes(doc, text, {6, 5, 4, 1, 2});
+    }
+  });
+}
+
+// "*x,y": a point typed at the command line.
+std::string TypedAt(double x, double y) {
+  return "*" + QString::number(x, 'g', 12).toStdString() + "," + QString::number(y, 'g', 12).toStdString();
+}
+
+// A window drawn over the whole cell: its figures selected.
+void SelectCell(journeys::Journey& journey, const Cell& c) {
+  journey.Drag({c.x - 500, c.y - 500}, {c.x + 9000, c.y + 8000});
+}
+
+// The dialog the next step opens: each control typed over with its text,
+// then OK.
+void AnswerTypingInto(journeys::Journey& journey, std::vector<std::pair<int, std::string>> typed) {
+  journey.AnswerNextDialog([&journey, typed](QWidget*) {
+    for (const auto& [id, text] : typed) journeys::TypeOverControl(journey, id, text.c_str());
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+}
+
+// What a field of a figure became: its value after the edit from the value
+// before it.
+using FieldRule = std::function<double(double)>;
+// What an edit does to the figures of one kind: every field it changes with
+// its rule; every other field must stay.
+struct KindRule {
+  std::string figure;
+  std::map<std::string, FieldRule> fields;
+};
+
+FieldRule Plus(double d) {
+  return [d](double v) { return v + d; };
+}
+FieldRule Becomes(double value) {
+  return [value](double) { return value; };
+}
+double Turned(double degrees) { return std::fmod(std::fmod(degrees, 360) + 360, 360); }
+
+// The figures the diff pairs as changed: one of each kind the rules name,
+// each with exactly the fields its rule changes, to the values it gives.
+void ExpectChanged(const journeys::DrawingDiff& diff, const std::vector<KindRule>& rules) {
+  ASSERT_TRUE(diff.read) << diff.error;
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  for (const KindRule& rule : rules) {
+    SCOPED_TRACE(rule.figure);
+    std::vector<const journeys::FigureChange*> of_kind;
+    for (const journeys::FigureChange& change : changes)
+      if (change.figure == rule.figure) of_kind.push_back(&change);
+    ASSERT_EQ(of_kind.size(), 1u) << "changed figures of the kind:\n" << diff.Describe();
+    const journeys::FigureChange& change = *of_kind[0];
+    std::string wanted;
+    for (const auto& [name, f] : rule.fields) wanted += (wanted.empty() ? "" : ", ") + name;
+    EXPECT_EQ(change.FieldNames(), wanted) << diff.Describe();
+    for (const auto& [name, f] : rule.fields) {
+      const auto found = change.fields.find(name);
+      if (found == change.fields.end()) continue;
+      const auto& [was, is] = found->second;
+      ASSERT_TRUE(was.is_number && is.is_number) << name;
+      EXPECT_NEAR(is.number, f(was.number), 1e-6) << name << " was " << was.number;
+    }
+  }
+  for (const journeys::FigureChange& change : changes) {
+    bool ruled = false;
+    for (const KindRule& rule : rules) ruled = ruled || rule.figure == change.figure;
+    EXPECT_TRUE(ruled) << "a " << change.figure << " changed in " << change.FieldNames() << ":\n" << diff.Describe();
+  }
+}
+
+// Every figure the diff lists only after the edit, with its fields that
+// must be as given.
+void ExpectAdded(const journeys::DrawingDiff& diff, const std::string& figure,
+                 const std::vector<std::map<std::string, double>>& added) {
+  const std::vector<const journeys::DrawingDifference*> only_after = diff.OnlyAfter();
+  ASSERT_EQ(only_after.size(), added.size()) << diff.Describe();
+  for (const std::map<std::string, double>& fields : added) {
+    bool found = false;
+    for (const journeys::DrawingDifference* d : only_after) {
+      bool all = d->figure == figure;
+      for (const auto& [name, value] : fields) {
+        const auto v = d->values.find(name);
+        all = all && v != d->values.end() && v->second.is_number && std::abs(v->second.number - value) < 1e-6;
+      }
+      found = found || all;
+    }
+    std::string described;
+    for (const auto& [name, value] : fields) described += " " + name + "=" + std::to_string(value);
+    EXPECT_TRUE(found) << "no added " << figure << " with" << described << ":\n" << diff.Describe();
+  }
+}
+
+struct KeepRow {
+  const char* name;
+  int cell;
+  std::function<void(journeys::Journey&, const Cell&)> act;
+  std::function<void(const journeys::DrawingDiff&, const Cell&)> expect;
+};
+
+// The dialog ends the command that asks for a selection again.
+const std::vector<journeys::Step> kEndAtTheNextSelection = {Answer("キャンセル"), Right()};
+
+constexpr int kRotateAngle = 110;     // ROTATE's "回転角(&A)" edit
+constexpr int kScaleFactorX = 158;    // SCALE's X factor
+constexpr int kScaleFactorY = 159;    // SCALE's Y factor
+constexpr int kOffsetDistance = 1060; // OFFSET's "距離(&D)"
+constexpr int kChangeLayer = 178;     // ACHANGE's "レイヤ(&L)"
+constexpr int kMirrorTwoPoints = 1523;  // MIRROR's third way: the line through two points
+constexpr int kMirrorDetail = 1067;     // MIRROR's "詳細設定(&M)>>"
+constexpr int kMirrorTextAngle = 1032;  // MIRROR's "文字の角度を考慮(&K)"
+constexpr int kLayerValue = 172;      // ACHANGE's layer box
+
+const std::vector<KeepRow> kKeepRows = {
+    // Moved by a typed base point and destination: every position by the
+    // same offset; angles, sizes, the string and every attribute kept.
+    {"MOVE", 0,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("MOVE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str()),
+                                    Typed(TypedAt(c.x + 1234.5, c.y + 2000.25).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell&) {
+       const FieldRule x = Plus(1234.5), y = Plus(2000.25);
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", x}, {"x2", x}, {"y1", y}, {"y2", y}}},
+                            {"OBJ_ARC", {{"x", x}, {"y", y}}},
+                            {"OBJ_TEXT", {{"x", x}, {"y", y}}}});
+     }},
+    // Turned by a typed 37.5 degrees about the cell's corner: the arc's and
+    // the text's angles advance by it.
+    {"ROTATE", 1,
+     [](journeys::Journey& journey, const Cell& c) {
+       AnswerTypingInto(journey, {{kRotateAngle, "37.5"}});
+       journeys::RunSteps(journey, {Typed("ROTATE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const double a = 37.5 * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+       auto turned = [&](double x, double y) {
+         return std::array<double, 2>{c.x + cs * (x - c.x) - sn * (y - c.y), c.y + sn * (x - c.x) + cs * (y - c.y)};
+       };
+       const auto p1 = turned(c.x + kLineX1, c.y + kLineY), p2 = turned(c.x + kLineX2, c.y + kLineY);
+       const auto centre = turned(c.x + kArcX, c.y + kArcY), place = turned(c.x + kTextX, c.y + kTextY);
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(p1[0])}, {"y1", Becomes(p1[1])},
+                                          {"x2", Becomes(p2[0])}, {"y2", Becomes(p2[1])}}},
+                            {"OBJ_ARC", {{"x", Becomes(centre[0])}, {"y", Becomes(centre[1])},
+                                         {"sdeg", Becomes(kArcStart + 37.5)}, {"edeg", Becomes(kArcEnd + 37.5)}}},
+                            {"OBJ_TEXT", {{"x", Becomes(place[0])}, {"y", Becomes(place[1])},
+                                          {"kaiten", Becomes(kTextAngle + 37.5)}}}});
+     }},
+    // Mirrored about the horizontal through a typed point (the dialog's
+    // first way, its text options as they open): the arc's angles mirrored
+    // and exchanged so that it still runs counter-clockwise; the text keeps
+    // its angle and alignment (it stays readable) and only its place is
+    // mirrored.
+    {"MIRROR", 2,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("MIRROR")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y + 7000.5).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const double axis = c.y + 7000.5;
+       const FieldRule mirrored = [axis](double y) { return 2 * axis - y; };
+       ExpectChanged(diff, {{"OBJ_LINE", {{"y1", mirrored}, {"y2", mirrored}}},
+                            {"OBJ_ARC", {{"y", mirrored}, {"sdeg", Becomes(Turned(-kArcEnd))},
+                                         {"edeg", Becomes(Turned(-kArcStart))}}},
+                            {"OBJ_TEXT", {{"y", mirrored}}}});
+     }},
+    // Mirrored about the line at 45 degrees through two typed points with
+    // "文字の角度を考慮" ticked: the text's angle mirrored too (twice the
+    // line's angle less its own, plus a half turn, so that it reads from
+    // the other side), the arc's angles mirrored and exchanged.
+    {"MIRROR with the text angle", 8,
+     [](journeys::Journey& journey, const Cell& c) {
+       journey.AnswerNextDialog([&journey](QWidget*) {
+         journeys::ClickControl(journey, kMirrorTwoPoints);
+         journeys::ClickControl(journey, kMirrorDetail);
+         journeys::ClickControl(journey, kMirrorTextAngle);
+         journey.ClickDialogButton(QStringLiteral("OK"));
+       });
+       journeys::RunSteps(journey, {Typed("MIRROR")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x + 3000, c.y).c_str()),
+                                    Typed(TypedAt(c.x + 4000.5, c.y + 1000.5).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       // Across the line y - c.y = x - c.x - 3000.
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(c.x + 3000 + kLineY)}, {"x2", Becomes(c.x + 3000 + kLineY)},
+                                          {"y1", Becomes(c.y + kLineX1 - 3000)}, {"y2", Becomes(c.y + kLineX2 - 3000)}}},
+                            {"OBJ_ARC", {{"x", Becomes(c.x + 3000 + kArcY)}, {"y", Becomes(c.y + kArcX - 3000)},
+                                         {"sdeg", Becomes(Turned(90 - kArcEnd))}, {"edeg", Becomes(Turned(90 - kArcStart))}}},
+                            {"OBJ_TEXT", {{"x", Becomes(c.x + 3000 + kTextY)}, {"y", Becomes(c.y + kTextX - 3000)},
+                                          {"kaiten", Becomes(Turned(90 - kTextAngle + 180))}}}});
+     }},
+    // Scaled by a typed 1.25 in X and Y about the cell's corner: positions,
+    // the arc's radius and the text's height, width and spacing by the
+    // factor (the text's sizes are the drawing's, not the paper's).
+    {"SCALE", 3,
+     [](journeys::Journey& journey, const Cell& c) {
+       AnswerTypingInto(journey, {{kScaleFactorX, "1.25"}, {kScaleFactorY, "1.25"}});
+       journeys::RunSteps(journey, {Typed("SCALE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const FieldRule x = [&c](double v) { return c.x + 1.25 * (v - c.x); };
+       const FieldRule y = [&c](double v) { return c.y + 1.25 * (v - c.y); };
+       const FieldRule times = [](double v) { return 1.25 * v; };
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", x}, {"x2", x}, {"y1", y}, {"y2", y}}},
+                            {"OBJ_ARC", {{"x", x}, {"y", y}, {"r", times}}},
+                            {"OBJ_TEXT", {{"x", x}, {"y", y}, {"takasa", times}, {"haba", times}, {"kankaku", times}}}});
+     }},
+    // A copy of the line at a typed 1234.5 on the side clicked: the copy has
+    // the line's attributes (not the current ones); nothing else changes.
+    {"OFFSET", 4,
+     [](journeys::Journey& journey, const Cell& c) {
+       AnswerTypingInto(journey, {{kOffsetDistance, "1234.5"}});
+       journeys::RunSteps(journey, {Typed("OFFSET"), At(c.x + 3000, c.y + kLineY), At(c.x + 3000, c.y + 1800)});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       ExpectChanged(diff, {});
+       EXPECT_TRUE(diff.OnlyBefore().empty()) << diff.Describe();
+       ExpectAdded(diff, "OBJ_LINE",
+                   {{{"x1", c.x + kLineX1}, {"x2", c.x + kLineX2}, {"y1", c.y + kLineY + 1234.5},
+                     {"y2", c.y + kLineY + 1234.5}, {"layer", 5}, {"color", 3}, {"group", 3}, {"ltype", 2},
+                     {"width", 2}}});
+     }},
+    // A window over the line's right end and the whole arc, then a typed
+    // move of 1234.5: the end inside moves, the arc inside moves whole, the
+    // text outside stays.
+    {"STRETCH", 5,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("STRETCH"), At(c.x + 1500, c.y + 500), At(c.x + 6000, c.y + 4500),
+                                    Typed(TypedAt(c.x + kLineX2, c.y + kLineY).c_str()),
+                                    Typed(TypedAt(c.x + kLineX2 + 1234.5, c.y + kLineY).c_str())});
+       journeys::RunSteps(journey, {Answer("キャンセル"), Esc()});
+     },
+     [](const journeys::DrawingDiff& diff, const Cell&) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", Plus(1234.5)}}}, {"OBJ_ARC", {{"x", Plus(1234.5)}}}});
+     }},
+    // The line broken between two typed points: two pieces with its
+    // attributes, the arc and the text untouched.
+    {"BREAK", 6,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Typed("BREAK"), At(c.x + 2000, c.y + kLineY),
+                                    Typed(TypedAt(c.x + 2000.5, c.y + kLineY).c_str()),
+                                    Typed(TypedAt(c.x + 3000.25, c.y + kLineY).c_str()), Right()});
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const double y = c.y + kLineY;
+       const std::map<std::string, double> kept = {{"layer", 5}, {"color", 3}, {"group", 3}, {"ltype", 2}, {"width", 2}};
+       auto piece = [&](double x1, double x2) {
+         std::map<std::string, double> fields = kept;
+         fields.insert({{"x1", x1}, {"y1", y}, {"x2", x2}, {"y2", y}});
+         return fields;
+       };
+       // The line itself becomes one piece, the other is added.
+       const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+       ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+       EXPECT_EQ(changes[0].figure, "OBJ_LINE");
+       EXPECT_TRUE(diff.OnlyBefore().empty()) << diff.Describe();
+       ASSERT_EQ(diff.OnlyAfter().size(), 1u) << diff.Describe();
+       const journeys::DrawingDifference& added = *diff.OnlyAfter()[0];
+       const bool added_is_left = std::abs(added.values.at("x2").number - (c.x + 2000.5)) < 1e-6;
+       ExpectAdded(diff, "OBJ_LINE", {added_is_left ? piece(c.x + kLineX1, c.x + 2000.5) : piece(c.x + 3000.25, c.x + kLineX2)});
+       EXPECT_EQ(changes[0].FieldNames(), added_is_left ? "x1" : "x2") << diff.Describe();
+       const auto& [was, is] = changes[0].fields.begin()->second;
+       EXPECT_NEAR(is.number, added_is_left ? c.x + 3000.25 : c.x + 2000.5, 1e-6) << diff.Describe();
+     }},
+    // The layer ticked and chosen in the dialog: every figure of the cell on
+    // that layer, every other attribute and value kept.
+    {"ACHANGE", 7,
+     [](journeys::Journey& journey, const Cell& c) {
+       journey.AnswerNextDialog([&journey](QWidget*) {
+         journeys::TypeOverControl(journey, kLayerValue, "9");
+         auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, kChangeLayer));
+         ASSERT_NE(box, nullptr);
+         if (!box->isChecked()) journeys::ClickControl(journey, kChangeLayer);
+         journey.ClickDialogButton(QStringLiteral("OK"));
+       });
+       journeys::RunSteps(journey, {Typed("ACHANGE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell&) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"layer", Becomes(9)}}},
+                            {"OBJ_ARC", {{"layer", Becomes(9)}}},
+                            {"OBJ_TEXT", {{"layer", Becomes(9)}}}});
+     }},
+};
+
+TEST(EditMenuJourney, EveryEditKeepsWhatItDoesNotChange) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(StyledCellsDrawing(journey));
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  for (const KeepRow& row : kKeepRows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+    row.act(journey, kCells[row.cell]);
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+    EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " still runs";
+    EXPECT_TRUE(journey.answers_used());
+    journey.Save();
+    ASSERT_NE(journey.ReadBack(), nullptr);
+    // The undo marks an edit gives the records it writes are the program's
+    // bookkeeping, no value of a figure.
+    row.expect(journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"}), kCells[row.cell]);
+  }
+}
+
 }  // namespace
 
 namespace {
+// The rows of CUT, CHAMFER, JOIN and DIVIDE, in a namespace of their own beside
+// the rows above.
+namespace keeping {
 
 // --- What an edit keeps. The figures stand off the drawing's current
 // attributes (which are layer 2, colour 5 here): each row's figures lie on
@@ -474,13 +832,15 @@ const std::vector<KeepRow> kKeepRows = {
      }},
 };
 
+}  // namespace keeping
+
 TEST(EditMenuJourney, EditsChangeWhatTheyChangeAndKeepTheLookOfTheirFigures) {
   journeys::Journey journey(std::chrono::seconds(150));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("Divide", "Type", 3u);
   journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
-  journey.Start(KeepingDrawing(journey));
-  RunKeepRows(journey, kKeepRows);
+  journey.Start(keeping::KeepingDrawing(journey));
+  keeping::RunKeepRows(journey, keeping::kKeepRows);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
-#include <QtCore/QByteArray>
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -12,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "journeys/independent_script.h"
 #include "journeys/journey_harness.h"
 
 namespace journeys {
@@ -138,33 +136,16 @@ std::string DrawingDiff::Describe() const {
 DrawingDiff IndependentDiff(const std::filesystem::path& before, const std::filesystem::path& after,
                             const std::vector<std::string>& ignore) {
   DrawingDiff diff;
-  QStringList arguments = {QStringLiteral(ORV_JOURNEY_INDEPENDENT_DIFF), QStringLiteral(ORV_SHARED_TOOLS_DIR),
-                           QString::fromStdString(before.string()), QString::fromStdString(after.string())};
+  QStringList arguments = {QString::fromStdString(before.string()), QString::fromStdString(after.string())};
   if (!ignore.empty()) {
     QStringList names;
     for (const std::string& name : ignore) names << QString::fromStdString(name);
     arguments << QStringLiteral("--ignore=") + names.join(QLatin1Char(','));
   }
-  QProcess reader;
-  reader.start(QStringLiteral("/usr/bin/python3"), arguments);
-  if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
-    reader.kill();
-    diff.error = "the independent diff did not run on " + before.string() + " and " + after.string() + ": " +
-                 reader.errorString().toStdString();
+  QJsonObject o;
+  if (!RunIndependentScript(ORV_JOURNEY_INDEPENDENT_DIFF, arguments, before.string() + " and " + after.string(), &o,
+                            &diff.error))
     return diff;
-  }
-  const QByteArray out = reader.readAllStandardOutput();
-  if (reader.exitCode() != 0) {
-    diff.error = "the independent reader refuses " + before.string() + " or " + after.string() + ": " +
-                 QString::fromUtf8(reader.readAllStandardError()).trimmed().toStdString();
-    return diff;
-  }
-  QJsonParseError parse{};
-  const QJsonObject o = QJsonDocument::fromJson(out, &parse).object();
-  if (parse.error != QJsonParseError::NoError) {
-    diff.error = "the independent diff printed no differences: " + parse.errorString().toStdString();
-    return diff;
-  }
   for (const QJsonValue& entry : o.value(QStringLiteral("differences")).toArray()) {
     const QJsonObject e = entry.toObject();
     DrawingDifference d;

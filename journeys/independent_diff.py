@@ -94,7 +94,7 @@ def main(argv):
                         "line": line})
             continue
         out.append({"sign": "?", "line": line})
-    json.dump({"differences": out}, sys.stdout, ensure_ascii=False)
+    json.dump({"differences": out}, sys.stdout, ensure_ascii=True)
     return 0
 
 

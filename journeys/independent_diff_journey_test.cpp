@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "platform/cp932.h"
 
 namespace {
-
-// Drawn off the drawing's current attributes, so that a field lost on the
-// way shows.
-void Restyle(document::COrvaneDoc& doc, int at, int layer, int color, int ltype, int width, int group) {
-  geometry::PrimitiveRecord* head = doc.records() + at;
-  head->set_attr(static_cast<std::uint16_t>((head->attr() & ~geometry::kLayerMask) | layer));
-  head->set_color(static_cast<std::uint8_t>(color));
-  head->set_ltype(static_cast<std::uint8_t>(ltype));
-  head->set_width(static_cast<std::uint8_t>(width));
-  head->set_group(static_cast<std::uint16_t>(group));
-}
 
 // The figures of both drawings: a line, an arc and a text, each as the
 // row gives it; `arc_last` writes the arc after the text, as a command that
@@ -36,10 +27,12 @@ struct Figures {
 
 std::function<void(document::COrvaneDoc&)> Fill(const Figures& f) {
   return [f](document::COrvaneDoc& doc) {
-    Restyle(doc, doc.AddLine(0, 0, 1234.5, 0, 0, 0), f.line_layer, 3, 2, 2, 3);
-    auto arc = [&] { Restyle(doc, doc.AddArc(f.arc_x, 500, 750.25, 30, 150, 0, 0), 7, 4, 3, 1, 2); };
+    journeys::GiveAttributes(doc, doc.AddLine(0, 0, 1234.5, 0, 0, 0), {f.line_layer, 3, 3, 2, 2});
+    auto arc = [&] { journeys::GiveAttributes(doc, doc.AddArc(f.arc_x, 500, 750.25, 30, 150, 0, 0), {7, 4, 2, 3, 1}); };
     if (!f.arc_last) arc();
-    Restyle(doc, doc.AddText("階段 A", 100, 200, f.text_height), 6, 5, 1, 1, 3);
+    const int text = doc.AddText(platform::Utf8ToCp932("A 階段"), 100, 200, 0);
+    geometry::Set(doc.records() + text, geometry::fields::text::takasa, f.text_height);
+    journeys::GiveAttributes(doc, text, {6, 5, 3, 1, 1});
     if (f.arc_last) arc();
     if (f.extra_line) doc.AddLine(0, 900, 100, 900, 0, 0);
   };

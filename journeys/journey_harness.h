@@ -231,9 +231,10 @@ void OpenMenuBarMenu(QMenuBar* bar, QAction* top);
 // The live primitives of one type (OBJ_LINE ...) in the drawing, as their
 // head records.
 std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COrvaneDoc& doc, int type);
-// Fails unless the program's reading of the .MPX or .MPZ file and the independent
-// reader's agree on every point, line, circle, arc and ellipse at the top
-// of the drawing; ReadBack checks every native file it reads so.
+// Fails unless the program's reading of the .MPX or .MPZ file and the
+// independent reader's agree on every figure at the top of the drawing, its
+// attributes and values (journeys/readers_agree.h); ReadBack checks every
+// native file it reads so.
 void ExpectReadersAgree(const document::COrvaneDoc& doc, const std::filesystem::path& file);
 // --- What an edit changed, as the independent reader's diff of two saved
 // drawings lists it (its `diff BEFORE AFTER`): a journey saves before and
@@ -309,6 +310,13 @@ struct DrawingDiff {
 // (such as "refno", "linkno", which a program may renumber).
 DrawingDiff IndependentDiff(const std::filesystem::path& before, const std::filesystem::path& after,
                             const std::vector<std::string>& ignore = {});
+// Attributes of a figure, for a fill that draws off the current ones.
+struct FigureAttributes {
+  int layer = 1, color = 1, group = 0, ltype = 1, width = 1;
+};
+// Gives the figure whose head is record `at` of the drawing these
+// attributes (its S value kept).
+void GiveAttributes(document::COrvaneDoc& doc, int at, const FigureAttributes& attributes);
 // A line with the drawing's current attributes, for WriteDrawing's fill.
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2);
