@@ -244,6 +244,7 @@ def main():
 
     results = []
     baseline_failed = {}
+    built = set()
     try:
         for fault in faults:
             pattern = fault["tests"]
@@ -252,6 +253,7 @@ def main():
                 results.append((fault["name"], "not tried", f"no test matches {pattern}"))
                 continue
             targets = ninja_targets(build, tests.values())
+            built.update(targets)
             log = work / f"{fault['name']}.build.log"
             if not args.no_baseline and pattern not in baseline_failed:
                 print(f"--- baseline of {pattern}: building {' '.join(targets)}", flush=True)
@@ -268,7 +270,13 @@ def main():
             print(f"    {results[-1][1]}: {results[-1][2]}", flush=True)
     except Interrupted:
         print("plant_faults: interrupted; the sources are as they were", file=sys.stderr)
+        print(f"plant_faults: programs built with a fault may be left: ninja -C {build} {' '.join(sorted(built))}",
+              file=sys.stderr)
         return 1
+    # The programs built last with a fault in them, built again from the
+    # sources as they are.
+    if built and not build_targets(build, sorted(built), args.jobs, work / "rebuild.log"):
+        print(f"plant_faults: rebuilding {' '.join(sorted(built))} failed ({work / 'rebuild.log'})", file=sys.stderr)
 
     width = max([len(r[0]) for r in results] + [5])
     print()
