@@ -138,14 +138,13 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
     const journeys::DrawingPoint to = journeys::Landed(paste.to.x, paste.to.y);
     EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
     journey.Save();
-    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo"});
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
     ASSERT_TRUE(diff.read) << diff.error;
     SCOPED_TRACE(diff.Describe());
-    // A figure the paste left where it was, or wrote at another record
-    // with only its undo level raised, is no change.
+    // The source moves to the end of the drawing's records (the copy
+    // exports them in one run): a move that changes none of its values.
     for (const journeys::FigureChange& change : diff.FigureChanges())
-      for (const auto& [field, values] : change.fields)
-        EXPECT_EQ(field, "creundo") << change.figure << " at record " << change.before_record << " changed";
+      EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
     EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
     const auto added = diff.OnlyAfter();
     ASSERT_EQ(added.size(), 1u);

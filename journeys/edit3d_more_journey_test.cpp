@@ -1551,7 +1551,7 @@ TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
   journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
   ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo"});
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
   ASSERT_TRUE(diff.read) << diff.error;
   SCOPED_TRACE(diff.Describe());
   EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
@@ -1561,7 +1561,6 @@ TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
   int moved = 0;
   for (const journeys::FigureChange& change : changes) {
     for (const auto& [field, values] : change.fields) {
-      if (field == "creundo") continue;  // the undo level of a figure rewritten
       // Only coordinates change: "x1", "segments[2].z2", "vertices[1][2]".
       const std::string name = field.substr(field.rfind('.') + 1);
       int axis = -1;

@@ -734,7 +734,7 @@ void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
     EXPECT_TRUE(journey.answers_used());
     journey.Save();
     ASSERT_NE(journey.ReadBack(), nullptr);
-    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo"});
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
     ASSERT_TRUE(diff.read) << diff.error;
     row.check(diff);
   }

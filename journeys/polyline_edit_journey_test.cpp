@@ -280,12 +280,11 @@ TEST(PolylineEditJourney, ExplodedSegmentsKeepThePolylinesLook) {
   EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo"});
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
   ASSERT_TRUE(diff.read) << diff.error;
   SCOPED_TRACE(diff.Describe());
   for (const journeys::FigureChange& change : diff.FigureChanges())
-    for (const auto& [field, values] : change.fields)
-      EXPECT_EQ(field, "creundo") << change.figure << " at record " << change.before_record << " changed";
+    EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
   const auto removed = diff.OnlyBefore();
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(removed[0]->figure, "OBJ_POLYLINE");
