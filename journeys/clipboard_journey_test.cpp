@@ -129,8 +129,7 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
   int k = 0;
   for (const Paste& paste : pastes) {
     SCOPED_TRACE(paste.name);
-    const std::filesystem::path before = journey.folder() / ("before-" + std::to_string(++k) + ".mpx");
-    std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(++k) + ".mpx");
     journeys::RunSteps(journey, {MenuItem("編集/コピー"), At(paste.pick.x, paste.pick.y),
                                  Prompt("コピーする基点を指示"), At(paste.base.x, paste.base.y)});
     const journeys::DrawingPoint base = journeys::Landed(paste.base.x, paste.base.y);
@@ -138,13 +137,12 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
     const journeys::DrawingPoint to = journeys::Landed(paste.to.x, paste.to.y);
     EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
     journey.Save();
-    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
     ASSERT_TRUE(diff.read) << diff.error;
     SCOPED_TRACE(diff.Describe());
     // The source moves to the end of the drawing's records (the copy
-    // exports them in one run): a move that changes none of its values.
-    for (const journeys::FigureChange& change : diff.FigureChanges())
-      EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
+    // exports them in one run), none of its values changed.
+    journeys::ExpectFiguresKept(diff);
     EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
     const auto added = diff.OnlyAfter();
     ASSERT_EQ(added.size(), 1u);

@@ -1532,8 +1532,7 @@ TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
     doc.AddText("KEEP 3", 10000.5, 20000.25, 0);
     a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
   });
-  const std::filesystem::path before = journey.folder() / "before.mpx";
-  std::filesystem::copy_file(journey.DrawingPath(), before);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
 
   const QString title = QStringLiteral("移動(３D)");
   journey.TypeLine(QStringLiteral("MOVE3"));
@@ -1551,7 +1550,7 @@ TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
   journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
   ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
   ASSERT_TRUE(diff.read) << diff.error;
   SCOPED_TRACE(diff.Describe());
   EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";

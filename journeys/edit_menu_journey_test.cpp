@@ -619,11 +619,8 @@ struct Changed {
 
 using Values = std::map<std::string, journeys::DiffValue>;
 
-// Fields of undo bookkeeping and record places, which the reader lists but
-// a user never sees.
-bool Bookkeeping(const std::string& field) {
-  return field == "creundo" || field == "delundo" || field == "index" || field == "raw";
-}
+// Record places, which the reader lists but a user never sees.
+bool Bookkeeping(const std::string& field) { return field == "index" || field == "raw"; }
 
 bool SameValue(const journeys::DiffValue& a, const journeys::DiffValue& b) {
   if (a.is_number != b.is_number) return false;
@@ -725,8 +722,7 @@ void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
   int k = 0;
   for (const KeepRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::filesystem::path before = journey.folder() / ("before-" + std::to_string(++k) + ".mpx");
-    std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(++k) + ".mpx");
     if (row.dialog)
       journey.AnswerNextDialog([&journey, &row](QWidget* dialog) { row.dialog(journey, dialog); });
     journeys::RunSteps(journey, row.steps);
@@ -734,7 +730,7 @@ void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
     EXPECT_TRUE(journey.answers_used());
     journey.Save();
     ASSERT_NE(journey.ReadBack(), nullptr);
-    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
     ASSERT_TRUE(diff.read) << diff.error;
     row.check(diff);
   }

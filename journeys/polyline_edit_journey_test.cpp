@@ -267,8 +267,7 @@ TEST(PolylineEditJourney, ExplodedSegmentsKeepThePolylinesLook) {
     doc.AddText("KEEP 2", 10000.5, 20000.25, 0);
     a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
   }));
-  const std::filesystem::path before = journey.folder() / "before.mpx";
-  std::filesystem::copy_file(journey.DrawingPath(), before);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
 
   journey.TypeLine(QStringLiteral("EXPLODE"));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("分解"));
@@ -280,11 +279,10 @@ TEST(PolylineEditJourney, ExplodedSegmentsKeepThePolylinesLook) {
   EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
   journey.Save();
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
   ASSERT_TRUE(diff.read) << diff.error;
   SCOPED_TRACE(diff.Describe());
-  for (const journeys::FigureChange& change : diff.FigureChanges())
-    EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
+  journeys::ExpectFiguresKept(diff);
   const auto removed = diff.OnlyBefore();
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(removed[0]->figure, "OBJ_POLYLINE");
