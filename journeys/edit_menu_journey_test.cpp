@@ -577,7 +577,7 @@ std::filesystem::path KeepingDrawing(journeys::Journey& journey) {
     UseLook(doc, kFirstLook);
     doc.AddLine(30000.25, 3000.5, 40000.75, 3000.5, 0, 0);    // CUT: the part right of x 35000 goes
     doc.AddLine(30000.25, 6000.5, 33000.5, 6000.5, 0, 0);     // CUT: extended to x 36000
-    doc.AddArc(45000.5, 5000.25, 3000.25, 0, 180, 0, 0);      // CUT: the part right of x 46000 goes
+    doc.AddArc(45000.5, 5000.25, 3000.25, 0, 180, 0, 0);      // CUT: 0 degrees to the position goes
     doc.AddLine(30000.5, 10000.5, 40000, 10000.5, 0, 0);      // CHAMFER: first line
     doc.AddLine(45000.5, 10000.5, 55000, 10000.5, 0, 0);      // fillet: first line
     doc.AddLine(20000.5, 22000.25, 24000, 22000.25, 0, 0);    // JOIN: a line
