@@ -29,7 +29,12 @@ namespace {
 using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
+using journeys::Becomes;
 using journeys::Esc;
+using journeys::ExpectAdded;
+using journeys::ExpectChanged;
+using journeys::FieldRule;
+using journeys::Plus;
 using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
@@ -244,75 +249,8 @@ void AnswerTypingInto(journeys::Journey& journey, std::vector<std::pair<int, std
   });
 }
 
-// What a field of a figure became: its value after the edit from the value
-// before it.
-using FieldRule = std::function<double(double)>;
-// What an edit does to the figures of one kind: every field it changes with
-// its rule; every other field must stay.
-struct KindRule {
-  std::string figure;
-  std::map<std::string, FieldRule> fields;
-};
-
-FieldRule Plus(double d) {
-  return [d](double v) { return v + d; };
-}
-FieldRule Becomes(double value) {
-  return [value](double) { return value; };
-}
+// An angle as the program stores it: 0 up to 360.
 double Turned(double degrees) { return std::fmod(std::fmod(degrees, 360) + 360, 360); }
-
-// The figures the diff pairs as changed: one of each kind the rules name,
-// each with exactly the fields its rule changes, to the values it gives.
-void ExpectChanged(const journeys::DrawingDiff& diff, const std::vector<KindRule>& rules) {
-  ASSERT_TRUE(diff.read) << diff.error;
-  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
-  for (const KindRule& rule : rules) {
-    SCOPED_TRACE(rule.figure);
-    std::vector<const journeys::FigureChange*> of_kind;
-    for (const journeys::FigureChange& change : changes)
-      if (change.figure == rule.figure) of_kind.push_back(&change);
-    ASSERT_EQ(of_kind.size(), 1u) << "changed figures of the kind:\n" << diff.Describe();
-    const journeys::FigureChange& change = *of_kind[0];
-    std::string wanted;
-    for (const auto& [name, f] : rule.fields) wanted += (wanted.empty() ? "" : ", ") + name;
-    EXPECT_EQ(change.FieldNames(), wanted) << diff.Describe();
-    for (const auto& [name, f] : rule.fields) {
-      const auto found = change.fields.find(name);
-      if (found == change.fields.end()) continue;
-      const auto& [was, is] = found->second;
-      ASSERT_TRUE(was.is_number && is.is_number) << name;
-      EXPECT_NEAR(is.number, f(was.number), 1e-6) << name << " was " << was.number;
-    }
-  }
-  for (const journeys::FigureChange& change : changes) {
-    bool ruled = false;
-    for (const KindRule& rule : rules) ruled = ruled || rule.figure == change.figure;
-    EXPECT_TRUE(ruled) << "a " << change.figure << " changed in " << change.FieldNames() << ":\n" << diff.Describe();
-  }
-}
-
-// Every figure the diff lists only after the edit, with its fields that
-// must be as given.
-void ExpectAdded(const journeys::DrawingDiff& diff, const std::string& figure,
-                 const std::vector<std::map<std::string, double>>& added) {
-  const std::vector<const journeys::DrawingDifference*> only_after = diff.OnlyAfter();
-  ASSERT_EQ(only_after.size(), added.size()) << diff.Describe();
-  for (const std::map<std::string, double>& fields : added) {
-    bool found = false;
-    for (const journeys::DrawingDifference* d : only_after) {
-      bool all = d->figure == figure;
-      for (const auto& [name, value] : fields) {
-        const auto v = d->values.find(name);
-        all = all && v != d->values.end() && v->second.is_number && std::abs(v->second.number - value) < 1e-6;
-      }
-      found = found || all;
-    }
-    std::string described;
-    for (const auto& [name, value] : fields) described += " " + name + "=" + std::to_string(value);
-    EXPECT_TRUE(found) << "no added " << figure << " with" << described << ":\n" << diff.Describe();
-  }
-}
 
 struct KeepRow {
   const char* name;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "app/qt/main_window.h"
@@ -302,6 +303,69 @@ DrawingCheck ExpectAll(std::vector<DrawingCheck> checks) {
   return [checks](const document::COrvaneDoc& doc) {
     for (const DrawingCheck& check : checks) check(doc);
   };
+}
+
+FieldRule Plus(double d) {
+  return [d](double v) { return v + d; };
+}
+
+FieldRule Becomes(double value) {
+  return [value](double) { return value; };
+}
+
+void ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules) {
+  ASSERT_TRUE(diff.read) << diff.error;
+  const std::vector<FigureChange> changes = diff.FigureChanges();
+  for (const KindRule& rule : rules) {
+    SCOPED_TRACE(rule.figure);
+    std::vector<const FigureChange*> of_kind;
+    for (const FigureChange& change : changes)
+      if (change.figure == rule.figure) of_kind.push_back(&change);
+    ASSERT_EQ(of_kind.size(), 1u) << "changed figures of the kind:\n" << diff.Describe();
+    const FigureChange& change = *of_kind[0];
+    std::set<std::string> names;
+    for (const auto& [name, f] : rule.fields) names.insert(name);
+    for (const auto& [name, text] : rule.strings) names.insert(name);
+    std::string wanted;
+    for (const std::string& name : names) wanted += (wanted.empty() ? "" : ", ") + name;
+    EXPECT_EQ(change.FieldNames(), wanted) << diff.Describe();
+    for (const auto& [name, f] : rule.fields) {
+      const auto found = change.fields.find(name);
+      if (found == change.fields.end()) continue;
+      const auto& [was, is] = found->second;
+      ASSERT_TRUE(was.is_number && is.is_number) << name;
+      EXPECT_NEAR(is.number, f(was.number), 1e-6) << name << " was " << was.number;
+    }
+    for (const auto& [name, text] : rule.strings) {
+      const auto found = change.fields.find(name);
+      if (found != change.fields.end()) EXPECT_EQ(found->second.second.text, text) << name;
+    }
+  }
+  for (const FigureChange& change : changes) {
+    bool ruled = false;
+    for (const KindRule& rule : rules) ruled = ruled || rule.figure == change.figure;
+    EXPECT_TRUE(ruled) << "a " << change.figure << " changed in " << change.FieldNames() << ":\n" << diff.Describe();
+  }
+}
+
+void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
+                 const std::vector<std::map<std::string, double>>& added) {
+  const std::vector<const DrawingDifference*> only_after = diff.OnlyAfter();
+  ASSERT_EQ(only_after.size(), added.size()) << diff.Describe();
+  for (const std::map<std::string, double>& fields : added) {
+    bool found = false;
+    for (const DrawingDifference* d : only_after) {
+      bool all = d->figure == figure;
+      for (const auto& [name, value] : fields) {
+        const auto v = d->values.find(name);
+        all = all && v != d->values.end() && v->second.is_number && std::abs(v->second.number - value) < 1e-6;
+      }
+      found = found || all;
+    }
+    std::string described;
+    for (const auto& [name, value] : fields) described += " " + name + "=" + std::to_string(value);
+    EXPECT_TRUE(found) << "no added " << figure << " with" << described << ":\n" << diff.Describe();
+  }
 }
 
 QStringList ButtonsOffScreen(QWidget* dialog) {

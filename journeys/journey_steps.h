@@ -128,6 +128,29 @@ DrawingCheck ExpectRound(int type, DrawingPoint centre, double radius, double to
 // Every one of the checks.
 DrawingCheck ExpectAll(std::vector<DrawingCheck> checks);
 
+// --- What an edit changed, from the independent diff of the drawing saved
+// before and after it (IndependentDiff).
+// A field's value after the edit from its value before.
+using FieldRule = std::function<double(double)>;
+FieldRule Plus(double d);
+FieldRule Becomes(double value);
+// What an edit does to the figures of one kind ("OBJ_TEXT"): every field it
+// changes, numbers by their rule, strings by what they become; every other
+// field must stay.
+struct KindRule {
+  std::string figure;
+  std::map<std::string, FieldRule> fields;
+  std::map<std::string, std::string> strings = {};
+};
+// The figures the diff pairs as changed are one of each kind the rules
+// name, each with exactly the fields its rule changes, to the values it
+// gives; no figure of another kind changed.
+void ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules);
+// The figures the diff lists only after the edit are these, each of the
+// kind with these numbers among its fields ("layer", "x1").
+void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
+                 const std::vector<std::map<std::string, double>>& added);
+
 // --- Dialogs on the journey's screen.
 // The texts of the dialog's visible buttons that lie outside the screen's
 // work area ("(top left corner)" when the dialog's corner does); a button

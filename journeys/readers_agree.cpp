@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
 #include "journeys/independent_script.h"
@@ -68,11 +69,11 @@ void PutSegment(const PrimitiveRecord* segment, const std::string& prefix, Decod
 
 double At(const PrimitiveRecord* record, int offset) { return record->Get<double>(offset); }
 
-// The measured points and the shown value of a dimension.
-void PutDimension(const PrimitiveRecord* records, int head, int used, DecodedFigure* out) {
+// The parts of a dimension or a leader a user sees: a dimension's measured
+// points, a leader's lines, and the text either shows.
+void PutAnnotation(const PrimitiveRecord* records, int head, int used, DecodedFigure* out) {
   auto& n = out->numbers;
-  n["dimid"] = Get(records + head, document::dim::dimid);
-  int extension_lines = 0;
+  int extension_lines = 0, leader_lines = 0;
   bool labelled = false;
   for (geometry::PrimitiveSpan member : geometry::WalkMembers(records, head, used)) {
     const PrimitiveRecord* m = records + member.index;
@@ -91,6 +92,12 @@ void PutDimension(const PrimitiveRecord* records, int head, int used, DecodedFig
         n[at + "xext"] = At(m, d::kEX), n[at + "yext"] = At(m, d::kEY);
         break;
       }
+      case geometry::OBJ2_LEADL: {
+        const std::string at = "segments[" + std::to_string(leader_lines++) + "].";
+        n[at + "x1"] = At(m, document::lead::kX1), n[at + "y1"] = At(m, document::lead::kY1);
+        n[at + "x2"] = At(m, document::lead::kX2), n[at + "y2"] = At(m, document::lead::kY2);
+        break;
+      }
       case geometry::OBJ_TEXT:
       case geometry::OBJ_NUMTEXT:
         if (labelled) break;
@@ -102,7 +109,12 @@ void PutDimension(const PrimitiveRecord* records, int head, int used, DecodedFig
         break;
     }
   }
-  n["extl#"] = extension_lines;
+  if (records[head].type() == geometry::OBJ_DIM) {
+    n["dimid"] = Get(records + head, document::dim::dimid);
+    n["extl#"] = extension_lines;
+  } else {
+    n["segments#"] = leader_lines;
+  }
 }
 
 // Numbers agree within a billionth of the larger (the two readers decode the
@@ -228,7 +240,29 @@ DecodedDrawing ProgramFigures(const document::COrvaneDoc& doc) {
         n["x2"] = Get(r, f::line3d::x2), n["y2"] = Get(r, f::line3d::y2), n["z2"] = Get(r, f::line3d::z2);
         break;
       case geometry::OBJ_DIM:
-        PutDimension(records, span.index, used, &figure);
+      case geometry::OBJ_LEADER:
+        PutAnnotation(records, span.index, used, &figure);
+        break;
+      case geometry::OBJ_3DPOLY: {
+        int segments = 0;
+        for (geometry::PrimitiveSpan member : geometry::WalkMembers(records, span.index, used)) {
+          const PrimitiveRecord* m = records + member.index;
+          if (m->type() != geometry::OBJ_3DLINE) continue;
+          const std::string at = "segments[" + std::to_string(segments++) + "].";
+          n[at + "x1"] = Get(m, f::line3d::x1), n[at + "y1"] = Get(m, f::line3d::y1), n[at + "z1"] = Get(m, f::line3d::z1);
+          n[at + "x2"] = Get(m, f::line3d::x2), n[at + "y2"] = Get(m, f::line3d::y2), n[at + "z2"] = Get(m, f::line3d::z2);
+        }
+        n["segments#"] = segments;
+        break;
+      }
+      case geometry::OBJ_CAMERA:
+        figure.strings["camera_name"] = platform::Cp932ToUtf8(geometry::GetText(r, f::camera::Name));
+        n["ex"] = Get(r, f::camera::ex), n["ey"] = Get(r, f::camera::ey), n["ez"] = Get(r, f::camera::ez);
+        n["tx"] = Get(r, f::camera::tx), n["ty"] = Get(r, f::camera::ty), n["tz"] = Get(r, f::camera::tz);
+        break;
+      case geometry::OBJ_LIGHT:
+        n["x0"] = Get(r, f::light::x0), n["y0"] = Get(r, f::light::y0), n["z0"] = Get(r, f::light::z0);
+        n["x1"] = Get(r, f::light::x1), n["y1"] = Get(r, f::light::y1), n["z1"] = Get(r, f::light::z1);
         break;
       case geometry::OBJ_PACKAGE:
         n["packageid"] = Get(r, f::package::packageid);

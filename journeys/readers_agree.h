@@ -2,7 +2,9 @@
 // shares no code with it, figure by figure: attributes (layer, colour,
 // group, line type, width) and values (ends, centres, radii, angles; a
 // text's string, height, width, spacing, angle, place and alignment; a
-// polyline's every segment; a dimension's points and shown value). A writer
+// polyline's every segment; a dimension's points and shown value; a
+// leader's lines and text; a 3D polyline's segments; a camera's name and
+// points; a light's points). A writer
 // and a reader wrong in the same way cannot pass a journey that checks the
 // program's reading, and a field the two read differently shows by name.
 //

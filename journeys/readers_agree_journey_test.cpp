@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/tests/dimension_fixture.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
@@ -41,6 +42,20 @@ void Fill(document::COrvaneDoc& doc) {
   const int n = document::MakeDimension(doc, v, &run);
   ASSERT_GT(n, 0);
   journeys::GiveAttributes(doc, doc.AddPrimitive(n, run.data()), {9, 6, 4, 2, 3});
+  document::LeaderValues leader;
+  leader.leadid = 1;
+  leader.xs = {0, 500.5, 1500};
+  leader.ys = {8000, 8500, 8500};
+  leader.sa1 = 2, leader.sa2 = 3;
+  leader.text_x = 1500, leader.text_y = 8600;
+  leader.text = "NOTE";
+  geometry::RecordBuffer lead;
+  const int m = document::MakeLeader(doc, leader, &lead);
+  ASSERT_GT(m, 0);
+  journeys::GiveAttributes(doc, doc.AddPrimitive(m, lead.data()), {10, 7, 5, 2, 3});
+  const double xs[] = {0, 1000.5, 1000.5}, ys[] = {9000, 9000, 10000}, zs[] = {0, 0, 250.25};
+  journeys::GiveAttributes(doc, doc.Add3DPolyline(3, xs, ys, zs, 0), {11, 8, 6, 2, 3});
+  doc.AddLight(0, 11000, 3000, 1000, 11000, 0, 1);
 }
 
 PrimitiveRecord* First(document::COrvaneDoc& doc, int type) {
@@ -104,6 +119,31 @@ TEST(ReadersAgreeJourney, AgreeOnASavedDrawingAndNameEachFieldReadOtherwise) {
        },
        "diml.xdim2:"},
       {"a dimension's shown value", [](Doc& doc) { ChangeFirstCharacter(DimensionText(doc)); }, "label.text:"},
+      {"a leader's line",
+       [](Doc& doc) {
+         PrimitiveRecord* leader = First(doc, geometry::OBJ_LEADER);
+         for (int k = 1; k < leader->nrec(); ++k)
+           if (leader[k].type() == geometry::OBJ2_LEADL) {
+             leader[k].Set<double>(document::lead::kY2, 8400.0);
+             break;
+           }
+       },
+       "segments[0].y2:"},
+      {"a leader's text",
+       [](Doc& doc) {
+         PrimitiveRecord* leader = First(doc, geometry::OBJ_LEADER);
+         for (int k = 1; k < leader->nrec(); ++k)
+           if (leader[k].type() == geometry::OBJ_TEXT) {
+             ChangeFirstCharacter(leader + k);
+             break;
+           }
+       },
+       "label.text:"},
+      {"a 3D polyline's height",
+       [](Doc& doc) { geometry::Set(First(doc, geometry::OBJ_3DPOLY) + 2, f::line3d::z2, 250.0); },
+       "segments[1].z2:"},
+      {"a light's place", [](Doc& doc) { geometry::Set(First(doc, geometry::OBJ_LIGHT), f::light::z0, 2999.0); },
+       "z0:"},
       {"a figure the program does not hold", [](Doc& doc) { First(doc, geometry::OBJ_CIRCLE)->set_type(0); },
        "OBJ_CIRCLE"},
   };
