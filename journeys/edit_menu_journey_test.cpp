@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "platform/cp932.h"
 
@@ -475,6 +477,304 @@ TEST(EditMenuJourney, EveryEditKeepsWhatItDoesNotChange) {
     // bookkeeping, no value of a figure.
     row.expect(journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"}), kCells[row.cell]);
   }
+}
+
+}  // namespace
+
+namespace {
+// The rows of CUT, CHAMFER, JOIN and DIVIDE, in a namespace of their own beside
+// the rows above.
+namespace keeping {
+
+// --- What an edit keeps. The figures stand off the drawing's current
+// attributes (which are layer 2, colour 5 here): each row's figures lie on
+// layers of their own with a colour, a group, a line type and a width of
+// their own, at fractional coordinates, beside a text and an arc the row
+// does not touch. A row reads the saved drawing before and after its
+// command with the independent reader's diff and checks the figures it
+// changed field by field: what the command changes, and nothing else.
+
+struct Look {
+  int layer, color, group, ltype, width;
+};
+constexpr Look kFirstLook{5, 3, 3, 2, 3};
+constexpr Look kSecondLook{7, 4, 6, 3, 2};
+constexpr Look kCurrentLook{2, 5, 1, 1, 1};
+
+void UseLook(document::COrvaneDoc& doc, const Look& look) {
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = static_cast<std::uint16_t>(look.layer);
+  a.color = static_cast<std::uint8_t>(look.color);
+  a.group = static_cast<std::uint16_t>(look.group);
+  a.ltype = static_cast<std::uint8_t>(look.ltype);
+  a.width = static_cast<std::uint8_t>(look.width);
+}
+
+std::filesystem::path KeepingDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("KEEP.MPX", [](document::COrvaneDoc& doc) {
+    UseLook(doc, kFirstLook);
+    doc.AddLine(30000.25, 3000.5, 40000.75, 3000.5, 0, 0);    // CUT: the part right of x 35000 goes
+    doc.AddLine(30000.25, 6000.5, 33000.5, 6000.5, 0, 0);     // CUT: extended to x 36000
+    doc.AddArc(45000.5, 5000.25, 3000.25, 0, 180, 0, 0);      // CUT: 0 degrees to the position goes
+    doc.AddLine(30000.5, 10000.5, 40000, 10000.5, 0, 0);      // CHAMFER: first line
+    doc.AddLine(45000.5, 10000.5, 55000, 10000.5, 0, 0);      // fillet: first line
+    doc.AddLine(20000.5, 22000.25, 24000, 22000.25, 0, 0);    // JOIN: a line
+    doc.AddLine(30000.25, 30000.5, 40000.75, 30000.5, 0, 0);  // DIVIDE: halved
+    doc.AddText("KEEP 1", 5000.5, 38000.25, 0);               // nothing edits these two
+    doc.AddArc(10000.5, 30000.5, 1500.25, 30, 150, 0, 0);
+    UseLook(doc, kSecondLook);
+    doc.AddLine(30000.5, 10000.5, 30000.5, 18000, 0, 0);      // CHAMFER: second line
+    doc.AddLine(45000.5, 10000.5, 45000.5, 18000, 0, 0);      // fillet: second line
+    doc.AddArc(27000.5, 22000.25, 1500.25, 200, 340, 0, 0);   // JOIN: an arc
+    UseLook(doc, kCurrentLook);
+  });
+}
+
+// The look of an added or changed figure as the diff lists its values.
+void ExpectLook(const std::map<std::string, journeys::DiffValue>& values, const Look& look) {
+  const std::pair<const char*, int> fields[] = {{"layer", look.layer}, {"color", look.color},
+                                                {"group", look.group}, {"ltype", look.ltype},
+                                                {"width", look.width}};
+  for (const auto& [field, wanted] : fields) {
+    const auto it = values.find(field);
+    ASSERT_NE(it, values.end()) << "no " << field;
+    EXPECT_EQ(it->second.number, wanted) << field;
+  }
+}
+
+double Number(const std::map<std::string, journeys::DiffValue>& values, const std::string& field) {
+  const auto it = values.find(field);
+  EXPECT_NE(it, values.end()) << "no " << field;
+  return it == values.end() ? std::nan("") : it->second.number;
+}
+
+// One figure a command changed: its kind and the fields that changed, each
+// with its value after.
+struct Changed {
+  std::string figure;
+  std::map<std::string, double> after;
+};
+
+using Values = std::map<std::string, journeys::DiffValue>;
+
+// Record places, which the reader lists but a user never sees.
+bool Bookkeeping(const std::string& field) { return field == "index" || field == "raw"; }
+
+bool SameValue(const journeys::DiffValue& a, const journeys::DiffValue& b) {
+  if (a.is_number != b.is_number) return false;
+  if (!a.is_number) return a.text == b.text;
+  return std::abs(a.number - b.number) <= 1e-6 * std::max({1.0, std::abs(a.number), std::abs(b.number)});
+}
+
+// Whether `after` is `before` with exactly the fields of `changed` set to
+// their values, and every other field kept.
+bool BecameWith(const Values& before, const Values& after, const std::map<std::string, double>& changed) {
+  for (const auto& [field, value] : after) {
+    if (Bookkeeping(field)) continue;
+    const auto wanted = changed.find(field);
+    if (wanted != changed.end()) {
+      if (!value.is_number || std::abs(value.number - wanted->second) > 1e-6) return false;
+      continue;
+    }
+    const auto was = before.find(field);
+    if (was == before.end() || !SameValue(was->second, value)) return false;
+  }
+  for (const auto& [field, value] : before)
+    if (!Bookkeeping(field) && !after.count(field)) return false;
+  for (const auto& [field, value] : changed) {
+    const auto was = before.find(field);
+    if (was != before.end() && was->second.is_number && std::abs(was->second.number - value) <= 1e-6)
+      return false;  // a field said to change must change
+  }
+  return true;
+}
+
+// The diff holds exactly these changed figures, each changed in exactly
+// those fields to those values, whether the command rewrote it in its
+// place or at another record, and `added` new figures besides; nothing
+// else was removed or changed. Gives the new figures.
+std::vector<const journeys::DrawingDifference*> ExpectChanged(const journeys::DrawingDiff& diff, const std::vector<Changed>& wanted,
+                                         std::size_t added = 0) {
+  SCOPED_TRACE(diff.Describe());
+  std::vector<const journeys::DrawingDifference*> removed, made;
+  // Fields changed in place, by the figure's records before and after.
+  std::map<std::pair<int, int>, std::pair<std::string, std::map<std::string, double>>> in_place;
+  for (const journeys::DrawingDifference& d : diff.differences) {
+    if (!d.block.empty()) continue;
+    if (d.kind == journeys::DrawingDifference::kOnlyBefore) removed.push_back(&d);
+    if (d.kind == journeys::DrawingDifference::kOnlyAfter) made.push_back(&d);
+    if (d.kind == journeys::DrawingDifference::kChanged && !Bookkeeping(d.field)) {
+      auto& [figure, fields] = in_place[{d.before_record, d.after_record}];
+      figure = d.figure;
+      fields[d.field] = d.after.number;
+    }
+  }
+  for (const Changed& w : wanted) {
+    bool found = false;
+    for (auto it = in_place.begin(); it != in_place.end() && !found; ++it) {
+      const auto& [figure, fields] = it->second;
+      if (figure != w.figure || fields.size() != w.after.size()) continue;
+      bool same = true;
+      for (const auto& [field, value] : w.after) {
+        const auto f = fields.find(field);
+        same = same && f != fields.end() && std::abs(f->second - value) <= 1e-6;
+      }
+      if (same) {
+        in_place.erase(it);
+        found = true;
+      }
+    }
+    for (std::size_t r = 0; r < removed.size() && !found; ++r) {
+      for (std::size_t a = 0; a < made.size() && !found; ++a) {
+        if (removed[r]->figure != w.figure || made[a]->figure != w.figure) continue;
+        if (!BecameWith(removed[r]->values, made[a]->values, w.after)) continue;
+        removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(r));
+        made.erase(made.begin() + static_cast<std::ptrdiff_t>(a));
+        found = true;
+      }
+    }
+    std::string fields;
+    for (const auto& [field, value] : w.after) fields += " " + field + "=" + std::to_string(value);
+    EXPECT_TRUE(found) << "no " << w.figure << " changed in" << fields << " alone";
+  }
+  for (const auto& [records, change] : in_place) {
+    std::string fields;
+    for (const auto& [field, value] : change.second) fields += " " + field;
+    ADD_FAILURE() << "the " << change.first << " at record " << records.first << " changed in" << fields;
+  }
+  for (const journeys::DrawingDifference* d : removed) ADD_FAILURE() << "removed: " << d->line;
+  EXPECT_EQ(made.size(), added) << "the figures added";
+  return made;
+}
+
+struct KeepRow {
+  std::string name;
+  std::vector<journeys::Step> steps;
+  std::function<void(const journeys::DrawingDiff&)> check;
+  // Set up in the dialog the command opens first, instead of the steps'
+  // own answer.
+  std::function<void(journeys::Journey&, QWidget*)> dialog = {};
+};
+
+void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
+  int k = 0;
+  for (const KeepRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(++k) + ".mpx");
+    if (row.dialog)
+      journey.AnswerNextDialog([&journey, &row](QWidget* dialog) { row.dialog(journey, dialog); });
+    journeys::RunSteps(journey, row.steps);
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    EXPECT_TRUE(journey.answers_used());
+    journey.Save();
+    ASSERT_NE(journey.ReadBack(), nullptr);
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    row.check(diff);
+  }
+}
+
+const std::vector<KeepRow> kKeepRows = {
+    // The piece left of the position keeps the line's look and its start;
+    // only its end moves to the position.
+    {"CUT a line",
+     {Typed("CUT"), At(38000, 3000.5), At(35000, 2000), At(39000, 3000.5), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", journeys::Landed(35000, 2000).x}}}});
+     }},
+    // A line that does not reach the position is lengthened to it.
+    {"CUT extends a line",
+     {Typed("CUT"), At(31000, 6000.5), At(36000, 7000), At(37000, 6000.5), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", journeys::Landed(36000, 7000).x}}}});
+     }},
+    // The arc loses its part clockwise of the position (the side of the
+    // direction): its start angle moves to the position's direction from
+    // the centre; centre, radius, end and look stay.
+    {"CUT an arc",
+     {Typed("CUT"), At(47298.8, 6928.8), At(46000, 9000), At(48500, 7000), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const DrawingPoint at = journeys::Landed(46000, 9000);
+       const double start = std::atan2(at.y - 5000.25, at.x - 45000.5) * 180 / M_PI;
+       ExpectChanged(diff, {{"OBJ_ARC", {{"sdeg", start}}}});
+     }},
+    // The chamfer line (750.25 along each line, as the settings hold it)
+    // is a copy of the first line picked, its look included; each line
+    // keeps its own look and loses only its corner end.
+    {"CHAMFER",
+     {Answer("OK"), Typed("CHAMFER"), At(35000, 10000.5), At(30000.5, 14000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", 30750.75}}}, {"OBJ_LINE", {{"y1", 10750.75}}}}, 1);
+       ASSERT_EQ(added.size(), 1u);
+       const Values& chamfer = added[0]->values;
+       EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+       ExpectLook(chamfer, kFirstLook);
+       EXPECT_NEAR(std::min(Number(chamfer, "x1"), Number(chamfer, "x2")), 30000.5, 1e-6);
+       EXPECT_NEAR(std::max(Number(chamfer, "x1"), Number(chamfer, "x2")), 30750.75, 1e-6);
+       EXPECT_NEAR(std::min(Number(chamfer, "y1"), Number(chamfer, "y2")), 10000.5, 1e-6);
+       EXPECT_NEAR(std::max(Number(chamfer, "y1"), Number(chamfer, "y2")), 10750.75, 1e-6);
+     }},
+    // The fillet of the radius typed into the dialog, 1234.5: an arc
+    // tangent to both lines, a copy of the first line picked in its look;
+    // the lines end where it touches them.
+    {"fillet",
+     {Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", 46235}}}, {"OBJ_LINE", {{"y1", 11235}}}}, 1);
+       ASSERT_EQ(added.size(), 1u);
+       const Values& arc = added[0]->values;
+       EXPECT_EQ(added[0]->figure, "OBJ_ARC");
+       ExpectLook(arc, kFirstLook);
+       EXPECT_NEAR(Number(arc, "x"), 46235, 1e-6);
+       EXPECT_NEAR(Number(arc, "y"), 11235, 1e-6);
+       EXPECT_NEAR(Number(arc, "r"), 1234.5, 1e-6);
+       EXPECT_TRUE(journeys::SameAngle(Number(arc, "sdeg"), 180)) << Number(arc, "sdeg");
+       EXPECT_TRUE(journeys::SameAngle(Number(arc, "edeg"), 270)) << Number(arc, "edeg");
+     },
+     [](journeys::Journey& journey, QWidget*) {
+       journeys::ClickControl(journey, 1068);  // the fillet
+       journeys::TypeOverControl(journey, 1050, "1234.5");
+       journey.ClickDialogButton("OK");
+     }},
+    // The line and the arc meet where the line's way crosses the arc's
+    // circle: the line lengthened, the arc's start brought round to 180
+    // degrees; each keeps its own look.
+    {"JOIN",
+     {Answer("OK"), Typed("JOIN"), At(22000, 22000.25), At(27000.5, 20500), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", 25500.25}}}, {"OBJ_ARC", {{"sdeg", 180}}}});
+     }},
+    // DIVIDE draws its division line with the current attributes, as it
+    // draws every figure, and leaves the line it divides as it was.
+    {"DIVIDE",
+     {Answer("OK"), Typed("DIVIDE"), At(33000, 30000.5), At(35000, 33000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto added = ExpectChanged(diff, {}, 1);
+       ASSERT_EQ(added.size(), 1u);
+       const Values& line = added[0]->values;
+       EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+       ExpectLook(line, kCurrentLook);
+       // From the middle of the line to the base point, either way round.
+       const DrawingPoint base = journeys::Landed(35000, 33000);
+       const bool from_middle = std::abs(Number(line, "y1") - 30000.5) < 1e-6;
+       const DrawingPoint middle_end{Number(line, from_middle ? "x1" : "x2"), Number(line, from_middle ? "y1" : "y2")};
+       const DrawingPoint base_end{Number(line, from_middle ? "x2" : "x1"), Number(line, from_middle ? "y2" : "y1")};
+       EXPECT_NEAR(middle_end.x, 35000.5, 1e-6);
+       EXPECT_NEAR(middle_end.y, 30000.5, 1e-6);
+       EXPECT_NEAR(base_end.x, base.x, 1e-6);
+       EXPECT_NEAR(base_end.y, base.y, 1e-6);
+     }},
+};
+
+}  // namespace keeping
+
+TEST(EditMenuJourney, EditsChangeWhatTheyChangeAndKeepTheLookOfTheirFigures) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Divide", "Type", 3u);
+  journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
+  journey.Start(keeping::KeepingDrawing(journey));
+  keeping::RunKeepRows(journey, keeping::kKeepRows);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -568,6 +569,21 @@ void ClickToolButton(Journey& journey, int id) {
   ASSERT_NE(button, nullptr) << "no shown tool bar button for " << id;
   ASSERT_TRUE(button->isEnabled()) << "the button for " << id << " is greyed";
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+std::filesystem::path KeepSavedDrawing(const Journey& journey, const std::string& name) {
+  const std::filesystem::path kept = journey.folder() / name;
+  std::filesystem::copy_file(journey.DrawingPath(), kept, std::filesystem::copy_options::overwrite_existing);
+  return kept;
+}
+
+DrawingDiff DiffSinceKept(const Journey& journey, const std::filesystem::path& kept) {
+  return IndependentDiff(kept, journey.DrawingPath(), {"creundo", "delundo"});
+}
+
+void ExpectFiguresKept(const DrawingDiff& diff) {
+  for (const FigureChange& change : diff.FigureChanges())
+    EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
 }
 
 }  // namespace journeys

@@ -221,4 +221,20 @@ QToolButton* ShownToolButton(Journey& journey, int id);
 // A click on that button; a failure when it does not show or is greyed.
 void ClickToolButton(Journey& journey, int id);
 
+// --- What an edit changed, read from the saved files: the drawing as saved
+// before the edit kept aside, then the independent reader's diff of it and
+// the drawing saved after the edit, the undo levels left out (the program
+// raises them on every record it rewrites; a user never sees them).
+//
+//   const auto kept = journeys::KeepSavedDrawing(journey, "before.mpx");
+//   ... the edit, journey.Save() ...
+//   const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, kept);
+// The active drawing's saved file copied to `name` in the journey's folder
+// (over an earlier copy).
+std::filesystem::path KeepSavedDrawing(const Journey& journey, const std::string& name);
+DrawingDiff DiffSinceKept(const Journey& journey, const std::filesystem::path& kept);
+// Fails for each figure both drawings hold whose values differ (the diff
+// pairs a figure written at another record with what it became there).
+void ExpectFiguresKept(const DrawingDiff& diff);
+
 }  // namespace journeys

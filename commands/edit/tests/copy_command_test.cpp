@@ -105,6 +105,30 @@ TEST_F(CopyTest, DragCopiesCopyTheLastCopyOneUndoStepEach) {
   EXPECT_EQ(LinesFrom(10, 0), 1);
 }
 
+// Started without its dialog, COPY takes the stored options as they are:
+// with "LayerChange" and "GroupChange" off a copy keeps its source's layer
+// and group, whatever layer and group the options name; with the turn
+// option on, the copy is turned about the base point before it is moved,
+// so that it lies turned at the destination.
+TEST_F(CopyTest, WithoutItsDialogACopyKeepsItsLayerAndGroupAndTurnsAboutTheBasePoint) {
+  h.app().settings.bNoDialogExec = 1;
+  h.app().settings.nNoDialogExecButton = 2;
+  Store({{"LayerChange", 0}, {"LayerNo", 7}, {"GroupChange", 0}, {"GroupNo", 4}, {"bRotate", 1}, {"Angle", 90}});
+  const int source = SelectedLine(0, 3);
+  h.doc().RecordAt(source)->set_attr(5);
+  ASSERT_TRUE(h.StartFromToolBar(kCopyDrag, 2));
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.last_prompt(), "複写の基点を指示");
+  h.ClickAt(0, 0);
+  h.ClickAt(100, 0);
+  const PrimitiveRecord* copy = LineFrom(100, 0);
+  ASSERT_NE(copy, nullptr) << "no copy from the destination";
+  EXPECT_NEAR(Get(copy, line::x2), 100, 1e-9);
+  EXPECT_NEAR(Get(copy, line::y2), 10, 1e-9);
+  EXPECT_EQ(copy->layer(), 5);
+  EXPECT_EQ(copy->group(), 3);
+}
+
 TEST_F(CopyTest, CtrlClicksTurnThePreviewAndEightComeBackRound) {
   SelectedLine(0);
   ASSERT_TRUE(h.StartMenu(kCopyDrag));
