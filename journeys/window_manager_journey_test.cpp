@@ -66,12 +66,58 @@ bool UnderAWindowManager(std::string* why) {
 
 QWidget* TopWindowAt(QPoint global) { return QApplication::topLevelAt(global); }
 
+// Notes a press of the mouse on any widget of a window.
+class PressSeen : public QObject {
+ public:
+  explicit PressSeen(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PressSeen() override { qApp->removeEventFilter(this); }
+  bool seen = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A second click soon after the first comes as a double click.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_)
+      seen = true;
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 // A click on the main window where it does nothing (its status bar), as a
-// user makes to bring it up: the window manager raises it.
+// user makes to bring it up. The window manager raises the window it is
+// clicked in before it hands the press on, so once the press has come the
+// windows stand as the click left them.
 void ClickOnMainWindow(journeys::Journey& journey) {
   QStatusBar* bar = journey.frame().statusBar();
   ASSERT_TRUE(bar && bar->isVisible()) << "the main window shows no status bar";
+  PressSeen press(&journey.frame());
   XClick(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2)), 1);
+  ASSERT_TRUE(journey.WaitUntil([&] { return press.seen; }, 5000)) << "the click on the main window did not reach it";
+}
+
+// The command popup window is a tool window of the main window: it is on
+// top of the main window from the start, before any right click, and a
+// click on the main window leaves it there.
+TEST(WindowManagerJourney, ThePopupStartsOverTheMainWindowAndStaysOverIt) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  CCommandPopupWindow* popup = journey.frame().popup_window();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(journey.WaitUntil([&] { return popup->isVisible() && QTest::qWaitForWindowExposed(popup, 1); }))
+      << "the popup window is not shown";
+  const QPoint middle = popup->frameGeometry().center();
+  ASSERT_TRUE(journey.frame().frameGeometry().contains(middle)) << "the popup window does not lie over the main window";
+  EXPECT_TRUE(journey.WaitUntil([&] { return TopWindowAt(middle) == popup; }, 5000))
+      << "the popup window starts under the main window";
+  for (const char* click : {"first", "second"}) {
+    SCOPED_TRACE(click);
+    ClickOnMainWindow(journey);
+    journey.Settle();
+    EXPECT_EQ(TopWindowAt(popup->frameGeometry().center()), popup) << "the main window came over the popup window";
+  }
 }
 
 TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
@@ -96,10 +142,11 @@ TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
         << ", the cursor at " << cursor.x() << "," << cursor.y();
     EXPECT_TRUE(journey.WaitUntil([&] { return TopWindowAt(popup->frameGeometry().center()) == popup; }, 5000))
         << "the popup window stays behind the main window";
-    // The main window comes up again over it, as a click on it does.
+    // A click on the main window gives it the activation and leaves the
+    // popup window over it.
     ClickOnMainWindow(journey);
-    ASSERT_TRUE(journey.WaitUntil([&] { return TopWindowAt(popup->frameGeometry().center()) == &journey.frame(); }, 5000))
-        << "the window manager did not raise the main window over the popup window";
+    journey.Settle();
+    EXPECT_EQ(TopWindowAt(popup->frameGeometry().center()), popup) << "the main window came over the popup window";
   }
   // The keys still go to the drawing: a typed name shows in the command
   // line.
