@@ -5,6 +5,11 @@
 // there, not only when the events are handed to the widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
@@ -153,6 +158,66 @@ TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
   XInput({QStringLiteral("type"), QStringLiteral("LINE")});
   EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 5000))
       << "the command line shows \"" << journey.command_line().toStdString() << "\"";
+}
+
+std::string ShownRect(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// The main window's own area once the window manager has framed it and
+// has had its say about where it stands: the same rectangle from one
+// look to the next.
+QRect FramedPlace(journeys::Journey& journey) {
+  QWidget& frame = journey.frame();
+  EXPECT_TRUE(journey.WaitUntil(
+      [&] { return QTest::qWaitForWindowExposed(&frame, 1) && frame.frameGeometry() != frame.geometry(); }, 5000))
+      << "the window manager put no frame round the main window";
+  journey.Settle();
+  return frame.geometry();
+}
+
+// Ends the program as a user does (ファイル > アプリケーションの終了) and
+// gives back the settings file it wrote.
+std::string EndAndKeepSettings(journeys::Journey& journey) {
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not end";
+  journey.EndProgram();
+  std::ifstream in(journey.SettingsFile(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The main window comes back at every start where it was left, to the
+// pixel: from the stored place, after the window manager has moved it, and
+// over three starts more, the frame the window manager adds never counted
+// into the window's place.
+TEST(WindowManagerJourney, TheMainWindowComesBackWhereItWasLeft) {
+  REQUIRE_WINDOW_MANAGER();
+  const QRect stored(101, 100, 900, 640);
+  std::string settings;
+  QRect left_at;
+  {
+    journeys::Journey journey(std::chrono::seconds(60));
+    journey.SetSetting("General", "Position", std::string("101,100,1001,740"));
+    journey.Start(journey.WriteDrawing("PLAN.MPX"));
+    EXPECT_EQ(ShownRect(FramedPlace(journey)), ShownRect(stored)) << "the stored place is not kept";
+    // Moved, as a user drags it, to an odd place.
+    XInput({QStringLiteral("windowmove"), QString::number(journey.frame().winId()), QStringLiteral("233"),
+            QStringLiteral("157")});
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.frame().geometry().topLeft() != stored.topLeft(); }, 5000))
+        << "the window manager did not move the main window";
+    left_at = FramedPlace(journey);
+    settings = EndAndKeepSettings(journey);
+  }
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    journeys::Journey journey(std::chrono::seconds(60));
+    std::filesystem::create_directories(journey.SettingsFile().parent_path());
+    std::ofstream(journey.SettingsFile(), std::ios::binary) << settings;
+    journey.Start(journey.WriteDrawing("PLAN.MPX"));
+    EXPECT_EQ(ShownRect(FramedPlace(journey)), ShownRect(left_at));
+    settings = EndAndKeepSettings(journey);
+  }
 }
 
 // The shown top-level window of this title.
