@@ -39,6 +39,17 @@ void XInput(const QStringList& arguments) {
                                    << xdotool.readAllStandardError().toStdString();
 }
 
+// The title the window system shows for a window (xdotool getwindowname).
+QString WindowNameShown(QWidget* window) {
+  QProcess xdotool;
+  xdotool.start(QString::fromLatin1(kXdotool), {QStringLiteral("getwindowname"), QString::number(window->winId())});
+  if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0) {
+    ADD_FAILURE() << "xdotool getwindowname: " << xdotool.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
 // A key pressed and released on the keyboard: it goes to the window the
 // window manager gave the focus.
 void XKey(const char* key) { XInput({QStringLiteral("key"), QString::fromLatin1(key)}); }
@@ -217,6 +228,27 @@ TEST(WindowManagerJourney, TheMainWindowComesBackWhereItWasLeft) {
     journey.Start(journey.WriteDrawing("PLAN.MPX"));
     EXPECT_EQ(ShownRect(FramedPlace(journey)), ShownRect(left_at));
     settings = EndAndKeepSettings(journey);
+  }
+}
+
+// The polygonal circle's option dialog, opened again and again, shows the
+// title its template gives followed by its mode's name, once.
+TEST(WindowManagerJourney, PolygonalOptionDialogKeepsItsTitleAcrossOpenings) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    QString title;
+    journey.AnswerNextDialog([&](QWidget* dialog) {
+      if (QTest::qWaitForWindowExposed(dialog, 5000)) title = WindowNameShown(dialog);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    journey.TypeLine(QStringLiteral("CIRCLEP3"));
+    ASSERT_TRUE(journey.answers_used()) << "CIRCLEP3 showed no dialog";
+    EXPECT_EQ(title.toStdString(), "線分円(３点指定)");
+    for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
   }
 }
 
