@@ -78,7 +78,10 @@ TEST(RayTraceTitleJourney, TheRayTraceWindowIsNumberedAmongItsDrawingsWindows) {
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
   EXPECT_TRUE(journey.answers_used()) << "closing the unsaved picture asked nothing";
-  journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == 1; });
+  // The frame retitles its windows on its idle pass, after the window went.
+  journey.WaitUntil([&] {
+    return journeys::WindowTitlesInOpeningOrder(journey) == QStringList{QStringLiteral("SCENE.MPX")};
+  });
   EXPECT_TRUE(question.contains(QStringLiteral("SCENE.MPX"))) << question.toStdString();
   EXPECT_FALSE(question.contains(QStringLiteral(":2"))) << "the question names the window, not the drawing";
   ASSERT_EQ(journeys::WindowTitlesInOpeningOrder(journey), QStringList{QStringLiteral("SCENE.MPX")});
