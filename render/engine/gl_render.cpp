@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "display3d/gl_context.h"
@@ -513,9 +512,8 @@ int RenderEngine::RenderOpenGL() {
   if (document == nullptr || window == nullptr || document->used_count() <= 0 ||
       screen_width == 0 || screen_height == 0 || picture.empty())
     return 0;
-  std::optional<RenderExpansion> expansion;
-  expansion.emplace(*document, render_2d != 0);
-  if (!expansion->active()) return 0;
+  const RenderDrawingScope drawing(*this);
+  if (!drawing.ready()) return 0;  // no copy of the drawing could be made
   window->InvalidateAll();
   render_right = std::min(render_right, picture.width() - 1);
   render_bottom = std::min(render_bottom, picture.height() - 1);
@@ -610,7 +608,6 @@ int RenderEngine::RenderOpenGL() {
     }
   }
   FinishPicture(kStatusFinished);
-  expansion.reset();
   EndSoundAndTimeReport(start_time);
   return 1;
 }
