@@ -485,6 +485,8 @@ class RenderEngine {
   bool UseDrawingCopy();
   void DropDrawingCopy();
   bool reads_own_copy() const { return own_copy_ != nullptr && document == own_copy_.get(); }
+  // The records the drawing held when the copy was made (its used count).
+  int copied_records() const { return copied_records_; }
 
   // --- State read by every stage of a rendering.
   document::COrvaneDoc* document = nullptr;
@@ -547,6 +549,7 @@ class RenderEngine {
  private:
   std::unique_ptr<document::COrvaneDoc> own_copy_;
   document::COrvaneDoc* copied_from_ = nullptr;
+  int copied_records_ = 0;
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
   // A converted face waiting to be binned, and the box of everything that

@@ -29,6 +29,7 @@ bool RenderEngine::UseDrawingCopy() {
   std::unique_ptr<document::COrvaneDoc> copy = MakeRenderDrawing(*source, render_2d != 0);
   if (copy == nullptr) return false;
   copied_from_ = source;
+  copied_records_ = source->used_count();
   own_copy_ = std::move(copy);
   document = own_copy_.get();
   return true;
@@ -38,6 +39,7 @@ void RenderEngine::DropDrawingCopy() {
   if (!reads_own_copy()) return;
   document = copied_from_;
   copied_from_ = nullptr;
+  copied_records_ = 0;
   own_copy_.reset();
 }
 
