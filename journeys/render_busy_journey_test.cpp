@@ -5,7 +5,8 @@
 // - the user tiles the windows (ウィンドウ → 上下に並べて表示) and cascades
 //   them (重ねて表示), clicks the title bars of another drawing's window and
 //   of the rendered drawing's own greyed window, and closes the ray-trace
-//   window (Ctrl+F4), which asks first and stays on いいえ;
+//   window (Ctrl+F4) and the program (Exit), where the ray-trace window
+//   asks first and stays on いいえ;
 // - the client asks for the rendered drawing's repaint (Redraw) call after
 //   call; its Close is refused while the rendering runs;
 // - the client adds lines (SetLine), each answered with its index, and saves
@@ -177,6 +178,12 @@ TEST_F(RenderBusyJourney, WindowsTiledCascadedActivatedAndClosedWhileItRenders) 
       journey_.AnswerNextDialog(keep_the_window);
       journey_.Key(Qt::Key_F4, Qt::ControlModifier);
       EXPECT_TRUE(journey_.answers_used()) << "closing the ray-trace window asked nothing";
+    } else if (rounds == 2) {
+      // Exit asks the ray-trace window first, which keeps the program.
+      journey_.AnswerNextDialog(keep_the_window);
+      journey_.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+      EXPECT_TRUE(journey_.answers_used()) << "Exit asked nothing";
+      ASSERT_TRUE(journey_.frame().isVisible()) << "Exit closed the program while it rendered";
     }
   }
   RecordProperty("rounds_while_rendering", rounds);
