@@ -20,6 +20,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMessageBox>
@@ -72,8 +73,8 @@ class RenderBusyJourney : public ::testing::Test {
     journey_.SetSetting("Raytrace", "ScreenWidth", 1024u);
     journey_.SetSetting("Raytrace", "ScreenHeight", 768u);
     journey_.SetSetting("Raytrace", "Anti", 1u);
-    journey_.SetSetting("Raytrace", "AntiWidth", 5u);
-    journey_.SetSetting("Raytrace", "AntiHeight", 5u);
+    journey_.SetSetting("Raytrace", "AntiWidth", 7u);
+    journey_.SetSetting("Raytrace", "AntiHeight", 7u);
     scene_file_ = journey_.WriteDrawing("SCENE.MPX", FillWithFaces);
     other_file_ = journey_.WriteDrawing("OTHER.MPX", [](document::COrvaneDoc& doc) {
       const geometry::PrimitiveRecord line = journeys::LineRecord(doc, 1000.5, 2000.25, 5000.75, 2500.5);
@@ -92,6 +93,13 @@ class RenderBusyJourney : public ::testing::Test {
     ASSERT_EQ(ErrorOf(client_.Call(journey_, scene_, QStringLiteral("ShowWindow"))), QString());
     ASSERT_TRUE(journey_.WaitUntil([&] { return journey_.DrawingPath() == scene_file_; }))
         << "the scene's window is not in front";
+    // The menu bar of a drawing comes with the frame's next idle pass after
+    // its window came forward; a user waits for it.
+    ASSERT_TRUE(journey_.WaitUntil([&] {
+      for (QAction* menu : journey_.frame().menuBar()->actions())
+        if (journeys::PlainText(menu->text()) == QStringLiteral("レンダリング")) return true;
+      return false;
+    })) << "the drawing's menu bar does not come";
     watch_ = std::make_unique<journeys::RenderingWatch>(journey_);
     window_ = journeys::OpenRayTraceFromMenu(journey_, QStringLiteral("開始"));
     ASSERT_NE(window_, nullptr);
@@ -163,6 +171,16 @@ TEST_F(RenderBusyJourney, WindowsTiledCascadedActivatedAndClosedWhileItRenders) 
     const bool ending = box->text().contains(QStringLiteral("レンダリングを終了しますか"));
     journey_.ClickDialogButton(ending ? QStringLiteral("いいえ") : QStringLiteral("キャンセル"));
   };
+  // First the questions, from the first row on; then the windows laid out
+  // and brought forward, round after round, until the rendering ends.
+  journey_.AnswerNextDialog(keep_the_window);
+  journey_.Key(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_TRUE(journey_.answers_used()) << "closing the ray-trace window asked nothing";
+  // Exit asks the ray-trace window, which keeps the program.
+  journey_.AnswerNextDialog(keep_the_window);
+  journey_.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  EXPECT_TRUE(journey_.answers_used()) << "Exit asked nothing";
+  ASSERT_TRUE(journey_.frame().isVisible()) << "Exit closed the program while it rendered";
   int rounds = 0;
   while (!watch_->ended() && watch_->window()) {
     ++rounds;
@@ -174,17 +192,6 @@ TEST_F(RenderBusyJourney, WindowsTiledCascadedActivatedAndClosedWhileItRenders) 
     journey_.Settle();
     ClickTitleBar(window_);
     journey_.Settle();
-    if (rounds == 1) {
-      journey_.AnswerNextDialog(keep_the_window);
-      journey_.Key(Qt::Key_F4, Qt::ControlModifier);
-      EXPECT_TRUE(journey_.answers_used()) << "closing the ray-trace window asked nothing";
-    } else if (rounds == 2) {
-      // Exit asks the ray-trace window first, which keeps the program.
-      journey_.AnswerNextDialog(keep_the_window);
-      journey_.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
-      EXPECT_TRUE(journey_.answers_used()) << "Exit asked nothing";
-      ASSERT_TRUE(journey_.frame().isVisible()) << "Exit closed the program while it rendered";
-    }
   }
   RecordProperty("rounds_while_rendering", rounds);
   ASSERT_NE(watch_->window(), nullptr) << "the ray-trace window went";

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <array>
 #include <filesystem>
@@ -51,6 +52,8 @@ using RGB = std::array<int, 3>;
 // The picture of the stop journey: of many rows, so that rows stay to be
 // rendered after the first one shows.
 constexpr int kStopWidth = 1280, kStopHeight = 960;
+// The supersampling window of the stop journey, in rays across and down.
+constexpr std::uint32_t kStopRays = 9;
 
 // One edit of a dialog: the control and the text typed over it, or the
 // control clicked when the text is null.
@@ -320,6 +323,11 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   journeys::Journey journey(std::chrono::seconds(240));
   // The rendering tool bar shown, as a user who works with it keeps it.
   journey.SetSetting("ToolBar11", "bVisible", 1u);
+  // Smoothed by many rays a pixel: the rows after the first take long
+  // beside the moment the key takes.
+  journey.SetSetting("Raytrace", "Anti", 1u);
+  journey.SetSetting("Raytrace", "AntiWidth", kStopRays);
+  journey.SetSetting("Raytrace", "AntiHeight", kStopRays);
   ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, kStopWidth, kStopHeight));
   view::DrawingView* drawing = journeys::DrawingViewOf(journey);
   ASSERT_NE(drawing, nullptr);
@@ -359,7 +367,10 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   ASSERT_TRUE(journeys::SaveRayTracePicture(journey, journey.folder() / "RESUMED.bmp"));
   const PillowPicture resumed = journeys::ReadWithPillow(journey.folder() / "RESUMED.bmp");
   ASSERT_TRUE(resumed.error.empty()) << resumed.error;
-  EXPECT_EQ(Text(resumed.At(0, 0)), "200,30,60");
+  // The background given, as the smoothing's weights sum it (within 1).
+  const RGB corner = resumed.At(0, 0);
+  EXPECT_TRUE(std::abs(corner[0] - 200) <= 1 && std::abs(corner[1] - 30) <= 1 && std::abs(corner[2] - 60) <= 1)
+      << Text(corner);
   EXPECT_EQ(journeys::SilhouetteMismatches(resumed, camera, 1.5), std::string());
   const std::vector<bool> alike = RowsAlike(stopped, resumed);
   ASSERT_EQ(alike.size(), static_cast<std::size_t>(kStopHeight));
