@@ -197,8 +197,7 @@ TEST_F(RenderBusyJourney, WindowsTiledCascadedActivatedAndClosedWhileItRenders) 
   ASSERT_NE(watch_->window(), nullptr) << "the ray-trace window went";
   ASSERT_FALSE(asked.empty()) << "closing the ray-trace window asked nothing";
   ASSERT_NO_FATAL_FAILURE(ExpectRenderingEndedAndProgramLives());
-  // The windows are still laid out by the user's last choice, and the
-  // drawing takes a command.
+  // Afterwards the windows tile again, and the drawing takes a command.
   journey_.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("上下に並べて表示")});
   ClickTitleBar(scene);
   journey_.Settle();
