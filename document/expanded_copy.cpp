@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "document/doc_services.h"
 #include "document/form_3d.h"
@@ -396,6 +397,30 @@ bool COrvaneDoc::IsReferenceExpansionActive() const {
   return expansion_ != nullptr && expansion_->active;
 }
 
+namespace {
+
+// The expanded copy of `doc` by the rules of `state`, which takes the
+// carried tables; without capacity when it cannot be made.
+RecordBuffer BuildExpandedCopy(const COrvaneDoc& doc, ReferenceExpansion& state,
+                               const CopyBuilder::Referenced& referenced, int start,
+                               int carry_tables, int for_printing, int hidden_layers) {
+  state.shadow_pass = DocumentApplication().CurrentCommandKeyword() == kShadowCommand ? 1 : 0;
+  RecordBuffer copy;
+  {
+    CopyBuilder builder(doc, state, referenced, carry_tables != 0, for_printing != 0,
+                        hidden_layers != 0);
+    try {
+      if (builder.Build(start)) copy = builder.TakeCopy();
+    } catch (const std::bad_alloc&) {
+      copy = RecordBuffer();  // out of memory: no copy
+    }
+  }
+  state.shadow_pass = 0;
+  return copy;
+}
+
+}  // namespace
+
 int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_printing,
                                         int hidden_layers) {
   ReferenceExpansion& state = reference_expansion();
@@ -404,24 +429,14 @@ int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_pri
     if (state.saved_tables.size() >= 4) state.saved_tables.erase(state.saved_tables.begin());
     state.saved_tables.push_back(state.tables);
   }
-  state.shadow_pass = DocumentApplication().CurrentCommandKeyword() == kShadowCommand ? 1 : 0;
-  RecordBuffer copy;
-  {
-    CopyBuilder builder(*this, state, referenced_document_, carry_tables != 0, for_printing != 0,
-                        hidden_layers != 0);
-    try {
-      if (builder.Build(start)) copy = builder.TakeCopy();
-    } catch (const std::bad_alloc&) {
-      copy = RecordBuffer();  // out of memory: the begin fails
-    }
-  }
+  RecordBuffer copy = BuildExpandedCopy(*this, state, referenced_document_, start, carry_tables,
+                                        for_printing, hidden_layers);
   if (copy.capacity() == 0) {
     if (carry_tables) {
       state.tables = std::move(state.saved_tables.back());
       state.saved_tables.pop_back();
       state.extended_materials.clear();
     }
-    state.shadow_pass = 0;
     return 0;
   }
   NoteRecordsChanged();
@@ -430,8 +445,43 @@ int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_pri
   records_ = std::move(copy);
   live_count_ = records_.count();
   state.active = true;
-  state.shadow_pass = 0;
   return 1;
+}
+
+std::unique_ptr<COrvaneDoc> COrvaneDoc::MakeExpandedDrawing(int carry_tables, int convert_2d,
+                                                            int keep_packages) const {
+  if (IsReferenceExpansionActive()) return nullptr;
+  std::unique_ptr<COrvaneDoc> drawing;
+  try {
+    drawing = std::make_unique<COrvaneDoc>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  const ReferenceExpansion& own = reference_expansion();
+  ReferenceExpansion& state = drawing->reference_expansion();
+  state.tables = own.tables;
+  state.reference_path = own.reference_path;
+  state.capacity_limit_for_testing = own.capacity_limit_for_testing;
+  state.convert_2d = convert_2d;
+  state.keep_packages = keep_packages;
+  RecordBuffer copy =
+      BuildExpandedCopy(*this, state, referenced_document_, 0, carry_tables, 0, 0);
+  if (copy.capacity() == 0) return nullptr;
+  drawing->records_ = std::move(copy);
+  drawing->live_count_ = drawing->records_.count();
+  // Its records are the copy, with nothing kept behind them: whatever
+  // expands a drawing before reading it takes them as they are.
+  state.active = true;
+  for (auto [from, to] : {std::pair{layers_.get(), drawing->layers_.get()},
+                          std::pair{colors_.get(), drawing->colors_.get()},
+                          std::pair{ltypes_.get(), drawing->ltypes_.get()},
+                          std::pair{widths_.get(), drawing->widths_.get()}})
+    std::copy_n(from, kAttributeTableSize, to);
+  std::copy_n(extents_, 6, drawing->extents_);
+  drawing->material_by_layer_ = material_by_layer_;
+  drawing->exact_text_extents_ = exact_text_extents_;
+  drawing->background_color_ = background_color_;
+  return drawing;
 }
 
 int COrvaneDoc::EndReferenceExpansion(int restore_tables) {

@@ -4,7 +4,9 @@
 // they put them, 2D curves by their 3D form, and everything without a 3D
 // meaning (texts, dimensions, leaders, images, block references, OLE
 // items) is left out. While the copy is active it stands in the document's
-// place (COrvaneDoc::BeginReferenceExpansion / EndReferenceExpansion).
+// place (COrvaneDoc::BeginReferenceExpansion / EndReferenceExpansion), or it
+// is the records of a drawing of its own that work on another thread reads
+// (COrvaneDoc::MakeExpandedDrawing).
 #pragma once
 
 #include <cstdint>

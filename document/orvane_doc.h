@@ -963,6 +963,17 @@ class COrvaneDoc {
   int BeginReferenceExpansion(int start, int carry_tables, int for_printing, int hidden_layers);
   // 1 when a copy was active (the real array is back), else 0.
   int EndReferenceExpansion(int restore_tables);
+  // A drawing of its own whose records are this drawing's expanded copy
+  // (made as the begin makes it, whole and with every layer's visibility
+  // kept, 2D primitives converted with `convert_2d` and packages kept with
+  // `keep_packages` as the copy's rules say, the render tables carried into
+  // it with `carry_tables`), with this drawing's attribute tables, extents
+  // and material setting; its copy counts as active. Work on another thread
+  // reads it instead of this drawing, which stays as it was: the work then
+  // sees none of the user's later changes and changes nothing of them.
+  // Null when the copy cannot be made or this drawing's own copy is active.
+  std::unique_ptr<COrvaneDoc> MakeExpandedDrawing(int carry_tables, int convert_2d,
+                                                  int keep_packages) const;
   bool IsReferenceExpansionActive() const;
   ReferenceExpansion& reference_expansion();
   const ReferenceExpansion& reference_expansion() const;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/qt/main_window.h"
+#include "render/qt/raytrace_window.h"
 #include "view/qt/drawing_view.h"
 
 namespace journeys {
@@ -48,6 +49,32 @@ QMdiSubWindow* OpenRayTraceFromMenu(Journey& journey, const QString& item) {
   journey.WaitUntil([&] { return (window = RayTraceSubWindow(journey)) != nullptr; });
   EXPECT_NE(window, nullptr) << "レンダリング/" << item.toStdString() << " opened no ray-trace window";
   return window;
+}
+
+RenderingWatch::RenderingWatch(Journey& journey) {
+  activated_ = QObject::connect(
+      journey.frame().mdi_area(), &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
+        auto* window = sub ? qobject_cast<render::CRayTraceWindow*>(sub->widget()) : nullptr;
+        if (!window || window == window_) return;
+        window_ = window;
+        Reset();
+        connections_.push_back(QObject::connect(window, &render::CRayTraceWindow::rowPainted, window, [this, window](int row) {
+          if (window != window_) return;
+          rows_.push_back(row);
+          if (on_row) on_row(row);
+        }));
+        connections_.push_back(QObject::connect(window, &render::CRayTraceWindow::renderingEnded, window, [this, window] {
+          if (window == window_) ended_ = true;
+        }));
+        connections_.push_back(QObject::connect(window, &QObject::destroyed, window, [this, window] {
+          if (window == window_) window_ = nullptr;
+        }));
+      });
+}
+
+RenderingWatch::~RenderingWatch() {
+  QObject::disconnect(activated_);
+  for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
 }
 
 view::DrawingView* DrawingViewOf(Journey& journey) {

@@ -7,12 +7,16 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <QtCore/QMetaObject>
 
 #include "journeys/journey_harness.h"
 
 class QMdiSubWindow;
+class QWidget;
 
 namespace view {
 class DrawingView;
@@ -36,6 +40,40 @@ QMdiSubWindow* RayTraceSubWindow(Journey& journey);
 // The rendering menu's item (開始, リハーサル ...), and the ray-trace window
 // it opened (null, with a failure, when none).
 QMdiSubWindow* OpenRayTraceFromMenu(Journey& journey, const QString& item);
+
+// What the ray-trace windows opened from now on tell of their renderings,
+// as a user sees them: the rows each painted, in their order, and whether
+// its thread has ended. It watches from the moment a window opens, before
+// its thread starts. `on_row` runs for each row painted as the window
+// paints it, inside the program's own loop: a step a user takes the moment
+// a row shows (a key pressed at once), whatever the machine's speed.
+class RenderingWatch {
+ public:
+  explicit RenderingWatch(Journey& journey);
+  ~RenderingWatch();
+  RenderingWatch(const RenderingWatch&) = delete;
+  RenderingWatch& operator=(const RenderingWatch&) = delete;
+
+  std::function<void(int row)> on_row;
+  // The last window opened (null before one).
+  QWidget* window() const { return window_; }
+  const std::vector<int>& rows() const { return rows_; }
+  // A row painted, or the thread ended without one.
+  bool started() const { return !rows_.empty() || ended_; }
+  bool ended() const { return ended_; }
+  // For the window's next rendering (再開, 開始 again).
+  void Reset() {
+    rows_.clear();
+    ended_ = false;
+  }
+
+ private:
+  QMetaObject::Connection activated_;
+  std::vector<QMetaObject::Connection> connections_;
+  QWidget* window_ = nullptr;
+  std::vector<int> rows_;
+  bool ended_ = false;
+};
 
 // The drawing's own window: the ray-trace window greys it while its thread
 // renders and gives it back once the thread has ended.

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <array>
 #include <filesystem>
@@ -48,11 +49,11 @@ namespace {
 using journeys::PillowPicture;
 using RGB = std::array<int, 3>;
 
-// The picture of the stop journey: large enough that the rendering is
-// still under way when 停止 is chosen, also on a loaded machine where the
-// window's thread sees the first rows late (at 640 x 480 the rendering
-// threads could finish the whole picture before the click).
+// The picture of the stop journey: of many rows, so that rows stay to be
+// rendered after the first one shows.
 constexpr int kStopWidth = 1280, kStopHeight = 960;
+// The supersampling window of the stop journey, in rays across and down.
+constexpr std::uint32_t kStopRays = 9;
 
 // One edit of a dialog: the control and the text typed over it, or the
 // control clicked when the text is null.
@@ -301,15 +302,6 @@ bool ButtonOffered(journeys::Journey& journey, int id, bool offered) {
       3000);
 }
 
-// Waits until the rendering thread has started: it greys the drawing's
-// window while it renders, and the caption names its state.
-bool WaitForRenderingStart(journeys::Journey& journey, QMdiSubWindow* window, int limit_ms) {
-  view::DrawingView* drawing = journeys::DrawingViewOf(journey);
-  return drawing && journey.WaitUntil(
-                        [&] { return !drawing->isEnabled() || window->windowTitle().contains(QStringLiteral(" - ")); },
-                        limit_ms);
-}
-
 // The rows of `part` that are the same as the row of `whole`.
 std::vector<bool> RowsAlike(const PillowPicture& part, const PillowPicture& whole) {
   std::vector<bool> alike;
@@ -320,15 +312,22 @@ std::vector<bool> RowsAlike(const PillowPicture& part, const PillowPicture& whol
   return alike;
 }
 
-// 停止 on the rendering tool bar while the picture is being rendered leaves it partly done and the
-// program idle, with 再開 offered; 再開 renders the rest from where it
+// Stopping while the picture is being rendered leaves it partly done and
+// the program idle, with 再開 offered; 再開 renders the rest from where it
 // stopped, so the picture ends as a whole one, the rows done before the
-// stop unchanged. The background is given a colour of its own first, so
-// that rows not yet rendered cannot pass for the background.
+// stop unchanged. The user presses Esc the moment the window shows its
+// first row done, which leaves the rows to come undone on any machine, and
+// 再開 on the rendering tool bar. The background is given a colour of its
+// own first, so that rows not yet rendered cannot pass for the background.
 TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   journeys::Journey journey(std::chrono::seconds(240));
   // The rendering tool bar shown, as a user who works with it keeps it.
   journey.SetSetting("ToolBar11", "bVisible", 1u);
+  // Smoothed by many rays a pixel: the rows after the first take long
+  // beside the moment the key takes.
+  journey.SetSetting("Raytrace", "Anti", 1u);
+  journey.SetSetting("Raytrace", "AntiWidth", kStopRays);
+  journey.SetSetting("Raytrace", "AntiHeight", kStopRays);
   ASSERT_NO_FATAL_FAILURE(journeys::StartOnCuboid(journey, kStopWidth, kStopHeight));
   view::DrawingView* drawing = journeys::DrawingViewOf(journey);
   ASSERT_NE(drawing, nullptr);
@@ -338,39 +337,45 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   ASSERT_NE(journeys::ShownToolButton(journey, kStopButton), nullptr) << "the rendering tool bar shows no 停止";
   EXPECT_TRUE(ButtonOffered(journey, kStopButton, false)) << "停止 offered with nothing rendering";
 
+  journeys::RenderingWatch watch(journey);
+  bool stopped_at_row = false;
+  watch.on_row = [&](int) {
+    if (stopped_at_row || !watch.window()) return;
+    stopped_at_row = true;
+    QTest::keyClick(watch.window(), Qt::Key_Escape);
+  };
   QMdiSubWindow* window = journeys::OpenRayTraceFromMenu(journey, QStringLiteral("開始"));
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForRenderingStart(journey, window, 20000)) << "the rendering did not start";
-  // The user stops once the window shows the first rows done.
-  ASSERT_TRUE(journey.WaitUntil(
-      [&] {
-        const QImage shown = window->widget()->grab().toImage();
-        return shown.width() > 2 && shown.pixelColor(2, 2) == QColor(200, 30, 60);
-      },
-      40000))
-      << "the window shows no rendered row";
-  ASSERT_TRUE(ButtonOffered(journey, kStopButton, true)) << "停止 not offered while rendering";
-  journeys::ClickToolButton(journey, kStopButton);
-  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << "停止 did not stop the rendering";
-  EXPECT_TRUE(ButtonOffered(journey, kResumeButton, true)) << "再開 not offered after 停止";
+  ASSERT_TRUE(journey.WaitUntil([&] { return watch.ended(); }, 120000)) << "the rendering does not end";
+  ASSERT_TRUE(stopped_at_row) << "the window showed no row done";
+  watch.on_row = nullptr;
+  const std::vector<int> rows_before_stop = watch.rows();
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << "Esc did not stop the rendering";
+  EXPECT_TRUE(ButtonOffered(journey, kResumeButton, true)) << "再開 not offered after the stop";
   EXPECT_TRUE(ButtonOffered(journey, kStopButton, false)) << "停止 still offered after it stopped";
   ASSERT_TRUE(journeys::SaveRayTracePicture(journey, journey.folder() / "STOPPED.bmp"));
   const PillowPicture stopped = journeys::ReadWithPillow(journey.folder() / "STOPPED.bmp");
   ASSERT_TRUE(stopped.error.empty()) << stopped.error;
   EXPECT_NE(journeys::SilhouetteMismatches(stopped, camera, 1.5), std::string()) << "the picture was done whole";
 
+  watch.Reset();
   journeys::ClickToolButton(journey, kResumeButton);
-  ASSERT_TRUE(WaitForRenderingStart(journey, window, 20000)) << "再開 did not start rendering";
-  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 120000)) << "the resumed rendering does not end";
+  ASSERT_TRUE(journey.WaitUntil([&] { return watch.ended(); }, 120000)) << "the resumed rendering does not end";
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << "the resumed rendering does not end";
+  EXPECT_FALSE(watch.rows().empty()) << "再開 rendered no row";
   EXPECT_TRUE(ButtonOffered(journey, kResumeButton, false)) << "再開 still offered after the whole picture";
   ASSERT_TRUE(journeys::SaveRayTracePicture(journey, journey.folder() / "RESUMED.bmp"));
   const PillowPicture resumed = journeys::ReadWithPillow(journey.folder() / "RESUMED.bmp");
   ASSERT_TRUE(resumed.error.empty()) << resumed.error;
-  EXPECT_EQ(Text(resumed.At(0, 0)), "200,30,60");
+  // The background given, as the smoothing's weights sum it (within 1).
+  const RGB corner = resumed.At(0, 0);
+  EXPECT_TRUE(std::abs(corner[0] - 200) <= 1 && std::abs(corner[1] - 30) <= 1 && std::abs(corner[2] - 60) <= 1)
+      << Text(corner);
   EXPECT_EQ(journeys::SilhouetteMismatches(resumed, camera, 1.5), std::string());
   const std::vector<bool> alike = RowsAlike(stopped, resumed);
   ASSERT_EQ(alike.size(), static_cast<std::size_t>(kStopHeight));
-  EXPECT_TRUE(alike.front()) << "the first row changed on resuming";
+  for (int row : rows_before_stop)
+    if (row >= 0 && row < kStopHeight) EXPECT_TRUE(alike[static_cast<std::size_t>(row)]) << "row " << row << ", shown done before the stop, changed on resuming";
   EXPECT_FALSE(alike.back()) << "the last row was rendered before the stop";
 
   // The program answers: a command starts and ends in the drawing.

@@ -395,6 +395,12 @@ void AutomationDrawing::Close() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("a point is being picked"));
     return;
   }
+  // Closing would end the rendering and throw its picture away: the client
+  // is told, as a person closing the window would be asked.
+  if (doc->HasActiveRayTraceView()) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
+    return;
+  }
   // Without a person to ask, changes are never thrown away.
   if (doc->IsModified()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has unsaved changes; save it first"));

@@ -1075,8 +1075,7 @@ bool CMainFrame::SaveActiveDrawing(int id) {
     if (drawing.get() != key) continue;
     document::COrvaneDoc* doc = drawing->doc();
     fileio::DrawingFileState* state = drawing->state();
-    // The render thread reads the records (and swaps in their expanded
-    // copy) until it ends: no save meanwhile.
+    // The drawing's commands stay greyed while its ray-trace window renders.
     if (doc->HasActiveRayTraceView()) {
       platform::ErrorBeep();
       return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,107 @@ TEST_F(ExpandedCopy, MaterialsAndLightsOfReferencesAreRenumbered) {
   EXPECT_FALSE(doc_.reference_expansion().tables.LightDefined(2));
   EXPECT_TRUE(doc_.reference_expansion().tables.LightDefined(1));
   EXPECT_TRUE(doc_.reference_expansion().extended_materials.empty());
+}
+
+// The drawing a rendering reads: the same copy in a drawing of its own,
+// the user's drawing left exactly as it was.
+TEST_F(ExpandedCopy, AnExpandedDrawingLeavesTheDrawingAsItWas) {
+  symbol_.current_attributes().material = 5;
+  symbol_.Add3DLine(0, 0, 0, 1, 0, 0);
+  std::vector<PrimitiveRecord> light(3);
+  symbol_.MakeLight(light.data(), 0, 0, 0, 1, 1, 1, 2);
+  light[0].Set<std::uint16_t>(20, 2);
+  symbol_.AddPrimitive(3, light.data());
+  RenderTables& theirs = symbol_.reference_expansion().tables;
+  std::memset(theirs.material(5), 0x55, kMaterialRecordSize);
+  le::Store<std::uint32_t>(theirs.light(2) + 36, 1);
+  theirs.light(2)[0] = 0x77;
+
+  doc_.current_attributes().material = 3;
+  doc_.Add3DLine(0, 0, 0, 1, 1, 1);
+  doc_.AddText("TEXT", 0, 0, 0);
+  doc_.AddLine(0, 0, 4, 0, 0, 2);  // a 2D wall: converted or left out
+  Add(Reference(OBJ_OVERLAY, 0));
+  doc_.current_attributes().layer = 6;
+  doc_.Add3DLine(0, 0, 0, 2, 2, 2);
+  doc_.layer_table()[6].bytes[layer_entry::kFlags] |= layer_entry::kHidden;
+  doc_.set_material_by_layer(1);
+  const double extents[6] = {-1.5, -2.5, -3.5, 10.25, 20.25, 30.25};
+  std::copy_n(extents, 6, doc_.extents());
+
+  const COrvaneDoc& drawing = doc_;  // read without counting as a change
+  const int used = doc_.used_count(), live = doc_.live_count();
+  const std::vector<PrimitiveRecord> before(drawing.records(), drawing.records() + used + 1);
+  const std::uint64_t stamp = doc_.records_stamp();
+  const RenderTables tables = doc_.reference_expansion().tables;
+
+  struct Case {
+    int convert_2d;
+    std::vector<int> types;
+  };
+  const Case cases[] = {
+      {1, {OBJ_3DLINE, OBJ_3DPOLY, OBJ_3DLINE, OBJ_LIGHT}},
+      {0, {OBJ_3DLINE, OBJ_3DLINE, OBJ_LIGHT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.convert_2d);
+    std::unique_ptr<COrvaneDoc> copy = doc_.MakeExpandedDrawing(1, c.convert_2d, 1);
+    ASSERT_NE(copy, nullptr);
+
+    EXPECT_FALSE(doc_.IsReferenceExpansionActive());
+    EXPECT_EQ(doc_.records_stamp(), stamp);
+    EXPECT_EQ(doc_.used_count(), used);
+    EXPECT_EQ(doc_.live_count(), live);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), drawing.records()));
+    const ReferenceExpansion& own = doc_.reference_expansion();
+    EXPECT_EQ(own.tables.lights, tables.lights) << "the referenced light stays out of ours";
+    EXPECT_EQ(own.tables.materials, tables.materials);
+    EXPECT_TRUE(own.saved_tables.empty());
+    EXPECT_TRUE(own.extended_materials.empty());
+
+    std::vector<int> types;
+    for (PrimitiveSpan s : WalkPrimitives(copy->records(), copy->used_count()))
+      types.push_back(copy->records()[s.index].type());
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(copy->records()[copy->used_count()].type(), EMARK);
+    EXPECT_EQ(copy->live_count(), copy->used_count());
+    EXPECT_TRUE(copy->IsReferenceExpansionActive()) << "nothing expands it again";
+    EXPECT_EQ(copy->records()[0].Get<std::uint16_t>(10), 3) << "its own material";
+    const ReferenceExpansion& state = copy->reference_expansion();
+    ASSERT_GE(state.extended_materials.size(), 257u * kMaterialRecordSize);
+    EXPECT_EQ(state.extended_materials[256 * kMaterialRecordSize], 0x55);
+    EXPECT_EQ(state.tables.light(1)[0], 0x77) << "the referenced light, carried";
+    EXPECT_TRUE(copy->IsLayerHidden(6));
+    EXPECT_FALSE(copy->IsLayerHidden(1));
+    EXPECT_TRUE(std::equal(extents, extents + 6, copy->extents()));
+    EXPECT_EQ(copy->material_by_layer(), 1);
+
+  }
+  // The user goes on drawing: the copy does not see it.
+  std::unique_ptr<COrvaneDoc> copy = doc_.MakeExpandedDrawing(1, 1, 1);
+  ASSERT_NE(copy, nullptr);
+  const std::vector<PrimitiveRecord> copied(copy->records(),
+                                            copy->records() + copy->used_count() + 1);
+  for (int i = 0; i < 2000; ++i) doc_.Add3DLine(0, 0, 0, i, 1, 1);
+  ASSERT_EQ(copy->used_count() + 1, static_cast<int>(copied.size()));
+  EXPECT_TRUE(std::equal(copied.begin(), copied.end(), copy->records()));
+}
+
+TEST_F(ExpandedCopy, NoExpandedDrawingWhereNoCopyCanBeMade) {
+  for (int i = 0; i < 10; ++i) doc_.AddLine(0, 0, i, 0, 0, 0);
+  doc_.AddLine(0, 0, 1, 0, 0, 5);  // a wall of five records
+  const int used = doc_.used_count();
+  // Out of memory.
+  doc_.reference_expansion().capacity_limit_for_testing = used + 2;
+  EXPECT_EQ(doc_.MakeExpandedDrawing(1, 1, 1), nullptr);
+  EXPECT_EQ(doc_.used_count(), used);
+  doc_.reference_expansion().capacity_limit_for_testing = 0;
+  // The drawing's own copy stands in its place.
+  ASSERT_EQ(doc_.BeginReferenceExpansion(0, 0, 0, 0), 1);
+  EXPECT_EQ(doc_.MakeExpandedDrawing(1, 1, 1), nullptr);
+  EXPECT_EQ(doc_.EndReferenceExpansion(0), 1);
+  EXPECT_EQ(doc_.used_count(), used);
+  EXPECT_NE(doc_.MakeExpandedDrawing(1, 1, 1), nullptr);
 }
 
 TEST(ExpandedCopyGrowth, DoublesThenStepsBy200000) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "display3d/gl_context.h"
@@ -510,12 +509,14 @@ int RenderEngine::DownsampleGLImage(const view::RgbImage& frame) {
 
 int RenderEngine::RenderOpenGL() {
   const std::time_t start_time = std::time(nullptr);
-  if (document == nullptr || window == nullptr || document->used_count() <= 0 ||
-      screen_width == 0 || screen_height == 0 || picture.empty())
+  if (document == nullptr || window == nullptr || screen_width == 0 || screen_height == 0 ||
+      picture.empty())
     return 0;
-  std::optional<RenderExpansion> expansion;
-  expansion.emplace(*document, render_2d != 0);
-  if (!expansion->active()) return 0;
+  const RenderDrawingScope drawing(*this);
+  if (!drawing.ready()) return 0;  // no copy of the drawing could be made
+  // An empty drawing renders nothing; one with nothing of a 3D meaning
+  // still gets its background.
+  if (copied_records() <= 0) return 0;
   window->InvalidateAll();
   render_right = std::min(render_right, picture.width() - 1);
   render_bottom = std::min(render_bottom, picture.height() - 1);
@@ -610,7 +611,6 @@ int RenderEngine::RenderOpenGL() {
     }
   }
   FinishPicture(kStatusFinished);
-  expansion.reset();
   EndSoundAndTimeReport(start_time);
   return 1;
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <ctime>
 #include <new>
-#include <optional>
 
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
@@ -474,9 +473,8 @@ void RenderEngine::EndSoundAndTimeReport(std::time_t start_time) {
 int RenderEngine::RayTrace() {
   const std::time_t start_time = std::time(nullptr);
   if (document == nullptr || window == nullptr) return 0;
-  std::optional<RenderExpansion> expansion;
-  expansion.emplace(*document, render_2d != 0);
-  if (!expansion->active()) return 0;  // another rendering holds the drawing
+  const RenderDrawingScope drawing(*this);
+  if (!drawing.ready()) return 0;  // no copy of the drawing could be made
   if (document->used_count() <= 0 || list_x == 0 || list_y == 0 || list_z == 0 ||
       screen_width == 0 || screen_height == 0) {
     resume_filter = 0;
@@ -528,7 +526,6 @@ int RenderEngine::RayTrace() {
   window->PostStatus(kStatusFinishing);
   FreeScene();
   FinishPicture(kStatusDone);
-  expansion.reset();
   EndSoundAndTimeReport(start_time);
   return 1;
 }

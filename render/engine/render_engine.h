@@ -123,7 +123,7 @@ class RenderEngine {
   // Takes the ray tracer's settings (grid, anti-aliasing, reflections,
   // back faces, automatic light, palette, end sound and time report).
   void ApplySettings(const render::RenderSettings& settings);
-  // Renders the render rectangle: reference expansion, picture check,
+  // Renders the render rectangle: its own copy of the drawing, picture check,
   // scene, one ray per pixel or supersampled, the post filter, stop and
   // resume at any pixel, end sound and time report. 1 when it ran
   // (finished or stopped), 0 when nothing could be rendered.
@@ -474,6 +474,20 @@ class RenderEngine {
   // The document's rendering tables; null without a document.
   const document::RenderTables* tables() const;
 
+  // --- The drawing a rendering reads. A rendering reads a copy of its own
+  // (MakeRenderDrawing), never the user's drawing. A window makes it on the
+  // user-interface thread before the render thread starts: UseDrawingCopy
+  // points `document` at the copy of the drawing it pointed at, which the
+  // engine holds until DropDrawingCopy points it back and frees the copy.
+  // False, nothing changed, when the copy cannot be made. A rendering
+  // started without a copy makes one itself for its own length (a caller
+  // that renders on the drawing's thread).
+  bool UseDrawingCopy();
+  void DropDrawingCopy();
+  bool reads_own_copy() const { return own_copy_ != nullptr && document == own_copy_.get(); }
+  // The records the drawing held when the copy was made (its used count).
+  int copied_records() const { return copied_records_; }
+
   // --- State read by every stage of a rendering.
   document::COrvaneDoc* document = nullptr;
   RenderWindow* window = nullptr;
@@ -533,6 +547,9 @@ class RenderEngine {
   int threads = 0;
 
  private:
+  std::unique_ptr<document::COrvaneDoc> own_copy_;
+  document::COrvaneDoc* copied_from_ = nullptr;
+  int copied_records_ = 0;
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
   // A converted face waiting to be binned, and the box of everything that
@@ -551,8 +568,7 @@ class RenderEngine {
   CRtVector package_min_, package_max_;
   // The end of a rendering: the palette for screens of 8 bits or fewer,
   // the resume-filter flag cleared and the finished status (0 or −1)
-  // posted; then, once the drawing's references are folded again, the end
-  // sound and the time report.
+  // posted; then the end sound and the time report.
   void FinishPicture(int done_status);
   void EndSoundAndTimeReport(std::time_t start_time);
   // Draws one face (its attributes pushed and popped); false when it was

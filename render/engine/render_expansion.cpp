@@ -1,21 +1,46 @@
 #include "render/engine/render_expansion.h"
 
-#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
+#include "render/engine/render_engine.h"
 
 namespace render::engine {
 
-RenderExpansion::RenderExpansion(document::COrvaneDoc& doc, bool render_2d) : doc_(doc) {
-  document::ReferenceExpansion& state = doc.reference_expansion();
-  if (!render_2d) state.convert_2d = 0;
-  state.keep_packages = 1;
-  active_ = doc.BeginReferenceExpansion(0, 1, 0, 0) != 0;
-  state.convert_2d = 1;
-  state.keep_packages = 0;
+std::unique_ptr<document::COrvaneDoc> MakeRenderDrawing(const document::COrvaneDoc& doc,
+                                                        bool render_2d) {
+  return doc.MakeExpandedDrawing(1, render_2d ? 1 : 0, 1);
 }
 
-RenderExpansion::~RenderExpansion() {
-  if (active_) doc_.EndReferenceExpansion(1);
+RenderDrawingScope::RenderDrawingScope(RenderEngine& engine) : engine_(engine) {
+  if (engine.reads_own_copy()) {
+    ready_ = true;
+    return;
+  }
+  ready_ = made_here_ = engine.UseDrawingCopy();
+}
+
+RenderDrawingScope::~RenderDrawingScope() {
+  if (made_here_) engine_.DropDrawingCopy();
+}
+
+bool RenderEngine::UseDrawingCopy() {
+  // A copy in place is made anew from its drawing.
+  document::COrvaneDoc* source = reads_own_copy() ? copied_from_ : document;
+  if (source == nullptr) return false;
+  std::unique_ptr<document::COrvaneDoc> copy = MakeRenderDrawing(*source, render_2d != 0);
+  if (copy == nullptr) return false;
+  copied_from_ = source;
+  copied_records_ = source->used_count();
+  own_copy_ = std::move(copy);
+  document = own_copy_.get();
+  return true;
+}
+
+void RenderEngine::DropDrawingCopy() {
+  if (!reads_own_copy()) return;
+  document = copied_from_;
+  copied_from_ = nullptr;
+  copied_records_ = 0;
+  own_copy_.reset();
 }
 
 }  // namespace render::engine

@@ -192,24 +192,38 @@ bool RayTraceView::OpenFromRayTraceView(const RayTraceView& source,
 void RayTraceView::StartRenderThread(const platform::Profile& profile, bool frame) {
   if (frame ? frame_rendering_.load() : busy_.load()) return;
   Join();  // the last rendering's thread has ended; collect it
+  engine_->DropDrawingCopy();
   thread_priority_ = ThreadPriorityFor(profile.GetInt(kRaytraceSection, "ThreadPriority", 0));
   busy_.store(true);
   frame_rendering_.store(true);
   host_->EnableOtherViews(false);
+  // The thread reads a copy of the drawing of its own, made here on the
+  // user-interface thread: the drawing's views paint, and the user and the
+  // automation clients change and save it, while the rendering runs. The
+  // rows still to come are traced in the grid the start laid out.
+  const bool copied = doc_ != nullptr && engine_->UseDrawingCopy();
+  if (copied)
+    std::copy(render_extents_.begin(), render_extents_.end(), engine_->document->extents());
   const int priority = thread_priority_;
-  thread_ = std::thread([this, priority, alive = std::weak_ptr<bool>(alive_)] {
+  thread_ = std::thread([this, priority, copied, alive = std::weak_ptr<bool>(alive_)] {
     // Best effort: a raised priority needs rights most users lack.
     if (priority != 0)
       setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -5 * priority);
-    if (engine_->mode == engine::kModeOpenGL)
+    // Without a copy nothing renders: the thread ends at once.
+    if (copied && engine_->mode == engine::kModeOpenGL)
       engine_->RenderOpenGL();
-    else
+    else if (copied)
       engine_->RayTrace();
     if (!continuous_.load()) busy_.store(false);
     frame_rendering_.store(false);
     host_->Post([this, alive] {
       if (!alive.lock()) return;
       host_->EnableOtherViews(true);
+      // The copy goes once its thread has; a frame started since keeps its own.
+      if (!frame_rendering_.load()) {
+        Join();
+        engine_->DropDrawingCopy();
+      }
       host_->RenderingEnded();
     });
   });
@@ -261,8 +275,6 @@ void RayTraceView::Resume(const platform::Profile& profile) {
   if (busy_.load() || !stop_.load() || engine_->picture.empty()) return;
   engine_->resume_filter = 1;
   stop_.store(false);
-  // The rows still to come are traced in the grid the start laid out.
-  if (doc_) std::copy(render_extents_.begin(), render_extents_.end(), doc_->extents());
   unsaved_ = true;
   StartRenderThread(profile);
 }

@@ -304,6 +304,15 @@ TEST_F(NoContextTest, WithoutOpenGLTheRenderingSaysSoAndFinishes) {
   ASSERT_EQ(window.boxes.size(), 1u);
   EXPECT_EQ(window.boxes[0], platform::MessageText(48232));
   EXPECT_EQ(engine.picture.bits()[4], 77) << "the picture is kept";
+  // A drawing of a text alone has nothing of a 3D meaning but is rendered
+  // (its background) all the same.
+  document::COrvaneDoc text_only;
+  ASSERT_EQ(text_only.InitDrawingData(10), 1);
+  ASSERT_GE(text_only.AddText("TEXT", 1, 1, 0), 0);
+  engine.document = &text_only;
+  window = StoppingWindow();
+  EXPECT_EQ(engine.RenderOpenGL(), 1);
+  EXPECT_EQ(window.statuses, (std::vector<int>{8, 15, -1}));
   // Nothing to render: no status at all.
   document::COrvaneDoc empty;
   ASSERT_EQ(empty.InitDrawingData(10), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <regex>
 #include <string>
@@ -185,7 +186,8 @@ TEST_F(RayCastTest, PostFilterOfAWhitePictureDarkensTheCorner) {
 
 TEST_F(RayCastTest, NothingToRenderDrawsNothing) {
   const auto blank = Bytes();
-  // Another rendering holds the drawing's expansion.
+  // Other 3D work has its expanded copy in the drawing's place: no copy of
+  // the drawing can be made from it.
   ASSERT_NE(doc.BeginReferenceExpansion(0, 1, 0, 0), 0);
   EXPECT_EQ(engine.RayTrace(), 0);
   doc.EndReferenceExpansion(1);
@@ -209,6 +211,57 @@ TEST_F(RayCastTest, NothingToRenderDrawsNothing) {
   engine.document = &empty;
   EXPECT_EQ(engine.RayTrace(), 0);
   EXPECT_EQ(Bytes(), blank);
+}
+
+// A window that looks at the user's drawing from the render thread when the
+// tracing starts.
+class WatchingWindow : public StoppingWindow {
+ public:
+  void PostStatus(int code) override {
+    StoppingWindow::PostStatus(code);
+    if (code == 3 && at_tracing) at_tracing();
+  }
+  std::function<void()> at_tracing;
+};
+
+TEST_F(RayCastTest, TheRenderingReadsACopyOfItsOwn) {
+  doc.AddText("TEXT", 0, 0, 0);  // no 3D meaning: left out of the copy
+  const document::COrvaneDoc& drawing = doc;  // read without counting as a change
+  const int used = doc.used_count();
+  const std::uint64_t stamp = doc.records_stamp();
+  const std::vector<PrimitiveRecord> before(drawing.records(), drawing.records() + used + 1);
+  WatchingWindow watching;
+  engine.window = &watching;
+  bool reads_other = false;
+  int used_meanwhile = -1;
+  std::uint64_t stamp_meanwhile = 0;
+  watching.at_tracing = [&] {
+    reads_other = engine.document != &doc && engine.document != nullptr;
+    used_meanwhile = doc.used_count();
+    stamp_meanwhile = doc.records_stamp();
+  };
+  // A rendering that makes its copy itself: the drawing never changes.
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_TRUE(reads_other);
+  EXPECT_EQ(used_meanwhile, used);
+  EXPECT_EQ(stamp_meanwhile, stamp);
+  EXPECT_EQ(doc.records_stamp(), stamp);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), drawing.records()));
+  EXPECT_FALSE(doc.IsReferenceExpansionActive());
+  EXPECT_EQ(engine.document, &doc);
+  const auto plain = Bytes();
+
+  // A copy made beforehand: the rendering shows the drawing as it was then.
+  ASSERT_TRUE(engine.UseDrawingCopy());
+  Add(Square(0, 0, 10, 10, 8, 3));  // a roof over everything, drawn since
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(Bytes(), plain);
+  EXPECT_TRUE(engine.reads_own_copy()) << "the copy stays until it is dropped";
+  engine.DropDrawingCopy();
+  EXPECT_EQ(engine.document, &doc);
+  EXPECT_EQ(doc.used_count(), used + 5) << "the roof stays in the drawing";
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_NE(Bytes(), plain) << "the roof is rendered now";
 }
 
 TEST_F(RayCastTest, RaysThatMissTheGridSeeTheBackground) {

@@ -129,18 +129,19 @@ TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
   package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
   Add(package);
   const int loose = Add(Contour(kSquare, 3));  // hidden, in no package
-  {
-    RenderExpansion expansion(doc, true);
-    ASSERT_TRUE(expansion.active());
-    ASSERT_EQ(doc.records()[0].type(), geometry::OBJ_PACKAGE);
-    EXPECT_EQ(doc.records()[1].layer(), 3);
-    ASSERT_EQ(engine.BuildScene(), 1);
-    EXPECT_TRUE(InGrid(1));
-    EXPECT_EQ(engine.planes[0].x, 1) << "the package's mapping frame";
-    EXPECT_EQ(doc.used_count(), 6) << "the hidden loose face is not copied";
-  }
+  ASSERT_TRUE(engine.UseDrawingCopy());
+  const document::COrvaneDoc& copy = *engine.document;
+  ASSERT_NE(&copy, &doc);
+  ASSERT_EQ(copy.records()[0].type(), geometry::OBJ_PACKAGE);
+  EXPECT_EQ(copy.records()[1].layer(), 3);
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_TRUE(InGrid(1));
+  EXPECT_EQ(engine.planes[0].x, 1) << "the package's mapping frame";
+  EXPECT_EQ(copy.used_count(), 6) << "the hidden loose face is not copied";
   EXPECT_FALSE(doc.IsReferenceExpansionActive());
   EXPECT_EQ(doc.used_count(), loose + 5);
+  engine.DropDrawingCopy();
+  EXPECT_EQ(engine.document, &doc);
 }
 
 TEST_F(SceneBuildTest, FacesAndLightsBeyondTheExtentsWidenTheGrid) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -63,6 +64,9 @@ class TestHost : public RayTraceHost {
 class FakeEngine : public engine::RenderEngine {
  public:
   int RayTrace() override {
+    seen_document = document;
+    seen_used = document ? document->used_count() : -1;
+    if (document) std::copy(document->extents(), document->extents() + 6, seen_extents);
     window->PostStatus(2);
     window->PostStatus(3);
     first_pixel = {window->ResumeColumn(), window->ResumeRow()};
@@ -106,6 +110,10 @@ class FakeEngine : public engine::RenderEngine {
   std::atomic<bool> held{false};
   std::pair<int, int> first_pixel{-1, -1};
   int runs = 0;
+  // What the last rendering read.
+  const document::COrvaneDoc* seen_document = nullptr;
+  int seen_used = -1;
+  double seen_extents[6] = {};
 };
 
 class RayTraceViewTest : public ::testing::Test {
@@ -213,7 +221,8 @@ TEST_F(RayTraceViewTest, StopKeepsThePixelAndResumeGoesOnFromIt) {
   view->Resume(profile);
   RunToEnd();
   EXPECT_EQ(fake->first_pixel, (std::pair{7, 4}));
-  EXPECT_DOUBLE_EQ(doc.extents()[3], started[3]);
+  EXPECT_DOUBLE_EQ(fake->seen_extents[3], started[3]);
+  EXPECT_DOUBLE_EQ(doc.extents()[3], 12345) << "the drawing's own extents are its own";
   exchange::raster::PixelColor after;
   ASSERT_TRUE(fake->picture.GetPixel(40, 30, &after));
   EXPECT_EQ(after.red, 40);
@@ -223,6 +232,32 @@ TEST_F(RayTraceViewTest, StopKeepsThePixelAndResumeGoesOnFromIt) {
   view->Start(profile);
   RunToEnd();
   EXPECT_EQ(fake->first_pixel, (std::pair{0, 0}));
+}
+
+TEST_F(RayTraceViewTest, TheThreadRendersACopyWhileTheDrawingGoesOn) {
+  doc.Add3DLine(0, 0, 0, 40, 30, 5);
+  doc.AddText("TEXT", 1, 1, 0);  // no 3D meaning: not in the copy
+  ASSERT_TRUE(Open());
+  fake->hold_column = 5;
+  fake->hold_row = 10;
+  view->Start(profile);
+  while (!fake->held) std::this_thread::sleep_for(1ms);
+  // Meanwhile the user (or a client) draws into the drawing.
+  const int used = doc.used_count();
+  for (int i = 0; i < 3000; ++i) ASSERT_GE(doc.Add3DLine(0, i, 0, 10, i, 1), 0);
+  EXPECT_NE(fake->seen_document, &doc);
+  EXPECT_EQ(fake->seen_used, 1) << "the 3D line alone";
+  view->Stop();
+  RunToEnd();
+  EXPECT_EQ(view->engine().document, &doc) << "the copy goes when its thread has";
+  EXPECT_EQ(doc.used_count(), used + 3000);
+  EXPECT_EQ(host.ended, 1);
+
+  // Every start copies the drawing as it is then.
+  view->Start(profile);
+  RunToEnd();
+  EXPECT_EQ(fake->seen_used, 1 + 3000);
+  EXPECT_EQ(view->engine().document, &doc);
 }
 
 TEST_F(RayTraceViewTest, ClosingWhileBusyStopsAndWaits) {
