@@ -132,11 +132,16 @@ class FitChecker {
   // through another.
   void Through(std::function<bool(QWidget*)> answer) { through_ = std::move(answer); }
   int dialogs() const { return dialogs_; }
-  // Whether the checker has had this dialog (it may still show: a dialog
-  // on the way is left to the way's steps).
-  bool Answered(const QWidget* dialog) const {
-    return std::any_of(answered_.begin(), answered_.end(),
-                       [dialog](const QPointer<QWidget>& w) { return w == dialog; });
+  // Waits until the checker has had the dialog that shows, if one does
+  // (it may still show after: a dialog on the way is left to the way's
+  // steps). The walk back to the idle program closes whatever shows, and
+  // the checker's answers run from a timer.
+  void HaveShownDialog() {
+    journey_.WaitUntil([this] {
+      QWidget* shown = journey_.ActiveDialog();
+      return !shown || std::any_of(answered_.begin(), answered_.end(),
+                                   [shown](const QPointer<QWidget>& w) { return w == shown; });
+    });
   }
   const SeenClasses& seen() const { return seen_; }
 

@@ -289,13 +289,7 @@ inline SeenClasses WalkWays(Journey& journey, const std::vector<Way>& ways) {
     }
     if (way.then) way.then(journey);
     if (way.after) way.after(journey, checker);
-    // The walk back to the idle program closes whatever dialog shows: one
-    // that came up is first left to the checker, whose answers run from a
-    // timer.
-    journey.WaitUntil([&] {
-      QWidget* shown = journey.ActiveDialog();
-      return !shown || checker.Answered(shown);
-    });
+    checker.HaveShownDialog();
     checker.Through({});
     BackToIdle(journey, windows, tools);
   }
