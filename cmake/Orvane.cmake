@@ -28,6 +28,15 @@ if(ORV_SANITIZE OR ORV_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer keeps shadow memory of its own and instruments the same
+# loads and stores AddressSanitizer does: the two cannot share a program.
+if(ORV_TSAN AND (ORV_SANITIZE OR ORV_FUZZ))
+  message(FATAL_ERROR "ORV_TSAN cannot be combined with ORV_SANITIZE or ORV_FUZZ")
+endif()
+if(ORV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(ORV_FUZZ)
   # Coverage for libFuzzer in every library; only the fuzzers link its main.
   add_compile_options(-fsanitize=fuzzer-no-link)

@@ -19,12 +19,14 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -97,6 +99,7 @@ class FitChecker {
     answer_ = [this](QWidget* dialog) {
       journey_.AnswerNextDialog(answer_);
       ++dialogs_;
+      answered_.emplace_back(dialog);
       // A button of the dialog may have closed it, and it may be gone.
       const QPointer<QWidget> alive(dialog);
       Check(dialog, 0);
@@ -129,6 +132,17 @@ class FitChecker {
   // through another.
   void Through(std::function<bool(QWidget*)> answer) { through_ = std::move(answer); }
   int dialogs() const { return dialogs_; }
+  // Waits until the checker has had the dialog that shows, if one does
+  // (it may still show after: a dialog on the way is left to the way's
+  // steps). The walk back to the idle program closes whatever shows, and
+  // the checker's answers run from a timer.
+  void HaveShownDialog() {
+    journey_.WaitUntil([this] {
+      QWidget* shown = journey_.ActiveDialog();
+      return !shown || std::any_of(answered_.begin(), answered_.end(),
+                                   [shown](const QPointer<QWidget>& w) { return w == shown; });
+    });
+  }
   const SeenClasses& seen() const { return seen_; }
 
  private:
@@ -194,6 +208,7 @@ class FitChecker {
   std::function<bool(QWidget*)> through_;
   QString item_;
   int dialogs_ = 0;
+  std::vector<QPointer<QWidget>> answered_;
   SeenClasses seen_;
 };
 

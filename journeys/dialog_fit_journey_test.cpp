@@ -153,6 +153,7 @@ SeenClasses EveryDialogOfTheMenuFits(const QString& top) {
       journey.WaitUntil([window] { return !window || QTest::qWaitForWindowExposed(window, 1); }, 3000);
       if (window && window->isVisible()) checker.Check(window, 1);
     }
+    checker.HaveShownDialog();
     journeys::BackToIdle(journey, windows, tools);
   }
   return checker.seen();

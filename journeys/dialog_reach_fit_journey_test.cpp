@@ -101,7 +101,9 @@ TEST(DialogReachFitJourney, DialogsOfTypedCommandsFit) {
   journey.SetSetting("Text", "NumTextEdit", 1u);
   journey.Start(FiguresDrawing(journey, true));
   const std::vector<Way> ways = {
-      {"RSEC", {Typed("RSEC")}},
+      // The command asks for the rectangle's base first; the right button
+      // there shows its option dialog.
+      {"RSEC", {Typed("RSEC"), journeys::Right()}},
       {"AACTIVE", {Typed("AACTIVE"), At(15000, 20000)}},
       {"PCIRCLE3", {Typed("PCIRCLE3")}, ClickedThrough("３点指定")},
       {"PARC3", {Typed("PARC3")}, ClickedThrough("３点指定")},

@@ -289,6 +289,7 @@ inline SeenClasses WalkWays(Journey& journey, const std::vector<Way>& ways) {
     }
     if (way.then) way.then(journey);
     if (way.after) way.after(journey, checker);
+    checker.HaveShownDialog();
     checker.Through({});
     BackToIdle(journey, windows, tools);
   }

@@ -19,6 +19,7 @@
 #include <QtCore/QString>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "document/orvane_doc.h"
@@ -97,10 +98,29 @@ std::filesystem::path PlanOnSheet(journeys::Journey& journey, const Sheet& s) {
   });
 }
 
-// The dialog the next step opens: `id` typed over with `text`, then OK.
-void AnswerTyping(journeys::Journey& journey, int id, const std::string& text) {
-  journey.AnswerNextDialog([&journey, id, text](QWidget*) {
+// The command typed, and the option dialog it shows answered before
+// anything else is done: the dialog is modeless, so the next click would
+// reach the view while the dialog still shows its old values, and the
+// command would take the click with them.
+void TypedAndAnswered(journeys::Journey& journey, const char* command, const std::function<void()>& answer) {
+  journey.AnswerNextDialog([answer](QWidget*) { answer(); });
+  journeys::RunSteps(journey, {Typed(command)});
+  EXPECT_TRUE(journey.answers_used()) << command << ": its dialog did not come up";
+  journey.Settle();
+}
+
+// The option dialog answered with `id` typed over with `text`, then OK.
+void TypedAndAnswered(journeys::Journey& journey, const char* command, int id, const std::string& text) {
+  TypedAndAnswered(journey, command, [&journey, id, text] {
     journeys::TypeOverControl(journey, id, text.c_str());
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+}
+
+// The option dialog answered with the box `id` clicked, then OK.
+void TypedAndTicked(journeys::Journey& journey, const char* command, int id) {
+  TypedAndAnswered(journey, command, [&journey, id] {
+    journeys::ClickControl(journey, id);
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
 }
@@ -138,8 +158,8 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
   const double u = s.u();
 
   // OFFSET 1000 to the side above the line.
-  AnswerTyping(journey, kOffsetDistance, Typeable(1000 * u));
-  journeys::RunSteps(journey, {Typed("OFFSET"), At(8000 * u, 26000 * u), At(8000 * u, 28500 * u),
+  TypedAndAnswered(journey, "OFFSET", kOffsetDistance, Typeable(1000 * u));
+  journeys::RunSteps(journey, {At(8000 * u, 26000 * u), At(8000 * u, 28500 * u),
                                Answer("キャンセル"), Esc()});
   {
     const journeys::IndependentDrawing saved = SavedAfter(journey, "OFFSET");
@@ -148,8 +168,8 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
   }
 
   // WALL 250 thick along a typed centre line.
-  AnswerTyping(journey, kWallThickness, Typeable(250 * u));
-  journeys::RunSteps(journey, {Typed("WALL"), Typed(TypedPoint(s, 3000, 20000).c_str()),
+  TypedAndAnswered(journey, "WALL", kWallThickness, Typeable(250 * u));
+  journeys::RunSteps(journey, {Typed(TypedPoint(s, 3000, 20000).c_str()),
                                Typed(TypedPoint(s, 13000, 20000).c_str()), Answer("キャンセル"), Esc()});
   {
     const journeys::IndependentDrawing saved = SavedAfter(journey, "WALL");
@@ -160,8 +180,8 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
 
   // DOOR 900 wide between the faces at 8000, opening upwards to the right:
   // hinged on the upper face at the left jamb.
-  AnswerTyping(journey, kDoorWidth, Typeable(900 * u));
-  journeys::RunSteps(journey, {Typed("DOOR"), Typed(TypedPoint(s, 8000, 19875).c_str()),
+  TypedAndAnswered(journey, "DOOR", kDoorWidth, Typeable(900 * u));
+  journeys::RunSteps(journey, {Typed(TypedPoint(s, 8000, 19875).c_str()),
                                Typed(TypedPoint(s, 8000, 20125).c_str()), At(8600 * u, 22500 * u),
                                Answer("キャンセル"), Esc()});
   {
@@ -173,8 +193,8 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
   }
 
   // CHAMFER 1500 along each line of the corner.
-  AnswerTyping(journey, kChamferDistance, Typeable(1500 * u));
-  journeys::RunSteps(journey, {Typed("CHAMFER"), At(23000 * u, 20000 * u), At(18000 * u, 24000 * u),
+  TypedAndAnswered(journey, "CHAMFER", kChamferDistance, Typeable(1500 * u));
+  journeys::RunSteps(journey, {At(23000 * u, 20000 * u), At(18000 * u, 24000 * u),
                                Answer("キャンセル"), Esc()});
   {
     const journeys::IndependentDrawing saved = SavedAfter(journey, "CHAMFER");
@@ -186,11 +206,8 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
 
   // STRETCH: a window over the room's right end and the dimension line's,
   // then the right end moved 1000 to the right by typed points.
-  journey.AnswerNextDialog([&journey](QWidget*) {
-    journeys::ClickControl(journey, kDimPosition);
-    journey.ClickDialogButton(QStringLiteral("OK"));
-  });
-  journeys::RunSteps(journey, {Typed("STRETCH"), At(10000 * u, 500 * u), At(12000 * u, 10000 * u),
+  TypedAndTicked(journey, "STRETCH", kDimPosition);
+  journeys::RunSteps(journey, {At(10000 * u, 500 * u), At(12000 * u, 10000 * u),
                                Typed(TypedPoint(s, 11000, 5000).c_str()),
                                Typed(TypedPoint(s, 12000, 5000).c_str()), Answer("キャンセル"), Esc()});
   {
@@ -212,11 +229,8 @@ void TypedLengthsHoldAtScale(const Sheet& s) {
   // JOIN with "位置と数値を考慮": the line with the length text picked, then
   // the line across its way: it runs on to the corner, 10000 long, and its
   // text reads so.
-  journey.AnswerNextDialog([&journey](QWidget*) {
-    journeys::ClickControl(journey, kDimPosition);
-    journey.ClickDialogButton(QStringLiteral("OK"));
-  });
-  journeys::RunSteps(journey, {Typed("JOIN"), At(23000 * u, 3000 * u), At(30000 * u, 6000 * u),
+  TypedAndTicked(journey, "JOIN", kDimPosition);
+  journeys::RunSteps(journey, {At(23000 * u, 3000 * u), At(30000 * u, 6000 * u),
                                Answer("キャンセル"), Esc()});
   {
     const journeys::IndependentDrawing saved = SavedAfter(journey, "JOIN");

@@ -52,6 +52,19 @@ build() {
   log "build wall time: $((end - start)) s ($dir)"
 }
 
+# The build folder of scripts/test.sh and scripts/repeat_tests.sh: ORV_TEST_BUILD
+# when set, else build/release-tests for the optimised build
+# (ORV_TEST_OPTIMISED=1), else build/test for the sanitizer build.
+test_build_folder() {
+  if [ -n "${ORV_TEST_BUILD:-}" ]; then
+    echo "$ORV_TEST_BUILD"
+  elif [ "${ORV_TEST_OPTIMISED:-0}" = 1 ]; then
+    echo "$ROOT/build/release-tests"
+  else
+    echo "$ROOT/build/test"
+  fi
+}
+
 # Tests switch to a comma-decimal locale to prove that files and fields do not
 # follow the process locale; make sure one exists.
 ensure_test_locale() {

@@ -8,7 +8,8 @@
 # Usage: scripts/repeat_tests.sh N [ctest arguments...]
 #   scripts/repeat_tests.sh 5 -j 8 -R Journey
 # Environment:
-#   ORV_TEST_BUILD  build folder (default: build/test)
+#   ORV_TEST_BUILD  build folder (default: build/test, or build/release-tests
+#                   with ORV_TEST_OPTIMISED=1, as scripts/test.sh)
 # Each failed run's logs stay in <build folder>/repeat/run-K/: ctest's output
 # (ctest.log), its LastTest.log and LastTestsFailed.log, and the cases'
 # results (test-results/).
@@ -17,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 runs="${1:-}"
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || fail "usage: scripts/repeat_tests.sh N [ctest arguments...] (N a whole number from 1)"
 shift
-BUILD="${ORV_TEST_BUILD:-$ROOT/build/test}"
+BUILD="$(test_build_folder)"
 [ -f "$BUILD/CTestTestfile.cmake" ] || fail "no tests in $BUILD: build them first (scripts/test.sh -R '^\$')"
 OUT="$BUILD/repeat"
 rm -rf "$OUT"

@@ -3,7 +3,11 @@
 # UndefinedBehaviorSanitizer, runs every test, and ends with the CPU time the
 # build and the tests took. Usage: scripts/test.sh [ctest arguments...]
 # Environment:
-#   ORV_TEST_BUILD  build folder (default: build/test)
+#   ORV_TEST_OPTIMISED  1: build optimised instead (-O2, no sanitizer, as the
+#                   programs ship), into build/release-tests. The sanitizer
+#                   build is slow enough to hide a test or a program that
+#                   relies on how fast the machine is; this one shows them.
+#   ORV_TEST_BUILD  build folder (default: build/test, or build/release-tests)
 #   ORV_TEST_JOBS   ninja's parallel jobs (default: ninja's own choice)
 #   ORV_TEST_CXX    the compiler (default: clang++-14, which builds the
 #                   suite in a third less CPU time than g++ and whose
@@ -32,7 +36,7 @@ cpu_since() {
 
 install_packages
 ensure_test_locale
-BUILD="${ORV_TEST_BUILD:-$ROOT/build/test}"
+BUILD="$(test_build_folder)"
 mkdir -p "$BUILD"
 CXX_WANTED=$(command -v "${ORV_TEST_CXX:-clang++-14}") || fail "no compiler ${ORV_TEST_CXX:-clang++-14}"
 cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
@@ -47,9 +51,16 @@ log "configuring $BUILD"
 # twentieth of the compiles: reports still name each frame's function. The
 # benchmarks are not built here: no test runs them, and scripts/bench.sh
 # builds them optimised.
-configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON \
-  -DCMAKE_CXX_COMPILER="$CXX_WANTED" -DORV_LINKER="${ORV_TEST_LINKER:-lld}" \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=OFF
+if [ "${ORV_TEST_OPTIMISED:-0}" = 1 ]; then
+  # -O2 and NDEBUG as in a release, -g0 as above; tests on, benchmarks off.
+  configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TSAN=OFF \
+    -DCMAKE_CXX_COMPILER="$CXX_WANTED" -DORV_LINKER="${ORV_TEST_LINKER:-lld}" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g0 -DNDEBUG" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=OFF
+else
+  configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_TSAN=OFF \
+    -DCMAKE_CXX_COMPILER="$CXX_WANTED" -DORV_LINKER="${ORV_TEST_LINKER:-lld}" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=OFF
+fi
 jobs=()
 [ -n "${ORV_TEST_JOBS:-}" ] && jobs=(-j "$ORV_TEST_JOBS")
 log "building"

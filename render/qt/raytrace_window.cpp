@@ -57,6 +57,7 @@ std::filesystem::path AskSavePath(const QString& title, const QString& filter,
 CRayTraceWindow::CRayTraceWindow(document::COrvaneDoc* doc, const QString& title, QWidget* parent,
                                  std::unique_ptr<engine::RenderEngine> engine)
     : QWidget(parent),
+      ui_calls_(new platform::UiThreadCalls(this)),
       core_(std::make_unique<RayTraceView>(this, doc, std::move(engine))),
       doc_(doc),
       title_(title),
@@ -102,8 +103,8 @@ void CRayTraceWindow::SetDrawingTitle(const QString& title) {
 }
 
 void CRayTraceWindow::Post(std::function<void()> call) {
-  // Queued to this widget: dropped if the window is gone by then.
-  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+  // Dropped if the window is gone by then.
+  ui_calls_->Post(std::move(call));
 }
 
 void CRayTraceWindow::StatusChanged() {

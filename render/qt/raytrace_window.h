@@ -14,6 +14,7 @@
 
 #include "app/qt/document_child_window.h"
 #include "document/document_view.h"
+#include "platform/qt/ui_thread_calls.h"
 #include "render/raytrace/continuous_render.h"
 #include "render/raytrace/raytrace_view.h"
 
@@ -151,6 +152,9 @@ class CRayTraceWindow : public QWidget,
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  // The render thread's calls for this window (a child: the render thread
+  // is joined with core_ before it goes).
+  platform::UiThreadCalls* ui_calls_;
   std::unique_ptr<RayTraceView> core_;
   document::COrvaneDoc* doc_;
   QString title_;

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "imageeditor/processing/image_job_runner.h"
+#include "platform/qt/ui_thread_calls.h"
 
 namespace imageeditor {
 
@@ -11,11 +12,11 @@ class QtUiCallSink : public UiCallSink {
  public:
   // Calls run on `context`'s thread (the UI thread), and are dropped once
   // `context` is gone.
-  explicit QtUiCallSink(QObject* context) : context_(context) {}
+  explicit QtUiCallSink(QObject* context) : calls_(new platform::UiThreadCalls(context)) {}
   void Post(std::function<void()> call) override;
 
  private:
-  QObject* context_;
+  platform::UiThreadCalls* calls_;  // a child of the context
 };
 
 }  // namespace imageeditor

@@ -60,7 +60,7 @@ class TestHost : public RayTraceHost {
 };
 
 // An engine that fills the render rectangle row by row with the pixel's
-// column, and holds still at one pixel until it is told to stop.
+// column, and holds still at one pixel until it is told to stop or to go on.
 class FakeEngine : public engine::RenderEngine {
  public:
   int RayTrace() override {
@@ -76,7 +76,7 @@ class FakeEngine : public engine::RenderEngine {
         if (r == hold_row && c == hold_column) {
           held = true;
           const auto until = std::chrono::steady_clock::now() + 10s;
-          while (!window->StopRequested() && std::chrono::steady_clock::now() < until)
+          while (!window->StopRequested() && !go_on && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(1ms);
           hold_row = -1;
         }
@@ -108,6 +108,7 @@ class FakeEngine : public engine::RenderEngine {
   std::atomic<int> hold_row{-1};
   int hold_column = -1;
   std::atomic<bool> held{false};
+  std::atomic<bool> go_on{false};
   std::pair<int, int> first_pixel{-1, -1};
   int runs = 0;
   // What the last rendering read.
@@ -164,10 +165,16 @@ TEST_F(RayTraceViewTest, RendersOnItsThreadAndReportsInOrder) {
   ASSERT_TRUE(Open());
   EXPECT_EQ(fake->picture.width(), 41);
   EXPECT_EQ(fake->picture.height(), 31);
+  // Held at its first pixel while the commands are asked about: a small
+  // picture is done before Start returns on a fast machine.
+  fake->hold_row = 0;
+  fake->hold_column = 0;
   view->Start(profile);
+  while (!fake->held) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(view->busy());
   EXPECT_EQ(view->CommandEnabled(kCmdSaveAs), false);
   EXPECT_EQ(view->CommandEnabled(kCmdRenderStart), false);
+  fake->go_on = true;
   RunToEnd();
   EXPECT_FALSE(view->busy());
   const std::vector<std::string> expected = {"レイトレース準備中...", "レイトレース中...",
