@@ -653,9 +653,9 @@ void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
     // painter would fill them with its composition of a copy or a merge.
     const int left = std::max(rect.left, 0), right = std::min(rect.right, image_width_);
     const int top = std::max(rect.top, band_top_), bottom = std::min(rect.bottom, band_bottom_);
-    const QColor c = ToQColor(color);
-    const quint32 pixel = 0xFF000000u | (static_cast<quint32>(c.red()) << 16) |
-                          (static_cast<quint32>(c.green()) << 8) | static_cast<quint32>(c.blue());
+    const quint32 pixel = 0xFF000000u | (static_cast<quint32>(RedOf(color)) << 16) |
+                          (static_cast<quint32>(GreenOf(color)) << 8) |
+                          static_cast<quint32>(BlueOf(color));
     for (int y = top; y < bottom; ++y) {
       quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
       if (rop_ == 15)

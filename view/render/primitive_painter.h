@@ -263,6 +263,12 @@ class alignas(64) PrimitivePainter {
                                std::uint32_t color_arg);
   void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
                       int shape);
+  // The pixel of a vertex mark, false for one outside the view.
+  bool VertexMarkPixel(double x, double y, double z, int* px, int* py) const;
+  // A square vertex mark of a run of them: not filled again on the pixel of
+  // the one before (*last, when *have_last).
+  void DrawSquareVertexMark(Canvas& c, double x, double y, ColorValue color, PixelPoint* last,
+                            bool* have_last);
   // Builds the divided curve of a control polygon (polyid 2-4) as a
   // polyline of polyid 1; unset or false: no curve is drawn.
   std::function<bool(const PrimitiveRecord*, int available, geometry::RecordBuffer*)>

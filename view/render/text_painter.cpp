@@ -77,6 +77,30 @@ void DrawRotatedRect(Canvas& c, const PixelRect& rect, int x, int y, double angl
   }
 }
 
+// Whether every stroke a vector text can draw has both ends in one pixel:
+// each stroke is then a line of no length, which lights nothing, so the text
+// paints nothing at all (a drawing seen whole holds many such texts). The
+// strokes lie within a square about the insertion point that is larger than
+// any layout of `bytes` characters of these sizes can reach: the block's
+// width and height each way (alignment), the cells' own size, the slant.
+bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* text,
+                              std::size_t bytes, const text::TextSizes& sz, double ratio) {
+  const double n = static_cast<double>(bytes);
+  const double cell = std::max(std::fabs(sz.width), std::fabs(sz.height)) *
+                          std::max(1.0, std::fabs(ratio)) +
+                      std::fabs(sz.spacing);
+  const double block_width = n * cell;
+  const double block_height = (n + 1) * (std::fabs(sz.height) + std::fabs(sz.line_gap));
+  const double slant = std::fabs(std::tan(Get(text, tf::katamuki) * kDegToRad));
+  const double reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
+  const double x = Get(text, tf::x), y = Get(text, tf::y);
+  if (!std::isfinite(reach) || !std::isfinite(x + reach) || !std::isfinite(y + reach)) return false;
+  int left, top, right, bottom;
+  t.WorldToScreen(x - reach, y + reach, &left, &top, 0);
+  t.WorldToScreen(x + reach, y - reach, &right, &bottom, 0);
+  return left == right && top == bottom;
+}
+
 }  // namespace
 
 void PrimitivePainter::VectorFontHold::Hold() {
@@ -273,6 +297,7 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
       !std::isfinite(sz.line_gap))
     return 0;
   const double ratio = tables_.half_width_ratio;
+  if (VectorTextWithinOnePixel(*t_, t, s.size(), sz, ratio)) return 0;
 
   // The stroke pen.
   const PenDescription old_pen = c.pen();
