@@ -28,6 +28,7 @@
 #include "geometry/vector_font/vector_font.h"
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/recording_canvas.h"
 #include "view/render/primitive_painter.h"
 #include "view/view_transform.h"
 
@@ -94,20 +95,12 @@ void AddFigures(Scene& s) {
   }
 }
 
-// A canvas that keeps the segments drawn, in pixels.
-class SegmentCanvas : public view::Canvas {
+// A canvas that keeps the segments drawn, in pixels (and lists nothing
+// else: the marks and the pens are not the strokes).
+class SegmentCanvas : public view::RecordingCanvas {
  public:
+  SegmentCanvas() : RecordingCanvas({0, 0, kWidth, kHeight}) {}
   std::vector<int> segments;  // x1, y1, x2, y2 each
-  void SetPen(const PenDescription& pen) override { pen_ = pen; }
-  PenDescription pen() const override { return pen_; }
-  void SetBrush(const BrushDescription& brush) override { brush_ = brush; }
-  BrushDescription brush() const override { return brush_; }
-  int SetRop(int rop) override {
-    const int old = rop_;
-    rop_ = rop;
-    return old;
-  }
-  int rop() const override { return rop_; }
   void MoveTo(int x, int y) override {
     x_ = x;
     y_ = y;
@@ -117,16 +110,9 @@ class SegmentCanvas : public view::Canvas {
     x_ = x;
     y_ = y;
   }
-  bool Ellipse(int, int, int, int) override { return true; }
-  bool Arc(int, int, int, int, int, int, int, int) override { return true; }
-  bool Polygon(const view::PixelPoint*, int) override { return true; }
   void FillRect(const view::PixelRect&, ColorValue) override {}
-  view::PixelRect ClipBox() const override { return {0, 0, kWidth, kHeight}; }
 
  private:
-  PenDescription pen_;
-  BrushDescription brush_;
-  int rop_ = 13;
   int x_ = 0, y_ = 0;
 };
 

@@ -103,12 +103,7 @@ void ViewTransform::SetWorldWindow(double x1, double y1, double x2, double y2, i
 
 void ViewTransform::WorldToScreenF(double x, double y, double* px, double* py,
                                    int apply_drafter) const {
-  if (apply_drafter && DrafterRotates()) {
-    const double rx = m_DraftCos * x + m_DraftSin * y;
-    const double ry = m_DraftCos * y - m_DraftSin * x;
-    x = rx;
-    y = ry;
-  }
+  if (apply_drafter && DrafterRotates()) RotateToView(x, y, &x, &y);
   *px = (x - m_WinXMin) * m_ScaleX + m_ScrLeft;
   *py = (m_WinYMax - y) * m_ScaleY + m_ScrTop;
 }

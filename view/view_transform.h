@@ -153,12 +153,7 @@ inline int TruncSaturated(double v) {
 // Inline: every stroke of every figure goes through it, twice.
 inline void ViewTransform::WorldToScreen(double x, double y, int* px, int* py,
                                          int apply_drafter) const {
-  if (apply_drafter && DrafterRotates()) {
-    const double rx = m_DraftCos * x + m_DraftSin * y;
-    const double ry = m_DraftCos * y - m_DraftSin * x;
-    x = rx;
-    y = ry;
-  }
+  if (apply_drafter && DrafterRotates()) RotateToView(x, y, &x, &y);
   const int left = TruncSaturated(m_ScrLeft), top = TruncSaturated(m_ScrTop);
   const long long ox = static_cast<long long>(TruncSaturated((x - m_WinXMin) * m_ScaleX)) + left;
   const long long oy = static_cast<long long>(TruncSaturated((m_WinYMax - y) * m_ScaleY)) + top;
