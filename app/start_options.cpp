@@ -35,6 +35,13 @@ StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
   StartOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    // After "--" nothing is a switch; the common start reads it as the end
+    // of the options, so it stays with the files that follow.
+    if (argument == "--") {
+      options.rest.insert(options.rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                          arguments.end());
+      break;
+    }
     // Qt's own options (-platform NAME, -style NAME) and their values are
     // Qt's, not switches of the program nor files.
     if (const int taken = platform::QtOptionWords(arguments, i); taken > 0) {

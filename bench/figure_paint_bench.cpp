@@ -72,7 +72,8 @@ void AddFigures(Scene& s) {
     auto& attr = s.doc.current_attributes();
     attr.color = static_cast<std::uint8_t>(1 + i % 8);
     if (i % 2 == 0) {
-      const int at = s.doc.AddText(strings[(i / 2) % 4], x(rng), y(rng), 0);
+      const double tx = x(rng), ty = y(rng);
+      const int at = s.doc.AddText(strings[(i / 2) % 4], tx, ty, 0);
       geometry::PrimitiveRecord* t = s.doc.RecordAt(at);
       const double h = heights[(i / 8) % 4];
       geometry::Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
@@ -150,8 +151,8 @@ void AddLines(Scene& s) {
   std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-25, 25);
   for (int i = 0; i < kFigures; ++i) {
     s.doc.current_attributes().color = static_cast<std::uint8_t>(1 + i % 8);
-    const double x1 = x(rng), y1 = y(rng);
-    s.doc.AddLine(x1, y1, x1 + d(rng), y1 + d(rng), 0, 0);
+    const double x1 = x(rng), y1 = y(rng), dx = d(rng), dy = d(rng);
+    s.doc.AddLine(x1, y1, x1 + dx, y1 + dy, 0, 0);
   }
 }
 

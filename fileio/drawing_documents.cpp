@@ -172,7 +172,9 @@ OpenedDrawing* DrawingDocuments::OpenDocumentFile(const std::filesystem::path& p
     frames_->ActivateDrawing(*open);
     return open;
   }
-  return OpenDocumentByPath(path, true, true, true, 0);
+  // The quiet flag of the caller holds: a start with "nodialog" opens its
+  // file without any question.
+  return OpenDocumentByPath(path, !SessionFlags().quiet_open, true, true, 0);
 }
 
 OpenedDrawing* DrawingDocuments::OpenDocumentByPath(const std::filesystem::path& path,

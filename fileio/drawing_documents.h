@@ -83,7 +83,8 @@ class DrawingDocuments : public ReferenceDocumentOpener, public ReferenceDrawing
   // Opening by name: a path whose upper-cased extension contains "LZH" or
   // "ZIP" goes to the archive list and gives no document; a user's drawing
   // shown with this path already is activated and given back; any other
-  // path opens with the user, visibly, added to the recent files.
+  // path opens visibly, added to the recent files, with the user unless the
+  // caller opens quietly (a start with "nodialog").
   OpenedDrawing* OpenDocumentFile(const std::filesystem::path& path);
   OpenedDrawing* OpenDocumentByPath(const std::filesystem::path& path, bool interactive,
                                     bool visible, bool add_to_recent, int reference_mode);

@@ -7,9 +7,14 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QTabBar>
 
+#include <filesystem>
+#include <string>
+
 #include "commands/layer/attribute_dialogs.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -17,6 +22,19 @@ using journeys::DrawingPoint;
 namespace layer = commands::layer;
 
 constexpr DrawingPoint kOnFirst{15000, 20000};
+
+// The property sheet opens on the page it last showed; each page is chosen
+// by a click on its tab. False when the sheet has no such tab.
+bool ClickTab(QWidget* sheet, const QString& label) {
+  auto* tabs = sheet->findChild<QTabBar*>();
+  if (!tabs) return false;
+  for (int tab = 0; tab < tabs->count(); ++tab)
+    if (tabs->tabText(tab).remove(QLatin1Char('&')) == label) {
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+      return true;
+    }
+  return false;
+}
 
 TEST(AttributeJourney, DialogsSetAndChangeAttributesAndKeepThemThroughReopen) {
   journeys::Journey journey(std::chrono::seconds(60));
@@ -97,21 +115,9 @@ TEST(AttributeJourney, PropertySheetChangesThePickedLineWithOkOnly) {
     journey.Click(kOnFirst);
     QWidget* sheet = journey.ActiveDialog();
     ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
-    auto* tabs = sheet->findChild<QTabBar*>();
-    ASSERT_NE(tabs, nullptr);
-    // The sheet opens on the page it last showed; each page is chosen by
-    // a click on its tab.
-    auto click_tab = [tabs](const QString& label) {
-      for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->tabText(tab).remove(QLatin1Char('&')) == label) {
-          QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
-          return true;
-        }
-      return false;
-    };
-    ASSERT_TRUE(click_tab(QStringLiteral("属性"))) << "no attribute page";
+    ASSERT_TRUE(ClickTab(sheet, QStringLiteral("属性"))) << "no attribute page";
     journeys::ChooseWithKeys(journeys::DialogControl(journey, 134), QString::fromLatin1(row.colour));
-    ASSERT_TRUE(click_tab(QStringLiteral("線分"))) << "no line page";
+    ASSERT_TRUE(ClickTab(sheet, QStringLiteral("線分"))) << "no line page";
     journeys::TypeOver(journeys::DialogControl(journey, 1457), QString::fromLatin1(row.end_x));
     journey.ClickDialogButton(QString::fromUtf8(row.button));
     EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the sheet stays";
@@ -127,6 +133,49 @@ TEST(AttributeJourney, PropertySheetChangesThePickedLineWithOkOnly) {
   EXPECT_EQ(lines[0]->color(), 4);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], geometry::fields::line::x2), 40000);
   EXPECT_DOUBLE_EQ(geometry::Get(lines[0], geometry::fields::line::x1), 3000);
+}
+
+// PROPERTY on a text drawn off the current attributes, ahead of a line and
+// an arc: a fractional height and a longer string typed on the text page
+// reach the text with OK, its string now one record longer; its place,
+// angle and attributes stay, and so does every figure after it, although
+// their records move.
+TEST(AttributeJourney, PropertySheetChangesOnlyWhatTheTextPageGives) {
+  constexpr int kTextHeight = 1465, kTextString = 1007;
+  const std::string longer(60, 'B');
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("TEXT.MPX", [](document::COrvaneDoc& doc) {
+    const int text = doc.AddText(platform::Utf8ToCp932("A 階段"), 5000, 20000, 0);
+    geometry::Set(doc.records() + text, geometry::fields::text::kaiten, 20.0);
+    journeys::GiveAttributes(doc, text, {6, 5, 4, 3, 2});
+    journeys::GiveAttributes(doc, doc.AddLine(3000, 10000, 30000.5, 10000, 0, 0), {5, 3, 3, 2, 2});
+    journeys::GiveAttributes(doc, doc.AddArc(20000, 30000, 2500.25, 30, 150, 0, 0), {7, 4, 2, 3, 3});
+  }));
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  std::filesystem::copy_file(journey.DrawingPath(), before);
+
+  journey.Menu({QStringLiteral("編集"), QStringLiteral("図形のプロパティ")});
+  journey.Click({5300, 20300});
+  QWidget* sheet = journey.ActiveDialog();
+  ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
+  ASSERT_TRUE(ClickTab(sheet, QStringLiteral("文字"))) << "no text page";
+  journeys::TypeOverControl(journey, kTextHeight, "1234.5");
+  journeys::TypeOverMultiLine(journey, kTextString, longer.c_str());
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the sheet stays";
+  if (!journey.running_command().isEmpty()) journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "PROPERTY runs on";
+  journey.Save();
+  ASSERT_NE(journey.ReadBack(), nullptr);
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  // 60 characters take 60 / 48 + 4 records.
+  journeys::ExpectChanged(diff, {{"OBJ_TEXT",
+                                  {{"takasa", journeys::Becomes(1234.5)}, {"nmoji", journeys::Becomes(60)},
+                                   {"nrec", journeys::Becomes(5)}},
+                                  {{"text", longer}, {"lines[0]", longer}}}});
+  EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/primitive_record.h"
@@ -91,6 +94,90 @@ TEST(ClipboardJourney, CopyCutPasteAndClearThroughTheEditMenu) {
   EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(),
             journeys::LivePrimitives(*before, geometry::OBJ_LINE).size() + 1);
   journeys::ExpectLines({{{{20000, 15000}, {25000, 15000}}}})(*back);
+}
+
+// What a paste keeps: an arc and a text that stand off the current
+// attributes (layer 5, colour 3, group 3, line type 2, width 3 against the
+// drawing's layer 2, colour 5), at fractional places, copied each from a
+// base point of their own and pasted where the user clicks. As the
+// independent reader's diff of the drawings before and after lists them,
+// each paste adds one figure that is its source moved by the click's
+// distance from the base point, its look, radius, angles, string and
+// height kept; nothing else changes.
+TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("LOOK.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 5, a.color = 3, a.group = 3, a.ltype = 2, a.width = 3;
+    doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
+    doc.AddText("PASTE 1", 5000.25, 20000.5, 0);
+    a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+  }));
+  struct Paste {
+    const char* name;
+    journeys::DrawingPoint pick, base, to;
+    const char* figure;
+    // The fields that move with the paste.
+    const char* x;
+    const char* y;
+  };
+  const Paste pastes[] = {
+      {"the arc", {10000.5, 12001}, {10000, 10000}, {30000, 20000}, "OBJ_ARC", "x", "y"},
+      {"the text", {5300, 20100}, {5000, 20000}, {30000, 30000}, "OBJ_TEXT", "x", "y"},
+  };
+  int k = 0;
+  for (const Paste& paste : pastes) {
+    SCOPED_TRACE(paste.name);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(++k) + ".mpx");
+    journeys::RunSteps(journey, {MenuItem("編集/コピー"), At(paste.pick.x, paste.pick.y),
+                                 Prompt("コピーする基点を指示"), At(paste.base.x, paste.base.y)});
+    const journeys::DrawingPoint base = journeys::Landed(paste.base.x, paste.base.y);
+    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(paste.to.x, paste.to.y)});
+    const journeys::DrawingPoint to = journeys::Landed(paste.to.x, paste.to.y);
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    journey.Save();
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    // The source moves to the end of the drawing's records (the copy
+    // exports them in one run), none of its values changed.
+    journeys::ExpectFiguresKept(diff);
+    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+    const auto added = diff.OnlyAfter();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->figure, paste.figure);
+    // The source as the drawing after the paste still holds it.
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(saved.read) << saved.error;
+    const auto& v = added[0]->values;
+    const auto value = [&v](const std::string& field) {
+      const auto it = v.find(field);
+      EXPECT_NE(it, v.end()) << "no " << field;
+      return it == v.end() ? std::nan("") : it->second.number;
+    };
+    for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+             {"layer", 5}, {"color", 3}, {"group", 3}, {"ltype", 2}, {"width", 3}})
+      EXPECT_EQ(value(field), wanted) << field;
+    if (std::string(paste.figure) == "OBJ_ARC") {
+      EXPECT_NEAR(value("x"), 10000.5 + to.x - base.x, 1e-6);
+      EXPECT_NEAR(value("y"), 10000.25 + to.y - base.y, 1e-6);
+      EXPECT_NEAR(value("r"), 2000.75, 1e-6);
+      EXPECT_TRUE(journeys::SameAngle(value("sdeg"), 20)) << value("sdeg");
+      EXPECT_TRUE(journeys::SameAngle(value("edeg"), 160)) << value("edeg");
+    } else {
+      ASSERT_EQ(saved.texts.size(), 2u);
+      const journeys::SavedText& source = saved.texts[0];
+      EXPECT_NEAR(value("x"), source.x + to.x - base.x, 1e-6);
+      EXPECT_NEAR(value("y"), source.y + to.y - base.y, 1e-6);
+      EXPECT_NEAR(value("takasa"), source.char_height, 1e-6);
+      EXPECT_NEAR(value("haba"), source.char_width, 1e-6);
+      EXPECT_NEAR(value("kaiten"), source.angle, 1e-6);
+      const auto text = v.find("text");
+      ASSERT_NE(text, v.end());
+      EXPECT_EQ(text->second.text, "PASTE 1");
+    }
+  }
 }
 
 }  // namespace

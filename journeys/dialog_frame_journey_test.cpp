@@ -76,6 +76,49 @@ TEST(DialogFrameJourney, DialogsAtTheCursorFitTheScreenFrameIncluded) {
   }
 }
 
+// The colour table (COLOR) opens with its frame's top-left corner at the
+// mouse cursor; with the cursor low in the view it moves up as far as it
+// must to lie, frame and all, within the available area.
+TEST(DialogFrameJourney, ColourTableOpensAtTheCursorKeptOnTheScreen) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager (orv_under_window_manager)";
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  const struct {
+    const char* where;
+    double x, y;
+    bool corner_at_cursor;
+  } rows[] = {{"up and left in the view", 0.13, 0.21, true}, {"low and right", 0.97, 0.97, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    const journeys::DrawingPoint at = journey.ViewPoint(row.x, row.y);
+    int px = 0, py = 0;
+    journey.ViewPixel(at, &px, &py);
+    const QPoint cursor = journey.view()->mapToGlobal(QPoint(px, py));
+    QCursor::setPos(cursor);
+    journey.Move(at);
+    Placed placed;
+    journey.AnswerNextDialog([&](QWidget* dialog) {
+      placed = PlacedOnceFramed(journey, dialog);
+      journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    });
+    journey.TypeLine(QStringLiteral("COLOR"));
+    ASSERT_TRUE(journey.answers_used()) << "COLOR showed no dialog";
+    ExpectWithinTheAvailableArea(placed);
+    if (row.corner_at_cursor) {
+      EXPECT_EQ(placed.frame.topLeft(), cursor)
+          << "framed at " << Shown(placed.frame) << ", the cursor at " << cursor.x() << "," << cursor.y();
+    } else {
+      // Too near the bottom to fit below the cursor: moved up into the
+      // area, and left only where it would pass the right edge.
+      EXPECT_LT(placed.frame.top(), cursor.y()) << "framed at " << Shown(placed.frame);
+      if (cursor.x() + placed.frame.width() <= placed.available.right() + 1)
+        EXPECT_EQ(placed.frame.left(), cursor.x()) << "framed at " << Shown(placed.frame);
+    }
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+  }
+}
+
 // The environment settings sheet (ファイル > 環境設定), once the window
 // manager has framed it, lies within the available area, frame and all.
 TEST(DialogFrameJourney, EnvironmentSheetFitsTheScreenFrameIncluded) {

@@ -15,13 +15,13 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -114,17 +114,11 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   // to go by itself.
   QStringList proposed;
   QString title;
-  std::function<void(QWidget*)> answer = [&](QWidget* dialog) {
-    QAbstractButton* ok = nullptr;
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-      if (button->text() == QStringLiteral("OK")) ok = button;
-    if (!ok) return journey.AnswerNextDialog(answer);
+  journeys::AnswerNextDialogWithOk(journey, [&](QWidget* dialog) {
     title = dialog->windowTitle();
     for (QComboBox* combo : dialog->findChildren<QComboBox*>())
       if (combo->isVisibleTo(dialog)) proposed << combo->currentText();
-    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-  };
-  journey.AnswerNextDialog(answer);
+  });
   journey.Start(journey.folder() / "PLAN24.DXF");
   ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
   EXPECT_TRUE(title.contains(QStringLiteral("PLAN24.DXF"))) << title.toStdString();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1509,6 +1510,71 @@ TEST(Edit3DMoreJourney, Move3DByTypedOffsetsAndByPointsTurnedByCtrlClicks) {
     EXPECT_EQ(found, 1) << "no cuboid where it was moved to";
     EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_PACKAGE).size(), 2u) << "a cuboid was copied or lost";
   }
+}
+
+// MOVE3 by typed fractional offsets on a face and a 3D line that stand off
+// the current attributes (layer 5, colour 3, group 3, line type 2, width 3
+// against the drawing's layer 2, colour 5): as the independent reader's
+// diff of the drawings before and after lists them, only their
+// coordinates change, each by its offset, and their look, the face's
+// closing and the text beside them stay.
+TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journeys::StartWith3D(journey, "LOOK3D.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 5, a.color = 3, a.group = 3, a.ltype = 2, a.width = 3;
+    // Four sides: the first corner again at the end.
+    const double xs[] = {10000.25, 12000.75, 12000.75, 10000.25, 10000.25};
+    const double ys[] = {10000.5, 10000.5, 12000.25, 12000.25, 10000.5};
+    const double zs[] = {0, 0, 250.5, 250.5, 0};
+    doc.Add3DPolyline(5, xs, ys, zs, 1);
+    doc.Add3DLine(10000.25, 9000.5, 0, 12000.75, 9000.5, 500.25);
+    doc.AddText("KEEP 3", 10000.5, 20000.25, 0);
+    a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+  });
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+
+  const QString title = QStringLiteral("移動(３D)");
+  journey.TypeLine(QStringLiteral("MOVE3"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MOVE3 shows no dialog";
+  SetTicked(journeys::DialogControl(journey, 107), true);
+  SetTicked(journeys::DialogControl(journey, 109), false);
+  for (const int check : {1305, 1306, 1545}) SetTicked(journeys::DialogControl(journey, check), true);
+  journeys::TypeOver(journeys::DialogControl(journey, 106), QStringLiteral("2000.5"));
+  journeys::TypeOver(journeys::DialogControl(journey, 108), QStringLiteral("-1000.25"));
+  journeys::TypeOver(journeys::DialogControl(journey, 1538), QStringLiteral("500.75"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+  // A window over both: they move at once.
+  journey.Drag({9000, 8000}, {13000, 13000});
+  journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  ASSERT_EQ(changes.size(), 2u) << "the face and the 3D line, and nothing else, change";
+  int moved = 0;
+  for (const journeys::FigureChange& change : changes) {
+    for (const auto& [field, values] : change.fields) {
+      // Only coordinates change: "x1", "segments[2].z2", "vertices[1][2]".
+      const std::string name = field.substr(field.rfind('.') + 1);
+      int axis = -1;
+      if (name.size() == 2 && name[0] >= 'x' && name[0] <= 'z') axis = name[0] - 'x';
+      if (name.rfind("vertices[", 0) == 0 && name.size() > 3 && name[name.size() - 1] == ']')
+        axis = name[name.size() - 2] - '0';
+      ASSERT_TRUE(axis >= 0 && axis <= 2) << change.figure << " changed its " << field;
+      const double offset = axis == 0 ? 2000.5 : axis == 1 ? -1000.25 : 500.75;
+      EXPECT_NEAR(values.second.number - values.first.number, offset, 1e-6) << change.figure << " " << field;
+      ++moved;
+    }
+  }
+  // Three coordinates of each end of the 3D line and of each of the face's
+  // four sides, and of the face's four corners.
+  EXPECT_EQ(moved, 6 + 4 * 6 + 4 * 3);
 }
 
 }  // namespace

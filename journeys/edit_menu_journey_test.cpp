@@ -5,21 +5,36 @@
 // saved and read back after every row.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QAbstractButton>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
 using journeys::Answer;
 using journeys::At;
 using journeys::DrawingPoint;
+using journeys::Becomes;
 using journeys::Esc;
+using journeys::ExpectAdded;
+using journeys::ExpectChanged;
+using journeys::FieldRule;
+using journeys::Plus;
 using journeys::Right;
 using journeys::Running;
 using journeys::Typed;
@@ -178,6 +193,588 @@ TEST(EditMenuJourney, EveryEditingCommandEndsStepsBackAndIsSaved) {
   journey.SetSetting("Offset", "Offset", std::string("1500"));
   journey.Start(EditDrawing(journey));
   journeys::RunRows(journey, kEditRows);
+}
+
+// --- What each edit keeps. Every row works on figures of its own cell,
+// drawn off the drawing's current attributes (layer 1, colour 1, group 0):
+// a line, an arc and a text, each on a layer, colour, group, line type and
+// width of its own, the text turned. The row's values are typed, fractional;
+// the drawing saved before and after the row is compared by the independent
+// reader's diff: the figures changed exactly as the command's rules give,
+// and every other field kept.
+
+// The lower left corner of a row's cell: four columns, two rows on the
+// A2 sheet of a new drawing at 1:100.
+struct Cell {
+  double x = 0, y = 0;
+};
+constexpr Cell kCells[] = {{2000, 4000},  {16000, 4000},  {30000, 4000},  {44000, 4000},
+                           {2000, 24000}, {16000, 24000}, {30000, 24000}, {44000, 24000}, {16000, 34000}};
+constexpr double kArcRadius = 1250.25, kArcStart = 30, kArcEnd = 150;
+constexpr double kTextAngle = 20, kTextWidth = 800.5, kTextSpacing = 50.25;
+// The figures of a cell, from its corner.
+constexpr double kLineX1 = 1000, kLineX2 = 5000.5, kLineY = 1000;
+constexpr double kArcX = 3000, kArcY = 3000, kTextX = 1000, kTextY = 5000;
+
+std::filesystem::path StyledCellsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("KEEP.MPX", [](document::COrvaneDoc& doc) {
+    for (const Cell& c : kCells) {
+      journeys::GiveAttributes(doc, doc.AddLine(c.x + kLineX1, c.y + kLineY, c.x + kLineX2, c.y + kLineY, 0, 0), {5, 3, 3, 2, 2});
+      journeys::GiveAttributes(doc, doc.AddArc(c.x + kArcX, c.y + kArcY, kArcRadius, kArcStart, kArcEnd, 0, 0), {7, 4, 2, 3, 3});
+      const int text = doc.AddText(platform::Utf8ToCp932("A 階段"), c.x + kTextX, c.y + kTextY, 0);
+      geometry::Set(doc.records() + text, geometry::fields::text::kaiten, kTextAngle);
+      geometry::Set(doc.records() + text, geometry::fields::text::haba, kTextWidth);
+      geometry::Set(doc.records() + text, geometry::fields::text::kankaku, kTextSpacing);
+      journeys::GiveAttributes(doc, text, {6, 5, 4, 1, 2});
+    }
+  });
+}
+
+// "*x,y": a point typed at the command line.
+std::string TypedAt(double x, double y) {
+  return "*" + QString::number(x, 'g', 12).toStdString() + "," + QString::number(y, 'g', 12).toStdString();
+}
+
+// A window drawn over the whole cell: its figures selected.
+void SelectCell(journeys::Journey& journey, const Cell& c) {
+  journey.Drag({c.x - 500, c.y - 500}, {c.x + 9000, c.y + 8000});
+}
+
+// The dialog the next step opens: each control typed over with its text,
+// then OK.
+void AnswerTypingInto(journeys::Journey& journey, std::vector<std::pair<int, std::string>> typed) {
+  journey.AnswerNextDialog([&journey, typed](QWidget*) {
+    for (const auto& [id, text] : typed) journeys::TypeOverControl(journey, id, text.c_str());
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+}
+
+// An angle as the program stores it: 0 up to 360.
+double Turned(double degrees) { return std::fmod(std::fmod(degrees, 360) + 360, 360); }
+
+struct KeepRow {
+  const char* name;
+  int cell;
+  std::function<void(journeys::Journey&, const Cell&)> act;
+  std::function<void(const journeys::DrawingDiff&, const Cell&)> expect;
+};
+
+// The dialog ends the command that asks for a selection again.
+const std::vector<journeys::Step> kEndAtTheNextSelection = {Answer("キャンセル"), Right()};
+
+constexpr int kRotateAngle = 110;     // ROTATE's "回転角(&A)" edit
+constexpr int kScaleFactorX = 158;    // SCALE's X factor
+constexpr int kScaleFactorY = 159;    // SCALE's Y factor
+constexpr int kOffsetDistance = 1060; // OFFSET's "距離(&D)"
+constexpr int kChangeLayer = 178;     // ACHANGE's "レイヤ(&L)"
+constexpr int kMirrorTwoPoints = 1523;  // MIRROR's third way: the line through two points
+constexpr int kMirrorDetail = 1067;     // MIRROR's "詳細設定(&M)>>"
+constexpr int kMirrorTextAngle = 1032;  // MIRROR's "文字の角度を考慮(&K)"
+constexpr int kLayerValue = 172;      // ACHANGE's layer box
+
+const std::vector<KeepRow> kKeepRows = {
+    // Moved by a typed base point and destination: every position by the
+    // same offset; angles, sizes, the string and every attribute kept.
+    {"MOVE", 0,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("MOVE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str()),
+                                    Typed(TypedAt(c.x + 1234.5, c.y + 2000.25).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell&) {
+       const FieldRule x = Plus(1234.5), y = Plus(2000.25);
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", x}, {"x2", x}, {"y1", y}, {"y2", y}}},
+                            {"OBJ_ARC", {{"x", x}, {"y", y}}},
+                            {"OBJ_TEXT", {{"x", x}, {"y", y}}}});
+     }},
+    // Turned by a typed 37.5 degrees about the cell's corner: the arc's and
+    // the text's angles advance by it.
+    {"ROTATE", 1,
+     [](journeys::Journey& journey, const Cell& c) {
+       AnswerTypingInto(journey, {{kRotateAngle, "37.5"}});
+       journeys::RunSteps(journey, {Typed("ROTATE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const double a = 37.5 * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+       auto turned = [&](double x, double y) {
+         return std::array<double, 2>{c.x + cs * (x - c.x) - sn * (y - c.y), c.y + sn * (x - c.x) + cs * (y - c.y)};
+       };
+       const auto p1 = turned(c.x + kLineX1, c.y + kLineY), p2 = turned(c.x + kLineX2, c.y + kLineY);
+       const auto centre = turned(c.x + kArcX, c.y + kArcY), place = turned(c.x + kTextX, c.y + kTextY);
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(p1[0])}, {"y1", Becomes(p1[1])},
+                                          {"x2", Becomes(p2[0])}, {"y2", Becomes(p2[1])}}},
+                            {"OBJ_ARC", {{"x", Becomes(centre[0])}, {"y", Becomes(centre[1])},
+                                         {"sdeg", Becomes(kArcStart + 37.5)}, {"edeg", Becomes(kArcEnd + 37.5)}}},
+                            {"OBJ_TEXT", {{"x", Becomes(place[0])}, {"y", Becomes(place[1])},
+                                          {"kaiten", Becomes(kTextAngle + 37.5)}}}});
+     }},
+    // Mirrored about the horizontal through a typed point (the dialog's
+    // first way, its text options as they open): the arc's angles mirrored
+    // and exchanged so that it still runs counter-clockwise; the text keeps
+    // its angle and alignment (it stays readable) and only its place is
+    // mirrored.
+    {"MIRROR", 2,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("MIRROR")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y + 7000.5).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const double axis = c.y + 7000.5;
+       const FieldRule mirrored = [axis](double y) { return 2 * axis - y; };
+       ExpectChanged(diff, {{"OBJ_LINE", {{"y1", mirrored}, {"y2", mirrored}}},
+                            {"OBJ_ARC", {{"y", mirrored}, {"sdeg", Becomes(Turned(-kArcEnd))},
+                                         {"edeg", Becomes(Turned(-kArcStart))}}},
+                            {"OBJ_TEXT", {{"y", mirrored}}}});
+     }},
+    // Mirrored about the line at 45 degrees through two typed points with
+    // "文字の角度を考慮" ticked: the text's angle mirrored too (twice the
+    // line's angle less its own, plus a half turn, so that it reads from
+    // the other side), the arc's angles mirrored and exchanged.
+    {"MIRROR with the text angle", 8,
+     [](journeys::Journey& journey, const Cell& c) {
+       journey.AnswerNextDialog([&journey](QWidget*) {
+         journeys::ClickControl(journey, kMirrorTwoPoints);
+         journeys::ClickControl(journey, kMirrorDetail);
+         journeys::ClickControl(journey, kMirrorTextAngle);
+         journey.ClickDialogButton(QStringLiteral("OK"));
+       });
+       journeys::RunSteps(journey, {Typed("MIRROR")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x + 3000, c.y).c_str()),
+                                    Typed(TypedAt(c.x + 4000.5, c.y + 1000.5).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       // Across the line y - c.y = x - c.x - 3000.
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(c.x + 3000 + kLineY)}, {"x2", Becomes(c.x + 3000 + kLineY)},
+                                          {"y1", Becomes(c.y + kLineX1 - 3000)}, {"y2", Becomes(c.y + kLineX2 - 3000)}}},
+                            {"OBJ_ARC", {{"x", Becomes(c.x + 3000 + kArcY)}, {"y", Becomes(c.y + kArcX - 3000)},
+                                         {"sdeg", Becomes(Turned(90 - kArcEnd))}, {"edeg", Becomes(Turned(90 - kArcStart))}}},
+                            {"OBJ_TEXT", {{"x", Becomes(c.x + 3000 + kTextY)}, {"y", Becomes(c.y + kTextX - 3000)},
+                                          {"kaiten", Becomes(Turned(90 - kTextAngle + 180))}}}});
+     }},
+    // Scaled by a typed 1.25 in X and Y about the cell's corner: positions,
+    // the arc's radius and the text's height, width and spacing by the
+    // factor (the text's sizes are the drawing's, not the paper's).
+    {"SCALE", 3,
+     [](journeys::Journey& journey, const Cell& c) {
+       AnswerTypingInto(journey, {{kScaleFactorX, "1.25"}, {kScaleFactorY, "1.25"}});
+       journeys::RunSteps(journey, {Typed("SCALE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const FieldRule x = [&c](double v) { return c.x + 1.25 * (v - c.x); };
+       const FieldRule y = [&c](double v) { return c.y + 1.25 * (v - c.y); };
+       const FieldRule times = [](double v) { return 1.25 * v; };
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", x}, {"x2", x}, {"y1", y}, {"y2", y}}},
+                            {"OBJ_ARC", {{"x", x}, {"y", y}, {"r", times}}},
+                            {"OBJ_TEXT", {{"x", x}, {"y", y}, {"takasa", times}, {"haba", times}, {"kankaku", times}}}});
+     }},
+    // A copy of the line at a typed 1234.5 on the side clicked: the copy has
+    // the line's attributes (not the current ones); nothing else changes.
+    {"OFFSET", 4,
+     [](journeys::Journey& journey, const Cell& c) {
+       AnswerTypingInto(journey, {{kOffsetDistance, "1234.5"}});
+       journeys::RunSteps(journey, {Typed("OFFSET"), At(c.x + 3000, c.y + kLineY), At(c.x + 3000, c.y + 1800)});
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       ExpectChanged(diff, {});
+       EXPECT_TRUE(diff.OnlyBefore().empty()) << diff.Describe();
+       ExpectAdded(diff, "OBJ_LINE",
+                   {{{"x1", c.x + kLineX1}, {"x2", c.x + kLineX2}, {"y1", c.y + kLineY + 1234.5},
+                     {"y2", c.y + kLineY + 1234.5}, {"layer", 5}, {"color", 3}, {"group", 3}, {"ltype", 2},
+                     {"width", 2}}});
+     }},
+    // A window over the line's right end and the whole arc, then a typed
+    // move of 1234.5: the end inside moves, the arc inside moves whole, the
+    // text outside stays.
+    {"STRETCH", 5,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("STRETCH"), At(c.x + 1500, c.y + 500), At(c.x + 6000, c.y + 4500),
+                                    Typed(TypedAt(c.x + kLineX2, c.y + kLineY).c_str()),
+                                    Typed(TypedAt(c.x + kLineX2 + 1234.5, c.y + kLineY).c_str())});
+       journeys::RunSteps(journey, {Answer("キャンセル"), Esc()});
+     },
+     [](const journeys::DrawingDiff& diff, const Cell&) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", Plus(1234.5)}}}, {"OBJ_ARC", {{"x", Plus(1234.5)}}}});
+     }},
+    // The line broken between two typed points: two pieces with its
+    // attributes, the arc and the text untouched.
+    {"BREAK", 6,
+     [](journeys::Journey& journey, const Cell& c) {
+       journeys::RunSteps(journey, {Typed("BREAK"), At(c.x + 2000, c.y + kLineY),
+                                    Typed(TypedAt(c.x + 2000.5, c.y + kLineY).c_str()),
+                                    Typed(TypedAt(c.x + 3000.25, c.y + kLineY).c_str()), Right()});
+     },
+     [](const journeys::DrawingDiff& diff, const Cell& c) {
+       const double y = c.y + kLineY;
+       const std::map<std::string, double> kept = {{"layer", 5}, {"color", 3}, {"group", 3}, {"ltype", 2}, {"width", 2}};
+       auto piece = [&](double x1, double x2) {
+         std::map<std::string, double> fields = kept;
+         fields.insert({{"x1", x1}, {"y1", y}, {"x2", x2}, {"y2", y}});
+         return fields;
+       };
+       // The line itself becomes one piece, the other is added.
+       const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+       ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+       EXPECT_EQ(changes[0].figure, "OBJ_LINE");
+       EXPECT_TRUE(diff.OnlyBefore().empty()) << diff.Describe();
+       ASSERT_EQ(diff.OnlyAfter().size(), 1u) << diff.Describe();
+       const journeys::DrawingDifference& added = *diff.OnlyAfter()[0];
+       const bool added_is_left = std::abs(added.values.at("x2").number - (c.x + 2000.5)) < 1e-6;
+       ExpectAdded(diff, "OBJ_LINE", {added_is_left ? piece(c.x + kLineX1, c.x + 2000.5) : piece(c.x + 3000.25, c.x + kLineX2)});
+       EXPECT_EQ(changes[0].FieldNames(), added_is_left ? "x1" : "x2") << diff.Describe();
+       const auto& [was, is] = changes[0].fields.begin()->second;
+       EXPECT_NEAR(is.number, added_is_left ? c.x + 3000.25 : c.x + 2000.5, 1e-6) << diff.Describe();
+     }},
+    // The layer ticked and chosen in the dialog: every figure of the cell on
+    // that layer, every other attribute and value kept.
+    {"ACHANGE", 7,
+     [](journeys::Journey& journey, const Cell& c) {
+       journey.AnswerNextDialog([&journey](QWidget*) {
+         journeys::TypeOverControl(journey, kLayerValue, "9");
+         auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, kChangeLayer));
+         ASSERT_NE(box, nullptr);
+         if (!box->isChecked()) journeys::ClickControl(journey, kChangeLayer);
+         journey.ClickDialogButton(QStringLiteral("OK"));
+       });
+       journeys::RunSteps(journey, {Typed("ACHANGE")});
+       SelectCell(journey, c);
+       journeys::RunSteps(journey, kEndAtTheNextSelection);
+     },
+     [](const journeys::DrawingDiff& diff, const Cell&) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"layer", Becomes(9)}}},
+                            {"OBJ_ARC", {{"layer", Becomes(9)}}},
+                            {"OBJ_TEXT", {{"layer", Becomes(9)}}}});
+     }},
+};
+
+TEST(EditMenuJourney, EveryEditKeepsWhatItDoesNotChange) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(StyledCellsDrawing(journey));
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  for (const KeepRow& row : kKeepRows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+    row.act(journey, kCells[row.cell]);
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+    EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " still runs";
+    EXPECT_TRUE(journey.answers_used());
+    journey.Save();
+    ASSERT_NE(journey.ReadBack(), nullptr);
+    // The undo marks an edit gives the records it writes are the program's
+    // bookkeeping, no value of a figure.
+    row.expect(journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"}), kCells[row.cell]);
+  }
+}
+
+}  // namespace
+
+namespace {
+// The rows of CUT, CHAMFER, JOIN and DIVIDE, in a namespace of their own beside
+// the rows above.
+namespace keeping {
+
+// --- What an edit keeps. The figures stand off the drawing's current
+// attributes (which are layer 2, colour 5 here): each row's figures lie on
+// layers of their own with a colour, a group, a line type and a width of
+// their own, at fractional coordinates, beside a text and an arc the row
+// does not touch. A row reads the saved drawing before and after its
+// command with the independent reader's diff and checks the figures it
+// changed field by field: what the command changes, and nothing else.
+
+struct Look {
+  int layer, color, group, ltype, width;
+};
+constexpr Look kFirstLook{5, 3, 3, 2, 3};
+constexpr Look kSecondLook{7, 4, 6, 3, 2};
+constexpr Look kCurrentLook{2, 5, 1, 1, 1};
+
+void UseLook(document::COrvaneDoc& doc, const Look& look) {
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = static_cast<std::uint16_t>(look.layer);
+  a.color = static_cast<std::uint8_t>(look.color);
+  a.group = static_cast<std::uint16_t>(look.group);
+  a.ltype = static_cast<std::uint8_t>(look.ltype);
+  a.width = static_cast<std::uint8_t>(look.width);
+}
+
+std::filesystem::path KeepingDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("KEEP.MPX", [](document::COrvaneDoc& doc) {
+    UseLook(doc, kFirstLook);
+    doc.AddLine(30000.25, 3000.5, 40000.75, 3000.5, 0, 0);    // CUT: the part right of x 35000 goes
+    doc.AddLine(30000.25, 6000.5, 33000.5, 6000.5, 0, 0);     // CUT: extended to x 36000
+    doc.AddArc(45000.5, 5000.25, 3000.25, 0, 180, 0, 0);      // CUT: 0 degrees to the position goes
+    doc.AddLine(30000.5, 10000.5, 40000, 10000.5, 0, 0);      // CHAMFER: first line
+    doc.AddLine(45000.5, 10000.5, 55000, 10000.5, 0, 0);      // fillet: first line
+    doc.AddLine(20000.5, 22000.25, 24000, 22000.25, 0, 0);    // JOIN: a line
+    doc.AddLine(30000.25, 30000.5, 40000.75, 30000.5, 0, 0);  // DIVIDE: halved
+    doc.AddText("KEEP 1", 5000.5, 38000.25, 0);               // nothing edits these two
+    doc.AddArc(10000.5, 30000.5, 1500.25, 30, 150, 0, 0);
+    UseLook(doc, kSecondLook);
+    doc.AddLine(30000.5, 10000.5, 30000.5, 18000, 0, 0);      // CHAMFER: second line
+    doc.AddLine(45000.5, 10000.5, 45000.5, 18000, 0, 0);      // fillet: second line
+    doc.AddArc(27000.5, 22000.25, 1500.25, 200, 340, 0, 0);   // JOIN: an arc
+    UseLook(doc, kCurrentLook);
+  });
+}
+
+// The look of an added or changed figure as the diff lists its values.
+void ExpectLook(const std::map<std::string, journeys::DiffValue>& values, const Look& look) {
+  const std::pair<const char*, int> fields[] = {{"layer", look.layer}, {"color", look.color},
+                                                {"group", look.group}, {"ltype", look.ltype},
+                                                {"width", look.width}};
+  for (const auto& [field, wanted] : fields) {
+    const auto it = values.find(field);
+    ASSERT_NE(it, values.end()) << "no " << field;
+    EXPECT_EQ(it->second.number, wanted) << field;
+  }
+}
+
+double Number(const std::map<std::string, journeys::DiffValue>& values, const std::string& field) {
+  const auto it = values.find(field);
+  EXPECT_NE(it, values.end()) << "no " << field;
+  return it == values.end() ? std::nan("") : it->second.number;
+}
+
+// One figure a command changed: its kind and the fields that changed, each
+// with its value after.
+struct Changed {
+  std::string figure;
+  std::map<std::string, double> after;
+};
+
+using Values = std::map<std::string, journeys::DiffValue>;
+
+// Record places, which the reader lists but a user never sees.
+bool Bookkeeping(const std::string& field) { return field == "index" || field == "raw"; }
+
+bool SameValue(const journeys::DiffValue& a, const journeys::DiffValue& b) {
+  if (a.is_number != b.is_number) return false;
+  if (!a.is_number) return a.text == b.text;
+  return std::abs(a.number - b.number) <= 1e-6 * std::max({1.0, std::abs(a.number), std::abs(b.number)});
+}
+
+// Whether `after` is `before` with exactly the fields of `changed` set to
+// their values, and every other field kept.
+bool BecameWith(const Values& before, const Values& after, const std::map<std::string, double>& changed) {
+  for (const auto& [field, value] : after) {
+    if (Bookkeeping(field)) continue;
+    const auto wanted = changed.find(field);
+    if (wanted != changed.end()) {
+      if (!value.is_number || std::abs(value.number - wanted->second) > 1e-6) return false;
+      continue;
+    }
+    const auto was = before.find(field);
+    if (was == before.end() || !SameValue(was->second, value)) return false;
+  }
+  for (const auto& [field, value] : before)
+    if (!Bookkeeping(field) && !after.count(field)) return false;
+  for (const auto& [field, value] : changed) {
+    const auto was = before.find(field);
+    if (was != before.end() && was->second.is_number && std::abs(was->second.number - value) <= 1e-6)
+      return false;  // a field said to change must change
+  }
+  return true;
+}
+
+// The diff holds exactly these changed figures, each changed in exactly
+// those fields to those values, whether the command rewrote it in its
+// place or at another record, and `added` new figures besides; nothing
+// else was removed or changed. Gives the new figures.
+std::vector<const journeys::DrawingDifference*> ExpectChanged(const journeys::DrawingDiff& diff, const std::vector<Changed>& wanted,
+                                         std::size_t added = 0) {
+  SCOPED_TRACE(diff.Describe());
+  std::vector<const journeys::DrawingDifference*> removed, made;
+  // Fields changed in place, by the figure's records before and after.
+  std::map<std::pair<int, int>, std::pair<std::string, std::map<std::string, double>>> in_place;
+  for (const journeys::DrawingDifference& d : diff.differences) {
+    if (!d.block.empty()) continue;
+    if (d.kind == journeys::DrawingDifference::kOnlyBefore) removed.push_back(&d);
+    if (d.kind == journeys::DrawingDifference::kOnlyAfter) made.push_back(&d);
+    if (d.kind == journeys::DrawingDifference::kChanged && !Bookkeeping(d.field)) {
+      auto& [figure, fields] = in_place[{d.before_record, d.after_record}];
+      figure = d.figure;
+      fields[d.field] = d.after.number;
+    }
+  }
+  for (const Changed& w : wanted) {
+    bool found = false;
+    for (auto it = in_place.begin(); it != in_place.end() && !found; ++it) {
+      const auto& [figure, fields] = it->second;
+      if (figure != w.figure || fields.size() != w.after.size()) continue;
+      bool same = true;
+      for (const auto& [field, value] : w.after) {
+        const auto f = fields.find(field);
+        same = same && f != fields.end() && std::abs(f->second - value) <= 1e-6;
+      }
+      if (same) {
+        in_place.erase(it);
+        found = true;
+      }
+    }
+    for (std::size_t r = 0; r < removed.size() && !found; ++r) {
+      for (std::size_t a = 0; a < made.size() && !found; ++a) {
+        if (removed[r]->figure != w.figure || made[a]->figure != w.figure) continue;
+        if (!BecameWith(removed[r]->values, made[a]->values, w.after)) continue;
+        removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(r));
+        made.erase(made.begin() + static_cast<std::ptrdiff_t>(a));
+        found = true;
+      }
+    }
+    std::string fields;
+    for (const auto& [field, value] : w.after) fields += " " + field + "=" + std::to_string(value);
+    EXPECT_TRUE(found) << "no " << w.figure << " changed in" << fields << " alone";
+  }
+  for (const auto& [records, change] : in_place) {
+    std::string fields;
+    for (const auto& [field, value] : change.second) fields += " " + field;
+    ADD_FAILURE() << "the " << change.first << " at record " << records.first << " changed in" << fields;
+  }
+  for (const journeys::DrawingDifference* d : removed) ADD_FAILURE() << "removed: " << d->line;
+  EXPECT_EQ(made.size(), added) << "the figures added";
+  return made;
+}
+
+struct KeepRow {
+  std::string name;
+  std::vector<journeys::Step> steps;
+  std::function<void(const journeys::DrawingDiff&)> check;
+  // Set up in the dialog the command opens first, instead of the steps'
+  // own answer.
+  std::function<void(journeys::Journey&, QWidget*)> dialog = {};
+};
+
+void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
+  int k = 0;
+  for (const KeepRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(++k) + ".mpx");
+    if (row.dialog)
+      journey.AnswerNextDialog([&journey, &row](QWidget* dialog) { row.dialog(journey, dialog); });
+    journeys::RunSteps(journey, row.steps);
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    EXPECT_TRUE(journey.answers_used());
+    journey.Save();
+    ASSERT_NE(journey.ReadBack(), nullptr);
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    row.check(diff);
+  }
+}
+
+const std::vector<KeepRow> kKeepRows = {
+    // The piece left of the position keeps the line's look and its start;
+    // only its end moves to the position.
+    {"CUT a line",
+     {Typed("CUT"), At(38000, 3000.5), At(35000, 2000), At(39000, 3000.5), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", journeys::Landed(35000, 2000).x}}}});
+     }},
+    // A line that does not reach the position is lengthened to it.
+    {"CUT extends a line",
+     {Typed("CUT"), At(31000, 6000.5), At(36000, 7000), At(37000, 6000.5), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", journeys::Landed(36000, 7000).x}}}});
+     }},
+    // The arc loses its part clockwise of the position (the side of the
+    // direction): its start angle moves to the position's direction from
+    // the centre; centre, radius, end and look stay.
+    {"CUT an arc",
+     {Typed("CUT"), At(47298.8, 6928.8), At(46000, 9000), At(48500, 7000), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const DrawingPoint at = journeys::Landed(46000, 9000);
+       const double start = std::atan2(at.y - 5000.25, at.x - 45000.5) * 180 / M_PI;
+       ExpectChanged(diff, {{"OBJ_ARC", {{"sdeg", start}}}});
+     }},
+    // The chamfer line (750.25 along each line, as the settings hold it)
+    // is a copy of the first line picked, its look included; each line
+    // keeps its own look and loses only its corner end.
+    {"CHAMFER",
+     {Answer("OK"), Typed("CHAMFER"), At(35000, 10000.5), At(30000.5, 14000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", 30750.75}}}, {"OBJ_LINE", {{"y1", 10750.75}}}}, 1);
+       ASSERT_EQ(added.size(), 1u);
+       const Values& chamfer = added[0]->values;
+       EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+       ExpectLook(chamfer, kFirstLook);
+       EXPECT_NEAR(std::min(Number(chamfer, "x1"), Number(chamfer, "x2")), 30000.5, 1e-6);
+       EXPECT_NEAR(std::max(Number(chamfer, "x1"), Number(chamfer, "x2")), 30750.75, 1e-6);
+       EXPECT_NEAR(std::min(Number(chamfer, "y1"), Number(chamfer, "y2")), 10000.5, 1e-6);
+       EXPECT_NEAR(std::max(Number(chamfer, "y1"), Number(chamfer, "y2")), 10750.75, 1e-6);
+     }},
+    // The fillet of the radius typed into the dialog, 1234.5: an arc
+    // tangent to both lines, a copy of the first line picked in its look;
+    // the lines end where it touches them.
+    {"fillet",
+     {Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", 46235}}}, {"OBJ_LINE", {{"y1", 11235}}}}, 1);
+       ASSERT_EQ(added.size(), 1u);
+       const Values& arc = added[0]->values;
+       EXPECT_EQ(added[0]->figure, "OBJ_ARC");
+       ExpectLook(arc, kFirstLook);
+       EXPECT_NEAR(Number(arc, "x"), 46235, 1e-6);
+       EXPECT_NEAR(Number(arc, "y"), 11235, 1e-6);
+       EXPECT_NEAR(Number(arc, "r"), 1234.5, 1e-6);
+       EXPECT_TRUE(journeys::SameAngle(Number(arc, "sdeg"), 180)) << Number(arc, "sdeg");
+       EXPECT_TRUE(journeys::SameAngle(Number(arc, "edeg"), 270)) << Number(arc, "edeg");
+     },
+     [](journeys::Journey& journey, QWidget*) {
+       journeys::ClickControl(journey, 1068);  // the fillet
+       journeys::TypeOverControl(journey, 1050, "1234.5");
+       journey.ClickDialogButton("OK");
+     }},
+    // The line and the arc meet where the line's way crosses the arc's
+    // circle: the line lengthened, the arc's start brought round to 180
+    // degrees; each keeps its own look.
+    {"JOIN",
+     {Answer("OK"), Typed("JOIN"), At(22000, 22000.25), At(27000.5, 20500), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", 25500.25}}}, {"OBJ_ARC", {{"sdeg", 180}}}});
+     }},
+    // DIVIDE draws its division line with the current attributes, as it
+    // draws every figure, and leaves the line it divides as it was.
+    {"DIVIDE",
+     {Answer("OK"), Typed("DIVIDE"), At(33000, 30000.5), At(35000, 33000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto added = ExpectChanged(diff, {}, 1);
+       ASSERT_EQ(added.size(), 1u);
+       const Values& line = added[0]->values;
+       EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+       ExpectLook(line, kCurrentLook);
+       // From the middle of the line to the base point, either way round.
+       const DrawingPoint base = journeys::Landed(35000, 33000);
+       const bool from_middle = std::abs(Number(line, "y1") - 30000.5) < 1e-6;
+       const DrawingPoint middle_end{Number(line, from_middle ? "x1" : "x2"), Number(line, from_middle ? "y1" : "y2")};
+       const DrawingPoint base_end{Number(line, from_middle ? "x2" : "x1"), Number(line, from_middle ? "y2" : "y1")};
+       EXPECT_NEAR(middle_end.x, 35000.5, 1e-6);
+       EXPECT_NEAR(middle_end.y, 30000.5, 1e-6);
+       EXPECT_NEAR(base_end.x, base.x, 1e-6);
+       EXPECT_NEAR(base_end.y, base.y, 1e-6);
+     }},
+};
+
+}  // namespace keeping
+
+TEST(EditMenuJourney, EditsChangeWhatTheyChangeAndKeepTheLookOfTheirFigures) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Divide", "Type", 3u);
+  journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
+  journey.Start(keeping::KeepingDrawing(journey));
+  keeping::RunKeepRows(journey, keeping::kKeepRows);
 }
 
 }  // namespace

@@ -6,13 +6,19 @@
 // start, saved and read back after every row.
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 
@@ -203,3 +209,109 @@ TEST(FigureEditJourney, TweezersMovesStretchesAndCopiesTheGrabbedLine) {
 }  // namespace tweezers
 
 }  // namespace
+
+namespace keeps {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::Esc;
+using journeys::MenuItem;
+using journeys::Prompt;
+using journeys::Right;
+using journeys::Running;
+
+// COPY's option dialog: its boxes that switch the copies to another layer
+// or group, and its list of layers.
+constexpr int kLayerChange = 172, kGroupChange = 176, kLayerList = 1098;
+
+// A line, an arc and a text on layer 5, group 3, colour 3, line type 2 and
+// width 2, at places and of sizes that are no whole numbers; the drawing's
+// current attributes stay the new drawing's (layer 1, group 1), which the
+// copies must not take.
+void AddFiguresOffTheCurrentAttributes(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& current = doc.current_attributes();
+  const document::CurrentAttributes kept = current;
+  current.layer = 5, current.group = 3, current.color = 3, current.ltype = 2, current.width = 2;
+  doc.AddLine(5000.25, 30000.75, 12000.5, 31500.25, 0, 0);
+  doc.AddArc(17000.5, 31000.25, 1500.75, 20.5, 160.25, 0, 0);
+  const int text = doc.AddText("AB", 22000.5, 30500.25, 0);
+  if (text >= 0) {
+    geometry::Set(doc.RecordAt(text), geometry::fields::text::takasa, 350.5);
+    geometry::Set(doc.RecordAt(text), geometry::fields::text::kaiten, 30.5);
+  }
+  current = kept;
+}
+
+// The differences the independent reader finds between what the copy must
+// have given and what was saved (moved_copies.py): none, or one line each.
+std::string CopyDifferences(const std::filesystem::path& source, const std::filesystem::path& before,
+                            const std::filesystem::path& after, journeys::DrawingPoint moved_by,
+                            const QStringList& heads = {}) {
+  QProcess reader;
+  QStringList arguments = {QStringLiteral(ORV_MOVED_COPIES), QStringLiteral(ORV_SHARED_TOOLS_DIR),
+                           QString::fromStdString(source.string()), QString::fromStdString(before.string()),
+                           QString::fromStdString(after.string()), QString::number(moved_by.x, 'g', 17),
+                           QString::number(moved_by.y, 'g', 17)};
+  reader.start(QStringLiteral("/usr/bin/python3"), arguments + heads);
+  if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
+    reader.kill();
+    return "the independent reader did not run";
+  }
+  const std::string out = QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError()).toStdString();
+  return reader.exitCode() == 0 ? std::string() : out.empty() ? "the reader failed without a word" : out;
+}
+
+// What a row does in COPY's dialog before its OK, and what the copies hold.
+struct CopyRow {
+  const char* what;
+  const char* layer_chosen;  // the start of the layer list's entry the user chooses; null: none
+  journeys::DrawingPoint base, to;
+  QStringList heads;  // the attributes the copies hold in place of their figures'
+};
+
+const CopyRow kCopyRows[] = {
+    {"the dialog as it opens", nullptr, {4000, 27000}, {8100, 35950}, {}},
+    {"layer 7 chosen by the user", "7:", {4000, 27000}, {26300, 25050}, {QStringLiteral("layer=7")}},
+};
+
+}  // namespace keeps
+
+TEST(FigureEditJourney, CopyKeepsTheAttributesOfItsFiguresUnlessTheUserChangesThem) {
+  using namespace keeps;
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path drawing = journey.WriteDrawing("KEEPS.MPX", AddFiguresOffTheCurrentAttributes);
+  const std::filesystem::path source = journey.folder() / "SOURCE.MPX";
+  std::filesystem::copy_file(drawing, source);
+  journey.Start(drawing);
+
+  for (const CopyRow& row : kCopyRows) {
+    SCOPED_TRACE(row.what);
+    const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+    std::filesystem::copy_file(drawing, before, std::filesystem::copy_options::overwrite_existing);
+    bool layer_ticked = row.layer_chosen == nullptr, group_ticked = true;
+    journey.AnswerNextDialog([&](QWidget*) {
+      if (row.layer_chosen != nullptr)
+        journeys::ChooseWithKeys(journeys::DialogControl(journey, kLayerList), QString::fromUtf8(row.layer_chosen));
+      layer_ticked = journeys::BoxTicked(journey, kLayerChange);
+      group_ticked = journeys::BoxTicked(journey, kGroupChange);
+      journey.ClickDialogButton(QStringLiteral("OK"));
+    });
+    // The three figures chosen in a window, a base point and the
+    // destination, then Escape twice and the dialog again, cancelled.
+    journeys::RunSteps(journey, {MenuItem("図形操作/複写")});
+    EXPECT_TRUE(journey.answers_used()) << "COPY's dialog did not come up";
+    journey.Drag({3000, 28000}, {26000, 34500});
+    journeys::RunSteps(journey, {Prompt("複写の基点を指示"), At(row.base.x, row.base.y), Prompt("複写の目的点を指示"),
+                                 At(row.to.x, row.to.y), Esc(), Prompt("複写の基点を指示"), Esc(), Running(),
+                                 Answer("キャンセル"), Right()});
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+    journey.Save();
+    EXPECT_EQ(layer_ticked, row.layer_chosen != nullptr) << "レイヤ変更 as the user saw it at OK";
+    EXPECT_FALSE(group_ticked) << "グループ変更 is ticked, which the user did not touch";
+    const journeys::DrawingPoint a = journey.Landed(row.base), b = journey.Landed(row.to);
+    const journeys::DrawingPoint moved{b.x - a.x, b.y - a.y};
+    const std::string differences = CopyDifferences(source, before, drawing, moved, row.heads);
+    EXPECT_TRUE(differences.empty()) << "moved by " << moved.x << ", " << moved.y << ":\n" << differences;
+  }
+}

@@ -13,10 +13,14 @@
 namespace journeys {
 
 void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
-                          bool write_sheet) {
-  journey.AnswerNextDialog([&journey, file, type, write_sheet](QWidget* dialog) {
+                          bool write_sheet, QString* write_sheet_title) {
+  journey.AnswerNextDialog([&journey, file, type, write_sheet, write_sheet_title](QWidget* dialog) {
     ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type);
-    if (write_sheet) AnswerModalWithin([&journey](QWidget*) { journey.ClickDialogButton(QStringLiteral("OK")); });
+    if (write_sheet)
+      AnswerModalWithin([&journey, write_sheet_title](QWidget* sheet) {
+        if (write_sheet_title) *write_sheet_title = sheet->windowTitle();
+        journey.ClickDialogButton(QStringLiteral("OK"));
+      });
     TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));
     EXPECT_FALSE(dialog->isVisible()) << "Return left the save dialog open";
   });

@@ -16,10 +16,11 @@ namespace journeys {
 
 // 名前をつけて保存: the file type (the start of its text in the list)
 // chosen with the keys, the whole path typed and Return; a format's write
-// sheet, which opens while Return is handled, is answered with OK. Fails
-// unless every dialog closed and the drawing stands for the file.
+// sheet, which opens while Return is handled, is answered with OK (its
+// title kept in `write_sheet_title` when given). Fails unless every dialog
+// closed and the drawing stands for the file.
 void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
-                          bool write_sheet);
+                          bool write_sheet, QString* write_sheet_title = nullptr);
 
 // The numbers a Python script run by /usr/bin/python3 prints (separated by
 // blanks or lines), the arguments after it; a failure naming its error

@@ -1,4 +1,5 @@
 #include "journeys/independent_drawing.h"
+#include "journeys/independent_script.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonArray>
@@ -271,30 +272,37 @@ std::string IndependentDrawing::Describe() const {
   return out.str();
 }
 
-IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
-  IndependentDrawing drawing;
+bool RunIndependentScript(const char* script, const QStringList& arguments, const std::string& files,
+                          QJsonObject* out, std::string* error) {
   QProcess reader;
   reader.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(ORV_JOURNEY_INDEPENDENT_READER), QStringLiteral(ORV_SHARED_TOOLS_DIR),
-                QString::fromStdString(mpx.string())});
+               QStringList{QString::fromUtf8(script), QStringLiteral(ORV_SHARED_TOOLS_DIR)} + arguments);
   if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
     reader.kill();
-    drawing.error = "the independent reader did not run on " + mpx.string() + ": " +
-                    reader.errorString().toStdString();
-    return drawing;
+    *error = "the independent reader did not run on " + files + ": " + reader.errorString().toStdString();
+    return false;
   }
-  const QByteArray out = reader.readAllStandardOutput();
+  const QByteArray printed = reader.readAllStandardOutput();
   if (reader.exitCode() != 0) {
-    drawing.error = "the independent reader refuses " + mpx.string() + ": " +
-                    QString::fromUtf8(reader.readAllStandardError()).trimmed().toStdString();
-    return drawing;
+    *error = "the independent reader refuses " + files + ": " +
+             QString::fromUtf8(reader.readAllStandardError()).trimmed().toStdString();
+    return false;
   }
   QJsonParseError parse{};
-  const QJsonObject o = QJsonDocument::fromJson(out, &parse).object();
+  *out = QJsonDocument::fromJson(printed, &parse).object();
   if (parse.error != QJsonParseError::NoError) {
-    drawing.error = "the independent reader printed no drawing: " + parse.errorString().toStdString();
-    return drawing;
+    *error = "the independent reader printed nothing readable for " + files + ": " + parse.errorString().toStdString();
+    return false;
   }
+  return true;
+}
+
+IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
+  IndependentDrawing drawing;
+  QJsonObject o;
+  if (!RunIndependentScript(ORV_JOURNEY_INDEPENDENT_READER, {QString::fromStdString(mpx.string())}, mpx.string(), &o,
+                            &drawing.error))
+    return drawing;
   drawing.read = true;
   drawing.scale = Number(o, "scale");
   drawing.paper = o.value(QStringLiteral("paper")).toInt();

@@ -227,6 +227,30 @@ def camera_of(head, drawing):
     return view
 
 
+def read_saved(mpx_reader, path):
+    """The drawing saved at `path` as mpx_reader.read_mpx reads it, with the
+    first 1232 bytes of its header: a plain drawing strictly, a compound one
+    (.MPZ) by its "Contents" stream, the same layout followed by the list of
+    embedded items, of which the plain reader takes what its header covers.
+    Raises mpx_reader.MpxError or OSError when it does not read."""
+    with open(path, "rb") as f:
+        compound = f.read(8) == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
+    if not compound:
+        with open(path, "rb") as f:
+            head_bytes = f.read(1232)
+        return mpx_reader.read_mpx(path, strict=True), head_bytes
+    import olefile
+    import tempfile
+    with olefile.OleFileIO(path) as ole:
+        if not ole.exists("Contents"):
+            raise mpx_reader.MpxError("no Contents stream")
+        contents = ole.openstream("Contents").read()
+    with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
+        plain.write(contents)
+        plain.flush()
+        return mpx_reader.read_mpx(plain.name, strict=False), contents[:1232]
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -234,28 +258,8 @@ def main(argv):
     sys.path.insert(0, argv[1])
     import mpx_reader
     path = argv[2]
-    with open(path, "rb") as f:
-        compound = f.read(8) == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
     try:
-        if compound:
-            import olefile
-            import tempfile
-            with olefile.OleFileIO(path) as ole:
-                if not ole.exists("Contents"):
-                    sys.stderr.write("%s: no Contents stream\n" % path)
-                    return 1
-                contents = ole.openstream("Contents").read()
-            head_bytes = contents[:1232]
-            # The stream holds the plain layout followed by the list of
-            # embedded items: the plain reader takes what its header covers.
-            with tempfile.NamedTemporaryFile(suffix=".mpx") as plain:
-                plain.write(contents)
-                plain.flush()
-                drawing = mpx_reader.read_mpx(plain.name, strict=False)
-        else:
-            drawing = mpx_reader.read_mpx(path, strict=True)
-            with open(path, "rb") as f:
-                head_bytes = f.read(1232)
+        drawing, head_bytes = read_saved(mpx_reader, path)
     except (mpx_reader.MpxError, OSError) as error:
         sys.stderr.write("%s: %s\n" % (path, error))
         return 1

@@ -1,4 +1,5 @@
 #include "journeys/journey_harness.h"
+#include "journeys/readers_agree.h"
 
 #include "journeys/independent_drawing.h"
 
@@ -295,6 +296,10 @@ void Journey::Start(const std::filesystem::path& drawing) {
 }
 
 void Journey::Start(const std::vector<std::filesystem::path>& drawings) { StartWith(drawings, {}); }
+
+void Journey::Start(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches) {
+  StartWith(drawings, switches);
+}
 
 void Journey::StartForAutomation() { StartWith({}, {"-Automation"}); }
 
@@ -747,6 +752,8 @@ bool Journey::answers_used(int limit_ms) {
 
 int Journey::answers_left() const { return static_cast<int>(state_->answers.size()); }
 
+void Journey::DropAnswers() { state_->answers.clear(); }
+
 bool Journey::WaitUntil(const std::function<bool()>& done, int limit_ms) {
   QElapsedTimer waited;
   waited.start();
@@ -763,76 +770,16 @@ std::filesystem::path Journey::DrawingPath() const {
   return state ? state->path : std::filesystem::path();
 }
 
-namespace {
-
-// The values of one kind of figure, sorted, to compare as multisets.
-using FigureValues = std::vector<std::vector<double>>;
-
-std::string DescribeValues(const FigureValues& figures) {
-  std::ostringstream out;
-  out.precision(12);
-  for (const auto& values : figures) {
-    out << " (";
-    for (size_t i = 0; i < values.size(); ++i) out << (i ? ", " : "") << values[i];
-    out << ")";
-  }
-  return out.str();
-}
-
-void ExpectSameValues(const char* kind, FigureValues program, FigureValues independent,
-                      const std::filesystem::path& file) {
-  std::sort(program.begin(), program.end());
-  std::sort(independent.begin(), independent.end());
-  bool same = program.size() == independent.size();
-  for (size_t i = 0; same && i < program.size(); ++i)
-    for (size_t k = 0; same && k < program[i].size(); ++k)
-      same = std::abs(program[i][k] - independent[i][k]) <= 1e-9 * std::max(1.0, std::abs(program[i][k]));
-  EXPECT_TRUE(same) << "the program and the independent reader read the " << kind << " of " << file
-                    << " differently:\n  program:    " << DescribeValues(program)
-                    << "\n  independent:" << DescribeValues(independent);
-}
-
-}  // namespace
-
 // The program's reading of a saved drawing against the reader that shares
-// no code with it: every point, line, circle, arc and ellipse at the top of
-// the drawing the same, so that a writer and a reader wrong in the same way
-// cannot pass a journey that checks the program's reading.
+// no code with it, every figure at the top of the drawing with its
+// attributes and values, so that a writer and a reader wrong in the same
+// way cannot pass a journey that checks the program's reading.
 void ExpectReadersAgree(const document::COrvaneDoc& doc, const std::filesystem::path& file) {
-  const IndependentDrawing saved = ReadIndependently(file);
-  ASSERT_TRUE(saved.read) << saved.error;
-  namespace f = geometry::fields;
-  FigureValues points, lines, circles, arcs, ellipses;
-  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_POINT))
-    points.push_back({geometry::Get(r, f::point::x), geometry::Get(r, f::point::y)});
-  for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, geometry::OBJ_LINE))
-    lines.push_back({geometry::Get(r, f::line::x1), geometry::Get(r, f::line::y1), geometry::Get(r, f::line::x2), geometry::Get(r, f::line::y2)});
-  for (int type : {geometry::OBJ_CIRCLE, geometry::OBJ_ARC})
-    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, type)) {
-      std::vector<double> v = {geometry::Get(r, f::circle::x), geometry::Get(r, f::circle::y), geometry::Get(r, f::circle::r)};
-      if (type == geometry::OBJ_ARC) v.insert(v.end(), {geometry::Get(r, f::circle::sdeg), geometry::Get(r, f::circle::edeg)});
-      (type == geometry::OBJ_CIRCLE ? circles : arcs).push_back(v);
-    }
-  for (int type : {geometry::OBJ_ELLIPSE, geometry::OBJ_EARC})
-    for (const geometry::PrimitiveRecord* r : LivePrimitives(doc, type))
-      ellipses.push_back({type == geometry::OBJ_EARC ? 1.0 : 0.0, geometry::Get(r, f::ellipse::x), geometry::Get(r, f::ellipse::y),
-                          Get(r, f::ellipse::xr), geometry::Get(r, f::ellipse::yr), geometry::Get(r, f::ellipse::rotate)});
-  FigureValues saved_points, saved_lines, saved_circles, saved_arcs, saved_ellipses;
-  for (const SavedPoint& p : saved.points)
-    if (p.package < 0) saved_points.push_back({p.x, p.y});
-  for (const SavedLine& l : saved.lines)
-    if (l.package < 0) saved_lines.push_back({l.x1, l.y1, l.x2, l.y2});
-  for (const SavedRound& c : saved.circles)
-    if (c.package < 0) saved_circles.push_back({c.x, c.y, c.r});
-  for (const SavedRound& a : saved.arcs)
-    if (a.package < 0) saved_arcs.push_back({a.x, a.y, a.r, a.start, a.end});
-  for (const SavedEllipse& e : saved.ellipses)
-    if (e.package < 0) saved_ellipses.push_back({e.arc ? 1.0 : 0.0, e.x, e.y, e.xr, e.yr, e.rotate});
-  ExpectSameValues("points", points, saved_points, file);
-  ExpectSameValues("lines", lines, saved_lines, file);
-  ExpectSameValues("circles", circles, saved_circles, file);
-  ExpectSameValues("arcs", arcs, saved_arcs, file);
-  ExpectSameValues("ellipses", ellipses, saved_ellipses, file);
+  std::string error;
+  const DecodedDrawing saved = IndependentFigures(file, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  for (const std::string& disagreement : ReaderDisagreements(ProgramFigures(doc), saved))
+    ADD_FAILURE() << "the program and the independent reader read " << file << " differently: " << disagreement;
 }
 
 std::unique_ptr<document::COrvaneDoc> Journey::ReadBack(const std::filesystem::path& path) const {
@@ -862,6 +809,15 @@ std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COr
   for (geometry::PrimitiveSpan span : geometry::WalkLivePrimitives(records, doc.used_count()))
     if (records[span.index].type() == type) found.push_back(records + span.index);
   return found;
+}
+
+void GiveAttributes(document::COrvaneDoc& doc, int at, const FigureAttributes& attributes) {
+  geometry::PrimitiveRecord* head = doc.records() + at;
+  head->set_attr(static_cast<std::uint16_t>((head->attr() & ~geometry::kLayerMask) | attributes.layer));
+  head->set_color(static_cast<std::uint8_t>(attributes.color));
+  head->set_group(static_cast<std::uint16_t>(attributes.group));
+  head->set_ltype(static_cast<std::uint8_t>(attributes.ltype));
+  head->set_width(static_cast<std::uint8_t>(attributes.width));
 }
 
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,

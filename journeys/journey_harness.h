@@ -30,9 +30,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -92,6 +94,8 @@ class Journey {
   void StartForAutomation();
   // Starts on several drawings, as a command line naming them does.
   void Start(const std::vector<std::filesystem::path>& drawings);
+  // The same with the program's own switches before them ("-nodialog").
+  void Start(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches);
   // After the main window has closed (its ファイル/アプリケーションの終了),
   // ends the program as main() does once its event loop returns: the
   // program writes its settings file, which the journey can then read or
@@ -182,6 +186,9 @@ class Journey {
   bool answers_used(int limit_ms = 10000);
   // How many queued answers are left now, without waiting.
   int answers_left() const;
+  // Forgets the answers still queued: those of dialogs that were expected
+  // never to show.
+  void DropAnswers();
 
   // Runs the event loop until `done` holds, the journey's time limit passes
   // or `limit_ms` pass; gives whether it holds. The way a journey waits for
@@ -229,10 +236,92 @@ void OpenMenuBarMenu(QMenuBar* bar, QAction* top);
 // The live primitives of one type (OBJ_LINE ...) in the drawing, as their
 // head records.
 std::vector<const geometry::PrimitiveRecord*> LivePrimitives(const document::COrvaneDoc& doc, int type);
-// Fails unless the program's reading of the .MPX or .MPZ file and the independent
-// reader's agree on every point, line, circle, arc and ellipse at the top
-// of the drawing; ReadBack checks every native file it reads so.
+// Fails unless the program's reading of the .MPX or .MPZ file and the
+// independent reader's agree on every figure at the top of the drawing, its
+// attributes and values (journeys/readers_agree.h); ReadBack checks every
+// native file it reads so.
 void ExpectReadersAgree(const document::COrvaneDoc& doc, const std::filesystem::path& file);
+// --- What an edit changed, as the independent reader's diff of two saved
+// drawings lists it (its `diff BEFORE AFTER`): a journey saves before and
+// after a command and asserts that the command changed exactly what it
+// should and kept the rest.
+//
+//   const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
+//   ASSERT_TRUE(diff.read) << diff.error;
+//   for (const journeys::FigureChange& change : diff.FigureChanges()) ...
+//
+// One value the reader decoded: a number (bytes, flags and doubles alike)
+// or a text (a string of a figure, bytes as hex).
+struct DiffValue {
+  bool is_number = false;
+  double number = 0;
+  std::string text;
+  std::string Describe() const;
+};
+// One line of the diff.
+struct DrawingDifference {
+  enum Kind {
+    kChanged,     // "~": one field of a figure both drawings hold
+    kOnlyBefore,  // "-": a figure only the first drawing holds
+    kOnlyAfter,   // "+": a figure only the second drawing holds
+    kOther,       // a block definition's own values, a layer name, the header
+  };
+  Kind kind = kOther;
+  // The block definition the figure lies in ("" for the drawing itself).
+  std::string block;
+  // The reader's name of the figure's kind ("OBJ_TEXT").
+  std::string figure;
+  // Its record numbers in the two files (-1 where it has none).
+  int before_record = -1, after_record = -1;
+  // kChanged: the field's path as the reader names it ("kaiten", "layer",
+  // "segments[1].x2", "diml.xdim1") and its two values.
+  std::string field;
+  DiffValue before, after;
+  // kOnlyBefore, kOnlyAfter: every value of the figure, by field path.
+  std::map<std::string, DiffValue> values;
+  // The line as the diff prints it.
+  std::string line;
+};
+// One figure of the first drawing and what it became in the second: the
+// fields that differ, each with its two values. A figure the program
+// rewrote at another record (listed by the diff as one removed and one
+// added) is paired with the added figure of its kind in the file's order.
+struct FigureChange {
+  std::string block, figure;
+  int before_record = -1, after_record = -1;
+  std::map<std::string, std::pair<DiffValue, DiffValue>> fields;
+  // The field paths that differ, sorted, joined by ", ".
+  std::string FieldNames() const;
+};
+struct DrawingDiff {
+  bool read = false;
+  // The reader's word when a file does not read or the reader cannot run.
+  std::string error;
+  std::vector<DrawingDifference> differences;
+  bool same() const { return read && differences.empty(); }
+  // The figures held by both drawings that differ, and those that moved to
+  // another record, paired as FigureChange says, in the first drawing's
+  // order.
+  std::vector<FigureChange> FigureChanges() const;
+  // The figures only one drawing holds that FigureChanges leaves unpaired:
+  // those a command removed, and those it added.
+  std::vector<const DrawingDifference*> OnlyBefore() const;
+  std::vector<const DrawingDifference*> OnlyAfter() const;
+  // Every line of the diff, for failure messages.
+  std::string Describe() const;
+};
+// Runs the independent reader's diff (/usr/bin/python3 mpx_reader.py diff)
+// on two .MPX files; `ignore` names fields it leaves out at any depth
+// (such as "refno", "linkno", which a program may renumber).
+DrawingDiff IndependentDiff(const std::filesystem::path& before, const std::filesystem::path& after,
+                            const std::vector<std::string>& ignore = {});
+// Attributes of a figure, for a fill that draws off the current ones.
+struct FigureAttributes {
+  int layer = 1, color = 1, group = 0, ltype = 1, width = 1;
+};
+// Gives the figure whose head is record `at` of the drawing these
+// attributes (its S value kept).
+void GiveAttributes(document::COrvaneDoc& doc, int at, const FigureAttributes& attributes);
 // A line with the drawing's current attributes, for WriteDrawing's fill.
 geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1, double y1, double x2,
                                      double y2);

@@ -21,7 +21,9 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "app/qt/main_window.h"
@@ -303,6 +305,69 @@ DrawingCheck ExpectAll(std::vector<DrawingCheck> checks) {
   };
 }
 
+FieldRule Plus(double d) {
+  return [d](double v) { return v + d; };
+}
+
+FieldRule Becomes(double value) {
+  return [value](double) { return value; };
+}
+
+void ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules) {
+  ASSERT_TRUE(diff.read) << diff.error;
+  const std::vector<FigureChange> changes = diff.FigureChanges();
+  for (const KindRule& rule : rules) {
+    SCOPED_TRACE(rule.figure);
+    std::vector<const FigureChange*> of_kind;
+    for (const FigureChange& change : changes)
+      if (change.figure == rule.figure) of_kind.push_back(&change);
+    ASSERT_EQ(of_kind.size(), 1u) << "changed figures of the kind:\n" << diff.Describe();
+    const FigureChange& change = *of_kind[0];
+    std::set<std::string> names;
+    for (const auto& [name, f] : rule.fields) names.insert(name);
+    for (const auto& [name, text] : rule.strings) names.insert(name);
+    std::string wanted;
+    for (const std::string& name : names) wanted += (wanted.empty() ? "" : ", ") + name;
+    EXPECT_EQ(change.FieldNames(), wanted) << diff.Describe();
+    for (const auto& [name, f] : rule.fields) {
+      const auto found = change.fields.find(name);
+      if (found == change.fields.end()) continue;
+      const auto& [was, is] = found->second;
+      ASSERT_TRUE(was.is_number && is.is_number) << name;
+      EXPECT_NEAR(is.number, f(was.number), 1e-6) << name << " was " << was.number;
+    }
+    for (const auto& [name, text] : rule.strings) {
+      const auto found = change.fields.find(name);
+      if (found != change.fields.end()) EXPECT_EQ(found->second.second.text, text) << name;
+    }
+  }
+  for (const FigureChange& change : changes) {
+    bool ruled = false;
+    for (const KindRule& rule : rules) ruled = ruled || rule.figure == change.figure;
+    EXPECT_TRUE(ruled) << "a " << change.figure << " changed in " << change.FieldNames() << ":\n" << diff.Describe();
+  }
+}
+
+void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
+                 const std::vector<std::map<std::string, double>>& added) {
+  const std::vector<const DrawingDifference*> only_after = diff.OnlyAfter();
+  ASSERT_EQ(only_after.size(), added.size()) << diff.Describe();
+  for (const std::map<std::string, double>& fields : added) {
+    bool found = false;
+    for (const DrawingDifference* d : only_after) {
+      bool all = d->figure == figure;
+      for (const auto& [name, value] : fields) {
+        const auto v = d->values.find(name);
+        all = all && v != d->values.end() && v->second.is_number && std::abs(v->second.number - value) < 1e-6;
+      }
+      found = found || all;
+    }
+    std::string described;
+    for (const auto& [name, value] : fields) described += " " + name + "=" + std::to_string(value);
+    EXPECT_TRUE(found) << "no added " << figure << " with" << described << ":\n" << diff.Describe();
+  }
+}
+
 QStringList ButtonsOffScreen(QWidget* dialog) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QStringList outside;
@@ -341,6 +406,12 @@ void TypeOverControl(const Journey& journey, int id, const char* text) {
   TypeOver(control, QString::fromUtf8(text));
 }
 
+bool BoxTicked(const Journey& journey, int id) {
+  auto* box = qobject_cast<QAbstractButton*>(DialogControl(journey, id));
+  EXPECT_NE(box, nullptr) << "no box " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  return box != nullptr && box->isChecked();
+}
+
 void TypeOverMultiLine(const Journey& journey, int id, const char* text) {
   QWidget* control = DialogControl(journey, id);
   ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
@@ -369,6 +440,17 @@ void AnswerMessageBoxWithin(QString* told) {
     QTest::keyClick(box, Qt::Key_Return);
   });
   poll->start();
+}
+
+void AnswerNextDialogWithOk(Journey& journey, const std::function<void(QWidget* dialog)>& look) {
+  journey.AnswerNextDialog([&journey, look](QWidget* dialog) {
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text() == QStringLiteral("OK")) ok = button;
+    if (!ok) return AnswerNextDialogWithOk(journey, look);
+    if (look) look(dialog);
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  });
 }
 
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
@@ -487,6 +569,21 @@ void ClickToolButton(Journey& journey, int id) {
   ASSERT_NE(button, nullptr) << "no shown tool bar button for " << id;
   ASSERT_TRUE(button->isEnabled()) << "the button for " << id << " is greyed";
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+std::filesystem::path KeepSavedDrawing(const Journey& journey, const std::string& name) {
+  const std::filesystem::path kept = journey.folder() / name;
+  std::filesystem::copy_file(journey.DrawingPath(), kept, std::filesystem::copy_options::overwrite_existing);
+  return kept;
+}
+
+DrawingDiff DiffSinceKept(const Journey& journey, const std::filesystem::path& kept) {
+  return IndependentDiff(kept, journey.DrawingPath(), {"creundo", "delundo"});
+}
+
+void ExpectFiguresKept(const DrawingDiff& diff) {
+  for (const FigureChange& change : diff.FigureChanges())
+    EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
 }
 
 }  // namespace journeys

@@ -128,6 +128,29 @@ DrawingCheck ExpectRound(int type, DrawingPoint centre, double radius, double to
 // Every one of the checks.
 DrawingCheck ExpectAll(std::vector<DrawingCheck> checks);
 
+// --- What an edit changed, from the independent diff of the drawing saved
+// before and after it (IndependentDiff).
+// A field's value after the edit from its value before.
+using FieldRule = std::function<double(double)>;
+FieldRule Plus(double d);
+FieldRule Becomes(double value);
+// What an edit does to the figures of one kind ("OBJ_TEXT"): every field it
+// changes, numbers by their rule, strings by what they become; every other
+// field must stay.
+struct KindRule {
+  std::string figure;
+  std::map<std::string, FieldRule> fields;
+  std::map<std::string, std::string> strings = {};
+};
+// The figures the diff pairs as changed are one of each kind the rules
+// name, each with exactly the fields its rule changes, to the values it
+// gives; no figure of another kind changed.
+void ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules);
+// The figures the diff lists only after the edit are these, each of the
+// kind with these numbers among its fields ("layer", "x1").
+void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
+                 const std::vector<std::map<std::string, double>>& added);
+
 // --- Dialogs on the journey's screen.
 // The texts of the dialog's visible buttons that lie outside the screen's
 // work area ("(top left corner)" when the dialog's corner does); a button
@@ -145,6 +168,8 @@ void ExpectDialogOnTheScreen(QWidget* dialog);
 void ClickControl(const Journey& journey, int id);
 // The text typed over a one-line edit's text (TypeOver).
 void TypeOverControl(const Journey& journey, int id, const char* text);
+// Whether the check box is ticked, as the user sees it.
+bool BoxTicked(const Journey& journey, int id);
 // The text typed over a multi-line edit's whole text: a click into it,
 // Ctrl+A, the keys.
 void TypeOverMultiLine(const Journey& journey, int id, const char* text);
@@ -156,6 +181,10 @@ void AnswerMessageBoxWithin(QString* told);
 // next modal dialog to show, once it shows; a dialog already shown when it
 // is queued is never taken for it.
 void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer);
+// For the next dialog with an OK button (a read sheet): windows without one
+// that show first, such as a reading's progress window, are left to go by
+// themselves; `look` runs on the dialog, then its OK is clicked.
+void AnswerNextDialogWithOk(Journey& journey, const std::function<void(QWidget* dialog)>& look);
 
 // --- Texts read back.
 struct ReadText {
@@ -191,5 +220,21 @@ SavedLine LineDrawnAndSavedAt(Journey& journey, double y);
 QToolButton* ShownToolButton(Journey& journey, int id);
 // A click on that button; a failure when it does not show or is greyed.
 void ClickToolButton(Journey& journey, int id);
+
+// --- What an edit changed, read from the saved files: the drawing as saved
+// before the edit kept aside, then the independent reader's diff of it and
+// the drawing saved after the edit, the undo levels left out (the program
+// raises them on every record it rewrites; a user never sees them).
+//
+//   const auto kept = journeys::KeepSavedDrawing(journey, "before.mpx");
+//   ... the edit, journey.Save() ...
+//   const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, kept);
+// The active drawing's saved file copied to `name` in the journey's folder
+// (over an earlier copy).
+std::filesystem::path KeepSavedDrawing(const Journey& journey, const std::string& name);
+DrawingDiff DiffSinceKept(const Journey& journey, const std::filesystem::path& kept);
+// Fails for each figure both drawings hold whose values differ (the diff
+// pairs a figure written at another record with what it became there).
+void ExpectFiguresKept(const DrawingDiff& diff);
 
 }  // namespace journeys

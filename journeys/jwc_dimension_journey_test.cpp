@@ -57,7 +57,11 @@ TEST(JwcDimensionJourney, TheValueTextComesBackAsItWasDrawn) {
   ASSERT_TRUE(drawn.read) << drawn.error;
 
   const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
-  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true);
+  QString sheet_title;
+  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true, &sheet_title);
+  // The write sheet names the file it is about to write, not the one the
+  // drawing was opened from.
+  EXPECT_EQ(sheet_title, QStringLiteral("JWC書き込み : ") + QString::fromStdString(jwc.string()));
 
   // Closed, and opened again from the JWC file.
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});

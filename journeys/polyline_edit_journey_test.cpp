@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "geometry/primitive_record.h"
@@ -247,6 +249,60 @@ TEST(PolylineEditJourney, ExplodeAsksForEachFigureAndExplodesTheConfirmedOne) {
   EXPECT_EQ(counts[geometry::OBJ_LINE], was[geometry::OBJ_LINE] + 2);
   ExpectLines({{{{40000, 5000}, {50000, 5000}}}, {{{50000, 5000}, {50000, 10000}}}})(*back);
   HasPolyline({{40000, 15000}, {50000, 15000}}, false)(*back);
+}
+
+// EXPLODE frees the segments of a polyline that stands off the current
+// attributes (layer 5, colour 3, group 3, line type 2, width 3 against the
+// drawing's layer 2, colour 5) at fractional corners: as the independent
+// reader's diff of the drawings before and after lists it, the polyline
+// goes, and each segment comes back as a line of its own with the
+// polyline's look and its corners; the text beside it is untouched.
+TEST(PolylineEditJourney, ExplodedSegmentsKeepThePolylinesLook) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("LOOK.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 5, a.color = 3, a.group = 3, a.ltype = 2, a.width = 3;
+    AddPolyline(doc, {{10000.25, 10000.5}, {15000.75, 10000.5}, {15000.75, 14000.25}});
+    doc.AddText("KEEP 2", 10000.5, 20000.25, 0);
+    a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+
+  journey.TypeLine(QStringLiteral("EXPLODE"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("分解"));
+  constexpr int kPolylineBox = 1018;
+  journeys::ClickControl(journey, kPolylineBox);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Drag({8000, 8000}, {17000, 16000});
+  journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  journeys::ExpectFiguresKept(diff);
+  const auto removed = diff.OnlyBefore();
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0]->figure, "OBJ_POLYLINE");
+  const auto added = diff.OnlyAfter();
+  ASSERT_EQ(added.size(), 2u);
+  const std::array<std::array<double, 4>, 2> segments = {{{10000.25, 10000.5, 15000.75, 10000.5},
+                                                          {15000.75, 10000.5, 15000.75, 14000.25}}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(added[k]->line);
+    EXPECT_EQ(added[k]->figure, "OBJ_LINE");
+    const auto& v = added[k]->values;
+    const std::pair<const char*, double> wanted[] = {
+        {"layer", 5}, {"color", 3}, {"group", 3}, {"ltype", 2}, {"width", 3},
+        {"x1", segments[k][0]}, {"y1", segments[k][1]}, {"x2", segments[k][2]}, {"y2", segments[k][3]}};
+    for (const auto& [field, value] : wanted) {
+      const auto it = v.find(field);
+      ASSERT_NE(it, v.end()) << "no " << field;
+      EXPECT_NEAR(it->second.number, value, 1e-6) << field;
+    }
+  }
 }
 
 }  // namespace

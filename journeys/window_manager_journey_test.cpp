@@ -5,6 +5,11 @@
 // there, not only when the events are handed to the widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
@@ -32,6 +37,17 @@ void XInput(const QStringList& arguments) {
   ASSERT_TRUE(xdotool.waitForFinished(5000)) << "xdotool " << arguments.join(' ').toStdString() << " hangs";
   ASSERT_EQ(xdotool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString() << ": "
                                    << xdotool.readAllStandardError().toStdString();
+}
+
+// The title the window system shows for a window (xdotool getwindowname).
+QString WindowNameShown(QWidget* window) {
+  QProcess xdotool;
+  xdotool.start(QString::fromLatin1(kXdotool), {QStringLiteral("getwindowname"), QString::number(window->winId())});
+  if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0) {
+    ADD_FAILURE() << "xdotool getwindowname: " << xdotool.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
 // A key pressed and released on the keyboard: it goes to the window the
@@ -66,12 +82,58 @@ bool UnderAWindowManager(std::string* why) {
 
 QWidget* TopWindowAt(QPoint global) { return QApplication::topLevelAt(global); }
 
+// Notes a press of the mouse on any widget of a window.
+class PressSeen : public QObject {
+ public:
+  explicit PressSeen(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PressSeen() override { qApp->removeEventFilter(this); }
+  bool seen = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A second click soon after the first comes as a double click.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_)
+      seen = true;
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 // A click on the main window where it does nothing (its status bar), as a
-// user makes to bring it up: the window manager raises it.
+// user makes to bring it up. The window manager raises the window it is
+// clicked in before it hands the press on, so once the press has come the
+// windows stand as the click left them.
 void ClickOnMainWindow(journeys::Journey& journey) {
   QStatusBar* bar = journey.frame().statusBar();
   ASSERT_TRUE(bar && bar->isVisible()) << "the main window shows no status bar";
+  PressSeen press(&journey.frame());
   XClick(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2)), 1);
+  ASSERT_TRUE(journey.WaitUntil([&] { return press.seen; }, 5000)) << "the click on the main window did not reach it";
+}
+
+// The command popup window is a tool window of the main window: it is on
+// top of the main window from the start, before any right click, and a
+// click on the main window leaves it there.
+TEST(WindowManagerJourney, ThePopupStartsOverTheMainWindowAndStaysOverIt) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  CCommandPopupWindow* popup = journey.frame().popup_window();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(journey.WaitUntil([&] { return popup->isVisible() && QTest::qWaitForWindowExposed(popup, 1); }))
+      << "the popup window is not shown";
+  const QPoint middle = popup->frameGeometry().center();
+  ASSERT_TRUE(journey.frame().frameGeometry().contains(middle)) << "the popup window does not lie over the main window";
+  EXPECT_TRUE(journey.WaitUntil([&] { return TopWindowAt(middle) == popup; }, 5000))
+      << "the popup window starts under the main window";
+  for (const char* click : {"first", "second"}) {
+    SCOPED_TRACE(click);
+    ClickOnMainWindow(journey);
+    journey.Settle();
+    EXPECT_EQ(TopWindowAt(popup->frameGeometry().center()), popup) << "the main window came over the popup window";
+  }
 }
 
 TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
@@ -96,16 +158,98 @@ TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
         << ", the cursor at " << cursor.x() << "," << cursor.y();
     EXPECT_TRUE(journey.WaitUntil([&] { return TopWindowAt(popup->frameGeometry().center()) == popup; }, 5000))
         << "the popup window stays behind the main window";
-    // The main window comes up again over it, as a click on it does.
+    // A click on the main window gives it the activation and leaves the
+    // popup window over it.
     ClickOnMainWindow(journey);
-    ASSERT_TRUE(journey.WaitUntil([&] { return TopWindowAt(popup->frameGeometry().center()) == &journey.frame(); }, 5000))
-        << "the window manager did not raise the main window over the popup window";
+    journey.Settle();
+    EXPECT_EQ(TopWindowAt(popup->frameGeometry().center()), popup) << "the main window came over the popup window";
   }
   // The keys still go to the drawing: a typed name shows in the command
   // line.
   XInput({QStringLiteral("type"), QStringLiteral("LINE")});
   EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 5000))
       << "the command line shows \"" << journey.command_line().toStdString() << "\"";
+}
+
+std::string ShownRect(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// The main window's own area once the window manager has framed it and
+// has had its say about where it stands: the same rectangle from one
+// look to the next.
+QRect FramedPlace(journeys::Journey& journey) {
+  QWidget& frame = journey.frame();
+  EXPECT_TRUE(journey.WaitUntil(
+      [&] { return QTest::qWaitForWindowExposed(&frame, 1) && frame.frameGeometry() != frame.geometry(); }, 5000))
+      << "the window manager put no frame round the main window";
+  journey.Settle();
+  return frame.geometry();
+}
+
+// Ends the program as a user does (ファイル > アプリケーションの終了) and
+// gives back the settings file it wrote.
+std::string EndAndKeepSettings(journeys::Journey& journey) {
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not end";
+  journey.EndProgram();
+  std::ifstream in(journey.SettingsFile(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The main window comes back at every start where it was left, to the
+// pixel: from the stored place, after the window manager has moved it, and
+// over three starts more, the frame the window manager adds never counted
+// into the window's place.
+TEST(WindowManagerJourney, TheMainWindowComesBackWhereItWasLeft) {
+  REQUIRE_WINDOW_MANAGER();
+  const QRect stored(101, 100, 900, 640);
+  std::string settings;
+  QRect left_at;
+  {
+    journeys::Journey journey(std::chrono::seconds(60));
+    journey.SetSetting("General", "Position", std::string("101,100,1001,740"));
+    journey.Start(journey.WriteDrawing("PLAN.MPX"));
+    EXPECT_EQ(ShownRect(FramedPlace(journey)), ShownRect(stored)) << "the stored place is not kept";
+    // Moved, as a user drags it, to an odd place.
+    XInput({QStringLiteral("windowmove"), QString::number(journey.frame().winId()), QStringLiteral("233"),
+            QStringLiteral("157")});
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.frame().geometry().topLeft() != stored.topLeft(); }, 5000))
+        << "the window manager did not move the main window";
+    left_at = FramedPlace(journey);
+    settings = EndAndKeepSettings(journey);
+  }
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    journeys::Journey journey(std::chrono::seconds(60));
+    std::filesystem::create_directories(journey.SettingsFile().parent_path());
+    std::ofstream(journey.SettingsFile(), std::ios::binary) << settings;
+    journey.Start(journey.WriteDrawing("PLAN.MPX"));
+    EXPECT_EQ(ShownRect(FramedPlace(journey)), ShownRect(left_at));
+    settings = EndAndKeepSettings(journey);
+  }
+}
+
+// The polygonal circle's option dialog, opened again and again, shows the
+// title its template gives followed by its mode's name, once.
+TEST(WindowManagerJourney, PolygonalOptionDialogKeepsItsTitleAcrossOpenings) {
+  REQUIRE_WINDOW_MANAGER();
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    QString title;
+    journey.AnswerNextDialog([&](QWidget* dialog) {
+      if (QTest::qWaitForWindowExposed(dialog, 5000)) title = WindowNameShown(dialog);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    journey.TypeLine(QStringLiteral("CIRCLEP3"));
+    ASSERT_TRUE(journey.answers_used()) << "CIRCLEP3 showed no dialog";
+    EXPECT_EQ(title.toStdString(), "線分円(３点指定)");
+    for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+  }
 }
 
 // The shown top-level window of this title.

@@ -1,5 +1,6 @@
 #include "platform/program_command_line.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace platform {
@@ -37,6 +38,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::s
   CommandLine line;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    // "--" ends the options: every word after it is a file, even one that
+    // starts with a dash.
+    if (word == "--") {
+      line.arguments.files.insert(line.arguments.files.end(),
+                                  words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+      break;
+    }
     if (word == "--help" || word == "-h") {
       line.output = "Usage: " + program + (opens_files ? " [options] [file...]\n" : " [options]\n") +
                     description +

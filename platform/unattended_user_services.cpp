@@ -42,6 +42,7 @@ void UnattendedUserServices::WriteLine(std::string_view text) {
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fflush(out_);
+  ++lines_written_;
 }
 
 }  // namespace platform

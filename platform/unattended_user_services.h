@@ -35,7 +35,12 @@ class UnattendedUserServices : public UserServiceSink {
 
   // Reports a failure the run met outside a message box.
   void ReportError(std::string_view text);
+  // A failure that a line written already told of: the run fails without
+  // another line.
+  void NoteError() { error_reported_ = true; }
   bool error_reported() const { return error_reported_; }
+  // The lines written so far, by message boxes and reports alike.
+  int lines_written() const { return lines_written_; }
 
  private:
   void WriteLine(std::string_view text);
@@ -44,6 +49,7 @@ class UnattendedUserServices : public UserServiceSink {
   std::string subject_;
   std::FILE* out_;
   bool error_reported_ = false;
+  int lines_written_ = 0;
 };
 
 }  // namespace platform

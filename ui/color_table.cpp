@@ -115,6 +115,8 @@ int SpecialBox::HitTest(int x, int y) const {
 // --- The dialog.
 
 ColorTableDialog::ColorTableDialog() : CCommandDialog(kColorTableDialog) {
+  // Opens with its top-left corner at the mouse cursor, kept on the screen.
+  place_at_cursor = 0;
   custom.first = 0;
   custom.last = 31;
   palette.first = 32;

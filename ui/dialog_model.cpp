@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
+#include "ui/dialog_filling.h"
 #include "ui/spin.h"
 
 namespace ui {
@@ -70,9 +71,10 @@ void DialogModel::SetText(int id, std::string_view text) {
   if (state.text == text) return;
   state.text = std::string(text);
   Changed(id);
-  // As an edit does, a change made by the program notifies the dialog too,
-  // except while members are written into the controls.
-  if (open_ && !updating_) OnControlChanged(id);
+  // As an edit does, a change made by the program (a button that writes a
+  // value) notifies the dialog too, except while members are written into
+  // the controls.
+  if (open_ && !updating_ && !DialogFilling::active()) OnControlChanged(id);
 }
 
 void DialogModel::SetChecked(int id, bool checked) {

@@ -18,7 +18,8 @@ class PageSwitcher {
   PageSwitcher(DialogModel& dialog, int tab_id) : dialog_(dialog), tab_id_(tab_id) {}
 
   // Storing the page on show (false refuses the change) and filling the
-  // page chosen.
+  // page chosen. The filling runs as a DialogFilling: the texts it writes
+  // tick no box of the page's edit-check rules.
   std::function<bool(int page)> leave;
   std::function<void(int page)> enter;
 

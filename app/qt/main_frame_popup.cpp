@@ -72,8 +72,8 @@ void CMainFrame::RebuildPopupWindow() {
 void CMainFrame::ApplyPopupVisibility() {
   if (!popup_window_) return;
   const bool wanted = tool_bar_set_->options().no_popup == 0;
-  // A frame not yet on screen shows it with its first showing.
-  if (wanted && !isVisible()) return;
+  // A frame not yet on screen shows it once the frame is there (showEvent).
+  if (wanted && (!isVisible() || !popup_shown_once_)) return;
   if (popup_window_->isVisible() != wanted) popup_window_->setVisible(wanted);
 }
 

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <utility>
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -1458,6 +1459,14 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !popup_shown_once_ &&
+      windowHandle()->isExposed()) {
+    popup_shown_once_ = true;
+    windowHandle()->removeEventFilter(this);
+    // After the frame has handled its own exposure.
+    QTimer::singleShot(0, this, [this] { ApplyPopupVisibility(); });
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (FilterMenuBarEvent(watched, event)) return true;
   if (event->type() == QEvent::KeyPress &&
       (watched == mdi_area_ || watched == mdi_area_->viewport())) {
@@ -1488,10 +1497,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (app_) QTimer::singleShot(0, this, [this] { RefreshAttributes(); });
-  if (!popup_shown_once_) {
-    popup_shown_once_ = true;
-    ApplyPopupVisibility();
-  }
+  // The command popup window is shown once the frame is on the screen: a
+  // window manager keeps a tool window above its main window only when the
+  // main window was already its own when the tool window came, and a popup
+  // shown first would stay under the frame mapped after it.
+  if (!popup_shown_once_ && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -1535,11 +1545,18 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
   const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
   // The rectangle kept is the window's own area (the work area on the
   // first start); with the window manager's frame it stays on the screen.
+  // The window's own area is placed, not its frame: the frame is not known
+  // before the window manager has put it round the window, and a frame's
+  // corner placed by the frame reserved for it would put the window's own
+  // area off by the difference at every start.
   if (width > 0 && height > 0) {
     const QMargins frame = platform::WindowFrameMargins(this);
-    resize(QSize(width, height).boundedTo(platform::RoomForWindow(this)));
-    move(platform::FrameCornerInWorkArea(
-        this, QPoint(std::min(rect.left, rect.right) - frame.left(), std::min(rect.top, rect.bottom) - frame.top())));
+    const QSize size = QSize(width, height).boundedTo(platform::RoomForWindow(this));
+    resize(size);
+    const QPoint inset(frame.left(), frame.top());
+    const QPoint corner = platform::FrameCornerInWorkArea(
+        this, QPoint(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom)) - inset);
+    setGeometry(QRect(corner + inset, size));
   }
   if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
   platform::Profile& profile = app_->profile();

@@ -334,7 +334,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   CCommandPopupWindow* popup_window_ = nullptr;
   bool popup_shown_once_ = false;
   void CreatePopupWindow();
-  // Shows or hides the window by "NoPopup" once the frame is on screen.
+  // Shows or hides the window by "NoPopup" once the frame is on screen
+  // (popup_shown_once_: the frame's window has been exposed).
   void ApplyPopupVisibility();
   // The tool tip of a command: its menu item's text, else its short name.
   QString CommandTipText(int id) const;

@@ -26,6 +26,8 @@ TEST(StartOptionsTest, SwitchesAreTakenAndFilesLeft) {
       // The common start's own options pass through.
       {{"--screenshot", "a.png", "-h"}, true, false, {"--screenshot", "a.png", "-h"}},
       {{"-x1.mpz"}, true, false, {"-x1.mpz"}},
+      // After "--" no word is a switch, and "--" stays for the common start.
+      {{"-nodialog", "--", "-Embedding", "-platform", "x"}, false, false, {"--", "-Embedding", "-platform", "x"}},
       // Qt's options keep their values, which are no files, and stay Qt's.
       {{"-platform", "offscreen", "a.mpz", "b.dxf"}, true, false, {"-platform", "offscreen", "a.mpz", "b.dxf"}},
       {{"-nodialog", "-style", "fusion", "-reverse", "a.mpz"}, false, false, {"-style", "fusion", "-reverse", "a.mpz"}},

@@ -161,7 +161,9 @@ void CPolygonalOptionDlg::OnInitDialog() {
   SetUpMoreFields();
   UpdateData(false);
   const int type = values.type >= 0 && values.type <= 2 ? values.type : 0;
-  SetCaption(caption() + std::string(platform::MessageText(kTypeSuffix + type)));
+  // The dialog is kept across openings: the suffix goes onto the template's
+  // caption, not onto the one the last opening left.
+  SetCaption(dialog_template().caption + std::string(platform::MessageText(kTypeSuffix + type)));
   ShowRadiusRow(*this, type);
   if (type != 0 && values.plan >= 0 && values.plan <= 2) RequestFocus(kPlanFields[values.plan]);
 }

@@ -480,12 +480,12 @@ int CCut::ApplyCurveResult(const PieceSplit& split) {
   return ApplyCurvePieces(doc_, split, Rules());
 }
 
-int CCut::ApplyPolylineResult() {
+int CCut::ApplyPolylineResult(command::Point2d direction) {
   if (!doc_ || work_copy_.empty()) return 1;
   const bool erase_curve = curve_index_ >= 0 && Settings() && Settings()->bSplineMasterDraw;
   DrawFigure(doc_, target_, false);
   if (erase_curve) DrawFigure(doc_, curve_index_, false);
-  UpdatePreview(second_.x, second_.y);
+  UpdatePreview(direction.x, direction.y);
   RemoveDegenerateSegments(work_copy_.data());
   int created = -1;
   if (work_copy_[0].type() == geometry::OBJ_POLYLINE) {
@@ -633,13 +633,13 @@ void CCut::OnSinglePoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  // Step 2: the direction.
-  second_ = {p.x, p.y, position_.z};
+  // Step 2: the direction. The position of step 1 stays in second_: the
+  // side of an arc is the direction's side of the position, as previewed.
   const PrimitiveRecord* r = doc_->records() + target_ + offset_;
   int ok = 1;
   undo_pending_ = 1;
   if (target_type_ == geometry::OBJ_POLYLINE) {
-    ok = ApplyPolylineResult();
+    ok = ApplyPolylineResult(p);
   } else if (IsLine(r->type())) {
     const command::Point3d far = GetReferencePoint(target_, 0, p, false);
     if (far.x == position_.x && far.y == position_.y) {

@@ -70,14 +70,16 @@ class CCut : public CSplitCommand {
   int CutTargetsAtBoundary();
   // The cross-line pass after a "Bline" selection; 0 likewise.
   int CutAtCrossLine(int start, int all);
-  // Rewrites the work copy for the cursor at (x, y) (single mode).
+  // Rewrites the work copy for the cursor at (x, y) (single mode), against
+  // the position entered in step 1, which stays in `second_`.
   void UpdatePreview(double x, double y);
   // 1 or 2: the side of a point against the boundary.
   int GetBoundarySide(int index, double x, double y) const;
 
   int ApplyLineResult(const PieceSplit& split);
   int ApplyCurveResult(const PieceSplit& split);
-  int ApplyPolylineResult();
+  // The polyline as previewed for the direction point.
+  int ApplyPolylineResult(command::Point2d direction);
 
   // Binds a drawing, a boundary figure (a primitive index, member offset
   // 0) and the chosen side for a pass run without the input steps.

@@ -286,13 +286,6 @@ class CCopy3DDlg::Page : public ui::DialogModel {
   // Values into the controls (save false) or back (save true; false when a
   // number does not read or lies outside its range: the page then stays).
   bool Exchange(bool save, Copy3DSettings& v) {
-    // Values written into the controls are no edits of the user: they tick
-    // no check boxes.
-    filling_ = !save;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{filling_};
     bool ok = true;
     ExchangeCheck(save, kGroupCheck, &v.GroupChange);
     ExchangeCheck(save, kGroupCont, &v.GroupContinue);
@@ -500,7 +493,7 @@ class CCopy3DDlg::Page : public ui::DialogModel {
   }
 
   void OnControlChanged(int id) override {
-    if (filling_ || !draw::EditCheckOn()) return;
+    if (!draw::EditCheckOn()) return;
     if (id == kGroupNo || ((id == kGroupCont || id == kGroupEach) && Checked(id)))
       SetChecked(kGroupCheck, true);
     if (index_ == 0 || index_ == 1) {
@@ -586,7 +579,6 @@ class CCopy3DDlg::Page : public ui::DialogModel {
 
   int index_;
   CCopy3DDlg* owner_;
-  bool filling_ = false;
 };
 
 // ----- The dialog

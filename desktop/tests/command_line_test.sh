@@ -45,6 +45,19 @@ lacks missing "second.mpz"
 lacks missing "fusion"
 [ -s "$work/missing.png" ] || fail "orvane wrote no picture with a missing drawing"
 
+# Two files that cannot be read, one after the other: each is told once,
+# on a line of its own, whatever the first one's message did to the run.
+printf 'not a drawing' >"$work/bad1.mpz"
+printf 'not a drawing either' >"$work/bad2.mpx"
+run twobad "$orvane" -platform offscreen --screenshot "$work/twobad.png" \
+  "$work/bad1.mpz" "$work/bad2.mpx" "$work/first.mpx"
+[ $status -eq 1 ] || fail "orvane with two unreadable drawings ended with $status"
+for name in bad1.mpz bad2.mpx; do
+  told=$(grep -c -- "^orvane: $name: " "$work/twobad.err")
+  [ "$told" -eq 1 ] || fail "twobad: $name told $told times: $(cat "$work/twobad.err")"
+done
+lacks twobad "first.mpx"
+
 # An unknown option is refused by the three programs alike.
 for program in "$orvane" "$qrx" "$kuvasel"; do
   name=$(basename "$program")

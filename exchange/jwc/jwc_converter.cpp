@@ -100,7 +100,7 @@ bool CJwcConverter::Export(const std::filesystem::path& path, document::COrvaneD
   LoadJwcSettings(profile, &settings);
   JwcExporter exporter(*doc, settings.write);
   const bool unattended = fileio::SessionFlags().quiet_open || (state && state->auto_saving);
-  if (sheets_ && !unattended && !sheets_->ShowWriteSheet(&settings, &exporter)) return false;
+  if (sheets_ && !unattended && !sheets_->ShowWriteSheet(&settings, &exporter, path)) return false;
   settings.write = exporter.settings();
   SaveJwcSettings(profile, settings);
 

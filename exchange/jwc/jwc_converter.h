@@ -24,8 +24,8 @@ class JwcSheets {
   virtual ~JwcSheets() = default;
   virtual bool ShowReadSheet(JwcSettings* settings, const std::filesystem::path& path) = 0;
   // The sheet edits exporter->settings(), the pen table in *settings, the
-  // exporter's text types and layer names.
-  virtual bool ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter) = 0;
+  // exporter's text types and layer names; `path` is the file to be written.
+  virtual bool ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter, const std::filesystem::path& path) = 0;
 };
 
 class CJwcConverter : public fileio::FormatConverter {

@@ -552,7 +552,7 @@ class CJwcWriteSheet::Page : public ui::DialogModel {
   CJwcWriteSheet* sheet_;
 };
 
-CJwcWriteSheet::CJwcWriteSheet(JwcSettings* settings, JwcExporter* exporter)
+CJwcWriteSheet::CJwcWriteSheet(JwcSettings* settings, JwcExporter* exporter, const std::filesystem::path& path)
     : ui::CCommandDialog(kWriteSheetTemplate),
       target_(settings),
       exporter_(exporter),
@@ -568,7 +568,8 @@ CJwcWriteSheet::CJwcWriteSheet(JwcSettings* settings, JwcExporter* exporter)
   for (int i = 0; i < kJwcWritePageCount; ++i) models_[i] = std::make_unique<Page>(i, this);
   pages_.leave = [this](int) { return LeavePage(); };
   pages_.enter = [this](int index) { EnterPage(index); };
-  const std::filesystem::path& path = exporter->doc().file_path();
+  // The file being written, not the one the drawing came from or was
+  // last saved as.
   SetCaption(path.empty() ? kWriteSheetTemplate.caption : kWriteSheetTemplate.caption + " : " + path.string());
 }
 
@@ -908,8 +909,9 @@ bool JwcDialogSheets::ShowReadSheet(JwcSettings* settings, const std::filesystem
   return sheet.DoModal() == 1;
 }
 
-bool JwcDialogSheets::ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter) {
-  CJwcWriteSheet sheet(settings, exporter);
+bool JwcDialogSheets::ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter,
+                                     const std::filesystem::path& path) {
+  CJwcWriteSheet sheet(settings, exporter, path);
   sheet.chooser = chooser_;
   return sheet.DoModal() == 1;
 }

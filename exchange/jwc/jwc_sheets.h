@@ -185,8 +185,9 @@ class CJwcWriteSheet : public ui::CCommandDialog, public ui::PagedDialog {
  public:
   class Page;
   // The exporter gives the drawing's layer names, the text sizes and the
-  // text types, and takes the settings edited.
-  CJwcWriteSheet(JwcSettings* settings, JwcExporter* exporter);
+  // text types, and takes the settings edited. The title names `path`, the
+  // file about to be written, as the read sheet's names the file read.
+  CJwcWriteSheet(JwcSettings* settings, JwcExporter* exporter, const std::filesystem::path& path);
   ~CJwcWriteSheet() override;
 
   ui::DialogModel& page(int index);
@@ -239,7 +240,7 @@ class JwcDialogSheets : public JwcSheets {
  public:
   explicit JwcDialogSheets(JwcSettingFileChooser* chooser = nullptr) : chooser_(chooser) {}
   bool ShowReadSheet(JwcSettings* settings, const std::filesystem::path& path) override;
-  bool ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter) override;
+  bool ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter, const std::filesystem::path& path) override;
 
  private:
   JwcSettingFileChooser* chooser_;

@@ -7,7 +7,10 @@
 // of a hole (exact crossings with lines, arcs, circles, ellipses) and keeps
 // the pieces whose middle lies inside the outer boundary and inside no hole.
 // Inside is decided on the boundary approximated by a closed polyline (arcs
-// divided into 360 parts per turn).
+// divided into 360 parts per turn), by its winding number (inside when not
+// 0), for all pieces of a line from one walk over the polyline's edges near
+// that line: a pattern's lines sweep the edges in the order of their
+// offsets, so each edge is looked at for the lines it comes near.
 #pragma once
 
 #include <array>
@@ -42,13 +45,21 @@ struct HatchLinePattern {
 // spacing too fine for its area would never end.
 inline constexpr long long kMaxHatchLines = 200000;
 
+// What clipping cost: the edges of the boundaries' approximations looked
+// at, summed over every line clipped.
+struct ClipWork {
+  long long edges_visited = 0;
+};
+
 // The hatch lines kept inside the area, then the outlines of the outer
 // boundary and the holes when the outer curve is shown. A pattern whose
 // spacing is not above 0 (or too fine, see kMaxHatchLines) is skipped.
+// `work`, when given, adds what the clipping cost.
 std::vector<geometry::PrimitiveRecord> MakeHatching(const document::COrvaneDoc& doc,
                                                     const SxfCurveRecords& outer,
                                                     const std::vector<const SxfCurveRecords*>& holes,
-                                                    const std::vector<HatchLinePattern>& patterns, int layer);
+                                                    const std::vector<HatchLinePattern>& patterns, int layer,
+                                                    ClipWork* work = nullptr);
 
 struct TileFill {
   std::string_view name;

@@ -29,7 +29,7 @@ class ScriptedSheets : public JwcSheets {
     if (ok) settings->read.bPointCircle = 1;
     return ok;
   }
-  bool ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter) override {
+  bool ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter, const std::filesystem::path&) override {
     ++write_shown;
     if (ok) {
       exporter->settings().nHankakuText = 1;

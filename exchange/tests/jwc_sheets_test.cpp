@@ -46,8 +46,8 @@ class JwcSheetTest : public ::testing::Test {
     sheet->Open();
     return sheet;
   }
-  std::unique_ptr<CJwcWriteSheet> OpenWrite(JwcExporter* exporter) {
-    auto sheet = std::make_unique<CJwcWriteSheet>(&settings, exporter);
+  std::unique_ptr<CJwcWriteSheet> OpenWrite(JwcExporter* exporter, const std::filesystem::path& path = "/tmp/plan.jwc") {
+    auto sheet = std::make_unique<CJwcWriteSheet>(&settings, exporter, path);
     sheet->profile = &profile;
     sheet->chooser = &chooser;
     sheet->Open();
@@ -149,6 +149,15 @@ TEST_F(JwcSheetTest, WrongSettingFileIsRefusedWithItsMessage) {
   write->PressButton(kJwcWriteLoadFile);
   ASSERT_EQ(user.messages.size(), 2u);
   EXPECT_EQ(user.messages[1].text, kJwcNotWriteSettingFileText);
+}
+
+// The write sheet names the file it writes, whatever the drawing was last
+// opened or saved as.
+TEST_F(JwcSheetTest, WriteSheetNamesTheFileItWrites) {
+  doc.set_file_path("/plans/GF.dwg");
+  JwcExporter exporter(doc, settings.write);
+  EXPECT_EQ(OpenWrite(&exporter, "/plans/GF.jwc")->caption(), "JWC書き込み : /plans/GF.jwc");
+  EXPECT_EQ(OpenWrite(&exporter, {})->caption(), "JWC書き込み");
 }
 
 TEST_F(JwcSheetTest, WriteTablesScrollAndTakeTheirRows) {

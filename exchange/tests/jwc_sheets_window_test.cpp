@@ -35,7 +35,7 @@ TEST(JwcSheetsWindowTest, PagesInTabsEditTheSheetsCopies) {
   ASSERT_TRUE(doc.InitDrawingData());
   JwcSettings settings;
   JwcExporter exporter(doc, settings.write);
-  CJwcWriteSheet sheet(&settings, &exporter);
+  CJwcWriteSheet sheet(&settings, &exporter, "/plans/GF.JWC");
   sheet.profile = &profile;
   sheet.Open();
   ui::DialogWidget widget(sheet);

@@ -49,6 +49,22 @@ using geometry::PrimitiveRecord;
 
 std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
 
+// The radius and the diameter dimension of the drawing's circle (centre
+// 150.25, 60.5, radius 12.75): P1 and P2 of their dimension line, which a
+// file holds as the definition points 10 and 15, and the value shown.
+struct RadialDimension {
+  int dimid;         // 4 radius, 5 diameter
+  const char* peer;  // as peer_radial_dimensions.py names the kind
+  int dwg_type;      // the DIMENSION's type, its block its own (0x20)
+  double x1, y1, x2, y2, value;
+};
+const RadialDimension kRadialDimensions[] = {
+    // The centre and a point on the circle, 12.75 away (3:4:5).
+    {4, "RADIUS", 0x24, 150.25, 60.5, 157.9, 70.7, 12.75},
+    // The two ends of a chord through the centre.
+    {5, "DIAMETER", 0x23, 137.5, 60.5, 163, 60.5, 25.5},
+};
+
 // The drawing: on layers of their own names, colours and line types, a
 // line, an arc, a circle, an ellipse and its arc, a text and a text of two
 // lines, a polyline with an arc segment, a filled area, dimensions of each
@@ -128,16 +144,13 @@ void DrawEveryKind(document::COrvaneDoc* doc) {
     angular.ex1 = 470.5, angular.ey1 = 20.25, angular.ex2 = 450.5, angular.ey2 = 40.25;
     angular.value = 90;
     dimension(angular);
-    document::DimensionValues radius = v;
-    radius.dimid = 4;
-    radius.x1 = 150.25, radius.y1 = 60.5, radius.x2 = 159.265, radius.y2 = 69.515;
-    radius.value = 12.75;
-    dimension(radius);
-    document::DimensionValues diameter = v;
-    diameter.dimid = 5;
-    diameter.x1 = 137.5, diameter.y1 = 60.5, diameter.x2 = 163, diameter.y2 = 60.5;
-    diameter.value = 25.5;
-    dimension(diameter);
+    for (const RadialDimension& radial : kRadialDimensions) {
+      document::DimensionValues d = v;
+      d.dimid = radial.dimid;
+      d.x1 = radial.x1, d.y1 = radial.y1, d.x2 = radial.x2, d.y2 = radial.y2;
+      d.value = radial.value;
+      dimension(d);
+    }
   }
   {
     document::LeaderValues v;
@@ -277,21 +290,6 @@ const std::vector<Given> kDxfDwg = {
     {'~', "layer", "name", "layers are numbered again as they are read (their names are compared apart)"},
     {'~', "OBJ_DIM", "arrp.s1arr1", "the file holds an arrow's length; its width comes back from the arrow block's ratio"},
     {'~', "OBJ_DIM", "arrp.s1arr2", "the file holds an arrow's length; its width comes back from the arrow block's ratio"},
-    // Radius and diameter dimensions are written without definition points:
-    // their geometry travels in their block only, and the reader measures
-    // them from the points it does not find.
-    {'~', "OBJ_DIM", "diml.xdim1", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "diml.ydim1", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "diml.xdim2", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "diml.ydim2", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "text", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.text", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.lines[]", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.nmoji", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.value", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.kaiten", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.x", "radius and diameter dimensions are written without definition points"},
-    {'~', "OBJ_DIM", "label.y", "radius and diameter dimensions are written without definition points"},
     {'~', "OBJ_POLYLINE", "fillcolor", "the writer writes a filled area's outline: no fill goes out"},
 };
 
@@ -308,6 +306,8 @@ const std::vector<Given> kAC1006 = {
     {'~', "OBJ_DIM", "arrp.s2arr2", "AC1006 holds no extended data: a dimension takes its style's arrow size"},
     {'~', "OBJ_DIM", "label.takasa", "AC1006 holds no extended data: a dimension takes its style's text height"},
     {'~', "OBJ_DIM", "label.genten", "AC1006 holds no extended data: a dimension takes its style's text place"},
+    {'~', "OBJ_DIM", "label.x", "AC1006 holds no extended data: a dimension's text moves by its style's text gap"},
+    {'~', "OBJ_DIM", "label.y", "AC1006 holds no extended data: a dimension's text moves by its style's text gap"},
 };
 
 // What AC1012 and AC1014 give: a leader's text is an MTEXT of its own.
@@ -600,6 +600,77 @@ TEST_F(RoundTripTest, EveryFileWrittenReadsAlikeInThePeersOfItsFormat) {
         theirs.insert(dwg::toolkit::FoldedName(dwg_peer::Field(line, "block")) + " " + type);
       }
       ExpectSameEntities(theirs, mine);
+    }
+  }
+}
+
+// The numbers of a peer's JSON array ("[150.25,60.5,0]").
+std::vector<double> Numbers(const std::string& array) {
+  std::vector<double> numbers;
+  std::string cleaned = array;
+  for (char& c : cleaned)
+    if (c == '[' || c == ']' || c == ',') c = ' ';
+  std::istringstream in(cleaned);
+  double value;
+  while (in >> value) numbers.push_back(value);
+  return numbers;
+}
+
+// Every radius and diameter dimension written reads in the peers with the
+// centre, point on the curve and measure it was drawn with: ezdxf measures
+// each DXF's itself; libredwg gives each DWG's definition points (the point
+// on the curve from AC1012 on: it prints none of the earlier versions').
+TEST_F(RoundTripTest, RadiusAndDiameterDimensionsMeasureInThePeersAsDrawn) {
+  for (const Row& row : kRows) {
+    const std::string name = row.name;
+    const bool dxf = name.ends_with(".dxf");
+    if (!dxf && !name.ends_with(".dwg")) continue;
+    SCOPED_TRACE(name);
+    const fs::path path = SaveRow(row);
+    std::vector<std::vector<double>> near, far;
+    std::vector<std::string> kinds;
+    std::vector<double> measures;
+    if (dxf) {
+      const std::string listed = peers::PeerOutput("/usr/bin/python3 '" ORV_TEST_DATA_DIR
+                                                   "/peer_radial_dimensions.py' '" + path.string() + "' 2>&1");
+      for (const std::string& line : Lines(listed)) {
+        std::istringstream fields(line);
+        std::string kind;
+        double measure = 0, x10 = 0, y10 = 0, x15 = 0, y15 = 0;
+        ASSERT_TRUE(fields >> kind >> measure >> x10 >> y10 >> x15 >> y15) << listed;
+        kinds.push_back(kind);
+        measures.push_back(measure);
+        near.push_back({x10, y10});
+        far.push_back({x15, y15});
+      }
+    } else {
+      const dwg_peer::Dump dump = dwg_peer::RunPeer("libredwg", path.string());
+      ASSERT_TRUE(dump.ran);
+      for (const std::string& line : dump.lines) {
+        if (dwg_peer::Field(line, "type") != "DIMENSION") continue;
+        const std::string type = dwg_peer::Field(line, "dimensionType");
+        const auto radial = std::find_if(std::begin(kRadialDimensions), std::end(kRadialDimensions),
+                                         [&](const RadialDimension& r) { return std::to_string(r.dwg_type) == type; });
+        if (radial == std::end(kRadialDimensions)) continue;
+        kinds.push_back(radial->peer);
+        near.push_back(Numbers(dwg_peer::Field(line, "definitionPoint")));
+        far.push_back(Numbers(dwg_peer::Field(line, "centerPoint")));
+      }
+    }
+    ASSERT_EQ(kinds.size(), std::size(kRadialDimensions));
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const RadialDimension& drawn = kRadialDimensions[k];
+      SCOPED_TRACE(drawn.peer);
+      EXPECT_EQ(kinds[k], drawn.peer);
+      ASSERT_GE(near[k].size(), 2u);
+      EXPECT_NEAR(near[k][0], drawn.x1, 1e-9);
+      EXPECT_NEAR(near[k][1], drawn.y1, 1e-9);
+      if (dxf || row.dwg_version >= 2) {
+        ASSERT_GE(far[k].size(), 2u);
+        EXPECT_NEAR(far[k][0], drawn.x2, 1e-9);
+        EXPECT_NEAR(far[k][1], drawn.y2, 1e-9);
+      }
+      if (dxf) EXPECT_NEAR(measures[k], drawn.value, 1e-9);
     }
   }
 }

@@ -286,6 +286,25 @@ TEST_F(DocumentsTest, OpeningByNameSendsArchivesAway) {
   EXPECT_FALSE(SessionFlags().quiet_open);
 }
 
+// Opening by name keeps the quiet flag its caller set (a start with
+// "nodialog" asks nothing while its file is read), and leaves it as it was.
+TEST_F(DocumentsTest, OpeningByNameReadsUnderTheCallersQuietFlag) {
+  for (const bool quiet : {false, true}) {
+    const fs::path file = root / (quiet ? "quiet.mpz" : "asked.mpz");
+    MakeDrawing(file, 1);
+    hooks.quiet.clear();
+    frames.shown_quiet.clear();
+    {
+      QuietOpen caller(quiet);
+      ASSERT_NE(documents.OpenDocumentFile(file), nullptr) << quiet;
+      EXPECT_EQ(SessionFlags().quiet_open, quiet);
+    }
+    EXPECT_EQ(hooks.quiet, std::vector<bool>{quiet});
+    EXPECT_EQ(frames.shown_quiet, std::vector<bool>{quiet});
+    EXPECT_FALSE(SessionFlags().quiet_open);
+  }
+}
+
 TEST_F(DocumentsTest, ADrawingOpenAlreadyIsReadThroughATemporaryCopy) {
   MakeDrawing(root / "sym.mpz", 7);
   Touch(root / "sym.MML", "render");

@@ -35,6 +35,12 @@ TEST(ProgramCommandLine, FilesQtOptionsAndRefusals) {
       {{"--screenshot", "p.png", "a.mpz", "b.mpz"}, -1, {"a.mpz", "b.mpz"}, {}, "p.png", ""},
       // A word like a Qt option's name but longer is not Qt's.
       {{"-platforms"}, -1, {"-platforms"}, {}, "", ""},
+      // "--" ends the options: what follows are files, dashes and all, and
+      // "--" itself is none.
+      {{"--", "a.mpz"}, -1, {"a.mpz"}, {}, "", ""},
+      {{"a.mpz", "--", "--screenshot", "-platform", "--help", "--"},
+       -1, {"a.mpz", "--screenshot", "-platform", "--help", "--"}, {}, "", ""},
+      {{"--screenshot", "p.png", "--"}, -1, {}, {}, "p.png", ""},
       // Refusals name what they refuse.
       {{"a.mpz", "--frobnicate", "b.mpz"}, 2, {"a.mpz"}, {}, "", "prog: unknown option --frobnicate (see --help)\n"},
       {{"a.mpz", "--screenshot"}, 2, {"a.mpz"}, {}, "", "prog: --screenshot needs a file name\n"},

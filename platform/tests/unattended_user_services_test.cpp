@@ -53,9 +53,25 @@ TEST(UnattendedUserServices, WritesOneLinePerMessage) {
   UnattendedUserServices services("qrx", "", out);
   services.MessageBox("ファイルを開けません\r\n\r\nErrType=12", "", kMbOk | kMbIconInformation);
   EXPECT_FALSE(services.error_reported());
+  EXPECT_EQ(services.lines_written(), 1);
   services.ReportError("cannot write x.png");
   EXPECT_TRUE(services.error_reported());
+  EXPECT_EQ(services.lines_written(), 2);
   EXPECT_EQ(ReadBack(out), "qrx: ファイルを開けません ErrType=12\nqrx: cannot write x.png\n");
+  std::fclose(out);
+}
+
+// A failure an information line told already makes the run fail without
+// a second line.
+TEST(UnattendedUserServices, AFailureAlreadyToldAddsNoLine) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  UnattendedUserServices services("orvane", "plan.dxf", out);
+  services.MessageBox("読み込みを中止しました", "", kMbOk | kMbIconInformation);
+  services.NoteError();
+  EXPECT_TRUE(services.error_reported());
+  EXPECT_EQ(services.lines_written(), 1);
+  EXPECT_EQ(ReadBack(out), "orvane: plan.dxf: 読み込みを中止しました\n");
   std::fclose(out);
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/clipboard_commands.h"
@@ -115,7 +117,9 @@
 #include "platform/cp932.h"
 #include "platform/qt/settings_file_keeper.h"
 #include "platform/settings_store.h"
+#include "fileio/native_files.h"
 #include "platform/unattended_user_services.h"
+#include "platform/user_services.h"
 #include "fileio/interrupted_saves.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
@@ -137,6 +141,35 @@
 #include "ui/qt/small_controls.h"
 #include "commands/print/print_range_commands.h"
 #include "commands/print/qt/print_range_widgets.h"
+
+namespace {
+
+// Passes every message box on to the services in force, counting them.
+class CountedMessages : public platform::UserServiceSink {
+ public:
+  explicit CountedMessages(platform::UserServiceSink* next) : next_(next) {}
+  int MessageBox(std::string_view text, std::string_view caption, unsigned style) override {
+    ++shown;
+    return next_->MessageBox(text, caption, style);
+  }
+  void Beep(unsigned kind) override { next_->Beep(kind); }
+  void SetStatusText(std::string_view text) override { next_->SetStatusText(text); }
+  void SetPromptText(std::string_view text) override { next_->SetPromptText(text); }
+  int shown = 0;
+
+ private:
+  platform::UserServiceSink* next_;
+};
+
+// A file named on the command line, relative to the folder the program
+// started in, as a whole path.
+std::filesystem::path CommandLinePath(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(file, error);
+  return error ? std::filesystem::path(file) : whole.lexically_normal();
+}
+
+}  // namespace
 
 struct OrvaneProgram::State {
   QtAppHost host;
@@ -465,8 +498,8 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
     return frame;
   }
   // The drawings named on the command line open in their order; one that
-  // cannot be read is refused naming it, and the start ends when none of
-  // them could be. The frame is laid out before its first drawing window
+  // cannot be read is refused naming it, once, and the start ends when none
+  // of them could be. The frame is laid out before its first drawing window
   // takes a size.
   frame->show();
   if (!args.files.empty()) {
@@ -477,15 +510,35 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
     for (const std::string& file : args.files) {
       const std::string name = std::filesystem::path(file).filename().string();
       if (unattended) unattended->set_subject(name);
-      const bool reported_before = unattended && unattended->error_reported();
-      if (frame->OpenDocumentFile(file)) {
+      // A name relative to the folder the program started in is made whole
+      // before anything keeps it: the folder of the file dialogs, the
+      // recent files and the drawing's own path must not depend on where
+      // the program runs later.
+      const std::filesystem::path path = CommandLinePath(file);
+      const int lines_before = unattended ? unattended->lines_written() : 0;
+      CountedMessages counted(&platform::UserServices());
+      bool ok;
+      {
+        platform::ScopedUserServices counting(&counted);
+        ok = frame->OpenDocumentFile(path);
+      }
+      if (ok) {
         ++opened;
       } else if (unattended) {
         // A picture run goes on without the drawing: it shows the frame and
-        // ends with status 1.
-        if (unattended->error_reported() == reported_before) unattended->ReportError("cannot open " + file);
-      } else {
-        std::fprintf(stderr, "orvane: %s: cannot be opened\n", file.c_str());
+        // ends with status 1. The reader may have said why already.
+        if (unattended->lines_written() == lines_before) unattended->ReportError("cannot open " + file);
+        else unattended->NoteError();
+      } else if (counted.shown == 0) {
+        // Readers say nothing of a file that is not there; a person at the
+        // window is told. Under "nodialog", and after a sheet the person
+        // cancelled, the line on the error stream is all.
+        std::error_code error;
+        if (!fileio::SessionFlags().quiet_open && !std::filesystem::exists(path, error))
+          platform::UserServices().MessageBox(fileio::FileErrorText(fileio::kOpenFailedMessage, path), "",
+                                              platform::kMbOk | platform::kMbIconExclamation);
+        else
+          std::fprintf(stderr, "orvane: %s: cannot be opened\n", file.c_str());
       }
     }
     // Later messages are of the run, not of the last file (of the one file

@@ -194,6 +194,9 @@ class DrawInWindowTest : public ::testing::Test {
 TEST_F(DrawInWindowTest, LineFromTheCommandLineWithClicksTypedPointsEscapeAndUndo) {
   harness.app().settings.IdleSel = 1;
   harness.app().settings.PolylineMode = 1;  // continuous lines
+  // The command popup window, over the main window, would lie over the
+  // points the band is followed to.
+  harness.profile().WriteInt("ToolBar", "NoPopup", 1);
   CMainFrame frame(&harness.app());
   view::DrawingView* view = Open(frame);
   ASSERT_NE(view, nullptr);

@@ -239,8 +239,10 @@ void QPainterCanvas::SetPen(const PenDescription& pen) {
 }
 
 void QPainterCanvas::UpdateFastPath() {
-  fast_ = bits_ != nullptr && pen_.exists && pen_.style == 0 && pen_.width <= 1 &&
-          (rop_ == 13 || rop_ == 7 || rop_ == 15);
+  // Every raster operation but XOR and merge copies (ModeOf): a solid
+  // one-pixel stroke takes the same pixels whatever the operation, so that
+  // an erase by a copy covers a figure drawn under another code.
+  fast_ = bits_ != nullptr && pen_.exists && pen_.style == 0 && pen_.width <= 1;
   if (!fast_) return;
   const QColor c = ToQColor(pen_.color);
   pen_pixel_ = 0xFF000000u | (static_cast<quint32>(c.red()) << 16) |

@@ -52,16 +52,28 @@ class PassPictureBytes : public ViewFixture {
         for (double radius : radii) {
           attr.color = static_cast<std::uint8_t>(1 + i++ % 8);
           attr.layer = static_cast<std::uint16_t>(1 + i % 3);
-          // Whole, half and arbitrary pixel centres.
-          const double px = std::floor(x(rng)) + (i % 3 == 0 ? 0 : i % 3 == 1 ? 0.5 : frac(rng));
-          const double py = std::floor(y(rng)) + (i % 4 == 0 ? 0 : frac(rng));
-          if (i % 2) doc.AddCircle(px, py, radius, 0, 0);
-          else doc.AddArc(px, py, radius, a(rng), a(rng), 0, 0);
+          // Whole, half and arbitrary pixel centres. Each draw is a
+          // statement of its own: the order of a call's arguments, or of
+          // an operator's operands, is the compiler's to choose, and the
+          // drawing must be the same with every compiler.
+          const double whole_x = std::floor(x(rng));
+          const double px = whole_x + (i % 3 == 0 ? 0 : i % 3 == 1 ? 0.5 : frac(rng));
+          const double whole_y = std::floor(y(rng));
+          const double py = whole_y + (i % 4 == 0 ? 0 : frac(rng));
+          if (i % 2) {
+            doc.AddCircle(px, py, radius, 0, 0);
+          } else {
+            const double start = a(rng);
+            const double end = a(rng);
+            doc.AddArc(px, py, radius, start, end, 0, 0);
+          }
           if (i % 5 == 0) doc.AddArc(px, py, radius * 1.5, 0, 180, 0, 0);  // a half circle
           if (i % 7 == 0) doc.AddArc(px, py, radius, 45, 45, 0, 0);        // both ends alike
         }
         const double px = x(rng), py = y(rng);
-        doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0);
+        const double dx = d(rng);
+        const double dy = d(rng);
+        doc.AddLine(px, py, px + dx, py + dy, 0, 0);
         doc.AddLine(px, -100, 700 - px, 500, 0, 0);  // across the view
         doc.AddPoint(px, py, 0, static_cast<std::uint8_t>((ltype + width) % 6));
         if (width == 4) doc.AddText("Bytes \x83\x68", px, py, 0);
@@ -74,8 +86,11 @@ class PassPictureBytes : public ViewFixture {
       doc.AddArc(320, 200, 800 + 40 * k, 10 * k, 10 * k + 90, 0, 0);
     }
     // Many small circles, as a dense drawing holds them.
-    for (int k = 0; k < 3000; ++k)
-      doc.AddCircle(x(rng), y(rng), 0.3 + (k % 40) * 0.5, 0, 0);
+    for (int k = 0; k < 3000; ++k) {
+      const double cx = x(rng);
+      const double cy = y(rng);
+      doc.AddCircle(cx, cy, 0.3 + (k % 40) * 0.5, 0, 0);
+    }
   }
 
   // Texts in the vector font (Latin, Japanese and both, of heights from
@@ -98,7 +113,12 @@ class PassPictureBytes : public ViewFixture {
           attr.color = static_cast<std::uint8_t>(1 + i % 8);
           attr.layer = static_cast<std::uint16_t>(1 + i % 3);
           ++i;
-          const int at = doc.AddText(s, std::floor(x(rng)) + (i % 2 ? 0.5 : frac(rng)), y(rng), 0);
+          // One draw a statement: the order of a call's arguments is the
+          // compiler's to choose.
+          const double whole_x = std::floor(x(rng));
+          const double tx = whole_x + (i % 2 ? 0.5 : frac(rng));
+          const double ty = y(rng);
+          const int at = doc.AddText(s, tx, ty, 0);
           PrimitiveRecord* t = doc.RecordAt(at);
           Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
           Set(t, tf::takasa, height);
@@ -136,16 +156,16 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
-  std::uint64_t Paint(int width, int height, int rop, int draw_or, int true_widths,
-                      int threads) {
+  QImage Paint(int width, int height, QRgb background, int rop, int draw_or, int true_widths,
+               int threads) {
     app.settings.bDrawOR = draw_or;
     app.settings.bDrawPrintLineWidth = true_widths;
     app.settings.bDrawPrintLineType = true_widths;
-    return PaintWindow(width, height, rop, 0, 0, 640, 400, threads);
+    return PaintWindow(width, height, background, rop, 0, 0, 640, 400, threads);
   }
 
-  std::uint64_t PaintWindow(int width, int height, int rop, double x0, double y0, double x1,
-                            double y1, int threads, QRgb background = 0xFFFFFFFF) {
+  QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
+                     double x1, double y1, int threads) {
     transform.SetScreenRect(0, 0, width, height);
     transform.SetWorldWindow(x0, y0, x1, y1, 0);
     DeleteColorPens();
@@ -161,7 +181,7 @@ class PassPictureBytes : public ViewFixture {
       while (pass.Run(nullptr) == PaintPass::State::kRunning) {
       }
     }
-    return Checksum(image);
+    return image;
   }
 };
 
@@ -169,33 +189,44 @@ TEST_F(PassPictureBytes, PicturesStayByteForByte) {
   MakeDrawing();
   struct Case {
     const char* name;
-    int width, height, rop, draw_or, true_widths;
+    int width, height;
+    // Merged onto white every figure stays white: the merged pictures are
+    // painted on a dark ground that the merge can be seen on.
+    QRgb background;
+    int rop, draw_or, true_widths;
     // The pictures on one thread and in bands: the same picture.
     std::uint64_t one_thread, bands;
   };
+  constexpr QRgb kWhite = 0xffffffffu, kDark = 0xff203040u;
   const Case cases[] = {
-      {"copy 640 x 400", 640, 400, 13, 0, 0,
+      {"copy 640 x 400", 640, 400, kWhite, 13, 0, 0,
        0xcbbb26d1b987d95ull, 0xcbbb26d1b987d95ull},
-      {"merged 640 x 400", 640, 400, 13, 1, 0,
-       0x87389b5a644f4325ull, 0x87389b5a644f4325ull},
-      {"XOR 640 x 400", 640, 400, 7, 0, 0,
+      {"merged 640 x 400", 640, 400, kDark, 13, 1, 0,
+       0x9170b3bcf86f540cull, 0x9170b3bcf86f540cull},
+      {"XOR 640 x 400", 640, 400, kWhite, 7, 0, 0,
        0xff4086360791bff0ull, 0xff4086360791bff0ull},
-      {"true widths 640 x 400", 640, 400, 13, 0, 1,
+      {"true widths 640 x 400", 640, 400, kWhite, 13, 0, 1,
        0x929160cc48eba198ull, 0x929160cc48eba198ull},
-      {"copy 1920 x 1080", 1920, 1080, 13, 0, 0,
+      {"copy 1920 x 1080", 1920, 1080, kWhite, 13, 0, 0,
        0x4547d62c5b064accull, 0x4547d62c5b064accull},
-      {"XOR 1920 x 1080", 1920, 1080, 7, 0, 0,
+      {"XOR 1920 x 1080", 1920, 1080, kWhite, 7, 0, 0,
        0x7e5cfe2890733a9cull, 0x7e5cfe2890733a9cull},
-      {"copy 333 x 517", 333, 517, 13, 0, 0,
+      {"copy 333 x 517", 333, 517, kWhite, 13, 0, 0,
        0x2b744a0b1eba4619ull, 0x2b744a0b1eba4619ull},
-      {"merged 97 x 61", 97, 61, 13, 1, 0,
-       0x856897f7e85226a1ull, 0x856897f7e85226a1ull},
+      {"merged 97 x 61", 97, 61, kDark, 13, 1, 0,
+       0x142da38ffc0f3a7bull, 0x142da38ffc0f3a7bull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int threads : {1, 8}) {
       SCOPED_TRACE(threads);
-      const std::uint64_t got = Paint(c.width, c.height, c.rop, c.draw_or, c.true_widths, threads);
+      const QImage picture = Paint(c.width, c.height, c.background, c.rop, c.draw_or, c.true_widths, threads);
+      // A picture of the ground alone would pass for any painter.
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != c.background;
+      EXPECT_GT(drawn, picture.width() * picture.height() / 100) << "hardly anything drawn";
+      const std::uint64_t got = Checksum(picture);
       EXPECT_EQ(got, threads == 1 ? c.one_thread : c.bands) << std::hex << "0x" << got;
     }
   }
@@ -231,8 +262,14 @@ TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
     for (int threads : {1, 8}) {
       SCOPED_TRACE(threads);
       // A dark grey ground, on which merged colours still show.
-      const std::uint64_t got =
-          PaintWindow(640, 400, c.rop, c.x0, c.y0, c.x1, c.y1, threads, 0xFF202830);
+      constexpr QRgb kGround = 0xff202830u;
+      const QImage picture = PaintWindow(640, 400, kGround, c.rop, c.x0, c.y0, c.x1, c.y1, threads);
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
+      // Far out the whole drawing is a few pixels across.
+      EXPECT_GT(drawn, 8) << "nothing drawn";
+      const std::uint64_t got = Checksum(picture);
       EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
     }
   }

@@ -196,6 +196,27 @@ TEST_F(FigureFixture, RubberBandNeitherSearchesNorRaisesTheNumbersNorKeepsTheTex
   EXPECT_EQ(Get(Head(), dim::refno), 2);
 }
 
+// A measured length between whole millimetres shows rounded half away
+// from zero to the figure's decimals, never cut off.
+TEST_F(FigureFixture, LinearValueIsRoundedToItsDecimals) {
+  struct Case {
+    double length;
+    int decimals;
+    const char* shown;
+  };
+  for (const Case& c : {Case{1234.5, 0, "1235"}, Case{1234.4, 0, "1234"}, Case{999.5, 0, "1000"},
+                        Case{1234.56, 1, "1234.6"}, Case{1234.54, 1, "1234.5"}}) {
+    SCOPED_TRACE(c.shown);
+    d.settings.Decimal = c.decimals;
+    Prepare(2);
+    d.Pick1 = {0, 0};
+    d.Pick2 = {c.length, 0};
+    BuildFigure(d, {500, 300}, 1, 0);
+    ASSERT_NE(Head(), nullptr);
+    EXPECT_EQ(ValueText(Head()), c.shown);
+  }
+}
+
 TEST_F(FigureFixture, ArcAndAngleValues) {
   h.doc().text_values().annotation_factor = 2;
   struct Case {

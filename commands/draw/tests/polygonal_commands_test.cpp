@@ -112,10 +112,15 @@ TEST_F(PolygonalTest, CaptionRadiusRowAndFocusByType) {
     DrawHarness hh;
     hh.profile().WriteInt("PArc", "Plan", c.plan);
     hh.profile().WriteInt("PCircle", "Plan", c.plan);
-    ASSERT_TRUE(hh.StartMenu(c.id));
+    // The command keeps its dialog: each opening shows the caption once.
+    for (int opening = 1; opening <= 3; ++opening) {
+      ASSERT_TRUE(hh.StartMenu(c.id));
+      auto* d = dynamic_cast<D*>(hh.app().CurrentOptionDialog());
+      ASSERT_NE(d, nullptr) << c.caption;
+      EXPECT_EQ(d->caption(), c.caption) << "opening " << opening;
+      if (opening < 3) hh.DialogCancel();
+    }
     auto* d = dynamic_cast<D*>(hh.app().CurrentOptionDialog());
-    ASSERT_NE(d, nullptr) << c.caption;
-    EXPECT_EQ(d->caption(), c.caption);
     for (int id : {D::kRadiusLabel, D::kRadius, D::kRadiusEval, D::kRadiusPick}) {
       EXPECT_EQ(d->Visible(id), c.radius_row) << c.caption;
       EXPECT_EQ(d->Enabled(id), c.radius_row) << c.caption;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/record_transform.h"
 #include "platform/settings_store.h"
+#include "ui/spin.h"
 
 namespace commands::edit::testing {
 namespace {
@@ -101,6 +103,30 @@ TEST_F(CopyTest, DragCopiesCopyTheLastCopyOneUndoStepEach) {
   h.doc().OnEditUndo();
   EXPECT_EQ(LinesFrom(20, 5), 0);
   EXPECT_EQ(LinesFrom(10, 0), 1);
+}
+
+// Started without its dialog, COPY takes the stored options as they are:
+// with "LayerChange" and "GroupChange" off a copy keeps its source's layer
+// and group, whatever layer and group the options name; with the turn
+// option on, the copy is turned about the base point before it is moved,
+// so that it lies turned at the destination.
+TEST_F(CopyTest, WithoutItsDialogACopyKeepsItsLayerAndGroupAndTurnsAboutTheBasePoint) {
+  h.app().settings.bNoDialogExec = 1;
+  h.app().settings.nNoDialogExecButton = 2;
+  Store({{"LayerChange", 0}, {"LayerNo", 7}, {"GroupChange", 0}, {"GroupNo", 4}, {"bRotate", 1}, {"Angle", 90}});
+  const int source = SelectedLine(0, 3);
+  h.doc().RecordAt(source)->set_attr(5);
+  ASSERT_TRUE(h.StartFromToolBar(kCopyDrag, 2));
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.last_prompt(), "複写の基点を指示");
+  h.ClickAt(0, 0);
+  h.ClickAt(100, 0);
+  const PrimitiveRecord* copy = LineFrom(100, 0);
+  ASSERT_NE(copy, nullptr) << "no copy from the destination";
+  EXPECT_NEAR(Get(copy, line::x2), 100, 1e-9);
+  EXPECT_NEAR(Get(copy, line::y2), 10, 1e-9);
+  EXPECT_EQ(copy->layer(), 5);
+  EXPECT_EQ(copy->group(), 3);
 }
 
 TEST_F(CopyTest, CtrlClicksTurnThePreviewAndEightComeBackRound) {
@@ -290,6 +316,101 @@ TEST_F(CopyTest, DialogKeepsValuesAcrossTabsAndStoresTheTabShownAtOk) {
   EXPECT_EQ(h.profile().GetInt("COPY", "DialogPage", -1), 3);
   EXPECT_EQ(Stored("GroupNo"), 5);
   EXPECT_DOUBLE_EQ(h.app().GetProfileDouble("Copy", "OffsetX", 0), 7.0);
+}
+
+// The dialog writes its values into its pages as it opens and as a tab is
+// chosen; that is no change of the user's and ticks neither the layer nor
+// the group box, whatever the values shown, on every page.
+TEST(CopyDialogTest, OpeningAndChangingTabsTicksNoBox) {
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode);
+    EditHarness h;
+    h.profile().WriteInt("Copy", "nMode", mode);
+    h.profile().WriteInt("Copy", "LayerNo", 5);
+    h.profile().WriteInt("Copy", "GroupNo", 3);
+    h.profile().WriteInt("Copy", "LayerContinue", 1);
+    h.profile().WriteInt("Copy", "GroupContinue", 1);
+    ASSERT_TRUE(h.StartMenu(kCopy));
+    auto* d = dynamic_cast<CCopyDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(d, nullptr);
+    for (const int tab : {0, 1, 2, 3, mode}) {
+      ASSERT_TRUE(h.DialogSelectTab(tab));
+      EXPECT_FALSE(d->page(tab).Checked(CCopyDlg::kGroupCheck)) << "tab " << tab;
+      if (tab == 0) EXPECT_FALSE(d->page(0).Checked(CCopyDlg::kLayerChange));
+    }
+    EXPECT_EQ(d->page(0).Text(CCopyDlg::kGroupNo), "3") << "the pages show the stored values";
+    h.DialogOk();
+    EXPECT_EQ(h.profile().GetInt("Copy", "LayerChange", -1), 0);
+    EXPECT_EQ(h.profile().GetInt("Copy", "GroupChange", -1), 0);
+  }
+}
+
+// What the user changes ticks the box of its row (with "bEditCheck" on;
+// with it off, nothing), and only that box.
+TEST(CopyDialogTest, TheUsersChangeOfAValueTicksTheBoxOfItsRow) {
+  struct Case {
+    const char* change;
+    int tab;
+    std::function<void(ui::DialogModel&)> act;
+    int ticked, left;
+  };
+  const Case cases[] = {
+      {"layer chosen from the list", 0, [](ui::DialogModel& p) { p.UserSelect(CCopyDlg::kLayerNo, 6); },
+       CCopyDlg::kLayerChange, CCopyDlg::kGroupCheck},
+      {"layer typed", 0, [](ui::DialogModel& p) { p.UserSetText(CCopyDlg::kLayerNo, "7"); },
+       CCopyDlg::kLayerChange, CCopyDlg::kGroupCheck},
+      {"layer stepped", 0, [](ui::DialogModel& p) { p.UserStep(CCopyDlg::kLayerNo, ui::kLineUp); },
+       CCopyDlg::kLayerChange, CCopyDlg::kGroupCheck},
+      {"連続(&M) ticked", 0, [](ui::DialogModel& p) { p.UserSetChecked(CCopyDlg::kLayerCont, true); },
+       CCopyDlg::kLayerChange, CCopyDlg::kGroupCheck},
+      {"group typed on the drag page", 0, [](ui::DialogModel& p) { p.UserSetText(CCopyDlg::kGroupNo, "4"); },
+       CCopyDlg::kGroupCheck, CCopyDlg::kLayerChange},
+      {"group typed on the rotate page", 3, [](ui::DialogModel& p) { p.UserSetText(CCopyDlg::kGroupNo, "4"); },
+       CCopyDlg::kGroupCheck, 0},
+      {"連続(&H) ticked", 3, [](ui::DialogModel& p) { p.UserSetChecked(CCopyDlg::kGroupCont, true); },
+       CCopyDlg::kGroupCheck, 0},
+      {"個別(&Q) ticked", 3, [](ui::DialogModel& p) { p.UserSetChecked(CCopyDlg::kGroupEach, true); },
+       CCopyDlg::kGroupCheck, 0},
+  };
+  for (const Case& c : cases) {
+    for (const int edit_check : {1, 0}) {
+      SCOPED_TRACE(std::string(c.change) + (edit_check ? "" : ", bEditCheck off"));
+      EditHarness h;
+      h.app().settings.bEditCheck = edit_check;
+      h.profile().WriteInt("Copy", "nMode", c.tab);
+      ASSERT_TRUE(h.StartMenu(kCopy));
+      auto* d = dynamic_cast<CCopyDlg*>(h.app().CurrentOptionDialog());
+      ASSERT_NE(d, nullptr);
+      ui::DialogModel& page = d->page(c.tab);
+      c.act(page);
+      EXPECT_EQ(page.Checked(c.ticked), edit_check != 0);
+      if (c.left != 0) EXPECT_FALSE(page.Checked(c.left));
+    }
+  }
+}
+
+// With the boxes as the settings hold them, a copy keeps every attribute of
+// its figure, which lies off the drawing's current ones.
+TEST(CopyDialogTest, ACopyKeepsTheLayerGroupColourLineTypeAndWidthOfItsFigure) {
+  EditHarness h;
+  const int i = h.doc().AddLine(0.25, 1.5, 10.75, 1.5, 0, 0);
+  PrimitiveRecord* source = h.doc().RecordAt(i);
+  source->set_attr(5), source->set_group(3), source->set_color(3), source->set_ltype(2), source->set_width(2);
+  h.Select(i);
+  h.profile().WriteInt("Copy", "nMode", 0);
+  ASSERT_TRUE(h.StartMenu(kCopy));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  h.ClickAt(20, 30);
+  const PrimitiveRecord* copy = nullptr;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_LINE && Get(p, line::x1) == 20.25) copy = p;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->layer(), 5);
+  EXPECT_EQ(copy->group(), 3);
+  EXPECT_EQ(copy->color(), 3);
+  EXPECT_EQ(copy->ltype(), 2);
+  EXPECT_EQ(copy->width(), 2);
 }
 
 TEST_F(CopyTest, FreeLayerButtonTakesTheFirstUnusedLayerFromTheChosenOne) {

@@ -76,19 +76,40 @@ TEST_F(CutTest, SingleModeLengthensAndIgnoresTheStoredOptions) {
   EXPECT_EQ(h.LiveCount(), 1);
 }
 
-TEST_F(CutTest, SingleModeCutsACircleByTheDirection) {
-  const int target = h.doc().AddCircle(0, 0, 10, 0, 0);
-  Pickable(10, 0, target);
-  ASSERT_TRUE(h.StartMenu(kCutSingle));
-  h.ClickAt(10, 0);
-  h.ClickAt(0, 20);  // position at 90 degrees
-  h.ClickAt(-5, -5);  // direction clockwise of the position... the rest stays
-  const PrimitiveRecord* arc = OnlyLive(geometry::OBJ_ARC);
-  ASSERT_NE(arc, nullptr);
-  const double s = Get(arc, circle::sdeg), e = Get(arc, circle::edeg);
-  EXPECT_TRUE((std::fabs(s - 90) < 1e-9 && std::fabs(e - 360) < 1e-9) ||
-              (std::fabs(s) < 1e-9 && std::fabs(e - 90) < 1e-9))
-      << s << " " << e;
+// The part on the direction's side of the position goes: a direction
+// clockwise of the position keeps the position to the end, one
+// counter-clockwise keeps the start to the position, for a circle and an
+// arc alike, and what is kept is what the preview showed.
+TEST_F(CutTest, SingleModeCutsACircleOrArcOnTheSideOfTheDirection) {
+  struct Case {
+    const char* name;
+    bool circle;
+    double direction_x, direction_y;
+    double start, end;  // what stays
+  };
+  const Case cases[] = {
+      {"circle, direction clockwise", true, 7, 7, 90, 360},
+      {"circle, direction counter-clockwise", true, -5, -5, 0, 90},
+      {"arc, direction clockwise", false, 7, 7, 90, 180},
+      {"arc, direction counter-clockwise", false, -7, 7, 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditHarness drawing;  // a drawing of its own
+    const int target =
+        c.circle ? drawing.doc().AddCircle(0, 0, 10, 0, 0) : drawing.doc().AddArc(0, 0, 10, 0, 180, 0, 0);
+    drawing.view().picks_script.nearest[command::testing::FakePicks::At({10, 0})] = {0xFFFFFFFF, {{target, 0.5}}};
+    ASSERT_TRUE(drawing.StartMenu(kCutSingle));
+    drawing.ClickAt(10, 0);
+    drawing.ClickAt(0, 20);  // the position at 90 degrees
+    drawing.ClickAt(c.direction_x, c.direction_y);
+    std::vector<const PrimitiveRecord*> arcs;
+    for (const PrimitiveRecord* p : drawing.Live())
+      if (p->type() == geometry::OBJ_ARC) arcs.push_back(p);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(Get(arcs[0], circle::sdeg), c.start, 1e-9);
+    EXPECT_NEAR(Get(arcs[0], circle::edeg), c.end, 1e-9);
+  }
 }
 
 TEST_F(CutTest, CtrlSplitsAndTheWholeCircleRuleKeepsToClosedFigures) {

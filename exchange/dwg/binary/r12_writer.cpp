@@ -894,7 +894,9 @@ class R12Writer {
         if (has(14)) r.opts |= 0x10;
         if (has(15)) r.opts |= 0x20;
         if (has(16)) r.opts |= 0x40;
-        if (has(40)) r.opts |= 0x80;
+        // A leader length of 0 is what a dimension without one holds: like
+        // a rotation of 0 it is left out.
+        if (real(40) != 0) r.opts |= 0x80;
         if (real(50) != 0) r.opts |= 0x100;
         if (sentinels() && real(53) != 0) r.opts |= 0x400;
         if (sentinels() && extruded) r.opts |= 0x4000;

@@ -768,7 +768,12 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
     const std::vector<GroupValue> at = Points({{x, y, 0}}, code);
     groups.insert(groups.end(), at.begin(), at.end());
   };
-  double def_x = p2x, def_y = p2y;
+  // A radius dimension is defined by its centre (10) and the point on its
+  // curve (15), a diameter by the two ends of its chord (10 and 15): P1
+  // and P2 of the dimension line. Without them a reader measures from the
+  // origin.
+  const bool radial = kind == 4 || kind == 5;
+  double def_x = radial ? p1x : p2x, def_y = radial ? p1y : p2y;
   if (kind == 3 || kind == 6) {
     // A point of the arc a third of the way from P1 to P2.
     const double cx = parts.arc->Get<double>(dim::kCX), cy = parts.arc->Get<double>(dim::kCY);
@@ -794,6 +799,12 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
     if (parts.ext_count > 1) point(14, ext_x(1), ext_y(1));
   }
   if (kind == 3) point(15, parts.arc->Get<double>(dim::kCX), parts.arc->Get<double>(dim::kCY));
+  if (radial) {
+    point(15, p2x, p2y);
+    // The leader length only guides a program that places the text
+    // itself; the text here has its place (11).
+    groups.push_back(GroupValue::Real(40, 0));
+  }
   if (kind == 2 && p1y != p2y) groups.push_back(GroupValue::Real(50, geometry::CalcAngleDeg(p2x - p1x, p2y - p1y)));
 
   // What this dimension has differently from its style: "DSTYLE" data of

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,157 @@ TEST(SxfFills, TilesAreLaidInsideTheAreaOnly) {
       EXPECT_FALSE(p[0] > 50 + 1e-9 && p[1] > 50 + 1e-9);                        // not in the cut quarter
       EXPECT_GE(std::hypot(p[0] - 25, p[1] - 25), 10 - 1e-6);                    // not in the hole
     }
+  }
+}
+
+
+// Boundaries made directly of line and arc records, as the reader hands
+// them over.
+class Curve {
+ public:
+  explicit Curve(const document::COrvaneDoc& doc) : doc_(doc) {}
+  // Lines from point to point, closed back to the first.
+  Curve& Loop(const std::vector<std::array<double, 2>>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const auto& a = points[i];
+      const auto& b = points[(i + 1) % points.size()];
+      Line(a[0], a[1], b[0], b[1]);
+    }
+    return *this;
+  }
+  Curve& Line(double x1, double y1, double x2, double y2) {
+    PrimitiveRecord r[1] = {};
+    doc_.MakeLine(r, x1, y1, x2, y2, 0, 0);
+    curve_.records.push_back(r[0]);
+    return *this;
+  }
+  Curve& Arc(double x, double y, double radius, double start, double end) {
+    PrimitiveRecord r[2] = {};
+    doc_.MakeArc(r, x, y, radius, start, end, 0, 0);
+    curve_.records.insert(curve_.records.end(), r, r + 2);
+    return *this;
+  }
+  const SxfCurveRecords& records() const { return curve_; }
+
+ private:
+  const document::COrvaneDoc& doc_;
+  SxfCurveRecords curve_;
+};
+
+using Piece = std::array<double, 4>;
+
+std::vector<Piece> HatchPieces(const document::COrvaneDoc& doc, const Curve& outer, const std::vector<const Curve*>& holes,
+                               const HatchLinePattern& pattern, ClipWork* work = nullptr) {
+  std::vector<const SxfCurveRecords*> hole_records;
+  for (const Curve* hole : holes) hole_records.push_back(&hole->records());
+  SxfCurveRecords hidden = outer.records();
+  hidden.shown = false;  // no outlines: only the hatch lines come back
+  std::vector<Piece> pieces;
+  for (const PrimitiveRecord& r : MakeHatching(doc, hidden, hole_records, {pattern}, 1, work)) {
+    EXPECT_EQ(r.type(), geometry::OBJ_LINE);
+    pieces.push_back({geometry::Get(&r, gf::line::x1), geometry::Get(&r, gf::line::y1), geometry::Get(&r, gf::line::x2),
+                      geometry::Get(&r, gf::line::y2)});
+  }
+  return pieces;
+}
+
+std::vector<std::array<double, 2>> Square(double x0, double y0, double x1, double y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// What each hatch line keeps: inside the outer boundary by its winding
+// number, outside every hole; a line along a side is decided at its middle
+// as the inside test decides a point on the boundary.
+TEST(SxfHatching, KeptPiecesOfSmallAreas) {
+  document::BasicTextStyles styles;
+  document::ScopedTextStyles scoped{&styles};
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  const double r84 = std::sqrt(84.0);
+  auto repeated = [&](int times) {
+    auto curve = std::make_shared<Curve>(doc);
+    for (const auto& side : std::vector<Piece>{{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}})
+      for (int i = 0; i < times; ++i) curve->Line(side[0], side[1], side[2], side[3]);
+    return curve;
+  };
+  auto loop = [&](const std::vector<std::array<double, 2>>& points, int turns = 1) {
+    auto curve = std::make_shared<Curve>(doc);
+    for (int i = 0; i < turns; ++i) curve->Loop(points);
+    return curve;
+  };
+  auto half_disc = std::make_shared<Curve>(doc);
+  half_disc->Arc(0, 0, 10, -90, 90).Line(0, 10, 0, -10);
+  const auto hole = loop(Square(3, 3, 7, 7));
+  struct Case {
+    const char* name;
+    std::shared_ptr<Curve> outer;
+    std::vector<const Curve*> holes;
+    HatchLinePattern pattern;
+    std::vector<Piece> kept;
+  };
+  const Case cases[] = {
+      {"square; the line along its lower side is dropped", loop(Square(0, 0, 10, 10)), {}, {0, 0, 2.5, 0},
+       {{0, 2.5, 10, 2.5}, {0, 5, 10, 5}, {0, 7.5, 10, 7.5}}},
+      {"square gone round twice (winding 2) is inside", loop(Square(0, 0, 10, 10), 2), {}, {0, 1.25, 2.5, 0},
+       {{0, 1.25, 10, 1.25}, {0, 3.75, 10, 3.75}, {0, 6.25, 10, 6.25}, {0, 8.75, 10, 8.75}}},
+      {"each side three times over gives what one gives", repeated(3), {}, {0, 1.25, 2.5, 0},
+       {{0, 1.25, 10, 1.25}, {0, 3.75, 10, 3.75}, {0, 6.25, 10, 6.25}, {0, 8.75, 10, 8.75}}},
+      {"square hole: the line along its lower side stays, along its upper side goes", loop(Square(0, 0, 10, 10)),
+       {hole.get()}, {0, 1, 2, 0},
+       {{0, 1, 10, 1}, {0, 3, 3, 3}, {3, 3, 7, 3}, {7, 3, 10, 3}, {0, 5, 3, 5}, {7, 5, 10, 5}, {0, 7, 3, 7},
+        {7, 7, 10, 7}, {0, 9, 10, 9}}},
+      {"square hole, lines at 90 degrees: those along its sides go", loop(Square(0, 0, 10, 10)), {hole.get()},
+       {5, 0, 2, 90},
+       {{9, 0, 9, 10}, {7, 0, 7, 3}, {7, 7, 7, 10}, {5, 0, 5, 3}, {5, 7, 5, 10}, {3, 0, 3, 3}, {3, 7, 3, 10},
+        {1, 0, 1, 10}}},
+      {"half disc: lines end on the arc", half_disc, {}, {0, 0, 4, 0},
+       {{0, -8, 6, -8}, {0, -4, r84, -4}, {0, 0, 10, 0}, {0, 4, r84, 4}, {0, 8, 6, 8}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Piece> got = HatchPieces(doc, *c.outer, c.holes, c.pattern);
+    ASSERT_EQ(got.size(), c.kept.size()) << c.name;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], c.kept[i][k], 1e-9) << c.name << " piece " << i;
+  }
+}
+
+// A comb of `teeth` teeth 1 wide and 9 high on a base 1 high: every hatch
+// line through the teeth is cut into one piece per tooth.
+std::vector<std::array<double, 2>> Comb(int teeth) {
+  std::vector<std::array<double, 2>> points = {{0, 0}, {2.0 * teeth, 0}};
+  for (int i = 0; i < teeth; ++i) {
+    const double x = 2.0 * (teeth - i);
+    points.insert(points.end(), {{x, 10}, {x - 1, 10}, {x - 1, 1}, {x - 2, 1}});
+  }
+  return points;
+}
+
+// The clip looks at each boundary edge a bounded number of times per hatch
+// line: four times the teeth, four times the work, where looking at the
+// boundary once per piece costs sixteen times.
+TEST(SxfHatching, ClipWorkGrowsWithTheBoundaryNotItsSquare) {
+  document::BasicTextStyles styles;
+  document::ScopedTextStyles scoped{&styles};
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  long long previous_work = 0;
+  for (const int teeth : {4, 16, 64, 256, 1024}) {
+    Curve comb(doc);
+    comb.Loop(Comb(teeth));
+    ClipWork work;
+    // Lines at y 0.5 (across the base), then 2.5 to 8.5 through the teeth.
+    const std::vector<Piece> pieces = HatchPieces(doc, comb, {}, {0, 0.5, 2, 0}, &work);
+    ASSERT_EQ(pieces.size(), 1u + 4u * teeth) << teeth;
+    EXPECT_NEAR(pieces[0][2] - pieces[0][0], 2.0 * teeth, 1e-9);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      const std::size_t tooth = (i - 1) % teeth;
+      EXPECT_NEAR(pieces[i][0], 2.0 * tooth + 1, 1e-9) << teeth << " piece " << i;
+      EXPECT_NEAR(pieces[i][2], 2.0 * tooth + 2, 1e-9) << teeth << " piece " << i;
+    }
+    const long long edges = 2 + 4LL * teeth, lines = 5;
+    EXPECT_LE(work.edges_visited, 2 * lines * edges) << teeth;
+    if (previous_work > 0) EXPECT_LE(work.edges_visited, 5 * previous_work) << teeth;
+    previous_work = work.edges_visited;
   }
 }
 
