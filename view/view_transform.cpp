@@ -11,14 +11,6 @@ namespace view {
 
 namespace {
 
-// trunc toward zero, saturated at the int range; NaN gives 0.
-int TruncSaturated(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
 int OutCode(const ViewTransform& t, double x, double y) {
   int code = 0;
   if (x < t.m_ClipXMin) code |= 1;
@@ -111,32 +103,9 @@ void ViewTransform::SetWorldWindow(double x1, double y1, double x2, double y2, i
 
 void ViewTransform::WorldToScreenF(double x, double y, double* px, double* py,
                                    int apply_drafter) const {
-  if (apply_drafter && DrafterRotates()) {
-    const double rx = m_DraftCos * x + m_DraftSin * y;
-    const double ry = m_DraftCos * y - m_DraftSin * x;
-    x = rx;
-    y = ry;
-  }
+  if (apply_drafter && DrafterRotates()) RotateToView(x, y, &x, &y);
   *px = (x - m_WinXMin) * m_ScaleX + m_ScrLeft;
   *py = (m_WinYMax - y) * m_ScaleY + m_ScrTop;
-}
-
-void ViewTransform::WorldToScreen(double x, double y, int* px, int* py,
-                                  int apply_drafter) const {
-  if (apply_drafter && DrafterRotates()) {
-    const double rx = m_DraftCos * x + m_DraftSin * y;
-    const double ry = m_DraftCos * y - m_DraftSin * x;
-    x = rx;
-    y = ry;
-  }
-  const int left = TruncSaturated(m_ScrLeft), top = TruncSaturated(m_ScrTop);
-  const long long ox = static_cast<long long>(TruncSaturated((x - m_WinXMin) * m_ScaleX)) + left;
-  const long long oy = static_cast<long long>(TruncSaturated((m_WinYMax - y) * m_ScaleY)) + top;
-  auto clamp = [](long long v) {
-    return static_cast<int>(v > 2147483647LL ? 2147483647LL : v < -2147483648LL ? -2147483648LL : v);
-  };
-  *px = clamp(ox);
-  *py = clamp(oy);
 }
 
 void ViewTransform::ScreenToWorldF(double px, double py, double* x, double* y,

@@ -142,6 +142,28 @@ struct ViewTransform {
   int ClampToWorkPlane(double* x, double* y, double* z) const;
 };
 
+// Trunc toward zero, saturated at the int range; NaN gives 0.
+inline int TruncSaturated(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+// Inline: every stroke of every figure goes through it, twice.
+inline void ViewTransform::WorldToScreen(double x, double y, int* px, int* py,
+                                         int apply_drafter) const {
+  if (apply_drafter && DrafterRotates()) RotateToView(x, y, &x, &y);
+  const int left = TruncSaturated(m_ScrLeft), top = TruncSaturated(m_ScrTop);
+  const long long ox = static_cast<long long>(TruncSaturated((x - m_WinXMin) * m_ScaleX)) + left;
+  const long long oy = static_cast<long long>(TruncSaturated((m_WinYMax - y) * m_ScaleY)) + top;
+  auto clamp = [](long long v) {
+    return static_cast<int>(v > 2147483647LL ? 2147483647LL : v < -2147483648LL ? -2147483648LL : v);
+  };
+  *px = clamp(ox);
+  *py = clamp(oy);
+}
+
 // Smallest depth the perspective clip keeps in front of the eye.
 inline constexpr double kNearDepth = 1e-4;
 

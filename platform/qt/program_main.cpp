@@ -151,6 +151,15 @@ void InstallJapaneseFileDates() {
   QCoreApplication::instance()->installEventFilter(installed);
 }
 
+namespace {
+std::function<void()>& BeforeScreenshot() {
+  static std::function<void()> prepare;
+  return prepare;
+}
+}  // namespace
+
+void SetBeforeScreenshot(std::function<void()> prepare) { BeforeScreenshot() = std::move(prepare); }
+
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
   const QImage image = widget.grab().toImage();
   return !image.isNull() && image.save(QString::fromStdString(png_path), "PNG");
@@ -226,6 +235,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
 
   QTimer::singleShot(0, [&] {
     QApplication::processEvents();
+    if (BeforeScreenshot()) BeforeScreenshot()();
     if (!SaveWidgetScreenshot(*window, arguments.screenshot))
       unattended_services.ReportError("cannot write " + arguments.screenshot);
     QApplication::closeAllWindows();

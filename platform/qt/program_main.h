@@ -35,9 +35,15 @@ using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const ProgramAr
 // main window and runs the loop. With --screenshot it runs without a person
 // (messages go to standard error, every box and modal dialog takes its
 // default button), renders the main window into the PNG once the window is
-// shown and exits with 1 when an error was reported or the picture could not
-// be written, else 0.
+// shown and the program has finished what it paints (see
+// SetBeforeScreenshot), and exits with 1 when an error was reported or the
+// picture could not be written, else 0.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory);
+
+// What a --screenshot run calls right before it takes the picture, after the
+// window's first events: the program finishes its drawing there (a drawing
+// painted in slices over many turns of the event loop). Empty: nothing.
+void SetBeforeScreenshot(std::function<void()> prepare);
 
 // What RunProgram sets up on the QApplication before the main window: the
 // names, the font substitutes, Qt's Japanese, the program icon, the window

@@ -508,9 +508,16 @@ void InstallDrawingViews(COrvaneApp& app) {
 }
 
 void CompleteDrawingViews(QWidget* root) {
-  QCoreApplication::processEvents();
-  for (view::DrawingView* view : root->findChildren<view::DrawingView*>()) {
-    if (view->IsPassRunning()) view->RedrawNow();
+  // The events of a turn may start a pass anew (the window's layout
+  // settling resizes its views): painted until a turn leaves none running.
+  // A view that cannot finish (a stoppable drawing holds its picture) is
+  // left as it is rather than waited on.
+  for (int turn = 0; turn < 100; ++turn) {
+    QCoreApplication::processEvents();
+    bool finished_one = false;
+    for (view::DrawingView* view : root->findChildren<view::DrawingView*>())
+      if (view->IsPassRunning() && view->FinishPass()) finished_one = true;
+    if (!finished_one) return;
   }
 }
 

@@ -14,8 +14,9 @@ class DrawingView;
 void InstallDrawingViews(COrvaneApp& app);
 class QWidget;
 
-// Lets every drawing view under `root` finish the repaint it is running
-// (a picture of the window is about to be taken).
+// Lets every drawing view under `root` finish the repaint it is running,
+// and those the events meanwhile start (a picture of the window is about to
+// be taken).
 void CompleteDrawingViews(QWidget* root);
 
 // Back to the placeholder windows.

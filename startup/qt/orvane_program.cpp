@@ -549,10 +549,11 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
   } else {
     frame->NewDocument();
   }
-  // A picture run waits for the drawing to be painted.
+  // A picture run waits for the drawing to be painted, to the end of the
+  // last pass, however many turns of the event loop the slices take.
   if (!args.screenshot.empty()) {
     QWidget* root = frame.get();
-    QTimer::singleShot(0, root, [root] { CompleteDrawingViews(root); });
+    platform::SetBeforeScreenshot([root] { CompleteDrawingViews(root); });
   }
   return frame;
 }
@@ -560,6 +561,7 @@ std::unique_ptr<QWidget> OrvaneProgram::State::Start(const platform::ProgramArgu
 void OrvaneProgram::State::Finish() {
   if (finished || !started) return;
   finished = true;
+  platform::SetBeforeScreenshot({});
   host.set_main_window(nullptr);
   ui::SetProgressWindowMaker(nullptr);
   RemoveFileBrowser();

@@ -355,6 +355,15 @@ void DrawingView::RedrawNow(int start, bool clear) {
   update();
 }
 
+bool DrawingView::FinishPass() {
+  if (!pass_ || picture_busy_) return false;
+  while (pass_ && pass_->Run(stop_.get()) == PaintPass::State::kRunning) {
+  }
+  EndPass();
+  update();
+  return true;
+}
+
 void DrawingView::paintEvent(QPaintEvent*) {
   if (canvas_) canvas_->Flush();
   QPainter p(this);

@@ -73,6 +73,10 @@ class DrawingView : public QWidget, public document::DocumentView {
   // The whole pass at once (clearing to the background first when asked).
   void RedrawNow(int start = 0, bool clear = true);
   bool IsPassRunning() const { return pass_ != nullptr; }
+  // Paints the rest of the running pass at once (a picture of the view is
+  // about to be taken); false when none could be finished (none runs, or a
+  // stoppable drawing holds the picture).
+  bool FinishPass();
   // Largest number of records drawn between two looks at the clock.
   int slice_records = 2000;
   // Milliseconds a slice may take before the event loop runs again.

@@ -649,6 +649,24 @@ bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
 void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
   Flush();
   if (rect.empty()) return;
+  if (bits_ != nullptr && (rop_ == 13 || rop_ == 15)) {
+    // Small rectangles by the thousand (the vertex marks of polylines):
+    // written straight into the image's rows, the band's rows only, as the
+    // painter would fill them with its composition of a copy or a merge.
+    const int left = std::max(rect.left, 0), right = std::min(rect.right, image_width_);
+    const int top = std::max(rect.top, band_top_), bottom = std::min(rect.bottom, band_bottom_);
+    const quint32 pixel = 0xFF000000u | (static_cast<quint32>(RedOf(color)) << 16) |
+                          (static_cast<quint32>(GreenOf(color)) << 8) |
+                          static_cast<quint32>(BlueOf(color));
+    for (int y = top; y < bottom; ++y) {
+      quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
+      if (rop_ == 15)
+        for (int x = left; x < right; ++x) p[x] |= pixel;
+      else
+        std::fill(p + left, p + right, pixel);
+    }
+    return;
+  }
   painter_.fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), ToQColor(color));
 }
 

@@ -175,41 +175,64 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
     brush = table.brushes[index];
   }
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  // A member's end is mostly the next one's start: the square filled there
+  // a moment ago is not filled again.
+  PixelPoint last{0, 0};
+  bool have_last = false;
   ForEachMember(r, n, [&](const Member& m) {
     if (m.type == geometry::OBJ_LINE) {
-      DrawVertexMark(c, Get(m.record, f::line::x1), Get(m.record, f::line::y1), 0, brush, 0);
-      DrawVertexMark(c, Get(m.record, f::line::x2), Get(m.record, f::line::y2), 0, brush, 0);
+      DrawSquareVertexMark(c, Get(m.record, f::line::x1), Get(m.record, f::line::y1), brush.color,
+                           &last, &have_last);
+      DrawSquareVertexMark(c, Get(m.record, f::line::x2), Get(m.record, f::line::y2), brush.color,
+                           &last, &have_last);
     } else {
       const double x = Get(m.record, f::circle::x), y = Get(m.record, f::circle::y);
       const double rad = Get(m.record, f::circle::r);
       for (double deg : {Get(m.record, f::circle::sdeg), Get(m.record, f::circle::edeg)})
-        DrawVertexMark(c, x + rad * std::cos(deg * kDegToRad), y + rad * std::sin(deg * kDegToRad),
-                       0, brush, 0);
+        DrawSquareVertexMark(c, x + rad * std::cos(deg * kDegToRad),
+                             y + rad * std::sin(deg * kDegToRad), brush.color, &last, &have_last);
     }
   });
 }
 
-void PrimitivePainter::DrawVertexMark(Canvas& c, double x, double y, double z,
-                                      const BrushDescription& brush, int shape) {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
+bool PrimitivePainter::VertexMarkPixel(double x, double y, double z, int* px, int* py) const {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
   const ViewTransform& t = *t_;
   if (t.DrafterRotates()) t.RotateToView(x, y, &x, &y);
   if (t.m_nProjection != kPlan2D) {
     double u, v, d;
     t.ProjectToView(x, y, z, &u, &v, &d);
     if (t.m_nProjection == kPerspective) {
-      if (t.PerspectiveOutCode(u, v, d) != 0 || d < kNearDepth) return;
+      if (t.PerspectiveOutCode(u, v, d) != 0 || d < kNearDepth) return false;
       t.PerspectiveDivide(&u, &v, &d);
     } else if (u < t.m_ClipXMin || u > t.m_ClipXMax || v < t.m_ClipYMin || v > t.m_ClipYMax) {
-      return;
+      return false;
     }
     x = u;
     y = v;
   } else if (x < t.m_ClipXMin || x > t.m_ClipXMax || y < t.m_ClipYMin || y > t.m_ClipYMax) {
-    return;
+    return false;
   }
+  t.WorldToScreen(x, y, px, py, 0);
+  return true;
+}
+
+void PrimitivePainter::DrawSquareVertexMark(Canvas& c, double x, double y, ColorValue color,
+                                            PixelPoint* last, bool* have_last) {
   int px, py;
-  t.WorldToScreen(x, y, &px, &py, 0);
+  if (!VertexMarkPixel(x, y, 0, &px, &py)) return;
+  // A plain copy of the same square again changes no pixel.
+  if (*have_last && last->x == px && last->y == py) return;
+  *last = {px, py};
+  *have_last = true;
+  const int s = s_->PolylineBoxSize;
+  c.FillRect({px - s, py - s, px + s + 1, py + s + 1}, color);
+}
+
+void PrimitivePainter::DrawVertexMark(Canvas& c, double x, double y, double z,
+                                      const BrushDescription& brush, int shape) {
+  int px, py;
+  if (!VertexMarkPixel(x, y, z, &px, &py)) return;
   const int s = s_->PolylineBoxSize;
   if (shape == 0) {
     c.FillRect({px - s, py - s, px + s + 1, py + s + 1}, brush.color);

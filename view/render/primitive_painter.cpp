@@ -194,6 +194,7 @@ void PrimitivePainter::BeginPass() {
 
 void PrimitivePainter::EndPass(Canvas&) {
   painting_all_ = false;
+  vector_font_.Release();
   cached_color_ = cached_style_ = -1;
 }
 

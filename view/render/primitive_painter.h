@@ -263,6 +263,12 @@ class alignas(64) PrimitivePainter {
                                std::uint32_t color_arg);
   void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
                       int shape);
+  // The pixel of a vertex mark, false for one outside the view.
+  bool VertexMarkPixel(double x, double y, double z, int* px, int* py) const;
+  // A square vertex mark of a run of them: not filled again on the pixel of
+  // the one before (*last, when *have_last).
+  void DrawSquareVertexMark(Canvas& c, double x, double y, ColorValue color, PixelPoint* last,
+                            bool* have_last);
   // Builds the divided curve of a control polygon (polyid 2-4) as a
   // polyline of polyid 1; unset or false: no curve is drawn.
   std::function<bool(const PrimitiveRecord*, int available, geometry::RecordBuffer*)>
@@ -353,10 +359,39 @@ class alignas(64) PrimitivePainter {
   int DrawArcOutlineSeen(Canvas& c, double x, double y, double r, double start, double end,
                          int visible);
 
+  // The vector font held open from a pass's first text to the pass's end
+  // (or the painter's), rather than opened and closed around every text: the
+  // open count is shared by every thread, and a million texts bounced it
+  // between the bands' cores. A copied painter holds the font by itself.
+  class VectorFontHold {
+   public:
+    VectorFontHold() = default;
+    VectorFontHold(const VectorFontHold&) {}
+    VectorFontHold& operator=(const VectorFontHold&) { return *this; }
+    ~VectorFontHold() { Release(); }
+    void Hold();
+    void Release();
+
+   private:
+    bool open_ = false;
+  };
+  // The glyph cross of the last cell width: its two diagonals through the
+  // text's slant and turn, kept while the cells keep that width and height.
+  struct CrossOffsets {
+    double cell_width = 0, cell_height = 0;
+    double d[2][4] = {};
+    bool valid = false;
+  };
+
   const PaintSettings* s_;
   ColorPenTable* pens_;
   const ViewTransform* t_;
   DrawingTables tables_;
+  VectorFontHold vector_font_;
+  CrossOffsets cross_;
+  // The text being drawn, copied so that it can be turned into the view
+  // without touching the drawing; kept to save an allocation a text.
+  std::vector<PrimitiveRecord> text_copy_;
   bool painting_all_ = false;
   int cached_color_ = -1, cached_style_ = -1;
   int pen_selections_ = 0;

@@ -77,7 +77,43 @@ void DrawRotatedRect(Canvas& c, const PixelRect& rect, int x, int y, double angl
   }
 }
 
+// Whether every stroke a vector text can draw has both ends in one pixel:
+// each stroke is then a line of no length, which lights nothing, so the text
+// paints nothing at all (a drawing seen whole holds many such texts). The
+// strokes lie within a square about the insertion point that is larger than
+// any layout of `bytes` characters of these sizes can reach: the block's
+// width and height each way (alignment), the cells' own size, the slant.
+bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* text,
+                              std::size_t bytes, const text::TextSizes& sz, double ratio) {
+  const double n = static_cast<double>(bytes);
+  const double cell = std::max(std::fabs(sz.width), std::fabs(sz.height)) *
+                          std::max(1.0, std::fabs(ratio)) +
+                      std::fabs(sz.spacing);
+  const double block_width = n * cell;
+  const double block_height = (n + 1) * (std::fabs(sz.height) + std::fabs(sz.line_gap));
+  const double slant = std::fabs(std::tan(Get(text, tf::katamuki) * kDegToRad));
+  const double reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
+  const double x = Get(text, tf::x), y = Get(text, tf::y);
+  if (!std::isfinite(reach) || !std::isfinite(x + reach) || !std::isfinite(y + reach)) return false;
+  int left, top, right, bottom;
+  t.WorldToScreen(x - reach, y + reach, &left, &top, 0);
+  t.WorldToScreen(x + reach, y - reach, &right, &bottom, 0);
+  return left == right && top == bottom;
+}
+
 }  // namespace
+
+void PrimitivePainter::VectorFontHold::Hold() {
+  if (open_) return;
+  geometry::OpenVectorFont();
+  open_ = true;
+}
+
+void PrimitivePainter::VectorFontHold::Release() {
+  if (!open_) return;
+  geometry::CloseVectorFont();
+  open_ = false;
+}
 
 // The painter's own renderer on a hook: a named type, so that a hook can be
 // told apart from one set by another part (see OwnsShapeRenderers).
@@ -220,15 +256,29 @@ void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std:
 
 void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
                                       double cell_height) {
-  const double w = 0.95 * cell_width, h = 0.95 * cell_height;
-  const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
-  for (const auto& e : ends) {
-    double x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3];
-    geometry::TransformPoint2D(&x1, &y1);
-    geometry::TransformPoint2D(&x2, &y2);
+  // The diagonals go through the text's slant matrix once for each cell
+  // size: the cells of a text mostly share one or two widths.
+  CrossOffsets& o = cross_;
+  if (!o.valid || o.cell_width != cell_width || o.cell_height != cell_height) {
+    const double w = 0.95 * cell_width, h = 0.95 * cell_height;
+    const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
+    for (int i = 0; i < 2; ++i) {
+      double x1 = ends[i][0], y1 = ends[i][1], x2 = ends[i][2], y2 = ends[i][3];
+      geometry::TransformPoint2D(&x1, &y1);
+      geometry::TransformPoint2D(&x2, &y2);
+      o.d[i][0] = x1;
+      o.d[i][1] = y1;
+      o.d[i][2] = x2;
+      o.d[i][3] = y2;
+    }
+    o.cell_width = cell_width;
+    o.cell_height = cell_height;
+    o.valid = true;
+  }
+  for (const auto& e : o.d) {
     int px1, py1, px2, py2;
-    t_->WorldToScreen(x + x1, y + y1, &px1, &py1, 0);
-    t_->WorldToScreen(x + x2, y + y2, &px2, &py2, 0);
+    t_->WorldToScreen(x + e[0], y + e[1], &px1, &py1, 0);
+    t_->WorldToScreen(x + e[2], y + e[3], &px2, &py2, 0);
     c.MoveTo(px1, py1);
     c.LineTo(px2, py2);
   }
@@ -236,7 +286,7 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
                                      const DrawArgs& a, bool box) {
-  std::vector<PrimitiveRecord> copy;
+  std::vector<PrimitiveRecord>& copy = text_copy_;
   if (!PrepareText(c, r, available, &copy)) return 0;
   const PrimitiveRecord* t = copy.data();
   const int n = static_cast<int>(copy.size());
@@ -247,6 +297,7 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
       !std::isfinite(sz.line_gap))
     return 0;
   const double ratio = tables_.half_width_ratio;
+  if (VectorTextWithinOnePixel(*t_, t, s.size(), sz, ratio)) return 0;
 
   // The stroke pen.
   const PenDescription old_pen = c.pen();
@@ -275,10 +326,11 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
     if (painting_all_) cached_color_ = cached_style_ = -1;
   }
 
-  geometry::OpenVectorFont();
+  vector_font_.Hold();
   const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
   const bool vertical = Get(t, tf::tateflag) != 0;
   text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+  cross_.valid = false;  // made through the last text's matrix
   std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
   text::LayoutVectorText(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
     const std::string_view ch = cell.character;
@@ -293,7 +345,7 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
       DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height);
     }
   });
-  geometry::CloseVectorFont();
+  if (!painting_all_) vector_font_.Release();
   if (restore) c.SetPen(old_pen);
   if (ends) c.SetPenEnds(0, 0);
   return 0;

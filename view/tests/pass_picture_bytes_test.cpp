@@ -2,12 +2,15 @@
 // painted at a few sizes, in the raster operations and stroke settings of
 // the screen, on one thread and in bands, against the checksums of the
 // pictures the painter gave before its circles, arcs and bands were made
-// faster. A changed checksum means a changed picture, however small.
+// faster, and texts and polylines against those they gave before their
+// painters were made faster. A changed checksum means a changed picture,
+// however small.
 #include <QtGui/QImage>
 
 #include <cstdint>
 #include <random>
 
+#include "geometry/vector_font/vector_font.h"
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/tests/view_test_support.h"
@@ -90,13 +93,81 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Texts in the vector font (Latin, Japanese and both, of heights from
+  // well under a pixel to readable at the zooms painted, level, turned,
+  // slanted and upright) and polylines, open and closed, filled or not,
+  // in several colours and line types.
+  void MakeTextsAndPolylines() {
+    std::mt19937 rng(182);
+    std::uniform_real_distribution<double> x(-30, 670), y(-30, 430), d(-60, 60), frac(0, 1);
+    const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d",
+                             "W1 \x8e\x9e\x96\x40 3.5m", "x", "\x82\xa0"};
+    const double heights[] = {0.05, 0.3, 0.8, 1.7, 3, 4.9, 5, 7.5, 12, 30};
+    const double angles[] = {0, 30, 90, 237.5};
+    namespace tf = geometry::fields::text;
+    int i = 0;
+    for (const char* s : strings) {
+      for (double height : heights) {
+        for (double angle : angles) {
+          auto& attr = doc.current_attributes();
+          attr.color = static_cast<std::uint8_t>(1 + i % 8);
+          attr.layer = static_cast<std::uint16_t>(1 + i % 3);
+          ++i;
+          // One draw a statement: the order of a call's arguments is the
+          // compiler's to choose.
+          const double whole_x = std::floor(x(rng));
+          const double tx = whole_x + (i % 2 ? 0.5 : frac(rng));
+          const double ty = y(rng);
+          const int at = doc.AddText(s, tx, ty, 0);
+          PrimitiveRecord* t = doc.RecordAt(at);
+          Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+          Set(t, tf::takasa, height);
+          Set(t, tf::haba, i % 3 == 0 ? 0.0 : height * (i % 3 == 1 ? 1 : 0.6));
+          Set(t, tf::kankaku, i % 4 == 0 ? height * 0.2 : 0.0);
+          Set(t, tf::kaiten, angle);
+          Set(t, tf::katamuki, i % 7 == 0 ? 15.0 : 0.0);
+          Set(t, tf::tateflag, static_cast<std::uint8_t>(i % 11 == 0));
+          Set(t, tf::genten, static_cast<std::uint16_t>(i % 9));
+        }
+      }
+    }
+    for (int k = 0; k < 300; ++k) {
+      auto& attr = doc.current_attributes();
+      attr.color = static_cast<std::uint8_t>(1 + k % 8);
+      attr.ltype = static_cast<std::uint8_t>(1 + k % 3);
+      const int points = 2 + k % 6;
+      double xs[8], ys[8];
+      xs[0] = x(rng);
+      ys[0] = y(rng);
+      const double scale = k % 5 == 0 ? 0.02 : k % 5 == 1 ? 0.3 : 1;
+      for (int p = 1; p < points; ++p) {
+        xs[p] = xs[p - 1] + d(rng) * scale;
+        ys[p] = ys[p - 1] + d(rng) * scale;
+      }
+      const bool closed = k % 4 == 0;
+      if (closed) {
+        xs[points - 1] = xs[0];
+        ys[points - 1] = ys[0];
+      }
+      PrimitiveRecord buffer[8];
+      const int n = doc.MakePolyline(buffer, points, xs, ys, 0, closed ? 1 : 0,
+                                     static_cast<std::uint8_t>(closed && k % 8 == 0 ? 3 : 0), 0, 0);
+      doc.AddPrimitive(n, buffer);
+    }
+  }
+
   QImage Paint(int width, int height, QRgb background, int rop, int draw_or, int true_widths,
                int threads) {
     app.settings.bDrawOR = draw_or;
     app.settings.bDrawPrintLineWidth = true_widths;
     app.settings.bDrawPrintLineType = true_widths;
+    return PaintWindow(width, height, background, rop, 0, 0, 640, 400, threads);
+  }
+
+  QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
+                     double x1, double y1, int threads) {
     transform.SetScreenRect(0, 0, width, height);
-    transform.SetWorldWindow(0, 0, 640, 400, 0);
+    transform.SetWorldWindow(x0, y0, x1, y1, 0);
     DeleteColorPens();
     app.CreateColorPens();
     MakePainter();
@@ -157,6 +228,49 @@ TEST_F(PassPictureBytes, PicturesStayByteForByte) {
       EXPECT_GT(drawn, picture.width() * picture.height() / 100) << "hardly anything drawn";
       const std::uint64_t got = Checksum(picture);
       EXPECT_EQ(got, threads == 1 ? c.one_thread : c.bands) << std::hex << "0x" << got;
+    }
+  }
+}
+
+TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
+  geometry::LoadVectorFontResource();
+  MakeTextsAndPolylines();
+  struct Case {
+    const char* name;
+    int rop, draw_or;
+    // The world window painted into 640 x 400 pixels: zoomed in, one
+    // pixel a unit, and far out where every text is under a pixel high.
+    double x0, y0, x1, y1;
+    int vertex_marks, mark_size;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"zoomed in, marks", 13, 0, 100, 100, 260, 200, 1, 2, 0xd222191d4f6877c4ull},
+      {"one to one, marks", 13, 0, 0, 0, 640, 400, 1, 2, 0x88956780eca7db87ull},
+      {"one to one, no marks", 13, 0, 0, 0, 640, 400, 0, 2, 0x137231ea1ff5279bull},
+      {"one to one, big marks, merged", 13, 1, 0, 0, 640, 400, 1, 4, 0x25efe7971c54621aull},
+      {"one to one, XOR", 7, 0, 0, 0, 640, 400, 1, 2, 0x76378c2835419fb5ull},
+      {"zoomed out, marks", 13, 0, -2000, -1500, 4400, 2500, 1, 2, 0x3d16308b27872306ull},
+      {"zoomed out, no marks, merged", 13, 1, -2000, -1500, 4400, 2500, 0, 2, 0x3c74bccd59b17af7ull},
+      {"far out, marks", 13, 0, -60000, -40000, 64000, 40000, 1, 1, 0x9c91e8c85b0f1d6eull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    for (int threads : {1, 8}) {
+      SCOPED_TRACE(threads);
+      // A dark grey ground, on which merged colours still show.
+      constexpr QRgb kGround = 0xff202830u;
+      const QImage picture = PaintWindow(640, 400, kGround, c.rop, c.x0, c.y0, c.x1, c.y1, threads);
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
+      // Far out the whole drawing is a few pixels across.
+      EXPECT_GT(drawn, 8) << "nothing drawn";
+      const std::uint64_t got = Checksum(picture);
+      EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
     }
   }
 }

@@ -135,12 +135,14 @@ TEST_F(ShapePainter, PolylineFillsNeedEnoughMembers) {
 
 TEST_F(ShapePainter, VertexMarksOnlyOnPlainPolylinesOnTheScreen) {
   app.settings.PolylineBoxDraw = 1;
+  // Two members, three vertices: one mark each (the shared vertex is not
+  // filled twice).
   struct Case {
     std::uint8_t polyid;
     bool printer;
     int rop;
     int marks;
-  } cases[] = {{0, false, 13, 4}, {0, true, 13, 0}, {0, false, 7, 0}, {1, false, 13, 0}};
+  } cases[] = {{0, false, 13, 3}, {0, true, 13, 0}, {0, false, 7, 0}, {1, false, 13, 0}};
   for (const Case& c : cases) {
     RecordingCanvas target;
     target.printer = c.printer;
