@@ -186,6 +186,27 @@ ComparisonScene SceneC(int faces) {
   return s;
 }
 
+ComparisonScene SceneD(int faces) {
+  ComparisonScene s;
+  s.eye = {0, -9000, 6000};
+  s.lights = {{{3000, -4000, 8000}, 0.5}, {{-5000, -1500, 6000}, 0.5}};
+  int n = 1;
+  while (2 * (n + 1) * (n + 1) <= faces) ++n;
+  const double side = 10000, step = side / n;
+  auto point = [&](int i, int j) {
+    const double x = i * step - side / 2, y = j * step - side / 2;
+    return CRtVector(x, y, 500 * std::sin(x * 0.0011) * std::cos(y * 0.0007) +
+                               200 * std::sin((x + y) * 0.0031));
+  };
+  s.faces.reserve(static_cast<std::size_t>(2) * n * n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      s.faces.push_back({{point(i, j), point(i + 1, j), point(i + 1, j + 1)}});
+      s.faces.push_back({{point(i, j), point(i + 1, j + 1), point(i, j + 1)}});
+    }
+  return s;
+}
+
 Rgb PictureRgb(const exchange::raster::CDibImage& image) {
   Rgb rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
   for (int j = 0; j < image.height(); ++j)
@@ -231,6 +252,7 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   engine.CreatePicture(&window, &doc, width, height, 24);
   engine.window = &window;
   engine.threads = threads;
+  engine.list_x = engine.list_y = engine.list_z = scene.grid;
   engine.screen_width = width;
   engine.screen_height = height;
   engine.render_right = width - 1;
