@@ -1,11 +1,15 @@
 #include "render/engine/testing/povray_scenes.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
@@ -323,19 +327,52 @@ SceneRendering RenderPovray(const ComparisonScene& scene, const PovrayCamera& ca
     }
     out << "texture { M } }\n";
   }
-  const std::string command = std::string(kPovray) + " -D +WT" + std::to_string(threads) +
-                              " -A +FB +W" + std::to_string(width) + " +H" +
-                              std::to_string(height) + " File_Gamma=1.0 +I" + pov.string() +
-                              " +O" + picture.string() + " 2>&1";
+  // The program itself, not a shell, is the child: its peak memory is then
+  // the one wait4 reports.
+  const std::vector<std::string> arguments = {kPovray,
+                                              "-D",
+                                              "+WT" + std::to_string(threads),
+                                              "-A",
+                                              "+FB",
+                                              "+W" + std::to_string(width),
+                                              "+H" + std::to_string(height),
+                                              "File_Gamma=1.0",
+                                              "+I" + pov.string(),
+                                              "+O" + picture.string()};
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int output[2];
+  if (pipe(output) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
   const auto start = std::chrono::steady_clock::now();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, kPovray, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
   std::string text;
   char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  if (pclose(pipe) != 0) return {};
+  for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(output[0]);
+  if (spawned != 0) return {};
+  int status = 0;
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
   SceneRendering out;
   out.wall_s = SecondsSince(start);
+  out.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024;
   auto cpu_after = [&](const std::string& label) {
     const std::regex pattern(label + "[^\\n]*\\n[^\\n]*with ([0-9.]+) CPU-seconds");
     std::smatch m;

@@ -68,6 +68,7 @@ struct SceneRendering {
   double trace_cpu_s = -1;     // the CPU-seconds of tracing
   double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
   double wall_s = -1;          // the whole rendering as the user waits for it
+  double peak_bytes = -1;      // POV-Ray's: the peak resident memory of its process
   Rgb picture;
 };
 
