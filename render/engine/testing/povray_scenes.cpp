@@ -278,9 +278,14 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   engine.offset_x = offset.x;
   engine.offset_y = offset.y;
   engine.mode = mode;
+  SceneRendering out;
+  {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) out.resident_before_bytes = std::stod(line.substr(6)) * 1024;
+  }
   const auto start = std::chrono::steady_clock::now();
   engine.RayTrace();
-  SceneRendering out;
   out.wall_s = SecondsSince(start);
   double trace = window.trace_end - window.trace_start;
   if (mode == kModeZBuffer) trace += window.build_start - window.zbuffer_start;

@@ -69,6 +69,9 @@ struct SceneRendering {
   double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
   double wall_s = -1;          // the whole rendering as the user waits for it
   double peak_bytes = -1;      // POV-Ray's: the peak resident memory of its process
+  // Ours: the process's resident memory once the drawing is made, just
+  // before the rendering starts (from /proc/self/status; -1 without it).
+  double resident_before_bytes = -1;
   Rgb picture;
 };
 
