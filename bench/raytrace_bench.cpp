@@ -241,26 +241,27 @@ double StatusBytes(const std::string& key) {
   return -1;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = write(fd, p, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put, size -= static_cast<std::size_t>(put);
+// Moves `size` bytes through `transfer` (read or write on a pipe), part
+// by part; false when the pipe ends first or fails.
+template <typename Transfer>
+bool Whole(Transfer transfer, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t moved = transfer(done, size - done);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
   }
   return true;
 }
 
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  return Whole([&](std::size_t at, std::size_t n) { return write(fd, p + at, n); }, size);
+}
+
 bool ReadAll(int fd, void* data, std::size_t size) {
   char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, p, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got, size -= static_cast<std::size_t>(got);
-  }
-  return true;
+  return Whole([&](std::size_t at, std::size_t n) { return read(fd, p + at, n); }, size);
 }
 
 // Our rendering of the scene, one thread, in a child process: its build
