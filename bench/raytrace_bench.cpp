@@ -50,9 +50,32 @@
 // mode1_psnr_db and mode1_max_column_diff as psnr_db and max_column_diff
 // above, of mode 1 against mode 0 (at least 30 dB on both scenes, at most
 // 8).
+// BM_RayTraceTerrain/N, scene D (a terrain of about N triangles under two
+// shadow-casting lights), one thread each, 640 x 480, three pairs of
+// renderings in turns: ours_tracing_s, the CPU-seconds of our scene build
+// (status 2 to 3) and tracing together, against povray_trace_cpu_s, its
+// trace CPU-seconds; tracing_per_povray, the median of the pairs' ratios
+// (at most 1 at 320,000 and at 1,000,000 faces). Each of our renderings
+// runs in a child process of its own, so that its peak memory is its own:
+// ours_peak_mib, the growth of the child's peak resident memory over what
+// it held when it started (the drawing's records and the tracer's
+// tables; ours_drawing_mib, the part of it taken before the rendering
+// starts, by the drawing made for it), against povray_peak_mib, the peak of POV-Ray's process (its
+// parse of the scene included); peak_per_povray, the median of the pairs'
+// ratios (at most 2 at 320,000 and 1,000,000 faces). Above 10,000 faces
+// each pair also renders ours at 10,000: per_10k_faces, the median of
+// ours_tracing_s over that (at most 3 at 1,000,000: the cost grows far
+// slower than the faces). psnr_db and max_column_diff as above.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/memcpy_baseline.h"
@@ -73,6 +96,7 @@ using render::engine::testing::Rgb;
 using render::engine::testing::SceneA;
 using render::engine::testing::SceneB;
 using render::engine::testing::SceneC;
+using render::engine::testing::SceneD;
 using render::engine::testing::SceneRendering;
 
 constexpr int kWidth = 640, kHeight = 480, kRuns = 5;
@@ -207,6 +231,153 @@ void BM_RayTraceSpheres(benchmark::State& state) {
   RunSceneCpu(state, SceneC(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_RayTraceSpheres)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A process's resident memory of a kind ("VmRSS", "VmHWM") in bytes, or -1.
+double StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) * 1024;
+  return -1;
+}
+
+// Moves `size` bytes through `transfer` (read or write on a pipe), part
+// by part; false when the pipe ends first or fails.
+template <typename Transfer>
+bool Whole(Transfer transfer, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t moved = transfer(done, size - done);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  return Whole([&](std::size_t at, std::size_t n) { return write(fd, p + at, n); }, size);
+}
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+  char* p = static_cast<char*>(data);
+  return Whole([&](std::size_t at, std::size_t n) { return read(fd, p + at, n); }, size);
+}
+
+// Our rendering of the scene, one thread, in a child process: its build
+// and trace CPU-seconds, the growth of its peak resident memory from its
+// start (peak_bytes) and its picture. The peak is set back to the
+// resident memory at the start (clear_refs 5), so that the pages the child
+// shares with this process count only as far as it touches them anew.
+SceneRendering RenderOursInChild(const ComparisonScene& scene, PovrayCamera* camera) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) {
+    close(channel[0]);
+    close(channel[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(channel[0]);
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    const double start_rss = StatusBytes("VmRSS");
+    PovrayCamera seen;
+    SceneRendering mine =
+        RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight, &seen);
+    const double figures[4] = {mine.setup_s, mine.trace_cpu_s, StatusBytes("VmHWM") - start_rss,
+                               mine.resident_before_bytes - start_rss};
+    const std::uint64_t size = mine.picture.size();
+    const bool sent = WriteAll(channel[1], figures, sizeof figures) &&
+                      WriteAll(channel[1], &seen, sizeof seen) &&
+                      WriteAll(channel[1], &size, sizeof size) &&
+                      WriteAll(channel[1], mine.picture.data(), size);
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  SceneRendering mine;
+  double figures[4];
+  std::uint64_t size = 0;
+  bool received = ReadAll(channel[0], figures, sizeof figures) &&
+                  ReadAll(channel[0], camera, sizeof *camera) &&
+                  ReadAll(channel[0], &size, sizeof size) && size < (1u << 30);
+  if (received) {
+    mine.picture.resize(size);
+    received = ReadAll(channel[0], mine.picture.data(), size);
+  }
+  close(channel[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  mine.setup_s = figures[0];
+  mine.trace_cpu_s = figures[1];
+  mine.peak_bytes = figures[2];
+  mine.resident_before_bytes = figures[3];
+  return mine;
+}
+
+void BM_RayTraceTerrain(benchmark::State& state) {
+  constexpr int kPairs = 3, kBaseFaces = 10000;
+  const int faces = static_cast<int>(state.range(0));
+  const ComparisonScene scene = SceneD(faces);
+  const ComparisonScene base = faces > kBaseFaces ? SceneD(kBaseFaces) : ComparisonScene{};
+  const platform::testing::ScratchFolder scratch("raytrace_bench");
+  const std::filesystem::path& folder = scratch.path();
+  constexpr double kMib = 1024.0 * 1024.0;
+  for (auto _ : state) {
+    std::vector<double> ours, build, peer, ours_peak, drawing, peer_peak, ratios, peak_ratios,
+        growth;
+    Rgb our_picture, peer_picture;
+    for (int run = 0; run < kPairs; ++run) {
+      PovrayCamera camera;
+      SceneRendering mine = RenderOursInChild(scene, &camera);
+      if (mine.trace_cpu_s < 0) {
+        state.SkipWithError("our rendering failed");
+        return;
+      }
+      const double tracing = mine.setup_s + mine.trace_cpu_s;
+      ours.push_back(tracing);
+      build.push_back(mine.setup_s);
+      ours_peak.push_back(mine.peak_bytes / kMib);
+      drawing.push_back(mine.resident_before_bytes / kMib);
+      SceneRendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);
+      if (theirs.trace_cpu_s > 0) {
+        peer.push_back(theirs.trace_cpu_s);
+        peer_peak.push_back(theirs.peak_bytes / kMib);
+        ratios.push_back(tracing / theirs.trace_cpu_s);
+        peak_ratios.push_back(mine.peak_bytes / theirs.peak_bytes);
+      }
+      if (!base.faces.empty()) {
+        PovrayCamera unused;
+        const SceneRendering small = RenderOursInChild(base, &unused);
+        if (small.trace_cpu_s > 0) growth.push_back(tracing / (small.setup_s + small.trace_cpu_s));
+      }
+      our_picture = std::move(mine.picture);
+      peer_picture = std::move(theirs.picture);
+    }
+    state.counters["faces"] = static_cast<double>(scene.faces.size());
+    state.counters["ours_tracing_s"] = bench::Median(ours);
+    state.counters["ours_build_s"] = bench::Median(build);
+    state.counters["ours_peak_mib"] = bench::Median(ours_peak);
+    state.counters["ours_drawing_mib"] = bench::Median(drawing);
+    if (!growth.empty()) state.counters["per_10k_faces"] = bench::Median(growth);
+    if (!peer.empty()) {
+      state.counters["povray_trace_cpu_s"] = bench::Median(peer);
+      state.counters["povray_peak_mib"] = bench::Median(peer_peak);
+      state.counters["tracing_per_povray"] = bench::Median(ratios);
+      state.counters["peak_per_povray"] = bench::Median(peak_ratios);
+      ReportPictures(state, our_picture, peer_picture, kWidth, kHeight);
+    }
+  }
+}
+BENCHMARK(BM_RayTraceTerrain)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(320000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ZBufferModeSceneA)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ZBufferModeSceneB)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -65,11 +65,16 @@ int RenderEngine::BuildScene() {
   view_direction = target - eye;
 
   std::vector<LightRecord> light_list;
+  // Room for a face every four records (a head and three edges at least),
+  // taken at once: grown face by face the list would be copied a score of
+  // times through ever fresh pages. It is handed back once the faces are
+  // binned, before the grid is packed beside the lists.
   pending_faces_.clear();
+  pending_faces_.reserve(static_cast<std::size_t>(count) / 4 + 1);
   scene_box_empty_ = true;
   const int converted = ConvertPrimitives(&light_list);
   if (!converted || (window != nullptr && window->StopRequested())) {
-    pending_faces_.clear();
+    pending_faces_ = {};
     return 0;
   }
   // The extents need not hold every face and light (hidden members of
@@ -93,7 +98,7 @@ int RenderEngine::BuildScene() {
                   f.maximum + CRtVector(kBand, kBand, kBand), &lo, &hi);
     BinPolygon(f.face, lo, hi);
   }
-  pending_faces_.clear();
+  pending_faces_ = {};
   IndexOccupiedCells();
   PrepareLights(&light_list, auto_light_angle);
   PrepareBackground();

@@ -88,7 +88,9 @@ void RenderEngine::BinPolygon(int face, const CRtVector& min_cell, const CRtVect
   if (face < 0 || static_cast<std::size_t>(face) + 1 >= planes.size() || cells.empty()) return;
   if (static_cast<std::size_t>(face) < face_slots.size()) face_slots[face] = face;
   cell_occupied.clear();  // indexed anew once the grid is filled
-  DropPackedCells();
+  // (A grid not packed holds nothing to drop: not emptied again for every
+  // face binned.)
+  if (packed_.ready) DropPackedCells();
   const CRtPlane& plane = planes[face + 1];
   const int x0 = ClampedCell(min_cell.x, list_x), x1 = ClampedCell(max_cell.x, list_x);
   const int y0 = ClampedCell(min_cell.y, list_y), y1 = ClampedCell(max_cell.y, list_y);

@@ -1,11 +1,15 @@
 #include "render/engine/testing/povray_scenes.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
@@ -186,6 +190,27 @@ ComparisonScene SceneC(int faces) {
   return s;
 }
 
+ComparisonScene SceneD(int faces) {
+  ComparisonScene s;
+  s.eye = {0, -9000, 6000};
+  s.lights = {{{3000, -4000, 8000}, 0.5}, {{-5000, -1500, 6000}, 0.5}};
+  int n = 1;
+  while (2 * (n + 1) * (n + 1) <= faces) ++n;
+  const double side = 10000, step = side / n;
+  auto point = [&](int i, int j) {
+    const double x = i * step - side / 2, y = j * step - side / 2;
+    return CRtVector(x, y, 500 * std::sin(x * 0.0011) * std::cos(y * 0.0007) +
+                               200 * std::sin((x + y) * 0.0031));
+  };
+  s.faces.reserve(static_cast<std::size_t>(2) * n * n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      s.faces.push_back({{point(i, j), point(i + 1, j), point(i + 1, j + 1)}});
+      s.faces.push_back({{point(i, j), point(i + 1, j + 1), point(i, j + 1)}});
+    }
+  return s;
+}
+
 Rgb PictureRgb(const exchange::raster::CDibImage& image) {
   Rgb rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
   for (int j = 0; j < image.height(); ++j)
@@ -231,6 +256,7 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   engine.CreatePicture(&window, &doc, width, height, 24);
   engine.window = &window;
   engine.threads = threads;
+  engine.list_x = engine.list_y = engine.list_z = scene.grid;
   engine.screen_width = width;
   engine.screen_height = height;
   engine.render_right = width - 1;
@@ -252,9 +278,14 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   engine.offset_x = offset.x;
   engine.offset_y = offset.y;
   engine.mode = mode;
+  SceneRendering out;
+  {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) out.resident_before_bytes = std::stod(line.substr(6)) * 1024;
+  }
   const auto start = std::chrono::steady_clock::now();
   engine.RayTrace();
-  SceneRendering out;
   out.wall_s = SecondsSince(start);
   double trace = window.trace_end - window.trace_start;
   if (mode == kModeZBuffer) trace += window.build_start - window.zbuffer_start;
@@ -301,19 +332,52 @@ SceneRendering RenderPovray(const ComparisonScene& scene, const PovrayCamera& ca
     }
     out << "texture { M } }\n";
   }
-  const std::string command = std::string(kPovray) + " -D +WT" + std::to_string(threads) +
-                              " -A +FB +W" + std::to_string(width) + " +H" +
-                              std::to_string(height) + " File_Gamma=1.0 +I" + pov.string() +
-                              " +O" + picture.string() + " 2>&1";
+  // The program itself, not a shell, is the child: its peak memory is then
+  // the one wait4 reports.
+  const std::vector<std::string> arguments = {kPovray,
+                                              "-D",
+                                              "+WT" + std::to_string(threads),
+                                              "-A",
+                                              "+FB",
+                                              "+W" + std::to_string(width),
+                                              "+H" + std::to_string(height),
+                                              "File_Gamma=1.0",
+                                              "+I" + pov.string(),
+                                              "+O" + picture.string()};
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int output[2];
+  if (pipe(output) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
   const auto start = std::chrono::steady_clock::now();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, kPovray, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
   std::string text;
   char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  if (pclose(pipe) != 0) return {};
+  for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(output[0]);
+  if (spawned != 0) return {};
+  int status = 0;
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
   SceneRendering out;
   out.wall_s = SecondsSince(start);
+  out.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024;
   auto cpu_after = [&](const std::string& label) {
     const std::regex pattern(label + "[^\\n]*\\n[^\\n]*with ([0-9.]+) CPU-seconds");
     std::smatch m;

@@ -11,7 +11,10 @@
 // Scene C: spheres of small triangles on a floor square of 12,000 units
 // under two shadow-casting point lights of half strength each, eye
 // (0, -9000, 6000): many small faces in every cell of the grid they fill,
-// and two shadow rays for every lit hit.
+// and two shadow rays for every lit hit. Scene D: a rolling terrain of
+// about N triangles over a square of 10,000 units, heights within +-700,
+// under scene C's two lights, eye (0, -9000, 6000): as N grows the cells
+// of the grid the terrain fills get ever more faces.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,8 @@ struct ComparisonScene {
   std::vector<ScenePolygon> faces;
   CRtVector eye;
   std::vector<SceneLight> lights;
+  // "ListX", "ListY" and "ListZ" of our rendering.
+  int grid = 50;
 };
 
 ComparisonScene SceneA();
@@ -44,6 +49,9 @@ ComparisonScene SceneB();
 // Four spheres of about faces / 4 triangles each on the floor square (one
 // face); the face count is near `faces`, never above it.
 ComparisonScene SceneC(int faces);
+// The terrain of about `faces` triangles (n x n squares of two each, n
+// the largest whose 2n² is at most `faces`, at least 1).
+ComparisonScene SceneD(int faces);
 
 // A picture's rows top first, R, G, B.
 using Rgb = std::vector<std::uint8_t>;
@@ -60,6 +68,10 @@ struct SceneRendering {
   double trace_cpu_s = -1;     // the CPU-seconds of tracing
   double setup_s = -1;         // our scene build; POV-Ray's parse and bounding
   double wall_s = -1;          // the whole rendering as the user waits for it
+  double peak_bytes = -1;      // POV-Ray's: the peak resident memory of its process
+  // Ours: the process's resident memory once the drawing is made, just
+  // before the rendering starts (from /proc/self/status; -1 without it).
+  double resident_before_bytes = -1;
   Rgb picture;
 };
 

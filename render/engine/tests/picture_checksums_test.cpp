@@ -385,7 +385,14 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
   }
 }
 
-// The scenes the benchmarks compare with POV-Ray, small.
+render::engine::testing::ComparisonScene WithGrid(render::engine::testing::ComparisonScene scene,
+                                                 int grid) {
+  scene.grid = grid;
+  return scene;
+}
+
+// The scenes the benchmarks compare with POV-Ray, small, and in coarse
+// grids whose cells hold hundreds of faces.
 TEST(ComparisonSceneChecksumsTest, PicturesKeepEveryByte) {
   using namespace render::engine::testing;
   struct SceneCase {
@@ -398,6 +405,16 @@ TEST(ComparisonSceneChecksumsTest, PicturesKeepEveryByte) {
       {"terrain", SceneB(), 0xa5c2ac78b2689272ull, 0x0134b2ddcb92e81full},
       {"spheres under two lights", SceneC(3000), 0xab281167d965a642ull,
        0xe733a2e8668fd54bull},
+      {"spheres in a grid of 3", WithGrid(SceneC(3000), 3), 0xab281167d965a642ull,
+       0xe733a2e8668fd54bull},
+      {"terrain under two lights", SceneD(20000), 0xa5250e1f88f8b0b3ull,
+       0x00bbdd48aec52d76ull},
+      // Hundreds of faces a cell, as a grid of 50 holds a terrain of
+      // millions of faces.
+      {"terrain in a grid of 6", WithGrid(SceneD(20000), 6), 0xa5250e1f88f8b0b3ull,
+       0x00bbdd48aec52d76ull},
+      {"terrain in a grid of 1", WithGrid(SceneD(5000), 1), 0x07a22983498017dcull,
+       0x7470b3b8db39e55bull},
   };
   for (const SceneCase& c : cases) {
     const SceneRendering traced = RenderOurs(c.scene, kModeRayTrace, 2, 120, 90);
