@@ -315,9 +315,9 @@ std::vector<bool> RowsAlike(const PillowPicture& part, const PillowPicture& whol
 // Stopping while the picture is being rendered leaves it partly done and
 // the program idle, with 再開 offered; 再開 renders the rest from where it
 // stopped, so the picture ends as a whole one, the rows done before the
-// stop unchanged. The user presses Esc the moment the window shows its
-// first row done, which leaves the rows to come undone on any machine, and
-// 再開 on the rendering tool bar. The background is given a colour of its
+// stop unchanged. The user clicks 停止 the moment the window shows its
+// first row done and the bar offers it, which leaves the rows to come
+// undone on any machine (many rays a pixel), and 再開 on the same bar. The background is given a colour of its
 // own first, so that rows not yet rendered cannot pass for the background.
 TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   journeys::Journey journey(std::chrono::seconds(240));
@@ -339,10 +339,13 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
 
   journeys::RenderingWatch watch(journey);
   bool stopped_at_row = false;
+  // At the first row done the user reaches for 停止 on the rendering tool
+  // bar as soon as the bar offers it.
   watch.on_row = [&](int) {
     if (stopped_at_row || !watch.window()) return;
     stopped_at_row = true;
-    QTest::keyClick(watch.window(), Qt::Key_Escape);
+    ASSERT_TRUE(ButtonOffered(journey, kStopButton, true)) << "停止 not offered while rendering";
+    journeys::ClickToolButton(journey, kStopButton);
   };
   QMdiSubWindow* window = journeys::OpenRayTraceFromMenu(journey, QStringLiteral("開始"));
   ASSERT_NE(window, nullptr);
@@ -350,7 +353,7 @@ TEST(RenderStopJourney, StopLeavesThePicturePartlyDoneAndResumeFinishesIt) {
   ASSERT_TRUE(stopped_at_row) << "the window showed no row done";
   watch.on_row = nullptr;
   const std::vector<int> rows_before_stop = watch.rows();
-  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << "Esc did not stop the rendering";
+  ASSERT_TRUE(journeys::WaitForRenderingEnd(journey, window, 40000)) << "停止 did not stop the rendering";
   EXPECT_TRUE(ButtonOffered(journey, kResumeButton, true)) << "再開 not offered after the stop";
   EXPECT_TRUE(ButtonOffered(journey, kStopButton, false)) << "停止 still offered after it stopped";
   ASSERT_TRUE(journeys::SaveRayTracePicture(journey, journey.folder() / "STOPPED.bmp"));
