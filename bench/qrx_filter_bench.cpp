@@ -1,9 +1,11 @@
-// The image editor's built-in blur, sharpen and emboss kernels and its free
-// rotation by 10, 45 and 100 degrees on a 6000 x 4000 24-bit photo, against
-// vips (libvips-tools) doing the same in the same run: `vips conv` with the
-// same integer mask, scale and offset, and `vips rotate` by the angle our
-// engine really turns (it takes pi as 3.14). The peer's plain read and write
-// of the same file (`vips copy`) is subtracted from its time.
+// The image editor's built-in blur, sharpen and emboss kernels, its free
+// rotation by 10, 45 and 100 degrees and its 3 x 3 rank filters (median,
+// minimum, maximum) on a 6000 x 4000 24-bit photo, against vips
+// (libvips-tools) doing the same in the same run: `vips conv` with the same
+// integer mask, scale and offset, `vips rotate` by the angle our engine
+// really turns (it takes pi as 3.14) and `vips rank` with the same window
+// and rank. The peer's plain read and write of the same file (`vips copy`)
+// is subtracted from its time.
 //
 // Each side runs twice: on one core (this process pinned to one processor,
 // so the engine's job keeps its rows on one thread; vips under taskset on
@@ -30,6 +32,7 @@
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
+#include "imageeditor/processing/filters/rank_filters.h"
 #include "imageeditor/processing/filters/rotation.h"
 #include "platform/atomic_file.h"
 #include "platform/testing/scratch_folder.h"
@@ -63,17 +66,24 @@ const HDIB& Photo() {
 
 struct Operation {
   const char* name;
-  int kernel_code;  // 0: a rotation
+  int kernel_code;  // 0: a rotation or a rank filter
   double degrees;
+  int rank = -1;  // kRankMinimum, kRankMedian or kRankMaximum; -1: none
 };
 
 const Operation kOperations[] = {
     {"blur_10", 10, 0},    {"blur_11", 11, 0},    {"sharpen_20", 20, 0}, {"sharpen_21", 21, 0},
     {"emboss_1", 1, 0},    {"rotate_10", 0, 10},  {"rotate_45", 0, 45},  {"rotate_100", 0, 100},
+    {"median_3x3", 0, 0, kRankMedian}, {"minimum_3x3", 0, 0, kRankMinimum}, {"maximum_3x3", 0, 0, kRankMaximum},
 };
 
 // The vips arguments after "vips": the mask file written for a kernel.
 std::string PeerArguments(const Operation& op, const std::string& in, const std::string& out) {
+  if (op.rank >= 0) {
+    // The place in the nine's order: 0 the lowest, 4 the median, 8 the highest.
+    const int index = op.rank == kRankMinimum ? 0 : op.rank == kRankMedian ? 4 : 8;
+    return "rank " + in + " " + out + " 3 3 " + std::to_string(index);
+  }
   if (op.kernel_code == 0) {
     // Our engine turns by degrees x 3.14 / pi.
     const double degrees = op.degrees * 3.14 / 3.14159265358979323846;
@@ -94,6 +104,7 @@ std::string PeerArguments(const Operation& op, const std::string& in, const std:
 }
 
 Status Ours(const Operation& op, HDIB* out) {
+  if (op.rank >= 0) return RankFilterDIB(nullptr, Photo(), out, op.rank);
   if (op.kernel_code != 0) return ApplyKernelFilter(nullptr, Photo(), out, 24, op.kernel_code);
   return RotateDIB(nullptr, Photo(), out, op.degrees, 1, 0, 0, 0, true);
 }
