@@ -29,6 +29,7 @@
 
 #include "bench/peer_commands.h"
 #include "bench/qrx_photo.h"
+#include "bench/vips_kernel_mask.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
@@ -89,17 +90,8 @@ std::string PeerArguments(const Operation& op, const std::string& in, const std:
     const double degrees = op.degrees * 3.14 / 3.14159265358979323846;
     return "rotate " + in + " " + out + " " + std::to_string(degrees);
   }
-  KernelRecord kernel;
-  int size = 0;
-  BuiltInKernel(op.kernel_code, &kernel, &size);
   const std::filesystem::path mask = Folder() / (std::string(op.name) + ".mat");
-  std::string text = std::to_string(size) + " " + std::to_string(size) + " " + std::to_string(kernel.divisor) +
-                     " " + std::to_string(kernel.bias) + "\n";
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) text += std::to_string(kernel.coefficients[r * 5 + c]) + " ";
-    text += "\n";
-  }
-  platform::WriteFileAtomically(mask, text);
+  bench::WriteVipsKernelMask(op.kernel_code, mask);
   return "conv " + in + " " + out + " " + mask.string() + " --precision integer";
 }
 
