@@ -1,12 +1,15 @@
 // A 6000 x 4000 (24-megapixel) JPEG photo opened, filtered and saved as
 // JPEG through the image editor's own path, without a window: the
 // document's open (the file decoded into the document), the menu command's
-// job (prepared, worked, put into the document with its undo snapshot)
-// and the document's save in the file's own format (JPEG at the settings'
+// job (asked through its dialog, which OK confirms as the settings fill
+// it; prepared, worked, put into the document with its undo snapshot) and
+// the document's save in the file's own format (JPEG at the settings'
 // quality, 85). Against vips doing the same on the same file, whole command
-// less its start-up (`vips conv` with the kernel's integer mask, `vips
-// rank` with the same window and rank, `vips copy` for open and save alone;
-// JPEG out at Q=85).
+// less its start-up: `vips conv` with the kernel's integer mask, `vips
+// rank` with the same window and rank, `vips rotate` by the angle our
+// engine really turns, `vips resize` with linear interpolation, `vips
+// sharpen` standing in for the unsharp mask (vips has none of that kind)
+// and `vips copy` for open and save alone; JPEG out at Q=85.
 //
 // The two sides run in turns, five rounds; the counter is the median of
 // the rounds' ratios. Counters: ours_ms and vips_ms (medians of each
@@ -32,6 +35,8 @@
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "platform/testing/scratch_folder.h"
+#include "ui/command_dialog.h"
+#include "ui/dialog_model.h"
 
 namespace {
 
@@ -56,34 +61,69 @@ const std::string& PhotoPath() {
   return path;
 }
 
+struct Setting {
+  const char* section;
+  const char* key;
+  int value;
+};
+
 struct Operation {
   const char* name;
   std::uint32_t command;  // 0: open and save alone
-  int kernel_code;        // the peer's mask; 0: a rank
-  int rank_index;         // the peer's place in the nine's order
+  // The peer: its operation and the arguments after the output file; a
+  // kernel code above 0 writes that kernel's mask and passes it.
+  const char* peer;
+  std::string peer_arguments;
+  int kernel_code = 0;
+  // What the command's dialog shows (and OK confirms) from the settings.
+  std::vector<Setting> settings = {};
+  // The size the result must have, to show the job did what was meant.
+  std::uint32_t result_width = kWidth, result_height = kHeight;
 };
 
-const Operation kOperations[] = {
-    {"open_save", 0, 0, 0},         {"blur", 33016, 10, 0},   {"sharpen", 33018, 20, 0},
-    {"emboss", 33025, 1, 0},        {"median_3x3", 33027, 0, 4}, {"minimum_3x3", 33026, 0, 0},
-    {"maximum_3x3", 33024, 0, 8},
-};
+// Our rotation turns by degrees x 3.14 / pi.
+std::string PeerDegrees(double degrees) { return std::to_string(degrees * 3.14 / 3.14159265358979323846); }
+
+const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> operations = {
+      {"open_save", 0, "copy", ""},
+      {"blur", 33016, "conv", "--precision integer", 10},
+      {"sharpen", 33018, "conv", "--precision integer", 20},
+      {"emboss", 33025, "conv", "--precision integer", 1},
+      // vips has no unsharp mask of this kind: its own sharpening stands in.
+      {"unsharp_mask", 33042, "sharpen", "", 0, {{"UnsharpMask", "Clipping", 1}, {"UnsharpMask", "Strength", 2}}},
+      {"median_3x3", 33027, "rank", "3 3 4"},
+      {"minimum_3x3", 33026, "rank", "3 3 0"},
+      {"maximum_3x3", 33024, "rank", "3 3 8"},
+      {"rotate_30", 33002, "rotate", PeerDegrees(30), 0,
+       {{"Rotate", "DegreesGroup", 3}, {"Rotate", "Degrees", 30}, {"Rotate", "Direction", 1}}, 0, 0},
+      {"resize_50", 33006, "resize", "0.5 --kernel linear", 0,
+       {{"Resize", "SizeGroup", 5}, {"Resize", "MaintainAspectRatio", 0}, {"Resize", "Width", 3000},
+        {"Resize", "Height", 2000}},
+       3000, 2000},
+      {"resize_137", 33006, "resize", "1.37 --kernel linear", 0,
+       {{"Resize", "SizeGroup", 5}, {"Resize", "MaintainAspectRatio", 0}, {"Resize", "Width", 8220},
+        {"Resize", "Height", 5480}},
+       8220, 5480},
+  };
+  return operations;
+}
 
 std::string PeerCommand(const Operation& op, const std::string& out) {
-  const std::string in = PhotoPath();
-  const std::string jpeg_out = out + "[Q=85]";
-  if (op.command == 0) return "/usr/bin/vips copy " + in + " " + jpeg_out;
-  if (op.kernel_code == 0)
-    return "/usr/bin/vips rank " + in + " " + jpeg_out + " 3 3 " + std::to_string(op.rank_index);
-  const std::filesystem::path mask = Folder() / (std::string(op.name) + ".mat");
-  bench::WriteVipsKernelMask(op.kernel_code, mask);
-  return "/usr/bin/vips conv " + in + " " + jpeg_out + " " + mask.string() + " --precision integer";
+  std::string command = "/usr/bin/vips " + std::string(op.peer) + " " + PhotoPath() + " " + out + "[Q=85]";
+  if (op.kernel_code > 0) {
+    const std::filesystem::path mask = Folder() / (std::string(op.name) + ".mat");
+    bench::WriteVipsKernelMask(op.kernel_code, mask);
+    command += " " + mask.string();
+  }
+  return command + " " + op.peer_arguments;
 }
 
 // Open, the command's job and save through one document; -1 on failure.
 double OurSeconds(const Operation& op, const std::string& out) {
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Bench\\QRX");
+  for (const Setting& setting : op.settings) profile.WriteInt(setting.section, setting.key, setting.value);
   QrxAppState app(profile);
   app.undo_folder = Folder();
   const auto start = std::chrono::steady_clock::now();
@@ -96,13 +136,24 @@ double OurSeconds(const Operation& op, const std::string& out) {
     JobProgress progress(token, nullptr, nullptr);
     RunImageJobWork(ImageCommandKind(), *record, progress);
     if (Failed(ApplyImageJobResult(std::move(record)))) return -1;
+    // A rotation's result is larger; its size is only checked to be new.
+    const DibLayout result = LayoutOf(doc.image);
+    const bool resized = result.width != kWidth || result.height != kHeight;
+    if (op.result_width == 0 ? !resized : result.width != op.result_width || result.height != op.result_height)
+      return -1;
   }
   if (!doc.SaveImage(out, false)) return -1;
   return bench::SecondsSince(start);
 }
 
 void BM_QrxPhotoPathAgainstVips(benchmark::State& state) {
-  const Operation& op = kOperations[state.range(0)];
+  const Operation& op = Operations()[state.range(0)];
+  // A person pressing OK on the command's dialog as it opens.
+  ui::SetModalRunner([](ui::DialogModel& dialog) {
+    dialog.Open();
+    dialog.PressButton(1);
+    return dialog.result();
+  });
   if (access("/usr/bin/vips", X_OK) != 0) {
     state.SkipWithError("vips (libvips-tools) is needed");
     return;
@@ -134,7 +185,7 @@ void BM_QrxPhotoPathAgainstVips(benchmark::State& state) {
   state.SetLabel(op.name);
 }
 BENCHMARK(BM_QrxPhotoPathAgainstVips)
-    ->DenseRange(0, static_cast<int>(std::size(kOperations)) - 1)
+    ->DenseRange(0, static_cast<int>(Operations().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
