@@ -14,12 +14,19 @@
 // The two sides run in turns, five rounds; the counter is the median of
 // the rounds' ratios. Counters: ours_ms and vips_ms (medians of each
 // side); per_vips = ours / vips: aim at most 1.2 for a filter's whole path
-// and at most 1.1 for open and save alone. Skipped without /usr/bin/vips.
+// and at most 1.1 for open and save alone. ours_peak_mb and vips_peak_mb:
+// the peak resident memory of one more run of each, in a process of its
+// own; memory_per_vips = ours / vips (aim: at most 2.5). Skipped without
+// /usr/bin/vips.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -146,6 +153,33 @@ double OurSeconds(const Operation& op, const std::string& out) {
   return bench::SecondsSince(start);
 }
 
+// The peak resident memory in kB of `work` run in a child process of its
+// own (or, with `of_its_children`, of the programs it runs and waits for);
+// -1 when it could not be measured. The child starts as a copy of this
+// process, which holds little by then (the photo is on disk).
+long PeakKilobytesInChild(const std::function<void()>& work, bool of_its_children) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(ends[0]);
+    work();
+    rusage usage{};
+    getrusage(of_its_children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage);
+    const long kilobytes = usage.ru_maxrss;
+    const bool written = write(ends[1], &kilobytes, sizeof kilobytes) == sizeof kilobytes;
+    _exit(written ? 0 : 1);
+  }
+  close(ends[1]);
+  long kilobytes = -1;
+  if (read(ends[0], &kilobytes, sizeof kilobytes) != sizeof kilobytes) kilobytes = -1;
+  close(ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kilobytes : -1;
+}
+
 void BM_QrxPhotoPathAgainstVips(benchmark::State& state) {
   const Operation& op = Operations()[state.range(0)];
   // A person pressing OK on the command's dialog as it opens.
@@ -178,6 +212,13 @@ void BM_QrxPhotoPathAgainstVips(benchmark::State& state) {
       ratios.push_back(our_seconds / their_seconds);
     }
     state.SetIterationTime(bench::Median(ours));
+  }
+  const long our_peak = PeakKilobytesInChild([&] { OurSeconds(op, ours_out); }, false);
+  const long their_peak = PeakKilobytesInChild([&] { bench::CommandSeconds(peer); }, true);
+  if (our_peak > 0 && their_peak > 0) {
+    state.counters["ours_peak_mb"] = our_peak / 1024.0;
+    state.counters["vips_peak_mb"] = their_peak / 1024.0;
+    state.counters["memory_per_vips"] = static_cast<double>(our_peak) / static_cast<double>(their_peak);
   }
   state.counters["ours_ms"] = bench::Median(ours) * 1000;
   state.counters["vips_ms"] = bench::Median(theirs) * 1000;
