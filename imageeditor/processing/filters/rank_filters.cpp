@@ -40,7 +40,7 @@ struct OrderedColumns {
   std::vector<std::uint8_t> low, middle, high;
   std::vector<std::uint16_t> sum;  // the three bytes' sum, for dust removal
 
-  OrderedColumns(std::size_t padded_bytes) : low(padded_bytes), middle(padded_bytes), high(padded_bytes) {}
+  explicit OrderedColumns(std::size_t padded_bytes) : low(padded_bytes), middle(padded_bytes), high(padded_bytes) {}
 
   void Fill(const std::uint8_t* above, const std::uint8_t* at, const std::uint8_t* below, std::size_t bytes,
             std::size_t bpp, bool with_sums) {
