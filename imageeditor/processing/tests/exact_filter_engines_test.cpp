@@ -273,6 +273,37 @@ Status ReferenceDustAndScratch(EngineProgress* progress, const HDIB& source, HDI
   });
 }
 
+// The unsharp mask as it was: the blur, then every byte on one thread.
+Status ReferenceUnsharpMask(EngineProgress* progress, const HDIB& source, HDIB* result, int clipping,
+                            int strength) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  static const int kBlurOfStrength[] = {30, 31, 10, 11};
+  if (strength < 1 || strength > 4) return kBadArgument;
+  HDIB blurred;
+  Status status = ApplyKernelFilter(progress, source, &blurred, static_cast<int>(LayoutOf(source).bits),
+                                    kBlurOfStrength[strength - 1]);
+  if (Failed(status)) return status;
+  HDIB out;
+  status = DuplicateGlobalBlock(source, &out);
+  if (Failed(status)) return status;
+  const DibLayout layout = LayoutOf(out);
+  const std::size_t row_bytes = static_cast<std::size_t>(layout.width) * layout.bits / 8;
+  const std::uint8_t* blur = blurred.data() + layout.pixel_offset;
+  std::uint8_t* pixels = out.data() + layout.pixel_offset;
+  for (std::uint32_t y = 0; y < layout.height; ++y) {
+    if (ProgressStep(progress, static_cast<int>(y * 100 / layout.height))) return kCancelled;
+    std::uint8_t* row = pixels + y * layout.stride;
+    const std::uint8_t* blur_row = blur + y * layout.stride;
+    for (std::size_t i = 0; i < row_bytes; ++i) {
+      const int d = row[i] - blur_row[i];
+      if (std::abs(d) > clipping) row[i] = static_cast<std::uint8_t>(std::clamp(row[i] + d, 0, 255));
+    }
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
 // --- Pictures.
 
 // Random pixels (and, for a palette, a random table) of any depth.
@@ -519,6 +550,33 @@ TEST(ExactFilterEngineTest, RankFiltersGiveTheSameBytesAsBefore) {
                          ReferenceDustAndScratch(nullptr, picture.image, &theirs), theirs,
                          Describe(size, bits) + " " + picture.name + " dust and scratches");
         if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(ExactFilterEngineTest, UnsharpMaskGivesTheSameBytesAsBefore) {
+  std::vector<Size> sizes = Sizes();
+  for (Size extra : {Size{17, 5}, Size{33, 9}}) sizes.push_back(extra);
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u}) {
+    for (const Size& size : sizes) {
+      const std::uint32_t seed = size.w * 41 + size.h * 5 + bits;
+      std::vector<HDIB> pictures{RandomImage(size.w, size.h, bits, seed)};
+      if (bits >= 8) pictures.push_back(NarrowImage(size.w, size.h, bits, seed, 90, 60));
+      if (bits == 8) pictures.push_back(MaskImage(size.w, size.h));
+      for (std::size_t p = 0; p < pictures.size(); ++p) {
+        // Every strength, clippings from none to past every difference,
+        // and the strengths outside the range.
+        for (int strength : {0, 1, 2, 3, 4, 5}) {
+          for (int clipping : {-1, 0, 7, 48, 255}) {
+            HDIB ours, theirs;
+            ExpectSameResult(UnsharpMaskDIB(nullptr, pictures[p], &ours, clipping, strength), ours,
+                             ReferenceUnsharpMask(nullptr, pictures[p], &theirs, clipping, strength), theirs,
+                             Describe(size, bits) + " picture " + std::to_string(p) + " strength " +
+                                 std::to_string(strength) + " clipping " + std::to_string(clipping));
+            if (HasFatalFailure()) return;
+          }
+        }
       }
     }
   }
