@@ -1,9 +1,11 @@
-// The image editor's built-in blur, sharpen and emboss kernels and its free
-// rotation by 10, 45 and 100 degrees on a 6000 x 4000 24-bit photo, against
-// vips (libvips-tools) doing the same in the same run: `vips conv` with the
-// same integer mask, scale and offset, and `vips rotate` by the angle our
-// engine really turns (it takes pi as 3.14). The peer's plain read and write
-// of the same file (`vips copy`) is subtracted from its time.
+// The image editor's built-in blur, sharpen and emboss kernels, its free
+// rotation by 10, 45 and 100 degrees and its 3 x 3 rank filters (median,
+// minimum, maximum) on a 6000 x 4000 24-bit photo, against vips
+// (libvips-tools) doing the same in the same run: `vips conv` with the same
+// integer mask, scale and offset, `vips rotate` by the angle our engine
+// really turns (it takes pi as 3.14) and `vips rank` with the same window
+// and rank. The peer's plain read and write of the same file (`vips copy`)
+// is subtracted from its time.
 //
 // Each side runs twice: on one core (this process pinned to one processor,
 // so the engine's job keeps its rows on one thread; vips under taskset on
@@ -27,9 +29,11 @@
 
 #include "bench/peer_commands.h"
 #include "bench/qrx_photo.h"
+#include "bench/vips_kernel_mask.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
+#include "imageeditor/processing/filters/rank_filters.h"
 #include "imageeditor/processing/filters/rotation.h"
 #include "platform/atomic_file.h"
 #include "platform/testing/scratch_folder.h"
@@ -63,37 +67,36 @@ const HDIB& Photo() {
 
 struct Operation {
   const char* name;
-  int kernel_code;  // 0: a rotation
+  int kernel_code;  // 0: a rotation or a rank filter
   double degrees;
+  int rank = -1;  // kRankMinimum, kRankMedian or kRankMaximum; -1: none
 };
 
 const Operation kOperations[] = {
     {"blur_10", 10, 0},    {"blur_11", 11, 0},    {"sharpen_20", 20, 0}, {"sharpen_21", 21, 0},
     {"emboss_1", 1, 0},    {"rotate_10", 0, 10},  {"rotate_45", 0, 45},  {"rotate_100", 0, 100},
+    {"median_3x3", 0, 0, kRankMedian}, {"minimum_3x3", 0, 0, kRankMinimum}, {"maximum_3x3", 0, 0, kRankMaximum},
 };
 
 // The vips arguments after "vips": the mask file written for a kernel.
 std::string PeerArguments(const Operation& op, const std::string& in, const std::string& out) {
+  if (op.rank >= 0) {
+    // The place in the nine's order: 0 the lowest, 4 the median, 8 the highest.
+    const int index = op.rank == kRankMinimum ? 0 : op.rank == kRankMedian ? 4 : 8;
+    return "rank " + in + " " + out + " 3 3 " + std::to_string(index);
+  }
   if (op.kernel_code == 0) {
     // Our engine turns by degrees x 3.14 / pi.
     const double degrees = op.degrees * 3.14 / 3.14159265358979323846;
     return "rotate " + in + " " + out + " " + std::to_string(degrees);
   }
-  KernelRecord kernel;
-  int size = 0;
-  BuiltInKernel(op.kernel_code, &kernel, &size);
   const std::filesystem::path mask = Folder() / (std::string(op.name) + ".mat");
-  std::string text = std::to_string(size) + " " + std::to_string(size) + " " + std::to_string(kernel.divisor) +
-                     " " + std::to_string(kernel.bias) + "\n";
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) text += std::to_string(kernel.coefficients[r * 5 + c]) + " ";
-    text += "\n";
-  }
-  platform::WriteFileAtomically(mask, text);
+  bench::WriteVipsKernelMask(op.kernel_code, mask);
   return "conv " + in + " " + out + " " + mask.string() + " --precision integer";
 }
 
 Status Ours(const Operation& op, HDIB* out) {
+  if (op.rank >= 0) return RankFilterDIB(nullptr, Photo(), out, op.rank);
   if (op.kernel_code != 0) return ApplyKernelFilter(nullptr, Photo(), out, 24, op.kernel_code);
   return RotateDIB(nullptr, Photo(), out, op.degrees, 1, 0, 0, 0, true);
 }

@@ -88,8 +88,8 @@ Status EncodeJPG(const HDIB& dib, int quality, int dpi, int flags, std::string* 
   if (!layout.valid) return kBadArgument;
   const bool grey = IsDIBGreyScaled(dib);
   if (layout.bits != 24 && !grey) return kBadArgument;
-  Raster raster;
-  Status status = DibToRaster(dib, nullptr, grey, &raster);
+  DibRasterRows rows;
+  const Status status = rows.Make(dib, nullptr, grey);
   if (Failed(status)) return status;
   platform::image::JpegEncodeOptions options;
   options.quality = quality;
@@ -98,7 +98,14 @@ Status EncodeJPG(const HDIB& dib, int quality, int dpi, int flags, std::string* 
                 : flags & 16 ? platform::image::JpegDct::kFloat
                              : platform::image::JpegDct::kIntegerSlow;
   options.dpi = dpi;
-  return EncodeStatus(platform::image::EncodeJpeg(raster, options, out));
+  // Colour rows go to the encoder as they are stored, blue first, bottom
+  // row last; grey rows are the indices themselves. Neither needs a copy.
+  const bool colour = rows.header().layout == PixelLayout::kRgb;
+  const std::uint8_t* pixels = dib.data() + layout.pixel_offset;
+  const auto stored_row = [&](std::uint32_t y) {
+    return pixels + static_cast<std::size_t>(layout.height - 1 - y) * layout.stride;
+  };
+  return EncodeStatus(platform::image::EncodeJpegRows(rows.header(), colour, stored_row, options, out));
 }
 
 // --- PNG

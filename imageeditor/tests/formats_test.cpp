@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/dib_ops.h"
@@ -10,6 +11,7 @@
 #include "imageeditor/open_image.h"
 #include "imageeditor/save_image.h"
 #include "imageeditor/tests/peer_tools.h"
+#include "platform/image/jpeg_codec.h"
 
 namespace imageeditor {
 namespace {
@@ -433,6 +435,55 @@ TEST_F(EncoderPeers, JpegOptionsReachTheFile) {
   ASSERT_EQ(status, kOk);
   EXPECT_EQ(Differences(back.image, ReadPnm(RunCommand("/usr/bin/djpeg -dct int -pnm " + path))), 0);
   EXPECT_EQ(back.sub_type, 1);
+}
+
+// The JPEG encoder reads the packed image's rows as they are stored: its
+// files must be the very bytes of encoding a whole top-down copy of the
+// picture in red, green, blue order, for colour and grey pictures, odd
+// widths and every quality, progression and transform choice.
+TEST(JpegEncoderTest, SameBytesAsEncodingAWholeCopy) {
+  struct Size {
+    std::uint32_t w, h;
+  };
+  const Size sizes[] = {{1, 1}, {7, 3}, {17, 9}, {16, 16}, {333, 97}, {1001, 61}};
+  struct Choice {
+    int quality, flags;
+  };
+  // flags: 1 progressive, 8 the fast integer transform, 16 the float one.
+  const Choice choices[] = {{85, 0}, {1, 0}, {100, 0}, {60, 1}, {85, 8}, {85, 16}, {95, 9}};
+  for (const Size& size : sizes) {
+    for (const bool grey : {false, true}) {
+      HDIB dib;
+      ASSERT_EQ(CreateDIB(&dib, size.w, size.h, grey ? 8 : 24, grey, 0, 0, 0), kOk);
+      std::mt19937 random(size.w * 31 + size.h + grey);
+      DibAccess access(dib);
+      const std::size_t row_bytes = static_cast<std::size_t>(size.w) * (grey ? 1 : 3);
+      // Smooth ramps with noise: blocks that neither vanish at low quality
+      // nor all look alike.
+      for (std::uint32_t y = 0; y < size.h; ++y)
+        for (std::size_t i = 0; i < row_bytes; ++i)
+          access.row(y)[i] = static_cast<std::uint8_t>((i * 3 + y * 5) % 256 / 2 + random() % 64);
+      for (const Choice& choice : choices) {
+        const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h) + (grey ? " grey" : " colour") +
+                                 " quality " + std::to_string(choice.quality) + " flags " +
+                                 std::to_string(choice.flags);
+        platform::image::Raster raster;
+        ASSERT_EQ(DibToRaster(dib, nullptr, grey, &raster), kOk) << what;
+        platform::image::JpegEncodeOptions options;
+        options.quality = choice.quality;
+        options.progressive = choice.flags & 1;
+        options.dct = choice.flags & 8    ? platform::image::JpegDct::kIntegerFast
+                      : choice.flags & 16 ? platform::image::JpegDct::kFloat
+                                          : platform::image::JpegDct::kIntegerSlow;
+        options.dpi = 300;
+        std::string expected;
+        ASSERT_EQ(platform::image::EncodeJpeg(raster, options, &expected), platform::image::CodecResult::kOk) << what;
+        std::string ours;
+        ASSERT_EQ(EncodeJPG(dib, choice.quality, 300, choice.flags, &ours), kOk) << what;
+        EXPECT_TRUE(ours == expected) << what << ": " << ours.size() << " bytes against " << expected.size();
+      }
+    }
+  }
 }
 
 // A photo-like picture of 64 x 48: smooth ramps with a pattern.

@@ -198,6 +198,15 @@ CodecResult EncodeJpeg(const Raster& raster, const JpegEncodeOptions& options, s
     return CodecResult::kUnsupported;
   if (raster.width == 0 || raster.height == 0 || raster.pixels.size() < raster.row_bytes() * raster.height)
     return CodecResult::kDamaged;
+  return EncodeJpegRows(raster, false, [&](std::uint32_t y) { return raster.row(y); }, options, out);
+}
+
+CodecResult EncodeJpegRows(const Raster& header, bool blue_first,
+                           const std::function<const std::uint8_t*(std::uint32_t)>& row_of,
+                           const JpegEncodeOptions& options, std::string* out) {
+  if (header.layout != PixelLayout::kGrey && header.layout != PixelLayout::kRgb)
+    return CodecResult::kUnsupported;
+  if (header.width == 0 || header.height == 0) return CodecResult::kDamaged;
   jpeg_compress_struct cinfo;
   ErrorManager errors;
   cinfo.err = jpeg_std_error(&errors.base);
@@ -213,11 +222,11 @@ CodecResult EncodeJpeg(const Raster& raster, const JpegEncodeOptions& options, s
   }
   jpeg_create_compress(&cinfo);
   jpeg_mem_dest(&cinfo, &target, &size);
-  cinfo.image_width = raster.width;
-  cinfo.image_height = raster.height;
-  const bool grey = raster.layout == PixelLayout::kGrey;
+  cinfo.image_width = header.width;
+  cinfo.image_height = header.height;
+  const bool grey = header.layout == PixelLayout::kGrey;
   cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  cinfo.in_color_space = grey ? JCS_GRAYSCALE : blue_first ? JCS_EXT_BGR : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   int quality = options.quality < 1 ? 1 : options.quality > 100 ? 100 : options.quality;
   jpeg_set_quality(&cinfo, quality, TRUE);
@@ -230,7 +239,7 @@ CodecResult EncodeJpeg(const Raster& raster, const JpegEncodeOptions& options, s
   }
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[1] = {const_cast<std::uint8_t*>(raster.row(cinfo.next_scanline))};
+    JSAMPROW rows[1] = {const_cast<std::uint8_t*>(row_of(cinfo.next_scanline))};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);

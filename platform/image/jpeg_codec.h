@@ -54,5 +54,11 @@ struct JpegEncodeOptions {
 
 // Encodes a kGrey or kRgb raster.
 CodecResult EncodeJpeg(const Raster& raster, const JpegEncodeOptions& options, std::string* out);
+// The same from rows handed out top first (`header` gives the fields, its
+// pixels are not read), so that a picture held in another layout needs no
+// whole copy; `blue_first`: colour rows in blue, green, red order.
+CodecResult EncodeJpegRows(const Raster& header, bool blue_first,
+                           const std::function<const std::uint8_t*(std::uint32_t)>& row_of,
+                           const JpegEncodeOptions& options, std::string* out);
 
 }  // namespace platform::image

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "imageeditor/processing/colour/colour_rows.h"
+#include "imageeditor/processing/colour/row_bands.h"
 
 namespace imageeditor {
 
@@ -101,45 +102,49 @@ Status ResampleDIBCore(EngineProgress* progress, const std::uint8_t* source_rows
     weight[i] = static_cast<std::uint32_t>(256.5f - (u - static_cast<float>(start[i])) * 256.0f);
   }
   const std::uint32_t last_row = source_height - 1, last_column = source_width - 1;
-  for (std::uint32_t j = 0; j < height; ++j) {
-    if (ProgressStep(progress, static_cast<int>((j * 100 + 100) / height))) return kCancelled;
-    const float v = static_cast<float>(j) / scale_y;
-    const auto first_row = static_cast<std::uint32_t>(v);
-    const auto first_weight =
-        static_cast<std::uint32_t>(256.5f - (v - static_cast<float>(first_row)) * 256.0f);
-    std::uint8_t* out = result_rows + j * result_stride;
-    for (std::uint32_t i = 0; i < width; ++i) {
-      std::uint64_t sum[3] = {0, 0, 0};
-      std::uint32_t f = step_y, d = first_weight, r = first_row;
-      while (divisor != 0) {
-        const std::uint32_t row_weight = std::min(d, f);
-        const std::uint8_t* row = source_rows + std::min(r, last_row) * source_stride;
-        std::uint32_t e = weight[i], g = step_x, c = start[i];
-        std::uint64_t row_sum[3] = {0, 0, 0};
-        while (e < g) {
+  // Each output row is its own: the rows are shared over threads.
+  const auto rows = [&](std::uint32_t first_output_row, std::uint32_t last_output_row) {
+    for (std::uint32_t j = first_output_row; j < last_output_row; ++j) {
+      const float v = static_cast<float>(j) / scale_y;
+      const auto first_row = static_cast<std::uint32_t>(v);
+      const auto first_weight =
+          static_cast<std::uint32_t>(256.5f - (v - static_cast<float>(first_row)) * 256.0f);
+      std::uint8_t* out = result_rows + j * result_stride;
+      for (std::uint32_t i = 0; i < width; ++i) {
+        std::uint64_t sum[3] = {0, 0, 0};
+        std::uint32_t f = step_y, d = first_weight, r = first_row;
+        while (divisor != 0) {
+          const std::uint32_t row_weight = std::min(d, f);
+          const std::uint8_t* row = source_rows + std::min(r, last_row) * source_stride;
+          std::uint32_t e = weight[i], g = step_x, c = start[i];
+          std::uint64_t row_sum[3] = {0, 0, 0};
+          while (e < g) {
+            const std::uint8_t* p = row + std::min(c, last_column) * channels;
+            for (int k = 0; k < channels; ++k) row_sum[k] += std::uint64_t{e} * p[k];
+            g -= e;
+            e = 256;
+            ++c;
+          }
           const std::uint8_t* p = row + std::min(c, last_column) * channels;
-          for (int k = 0; k < channels; ++k) row_sum[k] += std::uint64_t{e} * p[k];
-          g -= e;
-          e = 256;
-          ++c;
+          for (int k = 0; k < channels; ++k) sum[k] += (row_sum[k] + std::uint64_t{g} * p[k]) * row_weight;
+          if (d < f) {
+            f -= d;
+            d = 256;
+            ++r;
+          } else {
+            break;
+          }
         }
-        const std::uint8_t* p = row + std::min(c, last_column) * channels;
-        for (int k = 0; k < channels; ++k) sum[k] += (row_sum[k] + std::uint64_t{g} * p[k]) * row_weight;
-        if (d < f) {
-          f -= d;
-          d = 256;
-          ++r;
-        } else {
-          break;
-        }
+        for (int k = 0; k < channels; ++k)
+          out[i * channels + k] =
+              divisor == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint64_t>(sum[k] / divisor, 255));
       }
-      for (int k = 0; k < channels; ++k)
-        out[i * channels + k] =
-            divisor == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint64_t>(sum[k] / divisor, 255));
     }
-  }
-  ProgressStep(progress, 100);
-  return kOk;
+  };
+  // The source samples one output row reads.
+  const std::size_t work_per_row =
+      static_cast<std::size_t>(width) * channels * ((step_x >> 8) + 2) * ((step_y >> 8) + 2);
+  return RunRowBands(progress, height, work_per_row, rows) ? kCancelled : kOk;
 }
 
 Status ResampleDIB(EngineProgress* progress, const HDIB& source, HDIB* result,

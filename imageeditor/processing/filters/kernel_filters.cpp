@@ -7,7 +7,7 @@
 
 #include <immintrin.h>
 
-#include "imageeditor/processing/filters/row_bands.h"
+#include "imageeditor/processing/colour/row_bands.h"
 
 namespace imageeditor {
 
@@ -467,15 +467,20 @@ Status UnsharpMaskDIB(EngineProgress* progress, const HDIB& source, HDIB* result
   const std::size_t row_bytes = static_cast<std::size_t>(layout.width) * layout.bits / 8;
   const std::uint8_t* blur = blurred.data() + layout.pixel_offset;
   std::uint8_t* pixels = out.data() + layout.pixel_offset;
-  for (std::uint32_t y = 0; y < layout.height; ++y) {
-    if (ProgressStep(progress, static_cast<int>(y * 100 / layout.height))) return kCancelled;
-    std::uint8_t* row = pixels + y * layout.stride;
-    const std::uint8_t* blur_row = blur + y * layout.stride;
-    for (std::size_t i = 0; i < row_bytes; ++i) {
-      const int d = row[i] - blur_row[i];
-      if (std::abs(d) > clipping) row[i] = static_cast<std::uint8_t>(std::clamp(row[i] + d, 0, 255));
+  const auto rows = [&](std::uint32_t first, std::uint32_t last) {
+    for (std::size_t y = first; y < last; ++y) {
+      std::uint8_t* row = pixels + y * layout.stride;
+      const std::uint8_t* blur_row = blur + y * layout.stride;
+      // Without a branch, so that the bytes go through in vector lanes.
+      for (std::size_t i = 0; i < row_bytes; ++i) {
+        const int own = row[i];
+        const int d = own - blur_row[i];
+        const int sharpened = std::clamp(own + d, 0, 255);
+        row[i] = static_cast<std::uint8_t>(d > clipping || -d > clipping ? sharpened : own);
+      }
     }
-  }
+  };
+  if (RunRowBands(progress, layout.height, row_bytes, rows)) return kCancelled;
   *result = std::move(out);
   return kOk;
 }

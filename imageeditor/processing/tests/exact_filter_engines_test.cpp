@@ -1,10 +1,12 @@
-// The convolution and the free rotation split their rows over threads and
-// sum in narrow vector lanes; they must give the very bytes of the one-row-
-// at-a-time engines they replaced, kept below as the reference.
+// The convolution, the free rotation and the rank filters split their rows
+// over threads and work in narrow vector lanes; they must give the very
+// bytes of the one-row-at-a-time engines they replaced, kept below as the
+// reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
+#include "imageeditor/processing/filters/rank_filters.h"
 #include "imageeditor/processing/filters/rotation.h"
 
 namespace imageeditor {
@@ -186,6 +189,121 @@ Status ReferenceRotate(EngineProgress* progress, const HDIB& source, HDIB* resul
   return kOk;
 }
 
+// The rank filters as they were: three padded line buffers refilled for
+// every row, and the nine values of each byte through an exchange network.
+inline void ReferenceOrder(std::uint8_t& a, std::uint8_t& b) {
+  const std::uint8_t low = std::min(a, b);
+  b = std::max(a, b);
+  a = low;
+}
+
+std::uint8_t ReferenceMedianOfNine(std::uint8_t p[9]) {
+  ReferenceOrder(p[1], p[2]); ReferenceOrder(p[4], p[5]); ReferenceOrder(p[7], p[8]);
+  ReferenceOrder(p[0], p[1]); ReferenceOrder(p[3], p[4]); ReferenceOrder(p[6], p[7]);
+  ReferenceOrder(p[1], p[2]); ReferenceOrder(p[4], p[5]); ReferenceOrder(p[7], p[8]);
+  ReferenceOrder(p[0], p[3]); ReferenceOrder(p[5], p[8]); ReferenceOrder(p[4], p[7]);
+  ReferenceOrder(p[3], p[6]); ReferenceOrder(p[1], p[4]); ReferenceOrder(p[2], p[5]);
+  ReferenceOrder(p[4], p[7]); ReferenceOrder(p[4], p[2]); ReferenceOrder(p[6], p[4]);
+  ReferenceOrder(p[4], p[2]);
+  return p[4];
+}
+
+template <typename Filter>
+Status ReferenceNeighbourhood(EngineProgress* progress, const HDIB& source, HDIB* result, Filter filter) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const DibLayout in = LayoutOf(source);
+  if (!in.valid || (in.bits != 8 && in.bits != 24)) return kBadArgument;
+  HDIB out;
+  Status status = DuplicateGlobalBlock(source, &out);
+  if (Failed(status)) return status;
+  if (in.height < 3) return kBadArgument;
+  ProgressStep(progress, 0);
+  const std::size_t bpp = in.bits / 8, w = in.width, h = in.height;
+  const std::size_t line = (w + 2) * bpp;
+  std::vector<std::uint8_t> buffers(3 * line);
+  const std::uint8_t* pixels = source.data() + in.pixel_offset;
+  std::uint8_t* out_pixels = out.data() + in.pixel_offset;
+  auto fill = [&](std::uint8_t* buffer, std::size_t y) {
+    const std::uint8_t* row = pixels + y * in.stride;
+    std::memcpy(buffer + bpp, row, w * bpp);
+    std::memcpy(buffer, row, bpp);
+    std::memcpy(buffer + (w + 1) * bpp, row + (w - 1) * bpp, bpp);
+  };
+  for (std::size_t y = 0; y < h; ++y) {
+    if (ProgressStep(progress, static_cast<int>((y + 1) * 100 / h))) return kCancelled;
+    std::uint8_t* lines[3] = {buffers.data(), buffers.data() + line, buffers.data() + 2 * line};
+    fill(lines[0], y == 0 ? 0 : y - 1);
+    fill(lines[1], y);
+    fill(lines[2], y + 1 == h ? y : y + 1);
+    std::uint8_t* out_row = out_pixels + y * in.stride;
+    for (std::size_t x = 0; x < w; ++x) {
+      for (std::size_t k = 0; k < bpp; ++k) {
+        std::uint8_t nine[9];
+        int n = 0;
+        for (int r = 0; r < 3; ++r)
+          for (std::size_t dx = 0; dx < 3; ++dx) nine[n++] = lines[r][(x + dx) * bpp + k];
+        filter(nine, out_row[x * bpp + k]);
+      }
+    }
+  }
+  ProgressStep(progress, 100);
+  *result = std::move(out);
+  return kOk;
+}
+
+Status ReferenceRankFilter(EngineProgress* progress, const HDIB& source, HDIB* result, int type) {
+  return ReferenceNeighbourhood(progress, source, result, [type](std::uint8_t nine[9], std::uint8_t& out) {
+    switch (type) {
+      case kRankMinimum: out = *std::min_element(nine, nine + 9); break;
+      case kRankMedian: out = ReferenceMedianOfNine(nine); break;
+      case kRankMaximum: out = *std::max_element(nine, nine + 9); break;
+      default: break;
+    }
+  });
+}
+
+Status ReferenceDustAndScratch(EngineProgress* progress, const HDIB& source, HDIB* result) {
+  return ReferenceNeighbourhood(progress, source, result, [](std::uint8_t nine[9], std::uint8_t& out) {
+    const int centre = nine[4];
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) sum += nine[i];
+    const int mean = (sum - centre) / 8;
+    if (std::abs(mean - centre) > 48) out = ReferenceMedianOfNine(nine);
+  });
+}
+
+// The unsharp mask as it was: the blur, then every byte on one thread.
+Status ReferenceUnsharpMask(EngineProgress* progress, const HDIB& source, HDIB* result, int clipping,
+                            int strength) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  static const int kBlurOfStrength[] = {30, 31, 10, 11};
+  if (strength < 1 || strength > 4) return kBadArgument;
+  HDIB blurred;
+  Status status = ApplyKernelFilter(progress, source, &blurred, static_cast<int>(LayoutOf(source).bits),
+                                    kBlurOfStrength[strength - 1]);
+  if (Failed(status)) return status;
+  HDIB out;
+  status = DuplicateGlobalBlock(source, &out);
+  if (Failed(status)) return status;
+  const DibLayout layout = LayoutOf(out);
+  const std::size_t row_bytes = static_cast<std::size_t>(layout.width) * layout.bits / 8;
+  const std::uint8_t* blur = blurred.data() + layout.pixel_offset;
+  std::uint8_t* pixels = out.data() + layout.pixel_offset;
+  for (std::uint32_t y = 0; y < layout.height; ++y) {
+    if (ProgressStep(progress, static_cast<int>(y * 100 / layout.height))) return kCancelled;
+    std::uint8_t* row = pixels + y * layout.stride;
+    const std::uint8_t* blur_row = blur + y * layout.stride;
+    for (std::size_t i = 0; i < row_bytes; ++i) {
+      const int d = row[i] - blur_row[i];
+      if (std::abs(d) > clipping) row[i] = static_cast<std::uint8_t>(std::clamp(row[i] + d, 0, 255));
+    }
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
 // --- Pictures.
 
 // Random pixels (and, for a palette, a random table) of any depth.
@@ -199,6 +317,19 @@ HDIB RandomImage(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint
   const std::size_t row_bytes = (static_cast<std::size_t>(w) * bits + 7) / 8;
   for (std::uint32_t y = 0; y < h; ++y)
     for (std::size_t i = 0; i < row_bytes; ++i) access.row(y)[i] = static_cast<std::uint8_t>(random());
+  return dib;
+}
+
+// Pixels drawn from [low, low + span] only: many equal neighbours (ties
+// among the nine) and, about the dust threshold, bytes on both sides of it.
+HDIB NarrowImage(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint32_t seed, int low, int span) {
+  HDIB dib = RandomImage(w, h, bits, seed);
+  DibAccess access(dib);
+  std::mt19937 random(seed * 7 + 1);
+  const std::size_t row_bytes = static_cast<std::size_t>(w) * bits / 8;
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::size_t i = 0; i < row_bytes; ++i)
+      access.row(y)[i] = static_cast<std::uint8_t>(low + static_cast<int>(random() % (span + 1)));
   return dib;
 }
 
@@ -384,6 +515,73 @@ TEST(ExactFilterEngineTest, RotationGivesTheSameBytesAsBefore) {
   }
 }
 
+TEST(ExactFilterEngineTest, RankFiltersGiveTheSameBytesAsBefore) {
+  struct Picture {
+    std::string name;
+    HDIB image;
+  };
+  // Sizes past the vector lanes' widths too, so that every lane and the
+  // tail after the last whole vector meet both edges.
+  std::vector<Size> sizes = Sizes();
+  for (Size extra : {Size{15, 4}, Size{16, 3}, Size{17, 5}, Size{33, 9}, Size{64, 6}, Size{333, 200}})
+    sizes.push_back(extra);
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u}) {
+    for (const Size& size : sizes) {
+      const std::uint32_t seed = size.w * 29 + size.h * 3 + bits;
+      std::vector<Picture> pictures;
+      pictures.push_back({"random", RandomImage(size.w, size.h, bits, seed)});
+      if (bits >= 8) {
+        pictures.push_back({"ties", NarrowImage(size.w, size.h, bits, seed, 7, 3)});
+        pictures.push_back({"near the dust threshold", NarrowImage(size.w, size.h, bits, seed, 80, 120)});
+      }
+      if (bits == 8) pictures.push_back({"mask", MaskImage(size.w, size.h)});
+      for (const Picture& picture : pictures) {
+        // The three ranks (minimum, median, maximum) and types that leave
+        // the copy as it is.
+        for (int type : {0, 1, 2, 3, -1}) {
+          HDIB ours, theirs;
+          ExpectSameResult(RankFilterDIB(nullptr, picture.image, &ours, type), ours,
+                           ReferenceRankFilter(nullptr, picture.image, &theirs, type), theirs,
+                           Describe(size, bits) + " " + picture.name + " rank " + std::to_string(type));
+          if (HasFatalFailure()) return;
+        }
+        HDIB ours, theirs;
+        ExpectSameResult(DustAndScratchDIB(nullptr, picture.image, &ours), ours,
+                         ReferenceDustAndScratch(nullptr, picture.image, &theirs), theirs,
+                         Describe(size, bits) + " " + picture.name + " dust and scratches");
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(ExactFilterEngineTest, UnsharpMaskGivesTheSameBytesAsBefore) {
+  std::vector<Size> sizes = Sizes();
+  for (Size extra : {Size{17, 5}, Size{33, 9}}) sizes.push_back(extra);
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u}) {
+    for (const Size& size : sizes) {
+      const std::uint32_t seed = size.w * 41 + size.h * 5 + bits;
+      std::vector<HDIB> pictures{RandomImage(size.w, size.h, bits, seed)};
+      if (bits >= 8) pictures.push_back(NarrowImage(size.w, size.h, bits, seed, 90, 60));
+      if (bits == 8) pictures.push_back(MaskImage(size.w, size.h));
+      for (std::size_t p = 0; p < pictures.size(); ++p) {
+        // Every strength, clippings from none to past every difference,
+        // and the strengths outside the range.
+        for (int strength : {0, 1, 2, 3, 4, 5}) {
+          for (int clipping : {-1, 0, 7, 48, 255}) {
+            HDIB ours, theirs;
+            ExpectSameResult(UnsharpMaskDIB(nullptr, pictures[p], &ours, clipping, strength), ours,
+                             ReferenceUnsharpMask(nullptr, pictures[p], &theirs, clipping, strength), theirs,
+                             Describe(size, bits) + " picture " + std::to_string(p) + " strength " +
+                                 std::to_string(strength) + " clipping " + std::to_string(clipping));
+            if (HasFatalFailure()) return;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Progress still comes from the job's own thread in steps up to 100, and
 // a cancel part-way stops the bands and leaves no result.
 TEST(ExactFilterEngineTest, SharedRowsKeepProgressAndCancel) {
@@ -410,6 +608,15 @@ TEST(ExactFilterEngineTest, SharedRowsKeepProgressAndCancel) {
     EXPECT_TRUE(std::is_sorted(progress.percents.begin(), progress.percents.end()));
     EXPECT_EQ(progress.percents.back(), 100);
   }
+  for (int rank : {int{kRankMedian}, -1}) {
+    testing::RecordingProgress progress;
+    HDIB out;
+    ASSERT_EQ(rank < 0 ? DustAndScratchDIB(&progress, image, &out) : RankFilterDIB(&progress, image, &out, rank), kOk);
+    ASSERT_GE(progress.percents.size(), 2u);
+    EXPECT_EQ(progress.percents.front(), 0);
+    EXPECT_TRUE(std::is_sorted(progress.percents.begin(), progress.percents.end()));
+    EXPECT_EQ(progress.percents.back(), 100);
+  }
   for (int cancel_at : {1, 2}) {
     testing::RecordingProgress progress;
     progress.cancel_at = cancel_at;
@@ -420,6 +627,16 @@ TEST(ExactFilterEngineTest, SharedRowsKeepProgressAndCancel) {
     turning.cancel_at = cancel_at;
     out = image;
     EXPECT_EQ(RotateDIB(&turning, image, &out, 10, 1, 0, 0, 0, true), kCancelled) << cancel_at;
+    EXPECT_FALSE(out);
+    testing::RecordingProgress ranking;
+    ranking.cancel_at = cancel_at;
+    out = image;
+    EXPECT_EQ(RankFilterDIB(&ranking, image, &out, kRankMedian), kCancelled) << cancel_at;
+    EXPECT_FALSE(out);
+    testing::RecordingProgress dusting;
+    dusting.cancel_at = cancel_at;
+    out = image;
+    EXPECT_EQ(DustAndScratchDIB(&dusting, image, &out), kCancelled) << cancel_at;
     EXPECT_FALSE(out);
   }
 }

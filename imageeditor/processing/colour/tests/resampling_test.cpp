@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "imageeditor/processing/colour/channels.h"
 #include "imageeditor/processing/colour/colour_helpers.h"
 #include "imageeditor/processing/colour/resampling.h"
@@ -24,6 +29,90 @@ HDIB Noise(std::uint32_t w, std::uint32_t h) {
               static_cast<std::uint8_t>(seed >> 24)});
     }
   return image;
+}
+
+// The resampling core as it was, one output row after another on one
+// thread: the reference for the bytes it gives.
+void ReferenceResampleCore(const std::uint8_t* source_rows, std::size_t source_stride, std::uint32_t source_width,
+                           std::uint32_t source_height, int bits, std::uint8_t* result_rows,
+                           std::size_t result_stride, std::uint32_t width, std::uint32_t height) {
+  const int channels = bits / 8;
+  const float scale_y = static_cast<float>(height) / static_cast<float>(source_height);
+  const float scale_x = static_cast<float>(width) / static_cast<float>(source_width);
+  const auto step_y = static_cast<std::uint32_t>(256.0f / scale_y + 0.5f);
+  const auto step_x = static_cast<std::uint32_t>(256.0f / scale_x + 0.5f);
+  const std::uint64_t divisor = std::uint64_t{step_x} * step_y;
+  std::vector<std::uint32_t> start(width), weight(width);
+  for (std::uint32_t i = 0; i < width; ++i) {
+    const float u = static_cast<float>(i) / scale_x;
+    start[i] = static_cast<std::uint32_t>(u);
+    weight[i] = static_cast<std::uint32_t>(256.5f - (u - static_cast<float>(start[i])) * 256.0f);
+  }
+  const std::uint32_t last_row = source_height - 1, last_column = source_width - 1;
+  for (std::uint32_t j = 0; j < height; ++j) {
+    const float v = static_cast<float>(j) / scale_y;
+    const auto first_row = static_cast<std::uint32_t>(v);
+    const auto first_weight = static_cast<std::uint32_t>(256.5f - (v - static_cast<float>(first_row)) * 256.0f);
+    std::uint8_t* out = result_rows + j * result_stride;
+    for (std::uint32_t i = 0; i < width; ++i) {
+      std::uint64_t sum[3] = {0, 0, 0};
+      std::uint32_t f = step_y, d = first_weight, r = first_row;
+      while (divisor != 0) {
+        const std::uint32_t row_weight = std::min(d, f);
+        const std::uint8_t* row = source_rows + std::min(r, last_row) * source_stride;
+        std::uint32_t e = weight[i], g = step_x, c = start[i];
+        std::uint64_t row_sum[3] = {0, 0, 0};
+        while (e < g) {
+          const std::uint8_t* p = row + std::min(c, last_column) * channels;
+          for (int k = 0; k < channels; ++k) row_sum[k] += std::uint64_t{e} * p[k];
+          g -= e;
+          e = 256;
+          ++c;
+        }
+        const std::uint8_t* p = row + std::min(c, last_column) * channels;
+        for (int k = 0; k < channels; ++k) sum[k] += (row_sum[k] + std::uint64_t{g} * p[k]) * row_weight;
+        if (d < f) {
+          f -= d;
+          d = 256;
+          ++r;
+        } else {
+          break;
+        }
+      }
+      for (int k = 0; k < channels; ++k)
+        out[i * channels + k] =
+            divisor == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint64_t>(sum[k] / divisor, 255));
+    }
+  }
+}
+
+// Shrinking (a photo into a preview box), enlarging, one axis each way,
+// odd sizes and single lines, grey and colour: the same bytes as before.
+TEST(ResampleTest, CoreGivesTheSameBytesAsBefore) {
+  struct Case {
+    std::uint32_t from_w, from_h, to_w, to_h;
+  };
+  const Case cases[] = {{1001, 601, 97, 61}, {1001, 601, 130, 78}, {640, 480, 3, 2},   {7, 5, 23, 17},
+                        {5, 7, 5, 7},        {1, 1, 9, 4},         {9, 4, 1, 1},       {333, 97, 500, 40},
+                        {17, 300, 17, 29},   {300, 17, 299, 18},   {2000, 3, 61, 1},   {3, 2000, 1, 333}};
+  for (const Case& c : cases) {
+    for (int bits : {8, 24}) {
+      const std::size_t channels = bits / 8;
+      const std::size_t from_stride = (c.from_w * channels + 3) & ~std::size_t{3};
+      const std::size_t to_stride = (c.to_w * channels + 3) & ~std::size_t{3};
+      std::vector<std::uint8_t> source(from_stride * c.from_h);
+      std::mt19937 random(c.from_w * 7 + c.to_w + bits);
+      for (std::uint8_t& byte : source) byte = static_cast<std::uint8_t>(random());
+      std::vector<std::uint8_t> ours(to_stride * c.to_h, 0xA5), theirs(to_stride * c.to_h, 0xA5);
+      ASSERT_EQ(ResampleDIBCore(nullptr, source.data(), from_stride, c.from_w, c.from_h, bits, ours.data(), to_stride,
+                                c.to_w, c.to_h),
+                kOk);
+      ReferenceResampleCore(source.data(), from_stride, c.from_w, c.from_h, bits, theirs.data(), to_stride, c.to_w,
+                            c.to_h);
+      EXPECT_TRUE(ours == theirs) << c.from_w << "x" << c.from_h << " to " << c.to_w << "x" << c.to_h << " at "
+                                  << bits << " bits";
+    }
+  }
 }
 
 TEST(ResampleTest, SameSizeIsIdentityAndHalvingAverages) {
