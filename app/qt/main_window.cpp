@@ -878,6 +878,11 @@ bool CMainFrame::AddDocumentWindow(QWidget* content, const document::COrvaneDoc*
     window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
     ++drawing->windows;
     connect(content, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+    // The window's caption names its state (a rendering started, stopped,
+    // ended): the tool bar offers 停止 and 再開 as the state changes, not
+    // only at the frame's next idle pass, by which a short rendering may be
+    // over.
+    connect(window, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateRenderButtons);
     mdi_area_->addSubWindow(window);
     window->show();
     mdi_area_->setActiveSubWindow(window);
