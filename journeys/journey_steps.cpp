@@ -171,7 +171,12 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
     case Step::kRunning: EXPECT_FALSE(journey.running_command().isEmpty()) << "no command runs"; return;
     case Step::kIdle: EXPECT_TRUE(journey.running_command().isEmpty()) << journey.running_command().toStdString() << " runs";
       return;
-    case Step::kPrompt: EXPECT_EQ(journey.prompt(), step.text); return;
+    case Step::kPrompt:
+      // The prompt the user reads once the program has taken the last input,
+      // which a fast machine may not have done by the time the input returns.
+      journey.WaitUntil([&journey, &step] { return journey.prompt() == step.text; }, 5000);
+      EXPECT_EQ(journey.prompt(), step.text);
+      return;
     case Step::kClick: ActivateMainWindow(journey); journey.Click(step.at, Qt::LeftButton, step.modifiers); break;
     case Step::kRight: ActivateMainWindow(journey); journey.RightClick(kAside); break;
     case Step::kEscape: journey.Escape(); break;
