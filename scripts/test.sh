@@ -9,6 +9,9 @@
 #                   relies on how fast the machine is; this one shows them.
 #   ORV_TEST_BUILD  build folder (default: build/test, or build/release-tests)
 #   ORV_TEST_JOBS   ninja's parallel jobs (default: ninja's own choice)
+#   ORV_TEST_TARGETS  the targets to build, separated by spaces (default:
+#                   all); a run of chosen tests on a small disk builds only
+#                   the test programs it runs
 #   ORV_TEST_CXX    the compiler (default: clang++-14, which builds the
 #                   suite in a third less CPU time than g++ and whose
 #                   sanitizers also check float-to-int casts and the bounds
@@ -66,7 +69,9 @@ jobs=()
 log "building"
 cpu_mark
 build_start=$CPU_MARK
-build "$BUILD" "${jobs[@]}"
+targets=()
+[ -n "${ORV_TEST_TARGETS:-}" ] && read -r -a targets <<<"$ORV_TEST_TARGETS"
+build "$BUILD" "${jobs[@]}" "${targets[@]}"
 cpu_since "$build_start"
 build_cpu=$CPU_USED
 log "build CPU time: $build_cpu"
@@ -97,6 +102,8 @@ log "test wall time: $(( $(date +%s) - start )) s"
 
 log "checking that each program starts (--screenshot)"
 for program in orvane kuvasel qrx; do
+  # A run that built chosen targets checks the programs it built.
+  [ ${#targets[@]} -gt 0 ] && [ ! -x "$BUILD/bin/$program" ] && continue
   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     "$BUILD/bin/$program" --screenshot "$BUILD/$program.png" \
     || { echo "ERROR: $program --screenshot failed" >&2; status=1; }
