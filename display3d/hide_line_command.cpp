@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "command/input_request.h"
 #include "commands/draw/option_dialog.h"
 #include "document/attribute_tables.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "geometry/primitive_record.h"
@@ -160,8 +162,8 @@ int RunHiddenLinesWithProgress(const HiddenLineEngineRun& engine, const HiddenLi
   std::unique_ptr<ui::DialogView> window = ui::MakeDialogView(dialog);
   ui::CommandDialogFrame* frame = ui::CommandDialogHostFrame();
   if (window) {
-    // Nothing else of the program takes input while the engine works: the
-    // drawing it reads must stay as it is until the result is written.
+    // Only the progress window takes the user's input while the engine
+    // works; the engine reads the list it was given, never the drawing.
     ui::BlockProgramWhileShown(*window);
     window->Show(true);
   }
@@ -316,21 +318,28 @@ int CHideline::Run() {
     return 1;
   }
   const view::ViewTransform transform = nav->Transform();
-  auto fail = [&](int code) {
-    doc_->EndReferenceExpansion(0);
-    ShowMemoryError(code);
-    End();
-    return 1;
-  };
-  if (doc_->BeginReferenceExpansion(0, 0, 0, 0) != 1) {
+  // The run reads a drawing of its own, the expanded copy made now, and
+  // never puts it in the document's place: the program takes events while
+  // the engine works (a repaint, an automation client's line or save), and
+  // whatever reaches the drawing meanwhile must go into the drawing itself,
+  // not into a copy thrown away at the end.
+  const document::ReferenceExpansion& rules = doc_->reference_expansion();
+  std::unique_ptr<document::COrvaneDoc> model =
+      doc_->MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+  if (model == nullptr) {
     ShowMemoryError(-3);
     End();
     return 1;
   }
+  auto fail = [&](int code) {
+    ShowMemoryError(code);
+    End();
+    return 1;
+  };
   face_list_.capacity_limit = face_list_limit;
-  if (!face_list_.Begin(FaceListBuilder::StartCapacity(doc_->live_count()))) return fail(-2);
-  if (!face_list_.Build(*doc_)) return fail(face_list_.failed_at());
-  window_list_ = MakeWindowList(transform, doc_->GetFreeGroup(0));
+  if (!face_list_.Begin(FaceListBuilder::StartCapacity(model->live_count()))) return fail(-2);
+  if (!face_list_.Build(*model)) return fail(face_list_.failed_at());
+  window_list_ = MakeWindowList(transform, model->GetFreeGroup(0));
 
   const bool perspective = transform.m_nProjection == view::kPerspective;
   input_.flags = PerspectiveFlags(perspective, options_.back_face == 1, options_.corre_line == 1);
@@ -348,7 +357,6 @@ int CHideline::Run() {
   }
   PerspectiveList result;
   const int answer = RunHiddenLinesWithProgress(engine, input_, &result, held);
-  doc_->EndReferenceExpansion(0);
   if (answer == 1) {
     End();
     return 0;
@@ -364,7 +372,8 @@ int CHideline::Run() {
     End();
     return 1;
   }
-  WriteHiddenLineResult(*doc_, result, made);
+  // The result's tables are those of the drawing the engine saw.
+  WriteHiddenLineResult(*model, result, made);
   view::navigation::FitProjectionDrawing(made, perspective, 1);
   made->SetModifiedFlag(true);
   result_doc_ = made;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/command_dispatch.h"
@@ -11,6 +16,7 @@
 #include "document/paper.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
+#include "ui/dialog_pump.h"
 #include "view/navigation/navigation_target.h"
 
 namespace display3d {
@@ -421,6 +427,100 @@ TEST_F(HideLineTest, ACubeInTheDrawingGivesItsNineVisibleEdges) {
   for (int i = 0; i < made.used_count(); ++i)
     if (made.RecordAt(i)->type() == geometry::OBJ_LINE) ++lines;
   EXPECT_EQ(lines, 9);
+}
+
+// Whether the drawing holds a live 2D line between the two points.
+bool HoldsLiveLine(const document::COrvaneDoc& doc, double x1, double y1, double x2, double y2) {
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const PrimitiveRecord* r = doc.RecordAt(p.index);
+    if (r->type() == geometry::OBJ_LINE && geometry::Get(r, fields::line::x1) == x1 &&
+        geometry::Get(r, fields::line::y1) == y1 && geometry::Get(r, fields::line::x2) == x2 &&
+        geometry::Get(r, fields::line::y2) == y2)
+      return true;
+  }
+  return false;
+}
+
+// The program takes events while the engine works (the progress window's,
+// a repaint, an automation client's call). What such an event does to the
+// drawing stays in it after the run, and the engine gets the faces of the
+// drawing as it was when the run began, whatever the event did. The rows
+// run one after another on one drawing.
+TEST_F(HideLineTest, AnEditWhileTheEngineWorksStaysInTheDrawing) {
+  document::COrvaneDoc& doc = h.doc();
+  const int face = Add(doc, Poly(doc, kSquare, true), 4, 6, 9);
+  doc.BeginUndoStep();
+  doc.MarkPrimitiveCreated(doc.AddLine(10.5, 20.25, 30.75, 40.5, 0, 0));
+  struct EditRow {
+    const char* name;
+    std::function<void()> edit;
+    std::function<void()> expect;
+  };
+  const std::vector<EditRow> rows = {
+      {"a line drawn",
+       [&] {
+         doc.BeginUndoStep();
+         doc.MarkPrimitiveCreated(doc.AddLine(500.5, 600.25, 900.75, 100.5, 0, 0));
+       },
+       [&] {
+         EXPECT_TRUE(HoldsLiveLine(doc, 500.5, 600.25, 900.75, 100.5));
+         EXPECT_TRUE(HoldsLiveLine(doc, 10.5, 20.25, 30.75, 40.5));
+       }},
+      {"that line undone", [&] { doc.OnEditUndo(); },
+       [&] {
+         EXPECT_FALSE(HoldsLiveLine(doc, 500.5, 600.25, 900.75, 100.5));
+         EXPECT_TRUE(HoldsLiveLine(doc, 10.5, 20.25, 30.75, 40.5));
+         EXPECT_TRUE(doc.OnUpdateEditRedo());
+       }},
+      {"the face deleted",
+       [&] {
+         doc.BeginUndoStep();
+         doc.DeletePrimitive(face);
+       },
+       [&] {
+         EXPECT_FALSE(geometry::IsLive(*doc.RecordAt(face)));
+         EXPECT_TRUE(HoldsLiveLine(doc, 10.5, 20.25, 30.75, 40.5));
+       }},
+  };
+  for (const EditRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The faces of the drawing as it is now, from a run that nothing
+    // disturbs.
+    RunFake(0, FakeResult());
+    const PerspectiveList undisturbed = seen_faces;
+    ASSERT_FALSE(undisturbed.empty());
+
+    // The engine waits until the event has come, as a long calculation is
+    // still working when the user or a client does something.
+    std::atomic<bool> edited{false};
+    ui::SetEventPump([&] {
+      if (edited) return;
+      row.edit();
+      edited = true;
+    });
+    PerspectiveList seen;
+    cmd_->engine = [&](const HiddenLineInput& in, const HiddenLineControl&, PerspectiveList* out) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!edited && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      seen.assign(in.faces, in.faces + in.face_items);
+      *out = FakeResult();
+      return 0;
+    };
+    const int opened_before = opened;
+    ASSERT_TRUE(Open());
+    h.DialogOk();
+    ui::SetEventPump(nullptr);
+    ASSERT_TRUE(edited) << "no event came while the engine worked";
+    EXPECT_EQ(h.app().current_command(), nullptr);
+    row.expect();
+    ASSERT_EQ(seen.size(), undisturbed.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      EXPECT_EQ(std::memcmp(&seen[i], &undisturbed[i], sizeof seen[i]), 0) << "item " << i;
+    // The engine's result went into a new drawing.
+    EXPECT_EQ(opened, opened_before + 1);
+    EXPECT_EQ(cmd_->result_document(), &h.other_doc());
+  }
 }
 
 TEST(HideLineProgress, TheWindowShowsThePhaseAndEscapeOrQCancels) {
