@@ -388,7 +388,7 @@ const std::vector<KeepRow> kKeepRows = {
        journeys::RunSteps(journey, kEndAtTheNextSelection);
      },
      [](const journeys::DrawingDiff& diff, const Cell& c) {
-       ExpectChanged(diff, {});
+       ExpectChanged(diff, {}, 1);
        EXPECT_TRUE(diff.OnlyBefore().empty()) << diff.Describe();
        ExpectAdded(diff, "OBJ_LINE",
                    {{{"x1", c.x + kLineX1}, {"x2", c.x + kLineX2}, {"y1", c.y + kLineY + 1234.5},
@@ -548,104 +548,7 @@ double Number(const std::map<std::string, journeys::DiffValue>& values, const st
   return it == values.end() ? std::nan("") : it->second.number;
 }
 
-// One figure a command changed: its kind and the fields that changed, each
-// with its value after.
-struct Changed {
-  std::string figure;
-  std::map<std::string, double> after;
-};
-
 using Values = std::map<std::string, journeys::DiffValue>;
-
-// Record places, which the reader lists but a user never sees.
-bool Bookkeeping(const std::string& field) { return field == "index" || field == "raw"; }
-
-bool SameValue(const journeys::DiffValue& a, const journeys::DiffValue& b) {
-  if (a.is_number != b.is_number) return false;
-  if (!a.is_number) return a.text == b.text;
-  return std::abs(a.number - b.number) <= 1e-6 * std::max({1.0, std::abs(a.number), std::abs(b.number)});
-}
-
-// Whether `after` is `before` with exactly the fields of `changed` set to
-// their values, and every other field kept.
-bool BecameWith(const Values& before, const Values& after, const std::map<std::string, double>& changed) {
-  for (const auto& [field, value] : after) {
-    if (Bookkeeping(field)) continue;
-    const auto wanted = changed.find(field);
-    if (wanted != changed.end()) {
-      if (!value.is_number || std::abs(value.number - wanted->second) > 1e-6) return false;
-      continue;
-    }
-    const auto was = before.find(field);
-    if (was == before.end() || !SameValue(was->second, value)) return false;
-  }
-  for (const auto& [field, value] : before)
-    if (!Bookkeeping(field) && !after.count(field)) return false;
-  for (const auto& [field, value] : changed) {
-    const auto was = before.find(field);
-    if (was != before.end() && was->second.is_number && std::abs(was->second.number - value) <= 1e-6)
-      return false;  // a field said to change must change
-  }
-  return true;
-}
-
-// The diff holds exactly these changed figures, each changed in exactly
-// those fields to those values, whether the command rewrote it in its
-// place or at another record, and `added` new figures besides; nothing
-// else was removed or changed. Gives the new figures.
-std::vector<const journeys::DrawingDifference*> ExpectChanged(const journeys::DrawingDiff& diff, const std::vector<Changed>& wanted,
-                                         std::size_t added = 0) {
-  SCOPED_TRACE(diff.Describe());
-  std::vector<const journeys::DrawingDifference*> removed, made;
-  // Fields changed in place, by the figure's records before and after.
-  std::map<std::pair<int, int>, std::pair<std::string, std::map<std::string, double>>> in_place;
-  for (const journeys::DrawingDifference& d : diff.differences) {
-    if (!d.block.empty()) continue;
-    if (d.kind == journeys::DrawingDifference::kOnlyBefore) removed.push_back(&d);
-    if (d.kind == journeys::DrawingDifference::kOnlyAfter) made.push_back(&d);
-    if (d.kind == journeys::DrawingDifference::kChanged && !Bookkeeping(d.field)) {
-      auto& [figure, fields] = in_place[{d.before_record, d.after_record}];
-      figure = d.figure;
-      fields[d.field] = d.after.number;
-    }
-  }
-  for (const Changed& w : wanted) {
-    bool found = false;
-    for (auto it = in_place.begin(); it != in_place.end() && !found; ++it) {
-      const auto& [figure, fields] = it->second;
-      if (figure != w.figure || fields.size() != w.after.size()) continue;
-      bool same = true;
-      for (const auto& [field, value] : w.after) {
-        const auto f = fields.find(field);
-        same = same && f != fields.end() && std::abs(f->second - value) <= 1e-6;
-      }
-      if (same) {
-        in_place.erase(it);
-        found = true;
-      }
-    }
-    for (std::size_t r = 0; r < removed.size() && !found; ++r) {
-      for (std::size_t a = 0; a < made.size() && !found; ++a) {
-        if (removed[r]->figure != w.figure || made[a]->figure != w.figure) continue;
-        if (!BecameWith(removed[r]->values, made[a]->values, w.after)) continue;
-        removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(r));
-        made.erase(made.begin() + static_cast<std::ptrdiff_t>(a));
-        found = true;
-      }
-    }
-    std::string fields;
-    for (const auto& [field, value] : w.after) fields += " " + field + "=" + std::to_string(value);
-    EXPECT_TRUE(found) << "no " << w.figure << " changed in" << fields << " alone";
-  }
-  for (const auto& [records, change] : in_place) {
-    std::string fields;
-    for (const auto& [field, value] : change.second) fields += " " + field;
-    ADD_FAILURE() << "the " << change.first << " at record " << records.first << " changed in" << fields;
-  }
-  for (const journeys::DrawingDifference* d : removed) ADD_FAILURE() << "removed: " << d->line;
-  EXPECT_EQ(made.size(), added) << "the figures added";
-  return made;
-}
 
 struct KeepRow {
   std::string name;
@@ -680,13 +583,13 @@ const std::vector<KeepRow> kKeepRows = {
     {"CUT a line",
      {Typed("CUT"), At(38000, 3000.5), At(35000, 2000), At(39000, 3000.5), Right()},
      [](const journeys::DrawingDiff& diff) {
-       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", journeys::Landed(35000, 2000).x}}}});
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", Becomes(journeys::Landed(35000, 2000).x)}}}});
      }},
     // A line that does not reach the position is lengthened to it.
     {"CUT extends a line",
      {Typed("CUT"), At(31000, 6000.5), At(36000, 7000), At(37000, 6000.5), Right()},
      [](const journeys::DrawingDiff& diff) {
-       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", journeys::Landed(36000, 7000).x}}}});
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", Becomes(journeys::Landed(36000, 7000).x)}}}});
      }},
     // The arc loses its part clockwise of the position (the side of the
     // direction): its start angle moves to the position's direction from
@@ -696,7 +599,7 @@ const std::vector<KeepRow> kKeepRows = {
      [](const journeys::DrawingDiff& diff) {
        const DrawingPoint at = journeys::Landed(46000, 9000);
        const double start = std::atan2(at.y - 5000.25, at.x - 45000.5) * 180 / M_PI;
-       ExpectChanged(diff, {{"OBJ_ARC", {{"sdeg", start}}}});
+       ExpectChanged(diff, {{"OBJ_ARC", {{"sdeg", Becomes(start)}}}});
      }},
     // The chamfer line (750.25 along each line, as the settings hold it)
     // is a copy of the first line picked, its look included; each line
@@ -704,7 +607,7 @@ const std::vector<KeepRow> kKeepRows = {
     {"CHAMFER",
      {Answer("OK"), Typed("CHAMFER"), At(35000, 10000.5), At(30000.5, 14000), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
-       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", 30750.75}}}, {"OBJ_LINE", {{"y1", 10750.75}}}}, 1);
+       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(30750.75)}}}, {"OBJ_LINE", {{"y1", Becomes(10750.75)}}}}, 1);
        ASSERT_EQ(added.size(), 1u);
        const Values& chamfer = added[0]->values;
        EXPECT_EQ(added[0]->figure, "OBJ_LINE");
@@ -720,7 +623,7 @@ const std::vector<KeepRow> kKeepRows = {
     {"fillet",
      {Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
-       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", 46235}}}, {"OBJ_LINE", {{"y1", 11235}}}}, 1);
+       const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(46235)}}}, {"OBJ_LINE", {{"y1", Becomes(11235)}}}}, 1);
        ASSERT_EQ(added.size(), 1u);
        const Values& arc = added[0]->values;
        EXPECT_EQ(added[0]->figure, "OBJ_ARC");
@@ -742,7 +645,7 @@ const std::vector<KeepRow> kKeepRows = {
     {"JOIN",
      {Answer("OK"), Typed("JOIN"), At(22000, 22000.25), At(27000.5, 20500), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
-       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", 25500.25}}}, {"OBJ_ARC", {{"sdeg", 180}}}});
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x2", Becomes(25500.25)}}}, {"OBJ_ARC", {{"sdeg", Becomes(180)}}}});
      }},
     // DIVIDE draws its division line with the current attributes, as it
     // draws every figure, and leaves the line it divides as it was.

@@ -83,7 +83,23 @@ std::string FigureChange::FieldNames() const {
   return names;
 }
 
-std::vector<FigureChange> DrawingDiff::FigureChanges() const {
+FigureChange FigureChange::Between(const DrawingDifference& removed, const DrawingDifference& added) {
+  FigureChange change{removed.block, removed.figure, removed.before_record, added.after_record, {}};
+  std::set<std::string> names;
+  for (const auto& [name, value] : removed.values) names.insert(name);
+  for (const auto& [name, value] : added.values) names.insert(name);
+  for (const std::string& name : names) {
+    DiffValue none;
+    none.text = "(none)";
+    const auto a = removed.values.find(name), b = added.values.find(name);
+    const DiffValue& before = a == removed.values.end() ? none : a->second;
+    const DiffValue& after = b == added.values.end() ? none : b->second;
+    if (!SameValue(before, after)) change.fields[name] = {before, after};
+  }
+  return change;
+}
+
+std::vector<FigureChange> DrawingDiff::ChangesInPlace() const {
   std::vector<FigureChange> changes;
   for (const DrawingDifference& d : differences) {
     if (d.kind != DrawingDifference::kChanged) continue;
@@ -97,21 +113,12 @@ std::vector<FigureChange> DrawingDiff::FigureChanges() const {
     }
     found->fields[d.field] = {d.before, d.after};
   }
-  for (const auto& [gone, come] : PairOneSided(differences).pairs) {
-    FigureChange change{gone->block, gone->figure, gone->before_record, come->after_record, {}};
-    std::set<std::string> names;
-    for (const auto& [name, value] : gone->values) names.insert(name);
-    for (const auto& [name, value] : come->values) names.insert(name);
-    for (const std::string& name : names) {
-      DiffValue none;
-      none.text = "(none)";
-      const auto a = gone->values.find(name), b = come->values.find(name);
-      const DiffValue& before = a == gone->values.end() ? none : a->second;
-      const DiffValue& after = b == come->values.end() ? none : b->second;
-      if (!SameValue(before, after)) change.fields[name] = {before, after};
-    }
-    changes.push_back(change);
-  }
+  return changes;
+}
+
+std::vector<FigureChange> DrawingDiff::FigureChanges() const {
+  std::vector<FigureChange> changes = ChangesInPlace();
+  for (const auto& [gone, come] : PairOneSided(differences).pairs) changes.push_back(FigureChange::Between(*gone, *come));
   std::stable_sort(changes.begin(), changes.end(), [](const FigureChange& a, const FigureChange& b) {
     return std::tie(a.block, a.before_record) < std::tie(b.block, b.before_record);
   });

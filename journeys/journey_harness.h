@@ -292,6 +292,10 @@ struct FigureChange {
   std::map<std::string, std::pair<DiffValue, DiffValue>> fields;
   // The field paths that differ, sorted, joined by ", ".
   std::string FieldNames() const;
+  // A figure the diff lists removed (kOnlyBefore) taken for one it lists
+  // added (kOnlyAfter): every field whose values differ as the reader
+  // compares them, "(none)" on the side that lacks it.
+  static FigureChange Between(const DrawingDifference& removed, const DrawingDifference& added);
 };
 struct DrawingDiff {
   bool read = false;
@@ -303,6 +307,9 @@ struct DrawingDiff {
   // another record, paired as FigureChange says, in the first drawing's
   // order.
   std::vector<FigureChange> FigureChanges() const;
+  // Only the figures both drawings hold that differ, each with its fields
+  // as the diff pairs them, in the first drawing's order.
+  std::vector<FigureChange> ChangesInPlace() const;
   // The figures only one drawing holds that FigureChanges leaves unpaired:
   // those a command removed, and those it added.
   std::vector<const DrawingDifference*> OnlyBefore() const;

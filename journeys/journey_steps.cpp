@@ -318,39 +318,108 @@ FieldRule Becomes(double value) {
   return [value](double) { return value; };
 }
 
-void ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules) {
-  ASSERT_TRUE(diff.read) << diff.error;
-  const std::vector<FigureChange> changes = diff.FigureChanges();
+namespace {
+
+std::set<std::string> RuleFields(const KindRule& rule) {
+  std::set<std::string> names;
+  for (const auto& [name, f] : rule.fields) names.insert(name);
+  for (const auto& [name, text] : rule.strings) names.insert(name);
+  return names;
+}
+
+// Whether the change is the rule's: exactly the fields it changes, each to
+// the value it gives.
+bool MeetsRule(const FigureChange& change, const KindRule& rule) {
+  if (change.figure != rule.figure) return false;
+  const std::set<std::string> names = RuleFields(rule);
+  if (change.fields.size() != names.size()) return false;
+  for (const auto& [name, values] : change.fields)
+    if (!names.count(name)) return false;
+  for (const auto& [name, f] : rule.fields) {
+    const auto& [was, is] = change.fields.at(name);
+    if (!was.is_number || !is.is_number || std::abs(is.number - f(was.number)) > 1e-6) return false;
+  }
+  for (const auto& [name, text] : rule.strings)
+    if (change.fields.at(name).second.text != text) return false;
+  return true;
+}
+
+// The changes of the rule's kind the rule did not meet, field by field with
+// what the rule wanted of each.
+std::string CandidatesFor(const KindRule& rule, const std::vector<FigureChange>& changes) {
+  std::ostringstream out;
+  out.precision(12);
+  for (const FigureChange& change : changes) {
+    if (change.figure != rule.figure) continue;
+    out << "  the " << change.figure << " at record " << change.before_record << " changed in:";
+    for (const auto& [name, values] : change.fields) {
+      const auto& [was, is] = values;
+      out << " " << name << " " << was.Describe() << " -> " << is.Describe();
+      const auto f = rule.fields.find(name);
+      if (f != rule.fields.end() && was.is_number) out << " (wanted " << f->second(was.number) << ")";
+      const auto text = rule.strings.find(name);
+      if (text != rule.strings.end()) out << " (wanted '" << text->second << "')";
+      if (f == rule.fields.end() && text == rule.strings.end()) out << " (to stay)";
+      out << ";";
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+std::vector<const DrawingDifference*> ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules,
+                                                    std::size_t added) {
+  if (!diff.read) {
+    ADD_FAILURE() << diff.error;
+    return {};
+  }
+  std::vector<FigureChange> in_place = diff.ChangesInPlace();
+  std::vector<const DrawingDifference*> removed, made;
+  for (const DrawingDifference& d : diff.differences) {
+    if (d.kind == DrawingDifference::kOnlyBefore) removed.push_back(&d);
+    if (d.kind == DrawingDifference::kOnlyAfter) made.push_back(&d);
+  }
   for (const KindRule& rule : rules) {
     SCOPED_TRACE(rule.figure);
-    std::vector<const FigureChange*> of_kind;
-    for (const FigureChange& change : changes)
-      if (change.figure == rule.figure) of_kind.push_back(&change);
-    ASSERT_EQ(of_kind.size(), 1u) << "changed figures of the kind:\n" << diff.Describe();
-    const FigureChange& change = *of_kind[0];
-    std::set<std::string> names;
-    for (const auto& [name, f] : rule.fields) names.insert(name);
-    for (const auto& [name, text] : rule.strings) names.insert(name);
-    std::string wanted;
-    for (const std::string& name : names) wanted += (wanted.empty() ? "" : ", ") + name;
-    EXPECT_EQ(change.FieldNames(), wanted) << diff.Describe();
-    for (const auto& [name, f] : rule.fields) {
-      const auto found = change.fields.find(name);
-      if (found == change.fields.end()) continue;
-      const auto& [was, is] = found->second;
-      ASSERT_TRUE(was.is_number && is.is_number) << name;
-      EXPECT_NEAR(is.number, f(was.number), 1e-6) << name << " was " << was.number;
+    bool found = false;
+    std::vector<FigureChange> candidates;
+    for (auto it = in_place.begin(); it != in_place.end() && !found; ++it) {
+      if (!MeetsRule(*it, rule)) continue;
+      in_place.erase(it);
+      found = true;
+      break;
     }
-    for (const auto& [name, text] : rule.strings) {
-      const auto found = change.fields.find(name);
-      if (found != change.fields.end()) EXPECT_EQ(found->second.second.text, text) << name;
+    // A figure rewritten at another record: the removed and the added
+    // figure of the kind whose difference is the rule's.
+    for (std::size_t r = 0; r < removed.size() && !found; ++r) {
+      for (std::size_t a = 0; a < made.size() && !found; ++a) {
+        if (removed[r]->figure != rule.figure || made[a]->figure != rule.figure || removed[r]->block != made[a]->block)
+          continue;
+        const FigureChange change = FigureChange::Between(*removed[r], *made[a]);
+        if (!MeetsRule(change, rule)) {
+          candidates.push_back(change);
+          continue;
+        }
+        removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(r));
+        made.erase(made.begin() + static_cast<std::ptrdiff_t>(a));
+        found = true;
+      }
     }
+    if (found) continue;
+    std::string fields;
+    for (const std::string& name : RuleFields(rule)) fields += (fields.empty() ? "" : ", ") + name;
+    candidates.insert(candidates.begin(), in_place.begin(), in_place.end());
+    ADD_FAILURE() << "no " << rule.figure << " changed in " << fields << " alone, to the values its rule gives:\n"
+                  << CandidatesFor(rule, candidates) << diff.Describe();
   }
-  for (const FigureChange& change : changes) {
-    bool ruled = false;
-    for (const KindRule& rule : rules) ruled = ruled || rule.figure == change.figure;
-    EXPECT_TRUE(ruled) << "a " << change.figure << " changed in " << change.FieldNames() << ":\n" << diff.Describe();
-  }
+  for (const FigureChange& change : in_place)
+    ADD_FAILURE() << "a " << change.figure << " at record " << change.before_record << " changed in "
+                  << change.FieldNames() << ":\n" << diff.Describe();
+  for (const DrawingDifference* d : removed) ADD_FAILURE() << "removed: " << d->line << "\n" << diff.Describe();
+  EXPECT_EQ(made.size(), added) << "the figures added:\n" << diff.Describe();
+  return made;
 }
 
 void ExpectAdded(const DrawingDiff& diff, const std::string& figure,

@@ -142,10 +142,15 @@ struct KindRule {
   std::map<std::string, FieldRule> fields;
   std::map<std::string, std::string> strings = {};
 };
-// The figures the diff pairs as changed are one of each kind the rules
-// name, each with exactly the fields its rule changes, to the values it
-// gives; no figure of another kind changed.
-void ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules);
+// Each rule takes one changed figure of its kind, with exactly the fields
+// the rule changes, to the values it gives: a figure changed in its place,
+// or one the program rewrote at another record (the diff lists it removed
+// and added), paired by its values, so that several rewritten figures of
+// one kind pair with the rules they meet whatever their order in the file.
+// Several rules may name one kind. No figure changed or removed that no
+// rule took, and `added` figures added besides; gives those.
+std::vector<const DrawingDifference*> ExpectChanged(const DrawingDiff& diff, const std::vector<KindRule>& rules,
+                                                    std::size_t added = 0);
 // The figures the diff lists only after the edit are these, each of the
 // kind with these numbers among its fields ("layer", "x1").
 void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
