@@ -34,6 +34,7 @@
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "journeys/automation_bus.h"
+#include "journeys/face_grid.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/raytrace_steps.h"
@@ -47,18 +48,7 @@ using journeys::Journey;
 
 constexpr int kFacesAcross = 120;
 
-// 120 x 120 faces of 200 x 160 over the middle of the A2 sheet, each at a
-// height of its own, so that every row of the picture meets many of them.
-void FillWithFaces(document::COrvaneDoc& doc) {
-  for (int i = 0; i < kFacesAcross; ++i)
-    for (int j = 0; j < kFacesAcross; ++j) {
-      const double x0 = 8000 + i * 200.0, y0 = 16000 + j * 160.0, z = ((i * 7 + j * 3) % 11) * 125.5;
-      const double xs[] = {x0, x0 + 190, x0 + 190, x0, x0};
-      const double ys[] = {y0, y0, y0 + 150, y0 + 150, y0};
-      const double zs[] = {z, z, z, z, z};
-      ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
-    }
-}
+void FillWithFaces(document::COrvaneDoc& doc) { journeys::AddFaceGrid(doc, kFacesAcross); }
 
 class RenderBusyJourney : public ::testing::Test {
  protected:
