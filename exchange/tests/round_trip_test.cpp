@@ -360,8 +360,6 @@ const std::vector<Given> kSxf = {
     {'~', "OBJ_DIM", "arrp.s1arr1", "SXF holds an arrow's size, not its width"},
     {'~', "OBJ_DIM", "arrp.s1arr2", "SXF holds an arrow's size, not its width"},
     {'~', "OBJ_DIM", "arrp.s2arr1", "a radius dimension holds one arrow, at the arc"},
-    {'~', "OBJ_DIM", "label.value",
-     "an angular dimension keeps value 0 (its text shows the file's string); another measures its written points"},
     {'~', "OBJ_LEADER", "leadid", "a leader comes back as a leader of type 1"},
     {'~', "OBJ_LEADER", "sa2", "SXF holds one arrow size, which gives both its width and length"},
 };
