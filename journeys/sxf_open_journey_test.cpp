@@ -15,7 +15,6 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QTabBar>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
@@ -601,17 +600,6 @@ document::DimensionValues AngularDimension() {
   return v;
 }
 
-bool ClickTab(QWidget* sheet, const QString& label) {
-  auto* tabs = sheet->findChild<QTabBar*>();
-  if (!tabs) return false;
-  for (int tab = 0; tab < tabs->count(); ++tab)
-    if (tabs->tabText(tab).remove(QLatin1Char('&')) == label) {
-      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
-      return true;
-    }
-  return false;
-}
-
 TEST(SxfOpenWindowJourney, AnAngularDimensionOpensHoldingTheAngleItMeasuresWhichOtherDecimalsWriteAnew) {
   constexpr int kDecimals = 1000, kValue = 1470;
   Journey journey(std::chrono::seconds(120));
@@ -641,7 +629,7 @@ TEST(SxfOpenWindowJourney, AnAngularDimensionOpensHoldingTheAngleItMeasuresWhich
   journey.Click({kVertexX + kArcRadius * std::cos(10 * M_PI / 180), kVertexY + kArcRadius * std::sin(10 * M_PI / 180)});
   QWidget* sheet = journey.ActiveDialog();
   ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
-  ASSERT_TRUE(ClickTab(sheet, QStringLiteral("寸法文字"))) << "no dimension text page";
+  ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("寸法文字"))) << "no dimension text page";
   auto* value = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, kValue));
   ASSERT_NE(value, nullptr) << "no value field";
   EXPECT_EQ(value->text().toStdString(), "52.5");
