@@ -602,6 +602,34 @@ TEST_F(RoundTripTest, EveryFileWrittenReadsAlikeInThePeersOfItsFormat) {
   }
 }
 
+// Every dimension written as DXF measures in ezdxf what it measures in the
+// drawing: the linear and the rotated one 100 (the rotated one along its
+// rotation), the angular one 90 degrees, the radius and the diameter 12.75
+// and 25.5. DXF types: 1 aligned, 0 rotated, 5 three-point angular, 4
+// radius, 3 diameter.
+TEST_F(RoundTripTest, EveryDimensionMeasuresInEzdxfAsDrawn) {
+  const std::vector<std::pair<int, double>> drawn = {{1, 100}, {0, 100}, {5, 90}, {4, 12.75}, {3, 25.5}};
+  for (const Row& row : kRows) {
+    if (!std::string_view(row.name).ends_with(".dxf")) continue;
+    SCOPED_TRACE(row.name);
+    const fs::path path = SaveRow(row);
+    const std::string listed = peers::PeerOutput("/usr/bin/python3 '" ORV_TEST_DATA_DIR
+                                                 "/peer_dimension_measures.py' '" + path.string() + "' 2>&1");
+    std::vector<std::pair<int, double>> measured;
+    for (const std::string& line : Lines(listed)) {
+      std::istringstream fields(line);
+      std::pair<int, double> m;
+      ASSERT_TRUE(fields >> m.first >> m.second) << listed;
+      measured.push_back(m);
+    }
+    ASSERT_EQ(measured.size(), drawn.size()) << listed;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      EXPECT_EQ(measured[k].first, drawn[k].first) << "dimension " << k;
+      EXPECT_NEAR(measured[k].second, drawn[k].second, 1e-9) << "dimension " << k << " of type " << drawn[k].first;
+    }
+  }
+}
+
 // The numbers of a peer's JSON array ("[150.25,60.5,0]").
 std::vector<double> Numbers(const std::string& array) {
   std::vector<double> numbers;
