@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
-#include <QtWidgets/QTabBar>
 
 #include <filesystem>
 #include <string>
@@ -22,19 +21,6 @@ using journeys::DrawingPoint;
 namespace layer = commands::layer;
 
 constexpr DrawingPoint kOnFirst{15000, 20000};
-
-// The property sheet opens on the page it last showed; each page is chosen
-// by a click on its tab. False when the sheet has no such tab.
-bool ClickTab(QWidget* sheet, const QString& label) {
-  auto* tabs = sheet->findChild<QTabBar*>();
-  if (!tabs) return false;
-  for (int tab = 0; tab < tabs->count(); ++tab)
-    if (tabs->tabText(tab).remove(QLatin1Char('&')) == label) {
-      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
-      return true;
-    }
-  return false;
-}
 
 TEST(AttributeJourney, DialogsSetAndChangeAttributesAndKeepThemThroughReopen) {
   journeys::Journey journey(std::chrono::seconds(60));
@@ -115,9 +101,9 @@ TEST(AttributeJourney, PropertySheetChangesThePickedLineWithOkOnly) {
     journey.Click(kOnFirst);
     QWidget* sheet = journey.ActiveDialog();
     ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
-    ASSERT_TRUE(ClickTab(sheet, QStringLiteral("属性"))) << "no attribute page";
+    ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("属性"))) << "no attribute page";
     journeys::ChooseWithKeys(journeys::DialogControl(journey, 134), QString::fromLatin1(row.colour));
-    ASSERT_TRUE(ClickTab(sheet, QStringLiteral("線分"))) << "no line page";
+    ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("線分"))) << "no line page";
     journeys::TypeOver(journeys::DialogControl(journey, 1457), QString::fromLatin1(row.end_x));
     journey.ClickDialogButton(QString::fromUtf8(row.button));
     EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the sheet stays";
@@ -159,7 +145,7 @@ TEST(AttributeJourney, PropertySheetChangesOnlyWhatTheTextPageGives) {
   journey.Click({5300, 20300});
   QWidget* sheet = journey.ActiveDialog();
   ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
-  ASSERT_TRUE(ClickTab(sheet, QStringLiteral("文字"))) << "no text page";
+  ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("文字"))) << "no text page";
   journeys::TypeOverControl(journey, kTextHeight, "1234.5");
   journeys::TypeOverMultiLine(journey, kTextString, longer.c_str());
   journey.ClickDialogButton(QStringLiteral("OK"));

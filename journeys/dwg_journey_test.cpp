@@ -4,7 +4,10 @@
 // through the save-as dialog, as Release 14 on the export sheet, reads back
 // with the same layers and figures. Each saved file is also read by an
 // independent DWG reader: its lines, circles, arcs and texts lie where that
-// reader finds them in the sample.
+// reader finds them in the sample. A circle's radius and diameter
+// dimensions saved through the save-as dialog as DXF and as DWG read in
+// ezdxf and in the DWG reader from the points they were drawn with, and so
+// does a rotated dimension beside them.
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
@@ -30,8 +33,12 @@
 #include <string>
 #include <vector>
 
+#include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/reader/dwg_reader.h"
+#include "geometry/record_buffer.h"
+#include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
@@ -78,6 +85,10 @@ struct PeerDrawing {
   bool read = false;
   std::string error, version;
   std::vector<PeerEntity> entities;
+  // The DIMENSIONs of model space apart: their definition points 10 and,
+  // where they have one, 15 (the peer's "definitionPoint" and
+  // "centerPoint") and their type.
+  std::vector<PeerEntity> dimensions;
 };
 
 std::array<double, 2> Xy(const QJsonValue& v) {
@@ -136,6 +147,13 @@ PeerDrawing ReadWithPeer(const std::filesystem::path& dwg, const char* reader) {
     // the dimension by the program.
     if (e.block.rfind("*D", 0) == 0) continue;
     e.layer = o.value(QStringLiteral("layer")).toString().toStdString();
+    if (e.type == "DIMENSION") {
+      for (const char* point : {"definitionPoint", "centerPoint"})
+        if (o.contains(QLatin1String(point))) e.points.push_back(Xy(o.value(QLatin1String(point))));
+      e.values = {o.value(QStringLiteral("dimensionType")).toDouble()};
+      drawing.dimensions.push_back(std::move(e));
+      continue;
+    }
     if (e.type == "LINE") {
       e.points = {Xy(o.value(QStringLiteral("start"))), Xy(o.value(QStringLiteral("end")))};
       std::sort(e.points.begin(), e.points.end());
@@ -345,4 +363,133 @@ TEST(DwgJourney, AnR14PlanSavedAsRelease14UnderANewNameReadsBackTheSame) {
   }
 }
 
+// A circle's radius and diameter dimensions and a rotated dimension beside
+// it, as drawn: the centre and a point on the circle 1275.75 away (3:4:5),
+// the two ends of a chord through the centre, and a dimension line of
+// 1500.5 at 36.87 degrees (4:3) whose extension lines run 500 square to it
+// from the measured points. On layers and in colours of their own.
+struct DrawnDimension {
+  int kind;                // 2 rotated, 4 radius, 5 diameter, as the drawing holds it
+  int dxf_type, dwg_type;  // the DIMENSION's type (70), its block its own (0x20) in DWG
+  double x1, y1, x2, y2, measure;
+  bool round() const { return kind == 4 || kind == 5; }
+  // Point 10: a radius's centre, a diameter's near end, a rotated
+  // dimension's second end.
+  std::array<double, 2> Point10() const { return round() ? std::array{x1, y1} : std::array{x2, y2}; }
+};
+constexpr double kCentreX = 5000.25, kCentreY = 3000.5, kRadius = 1275.75;
+const DrawnDimension kDimensions[] = {
+    {2, 0, 0x20, 2000.25, 6000.5, 3200.65, 6900.8, 1500.5},
+    {4, 4, 0x24, kCentreX, kCentreY, 5765.7, 4021.1, kRadius},
+    {5, 3, 0x23, 3724.5, kCentreY, 6276, kCentreY, 2 * kRadius},
+};
+
+void DrawCircleWithItsDimensions(document::COrvaneDoc& doc) {
+  doc.layer_table()[4].set_name("COLUMN");
+  doc.layer_table()[6].set_name("DIMS");
+  journeys::GiveAttributes(doc, doc.AddCircle(kCentreX, kCentreY, kRadius, 0, 0), {4, 5, 0, 1, 1});
+  for (const DrawnDimension& d : kDimensions) {
+    document::DimensionValues v = document::StraightDimensionValues();
+    v.dimid = d.kind;
+    v.x1 = d.x1, v.y1 = d.y1, v.x2 = d.x2, v.y2 = d.y2;
+    // The measured points, 500 off the dimension line, square to it.
+    v.ex1 = d.x1 + 300, v.ey1 = d.y1 - 400, v.ex2 = d.x2 + 300, v.ey2 = d.y2 - 400;
+    v.value = d.measure;
+    geometry::RecordBuffer made;
+    const int count = document::MakeDimension(doc, v, &made);
+    ASSERT_GT(count, 0);
+    journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+  }
+}
+
+// What ezdxf reads of a DXF file: the circle (centre, radius, 1 when on
+// COLUMN), then each DIMENSION in the file's order (its type, ezdxf's own
+// measure of it, its points 10 and 15, 1 when on DIMS).
+const char* const kEzdxfDimensions =
+    "import sys, ezdxf\n"
+    "msp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    "for e in msp.query('CIRCLE'):\n"
+    "    print(repr(e.dxf.center[0]), repr(e.dxf.center[1]), repr(e.dxf.radius), int(e.dxf.layer == 'COLUMN'))\n"
+    "for e in msp.query('DIMENSION'):\n"
+    "    p, q = e.dxf.get('defpoint', (0, 0, 0)), e.dxf.get('defpoint4', (0, 0, 0))\n"
+    "    print(e.dxf.dimtype & 7, repr(float(e.get_measurement())), repr(p[0]), repr(p[1]), repr(q[0]), repr(q[1]),\n"
+    "          int(e.dxf.layer == 'DIMS'))\n";
+
+// Saved through 名前をつけて保存 as DXF and as DWG of Release 14 (the write
+// sheet's OK), the dimensions read in the peers from the points they were
+// drawn with: ezdxf measures the radius, the diameter and the rotated
+// dimension (along its rotation) as the drawing does; the circle and the
+// layers stay as they were.
+TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", 1u);
+  journey.Start(journey.WriteDrawing("ROUND.MPX", DrawCircleWithItsDimensions));
+  ASSERT_NE(journey.view(), nullptr);
+
+  const std::filesystem::path dxf = journey.folder() / "ROUND.DXF";
+  journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
+  {
+    SCOPED_TRACE("DXF, read by ezdxf");
+    const std::vector<double> read =
+        journeys::NumbersPrintedBy(kEzdxfDimensions, {QString::fromStdString(dxf.string())});
+    ASSERT_EQ(read.size(), 4 + 7 * std::size(kDimensions));
+    EXPECT_NEAR(read[0], kCentreX, 1e-9);
+    EXPECT_NEAR(read[1], kCentreY, 1e-9);
+    EXPECT_NEAR(read[2], kRadius, 1e-9);
+    EXPECT_EQ(read[3], 1) << "the circle left its layer";
+    for (std::size_t k = 0; k < std::size(kDimensions); ++k) {
+      const DrawnDimension& drawn = kDimensions[k];
+      SCOPED_TRACE("the dimension of kind " + std::to_string(drawn.kind));
+      const double* got = &read[4 + 7 * k];
+      EXPECT_EQ(got[0], drawn.dxf_type);
+      EXPECT_NEAR(got[1], drawn.measure, 1e-6);
+      EXPECT_NEAR(got[2], drawn.Point10()[0], 1e-6);
+      EXPECT_NEAR(got[3], drawn.Point10()[1], 1e-6);
+      if (drawn.round()) {
+        EXPECT_NEAR(got[4], drawn.x2, 1e-6);
+        EXPECT_NEAR(got[5], drawn.y2, 1e-6);
+      }
+      EXPECT_EQ(got[6], 1) << "the dimension left its layer";
+    }
+  }
+
+  const std::filesystem::path dwg = journey.folder() / "ROUND.DWG";
+  journeys::SaveAsThroughTheMenu(journey, dwg, QStringLiteral("DWGﾌｧｲﾙ"), /*write_sheet=*/true);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dwg, &bytes)) << dwg;
+  EXPECT_EQ(bytes.substr(0, 6), "AC1014");
+  SCOPED_TRACE("DWG, read by libredwg");
+  const PeerDrawing read = ReadWithPeer(dwg, "libredwg");
+  ASSERT_TRUE(read.read) << read.error;
+  const auto circle = std::find_if(read.entities.begin(), read.entities.end(),
+                                   [](const PeerEntity& e) { return e.type == "CIRCLE"; });
+  ASSERT_NE(circle, read.entities.end());
+  EXPECT_EQ(circle->layer, "COLUMN");
+  EXPECT_NEAR(circle->points[0][0], kCentreX, 1e-9);
+  EXPECT_NEAR(circle->points[0][1], kCentreY, 1e-9);
+  EXPECT_NEAR(circle->values[0], kRadius, 1e-9);
+  ASSERT_EQ(read.dimensions.size(), std::size(kDimensions));
+  for (std::size_t k = 0; k < std::size(kDimensions); ++k) {
+    const DrawnDimension& drawn = kDimensions[k];
+    const PeerEntity& got = read.dimensions[k];
+    SCOPED_TRACE(Describe(got));
+    EXPECT_EQ(got.layer, "DIMS");
+    EXPECT_EQ(got.values[0], drawn.dwg_type);
+    ASSERT_GE(got.points.size(), 1u) << "no definition point 10";
+    EXPECT_NEAR(got.points[0][0], drawn.Point10()[0], 1e-6);
+    EXPECT_NEAR(got.points[0][1], drawn.Point10()[1], 1e-6);
+    if (!drawn.round()) continue;
+    ASSERT_EQ(got.points.size(), 2u) << "no definition point 15";
+    EXPECT_NEAR(got.points[1][0], drawn.x2, 1e-6);
+    EXPECT_NEAR(got.points[1][1], drawn.y2, 1e-6);
+    // What a reader measures: the radius from the centre, the diameter
+    // from end to end.
+    EXPECT_NEAR(std::hypot(got.points[1][0] - got.points[0][0], got.points[1][1] - got.points[0][1]), drawn.measure,
+                1e-6);
+  }
+}
+
 }  // namespace
+

@@ -15,6 +15,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -472,6 +473,17 @@ void ClickControl(const Journey& journey, int id) {
   QWidget* control = DialogControl(journey, id);
   ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
   QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(4, control->height() / 2));
+}
+
+bool ClickTab(QWidget* sheet, const QString& label) {
+  auto* tabs = sheet ? sheet->findChild<QTabBar*>() : nullptr;
+  if (!tabs) return false;
+  for (int tab = 0; tab < tabs->count(); ++tab)
+    if (tabs->tabText(tab).remove(QLatin1Char('&')) == label) {
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+      return true;
+    }
+  return false;
 }
 
 void TypeOverControl(const Journey& journey, int id, const char* text) {

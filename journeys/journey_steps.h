@@ -171,6 +171,10 @@ void ExpectDialogOnTheScreen(QWidget* dialog);
 // A click on the control (near its left end), as a user ticks a box or
 // chooses a radio button.
 void ClickControl(const Journey& journey, int id);
+// A sheet of tabs (the property sheet opens on the page it last showed):
+// the page chosen by a click on its tab, its text compared without the
+// '&' of its key. False when the sheet has no such tab.
+bool ClickTab(QWidget* sheet, const QString& label);
 // The text typed over a one-line edit's text (TypeOver).
 void TypeOverControl(const Journey& journey, int id, const char* text);
 // Whether the check box is ticked, as the user sees it.

@@ -6,16 +6,20 @@
 // polyline and a part placed twice opens with its references drawn and
 // saves with them; a partial drawing kept as a file of its own is placed by
 // a symbol reference that finds it. The read dialog's Cancel opens nothing,
-// and a file cut off is refused with a message.
+// and a file cut off is refused with a message. An angular dimension opens
+// holding the angle it measures, which the property sheet shows as its
+// value and writes its text from when other decimals are chosen.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +29,8 @@
 #include <vector>
 
 #include "document/block_table.h"
+#include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "exchange/sxf/sxf_converter.h"
@@ -32,6 +38,7 @@
 #include "fileio/new_drawing.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/primitive_record.h"
+#include "geometry/record_buffer.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -576,4 +583,76 @@ TEST(SxfOpenWindowJourney, APartialDrawingKeptAsAFileIsPlacedByASymbolReference)
   expect_reference(*back, journey.folder() / "PLACED.MPZ");
 }
 
+// An angular dimension of 52.5 degrees about (20000.5, 15000.25), its arc
+// 8000.25 out, on the layer "寸法" in colour 4.
+constexpr double kVertexX = 20000.5, kVertexY = 15000.25, kArcRadius = 8000.25, kSweep = 52.5;
+
+document::DimensionValues AngularDimension() {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimid = 3;
+  v.cx = kVertexX, v.cy = kVertexY;
+  const double turn = kSweep * M_PI / 180;
+  v.x1 = kVertexX + kArcRadius, v.y1 = kVertexY;
+  v.x2 = kVertexX + kArcRadius * std::cos(turn), v.y2 = kVertexY + kArcRadius * std::sin(turn);
+  v.ex1 = kVertexX + 3000, v.ey1 = kVertexY;
+  v.ex2 = kVertexX + 3000 * std::cos(turn), v.ey2 = kVertexY + 3000 * std::sin(turn);
+  v.value = kSweep;
+  return v;
+}
+
+TEST(SxfOpenWindowJourney, AnAngularDimensionOpensHoldingTheAngleItMeasuresWhichOtherDecimalsWriteAnew) {
+  constexpr int kDecimals = 1000, kValue = 1470;
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path sfc = journey.folder() / "ANGLE.SFC";
+  WriteSfc(sfc, [](document::COrvaneDoc& doc) {
+    UseLayer(doc, 3, "寸法");
+    doc.current_attributes().color = 4;
+    geometry::RecordBuffer made;
+    const int count = document::MakeDimension(doc, AngularDimension(), &made);
+    ASSERT_GT(count, 0);
+    doc.AddPrimitive(count, &made[0]);
+  });
+  journey.Start(journey.WriteDrawing("START.MPX"));
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc));
+  // The drawing as opened, kept apart from the saves that follow.
+  journeys::SaveAsThroughTheMenu(journey, journey.folder() / "ANGLE.MPX", QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"),
+                                 /*write_sheet=*/false);
+  const std::filesystem::path opened = journey.folder() / "OPENED.MPX";
+  std::filesystem::copy_file(journey.DrawingPath(), opened);
+
+  // 図形のプロパティ on the dimension's arc, 10 degrees round: its text
+  // page shows the angle it measures as its value; one decimal typed
+  // there and OK.
+  journey.Menu({QStringLiteral("編集"), QStringLiteral("図形のプロパティ")});
+  journey.Click({kVertexX + kArcRadius * std::cos(10 * M_PI / 180), kVertexY + kArcRadius * std::sin(10 * M_PI / 180)});
+  QWidget* sheet = journey.ActiveDialog();
+  ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
+  ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("寸法文字"))) << "no dimension text page";
+  auto* value = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, kValue));
+  ASSERT_NE(value, nullptr) << "no value field";
+  EXPECT_EQ(value->text().toStdString(), "52.5");
+  journeys::TypeOverControl(journey, kDecimals, "1");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the sheet stays";
+  if (!journey.running_command().isEmpty()) journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "PROPERTY runs on";
+  journey.Save();
+
+  // The text is written anew from the value with one decimal, in the
+  // dimension and in what it is drawn with; its points, its value and its
+  // attributes stay.
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(opened, journey.DrawingPath(), {"creundo", "delundo"});
+  journeys::ExpectChanged(
+      diff, {{"OBJ_DIM",
+              {{"label.nodec", journeys::Becomes(1)}, {"label.nmoji", journeys::Becomes(4)}},
+              {{"label.text", "52.5"}, {"label.lines[0]", "52.5"}, {"text", "52.5"}}},
+             {"OBJ_PACKAGE",
+              {{"members[9].nodec", journeys::Becomes(1)}, {"members[9].nmoji", journeys::Becomes(4)}},
+              {{"members[9].text", "52.5"}, {"members[9].lines[0]", "52.5"}}}});
+  EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
+}
+
 }  // namespace
+

@@ -1227,7 +1227,12 @@ class Importer {
     v.extlen2 = std::hypot(p2[4] - v.x2, p2[5] - v.y2);
     v.s1arr1 = v.s2arr1 = f.arrow1.size;
     v.s1arr2 = v.s2arr2 = f.arrow2.size;
-    v.value = 0;  // its text shows the file's string
+    // Its measure, the sweep from the first end to the second about the
+    // centre, as a dimension drawn here or read from DXF holds it: the text
+    // shows the file's string, but the value is what the property sheet
+    // shows and what a reformatted text is written from.
+    double sweep = a2 - a1;
+    v.value = geometry::NormalizeAngleDeg(&sweep);
     EmitDimension("ANGULAR_DIMENSION", f.attr, v, f.text, out);
   }
   void ConvertOne(const SxfRadiusDimension& f, RecordArray* out) {

@@ -360,8 +360,6 @@ const std::vector<Given> kSxf = {
     {'~', "OBJ_DIM", "arrp.s1arr1", "SXF holds an arrow's size, not its width"},
     {'~', "OBJ_DIM", "arrp.s1arr2", "SXF holds an arrow's size, not its width"},
     {'~', "OBJ_DIM", "arrp.s2arr1", "a radius dimension holds one arrow, at the arc"},
-    {'~', "OBJ_DIM", "label.value",
-     "an angular dimension keeps value 0 (its text shows the file's string); another measures its written points"},
     {'~', "OBJ_LEADER", "leadid", "a leader comes back as a leader of type 1"},
     {'~', "OBJ_LEADER", "sa2", "SXF holds one arrow size, which gives both its width and length"},
 };
@@ -600,6 +598,34 @@ TEST_F(RoundTripTest, EveryFileWrittenReadsAlikeInThePeersOfItsFormat) {
         theirs.insert(dwg::toolkit::FoldedName(dwg_peer::Field(line, "block")) + " " + type);
       }
       ExpectSameEntities(theirs, mine);
+    }
+  }
+}
+
+// Every dimension written as DXF measures in ezdxf what it measures in the
+// drawing: the linear and the rotated one 100 (the rotated one along its
+// rotation), the angular one 90 degrees, the radius and the diameter 12.75
+// and 25.5. DXF types: 1 aligned, 0 rotated, 5 three-point angular, 4
+// radius, 3 diameter.
+TEST_F(RoundTripTest, EveryDimensionMeasuresInEzdxfAsDrawn) {
+  const std::vector<std::pair<int, double>> drawn = {{1, 100}, {0, 100}, {5, 90}, {4, 12.75}, {3, 25.5}};
+  for (const Row& row : kRows) {
+    if (!std::string_view(row.name).ends_with(".dxf")) continue;
+    SCOPED_TRACE(row.name);
+    const fs::path path = SaveRow(row);
+    const std::string listed = peers::PeerOutput("/usr/bin/python3 '" ORV_TEST_DATA_DIR
+                                                 "/peer_dimension_measures.py' '" + path.string() + "' 2>&1");
+    std::vector<std::pair<int, double>> measured;
+    for (const std::string& line : Lines(listed)) {
+      std::istringstream fields(line);
+      std::pair<int, double> m;
+      ASSERT_TRUE(fields >> m.first >> m.second) << listed;
+      measured.push_back(m);
+    }
+    ASSERT_EQ(measured.size(), drawn.size()) << listed;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      EXPECT_EQ(measured[k].first, drawn[k].first) << "dimension " << k;
+      EXPECT_NEAR(measured[k].second, drawn[k].second, 1e-9) << "dimension " << k << " of type " << drawn[k].first;
     }
   }
 }

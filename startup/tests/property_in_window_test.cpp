@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -248,6 +249,50 @@ TEST_F(PropertyInWindowTest, FilledCircleAtBothEndsWithCtrlAndOneUndo) {
   EXPECT_EQ(undone.arrow2, 4);
   EXPECT_EQ(undone.packages, 1);
   EXPECT_TRUE(undone.linked);
+}
+
+// A dimension selected, the "寸法文字" tab, one decimal typed, OK: its text
+// reads its value with one decimal. The sheet's pages go before their
+// widgets, and the font list, hidden with them, leaves its page alone.
+TEST_F(PropertyInWindowTest, DecimalsOfADimensionTextThroughTheSheet) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.value = 100.25;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  ASSERT_GT(n, 0);
+  const int index = doc.AddPrimitive(n, run.data());
+  doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+  // The string of the live dimension's value text.
+  const auto value_text = [&doc] {
+    std::string shown;
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+      if (doc.records()[p.index].type() != geometry::OBJ_DIM) continue;
+      for (geometry::PrimitiveSpan m : geometry::WalkMembers(doc.records(), p.index, doc.used_count()))
+        if (doc.records()[m.index].type() == geometry::OBJ_NUMTEXT)
+          text::GetTextStringRaw(doc.records() + m.index, m.count, &shown);
+    }
+    return shown;
+  };
+
+  ui::DialogWidget* page = OpenSheetAt(frame, 2, "寸法文字");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->ControlWidget(prop::CAnnotationTextPage::kFont), nullptr) << "no font list";
+  EXPECT_EQ(value_text(), "100.25");
+  TypeInto(page, prop::CDimensionTextPropPage::kDecimals, "1");
+  const QPointer<QWidget> closing = sheet;
+  PressDialogButton(sheet, 1);
+  EXPECT_EQ(ShownDialog(prop::CEntityPropertySheet::kTemplateId), nullptr);
+  // The sheet's widgets go now, after its pages.
+  if (closing) QCoreApplication::sendPostedEvents(closing, QEvent::DeferredDelete);
+  EXPECT_TRUE(closing.isNull()) << "the sheet's widgets stay";
+  EXPECT_TRUE(doc.IsModified());
+
+  EXPECT_EQ(value_text(), "100.3");
 }
 
 // Two texts selected, the "文字" tab: the font field is the font list with

@@ -112,8 +112,9 @@ std::string_view EntrySubclass(std::string_view kind) {
 
 // What an entity's data is led by from AC1012 on: the subclass marker
 // before its data, then markers each written before the first group of
-// its code (code -1: right after the first; markers whose code never comes
-// are written after the data).
+// its code (code -1: right after the first; kAfterTheData, or a code that
+// never comes: after the data, before its extended data).
+constexpr int kAfterTheData = -2;
 struct EntityLayout {
   std::string_view first;
   std::vector<std::pair<int, std::string_view>> more;
@@ -140,7 +141,10 @@ EntityLayout LayoutOf(const EntityData& data) {
       return {"AcDbVertex", {{-1, (data.Integer(70) & 32) ? "AcDb3dPolylineVertex" : "AcDb2dVertex"}}};
     case kDimension:
       switch (data.Integer(70) & 7) {
-        case 0: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}, {50, "AcDbRotatedDimension"}}};
+        // The rotation (50) and the oblique angle (52) are the aligned
+        // subclass's: a reader that keeps to the subclasses finds no
+        // rotation after the rotated one's marker.
+        case 0: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}, {kAfterTheData, "AcDbRotatedDimension"}}};
         case 1: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}}};
         case 3: return {"AcDbDimension", {{15, "AcDbDiametricDimension"}}};
         case 4: return {"AcDbDimension", {{15, "AcDbRadialDimension"}}};

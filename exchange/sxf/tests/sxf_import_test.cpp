@@ -533,7 +533,7 @@ TEST(SxfImport, RadiusDiameterAndAngularDimensions) {
   EXPECT_DOUBLE_EQ(dims[0][1].Get<double>(56), 5);
   EXPECT_EQ(dims[1]->bytes[16], 5);
   EXPECT_EQ(dims[1]->bytes[17] & 0x04, 0x04);  // no text
-  // The angular one: its arc record, its ends on the arc, value 0.
+  // The angular one: its arc record, its ends on the arc, its measure.
   const PrimitiveRecord* arc_dim = dims[2];
   EXPECT_EQ(arc_dim->bytes[16], 3);
   EXPECT_EQ(arc_dim->bytes[17] & 0x18, 0x18);  // both extension lines absent
@@ -544,8 +544,42 @@ TEST(SxfImport, RadiusDiameterAndAngularDimensions) {
   EXPECT_NEAR(arc_dim[2].Get<double>(32), 30, 1e-9);
   EXPECT_NEAR(arc_dim[2].Get<double>(48), 90, 1e-9);
   EXPECT_EQ(arc_dim[6].type(), geometry::OBJ_NUMTEXT);
-  EXPECT_DOUBLE_EQ(geometry::Get(&arc_dim[6], geometry::fields::text::value), 0);
+  EXPECT_DOUBLE_EQ(geometry::Get(&arc_dim[6], geometry::fields::text::value), 90);
   EXPECT_TRUE(in.report.dropped.empty());
+}
+
+// An angular dimension's value is the angle it measures, counter-clockwise
+// from its first end to its second about the centre (across 0 as well),
+// whatever its text reads; the text keeps the file's string.
+TEST(SxfImport, AnAngularDimensionHoldsTheAngleItMeasures) {
+  struct Case {
+    const char *start, *end, *shown;
+    double measured;
+  };
+  const Case cases[] = {
+      {"0.0", "90.0", "90", 90},
+      {"300.0", "30.0", "90", 90},
+      {"45.5", "170.25", "124.75", 124.75},
+      // A text that reads another number than the angle measured.
+      {"10.0", "70.0", "1/4", 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+    const std::string angular = std::string("angular_dim_feature('1','1','1','1','10.5','-20.25','30.0','") + c.start +
+                                "','" + c.end +
+                                "','0','0.0','0.0','0.0','0.0','0.0','0.0','0','0.0','0.0','0.0','0.0','0.0','0.0',"
+                                "'2','0','0.0','0.0','2.0','2','0','0.0','0.0','2.0',"
+                                "'1','1','" +
+                                c.shown + "','21.2','21.2','3.0','9.0','0.0','45.0','0.0','2','1')";
+    Imported in(Wrap(Sxf(angular) + Sxf("drawing_sheet_feature('s','3','1','420','297')")), true);
+    const auto dims = in.OfType(geometry::OBJ_DIM);
+    ASSERT_EQ(dims.size(), 1u);
+    const PrimitiveRecord* d = dims[0];
+    ASSERT_GE(d->nrec(), 7);
+    ASSERT_EQ(d[6].type(), geometry::OBJ_NUMTEXT);
+    EXPECT_NEAR(geometry::Get(&d[6], geometry::fields::text::value), c.measured, 1e-9);
+    EXPECT_EQ(geometry::ReadTextString(&d[6], d->nrec() - 6), c.shown);
+  }
 }
 
 }  // namespace

@@ -24,17 +24,26 @@ QWidget* DimensionPageWidget(const ui::ControlDecl& control, ui::DialogModel& mo
   return nullptr;  // every control is the dialog kit's own
 }
 
-// The font list tells its page when its drop-down closes.
+// The font list tells its page when its drop-down closes. Qt also hides
+// the drop-down when the list itself is hidden, and the sheet's widgets go
+// after its pages: only a drop-down that was open closes up to the page.
 class FontListCombo : public QComboBox {
  public:
   FontListCombo(CAnnotationTextPage& page, QWidget* parent) : QComboBox(parent), page_(page) {}
+  void showPopup() override {
+    QComboBox::showPopup();
+    open_ = true;
+  }
   void hidePopup() override {
     QComboBox::hidePopup();
+    if (!open_) return;
+    open_ = false;
     page_.CloseUpFontList();
   }
 
  private:
   CAnnotationTextPage& page_;
+  bool open_ = false;
 };
 
 QWidget* TextPageWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
