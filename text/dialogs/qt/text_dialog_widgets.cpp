@@ -1,5 +1,6 @@
 #include "text/dialogs/qt/text_dialog_widgets.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -50,9 +51,13 @@ class StyleListWidget : public ui::LabelEditList {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this] { dialog_.PressButton(kSlSettings); });
-    dialog_.begin_label_edit = [this](int row) { return BeginLabelEdit(row); };
+    // The list may be deleted after its dialog model (a deferred delete of
+    // the dialog's widgets), so the list leaves the model alone when it
+    // goes: a list gone leaves renaming to the model's own way.
+    dialog_.begin_label_edit = [list = QPointer<StyleListWidget>(this)](int row) {
+      return list && list->BeginLabelEdit(row);
+    };
   }
-  ~StyleListWidget() override { dialog_.begin_label_edit = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
