@@ -361,6 +361,7 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
       {"marks", 13, 0, 1, 2, 5, 0x98442b77896f6001ull},
       {"no marks", 13, 0, 0, 2, 5, 0xa4943eacb3b66babull},
       {"big marks, merged", 13, 1, 1, 4, 5, 0x34826d8c015caf69ull},
+      {"huge marks", 13, 0, 1, 9, 5, 0xfe6b40ae26cded30ull},
       {"XOR", 7, 0, 1, 1, 5, 0xb484af42a13eeb37ull},
       {"glyphs from a pixel high", 13, 0, 1, 2, 1, 0x5909f2a7bf0a499ull},
   };
