@@ -279,6 +279,11 @@ class alignas(64) PrimitivePainter {
   // The closed outline of a text as this painter lays it out (the window's
   // scale, the drawing's tables), in drawing units.
   void TextOutline(const PrimitiveRecord* r, int available, double xs[5], double ys[5]) const;
+  // The pixel rows [*top, *bottom) a text in the vector font may change
+  // when painted on the screen with `a` (not as a rubber band's frame);
+  // false when they are not known here (an outline font, a turned view).
+  bool TextRows(const PrimitiveRecord* r, int available, const DrawArgs& a, int* top,
+                int* bottom) const;
   // Field values of the drawing for the texts' field codes.
   // The drawing whose facts the texts' field codes show (may be null).
   const text::FieldCodeSource* text_fields = nullptr;
@@ -316,6 +321,10 @@ class alignas(64) PrimitivePainter {
   void DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph, double x,
                        double y, double cell_width, double cell_height, bool vertical);
   void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height);
+  // Whether a vector text strokes with the colour table's one-pixel pen,
+  // and otherwise its pen's width in pixels.
+  bool VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const;
+  int VectorTextPenWidth(const PrimitiveRecord* r, const DrawArgs& a, bool printer) const;
   // The layout values texts are measured by in this view.
   void FillTextLayout(text::TextLayoutContext* ctx) const;
   bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,

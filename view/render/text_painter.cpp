@@ -1,6 +1,7 @@
 // Texts and numeric texts: the choice between vector glyphs and outline
 // fonts, and the four renderers.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -77,14 +78,13 @@ void DrawRotatedRect(Canvas& c, const PixelRect& rect, int x, int y, double angl
   }
 }
 
-// Whether every stroke a vector text can draw has both ends in one pixel:
-// each stroke is then a line of no length, which lights nothing, so the text
-// paints nothing at all (a drawing seen whole holds many such texts). The
-// strokes lie within a square about the insertion point that is larger than
-// any layout of `bytes` characters of these sizes can reach: the block's
-// width and height each way (alignment), the cells' own size, the slant.
-bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* text,
-                              std::size_t bytes, const text::TextSizes& sz, double ratio) {
+// How far from its insertion point any stroke of a vector text can reach,
+// in drawing units: more than any layout of `bytes` characters of these
+// sizes can reach, the block's width and height each way (alignment), the
+// cells' own size (a glyph may stand out of its cell), the slant. False
+// when that is not a number.
+bool VectorTextReach(const PrimitiveRecord* text, std::size_t bytes, const text::TextSizes& sz,
+                     double ratio, double* reach) {
   const double n = static_cast<double>(bytes);
   const double cell = std::max(std::fabs(sz.width), std::fabs(sz.height)) *
                           std::max(1.0, std::fabs(ratio)) +
@@ -92,9 +92,19 @@ bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* tex
   const double block_width = n * cell;
   const double block_height = (n + 1) * (std::fabs(sz.height) + std::fabs(sz.line_gap));
   const double slant = std::fabs(std::tan(Get(text, tf::katamuki) * kDegToRad));
-  const double reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
+  *reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
   const double x = Get(text, tf::x), y = Get(text, tf::y);
-  if (!std::isfinite(reach) || !std::isfinite(x + reach) || !std::isfinite(y + reach)) return false;
+  return std::isfinite(*reach) && std::isfinite(x + *reach) && std::isfinite(y + *reach);
+}
+
+// Whether every stroke a vector text can draw has both ends in one pixel:
+// each stroke is then a line of no length, which lights nothing, so the text
+// paints nothing at all (a drawing seen whole holds many such texts).
+bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* text,
+                              std::size_t bytes, const text::TextSizes& sz, double ratio) {
+  double reach;
+  if (!VectorTextReach(text, bytes, sz, ratio, &reach)) return false;
+  const double x = Get(text, tf::x), y = Get(text, tf::y);
   int left, top, right, bottom;
   t.WorldToScreen(x - reach, y + reach, &left, &top, 0);
   t.WorldToScreen(x + reach, y - reach, &right, &bottom, 0);
@@ -284,6 +294,48 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
   }
 }
 
+bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {
+  return s_->bDrawPrintLineWidth != 1 && device_line_work && a.width_source != 3 &&
+         a.width_source != 4 && a.mode != kModeRgb &&
+         ResolveIndex(a.mode, r->color(), a.color_arg) >= 0;
+}
+
+int PrimitivePainter::VectorTextPenWidth(const PrimitiveRecord* r, const DrawArgs& a,
+                                         bool printer) const {
+  const bool width_on = printer ? s_->bFontWidthPr != 0 : s_->EnableFontWidth != 0;
+  if (!width_on) return 0;
+  const double k = 0.01 / tables_.drawing_scale * t_->m_ScaleX;
+  if (tables_.pen_width_by_color) return TruncPixels(tables_.color_pen_width[r->color()] * k);
+  if (a.width_source == 4) return TruncPixels(a.width_arg * k);
+  if (a.width_source == 1) return TruncPixels(tables_.width_mm[r->width()] * k);
+  if (a.width_source == 2) return TruncPixels(tables_.width_mm[a.width_arg & 0xFF] * k);
+  return std::clamp(a.width_arg, 0, 1000);
+}
+
+bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const DrawArgs& a,
+                                int* top, int* bottom) const {
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  if (n < 4 || t_->DrafterRotates()) return false;
+  // Outline fonts are sized by the font system, not here.
+  if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
+  const std::string s = text::DisplayedText(r, n, text_fields);
+  const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
+  double reach;
+  if (s.empty() || !VectorTextReach(r, s.size(), sz, tables_.half_width_ratio, &reach))
+    return false;
+  const double y = Get(r, tf::y);
+  const double high = (t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop;
+  const double low = (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop;
+  // The pen's width each way and the rounding of the stroke ends.
+  const int pen = VectorTextTakesTablePen(r, a) ? 1 : std::max(VectorTextPenWidth(r, a, false), 1);
+  const double from = std::floor(std::min(high, low) - pen - 4.0);
+  const double to = std::ceil(std::max(high, low) + pen + 4.0);
+  if (!(from >= INT_MIN / 2 && to <= INT_MAX / 2)) return false;
+  *top = static_cast<int>(from);
+  *bottom = static_cast<int>(to) + 1;
+  return true;
+}
+
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
                                      const DrawArgs& a, bool box) {
   std::vector<PrimitiveRecord>& copy = text_copy_;
@@ -303,20 +355,10 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
   const PenDescription old_pen = c.pen();
   bool restore = !painting_all_;
   bool ends = false;
-  if (s_->bDrawPrintLineWidth != 1 && device_line_work && a.width_source != 3 &&
-      a.width_source != 4 && a.mode != kModeRgb && ResolveIndex(a.mode, r->color(), a.color_arg) >= 0) {
+  if (VectorTextTakesTablePen(r, a)) {
     SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
   } else {
-    const bool width_on = c.IsPrinter() ? s_->bFontWidthPr != 0 : s_->EnableFontWidth != 0;
-    int width = 0;
-    if (width_on) {
-      const double k = 0.01 / tables_.drawing_scale * t_->m_ScaleX;
-      if (tables_.pen_width_by_color) width = TruncPixels(tables_.color_pen_width[r->color()] * k);
-      else if (a.width_source == 4) width = TruncPixels(a.width_arg * k);
-      else if (a.width_source == 1) width = TruncPixels(tables_.width_mm[r->width()] * k);
-      else if (a.width_source == 2) width = TruncPixels(tables_.width_mm[a.width_arg & 0xFF] * k);
-      else width = std::clamp(a.width_arg, 0, 1000);
-    }
+    const int width = VectorTextPenWidth(r, a, c.IsPrinter());
     if (s_->bExtCreatePen) {
       c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
       ends = true;
