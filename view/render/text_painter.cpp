@@ -264,18 +264,49 @@ void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std:
                                 });
 }
 
+void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical) {
+  CrossCache& cache = cross_;
+  for (int i = 0; i < 8; ++i) {
+    const CrossMatrix& k = cache.matrices[i];
+    if (k.valid && k.angle == angle && k.slant == slant && k.vertical == vertical) {
+      cache.current = i;
+      return;
+    }
+  }
+  CrossMatrix& k = cache.matrices[cache.next];
+  cache.current = cache.next;
+  cache.next = (cache.next + 1) % 8;
+  text::SetTextSlantMatrix(angle, slant, vertical);
+  k.matrix = geometry::CurrentMatrix2D();
+  k.angle = angle;
+  k.slant = slant;
+  k.vertical = vertical;
+  k.valid = true;
+  for (CrossOffsets& o : k.sizes) o.valid = false;
+}
+
 void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
-                                      double cell_height) {
+                                      double cell_height, bool* pen_moved) {
   // The diagonals go through the text's slant matrix once for each cell
-  // size: the cells of a text mostly share one or two widths.
-  CrossOffsets& o = cross_;
-  if (!o.valid || o.cell_width != cell_width || o.cell_height != cell_height) {
+  // size: the cells of a text mostly share one or two widths, and texts
+  // mostly share a few heights, slants and turns.
+  CrossMatrix& k = cross_.matrices[cross_.current];
+  CrossOffsets* found = nullptr;
+  for (CrossOffsets& o : k.sizes) {
+    if (o.valid && o.cell_width == cell_width && o.cell_height == cell_height) {
+      found = &o;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    CrossOffsets& o = k.sizes[k.next];
+    k.next = (k.next + 1) % 8;
     const double w = 0.95 * cell_width, h = 0.95 * cell_height;
     const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
     for (int i = 0; i < 2; ++i) {
       double x1 = ends[i][0], y1 = ends[i][1], x2 = ends[i][2], y2 = ends[i][3];
-      geometry::TransformPoint2D(&x1, &y1);
-      geometry::TransformPoint2D(&x2, &y2);
+      geometry::TransformPoint3x3(k.matrix, &x1, &y1);
+      geometry::TransformPoint3x3(k.matrix, &x2, &y2);
       o.d[i][0] = x1;
       o.d[i][1] = y1;
       o.d[i][2] = x2;
@@ -284,13 +315,20 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
     o.cell_width = cell_width;
     o.cell_height = cell_height;
     o.valid = true;
+    found = &o;
   }
-  for (const auto& e : o.d) {
+  for (const auto& e : found->d) {
     int px1, py1, px2, py2;
     t_->WorldToScreen(x + e[0], y + e[1], &px1, &py1, 0);
     t_->WorldToScreen(x + e[2], y + e[3], &px2, &py2, 0);
+    if (px1 == px2 && py1 == py2) {
+      *pen_moved = false;
+      pen_end_ = {px2, py2};
+      continue;
+    }
     c.MoveTo(px1, py1);
     c.LineTo(px2, py2);
+    *pen_moved = true;
   }
 }
 
@@ -368,26 +406,32 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
     if (painting_all_) cached_color_ = cached_style_ = -1;
   }
 
-  vector_font_.Hold();
   const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
   const bool vertical = Get(t, tf::tateflag) != 0;
-  text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
-  cross_.valid = false;  // made through the last text's matrix
-  std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
-  text::LayoutVectorText(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
-    const std::string_view ch = cell.character;
-    const std::uint16_t code =
-        ch.size() == 2 ? static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
-                                                    static_cast<unsigned char>(ch[1]))
-                       : fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
-    if (pixel_height >= s_->FontHeightX) {
+  if (pixel_height >= s_->FontHeightX) {
+    vector_font_.Hold();
+    text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+    std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
+    text::ForEachVectorTextCell(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
+      const std::string_view ch = cell.character;
+      const std::uint16_t code =
+          ch.size() == 2 ? static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
+                                                      static_cast<unsigned char>(ch[1]))
+                         : fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
       if (geometry::GetVectorFontGlyph(code, glyph) == 1)
         DrawVectorGlyph(c, code, glyph, cell.x, cell.y, cell.width, sz.height, vertical);
-    } else {
-      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height);
-    }
-  });
-  if (!painting_all_) vector_font_.Release();
+    });
+    if (!painting_all_) vector_font_.Release();
+  } else {
+    // Crosses need no glyph, so not the font either.
+    UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+    bool pen_moved = true;
+    text::ForEachVectorTextCell(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
+      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height, &pen_moved);
+    });
+    // The pen ends where the last diagonal drawn in full would have left it.
+    if (!pen_moved) c.MoveTo(pen_end_.x, pen_end_.y);
+  }
   if (restore) c.SetPen(old_pen);
   if (ends) c.SetPenEnds(0, 0);
   return 0;
