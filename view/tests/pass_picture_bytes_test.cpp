@@ -200,6 +200,24 @@ class PassPictureBytes : public ViewFixture {
         }
       }
     }
+    // Texts tens of pixels high, in glyphs, whose strokes reach well into
+    // the bands above and below the one of their insertion point.
+    for (int k = 0; k < 48; ++k) {
+      auto& attr = doc.current_attributes();
+      attr.color = static_cast<std::uint8_t>(1 + k % 8);
+      const double tx = x(rng);
+      const double ty = 16000 - (k * 8 + 4) * 40.0;
+      const int at = doc.AddText(strings[k % 6], tx, ty, 0);
+      PrimitiveRecord* t = doc.RecordAt(at);
+      const double height = k % 2 ? 2400.0 : 4100.0;
+      Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+      Set(t, tf::takasa, height);
+      Set(t, tf::haba, k % 3 ? height : 0.0);
+      Set(t, tf::kaiten, angles[k % 6] + 7.5 * (k % 4));
+      Set(t, tf::katamuki, k % 5 == 0 ? 25.0 : 0.0);
+      Set(t, tf::tateflag, static_cast<std::uint8_t>(k % 7 == 0));
+      Set(t, tf::genten, static_cast<std::uint16_t>((k * 5) % 9));
+    }
     for (int k = 0; k < 400; ++k) {
       auto& attr = doc.current_attributes();
       attr.color = static_cast<std::uint8_t>(1 + k % 8);
@@ -358,12 +376,12 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
     std::uint64_t picture;
   };
   const Case cases[] = {
-      {"marks", 13, 0, 1, 2, 5, 0x98442b77896f6001ull},
-      {"no marks", 13, 0, 0, 2, 5, 0xa4943eacb3b66babull},
-      {"big marks, merged", 13, 1, 1, 4, 5, 0x34826d8c015caf69ull},
-      {"huge marks", 13, 0, 1, 9, 5, 0xfe6b40ae26cded30ull},
-      {"XOR", 7, 0, 1, 1, 5, 0xb484af42a13eeb37ull},
-      {"glyphs from a pixel high", 13, 0, 1, 2, 1, 0x5909f2a7bf0a499ull},
+      {"marks", 13, 0, 1, 2, 5, 0x2e9be935b3abb48dull},
+      {"no marks", 13, 0, 0, 2, 5, 0xb039e13418422db6ull},
+      {"big marks, merged", 13, 1, 1, 4, 5, 0x553e81cff89ee863ull},
+      {"huge marks", 13, 0, 1, 9, 5, 0xacbe9fb73e273a49ull},
+      {"XOR", 7, 0, 1, 1, 5, 0x2a74f5ae45618eb1ull},
+      {"glyphs from a pixel high", 13, 0, 1, 2, 1, 0x7f7bf939192ff6baull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
