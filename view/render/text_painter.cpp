@@ -358,10 +358,32 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
   const std::string s = text::DisplayedText(r, n, text_fields);
   const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
-  double reach;
-  if (s.empty() || !VectorTextReach(r, s.size(), sz, tables_.half_width_ratio, &reach))
-    return false;
+  if (s.empty()) return false;
+  // How far up and down of its insertion point a stroke can reach: a cell
+  // lies along the turned line at most the block's width from where the
+  // alignment puts the line's start, itself at most the block's width
+  // away; across it at most the block's height and a line more; a glyph
+  // stands out of its cell by less than four cells, slanted and turned.
+  const double bytes = static_cast<double>(s.size());
+  const double cell = std::max(std::fabs(sz.width), std::fabs(sz.height)) *
+                          std::max(1.0, std::fabs(tables_.half_width_ratio)) +
+                      std::fabs(sz.spacing);
+  const bool box = Get(r, tf::rectflag) != 0;
+  // A box text wraps: as many lines as characters, and one more.
+  const double lines =
+      box ? bytes + 1 : 1.0 + static_cast<double>(std::count(s.begin(), s.end(), '\r'));
+  const double block_width = bytes * cell;
+  const double block_height =
+      2 * lines * (std::fabs(sz.height) + std::fabs(sz.line_gap)) + std::fabs(sz.height);
+  const double slant = std::fabs(std::tan(Get(r, tf::katamuki) * kDegToRad));
+  const double angle = Get(r, tf::kaiten) * kDegToRad;
+  // A step along the text's line moves |sin| of it up or down, one across
+  // it |cos| of it.
+  const double up_along = std::fabs(std::sin(angle)), up_across = std::fabs(std::cos(angle));
+  const double reach =
+      2 * block_width * up_along + block_height * up_across + 4 * cell * (1 + slant);
   const double y = Get(r, tf::y);
+  if (!std::isfinite(reach) || !std::isfinite(y + reach)) return false;
   const double high = (t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop;
   const double low = (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop;
   // The pen's width each way and the rounding of the stroke ends.
