@@ -356,7 +356,10 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (n < 4 || t_->DrafterRotates()) return false;
   // Outline fonts are sized by the font system, not here.
   if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
-  const std::string s = text::DisplayedText(r, n, text_fields);
+  // The string shown is never longer than the one stored, nor of more
+  // lines, unless field codes are expanded into it.
+  std::string s = geometry::ReadTextString(r, n);
+  if (s.find('{') != std::string::npos) s = text::DisplayedText(r, n, text_fields);
   const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
   if (s.empty()) return false;
   // How far up and down of its insertion point a stroke can reach: a cell
