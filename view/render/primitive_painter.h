@@ -405,6 +405,7 @@ class alignas(64) PrimitivePainter {
     geometry::Matrix3x3 matrix{};
     CrossOffsets sizes[8];
     int next = 0;  // the entry a new size takes
+    int last = 0;  // the entry found last
   };
   struct CrossCache {
     CrossMatrix matrices[8];

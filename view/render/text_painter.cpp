@@ -292,14 +292,22 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
   // mostly share a few heights, slants and turns.
   CrossMatrix& k = cross_.matrices[cross_.current];
   CrossOffsets* found = nullptr;
-  for (CrossOffsets& o : k.sizes) {
-    if (o.valid && o.cell_width == cell_width && o.cell_height == cell_height) {
-      found = &o;
-      break;
+  const CrossOffsets& last = k.sizes[k.last];
+  if (last.valid && last.cell_width == cell_width && last.cell_height == cell_height) {
+    found = &k.sizes[k.last];
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      const CrossOffsets& o = k.sizes[i];
+      if (o.valid && o.cell_width == cell_width && o.cell_height == cell_height) {
+        found = &k.sizes[i];
+        k.last = i;
+        break;
+      }
     }
   }
   if (found == nullptr) {
     CrossOffsets& o = k.sizes[k.next];
+    k.last = k.next;
     k.next = (k.next + 1) % 8;
     const double w = 0.95 * cell_width, h = 0.95 * cell_height;
     const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
@@ -317,10 +325,33 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
     o.valid = true;
     found = &o;
   }
-  for (const auto& e : found->d) {
-    int px1, py1, px2, py2;
-    t_->WorldToScreen(x + e[0], y + e[1], &px1, &py1, 0);
-    t_->WorldToScreen(x + e[2], y + e[3], &px2, &py2, 0);
+  // The ends' pixels as WorldToScreen gives them; where every coordinate
+  // is well inside the pixel range, without its checks for the far edges.
+  const ViewTransform& t = *t_;
+  const double* e0 = found->d[0];
+  const double* e1 = found->d[1];
+  const double v[8] = {(x + e0[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[1])) * t.m_ScaleY,
+                       (x + e0[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[3])) * t.m_ScaleY,
+                       (x + e1[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[1])) * t.m_ScaleY,
+                       (x + e1[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[3])) * t.m_ScaleY};
+  constexpr double kNear = 1073741824.0;  // sums with the screen's corner stay ints
+  bool near = std::fabs(t.m_ScrLeft) < kNear && std::fabs(t.m_ScrTop) < kNear;
+  for (double value : v) near &= std::fabs(value) < kNear;
+  int p[8];
+  if (near) {
+    const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
+    for (int i = 0; i < 8; i += 2) {
+      p[i] = static_cast<int>(v[i]) + left;
+      p[i + 1] = static_cast<int>(v[i + 1]) + top;
+    }
+  } else {
+    t.WorldToScreen(x + e0[0], y + e0[1], &p[0], &p[1], 0);
+    t.WorldToScreen(x + e0[2], y + e0[3], &p[2], &p[3], 0);
+    t.WorldToScreen(x + e1[0], y + e1[1], &p[4], &p[5], 0);
+    t.WorldToScreen(x + e1[2], y + e1[3], &p[6], &p[7], 0);
+  }
+  for (int k = 0; k < 8; k += 4) {
+    const int px1 = p[k], py1 = p[k + 1], px2 = p[k + 2], py2 = p[k + 3];
     if (px1 == px2 && py1 == py2) {
       *pen_moved = false;
       pen_end_ = {px2, py2};
