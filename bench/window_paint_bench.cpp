@@ -38,6 +38,7 @@
 
 #include "app/orvane_app.h"
 #include "bench/memcpy_baseline.h"
+#include "bench/texts_and_polylines.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
@@ -50,8 +51,6 @@
 
 namespace {
 
-namespace tf = geometry::fields::text;
-
 constexpr int kWidth = 1920, kHeight = 1080;
 // The drawing's extent in units: seen whole, about 55 units a pixel.
 constexpr double kExtentX = 96000, kExtentY = 54000;
@@ -61,40 +60,6 @@ constexpr double kSide = 600;
 std::filesystem::path BenchFolder() {
   static const platform::testing::ScratchFolder folder("orv_window_paint_bench");
   return folder.path();
-}
-
-void AddTextsAndPolylines(document::COrvaneDoc& doc, int figures) {
-  std::mt19937 rng(1821);
-  std::uniform_real_distribution<double> x(0, kExtentX), y(0, kExtentY), d(-kSide, kSide);
-  const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d", "W1 \x8e\x9e\x96\x40 3.5m",
-                           "\x8a\x4b\x92\x69"};
-  const double heights[] = {15, 25, 40, 60};
-  const double angles[] = {0, 0, 0, 30, 90};
-  for (int i = 0; i < figures; ++i) {
-    doc.current_attributes().color = static_cast<std::uint8_t>(1 + i % 8);
-    if (i % 2 == 0) {
-      const double tx = x(rng), ty = y(rng);
-      const int at = doc.AddText(strings[(i / 2) % 4], tx, ty, 0);
-      geometry::PrimitiveRecord* t = doc.RecordAt(at);
-      const double h = heights[(i / 8) % 4];
-      geometry::Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
-      geometry::Set(t, tf::takasa, h);
-      geometry::Set(t, tf::haba, h);
-      geometry::Set(t, tf::kaiten, angles[(i / 2) % 5]);
-    } else {
-      const int points = 3 + (i / 2) % 3;
-      double xs[6], ys[6];
-      xs[0] = x(rng);
-      ys[0] = y(rng);
-      for (int p = 1; p < points; ++p) {
-        xs[p] = xs[p - 1] + d(rng);
-        ys[p] = ys[p - 1] + d(rng);
-      }
-      geometry::PrimitiveRecord buffer[6];
-      const int n = doc.MakePolyline(buffer, points, xs, ys, 0, 0, 0, 0, 0);
-      doc.AddPrimitive(n, buffer);
-    }
-  }
 }
 
 void AddLines(document::COrvaneDoc& doc, int figures) {
@@ -117,7 +82,7 @@ std::filesystem::path DrawingFile(bool texts, int figures) {
   fileio::DrawingFileState state;
   fileio::NewDrawing(&doc, &state);
   doc.InitDrawingData(figures * (texts ? 6 : 1) + 1000);
-  if (texts) AddTextsAndPolylines(doc, figures);
+  if (texts) bench::AddTextsAndPolylines(doc, figures, {kExtentX, kExtentY, kSide, {15, 25, 40, 60}, 1821});
   else AddLines(doc, figures);
   fileio::SaveDrawing(path, &doc, &state, false);
   return path;
