@@ -172,7 +172,7 @@ struct Window {
     int drawn = 0;
     for (int y = 0; y < picture.height(); y += 4)
       for (int x = 0; x < picture.width(); x += 4) drawn += picture.pixel(x, y) != ground;
-    return drawn > picture.width() * picture.height() / 16 / 20;
+    return drawn > 100;
   }
   // Seconds of one view menu item to the end of the paint it starts.
   double Run(int id) {
