@@ -24,6 +24,7 @@
 
 #include "app/orvane_app.h"
 #include "bench/memcpy_baseline.h"
+#include "bench/texts_and_polylines.h"
 #include "document/orvane_doc.h"
 #include "geometry/vector_font/vector_font.h"
 #include "view/paint_pass.h"
@@ -33,8 +34,6 @@
 #include "view/view_transform.h"
 
 namespace {
-
-namespace tf = geometry::fields::text;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFigures = 200000;
@@ -62,38 +61,7 @@ struct Scene {
 
 void AddFigures(Scene& s) {
   s.doc.InitDrawingData(kFigures * 12 + 1000);
-  std::mt19937 rng(182);
-  std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-25, 25);
-  const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d", "W1 \x8e\x9e\x96\x40 3.5m",
-                           "\x8a\x4b\x92\x69"};
-  const double heights[] = {6, 9, 12, 18};
-  const double angles[] = {0, 0, 0, 30, 90};
-  for (int i = 0; i < kFigures; ++i) {
-    auto& attr = s.doc.current_attributes();
-    attr.color = static_cast<std::uint8_t>(1 + i % 8);
-    if (i % 2 == 0) {
-      const double tx = x(rng), ty = y(rng);
-      const int at = s.doc.AddText(strings[(i / 2) % 4], tx, ty, 0);
-      geometry::PrimitiveRecord* t = s.doc.RecordAt(at);
-      const double h = heights[(i / 8) % 4];
-      geometry::Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
-      geometry::Set(t, tf::takasa, h);
-      geometry::Set(t, tf::haba, h);
-      geometry::Set(t, tf::kaiten, angles[(i / 2) % 5]);
-    } else {
-      const int points = 3 + (i / 2) % 3;
-      double xs[6], ys[6];
-      xs[0] = x(rng);
-      ys[0] = y(rng);
-      for (int p = 1; p < points; ++p) {
-        xs[p] = xs[p - 1] + d(rng);
-        ys[p] = ys[p - 1] + d(rng);
-      }
-      geometry::PrimitiveRecord buffer[6];
-      const int n = s.doc.MakePolyline(buffer, points, xs, ys, 0, 0, 0, 0, 0);
-      s.doc.AddPrimitive(n, buffer);
-    }
-  }
+  bench::AddTextsAndPolylines(s.doc, kFigures, {kWidth, kHeight, 25, {6, 9, 12, 18}, 182});
 }
 
 // A canvas that keeps the segments drawn, in pixels (and lists nothing

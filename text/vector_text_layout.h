@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string_view>
+#include <vector>
 
+#include "geometry/angles.h"
 #include "geometry/primitive_record.h"
 #include "text/text_layout.h"
 
@@ -30,6 +34,12 @@ struct VectorTextCell {
 void LayoutVectorText(const geometry::PrimitiveRecord* t, std::string_view s, const TextSizes& sz,
                       double half_width_ratio, bool box,
                       const std::function<void(const VectorTextCell&)>& visit);
+// The same layout with the visitor called in line, for the painters of a
+// whole drawing, where the call through a function object for every cell
+// of a million texts costs more than the cell.
+template <typename Visit>
+void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view s,
+                           const TextSizes& sz, double half_width_ratio, bool box, Visit&& visit);
 
 // Characters that stay upright in vertical text (brackets, dashes, ...).
 bool KeptUprightInVerticalText(std::uint16_t code);
@@ -44,5 +54,108 @@ bool KeptUprightInVerticalText(std::uint16_t code);
 void PlaceVectorGlyphStrokes(std::uint16_t code, const std::uint8_t* glyph, double x, double y,
                              double cell_width, double cell_height, bool vertical,
                              const std::function<void(double, double, double, double)>& stroke);
+
+// ---------------------------------------------------------------------------
+
+namespace vector_text_detail {
+// One character of `s` from `pos`, as TextCharLength measures it, with the
+// common one-byte case decided here.
+inline std::size_t CharLength(std::string_view s, std::size_t pos) {
+  const unsigned char c = static_cast<unsigned char>(s[pos]);
+  if (c != 0 && c < 0x80) return 1;
+  return TextCharLength(s, pos);
+}
+}  // namespace vector_text_detail
+
+template <typename Visit>
+void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view s,
+                           const TextSizes& sz, double ratio, bool box, Visit&& visit) {
+  namespace tf = geometry::fields::text;
+  using vector_text_detail::CharLength;
+  const double angle = Get(t, tf::kaiten);
+  const double cs = std::cos(angle * geometry::kDegToRad);
+  const double sn = std::sin(angle * geometry::kDegToRad);
+  const double x = Get(t, tf::x), y = Get(t, tf::y);
+  const double line_step = sz.line_gap + sz.height;
+  auto width_of = [&](std::size_t len) { return len == 2 ? sz.width : sz.width * ratio; };
+  if (box) {
+    // Wrapped to the box width from its top-left corner.
+    const double box_width = Get(t, tf::x1);
+    double u = 0, v = -sz.height;
+    for (std::size_t pos = 0; pos < s.size();) {
+      const std::size_t len = CharLength(s, pos);
+      if (len == 0) break;
+      const std::string_view ch = s.substr(pos, len);
+      pos += len;
+      if (ch[0] == '\r') {
+        u = 0;
+        v -= line_step;
+        continue;
+      }
+      const double w = width_of(len);
+      if (u + w > box_width) {
+        u = 0;
+        v -= line_step;
+      }
+      visit(VectorTextCell{ch, x + u * cs - v * sn, y + u * sn + v * cs, w});
+      u += w + sz.spacing;
+    }
+    return;
+  }
+  // The block: widest line and line breaks. Most texts are one line: their
+  // widths need no memory of their own.
+  double W = 0;
+  int breaks = 0;
+  double first_widths[8];
+  std::vector<double> more_widths;
+  std::size_t lines = 0;
+  auto push_width = [&](double w) {
+    if (lines < 8) first_widths[lines] = w;
+    else more_widths.push_back(w);
+    ++lines;
+  };
+  auto width_at = [&](std::size_t index) {
+    return index < 8 ? first_widths[index] : more_widths[index - 8];
+  };
+  for (std::size_t pos = 0;;) {
+    std::size_t stop = 0;
+    const double w = MeasureTextLine(s.substr(pos), sz.width, sz.spacing, ratio, &stop);
+    push_width(w);
+    W = std::max(W, w);
+    pos += stop;
+    if (pos >= s.size() || s[pos] != '\r' || pos + 1 >= s.size()) break;
+    ++pos;
+    ++breaks;
+  }
+  const double H = breaks == 0 ? sz.height : line_step * (breaks + 1) - sz.line_gap;
+  const int genten = Get(t, tf::genten);
+  const int horizontal = genten % 4, vcode = genten / 4;
+  const double along = horizontal == 1 ? W / 2 : horizontal == 2 ? W : 0;
+  double up = 0;
+  if (breaks == 0) up = vcode == 1 ? sz.height / 2 : vcode == 2 ? sz.height : 0;
+  else up = vcode == 0 ? sz.height - H : vcode == 1 ? sz.height - H / 2 : vcode == 2 ? sz.height : 0;
+  const double ox = x - (along * cs - up * sn), oy = y - (up * cs + along * sn);
+  auto line_start = [&](int index) {
+    const double w = index < static_cast<int>(lines) ? width_at(static_cast<std::size_t>(index)) : 0;
+    return horizontal == 1 ? (W - w) / 2 : horizontal == 2 ? W - w : 0.0;
+  };
+  int line = 0;
+  double u = line_start(0);
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t len = CharLength(s, pos);
+    if (len == 0) break;
+    const std::string_view ch = s.substr(pos, len);
+    pos += len;
+    if (ch[0] == '\r') {
+      ++line;
+      u = line_start(line);
+      continue;
+    }
+    const double v = -line * line_step;
+    const double w = width_of(len);
+    visit(VectorTextCell{ch, ox + u * cs - v * sn, oy + u * sn + v * cs, w});
+    u += w + sz.spacing;
+  }
+}
 
 }  // namespace text

@@ -93,24 +93,37 @@ struct RowSpan {
 };
 constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
 
+// What widens a primitive's rows beyond its box in a pass. `wide`: strokes
+// may take their true widths; `marker`: the size of point markers in
+// pixels; `vertex_marks`: the half size of polyline vertex marks in pixels;
+// `text_frames`: long texts show as their frames (a rubber band's raster
+// operation), whose rows are not measured here.
+struct RowMargins {
+  bool wide = false;
+  int marker = 0, vertex_marks = 0;
+  bool text_frames = false;
+};
+
 // The rows a primitive of the pass may change: its box in the view widened
-// by its pen, its point marker (`marker` pixels) and rounding; all rows for
-// the kinds whose box is not known here (texts, polylines). A band skips a
-// primitive only when none of its rows are the band's: painting it there
-// would change nothing, and the painter selects its pens and brushes for
-// each primitive anew. `wide`: strokes may take their true widths;
-// `marker`: the size of point markers in pixels.
+// by its pen, its point marker or vertex marks and rounding; all rows for
+// the kinds whose box is not known here. A band skips a primitive only
+// when none of its rows are the band's: painting it there would change
+// nothing, and the painter selects its pens and brushes for each primitive
+// anew.
 RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
-               int mode, bool wide, int marker) {
+               int mode, const RowMargins& m) {
   const ViewTransform& t = painter.transform();
   if (t.DrafterRotates()) return kAllRows;
   double x0, y0, z0, x1, y1, z1;
   geometry::InitBounds(x0, y0, z0, x1, y1, z1);
   int extra = 0;
+  // The pass draws with the table's one-pixel pens unless strokes take
+  // their true widths.
+  double pen = m.wide ? std::max(painter.TrueWidthPixels(r, PlainArgs(mode)), 1) : 1;
   switch (r->type()) {
     case geometry::OBJ_POINT:
       geometry::CalcPointRecordBounds(r, x0, y0, z0, x1, y1, z1);
-      extra = marker;
+      extra = m.marker;
       break;
     case geometry::OBJ_LINE: geometry::CalcLineRecordBounds(r, x0, y0, z0, x1, y1, z1); break;
     case geometry::OBJ_CIRCLE:
@@ -141,14 +154,47 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
       y1 = cy + reach;
       break;
     }
+    case geometry::OBJ_TEXT: case geometry::OBJ_NUMTEXT: {
+      if (m.text_frames && count > 4) return kAllRows;
+      RowSpan rows;
+      if (!painter.TextRows(r, count, PlainArgs(mode), &rows.top, &rows.bottom)) return kAllRows;
+      return rows;
+    }
+    case geometry::OBJ_POLYLINE: {
+      // The members' ends, an arc member's whole circle (which holds its
+      // fill's outline too), each member in its own pen, and the vertex
+      // marks. A member of another kind is drawn by its own painter.
+      const int n = std::min<int>(std::max<int>(r->nrec(), 1), count);
+      namespace l = geometry::fields::line;
+      namespace c = geometry::fields::circle;
+      for (int i = 1; i < n;) {
+        const geometry::PrimitiveRecord* member = r + i;
+        if (member->type() == geometry::OBJ_LINE) {
+          for (double y : {geometry::Get(member, l::y1), geometry::Get(member, l::y2)}) {
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+          }
+        } else if (member->type() == geometry::OBJ_ARC && i + 1 < n) {
+          const double cy = geometry::Get(member, c::y);
+          const double rad = std::fabs(geometry::Get(member, c::r));
+          y0 = std::min(y0, cy - rad);
+          y1 = std::max(y1, cy + rad);
+        } else {
+          return kAllRows;
+        }
+        if (!std::isfinite(y0) || !std::isfinite(y1)) return kAllRows;
+        if (m.wide)
+          pen = std::max<double>(pen, painter.TrueWidthPixels(member, PlainArgs(mode)));
+        i += std::max<int>(member->nrec(), 1);
+      }
+      extra = m.vertex_marks;
+      break;
+    }
     default: return kAllRows;
   }
   if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
   const double a = (t.m_WinYMax - y0) * t.m_ScaleY + t.m_ScrTop;
   const double b = (t.m_WinYMax - y1) * t.m_ScaleY + t.m_ScrTop;
-  // The pass draws with the table's one-pixel pens unless strokes take
-  // their true widths.
-  const double pen = wide ? std::max(painter.TrueWidthPixels(r, PlainArgs(mode)), 1) : 1;
   const double margin = pen + extra + 4.0;
   const double top = std::floor(std::min(a, b) - margin);
   const double bottom = std::ceil(std::max(a, b) + margin);
@@ -208,8 +254,8 @@ class BandCrew {
   // Starts a round: the helpers paint `items` in `bands` while the calling
   // thread goes on gathering them; they read only the items published
   // (Publish) so far. `items` must not move: its capacity holds
-  // kGatherLimit. `wide` and `marker` as for RowsOf.
-  void Begin(std::vector<Band>& bands, int helpers, bool wide, int marker,
+  // kGatherLimit. `margins` as for RowsOf.
+  void Begin(std::vector<Band>& bands, int helpers, const RowMargins& margins,
              const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
     while (static_cast<int>(threads_.size()) < helpers) {
       const int id = static_cast<int>(threads_.size());
@@ -234,8 +280,7 @@ class BandCrew {
       bands_ = &bands;
       band_total_.store(bands.size());
       helpers_ = helpers;
-      wide_ = wide;
-      marker_ = marker;
+      margins_ = margins;
       records_ = records;
       items_ = items.data();
       published_.store(0);
@@ -355,7 +400,7 @@ class BandCrew {
     const PassItem* items = items_;
     for (std::size_t k = from; k < to; ++k)
       out[k - from] = SpanOf(RowsOf(painter, records_ + items[k].index, items[k].count,
-                                    items[k].mode, wide_, marker_));
+                                    items[k].mode, margins_));
   }
   // The bands of the items of block `block`, whose items are all published
   // (`size` of them in the round so far, `all` when that is all of them).
@@ -480,8 +525,7 @@ class BandCrew {
   // The round's data, written under the mutex before the round starts.
   std::vector<Band>* bands_ = nullptr;
   int helpers_ = 0;
-  bool wide_ = false;
-  int marker_ = 0;
+  RowMargins margins_;
   const geometry::PrimitiveRecord* records_ = nullptr;
   const PassItem* items_ = nullptr;
   // Items of the round that may be read, with kAllGathered once all are
@@ -501,10 +545,9 @@ class BandWorkers {
  public:
   using Band = BandCrew::Band;
 
-  // `helpers` threads besides the calling one; `wide` and `marker` as for
-  // RowsOf.
-  BandWorkers(std::vector<Band> bands, int helpers, bool wide, int marker)
-      : bands_(std::move(bands)), helpers_(helpers), wide_(wide), marker_(marker) {
+  // `helpers` threads besides the calling one; `margins` as for RowsOf.
+  BandWorkers(std::vector<Band> bands, int helpers, const RowMargins& margins)
+      : bands_(std::move(bands)), helpers_(helpers), margins_(margins) {
     crew_ = &BandCrew::Shared(lease_);
     if (!lease_.owns_lock()) {
       own_crew_ = std::make_unique<BandCrew>();
@@ -515,7 +558,7 @@ class BandWorkers {
   // A round of at most kGatherLimit items, painted while they are
   // gathered: as for BandCrew.
   void Begin(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
-    crew_->Begin(bands_, helpers_, wide_, marker_, records, items);
+    crew_->Begin(bands_, helpers_, margins_, records, items);
   }
   void Publish(std::size_t count) { crew_->Publish(count); }
   void Finish(std::size_t count) { crew_->Finish(count); }
@@ -526,8 +569,7 @@ class BandWorkers {
  private:
   std::vector<Band> bands_;
   const int helpers_;
-  const bool wide_;
-  const int marker_;
+  const RowMargins margins_;
   std::unique_lock<std::mutex> lease_;
   std::unique_ptr<BandCrew> own_crew_;
   BandCrew* crew_ = nullptr;
@@ -766,11 +808,15 @@ void PaintPass::StartBands() {
       fixed_points ? s_.PointDrawLength
                    : s_.PrintPointSize / painter_.tables().drawing_scale *
                          painter_.transform().m_ScaleX * 0.5;
-  const bool wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
+  RowMargins margins;
+  margins.wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
+  margins.marker =
+      std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002;
+  margins.vertex_marks = s_.PolylineBoxDraw == 1 ? std::clamp(s_.PolylineBoxSize, 0, 16000) : 0;
+  if (s_.PolylineBoxSize > 16000) margins.vertex_marks = INT_MAX / 4;
+  margins.text_frames = canvas_.rop() == kRopXor;
   band_count_ = n;
-  bands_ = std::make_unique<BandWorkers>(
-      std::move(bands), gatherer ? n : n - 1, wide,
-      std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002);
+  bands_ = std::make_unique<BandWorkers>(std::move(bands), gatherer ? n : n - 1, margins);
   // The crew's buffer, so that no pass gathers into fresh memory.
   gathered_.clear();
   gathered_.swap(bands_->items_buffer());

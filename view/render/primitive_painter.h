@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/matrix.h"
 #include "geometry/primitive_record.h"
 #include "view/canvas.h"
 #include "view/paint_settings.h"
@@ -279,6 +280,11 @@ class alignas(64) PrimitivePainter {
   // The closed outline of a text as this painter lays it out (the window's
   // scale, the drawing's tables), in drawing units.
   void TextOutline(const PrimitiveRecord* r, int available, double xs[5], double ys[5]) const;
+  // The pixel rows [*top, *bottom) a text in the vector font may change
+  // when painted on the screen with `a` (not as a rubber band's frame);
+  // false when they are not known here (an outline font, a turned view).
+  bool TextRows(const PrimitiveRecord* r, int available, const DrawArgs& a, int* top,
+                int* bottom) const;
   // Field values of the drawing for the texts' field codes.
   // The drawing whose facts the texts' field codes show (may be null).
   const text::FieldCodeSource* text_fields = nullptr;
@@ -315,7 +321,15 @@ class alignas(64) PrimitivePainter {
                    bool box);
   void DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph, double x,
                        double y, double cell_width, double cell_height, bool vertical);
-  void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height);
+  // The cross of a cell through the matrix UseCrossMatrix chose. A
+  // diagonal whose ends fall in one pixel lights nothing and is not drawn;
+  // *pen_moved tells whether the canvas's pen stands at the last end.
+  void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height,
+                      bool* pen_moved);
+  // Whether a vector text strokes with the colour table's one-pixel pen,
+  // and otherwise its pen's width in pixels.
+  bool VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const;
+  int VectorTextPenWidth(const PrimitiveRecord* r, const DrawArgs& a, bool printer) const;
   // The layout values texts are measured by in this view.
   void FillTextLayout(text::TextLayoutContext* ctx) const;
   bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
@@ -375,20 +389,38 @@ class alignas(64) PrimitivePainter {
    private:
     bool open_ = false;
   };
-  // The glyph cross of the last cell width: its two diagonals through the
-  // text's slant and turn, kept while the cells keep that width and height.
+  // The glyph crosses of the last texts drawn as crosses: for each of the
+  // last few slants and turns (texts mostly share a few) the matrix
+  // SetTextSlantMatrix makes of it, and the crosses of the last cell sizes
+  // through it (a few heights, each in full and half width), each cross as
+  // its two diagonals from the cell's corner.
   struct CrossOffsets {
     double cell_width = 0, cell_height = 0;
     double d[2][4] = {};
     bool valid = false;
   };
+  struct CrossMatrix {
+    double angle = 0, slant = 0;
+    bool vertical = false, valid = false;
+    geometry::Matrix3x3 matrix{};
+    CrossOffsets sizes[8];
+    int next = 0;  // the entry a new size takes
+    int last = 0;  // the entry found last
+  };
+  struct CrossCache {
+    CrossMatrix matrices[8];
+    int next = 0, current = 0;
+  };
+  // Chooses the crosses of texts turned by `angle` and slanted by `slant`.
+  void UseCrossMatrix(double angle, double slant, bool vertical);
 
   const PaintSettings* s_;
   ColorPenTable* pens_;
   const ViewTransform* t_;
   DrawingTables tables_;
   VectorFontHold vector_font_;
-  CrossOffsets cross_;
+  CrossCache cross_;
+  PixelPoint pen_end_{0, 0};  // the end of the last cross diagonal not drawn
   // The text being drawn, copied so that it can be turned into the view
   // without touching the drawing; kept to save an allocation a text.
   std::vector<PrimitiveRecord> text_copy_;

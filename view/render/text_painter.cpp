@@ -1,6 +1,7 @@
 // Texts and numeric texts: the choice between vector glyphs and outline
 // fonts, and the four renderers.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -77,14 +78,13 @@ void DrawRotatedRect(Canvas& c, const PixelRect& rect, int x, int y, double angl
   }
 }
 
-// Whether every stroke a vector text can draw has both ends in one pixel:
-// each stroke is then a line of no length, which lights nothing, so the text
-// paints nothing at all (a drawing seen whole holds many such texts). The
-// strokes lie within a square about the insertion point that is larger than
-// any layout of `bytes` characters of these sizes can reach: the block's
-// width and height each way (alignment), the cells' own size, the slant.
-bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* text,
-                              std::size_t bytes, const text::TextSizes& sz, double ratio) {
+// How far from its insertion point any stroke of a vector text can reach,
+// in drawing units: more than any layout of `bytes` characters of these
+// sizes can reach, the block's width and height each way (alignment), the
+// cells' own size (a glyph may stand out of its cell), the slant. False
+// when that is not a number.
+bool VectorTextReach(const PrimitiveRecord* text, std::size_t bytes, const text::TextSizes& sz,
+                     double ratio, double* reach) {
   const double n = static_cast<double>(bytes);
   const double cell = std::max(std::fabs(sz.width), std::fabs(sz.height)) *
                           std::max(1.0, std::fabs(ratio)) +
@@ -92,9 +92,19 @@ bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* tex
   const double block_width = n * cell;
   const double block_height = (n + 1) * (std::fabs(sz.height) + std::fabs(sz.line_gap));
   const double slant = std::fabs(std::tan(Get(text, tf::katamuki) * kDegToRad));
-  const double reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
+  *reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
   const double x = Get(text, tf::x), y = Get(text, tf::y);
-  if (!std::isfinite(reach) || !std::isfinite(x + reach) || !std::isfinite(y + reach)) return false;
+  return std::isfinite(*reach) && std::isfinite(x + *reach) && std::isfinite(y + *reach);
+}
+
+// Whether every stroke a vector text can draw has both ends in one pixel:
+// each stroke is then a line of no length, which lights nothing, so the text
+// paints nothing at all (a drawing seen whole holds many such texts).
+bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* text,
+                              std::size_t bytes, const text::TextSizes& sz, double ratio) {
+  double reach;
+  if (!VectorTextReach(text, bytes, sz, ratio, &reach)) return false;
+  const double x = Get(text, tf::x), y = Get(text, tf::y);
   int left, top, right, bottom;
   t.WorldToScreen(x - reach, y + reach, &left, &top, 0);
   t.WorldToScreen(x + reach, y - reach, &right, &bottom, 0);
@@ -254,18 +264,57 @@ void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std:
                                 });
 }
 
+void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical) {
+  CrossCache& cache = cross_;
+  for (int i = 0; i < 8; ++i) {
+    const CrossMatrix& k = cache.matrices[i];
+    if (k.valid && k.angle == angle && k.slant == slant && k.vertical == vertical) {
+      cache.current = i;
+      return;
+    }
+  }
+  CrossMatrix& k = cache.matrices[cache.next];
+  cache.current = cache.next;
+  cache.next = (cache.next + 1) % 8;
+  text::SetTextSlantMatrix(angle, slant, vertical);
+  k.matrix = geometry::CurrentMatrix2D();
+  k.angle = angle;
+  k.slant = slant;
+  k.vertical = vertical;
+  k.valid = true;
+  for (CrossOffsets& o : k.sizes) o.valid = false;
+}
+
 void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
-                                      double cell_height) {
+                                      double cell_height, bool* pen_moved) {
   // The diagonals go through the text's slant matrix once for each cell
-  // size: the cells of a text mostly share one or two widths.
-  CrossOffsets& o = cross_;
-  if (!o.valid || o.cell_width != cell_width || o.cell_height != cell_height) {
+  // size: the cells of a text mostly share one or two widths, and texts
+  // mostly share a few heights, slants and turns.
+  CrossMatrix& k = cross_.matrices[cross_.current];
+  CrossOffsets* found = nullptr;
+  const CrossOffsets& last = k.sizes[k.last];
+  if (last.valid && last.cell_width == cell_width && last.cell_height == cell_height) {
+    found = &k.sizes[k.last];
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      const CrossOffsets& o = k.sizes[i];
+      if (o.valid && o.cell_width == cell_width && o.cell_height == cell_height) {
+        found = &k.sizes[i];
+        k.last = i;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) {
+    CrossOffsets& o = k.sizes[k.next];
+    k.last = k.next;
+    k.next = (k.next + 1) % 8;
     const double w = 0.95 * cell_width, h = 0.95 * cell_height;
     const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
     for (int i = 0; i < 2; ++i) {
       double x1 = ends[i][0], y1 = ends[i][1], x2 = ends[i][2], y2 = ends[i][3];
-      geometry::TransformPoint2D(&x1, &y1);
-      geometry::TransformPoint2D(&x2, &y2);
+      geometry::TransformPoint3x3(k.matrix, &x1, &y1);
+      geometry::TransformPoint3x3(k.matrix, &x2, &y2);
       o.d[i][0] = x1;
       o.d[i][1] = y1;
       o.d[i][2] = x2;
@@ -274,14 +323,111 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
     o.cell_width = cell_width;
     o.cell_height = cell_height;
     o.valid = true;
+    found = &o;
   }
-  for (const auto& e : o.d) {
-    int px1, py1, px2, py2;
-    t_->WorldToScreen(x + e[0], y + e[1], &px1, &py1, 0);
-    t_->WorldToScreen(x + e[2], y + e[3], &px2, &py2, 0);
+  // The ends' pixels as WorldToScreen gives them; where every coordinate
+  // is well inside the pixel range, without its checks for the far edges.
+  const ViewTransform& t = *t_;
+  const double* e0 = found->d[0];
+  const double* e1 = found->d[1];
+  const double v[8] = {(x + e0[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[1])) * t.m_ScaleY,
+                       (x + e0[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[3])) * t.m_ScaleY,
+                       (x + e1[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[1])) * t.m_ScaleY,
+                       (x + e1[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[3])) * t.m_ScaleY};
+  constexpr double kNear = 1073741824.0;  // sums with the screen's corner stay ints
+  bool near = std::fabs(t.m_ScrLeft) < kNear && std::fabs(t.m_ScrTop) < kNear;
+  for (double value : v) near &= std::fabs(value) < kNear;
+  int p[8];
+  if (near) {
+    const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
+    for (int i = 0; i < 8; i += 2) {
+      p[i] = static_cast<int>(v[i]) + left;
+      p[i + 1] = static_cast<int>(v[i + 1]) + top;
+    }
+  } else {
+    t.WorldToScreen(x + e0[0], y + e0[1], &p[0], &p[1], 0);
+    t.WorldToScreen(x + e0[2], y + e0[3], &p[2], &p[3], 0);
+    t.WorldToScreen(x + e1[0], y + e1[1], &p[4], &p[5], 0);
+    t.WorldToScreen(x + e1[2], y + e1[3], &p[6], &p[7], 0);
+  }
+  for (int k = 0; k < 8; k += 4) {
+    const int px1 = p[k], py1 = p[k + 1], px2 = p[k + 2], py2 = p[k + 3];
+    if (px1 == px2 && py1 == py2) {
+      *pen_moved = false;
+      pen_end_ = {px2, py2};
+      continue;
+    }
     c.MoveTo(px1, py1);
     c.LineTo(px2, py2);
+    *pen_moved = true;
   }
+}
+
+bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {
+  return s_->bDrawPrintLineWidth != 1 && device_line_work && a.width_source != 3 &&
+         a.width_source != 4 && a.mode != kModeRgb &&
+         ResolveIndex(a.mode, r->color(), a.color_arg) >= 0;
+}
+
+int PrimitivePainter::VectorTextPenWidth(const PrimitiveRecord* r, const DrawArgs& a,
+                                         bool printer) const {
+  const bool width_on = printer ? s_->bFontWidthPr != 0 : s_->EnableFontWidth != 0;
+  if (!width_on) return 0;
+  const double k = 0.01 / tables_.drawing_scale * t_->m_ScaleX;
+  if (tables_.pen_width_by_color) return TruncPixels(tables_.color_pen_width[r->color()] * k);
+  if (a.width_source == 4) return TruncPixels(a.width_arg * k);
+  if (a.width_source == 1) return TruncPixels(tables_.width_mm[r->width()] * k);
+  if (a.width_source == 2) return TruncPixels(tables_.width_mm[a.width_arg & 0xFF] * k);
+  return std::clamp(a.width_arg, 0, 1000);
+}
+
+bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const DrawArgs& a,
+                                int* top, int* bottom) const {
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  if (n < 4 || t_->DrafterRotates()) return false;
+  // Outline fonts are sized by the font system, not here.
+  if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
+  // The string shown is never longer than the one stored, nor of more
+  // lines, unless field codes are expanded into it.
+  std::string s = geometry::ReadTextString(r, n);
+  if (s.find('{') != std::string::npos) s = text::DisplayedText(r, n, text_fields);
+  const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
+  if (s.empty()) return false;
+  // How far up and down of its insertion point a stroke can reach: a cell
+  // lies along the turned line at most the block's width from where the
+  // alignment puts the line's start, itself at most the block's width
+  // away; across it at most the block's height and a line more; a glyph
+  // stands out of its cell by less than four cells, slanted and turned.
+  const double bytes = static_cast<double>(s.size());
+  const double cell = std::max(std::fabs(sz.width), std::fabs(sz.height)) *
+                          std::max(1.0, std::fabs(tables_.half_width_ratio)) +
+                      std::fabs(sz.spacing);
+  const bool box = Get(r, tf::rectflag) != 0;
+  // A box text wraps: as many lines as characters, and one more.
+  const double lines =
+      box ? bytes + 1 : 1.0 + static_cast<double>(std::count(s.begin(), s.end(), '\r'));
+  const double block_width = bytes * cell;
+  const double block_height =
+      2 * lines * (std::fabs(sz.height) + std::fabs(sz.line_gap)) + std::fabs(sz.height);
+  const double slant = std::fabs(std::tan(Get(r, tf::katamuki) * kDegToRad));
+  const double angle = Get(r, tf::kaiten) * kDegToRad;
+  // A step along the text's line moves |sin| of it up or down, one across
+  // it |cos| of it.
+  const double up_along = std::fabs(std::sin(angle)), up_across = std::fabs(std::cos(angle));
+  const double reach =
+      2 * block_width * up_along + block_height * up_across + 4 * cell * (1 + slant);
+  const double y = Get(r, tf::y);
+  if (!std::isfinite(reach) || !std::isfinite(y + reach)) return false;
+  const double high = (t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop;
+  const double low = (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop;
+  // The pen's width each way and the rounding of the stroke ends.
+  const int pen = VectorTextTakesTablePen(r, a) ? 1 : std::max(VectorTextPenWidth(r, a, false), 1);
+  const double from = std::floor(std::min(high, low) - pen - 4.0);
+  const double to = std::ceil(std::max(high, low) + pen + 4.0);
+  if (!(from >= INT_MIN / 2 && to <= INT_MAX / 2)) return false;
+  *top = static_cast<int>(from);
+  *bottom = static_cast<int>(to) + 1;
+  return true;
 }
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
@@ -303,20 +449,10 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
   const PenDescription old_pen = c.pen();
   bool restore = !painting_all_;
   bool ends = false;
-  if (s_->bDrawPrintLineWidth != 1 && device_line_work && a.width_source != 3 &&
-      a.width_source != 4 && a.mode != kModeRgb && ResolveIndex(a.mode, r->color(), a.color_arg) >= 0) {
+  if (VectorTextTakesTablePen(r, a)) {
     SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
   } else {
-    const bool width_on = c.IsPrinter() ? s_->bFontWidthPr != 0 : s_->EnableFontWidth != 0;
-    int width = 0;
-    if (width_on) {
-      const double k = 0.01 / tables_.drawing_scale * t_->m_ScaleX;
-      if (tables_.pen_width_by_color) width = TruncPixels(tables_.color_pen_width[r->color()] * k);
-      else if (a.width_source == 4) width = TruncPixels(a.width_arg * k);
-      else if (a.width_source == 1) width = TruncPixels(tables_.width_mm[r->width()] * k);
-      else if (a.width_source == 2) width = TruncPixels(tables_.width_mm[a.width_arg & 0xFF] * k);
-      else width = std::clamp(a.width_arg, 0, 1000);
-    }
+    const int width = VectorTextPenWidth(r, a, c.IsPrinter());
     if (s_->bExtCreatePen) {
       c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
       ends = true;
@@ -326,26 +462,32 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
     if (painting_all_) cached_color_ = cached_style_ = -1;
   }
 
-  vector_font_.Hold();
   const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
   const bool vertical = Get(t, tf::tateflag) != 0;
-  text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
-  cross_.valid = false;  // made through the last text's matrix
-  std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
-  text::LayoutVectorText(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
-    const std::string_view ch = cell.character;
-    const std::uint16_t code =
-        ch.size() == 2 ? static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
-                                                    static_cast<unsigned char>(ch[1]))
-                       : fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
-    if (pixel_height >= s_->FontHeightX) {
+  if (pixel_height >= s_->FontHeightX) {
+    vector_font_.Hold();
+    text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+    std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
+    text::ForEachVectorTextCell(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
+      const std::string_view ch = cell.character;
+      const std::uint16_t code =
+          ch.size() == 2 ? static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
+                                                      static_cast<unsigned char>(ch[1]))
+                         : fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
       if (geometry::GetVectorFontGlyph(code, glyph) == 1)
         DrawVectorGlyph(c, code, glyph, cell.x, cell.y, cell.width, sz.height, vertical);
-    } else {
-      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height);
-    }
-  });
-  if (!painting_all_) vector_font_.Release();
+    });
+    if (!painting_all_) vector_font_.Release();
+  } else {
+    // Crosses need no glyph, so not the font either.
+    UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+    bool pen_moved = true;
+    text::ForEachVectorTextCell(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
+      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height, &pen_moved);
+    });
+    // The pen ends where the last diagonal drawn in full would have left it.
+    if (!pen_moved) c.MoveTo(pen_end_.x, pen_end_.y);
+  }
   if (restore) c.SetPen(old_pen);
   if (ends) c.SetPenEnds(0, 0);
   return 0;

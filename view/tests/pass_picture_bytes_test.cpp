@@ -156,6 +156,95 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // A drawing seen whole: texts of a fraction of a pixel to a few pixels
+  // high at 40 units a pixel (the view is 640 x 400 pixels over 25,600 x
+  // 16,000 units), on every row of the view, on the rows' edges and half
+  // way between them, where any split of the rows into bands cuts through
+  // them; some tall and turned so that they reach over several bands, some
+  // of several lines or wrapped in a box; and polylines that cross the rows
+  // up and down, with marks at the rows' edges.
+  void MakeTextsSeenWhole() {
+    std::mt19937 rng(1822);
+    std::uniform_real_distribution<double> x(-400, 26000), frac(0, 1);
+    const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d",
+                             "W1 \x8e\x9e\x96\x40 3.5m", "x", "AB\rCD\rEF",
+                             "\x8a\x4b\x92\x69 12"};
+    const double heights[] = {0.5, 6, 9, 12, 18, 27.5, 41, 90, 160, 330, 900};
+    const double angles[] = {0, 0, 30, 90, 237.5, 270};
+    namespace tf = geometry::fields::text;
+    int i = 0;
+    for (int row = -2; row <= 402; ++row) {
+      // On the row's top edge, a hair above and below it, and half way
+      // down the row.
+      for (double into : {0.0, -0.01, 0.01, 20.0}) {
+        auto& attr = doc.current_attributes();
+        attr.color = static_cast<std::uint8_t>(1 + i % 8);
+        attr.layer = static_cast<std::uint16_t>(1 + i % 3);
+        ++i;
+        const double tx = x(rng);
+        const double ty = 16000 - row * 40.0 - into;
+        const int at = doc.AddText(strings[i % 6], tx, ty, 0);
+        PrimitiveRecord* t = doc.RecordAt(at);
+        const double height = heights[(i / 6) % 11];
+        Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+        Set(t, tf::takasa, height);
+        Set(t, tf::haba, i % 5 == 0 ? 0.0 : height * (i % 5 == 1 ? 1 : 0.7));
+        Set(t, tf::kankaku, i % 4 == 0 ? height * 0.3 : 0.0);
+        Set(t, tf::kaiten, angles[(i / 3) % 6] + (i % 13 == 0 ? frac(rng) : 0));
+        Set(t, tf::katamuki, i % 7 == 0 ? 20.0 : i % 17 == 0 ? -35.0 : 0.0);
+        Set(t, tf::tateflag, static_cast<std::uint8_t>(i % 11 == 0));
+        Set(t, tf::genten, static_cast<std::uint16_t>(i % 9));
+        if (i % 23 == 0) {
+          Set(t, tf::rectflag, static_cast<std::uint8_t>(1));
+          Set(t, tf::x1, height * 3);
+        }
+      }
+    }
+    // Texts tens of pixels high, in glyphs, whose strokes reach well into
+    // the bands above and below the one of their insertion point.
+    for (int k = 0; k < 48; ++k) {
+      auto& attr = doc.current_attributes();
+      attr.color = static_cast<std::uint8_t>(1 + k % 8);
+      const double tx = x(rng);
+      const double ty = 16000 - (k * 8 + 4) * 40.0;
+      const int at = doc.AddText(strings[k % 6], tx, ty, 0);
+      PrimitiveRecord* t = doc.RecordAt(at);
+      const double height = k % 2 ? 2400.0 : 4100.0;
+      Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+      Set(t, tf::takasa, height);
+      Set(t, tf::haba, k % 3 ? height : 0.0);
+      Set(t, tf::kaiten, angles[k % 6] + 7.5 * (k % 4));
+      Set(t, tf::katamuki, k % 5 == 0 ? 25.0 : 0.0);
+      Set(t, tf::tateflag, static_cast<std::uint8_t>(k % 7 == 0));
+      Set(t, tf::genten, static_cast<std::uint16_t>((k * 5) % 9));
+    }
+    for (int k = 0; k < 400; ++k) {
+      auto& attr = doc.current_attributes();
+      attr.color = static_cast<std::uint8_t>(1 + k % 8);
+      attr.ltype = static_cast<std::uint8_t>(1 + k % 3);
+      const int points = 2 + k % 6;
+      double xs[8], ys[8];
+      xs[0] = x(rng);
+      // Every vertex on a row's edge or a hair off it.
+      const int row = k % 400;
+      const double hair = k % 3 == 0 ? 0 : k % 3 == 1 ? 0.01 : -0.01;
+      ys[0] = 16000 - row * 40.0 + hair;
+      for (int p = 1; p < points; ++p) {
+        xs[p] = xs[p - 1] + (frac(rng) - 0.5) * 800;
+        ys[p] = ys[p - 1] + ((k + p) % 2 ? 40.0 : -40.0) * (1 + k % 9);
+      }
+      const bool closed = k % 4 == 0;
+      if (closed) {
+        xs[points - 1] = xs[0];
+        ys[points - 1] = ys[0];
+      }
+      PrimitiveRecord buffer[8];
+      const int n = doc.MakePolyline(buffer, points, xs, ys, 0, closed ? 1 : 0,
+                                     static_cast<std::uint8_t>(closed && k % 8 == 0 ? 3 : 0), 0, 0);
+      doc.AddPrimitive(n, buffer);
+    }
+  }
+
   QImage Paint(int width, int height, QRgb background, int rop, int draw_or, int true_widths,
                int threads) {
     app.settings.bDrawOR = draw_or;
@@ -269,6 +358,45 @@ TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
         for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
       // Far out the whole drawing is a few pixels across.
       EXPECT_GT(drawn, 8) << "nothing drawn";
+      const std::uint64_t got = Checksum(picture);
+      EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
+    }
+  }
+}
+
+// Seen whole, most texts are a fraction of a pixel high and every band
+// edge cuts through some of them: the picture is the one thread's, in
+// every band split, with marks shown and hidden, copied, merged and XOR.
+TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
+  geometry::LoadVectorFontResource();
+  MakeTextsSeenWhole();
+  struct Case {
+    const char* name;
+    int rop, draw_or, vertex_marks, mark_size, font_height_x;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"marks", 13, 0, 1, 2, 5, 0x2e9be935b3abb48dull},
+      {"no marks", 13, 0, 0, 2, 5, 0xb039e13418422db6ull},
+      {"big marks, merged", 13, 1, 1, 4, 5, 0x553e81cff89ee863ull},
+      {"huge marks", 13, 0, 1, 9, 5, 0xacbe9fb73e273a49ull},
+      {"XOR", 7, 0, 1, 1, 5, 0x2a74f5ae45618eb1ull},
+      {"glyphs from a pixel high", 13, 0, 1, 2, 1, 0x7f7bf939192ff6baull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    app.settings.FontHeightX = c.font_height_x;
+    for (int threads : {1, 3, 5, 8}) {
+      SCOPED_TRACE(threads);
+      constexpr QRgb kGround = 0xff202830u;
+      const QImage picture = PaintWindow(640, 400, kGround, c.rop, 0, 0, 25600, 16000, threads);
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
+      EXPECT_GT(drawn, 2000) << "hardly anything drawn";
       const std::uint64_t got = Checksum(picture);
       EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
     }
