@@ -81,8 +81,8 @@ done
 # drawing is told by its content after a byte-order mark or a comment, a
 # game ROM named .sfc stays a ROM, an MPP drawing is ORVANE's by its header
 # (the generic xdg-mime looks at the system's names before any other
-# prefix's, where *.mpp is Musepack audio) and a Musepack file named .mpp
-# stays audio, and the image names QRX opens open with it.
+# prefix's, and there *.mpp is Musepack audio) while a Musepack file named
+# .mpp stays audio, and the image names QRX opens open with it.
 gio_type() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
 # gio offers only programs it finds on the PATH, as a desktop session has
 # the prefix's bin folder.
