@@ -5,11 +5,12 @@
 # file manager's default program for each drawing type is orvane and for
 # each image type qrx, the icons are in the theme and the D-Bus service
 # starts the program of that prefix.
-#   install_test.sh BUILD_DIR SAMPLE.MPX SAMPLE.MPZ
+#   install_test.sh BUILD_DIR SAMPLE.MPX SAMPLE.MPZ SAMPLE.MPP
 set -eu
 build=$1
 mpx=$2
 mpz=$3
+mpp=$4
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -78,10 +79,10 @@ for case in "plan.mpx application/x-orvane-mpx" "plan.mpz application/x-orvane-m
 done
 # The desktop's two lookups, xdg-mime and gio, each on real files: an SXF
 # drawing is told by its content after a byte-order mark or a comment, a
-# game ROM named .sfc stays a ROM, an MPP drawing is ORVANE's (gio; the
-# generic xdg-mime reads the system's names before any other prefix's, so
-# there the system's Musepack type keeps *.mpp), and the image names QRX
-# opens open with it.
+# game ROM named .sfc stays a ROM, an MPP drawing is ORVANE's by its header
+# (the generic xdg-mime looks at the system's names before any other
+# prefix's, and there *.mpp is Musepack audio) while a Musepack file named
+# .mpp stays audio, and the image names QRX opens open with it.
 gio_type() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
 # gio offers only programs it finds on the PATH, as a desktop session has
 # the prefix's bin folder.
@@ -100,18 +101,22 @@ rom[0x7FDC:0x7FE0] = (total ^ 0xFFFF).to_bytes(2, "little") + total.to_bytes(2, 
 open(sys.argv[1], "wb").write(rom)
 ROM
 head -c 1024 /dev/zero | tr '\000' '\201' >"$prefix/plan.mpp"
+cp "$mpp" "$prefix/drawing.mpp"
+printf 'MPCK\000\000\000\000SH\020\000\000\000' >"$prefix/song.mpp"
 printf '\131\246\152\225\000\000\000\001' >"$prefix/photo.ras"
 printf '\012\005\001\010' >"$prefix/photo.pcx"
 head -c 640 /dev/zero >"$prefix/photo.mac"
 for case in "bom.sfc application/x-sxf-sfc" "comment.sfc application/x-sxf-sfc" \
-            "game.sfc application/vnd.nintendo.snes.rom"; do
+            "game.sfc application/vnd.nintendo.snes.rom" \
+            "drawing.mpp application/x-orvane-mpp" "song.mpp audio/x-musepack"; do
   set -- $case
   type=$(xdg-mime query filetype "$prefix/$1")
   [ "$type" = "$2" ] || fail "xdg-mime: $1 is $type, not $2"
   type=$(gio_type "$prefix/$1")
   [ "$type" = "$2" ] || fail "gio: $1 is $type, not $2"
 done
-for case in "plan.mpp orvane.desktop" "plan.sfc orvane.desktop" "bom.sfc orvane.desktop" \
+for case in "plan.mpp orvane.desktop" "drawing.mpp orvane.desktop" \
+            "plan.sfc orvane.desktop" "bom.sfc orvane.desktop" \
             "photo.ras qrx.desktop" "photo.pcx qrx.desktop" "photo.mac qrx.desktop"; do
   set -- $case
   type=$(gio_type "$prefix/$1")
@@ -119,6 +124,24 @@ for case in "plan.mpp orvane.desktop" "plan.sfc orvane.desktop" "bom.sfc orvane.
   [ "$program" = "$2" ] || fail "gio: $1 ($type) opens with '$program', not $2"
 done
 [ "$(gio_default "$(gio_type "$prefix/game.sfc")")" != orvane.desktop ] || fail "gio: a game ROM opens with orvane"
+# xdg-open outside a desktop session (no desktop named, a display set) runs
+# the program the chosen entry names, found on the PATH: a stand-in for
+# orvane writes down what it was handed.
+mkdir -p "$prefix/stand-in"
+cat >"$prefix/stand-in/orvane" <<'STAND_IN'
+#!/bin/sh
+printf '%s\n' "$@" >"$(dirname "$0")/handed"
+STAND_IN
+chmod +x "$prefix/stand-in/orvane"
+for drawing in drawing.mpp plan.mpz plan.sfc; do
+  rm -f "$prefix/stand-in/handed"
+  out=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+          -u MATE_DESKTOP_SESSION_ID -u WAYLAND_DISPLAY DISPLAY=:orvane-none BROWSER=false \
+          PATH="$prefix/stand-in:$PATH" xdg-open "$prefix/$drawing" 2>&1) ||
+    fail "xdg-open $drawing: $out"
+  [ "$(cat "$prefix/stand-in/handed" 2>/dev/null)" = "$prefix/$drawing" ] ||
+    fail "xdg-open $drawing did not start orvane with it: $out"
+done
 # The render, light and material files ORVANE registers show its picture.
 for type in orvane-render-file orvane-material-library orvane-light-library; do
   for size in 16 48 256; do

@@ -15,13 +15,19 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 
+#include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
+#include "imageeditor/tools/qt/tool_palette.h"
+#include "imageeditor/tools/tool_dispatch.h"
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
@@ -227,6 +233,124 @@ TEST(QrxWindowManagerJourneyTest, AMaximisedFrameComesBackMaximisedOverItsNormal
       << "back at " << frame.geometry().x() << "," << frame.geometry().y() << " " << frame.geometry().width() << "x"
       << frame.geometry().height() << ", not at " << normal.x() << "," << normal.y() << " " << normal.width()
       << "x" << normal.height();
+}
+
+// The text tool's dialog, opened again and again as a user places texts:
+// with text typed, the size or the face changed, moved, closed by OK,
+// Cancel and Escape. It opens at the same size each time, in Qt's pixels
+// and in the window manager's, whatever the last opening did: its sample
+// shows the chosen font within a box of its own size, as a font dialog's
+// does, rather than growing the dialog to a large size's letters.
+TEST(QrxWindowManagerJourneyTest, TheTextToolsDialogOpensAtOneSizeWhateverTheLastOpeningDid) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+  QrxJourney journey(180);
+  const std::string photo = journey.folder() + "/photo.png";
+  // Larger than the view, so the picture lies under all of it.
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(photo, 1600, 1200));
+  journey.Start({photo});
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1; }));
+  auto* palette = journey.frame().findChild<CToolPalette*>();
+  ASSERT_NE(palette, nullptr);
+  QWidget* text_button = palette->widgetForAction(palette->action(kToolText));
+  ASSERT_NE(text_button, nullptr);
+  QTest::mouseClick(text_button, Qt::LeftButton, Qt::NoModifier, text_button->rect().center());
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == kToolText; }, 5000));
+  CQRXImageWindow* window = journey.ActiveImageWindow();
+  ASSERT_NE(window, nullptr);
+
+  enum Closing { kOk, kCancel, kEscape };
+  struct Opening {
+    const char* what;
+    const char* typed;  // into the text box, after what it holds
+    const char* size;   // typed into the size box instead of its value
+    int face_steps;     // the face list moved down by so many
+    bool moved;         // moved by the window manager before closing
+    Closing closing;
+  };
+  static constexpr Opening kOpenings[] = {
+      {"as it opens, OK", "", nullptr, 0, false, kOk},
+      {"text typed, OK", "Plan A 図面", nullptr, 0, false, kOk},
+      {"more text on a new line, OK", "\n2F", nullptr, 0, false, kOk},
+      {"size 36 typed, Cancel", "", "36", 0, false, kCancel},
+      {"size 12.5 typed, OK", "", "12.5", 0, false, kOk},
+      {"size 72 typed, OK", "", "72", 0, false, kOk},
+      {"size 48 typed, moved, Escape", "x", "48", 0, true, kEscape},
+      {"another face, OK", "", nullptr, 1, false, kOk},
+      {"moved, OK", "", nullptr, 0, true, kOk},
+      {"moved, Cancel", "", nullptr, 0, true, kCancel},
+      {"as it opens, Escape", "", nullptr, 0, false, kEscape},
+      {"as it opens, Cancel", "", nullptr, 0, false, kCancel},
+  };
+  struct Seen {
+    QSize qt;        // the dialog's own size
+    QString shown;   // its size as the window manager shows it
+  };
+  std::vector<Seen> seen;
+  int at = 0;
+  bool top_left = true;
+  for (const Opening& opening : kOpenings) {
+    bool ran = false;
+    journey.OnNextDialog([&](QWidget& dialog) {
+      ran = true;
+      QrxJourney::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry() && dialog.isActiveWindow(); },
+                          5000);
+      const QString geometry = Xdotool({"getwindowgeometry", Id(dialog)});
+      seen.push_back({dialog.size(), geometry.section(QStringLiteral("Geometry: "), 1).trimmed()});
+      if (QWidget* focus = QApplication::focusWidget())
+        for (const QChar c : QString::fromUtf8(opening.typed)) {
+          // A key for each character, as an input method hands them over.
+          const Qt::Key key = c == QLatin1Char('\n') ? Qt::Key_Return : Qt::Key_unknown;
+          QTest::sendKeyEvent(QTest::Click, focus, key, c == QLatin1Char('\n') ? QString() : QString(c),
+                              Qt::NoModifier);
+        }
+      if (opening.size) {
+        auto* size = dialog.findChild<QComboBox*>(QStringLiteral("1138"));
+        EXPECT_NE(size, nullptr) << "no size box";
+        if (size && size->lineEdit()) {
+          QTest::mouseDClick(size->lineEdit(), Qt::LeftButton, Qt::NoModifier, size->lineEdit()->rect().center());
+          QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(size->lineEdit(), QString::fromLatin1(opening.size));
+        }
+      }
+      if (opening.face_steps > 0) {
+        auto* face = dialog.findChild<QComboBox*>(QStringLiteral("1136"));
+        EXPECT_NE(face, nullptr) << "no face box";
+        if (face) {
+          face->setFocus(Qt::TabFocusReason);
+          for (int step = 0; step < opening.face_steps; ++step) QTest::keyClick(face, Qt::Key_Down);
+        }
+      }
+      if (opening.moved) {
+        const QPoint from = dialog.pos();
+        Xdotool({"windowmove", Id(dialog), QString::number(40 + 30 * at), QString::number(20 + 10 * at)});
+        QrxJourney::WaitFor([&] { return dialog.pos() != from; }, 5000);
+      }
+      switch (opening.closing) {
+        case kOk: QrxJourney::ClickButton(dialog, QStringLiteral("OK")); break;
+        case kCancel: QrxJourney::ClickButton(dialog, QString::fromUtf8("ｷｬﾝｾﾙ")); break;
+        case kEscape:
+          QrxJourney::WaitFor([&] { return dialog.isActiveWindow(); }, 5000);
+          Xdotool({"key", "Escape"});
+          break;
+      }
+    });
+    // After an OK the next click goes to the view's other corner, so it
+    // lands on the picture, not on the text OK placed (a click there takes
+    // the text to move it).
+    const QRect view = window->viewport()->rect();
+    const QPoint where = top_left ? view.topLeft() + QPoint(12, 12) : view.bottomRight() - QPoint(12, 12);
+    if (opening.closing == kOk) top_left = !top_left;
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, Qt::NoModifier, where);
+    ASSERT_TRUE(QrxJourney::WaitFor(NoDialogShows, 10000)) << opening.what << ": the dialog stayed";
+    ASSERT_TRUE(ran) << opening.what << ": the click brought no dialog";
+    ++at;
+  }
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].qt, seen[0].qt) << "after \"" << kOpenings[i - 1].what << "\": " << seen[i].qt.width() << "x"
+                                      << seen[i].qt.height() << ", first " << seen[0].qt.width() << "x"
+                                      << seen[0].qt.height();
+    EXPECT_EQ(seen[i].shown.toStdString(), seen[0].shown.toStdString()) << "after \"" << kOpenings[i - 1].what << "\"";
+  }
 }
 
 }  // namespace

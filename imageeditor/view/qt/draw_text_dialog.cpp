@@ -65,6 +65,10 @@ CDrawTextDlg::CDrawTextDlg(const DrawTextSettings& settings, QWidget* parent) : 
   auto* sample_layout = new QVBoxLayout(sample_box);
   sample_ = new QLabel(QStringLiteral("AaBbｱｲｳ"));
   sample_->setAlignment(Qt::AlignCenter);
+  // The sample is a window onto the chosen font, as a font dialog's is: a
+  // large size shows its letters cut by the box rather than growing the
+  // dialog, which would then open larger each time after.
+  sample_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   sample_->setMinimumHeight(48);
   sample_layout->addWidget(sample_);
   grid->addWidget(sample_box, 2, 1, 1, 2);
