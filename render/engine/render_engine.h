@@ -552,16 +552,14 @@ class RenderEngine {
   int copied_records_ = 0;
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
-  // A converted face waiting to be binned, and the box of everything that
-  // must lie inside the grid.
-  struct PendingFace {
-    int face;
-    CRtVector minimum, maximum;
-  };
   void ConvertFace(int k, int n, bool with_holes, int package);
+  // Enters a converted face of the box into the cells it may cross.
+  void BinFace(int face, const CRtVector& minimum, const CRtVector& maximum);
+  // Enters every face the scene converted into the grid laid anew.
+  void BinSceneFaces();
   void TakeLight(int m, std::vector<LightRecord>* light_list);
   void Include(const CRtVector& minimum, const CRtVector& maximum);
-  std::vector<PendingFace> pending_faces_;
+  // The box of everything that must lie inside the grid.
   CRtVector scene_min_, scene_max_;
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
