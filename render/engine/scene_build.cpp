@@ -227,9 +227,9 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
         for (int i = outer_end + 1; i < k + n; ++i)
           if (r[i].type() != geometry::OBJ_3DPOLY) project(i);
         face_slots[k] = k;
+        if (draw_back == 1 && back) planes[k + 1].Set(-normal.x, -normal.y, -normal.z, -w);
         BinFace(k, lo, hi);
         Include(lo, hi);
-        if (draw_back == 1 && back) planes[k + 1].Set(-normal.x, -normal.y, -normal.z, -w);
       }
     }
   }
