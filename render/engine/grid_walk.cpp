@@ -364,16 +364,17 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
 
 bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p,
                                       CRtVector* local) const {
-  if (face.contour_start < 0) return IsInsideFace(face.record, p, local);
-  *local = ProjectToFrame2D(p - face.origin, face.u, face.w);
+  if (face.contour_size < 0) return IsInsideFace(face.record, p, local);
+  const CRtVector* frame = projected.data() + face.record;
+  *local = ProjectToFrame2D(p - face.origin, frame[0], frame[1]);
   const double pu = local->x, pv = local->z;
   int crossings = 0;
   // The contour from the frame's origin, (0, 0), round to it again.
-  const double* v = packed_.contours.data() + face.contour_start;
+  const CRtVector* v = frame + 2;
   double au = 0, av = 0;
-  for (int i = 0; i < face.contour_size; ++i, v += 2) {
-    if (CountEdge(au, av, v[0], v[1], pu, pv, &crossings)) return true;
-    au = v[0], av = v[1];
+  for (int i = 0; i < face.contour_size; ++i, ++v) {
+    if (CountEdge(au, av, v->x, v->z, pu, pv, &crossings)) return true;
+    au = v->x, av = v->z;
   }
   if (CountEdge(au, av, 0, 0, pu, pv, &crossings)) return true;
   return crossings % 2 == 1;
@@ -405,12 +406,11 @@ void RenderEngine::BuildPackedGrid() {
   g.start.resize(cells.size() + 1);
   g.faces.reserve(entries);
   g.planes.reserve(entries);
-  // Reserved from the record count, so that the arrays are filled without
+  // Reserved from the record count, so that the array is filled without
   // a copy: a face takes a record for itself, one for its frame's origin
-  // and one a vertex at least, and its contour two numbers a vertex. (A
-  // guess too small for odd records only costs the copies again.)
+  // and one a vertex at least. (A guess too small for odd records only
+  // costs the copies again.)
   g.face.reserve(std::min(entries, planes.size() / 3 + 1));
-  g.contours.reserve(2 * planes.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
@@ -421,8 +421,6 @@ void RenderEngine::BuildPackedGrid() {
         PackedFace face;
         face.record = k;
         face.sphere = planes[k];
-        face.u = projected[k];
-        face.w = projected[k + 1];
         face.material = MaterialOf(k);
         face.casts_shadow = Material(face.material).CastsShadow != 0;
         const bool holes = r[k].type() == geometry::OBJ_3DHOLE;
@@ -431,12 +429,8 @@ void RenderEngine::BuildPackedGrid() {
         if (!holes) {
           // The vertices IsInsideFace walks: those after the origin's
           // record up to the face's last record.
-          const int end = std::min(k + static_cast<int>(r[k].nrec()), used);
-          face.contour_start = static_cast<int>(g.contours.size());
-          for (int v = k + 2; v < end; ++v) {
-            g.contours.push_back(projected[v].x);
-            g.contours.push_back(projected[v].z);
-          }
+          const int end = std::min({k + static_cast<int>(r[k].nrec()), used,
+                                    static_cast<int>(projected.size())});
           face.contour_size = std::max(end - (k + 2), 0);
         }
         g.face.push_back(face);

@@ -552,16 +552,14 @@ class RenderEngine {
   int copied_records_ = 0;
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
-  // A converted face waiting to be binned, and the box of everything that
-  // must lie inside the grid.
-  struct PendingFace {
-    int face;
-    CRtVector minimum, maximum;
-  };
   void ConvertFace(int k, int n, bool with_holes, int package);
+  // Enters a converted face of the box into the cells it may cross.
+  void BinFace(int face, const CRtVector& minimum, const CRtVector& maximum);
+  // Enters every face the scene converted into the grid laid anew.
+  void BinSceneFaces();
   void TakeLight(int m, std::vector<LightRecord>* light_list);
   void Include(const CRtVector& minimum, const CRtVector& maximum);
-  std::vector<PendingFace> pending_faces_;
+  // The box of everything that must lie inside the grid.
   CRtVector scene_min_, scene_max_;
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
@@ -655,15 +653,18 @@ class RenderEngine {
   struct PackedPlane {
     double x, y, z, w;
   };
+  // A face's frame axes and the (u, v) of its vertices after the frame's
+  // origin are read where the scene keeps them, one block of `projected`
+  // from the face's record on: a copy would take fresh pages for every face.
   struct PackedFace {
     int record = 0;
-    // Into contours: the (u, v) of the vertices after the frame's origin;
-    // −1 for a face with holes, which IsInsideFace tests.
-    int contour_start = -1, contour_size = 0;
+    // The vertices after the origin (projected[record + 2] on); −1 for a
+    // face with holes, which IsInsideFace tests.
+    int contour_size = -1;
     bool casts_shadow = false;
     int material = 0;
     CRtPlane sphere;  // planes[record]
-    CRtVector origin, u, w;
+    CRtVector origin;
   };
   struct PackedGrid {
     bool ready = false;
@@ -671,7 +672,6 @@ class RenderEngine {
     std::vector<std::int32_t> faces;   // face numbers
     std::vector<PackedPlane> planes;   // the plane of each run entry's face
     std::vector<PackedFace> face;
-    std::vector<double> contours;
     std::vector<std::int32_t> number;  // by record: the face number, or −1
     // Each cell's run in groups of kGroupSizes[level] entries (the last
     // shorter), group i of cell c at group_start[level][c] + i: a sphere

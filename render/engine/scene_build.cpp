@@ -30,7 +30,40 @@ void Widen(CRtVector* lo, CRtVector* hi, const CRtVector& p) {
   hi->Set(std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z));
 }
 bool Live(const PrimitiveRecord& r) { return r.creundo() >= 0 && r.delundo() <= 0; }
+// The box of a face of records k … k + n − 1 whose edges begin at
+// `first_edge`: the first point of the first edge, the second point of
+// every edge (outer contour and holes).
+void FaceBox(const PrimitiveRecord* r, int k, int n, int first_edge, CRtVector* lo,
+             CRtVector* hi) {
+  *lo = *hi = FirstPoint(r[first_edge]);
+  for (int i = first_edge; i < k + n; ++i)
+    if (r[i].type() == geometry::OBJ_3DLINE) Widen(lo, hi, SecondPoint(r[i]));
+}
 }  // namespace
+
+void RenderEngine::BinFace(int face, const CRtVector& minimum, const CRtVector& maximum) {
+  CRtVector lo, hi;
+  // Widened by the 1e-6 band, so that a face lying on a boundary plane is
+  // entered into the cells on both sides.
+  BoundsToCells(minimum - CRtVector(kBand, kBand, kBand), maximum + CRtVector(kBand, kBand, kBand),
+                &lo, &hi);
+  BinPolygon(face, lo, hi);
+}
+
+void RenderEngine::BinSceneFaces() {
+  const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
+  const int count = std::min<int>(document->used_count(), static_cast<int>(face_slots.size()));
+  // The faces the conversion entered, in record order as it entered them.
+  for (int k = 0; k < count; ++k) {
+    const int type = r[k].type();
+    if ((type != geometry::OBJ_3DPOLY && type != geometry::OBJ_3DHOLE) || face_slots[k] != k ||
+        !(projected[k].Dot(projected[k]) > 0))
+      continue;
+    CRtVector lo, hi;
+    FaceBox(r, k, r[k].nrec(), type == geometry::OBJ_3DHOLE ? k + 2 : k + 1, &lo, &hi);
+    BinFace(k, lo, hi);
+  }
+}
 
 void RenderEngine::Include(const CRtVector& minimum, const CRtVector& maximum) {
   if (scene_box_empty_) {
@@ -65,21 +98,19 @@ int RenderEngine::BuildScene() {
   view_direction = target - eye;
 
   std::vector<LightRecord> light_list;
-  // Room for a face every four records (a head and three edges at least),
-  // taken at once: grown face by face the list would be copied a score of
-  // times through ever fresh pages. It is handed back once the faces are
-  // binned, before the grid is packed beside the lists.
-  pending_faces_.clear();
-  pending_faces_.reserve(static_cast<std::size_t>(count) / 4 + 1);
+  // Each face is entered into the grid as it is converted: a list of the
+  // faces to enter once all are converted would take fresh pages for
+  // every face, at once or grown in copies.
   scene_box_empty_ = true;
   const int converted = ConvertPrimitives(&light_list);
   if (!converted || (window != nullptr && window->StopRequested())) {
-    pending_faces_ = {};
+    for (std::vector<int>& list : cells) list = {};
     return 0;
   }
   // The extents need not hold every face and light (hidden members of
   // packages, stale extents): grow the grid until they fit, so that no
-  // cell index leaves the grid. A grid that holds them stays as it was.
+  // cell index leaves the grid, and enter the faces into it anew. A grid
+  // that holds them stays as it was.
   if (!scene_box_empty_) {
     const CRtVector lo = grid_min + CRtVector(1, 1, 1), hi = grid_max - CRtVector(1, 1, 1);
     if (scene_min_.x < lo.x || scene_min_.y < lo.y || scene_min_.z < lo.z ||
@@ -88,17 +119,9 @@ int RenderEngine::BuildScene() {
       Widen(&new_lo, &new_hi, scene_min_);
       Widen(&new_lo, &new_hi, scene_max_);
       SetUpGrid(new_lo, new_hi);
+      BinSceneFaces();
     }
   }
-  for (const PendingFace& f : pending_faces_) {
-    CRtVector lo, hi;
-    // Widened by the 1e-6 band, so that a face lying on a boundary plane
-    // is entered into the cells on both sides.
-    BoundsToCells(f.minimum - CRtVector(kBand, kBand, kBand),
-                  f.maximum + CRtVector(kBand, kBand, kBand), &lo, &hi);
-    BinPolygon(f.face, lo, hi);
-  }
-  pending_faces_ = {};
   IndexOccupiedCells();
   PrepareLights(&light_list, auto_light_angle);
   PrepareBackground();
@@ -160,11 +183,8 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
   }
   planes[k + 2].w = package >= 0 ? package : -1.0;
 
-  // Bounding box: the first point of the first edge, the second point of
-  // every edge (outer contour and holes).
-  CRtVector lo = FirstPoint(r[first_edge]), hi = lo;
-  for (int i = first_edge; i < k + n; ++i)
-    if (r[i].type() == geometry::OBJ_3DLINE) Widen(&lo, &hi, SecondPoint(r[i]));
+  CRtVector lo, hi;
+  FaceBox(r, k, n, first_edge, &lo, &hi);
   if (!Finite(lo) || !Finite(hi)) return;  // left out of everything
   const CRtVector centre = lo + (hi - lo).Scaled(0.5);
   planes[k].Set(centre.x, centre.y, centre.z, (hi - lo).Length() / 2);
@@ -206,10 +226,10 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
         for (int i = first_edge + 1; i <= outer_end; ++i) project(i);
         for (int i = outer_end + 1; i < k + n; ++i)
           if (r[i].type() != geometry::OBJ_3DPOLY) project(i);
-        pending_faces_.push_back({k, lo, hi});
-        Include(lo, hi);
         face_slots[k] = k;
         if (draw_back == 1 && back) planes[k + 1].Set(-normal.x, -normal.y, -normal.z, -w);
+        BinFace(k, lo, hi);
+        Include(lo, hi);
       }
     }
   }

@@ -225,6 +225,13 @@ class PictureChecksumsTest : public ::testing::Test {
 
 TEST_F(PictureChecksumsTest, PicturesKeepEveryByte) {
   const Case cases[] = {
+      // Every face in one cell, or a few: the crowded cells' own level.
+      {"grid 1", 1, kModeRayTrace, 0, false, 3, 1, 0x6fcf20a292fdd344ull},
+      {"grid 2", 2, kModeRayTrace, 0, false, 3, 1, 0xbf1aeb771a988887ull},
+      {"grid 2, supersampled", 2, kModeRayTrace, 1, false, 3, 1, 0x57462422391adf6bull},
+      {"grid 1, parallel camera", 1, kModeRayTrace, 0, true, 3, 1, 0x9b68f1c658f51ea1ull},
+      {"grid 1, no back faces", 1, kModeRayTrace, 0, false, 3, 0, 0x02a218d59743f6e7ull},
+      {"grid 1, Z buffer", 1, kModeZBuffer, 0, false, 3, 1, 0xa2cbb7f167162d99ull},
       {"grid 4", 4, kModeRayTrace, 0, false, 3, 1, 0xaa62f4d4aa34cc9bull},
       {"grid 8", 8, kModeRayTrace, 0, false, 3, 1, 0x451a88ace836275dull},
       {"grid 50", 50, kModeRayTrace, 0, false, 3, 1, 0xbf1aeb771a988887ull},
@@ -249,7 +256,7 @@ TEST_F(PictureChecksumsTest, PicturesKeepEveryByte) {
 // several points, aimed at the faces' vertices and edge midpoints (where
 // neighbouring faces meet), along the axes and at random.
 TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
-  for (const int grid : {4, 8, 50}) {
+  for (const int grid : {1, 2, 4, 8, 50}) {
     RenderEngine engine;
     engine.document = &doc;
     engine.list_x = engine.list_y = engine.list_z = grid;
@@ -406,6 +413,8 @@ TEST(ComparisonSceneChecksumsTest, PicturesKeepEveryByte) {
       {"spheres under two lights", SceneC(3000), 0xab281167d965a642ull,
        0xe733a2e8668fd54bull},
       {"spheres in a grid of 3", WithGrid(SceneC(3000), 3), 0xab281167d965a642ull,
+       0xe733a2e8668fd54bull},
+      {"spheres in a grid of 1", WithGrid(SceneC(3000), 1), 0xab281167d965a642ull,
        0xe733a2e8668fd54bull},
       {"terrain under two lights", SceneD(20000), 0xa5250e1f88f8b0b3ull,
        0x00bbdd48aec52d76ull},

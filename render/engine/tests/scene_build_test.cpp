@@ -179,6 +179,33 @@ TEST_F(SceneBuildTest, FacesAndLightsBeyondTheExtentsWidenTheGrid) {
   EXPECT_EQ(engine.lights[0].kind, 1);
 }
 
+// Faces entered as they are converted, then again into the grid the stale
+// extents grow to: every cell lists what a grid laid over the grown box from
+// the start lists, in the same order.
+TEST_F(SceneBuildTest, AGrownGridListsItsFacesAsAGridLaidOverTheirBox) {
+  SetExtents({0, 0, 0}, {2, 2, 2});
+  engine.list_x = engine.list_y = engine.list_z = 6;
+  Add(Contour({{1, 1, 50}, {9, 1, 50}, {9, 9, 50}, {1, 9, 50}}));
+  Add(HoleFace({{-30, -5, 0.5}, {30, -5, 0.5}, {30, 20, 0.5}, {-30, 20, 0.5}},
+               {{-10, 0, 0.5}, {10, 0, 0.5}, {10, 10, 0.5}}));
+  Add(Contour({{-30, -5, 0}, {30, 20, 50}, {30, 20, 0}}));
+  Add(Contour({{1, 1, 1}, {1.5, 1, 1}, {1.5, 1.5, 1}}));  // inside the stale extents
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const std::vector<std::vector<int>> grown = engine.cells;
+  const CRtVector lo = engine.grid_min, hi = engine.grid_max;
+  ASSERT_LE(lo.x, -30);
+  ASSERT_GE(hi.z, 50);
+
+  SetExtents({lo.x + 1, lo.y + 1, lo.z + 1}, {hi.x - 1, hi.y - 1, hi.z - 1});
+  ASSERT_EQ(engine.BuildScene(), 1);
+  ASSERT_EQ(engine.grid_min.x, lo.x);
+  ASSERT_EQ(engine.grid_max.z, hi.z);
+  EXPECT_EQ(engine.cells, grown);
+  std::size_t entries = 0;
+  for (const auto& list : grown) entries += list.size();
+  EXPECT_GT(entries, 4u);
+}
+
 TEST_F(SceneBuildTest, TangentFrames) {
   const int k = Add(Contour({{1, 1, 1}, {1, 1, 9}, {9, 1, 9}, {9, 1, 1}}));  // the plane y = 1
   const int sloped = Add(Contour({{0, 0, 0}, {4, 0, 0}, {4, 3, 4}, {0, 3, 4}}));
