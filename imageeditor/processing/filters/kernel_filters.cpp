@@ -7,7 +7,7 @@
 
 #include <immintrin.h>
 
-#include "imageeditor/processing/colour/row_bands.h"
+#include "imageeditor/row_bands.h"
 
 namespace imageeditor {
 
