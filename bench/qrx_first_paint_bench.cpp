@@ -32,7 +32,6 @@
 
 #include "bench/memcpy_baseline.h"
 #include "bench/qrx_photo.h"
-#include "imageeditor/formats/format_library.h"
 #include "platform/atomic_file.h"
 #include "platform/testing/scratch_folder.h"
 
@@ -49,13 +48,7 @@ const std::filesystem::path& Folder() {
 }
 
 const std::string& PhotoPath() {
-  static const std::string path = [] {
-    const std::string file = (Folder() / "photo.jpg").string();
-    std::string bytes;
-    imageeditor::EncodeJPG(bench::MakePhoto(kWidth, kHeight, 11, 30), 85, 300, 0, &bytes);
-    platform::WriteFileAtomically(file, bytes);
-    return file;
-  }();
+  static const std::string path = bench::WritePhotoJpeg(Folder(), kWidth, kHeight);
   return path;
 }
 

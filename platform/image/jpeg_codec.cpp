@@ -78,6 +78,15 @@ bool LooksLikeJpeg(std::string_view bytes) {
 }
 
 
+// A decompressor on the file's bytes, its header read; memory beyond the
+// largest picture is refused.
+void OpenDecoder(jpeg_decompress_struct& cinfo, std::string_view bytes) {
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxRasterBytes);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+}
+
 // --- Decoding a large picture in parts.
 //
 // The entropy-coded data of a sequential picture can only be read from the
@@ -130,10 +139,7 @@ bool DecodeBand(std::string_view bytes, J_DCT_METHOD method, J_COLOR_SPACE space
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxRasterBytes);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
+  OpenDecoder(cinfo, bytes);
   cinfo.dct_method = method;
   cinfo.out_color_space = space;
   jpeg_start_decompress(&cinfo);
@@ -259,10 +265,7 @@ CodecResult DecodeJpegRowsScaled(std::string_view bytes, JpegDct dct, bool blue_
     jpeg_destroy_decompress(&cinfo);
     return errors.result;
   }
-  jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxRasterBytes);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
+  OpenDecoder(cinfo, bytes);
   JpegInfo local;
   JpegInfo& header = info ? *info : local;
   FillInfo(cinfo, &header);
@@ -292,10 +295,7 @@ CodecResult DecodeJpegRowsScaled(std::string_view bytes, JpegDct dct, bool blue_
     jpeg_destroy_decompress(&cinfo);
     if (DecodeInBands(bytes, method, space, height, group, row_of)) return CodecResult::kOk;
     // Decoded again from the start, as one decoder decodes it.
-    jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = static_cast<long>(kMaxRasterBytes);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
+    OpenDecoder(cinfo, bytes);
     cinfo.dct_method = method;
     cinfo.out_color_space = space;
   }
