@@ -10,6 +10,8 @@
 #include <string>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/formats/format_library.h"
+#include "platform/atomic_file.h"
 
 namespace bench {
 
@@ -31,6 +33,16 @@ inline imageeditor::HDIB MakePhoto(std::uint32_t width, std::uint32_t height, st
     }
   }
   return dib;
+}
+
+// The photo of the whole-path benchmarks (seed 11, a diagonal step of 30)
+// written as a JPEG file at quality 85 and 300 dpi into `folder`; its path.
+inline std::string WritePhotoJpeg(const std::filesystem::path& folder, std::uint32_t width, std::uint32_t height) {
+  const std::string file = (folder / "photo.jpg").string();
+  std::string bytes;
+  imageeditor::EncodeJPG(MakePhoto(width, height, 11, 30), 85, 300, 0, &bytes);
+  platform::WriteFileAtomically(file, bytes);
+  return file;
 }
 
 }  // namespace bench

@@ -58,13 +58,7 @@ const std::filesystem::path& Folder() {
 }
 
 const std::string& PhotoPath() {
-  static const std::string path = [] {
-    const std::string file = (Folder() / "photo.jpg").string();
-    std::string bytes;
-    EncodeJPG(bench::MakePhoto(kWidth, kHeight, 11, 30), 85, 300, 0, &bytes);
-    platform::WriteFileAtomically(file, bytes);
-    return file;
-  }();
+  static const std::string path = bench::WritePhotoJpeg(Folder(), kWidth, kHeight);
   return path;
 }
 

@@ -546,6 +546,18 @@ void ImageSeeds() {
   put("image_jpeg", "BASELINE.JPG", EncodeJPG(rgb, 85, 300, 0, &bytes));
   put("image_jpeg", "PROGRESSIVE.JPG", EncodeJPG(rgb, 50, 72, 1, &bytes));
   put("image_jpeg", "GREY.JPG", EncodeJPG(grey, 85, 0, 16, &bytes));
+  {
+    // A megapixel picture, large enough to be decoded in parts: whole, and
+    // cut short inside the part the last decoder reads past to.
+    HDIB large;
+    if (CreateDIB(&large, 1024, 1024, 24, false, 90, 140, 200) != kOk) std::exit(1);
+    for (std::uint32_t y = 0; y < 1024; y += 97) DibAccess(large).row(y)[y * 3] = 255;
+    put("image_jpeg", "MEGAPIXEL.JPG", EncodeJPG(large, 1, 72, 0, &bytes));
+    Write("raster_jpeg", "MEGAPIXEL.JPG", bytes);
+    bytes.resize(bytes.size() * 2 / 3);
+    Write("image_jpeg", "MEGAPIXEL-CUT.JPG", bytes);
+    Write("raster_jpeg", "MEGAPIXEL-CUT.JPG", bytes);
+  }
   put("image_png", "RGBA.PNG", EncodePNG(rgb, &mask, false, false, 0xFFFF, &bytes));
   put("image_png", "PALETTE-INTERLACED.PNG", EncodePNG(palette, nullptr, true, false, 7, &bytes));
   put("image_png", "BILEVEL.PNG", EncodePNG(bilevel, nullptr, false, false, 0xFFFF, &bytes));

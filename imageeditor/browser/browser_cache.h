@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "imageeditor/browser/browser_entries.h"
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 #include "platform/atomic_file.h"
 
 namespace imageeditor {

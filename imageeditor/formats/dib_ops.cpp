@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <vector>
+
+#include "imageeditor/row_bands.h"
 
 namespace imageeditor {
 
@@ -247,6 +251,53 @@ Status InvertDIB(const HDIB& in, HDIB* out) {
   return kOk;
 }
 
+namespace {
+
+// Where each result column (or row) reads its two source pixels, with
+// pixel centres aligned, and how much of the second it takes.
+struct LinearTaps {
+  std::vector<std::uint32_t> first, second;
+  std::vector<float> weight, rest;  // rest = 1 - weight, as the blend uses it
+};
+
+LinearTaps TapsFor(std::uint32_t source_size, std::uint32_t size, double scale, std::uint32_t stride) {
+  LinearTaps taps;
+  taps.first.resize(size);
+  taps.second.resize(size);
+  taps.weight.resize(size);
+  taps.rest.resize(size);
+  for (std::uint32_t i = 0; i < size; ++i) {
+    double p = (i + 0.5) * scale - 0.5;
+    p = std::clamp(p, 0.0, static_cast<double>(source_size - 1));
+    const auto first = static_cast<std::uint32_t>(p);
+    taps.first[i] = first * stride;
+    taps.second[i] = std::min(first + 1, source_size - 1) * stride;
+    taps.weight[i] = static_cast<float>(p - first);
+    taps.rest[i] = 1 - taps.weight[i];
+  }
+  return taps;
+}
+
+// One result row blended from two source rows; the channel count is fixed
+// at compile time so that the inner loop has no loop of its own.
+template <int kChannels>
+void BlendRow(const std::uint8_t* top, const std::uint8_t* bottom, const LinearTaps& columns, float wy,
+              std::uint8_t* dst) {
+  const float rest_y = 1 - wy;
+  const std::size_t width = columns.first.size();
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t i0 = columns.first[x], i1 = columns.second[x];
+    const float w = columns.weight[x], rest = columns.rest[x];
+    for (int c = 0; c < kChannels; ++c) {
+      const float a = top[i0 + c] * rest + top[i1 + c] * w;
+      const float b = bottom[i0 + c] * rest + bottom[i1 + c] * w;
+      dst[x * kChannels + c] = static_cast<std::uint8_t>(a * rest_y + b * wy + 0.5f);
+    }
+  }
+}
+
+}  // namespace
+
 Status ResizeDIB(const HDIB& in, HDIB* out, std::uint32_t width, std::uint32_t height) {
   if (!out) return kBadArgument;
   *out = HDIB();
@@ -267,46 +318,43 @@ Status ResizeDIB(const HDIB& in, HDIB* out, std::uint32_t width, std::uint32_t h
   const bool linear = bits == 24 || IsDIBGreyScaled(in);
   const double sx = static_cast<double>(from.width()) / width;
   const double sy = static_cast<double>(from.height()) / height;
+  // Each result row is its own: the rows are shared over threads, which a
+  // photo enlarged to tens of megapixels needs to keep pace with a save.
+  std::function<void(std::uint32_t, std::uint32_t)> rows;
+  std::size_t work_per_row = width;
+  std::vector<std::uint32_t> nearest_columns;
+  LinearTaps columns;
   if (!linear) {
-    for (std::uint32_t y = 0; y < height; ++y) {
-      const auto fy = std::min<std::uint32_t>(static_cast<std::uint32_t>((y + 0.5) * sy), from.height() - 1);
-      const std::uint8_t* src = from.row(fy);
-      std::uint8_t* dst = to.row(y);
-      for (std::uint32_t x = 0; x < width; ++x) {
-        const auto fx = std::min<std::uint32_t>(static_cast<std::uint32_t>((x + 0.5) * sx), from.width() - 1);
-        SetRowIndex(dst, x, bits, RowIndex(src, fx, bits));
+    nearest_columns.resize(width);
+    for (std::uint32_t x = 0; x < width; ++x)
+      nearest_columns[x] = std::min<std::uint32_t>(static_cast<std::uint32_t>((x + 0.5) * sx), from.width() - 1);
+    rows = [&](std::uint32_t first, std::uint32_t last) {
+      for (std::uint32_t y = first; y < last; ++y) {
+        const auto fy = std::min<std::uint32_t>(static_cast<std::uint32_t>((y + 0.5) * sy), from.height() - 1);
+        const std::uint8_t* src = from.row(fy);
+        std::uint8_t* dst = to.row(y);
+        for (std::uint32_t x = 0; x < width; ++x) SetRowIndex(dst, x, bits, RowIndex(src, nearest_columns[x], bits));
       }
-    }
+    };
   } else {
     const int channels = bits == 24 ? 3 : 1;
-    // Source positions of each column, with pixel centres aligned.
-    std::vector<std::uint32_t> x0(width), x1(width);
-    std::vector<float> wx(width);
-    for (std::uint32_t x = 0; x < width; ++x) {
-      double p = (x + 0.5) * sx - 0.5;
-      p = std::clamp(p, 0.0, static_cast<double>(from.width() - 1));
-      x0[x] = static_cast<std::uint32_t>(p);
-      x1[x] = std::min(x0[x] + 1, from.width() - 1);
-      wx[x] = static_cast<float>(p - x0[x]);
-    }
-    for (std::uint32_t y = 0; y < height; ++y) {
-      double p = (y + 0.5) * sy - 0.5;
-      p = std::clamp(p, 0.0, static_cast<double>(from.height() - 1));
-      const auto y0 = static_cast<std::uint32_t>(p);
-      const std::uint32_t y1 = std::min(y0 + 1, from.height() - 1);
-      const auto wy = static_cast<float>(p - y0);
-      const std::uint8_t* top = from.row(y0);
-      const std::uint8_t* bottom = from.row(y1);
-      std::uint8_t* dst = to.row(y);
-      for (std::uint32_t x = 0; x < width; ++x) {
-        for (int c = 0; c < channels; ++c) {
-          const float a = top[x0[x] * channels + c] * (1 - wx[x]) + top[x1[x] * channels + c] * wx[x];
-          const float b = bottom[x0[x] * channels + c] * (1 - wx[x]) + bottom[x1[x] * channels + c] * wx[x];
-          dst[x * channels + c] = static_cast<std::uint8_t>(a * (1 - wy) + b * wy + 0.5f);
-        }
+    work_per_row = static_cast<std::size_t>(width) * channels;
+    columns = TapsFor(from.width(), width, sx, static_cast<std::uint32_t>(channels));
+    rows = [&, channels](std::uint32_t first, std::uint32_t last) {
+      for (std::uint32_t y = first; y < last; ++y) {
+        double p = (y + 0.5) * sy - 0.5;
+        p = std::clamp(p, 0.0, static_cast<double>(from.height() - 1));
+        const auto y0 = static_cast<std::uint32_t>(p);
+        const std::uint32_t y1 = std::min(y0 + 1, from.height() - 1);
+        const auto wy = static_cast<float>(p - y0);
+        if (channels == 3)
+          BlendRow<3>(from.row(y0), from.row(y1), columns, wy, to.row(y));
+        else
+          BlendRow<1>(from.row(y0), from.row(y1), columns, wy, to.row(y));
       }
-    }
+    };
   }
+  RunRowBands(nullptr, height, work_per_row, rows);
   *out = std::move(result);
   return kOk;
 }

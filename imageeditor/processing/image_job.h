@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 #include "imageeditor/qrx_doc.h"
 
 namespace platform {

@@ -349,7 +349,10 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   for (QAction* action : sub->systemMenu()->actions())
     if (action->shortcut() == QKeySequence(QKeySequence::Close))
       action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-  window->ImageChanged();
+  // The view paints from the document's own rows; the plain window's whole
+  // picture (a copy through an in-memory bitmap file, twice the photo's
+  // size at its peak) is not made for it.
+  window->UpdateAllViews(nullptr);
   sub->show();
   const CQRXDoc& doc = window->document();
   if (frame.isVisible()) {

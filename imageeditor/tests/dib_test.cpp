@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "imageeditor/colour_match.h"
 #include "imageeditor/dib.h"
@@ -399,6 +402,97 @@ TEST(DibOpsTest, InvertResizeAndGrey) {
   HDIB nearest;
   ASSERT_EQ(ResizeDIB(colour, &nearest, 5, 3), kOk);
   EXPECT_EQ(LayoutOf(nearest).width, 5u);
+}
+
+// The resizing as it was, one row after another on one thread: the
+// reference for the bytes it gives.
+HDIB ReferenceResize(const HDIB& in, std::uint32_t width, std::uint32_t height) {
+  HDIB& source = const_cast<HDIB&>(in);
+  DibAccess from(source);
+  const std::uint32_t bits = from.bits();
+  HDIB result;
+  EXPECT_EQ(AllocateDib(&result, width, height, bits, from.layout().colours), kOk);
+  std::memcpy(result.data(), in.data(), kDibHeaderSize + 4 * from.layout().colours);
+  WriteLe32(result.data() + 4, width);
+  WriteLe32(result.data() + 8, height);
+  WriteLe32(result.data() + 20, static_cast<std::uint32_t>(DibStride(width, bits) * height));
+  DibAccess to(result);
+  const bool linear = bits == 24 || IsDIBGreyScaled(in);
+  const double sx = static_cast<double>(from.width()) / width;
+  const double sy = static_cast<double>(from.height()) / height;
+  if (!linear) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+      const auto fy = std::min<std::uint32_t>(static_cast<std::uint32_t>((y + 0.5) * sy), from.height() - 1);
+      const std::uint8_t* src = from.row(fy);
+      std::uint8_t* dst = to.row(y);
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const auto fx = std::min<std::uint32_t>(static_cast<std::uint32_t>((x + 0.5) * sx), from.width() - 1);
+        SetRowIndex(dst, x, bits, RowIndex(src, fx, bits));
+      }
+    }
+    return result;
+  }
+  const int channels = bits == 24 ? 3 : 1;
+  std::vector<std::uint32_t> x0(width), x1(width);
+  std::vector<float> wx(width);
+  for (std::uint32_t x = 0; x < width; ++x) {
+    double p = (x + 0.5) * sx - 0.5;
+    p = std::clamp(p, 0.0, static_cast<double>(from.width() - 1));
+    x0[x] = static_cast<std::uint32_t>(p);
+    x1[x] = std::min(x0[x] + 1, from.width() - 1);
+    wx[x] = static_cast<float>(p - x0[x]);
+  }
+  for (std::uint32_t y = 0; y < height; ++y) {
+    double p = (y + 0.5) * sy - 0.5;
+    p = std::clamp(p, 0.0, static_cast<double>(from.height() - 1));
+    const auto y0 = static_cast<std::uint32_t>(p);
+    const std::uint32_t y1 = std::min(y0 + 1, from.height() - 1);
+    const auto wy = static_cast<float>(p - y0);
+    const std::uint8_t* top = from.row(y0);
+    const std::uint8_t* bottom = from.row(y1);
+    std::uint8_t* dst = to.row(y);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        const float a = top[x0[x] * channels + c] * (1 - wx[x]) + top[x1[x] * channels + c] * wx[x];
+        const float b = bottom[x0[x] * channels + c] * (1 - wx[x]) + bottom[x1[x] * channels + c] * wx[x];
+        dst[x * channels + c] = static_cast<std::uint8_t>(a * (1 - wy) + b * wy + 0.5f);
+      }
+    }
+  }
+  return result;
+}
+
+// Colour and grey pictures blend their neighbours, palette pictures take
+// the nearest index; up and down, one axis each way, odd sizes, single
+// lines, a third larger and half: the same bytes as before, header and
+// table included.
+TEST(DibOpsTest, ResizeGivesTheSameBytesAsBefore) {
+  struct Case {
+    std::uint32_t from_w, from_h, to_w, to_h;
+  };
+  const Case cases[] = {{1001, 601, 1371, 823}, {1000, 600, 500, 300}, {1001, 601, 500, 300}, {640, 480, 877, 658},
+                        {7, 5, 23, 17},         {5, 7, 5, 7},          {1, 1, 9, 4},          {9, 4, 1, 1},
+                        {333, 97, 500, 40},     {17, 300, 17, 29},     {300, 17, 299, 18},    {2000, 3, 61, 1},
+                        {3, 2000, 1, 333},      {61, 1, 2000, 3}};
+  struct Kind {
+    std::uint32_t bits;
+    bool grey;
+  };
+  for (const Kind kind : {Kind{24, false}, Kind{8, true}, Kind{8, false}, Kind{4, false}, Kind{1, false}}) {
+    for (const Case& c : cases) {
+      HDIB source;
+      ASSERT_EQ(CreateDIB(&source, c.from_w, c.from_h, kind.bits, kind.grey, 0, 0, 0), kOk);
+      DibAccess access(source);
+      std::mt19937 random(c.from_w * 7 + c.to_w + kind.bits);
+      for (std::uint32_t y = 0; y < c.from_h; ++y)
+        for (std::size_t i = 0; i < access.layout().stride; ++i) access.row(y)[i] = static_cast<std::uint8_t>(random());
+      HDIB ours;
+      ASSERT_EQ(ResizeDIB(source, &ours, c.to_w, c.to_h), kOk);
+      const HDIB theirs = ReferenceResize(source, c.to_w, c.to_h);
+      EXPECT_TRUE(ours == theirs) << c.from_w << "x" << c.from_h << " to " << c.to_w << "x" << c.to_h << " at "
+                                  << kind.bits << " bits" << (kind.grey ? " grey" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // encoders write the peers read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "imageeditor/dib.h"
 #include "imageeditor/formats/dib_ops.h"
@@ -482,6 +485,105 @@ TEST(JpegEncoderTest, SameBytesAsEncodingAWholeCopy) {
         ASSERT_EQ(EncodeJPG(dib, choice.quality, 300, choice.flags, &ours), kOk) << what;
         EXPECT_TRUE(ours == expected) << what << ": " << ours.size() << " bytes against " << expected.size();
       }
+    }
+  }
+}
+
+// Whether the picture holds the peer's pixels, row by row (Differences
+// counts them one at a time, too slowly for pictures of megapixels).
+bool SamePixels(const HDIB& dib, const PeerPixels& peer) {
+  const DibLayout layout = LayoutOf(dib);
+  if (!layout.valid || layout.width != peer.width || layout.height != peer.height) return false;
+  const bool grey = layout.bits == 8;
+  if (peer.channels != (grey ? 1 : 3) || peer.data.size() < std::size_t{peer.width} * peer.height * peer.channels)
+    return false;
+  DibAccess view(const_cast<HDIB&>(dib));
+  std::vector<std::uint8_t> expected(std::size_t{peer.width} * peer.channels);
+  for (std::uint32_t y = 0; y < peer.height; ++y) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + expected.size() * y;
+    if (grey) {
+      std::copy(p, p + expected.size(), expected.begin());
+    } else {
+      for (std::uint32_t x = 0; x < peer.width; ++x) {
+        expected[3 * x] = p[3 * x + 2];
+        expected[3 * x + 1] = p[3 * x + 1];
+        expected[3 * x + 2] = p[3 * x];
+      }
+    }
+    if (std::memcmp(view.row(y), expected.data(), expected.size()) != 0) return false;
+  }
+  return true;
+}
+
+// Opening a JPEG gives, pixel for pixel, what djpeg decodes with the same
+// transform: every chroma sampling, grey, restart markers, progressive,
+// arithmetic and optimised coding, pictures large enough to be worth
+// decoding in parts and small ones, odd sizes, and a file damaged in the
+// middle of its data. A file cut short is refused, however far in it ends.
+TEST(JpegDecoderTest, OpensAsDjpegDecodesEveryKindOfFile) {
+  if (!HasProgram("/usr/bin/cjpeg") || !HasProgram("/usr/bin/djpeg")) GTEST_SKIP() << "libjpeg-turbo-progs is needed";
+  ScratchFolder folder;
+  struct Size {
+    std::uint32_t w, h;
+  };
+  const Size sizes[] = {{1201, 1003}, {523, 2100}, {33, 17}};
+  struct Kind {
+    const char* options;
+    int dct;  // the setting: 0 the exact integer transform, 1 the fast one, 2 the float one
+  };
+  const Kind kinds[] = {{"-quality 90 -sample 2x2", 0}, {"-quality 90 -sample 2x1", 0}, {"-quality 40 -sample 1x1", 0},
+                        {"-quality 90 -sample 1x2", 0}, {"-quality 75 -sample 4x1", 0}, {"-quality 90 -grayscale", 0},
+                        {"-quality 90 -restart 1", 0},  {"-quality 90 -restart 7B", 0}, {"-quality 90 -progressive", 0},
+                        {"-quality 90 -arithmetic", 0}, {"-quality 95 -optimize", 0},   {"-quality 90", 1},
+                        {"-quality 90", 2}};
+  const char* const kDctNames[] = {"int", "fast", "float"};
+  for (const Size& size : sizes) {
+    // Smooth ramps with noise, so that no block is flat.
+    std::string ppm = "P6\n" + std::to_string(size.w) + " " + std::to_string(size.h) + "\n255\n";
+    std::mt19937 random(size.w * 13 + size.h);
+    for (std::uint32_t y = 0; y < size.h; ++y)
+      for (std::uint32_t x = 0; x < size.w; ++x) {
+        ppm += static_cast<char>((x / 4 + y / 3) % 256 / 2 + random() % 48);
+        ppm += static_cast<char>((y / 5) % 256 / 2 + random() % 48);
+        ppm += static_cast<char>((x * y / 64) % 256 / 2 + random() % 48);
+      }
+    const std::string source = folder / "source.ppm";
+    platform::WriteFileAtomically(source, ppm);
+    for (const Kind& kind : kinds) {
+      const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h) + " " + kind.options + " dct " +
+                               kDctNames[kind.dct];
+      SCOPED_TRACE(what);
+      const std::string file = folder / "photo.jpg";
+      int status = 0;
+      RunCommand(std::string("/usr/bin/cjpeg ") + kind.options + " -outfile " + file + " " + source, &status);
+      ASSERT_EQ(status, 0);
+      platform::SettingsStore store;
+      platform::Profile profile(store, "Software\\Test\\QRX");
+      profile.WriteInt("Format", "JpegDCTType", kind.dct);
+      OpenedImage opened;
+      ASSERT_EQ(DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, file, 0, &opened), kOk);
+      const PeerPixels peer =
+          ReadPnm(RunCommand(std::string("/usr/bin/djpeg -dct ") + kDctNames[kind.dct] + " -pnm " + file));
+      EXPECT_TRUE(SamePixels(opened.image, peer));
+      if (kind.dct != 0 || size.w < 100) continue;
+
+      const std::string bytes = ReadFile(file);
+      for (const std::size_t keep : {bytes.size() / 5, bytes.size() * 3 / 5, bytes.size() - 2}) {
+        OpenedImage cut;
+        const Status cut_status =
+            DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "cut.jpg", bytes.substr(0, keep), 0, &cut);
+        EXPECT_EQ(cut_status, kReadError) << "cut at " << keep;
+        EXPECT_TRUE(cut.image.empty());
+      }
+      // Noise over a stretch of the data: the decoder warns, goes on, and
+      // gives what djpeg gives.
+      std::string damaged = bytes;
+      for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 40; ++i) damaged[i] = static_cast<char>(random() & 0x7F);
+      const std::string damaged_file = folder / "damaged.jpg";
+      platform::WriteFileAtomically(damaged_file, damaged);
+      OpenedImage noisy;
+      ASSERT_EQ(DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, damaged_file, 0, &noisy), kOk);
+      EXPECT_TRUE(SamePixels(noisy.image, ReadPnm(RunCommand("/usr/bin/djpeg -dct int -pnm " + damaged_file + " 2>/dev/null"))));
     }
   }
 }

@@ -1,12 +1,19 @@
 #include "platform/image/jpeg_codec.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "platform/cpu_count.h"
 
 namespace platform::image {
 
@@ -70,6 +77,154 @@ bool LooksLikeJpeg(std::string_view bytes) {
          static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
+
+// A decompressor on the file's bytes, its header read; memory beyond the
+// largest picture is refused.
+void OpenDecoder(jpeg_decompress_struct& cinfo, std::string_view bytes) {
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxRasterBytes);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+}
+
+// --- Decoding a large picture in parts.
+//
+// The entropy-coded data of a sequential picture can only be read from the
+// start, but reading past rows without producing them costs the library
+// under half of decoding them. So each part of the picture gets a decoder of
+// its own on a thread of its own, which reads past the rows above its part
+// and decodes its part alone: the parts lower down read past more, and are
+// given fewer rows to make up for it. The rows are the very rows one
+// decoder gives; a part that meets anything but clean data gives up, and
+// the caller decodes the whole picture again on one thread.
+
+// Pictures from this many pixels on are shared out.
+constexpr std::uint64_t kPixelsWorthParts = std::uint64_t{1} << 20;
+// More parts read past ever more rows for ever less gain.
+constexpr int kMostParts = 4;
+// The time reading past a row takes against decoding it, as measured on
+// photos; only the sizes of the parts depend on it.
+constexpr double kSkipCost = 0.4;
+
+struct BandErrors {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void OnBandError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<BandErrors*>(cinfo->err)->jump, 1);
+}
+
+// Any warning at all: the part is given up, so that a damaged file is
+// decoded as one decoder decodes it.
+void OnBandMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) OnBandError(cinfo);
+}
+
+struct Band {
+  std::uint32_t first = 0, last = 0;
+  bool finish = false;  // the last part also reads the end of the file
+};
+
+// Decodes rows [first, last) of the picture into row_of's rows; false when
+// the library met anything but clean data.
+bool DecodeBand(std::string_view bytes, J_DCT_METHOD method, J_COLOR_SPACE space, const Band& band,
+                const std::function<std::uint8_t*(std::uint32_t)>& row_of) {
+  jpeg_decompress_struct cinfo;
+  BandErrors errors;
+  cinfo.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnBandError;
+  errors.base.emit_message = OnBandMessage;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  OpenDecoder(cinfo, bytes);
+  cinfo.dct_method = method;
+  cinfo.out_color_space = space;
+  jpeg_start_decompress(&cinfo);
+  if (band.first > 0 && jpeg_skip_scanlines(&cinfo, band.first) != band.first) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  while (cinfo.output_scanline < band.last) {
+    JSAMPROW rows[1] = {row_of(cinfo.output_scanline)};
+    if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) {
+      jpeg_destroy_decompress(&cinfo);
+      return false;
+    }
+  }
+  if (band.finish) jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+// The parts of a picture of `height` rows for `parts` decoders, on whole
+// rows of blocks (`group` rows), sized so that each part's reading past and
+// decoding take about as long.
+std::vector<Band> BandsOf(std::uint32_t height, std::uint32_t group, int parts) {
+  // Part k starts at s(k); it costs kSkipCost * s(k) + s(k + 1) - s(k).
+  double total = 0, share = 1;
+  for (int k = 0; k < parts; ++k, share *= 1 - kSkipCost) total += share;
+  const double each = height / total;
+  std::vector<Band> bands;
+  double start = 0;
+  std::uint32_t first = 0;
+  for (int k = 0; k < parts && first < height; ++k) {
+    start = each + (1 - kSkipCost) * start;
+    std::uint32_t last = k + 1 == parts ? height : static_cast<std::uint32_t>(start / group + 0.5) * group;
+    last = std::min(last, height);
+    if (last <= first) continue;
+    bands.push_back({first, last, last == height});
+    first = last;
+  }
+  return bands;
+}
+
+// Whether the picture is shared out: a large sequential one of one or three
+// components, decoded at its full size.
+bool WorthParts(const jpeg_decompress_struct& cinfo, bool cmyk, int scale_denom) {
+#ifdef LIBJPEG_TURBO_VERSION
+  return !cmyk && scale_denom == 1 && !cinfo.progressive_mode && !cinfo.arith_code &&
+         (cinfo.num_components == 1 || cinfo.num_components == 3) &&
+         std::uint64_t{cinfo.image_width} * cinfo.image_height >= kPixelsWorthParts &&
+         platform::UsableProcessors() > 1;
+#else
+  (void)cinfo;
+  (void)cmyk;
+  (void)scale_denom;
+  return false;  // reading past rows is the turbo library's own call
+#endif
+}
+
+// Decodes the picture in parts; false when a part gave up or no thread could
+// be had, and the rows must be decoded again.
+bool DecodeInBands(std::string_view bytes, J_DCT_METHOD method, J_COLOR_SPACE space, std::uint32_t height,
+                   std::uint32_t group, const std::function<std::uint8_t*(std::uint32_t)>& row_of) {
+  const int parts = std::min(kMostParts, platform::UsableProcessors());
+  const std::vector<Band> bands = BandsOf(height, group, parts);
+  if (bands.size() < 2) return false;
+  std::atomic<bool> clean{true};
+  std::vector<std::thread> helpers;
+  helpers.reserve(bands.size() - 1);
+  std::size_t on_this_thread = 0;
+  for (std::size_t i = 1; i < bands.size(); ++i) {
+    try {
+      helpers.emplace_back([&, i] {
+        if (!DecodeBand(bytes, method, space, bands[i], row_of)) clean.store(false);
+      });
+    } catch (const std::system_error&) {
+      on_this_thread = bands.size() - i;  // the rest on this thread
+      break;
+    }
+  }
+  if (!DecodeBand(bytes, method, space, bands[0], row_of)) clean.store(false);
+  for (std::size_t i = bands.size() - on_this_thread; on_this_thread > 0 && i < bands.size(); ++i)
+    if (!DecodeBand(bytes, method, space, bands[i], row_of)) clean.store(false);
+  for (std::thread& helper : helpers) helper.join();
+  return clean.load();
+}
+
 }  // namespace
 
 CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info) {
@@ -110,10 +265,7 @@ CodecResult DecodeJpegRowsScaled(std::string_view bytes, JpegDct dct, bool blue_
     jpeg_destroy_decompress(&cinfo);
     return errors.result;
   }
-  jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxRasterBytes);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
+  OpenDecoder(cinfo, bytes);
   JpegInfo local;
   JpegInfo& header = info ? *info : local;
   FillInfo(cinfo, &header);
@@ -134,6 +286,18 @@ CodecResult DecodeJpegRowsScaled(std::string_view bytes, JpegDct dct, bool blue_
   if (started != CodecResult::kOk) {
     jpeg_destroy_decompress(&cinfo);
     return started;
+  }
+  if (WorthParts(cinfo, cmyk, scale_denom)) {
+    const J_DCT_METHOD method = cinfo.dct_method;
+    const J_COLOR_SPACE space = cinfo.out_color_space;
+    const std::uint32_t height = cinfo.output_height;
+    const auto group = static_cast<std::uint32_t>(cinfo.max_v_samp_factor * DCTSIZE);
+    jpeg_destroy_decompress(&cinfo);
+    if (DecodeInBands(bytes, method, space, height, group, row_of)) return CodecResult::kOk;
+    // Decoded again from the start, as one decoder decodes it.
+    OpenDecoder(cinfo, bytes);
+    cinfo.dct_method = method;
+    cinfo.out_color_space = space;
   }
   jpeg_start_decompress(&cinfo);
   if (cmyk) {

@@ -31,7 +31,12 @@ CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster,
 // Decodes straight into rows the caller holds: `begin` sees the header
 // (and may refuse with its own result), `row_of(y)` gives row y from the
 // top, width x 3 bytes (blue first with `blue_first`) or width bytes for
-// grey pictures. Saves a copy of large pictures.
+// grey pictures. Saves a copy of large pictures. A large sequential picture
+// is decoded in parts on several threads, so `row_of` may be called from
+// several threads at once, each time for another row, and must only work
+// out where the row is; a row may be written twice (a damaged file is
+// decoded again from the start on one thread), but holds what one decoder
+// gives once the call returns.
 CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
                            const std::function<CodecResult(const JpegInfo&)>& begin,
                            const std::function<std::uint8_t*(std::uint32_t)>& row_of,

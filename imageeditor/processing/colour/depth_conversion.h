@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imageeditor/dib.h"
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 
 namespace imageeditor {
 

@@ -8,7 +8,7 @@
 
 #include "imageeditor/colour_match.h"
 #include "imageeditor/dib.h"
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 
 namespace imageeditor {
 

@@ -10,8 +10,8 @@
 
 #include "imageeditor/dib.h"
 #include "imageeditor/dib_routines.h"
+#include "imageeditor/engine_progress.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
-#include "imageeditor/processing/colour/engine_progress.h"
 
 namespace imageeditor {
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "imageeditor/processing/colour/colour_rows.h"
-#include "imageeditor/processing/colour/row_bands.h"
+#include "imageeditor/row_bands.h"
 
 namespace imageeditor {
 

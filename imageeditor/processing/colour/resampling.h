@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/engine_progress.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
-#include "imageeditor/processing/colour/engine_progress.h"
 
 namespace imageeditor {
 

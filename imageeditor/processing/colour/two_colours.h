@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "imageeditor/dib.h"
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 
 namespace imageeditor {
 

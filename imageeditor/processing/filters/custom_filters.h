@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "imageeditor/dib.h"
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
 
 namespace imageeditor {

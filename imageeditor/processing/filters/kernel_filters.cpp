@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include <immintrin.h>
 
-#include "imageeditor/processing/colour/row_bands.h"
+#include "imageeditor/row_bands.h"
 
 namespace imageeditor {
 
@@ -285,9 +286,21 @@ Status Convolve(EngineProgress* progress, const HDIB& source, HDIB* result, int 
       conv.coefficients.size() != static_cast<std::size_t>(k * k) ||
       in.height < static_cast<std::uint32_t>(k))
     return kBadArgument;
+  // The filter writes every sample of every row, and each band copies its
+  // rows' padding itself: the source's pixels are not first copied whole on
+  // one thread, which on a photo takes longer than a small kernel's work.
   HDIB out;
-  const Status copied = DuplicateGlobalBlock(source, &out);
-  if (Failed(copied)) return copied;
+  try {
+    DibBytes block;
+    block.assign(source.size(), 0);
+    out = HDIB(std::move(block));
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  const std::size_t pixels_end = in.pixel_offset + static_cast<std::size_t>(in.stride) * in.height;
+  std::memcpy(out.data(), source.data(), in.pixel_offset);
+  if (source.size() > pixels_end)
+    std::memcpy(out.data() + pixels_end, source.data() + pixels_end, source.size() - pixels_end);
 
   const int h = (k - 1) / 2;
   const int bpp = static_cast<int>(in.bits / 8);
@@ -348,6 +361,7 @@ Status Convolve(EngineProgress* progress, const HDIB& source, HDIB* result, int 
         source_rows[r] = pixels + static_cast<std::size_t>(sy) * in.stride;
       }
       std::uint8_t* out_row = out_pixels + static_cast<std::size_t>(y) * in.stride;
+      std::memcpy(out_row + samples, pixels + static_cast<std::size_t>(y) * in.stride + samples, in.stride - samples);
       const bool direct = bpp == 1 || (all_channels && !grey_result);
       std::uint8_t* target = direct ? out_row : values.data();
       if (in_place) {

@@ -7,7 +7,7 @@
 
 #include <emmintrin.h>
 
-#include "imageeditor/processing/colour/row_bands.h"
+#include "imageeditor/row_bands.h"
 
 namespace imageeditor {
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "imageeditor/dib.h"
-#include "imageeditor/processing/colour/engine_progress.h"
+#include "imageeditor/engine_progress.h"
 
 namespace imageeditor {
 

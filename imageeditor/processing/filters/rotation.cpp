@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "imageeditor/processing/colour/colour_rows.h"
-#include "imageeditor/processing/colour/row_bands.h"
+#include "imageeditor/row_bands.h"
 
 namespace imageeditor {
 namespace {

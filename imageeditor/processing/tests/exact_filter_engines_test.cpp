@@ -453,6 +453,31 @@ TEST(ExactFilterEngineTest, ConvolutionGivesTheSameBytesAsBefore) {
   }
 }
 
+TEST(ExactFilterEngineTest, ConvolutionKeepsTheBytesPastEachRow) {
+  // Rows copied in from a file keep whatever the file had in the padding
+  // up to each row's four-byte end; the result holds the same bytes there.
+  for (std::uint32_t bits : {8u, 24u}) {
+    for (std::uint32_t w : {1u, 2u, 3u, 5u, 7u, 1001u}) {
+      HDIB image = RandomImage(w, 9, bits, w * 17 + bits);
+      DibAccess access(image);
+      const std::size_t row_bytes = static_cast<std::size_t>(w) * bits / 8;
+      std::mt19937 random(w);
+      for (std::uint32_t y = 0; y < 9; ++y)
+        for (std::size_t i = row_bytes; i < access.layout().stride; ++i) access.row(y)[i] = static_cast<std::uint8_t>(random() | 1);
+      for (int code : {1, 10, 20}) {
+        for (int flags : bits == 24 ? std::vector<int>{7, 5, 8} : std::vector<int>{8}) {
+          HDIB ours, theirs;
+          const Convolution conv = BuiltIn(code);
+          ExpectSameResult(Convolve(nullptr, image, &ours, flags, conv), ours,
+                           ReferenceConvolve(nullptr, image, &theirs, flags, conv), theirs,
+                           Describe({w, 9}, bits) + " code " + std::to_string(code) + " flags " + std::to_string(flags));
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 TEST(ExactFilterEngineTest, ConvolutionOfASelectionMaskGivesTheSameBytes) {
   // A mask's smooth ramps give sums the random pictures rarely make: long
   // runs that sit exactly on multiples of the divisor.

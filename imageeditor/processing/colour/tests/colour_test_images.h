@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/engine_progress.h"
 #include "imageeditor/processing/colour/colour_rows.h"
-#include "imageeditor/processing/colour/engine_progress.h"
 
 namespace imageeditor::testing {
 

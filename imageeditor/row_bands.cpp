@@ -1,4 +1,4 @@
-#include "imageeditor/processing/colour/row_bands.h"
+#include "imageeditor/row_bands.h"
 
 #include <algorithm>
 #include <atomic>
