@@ -579,7 +579,13 @@ void QPainterCanvas::LineTo(int x, int y) {
   if (n > 0 && fast_) {
     // Strokes queued under an earlier pen lie beneath this one.
     if (!lines_.empty() || !points_.empty()) Flush();
-    FastLine(cx_, cy_, x, y);
+    // A one-step stroke from a pixel of the image lights its start pixel
+    // alone, as the walk would: a drawing seen whole is mostly such strokes.
+    if (n == 1 && static_cast<unsigned>(cx_) < static_cast<unsigned>(image_width_) &&
+        static_cast<unsigned>(cy_) < static_cast<unsigned>(image_height_))
+      Plot(cx_, cy_);
+    else
+      FastLine(cx_, cy_, x, y);
   } else if (n > 0 && pen_.exists && pen_.style != kPenNull) {
     // The queued strokes keep the pen they were drawn with.
     if (pen_pending_) Flush();
