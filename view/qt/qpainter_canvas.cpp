@@ -25,6 +25,12 @@ QPainter::CompositionMode ModeOf(int rop) {
   }
 }
 
+// A colour as an opaque 32-bit pixel of the image.
+inline quint32 OpaquePixel(ColorValue color) {
+  return 0xFF000000u | (static_cast<quint32>(RedOf(color)) << 16) |
+         (static_cast<quint32>(GreenOf(color)) << 8) | static_cast<quint32>(BlueOf(color));
+}
+
 // One raster operation on a 32-bit pixel.
 template <int kRop>
 inline void Apply(quint32* p, quint32 pixel) {
@@ -152,6 +158,12 @@ QPainterCanvas::~QPainterCanvas() {
 }
 
 void QPainterCanvas::Flush() {
+  DrawQueuedStrokes();
+  // Whatever draws after a flush draws with the canvas's pen.
+  if (pen_pending_) ApplyPen();
+}
+
+void QPainterCanvas::DrawQueuedStrokes() {
   if (!lines_.empty()) {
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
@@ -160,8 +172,6 @@ void QPainterCanvas::Flush() {
     painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
     points_.clear();
   }
-  // Whatever draws after a flush draws with the canvas's pen.
-  if (pen_pending_) ApplyPen();
 }
 
 void QPainterCanvas::NotePenChange() {
@@ -244,9 +254,7 @@ void QPainterCanvas::UpdateFastPath() {
   // an erase by a copy covers a figure drawn under another code.
   fast_ = bits_ != nullptr && pen_.exists && pen_.style == 0 && pen_.width <= 1;
   if (!fast_) return;
-  const QColor c = ToQColor(pen_.color);
-  pen_pixel_ = 0xFF000000u | (static_cast<quint32>(c.red()) << 16) |
-               (static_cast<quint32>(c.green()) << 8) | static_cast<quint32>(c.blue());
+  pen_pixel_ = OpaquePixel(pen_.color);
 }
 
 inline void QPainterCanvas::Plot(int x, int y) {
@@ -571,7 +579,13 @@ void QPainterCanvas::LineTo(int x, int y) {
   if (n > 0 && fast_) {
     // Strokes queued under an earlier pen lie beneath this one.
     if (!lines_.empty() || !points_.empty()) Flush();
-    FastLine(cx_, cy_, x, y);
+    // A one-step stroke from a pixel of the image lights its start pixel
+    // alone, as the walk would: a drawing seen whole is mostly such strokes.
+    if (n == 1 && static_cast<unsigned>(cx_) < static_cast<unsigned>(image_width_) &&
+        static_cast<unsigned>(cy_) < static_cast<unsigned>(image_height_))
+      Plot(cx_, cy_);
+    else
+      FastLine(cx_, cy_, x, y);
   } else if (n > 0 && pen_.exists && pen_.style != kPenNull) {
     // The queued strokes keep the pen they were drawn with.
     if (pen_pending_) Flush();
@@ -647,17 +661,18 @@ bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
 }
 
 void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
-  Flush();
-  if (rect.empty()) return;
   if (bits_ != nullptr && (rop_ == 13 || rop_ == 15)) {
     // Small rectangles by the thousand (the vertex marks of polylines):
     // written straight into the image's rows, the band's rows only, as the
     // painter would fill them with its composition of a copy or a merge.
+    // Only the strokes queued before go first: the painter's pen is not
+    // used here, and setting it for every polyline's marks cost more than
+    // the marks (it is set when the painter next draws).
+    if (!lines_.empty() || !points_.empty()) DrawQueuedStrokes();
+    if (rect.empty()) return;
     const int left = std::max(rect.left, 0), right = std::min(rect.right, image_width_);
     const int top = std::max(rect.top, band_top_), bottom = std::min(rect.bottom, band_bottom_);
-    const quint32 pixel = 0xFF000000u | (static_cast<quint32>(RedOf(color)) << 16) |
-                          (static_cast<quint32>(GreenOf(color)) << 8) |
-                          static_cast<quint32>(BlueOf(color));
+    const quint32 pixel = OpaquePixel(color);
     for (int y = top; y < bottom; ++y) {
       quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
       if (rop_ == 15)
@@ -667,6 +682,8 @@ void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
     }
     return;
   }
+  Flush();
+  if (rect.empty()) return;
   painter_.fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), ToQColor(color));
 }
 

@@ -62,6 +62,9 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
  private:
   // Gives the painter the canvas's pen and pen ends.
   void ApplyPen();
+  // Hands the strokes queued for the painter to it, with the pen they were
+  // queued under.
+  void DrawQueuedStrokes();
   // Whether the pen and ends asked for differ from the painter's.
   void NotePenChange();
   void ApplyBrush();

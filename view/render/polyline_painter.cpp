@@ -175,22 +175,24 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
     brush = table.brushes[index];
   }
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
-  // A member's end is mostly the next one's start: the square filled there
-  // a moment ago is not filled again.
-  PixelPoint last{0, 0};
-  bool have_last = false;
+  // Nothing else is drawn between a polyline's marks, all of one colour,
+  // and a square copied or merged onto itself changes no pixel: a square
+  // already filled on a pixel (a member's end is mostly the next one's
+  // start; seen whole, a polyline's vertices share few pixels) is not
+  // filled again.
+  MarkedPixels marked;
   ForEachMember(r, n, [&](const Member& m) {
     if (m.type == geometry::OBJ_LINE) {
       DrawSquareVertexMark(c, Get(m.record, f::line::x1), Get(m.record, f::line::y1), brush.color,
-                           &last, &have_last);
+                           &marked);
       DrawSquareVertexMark(c, Get(m.record, f::line::x2), Get(m.record, f::line::y2), brush.color,
-                           &last, &have_last);
+                           &marked);
     } else {
       const double x = Get(m.record, f::circle::x), y = Get(m.record, f::circle::y);
       const double rad = Get(m.record, f::circle::r);
       for (double deg : {Get(m.record, f::circle::sdeg), Get(m.record, f::circle::edeg)})
         DrawSquareVertexMark(c, x + rad * std::cos(deg * kDegToRad),
-                             y + rad * std::sin(deg * kDegToRad), brush.color, &last, &have_last);
+                             y + rad * std::sin(deg * kDegToRad), brush.color, &marked);
     }
   });
 }
@@ -217,14 +219,20 @@ bool PrimitivePainter::VertexMarkPixel(double x, double y, double z, int* px, in
   return true;
 }
 
+bool PrimitivePainter::MarkedPixels::Add(PixelPoint p) {
+  for (int i = 0; i < count; ++i)
+    if (pixels[i] == p) return false;
+  pixels[next] = p;
+  next = (next + 1) % kKept;
+  count = std::min(count + 1, kKept);
+  return true;
+}
+
 void PrimitivePainter::DrawSquareVertexMark(Canvas& c, double x, double y, ColorValue color,
-                                            PixelPoint* last, bool* have_last) {
+                                            MarkedPixels* marked) {
   int px, py;
   if (!VertexMarkPixel(x, y, 0, &px, &py)) return;
-  // A plain copy of the same square again changes no pixel.
-  if (*have_last && last->x == px && last->y == py) return;
-  *last = {px, py};
-  *have_last = true;
+  if (!marked->Add({px, py})) return;
   const int s = s_->PolylineBoxSize;
   c.FillRect({px - s, py - s, px + s + 1, py + s + 1}, color);
 }

@@ -266,10 +266,19 @@ class alignas(64) PrimitivePainter {
                       int shape);
   // The pixel of a vertex mark, false for one outside the view.
   bool VertexMarkPixel(double x, double y, double z, int* px, int* py) const;
-  // A square vertex mark of a run of them: not filled again on the pixel of
-  // the one before (*last, when *have_last).
-  void DrawSquareVertexMark(Canvas& c, double x, double y, ColorValue color, PixelPoint* last,
-                            bool* have_last);
+  // The pixels a polyline's square marks were last filled on (the latest
+  // few: a long polyline's vertices far apart along it seldom share one).
+  struct MarkedPixels {
+    static constexpr int kKept = 8;
+    PixelPoint pixels[kKept];
+    int count = 0, next = 0;
+    // False for a pixel already among them.
+    bool Add(PixelPoint p);
+  };
+  // A square vertex mark of a polyline: not filled again on a pixel of
+  // `marked`.
+  void DrawSquareVertexMark(Canvas& c, double x, double y, ColorValue color,
+                            MarkedPixels* marked);
   // Builds the divided curve of a control polygon (polyid 2-4) as a
   // polyline of polyid 1; unset or false: no curve is drawn.
   std::function<bool(const PrimitiveRecord*, int available, geometry::RecordBuffer*)>

@@ -111,6 +111,29 @@ bool VectorTextWithinOnePixel(const ViewTransform& t, const PrimitiveRecord* tex
   return left == right && top == bottom;
 }
 
+// Whether a text is surely seen without measuring its frame. The frame of
+// a text neither boxed nor fitted holds its insertion point (the alignment
+// puts the point on a corner, an edge's middle or the centre), so a point
+// inside the view by more than the rounding of the frame's corners can move
+// them means a frame that reaches into the view. Measuring the frame of
+// every text costs a good part of painting a drawing seen whole.
+bool InsertionPointWellInside(const PrimitiveRecord* t, int n, double drawing_scale,
+                              const ViewTransform& v) {
+  if ((t->type() != geometry::OBJ_TEXT && t->type() != geometry::OBJ_NUMTEXT) ||
+      Get(t, tf::rectflag) != 0 || Get(t, tf::fitflag) != 0)
+    return false;
+  const double x = Get(t, tf::x), y = Get(t, tf::y);
+  double sizes = std::fabs(Get(t, tf::takasa)) + std::fabs(Get(t, tf::haba)) +
+                 std::fabs(Get(t, tf::kankaku)) + std::fabs(Get(t, tf::pitch));
+  if (Get(t, tf::scaleflag) != 0 && drawing_scale != 0) sizes /= std::fabs(drawing_scale);
+  // The frame's width and height are each less than a cell or a line for
+  // every byte of the string, and one more.
+  const double extent = sizes * (tf::kBytesPerRecord * static_cast<double>(n) + 2);
+  const double margin = 1e-12 * (std::fabs(x) + std::fabs(y) + 4 * extent);
+  return std::isfinite(margin) && x - v.m_ClipXMin > margin && v.m_ClipXMax - x > margin &&
+         y - v.m_ClipYMin > margin && v.m_ClipYMax - y > margin;
+}
+
 }  // namespace
 
 void PrimitivePainter::VectorFontHold::Hold() {
@@ -168,6 +191,7 @@ bool PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r, int avai
     Set(t, tf::y, y);
     Set(t, tf::kaiten, angle);
   }
+  if (InsertionPointWellInside(t, n, tables_.drawing_scale, *t_)) return true;
   text::TextLayoutContext ctx;
   ctx.drawing_scale = tables_.drawing_scale;
   ctx.clip_xmin = t_->m_ClipXMin;

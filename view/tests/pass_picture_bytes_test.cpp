@@ -245,6 +245,44 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Texts whose insertion points lie on the edges of a window, a hair in or
+  // out of it and a few units out, in every alignment and several turns:
+  // whether such a text is drawn rests on its frame, which reaches into the
+  // window or not.
+  void MakeTextsOnEdges(double x0, double y0, double x1, double y1, double height) {
+    namespace tf = geometry::fields::text;
+    const double hair = (x1 - x0) * 1e-12;
+    const double offsets[] = {-3 * height, -hair, 0, hair, 3 * height};
+    const double angles[] = {0, 90, 180, 237.5};
+    const char* strings[] = {"Edge 7", "\x95\xbd\x96\xca", "AB\rCD"};
+    int i = 0;
+    for (int edge = 0; edge < 4; ++edge) {
+      for (double offset : offsets) {
+        for (int align = 0; align < 9; ++align) {
+          auto& attr = doc.current_attributes();
+          attr.color = static_cast<std::uint8_t>(1 + i % 8);
+          // Along the edge, spread so that the texts do not cover each other.
+          const double along = (i % 45) / 45.0;
+          double tx = x0 + along * (x1 - x0), ty = y0 + along * (y1 - y0);
+          if (edge == 0) tx = x0 + offset;
+          if (edge == 1) tx = x1 + offset;
+          if (edge == 2) ty = y0 + offset;
+          if (edge == 3) ty = y1 + offset;
+          const int at = doc.AddText(strings[i % 3], tx, ty, 0);
+          PrimitiveRecord* t = doc.RecordAt(at);
+          Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+          Set(t, tf::takasa, height);
+          Set(t, tf::haba, i % 2 ? height : 0.0);
+          Set(t, tf::kankaku, i % 3 == 0 ? height * 0.25 : 0.0);
+          Set(t, tf::kaiten, angles[(i / 9) % 4]);
+          Set(t, tf::katamuki, i % 5 == 0 ? 20.0 : 0.0);
+          Set(t, tf::genten, static_cast<std::uint16_t>(align));
+          ++i;
+        }
+      }
+    }
+  }
+
   QImage Paint(int width, int height, QRgb background, int rop, int draw_or, int true_widths,
                int threads) {
     app.settings.bDrawOR = draw_or;
@@ -397,6 +435,37 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
       for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
       EXPECT_GT(drawn, 2000) << "hardly anything drawn";
+      const std::uint64_t got = Checksum(picture);
+      EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
+    }
+  }
+}
+
+// Texts on the view's edges are drawn, or left, as their frames reach into
+// the view or not: seen one to one in glyphs, and zoomed out as crosses.
+TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
+  geometry::LoadVectorFontResource();
+  MakeTextsOnEdges(0, 0, 640, 400, 9);
+  MakeTextsOnEdges(-2560, -1600, 2560, 1600, 30);
+  struct Case {
+    const char* name;
+    double x0, y0, x1, y1;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"one to one", 0, 0, 640, 400, 0x75bbb3be6b31889cull},
+      {"zoomed out", -2560, -1600, 2560, 1600, 0x62d8115cb74bd203ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int threads : {1, 5}) {
+      SCOPED_TRACE(threads);
+      constexpr QRgb kGround = 0xff202830u;
+      const QImage picture = PaintWindow(640, 400, kGround, 13, c.x0, c.y0, c.x1, c.y1, threads);
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
+      EXPECT_GT(drawn, 500) << "hardly anything drawn";
       const std::uint64_t got = Checksum(picture);
       EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
     }

@@ -6,6 +6,7 @@
 #include <QtGui/QPdfWriter>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,54 @@ TEST(QPainterCanvas, DirectPixelWalksAgreeWithTheCheckedOnes) {
       if (p.x() < 120) direct.push_back(p);
     EXPECT_EQ(Touched(13, 0, line, 120), direct) << e[0] << "," << e[1];
     EXPECT_EQ(Touched(7, 0, line, 121), Touched(13, 0, line, 121));
+  }
+}
+
+// A stroke of one step lights its start pixel alone, and only where that
+// pixel is the image's and the band's: strokes from every pixel on and
+// around the edges, in every direction, copied, merged and XOR, whole and
+// in a band.
+TEST(QPainterCanvas, OneStepStrokesLightTheirStartPixelAlone) {
+  constexpr int kW = 9, kH = 7;
+  struct Band {
+    int top, bottom;
+  } bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      SCOPED_TRACE(rop);
+      for (int y = -2; y <= kH + 1; ++y) {
+        for (int x = -2; x <= kW + 1; ++x) {
+          for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+              if (dx == 0 && dy == 0) continue;
+              QImage image(kW, kH, QImage::Format_RGB32);
+              image.fill(0xff102030u);
+              {
+                QPainterCanvas whole(&image);
+                std::unique_ptr<Canvas> piece = band.top == 0 && band.bottom == kH
+                                                    ? nullptr
+                                                    : whole.MakeBand(band.top, band.bottom);
+                Canvas& c = piece ? *piece : static_cast<Canvas&>(whole);
+                c.SetRop(rop);
+                c.SetPen({true, 0, 0, Rgb(200, 100, 50)});
+                c.MoveTo(x, y);
+                c.LineTo(x + dx, y + dy);
+                c.Flush();
+              }
+              const bool lit_expected =
+                  x >= 0 && x < kW && y >= band.top && y < band.bottom;
+              for (int py = 0; py < kH; ++py)
+                for (int px = 0; px < kW; ++px) {
+                  const bool lit = image.pixel(px, py) != 0xff102030u;
+                  EXPECT_EQ(lit, lit_expected && px == x && py == y)
+                      << "from " << x << "," << y << " by " << dx << "," << dy << " at " << px
+                      << "," << py << " band " << band.top;
+                }
+            }
+          }
+        }
+      }
+    }
   }
 }
 
