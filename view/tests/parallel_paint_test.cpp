@@ -61,26 +61,22 @@ class ParallelPaint : public ViewFixture {
       const double px = x(rng), py = y(rng);
       switch (i % 8) {
         case 0: doc.AddPoint(px, py, 0, static_cast<std::uint8_t>(small(rng) % 6)); break;
-        // One draw a statement: the compiler chooses the order of a call's
-        // arguments, and the drawing must be the same from every compiler.
+        // Each value drawn in a declarator of its own: the compiler chooses
+        // the order of a call's arguments, and the drawing must be the same
+        // from every compiler.
         case 1: case 2: {
-          const double dx = d(rng);
-          const double dy = d(rng);
+          const double dx = d(rng), dy = d(rng);
           doc.AddLine(px, py, px + dx, py + dy, 0, 0);
           break;
         }
         case 3: AddCircle(px, py, r(rng), i % 3 ? 0 : 2, 0, i % 6 ? 0 : 128); break;
         case 4: {
-          const double radius = r(rng);
-          const double start = a(rng);
-          const double end = a(rng);
+          const double radius = r(rng), start = a(rng), end = a(rng);
           doc.AddArc(px, py, radius, start, end, 0, 0);
           break;
         }
         case 5: {
-          const double rx = r(rng);
-          const double ry = r(rng);
-          const double turn = a(rng);
+          const double rx = r(rng), ry = r(rng), turn = a(rng);
           doc.AddEllipse(px, py, rx, ry, turn, 0, 0);
           break;
         }
@@ -214,8 +210,7 @@ TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
     if (i % 3 == 0) {
       doc.AddPoint(px, py, 0, 0);
     } else {
-      const double dx = d(rng);  // one draw a statement, as above
-      const double dy = d(rng);
+      const double dx = d(rng), dy = d(rng);  // each drawn on its own, as above
       doc.AddLine(px, py, px + dx, py + dy, 0, 0);
     }
   }
