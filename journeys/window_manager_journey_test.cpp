@@ -143,7 +143,13 @@ TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
   journey.Start(journey.WriteDrawing("PLAN.MPX"));
   CCommandPopupWindow* popup = journey.frame().popup_window();
   ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(journey.WaitUntil([&] { return popup->isVisible(); })) << "the popup window is not shown";
+  // The user right-clicks once the popup window is on the screen. Moved in
+  // the moment between its show and the window manager's framing of it, its
+  // own area would go to the cursor and its frame stand a title bar higher;
+  // the next right click would then land on that title bar, whose menu
+  // takes every later click and key.
+  ASSERT_TRUE(journey.WaitUntil([&] { return popup->isVisible() && QTest::qWaitForWindowExposed(popup, 1); }))
+      << "the popup window is not shown";
 
   for (const char* click : {"first", "second", "third"}) {
     SCOPED_TRACE(click);

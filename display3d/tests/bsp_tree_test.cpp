@@ -262,8 +262,14 @@ TEST(BspTree, PaintersOrderAgreesWithADepthTest) {
     for (int cy = 0; cy < 3; ++cy)
       for (int cz = 0; cz < 3; ++cz) {
         std::vector<BspVertex> v;
-        for (int k = 0; k < 3; ++k)
-          v.push_back(V(cx * 10 + in_cell(rng), cy * 10 + in_cell(rng), cz * 10 + in_cell(rng)));
+        for (int k = 0; k < 3; ++k) {
+          // One draw a statement: the compiler chooses the order of a
+          // call's arguments, and every compiler must build these triangles.
+          const double x = cx * 10 + in_cell(rng);
+          const double y = cy * 10 + in_cell(rng);
+          const double z = cz * 10 + in_cell(rng);
+          v.push_back(V(x, y, z));
+        }
         auto p = std::make_unique<CBspPolygon>();
         if (p->SetPolygon(3, v.data(), 0, 0, 0, ++id, 0)) list.Add(std::move(p));
       }

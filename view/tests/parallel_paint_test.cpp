@@ -61,10 +61,25 @@ class ParallelPaint : public ViewFixture {
       const double px = x(rng), py = y(rng);
       switch (i % 8) {
         case 0: doc.AddPoint(px, py, 0, static_cast<std::uint8_t>(small(rng) % 6)); break;
-        case 1: case 2: doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0); break;
+        // Each value drawn in a declarator of its own: the compiler chooses
+        // the order of a call's arguments, and the drawing must be the same
+        // from every compiler.
+        case 1: case 2: {
+          const double dx = d(rng), dy = d(rng);
+          doc.AddLine(px, py, px + dx, py + dy, 0, 0);
+          break;
+        }
         case 3: AddCircle(px, py, r(rng), i % 3 ? 0 : 2, 0, i % 6 ? 0 : 128); break;
-        case 4: doc.AddArc(px, py, r(rng), a(rng), a(rng), 0, 0); break;
-        case 5: doc.AddEllipse(px, py, r(rng), r(rng), a(rng), 0, 0); break;
+        case 4: {
+          const double radius = r(rng), start = a(rng), end = a(rng);
+          doc.AddArc(px, py, radius, start, end, 0, 0);
+          break;
+        }
+        case 5: {
+          const double rx = r(rng), ry = r(rng), turn = a(rng);
+          doc.AddEllipse(px, py, rx, ry, turn, 0, 0);
+          break;
+        }
         case 6:
           if (i % 48 == 6) doc.AddText("Band \x83\x68\x83\x89", px, py, 0);
           else doc.AddLine(px, -10, kWidth - px, kHeight + 10, 0, 0);  // through every band
@@ -192,8 +207,12 @@ TEST_F(ParallelPaint, RoundsPaintedWhileGatheredKeepThePicture) {
   std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-12, 12);
   for (int i = 0; i < 280000; ++i) {
     const double px = x(rng), py = y(rng);
-    if (i % 3 == 0) doc.AddPoint(px, py, 0, 0);
-    else doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0);
+    if (i % 3 == 0) {
+      doc.AddPoint(px, py, 0, 0);
+    } else {
+      const double dx = d(rng), dy = d(rng);  // each drawn on its own, as above
+      doc.AddLine(px, py, px + dx, py + dy, 0, 0);
+    }
   }
   ASSERT_GE(doc.used_count(), 280000);
   const Mode modes[] = {{"XOR", 0, 7}, {"stopped in the second round", 1, 13, 0, 0, 0, 0, 6700}};

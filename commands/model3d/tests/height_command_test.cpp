@@ -242,8 +242,12 @@ TEST_F(HeightCommandTest, NoRoomForTheUndoCopySetsTheValuesWithoutUndo) {
   h.profile().WriteInt("Height", "HeightFlag", 1);
   h.app().WriteProfileDouble("Height", "Height", 9);
   int lines = 0;
-  while (h.doc().used_count() * 2 <= h.doc().capacity() + 10)
-    Select(h.doc().AddLine(0, 5.0 * lines++, 10, 5.0 * lines, 1, 0));
+  while (h.doc().used_count() * 2 <= h.doc().capacity() + 10) {
+    // The count moves on in a statement of its own: read and moved in one
+    // call's arguments, each compiler would draw other lines.
+    const double y = 5.0 * lines++;
+    Select(h.doc().AddLine(0, y, 10, y + 5.0, 1, 0));
+  }
   h.doc().SetRecordLimitForTesting(h.doc().capacity());
   ASSERT_TRUE(h.StartMenu(kHeight));
   h.DialogOk();

@@ -680,8 +680,13 @@ TEST(PlaneCut, SimpleFacesAreCutAsTheGeneralWalkCutsThem) {
     const Point3d next = points[(face + 1) % points.size()];
     const Point3d edge = Sub(next, corner);
     std::vector<CutPlane> planes;
-    for (int k = 0; k < 4; ++k)
-      planes.push_back(Plane(Add({10, -20, 30}, Scale(60, random_direction())), random_direction()));
+    for (int k = 0; k < 4; ++k) {
+      // One draw a statement: the compiler chooses the order of a call's
+      // arguments, and every compiler must cut with the same planes.
+      const Point3d through = Add({10, -20, 30}, Scale(60, random_direction()));
+      const Point3d normal = random_direction();
+      planes.push_back(Plane(through, normal));
+    }
     const Point3d n = Unit(random_direction());
     for (double offset : {0.0, 1e-7, -1e-7, 9e-6, -9e-6, 2e-5, 1e-3})
       planes.push_back(Plane(Add(corner, Scale(offset, n)), n));

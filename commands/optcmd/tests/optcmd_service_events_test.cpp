@@ -231,7 +231,12 @@ TEST_F(ServiceEvents, RandomArgumentsLeaveTheDrawingSound) {
   for (int i = 0; i < 3000; ++i) {
     const std::int32_t code = 2000 + static_cast<std::int32_t>(random() % 72);
     if (code == 2069) continue;  // selection: its own test in the document
-    Service(code, values[random() % 9], values[random() % 9], values[random() % 9]);
+    // One draw a statement: the compiler chooses the order of a call's
+    // arguments, and every compiler must send the same services.
+    const std::int32_t first = values[random() % 9];
+    const std::int32_t second = values[random() % 9];
+    const std::int32_t third = values[random() % 9];
+    Service(code, first, second, third);
     if (buffer().count() > 100000) Service(2003, 999);  // keep it small
   }
   EXPECT_EQ(run.h().doc().ValidateRecords(0), 0);

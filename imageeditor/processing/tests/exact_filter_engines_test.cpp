@@ -312,8 +312,14 @@ HDIB RandomImage(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint
   HDIB dib = AllocateDib(w, h, bits, colours);
   DibAccess access(dib);
   std::mt19937 random(seed);
-  for (std::uint32_t i = 0; i < colours; ++i)
-    SetTableEntry(access.table(), i, random() & 255, random() & 255, random() & 255);
+  for (std::uint32_t i = 0; i < colours; ++i) {
+    // One draw a statement: the compiler chooses the order of a call's
+    // arguments, and the picture must be the same from every compiler.
+    const auto red = static_cast<std::uint8_t>(random());
+    const auto green = static_cast<std::uint8_t>(random());
+    const auto blue = static_cast<std::uint8_t>(random());
+    SetTableEntry(access.table(), i, red, green, blue);
+  }
   const std::size_t row_bytes = (static_cast<std::size_t>(w) * bits + 7) / 8;
   for (std::uint32_t y = 0; y < h; ++y)
     for (std::size_t i = 0; i < row_bytes; ++i) access.row(y)[i] = static_cast<std::uint8_t>(random());
