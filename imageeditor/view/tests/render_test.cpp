@@ -121,6 +121,25 @@ std::uint32_t Reference(const DrawRequest& q, const ViewGeometry& g, const HDIB&
          static_cast<std::uint32_t>(rgb[1]) << 8 | static_cast<std::uint32_t>(rgb[2]);
 }
 
+// A true-colour view through the mask channel (red tint) with a floating
+// selection, the background brush filling what the image leaves.
+DrawRequest MaskedFloatingRequest(const DibRect& paint, const HDIB& image, const HDIB& mask,
+                                  const DibRect& selection, const HDIB& floating_image,
+                                  const HDIB& selection_mask) {
+  DrawRequest q;
+  q.fill_with_brush = true;
+  q.paint = paint;
+  q.image = &image;
+  q.mask_view = true;
+  q.mask_view_type = 1;
+  q.mask = &mask;
+  q.floating = true;
+  q.selection = selection;
+  q.floating_image = &floating_image;
+  q.selection_mask = &selection_mask;
+  return q;
+}
+
 TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
   const int kW = 45, kH = 33, kClientW = 230, kClientH = 150;
   RenderScratch scratch;
@@ -210,17 +229,8 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
       g.step = step;
       g.image_width = kW, g.image_height = kH;
       g.client_width = kClientW, g.client_height = kClientH;
-      DrawRequest q;
-      q.fill_with_brush = true;
-      q.paint = {0, 0, kClientW, kClientH};
-      q.image = &image;
-      q.mask_view = true;
-      q.mask_view_type = 1;
-      q.mask = &mask_channel;
-      q.floating = true;
-      q.selection = s;
-      q.floating_image = &floating_image;
-      q.selection_mask = &selection_mask;
+      DrawRequest q = MaskedFloatingRequest({0, 0, kClientW, kClientH}, image, mask_channel, s,
+                                            floating_image, selection_mask);
       std::vector<std::uint32_t> pixels(kClientW * kClientH, 0x12345678u);
       PixelBuffer out{pixels.data(), kClientW, kClientH, kClientW, 0, 0};
       DrawImage(q, g, out, scratch);
@@ -366,17 +376,8 @@ TEST(ViewRenderTest, LargePaintsGiveTheBaselinePixelsAtEveryRowAlignment) {
     const int stride = c.client_w + c.extra_stride;
     auto draw = [&](RenderInstructions level) {
       DrawWithInstructions(level);
-      DrawRequest q;
-      q.fill_with_brush = true;
-      q.paint = c.paint;
-      q.image = &image;
-      q.mask_view = true;
-      q.mask_view_type = 1;
-      q.mask = &mask_channel;
-      q.floating = true;
-      q.selection = c.selection;
-      q.floating_image = &floating_image;
-      q.selection_mask = &selection_mask;
+      DrawRequest q = MaskedFloatingRequest(c.paint, image, mask_channel, c.selection,
+                                            floating_image, selection_mask);
       std::vector<std::uint32_t> pixels(
           static_cast<std::size_t>(c.lead) + static_cast<std::size_t>(stride) * c.client_h + 8,
           0x12345678u);
@@ -431,18 +432,9 @@ TEST(ViewRenderTest, PaintsSharedBetweenThreadsMatchTheReference) {
     g.client_width = kClientW, g.client_height = kClientH;
     g.scroll_x = c.step > 0 ? 11 : 5;
     g.scroll_y = 7;
-    DrawRequest q;
-    q.fill_with_brush = true;
+    DrawRequest q = MaskedFloatingRequest(c.paint, image, mask_channel, s,
+                                          floating_image, selection_mask);
     for (std::size_t i = 0; i < 64; ++i) q.background[i] = 0xFF000000u | (0x10101u * i);
-    q.paint = c.paint;
-    q.image = &image;
-    q.mask_view = true;
-    q.mask_view_type = 1;
-    q.mask = &mask_channel;
-    q.floating = true;
-    q.selection = s;
-    q.floating_image = &floating_image;
-    q.selection_mask = &selection_mask;
     constexpr std::uint32_t kUntouched = 0x12345678u;
     std::vector<std::uint32_t> pixels[2];
     auto paint = [&](int i) {
