@@ -13,6 +13,7 @@
 
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/processing/colour/display_palette.h"
+#include "imageeditor/view/paint_bands.h"
 
 namespace imageeditor {
 
@@ -1126,9 +1127,27 @@ struct DirectRows {
   std::vector<int> xs;          // image column of each output column (clamped)
   std::vector<int> sample_x;    // distinct image columns, left to right
   std::vector<int> runs;        // output columns each sample covers
+};
+
+// The pixels of one row being worked on: each thread painting rows has its
+// own.
+struct RowScratch {
   std::vector<std::uint32_t> samples, floating;
   std::vector<std::uint8_t> mask, selection_mask;
+  void Fit(int count) {
+    const std::size_t n = static_cast<std::size_t>(count);
+    samples.resize(n);
+    mask.resize(n);
+    floating.resize(n);
+    selection_mask.resize(n);
+  }
 };
+
+// Below this many pixels a paint stays on the calling thread: waking the
+// helpers would cost more than they save.
+constexpr int kBandedPixels = 1 << 18;
+// Rows per band at the least: each band's first row starts its reads anew.
+constexpr int kLeastBandRows = 16;
 
 // The true-colour path of a 24-bit image: each image pixel in view is read
 // once per row, tinted by the mask channel and blended with the floating
@@ -1149,7 +1168,10 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   auto image_at = [&](int origin, int i) { return step > 0 ? origin + i / n : origin + i * n; };
   const int columns = visible.right - visible.left;
   const int width = static_cast<int>(il.width);
-  thread_local DirectRows w;
+  // A local name for it: the bands on helper threads read this thread's
+  // columns, and a lambda would reach the helper's own thread_local.
+  thread_local DirectRows this_thread_rows;
+  DirectRows& w = this_thread_rows;
   w.xs.resize(static_cast<std::size_t>(columns));
   for (int j = 0; j < columns; ++j)
     w.xs[static_cast<std::size_t>(j)] =
@@ -1169,10 +1191,6 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   const bool repeated = count != columns;
   const int first_x = w.sample_x.front(), last_x = w.sample_x.back();
   const bool contiguous = last_x - first_x == count - 1;
-  w.samples.resize(static_cast<std::size_t>(count));
-  w.mask.resize(static_cast<std::size_t>(count));
-  w.floating.resize(static_cast<std::size_t>(count));
-  w.selection_mask.resize(static_cast<std::size_t>(count));
   // The samples under the floating selection: the columns are in order, so
   // they form one run [f0, f1).
   const DibRect& sel = q.selection;
@@ -1193,160 +1211,176 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   std::optional<WideConstants> constants;
   if (wide) constants.emplace(tint);
 #endif
-  int previous_y = -1;
-  for (int cy = visible.top; cy < visible.bottom; ++cy) {
-    const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
-    std::uint32_t* o = out.At(visible.left, cy);
-    if (y == previous_y) {
-      // An enlarged image row: the same pixels as the row above.
-      std::memcpy(o, out.At(visible.left, cy - 1), 4 * static_cast<std::size_t>(columns));
-      continue;
-    }
-    previous_y = y;
-    std::uint32_t* px = repeated ? w.samples.data() : o;
-    const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
-    const std::uint8_t* mrow =
-        mask_view && ml.height > 0
-            ? SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1))
-            : nullptr;
-    // The next row's pixels and mask values are fetched a piece at a time
-    // while this row is worked on: the image is far larger than the caches.
-    const std::uint8_t* next_row = nullptr;
-    const std::uint8_t* next_mrow = nullptr;
-    const std::uint8_t* next_frow = nullptr;
-    const std::uint8_t* next_srow = nullptr;
-    if (cy + 1 < visible.bottom) {
-      const int next_y =
-          std::clamp(image_at(t.top, cy + 1 - tile.top), 0, static_cast<int>(il.height) - 1);
-      if (next_y != y) {
-        next_row = SourceRow(image, il, static_cast<std::uint32_t>(next_y));
-        if (mrow)
-          next_mrow = SourceRow(*q.mask, ml,
-                                std::min(static_cast<std::uint32_t>(next_y), ml.height - 1));
-        const int next_fy = next_y - sel.top;
-        if (f1 > f0 && next_fy >= 0 && static_cast<std::uint32_t>(next_fy) < fl.height &&
-            static_cast<std::uint32_t>(next_fy) < sl.height) {
-          next_frow = SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(next_fy));
-          next_srow = SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(next_fy));
-        }
-      }
-    }
-    const int fy = y - sel.top;
-    const bool floating_row = f1 > f0 && fy >= 0 && static_cast<std::uint32_t>(fy) < fl.height &&
-                              static_cast<std::uint32_t>(fy) < sl.height;
-    const std::uint8_t* frow =
-        floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
-    const std::uint8_t* srow =
-        floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
-#if defined(__x86_64__) && defined(__GNUC__)
-    const bool fused = wide && (!mrow || !contiguous || mask_direct);
-    // The 256-bit groups fetch the next row's bytes as they go, a line or
-    // two per group: a burst of fetches for a whole piece fills the
-    // processor's queue of misses and stalls it.
-    const bool fetched_by_groups = fused && (!contiguous || !widest);
-#else
-    const bool fetched_by_groups = false;
-#endif
-    // Pieces of a few hundred pixels: the next row is fetched piece by piece,
-    // and the separate passes (without the wider instructions) stay in the
-    // first-level cache. Groups that fetch for themselves take the row whole.
-    const int piece = fetched_by_groups ? count : 256;
-    for (int c0 = 0; c0 < count; c0 += piece) {
-      const int c1 = std::min(count, c0 + piece);
-      const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
-      const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
-      if (!fetched_by_groups) {
-        if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
-        if (next_mrow && x0 < static_cast<int>(ml.width))
-          Prefetch(next_mrow + x0,
-                   static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
-        if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
-          const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
-          const int fx1 =
-              w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
-          Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
-          Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
-        }
-      }
-#if defined(__x86_64__) && defined(__GNUC__)
-      if (fused) {
-        RowSources s;
-        if (fetched_by_groups) {
-          s.next_image = next_row;
-          s.next_mask = next_mrow;
-          s.next_floating = next_frow;
-          s.next_selection = next_srow;
-        }
-        s.constants = &*constants;
-        s.sample_x = w.sample_x.data();
-        s.image = row;
-        s.image_end = image.data() + image.size();
-        if (mrow) {
-          s.mask = mrow;
-          s.mask_end = q.mask->data() + q.mask->size();
-          s.mask_last = static_cast<int>(ml.width) - 1;
-        }
-        if (floating_row) {
-          s.floating = frow;
-          s.floating_end = q.floating_image->data() + q.floating_image->size();
-          s.selection = srow;
-          s.selection_end = q.selection_mask->data() + q.selection_mask->size();
-          s.float_left = sel.left;
-        }
-        const int b0 = floating_row ? std::clamp(f0, c0, c1) : c1;
-        const int b1 = floating_row ? std::clamp(f1, b0, c1) : c1;
-        auto span = !contiguous ? WideSpanFor<false>
-                    : widest    ? WidestSpanFor
-                                : WideSpanFor<true>;
-        span(mrow != nullptr, false, s, tint, c0, b0, px);
-        span(mrow != nullptr, true, s, tint, b0, b1, px);
-        span(mrow != nullptr, false, s, tint, b1, c1, px);
+  // Rows [row_first, row_last) of the visible area; each row is written by
+  // the one call that covers it.
+  auto paint_rows = [&](int row_first, int row_last) {
+    thread_local RowScratch r;
+    r.Fit(count);
+    int previous_y = -1;
+    for (int cy = row_first; cy < row_last; ++cy) {
+      const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
+      std::uint32_t* o = out.At(visible.left, cy);
+      if (y == previous_y) {
+        // An enlarged image row: the same pixels as the row above.
+        std::memcpy(o, out.At(visible.left, cy - 1), 4 * static_cast<std::size_t>(columns));
         continue;
       }
-#endif
-      if (contiguous) {
-        BgrRowToArgb(row + 3 * x0, 3 * static_cast<std::size_t>(width - x0), c1 - c0, px + c0);
-      } else {
-        for (int k = c0; k < c1; ++k)
-          px[k] = LoadBgr(row + 3 * w.sample_x[static_cast<std::size_t>(k)]);
-      }
-      if (mrow) {
-        const std::uint8_t* mv = mrow + x0;
-        if (!mask_direct) {
-          for (int k = c0; k < c1; ++k)
-            w.mask[static_cast<std::size_t>(k - c0)] = mrow[std::min(
-                w.sample_x[static_cast<std::size_t>(k)], static_cast<int>(ml.width) - 1)];
-          mv = w.mask.data();
-        }
-        TintRow(px + c0, mv, c1 - c0, tint, tint.red, tint.strength);
-      }
-      const int b0 = std::max(c0, f0), b1 = std::min(c1, f1);
-      if (floating_row && b0 < b1) {
-        const int fx0 = w.sample_x[static_cast<std::size_t>(b0)] - sel.left;
-        const int span = b1 - b0;
-        const std::uint8_t* sv = srow + fx0;
-        if (contiguous) {
-          BgrRowToArgb(frow + 3 * fx0,
-                       3 * static_cast<std::size_t>(static_cast<int>(fl.width) - fx0), span,
-                       w.floating.data());
-        } else {
-          for (int k = 0; k < span; ++k) {
-            const int fx = w.sample_x[static_cast<std::size_t>(b0 + k)] - sel.left;
-            w.floating[static_cast<std::size_t>(k)] = LoadBgr(frow + 3 * fx);
-            w.selection_mask[static_cast<std::size_t>(k)] = srow[fx];
+      previous_y = y;
+      std::uint32_t* px = repeated ? r.samples.data() : o;
+      const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
+      const std::uint8_t* mrow =
+          mask_view && ml.height > 0
+              ? SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1))
+              : nullptr;
+      // The next row's pixels and mask values are fetched a piece at a time
+      // while this row is worked on: the image is far larger than the caches.
+      const std::uint8_t* next_row = nullptr;
+      const std::uint8_t* next_mrow = nullptr;
+      const std::uint8_t* next_frow = nullptr;
+      const std::uint8_t* next_srow = nullptr;
+      if (cy + 1 < row_last) {
+        const int next_y =
+            std::clamp(image_at(t.top, cy + 1 - tile.top), 0, static_cast<int>(il.height) - 1);
+        if (next_y != y) {
+          next_row = SourceRow(image, il, static_cast<std::uint32_t>(next_y));
+          if (mrow)
+            next_mrow = SourceRow(*q.mask, ml,
+                                  std::min(static_cast<std::uint32_t>(next_y), ml.height - 1));
+          const int next_fy = next_y - sel.top;
+          if (f1 > f0 && next_fy >= 0 && static_cast<std::uint32_t>(next_fy) < fl.height &&
+              static_cast<std::uint32_t>(next_fy) < sl.height) {
+            next_frow = SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(next_fy));
+            next_srow = SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(next_fy));
           }
-          sv = w.selection_mask.data();
         }
-        BlendRow(px + b0, w.floating.data(), sv, span);
+      }
+      const int fy = y - sel.top;
+      const bool floating_row = f1 > f0 && fy >= 0 && static_cast<std::uint32_t>(fy) < fl.height &&
+                                static_cast<std::uint32_t>(fy) < sl.height;
+      const std::uint8_t* frow =
+          floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
+      const std::uint8_t* srow =
+          floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
+  #if defined(__x86_64__) && defined(__GNUC__)
+      const bool fused = wide && (!mrow || !contiguous || mask_direct);
+      // The 256-bit groups fetch the next row's bytes as they go, a line or
+      // two per group: a burst of fetches for a whole piece fills the
+      // processor's queue of misses and stalls it.
+      const bool fetched_by_groups = fused && (!contiguous || !widest);
+  #else
+      const bool fetched_by_groups = false;
+  #endif
+      // Pieces of a few hundred pixels: the next row is fetched piece by piece,
+      // and the separate passes (without the wider instructions) stay in the
+      // first-level cache. Groups that fetch for themselves take the row whole.
+      const int piece = fetched_by_groups ? count : 256;
+      for (int c0 = 0; c0 < count; c0 += piece) {
+        const int c1 = std::min(count, c0 + piece);
+        const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
+        const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
+        if (!fetched_by_groups) {
+          if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
+          if (next_mrow && x0 < static_cast<int>(ml.width))
+            Prefetch(next_mrow + x0,
+                     static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
+          if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
+            const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
+            const int fx1 =
+                w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
+            Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
+            Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
+          }
+        }
+  #if defined(__x86_64__) && defined(__GNUC__)
+        if (fused) {
+          RowSources s;
+          if (fetched_by_groups) {
+            s.next_image = next_row;
+            s.next_mask = next_mrow;
+            s.next_floating = next_frow;
+            s.next_selection = next_srow;
+          }
+          s.constants = &*constants;
+          s.sample_x = w.sample_x.data();
+          s.image = row;
+          s.image_end = image.data() + image.size();
+          if (mrow) {
+            s.mask = mrow;
+            s.mask_end = q.mask->data() + q.mask->size();
+            s.mask_last = static_cast<int>(ml.width) - 1;
+          }
+          if (floating_row) {
+            s.floating = frow;
+            s.floating_end = q.floating_image->data() + q.floating_image->size();
+            s.selection = srow;
+            s.selection_end = q.selection_mask->data() + q.selection_mask->size();
+            s.float_left = sel.left;
+          }
+          const int b0 = floating_row ? std::clamp(f0, c0, c1) : c1;
+          const int b1 = floating_row ? std::clamp(f1, b0, c1) : c1;
+          auto span = !contiguous ? WideSpanFor<false>
+                      : widest    ? WidestSpanFor
+                                  : WideSpanFor<true>;
+          span(mrow != nullptr, false, s, tint, c0, b0, px);
+          span(mrow != nullptr, true, s, tint, b0, b1, px);
+          span(mrow != nullptr, false, s, tint, b1, c1, px);
+          continue;
+        }
+  #endif
+        if (contiguous) {
+          BgrRowToArgb(row + 3 * x0, 3 * static_cast<std::size_t>(width - x0), c1 - c0, px + c0);
+        } else {
+          for (int k = c0; k < c1; ++k)
+            px[k] = LoadBgr(row + 3 * w.sample_x[static_cast<std::size_t>(k)]);
+        }
+        if (mrow) {
+          const std::uint8_t* mv = mrow + x0;
+          if (!mask_direct) {
+            for (int k = c0; k < c1; ++k)
+              r.mask[static_cast<std::size_t>(k - c0)] = mrow[std::min(
+                  w.sample_x[static_cast<std::size_t>(k)], static_cast<int>(ml.width) - 1)];
+            mv = r.mask.data();
+          }
+          TintRow(px + c0, mv, c1 - c0, tint, tint.red, tint.strength);
+        }
+        const int b0 = std::max(c0, f0), b1 = std::min(c1, f1);
+        if (floating_row && b0 < b1) {
+          const int fx0 = w.sample_x[static_cast<std::size_t>(b0)] - sel.left;
+          const int span = b1 - b0;
+          const std::uint8_t* sv = srow + fx0;
+          if (contiguous) {
+            BgrRowToArgb(frow + 3 * fx0,
+                         3 * static_cast<std::size_t>(static_cast<int>(fl.width) - fx0), span,
+                         r.floating.data());
+          } else {
+            for (int k = 0; k < span; ++k) {
+              const int fx = w.sample_x[static_cast<std::size_t>(b0 + k)] - sel.left;
+              r.floating[static_cast<std::size_t>(k)] = LoadBgr(frow + 3 * fx);
+              r.selection_mask[static_cast<std::size_t>(k)] = srow[fx];
+            }
+            sv = r.selection_mask.data();
+          }
+          BlendRow(px + b0, r.floating.data(), sv, span);
+        }
+      }
+      if (repeated) {
+        for (int k = 0; k < count; ++k) {
+          const std::uint32_t v = px[k];
+          for (int left = w.runs[static_cast<std::size_t>(k)]; left > 0; --left) *o++ = v;
+        }
       }
     }
-    if (repeated) {
-      for (int k = 0; k < count; ++k) {
-        const std::uint32_t v = px[k];
-        for (int r = w.runs[static_cast<std::size_t>(k)]; r > 0; --r) *o++ = v;
-      }
-    }
+  };
+  const int rows = visible.bottom - visible.top;
+  const int bands = std::min(rows / kLeastBandRows, 4 * PaintBandThreads());
+  if (static_cast<long>(rows) * columns < kBandedPixels || bands <= 1) {
+    paint_rows(visible.top, visible.bottom);
+    return;
   }
+  RunPaintBands(bands, [&](int b) {
+    paint_rows(visible.top + static_cast<int>(static_cast<long>(rows) * b / bands),
+               visible.top + static_cast<int>(static_cast<long>(rows) * (b + 1) / bands));
+  });
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ void DitherTo8(PixelBuffer& out, const DibRect& clip, int x, int y, int content_
 void DitherTo4(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
                const HDIB& tile, const DisplayPalette& display);
 
+// Large true-colour paints share their rows with helper threads
+// (paint_bands.h); the call returns once every row is written.
 void DrawImage(DrawRequest& request, const ViewGeometry& geometry, PixelBuffer& out,
                RenderScratch& scratch);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 #include <vector>
 
 #include "imageeditor/processing/colour/display_palette.h"
@@ -120,6 +121,25 @@ std::uint32_t Reference(const DrawRequest& q, const ViewGeometry& g, const HDIB&
          static_cast<std::uint32_t>(rgb[1]) << 8 | static_cast<std::uint32_t>(rgb[2]);
 }
 
+// A true-colour view through the mask channel (red tint) with a floating
+// selection, the background brush filling what the image leaves.
+DrawRequest MaskedFloatingRequest(const DibRect& paint, const HDIB& image, const HDIB& mask,
+                                  const DibRect& selection, const HDIB& floating_image,
+                                  const HDIB& selection_mask) {
+  DrawRequest q;
+  q.fill_with_brush = true;
+  q.paint = paint;
+  q.image = &image;
+  q.mask_view = true;
+  q.mask_view_type = 1;
+  q.mask = &mask;
+  q.floating = true;
+  q.selection = selection;
+  q.floating_image = &floating_image;
+  q.selection_mask = &selection_mask;
+  return q;
+}
+
 TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
   const int kW = 45, kH = 33, kClientW = 230, kClientH = 150;
   RenderScratch scratch;
@@ -209,17 +229,8 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
       g.step = step;
       g.image_width = kW, g.image_height = kH;
       g.client_width = kClientW, g.client_height = kClientH;
-      DrawRequest q;
-      q.fill_with_brush = true;
-      q.paint = {0, 0, kClientW, kClientH};
-      q.image = &image;
-      q.mask_view = true;
-      q.mask_view_type = 1;
-      q.mask = &mask_channel;
-      q.floating = true;
-      q.selection = s;
-      q.floating_image = &floating_image;
-      q.selection_mask = &selection_mask;
+      DrawRequest q = MaskedFloatingRequest({0, 0, kClientW, kClientH}, image, mask_channel, s,
+                                            floating_image, selection_mask);
       std::vector<std::uint32_t> pixels(kClientW * kClientH, 0x12345678u);
       PixelBuffer out{pixels.data(), kClientW, kClientH, kClientW, 0, 0};
       DrawImage(q, g, out, scratch);
@@ -365,17 +376,8 @@ TEST(ViewRenderTest, LargePaintsGiveTheBaselinePixelsAtEveryRowAlignment) {
     const int stride = c.client_w + c.extra_stride;
     auto draw = [&](RenderInstructions level) {
       DrawWithInstructions(level);
-      DrawRequest q;
-      q.fill_with_brush = true;
-      q.paint = c.paint;
-      q.image = &image;
-      q.mask_view = true;
-      q.mask_view_type = 1;
-      q.mask = &mask_channel;
-      q.floating = true;
-      q.selection = c.selection;
-      q.floating_image = &floating_image;
-      q.selection_mask = &selection_mask;
+      DrawRequest q = MaskedFloatingRequest(c.paint, image, mask_channel, c.selection,
+                                            floating_image, selection_mask);
       std::vector<std::uint32_t> pixels(
           static_cast<std::size_t>(c.lead) + static_cast<std::size_t>(stride) * c.client_h + 8,
           0x12345678u);
@@ -399,6 +401,69 @@ TEST(ViewRenderTest, LargePaintsGiveTheBaselinePixelsAtEveryRowAlignment) {
     }
   }
   DrawWithInstructions(RenderInstructions::kWidest);
+}
+
+// Full views are painted in bands of rows on several threads: odd sizes
+// whose band seams fall inside enlarged rows, the floating selection and
+// the mask's runs, painted by two threads at once, give the reference's
+// pixels, and the buffer outside the paint area is left alone.
+TEST(ViewRenderTest, PaintsSharedBetweenThreadsMatchTheReference) {
+  const int kW = 733, kH = 611, kClientW = 701, kClientH = 523;
+  const HDIB image = MakeImage(kW, kH, 24, false, 2);
+  const HDIB mask_channel = MakeMask(kW, kH, 3, true);
+  const DibRect s{151, 97, 618, 455};
+  const HDIB floating_image = MakeImage(RectWidth(s), RectHeight(s), 24, false, 8);
+  const HDIB selection_mask = MakeMask(RectWidth(s), RectHeight(s), 5, true);
+  struct Case {
+    int step;
+    DibRect paint;
+  };
+  const Case cases[] = {
+      {1, {0, 0, kClientW, kClientH}},
+      {1, {3, 7, kClientW - 2, kClientH - 1}},
+      {2, {0, 1, kClientW, kClientH}},
+      {3, {0, 0, kClientW, kClientH}},
+      {-2, {1, 0, kClientW, kClientH}},
+  };
+  for (const Case& c : cases) {
+    ViewGeometry g;
+    g.step = c.step;
+    g.image_width = kW, g.image_height = kH;
+    g.client_width = kClientW, g.client_height = kClientH;
+    g.scroll_x = c.step > 0 ? 11 : 5;
+    g.scroll_y = 7;
+    DrawRequest q = MaskedFloatingRequest(c.paint, image, mask_channel, s,
+                                          floating_image, selection_mask);
+    for (std::size_t i = 0; i < 64; ++i) q.background[i] = 0xFF000000u | (0x10101u * i);
+    constexpr std::uint32_t kUntouched = 0x12345678u;
+    std::vector<std::uint32_t> pixels[2];
+    auto paint = [&](int i) {
+      RenderScratch scratch;
+      DrawRequest request = q;
+      pixels[i].assign(static_cast<std::size_t>(kClientW) * kClientH, kUntouched);
+      PixelBuffer out{pixels[i].data(), kClientW, kClientH, kClientW, 0, 0};
+      DrawImage(request, g, out, scratch);
+    };
+    std::thread other(paint, 1);
+    paint(0);
+    other.join();
+    for (const std::vector<std::uint32_t>& got : pixels) {
+      int wrong = 0;
+      for (int y = 0; y < kClientH && wrong < 3; ++y)
+        for (int x = 0; x < kClientW && wrong < 3; ++x) {
+          const bool painted = x >= c.paint.left && x < c.paint.right && y >= c.paint.top &&
+                               y < c.paint.bottom;
+          const std::uint32_t expected =
+              painted ? Reference(q, g, image, false, x, y) : kUntouched;
+          const std::uint32_t value = got[static_cast<std::size_t>(y) * kClientW + x];
+          if (value != expected) {
+            ++wrong;
+            ADD_FAILURE() << "step " << c.step << " at " << x << "," << y << std::hex << " got "
+                          << value << " expected " << expected;
+          }
+        }
+    }
+  }
 }
 
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {
