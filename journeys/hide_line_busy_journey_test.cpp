@@ -48,19 +48,6 @@ void FillWithFaces(document::COrvaneDoc& doc) {
   a.color = kCurrentColor;
 }
 
-QMdiSubWindow* DrawingWindowOf(Journey& journey, const char* name) {
-  for (QMdiSubWindow* sub : journey.frame().mdi_area()->subWindowList())
-    if (qobject_cast<view::DrawingView*>(sub->widget()) && sub->windowTitle().contains(QString::fromUtf8(name)))
-      return sub;
-  return nullptr;
-}
-
-// A click on the window's title bar, as a user brings a window forward.
-void ClickTitleBar(QMdiSubWindow* sub) {
-  const QPoint on_title(sub->width() / 2, sub->widget() ? sub->widget()->geometry().top() / 2 : 8);
-  QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, on_title);
-}
-
 TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   journeys::PrivateBus bus;
   ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
@@ -86,12 +73,12 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   })) << "the drawing's menu bar does not come";
   // Hidden lines need a 3D view: the south-west axonometric one, typed
   // into the drawing's window once the user has clicked it forward.
-  QMdiSubWindow* scene_window = DrawingWindowOf(journey, "SCENE.MPX");
+  QMdiSubWindow* scene_window = journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX"));
   ASSERT_NE(scene_window, nullptr);
-  ClickTitleBar(scene_window);
-  journey.Escape();
+  journeys::ClickTitleBar(scene_window);
   journey.Type(QStringLiteral("SW"));
-  EXPECT_EQ(journey.command_line(), QStringLiteral("SW")) << "the letters did not reach the command line";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("SW"); }, 60000))
+      << "the letters did not reach the command line";
   journey.Return();
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection != 0; }))
       << "SW does not turn the view";
@@ -132,9 +119,9 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   ASSERT_EQ(answered.size(), 4u);
 
   // The drawing's window brought forward with a click on its title bar.
-  scene_window = DrawingWindowOf(journey, "SCENE.MPX");
+  scene_window = journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX"));
   ASSERT_NE(scene_window, nullptr) << "the scene's window went";
-  ClickTitleBar(scene_window);
+  journeys::ClickTitleBar(scene_window);
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == scene_file; })) << "the scene is not in front";
   journey.TypeLine(QStringLiteral("PLAN"));
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection == 0; }))
