@@ -99,9 +99,29 @@ class ServicesTest : public ::testing::Test {
     AddFace(4);
     services.document = &doc;
     services.settings = &settings;
+    CountBuilds();
+  }
+  // Each build counted in `builds`, cancelled while `cancel` is set.
+  void CountBuilds() {
     services.make_progress = [this]() -> std::unique_ptr<HiddenSurfaceProgress> {
       ++builds;
       return std::make_unique<Recorder>(cancel);
+    };
+  }
+  // The polygons of the tree the next repaint paints, which it must build
+  // anew.
+  std::vector<std::vector<double>> PolygonsOfARebuildingRepaint() {
+    CountBuilds();
+    const int builds_before = builds;
+    const BspTreeNode* tree = services.TreeForPaint();
+    EXPECT_NE(tree, nullptr) << "the repaint paints nothing";
+    EXPECT_EQ(builds, builds_before + 1) << "the repaint did not build";
+    return PolygonsOf(tree);
+  }
+  // The next builds run `during` at their first look at the events.
+  void EditDuringBuilds(std::function<void()> during) {
+    services.make_progress = [during]() -> std::unique_ptr<HiddenSurfaceProgress> {
+      return std::make_unique<Pumping>(during);
     };
   }
   int AddFace(double z) {
@@ -282,53 +302,33 @@ TEST_F(ServicesTest, AnEditDuringABuildStaysInTheDrawing) {
   };
   for (const EditRow& row : rows) {
     SCOPED_TRACE(row.name);
-    services.make_progress = [] { return std::make_unique<Recorder>(false); };
+    CountBuilds();
     ASSERT_TRUE(services.BuildHiddenSurfaceTree());
     const std::vector<std::vector<double>> undisturbed = PolygonsOf(services.data()->tree());
     ASSERT_FALSE(undisturbed.empty());
 
-    services.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
-      return std::make_unique<Pumping>(row.edit);
-    };
+    EditDuringBuilds(row.edit);
     ASSERT_TRUE(services.BuildHiddenSurfaceTree());
     EXPECT_FALSE(doc.IsReferenceExpansionActive());
     row.expect();
     EXPECT_EQ(PolygonsOf(services.data()->tree()), undisturbed);
     // The tree is out of date: the next repaint builds the drawing with the
     // edit.
-    int rebuilt = 0;
-    services.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
-      ++rebuilt;
-      return std::make_unique<Recorder>(false);
-    };
-    const BspTreeNode* repainted = services.TreeForPaint();
-    ASSERT_NE(repainted, nullptr);
-    EXPECT_EQ(rebuilt, 1);
-    EXPECT_NE(PolygonsOf(repainted), undisturbed);
+    EXPECT_NE(PolygonsOfARebuildingRepaint(), undisturbed);
   }
 
   // A repaint whose build an edit overtook paints the tree it built, not
   // nothing, and the next repaint builds again.
   AddFace(12.5);
-  services.make_progress = [] { return std::make_unique<Recorder>(false); };
+  CountBuilds();
   ASSERT_TRUE(services.BuildHiddenSurfaceTree());
   const std::vector<std::vector<double>> settled = PolygonsOf(services.data()->tree());
   services.FreeHiddenSurfaceTree();
-  services.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
-    return std::make_unique<Pumping>([&] { AddFace(14.75); });
-  };
+  EditDuringBuilds([&] { AddFace(14.75); });
   const BspTreeNode* overtaken = services.TreeForPaint();
   ASSERT_NE(overtaken, nullptr) << "the repaint paints nothing";
   EXPECT_EQ(PolygonsOf(overtaken), settled);
-  int rebuilt = 0;
-  services.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
-    ++rebuilt;
-    return std::make_unique<Recorder>(false);
-  };
-  const BspTreeNode* next = services.TreeForPaint();
-  ASSERT_NE(next, nullptr);
-  EXPECT_EQ(rebuilt, 1);
-  EXPECT_NE(PolygonsOf(next), settled);
+  EXPECT_NE(PolygonsOfARebuildingRepaint(), settled);
 }
 
 }  // namespace
