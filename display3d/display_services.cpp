@@ -1,7 +1,10 @@
 #include "display3d/display_services.h"
 
+#include <memory>
+
 #include "app/app_settings.h"
 #include "display3d/projection_2d.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 
 namespace display3d {
@@ -44,8 +47,13 @@ const BspTreeNode* DisplayServices::TreeForPaint() {
   if (document == nullptr) return nullptr;
   const std::shared_ptr<HiddenSurfaceData> data = HiddenSurfaceDataOf(*document);
   if (data->building) return nullptr;
-  if (!data->IsCurrent(*document) && !data->CancelKept(*document)) Build();
-  return data->IsCurrent(*document) ? data->tree() : nullptr;
+  if (data->IsCurrent(*document) || data->CancelKept(*document))
+    return data->IsCurrent(*document) ? data->tree() : nullptr;
+  const BspStamp began = StampOf(*document);
+  Build();
+  // A build that an edit overtook paints the drawing as it was when the
+  // build began; the next repaint builds it again with the edit.
+  return data->IsBuiltFor(began) ? data->tree() : nullptr;
 }
 
 bool DisplayServices::Build() {
@@ -56,18 +64,30 @@ bool DisplayServices::Build() {
   // One build at a time: another view's repaint during the build waits.
   if (data->building) return false;
   data->building = true;
-  // Symbols and overlays are built into the tree as they are drawn.
-  const bool expanded = !document->IsReferenceExpansionActive() &&
-                        document->BeginReferenceExpansion(0, 0, 0, 0) == 1;
+  // Symbols and overlays are built into the tree as they are drawn. The
+  // build reads an expanded drawing of its own, made now, and never puts
+  // it in the drawing's place: the progress window lets events through (a
+  // repaint, an undo, an automation client's line or save), and whatever
+  // reaches the drawing meanwhile must go into the drawing itself, not
+  // into a copy thrown away at the end. A drawing whose copy is already
+  // active (a nested call) is read as it stands, and so is one whose copy
+  // cannot be had.
+  const BspStamp began = StampOf(*document);
+  std::unique_ptr<document::COrvaneDoc> expanded;
+  if (!document->IsReferenceExpansionActive()) {
+    const document::ReferenceExpansion& rules = document->reference_expansion();
+    expanded = document->MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+  }
   int result;
   {
     std::unique_ptr<HiddenSurfaceProgress> progress = make_progress ? make_progress() : nullptr;
-    result = Build3DData(*document, *data, settings ? settings->bBspDispLine : 0, progress.get(),
+    result = Build3DData(expanded ? *expanded : *document, *data,
+                         settings ? settings->bBspDispLine : 0, progress.get(),
                          settings ? settings->nESCCheck : 1000);
   }
-  if (expanded) document->EndReferenceExpansion(0);
-  // The tree stands for the drawing as it is again after the expansion.
-  data->Restamp(*document);
+  // The tree stands for the drawing as it was when the build began: an
+  // edit made meanwhile leaves it out of date, to be built again.
+  data->Restamp(began);
   data->building = false;
   return result == 0;
 }

@@ -52,9 +52,9 @@ class HiddenSurfaceData {
   const BspTreeNode* tree() const { return tree_.get(); }
   // Built for the drawing as it is now (a drawing without polygons has a
   // current, empty tree).
-  bool IsCurrent(const document::COrvaneDoc& doc) const {
-    return built_ && stamp_ == StampOf(doc);
-  }
+  bool IsCurrent(const document::COrvaneDoc& doc) const { return IsBuiltFor(StampOf(doc)); }
+  // Built for the drawing in the state `stamp` stands for.
+  bool IsBuiltFor(const BspStamp& stamp) const { return built_ && stamp_ == stamp; }
   // The last build of the drawing as it is now was cancelled: the view
   // paints nothing and does not start the build again until the drawing
   // changes or the display is switched on again (ForgetCancel).
@@ -62,13 +62,14 @@ class HiddenSurfaceData {
     return cancelled_ && cancelled_stamp_ == StampOf(doc);
   }
   void ForgetCancel() { cancelled_ = false; }
-  // The tree (or the cancel) of the last build stands for the drawing as
-  // it is now: after a build made on a temporary copy of the records.
-  // Nothing changes after a build that Escape stopped.
-  void Restamp(const document::COrvaneDoc& doc) {
+  // The tree (or the cancel) of the last build stands for the drawing in
+  // the state `stamp` stands for: after a build that read a copy of the
+  // drawing made in that state. Nothing changes after a build that Escape
+  // stopped.
+  void Restamp(const BspStamp& stamp) {
     if (!fresh_) return;
-    if (built_) stamp_ = StampOf(doc);
-    if (cancelled_) cancelled_stamp_ = StampOf(doc);
+    if (built_) stamp_ = stamp;
+    if (cancelled_) cancelled_stamp_ = stamp;
   }
   // Frees the tree; always 1.
   int FreeBspTree() {

@@ -32,7 +32,9 @@
 #include <optional>
 
 #include "app/qt/main_window.h"
+#include "document/orvane_doc.h"
 #include "journeys/automation_bus.h"
+#include "journeys/face_grid.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -284,6 +286,56 @@ TEST(AutomationJourney, TheUsersExitWhileAPickWaitsAnswersItAndAsksAboutChanges)
   EXPECT_TRUE(journey.answers_used()) << "Exit did not ask about the unsaved plan";
   EXPECT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not close";
   EXPECT_TRUE(FileHoldsLine(plan, {2000, 1000}, {2000, 7000})) << "the plan's line is not in its file";
+}
+
+// A client opens a large drawing and shows its window; the user brings it
+// forward with a click on its title bar and types a command keyword at once,
+// as after opening it from the File menu, while the window still paints its
+// 14,400 faces: the letters reach the command line, the command draws the
+// line the user types, and Ctrl+S saves it. The independent reader's diff of
+// the saved file against the one opened lists that line, with the drawing's
+// current layer and colour, and nothing else: the faces, the arc and the
+// text on layers of their own stay.
+TEST(AutomationJourney, KeywordsTypedAfterAClientOpensADrawingReachTheCommandLine) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  constexpr int kCurrentLayer = 7, kCurrentColor = 2;
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX", [](document::COrvaneDoc& doc) {
+    journeys::AddFaceGrid(doc, 120);
+    journeys::GiveAttributes(doc, doc.AddArc(5000.5, 6000.25, 1200.75, 30, 210, 0, 0), {3, 5, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddText("ROOM A-1", 8000.25, 4000.5, 0), {4, 6, 0, 1, 1});
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = kCurrentLayer;
+    a.color = kCurrentColor;
+  });
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  std::filesystem::copy_file(room, before);
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("opening-client"));
+  ASSERT_TRUE(client.connected());
+  const QString room_path = client.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  ASSERT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == room; })) << "the drawing is not in front";
+  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("ROOM.MPX")));
+
+  journey.Type(QStringLiteral("LINE"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 60000))
+      << "the letters did not reach the command line: it shows \"" << journey.command_line().toStdString() << "\"";
+  journey.Return();
+  journeys::RunSteps(journey, {journeys::Typed("*2500.5,9000.25"), journeys::Typed("*7100.75,9600.5"),
+                               journeys::Right(), journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, room, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 1);
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", 2500.5}, {"y1", 9000.25}, {"x2", 7100.75}, {"y2", 9600.5},
+                          {"layer", kCurrentLayer}, {"color", kCurrentColor}}});
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "journeys/automation_bus.h"
-#include "journeys/face_grid.h"
+#include "journeys/busy_scene.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "view/qt/drawing_view.h"
@@ -37,46 +37,16 @@ using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
-constexpr int kFacesAcross = 120;
-// The drawing's current layer and colour, which the lines take.
-constexpr int kCurrentLayer = 6, kCurrentColor = 4;
-
-void FillWithFaces(document::COrvaneDoc& doc) {
-  journeys::AddFaceGrid(doc, kFacesAcross);
-  document::CurrentAttributes& a = doc.current_attributes();
-  a.layer = kCurrentLayer;
-  a.color = kCurrentColor;
-}
-
-QMdiSubWindow* DrawingWindowOf(Journey& journey, const char* name) {
-  for (QMdiSubWindow* sub : journey.frame().mdi_area()->subWindowList())
-    if (qobject_cast<view::DrawingView*>(sub->widget()) && sub->windowTitle().contains(QString::fromUtf8(name)))
-      return sub;
-  return nullptr;
-}
-
-// A click on the window's title bar, as a user brings a window forward.
-void ClickTitleBar(QMdiSubWindow* sub) {
-  const QPoint on_title(sub->width() / 2, sub->widget() ? sub->widget()->geometry().top() / 2 : 8);
-  QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, on_title);
-}
-
 TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   journeys::PrivateBus bus;
   ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
   Journey journey(std::chrono::seconds(280));
   Client client(bus, QStringLiteral("hide-line-client"));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  const std::filesystem::path scene_file = journey.WriteDrawing("SCENE.MPX", FillWithFaces);
-  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-  std::filesystem::copy_file(scene_file, before);
-  journey.StartForAutomation();
-  ASSERT_TRUE(client.connected());
-  const QString scene = client.Open(journey, scene_file);
-  ASSERT_FALSE(scene.isEmpty());
-  ASSERT_EQ(ErrorOf(client.Call(journey, scene, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == scene_file; })) << "the scene is not in front";
+  journeys::OpenedScene opened;
+  journeys::OpenBusyScene(journey, client, &opened);
+  if (HasFatalFailure()) return;
+  const std::filesystem::path& scene_file = opened.file;
+  const QString& scene = opened.drawing;
   // The menu bar of a drawing comes with the frame's next idle pass after
   // its window came forward; a user waits for it.
   ASSERT_TRUE(journey.WaitUntil([&] {
@@ -84,17 +54,10 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
       if (journeys::PlainText(menu->text()) == QStringLiteral("レンダリング")) return true;
     return false;
   })) << "the drawing's menu bar does not come";
-  // Hidden lines need a 3D view: the south-west axonometric one, typed
-  // into the drawing's window once the user has clicked it forward.
-  QMdiSubWindow* scene_window = DrawingWindowOf(journey, "SCENE.MPX");
-  ASSERT_NE(scene_window, nullptr);
-  ClickTitleBar(scene_window);
-  journey.Escape();
-  journey.Type(QStringLiteral("SW"));
-  EXPECT_EQ(journey.command_line(), QStringLiteral("SW")) << "the letters did not reach the command line";
-  journey.Return();
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection != 0; }))
-      << "SW does not turn the view";
+  // Hidden lines need a 3D view, typed into the drawing's window once the
+  // user has clicked it forward.
+  journeys::TurnSceneSouthWest(journey);
+  if (HasFatalFailure()) return;
   const QStringList windows_before = journeys::WindowTitlesInOpeningOrder(journey);
 
   journey.Menu({QStringLiteral("表示"), QStringLiteral("隠線除去")});
@@ -102,20 +65,12 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   // What the user and the client do once the progress window shows: this
   // runs inside the calculation's own wait, which goes on only when it
   // returns, so every call below is made while the calculation runs.
-  std::vector<std::array<double, 4>> answered;
+  std::vector<journeys::SceneLine> answered;
   bool progress_shown = false;
   journey.AnswerNextDialog([&](QWidget* progress) {
     ASSERT_EQ(progress->windowTitle(), QStringLiteral("隠線処理計算中 ... "));
     progress_shown = true;
-    for (int k = 0; k < 4; ++k) {
-      const double y = 2000.25 + k * 310.5;
-      const std::array<double, 4> line{1500.5, y, 6200.75, y + 40.125};
-      const QDBusMessage reply =
-          client.Call(journey, scene, QStringLiteral("SetLine"), {line[0], line[1], line[2], line[3]});
-      ASSERT_EQ(ErrorOf(reply), QString()) << "SetLine while the hidden lines are calculated";
-      answered.push_back(line);
-      ASSERT_EQ(ErrorOf(client.Call(journey, scene, QStringLiteral("Redraw"))), QString());
-    }
+    journeys::AddClientLinesWithRedraws(journey, client, scene, &answered);
     journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("上下に並べて表示")});
     journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("重ねて表示")});
     // A close of the drawing is refused while its command runs.
@@ -132,30 +87,18 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   ASSERT_EQ(answered.size(), 4u);
 
   // The drawing's window brought forward with a click on its title bar.
-  scene_window = DrawingWindowOf(journey, "SCENE.MPX");
+  QMdiSubWindow* scene_window = journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX"));
   ASSERT_NE(scene_window, nullptr) << "the scene's window went";
-  ClickTitleBar(scene_window);
+  journeys::ClickTitleBar(scene_window);
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == scene_file; })) << "the scene is not in front";
   journey.TypeLine(QStringLiteral("PLAN"));
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection == 0; }))
       << "PLAN does not bring the plan back";
   // A line of the user's own, typed end to end.
-  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::Typed("*2500.5,9000.25"),
-                               journeys::Typed("*7100.75,9600.5"), journeys::Right(), journeys::Esc()});
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-  journey.Save();
-
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, scene_file, {"creundo", "delundo"});
-  ASSERT_TRUE(diff.read) << diff.error;
-  std::vector<std::map<std::string, double>> added;
-  for (const auto& line : answered)
-    added.push_back({{"x1", line[0]}, {"y1", line[1]}, {"x2", line[2]}, {"y2", line[3]},
-                     {"layer", kCurrentLayer}, {"color", kCurrentColor}});
-  added.push_back({{"x1", 2500.5}, {"y1", 9000.25}, {"x2", 7100.75}, {"y2", 9600.5},
-                   {"layer", kCurrentLayer}, {"color", kCurrentColor}});
-  // Every face kept as it was; the lines added and nothing else.
-  journeys::ExpectChanged(diff, {}, added.size());
-  journeys::ExpectAdded(diff, "OBJ_LINE", added);
+  journeys::DrawUsersLineAndSave(journey);
+  // Every face kept as it was; the client's lines and the user's added and
+  // nothing else.
+  journeys::ExpectOnlyLinesAdded(opened.before, scene_file, answered);
 }
 
 }  // namespace

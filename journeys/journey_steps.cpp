@@ -32,6 +32,7 @@
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
 #include "text/text_string.h"
+#include "view/qt/drawing_view.h"
 
 namespace journeys {
 
@@ -607,6 +608,18 @@ QStringList WindowTitlesInOpeningOrder(const Journey& journey) {
   for (QMdiSubWindow* window : journey.frame().mdi_area()->subWindowList(QMdiArea::CreationOrder))
     titles << window->windowTitle();
   return titles;
+}
+
+QMdiSubWindow* DrawingWindowTitled(const Journey& journey, const QString& name) {
+  for (QMdiSubWindow* window : journey.frame().mdi_area()->subWindowList())
+    if (qobject_cast<view::DrawingView*>(window->widget()) && window->windowTitle().contains(name)) return window;
+  return nullptr;
+}
+
+void ClickTitleBar(QMdiSubWindow* window) {
+  ASSERT_NE(window, nullptr) << "no window to bring forward";
+  const QPoint on_title(window->width() / 2, window->widget() ? window->widget()->geometry().top() / 2 : 8);
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, on_title);
 }
 
 QLineEdit* TypeFileNameAndReturn(QWidget* dialog, const QString& name, bool press_return) {

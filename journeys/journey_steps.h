@@ -22,6 +22,7 @@
 #include "journeys/journey_harness.h"
 
 class QLineEdit;
+class QMdiSubWindow;
 class QToolButton;
 
 namespace journeys {
@@ -213,6 +214,10 @@ std::vector<std::string> RawStringsNear(const document::COrvaneDoc& doc, double 
 // The titles of the main window's child windows in the order they were
 // opened.
 QStringList WindowTitlesInOpeningOrder(const Journey& journey);
+// The drawing window whose title holds `name` (null when none does).
+QMdiSubWindow* DrawingWindowTitled(const Journey& journey, const QString& name);
+// A click on the window's title bar, as a user brings a window forward.
+void ClickTitleBar(QMdiSubWindow* window);
 // A file dialog answered as a user does: its name box clicked, typed over
 // with `name` and Return, pressed again while the dialog stays (as when it
 // first went to the folder of a typed path). The name box, or null (a

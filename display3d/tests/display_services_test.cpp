@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "display3d/hidden_surface_progress.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 
 namespace display3d {
 namespace {
@@ -62,6 +64,33 @@ class Recorder : public HiddenSurfaceProgress {
   bool cancel_;
 };
 
+// A progress window whose first pump runs what came while the build works.
+class Pumping : public Recorder {
+ public:
+  explicit Pumping(std::function<void()> pump) : Recorder(false), pump_(std::move(pump)) {}
+  bool PumpOne() override {
+    if (pump_) std::exchange(pump_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> pump_;
+};
+
+// The polygons of a tree in painter's order from above: each one's layer
+// and corners.
+std::vector<std::vector<double>> PolygonsOf(const BspTreeNode* tree) {
+  const double from[3] = {0, 0, 100}, to[3] = {0, 0, 0};
+  std::vector<std::vector<double>> polygons;
+  for (const CBspPolygon* polygon : BackToFront(tree, 0, from, to)) {
+    std::vector<double> values{static_cast<double>(polygon->layer())};
+    for (int i = 0; i < polygon->count(); ++i)
+      values.insert(values.end(), {polygon->vertex(i).x, polygon->vertex(i).y, polygon->vertex(i).z});
+    polygons.push_back(std::move(values));
+  }
+  return polygons;
+}
+
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,14 +99,34 @@ class ServicesTest : public ::testing::Test {
     AddFace(4);
     services.document = &doc;
     services.settings = &settings;
+    CountBuilds();
+  }
+  // Each build counted in `builds`, cancelled while `cancel` is set.
+  void CountBuilds() {
     services.make_progress = [this]() -> std::unique_ptr<HiddenSurfaceProgress> {
       ++builds;
       return std::make_unique<Recorder>(cancel);
     };
   }
-  void AddFace(double z) {
+  // The polygons of the tree the next repaint paints, which it must build
+  // anew.
+  std::vector<std::vector<double>> PolygonsOfARebuildingRepaint() {
+    CountBuilds();
+    const int builds_before = builds;
+    const BspTreeNode* tree = services.TreeForPaint();
+    EXPECT_NE(tree, nullptr) << "the repaint paints nothing";
+    EXPECT_EQ(builds, builds_before + 1) << "the repaint did not build";
+    return PolygonsOf(tree);
+  }
+  // The next builds run `during` at their first look at the events.
+  void EditDuringBuilds(std::function<void()> during) {
+    services.make_progress = [during]() -> std::unique_ptr<HiddenSurfaceProgress> {
+      return std::make_unique<Pumping>(during);
+    };
+  }
+  int AddFace(double z) {
     const double xs[] = {0, 10, 10, 0, 0}, ys[] = {0, 0, 10, 10, 0}, zs[] = {z, z, z, z, z};
-    doc.Add3DPolyline(5, xs, ys, zs, 1);
+    return doc.Add3DPolyline(5, xs, ys, zs, 1);
   }
 
   document::COrvaneDoc doc;
@@ -166,17 +215,6 @@ TEST_F(ServicesTest, ViewsOfADrawingShareItsTree) {
 // second build and paints nothing; the drawing's tree freed meanwhile does
 // not pull the data from under the build.
 TEST_F(ServicesTest, RepaintsDuringABuildWait) {
-  class Pumping : public Recorder {
-   public:
-    explicit Pumping(std::function<void()> pump) : Recorder(false), pump_(std::move(pump)) {}
-    bool PumpOne() override {
-      if (pump_) std::exchange(pump_, nullptr)();
-      return false;
-    }
-
-   private:
-    std::function<void()> pump_;
-  };
   DisplayServices other;
   other.document = &doc;
   other.settings = &settings;
@@ -225,6 +263,72 @@ TEST_F(ServicesTest, CancelIsKeptUntilAChangeOrASwitch) {
   AddFace(10);
   EXPECT_NE(services.TreeForPaint(), nullptr);
   EXPECT_EQ(builds, 4);
+}
+
+// What reaches the drawing while a build works (a face drawn, an undo, a
+// deletion) goes into the drawing itself and stays there; the build's tree
+// is the one a build that nothing disturbs gives for the drawing as it was
+// when the build began, and the next repaint builds the drawing again.
+TEST_F(ServicesTest, AnEditDuringABuildStaysInTheDrawing) {
+  const int first_face = AddFace(1.5);
+  struct EditRow {
+    const char* name;
+    std::function<void()> edit;
+    std::function<void()> expect;
+  };
+  int drawn = -1;
+  const std::vector<EditRow> rows = {
+      {"a face drawn",
+       [&] {
+         doc.BeginUndoStep();
+         drawn = AddFace(8.25);
+         doc.MarkPrimitiveCreated(drawn);
+       },
+       [&] {
+         ASSERT_GE(drawn, 0);
+         EXPECT_TRUE(geometry::IsLive(*doc.RecordAt(drawn)));
+       }},
+      {"that face undone", [&] { doc.OnEditUndo(); },
+       [&] {
+         EXPECT_FALSE(geometry::IsLive(*doc.RecordAt(drawn)));
+         EXPECT_TRUE(doc.OnUpdateEditRedo());
+       }},
+      {"a face deleted",
+       [&] {
+         doc.BeginUndoStep();
+         doc.DeletePrimitive(first_face);
+       },
+       [&] { EXPECT_FALSE(geometry::IsLive(*doc.RecordAt(first_face))); }},
+  };
+  for (const EditRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    CountBuilds();
+    ASSERT_TRUE(services.BuildHiddenSurfaceTree());
+    const std::vector<std::vector<double>> undisturbed = PolygonsOf(services.data()->tree());
+    ASSERT_FALSE(undisturbed.empty());
+
+    EditDuringBuilds(row.edit);
+    ASSERT_TRUE(services.BuildHiddenSurfaceTree());
+    EXPECT_FALSE(doc.IsReferenceExpansionActive());
+    row.expect();
+    EXPECT_EQ(PolygonsOf(services.data()->tree()), undisturbed);
+    // The tree is out of date: the next repaint builds the drawing with the
+    // edit.
+    EXPECT_NE(PolygonsOfARebuildingRepaint(), undisturbed);
+  }
+
+  // A repaint whose build an edit overtook paints the tree it built, not
+  // nothing, and the next repaint builds again.
+  AddFace(12.5);
+  CountBuilds();
+  ASSERT_TRUE(services.BuildHiddenSurfaceTree());
+  const std::vector<std::vector<double>> settled = PolygonsOf(services.data()->tree());
+  services.FreeHiddenSurfaceTree();
+  EditDuringBuilds([&] { AddFace(14.75); });
+  const BspTreeNode* overtaken = services.TreeForPaint();
+  ASSERT_NE(overtaken, nullptr) << "the repaint paints nothing";
+  EXPECT_EQ(PolygonsOf(overtaken), settled);
+  EXPECT_NE(PolygonsOfARebuildingRepaint(), settled);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "view/qt/color_pen_cache.h"
@@ -341,6 +342,32 @@ void DrawingView::EndPass() {
   if (restore_feedback) restore_feedback();
   // The feedback follows the cursor at once, as a mouse move would.
   if (input_) input_->AfterRepaint();
+  ScheduleTypedAhead();
+}
+
+void DrawingView::ScheduleTypedAhead() {
+  // From the event loop: a pass may end inside a command's own redraw, and
+  // a typed Return must not start another command there.
+  if (typed_ahead_.empty() || typed_ahead_scheduled_) return;
+  typed_ahead_scheduled_ = true;
+  QTimer::singleShot(0, this, &DrawingView::DeliverTypedAhead);
+}
+
+void DrawingView::DeliverTypedAhead() {
+  typed_ahead_scheduled_ = false;
+  std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(typed_ahead_);
+  typed_ahead_.clear();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (pass_) {
+      // A key started another pass: the rest wait for its end, still
+      // before anything typed during it.
+      typed_ahead_.insert(typed_ahead_.begin(), std::make_move_iterator(keys.begin() + i),
+                          std::make_move_iterator(keys.end()));
+      return;
+    }
+    keys[i]->setAccepted(false);
+    QCoreApplication::sendEvent(this, keys[i].get());
+  }
 }
 
 void DrawingView::RedrawNow(int start, bool clear) {
@@ -532,8 +559,14 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
       pass_->Run(stop_.get());
       if (pass_->state() != PaintPass::State::kRunning) EndPass();
       update();
+    } else {
+      // Other keys wait for the end of the pass, as typing ahead does: a
+      // keyword typed while a large drawing is painted must reach the
+      // command line, not be lost, and nothing runs in the middle of a
+      // pass.
+      typed_ahead_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
     }
-    event->accept();  // other keys are used up without stopping
+    event->accept();
     return;
   }
   if (input_->KeyPress(event)) {

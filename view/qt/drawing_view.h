@@ -7,11 +7,13 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/document_view.h"
 #include "view/new_view.h"
@@ -186,6 +188,12 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::unique_ptr<QPainterCanvas> canvas_;
   std::unique_ptr<PaintPass> pass_;
   std::unique_ptr<StopFlag> stop_;
+  // Keys typed while a pass ran, other than those that stop it: they reach
+  // the view, in their order, once no pass runs (DeliverTypedAhead).
+  std::vector<std::unique_ptr<QKeyEvent>> typed_ahead_;
+  bool typed_ahead_scheduled_ = false;
+  void ScheduleTypedAhead();
+  void DeliverTypedAhead();
   bool slice_scheduled_ = false;
   // A stoppable drawing over the picture lets events through: the pass and
   // the canvas wait for it (see DrawOverPictureStoppable).

@@ -119,6 +119,49 @@ TEST_F(DrawingViewInputTest, QtKeysReachTheCommandLineRulesAsVirtualKeys) {
   view->input().SetInputPartners(app.MakeInputApp(), app.MakeInputFrame());
 }
 
+// Keys typed while a redraw runs are not lost: they reach the command line
+// in their order once the redraw has ended, whether it ends by itself or is
+// stopped with Space (which the stop uses up); nothing reaches the line in
+// the middle of the redraw.
+TEST_F(DrawingViewInputTest, KeysTypedDuringARedrawReachTheCommandLineAfterIt) {
+  AppCommandLineHost host(app, nullptr, nullptr);
+  CommandLineController line(host);
+  view->input().SetInputPartners(std::make_unique<input::AppInputAdapter>(app, &line),
+                                 std::make_unique<input::FrameInputAdapter>(app.Frame(), &line));
+  for (int k = 0; k < 200; ++k) doc.AddLine(0, k, 400, k, 0, 0);
+  view->slice_records = 5;
+  view->slice_milliseconds = 0;
+  auto type = [&](Qt::Key key, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+    QCoreApplication::sendEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted()) << text;
+  };
+  struct Row {
+    const char* name;
+    bool stop_with_space;
+  };
+  for (const Row row : {Row{"the redraw ends", false}, Row{"Space stops it", true}}) {
+    SCOPED_TRACE(row.name);
+    line.SetText("");
+    view->InvalidateView();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->IsPassRunning());
+    type(Qt::Key_L, "L");
+    type(Qt::Key_I, "I");
+    type(Qt::Key_N, "N");
+    EXPECT_EQ(line.text(), "");
+    ASSERT_TRUE(view->IsPassRunning());
+    if (row.stop_with_space) {
+      type(Qt::Key_Space, " ");
+      EXPECT_FALSE(view->IsPassRunning());
+    }
+    EXPECT_TRUE(platform::ProcessUntil([&] { return line.text() == "LIN"; }, 5000)) << line.text();
+    type(Qt::Key_E, "E");
+    EXPECT_EQ(line.text(), "LINE");
+  }
+  view->input().SetInputPartners(app.MakeInputApp(), app.MakeInputFrame());
+}
+
 TEST_F(DrawingViewInputTest, CommandViewConvertsThroughTheTransform) {
   command::CommandView& cv = view->input();
   const command::Point2d p = cv.ScreenToWorld(100, 100);

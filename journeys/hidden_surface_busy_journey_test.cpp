@@ -1,0 +1,125 @@
+// A drawing of 14,400 faces shown with its hidden surfaces removed (XWING
+// typed in a 3D view) while another program calls the drawing over a bus of
+// the journey's own. The build's progress window lets events through, so
+// the program answers the bus while it shows: the client adds lines
+// (SetLine) and asks for repaints (Redraw), all while the tree is built.
+// The build reads a copy of its own, so none of that is lost: once the
+// display is on, the user goes back to the plan, draws a line of their own
+// and saves with Ctrl+S, and the independent reader's diff of the file
+// against the one it was opened from lists the client's lines and the
+// user's, each where it was drawn with the drawing's current layer and
+// colour, and nothing else.
+#include <gtest/gtest.h>
+
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "journeys/automation_bus.h"
+#include "journeys/busy_scene.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "view/navigation/display_services.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+using journeys::Client;
+using journeys::ErrorOf;
+using journeys::Journey;
+
+// The captions the build's progress window shows while it collects the
+// faces and while it builds the tree.
+bool IsBuildProgress(const QWidget* w) {
+  const QString title = w->windowTitle();
+  return title == QStringLiteral("３次元データの生成中") || title == QStringLiteral("隠面除去表示の準備中") ||
+         title == QStringLiteral("隠面除去表示");
+}
+
+// Runs `steps` once, as soon as the build's progress window has shown: they
+// are posted when it shows and run at the build's first look at the events,
+// inside the build, which goes on only when they return.
+class WhenBuildShows : public QObject {
+ public:
+  explicit WhenBuildShows(std::function<void(QWidget*)> steps) : steps_(std::move(steps)) {
+    qApp->installEventFilter(this);
+  }
+  ~WhenBuildShows() override { qApp->removeEventFilter(this); }
+  bool ran() const { return ran_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (steps_ && event->type() == QEvent::Show && w && w->isWindow() && IsBuildProgress(w)) {
+      QPointer<QWidget> shown(w);
+      QTimer::singleShot(0, this, [this, shown, steps = std::exchange(steps_, nullptr)] {
+        ran_ = true;
+        ASSERT_FALSE(shown.isNull()) << "the progress window went before the events were looked at";
+        steps(shown.data());
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> steps_;
+  bool ran_ = false;
+};
+
+bool HiddenSurfacesShown(Journey& journey) {
+  view::DrawingView* v = journey.view();
+  return v && v->display3d_services &&
+         v->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp);
+}
+
+TEST(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved) {
+  journeys::PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(280));
+  Client client(bus, QStringLiteral("hidden-surface-client"));
+  journeys::OpenedScene opened;
+  journeys::OpenBusyScene(journey, client, &opened);
+  if (HasFatalFailure()) return;
+  const std::filesystem::path& scene_file = opened.file;
+  const QString& scene = opened.drawing;
+  journeys::TurnSceneSouthWest(journey);
+  if (HasFatalFailure()) return;
+
+  // What the client does once the progress window shows: this runs inside
+  // the build, which goes on only when it returns, so every call below is
+  // made while the tree is built.
+  std::vector<journeys::SceneLine> answered;
+  bool shown_throughout = false;
+  WhenBuildShows during_build([&](QWidget* progress) {
+    journeys::AddClientLinesWithRedraws(journey, client, scene, &answered);
+    shown_throughout = progress->isVisible();
+  });
+  journey.TypeLine(QStringLiteral("XWING"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return during_build.ran() && HiddenSurfacesShown(journey); }, 200000))
+      << "the hidden surfaces are not shown";
+  ASSERT_TRUE(journeys::DialogsClosed(journey, 200000));
+  EXPECT_TRUE(shown_throughout) << "the build ended under the calls";
+  ASSERT_EQ(answered.size(), 4u);
+
+  // Back to the plan, and a line of the user's own, typed end to end.
+  journey.TypeLine(QStringLiteral("PLAN"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection == 0; }))
+      << "PLAN does not bring the plan back";
+  journeys::DrawUsersLineAndSave(journey);
+  // Every face kept as it was; the client's lines and the user's added and
+  // nothing else.
+  journeys::ExpectOnlyLinesAdded(opened.before, scene_file, answered);
+}
+
+}  // namespace
