@@ -60,7 +60,11 @@
 // ours_peak_mib, the growth of the child's peak resident memory over what
 // it held when it started (the drawing's records and the tracer's
 // tables; ours_drawing_mib, the part of it taken before the rendering
-// starts, by the drawing made for it), against povray_peak_mib, the peak of POV-Ray's process (its
+// starts, by the drawing made for it; ours_copy_mib, the part taken from
+// then to the start of the scene build, mostly by the rendering's own copy
+// of the drawing; ours_scene_mib, the part taken by the scene build, its
+// per-record tables and cell lists; the rest is the packed grid's),
+// against povray_peak_mib, the peak of POV-Ray's process (its
 // parse of the scene included); peak_per_povray, the median of the pairs'
 // ratios (at most 2 at 320,000 and 1,000,000 faces). Above 10,000 faces
 // each pair also renders ours at 10,000: per_10k_faces, the median of
@@ -285,8 +289,12 @@ SceneRendering RenderOursInChild(const ComparisonScene& scene, PovrayCamera* cam
     PovrayCamera seen;
     SceneRendering mine =
         RenderOurs(scene, render::engine::kModeRayTrace, 1, kWidth, kHeight, &seen);
-    const double figures[4] = {mine.setup_s, mine.trace_cpu_s, StatusBytes("VmHWM") - start_rss,
-                               mine.resident_before_bytes - start_rss};
+    const double figures[6] = {mine.setup_s,
+                               mine.trace_cpu_s,
+                               StatusBytes("VmHWM") - start_rss,
+                               mine.resident_before_bytes - start_rss,
+                               mine.resident_at_build_bytes - mine.resident_before_bytes,
+                               mine.resident_at_trace_bytes - mine.resident_at_build_bytes};
     const std::uint64_t size = mine.picture.size();
     const bool sent = WriteAll(channel[1], figures, sizeof figures) &&
                       WriteAll(channel[1], &seen, sizeof seen) &&
@@ -296,7 +304,7 @@ SceneRendering RenderOursInChild(const ComparisonScene& scene, PovrayCamera* cam
   }
   close(channel[1]);
   SceneRendering mine;
-  double figures[4];
+  double figures[6];
   std::uint64_t size = 0;
   bool received = ReadAll(channel[0], figures, sizeof figures) &&
                   ReadAll(channel[0], camera, sizeof *camera) &&
@@ -314,6 +322,9 @@ SceneRendering RenderOursInChild(const ComparisonScene& scene, PovrayCamera* cam
   mine.trace_cpu_s = figures[1];
   mine.peak_bytes = figures[2];
   mine.resident_before_bytes = figures[3];
+  // Growths, carried in the fields of the resident memory they end at.
+  mine.resident_at_build_bytes = figures[4];
+  mine.resident_at_trace_bytes = figures[5];
   return mine;
 }
 
@@ -326,8 +337,8 @@ void BM_RayTraceTerrain(benchmark::State& state) {
   const std::filesystem::path& folder = scratch.path();
   constexpr double kMib = 1024.0 * 1024.0;
   for (auto _ : state) {
-    std::vector<double> ours, build, peer, ours_peak, drawing, peer_peak, ratios, peak_ratios,
-        growth;
+    std::vector<double> ours, build, peer, ours_peak, drawing, copy, scene_tables, peer_peak,
+        ratios, peak_ratios, growth;
     Rgb our_picture, peer_picture;
     for (int run = 0; run < kPairs; ++run) {
       PovrayCamera camera;
@@ -341,6 +352,8 @@ void BM_RayTraceTerrain(benchmark::State& state) {
       build.push_back(mine.setup_s);
       ours_peak.push_back(mine.peak_bytes / kMib);
       drawing.push_back(mine.resident_before_bytes / kMib);
+      copy.push_back(mine.resident_at_build_bytes / kMib);
+      scene_tables.push_back(mine.resident_at_trace_bytes / kMib);
       SceneRendering theirs = RenderPovray(scene, camera, 1, kWidth, kHeight, folder);
       if (theirs.trace_cpu_s > 0) {
         peer.push_back(theirs.trace_cpu_s);
@@ -361,6 +374,8 @@ void BM_RayTraceTerrain(benchmark::State& state) {
     state.counters["ours_build_s"] = bench::Median(build);
     state.counters["ours_peak_mib"] = bench::Median(ours_peak);
     state.counters["ours_drawing_mib"] = bench::Median(drawing);
+    state.counters["ours_copy_mib"] = bench::Median(copy);
+    state.counters["ours_scene_mib"] = bench::Median(scene_tables);
     if (!growth.empty()) state.counters["per_10k_faces"] = bench::Median(growth);
     if (!peer.empty()) {
       state.counters["povray_trace_cpu_s"] = bench::Median(peer);

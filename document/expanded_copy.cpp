@@ -121,7 +121,10 @@ class CopyBuilder {
       if (take && !Append(records + i, n, nullptr, nullptr, 0)) return false;
       i += n;
     }
-    return Reserve(1) && copy_.AppendEndMarker();
+    // Room for the end marker only: a copy that expanded nothing fits in
+    // the records reserved above, and a step of growth here would take a
+    // copy's worth of fresh pages (or 200,000 records) for nothing.
+    return Reserve(0) && copy_.AppendEndMarker();
   }
 
   RecordBuffer TakeCopy() { return std::move(copy_); }

@@ -352,6 +352,30 @@ TEST_F(ExpandedCopy, AnExpandedDrawingLeavesTheDrawingAsItWas) {
   EXPECT_TRUE(std::equal(copied.begin(), copied.end(), copy->records()));
 }
 
+// A drawing with nothing to expand is copied record for record: the copy
+// holds its records and its end marker and no room behind them, which a
+// rendering's copy of a large drawing would take as fresh pages for nothing
+// (small copies from the C allocator, large ones mapped on their own).
+TEST_F(ExpandedCopy, ACopyWithNothingToExpandTakesNoRoomBehindItsEndMarker) {
+  for (const int lines : {1, 40000}) {
+    SCOPED_TRACE(lines);
+    while (doc_.used_count() < lines) doc_.Add3DLine(0, 0, 0.5, doc_.used_count() + 0.25, 1, 2);
+    const int used = doc_.used_count();
+    std::unique_ptr<COrvaneDoc> copy = doc_.MakeExpandedDrawing(1, 1, 1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->used_count(), used);
+    EXPECT_EQ(copy->capacity(), used + 1);
+    EXPECT_EQ(copy->records()[used].type(), EMARK);
+    EXPECT_EQ(copy->records()[used - 1].Get<double>(40), used - 1 + 0.25) << "the last line";
+
+    ASSERT_EQ(doc_.BeginReferenceExpansion(0, 1, 0, 0), 1);
+    EXPECT_EQ(doc_.used_count(), used);
+    EXPECT_EQ(doc_.capacity(), used + 1);
+    EXPECT_EQ(doc_.records()[used].type(), EMARK);
+    EXPECT_EQ(doc_.EndReferenceExpansion(1), 1);
+  }
+}
+
 TEST_F(ExpandedCopy, NoExpandedDrawingWhereNoCopyCanBeMade) {
   for (int i = 0; i < 10; ++i) doc_.AddLine(0, 0, i, 0, 0, 0);
   doc_.AddLine(0, 0, 1, 0, 0, 5);  // a wall of five records

@@ -134,7 +134,7 @@ void RenderEngine::FreeScene() {
   DropPackedCells();
   planes = {};
   projected = {};
-  face_slots = {};
+  entered_faces = {};
   x_bounds = {};
   y_bounds = {};
   z_bounds = {};

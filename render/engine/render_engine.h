@@ -518,7 +518,9 @@ class RenderEngine {
   std::vector<std::uint8_t> cell_occupied;
   std::vector<CRtPlane> planes;
   std::vector<CRtVector> projected;
-  std::vector<std::int32_t> face_slots;
+  // By record, whether a face of that head record was entered into the
+  // grid: a bit each, as most records are a face's edges.
+  std::vector<bool> entered_faces;
   CRtVector grid_max, grid_min, grid_center, cell_size;
   std::array<std::vector<CRtTexture>, 4> picture_caches;  // texture, alpha, bump, reflection
   std::array<int, 4> cache_capacity = {100, 100, 100, 100};

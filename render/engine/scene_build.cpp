@@ -52,11 +52,11 @@ void RenderEngine::BinFace(int face, const CRtVector& minimum, const CRtVector& 
 
 void RenderEngine::BinSceneFaces() {
   const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
-  const int count = std::min<int>(document->used_count(), static_cast<int>(face_slots.size()));
+  const int count = std::min<int>(document->used_count(), static_cast<int>(entered_faces.size()));
   // The faces the conversion entered, in record order as it entered them.
   for (int k = 0; k < count; ++k) {
     const int type = r[k].type();
-    if ((type != geometry::OBJ_3DPOLY && type != geometry::OBJ_3DHOLE) || face_slots[k] != k ||
+    if ((type != geometry::OBJ_3DPOLY && type != geometry::OBJ_3DHOLE) || !entered_faces[k] ||
         !(projected[k].Dot(projected[k]) > 0))
       continue;
     CRtVector lo, hi;
@@ -81,7 +81,7 @@ int RenderEngine::BuildScene() {
   const int count = document == nullptr ? 0 : document->used_count();
   planes.assign(count, {});
   projected.assign(count, {});
-  face_slots.assign(count, 0);
+  entered_faces.assign(count, false);
   CRtVector extents_min, extents_max;
   if (document != nullptr) {
     const double* e = document->extents();
@@ -226,7 +226,6 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
         for (int i = first_edge + 1; i <= outer_end; ++i) project(i);
         for (int i = outer_end + 1; i < k + n; ++i)
           if (r[i].type() != geometry::OBJ_3DPOLY) project(i);
-        face_slots[k] = k;
         if (draw_back == 1 && back) planes[k + 1].Set(-normal.x, -normal.y, -normal.z, -w);
         BinFace(k, lo, hi);
         Include(lo, hi);

@@ -86,7 +86,7 @@ int RenderEngine::PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) c
 
 void RenderEngine::BinPolygon(int face, const CRtVector& min_cell, const CRtVector& max_cell) {
   if (face < 0 || static_cast<std::size_t>(face) + 1 >= planes.size() || cells.empty()) return;
-  if (static_cast<std::size_t>(face) < face_slots.size()) face_slots[face] = face;
+  if (static_cast<std::size_t>(face) < entered_faces.size()) entered_faces[face] = true;
   cell_occupied.clear();  // indexed anew once the grid is filled
   // (A grid not packed holds nothing to drop: not emptied again for every
   // face binned.)

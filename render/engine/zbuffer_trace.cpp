@@ -166,11 +166,11 @@ bool ItemBufferCamera(const RenderEngine& e, const ItemGrid& grid, view::ViewTra
 bool RenderEngine::IsSceneFace(int face) const {
   if (document == nullptr || face < 0 || face >= document->used_count()) return false;
   if (static_cast<std::size_t>(face) + 2 >= planes.size() ||
-      static_cast<std::size_t>(face) >= face_slots.size() || face_slots[face] != face)
+      static_cast<std::size_t>(face) >= entered_faces.size() || !entered_faces[face])
     return false;
   const int type = static_cast<const document::COrvaneDoc*>(document)->records()[face].type();
   if (type != geometry::OBJ_3DPOLY && type != geometry::OBJ_3DHOLE) return false;
-  // Entered faces have a frame; record 0 is marked like an unused slot.
+  // Entered faces have a frame.
   return projected[face].Dot(projected[face]) > 0;
 }
 

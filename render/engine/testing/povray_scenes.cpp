@@ -41,6 +41,14 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Times the stages of a rendering by the statuses it posts.
+// The process's resident memory in bytes (/proc/self/status), or -1.
+double ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+  return -1;
+}
+
 class TimingWindow : public RenderWindow {
  public:
   bool StopRequested() const override { return false; }
@@ -49,15 +57,24 @@ class TimingWindow : public RenderWindow {
   void SetResumePosition(int, int) override {}
   void PostStatus(int code) override {
     if (code == 1) zbuffer_start = CpuSeconds();
-    if (code == 2) build_start = CpuSeconds();
-    if (code == 3) trace_start = CpuSeconds();
+    // The memory is read outside the timed spans.
+    if (code == 2) {
+      resident_at_build = ResidentBytes();
+      build_start = CpuSeconds();
+    }
+    if (code == 3) {
+      build_end = CpuSeconds();
+      resident_at_trace = ResidentBytes();
+      trace_start = CpuSeconds();
+    }
     if (code == 5 && trace_end == 0) trace_end = CpuSeconds();
   }
   void InvalidateRow(int) override {}
   void InvalidateAll() override {}
   int ShowErrorLog(const std::string&, int) override { return 1; }
   int ShowMessageBox(std::string_view, int) override { return 1; }
-  double zbuffer_start = 0, build_start = 0, trace_start = 0, trace_end = 0;
+  double zbuffer_start = 0, build_start = 0, build_end = 0, trace_start = 0, trace_end = 0;
+  double resident_at_build = -1, resident_at_trace = -1;
 };
 
 void AddFace(document::COrvaneDoc* doc, const ScenePolygon& face) {
@@ -279,11 +296,7 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   engine.offset_y = offset.y;
   engine.mode = mode;
   SceneRendering out;
-  {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmRSS:", 0) == 0) out.resident_before_bytes = std::stod(line.substr(6)) * 1024;
-  }
+  out.resident_before_bytes = ResidentBytes();
   const auto start = std::chrono::steady_clock::now();
   engine.RayTrace();
   out.wall_s = SecondsSince(start);
@@ -291,7 +304,9 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
   if (mode == kModeZBuffer) trace += window.build_start - window.zbuffer_start;
   out.trace_cpu_s = trace;
   out.rays_per_cpu_s = static_cast<double>(width) * height / std::max(trace, 1e-9);
-  out.setup_s = window.trace_start - window.build_start;
+  out.setup_s = window.build_end - window.build_start;
+  out.resident_at_build_bytes = window.resident_at_build;
+  out.resident_at_trace_bytes = window.resident_at_trace;
   out.picture = PictureRgb(engine.picture);
   if (camera != nullptr) {
     camera->eye = engine.eye;

@@ -72,6 +72,10 @@ struct SceneRendering {
   // Ours: the process's resident memory once the drawing is made, just
   // before the rendering starts (from /proc/self/status; -1 without it).
   double resident_before_bytes = -1;
+  // Ours, as above, when the scene build starts (the rendering's own copy
+  // of the drawing made) and when the tracing starts (the scene built,
+  // its grid not yet packed).
+  double resident_at_build_bytes = -1, resident_at_trace_bytes = -1;
   Rgb picture;
 };
 

@@ -13,7 +13,7 @@ namespace {
 void SetPlane(RenderEngine* engine, int face, double nx, double ny, double nz, double w) {
   if (engine->planes.size() < static_cast<std::size_t>(face) + 3) {
     engine->planes.resize(face + 3);
-    engine->face_slots.resize(face + 3);
+    engine->entered_faces.resize(face + 3);
   }
   engine->planes[face + 1].Set(nx, ny, nz, w);
 }
@@ -69,7 +69,8 @@ TEST(SceneGridTest, FacesAreBinnedWhereTheirPlaneCrosses) {
   engine.BinPolygon(0, {1.2, 1.2, 1}, {1.8, 1.8, 2});
   EXPECT_EQ(engine.cells[engine.CellIndex(1, 1, 1)], std::vector<int>{0});
   EXPECT_EQ(engine.cells[engine.CellIndex(1, 1, 2)], std::vector<int>{0});
-  EXPECT_EQ(engine.face_slots[0], 0);
+  EXPECT_TRUE(engine.entered_faces[0]);
+  EXPECT_FALSE(engine.entered_faces[1]);
 
   // A sloped plane is tested against the cell, not the face: it enters the
   // cells of its range that it passes through and no other.
