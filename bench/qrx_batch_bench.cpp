@@ -21,6 +21,7 @@
 #include "bench/memcpy_baseline.h"
 #include "bench/peer_commands.h"
 #include "bench/qrx_photo.h"
+#include "bench/widget_application.h"
 #include "imageeditor/batch_conversion.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/qt/batch_progress_dialog.h"
@@ -35,16 +36,7 @@ using namespace imageeditor;
 
 constexpr int kPngFormat = 19;
 
-QApplication* Application() {
-  static int argc = 1;
-  static char name[] = "qrx_batch_bench";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return app.get();
-}
+QApplication* Application() { return bench::WidgetApplication("qrx_batch_bench"); }
 
 // The progress window, with the moment each file starts (its title
 // changes once a file, and once more at the end).

@@ -39,6 +39,7 @@
 #include "app/orvane_app.h"
 #include "bench/memcpy_baseline.h"
 #include "bench/texts_and_polylines.h"
+#include "bench/widget_application.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
@@ -143,16 +144,7 @@ BENCHMARK(BM_FirstPaintWholeProcessAgainstLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-QApplication* Application() {
-  static int argc = 1;
-  static char name[] = "window_paint_bench";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return app.get();
-}
+QApplication* Application() { return bench::WidgetApplication("window_paint_bench"); }
 
 // A drawing read by the program's reader, shown whole in a drawing view of
 // its own.
