@@ -31,6 +31,18 @@ std::uint64_t Checksum(const QImage& image) {
   return h;
 }
 
+// Expects `picture` to hold more than `more_than` pixels off its ground (a
+// picture of the ground alone would pass for any painter) and to be the
+// picture of the checksum `expected`.
+void ExpectPicture(const QImage& picture, QRgb ground, int more_than, std::uint64_t expected) {
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != ground;
+  EXPECT_GT(drawn, more_than) << "hardly anything drawn";
+  const std::uint64_t got = Checksum(picture);
+  EXPECT_EQ(got, expected) << std::hex << "0x" << got;
+}
+
 class PassPictureBytes : public ViewFixture {
  protected:
   // Circles and arcs of every size the painter meets (smaller than a
@@ -348,13 +360,8 @@ TEST_F(PassPictureBytes, PicturesStayByteForByte) {
     for (int threads : {1, 8}) {
       SCOPED_TRACE(threads);
       const QImage picture = Paint(c.width, c.height, c.background, c.rop, c.draw_or, c.true_widths, threads);
-      // A picture of the ground alone would pass for any painter.
-      int drawn = 0;
-      for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != c.background;
-      EXPECT_GT(drawn, picture.width() * picture.height() / 100) << "hardly anything drawn";
-      const std::uint64_t got = Checksum(picture);
-      EXPECT_EQ(got, threads == 1 ? c.one_thread : c.bands) << std::hex << "0x" << got;
+      ExpectPicture(picture, c.background, picture.width() * picture.height() / 100,
+                    threads == 1 ? c.one_thread : c.bands);
     }
   }
 }
@@ -391,13 +398,8 @@ TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
       // A dark grey ground, on which merged colours still show.
       constexpr QRgb kGround = 0xff202830u;
       const QImage picture = PaintWindow(640, 400, kGround, c.rop, c.x0, c.y0, c.x1, c.y1, threads);
-      int drawn = 0;
-      for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
       // Far out the whole drawing is a few pixels across.
-      EXPECT_GT(drawn, 8) << "nothing drawn";
-      const std::uint64_t got = Checksum(picture);
-      EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
+      ExpectPicture(picture, kGround, 8, c.picture);
     }
   }
 }
@@ -431,12 +433,7 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
       SCOPED_TRACE(threads);
       constexpr QRgb kGround = 0xff202830u;
       const QImage picture = PaintWindow(640, 400, kGround, c.rop, 0, 0, 25600, 16000, threads);
-      int drawn = 0;
-      for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
-      EXPECT_GT(drawn, 2000) << "hardly anything drawn";
-      const std::uint64_t got = Checksum(picture);
-      EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
+      ExpectPicture(picture, kGround, 2000, c.picture);
     }
   }
 }
@@ -462,12 +459,7 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
       SCOPED_TRACE(threads);
       constexpr QRgb kGround = 0xff202830u;
       const QImage picture = PaintWindow(640, 400, kGround, 13, c.x0, c.y0, c.x1, c.y1, threads);
-      int drawn = 0;
-      for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != kGround;
-      EXPECT_GT(drawn, 500) << "hardly anything drawn";
-      const std::uint64_t got = Checksum(picture);
-      EXPECT_EQ(got, c.picture) << std::hex << "0x" << got;
+      ExpectPicture(picture, kGround, 500, c.picture);
     }
   }
 }
