@@ -1,6 +1,9 @@
 #include "display3d/zbuffer_display.h"
 
+#include <memory>
+
 #include "app/app_settings.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "platform/user_services.h"
 
@@ -21,19 +24,27 @@ void ConfigureForView(CZBufferRenderer& z, const AppSettings& s, const view::Vie
 RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& view,
                              view::Canvas& canvas, const AppSettings& settings,
                              std::function<bool()> cancel, view::PixelRect* rect) {
-  // A drawing already expanded (a nested call) is drawn as it stands.
-  const bool expanded =
-      !doc.IsReferenceExpansionActive() && doc.BeginReferenceExpansion(0, 0, 0, 0) == 1;
+  // The picture is drawn from an expanded drawing of its own, made now and
+  // never put in the drawing's place: the stop probe lets events through
+  // while the picture is drawn (a repaint, an undo, an automation client's
+  // line or save), and whatever reaches the drawing meanwhile must go into
+  // the drawing itself, not into a copy thrown away at the end. A drawing
+  // whose copy is already active (a nested call, or a copy the caller made)
+  // is drawn as it stands, and so is one whose copy cannot be had.
+  std::unique_ptr<document::COrvaneDoc> expanded;
+  if (!doc.IsReferenceExpansionActive()) {
+    const document::ReferenceExpansion& rules = doc.reference_expansion();
+    expanded = doc.MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+  }
   RenderResult result;
   {
     CZBufferRenderer z;
     ConfigureForView(z, settings, view);
     z.view = &view;
-    z.document = &doc;
+    z.document = expanded ? expanded.get() : &doc;
     z.cancel = std::move(cancel);
     result = z.Render(canvas, rect);
   }
-  if (expanded) doc.EndReferenceExpansion(0);
   if (result == RenderResult::kNoDepthBuffer)
     platform::UserServices().MessageBox(kZBufferFailedMessage, "", platform::kMbOk);
   return result;

@@ -19,7 +19,8 @@ void ConfigureForView(CZBufferRenderer& renderer, const AppSettings& settings,
 
 // Draws the document in the view's projection into the canvas (with
 // `rect`, only the part of the model inside it). References are expanded
-// for the time of the drawing and the document is restored afterwards.
+// into a drawing of its own for the time of the drawing; the document is
+// never swapped, so edits that come meanwhile stay in it.
 // When the buffers cannot be had, the failure box is shown (OK only) and
 // nothing is drawn.
 RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& view,

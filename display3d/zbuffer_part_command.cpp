@@ -4,6 +4,7 @@
 
 #include "app/command_dispatch.h"
 #include "display3d/zbuffer_display.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "platform/wait_cursor.h"
 #include "view/canvas.h"
@@ -50,16 +51,20 @@ int CZbufPart::DrawPart() {
   const AppSettings* settings = view::navigation::CurrentSettings();
   if (!nav || !doc || !settings) return 1;
   platform::WaitCursor wait;
-  // References are expanded here so that a drawing that cannot be expanded
-  // is not drawn at all; the renderer then finds the expansion active.
-  if (doc->BeginReferenceExpansion(0, 0, 0, 0) != 1) return 1;
+  // The part is drawn from an expanded drawing of its own, made here so
+  // that a drawing that cannot be expanded is not drawn at all; the drawing
+  // itself stays in place, so that whatever the events let through while
+  // the part is drawn (an automation client's line or save) reaches it.
+  const document::ReferenceExpansion& rules = doc->reference_expansion();
+  const std::unique_ptr<document::COrvaneDoc> expanded =
+      doc->MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+  if (!expanded) return 1;
   const command::Point2i first = corners_.first_pixel(), second = corners_.second_pixel();
   view::PixelRect rect{first.x, first.y, second.x, second.y};
   const bool drawn = nav->DrawIntoPicture([&](view::Canvas& canvas, view::CancelSource* stop) {
-    DrawZBufferView(*doc, nav->Transform(), canvas, *settings,
+    DrawZBufferView(*expanded, nav->Transform(), canvas, *settings,
                     [stop] { return stop != nullptr && stop->StopRequested(); }, &rect);
   });
-  doc->EndReferenceExpansion(0);
   return drawn ? 0 : 1;
 }
 

@@ -5,8 +5,8 @@
 // meaning (texts, dimensions, leaders, images, block references, OLE
 // items) is left out. While the copy is active it stands in the document's
 // place (COrvaneDoc::BeginReferenceExpansion / EndReferenceExpansion), or it
-// is the records of a drawing of its own that work on another thread reads
-// (COrvaneDoc::MakeExpandedDrawing).
+// is the records of a drawing of its own that work on another thread, or
+// work that lets events through, reads (COrvaneDoc::MakeExpandedDrawing).
 #pragma once
 
 #include <cstdint>

@@ -968,8 +968,8 @@ class COrvaneDoc {
   // kept, 2D primitives converted with `convert_2d` and packages kept with
   // `keep_packages` as the copy's rules say, the render tables carried into
   // it with `carry_tables`), with this drawing's attribute tables, extents
-  // and material setting; its copy counts as active. Work on another thread
-  // reads it instead of this drawing, which stays as it was: the work then
+  // and material setting; its copy counts as active. Work on another thread,
+  // or work that lets events through, reads it instead of this drawing, which stays as it was: the work then
   // sees none of the user's later changes and changes nothing of them.
   // Null when the copy cannot be made or this drawing's own copy is active.
   std::unique_ptr<COrvaneDoc> MakeExpandedDrawing(int carry_tables, int convert_2d,

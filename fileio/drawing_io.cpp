@@ -432,9 +432,8 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
 bool SaveDrawing(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState* state,
                  bool remember) {
   // A save always writes the real records, also while 3D work has its
-  // expanded copy standing in the array's place (the Z-buffer display and
-  // its partial drawing look at the events while they draw, and a client's
-  // save may come among them).
+  // expanded copy standing in the array's place: whatever work puts the
+  // copy there, the file must never hold it.
   document::ExpansionSuspension real_records(*doc);
   try {
     return SaveDrawingUnguarded(path, doc, state, remember);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "app/app_settings.h"
 #include "display3d/display_services.h"
+#include "display3d/tests/face_records.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 #include "platform/user_services.h"
 #include "view/recording_canvas.h"
 
@@ -64,6 +70,68 @@ TEST(ZBufferDisplay, BufferFailureShowsTheBoxAndDrawsNothing) {
   EXPECT_FALSE(doc.IsReferenceExpansionActive());
   EXPECT_EQ(doc.used_count(), used);
   platform::SetUserServices(nullptr);
+}
+
+// The stop probe lets events through while the picture is drawn: a line
+// an automation client draws meanwhile goes into the drawing itself, not
+// into a copy thrown away at the end, and the picture is the one an
+// undisturbed paint of the drawing gives.
+TEST(ZBufferDisplay, AnEditDuringThePaintStaysInTheDrawing) {
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  doc.color_table()[3].Set<std::uint32_t>(document::color_entry::kColor, 0x0000C8u);
+  doc.current_attributes().color = 3;
+  const std::vector<geometry::PrimitiveRecord> face =
+      Face(doc, {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}});
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+  view::ViewTransform v;
+  v.SetScreenRect(0, 0, 20, 20);
+  v.SetWorldWindow(0, 0, 20, 20, 0);
+  v.m_nProjection = view::kPlan2D;
+  AppSettings settings;
+  settings.bZbufFirst = 0;
+  const auto paint = [&](std::function<bool()> probe) {
+    view::RecordingCanvas canvas({0, 0, 20, 20});
+    canvas.raster = true;
+    canvas.image.Allocate(20, 20);
+    canvas.image.Fill(0x123456u);
+    EXPECT_EQ(DrawZBufferView(doc, v, canvas, settings, std::move(probe)), RenderResult::kDrawn);
+    return canvas.image.pixels;
+  };
+  const std::vector<std::uint8_t> undisturbed = paint(nullptr);
+  // The face is in the picture: its middle is not the background.
+  view::RgbImage background;
+  background.Allocate(1, 1);
+  background.Fill(0x123456u);
+  const std::size_t middle = (10 * 20 + 10) * 3;
+  ASSERT_EQ(undisturbed.size(), 20u * 20u * 3u);
+  ASSERT_NE(std::vector<std::uint8_t>(undisturbed.begin() + middle, undisturbed.begin() + middle + 3),
+            background.pixels);
+
+  const int used = doc.used_count();
+  doc.current_attributes().layer = 6;
+  doc.current_attributes().color = 4;
+  int drawn = -1;
+  const std::vector<std::uint8_t> disturbed = paint([&] {
+    if (drawn < 0) {
+      doc.BeginUndoStep();
+      drawn = doc.AddLine(2.5, 3.25, 17.75, 3.25, 0, 0);
+      doc.MarkPrimitiveCreated(drawn);
+    }
+    return false;
+  });
+  EXPECT_FALSE(doc.IsReferenceExpansionActive());
+  ASSERT_GE(drawn, 0) << "the probe was never asked";
+  EXPECT_EQ(doc.used_count(), used + 1);
+  const geometry::PrimitiveRecord& line = *doc.RecordAt(drawn);
+  EXPECT_TRUE(geometry::IsLive(line));
+  EXPECT_EQ(line.type(), geometry::OBJ_LINE);
+  EXPECT_EQ(line.layer(), 6);
+  EXPECT_EQ(line.color(), 4);
+  EXPECT_EQ(disturbed, undisturbed);
+  // The line is the user's to undo, as any other.
+  doc.OnEditUndo();
+  EXPECT_FALSE(geometry::IsLive(*doc.RecordAt(drawn)));
 }
 
 TEST(ZBufferDisplay, ServicesReportTheirSwitches) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "app/orvane_app.h"
 #include "command/testing/command_harness.h"
 #include "display3d/zbuffer_display.h"
@@ -39,8 +43,13 @@ class FakePictureView : public view::navigation::NavigationTarget {
   // Stops the drawing at its `stop_at`th poll (never at 0).
   class CountingStop : public view::CancelSource {
    public:
-    bool StopRequested() override { return ++polls >= stop_at && stop_at > 0; }
+    bool StopRequested() override {
+      // What the events let through at a poll of the real view.
+      if (on_poll) on_poll();
+      return ++polls >= stop_at && stop_at > 0;
+    }
     int polls = 0, stop_at = 0;
+    std::function<void()> on_poll;
   } stop;
   view::ViewTransform transform;
   view::ViewHistory history;
@@ -166,6 +175,39 @@ TEST_F(ZbufPartTest, StopSourceStopsTheDrawing) {
   EXPECT_EQ(running(), nullptr);
   EXPECT_TRUE(Records() == records);
   EXPECT_FALSE(h.doc().IsReferenceExpansionActive());
+}
+
+// The view lets events through while the part is drawn: a line an
+// automation client draws meanwhile stays in the drawing, and the part is
+// drawn as an undisturbed run draws it.
+TEST_F(ZbufPartTest, AnEditWhileThePartIsDrawnStaysInTheDrawing) {
+  ASSERT_TRUE(Run());
+  h.Click(10, 8);
+  h.Click(25, 20);
+  const std::vector<std::uint8_t> undisturbed = nav.picture.image.pixels;
+  ASSERT_GT(Painted(0, 0, kW, kH), 0);
+
+  nav.picture.image.Fill(Rgb(255, 255, 255));
+  const int used = h.doc().used_count();
+  h.doc().current_attributes().layer = 6;
+  h.doc().current_attributes().color = 4;
+  int drawn = -1;
+  nav.stop.on_poll = [&] {
+    if (drawn < 0) drawn = h.doc().AddLine(3.5, 27.25, 36.75, 27.25, 0, 0);
+  };
+  ASSERT_TRUE(Run());
+  h.Click(10, 8);
+  h.Click(25, 20);
+  nav.stop.on_poll = nullptr;
+  EXPECT_EQ(running(), nullptr);
+  EXPECT_FALSE(h.doc().IsReferenceExpansionActive());
+  ASSERT_GE(drawn, 0) << "the drawing never looked at its stop source";
+  EXPECT_EQ(h.doc().used_count(), used + 1);
+  const geometry::PrimitiveRecord& added = *h.doc().RecordAt(drawn);
+  EXPECT_EQ(added.type(), geometry::OBJ_LINE);
+  EXPECT_EQ(added.layer(), 6);
+  EXPECT_EQ(added.color(), 4);
+  EXPECT_TRUE(nav.picture.image.pixels == undisturbed);
 }
 
 // A drawing whose references cannot be expanded is not drawn; the command

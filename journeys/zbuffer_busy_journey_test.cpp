@@ -1,0 +1,122 @@
+// A drawing of 14,400 faces shown with the Z-buffer (ZBUF typed in a 3D
+// view) while another program calls the drawing over a bus of the journey's own. The picture
+// looks at the events as it is drawn, so the program answers the bus
+// meanwhile: the client adds lines (SetLine) and asks for repaints
+// (Redraw), all while the picture is drawn. The picture is drawn from a
+// copy of its own, so none of that is lost: the user goes back to the
+// plan, draws a line of their own and saves with Ctrl+S, and the
+// independent reader's diff of the file against the one it was opened
+// from lists the client's lines and the user's, each where it was drawn
+// with the drawing's current layer and colour, and nothing else.
+#include <gtest/gtest.h>
+
+#include <QtCore/QObject>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "journeys/automation_bus.h"
+#include "journeys/busy_scene.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "view/navigation/display_services.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+using journeys::Client;
+using journeys::ErrorOf;
+using journeys::Journey;
+
+bool ZBufferOn(Journey& journey) {
+  view::DrawingView* v = journey.view();
+  return v && v->display3d_services &&
+         v->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer);
+}
+
+// The view's Z-buffer picture is being drawn: the display is on while the
+// view's own switch is off, which it is only while the renderer runs.
+bool ZBufferPictureDrawing(Journey& journey) {
+  return ZBufferOn(journey) && journey.view()->display3d.zbuffer == 0;
+}
+
+// Runs `steps` once, as soon as `drawing` holds at a turn of the events: a
+// posted check looks again at every turn until it runs at one of the
+// drawing's own looks at the events, where the drawing goes on only when
+// the steps return.
+class WhenDrawing : public QObject {
+ public:
+  WhenDrawing(std::function<bool()> drawing, std::function<void()> steps)
+      : drawing_(std::move(drawing)), steps_(std::move(steps)) {
+    PostCheck();
+  }
+  bool ran() const { return ran_; }
+
+ private:
+  void PostCheck() { QMetaObject::invokeMethod(this, [this] { Check(); }, Qt::QueuedConnection); }
+  void Check() {
+    if (!drawing_()) {
+      PostCheck();
+      return;
+    }
+    ran_ = true;
+    steps_();
+  }
+  std::function<bool()> drawing_;
+  std::function<void()> steps_;
+  bool ran_ = false;
+};
+
+// Back to the plan, a line of the user's own typed end to end and Ctrl+S;
+// the saved file holds the client's lines and the user's and nothing else
+// changed.
+void SaveAndCompare(Journey& journey, const journeys::OpenedScene& opened,
+                    const std::vector<journeys::SceneLine>& answered) {
+  journey.TypeLine(QStringLiteral("PLAN"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection == 0; }))
+      << "PLAN does not bring the plan back";
+  journeys::DrawUsersLineAndSave(journey);
+  journeys::ExpectOnlyLinesAdded(opened.before, opened.file, answered);
+}
+
+// The scene opened by the client and turned south-west by the user.
+class ZBufferBusyJourney : public ::testing::Test {
+ protected:
+  void OpenSceneSouthWest() {
+    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+    journeys::OpenBusyScene(journey, client, &opened);
+    if (HasFatalFailure()) return;
+    journeys::TurnSceneSouthWest(journey);
+  }
+  journeys::PrivateBus bus;
+  Journey journey{std::chrono::seconds(280)};
+  Client client{bus, QStringLiteral("zbuffer-client")};
+  journeys::OpenedScene opened;
+};
+
+TEST_F(ZBufferBusyJourney, LinesAddedWhileTheZBufferPictureIsDrawnAreKeptAndSaved) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // Runs inside the picture, which goes on only when it returns: every
+  // call below is made while the picture is drawn.
+  std::vector<journeys::SceneLine> answered;
+  bool drawing_throughout = false;
+  WhenDrawing during_picture([&] { return ZBufferPictureDrawing(journey); }, [&] {
+    journeys::AddClientLinesWithRedraws(journey, client, opened.drawing, &answered);
+    drawing_throughout = ZBufferPictureDrawing(journey);
+  });
+  journey.TypeLine(QStringLiteral("ZBUF"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return during_picture.ran() && !ZBufferPictureDrawing(journey); }, 200000))
+      << "the Z-buffer picture is not drawn";
+  EXPECT_TRUE(ZBufferOn(journey));
+  EXPECT_TRUE(drawing_throughout) << "the picture ended under the calls";
+  ASSERT_EQ(answered.size(), 4u);
+  SaveAndCompare(journey, opened, answered);
+}
+
+}  // namespace
