@@ -21,7 +21,7 @@
 #include "bench/memcpy_baseline.h"
 #include "bench/peer_commands.h"
 #include "bench/qrx_photo.h"
-#include "bench/widget_application.h"
+#include "bench/qt/widget_application.h"
 #include "imageeditor/batch_conversion.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/qt/batch_progress_dialog.h"

@@ -38,8 +38,8 @@
 
 #include "app/orvane_app.h"
 #include "bench/memcpy_baseline.h"
+#include "bench/qt/widget_application.h"
 #include "bench/texts_and_polylines.h"
-#include "bench/widget_application.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
