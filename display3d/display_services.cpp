@@ -73,11 +73,7 @@ bool DisplayServices::Build() {
   // active (a nested call) is read as it stands, and so is one whose copy
   // cannot be had.
   const BspStamp began = StampOf(*document);
-  std::unique_ptr<document::COrvaneDoc> expanded;
-  if (!document->IsReferenceExpansionActive()) {
-    const document::ReferenceExpansion& rules = document->reference_expansion();
-    expanded = document->MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
-  }
+  const std::unique_ptr<document::COrvaneDoc> expanded = document::MakeWorkingExpandedCopy(*document);
   int result;
   {
     std::unique_ptr<HiddenSurfaceProgress> progress = make_progress ? make_progress() : nullptr;

@@ -323,9 +323,7 @@ int CHideline::Run() {
   // the engine works (a repaint, an automation client's line or save), and
   // whatever reaches the drawing meanwhile must go into the drawing itself,
   // not into a copy thrown away at the end.
-  const document::ReferenceExpansion& rules = doc_->reference_expansion();
-  std::unique_ptr<document::COrvaneDoc> model =
-      doc_->MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+  std::unique_ptr<document::COrvaneDoc> model = document::MakeWorkingExpandedCopy(*doc_);
   if (model == nullptr) {
     ShowMemoryError(-3);
     End();

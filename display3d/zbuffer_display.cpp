@@ -31,11 +31,7 @@ RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& vie
   // the drawing itself, not into a copy thrown away at the end. A drawing
   // whose copy is already active (a nested call, or a copy the caller made)
   // is drawn as it stands, and so is one whose copy cannot be had.
-  std::unique_ptr<document::COrvaneDoc> expanded;
-  if (!doc.IsReferenceExpansionActive()) {
-    const document::ReferenceExpansion& rules = doc.reference_expansion();
-    expanded = doc.MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
-  }
+  const std::unique_ptr<document::COrvaneDoc> expanded = document::MakeWorkingExpandedCopy(doc);
   RenderResult result;
   {
     CZBufferRenderer z;

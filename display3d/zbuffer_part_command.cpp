@@ -55,9 +55,7 @@ int CZbufPart::DrawPart() {
   // that a drawing that cannot be expanded is not drawn at all; the drawing
   // itself stays in place, so that whatever the events let through while
   // the part is drawn (an automation client's line or save) reaches it.
-  const document::ReferenceExpansion& rules = doc->reference_expansion();
-  const std::unique_ptr<document::COrvaneDoc> expanded =
-      doc->MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+  const std::unique_ptr<document::COrvaneDoc> expanded = document::MakeWorkingExpandedCopy(*doc);
   if (!expanded) return 1;
   const command::Point2i first = corners_.first_pixel(), second = corners_.second_pixel();
   view::PixelRect rect{first.x, first.y, second.x, second.y};

@@ -451,6 +451,11 @@ int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_pri
   return 1;
 }
 
+std::unique_ptr<COrvaneDoc> MakeWorkingExpandedCopy(const COrvaneDoc& doc) {
+  const ReferenceExpansion& rules = doc.reference_expansion();
+  return doc.MakeExpandedDrawing(0, rules.convert_2d, rules.keep_packages);
+}
+
 std::unique_ptr<COrvaneDoc> COrvaneDoc::MakeExpandedDrawing(int carry_tables, int convert_2d,
                                                             int keep_packages) const {
   if (IsReferenceExpansionActive()) return nullptr;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,12 @@ class ExpansionSuspension {
   COrvaneDoc& doc_;
   bool suspended_ = false;
 };
+
+// The expanded copy that work letting events through reads in `doc`'s
+// place (the 3D display's build and paints, the hidden-line run), made by
+// the drawing's own rules for 2D primitives and packages, with no render
+// tables carried. Null when it cannot be made or `doc`'s copy is active.
+std::unique_ptr<COrvaneDoc> MakeWorkingExpandedCopy(const COrvaneDoc& doc);
 
 // Keyword of the running command whose copy carries no 3D conversion.
 inline constexpr const char* kShadowCommand = "SHADOW";
