@@ -35,8 +35,17 @@ struct Way {
 constexpr Way kWays[] = {{Closing::kClickOk, "a click on OK"}, {Closing::kEnter, "Enter in the edit"}};
 
 void CloseWith(journeys::Journey& journey, Closing closing) {
-  if (closing == Closing::kClickOk) journey.ClickDialogButton(QStringLiteral("OK"));
-  else journey.Return();
+  if (closing == Closing::kClickOk) {
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    return;
+  }
+  // Enter goes to the active window: under a window manager a dialog is
+  // made active again a moment after a file dialog it opened has gone, and
+  // a user presses Enter once it is.
+  EXPECT_TRUE(journey.WaitUntil(
+      [&] { return journey.ActiveDialog() && journey.ActiveDialog()->isActiveWindow(); }, 10000))
+      << "the dialog is not made active";
+  journey.Return();
 }
 
 const journeys::SavedLine* LineAtY(const journeys::IndependentDrawing& saved, double y) {
