@@ -512,7 +512,14 @@ void UseLook(document::COrvaneDoc& doc, const Look& look) {
 
 std::filesystem::path KeepingDrawing(journeys::Journey& journey) {
   return journey.WriteDrawing("KEEP.MPX", [](document::COrvaneDoc& doc) {
+    // DOOR: a leaf and its swing, as a plan's door block holds them.
+    const int start = doc.used_count();
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
+    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    doc.set_used_count(start);
     UseLook(doc, kFirstLook);
+    doc.AddLine(8000.5, 9000.25, 15000.25, 9000.25, 0, 0);    // STRETCH: its left end moves
     doc.AddLine(30000.25, 3000.5, 40000.75, 3000.5, 0, 0);    // CUT: the part right of x 35000 goes
     doc.AddLine(30000.25, 6000.5, 33000.5, 6000.5, 0, 0);     // CUT: extended to x 36000
     doc.AddArc(45000.5, 5000.25, 3000.25, 0, 180, 0, 0);      // CUT: 0 degrees to the position goes
@@ -526,7 +533,10 @@ std::filesystem::path KeepingDrawing(journeys::Journey& journey) {
     doc.AddLine(30000.5, 10000.5, 30000.5, 18000, 0, 0);      // CHAMFER: second line
     doc.AddLine(45000.5, 10000.5, 45000.5, 18000, 0, 0);      // fillet: second line
     doc.AddArc(27000.5, 22000.25, 1500.25, 200, 340, 0, 0);   // JOIN: an arc
+    doc.AddBlockReference("DOOR", 5000.5, 5000.25, 0, 1.5, 1.5, 30);  // STRETCH: carried whole
     UseLook(doc, kCurrentLook);
+    // The reference shows as its placed members, as in a drawing opened.
+    doc.RebuildDerivedRecordsAfterOpen(false);
   });
 }
 
@@ -646,6 +656,17 @@ const std::vector<KeepRow> kKeepRows = {
      {Answer("OK"), Typed("JOIN"), At(22000, 22000.25), At(27000.5, 20500), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
        ExpectChanged(diff, {{"OBJ_LINE", {{"x2", Becomes(25500.25)}}}, {"OBJ_ARC", {{"sdeg", Becomes(180)}}}});
+     }},
+    // A window over the whole door and one end of a line, then a typed
+    // move: the reference (shown by its members, not as a box) travels
+    // whole, the line's end inside with it; the scale, angle and look of
+    // the door stay.
+    {"STRETCH a block reference",
+     {Answer("OK"), Typed("STRETCH"), At(2000, 2000), At(12000, 16000), Typed("*2000,2000"),
+      Typed("*2300.5,2200.25"), Answer("キャンセル"), Esc()},
+     [](const journeys::DrawingDiff& diff) {
+       const journeys::FieldRule x = Plus(300.5), y = Plus(200.25);
+       ExpectChanged(diff, {{"OBJ_LINE", {{"x1", x}, {"y1", y}}}, {"OBJ_BLOCK", {{"x", x}, {"y", y}}}});
      }},
     // DIVIDE draws its division line with the current attributes, as it
     // draws every figure, and leaves the line it divides as it was.

@@ -317,6 +317,7 @@ const AppSettings* SettingsOrNull() { return TheAppSettings(); }
 
 bool HighLightOn() { return SettingsOrNull() && SettingsOrNull()->HighLight != 0; }
 bool KeepSelOn() { return SettingsOrNull() && SettingsOrNull()->KeepSel != 0; }
+bool BlocksShownAsBoxes() { return SettingsOrNull() && SettingsOrNull()->BlockRect == 1; }
 
 void RedrawSelection(document::COrvaneDoc* doc, bool on) {
   if (!doc) return;
@@ -511,7 +512,7 @@ int CompoundPickStart(const document::COrvaneDoc& doc, int index, bool holes) {
   if (index < 0 || index >= doc.used_count()) return -2;
   const PrimitiveRecord* r = doc.RecordAt(index);
   if (r->type() == geometry::OBJ_BLOCK) {
-    if (TheAppSettings() && TheAppSettings()->BlockRect == 1) return -2;
+    if (BlocksShownAsBoxes()) return -2;
     const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
     const int package = refno ? doc.FindBlockPackage(refno, 0) : -1;
     return package < 0 ? -2 : package + 1;

@@ -99,6 +99,9 @@ void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y
 // "HighLight" and "KeepSel" decide how they are drawn and whether they stay).
 bool HighLightOn();
 bool KeepSelOn();
+// "BlockRect": block references show, and are picked and caught by windows,
+// as the box of their definition instead of their placed members.
+bool BlocksShownAsBoxes();
 // Draws the selection plainly (on) or erases it (off), every view of the
 // drawing, from its first record; with "HighLight" the highlight is taken
 // away first.

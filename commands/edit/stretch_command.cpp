@@ -396,6 +396,12 @@ bool CStretch::EntersPackage(const PrimitiveRecord& r) const {
 bool CStretch::ClassifyPrimitive(const PrimitiveRecord* run, int head, int count, int bound,
                                  std::uint8_t* flags) const {
   const PrimitiveRecord& r = run[head];
+  if (r.type() == geometry::OBJ_BLOCK && !BlocksShownAsBoxes()) {
+    // A reference shown by its placed members has no outline of its own:
+    // the window catches it when it holds its display package whole.
+    flags[head] = BlockPackageInWindow(r) ? kStretchWhole : 0;
+    return flags[head] != 0;
+  }
   if (!EntersPackage(r)) return ClassifyRecord(window_, &r, count, flags + head);
   // The members of a plain package are stretched one by one.
   flags[head] = 0;
@@ -403,6 +409,14 @@ bool CStretch::ClassifyPrimitive(const PrimitiveRecord* run, int head, int count
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(run, head, std::min(bound, head + count)))
     any = ClassifyPrimitive(run, m.index, m.count, m.index + m.count, flags) || any;
   return any;
+}
+
+bool CStretch::BlockPackageInWindow(const PrimitiveRecord& block) const {
+  const int number = OwnerNumber(block);
+  const int package = doc_ && number != 0 ? doc_->FindBlockPackage(number, 0) : -1;
+  if (package < 0) return false;
+  const PrimitiveRecord* head = doc_->records() + package;
+  return window_.WhollyInside(head, std::min(geometry::RecordStep(*head), doc_->used_count() - package));
 }
 
 void CStretch::StretchPrimitive(PrimitiveRecord* run, int head, int count, int bound,

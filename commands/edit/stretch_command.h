@@ -130,6 +130,9 @@ class CStretch : public command::CCommand {
   // the run), members of an entered package included.
   bool ClassifyPrimitive(const geometry::PrimitiveRecord* run, int head, int count, int bound,
                          std::uint8_t* flags) const;
+  // Whether the window holds the whole display package of a block
+  // reference (false when it has none).
+  bool BlockPackageInWindow(const geometry::PrimitiveRecord& block) const;
   void StretchPrimitive(geometry::PrimitiveRecord* run, int head, int count, int bound,
                         const std::uint8_t* flags, command::Point3d d, bool apply);
   // The flag bytes of every primitive of a run of records (generated
