@@ -161,6 +161,89 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
         << "no line " << want[0] << ", " << want[1] << " - " << want[2] << ", " << want[3] << " in the saved file";
 }
 
+// Runs a Python script with ezdxf (the peer that shares no code with the
+// program) on the file; its standard output, or a failure.
+std::string RunEzdxf(const char* script, const std::filesystem::path& dxf) {
+  QProcess peer;
+  peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                  QString::fromStdString(dxf.string())});
+  if (!peer.waitForFinished(60000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+    peer.kill();
+    ADD_FAILURE() << "ezdxf (Debian python3-ezdxf) did not run on " << dxf << ": "
+                  << QString::fromUtf8(peer.readAllStandardError()).toStdString() << peer.errorString().toStdString();
+    return {};
+  }
+  return peer.readAllStandardOutput().toStdString();
+}
+
+// The points of every line, arc and polyline of the file's model space
+// where they lie in the world, as ezdxf places them, a point every few
+// millimetres along the curves.
+std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dxf) {
+  static const char* const kScript =
+      "import sys, ezdxf\n"
+      "from ezdxf import path\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for e in doc.modelspace().query('LINE ARC LWPOLYLINE POLYLINE'):\n"
+      "    for v in path.make_path(e).flattening(1):\n"
+      "        print(repr(v.x), repr(v.y))\n";
+  std::istringstream out(RunEzdxf(kScript, dxf));
+  std::vector<DrawingPoint> points;
+  DrawingPoint p;
+  while (out >> p.x >> p.y) points.push_back(p);
+  return points;
+}
+
+// A plan of another program with a figure it mirrored: a polyline of a
+// half circle and a line whose plane is seen from below (its extrusion
+// (0, 0, -1)), beside a line drawn plainly. Opened through the import sheet
+// and saved again with Ctrl+S, the polyline lies where the other program
+// shows it, left of the origin, its half circle below: ezdxf finds its
+// start, the lowest point of its arc and its end in the saved file, and the
+// plain line where it was.
+TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "MIRRORED.DXF";
+  static const char* const kWrite =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.new('R2000')\n"
+      "doc.header['$INSUNITS'] = 4\n"
+      "msp = doc.modelspace()\n"
+      "msp.add_line((0, 0), (5000, 0))\n"
+      "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
+      "                   dxfattribs={'extrusion': (0, 0, -1)})\n"
+      "doc.saveas(sys.argv[1])\n";
+  RunEzdxf(kWrite, dxf);
+  ASSERT_TRUE(std::filesystem::exists(dxf));
+  // Where the other program shows the figures.
+  const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
+  const std::vector<DrawingPoint> source = CurvePointsReadByEzdxf(dxf);
+  for (const DrawingPoint& at : shown) {
+    ASSERT_TRUE(std::any_of(source.begin(), source.end(), [&at](const DrawingPoint& p) {
+      return std::hypot(p.x - at.x, p.y - at.y) < 1e-6;
+    })) << "the written plan has no point at " << at.x << ", " << at.y;
+  }
+
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Start(dxf);
+  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+
+  const std::vector<DrawingPoint> saved = CurvePointsReadByEzdxf(journey.DrawingPath());
+  ASSERT_FALSE(saved.empty());
+  for (const DrawingPoint& at : shown) {
+    // The lowest point of the arc within the flattening's step.
+    const double tolerance = at.y == -5000 ? 2 : 1e-6;
+    EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const DrawingPoint& p) {
+      return std::hypot(p.x - at.x, p.y - at.y) < tolerance;
+    })) << "nothing at " << at.x << ", " << at.y << " in the saved file";
+  }
+  // Nothing of the figure came in mirrored, right of the plain line.
+  EXPECT_FALSE(std::any_of(saved.begin(), saved.end(), [](const DrawingPoint& p) { return p.x > 5000 + 1e-6; }));
+}
+
 // A drawing whose title block lies in the paper space of a layout other
 // than the one read (a field drawing of two layouts) opens with its model
 // space, and a message names the file and the layout left out with the

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -737,6 +738,88 @@ TEST_F(DwgReaderTest, LightweightPolylinesLooseOrAsOnePolyline) {
     if (c.pline == 0) EXPECT_NE(line_before->group(), h[0]->group());
     if (c.pline == 1)
       for (int k = 1; k < h[0]->nrec(); ++k) EXPECT_TRUE(h[0][k].flag() & kFlagMember) << k;
+  }
+}
+
+// Polylines drawn in a plane of their own, as another program writes a
+// figure mirrored there (extrusion (0, 0, -1)) or drawn on a wall (another
+// extrusion): each comes in where it lies in the world. A lightweight
+// polyline seen from below is mirrored in x and keeps its arcs, loose or as
+// one polyline; a polyline of vertices, and any polyline in a tilted plane,
+// comes in as its 3D form in world coordinates.
+TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
+  using namespace geometry;
+  struct Piece {
+    int type;
+    std::vector<double> values;  // a line's or 3D line's ends; an arc's centre, radius, start, end
+  };
+  struct Case {
+    const char* name;
+    bool lightweight;
+    int pline;
+    std::array<double, 3> extrusion;
+    // The heads and, for a polyline or 3D polyline, its members.
+    std::vector<int> heads;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"light, loose, from below", true, 0, {0, 0, -1}, {OBJ_ARC, OBJ_LINE},
+       {{OBJ_ARC, {-35, 0, 5, 180, 360}}, {OBJ_LINE, {-40, 0, -40, 10}}}},
+      {"light, kept, from below", true, 1, {0, 0, -1}, {OBJ_POLYLINE},
+       {{OBJ_ARC, {-35, 0, 5, 180, 360}}, {OBJ_LINE, {-40, 0, -40, 10}}}},
+      {"light, loose, on a wall", true, 0, {1, 0, 0}, {OBJ_3DPOLY, OBJ_3DLINE},
+       {{OBJ_3DLINE, {0, 40, 0, 0, 40, 10}}}},
+      {"vertices, kept, from below", false, 1, {0, 0, -1}, {OBJ_3DPOLY},
+       {{OBJ_3DLINE, {-40, 0, 0, -40, 10, 0}}}},
+      {"vertices, kept, from above", false, 1, {0, 0, 1}, {OBJ_POLYLINE},
+       {{OBJ_ARC, {35, 0, 5, 180, 360}}, {OBJ_LINE, {40, 0, 40, 10}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    // (30, 0) to (40, 0) by a half circle below, then up to (40, 10).
+    const double points[][3] = {{30, 0, 1}, {40, 0, 0}, {40, 10, 0}};
+    if (c.lightweight) {
+      t(0, "LWPOLYLINE")(8, "0")(90, "3")(70, "0");
+      for (const auto& p : points) t(10, p[0])(20, p[1])(42, p[2]);
+    } else {
+      t(0, "POLYLINE")(8, "0")(66, "1")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    }
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    if (!c.lightweight) {
+      for (const auto& p : points) t(0, "VERTEX")(8, "0")(10, p[0])(20, p[1])(30, 0.0)(42, p[2]);
+      t(0, "SEQEND")(8, "0");
+    }
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    EXPECT_EQ(HeadTypes(), c.heads);
+    // The pieces, found among the heads and their members.
+    std::vector<const PrimitiveRecord*> found;
+    for (const PrimitiveRecord* h : Heads()) {
+      found.push_back(h);
+      if (h->type() == OBJ_POLYLINE || h->type() == OBJ_3DPOLY)
+        for (int k = 1; k < h->nrec(); k += std::max<int>(1, h[k].nrec())) found.push_back(h + k);
+    }
+    for (const Piece& piece : c.pieces) {
+      const auto& v = piece.values;
+      bool present = false;
+      for (const PrimitiveRecord* r : found) {
+        if (r->type() != piece.type) continue;
+        if (piece.type == OBJ_LINE)
+          present |= std::hypot(Get(r, line::x1) - v[0], Get(r, line::y1) - v[1]) < 1e-9 &&
+                     std::hypot(Get(r, line::x2) - v[2], Get(r, line::y2) - v[3]) < 1e-9;
+        if (piece.type == OBJ_3DLINE)
+          present |= std::hypot(Get(r, line3d::x1) - v[0], Get(r, line3d::y1) - v[1], Get(r, line3d::z1) - v[2]) < 1e-9 &&
+                     std::hypot(Get(r, line3d::x2) - v[3], Get(r, line3d::y2) - v[4], Get(r, line3d::z2) - v[5]) < 1e-9;
+        if (piece.type == OBJ_ARC)
+          present |= std::hypot(Get(r, circle::x) - v[0], Get(r, circle::y) - v[1]) < 1e-9 &&
+                     std::abs(Get(r, circle::r) - v[2]) < 1e-9 && AnglesEqual(Get(r, circle::sdeg), v[3]) &&
+                     AnglesEqual(Get(r, circle::edeg), v[4]);
+      }
+      EXPECT_TRUE(present) << "no piece of type " << piece.type << " at " << v[0] << ", " << v[1];
+    }
   }
 }
 
@@ -2206,3 +2289,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace exchange::dwg
+

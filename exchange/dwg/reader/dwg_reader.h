@@ -332,7 +332,14 @@ class CDwgReader : public fileio::CDwgReader {
   void ApplyAttributes(geometry::PrimitiveRecord* records, int count,
                        const geometry::PrimitiveRecord& resolved) const;
   void ApplyCoordinateSystem(int type, geometry::RecordBuffer* records);
-  bool ConvertToWorld(geometry::RecordBuffer* records);
+  // Polylines drawn in a plane of their own (extrusion other than +z): an
+  // LWPOLYLINE or HATCH seen from below is mirrored in x; a POLYLINE of
+  // vertices (`from_vertices`), and any other plane, is carried into world
+  // coordinates as its 3D form.
+  void ApplyPolylineCoordinateSystem(bool from_vertices, geometry::RecordBuffer* records);
+  // Every primitive of the records as its 3D form in world coordinates,
+  // curve polylines divided first when asked; false when none has one.
+  bool ConvertToWorld(geometry::RecordBuffer* records, bool divide_curves = false);
   // Numbers the dimension or leader in `records` and adds its generated
   // package, or puts the package or its elements in its place by
   // "nDimExplode"; false (the entity gives nothing) without a free number

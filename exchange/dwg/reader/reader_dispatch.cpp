@@ -12,6 +12,8 @@
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
+#include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
 #include "geometry/utilities.h"
 #include "platform/cp932.h"
 
@@ -126,15 +128,47 @@ int CDwgReader::ResolveEntityAttributes(PrimitiveRecord* record,
   return 1;
 }
 
-bool CDwgReader::ConvertToWorld(geometry::RecordBuffer* records) {
+bool CDwgReader::ConvertToWorld(geometry::RecordBuffer* records, bool divide_curves) {
   if (records->count() <= 0) return false;
-  geometry::RecordBuffer form = document::ConvertTo3D(records->data(), records->count(), 0);
-  if (form.count() <= 0) return false;
-  const int n = std::min<int>(std::max<int>(1, form[0].nrec()), form.count());
-  Transform3DLines(form.data(), n);
-  form.set_count(n);
-  *records = std::move(form);
+  // Each primitive of the result by its own 3D form; one that has none
+  // stays as it is.
+  geometry::RecordBuffer world;
+  bool converted = false;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records->data(), records->count())) {
+    const PrimitiveRecord* head = records->data() + p.index;
+    int available = p.count;
+    geometry::RecordBuffer divided;
+    const int polyid = head->type() == geometry::OBJ_POLYLINE
+                           ? geometry::Get(head, geometry::fields::polyline::polyid)
+                           : 0;
+    if (divide_curves && doc_ && polyid >= 2 && polyid <= 4) {
+      divided = doc_->MakeCurveRecords(head, available);
+      if (divided.count() > 0) head = divided.data(), available = divided.count();
+    }
+    geometry::RecordBuffer form = document::ConvertTo3D(head, available, 0);
+    if (form.count() <= 0) {
+      if (!world.Append(records->data() + p.index, p.count)) return false;
+      continue;
+    }
+    const int n = std::min<int>(std::max<int>(1, form[0].nrec()), form.count());
+    Transform3DLines(form.data(), n);
+    if (!world.Append(form.data(), n)) return false;
+    converted = true;
+  }
+  if (!converted) return false;
+  *records = std::move(world);
   return true;
+}
+
+void CDwgReader::ApplyPolylineCoordinateSystem(bool from_vertices, geometry::RecordBuffer* records) {
+  if (coordinate_mode_ == kOcsNone || records->count() <= 0) return;
+  if (coordinate_mode_ == kOcsMirrored && !from_vertices) {
+    // The plane seen from below: every primitive mirrored in x, its arcs
+    // kept as arcs.
+    geometry::ScalePrimitives(records->data(), records->count(), 0, 0, 0, -1, 1, 1, 0);
+    return;
+  }
+  ConvertToWorld(records, from_vertices);
 }
 
 void CDwgReader::ApplyCoordinateSystem(int type, geometry::RecordBuffer* records) {
@@ -435,6 +469,10 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
   if (type == toolkit::kCircle || type == toolkit::kArc || type == toolkit::kTrace ||
       type == toolkit::kSolid || (type == toolkit::kEllipse && coordinate_mode_ == kOcsArbitrary))
     ApplyCoordinateSystem(type, &out);
+  else if (type == toolkit::kSeqEnd)
+    ApplyPolylineCoordinateSystem(true, &out);
+  else if (type != 0 && (type == lwpolyline_type_ || type == hatch_type_))
+    ApplyPolylineCoordinateSystem(false, &out);
   return out;
 }
 
