@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -1409,6 +1410,29 @@ TEST_F(DwgReaderTest, HatchesThatCannotShowAnythingGiveNothing) {
   EXPECT_EQ(h[1]->nrec(), 5);
   EXPECT_EQ(Get(h[1], fields::polyline::polyflag), fields::polyline::kClosed);
   EXPECT_EQ(Get(h[1], fields::polyline::fillcolor), h[1]->color());
+}
+
+// A solid hatch whose plane is seen from below, as another program leaves a
+// mirrored fill: its filled outline comes in mirrored across the y axis,
+// where the other program shows it.
+TEST_F(DwgReaderTest, AHatchSeenFromBelowComesInWhereItLies) {
+  using namespace geometry;
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  t(0, "HATCH")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0)(210, 0.0)(220, 0.0)(230, -1.0)(2, "SOLID")(70, "1")(71, "0");
+  t(91, "1")(92, "1")(93, "4");
+  const double xs[5] = {20, 30, 30, 20, 20}, ys[5] = {0, 0, 10.5, 10.5, 0};
+  for (int k = 0; k < 4; ++k) t(72, "1")(10, xs[k])(20, ys[k])(11, xs[k + 1])(21, ys[k + 1]);
+  t(97, "0")(75, "0")(76, "1")(98, "0");
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_POLYLINE}));
+  const PrimitiveRecord* fill = Heads()[0];
+  ASSERT_EQ(fill->nrec(), 5);
+  std::vector<std::pair<double, double>> corners;
+  for (int k = 1; k < fill->nrec(); ++k) corners.emplace_back(Get(fill + k, line::x1), Get(fill + k, line::y1));
+  std::sort(corners.begin(), corners.end());
+  EXPECT_EQ(corners, (std::vector<std::pair<double, double>>{{-30, 0}, {-30, 10.5}, {-20, 0}, {-20, 10.5}}));
 }
 
 // A solid HATCH of one edge path; each edge is (72 type, its groups).
