@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "geometry/primitive_record.h"
+#include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "view/qt/drawing_view.h"
@@ -161,21 +162,6 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
         << "no line " << want[0] << ", " << want[1] << " - " << want[2] << ", " << want[3] << " in the saved file";
 }
 
-// Runs a Python script with ezdxf (the peer that shares no code with the
-// program) on the file; its standard output, or a failure.
-std::string RunEzdxf(const char* script, const std::filesystem::path& dxf) {
-  QProcess peer;
-  peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
-                                                  QString::fromStdString(dxf.string())});
-  if (!peer.waitForFinished(60000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
-    peer.kill();
-    ADD_FAILURE() << "ezdxf (Debian python3-ezdxf) did not run on " << dxf << ": "
-                  << QString::fromUtf8(peer.readAllStandardError()).toStdString() << peer.errorString().toStdString();
-    return {};
-  }
-  return peer.readAllStandardOutput().toStdString();
-}
-
 // The points of every line, arc and polyline of the file's model space
 // where they lie in the world, as ezdxf places them, a point every few
 // millimetres along the curves.
@@ -187,10 +173,9 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
       "for e in doc.modelspace().query('LINE ARC LWPOLYLINE POLYLINE'):\n"
       "    for v in path.make_path(e).flattening(1):\n"
       "        print(repr(v.x), repr(v.y))\n";
-  std::istringstream out(RunEzdxf(kScript, dxf));
+  const std::vector<double> numbers = journeys::NumbersPrintedBy(kScript, {QString::fromStdString(dxf.string())});
   std::vector<DrawingPoint> points;
-  DrawingPoint p;
-  while (out >> p.x >> p.y) points.push_back(p);
+  for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) points.push_back({numbers[k], numbers[k + 1]});
   return points;
 }
 
@@ -213,7 +198,7 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
       "                   dxfattribs={'extrusion': (0, 0, -1)})\n"
       "doc.saveas(sys.argv[1])\n";
-  RunEzdxf(kWrite, dxf);
+  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
   ASSERT_TRUE(std::filesystem::exists(dxf));
   // Where the other program shows the figures.
   const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
