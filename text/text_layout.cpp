@@ -343,13 +343,6 @@ std::string DisplayedText(const PrimitiveRecord* text, int available,
   return shown;
 }
 
-std::size_t TextCharLength(std::string_view s, std::size_t pos) {
-  if (pos >= s.size() || s[pos] == 0) return 0;
-  if (platform::IsCp932LeadByte(static_cast<unsigned char>(s[pos])))
-    return pos + 1 < s.size() && s[pos + 1] != 0 ? 2 : 0;
-  return 1;
-}
-
 double MeasureTextLine(std::string_view s, double char_width, double spacing,
                        double half_width_ratio, std::size_t* stop) {
   double sum = 0;

@@ -78,7 +78,8 @@ int FilterDisplayed(std::string_view s, std::string* out) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == 0) break;
-    if (platform::IsCp932LeadByte(c)) {
+    // ASCII, most of most strings, holds no lead byte.
+    if (c >= 0x80 && platform::IsCp932LeadByte(c)) {
       *w++ = s[i];
       // A lead byte at the very end keeps no partner.
       if (i + 1 < s.size() && s[i + 1] != 0) *w++ = s[++i];

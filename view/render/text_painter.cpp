@@ -134,6 +134,53 @@ bool InsertionPointWellInside(const PrimitiveRecord* t, int n, double drawing_sc
          y - v.m_ClipYMin > margin && v.m_ClipYMax - y > margin;
 }
 
+// Screen values below this stay ints when the screen's corner is added.
+constexpr double kNearPixels = 1073741824.0;
+
+// How far the crosses of a text's cells spread on the screen.
+enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
+
+// Where every end of every cross of a block falls, known before any cell
+// is placed: in one pixel (*pixel), in one row (pixel->y) or one column
+// (pixel->x), or anywhere. The ends lie in the box of the block's corners
+// widened by the box of the crosses' ends about a corner (`ends`: least and
+// greatest x, then y; `reach` the largest |x| + |y| of an end) and by far
+// more than the rounding that places the cells. An end's pixel never
+// decreases as its coordinate grows (its row never increases), so the
+// pixels of the box's edges, computed as the ends' own are, bound the ends'.
+CrossSpread SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b,
+                            const double ends[4], double reach, PixelPoint* pixel) {
+  if (!b.bounded || !(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return CrossSpread::kAnywhere;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (double u : {b.u0, b.u1}) {
+    for (double v : {b.v0, b.v1}) {
+      const double x = b.ox + u * b.turn.cs - v * b.turn.sn;
+      const double y = b.oy + u * b.turn.sn + v * b.turn.cs;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  const double margin = 1e-9 * (std::fabs(b.ox) + std::fabs(b.oy) + std::fabs(b.u0) +
+                                std::fabs(b.u1) + std::fabs(b.v0) + std::fabs(b.v1) + reach);
+  const double v[4] = {(x0 + ends[0] - margin - t.m_WinXMin) * t.m_ScaleX,
+                       (x1 + ends[1] + margin - t.m_WinXMin) * t.m_ScaleX,
+                       (t.m_WinYMax - (y1 + ends[3] + margin)) * t.m_ScaleY,
+                       (t.m_WinYMax - (y0 + ends[2] - margin)) * t.m_ScaleY};
+  // Each of them a number, so that min and max passed over none.
+  bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels &&
+              std::isfinite(x0 + x1 + y0 + y1);
+  for (double value : v) near &= std::fabs(value) < kNearPixels;
+  if (!near) return CrossSpread::kAnywhere;
+  const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
+  const int c0 = static_cast<int>(v[0]) + left, c1 = static_cast<int>(v[1]) + left;
+  const int r0 = static_cast<int>(v[2]) + top, r1 = static_cast<int>(v[3]) + top;
+  *pixel = {c0, r0};
+  if (r0 != r1) return c0 == c1 ? CrossSpread::kOneColumn : CrossSpread::kAnywhere;
+  return c0 == c1 ? CrossSpread::kOnePixel : CrossSpread::kOneRow;
+}
+
 }  // namespace
 
 void PrimitivePainter::VectorFontHold::Hold() {
@@ -302,65 +349,77 @@ void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical)
   cache.next = (cache.next + 1) % 8;
   text::SetTextSlantMatrix(angle, slant, vertical);
   k.matrix = geometry::CurrentMatrix2D();
+  const text::VectorTextTurn turn = text::VectorTextTurnOf(angle);
+  k.cs = turn.cs;
+  k.sn = turn.sn;
   k.angle = angle;
   k.slant = slant;
   k.vertical = vertical;
   k.valid = true;
-  for (CrossOffsets& o : k.sizes) o.valid = false;
+  for (TextCrosses& o : k.sizes) o.valid = false;
 }
 
-void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
-                                      double cell_height, bool* pen_moved) {
+const PrimitivePainter::TextCrosses& PrimitivePainter::CrossesOf(double width, double half_width,
+                                                                double height) {
   // The diagonals go through the text's slant matrix once for each cell
-  // size: the cells of a text mostly share one or two widths, and texts
-  // mostly share a few heights, slants and turns.
+  // size: texts mostly share a few heights, slants and turns.
   CrossMatrix& k = cross_.matrices[cross_.current];
-  CrossOffsets* found = nullptr;
-  const CrossOffsets& last = k.sizes[k.last];
-  if (last.valid && last.cell_width == cell_width && last.cell_height == cell_height) {
-    found = &k.sizes[k.last];
-  } else {
-    for (int i = 0; i < 8; ++i) {
-      const CrossOffsets& o = k.sizes[i];
-      if (o.valid && o.cell_width == cell_width && o.cell_height == cell_height) {
-        found = &k.sizes[i];
-        k.last = i;
-        break;
+  auto same = [&](const TextCrosses& o) {
+    return o.valid && o.width == width && o.half_width == half_width && o.height == height;
+  };
+  if (same(k.sizes[k.last])) return k.sizes[k.last];
+  for (int i = 0; i < 8; ++i) {
+    if (same(k.sizes[i])) {
+      k.last = i;
+      return k.sizes[i];
+    }
+  }
+  TextCrosses& o = k.sizes[k.next];
+  k.last = k.next;
+  k.next = (k.next + 1) % 8;
+  o.x0 = o.y0 = HUGE_VAL;
+  o.x1 = o.y1 = -HUGE_VAL;
+  o.reach = 0;
+  o.finite = true;
+  for (const bool full : {true, false}) {
+    const double w = 0.95 * (full ? width : half_width), h = 0.95 * height;
+    const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
+    double(*d)[4] = full ? o.full : o.half;
+    for (int i = 0; i < 2; ++i) {
+      for (int e = 0; e < 4; e += 2) {
+        double x = ends[i][e], y = ends[i][e + 1];
+        geometry::TransformPoint3x3(k.matrix, &x, &y);
+        d[i][e] = x;
+        d[i][e + 1] = y;
+        o.finite &= std::isfinite(x) && std::isfinite(y);
+        o.x0 = std::min(o.x0, x);
+        o.x1 = std::max(o.x1, x);
+        o.y0 = std::min(o.y0, y);
+        o.y1 = std::max(o.y1, y);
+        o.reach = std::max(o.reach, std::fabs(x) + std::fabs(y));
       }
     }
   }
-  if (found == nullptr) {
-    CrossOffsets& o = k.sizes[k.next];
-    k.last = k.next;
-    k.next = (k.next + 1) % 8;
-    const double w = 0.95 * cell_width, h = 0.95 * cell_height;
-    const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
-    for (int i = 0; i < 2; ++i) {
-      double x1 = ends[i][0], y1 = ends[i][1], x2 = ends[i][2], y2 = ends[i][3];
-      geometry::TransformPoint3x3(k.matrix, &x1, &y1);
-      geometry::TransformPoint3x3(k.matrix, &x2, &y2);
-      o.d[i][0] = x1;
-      o.d[i][1] = y1;
-      o.d[i][2] = x2;
-      o.d[i][3] = y2;
-    }
-    o.cell_width = cell_width;
-    o.cell_height = cell_height;
-    o.valid = true;
-    found = &o;
-  }
+  o.width = width;
+  o.half_width = half_width;
+  o.height = height;
+  o.valid = true;
+  return o;
+}
+
+void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, const double (*d)[4],
+                                      CrossPen* pen) {
   // The ends' pixels as WorldToScreen gives them; where every coordinate
   // is well inside the pixel range, without its checks for the far edges.
   const ViewTransform& t = *t_;
-  const double* e0 = found->d[0];
-  const double* e1 = found->d[1];
+  const double* e0 = d[0];
+  const double* e1 = d[1];
   const double v[8] = {(x + e0[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[1])) * t.m_ScaleY,
                        (x + e0[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[3])) * t.m_ScaleY,
                        (x + e1[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[1])) * t.m_ScaleY,
                        (x + e1[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[3])) * t.m_ScaleY};
-  constexpr double kNear = 1073741824.0;  // sums with the screen's corner stay ints
-  bool near = std::fabs(t.m_ScrLeft) < kNear && std::fabs(t.m_ScrTop) < kNear;
-  for (double value : v) near &= std::fabs(value) < kNear;
+  bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels;
+  for (double value : v) near &= std::fabs(value) < kNearPixels;
   int p[8];
   if (near) {
     const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
@@ -377,14 +436,75 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
   for (int k = 0; k < 8; k += 4) {
     const int px1 = p[k], py1 = p[k + 1], px2 = p[k + 2], py2 = p[k + 3];
     if (px1 == px2 && py1 == py2) {
-      *pen_moved = false;
-      pen_end_ = {px2, py2};
+      pen->moved = false;
+      pen->end = {px2, py2};
       continue;
     }
     c.MoveTo(px1, py1);
     c.LineTo(px2, py2);
-    *pen_moved = true;
+    pen->moved = true;
   }
+}
+
+void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                                       const PrimitiveRecord* t, std::string_view s,
+                                       const text::TextSizes& sz, double ratio, bool box,
+                                       bool vertical, TextPen* text_pen) {
+  UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+  const CrossMatrix& k = cross_.matrices[cross_.current];
+  // The cell widths as the layout gives them.
+  const TextCrosses& crosses = CrossesOf(sz.width, sz.width * ratio, sz.height);
+  const ViewTransform& v = *t_;
+  CrossSpread spread = CrossSpread::kAnywhere;
+  PixelPoint pixel{0, 0};
+  CrossPen pen;
+  // A diagonal whose ends fall in one pixel, a stroke of no length, is left
+  // out; the pen is left where it would have ended.
+  auto diagonal = [&](int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) {
+      pen.moved = false;
+      pen.end = {x2, y2};
+      return;
+    }
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+    pen.moved = true;
+  };
+  // A coordinate's column and row as DrawGlyphCross finds them, where the
+  // block's pixels are all near.
+  const int left = static_cast<int>(v.m_ScrLeft), top = static_cast<int>(v.m_ScrTop);
+  auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
+  auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  // A box text's block is not measured before its cells are placed.
+  if (box) SetVectorTextPen(c, r, a, text_pen);
+  text::ForEachVectorTextCell(
+      t, s, sz, ratio, box, text::VectorTextTurn{k.cs, k.sn},
+      [&](const text::VectorTextBlock& b) {
+        if (crosses.finite) {
+          const double ends[4] = {crosses.x0, crosses.x1, crosses.y0, crosses.y1};
+          spread = SpreadOfCrosses(v, b, ends, crosses.reach, &pixel);
+        }
+        // A text whose every diagonal would be left out draws nothing.
+        if (spread == CrossSpread::kOnePixel) return false;
+        SetVectorTextPen(c, r, a, text_pen);
+        return true;
+      },
+      [&](const text::VectorTextCell& cell) {
+        const double(*d)[4] = cell.character.size() == 2 ? crosses.full : crosses.half;
+        switch (spread) {
+          case CrossSpread::kOneRow:
+            for (int i = 0; i < 2; ++i)
+              diagonal(column(cell.x + d[i][0]), pixel.y, column(cell.x + d[i][2]), pixel.y);
+            return;
+          case CrossSpread::kOneColumn:
+            for (int i = 0; i < 2; ++i)
+              diagonal(pixel.x, row(cell.y + d[i][1]), pixel.x, row(cell.y + d[i][3]));
+            return;
+          default: DrawGlyphCross(c, cell.x, cell.y, d, &pen); return;
+        }
+      });
+  // The pen ends where the last diagonal drawn in full would have left it.
+  if (!pen.moved) c.MoveTo(pen.end.x, pen.end.y);
 }
 
 bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {
@@ -467,28 +587,12 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
       !std::isfinite(sz.line_gap))
     return 0;
   const double ratio = tables_.half_width_ratio;
-  if (VectorTextWithinOnePixel(*t_, t, s.size(), sz, ratio)) return 0;
-
-  // The stroke pen.
-  const PenDescription old_pen = c.pen();
-  bool restore = !painting_all_;
-  bool ends = false;
-  if (VectorTextTakesTablePen(r, a)) {
-    SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
-  } else {
-    const int width = VectorTextPenWidth(r, a, c.IsPrinter());
-    if (s_->bExtCreatePen) {
-      c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
-      ends = true;
-    }
-    c.SetPen({true, 0, width, ResolveRgb(c, a.mode, r->color(), a.color_arg)});
-    restore = true;
-    if (painting_all_) cached_color_ = cached_style_ = -1;
-  }
-
   const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
   const bool vertical = Get(t, tf::tateflag) != 0;
+  TextPen pen;
   if (pixel_height >= s_->FontHeightX) {
+    if (VectorTextWithinOnePixel(*t_, t, s.size(), sz, ratio)) return 0;
+    SetVectorTextPen(c, r, a, &pen);
     vector_font_.Hold();
     text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
     std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
@@ -504,17 +608,33 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
     if (!painting_all_) vector_font_.Release();
   } else {
     // Crosses need no glyph, so not the font either.
-    UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
-    bool pen_moved = true;
-    text::ForEachVectorTextCell(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
-      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height, &pen_moved);
-    });
-    // The pen ends where the last diagonal drawn in full would have left it.
-    if (!pen_moved) c.MoveTo(pen_end_.x, pen_end_.y);
+    DrawTextCrosses(c, r, a, t, s, sz, ratio, box, vertical, &pen);
   }
-  if (restore) c.SetPen(old_pen);
-  if (ends) c.SetPenEnds(0, 0);
+  RestoreVectorTextPen(c, pen);
   return 0;
+}
+
+void PrimitivePainter::SetVectorTextPen(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                                        TextPen* pen) {
+  pen->old = c.pen();
+  pen->restore = !painting_all_;
+  if (VectorTextTakesTablePen(r, a)) {
+    SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
+    return;
+  }
+  const int width = VectorTextPenWidth(r, a, c.IsPrinter());
+  if (s_->bExtCreatePen) {
+    c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
+    pen->ends = true;
+  }
+  c.SetPen({true, 0, width, ResolveRgb(c, a.mode, r->color(), a.color_arg)});
+  pen->restore = true;
+  if (painting_all_) cached_color_ = cached_style_ = -1;
+}
+
+void PrimitivePainter::RestoreVectorTextPen(Canvas& c, const TextPen& pen) {
+  if (pen.restore) c.SetPen(pen.old);
+  if (pen.ends) c.SetPenEnds(0, 0);
 }
 
 // ---------------------------------------------------------------------------
