@@ -343,21 +343,6 @@ std::string DisplayedText(const PrimitiveRecord* text, int available,
   return shown;
 }
 
-double MeasureTextLine(std::string_view s, double char_width, double spacing,
-                       double half_width_ratio, std::size_t* stop) {
-  double sum = 0;
-  std::size_t pos = 0;
-  while (pos < s.size() && s[pos] != '\r') {
-    const std::size_t len = TextCharLength(s, pos);
-    if (len == 0) break;
-    sum += (len == 2 ? char_width : char_width * half_width_ratio) + spacing;
-    pos += len;
-  }
-  if (sum >= spacing) sum -= spacing;
-  if (stop) *stop = pos;
-  return sum;
-}
-
 void GetTextOutline(const PrimitiveRecord* text, int available, const TextLayoutContext& ctx,
                     double xs[5], double ys[5]) {
   if (!IsText(text) || available < 1) {

@@ -98,9 +98,22 @@ inline std::size_t TextCharLength(std::string_view s, std::size_t pos) {
 // The width of the line starting at the beginning of `s`, up to CR or the
 // end: char_width + spacing per double-byte character, char_width x ratio +
 // spacing per single-byte one, less one final spacing. `stop` receives the
-// index at which it stopped (the CR, the end or a lone lead byte).
-double MeasureTextLine(std::string_view s, double char_width, double spacing,
-                       double half_width_ratio, std::size_t* stop = nullptr);
+// index at which it stopped (the CR, the end or a lone lead byte). In
+// line, for the layouts of a whole drawing's texts.
+inline double MeasureTextLine(std::string_view s, double char_width, double spacing,
+                              double half_width_ratio, std::size_t* stop = nullptr) {
+  double sum = 0;
+  std::size_t pos = 0;
+  while (pos < s.size() && s[pos] != '\r') {
+    const std::size_t len = TextCharLength(s, pos);
+    if (len == 0) break;
+    sum += (len == 2 ? char_width : char_width * half_width_ratio) + spacing;
+    pos += len;
+  }
+  if (sum >= spacing) sum -= spacing;
+  if (stop) *stop = pos;
+  return sum;
+}
 
 // The closed outline (point 4 repeats point 0) of a text record in world
 // units; all five points at the position when there is nothing to measure.

@@ -363,8 +363,11 @@ class alignas(64) PrimitivePainter {
   int VectorTextPenWidth(const PrimitiveRecord* r, const DrawArgs& a, bool printer) const;
   // The layout values texts are measured by in this view.
   void FillTextLayout(text::TextLayoutContext* ctx) const;
-  bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
-                   std::vector<PrimitiveRecord>* copy);
+  // The text `r` as this view shows it, `*count` records of it: itself,
+  // or a copy in `copy` turned into a turned view; null when it is not
+  // drawn (filtered out of a print, damaged, or wholly outside the view).
+  const PrimitiveRecord* PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
+                                     std::vector<PrimitiveRecord>* copy, int* count);
 
   enum class Path { kSkip, kTrueWidth, kThinPattern, kPlainPen };
   struct Stroke {
@@ -457,9 +460,11 @@ class alignas(64) PrimitivePainter {
   DrawingTables tables_;
   VectorFontHold vector_font_;
   CrossCache cross_;
-  // The text being drawn, copied so that it can be turned into the view
-  // without touching the drawing; kept to save an allocation a text.
+  // The text being drawn, copied when it is turned into a turned view
+  // without touching the drawing, and its string as shown: kept to save
+  // an allocation a text.
   std::vector<PrimitiveRecord> text_copy_;
+  std::string text_shown_;
   bool painting_all_ = false;
   int cached_color_ = -1, cached_style_ = -1;
   int pen_selections_ = 0;

@@ -91,7 +91,8 @@ bool VectorTextReach(const PrimitiveRecord* text, std::size_t bytes, const text:
                       std::fabs(sz.spacing);
   const double block_width = n * cell;
   const double block_height = (n + 1) * (std::fabs(sz.height) + std::fabs(sz.line_gap));
-  const double slant = std::fabs(std::tan(Get(text, tf::katamuki) * kDegToRad));
+  const double katamuki = Get(text, tf::katamuki);
+  const double slant = katamuki == 0 ? 0.0 : std::fabs(std::tan(katamuki * kDegToRad));
   *reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
   const double x = Get(text, tf::x), y = Get(text, tf::y);
   return std::isfinite(*reach) && std::isfinite(x + *reach) && std::isfinite(y + *reach);
@@ -221,31 +222,35 @@ bool PrimitivePainter::OwnsShapeRenderers() const {
   return true;
 }
 
-bool PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
-                                   std::vector<PrimitiveRecord>* copy) {
-  if (PrintFiltered(c, r)) return false;
+const PrimitiveRecord* PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r,
+                                                     int available,
+                                                     std::vector<PrimitiveRecord>* copy, int* count) {
+  if (PrintFiltered(c, r)) return nullptr;
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
-  if (n < 4) return false;
-  copy->assign(r, r + n);
-  PrimitiveRecord* t = copy->data();
+  if (n < 4) return nullptr;
+  const PrimitiveRecord* t = r;
   double x = Get(t, tf::x), y = Get(t, tf::y), angle = Get(t, tf::kaiten);
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return false;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return nullptr;
   if (t_->DrafterRotates()) {
+    copy->assign(r, r + n);
+    PrimitiveRecord* turned = copy->data();
     t_->RotateToView(x, y, &x, &y);
     angle -= t_->m_DraftAngle;
     geometry::NormalizeAngleDeg(&angle);
-    Set(t, tf::x, x);
-    Set(t, tf::y, y);
-    Set(t, tf::kaiten, angle);
+    Set(turned, tf::x, x);
+    Set(turned, tf::y, y);
+    Set(turned, tf::kaiten, angle);
+    t = turned;
   }
-  if (InsertionPointWellInside(t, n, tables_.drawing_scale, *t_)) return true;
+  *count = n;
+  if (InsertionPointWellInside(t, n, tables_.drawing_scale, *t_)) return t;
   text::TextLayoutContext ctx;
   ctx.drawing_scale = tables_.drawing_scale;
   ctx.clip_xmin = t_->m_ClipXMin;
   ctx.clip_xmax = t_->m_ClipXMax;
   ctx.clip_ymin = t_->m_ClipYMin;
   ctx.clip_ymax = t_->m_ClipYMax;
-  return text::IsTextVisible(t, n, ctx) != 0;
+  return text::IsTextVisible(t, n, ctx) != 0 ? t : nullptr;
 }
 
 void PrimitivePainter::FillTextLayout(text::TextLayoutContext* ctx) const {
@@ -337,9 +342,13 @@ void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std:
 
 void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical) {
   CrossCache& cache = cross_;
+  auto same = [&](const CrossMatrix& k) {
+    return k.valid && k.angle == angle && k.slant == slant && k.vertical == vertical;
+  };
+  // Texts in a row mostly share their turn.
+  if (same(cache.matrices[cache.current])) return;
   for (int i = 0; i < 8; ++i) {
-    const CrossMatrix& k = cache.matrices[i];
-    if (k.valid && k.angle == angle && k.slant == slant && k.vertical == vertical) {
+    if (same(cache.matrices[i])) {
       cache.current = i;
       return;
     }
@@ -472,9 +481,21 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   };
   // A coordinate's column and row as DrawGlyphCross finds them, where the
   // block's pixels are all near.
-  const int left = static_cast<int>(v.m_ScrLeft), top = static_cast<int>(v.m_ScrTop);
+  const bool screen_near =
+      std::fabs(v.m_ScrLeft) < kNearPixels && std::fabs(v.m_ScrTop) < kNearPixels;
+  const int left = screen_near ? static_cast<int>(v.m_ScrLeft) : 0;
+  const int top = screen_near ? static_cast<int>(v.m_ScrTop) : 0;
   auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
   auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  // The pixels of the last cell's ends, one coordinate of them: `at` the
+  // cell's coordinate, `d` its cross; `near` when each was near.
+  struct EndPixels {
+    double at = std::nan("");
+    const double (*d)[4] = nullptr;
+    int p[4];
+    bool near;
+  };
+  EndPixels rows, columns;
   // A box text's block is not measured before its cells are placed.
   if (box) SetVectorTextPen(c, r, a, text_pen);
   text::ForEachVectorTextCell(
@@ -553,11 +574,15 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   const double block_width = bytes * cell;
   const double block_height =
       2 * lines * (std::fabs(sz.height) + std::fabs(sz.line_gap)) + std::fabs(sz.height);
-  const double slant = std::fabs(std::tan(Get(r, tf::katamuki) * kDegToRad));
+  // Most texts are level and upright: their sines are 0 and cosines 1
+  // without asking the maths library, for every text of every band.
+  const double katamuki = Get(r, tf::katamuki);
+  const double slant = katamuki == 0 ? 0.0 : std::fabs(std::tan(katamuki * kDegToRad));
   const double angle = Get(r, tf::kaiten) * kDegToRad;
   // A step along the text's line moves |sin| of it up or down, one across
   // it |cos| of it.
-  const double up_along = std::fabs(std::sin(angle)), up_across = std::fabs(std::cos(angle));
+  const double up_along = angle == 0 ? 0.0 : std::fabs(std::sin(angle));
+  const double up_across = angle == 0 ? 1.0 : std::fabs(std::cos(angle));
   const double reach =
       2 * block_width * up_along + block_height * up_across + 4 * cell * (1 + slant);
   const double y = Get(r, tf::y);
@@ -576,12 +601,12 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
                                      const DrawArgs& a, bool box) {
-  std::vector<PrimitiveRecord>& copy = text_copy_;
-  if (!PrepareText(c, r, available, &copy)) return 0;
-  const PrimitiveRecord* t = copy.data();
-  const int n = static_cast<int>(copy.size());
-  const std::string s = text::DisplayedText(t, n, text_fields);
-  if (s.empty()) return 0;
+  int n = 0;
+  const PrimitiveRecord* t = PrepareText(c, r, available, &text_copy_, &n);
+  if (t == nullptr) return 0;
+  std::string& shown = text_shown_;
+  if (text::GetTextString(t, n, &shown, nullptr, text_fields) <= 0) return 0;
+  const std::string_view s = shown;
   const text::TextSizes sz = text::NormalizedTextSizes(t, tables_.drawing_scale);
   if (!std::isfinite(sz.height) || !std::isfinite(sz.width) || !std::isfinite(sz.spacing) ||
       !std::isfinite(sz.line_gap))
@@ -616,12 +641,14 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
 
 void PrimitivePainter::SetVectorTextPen(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                                         TextPen* pen) {
-  pen->old = c.pen();
-  pen->restore = !painting_all_;
   if (VectorTextTakesTablePen(r, a)) {
+    // A pass sets the next figure's pen itself.
+    pen->restore = !painting_all_;
+    if (pen->restore) pen->old = c.pen();
     SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
     return;
   }
+  pen->old = c.pen();
   const int width = VectorTextPenWidth(r, a, c.IsPrinter());
   if (s_->bExtCreatePen) {
     c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
@@ -643,9 +670,9 @@ void PrimitivePainter::RestoreVectorTextPen(Canvas& c, const TextPen& pen) {
 int PrimitivePainter::DrawFontText(Canvas& c, const PrimitiveRecord* r, int available,
                                    const DrawArgs& a, bool box) {
   std::vector<PrimitiveRecord> copy;
-  if (!PrepareText(c, r, available, &copy)) return 0;
-  const PrimitiveRecord* t = copy.data();
-  const int n = static_cast<int>(copy.size());
+  int n = 0;
+  const PrimitiveRecord* t = PrepareText(c, r, available, &copy, &n);
+  if (t == nullptr) return 0;
   const std::string s = text::DisplayedText(t, n, text_fields);
   if (s.empty()) return 0;
   const ColorValue color =
