@@ -552,12 +552,11 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (n < 4 || t_->DrafterRotates()) return false;
   // Outline fonts are sized by the font system, not here.
   if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
-  // The string shown is never longer than the one stored, nor of more
-  // lines, unless field codes are expanded into it.
-  std::string s = geometry::ReadTextString(r, n);
-  if (s.find('{') != std::string::npos) s = text::DisplayedText(r, n, text_fields);
-  const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
+  // Measured by the string shown, as it is painted.
+  std::string buffer;
+  const std::string_view s = text::DisplayedTextView(r, n, text_fields, &buffer);
   if (s.empty()) return false;
+  const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
   // How far up and down of its insertion point a stroke can reach: a cell
   // lies along the turned line at most the block's width from where the
   // alignment puts the line's start, itself at most the block's width
@@ -604,9 +603,8 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
   int n = 0;
   const PrimitiveRecord* t = PrepareText(c, r, available, &text_copy_, &n);
   if (t == nullptr) return 0;
-  std::string& shown = text_shown_;
-  if (text::GetTextString(t, n, &shown, nullptr, text_fields) <= 0) return 0;
-  const std::string_view s = shown;
+  const std::string_view s = text::DisplayedTextView(t, n, text_fields, &text_shown_);
+  if (s.empty()) return 0;
   const text::TextSizes sz = text::NormalizedTextSizes(t, tables_.drawing_scale);
   if (!std::isfinite(sz.height) || !std::isfinite(sz.width) || !std::isfinite(sz.spacing) ||
       !std::isfinite(sz.line_gap))
