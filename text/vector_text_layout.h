@@ -146,8 +146,13 @@ void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view 
   auto width_at = [&](std::size_t index) {
     return index < 8 ? first_widths[index] : more_widths[index - 8];
   };
+  const int genten = Get(t, tf::genten);
+  const int horizontal = genten % 4, vcode = genten / 4;
+  // A text of one line aligned at its start, as most are, needs no widths:
+  // its cells are placed from its start.
+  const bool measured = horizontal != 0 || s.find('\r') != std::string_view::npos;
   bool any_cell = false;
-  for (std::size_t pos = 0;;) {
+  for (std::size_t pos = 0; measured;) {
     std::size_t stop = 0;
     const double w = MeasureTextLine(s.substr(pos), sz.width, sz.spacing, ratio, &stop);
     push_width(w);
@@ -158,9 +163,8 @@ void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view 
     ++pos;
     ++breaks;
   }
+  if (!measured) any_cell = TextCharLength(s, 0) > 0;
   const double H = breaks == 0 ? sz.height : line_step * (breaks + 1) - sz.line_gap;
-  const int genten = Get(t, tf::genten);
-  const int horizontal = genten % 4, vcode = genten / 4;
   const double along = horizontal == 1 ? W / 2 : horizontal == 2 ? W : 0;
   double up = 0;
   if (breaks == 0) up = vcode == 1 ? sz.height / 2 : vcode == 2 ? sz.height : 0;
@@ -175,7 +179,11 @@ void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view 
     b.oy = oy;
     b.turn = turn;
     b.bounded = sz.width >= 0 && sz.width * ratio >= 0 && sz.spacing >= 0;
-    b.u1 = W;
+    // Unmeasured, no farther than each byte at the widest a byte's share
+    // of a cell can be (a double-byte cell is two bytes).
+    b.u1 = measured ? W
+                    : static_cast<double>(s.size()) *
+                          (std::max(0.5 * sz.width, sz.width * ratio) + sz.spacing);
     const double last_line = -breaks * line_step;
     b.v0 = std::min(0.0, last_line);
     b.v1 = std::max(0.0, last_line);
