@@ -487,15 +487,6 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   const int top = screen_near ? static_cast<int>(v.m_ScrTop) : 0;
   auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
   auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
-  // The pixels of the last cell's ends, one coordinate of them: `at` the
-  // cell's coordinate, `d` its cross; `near` when each was near.
-  struct EndPixels {
-    double at = std::nan("");
-    const double (*d)[4] = nullptr;
-    int p[4];
-    bool near;
-  };
-  EndPixels rows, columns;
   // A box text's block is not measured before its cells are placed.
   if (box) SetVectorTextPen(c, r, a, text_pen);
   text::ForEachVectorTextCell(
