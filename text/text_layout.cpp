@@ -343,28 +343,6 @@ std::string DisplayedText(const PrimitiveRecord* text, int available,
   return shown;
 }
 
-std::size_t TextCharLength(std::string_view s, std::size_t pos) {
-  if (pos >= s.size() || s[pos] == 0) return 0;
-  if (platform::IsCp932LeadByte(static_cast<unsigned char>(s[pos])))
-    return pos + 1 < s.size() && s[pos + 1] != 0 ? 2 : 0;
-  return 1;
-}
-
-double MeasureTextLine(std::string_view s, double char_width, double spacing,
-                       double half_width_ratio, std::size_t* stop) {
-  double sum = 0;
-  std::size_t pos = 0;
-  while (pos < s.size() && s[pos] != '\r') {
-    const std::size_t len = TextCharLength(s, pos);
-    if (len == 0) break;
-    sum += (len == 2 ? char_width : char_width * half_width_ratio) + spacing;
-    pos += len;
-  }
-  if (sum >= spacing) sum -= spacing;
-  if (stop) *stop = pos;
-  return sum;
-}
-
 void GetTextOutline(const PrimitiveRecord* text, int available, const TextLayoutContext& ctx,
                     double xs[5], double ys[5]) {
   if (!IsText(text) || available < 1) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "geometry/primitive_record.h"
+#include "platform/cp932.h"
 #include "text/text_measure.h"
 #include "text/text_string.h"
 
@@ -85,15 +86,34 @@ std::string DisplayedText(const geometry::PrimitiveRecord* text, int available,
                           const FieldCodeSource* fields);
 
 // One character of a CP932 string at `pos`: 0 at the end or at a lead byte
-// without its trail byte, else 1 or 2.
-std::size_t TextCharLength(std::string_view s, std::size_t pos);
+// without its trail byte, else 1 or 2. In line: the layouts of a drawing's
+// texts ask it for every character, and most are ASCII, never a lead byte.
+inline std::size_t TextCharLength(std::string_view s, std::size_t pos) {
+  if (pos >= s.size() || s[pos] == 0) return 0;
+  const unsigned char c = static_cast<unsigned char>(s[pos]);
+  if (c < 0x80 || !platform::IsCp932LeadByte(c)) return 1;
+  return pos + 1 < s.size() && s[pos + 1] != 0 ? 2 : 0;
+}
 
 // The width of the line starting at the beginning of `s`, up to CR or the
 // end: char_width + spacing per double-byte character, char_width x ratio +
 // spacing per single-byte one, less one final spacing. `stop` receives the
-// index at which it stopped (the CR, the end or a lone lead byte).
-double MeasureTextLine(std::string_view s, double char_width, double spacing,
-                       double half_width_ratio, std::size_t* stop = nullptr);
+// index at which it stopped (the CR, the end or a lone lead byte). In
+// line, for the layouts of a whole drawing's texts.
+inline double MeasureTextLine(std::string_view s, double char_width, double spacing,
+                              double half_width_ratio, std::size_t* stop = nullptr) {
+  double sum = 0;
+  std::size_t pos = 0;
+  while (pos < s.size() && s[pos] != '\r') {
+    const std::size_t len = TextCharLength(s, pos);
+    if (len == 0) break;
+    sum += (len == 2 ? char_width : char_width * half_width_ratio) + spacing;
+    pos += len;
+  }
+  if (sum >= spacing) sum -= spacing;
+  if (stop) *stop = pos;
+  return sum;
+}
 
 // The closed outline (point 4 repeats point 0) of a text record in world
 // units; all five points at the position when there is nothing to measure.

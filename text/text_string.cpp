@@ -1,5 +1,6 @@
 #include "text/text_string.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,7 +79,8 @@ int FilterDisplayed(std::string_view s, std::string* out) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == 0) break;
-    if (platform::IsCp932LeadByte(c)) {
+    // ASCII, most of most strings, holds no lead byte.
+    if (c >= 0x80 && platform::IsCp932LeadByte(c)) {
       *w++ = s[i];
       // A lead byte at the very end keeps no partner.
       if (i + 1 < s.size() && s[i + 1] != 0) *w++ = s[++i];
@@ -117,6 +119,40 @@ int GetTextString(const PrimitiveRecord* text, int available, std::string* out, 
   }
   if (breaks) *breaks = count;
   return static_cast<int>(out->size());
+}
+
+std::string_view DisplayedTextView(const PrimitiveRecord* text, int available,
+                                   const FieldCodeSource* source, std::string* buffer) {
+  namespace tf = geometry::fields::text;
+  if (text == nullptr) return {};
+  if (text->type() != geometry::OBJ_TEXT && text->type() != geometry::OBJ_NUMTEXT) return {};
+  if (std::min<int>(text->nrec(), available) == tf::kFirstStringRecord + 1) {
+    // The stored string as ReadTextString finds it: up to nmoji bytes of the
+    // one string record, up to a zero byte.
+    const char* bytes =
+        reinterpret_cast<const char*>(text[tf::kFirstStringRecord].bytes + tf::kStringOffset);
+    const std::size_t stored =
+        std::min<std::size_t>(Get(text, tf::nmoji), static_cast<std::size_t>(tf::kBytesPerRecord));
+    bool as_stored = true;
+    std::size_t i = 0;
+    for (; i < stored && as_stored; ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0) break;
+      if (c == '{') {
+        as_stored = false;  // a field code, or what is taken for one
+      } else if (c >= 0x80 && platform::IsCp932LeadByte(c)) {
+        // Kept with its trail byte; a lone lead byte is not.
+        const unsigned char trail = i + 1 < stored ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        as_stored = trail != 0 && trail != '{';
+        ++i;
+      } else {
+        as_stored = c == '\r' || IsShownSingleByte(c);
+      }
+    }
+    if (as_stored) return std::string_view(bytes, i);
+  }
+  if (GetTextString(text, available, buffer, nullptr, source) <= 0) return {};
+  return *buffer;
 }
 
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters) {

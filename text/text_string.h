@@ -29,6 +29,13 @@ int GetTextStringRaw(const geometry::PrimitiveRecord* text, int available, std::
 int GetTextString(const geometry::PrimitiveRecord* text, int available, std::string* out,
                   int* breaks, const FieldCodeSource* source);
 
+// The same text as displayed, read in place where it is shown as stored (a
+// string of one record holding no field code and no byte the display drops
+// or changes: most strings), else written into `buffer`; empty when it
+// shows nothing. The view lasts as long as the record and `buffer`.
+std::string_view DisplayedTextView(const geometry::PrimitiveRecord* text, int available,
+                                   const FieldCodeSource* source, std::string* buffer);
+
 // A copy of `text` with every CR that does not start a CR LF pair made CR
 // LF (a lone LF is left alone); the number of CRs completed.
 int NormaliseLineBreaks(std::string_view text, std::string* out);

@@ -41,6 +41,39 @@ template <typename Visit>
 void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view s,
                            const TextSizes& sz, double half_width_ratio, bool box, Visit&& visit);
 
+// The turn of a text's cells, the cosine and sine of its angle in degrees:
+// a painter of many texts, most of them at a few angles, keeps it.
+struct VectorTextTurn {
+  double cs = 1, sn = 0;
+};
+inline VectorTextTurn VectorTextTurnOf(double angle) {
+  return {std::cos(angle * geometry::kDegToRad), std::sin(angle * geometry::kDegToRad)};
+}
+
+// Where the cells of a text that is not boxed may lie, known once its lines
+// are measured and before any cell is placed: the bottom-left corner of
+// every cell is (ox + u cs - v sn, oy + u sn + v cs) for some u in [u0, u1]
+// and v in [v0, v1], up to the rounding of the sums that place it along
+// its line (less than a part in 10^10 of the block's size). No range is
+// known (`bounded` false) when a step from one cell to the next may be
+// negative: a cell may then lie before its line's start.
+struct VectorTextBlock {
+  double ox = 0, oy = 0;
+  VectorTextTurn turn;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  bool bounded = false;
+  bool any_cell = false;  // whether a cell is placed at all
+};
+
+// The layout with the text's turn given and `block` told of the block of a
+// text that is not boxed before its cells are placed (never of a box text's,
+// whose lines are known only as they are placed): the cells are placed, and
+// `visit` called, only when it returns true.
+template <typename Block, typename Visit>
+void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view s,
+                           const TextSizes& sz, double half_width_ratio, bool box,
+                           const VectorTextTurn& turn, Block&& block, Visit&& visit);
+
 // Characters that stay upright in vertical text (brackets, dashes, ...).
 bool KeptUprightInVerticalText(std::uint16_t code);
 
@@ -57,24 +90,20 @@ void PlaceVectorGlyphStrokes(std::uint16_t code, const std::uint8_t* glyph, doub
 
 // ---------------------------------------------------------------------------
 
-namespace vector_text_detail {
-// One character of `s` from `pos`, as TextCharLength measures it, with the
-// common one-byte case decided here.
-inline std::size_t CharLength(std::string_view s, std::size_t pos) {
-  const unsigned char c = static_cast<unsigned char>(s[pos]);
-  if (c != 0 && c < 0x80) return 1;
-  return TextCharLength(s, pos);
-}
-}  // namespace vector_text_detail
-
 template <typename Visit>
 void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view s,
                            const TextSizes& sz, double ratio, bool box, Visit&& visit) {
+  ForEachVectorTextCell(t, s, sz, ratio, box,
+                        VectorTextTurnOf(Get(t, geometry::fields::text::kaiten)),
+                        [](const VectorTextBlock&) { return true; }, visit);
+}
+
+template <typename Block, typename Visit>
+void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view s,
+                           const TextSizes& sz, double ratio, bool box,
+                           const VectorTextTurn& turn, Block&& block, Visit&& visit) {
   namespace tf = geometry::fields::text;
-  using vector_text_detail::CharLength;
-  const double angle = Get(t, tf::kaiten);
-  const double cs = std::cos(angle * geometry::kDegToRad);
-  const double sn = std::sin(angle * geometry::kDegToRad);
+  const double cs = turn.cs, sn = turn.sn;
   const double x = Get(t, tf::x), y = Get(t, tf::y);
   const double line_step = sz.line_gap + sz.height;
   auto width_of = [&](std::size_t len) { return len == 2 ? sz.width : sz.width * ratio; };
@@ -83,7 +112,7 @@ void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view 
     const double box_width = Get(t, tf::x1);
     double u = 0, v = -sz.height;
     for (std::size_t pos = 0; pos < s.size();) {
-      const std::size_t len = CharLength(s, pos);
+      const std::size_t len = TextCharLength(s, pos);
       if (len == 0) break;
       const std::string_view ch = s.substr(pos, len);
       pos += len;
@@ -117,24 +146,50 @@ void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view 
   auto width_at = [&](std::size_t index) {
     return index < 8 ? first_widths[index] : more_widths[index - 8];
   };
-  for (std::size_t pos = 0;;) {
+  const int genten = Get(t, tf::genten);
+  const int horizontal = genten % 4, vcode = genten / 4;
+  // A text of one line aligned at its start, as most are, needs no widths:
+  // its cells are placed from its start.
+  const bool measured = horizontal != 0 || s.find('\r') != std::string_view::npos;
+  bool any_cell = false;
+  for (std::size_t pos = 0; measured;) {
     std::size_t stop = 0;
     const double w = MeasureTextLine(s.substr(pos), sz.width, sz.spacing, ratio, &stop);
     push_width(w);
     W = std::max(W, w);
+    any_cell |= stop > 0;
     pos += stop;
     if (pos >= s.size() || s[pos] != '\r' || pos + 1 >= s.size()) break;
     ++pos;
     ++breaks;
   }
+  if (!measured) any_cell = TextCharLength(s, 0) > 0;
   const double H = breaks == 0 ? sz.height : line_step * (breaks + 1) - sz.line_gap;
-  const int genten = Get(t, tf::genten);
-  const int horizontal = genten % 4, vcode = genten / 4;
   const double along = horizontal == 1 ? W / 2 : horizontal == 2 ? W : 0;
   double up = 0;
   if (breaks == 0) up = vcode == 1 ? sz.height / 2 : vcode == 2 ? sz.height : 0;
   else up = vcode == 0 ? sz.height - H : vcode == 1 ? sz.height - H / 2 : vcode == 2 ? sz.height : 0;
   const double ox = x - (along * cs - up * sn), oy = y - (up * cs + along * sn);
+  {
+    // A line starts at most the block's width along from the block's start
+    // and a cell at most the line's width along from the line's start,
+    // while no step back can move it before them.
+    VectorTextBlock b;
+    b.ox = ox;
+    b.oy = oy;
+    b.turn = turn;
+    b.bounded = sz.width >= 0 && sz.width * ratio >= 0 && sz.spacing >= 0;
+    // Unmeasured, no farther than each byte at the widest a byte's share
+    // of a cell can be (a double-byte cell is two bytes).
+    b.u1 = measured ? W
+                    : static_cast<double>(s.size()) *
+                          (std::max(0.5 * sz.width, sz.width * ratio) + sz.spacing);
+    const double last_line = -breaks * line_step;
+    b.v0 = std::min(0.0, last_line);
+    b.v1 = std::max(0.0, last_line);
+    b.any_cell = any_cell;
+    if (!block(b)) return;
+  }
   auto line_start = [&](int index) {
     const double w = index < static_cast<int>(lines) ? width_at(static_cast<std::size_t>(index)) : 0;
     return horizontal == 1 ? (W - w) / 2 : horizontal == 2 ? W - w : 0.0;
@@ -142,7 +197,7 @@ void ForEachVectorTextCell(const geometry::PrimitiveRecord* t, std::string_view 
   int line = 0;
   double u = line_start(0);
   for (std::size_t pos = 0; pos < s.size();) {
-    const std::size_t len = CharLength(s, pos);
+    const std::size_t len = TextCharLength(s, pos);
     if (len == 0) break;
     const std::string_view ch = s.substr(pos, len);
     pos += len;

@@ -104,6 +104,55 @@ TEST(TextString, DisplayedAndRawLineBreaks) {
   EXPECT_EQ(GetTextString(&line, 1, &s, nullptr, nullptr), -2);
 }
 
+// The displayed text read in place is the one GetTextString writes, and it
+// is read in place exactly where every stored byte is shown as it is.
+TEST(TextString, DisplayedInPlaceWhereShownAsStored) {
+  struct Case {
+    std::string stored;
+    int nmoji;  // < 0: as stored
+    bool in_place;
+  };
+  const Case cases[] = {
+      {"Plan A-12", -1, true},
+      {"W1 \x8e\x9e\x96\x40 3.5m", -1, true},
+      {"A\rB\r", -1, true},
+      {"\xb1\xb2 ~", -1, true},
+      {std::string(47, 'x'), -1, true},
+      {"abcdef", 3, true},      // nmoji ends it
+      {"abcdef", 5000, true},   // the record and the zero byte end it
+      {"", -1, true},
+      {std::string(48, 'x'), -1, false},  // two string records
+      {"ab\r\ncd", -1, false},  // the LF is dropped
+      {"A\tB", -1, false},       // the tab shows as a space
+      {"A\x01\x7f" "B", -1, false},
+      {"\x80\xa0\xfd", -1, false},
+      {"ab\x8a", -1, false},     // a lone lead byte
+      {"\x81\x7b" "a", -1, false},  // a trail byte taken for a field code's brace
+      {"{PSET:1}", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto r = MakeTextRecords(c.stored);
+    if (c.nmoji >= 0) Set(r.data(), tf::nmoji, static_cast<std::uint16_t>(c.nmoji));
+    const int n = static_cast<int>(r.size());
+    std::string expected, buffer;
+    GetTextString(r.data(), n, &expected, nullptr, nullptr);
+    const std::string_view shown = DisplayedTextView(r.data(), n, nullptr, &buffer);
+    EXPECT_EQ(shown, expected);
+    const char* record_bytes = reinterpret_cast<const char*>(r.data());
+    const bool in_record = shown.data() >= record_bytes &&
+                           shown.data() < record_bytes + n * sizeof(PrimitiveRecord);
+    if (!shown.empty()) EXPECT_EQ(in_record, c.in_place);
+  }
+  // Fewer records than the text has, or no text at all: nothing.
+  auto r = MakeTextRecords("abc");
+  std::string buffer;
+  EXPECT_TRUE(DisplayedTextView(r.data(), 3, nullptr, &buffer).empty());
+  PrimitiveRecord line{};
+  line.set_type(2);
+  EXPECT_TRUE(DisplayedTextView(&line, 1, nullptr, &buffer).empty());
+}
+
 TEST(TextString, SplittingAndCounting) {
   EXPECT_EQ(SplitString("a\r\nb\r\n\r\nc", "\r\n"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_TRUE(SplitString("\r\n", "\r\n").empty());

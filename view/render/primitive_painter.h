@@ -23,6 +23,7 @@ namespace text {
 class FieldCodeSource;
 class TextMeasurer;
 struct TextLayoutContext;
+struct TextSizes;
 }
 
 namespace geometry {
@@ -330,19 +331,43 @@ class alignas(64) PrimitivePainter {
                    bool box);
   void DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph, double x,
                        double y, double cell_width, double cell_height, bool vertical);
-  // The cross of a cell through the matrix UseCrossMatrix chose. A
-  // diagonal whose ends fall in one pixel lights nothing and is not drawn;
-  // *pen_moved tells whether the canvas's pen stands at the last end.
-  void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height,
-                      bool* pen_moved);
+  // The pen a vector text strokes with, set before its first stroke and
+  // set back after it as `restore` and `ends` tell.
+  struct TextPen {
+    PenDescription old;
+    bool restore = false, ends = false;
+  };
+  void SetVectorTextPen(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, TextPen* pen);
+  void RestoreVectorTextPen(Canvas& c, const TextPen& pen);
+  // The texts too small for their glyphs: a cross in each cell, its two
+  // diagonals through the text's slant and turn. A diagonal whose ends fall
+  // in one pixel lights nothing and is not drawn; a text that lights
+  // nothing sets no pen. `r` is the record and `a` the arguments it is
+  // drawn with, `t` the text as seen.
+  void DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                       const PrimitiveRecord* t, std::string_view s, const text::TextSizes& sz,
+                       double ratio, bool box, bool vertical, TextPen* pen);
+  // Where the canvas's pen stands after the diagonals of a text's crosses:
+  // `moved` when it stands where the last one drawn ended, else at `end`,
+  // the end of the last one left out.
+  struct CrossPen {
+    bool moved = true;
+    PixelPoint end{0, 0};
+  };
+  // The cross of the cell whose corner is (x, y), `d` its diagonals' ends
+  // from the corner, anywhere on the screen.
+  void DrawGlyphCross(Canvas& c, double x, double y, const double (*d)[4], CrossPen* pen);
   // Whether a vector text strokes with the colour table's one-pixel pen,
   // and otherwise its pen's width in pixels.
   bool VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const;
   int VectorTextPenWidth(const PrimitiveRecord* r, const DrawArgs& a, bool printer) const;
   // The layout values texts are measured by in this view.
   void FillTextLayout(text::TextLayoutContext* ctx) const;
-  bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
-                   std::vector<PrimitiveRecord>* copy);
+  // The text `r` as this view shows it, `*count` records of it: itself,
+  // or a copy in `copy` turned into a turned view; null when it is not
+  // drawn (filtered out of a print, damaged, or wholly outside the view).
+  const PrimitiveRecord* PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
+                                     std::vector<PrimitiveRecord>* copy, int* count);
 
   enum class Path { kSkip, kTrueWidth, kThinPattern, kPlainPen };
   struct Stroke {
@@ -401,18 +426,22 @@ class alignas(64) PrimitivePainter {
   // The glyph crosses of the last texts drawn as crosses: for each of the
   // last few slants and turns (texts mostly share a few) the matrix
   // SetTextSlantMatrix makes of it, and the crosses of the last cell sizes
-  // through it (a few heights, each in full and half width), each cross as
-  // its two diagonals from the cell's corner.
-  struct CrossOffsets {
-    double cell_width = 0, cell_height = 0;
-    double d[2][4] = {};
-    bool valid = false;
+  // through it (texts mostly share a few heights, each cell in full or half
+  // width), each cross as its two diagonals from the cell's corner.
+  struct TextCrosses {
+    double width = 0, half_width = 0, height = 0;
+    double full[2][4] = {}, half[2][4] = {};  // double-byte and single-byte cells
+    // The box of the ends of both about the corner, and the largest |x| +
+    // |y| of an end; `finite` when every end is a number.
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0, reach = 0;
+    bool finite = false, valid = false;
   };
   struct CrossMatrix {
     double angle = 0, slant = 0;
     bool vertical = false, valid = false;
     geometry::Matrix3x3 matrix{};
-    CrossOffsets sizes[8];
+    double cs = 1, sn = 0;  // the turn the cells are laid out by
+    TextCrosses sizes[8];
     int next = 0;  // the entry a new size takes
     int last = 0;  // the entry found last
   };
@@ -422,6 +451,8 @@ class alignas(64) PrimitivePainter {
   };
   // Chooses the crosses of texts turned by `angle` and slanted by `slant`.
   void UseCrossMatrix(double angle, double slant, bool vertical);
+  // The crosses of cells of these sizes through the matrix chosen.
+  const TextCrosses& CrossesOf(double width, double half_width, double height);
 
   const PaintSettings* s_;
   ColorPenTable* pens_;
@@ -429,10 +460,11 @@ class alignas(64) PrimitivePainter {
   DrawingTables tables_;
   VectorFontHold vector_font_;
   CrossCache cross_;
-  PixelPoint pen_end_{0, 0};  // the end of the last cross diagonal not drawn
-  // The text being drawn, copied so that it can be turned into the view
-  // without touching the drawing; kept to save an allocation a text.
+  // The text being drawn, copied when it is turned into a turned view
+  // without touching the drawing, and its string as shown: kept to save
+  // an allocation a text.
   std::vector<PrimitiveRecord> text_copy_;
+  std::string text_shown_;
   bool painting_all_ = false;
   int cached_color_ = -1, cached_style_ = -1;
   int pen_selections_ = 0;

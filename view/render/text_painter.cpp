@@ -91,7 +91,8 @@ bool VectorTextReach(const PrimitiveRecord* text, std::size_t bytes, const text:
                       std::fabs(sz.spacing);
   const double block_width = n * cell;
   const double block_height = (n + 1) * (std::fabs(sz.height) + std::fabs(sz.line_gap));
-  const double slant = std::fabs(std::tan(Get(text, tf::katamuki) * kDegToRad));
+  const double katamuki = Get(text, tf::katamuki);
+  const double slant = katamuki == 0 ? 0.0 : std::fabs(std::tan(katamuki * kDegToRad));
   *reach = (2 * block_width + 2 * block_height + 4 * cell) * (1 + slant);
   const double x = Get(text, tf::x), y = Get(text, tf::y);
   return std::isfinite(*reach) && std::isfinite(x + *reach) && std::isfinite(y + *reach);
@@ -134,6 +135,53 @@ bool InsertionPointWellInside(const PrimitiveRecord* t, int n, double drawing_sc
          y - v.m_ClipYMin > margin && v.m_ClipYMax - y > margin;
 }
 
+// Screen values below this stay ints when the screen's corner is added.
+constexpr double kNearPixels = 1073741824.0;
+
+// How far the crosses of a text's cells spread on the screen.
+enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
+
+// Where every end of every cross of a block falls, known before any cell
+// is placed: in one pixel (*pixel), in one row (pixel->y) or one column
+// (pixel->x), or anywhere. The ends lie in the box of the block's corners
+// widened by the box of the crosses' ends about a corner (`ends`: least and
+// greatest x, then y; `reach` the largest |x| + |y| of an end) and by far
+// more than the rounding that places the cells. An end's pixel never
+// decreases as its coordinate grows (its row never increases), so the
+// pixels of the box's edges, computed as the ends' own are, bound the ends'.
+CrossSpread SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b,
+                            const double ends[4], double reach, PixelPoint* pixel) {
+  if (!b.bounded || !(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return CrossSpread::kAnywhere;
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (double u : {b.u0, b.u1}) {
+    for (double v : {b.v0, b.v1}) {
+      const double x = b.ox + u * b.turn.cs - v * b.turn.sn;
+      const double y = b.oy + u * b.turn.sn + v * b.turn.cs;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  const double margin = 1e-9 * (std::fabs(b.ox) + std::fabs(b.oy) + std::fabs(b.u0) +
+                                std::fabs(b.u1) + std::fabs(b.v0) + std::fabs(b.v1) + reach);
+  const double v[4] = {(x0 + ends[0] - margin - t.m_WinXMin) * t.m_ScaleX,
+                       (x1 + ends[1] + margin - t.m_WinXMin) * t.m_ScaleX,
+                       (t.m_WinYMax - (y1 + ends[3] + margin)) * t.m_ScaleY,
+                       (t.m_WinYMax - (y0 + ends[2] - margin)) * t.m_ScaleY};
+  // Each of them a number, so that min and max passed over none.
+  bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels &&
+              std::isfinite(x0 + x1 + y0 + y1);
+  for (double value : v) near &= std::fabs(value) < kNearPixels;
+  if (!near) return CrossSpread::kAnywhere;
+  const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
+  const int c0 = static_cast<int>(v[0]) + left, c1 = static_cast<int>(v[1]) + left;
+  const int r0 = static_cast<int>(v[2]) + top, r1 = static_cast<int>(v[3]) + top;
+  *pixel = {c0, r0};
+  if (r0 != r1) return c0 == c1 ? CrossSpread::kOneColumn : CrossSpread::kAnywhere;
+  return c0 == c1 ? CrossSpread::kOnePixel : CrossSpread::kOneRow;
+}
+
 }  // namespace
 
 void PrimitivePainter::VectorFontHold::Hold() {
@@ -174,31 +222,35 @@ bool PrimitivePainter::OwnsShapeRenderers() const {
   return true;
 }
 
-bool PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
-                                   std::vector<PrimitiveRecord>* copy) {
-  if (PrintFiltered(c, r)) return false;
+const PrimitiveRecord* PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r,
+                                                     int available,
+                                                     std::vector<PrimitiveRecord>* copy, int* count) {
+  if (PrintFiltered(c, r)) return nullptr;
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
-  if (n < 4) return false;
-  copy->assign(r, r + n);
-  PrimitiveRecord* t = copy->data();
+  if (n < 4) return nullptr;
+  const PrimitiveRecord* t = r;
   double x = Get(t, tf::x), y = Get(t, tf::y), angle = Get(t, tf::kaiten);
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return false;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return nullptr;
   if (t_->DrafterRotates()) {
+    copy->assign(r, r + n);
+    PrimitiveRecord* turned = copy->data();
     t_->RotateToView(x, y, &x, &y);
     angle -= t_->m_DraftAngle;
     geometry::NormalizeAngleDeg(&angle);
-    Set(t, tf::x, x);
-    Set(t, tf::y, y);
-    Set(t, tf::kaiten, angle);
+    Set(turned, tf::x, x);
+    Set(turned, tf::y, y);
+    Set(turned, tf::kaiten, angle);
+    t = turned;
   }
-  if (InsertionPointWellInside(t, n, tables_.drawing_scale, *t_)) return true;
+  *count = n;
+  if (InsertionPointWellInside(t, n, tables_.drawing_scale, *t_)) return t;
   text::TextLayoutContext ctx;
   ctx.drawing_scale = tables_.drawing_scale;
   ctx.clip_xmin = t_->m_ClipXMin;
   ctx.clip_xmax = t_->m_ClipXMax;
   ctx.clip_ymin = t_->m_ClipYMin;
   ctx.clip_ymax = t_->m_ClipYMax;
-  return text::IsTextVisible(t, n, ctx) != 0;
+  return text::IsTextVisible(t, n, ctx) != 0 ? t : nullptr;
 }
 
 void PrimitivePainter::FillTextLayout(text::TextLayoutContext* ctx) const {
@@ -290,9 +342,13 @@ void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std:
 
 void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical) {
   CrossCache& cache = cross_;
+  auto same = [&](const CrossMatrix& k) {
+    return k.valid && k.angle == angle && k.slant == slant && k.vertical == vertical;
+  };
+  // Texts in a row mostly share their turn.
+  if (same(cache.matrices[cache.current])) return;
   for (int i = 0; i < 8; ++i) {
-    const CrossMatrix& k = cache.matrices[i];
-    if (k.valid && k.angle == angle && k.slant == slant && k.vertical == vertical) {
+    if (same(cache.matrices[i])) {
       cache.current = i;
       return;
     }
@@ -302,65 +358,77 @@ void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical)
   cache.next = (cache.next + 1) % 8;
   text::SetTextSlantMatrix(angle, slant, vertical);
   k.matrix = geometry::CurrentMatrix2D();
+  const text::VectorTextTurn turn = text::VectorTextTurnOf(angle);
+  k.cs = turn.cs;
+  k.sn = turn.sn;
   k.angle = angle;
   k.slant = slant;
   k.vertical = vertical;
   k.valid = true;
-  for (CrossOffsets& o : k.sizes) o.valid = false;
+  for (TextCrosses& o : k.sizes) o.valid = false;
 }
 
-void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
-                                      double cell_height, bool* pen_moved) {
+const PrimitivePainter::TextCrosses& PrimitivePainter::CrossesOf(double width, double half_width,
+                                                                double height) {
   // The diagonals go through the text's slant matrix once for each cell
-  // size: the cells of a text mostly share one or two widths, and texts
-  // mostly share a few heights, slants and turns.
+  // size: texts mostly share a few heights, slants and turns.
   CrossMatrix& k = cross_.matrices[cross_.current];
-  CrossOffsets* found = nullptr;
-  const CrossOffsets& last = k.sizes[k.last];
-  if (last.valid && last.cell_width == cell_width && last.cell_height == cell_height) {
-    found = &k.sizes[k.last];
-  } else {
-    for (int i = 0; i < 8; ++i) {
-      const CrossOffsets& o = k.sizes[i];
-      if (o.valid && o.cell_width == cell_width && o.cell_height == cell_height) {
-        found = &k.sizes[i];
-        k.last = i;
-        break;
+  auto same = [&](const TextCrosses& o) {
+    return o.valid && o.width == width && o.half_width == half_width && o.height == height;
+  };
+  if (same(k.sizes[k.last])) return k.sizes[k.last];
+  for (int i = 0; i < 8; ++i) {
+    if (same(k.sizes[i])) {
+      k.last = i;
+      return k.sizes[i];
+    }
+  }
+  TextCrosses& o = k.sizes[k.next];
+  k.last = k.next;
+  k.next = (k.next + 1) % 8;
+  o.x0 = o.y0 = HUGE_VAL;
+  o.x1 = o.y1 = -HUGE_VAL;
+  o.reach = 0;
+  o.finite = true;
+  for (const bool full : {true, false}) {
+    const double w = 0.95 * (full ? width : half_width), h = 0.95 * height;
+    const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
+    double(*d)[4] = full ? o.full : o.half;
+    for (int i = 0; i < 2; ++i) {
+      for (int e = 0; e < 4; e += 2) {
+        double x = ends[i][e], y = ends[i][e + 1];
+        geometry::TransformPoint3x3(k.matrix, &x, &y);
+        d[i][e] = x;
+        d[i][e + 1] = y;
+        o.finite &= std::isfinite(x) && std::isfinite(y);
+        o.x0 = std::min(o.x0, x);
+        o.x1 = std::max(o.x1, x);
+        o.y0 = std::min(o.y0, y);
+        o.y1 = std::max(o.y1, y);
+        o.reach = std::max(o.reach, std::fabs(x) + std::fabs(y));
       }
     }
   }
-  if (found == nullptr) {
-    CrossOffsets& o = k.sizes[k.next];
-    k.last = k.next;
-    k.next = (k.next + 1) % 8;
-    const double w = 0.95 * cell_width, h = 0.95 * cell_height;
-    const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
-    for (int i = 0; i < 2; ++i) {
-      double x1 = ends[i][0], y1 = ends[i][1], x2 = ends[i][2], y2 = ends[i][3];
-      geometry::TransformPoint3x3(k.matrix, &x1, &y1);
-      geometry::TransformPoint3x3(k.matrix, &x2, &y2);
-      o.d[i][0] = x1;
-      o.d[i][1] = y1;
-      o.d[i][2] = x2;
-      o.d[i][3] = y2;
-    }
-    o.cell_width = cell_width;
-    o.cell_height = cell_height;
-    o.valid = true;
-    found = &o;
-  }
+  o.width = width;
+  o.half_width = half_width;
+  o.height = height;
+  o.valid = true;
+  return o;
+}
+
+void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, const double (*d)[4],
+                                      CrossPen* pen) {
   // The ends' pixels as WorldToScreen gives them; where every coordinate
   // is well inside the pixel range, without its checks for the far edges.
   const ViewTransform& t = *t_;
-  const double* e0 = found->d[0];
-  const double* e1 = found->d[1];
+  const double* e0 = d[0];
+  const double* e1 = d[1];
   const double v[8] = {(x + e0[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[1])) * t.m_ScaleY,
                        (x + e0[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e0[3])) * t.m_ScaleY,
                        (x + e1[0] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[1])) * t.m_ScaleY,
                        (x + e1[2] - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - (y + e1[3])) * t.m_ScaleY};
-  constexpr double kNear = 1073741824.0;  // sums with the screen's corner stay ints
-  bool near = std::fabs(t.m_ScrLeft) < kNear && std::fabs(t.m_ScrTop) < kNear;
-  for (double value : v) near &= std::fabs(value) < kNear;
+  bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels;
+  for (double value : v) near &= std::fabs(value) < kNearPixels;
   int p[8];
   if (near) {
     const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
@@ -377,14 +445,78 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell
   for (int k = 0; k < 8; k += 4) {
     const int px1 = p[k], py1 = p[k + 1], px2 = p[k + 2], py2 = p[k + 3];
     if (px1 == px2 && py1 == py2) {
-      *pen_moved = false;
-      pen_end_ = {px2, py2};
+      pen->moved = false;
+      pen->end = {px2, py2};
       continue;
     }
     c.MoveTo(px1, py1);
     c.LineTo(px2, py2);
-    *pen_moved = true;
+    pen->moved = true;
   }
+}
+
+void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                                       const PrimitiveRecord* t, std::string_view s,
+                                       const text::TextSizes& sz, double ratio, bool box,
+                                       bool vertical, TextPen* text_pen) {
+  UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+  const CrossMatrix& k = cross_.matrices[cross_.current];
+  // The cell widths as the layout gives them.
+  const TextCrosses& crosses = CrossesOf(sz.width, sz.width * ratio, sz.height);
+  const ViewTransform& v = *t_;
+  CrossSpread spread = CrossSpread::kAnywhere;
+  PixelPoint pixel{0, 0};
+  CrossPen pen;
+  // A diagonal whose ends fall in one pixel, a stroke of no length, is left
+  // out; the pen is left where it would have ended.
+  auto diagonal = [&](int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) {
+      pen.moved = false;
+      pen.end = {x2, y2};
+      return;
+    }
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+    pen.moved = true;
+  };
+  // A coordinate's column and row as DrawGlyphCross finds them, where the
+  // block's pixels are all near.
+  const bool screen_near =
+      std::fabs(v.m_ScrLeft) < kNearPixels && std::fabs(v.m_ScrTop) < kNearPixels;
+  const int left = screen_near ? static_cast<int>(v.m_ScrLeft) : 0;
+  const int top = screen_near ? static_cast<int>(v.m_ScrTop) : 0;
+  auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
+  auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  // A box text's block is not measured before its cells are placed.
+  if (box) SetVectorTextPen(c, r, a, text_pen);
+  text::ForEachVectorTextCell(
+      t, s, sz, ratio, box, text::VectorTextTurn{k.cs, k.sn},
+      [&](const text::VectorTextBlock& b) {
+        if (crosses.finite) {
+          const double ends[4] = {crosses.x0, crosses.x1, crosses.y0, crosses.y1};
+          spread = SpreadOfCrosses(v, b, ends, crosses.reach, &pixel);
+        }
+        // A text whose every diagonal would be left out draws nothing.
+        if (spread == CrossSpread::kOnePixel) return false;
+        SetVectorTextPen(c, r, a, text_pen);
+        return true;
+      },
+      [&](const text::VectorTextCell& cell) {
+        const double(*d)[4] = cell.character.size() == 2 ? crosses.full : crosses.half;
+        switch (spread) {
+          case CrossSpread::kOneRow:
+            for (int i = 0; i < 2; ++i)
+              diagonal(column(cell.x + d[i][0]), pixel.y, column(cell.x + d[i][2]), pixel.y);
+            return;
+          case CrossSpread::kOneColumn:
+            for (int i = 0; i < 2; ++i)
+              diagonal(pixel.x, row(cell.y + d[i][1]), pixel.x, row(cell.y + d[i][3]));
+            return;
+          default: DrawGlyphCross(c, cell.x, cell.y, d, &pen); return;
+        }
+      });
+  // The pen ends where the last diagonal drawn in full would have left it.
+  if (!pen.moved) c.MoveTo(pen.end.x, pen.end.y);
 }
 
 bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {
@@ -411,12 +543,11 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (n < 4 || t_->DrafterRotates()) return false;
   // Outline fonts are sized by the font system, not here.
   if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
-  // The string shown is never longer than the one stored, nor of more
-  // lines, unless field codes are expanded into it.
-  std::string s = geometry::ReadTextString(r, n);
-  if (s.find('{') != std::string::npos) s = text::DisplayedText(r, n, text_fields);
-  const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
+  // Measured by the string shown, as it is painted.
+  std::string buffer;
+  const std::string_view s = text::DisplayedTextView(r, n, text_fields, &buffer);
   if (s.empty()) return false;
+  const text::TextSizes sz = text::NormalizedTextSizes(r, tables_.drawing_scale);
   // How far up and down of its insertion point a stroke can reach: a cell
   // lies along the turned line at most the block's width from where the
   // alignment puts the line's start, itself at most the block's width
@@ -433,11 +564,15 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   const double block_width = bytes * cell;
   const double block_height =
       2 * lines * (std::fabs(sz.height) + std::fabs(sz.line_gap)) + std::fabs(sz.height);
-  const double slant = std::fabs(std::tan(Get(r, tf::katamuki) * kDegToRad));
+  // Most texts are level and upright: their sines are 0 and cosines 1
+  // without asking the maths library, for every text of every band.
+  const double katamuki = Get(r, tf::katamuki);
+  const double slant = katamuki == 0 ? 0.0 : std::fabs(std::tan(katamuki * kDegToRad));
   const double angle = Get(r, tf::kaiten) * kDegToRad;
   // A step along the text's line moves |sin| of it up or down, one across
   // it |cos| of it.
-  const double up_along = std::fabs(std::sin(angle)), up_across = std::fabs(std::cos(angle));
+  const double up_along = angle == 0 ? 0.0 : std::fabs(std::sin(angle));
+  const double up_across = angle == 0 ? 1.0 : std::fabs(std::cos(angle));
   const double reach =
       2 * block_width * up_along + block_height * up_across + 4 * cell * (1 + slant);
   const double y = Get(r, tf::y);
@@ -456,39 +591,22 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
                                      const DrawArgs& a, bool box) {
-  std::vector<PrimitiveRecord>& copy = text_copy_;
-  if (!PrepareText(c, r, available, &copy)) return 0;
-  const PrimitiveRecord* t = copy.data();
-  const int n = static_cast<int>(copy.size());
-  const std::string s = text::DisplayedText(t, n, text_fields);
+  int n = 0;
+  const PrimitiveRecord* t = PrepareText(c, r, available, &text_copy_, &n);
+  if (t == nullptr) return 0;
+  const std::string_view s = text::DisplayedTextView(t, n, text_fields, &text_shown_);
   if (s.empty()) return 0;
   const text::TextSizes sz = text::NormalizedTextSizes(t, tables_.drawing_scale);
   if (!std::isfinite(sz.height) || !std::isfinite(sz.width) || !std::isfinite(sz.spacing) ||
       !std::isfinite(sz.line_gap))
     return 0;
   const double ratio = tables_.half_width_ratio;
-  if (VectorTextWithinOnePixel(*t_, t, s.size(), sz, ratio)) return 0;
-
-  // The stroke pen.
-  const PenDescription old_pen = c.pen();
-  bool restore = !painting_all_;
-  bool ends = false;
-  if (VectorTextTakesTablePen(r, a)) {
-    SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
-  } else {
-    const int width = VectorTextPenWidth(r, a, c.IsPrinter());
-    if (s_->bExtCreatePen) {
-      c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
-      ends = true;
-    }
-    c.SetPen({true, 0, width, ResolveRgb(c, a.mode, r->color(), a.color_arg)});
-    restore = true;
-    if (painting_all_) cached_color_ = cached_style_ = -1;
-  }
-
   const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
   const bool vertical = Get(t, tf::tateflag) != 0;
+  TextPen pen;
   if (pixel_height >= s_->FontHeightX) {
+    if (VectorTextWithinOnePixel(*t_, t, s.size(), sz, ratio)) return 0;
+    SetVectorTextPen(c, r, a, &pen);
     vector_font_.Hold();
     text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
     std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
@@ -504,17 +622,35 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
     if (!painting_all_) vector_font_.Release();
   } else {
     // Crosses need no glyph, so not the font either.
-    UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
-    bool pen_moved = true;
-    text::ForEachVectorTextCell(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
-      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height, &pen_moved);
-    });
-    // The pen ends where the last diagonal drawn in full would have left it.
-    if (!pen_moved) c.MoveTo(pen_end_.x, pen_end_.y);
+    DrawTextCrosses(c, r, a, t, s, sz, ratio, box, vertical, &pen);
   }
-  if (restore) c.SetPen(old_pen);
-  if (ends) c.SetPenEnds(0, 0);
+  RestoreVectorTextPen(c, pen);
   return 0;
+}
+
+void PrimitivePainter::SetVectorTextPen(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                                        TextPen* pen) {
+  if (VectorTextTakesTablePen(r, a)) {
+    // A pass sets the next figure's pen itself.
+    pen->restore = !painting_all_;
+    if (pen->restore) pen->old = c.pen();
+    SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
+    return;
+  }
+  pen->old = c.pen();
+  const int width = VectorTextPenWidth(r, a, c.IsPrinter());
+  if (s_->bExtCreatePen) {
+    c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
+    pen->ends = true;
+  }
+  c.SetPen({true, 0, width, ResolveRgb(c, a.mode, r->color(), a.color_arg)});
+  pen->restore = true;
+  if (painting_all_) cached_color_ = cached_style_ = -1;
+}
+
+void PrimitivePainter::RestoreVectorTextPen(Canvas& c, const TextPen& pen) {
+  if (pen.restore) c.SetPen(pen.old);
+  if (pen.ends) c.SetPenEnds(0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -523,9 +659,9 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
 int PrimitivePainter::DrawFontText(Canvas& c, const PrimitiveRecord* r, int available,
                                    const DrawArgs& a, bool box) {
   std::vector<PrimitiveRecord> copy;
-  if (!PrepareText(c, r, available, &copy)) return 0;
-  const PrimitiveRecord* t = copy.data();
-  const int n = static_cast<int>(copy.size());
+  int n = 0;
+  const PrimitiveRecord* t = PrepareText(c, r, available, &copy, &n);
+  if (t == nullptr) return 0;
   const std::string s = text::DisplayedText(t, n, text_fields);
   if (s.empty()) return 0;
   const ColorValue color =

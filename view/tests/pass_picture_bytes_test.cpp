@@ -295,6 +295,67 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Texts under a pixel high, as a drawing seen whole shows them, `scale`
+  // units a pixel over a view of width x height pixels: Latin, Japanese,
+  // half-width katakana, tabs, several lines and boxed; every alignment and
+  // turn, slanted both ways and upright; cells of no width, narrow and wide,
+  // spaced apart or overlapping; their insertion points on pixel edges, a
+  // hair either side or anywhere in the pixel, on and just off the view's
+  // edges.
+  void MakeTextsUnderAPixel(double scale, int width, int height) {
+    std::mt19937 rng(1841);
+    std::uniform_int_distribution<int> column(-3, width + 3), row(-3, height + 3);
+    std::uniform_real_distribution<double> frac(0, 1);
+    const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d", "W1 \x8e\x9e\x96\x40 3.5m",
+                             "x", "AB\rCD\rEF", "\x8a\x4b\x92\x69 12", "\x82\xa0",
+                             "\xb1\xb2\xb3", "A\tB\r\r9"};
+    // Heights in pixels, up to the height from which texts show glyphs.
+    const double heights[] = {0.02, 0.2, 0.5, 0.97, 1.6, 3.3, 4.9};
+    const double angles[] = {0, 30, 90, 180, 237.5, 270, -45, 0.3};
+    namespace tf = geometry::fields::text;
+    const double hair = scale * 1e-6;
+    int i = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+      for (const char* s : strings) {
+        for (double pixels : heights) {
+          for (double angle : angles) {
+            auto& attr = doc.current_attributes();
+            attr.color = static_cast<std::uint8_t>(1 + i % 8);
+            attr.layer = static_cast<std::uint16_t>(1 + i % 3);
+            ++i;
+            // One draw a statement: the order of a call's arguments is the
+            // compiler's to choose.
+            const int c = column(rng);
+            const int r = row(rng);
+            const double fx = frac(rng);
+            const double fy = frac(rng);
+            const double offsets[] = {0, hair, -hair, fx};
+            const double tx = (c + offsets[i % 4]) * scale;
+            const double ty = (height - r - offsets[(i / 4) % 4] + (i % 4 == 3 ? fy - fx : 0)) * scale;
+            const int at = doc.AddText(s, tx, ty, 0);
+            PrimitiveRecord* t = doc.RecordAt(at);
+            const double h = pixels * scale;
+            Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+            Set(t, tf::takasa, h);
+            const double widths[] = {h, 0.6 * h, 0.0, 1.7 * h};
+            Set(t, tf::haba, widths[(i / 3) % 4]);
+            const double spacings[] = {0.0, 0.3 * h, 0.0, -0.2 * h, 0.0};
+            Set(t, tf::kankaku, spacings[i % 5]);
+            Set(t, tf::pitch, i % 6 == 0 ? 0.5 * h : 0.0);
+            Set(t, tf::kaiten, angle + (i % 13 == 0 ? frac(rng) : 0));
+            Set(t, tf::katamuki, i % 7 == 0 ? 20.0 : i % 17 == 0 ? -35.0 : 0.0);
+            Set(t, tf::tateflag, static_cast<std::uint8_t>(i % 11 == 0));
+            Set(t, tf::genten, static_cast<std::uint16_t>((i + pass) % 12));
+            if (i % 19 == 0) {
+              Set(t, tf::rectflag, static_cast<std::uint8_t>(1));
+              Set(t, tf::x1, h * (i % 2 ? 2.5 : 0.4));
+            }
+          }
+        }
+      }
+    }
+  }
+
   QImage Paint(int width, int height, QRgb background, int rop, int draw_or, int true_widths,
                int threads) {
     app.settings.bDrawOR = draw_or;
@@ -460,6 +521,43 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
       constexpr QRgb kGround = 0xff202830u;
       const QImage picture = PaintWindow(640, 400, kGround, 13, c.x0, c.y0, c.x1, c.y1, threads);
       ExpectPicture(picture, kGround, 500, c.picture);
+    }
+  }
+}
+
+// Texts under a pixel high light the pixels their cells' crosses light, and
+// in XOR a pixel lit twice is lit no more: the picture is the one thread's in
+// every band split (bands cut the view at odd rows), copied, merged and XOR,
+// at whole and fractional units a pixel.
+TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
+  geometry::LoadVectorFontResource();
+  constexpr int kWidth = 640, kHeight = 397;
+  struct Case {
+    const char* name;
+    double scale;  // drawing units a pixel
+    int rop, draw_or;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"copy, 40 units a pixel", 40, 13, 0, 0x1dde75f60b07fdcaull},
+      {"merged, 40 units a pixel", 40, 13, 1, 0xeed8d78311dc7dc4ull},
+      {"XOR, 40 units a pixel", 40, 7, 0, 0x3c3b6969fcf66459ull},
+      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0x753eec77e62c89e5ull},
+      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0x842df33084b14360ull},
+      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0x36d703b8bc30c99bull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.InitDrawingData(1000);
+    MakeTextsUnderAPixel(c.scale, kWidth, kHeight);
+    app.settings.FontHeightX = 5;
+    app.settings.bDrawOR = c.draw_or;
+    for (int threads : {1, 3, 5, 7}) {
+      SCOPED_TRACE(threads);
+      constexpr QRgb kGround = 0xff202830u;
+      const QImage picture = PaintWindow(kWidth, kHeight, kGround, c.rop, 0, 0, kWidth * c.scale,
+                                         kHeight * c.scale, threads);
+      ExpectPicture(picture, kGround, 300, c.picture);
     }
   }
 }
