@@ -263,9 +263,10 @@ class PassPictureBytes : public ViewFixture {
   // Polylines as a drawing seen whole shows them (40 units a pixel): each
   // with all its vertices in one pixel, on the pixel's edges or a hair off
   // them, or across a few pixels or tens of them; members in colours, line
-  // types and widths of their own or their polyline's, arc members, a
-  // member of another kind, coordinates that are not numbers; polylines on
-  // and over the view's edges, closed, filled, long.
+  // types and widths of their own or their polyline's, members that do not
+  // start where the one before ended, arc members, a member of another
+  // kind, coordinates that are not numbers; polylines on and over the
+  // view's edges, closed, filled, long.
   void MakePolylinesSeenWhole() {
     namespace fl = geometry::fields::line;
     std::mt19937 rng(1843);
@@ -328,6 +329,12 @@ class PassPictureBytes : public ViewFixture {
         if (k % 6 == 2 && m % 2 == 0) member.set_ltype(3);
         if (k % 6 == 3 && m == 2) member.set_width(6);
         if (k % 6 == 4 && m % 3 == 1) member.set_color(static_cast<std::uint8_t>(1 + (k + 3) % 8));
+        // A member that starts away from where the one before it ended.
+        if (k % 11 == 6 && m >= 2) {
+          const double apart = k % 22 == 6 ? 10 : 1;
+          Set(&member, fl::x1, Get(&member, fl::x1) + 37 * apart);
+          Set(&member, fl::y1, Get(&member, fl::y1) - 41 * apart);
+        }
       }
       if (k % 89 == 7) Set(&b[1], fl::x2, nan);
       if (k % 89 == 8 && n > 2) Set(&b[2], fl::h, inf);
@@ -580,17 +587,17 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
     std::uint64_t picture;
   };
   const Case cases[] = {
-      {"marks", 640, 400, 13, 0, 1, 2, 0, 0, 0, 25600, 16000, 0x82c9c7e789281beeull},
-      {"no marks", 640, 400, 13, 0, 0, 2, 0, 0, 0, 25600, 16000, 0xbe8166e1184afc4ull},
-      {"big marks, merged", 640, 400, 13, 1, 1, 4, 0, 0, 0, 25600, 16000, 0x22f89a51df04f71aull},
-      {"huge marks", 640, 400, 13, 0, 1, 9, 0, 0, 0, 25600, 16000, 0x54cb488e90008bb8ull},
-      {"XOR", 640, 400, 7, 0, 1, 2, 0, 0, 0, 25600, 16000, 0xc250abac8e01004cull},
-      {"dash patterns", 640, 400, 13, 0, 1, 2, 1, 0, 0, 25600, 16000, 0xcf6b0f1aeabe86d1ull},
+      {"marks", 640, 400, 13, 0, 1, 2, 0, 0, 0, 25600, 16000, 0x3784c18f6504e14ull},
+      {"no marks", 640, 400, 13, 0, 0, 2, 0, 0, 0, 25600, 16000, 0x9d4f5a8f599ee1d4ull},
+      {"big marks, merged", 640, 400, 13, 1, 1, 4, 0, 0, 0, 25600, 16000, 0x815ed518a8fae63bull},
+      {"huge marks", 640, 400, 13, 0, 1, 9, 0, 0, 0, 25600, 16000, 0xcc62890818198e80ull},
+      {"XOR", 640, 400, 7, 0, 1, 2, 0, 0, 0, 25600, 16000, 0xb7fa45da318d5804ull},
+      {"dash patterns", 640, 400, 13, 0, 1, 2, 1, 0, 0, 25600, 16000, 0x576ad1bcd03e9bc5ull},
       // Seen whole, every width is under a pixel.
-      {"true widths, zoomed in", 640, 400, 13, 0, 1, 2, 1, 1, 0, 2560, 1600, 0xdeedf8b51b12a9f3ull},
-      {"turned view", 640, 400, 13, 0, 1, 2, 0, 0, 30, 25600, 16000, 0x94b31086b3010967ull},
-      {"odd rows", 333, 517, 13, 0, 1, 3, 0, 0, 0, 25600, 16000, 0x202e360dae8329afull},
-      {"zoomed in", 640, 400, 13, 0, 1, 2, 0, 0, 0, 2560, 1600, 0x5c7b9ccf12fbb7feull},
+      {"true widths, zoomed in", 640, 400, 13, 0, 1, 2, 1, 1, 0, 2560, 1600, 0xd29c3eb5bba26513ull},
+      {"turned view", 640, 400, 13, 0, 1, 2, 0, 0, 30, 25600, 16000, 0x19ae938d4878aaddull},
+      {"odd rows", 333, 517, 13, 0, 1, 3, 0, 0, 0, 25600, 16000, 0x731b7bea0ad5060bull},
+      {"zoomed in", 640, 400, 13, 0, 1, 2, 0, 0, 0, 2560, 1600, 0x70b0fcfd925502aeull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
