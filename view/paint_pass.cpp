@@ -74,6 +74,8 @@ constexpr int kLeastThreadsForGatherer = 5;
 constexpr std::size_t kGatherLimit = 262144;
 // The bands see the gathered records in steps of this many.
 constexpr std::size_t kPublishEvery = 256;
+// Records the gathering walk fetches ahead of the one it reads.
+constexpr int kWalkFetchAhead = 48;
 
 // The kinds the painter draws by itself in a plan view, touching no state
 // shared with other painters.
@@ -906,9 +908,22 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
   int drawn = 0;
   bool stop = false;
   const bool skip_locked = printer && skip_locked_on_printer;
+  // While the bands paint, this thread reads only each primitive's first
+  // record, and where the next one starts is known only once that record
+  // has come from memory: without the painter reading every record in turn
+  // the processor sees no stream to fetch ahead of, and each primitive of
+  // several records would wait for its first one. The records ahead are
+  // fetched in turn instead.
+  int fetched = index_;
   auto walk_from = [&](int layer) {
     // Returns true when the walk reached its end.
     while (index_ < used && records != nullptr) {
+      if (bands_) {
+        // A walk of the next layer starts again from the first record.
+        if (fetched < index_ || fetched > index_ + kWalkFetchAhead) fetched = index_;
+        for (const int until = std::min(index_ + kWalkFetchAhead, used); fetched < until; ++fetched)
+          __builtin_prefetch(records + fetched);
+      }
       const geometry::PrimitiveRecord& r = records[index_];
       if (r.type() == geometry::EMARK) break;
       const int count = std::min(geometry::RecordStep(r), used - index_);
