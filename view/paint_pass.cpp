@@ -214,15 +214,18 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 // thread that has not started. In each round every band paints the same
 // records in the same order, each band by one thread, and the round ends
 // when every band is done. The rows each record reaches are measured once,
-// in blocks, by the threads that need them, each taking the next block
+// in pieces of a block, by the bands that need them: the bands come to a
+// block together as the gatherer hands it out, and each takes the pieces
 // nobody has taken.
 //
 // No thread waits on another one mid-band except for the records still
 // being gathered, and that wait sleeps: on a busy machine a thread that
 // spins or yields hands its processor to other programs for a whole time
-// slice, and a thread the system holds back while it measures a block would
-// hold back every band that needs the block. A band that finds its block
-// being measured measures it for itself instead.
+// slice, and a thread the system holds back while it measures would hold
+// back every band that needs its piece. A band that finds a piece of its
+// block still being measured once it has measured all it could take waits
+// for it only about as long as a piece takes, and then measures it for
+// itself.
 class BandCrew {
  public:
   struct Band {
@@ -232,8 +235,8 @@ class BandCrew {
   };
 
   BandCrew()
-      : spans_(kGatherLimit), blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
-    for (std::size_t i = 0; i <= kGatherLimit / kBlock; ++i) blocks_[i] = 0;
+      : spans_(kGatherLimit), pieces_(new std::atomic<std::uint64_t>[kGatherLimit / kPiece + 1]) {
+    for (std::size_t i = 0; i <= kGatherLimit / kPiece; ++i) pieces_[i] = 0;
     items_buffer_.reserve(kGatherLimit);
   }
   ~BandCrew() {
@@ -312,6 +315,13 @@ class BandCrew {
 
  private:
   static constexpr std::size_t kBlock = 1024;
+  // Items measured at a time: a block holds enough pieces for every band
+  // that comes to it at once to take one.
+  static constexpr std::size_t kPiece = 64;
+  static_assert(kBlock % kPiece == 0);
+  // Checks, in all, of the pieces of a block others are measuring before a
+  // band measures them for itself: longer than a piece of texts takes.
+  static constexpr int kPieceSpins = 2000;
   static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
   // In `published_`: the gathering of the round has ended.
   static constexpr std::uint32_t kAllGathered = 0x80000000u;
@@ -405,28 +415,43 @@ class BandCrew {
                                     items[k].mode, margins_));
   }
   // The bands of the items of block `block`, whose items are all published
-  // (`size` of them in the round so far, `all` when that is all of them).
-  // Measures the first blocks nobody has taken, from this one on, until
-  // this one is measured; when the others are taken and this one is still
-  // being measured, measures it into the band's own spans.
-  const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size, bool all,
+  // (`size` of them in the round so far). Measures the pieces of the block
+  // nobody has taken, and the ones others still measure after a short wait
+  // into the band's own spans.
+  const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size,
                              std::uint64_t round) {
     const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
     const PrimitivePainter& painter = *(*bands_)[band].painter;
-    const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
-    for (std::size_t b = block; b < blocks; ++b) {
-      if (blocks_[block].load(std::memory_order_acquire) == measured) break;
-      std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
+    const std::size_t begin = block * kBlock, end = std::min(size, begin + kBlock);
+    const std::size_t first = begin / kPiece, pieces = (end - begin + kPiece - 1) / kPiece;
+    auto piece_end = [&](std::size_t p) { return std::min(end, (p + 1) * kPiece); };
+    // Bands that come to the block together start at pieces of their own.
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::size_t p = first + (band + k) % pieces;
+      std::uint64_t state = pieces_[p].load(std::memory_order_acquire);
       if (state == measured || state == measuring ||
-          !blocks_[b].compare_exchange_strong(state, measuring))
+          !pieces_[p].compare_exchange_strong(state, measuring))
         continue;
-      Measure(painter, b * kBlock, std::min(size, (b + 1) * kBlock), &spans_[b * kBlock]);
-      blocks_[b].store(measured, std::memory_order_release);
+      Measure(painter, p * kPiece, piece_end(p), &spans_[p * kPiece]);
+      pieces_[p].store(measured, std::memory_order_release);
     }
-    if (blocks_[block].load(std::memory_order_acquire) == measured)
-      return &spans_[block * kBlock];
+    bool all_measured = true;
+    int spins = kPieceSpins;
+    for (std::size_t p = first; p < first + pieces; ++p) {
+      while (pieces_[p].load(std::memory_order_acquire) != measured && spins > 0) {
+        Relax();
+        --spins;
+      }
+      all_measured &= pieces_[p].load(std::memory_order_acquire) == measured;
+    }
+    if (all_measured) return &spans_[begin];
     BandSpan* own = &own_spans_[band * kBlock];
-    Measure(painter, block * kBlock, std::min(size, (block + 1) * kBlock), own);
+    for (std::size_t p = first; p < first + pieces; ++p) {
+      if (pieces_[p].load(std::memory_order_acquire) == measured)
+        std::copy(&spans_[p * kPiece], &spans_[piece_end(p)], own + (p * kPiece - begin));
+      else
+        Measure(painter, p * kPiece, piece_end(p), own + (p * kPiece - begin));
+    }
     return own;
   }
   // The items from `start` to `end` whose spans (from `spans`, the span
@@ -472,8 +497,7 @@ class BandCrew {
       const std::uint32_t state = WaitPublished(start + kBlock);
       const std::size_t size = state & ~kAllGathered;
       if (start >= size) break;
-      const BandSpan* spans =
-          BlockSpans(index, start / kBlock, size, state & kAllGathered, round);
+      const BandSpan* spans = BlockSpans(index, start / kBlock, size, round);
       const std::size_t end = std::min(size, start + kBlock);
       // The block's items that reach the band, whose records are then
       // fetched a few primitives ahead: a band reads records scattered over
@@ -508,10 +532,10 @@ class BandCrew {
     }
   }
 
-  // The bands each item reaches, and per block of items the round and
+  // The bands each item reaches, and per piece of items the round and
   // whether it is being measured (1) or measured (2).
   std::vector<BandSpan> spans_;
-  std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> pieces_;
   // Each band's spans of a block measured for itself.
   std::vector<BandSpan> own_spans_;
   // The round's bands by row, and the rows they cover.
