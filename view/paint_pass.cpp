@@ -74,8 +74,27 @@ constexpr int kLeastThreadsForGatherer = 5;
 constexpr std::size_t kGatherLimit = 262144;
 // The bands see the gathered records in steps of this many.
 constexpr std::size_t kPublishEvery = 256;
-// Records the gathering walk fetches ahead of the one it reads.
-constexpr int kWalkFetchAhead = 48;
+// A walk that reads only each primitive's first record learns where the
+// next one starts only once that record has come from memory: without the
+// painter reading every record in turn the processor sees no stream to
+// fetch ahead of, and each primitive of several records would wait for its
+// first one. The records ahead of such a walk are fetched in turn instead.
+class RecordsAhead {
+ public:
+  RecordsAhead(const geometry::PrimitiveRecord* records, int used)
+      : records_(records), used_(used) {}
+  // The walk is at record `index` (a walk may start again further back).
+  void At(int index) {
+    if (fetched_ < index || fetched_ > index + kAhead) fetched_ = index;
+    for (const int until = std::min(index + kAhead, used_); fetched_ < until; ++fetched_)
+      __builtin_prefetch(records_ + fetched_);
+  }
+
+ private:
+  static constexpr int kAhead = 48;
+  const geometry::PrimitiveRecord* records_;
+  int used_, fetched_ = 0;
+};
 
 // The kinds the painter draws by itself in a plan view, touching no state
 // shared with other painters.
@@ -625,7 +644,9 @@ PieceLook LookAtPiece(const geometry::PrimitiveRecord* records, int used, int be
                       int piece, const std::atomic<int>& decided_before) {
   int i = begin;
   int poll = kLookPoll;
+  RecordsAhead ahead(records, used);
   while (i < end) {
+    ahead.At(i);
     if (--poll == 0) {
       poll = kLookPoll;
       // A fill or end marker in an earlier piece decides the answer before
@@ -728,8 +749,11 @@ bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int 
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
   int n = 0;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+  RecordsAhead ahead(doc.records(), doc.used_count());
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    ahead.At(p.index);
     if (HasFill(doc.records() + p.index, p.count)) ++n;
+  }
   return n;
 }
 
@@ -917,8 +941,10 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     }
     layer_order_ = painter_.FillOn(canvas_);
     if (layer_order_) {
+      RecordsAhead ahead(doc_.records(), doc_.used_count());
       for (geometry::PrimitiveSpan p :
            geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
+        ahead.At(p.index);
         const int layer = doc_.records()[p.index].layer();
         if (layer < 256) in_use_[layer] = true;
       }
@@ -933,21 +959,12 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
   bool stop = false;
   const bool skip_locked = printer && skip_locked_on_printer;
   // While the bands paint, this thread reads only each primitive's first
-  // record, and where the next one starts is known only once that record
-  // has come from memory: without the painter reading every record in turn
-  // the processor sees no stream to fetch ahead of, and each primitive of
-  // several records would wait for its first one. The records ahead are
-  // fetched in turn instead.
-  int fetched = index_;
+  // record.
+  RecordsAhead ahead(records, used);
   auto walk_from = [&](int layer) {
     // Returns true when the walk reached its end.
     while (index_ < used && records != nullptr) {
-      if (bands_) {
-        // A walk of the next layer starts again from the first record.
-        if (fetched < index_ || fetched > index_ + kWalkFetchAhead) fetched = index_;
-        for (const int until = std::min(index_ + kWalkFetchAhead, used); fetched < until; ++fetched)
-          __builtin_prefetch(records + fetched);
-      }
+      if (bands_) ahead.At(index_);
       const geometry::PrimitiveRecord& r = records[index_];
       if (r.type() == geometry::EMARK) break;
       const int count = std::min(geometry::RecordStep(r), used - index_);
@@ -1009,8 +1026,10 @@ bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, 
   if (doc.selected_count() == 0) return true;
   const int limit = painter.settings().nESCCheck;
   int counter = 0;
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkPrimitives(doc.records(), doc.used_count(), start)) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (r.type() < 1 || r.type() >= geometry::kFirstSystemType) continue;
     counter += p.count;
@@ -1031,8 +1050,11 @@ void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Ca
   const bool printer = canvas.IsPrinter();
   const int rop = canvas.rop();
   if (s.bDrawOR && !painter.container_draw && !printer) canvas.SetRop(kRopMerge);
+  // Every paint of the view looks through the whole drawing for them.
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (r.type() != geometry::OBJ_OVERLAY || !Complete(r, p.count)) continue;
     const std::uint8_t flags = r.bytes[17];
@@ -1054,8 +1076,10 @@ void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canva
   const int rop = canvas.rop();
   if (show && s.bDrawOR && !painter.container_draw && !canvas.IsPrinter()) canvas.SetRop(kRopMerge);
   const bool locked = Locked(doc, layer);
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count(), start)) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (r.layer() != layer || !Complete(r, p.count)) continue;
     if (locked) {
@@ -1083,8 +1107,10 @@ void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, C
   const int rop = canvas.rop();
   if (!as_selected && show && s.bDrawOR && !painter.container_draw && !canvas.IsPrinter())
     canvas.SetRop(kRopMerge);
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count(), start)) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (!(r.flag() & geometry::kFlagSelected) || Hidden(doc, r.layer()) || !Complete(r, p.count))
       continue;
