@@ -103,7 +103,10 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   } else {
     FinishStroke(c, s);
     if (whole_in_view) {
-      DrawMembersInView(c, r, n, a, marks ? &vertices : nullptr);
+      // The polyline's own pen, when the pass keeps it, is the one a member
+      // of the polyline's attributes selects.
+      const bool kept = s.path == Path::kPlainPen && !s.restore_pen && !s.reset_ends;
+      DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr);
     } else {
       for (int i = 1; i < n;) {
         DrawPrimitive(c, r + i, n - i, a);
@@ -116,7 +119,8 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
 }
 
 void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n,
-                                         const DrawArgs& a, VertexPixels* vertices) {
+                                         const DrawArgs& a, const PrimitiveRecord* pen_of,
+                                         VertexPixels* vertices) {
   const ViewTransform& t = *t_;
   auto pixel = [&t](double x, double y) {
     PixelPoint p;
@@ -128,10 +132,9 @@ void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, in
   // each member from its own start would have left it.
   PixelPoint pen{}, left_at{};
   bool placed = false, moved = false;
-  // The member whose pen the canvas holds, set up by that member alone in
-  // the pass's own pens: a member of the same colour, line type and width
-  // would select the same pen again, which changes nothing.
-  const PrimitiveRecord* pen_of = nullptr;
+  // `pen_of`: the record whose pen the canvas holds, set up by that record
+  // alone in the pass's own pens; a member of the same colour, line type
+  // and width would select the same pen again, which changes nothing.
   // The last member's end: its start is mostly the next one's.
   double end_x = std::nan(""), end_y = std::nan("");
   PixelPoint end_pixel{};

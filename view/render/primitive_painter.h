@@ -274,10 +274,12 @@ class alignas(64) PrimitivePainter {
   };
   // The members of the `n` records of a polyline that lies wholly inside
   // the window of a plan view not turned, in a pass: the lines each as
-  // DrawLinePrimitive draws it, the others by their own painters. Their
-  // ends' pixels into `vertices` (may be null).
+  // DrawLinePrimitive draws it, the others by their own painters. `pen_of`
+  // (may be null): a record whose stroke alone set the canvas's pen, from
+  // the pass's own pens. The members' ends' pixels into `vertices` (may be
+  // null).
   void DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a,
-                         VertexPixels* vertices);
+                         const PrimitiveRecord* pen_of, VertexPixels* vertices);
   // The marks of a polyline's vertices, at `vertices` when they are known.
   void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
                                std::uint32_t color_arg, const VertexPixels* vertices = nullptr);
