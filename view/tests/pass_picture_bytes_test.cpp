@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <vector>
@@ -411,6 +412,21 @@ class PassPictureBytes : public ViewFixture {
     return PaintWindow(width, height, background, rop, 0, 0, 640, 400, threads);
   }
 
+  // Expects the window (x0, y0)-(x1, y1) painted into `width` x `height`
+  // pixels on a dark grey ground, on which merged colours still show, on
+  // each of `threads`, to be the picture `expected` with more than
+  // `more_than` pixels drawn.
+  void ExpectPictureOnThreads(std::initializer_list<int> threads, int width, int height, int rop,
+                              double x0, double y0, double x1, double y1, int more_than,
+                              std::uint64_t expected) {
+    for (int t : threads) {
+      SCOPED_TRACE(t);
+      constexpr QRgb kGround = 0xff202830u;
+      ExpectPicture(PaintWindow(width, height, kGround, rop, x0, y0, x1, y1, t), kGround,
+                    more_than, expected);
+    }
+  }
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads) {
     transform.SetScreenRect(0, 0, width, height);
@@ -501,14 +517,8 @@ TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
     app.settings.bDrawOR = c.draw_or;
     app.settings.PolylineBoxDraw = c.vertex_marks;
     app.settings.PolylineBoxSize = c.mark_size;
-    for (int threads : {1, 8}) {
-      SCOPED_TRACE(threads);
-      // A dark grey ground, on which merged colours still show.
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(640, 400, kGround, c.rop, c.x0, c.y0, c.x1, c.y1, threads);
-      // Far out the whole drawing is a few pixels across.
-      ExpectPicture(picture, kGround, 8, c.picture);
-    }
+    // Far out the whole drawing is a few pixels across.
+    ExpectPictureOnThreads({1, 8}, 640, 400, c.rop, c.x0, c.y0, c.x1, c.y1, 8, c.picture);
   }
 }
 
@@ -537,12 +547,7 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
     app.settings.PolylineBoxDraw = c.vertex_marks;
     app.settings.PolylineBoxSize = c.mark_size;
     app.settings.FontHeightX = c.font_height_x;
-    for (int threads : {1, 3, 5, 8}) {
-      SCOPED_TRACE(threads);
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(640, 400, kGround, c.rop, 0, 0, 25600, 16000, threads);
-      ExpectPicture(picture, kGround, 2000, c.picture);
-    }
+    ExpectPictureOnThreads({1, 3, 5, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 2000, c.picture);
   }
 }
 
@@ -563,12 +568,7 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int threads : {1, 5}) {
-      SCOPED_TRACE(threads);
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(640, 400, kGround, 13, c.x0, c.y0, c.x1, c.y1, threads);
-      ExpectPicture(picture, kGround, 500, c.picture);
-    }
+    ExpectPictureOnThreads({1, 5}, 640, 400, 13, c.x0, c.y0, c.x1, c.y1, 500, c.picture);
   }
 }
 
@@ -608,13 +608,8 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
     app.settings.bDrawPrintLineWidth = c.true_widths;
     transform.m_bDrafter = c.draft_angle != 0;
     transform.SetDraftAngle(c.draft_angle);
-    for (int threads : {1, 3, 5, 8}) {
-      SCOPED_TRACE(threads);
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture =
-          PaintWindow(c.width, c.height, kGround, c.rop, 0, 0, c.x1, c.y1, threads);
-      ExpectPicture(picture, kGround, 1000, c.picture);
-    }
+    ExpectPictureOnThreads({1, 3, 5, 8}, c.width, c.height, c.rop, 0, 0, c.x1, c.y1, 1000,
+                           c.picture);
   }
   transform.m_bDrafter = 0;
   transform.SetDraftAngle(0);

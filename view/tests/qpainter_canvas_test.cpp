@@ -174,6 +174,18 @@ TEST(QPainterCanvas, DirectPixelWalksAgreeWithTheCheckedOnes) {
   }
 }
 
+// Paints with `paint` on a canvas of the whole image when the rows from
+// `top` to `bottom` are all of its rows, else on a band of those rows.
+template <typename Paint>
+void PaintOnRows(QImage* image, int top, int bottom, Paint paint) {
+  QPainterCanvas whole(image);
+  std::unique_ptr<Canvas> band =
+      top == 0 && bottom == image->height() ? nullptr : whole.MakeBand(top, bottom);
+  Canvas& c = band ? *band : static_cast<Canvas&>(whole);
+  paint(c);
+  c.Flush();
+}
+
 // A stroke of one step lights its start pixel alone, and only where that
 // pixel is the image's and the band's: strokes from every pixel on and
 // around the edges, in every direction, copied, merged and XOR, whole and
@@ -193,18 +205,12 @@ TEST(QPainterCanvas, OneStepStrokesLightTheirStartPixelAlone) {
               if (dx == 0 && dy == 0) continue;
               QImage image(kW, kH, QImage::Format_RGB32);
               image.fill(0xff102030u);
-              {
-                QPainterCanvas whole(&image);
-                std::unique_ptr<Canvas> piece = band.top == 0 && band.bottom == kH
-                                                    ? nullptr
-                                                    : whole.MakeBand(band.top, band.bottom);
-                Canvas& c = piece ? *piece : static_cast<Canvas&>(whole);
+              PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
                 c.SetRop(rop);
                 c.SetPen({true, 0, 0, Rgb(200, 100, 50)});
                 c.MoveTo(x, y);
                 c.LineTo(x + dx, y + dy);
-                c.Flush();
-              }
+              });
               const bool lit_expected =
                   x >= 0 && x < kW && y >= band.top && y < band.bottom;
               for (int py = 0; py < kH; ++py)
@@ -243,16 +249,10 @@ TEST(QPainterCanvas, FilledRectanglesChangeOnlyTheImagesPixelsTheyCover) {
                                           << band.top);
         QImage image(kW, kH, QImage::Format_RGB32);
         image.fill(0xff102030u);
-        {
-          QPainterCanvas whole(&image);
-          std::unique_ptr<Canvas> piece = band.top == 0 && band.bottom == kH
-                                              ? nullptr
-                                              : whole.MakeBand(band.top, band.bottom);
-          Canvas& c = piece ? *piece : static_cast<Canvas&>(whole);
+        PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
           c.SetRop(rop);
           c.FillRect(r, Rgb(200, 100, 50));
-          c.Flush();
-        }
+        });
         for (int py = 0; py < kH; ++py)
           for (int px = 0; px < kW; ++px) {
             const bool inside = px >= r.left && px < r.right && py >= r.top && py < r.bottom &&
