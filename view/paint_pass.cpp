@@ -74,6 +74,27 @@ constexpr int kLeastThreadsForGatherer = 5;
 constexpr std::size_t kGatherLimit = 262144;
 // The bands see the gathered records in steps of this many.
 constexpr std::size_t kPublishEvery = 256;
+// A walk that reads only each primitive's first record learns where the
+// next one starts only once that record has come from memory: without the
+// painter reading every record in turn the processor sees no stream to
+// fetch ahead of, and each primitive of several records would wait for its
+// first one. The records ahead of such a walk are fetched in turn instead.
+class RecordsAhead {
+ public:
+  RecordsAhead(const geometry::PrimitiveRecord* records, int used)
+      : records_(records), used_(used) {}
+  // The walk is at record `index` (a walk may start again further back).
+  void At(int index) {
+    if (fetched_ < index || fetched_ > index + kAhead) fetched_ = index;
+    for (const int until = std::min(index + kAhead, used_); fetched_ < until; ++fetched_)
+      __builtin_prefetch(records_ + fetched_);
+  }
+
+ private:
+  static constexpr int kAhead = 48;
+  const geometry::PrimitiveRecord* records_;
+  int used_, fetched_ = 0;
+};
 
 // The kinds the painter draws by itself in a plan view, touching no state
 // shared with other painters.
@@ -212,15 +233,18 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 // thread that has not started. In each round every band paints the same
 // records in the same order, each band by one thread, and the round ends
 // when every band is done. The rows each record reaches are measured once,
-// in blocks, by the threads that need them, each taking the next block
+// in pieces of a block, by the bands that need them: the bands come to a
+// block together as the gatherer hands it out, and each takes the pieces
 // nobody has taken.
 //
 // No thread waits on another one mid-band except for the records still
 // being gathered, and that wait sleeps: on a busy machine a thread that
 // spins or yields hands its processor to other programs for a whole time
-// slice, and a thread the system holds back while it measures a block would
-// hold back every band that needs the block. A band that finds its block
-// being measured measures it for itself instead.
+// slice, and a thread the system holds back while it measures would hold
+// back every band that needs its piece. A band that finds a piece of its
+// block still being measured once it has measured all it could take waits
+// for it only about as long as a piece takes, and then measures it for
+// itself.
 class BandCrew {
  public:
   struct Band {
@@ -230,8 +254,8 @@ class BandCrew {
   };
 
   BandCrew()
-      : spans_(kGatherLimit), blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
-    for (std::size_t i = 0; i <= kGatherLimit / kBlock; ++i) blocks_[i] = 0;
+      : spans_(kGatherLimit), pieces_(new std::atomic<std::uint64_t>[kGatherLimit / kPiece + 1]) {
+    for (std::size_t i = 0; i <= kGatherLimit / kPiece; ++i) pieces_[i] = 0;
     items_buffer_.reserve(kGatherLimit);
   }
   ~BandCrew() {
@@ -310,6 +334,13 @@ class BandCrew {
 
  private:
   static constexpr std::size_t kBlock = 1024;
+  // Items measured at a time: a block holds enough pieces for every band
+  // that comes to it at once to take one.
+  static constexpr std::size_t kPiece = 64;
+  static_assert(kBlock % kPiece == 0);
+  // Checks, in all, of the pieces of a block others are measuring before a
+  // band measures them for itself: longer than a piece of texts takes.
+  static constexpr int kPieceSpins = 2000;
   static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
   // In `published_`: the gathering of the round has ended.
   static constexpr std::uint32_t kAllGathered = 0x80000000u;
@@ -403,28 +434,43 @@ class BandCrew {
                                     items[k].mode, margins_));
   }
   // The bands of the items of block `block`, whose items are all published
-  // (`size` of them in the round so far, `all` when that is all of them).
-  // Measures the first blocks nobody has taken, from this one on, until
-  // this one is measured; when the others are taken and this one is still
-  // being measured, measures it into the band's own spans.
-  const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size, bool all,
+  // (`size` of them in the round so far). Measures the pieces of the block
+  // nobody has taken, and the ones others still measure after a short wait
+  // into the band's own spans.
+  const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size,
                              std::uint64_t round) {
     const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
     const PrimitivePainter& painter = *(*bands_)[band].painter;
-    const std::size_t blocks = all ? (size + kBlock - 1) / kBlock : size / kBlock;
-    for (std::size_t b = block; b < blocks; ++b) {
-      if (blocks_[block].load(std::memory_order_acquire) == measured) break;
-      std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
+    const std::size_t begin = block * kBlock, end = std::min(size, begin + kBlock);
+    const std::size_t first = begin / kPiece, pieces = (end - begin + kPiece - 1) / kPiece;
+    auto piece_end = [&](std::size_t p) { return std::min(end, (p + 1) * kPiece); };
+    // Bands that come to the block together start at pieces of their own.
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::size_t p = first + (band + k) % pieces;
+      std::uint64_t state = pieces_[p].load(std::memory_order_acquire);
       if (state == measured || state == measuring ||
-          !blocks_[b].compare_exchange_strong(state, measuring))
+          !pieces_[p].compare_exchange_strong(state, measuring))
         continue;
-      Measure(painter, b * kBlock, std::min(size, (b + 1) * kBlock), &spans_[b * kBlock]);
-      blocks_[b].store(measured, std::memory_order_release);
+      Measure(painter, p * kPiece, piece_end(p), &spans_[p * kPiece]);
+      pieces_[p].store(measured, std::memory_order_release);
     }
-    if (blocks_[block].load(std::memory_order_acquire) == measured)
-      return &spans_[block * kBlock];
+    bool all_measured = true;
+    int spins = kPieceSpins;
+    for (std::size_t p = first; p < first + pieces; ++p) {
+      while (pieces_[p].load(std::memory_order_acquire) != measured && spins > 0) {
+        Relax();
+        --spins;
+      }
+      all_measured &= pieces_[p].load(std::memory_order_acquire) == measured;
+    }
+    if (all_measured) return &spans_[begin];
     BandSpan* own = &own_spans_[band * kBlock];
-    Measure(painter, block * kBlock, std::min(size, (block + 1) * kBlock), own);
+    for (std::size_t p = first; p < first + pieces; ++p) {
+      if (pieces_[p].load(std::memory_order_acquire) == measured)
+        std::copy(&spans_[p * kPiece], &spans_[piece_end(p)], own + (p * kPiece - begin));
+      else
+        Measure(painter, p * kPiece, piece_end(p), own + (p * kPiece - begin));
+    }
     return own;
   }
   // The items from `start` to `end` whose spans (from `spans`, the span
@@ -470,8 +516,7 @@ class BandCrew {
       const std::uint32_t state = WaitPublished(start + kBlock);
       const std::size_t size = state & ~kAllGathered;
       if (start >= size) break;
-      const BandSpan* spans =
-          BlockSpans(index, start / kBlock, size, state & kAllGathered, round);
+      const BandSpan* spans = BlockSpans(index, start / kBlock, size, round);
       const std::size_t end = std::min(size, start + kBlock);
       // The block's items that reach the band, whose records are then
       // fetched a few primitives ahead: a band reads records scattered over
@@ -506,10 +551,10 @@ class BandCrew {
     }
   }
 
-  // The bands each item reaches, and per block of items the round and
+  // The bands each item reaches, and per piece of items the round and
   // whether it is being measured (1) or measured (2).
   std::vector<BandSpan> spans_;
-  std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> pieces_;
   // Each band's spans of a block measured for itself.
   std::vector<BandSpan> own_spans_;
   // The round's bands by row, and the rows they cover.
@@ -599,7 +644,9 @@ PieceLook LookAtPiece(const geometry::PrimitiveRecord* records, int used, int be
                       int piece, const std::atomic<int>& decided_before) {
   int i = begin;
   int poll = kLookPoll;
+  RecordsAhead ahead(records, used);
   while (i < end) {
+    ahead.At(i);
     if (--poll == 0) {
       poll = kLookPoll;
       // A fill or end marker in an earlier piece decides the answer before
@@ -702,8 +749,11 @@ bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int 
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
   int n = 0;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+  RecordsAhead ahead(doc.records(), doc.used_count());
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    ahead.At(p.index);
     if (HasFill(doc.records() + p.index, p.count)) ++n;
+  }
   return n;
 }
 
@@ -891,8 +941,10 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     }
     layer_order_ = painter_.FillOn(canvas_);
     if (layer_order_) {
+      RecordsAhead ahead(doc_.records(), doc_.used_count());
       for (geometry::PrimitiveSpan p :
            geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
+        ahead.At(p.index);
         const int layer = doc_.records()[p.index].layer();
         if (layer < 256) in_use_[layer] = true;
       }
@@ -906,9 +958,13 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
   int drawn = 0;
   bool stop = false;
   const bool skip_locked = printer && skip_locked_on_printer;
+  // While the bands paint, this thread reads only each primitive's first
+  // record.
+  RecordsAhead ahead(records, used);
   auto walk_from = [&](int layer) {
     // Returns true when the walk reached its end.
     while (index_ < used && records != nullptr) {
+      if (bands_) ahead.At(index_);
       const geometry::PrimitiveRecord& r = records[index_];
       if (r.type() == geometry::EMARK) break;
       const int count = std::min(geometry::RecordStep(r), used - index_);
@@ -970,8 +1026,10 @@ bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, 
   if (doc.selected_count() == 0) return true;
   const int limit = painter.settings().nESCCheck;
   int counter = 0;
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkPrimitives(doc.records(), doc.used_count(), start)) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (r.type() < 1 || r.type() >= geometry::kFirstSystemType) continue;
     counter += p.count;
@@ -992,8 +1050,11 @@ void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Ca
   const bool printer = canvas.IsPrinter();
   const int rop = canvas.rop();
   if (s.bDrawOR && !painter.container_draw && !printer) canvas.SetRop(kRopMerge);
+  // Every paint of the view looks through the whole drawing for them.
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (r.type() != geometry::OBJ_OVERLAY || !Complete(r, p.count)) continue;
     const std::uint8_t flags = r.bytes[17];
@@ -1015,8 +1076,10 @@ void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canva
   const int rop = canvas.rop();
   if (show && s.bDrawOR && !painter.container_draw && !canvas.IsPrinter()) canvas.SetRop(kRopMerge);
   const bool locked = Locked(doc, layer);
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count(), start)) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (r.layer() != layer || !Complete(r, p.count)) continue;
     if (locked) {
@@ -1044,8 +1107,10 @@ void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, C
   const int rop = canvas.rop();
   if (!as_selected && show && s.bDrawOR && !painter.container_draw && !canvas.IsPrinter())
     canvas.SetRop(kRopMerge);
+  RecordsAhead ahead(doc.records(), doc.used_count());
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count(), start)) {
+    ahead.At(p.index);
     const geometry::PrimitiveRecord& r = doc.records()[p.index];
     if (!(r.flag() & geometry::kFlagSelected) || Hidden(doc, r.layer()) || !Complete(r, p.count))
       continue;

@@ -672,6 +672,8 @@ void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
     if (rect.empty()) return;
     const int left = std::max(rect.left, 0), right = std::min(rect.right, image_width_);
     const int top = std::max(rect.top, band_top_), bottom = std::min(rect.bottom, band_bottom_);
+    // Wholly beside the image, the columns cut to it would run backwards.
+    if (left >= right) return;
     const quint32 pixel = OpaquePixel(color);
     for (int y = top; y < bottom; ++y) {
       quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);

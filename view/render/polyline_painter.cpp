@@ -87,20 +87,121 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
   const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
+  const bool marks = polyid == 0 && !c.IsPrinter() && s_->PolylineBoxDraw == 1 &&
+                     c.rop() != kRopXor && !(filled && s_->bFillPoly) &&
+                     (!patterned || s_->bPolyBoxPr);
+  // In a pass, a plan view that is not turned holds a polyline whose box
+  // lies inside the window without cutting any of its members.
+  const bool whole_in_view = painting_all_ && t.m_nProjection == kPlan2D &&
+                             !t.DrafterRotates() && box[0] >= t.m_ClipXMin &&
+                             box[2] <= t.m_ClipXMax && box[1] >= t.m_ClipYMin &&
+                             box[3] <= t.m_ClipYMax;
+  VertexPixels vertices;
   if (patterned) {
     DrawPatternPolyline(c, r, n, StrokePattern(r, a));
     FinishStroke(c, s);
   } else {
     FinishStroke(c, s);
-    for (int i = 1; i < n;) {
-      DrawPrimitive(c, r + i, n - i, a);
-      i += std::max<int>(r[i].nrec(), 1);
+    if (whole_in_view) {
+      // The polyline's own pen, when the pass keeps it, is the one a member
+      // of the polyline's attributes selects.
+      const bool kept = s.path == Path::kPlainPen && !s.restore_pen && !s.reset_ends;
+      DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr);
+    } else {
+      for (int i = 1; i < n;) {
+        DrawPrimitive(c, r + i, n - i, a);
+        i += std::max<int>(r[i].nrec(), 1);
+      }
     }
   }
-  if (polyid == 0 && !c.IsPrinter() && s_->PolylineBoxDraw == 1 && c.rop() != kRopXor &&
-      !(filled && s_->bFillPoly) && (!patterned || s_->bPolyBoxPr))
-    DrawPolylineVertexMarks(c, r, n, a.mode, a.color_arg);
+  if (marks) DrawPolylineVertexMarks(c, r, n, a.mode, a.color_arg, &vertices);
   return 0;
+}
+
+void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n,
+                                         const DrawArgs& a, const PrimitiveRecord* pen_of,
+                                         VertexPixels* vertices) {
+  const ViewTransform& t = *t_;
+  auto pixel = [&t](double x, double y) {
+    PixelPoint p;
+    t.WorldToScreen(x, y, &p.x, &p.y, 0);
+    return p;
+  };
+  if (vertices != nullptr) vertices->known = true;
+  // Where the canvas's pen stands (`placed`: known), and where drawing
+  // each member from its own start would have left it.
+  PixelPoint pen{}, left_at{};
+  bool placed = false, moved = false;
+  // `pen_of`: the record whose pen the canvas holds, set up by that record
+  // alone in the pass's own pens; a member of the same colour, line type
+  // and width would select the same pen again, which changes nothing.
+  // The last member's end: its start is mostly the next one's.
+  double end_x = std::nan(""), end_y = std::nan("");
+  PixelPoint end_pixel{};
+  for (int i = 1; i < n;) {
+    const PrimitiveRecord* m = r + i;
+    const int at = i;
+    i += std::max<int>(m->nrec(), 1);
+    if (m->type() != geometry::OBJ_LINE) {
+      // Drawn by its own painter, from where the members before it left
+      // the pen; what it selects is not known here.
+      if (moved) c.MoveTo(left_at.x, left_at.y);
+      moved = placed = false;
+      pen_of = nullptr;
+      if (vertices != nullptr) vertices->known = false;
+      DrawPrimitive(c, m, n - at, a);
+      continue;
+    }
+    const double x1 = Get(m, f::line::x1), y1 = Get(m, f::line::y1);
+    const double x2 = Get(m, f::line::x2), y2 = Get(m, f::line::y2);
+    const bool start_seen = std::isfinite(x1) && std::isfinite(y1);
+    const bool end_seen = std::isfinite(x2) && std::isfinite(y2);
+    PixelPoint p1{}, p2{};
+    if (start_seen) p1 = x1 == end_x && y1 == end_y ? end_pixel : pixel(x1, y1);
+    if (end_seen) {
+      p2 = pixel(x2, y2);
+      end_x = x2;
+      end_y = y2;
+      end_pixel = p2;
+    } else {
+      end_x = end_y = std::nan("");
+    }
+    if (vertices != nullptr) vertices->Add(start_seen, p1, end_seen, p2);
+    // A member with a coordinate that is not a number is not drawn; the
+    // others lie wholly in the window, where clipping leaves them whole.
+    if (!start_seen || !end_seen || !std::isfinite(Get(m, f::line::h))) continue;
+    Stroke stroke;
+    if (pen_of == nullptr || m->color() != pen_of->color() || m->ltype() != pen_of->ltype() ||
+        m->width() != pen_of->width()) {
+      stroke = ResolveStroke(c, m, a, false);
+      if (stroke.path == Path::kSkip) {
+        pen_of = nullptr;
+        continue;
+      }
+      pen_of = nullptr;
+    } else {
+      stroke.path = Path::kPlainPen;
+    }
+    if (stroke.path == Path::kTrueWidth || stroke.path == Path::kThinPattern) {
+      if (moved) c.MoveTo(left_at.x, left_at.y);
+      moved = placed = false;
+      DrawPatternSegment(c, x1, y1, x2, y2, StrokePattern(m, a));
+    } else if (p1 == p2) {
+      // LineTo leaves out its end pixel: a stroke from a pixel to itself
+      // lights nothing and only moves the pen.
+      left_at = p2;
+      moved = !placed || !(pen == p2);
+    } else {
+      if (!placed || !(pen == p1)) c.MoveTo(p1.x, p1.y);
+      c.LineTo(p2.x, p2.y);
+      pen = left_at = p2;
+      placed = true;
+      moved = false;
+    }
+    if (stroke.restore_pen || stroke.reset_ends) FinishStroke(c, stroke);
+    else if (stroke.path == Path::kPlainPen) pen_of = m;
+  }
+  if (moved) c.MoveTo(left_at.x, left_at.y);
 }
 
 void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int available, int mode,
@@ -160,8 +261,8 @@ void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int ava
 }
 
 void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r,
-                                               int available, int mode,
-                                               std::uint32_t color_arg) {
+                                               int available, int mode, std::uint32_t color_arg,
+                                               const VertexPixels* vertices) {
   BrushDescription brush;
   if (mode == kModeRgb) {
     brush = {true, color_arg};
@@ -181,6 +282,15 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
   // start; seen whole, a polyline's vertices share few pixels) is not
   // filled again.
   MarkedPixels marked;
+  if (vertices != nullptr && vertices->known) {
+    const int s = s_->PolylineBoxSize;
+    for (int i = 0; i < vertices->count; ++i) {
+      const PixelPoint p = vertices->pixels[i];
+      if (!vertices->seen[i] || !marked.Add(p)) continue;
+      c.FillRect({p.x - s, p.y - s, p.x + s + 1, p.y + s + 1}, brush.color);
+    }
+    return;
+  }
   ForEachMember(r, n, [&](const Member& m) {
     if (m.type == geometry::OBJ_LINE) {
       DrawSquareVertexMark(c, Get(m.record, f::line::x1), Get(m.record, f::line::y1), brush.color,
@@ -217,6 +327,18 @@ bool PrimitivePainter::VertexMarkPixel(double x, double y, double z, int* px, in
   }
   t.WorldToScreen(x, y, px, py, 0);
   return true;
+}
+
+void PrimitivePainter::VertexPixels::Add(bool start_seen, PixelPoint start, bool end_seen,
+                                         PixelPoint end) {
+  if (count + 2 > kKept) {
+    known = false;
+    return;
+  }
+  seen[count] = start_seen;
+  pixels[count++] = start;
+  seen[count] = end_seen;
+  pixels[count++] = end;
 }
 
 bool PrimitivePainter::MarkedPixels::Add(PixelPoint p) {

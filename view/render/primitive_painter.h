@@ -261,8 +261,29 @@ class alignas(64) PrimitivePainter {
   int DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
   void FillPolyline(Canvas& c, const PrimitiveRecord* r, int available, int mode,
                     std::uint32_t color_arg);
+  // The pixels of a polyline's vertex marks, each member's start and end
+  // in turn, as its members were drawn; `seen` false for an end that is not
+  // a number. Not `known` once a member of another kind came, or more ends
+  // than are kept.
+  struct VertexPixels {
+    static constexpr int kKept = 64;
+    PixelPoint pixels[kKept];
+    bool seen[kKept];
+    int count = 0;
+    bool known = false;
+    void Add(bool start_seen, PixelPoint start, bool end_seen, PixelPoint end);
+  };
+  // The members of the `n` records of a polyline that lies wholly inside
+  // the window of a plan view not turned, in a pass: the lines each as
+  // DrawLinePrimitive draws it, the others by their own painters. `pen_of`
+  // (may be null): a record whose stroke alone set the canvas's pen, from
+  // the pass's own pens. The members' ends' pixels into `vertices` (may be
+  // null).
+  void DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a,
+                         const PrimitiveRecord* pen_of, VertexPixels* vertices);
+  // The marks of a polyline's vertices, at `vertices` when they are known.
   void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
-                               std::uint32_t color_arg);
+                               std::uint32_t color_arg, const VertexPixels* vertices = nullptr);
   void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
                       int shape);
   // The pixel of a vertex mark, false for one outside the view.

@@ -7,8 +7,12 @@
 // however small.
 #include <QtGui/QImage>
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "geometry/vector_font/vector_font.h"
 #include "view/paint_pass.h"
@@ -257,6 +261,111 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Polylines as a drawing seen whole shows them (40 units a pixel): each
+  // with all its vertices in one pixel, on the pixel's edges or a hair off
+  // them, or across a few pixels or tens of them; members in colours, line
+  // types and widths of their own or their polyline's, members that do not
+  // start where the one before ended, arc members, a member of another
+  // kind, coordinates that are not numbers; polylines on and over the
+  // view's edges, closed, filled, long.
+  void MakePolylinesSeenWhole() {
+    namespace fl = geometry::fields::line;
+    std::mt19937 rng(1843);
+    std::uniform_real_distribution<double> frac(0, 1), turn(0, 360);
+    std::uniform_int_distribution<int> column(-2, 641), row(-2, 401);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 1600; ++k) {
+      auto& attr = doc.current_attributes();
+      attr.color = static_cast<std::uint8_t>(1 + k % 8);
+      attr.ltype = static_cast<std::uint8_t>(k % 5 == 0 ? 2 : 1);
+      attr.width = static_cast<std::uint8_t>(1 + k % 4);
+      attr.layer = static_cast<std::uint16_t>(1 + k % 3);
+      const int points = k % 53 == 0 ? 40 : 2 + k % 5;
+      // The first vertex on a pixel's corner, a hair off it or inside the
+      // pixel; one draw a statement, as the compiler may order a call's
+      // arguments as it likes.
+      const int px = column(rng);
+      const int py = row(rng);
+      const double hair = k % 4 == 1 ? 0.01 : k % 4 == 2 ? -0.01 : 0;
+      const double in_x = k % 4 == 3 ? frac(rng) * 40 : 0;
+      const double in_y = k % 4 == 3 ? frac(rng) * 40 : 0;
+      std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
+      xs[0] = px * 40.0 + hair + in_x;
+      ys[0] = 16000 - py * 40.0 + hair - in_y;
+      if (k % 31 == 0) xs[0] = k % 62 == 0 ? 0.0 : 25600.0;  // on the view's side edges
+      if (k % 37 == 0) ys[0] = k % 74 == 0 ? 0.0 : 16000.0;  // on its top and bottom
+      // Within the first vertex's pixel, across a few pixels, or far.
+      const int reach = k % 3;
+      for (std::size_t p = 1; p < xs.size(); ++p) {
+        const double dx = frac(rng);
+        const double dy = frac(rng);
+        if (reach == 0) {
+          // The pixel holds x from its left edge and y down from its top
+          // edge, both edges included.
+          const double left = std::floor(xs[0] / 40) * 40;
+          const double top = 16000 - std::floor((16000 - ys[0]) / 40) * 40;
+          xs[p] = p % 3 == 0 ? left : left + dx * 39.99;
+          ys[p] = p % 4 == 0 ? top : top - 0.001 - dy * 39.99;
+        } else {
+          const double step = reach == 1 ? 70 : 500;
+          xs[p] = xs[p - 1] + (dx - 0.5) * step;
+          ys[p] = ys[p - 1] + (dy - 0.5) * step;
+        }
+      }
+      const bool closed = k % 4 == 0 && points > 2;
+      if (closed) {
+        xs.back() = xs[0];
+        ys.back() = ys[0];
+      }
+      const std::uint8_t flag = closed ? (k % 16 == 0 ? 3 : 1) : 0;
+      std::vector<PrimitiveRecord> b(static_cast<std::size_t>(points) + 4);
+      int n = doc.MakePolyline(b.data(), points, xs.data(), ys.data(), 0, flag,
+                               static_cast<std::uint8_t>(closed && k % 8 == 0 ? 3 : 0), 0, 0);
+      // Members of their own colour, line type or width, some alike and
+      // some not.
+      for (int m = 1; m < n; ++m) {
+        PrimitiveRecord& member = b[static_cast<std::size_t>(m)];
+        if (k % 6 == 1) member.set_color(static_cast<std::uint8_t>(1 + (k + m) % 8));
+        if (k % 6 == 2 && m % 2 == 0) member.set_ltype(3);
+        if (k % 6 == 3 && m == 2) member.set_width(6);
+        if (k % 6 == 4 && m % 3 == 1) member.set_color(static_cast<std::uint8_t>(1 + (k + 3) % 8));
+        // A member that starts away from where the one before it ended.
+        if (k % 11 == 6 && m >= 2) {
+          const double apart = k % 22 == 6 ? 10 : 1;
+          Set(&member, fl::x1, Get(&member, fl::x1) + 37 * apart);
+          Set(&member, fl::y1, Get(&member, fl::y1) - 41 * apart);
+        }
+      }
+      if (k % 89 == 7) Set(&b[1], fl::x2, nan);
+      if (k % 89 == 8 && n > 2) Set(&b[2], fl::h, inf);
+      if (k % 89 == 9) Set(&b[1], fl::y1, inf);
+      if (k % 7 == 3 || k % 97 == 5) {
+        // An arc member (two records) or a point between the lines.
+        std::vector<PrimitiveRecord> with(b.begin(), b.begin() + n);
+        PrimitiveRecord extra[2];
+        int added;
+        if (k % 7 == 3) {
+          const double radius = (0.2 + frac(rng) * 3) * 40;
+          const double start = turn(rng);
+          const double end = turn(rng);
+          added = doc.MakeArc(extra, xs[0], ys[0], radius, start, end, 0, 0);
+          if (k % 14 == 3) extra[0].set_flag(0x10);  // run from its end to its start
+        } else {
+          added = doc.MakePoint(extra, xs[0], ys[0], 0, 1);
+        }
+        for (int e = 0; e < added; ++e) {
+          extra[e].set_flag(static_cast<std::uint8_t>(extra[e].flag() | geometry::kFlagMember));
+          with.insert(with.begin() + 2 + e, extra[e]);
+        }
+        n += added;
+        with[0].set_nrec(static_cast<std::uint16_t>(n));
+        b = with;
+      }
+      doc.AddPrimitive(n, b.data());
+    }
+  }
+
   // Texts whose insertion points lie on the edges of a window, a hair in or
   // out of it and a few units out, in every alignment and several turns:
   // whether such a text is drawn rests on its frame, which reaches into the
@@ -364,6 +473,21 @@ class PassPictureBytes : public ViewFixture {
     return PaintWindow(width, height, background, rop, 0, 0, 640, 400, threads);
   }
 
+  // Expects the window (x0, y0)-(x1, y1) painted into `width` x `height`
+  // pixels on a dark grey ground, on which merged colours still show, on
+  // each of `threads`, to be the picture `expected` with more than
+  // `more_than` pixels drawn.
+  void ExpectPictureOnThreads(std::initializer_list<int> threads, int width, int height, int rop,
+                              double x0, double y0, double x1, double y1, int more_than,
+                              std::uint64_t expected) {
+    for (int t : threads) {
+      SCOPED_TRACE(t);
+      constexpr QRgb kGround = 0xff202830u;
+      ExpectPicture(PaintWindow(width, height, kGround, rop, x0, y0, x1, y1, t), kGround,
+                    more_than, expected);
+    }
+  }
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads) {
     transform.SetScreenRect(0, 0, width, height);
@@ -454,14 +578,8 @@ TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
     app.settings.bDrawOR = c.draw_or;
     app.settings.PolylineBoxDraw = c.vertex_marks;
     app.settings.PolylineBoxSize = c.mark_size;
-    for (int threads : {1, 8}) {
-      SCOPED_TRACE(threads);
-      // A dark grey ground, on which merged colours still show.
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(640, 400, kGround, c.rop, c.x0, c.y0, c.x1, c.y1, threads);
-      // Far out the whole drawing is a few pixels across.
-      ExpectPicture(picture, kGround, 8, c.picture);
-    }
+    // Far out the whole drawing is a few pixels across.
+    ExpectPictureOnThreads({1, 8}, 640, 400, c.rop, c.x0, c.y0, c.x1, c.y1, 8, c.picture);
   }
 }
 
@@ -490,12 +608,7 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
     app.settings.PolylineBoxDraw = c.vertex_marks;
     app.settings.PolylineBoxSize = c.mark_size;
     app.settings.FontHeightX = c.font_height_x;
-    for (int threads : {1, 3, 5, 8}) {
-      SCOPED_TRACE(threads);
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(640, 400, kGround, c.rop, 0, 0, 25600, 16000, threads);
-      ExpectPicture(picture, kGround, 2000, c.picture);
-    }
+    ExpectPictureOnThreads({1, 3, 5, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 2000, c.picture);
   }
 }
 
@@ -516,12 +629,7 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int threads : {1, 5}) {
-      SCOPED_TRACE(threads);
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(640, 400, kGround, 13, c.x0, c.y0, c.x1, c.y1, threads);
-      ExpectPicture(picture, kGround, 500, c.picture);
-    }
+    ExpectPictureOnThreads({1, 5}, 640, 400, 13, c.x0, c.y0, c.x1, c.y1, 500, c.picture);
   }
 }
 
@@ -552,14 +660,52 @@ TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
     MakeTextsUnderAPixel(c.scale, kWidth, kHeight);
     app.settings.FontHeightX = 5;
     app.settings.bDrawOR = c.draw_or;
-    for (int threads : {1, 3, 5, 7}) {
-      SCOPED_TRACE(threads);
-      constexpr QRgb kGround = 0xff202830u;
-      const QImage picture = PaintWindow(kWidth, kHeight, kGround, c.rop, 0, 0, kWidth * c.scale,
-                                         kHeight * c.scale, threads);
-      ExpectPicture(picture, kGround, 300, c.picture);
-    }
+    ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
+                           kHeight * c.scale, 300, c.picture);
   }
+}
+
+// Polylines seen whole are mostly a pixel or a few across: the picture is
+// the one each member's own stroke and every vertex's mark give, in every
+// band split, with marks shown, hidden, large and merged, in XOR, in dash
+// patterns and true widths, zoomed in, and in a turned view.
+TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
+  MakePolylinesSeenWhole();
+  struct Case {
+    const char* name;
+    int width, height, rop, draw_or, vertex_marks, mark_size, patterns, true_widths;
+    double draft_angle;
+    // The window painted: the whole drawing, or a part zoomed in.
+    double x1, y1;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"marks", 640, 400, 13, 0, 1, 2, 0, 0, 0, 25600, 16000, 0x3784c18f6504e14ull},
+      {"no marks", 640, 400, 13, 0, 0, 2, 0, 0, 0, 25600, 16000, 0x9d4f5a8f599ee1d4ull},
+      {"big marks, merged", 640, 400, 13, 1, 1, 4, 0, 0, 0, 25600, 16000, 0x815ed518a8fae63bull},
+      {"huge marks", 640, 400, 13, 0, 1, 9, 0, 0, 0, 25600, 16000, 0xcc62890818198e80ull},
+      {"XOR", 640, 400, 7, 0, 1, 2, 0, 0, 0, 25600, 16000, 0xb7fa45da318d5804ull},
+      {"dash patterns", 640, 400, 13, 0, 1, 2, 1, 0, 0, 25600, 16000, 0x576ad1bcd03e9bc5ull},
+      // Seen whole, every width is under a pixel.
+      {"true widths, zoomed in", 640, 400, 13, 0, 1, 2, 1, 1, 0, 2560, 1600, 0xd29c3eb5bba26513ull},
+      {"turned view", 640, 400, 13, 0, 1, 2, 0, 0, 30, 25600, 16000, 0x19ae938d4878aaddull},
+      {"odd rows", 333, 517, 13, 0, 1, 3, 0, 0, 0, 25600, 16000, 0x731b7bea0ad5060bull},
+      {"zoomed in", 640, 400, 13, 0, 1, 2, 0, 0, 0, 2560, 1600, 0x70b0fcfd925502aeull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    app.settings.bDrawPrintLineType = c.patterns;
+    app.settings.bDrawPrintLineWidth = c.true_widths;
+    transform.m_bDrafter = c.draft_angle != 0;
+    transform.SetDraftAngle(c.draft_angle);
+    ExpectPictureOnThreads({1, 3, 5, 8}, c.width, c.height, c.rop, 0, 0, c.x1, c.y1, 1000,
+                           c.picture);
+  }
+  transform.m_bDrafter = 0;
+  transform.SetDraftAngle(0);
 }
 
 }  // namespace

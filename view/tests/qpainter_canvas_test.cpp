@@ -174,6 +174,18 @@ TEST(QPainterCanvas, DirectPixelWalksAgreeWithTheCheckedOnes) {
   }
 }
 
+// Paints with `paint` on a canvas of the whole image when the rows from
+// `top` to `bottom` are all of its rows, else on a band of those rows.
+template <typename Paint>
+void PaintOnRows(QImage* image, int top, int bottom, Paint paint) {
+  QPainterCanvas whole(image);
+  std::unique_ptr<Canvas> band =
+      top == 0 && bottom == image->height() ? nullptr : whole.MakeBand(top, bottom);
+  Canvas& c = band ? *band : static_cast<Canvas&>(whole);
+  paint(c);
+  c.Flush();
+}
+
 // A stroke of one step lights its start pixel alone, and only where that
 // pixel is the image's and the band's: strokes from every pixel on and
 // around the edges, in every direction, copied, merged and XOR, whole and
@@ -193,18 +205,12 @@ TEST(QPainterCanvas, OneStepStrokesLightTheirStartPixelAlone) {
               if (dx == 0 && dy == 0) continue;
               QImage image(kW, kH, QImage::Format_RGB32);
               image.fill(0xff102030u);
-              {
-                QPainterCanvas whole(&image);
-                std::unique_ptr<Canvas> piece = band.top == 0 && band.bottom == kH
-                                                    ? nullptr
-                                                    : whole.MakeBand(band.top, band.bottom);
-                Canvas& c = piece ? *piece : static_cast<Canvas&>(whole);
+              PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
                 c.SetRop(rop);
                 c.SetPen({true, 0, 0, Rgb(200, 100, 50)});
                 c.MoveTo(x, y);
                 c.LineTo(x + dx, y + dy);
-                c.Flush();
-              }
+              });
               const bool lit_expected =
                   x >= 0 && x < kW && y >= band.top && y < band.bottom;
               for (int py = 0; py < kH; ++py)
@@ -217,6 +223,42 @@ TEST(QPainterCanvas, OneStepStrokesLightTheirStartPixelAlone) {
             }
           }
         }
+      }
+    }
+  }
+}
+
+// A filled rectangle changes the pixels it shares with the image (and the
+// band) and no others, wherever it lies: inside, over each edge, or wholly
+// beside, above or below the image, near or far.
+TEST(QPainterCanvas, FilledRectanglesChangeOnlyTheImagesPixelsTheyCover) {
+  constexpr int kW = 9, kH = 7;
+  const PixelRect rects[] = {
+      {2, 2, 5, 4},    {-3, 1, 2, 3},   {7, 1, 12, 3},     {1, -3, 4, 2},      {1, 5, 4, 11},
+      {-6, 2, -1, 4},  {10, 2, 14, 4},  {kW, 0, kW + 3, kH}, {-4, 0, 0, kH},   {2, -5, 5, -1},
+      {2, kH, 5, kH + 3}, {-3, -3, kW + 3, kH + 3}, {40000, 2, 40005, 4},
+      {-40005, 2, -40000, 4}, {3, 3, 3, 5}, {5, 4, 2, 6}};
+  struct Band {
+    int top, bottom;
+  } bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15}) {
+      for (const PixelRect& r : rects) {
+        SCOPED_TRACE(::testing::Message() << "rect " << r.left << "," << r.top << " " << r.right
+                                          << "," << r.bottom << " rop " << rop << " band "
+                                          << band.top);
+        QImage image(kW, kH, QImage::Format_RGB32);
+        image.fill(0xff102030u);
+        PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+          c.SetRop(rop);
+          c.FillRect(r, Rgb(200, 100, 50));
+        });
+        for (int py = 0; py < kH; ++py)
+          for (int px = 0; px < kW; ++px) {
+            const bool inside = px >= r.left && px < r.right && py >= r.top && py < r.bottom &&
+                                py >= band.top && py < band.bottom;
+            EXPECT_EQ(image.pixel(px, py) != 0xff102030u, inside) << "at " << px << "," << py;
+          }
       }
     }
   }
