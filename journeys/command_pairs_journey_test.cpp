@@ -75,8 +75,6 @@ struct PairRow {
   // The figures the row changed, as the independent reader reads the saved
   // drawing, and the whole saved drawing.
   std::function<void(const IndependentDrawing& added, const IndependentDrawing& saved)> saved;
-  // Answers queued for the dialogs the finishing steps open.
-  std::function<void(Journey&)> answers = {};
 };
 
 std::function<void(Journey&)> Steps(std::vector<Step> steps) {
@@ -186,7 +184,6 @@ void RunPairRows(Journey& journey, const std::vector<PairRow>& rows, bool reach_
     std::vector<Shown> under;
     for (const Try& t : row.tries) RunTry(journey, t, &under);
     EXPECT_TRUE(under.empty()) << "a command on top was not ended";
-    if (row.answers) row.answers(journey);
     journeys::RunSteps(journey, row.finish);
     EXPECT_TRUE(journeys::CommandEnds(journey, 5000))
         << journey.running_command().toStdString() << " still runs; prompt \"" << journey.prompt().toStdString()
@@ -207,14 +204,13 @@ bool HoldsLine(const IndependentDrawing& d, const std::array<double, 4>& l) {
   return d.HoldsLine({l[0], l[1]}, {l[2], l[3]});
 }
 
-// The text modify dialog of 文字/修正 answered with a new string.
-std::function<void(Journey&)> NewString(const char* text) {
-  return [text](Journey& journey) {
-    journey.AnswerNextDialog([&journey, text](QWidget*) {
-      journeys::TypeOverMultiLine(journey, commands::text::CTextModifyDlg::kEdit, text);
-      journey.ClickDialogButton(QStringLiteral("OK"));
-    });
-  };
+// The text modify dialog of 文字/修正, which the next step opens, answered
+// with a new string.
+Step NewString(const char* text) {
+  return journeys::AnswerBy([text](Journey& journey, QWidget*) {
+    journeys::TypeOverMultiLine(journey, commands::text::CTextModifyDlg::kEdit, text);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
 }
 
 TEST(CommandPairsJourney, OrdinaryItemsAreRefusedAndTransparentOnesRunOnTop) {
@@ -263,11 +259,10 @@ TEST(CommandPairsJourney, OrdinaryItemsAreRefusedAndTransparentOnesRunOnTop) {
       {"文字/修正, then a line item and the text items: refused, and the text gets its new string",
        {MenuItem("文字/修正")},
        {Refused("線分操作/平行複写"), Refused("文字/検索･置換"), Refused("文字/編集")},
-       {At(5100, 5100), Right()},
+       {NewString("WXYZ"), At(5100, 5100), Right()},
        [](const IndependentDrawing&, const IndependentDrawing& saved) {
          EXPECT_EQ(saved.Strings(), std::vector<std::string>{"WXYZ"});
-       },
-       NewString("WXYZ")},
+       }},
       {"図形のプロパティ at its selection, then 図形操作/複写: refused; the right button ends it",
        {MenuItem("編集/図形のプロパティ")},
        {Refused("図形操作/複写"), Refused("図形操作/移動"), Refused("属性/属性変更"),

@@ -74,8 +74,8 @@ void Tick(const journeys::Journey& journey, int id, bool on) {
 
 // The option dialog of the next step: cut and extend, the crossing line
 // and the attribute option as asked, then OK.
-void AnswerOptions(journeys::Journey& journey, bool cross_line, bool attribute) {
-  journey.AnswerNextDialog([&journey, cross_line, attribute](QWidget*) {
+journeys::Step AnswerOptions(bool cross_line, bool attribute) {
+  return journeys::AnswerBy([cross_line, attribute](journeys::Journey& journey, QWidget*) {
     Tick(journey, kAutoTarget, false);
     Tick(journey, kCrossLine, cross_line);
     Tick(journey, kCut, true);
@@ -157,9 +157,8 @@ TEST(CutAttributeJourney, EveryWayOfCuttingKeepsOrAddsPiecesByTheOption) {
 
   // Against the boundary, the option off: the boundary picked, its right
   // side shown, then each target picked as its own selection.
-  AnswerOptions(journey, false, false);
-  journeys::RunSteps(journey, {Typed("CUTM"), At(20000, 10000), At(23000, 10000), At(14000, 3000),
-                               At(14000, 5000), Right(), Answer("キャンセル"), Right()});
+  journeys::RunSteps(journey, {AnswerOptions(false, false), Typed("CUTM"), At(20000, 10000), At(23000, 10000),
+                               At(14000, 3000), At(14000, 5000), Right(), Answer("キャンセル"), Right()});
   {
     const Saved saved = SavedAfter(journey, "boundary, option off");
     saved.ExpectRow(3000, {{{12000, 3000, 20000, 3000}, kTargetColour}});
@@ -170,9 +169,8 @@ TEST(CutAttributeJourney, EveryWayOfCuttingKeepsOrAddsPiecesByTheOption) {
   OneAtATime(journey, 30000, 33000);
 
   // Against the boundary, the option on.
-  AnswerOptions(journey, false, true);
-  journeys::RunSteps(journey, {Typed("CUTM"), At(20000, 10000), At(23000, 10000), At(14000, 7000),
-                               At(14000, 9000), Right(), Answer("キャンセル"), Right()});
+  journeys::RunSteps(journey, {AnswerOptions(false, true), Typed("CUTM"), At(20000, 10000), At(23000, 10000),
+                               At(14000, 7000), At(14000, 9000), Right(), Answer("キャンセル"), Right()});
   {
     const Saved saved = SavedAfter(journey, "boundary, option on");
     saved.ExpectRow(7000, {{{12000, 7000, 17000, 7000}, kTargetColour}, {{17000, 7000, 20000, 7000}, current}});
@@ -182,14 +180,14 @@ TEST(CutAttributeJourney, EveryWayOfCuttingKeepsOrAddsPiecesByTheOption) {
   // Along a crossing line drawn across the line at 36000, between the
   // lines at 33000 and 37000: from the nearer of them, at 37000, through
   // the crossing to the line's end goes.
-  AnswerOptions(journey, true, false);
-  journeys::RunSteps(journey, {Typed("CUTM"), At(36000, 12000), At(36000, 14000), Answer("キャンセル"), Right()});
+  journeys::RunSteps(journey, {AnswerOptions(true, false), Typed("CUTM"), At(36000, 12000), At(36000, 14000),
+                               Answer("キャンセル"), Right()});
   {
     const Saved saved = SavedAfter(journey, "crossing line, option off");
     saved.ExpectRow(13000, {{{37000, 13000, 40000, 13000}, kTargetColour}});
   }
-  AnswerOptions(journey, true, true);
-  journeys::RunSteps(journey, {Typed("CUTM"), At(36000, 16000), At(36000, 18000), Answer("キャンセル"), Right()});
+  journeys::RunSteps(journey, {AnswerOptions(true, true), Typed("CUTM"), At(36000, 16000), At(36000, 18000),
+                               Answer("キャンセル"), Right()});
   {
     const Saved saved = SavedAfter(journey, "crossing line, option on");
     saved.ExpectRow(17000, {{{37000, 17000, 40000, 17000}, kTargetColour}, {{30000, 17000, 37000, 17000}, current}});

@@ -101,9 +101,10 @@ struct Pictures {
   }
 };
 
-// The option dialog answered: the type's radio button, then `then`.
-void AnswerDialog(Journey& journey, int type_button, const std::function<void()>& then) {
-  journey.AnswerNextDialog([&journey, type_button, then](QWidget*) {
+// The option dialog the next step opens answered: the type's radio
+// button, then `then`.
+journeys::Step AnswerDialog(int type_button, const std::function<void()>& then) {
+  return journeys::AnswerBy([type_button, then](Journey& journey, QWidget*) {
     if (type_button) journeys::ClickControl(journey, type_button);
     then();
   });
@@ -146,12 +147,12 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
     SCOPED_TRACE("全体表示 with nothing linked");
     // Its message, then the dialog again.
     QString told;
-    AnswerDialog(journey, 0, [&] {
+    const auto whole_view = AnswerDialog(0, [&] {
       journeys::AnswerMessageBoxWithin(&told);
       journey.ClickDialogButton(QStringLiteral("全体表示"));
     });
-    AnswerDialog(journey, kAutomatic, [&] { journey.ClickDialogButton(QStringLiteral("OK")); });
-    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更")});
+    const auto automatic = AnswerDialog(kAutomatic, [&] { journey.ClickDialogButton(QStringLiteral("OK")); });
+    journeys::RunSteps(journey, {whole_view, automatic, MenuItem("属性/寸法属性変更")});
     ASSERT_TRUE(journey.answers_used()) << "the dialog did not come back after 全体表示";
     EXPECT_EQ(told, QStringLiteral("寸法属性の設定されたデータがみつかりません。"));
   }
@@ -162,14 +163,14 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
                                  At(on_a, kLineA.y1), Prompt(kLinkConfirm), Nowhere(), Prompt(kFirstPick)});
     // Back to the dialog for two decimals without grouping, then the text
     // of line B: the line under the pick.
-    AnswerDialog(journey, 0, [&] {
+    const auto two_decimals = AnswerDialog(0, [&] {
       journeys::TypeOverControl(journey, kDecimals, "2");
       for (int box : {kComma, kZero, kMarume})
         if (BoxChecked(journey, box)) journeys::ClickControl(journey, box);
       journey.ClickDialogButton(QStringLiteral("OK"));
     });
-    journeys::RunSteps(journey, {Right(), Prompt(kFirstPick), At(on_text_b_x, on_text_b_y), Prompt(kLinkConfirm),
-                                 Nowhere(), Prompt(kFirstPick)});
+    journeys::RunSteps(journey, {two_decimals, Right(), Prompt(kFirstPick), At(on_text_b_x, on_text_b_y),
+                                 Prompt(kLinkConfirm), Nowhere(), Prompt(kFirstPick)});
     // Line C has no text within its length: a beep, and the pick is asked
     // again.
     const int beeps = journey.beeps();
@@ -195,10 +196,10 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
   {
     SCOPED_TRACE("個別表示");
     QString told;
-    AnswerDialog(journey, 0, [&] { journey.ClickDialogButton(QStringLiteral("個別表示")); });
+    const auto one_view = AnswerDialog(0, [&] { journey.ClickDialogButton(QStringLiteral("個別表示")); });
     // Escape at the pick goes back to the dialog, which starts it again.
-    AnswerDialog(journey, 0, [&] { journey.ClickDialogButton(QStringLiteral("個別表示")); });
-    journeys::RunSteps(journey, {MenuItem("属性/寸法属性変更"), Prompt(kShowOnePick), journeys::Esc(), Prompt(kShowOnePick)});
+    journeys::RunSteps(journey, {one_view, MenuItem("属性/寸法属性変更"), Prompt(kShowOnePick), one_view,
+                                 journeys::Esc(), Prompt(kShowOnePick)});
     ASSERT_TRUE(journey.answers_used()) << "Escape at the pick did not bring the dialog back";
     // The unlinked line: its message, and the pick again.
     journey.AnswerNextDialog([&](QWidget* box) {
@@ -220,8 +221,8 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
     journeys::RunSteps(journey, {At(on_text_a_x, on_text_a_y), Prompt(kConfirm)});
     EXPECT_NE(Pictures::Of(journey).line_a, plain.line_a) << "the partner line is not highlighted";
     // The confirming click: back to the dialog, whose 全体表示 comes next.
-    AnswerDialog(journey, 0, [&] { journey.ClickDialogButton(QStringLiteral("全体表示")); });
-    journeys::RunSteps(journey, {Nowhere(), Prompt(kConfirm)});
+    journeys::RunSteps(journey, {AnswerDialog(0, [&] { journey.ClickDialogButton(QStringLiteral("全体表示")); }),
+                                 Nowhere(), Prompt(kConfirm)});
   }
   {
     SCOPED_TRACE("全体表示");
@@ -235,12 +236,12 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
     journeys::RunSteps(journey, {Right(), Prompt(kConfirm)});
     // The dialog set to another format first, which the text picked then
     // replaces.
-    AnswerDialog(journey, 0, [&] {
+    const auto from_the_drawing = AnswerDialog(0, [&] {
       journeys::TypeOverControl(journey, kDecimals, "0");
       if (!BoxChecked(journey, kComma)) journeys::ClickControl(journey, kComma);
       journey.ClickDialogButton(QStringLiteral("図面から"));
     });
-    journeys::RunSteps(journey, {Nowhere(), Prompt("寸法属性を参照する文字を指示")});
+    journeys::RunSteps(journey, {from_the_drawing, Nowhere(), Prompt("寸法属性を参照する文字を指示")});
     const Pictures after = Pictures::Of(journey);
     EXPECT_EQ(after.line_a, plain.line_a) << "the highlight stays";
     EXPECT_EQ(after.line_b, plain.line_b) << "the highlight stays";
@@ -248,7 +249,7 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
   {
     SCOPED_TRACE("図面から");
     bool format_shown = false;
-    AnswerDialog(journey, 0, [&] {
+    const auto change_with_its_format = AnswerDialog(0, [&] {
       EXPECT_EQ(EditText(journey, kDecimals), QStringLiteral("2")) << "the text's decimals are not taken";
       EXPECT_FALSE(BoxChecked(journey, kComma)) << "the text's grouping is not taken";
       format_shown = true;
@@ -256,7 +257,8 @@ TEST(DimensionLinkModesJourney, AutomaticLinkShowingAndTheFormatFromTheDrawing) 
       journeys::ClickControl(journey, kChange);
       journey.ClickDialogButton(QStringLiteral("OK"));
     });
-    journeys::RunSteps(journey, {At(on_text_b_x, on_text_b_y), Prompt("この文字でよろしいですか？"), Nowhere()});
+    journeys::RunSteps(journey, {At(on_text_b_x, on_text_b_y), Prompt("この文字でよろしいですか？"),
+                                 change_with_its_format, Nowhere()});
     ASSERT_TRUE(journey.answers_used()) << "図面から did not go back to the dialog";
     EXPECT_TRUE(format_shown);
     journeys::RunSteps(journey, {At(on_text_a_x, on_text_a_y), Prompt("寸法属性を変更してよろしいですか？"), Nowhere(),

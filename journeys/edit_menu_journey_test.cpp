@@ -242,8 +242,8 @@ void SelectCell(journeys::Journey& journey, const Cell& c) {
 
 // The dialog the next step opens: each control typed over with its text,
 // then OK.
-void AnswerTypingInto(journeys::Journey& journey, std::vector<std::pair<int, std::string>> typed) {
-  journey.AnswerNextDialog([&journey, typed](QWidget*) {
+journeys::Step AnswerTypingInto(std::vector<std::pair<int, std::string>> typed) {
+  return journeys::AnswerBy([typed](journeys::Journey& journey, QWidget*) {
     for (const auto& [id, text] : typed) journeys::TypeOverControl(journey, id, text.c_str());
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
@@ -293,8 +293,7 @@ const std::vector<KeepRow> kKeepRows = {
     // the text's angles advance by it.
     {"ROTATE", 1,
      [](journeys::Journey& journey, const Cell& c) {
-       AnswerTypingInto(journey, {{kRotateAngle, "37.5"}});
-       journeys::RunSteps(journey, {Typed("ROTATE")});
+       journeys::RunSteps(journey, {AnswerTypingInto({{kRotateAngle, "37.5"}}), Typed("ROTATE")});
        SelectCell(journey, c);
        journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
        journeys::RunSteps(journey, kEndAtTheNextSelection);
@@ -339,13 +338,13 @@ const std::vector<KeepRow> kKeepRows = {
     // the other side), the arc's angles mirrored and exchanged.
     {"MIRROR with the text angle", 8,
      [](journeys::Journey& journey, const Cell& c) {
-       journey.AnswerNextDialog([&journey](QWidget*) {
+       const auto mirror_options = [](journeys::Journey& journey, QWidget*) {
          journeys::ClickControl(journey, kMirrorTwoPoints);
          journeys::ClickControl(journey, kMirrorDetail);
          journeys::ClickControl(journey, kMirrorTextAngle);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-       journeys::RunSteps(journey, {Typed("MIRROR")});
+       };
+       journeys::RunSteps(journey, {journeys::AnswerBy(mirror_options), Typed("MIRROR")});
        SelectCell(journey, c);
        journeys::RunSteps(journey, {Typed(TypedAt(c.x + 3000, c.y).c_str()),
                                     Typed(TypedAt(c.x + 4000.5, c.y + 1000.5).c_str())});
@@ -365,8 +364,8 @@ const std::vector<KeepRow> kKeepRows = {
     // factor (the text's sizes are the drawing's, not the paper's).
     {"SCALE", 3,
      [](journeys::Journey& journey, const Cell& c) {
-       AnswerTypingInto(journey, {{kScaleFactorX, "1.25"}, {kScaleFactorY, "1.25"}});
-       journeys::RunSteps(journey, {Typed("SCALE")});
+       journeys::RunSteps(journey,
+                          {AnswerTypingInto({{kScaleFactorX, "1.25"}, {kScaleFactorY, "1.25"}}), Typed("SCALE")});
        SelectCell(journey, c);
        journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
        journeys::RunSteps(journey, kEndAtTheNextSelection);
@@ -383,8 +382,8 @@ const std::vector<KeepRow> kKeepRows = {
     // the line's attributes (not the current ones); nothing else changes.
     {"OFFSET", 4,
      [](journeys::Journey& journey, const Cell& c) {
-       AnswerTypingInto(journey, {{kOffsetDistance, "1234.5"}});
-       journeys::RunSteps(journey, {Typed("OFFSET"), At(c.x + 3000, c.y + kLineY), At(c.x + 3000, c.y + 1800)});
+       journeys::RunSteps(journey, {AnswerTypingInto({{kOffsetDistance, "1234.5"}}), Typed("OFFSET"),
+                                    At(c.x + 3000, c.y + kLineY), At(c.x + 3000, c.y + 1800)});
        journeys::RunSteps(journey, kEndAtTheNextSelection);
      },
      [](const journeys::DrawingDiff& diff, const Cell& c) {
@@ -441,14 +440,14 @@ const std::vector<KeepRow> kKeepRows = {
     // that layer, every other attribute and value kept.
     {"ACHANGE", 7,
      [](journeys::Journey& journey, const Cell& c) {
-       journey.AnswerNextDialog([&journey](QWidget*) {
+       const auto layer_nine = [](journeys::Journey& journey, QWidget*) {
          journeys::TypeOverControl(journey, kLayerValue, "9");
          auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, kChangeLayer));
          ASSERT_NE(box, nullptr);
          if (!box->isChecked()) journeys::ClickControl(journey, kChangeLayer);
          journey.ClickDialogButton(QStringLiteral("OK"));
-       });
-       journeys::RunSteps(journey, {Typed("ACHANGE")});
+       };
+       journeys::RunSteps(journey, {journeys::AnswerBy(layer_nine), Typed("ACHANGE")});
        SelectCell(journey, c);
        journeys::RunSteps(journey, kEndAtTheNextSelection);
      },
@@ -564,9 +563,6 @@ struct KeepRow {
   std::string name;
   std::vector<journeys::Step> steps;
   std::function<void(const journeys::DrawingDiff&)> check;
-  // Set up in the dialog the command opens first, instead of the steps'
-  // own answer.
-  std::function<void(journeys::Journey&, QWidget*)> dialog = {};
 };
 
 void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
@@ -574,8 +570,6 @@ void RunKeepRows(journeys::Journey& journey, const std::vector<KeepRow>& rows) {
   for (const KeepRow& row : rows) {
     SCOPED_TRACE(row.name);
     const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(++k) + ".mpx");
-    if (row.dialog)
-      journey.AnswerNextDialog([&journey, &row](QWidget* dialog) { row.dialog(journey, dialog); });
     journeys::RunSteps(journey, row.steps);
     EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
     EXPECT_TRUE(journey.answers_used());
@@ -631,7 +625,12 @@ const std::vector<KeepRow> kKeepRows = {
     // tangent to both lines, a copy of the first line picked in its look;
     // the lines end where it touches them.
     {"fillet",
-     {Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
+     {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+        journeys::ClickControl(journey, 1068);  // the fillet
+        journeys::TypeOverControl(journey, 1050, "1234.5");
+        journey.ClickDialogButton("OK");
+      }),
+      Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
        const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(46235)}}}, {"OBJ_LINE", {{"y1", Becomes(11235)}}}}, 1);
        ASSERT_EQ(added.size(), 1u);
@@ -643,11 +642,6 @@ const std::vector<KeepRow> kKeepRows = {
        EXPECT_NEAR(Number(arc, "r"), 1234.5, 1e-6);
        EXPECT_TRUE(journeys::SameAngle(Number(arc, "sdeg"), 180)) << Number(arc, "sdeg");
        EXPECT_TRUE(journeys::SameAngle(Number(arc, "edeg"), 270)) << Number(arc, "edeg");
-     },
-     [](journeys::Journey& journey, QWidget*) {
-       journeys::ClickControl(journey, 1068);  // the fillet
-       journeys::TypeOverControl(journey, 1050, "1234.5");
-       journey.ClickDialogButton("OK");
      }},
     // The line and the arc meet where the line's way crosses the arc's
     // circle: the line lengthened, the arc's start brought round to 180

@@ -32,6 +32,7 @@
 
 namespace {
 
+using journeys::AnswerBy;
 using journeys::At;
 using journeys::Esc;
 using journeys::ExpectLines;
@@ -91,16 +92,14 @@ TEST(FigureOperationJourney, CopyPasteCarriesALineThroughAFileToEachClick) {
   const fs::path pieces = journey.folder() / "pieces";
   fs::create_directories(pieces);
 
-  auto copy_page = [&journey, &pieces](QWidget* dialog) {
+  auto copy_page = [&pieces](journeys::Journey& journey, QWidget* dialog) {
     journeys::ExpectDialogOnTheScreen(dialog);
     journeys::TypeOver(journeys::DialogControl(journey, D::kPath), QString::fromStdString(pieces.string()));
     journeys::TypeOver(journeys::DialogControl(journey, D::kFileName), QStringLiteral("PIECE"));
     journey.ClickDialogButton(QStringLiteral("OK"));
   };
-  journey.AnswerNextDialog(copy_page);
-  journey.AnswerNextDialog(copy_page);
-  journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト"), Running(), At(7000, 5000),
-                               Prompt("コピーする基点を指示"), Esc()});
+  journeys::RunSteps(journey, {AnswerBy(copy_page), MenuItem("図形操作/コピー＆ペースト"), Running(),
+                               At(7000, 5000), Prompt("コピーする基点を指示"), AnswerBy(copy_page), Esc()});
   ASSERT_TRUE(journey.answers_used()) << "Escape at the base point did not bring the dialog back";
   EXPECT_FALSE(fs::exists(pieces / "PIECE.MPZ")) << "the file was written before its base point";
 
@@ -187,17 +186,17 @@ TEST(FigureOperationJourney, CopyPasteNumberedFilesPasteBackInTheirOrder) {
   const fs::path pieces = journey.folder() / "pieces";
   fs::create_directories(pieces);
 
-  journey.AnswerNextDialog([&journey, &pieces](QWidget* dialog) {
+  const auto serial_copy = [&pieces](journeys::Journey& journey, QWidget* dialog) {
     ClickTab(dialog, QStringLiteral("コピー"));
     journeys::TypeOver(journeys::DialogControl(journey, D::kPath), QString::fromStdString(pieces.string()));
     journeys::TypeOver(journeys::DialogControl(journey, D::kNumber), QStringLiteral("7"));
     SetTicked(journey, D::kUseNumber, true);
     SetTicked(journey, D::kSerial, true);
     journey.ClickDialogButton(QStringLiteral("OK"));
-  });
-  journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト"), Running(), At(7000, 5000),
-                               Prompt("コピーする基点を指示"), At(5000, 5000), Running(), At(6000, 10000),
-                               Prompt("コピーする基点を指示"), At(5000, 10000), Running()});
+  };
+  journeys::RunSteps(journey, {AnswerBy(serial_copy), MenuItem("図形操作/コピー＆ペースト"), Running(),
+                               At(7000, 5000), Prompt("コピーする基点を指示"), At(5000, 5000), Running(),
+                               At(6000, 10000), Prompt("コピーする基点を指示"), At(5000, 10000), Running()});
   ASSERT_TRUE(journey.answers_used()) << "no copy dialog";
   ExpectPieceFile(journey, pieces / "__000007.MPZ", {{{{0, 0}, {5000, 0}}}});
   ExpectPieceFile(journey, pieces / "__000008.MPZ", {{{{0, 0}, {3000, 0}}}});
@@ -283,10 +282,12 @@ TEST(FigureOperationJourney, CopyPasteAsksBeforeOverwritingAndTurnsAndScalesTheP
     journeys::TypeOver(journeys::DialogControl(journey, D::kFileName), QStringLiteral("PIECE"));
     SetTicked(journey, D::kUseNumber, false);
   };
-  journey.AnswerNextDialog([&](QWidget* dialog) {
-    copy_page(dialog);
-    journey.ClickDialogButton(QStringLiteral("OK"));
-  });
+  // The first copy's dialog answered before the drawing is clicked.
+  journeys::RunSteps(journey, {AnswerBy([&](journeys::Journey&, QWidget* dialog) {
+                                 copy_page(dialog);
+                                 journey.ClickDialogButton(QStringLiteral("OK"));
+                               }),
+                               MenuItem("図形操作/コピー＆ペースト")});
   QString refused, accepted;
   journey.AnswerNextDialog([&](QWidget* dialog) {
     copy_page(dialog);
@@ -312,8 +313,7 @@ TEST(FigureOperationJourney, CopyPasteAsksBeforeOverwritingAndTurnsAndScalesTheP
     journeys::TypeOver(journeys::DialogControl(journey, D::kScaleValue), QStringLiteral("2"));
     journey.ClickDialogButton(QStringLiteral("OK"));
   });
-  journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト"), At(7000, 5000), Prompt("コピーする基点を指示"),
-                               At(5000, 5000)});
+  journeys::RunSteps(journey, {At(7000, 5000), Prompt("コピーする基点を指示"), At(5000, 5000)});
   // The dialog again, いいえ, the dialog again, はい: the selection.
   journey.WaitUntil([&accepted] { return !accepted.isEmpty(); });
   const QString question = QStringLiteral("ファイルを上書きしてもよいですか？\n[%1]").arg(QString::fromStdString(piece.string()));

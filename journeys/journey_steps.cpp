@@ -26,6 +26,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/qt/main_window.h"
 
@@ -45,6 +46,9 @@ Step Answer(const char* button) { return {Step::kAnswer, {}, QString::fromUtf8(b
 Step Choose(const char* item) { return {Step::kChoose, {}, QString::fromUtf8(item)}; }
 Step AnswerTyping(const char* text, const char* button) {
   return {Step::kAnswerTyping, {}, QString::fromUtf8(text), 0, QString::fromUtf8(button)};
+}
+Step AnswerBy(std::function<void(Journey&, QWidget* dialog)> answer) {
+  return {Step::kAnswerBy, {}, {}, 0, {}, std::move(answer)};
 }
 Step Running() { return {Step::kRunning, {}, {}}; }
 Step Idle() { return {Step::kIdle, {}, {}}; }
@@ -167,6 +171,10 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
       journey.AnswerNextDialog([text = step.text, button = step.button](QWidget* dialog) {
         TypeIntoDialog(dialog, text, button);
       });
+      *answer_pending = true;
+      return;
+    case Step::kAnswerBy:
+      journey.AnswerNextDialog([&journey, answer = step.answer](QWidget* dialog) { answer(journey, dialog); });
       *answer_pending = true;
       return;
     case Step::kChoose: journey.AnswerNextMenuWith(step.text); *answer_pending = true; return;

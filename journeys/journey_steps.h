@@ -49,12 +49,16 @@ QWidget* DialogShown(Journey& journey, int limit_ms = 10000);
 bool DialogsClosed(Journey& journey, int limit_ms = 10000);
 
 struct Step {
-  enum Kind { kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kChoose, kRunning, kIdle, kPrompt, kMenu, kMove };
+  enum Kind {
+    kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kAnswerBy, kChoose, kRunning, kIdle, kPrompt,
+    kMenu, kMove
+  };
   Kind kind;
   DrawingPoint at;
   QString text;
   int modifiers = 0;
   QString button = {};
+  std::function<void(Journey&, QWidget* dialog)> answer = {};
 };
 
 // A click of the left button (with Shift or Ctrl when asked) at a drawing point.
@@ -72,6 +76,12 @@ Step Choose(const char* item);
 // The next step opens a dialog: the text is typed into its first text box
 // (clicked first), then this button is clicked.
 Step AnswerTyping(const char* text, const char* button);
+// The next step opens a dialog: `answer` works it as a user does (its
+// controls set, then a button clicked). The step after starts once it has
+// been answered, as a user finishes with a dialog before going on; an
+// answer queued with Journey::AnswerNextDialog instead may come after the
+// next steps have already typed into the dialog.
+Step AnswerBy(std::function<void(Journey&, QWidget* dialog)> answer);
 // Checks: a command still runs; none runs; the prompt shows this text.
 Step Running();
 Step Idle();

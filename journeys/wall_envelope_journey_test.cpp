@@ -17,6 +17,7 @@
 namespace {
 
 using journeys::Answer;
+using journeys::AnswerBy;
 using journeys::Right;
 using journeys::Typed;
 
@@ -33,15 +34,17 @@ TEST(WallEnvelopeJourney, AnInnerWallOnTheCentreLinesOpensOnlyTheInnerFaces) {
   journeys::RunSteps(journey, {Answer("OK"), Typed("WALL"), Typed("*0,0"), Typed("*8000,0"), Typed("*8000,0"),
                                Typed("*8000,6000"), Typed("*8000,6000"), Typed("*0,6000"), Typed("*0,6000"),
                                Typed("*0,0")});
-  // The right button brings the dialog back: the clean-up is ticked there.
+  // The right button brings the dialog back: the clean-up is ticked there,
+  // and the inner wall typed once the dialog has closed.
   bool ticked = false;
-  journey.AnswerNextDialog([&journey, &ticked](QWidget*) {
+  const auto tick_envelope = [&journey, &ticked](journeys::Journey&, QWidget*) {
     journeys::ClickControl(journey, kEnvelopeBox);
     auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, kEnvelopeBox));
     ticked = box && box->isChecked();
     journey.ClickDialogButton(QStringLiteral("OK"));
-  });
-  journeys::RunSteps(journey, {Right(), Typed("*4000,0"), Typed("*4000,6000"), Answer("キャンセル"), Right()});
+  };
+  journeys::RunSteps(journey, {AnswerBy(tick_envelope), Right(), Typed("*4000,0"), Typed("*4000,6000"),
+                               Answer("キャンセル"), Right()});
   ASSERT_TRUE(journey.answers_used());
   ASSERT_TRUE(ticked) << "the clean-up box was not ticked";
   EXPECT_TRUE(journey.running_command().isEmpty()) << "WALL runs on";
