@@ -135,6 +135,8 @@ void RenderEngine::FreeScene() {
   planes = {};
   projected = {};
   entered_faces = {};
+  hole_contours = {};
+  bump_edges = {};
   x_bounds = {};
   y_bounds = {};
   z_bounds = {};

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/raster/dib_image.h"
@@ -272,10 +273,50 @@ class RenderEngine {
     return {v.Dot(u), v.Dot(third), v.Dot(w)};
   }
   // The tangent frame of a face for bump mapping: rows of a 3 × 3 matrix
-  // whose columns are t (the edge of record `edge_record` within the plane
+  // whose columns are t (`edge`, the face's first edge, within the plane
   // of element `plane_element`, unit), n̂ × t and n̂. Untouched for a zero
   // normal; t is (1, 0, 0) for a normal along y.
-  void FaceTangentFrame(int plane_element, int edge_record, double matrix[3][3]) const;
+  void FaceTangentFrame(int plane_element, const CRtVector& edge, double matrix[3][3]) const;
+
+  // What tracing reads of a converted face's own records, kept in the
+  // scene so that the rendering's copy of the drawing can go as soon as
+  // the scene is built. A face has four records at least, and
+  // planes[face + 3] is its own: its frame origin (the first point of its
+  // first edge) in x, y, z and its head's values packed into w (every
+  // field a whole number, 41 bits in all, exact in a double).
+  struct FaceHead {
+    int material = 0;  // as MaterialOf gave it
+    int color = 0;     // the head's colour number
+    int records = 0;   // the head's record count
+    bool holes = false;
+    double Packed() const {
+      return static_cast<double>(static_cast<std::int64_t>(material) |
+                                 static_cast<std::int64_t>(color) << 16 |
+                                 static_cast<std::int64_t>(records) << 24 |
+                                 static_cast<std::int64_t>(holes) << 40);
+    }
+    static FaceHead Unpacked(double packed) {
+      const auto bits = static_cast<std::int64_t>(packed);
+      return {static_cast<int>(bits & 0xFFFF), static_cast<int>(bits >> 16 & 0xFF),
+              static_cast<int>(bits >> 24 & 0xFFFF), (bits >> 40 & 1) != 0};
+    }
+  };
+  // Of a face the scene converted; nothing (zeros) for any other index.
+  FaceHead HeadOf(int face) const {
+    return face >= 0 && static_cast<std::size_t>(face) + 3 < planes.size()
+               ? FaceHead::Unpacked(planes[static_cast<std::size_t>(face) + 3].w)
+               : FaceHead{};
+  }
+  CRtVector FaceOrigin(int face) const {
+    if (face < 0 || static_cast<std::size_t>(face) + 3 >= planes.size()) return {};
+    const CRtPlane& slot = planes[static_cast<std::size_t>(face) + 3];
+    return {slot.x, slot.y, slot.z};
+  }
+  // The material index of a converted face (MaterialOf when it was converted).
+  int SceneMaterial(int face) const { return HeadOf(face).material; }
+  // The first edge (second point − first point) of a converted face whose
+  // material has a bump picture; zero for any other.
+  CRtVector BumpEdgeOf(int face) const;
 
   // --- Material pictures (material_pictures.cpp).
   // The cache entry of a picture path (compared without case, by whole
@@ -325,7 +366,9 @@ class RenderEngine {
   // (1 − transparency), the first colour black at transparency 1.
   CRtSurface EvaluateSurface(int face, int mapping, int material, const CRtVector& p,
                              const CRtVector& local);
-  CRtSurface MaterialZeroSurface(int face) const;
+  // A face of material 0: the base material in the drawing's colour of
+  // that number (black for −1).
+  CRtSurface MaterialZeroSurface(int color_number) const;
   CRtColor TextureColor(const MaterialRecord& material, int mapping, const CRtVector& p,
                         const CRtVector& local);
   // Unclamped: the alpha (reflection) picture's grey / 255 where it maps,
@@ -485,6 +528,11 @@ class RenderEngine {
   bool UseDrawingCopy();
   void DropDrawingCopy();
   bool reads_own_copy() const { return own_copy_ != nullptr && document == own_copy_.get(); }
+  // Frees the records of the rendering's own copy once the scene holds
+  // everything tracing reads (the copy keeps its tables); a rendering that
+  // starts on a copy so emptied makes the copy anew.
+  void ReleaseCopiedRecords();
+  bool copied_records_released() const { return copy_records_released_; }
   // The records the drawing held when the copy was made (its used count).
   int copied_records() const { return copied_records_; }
 
@@ -521,6 +569,14 @@ class RenderEngine {
   // By record, whether a face of that head record was entered into the
   // grid: a bit each, as most records are a face's edges.
   std::vector<bool> entered_faces;
+  // The contours inside the outer one of the faces with holes, as
+  // IsInsideFace walks them: (the contour's head record, its last record).
+  // A face with holes keeps, in projected[face + 2] (its frame origin's
+  // record, which has no projected point), its outer contour's last record
+  // and its first and count of entries here.
+  std::vector<std::pair<int, int>> hole_contours;
+  // By record, in record order: the first edges BumpEdgeOf gives.
+  std::vector<std::pair<int, CRtVector>> bump_edges;
   CRtVector grid_max, grid_min, grid_center, cell_size;
   std::array<std::vector<CRtTexture>, 4> picture_caches;  // texture, alpha, bump, reflection
   std::array<int, 4> cache_capacity = {100, 100, 100, 100};
@@ -552,6 +608,7 @@ class RenderEngine {
   std::unique_ptr<document::COrvaneDoc> own_copy_;
   document::COrvaneDoc* copied_from_ = nullptr;
   int copied_records_ = 0;
+  bool copy_records_released_ = false;
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
   void ConvertFace(int k, int n, bool with_holes, int package);

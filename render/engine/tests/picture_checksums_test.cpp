@@ -272,7 +272,12 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
     engine.document = &doc;
     engine.list_x = engine.list_y = engine.list_z = grid;
     LookAt(&engine, {30, -260, 150}, {0, 0, 10});
+    // Both walks read the scene alone, as a rendering's do once its copy of
+    // the drawing has given its records back.
+    ASSERT_TRUE(engine.UseDrawingCopy());
     ASSERT_EQ(engine.BuildScene(), 1);
+    engine.ReleaseCopiedRecords();
+    ASSERT_EQ(engine.document->used_count(), 0);
     ASSERT_FALSE(engine.CellsPacked());
 
     std::vector<CRtVector> targets;
