@@ -390,7 +390,7 @@ void RenderEngine::BuildPackedGrid() {
   // Read from the scene alone: the rendering's copy of the drawing may
   // have gone.
   const int used = static_cast<int>(planes.size());
-  PackedGrid g;
+  PackedGrid g(&packed_room_);
   std::size_t entries = 0;
   for (const std::vector<int>& list : cells) entries += list.size();
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
@@ -433,8 +433,8 @@ void RenderEngine::BuildPackedGrid() {
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
   for (int level = 0; level < 2; ++level) {
     const std::uint32_t size = kGroupSizes[level];
-    std::vector<std::uint32_t>& group_start = g.group_start[level];
-    std::vector<CRtPlane>& groups = g.group[level];
+    PackedArray<std::uint32_t>& group_start = g.group_start[level];
+    PackedArray<CRtPlane>& groups = g.group[level];
     group_start.resize(cells.size() + 1);
     // At most one group more than a cell's run holds whole groups.
     const std::size_t most_groups = entries / size + std::min(entries, cells.size());

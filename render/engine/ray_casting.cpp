@@ -501,7 +501,7 @@ int RenderEngine::RayTrace() {
       FreeScene();
       const bool built = BuildScene() != 0;
       // Tracing reads the scene alone: the copy's records go before the
-      // packed grid and the pixel loops take their memory.
+      // packed grid takes its memory, which it takes from their block.
       if (built) ReleaseCopiedRecords();
       if (built && !window->StopRequested() && cell_size.x != 0 && cell_size.y != 0 &&
           cell_size.z != 0) {

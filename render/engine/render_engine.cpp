@@ -132,6 +132,8 @@ void RenderEngine::FreeScene() {
   cells.shrink_to_fit();
   cell_occupied = {};
   DropPackedCells();
+  packed_room_.Reset();
+  spent_records_.Release();
   planes = {};
   projected = {};
   entered_faces = {};

@@ -21,7 +21,9 @@
 #include "exchange/raster/dib_image.h"
 #include "render/engine/background.h"
 #include "render/engine/gl_picture.h"
+#include "geometry/record_buffer.h"
 #include "render/engine/item_buffer.h"
+#include "render/engine/packed_room.h"
 #include "render/engine/render_window.h"
 #include "render/engine/row_bands.h"
 #include "render/engine/rt_values.h"
@@ -725,22 +727,38 @@ class RenderEngine {
     CRtPlane sphere;  // planes[record]
     CRtVector origin;
   };
+  // The grid's arrays take their blocks from packed_room_ while they fit.
+  template <class T>
+  using PackedArray = std::vector<T, RoomAllocator<T>>;
   struct PackedGrid {
+    PackedGrid() = default;
+    explicit PackedGrid(PackedRoom* room)
+        : start(RoomAllocator<std::uint32_t>(room)),
+          faces(RoomAllocator<std::int32_t>(room)),
+          planes(RoomAllocator<PackedPlane>(room)),
+          face(RoomAllocator<PackedFace>(room)),
+          number(RoomAllocator<std::int32_t>(room)),
+          group_start{PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room)),
+                      PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room))},
+          group{PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room)),
+                PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room))},
+          group_size{PackedArray<double>(RoomAllocator<double>(room)),
+                     PackedArray<double>(RoomAllocator<double>(room))} {}
     bool ready = false;
-    std::vector<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
-    std::vector<std::int32_t> faces;   // face numbers
-    std::vector<PackedPlane> planes;   // the plane of each run entry's face
-    std::vector<PackedFace> face;
-    std::vector<std::int32_t> number;  // by record: the face number, or −1
+    PackedArray<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
+    PackedArray<std::int32_t> faces;   // face numbers
+    PackedArray<PackedPlane> planes;   // the plane of each run entry's face
+    PackedArray<PackedFace> face;
+    PackedArray<std::int32_t> number;  // by record: the face number, or −1
     // Each cell's run in groups of kGroupSizes[level] entries (the last
     // shorter), group i of cell c at group_start[level][c] + i: a sphere
     // around the bounding spheres of the group's faces (centre x, y, z,
     // radius w; an infinite radius where a face's sphere is not finite).
-    std::array<std::vector<std::uint32_t>, 2> group_start;
-    std::array<std::vector<CRtPlane>, 2> group;
+    std::array<PackedArray<std::uint32_t>, 2> group_start;
+    std::array<PackedArray<CRtPlane>, 2> group;
     // Of each group, |x| + |y| + |z| of its centre plus its radius, for the
     // margin of LineMissesGroup.
-    std::array<std::vector<double>, 2> group_size;
+    std::array<PackedArray<double>, 2> group_size;
   };
   // Large groups first, then the small groups inside them.
   static constexpr int kGroupSizes[2] = {8, 2};
@@ -790,8 +808,14 @@ class RenderEngine {
     return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kGroupRange && d_size < kGroupRange &&
            d_size > 1 / kGroupRange;
   }
+  // Declared before packed_, so that it outlives the grid's arrays.
+  PackedRoom packed_room_;
+  geometry::RecordBuffer spent_records_;  // the block packed_room_ lies in
   PackedGrid packed_;
-  void DropPackedCells() { packed_ = {}; }
+  void DropPackedCells() {
+    packed_ = {};
+    packed_room_.Rewind();
+  }
   void BuildPackedGrid();
   // The face number of a record, or −1 for one the packed grid lacks.
   int PackedNumber(int record) const {

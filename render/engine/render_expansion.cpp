@@ -47,10 +47,12 @@ void RenderEngine::DropDrawingCopy() {
 
 void RenderEngine::ReleaseCopiedRecords() {
   if (!reads_own_copy()) return;
-  // Given back to the system before the packed grid and the trace take
-  // their own memory; the copy's tables (materials, colours, background)
-  // stay for them.
-  own_copy_->TakeRecords();
+  // The copy's tables (materials, colours, background) stay for the trace;
+  // its records' block becomes the room the packed grid is laid in.
+  DropPackedCells();
+  spent_records_ = own_copy_->TakeRecords();
+  packed_room_.Reset(spent_records_.data(), static_cast<std::size_t>(spent_records_.capacity()) *
+                                                sizeof(geometry::PrimitiveRecord));
   copy_records_released_ = true;
 }
 
