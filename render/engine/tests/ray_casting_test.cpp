@@ -272,6 +272,14 @@ TEST_F(RayCastTest, TheRenderingReadsACopyOfItsOwn) {
   EXPECT_EQ(doc.used_count(), used + 5) << "the roof stays in the drawing";
   ASSERT_EQ(engine.RayTrace(), 1);
   EXPECT_NE(Bytes(), plain) << "the roof is rendered now";
+
+  // With first hits from a Z-buffer pass, the records go once the passes
+  // are drawn and the scene is built.
+  engine.mode = kModeZBuffer;
+  copy_records_meanwhile = -1;
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(copy_records_meanwhile, 0);
+  EXPECT_EQ(engine.document, &doc);
 }
 
 TEST_F(RayCastTest, RaysThatMissTheGridSeeTheBackground) {
