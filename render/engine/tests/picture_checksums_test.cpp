@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,15 @@ std::uint64_t RenderChecksum(document::COrvaneDoc* doc, const Case& c, int threa
   return Fnv1a(p.bits(), static_cast<std::size_t>(p.row_bytes()) * p.height());
 }
 
+// Each case's picture on one thread has its checksum, and on three the
+// same bytes.
+void ExpectEveryByteKept(document::COrvaneDoc* doc, std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    const std::uint64_t one = RenderChecksum(doc, c, 1);
+    EXPECT_EQ(Hex(one), Hex(c.checksum)) << c.name;
+    EXPECT_EQ(Hex(RenderChecksum(doc, c, 3)), Hex(one)) << c.name << " on three threads";
+  }
+}
 
 // A textured floor, boxes opaque, mirrored and refracting, a stack of
 // transparent panes over the floor (their heights on the boundaries of the
@@ -228,8 +238,6 @@ class PictureChecksumsTest : public ::testing::Test {
     AddShadowLight(&doc, slot, kind, at, to, cone_a, cone_b);
   }
 
-  std::uint64_t Render(const Case& c, int threads) { return RenderChecksum(&doc, c, threads); }
-
   TempFolder folder;
   document::COrvaneDoc doc;
 };
@@ -253,11 +261,7 @@ TEST_F(PictureChecksumsTest, PicturesKeepEveryByte) {
       {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0x1c8f3c038b6d249dull},
       {"grid 50, Z buffer supersampled", 50, kModeZBuffer, 1, false, 3, 1, 0x2ac635c8fdf4ad78ull},
   };
-  for (const Case& c : cases) {
-    const std::uint64_t one = Render(c, 1);
-    EXPECT_EQ(Hex(one), Hex(c.checksum)) << c.name;
-    EXPECT_EQ(Hex(Render(c, 3)), Hex(one)) << c.name << " on three threads";
-  }
+  ExpectEveryByteKept(&doc, cases);
 }
 
 // Ray by ray, the walks over the packed grid against the walks over the
@@ -515,11 +519,7 @@ TEST_F(SurfacePictureChecksumsTest, PicturesKeepEveryByte) {
       {"grid 8, parallel camera", 8, kModeRayTrace, 0, true, 3, 1, 0xad8a762263c05a73ull},
       {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0x2c3dc0ee07f54680ull},
   };
-  for (const Case& c : cases) {
-    const std::uint64_t one = RenderChecksum(&doc, c, 1);
-    EXPECT_EQ(Hex(one), Hex(c.checksum)) << c.name;
-    EXPECT_EQ(Hex(RenderChecksum(&doc, c, 3)), Hex(one)) << c.name << " on three threads";
-  }
+  ExpectEveryByteKept(&doc, cases);
 }
 
 render::engine::testing::ComparisonScene WithGrid(render::engine::testing::ComparisonScene scene,
