@@ -7,6 +7,7 @@
 #include "document/expanded_copy.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/primitive_record.h"
+#include "platform/fresh_memory.h"
 #include "render/engine/render_engine.h"
 
 namespace render::engine {
@@ -80,6 +81,12 @@ void RenderEngine::Include(const CRtVector& minimum, const CRtVector& maximum) {
 int RenderEngine::BuildScene() {
   FreeScene();  // never a new table beside an old grid
   const int count = document == nullptr ? 0 : document->used_count();
+  // Fresh pages made present in one step rather than one fault a page:
+  // every record's entry is written below.
+  planes.reserve(static_cast<std::size_t>(count));
+  projected.reserve(static_cast<std::size_t>(count));
+  platform::MakePagesPresent(planes.data(), planes.capacity() * sizeof(CRtPlane));
+  platform::MakePagesPresent(projected.data(), projected.capacity() * sizeof(CRtVector));
   planes.assign(count, {});
   projected.assign(count, {});
   entered_faces.assign(count, false);
