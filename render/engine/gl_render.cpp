@@ -345,7 +345,12 @@ void RenderEngine::SetGLMaterialOpaque(int record, int material,
   const unsigned texture =
       material >= 0 && material < static_cast<int>(names.size()) ? names[material] : 0;
   if (material == 0) {
-    const CRtColor c = MaterialZeroSurface(record).diffuse;
+    const bool known = document != nullptr && record >= 0 && record < document->used_count();
+    const CRtColor c =
+        MaterialZeroSurface(
+            known ? static_cast<const document::COrvaneDoc*>(document)->records()[record].color()
+                  : -1)
+            .diffuse;
     SetMaterial(gl_picture::BaseMaterial(a, {c.R, c.G, c.B}, Material(0)), 0);
     return;
   }

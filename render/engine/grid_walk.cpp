@@ -176,25 +176,18 @@ bool RenderEngine::IsInCell(int cx, int cy, int cz, const CRtVector& p) const {
 }
 
 CRtVector RenderEngine::FaceLocalPoint(int face, const CRtVector& p) const {
-  const geometry::PrimitiveRecord* r =
-      static_cast<const document::COrvaneDoc*>(document)->records();
-  const bool holes = r[face].type() == geometry::OBJ_3DHOLE;
-  const geometry::PrimitiveRecord& o = r[holes ? face + 2 : face + 1];
-  const CRtVector origin(o.Get<double>(16), o.Get<double>(24), o.Get<double>(32));
-  return ProjectToFrame2D(p - origin, projected[face], projected[face + 1]);
+  return ProjectToFrame2D(p - FaceOrigin(face), projected[face], projected[face + 1]);
 }
 
 bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) const {
-  const geometry::PrimitiveRecord* r =
-      static_cast<const document::COrvaneDoc*>(document)->records();
-  const int count = document->used_count();
-  const bool holes = r[face].type() == geometry::OBJ_3DHOLE;
+  const FaceHead head = HeadOf(face);
+  const int count = static_cast<int>(projected.size());
+  const bool holes = head.holes;
   const int origin_record = holes ? face + 2 : face + 1;
   *local = FaceLocalPoint(face, p);
   const double pu = local->x, pv = local->z;
 
-  const int n = r[face].nrec();
-  const int end = std::min(face + n, count);
+  const int end = std::min(face + head.records, count);
   int crossings = 0;
   // One closed contour through the vertices first..last (first at `start`).
   auto contour = [&](double su, double sv, int first, int last) {
@@ -206,16 +199,15 @@ bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) 
     }
     return CountEdge(au, av, su, sv, pu, pv, &crossings);
   };
-  const int outer_last = holes ? std::min(face + 1 + r[face + 1].nrec() - 1, end - 1) : end - 1;
+  const CRtVector& hole_entry = projected[static_cast<std::size_t>(face) + 2];
+  const int outer_last = holes ? static_cast<int>(hole_entry.x) : end - 1;
   if (contour(0, 0, origin_record + 1, outer_last)) return true;
   if (holes) {
-    for (int h = outer_last + 1; h < end;) {
-      const int c = std::max<int>(r[h].nrec(), 1);
-      const int last = std::min(h + c - 1, end - 1);
-      if (r[h].type() == geometry::OBJ_3DPOLY && last >= h + 1) {
-        if (contour(projected[h + 1].x, projected[h + 1].z, h + 2, last)) return true;
-      }
-      h += c;
+    const auto first = static_cast<std::size_t>(hole_entry.y);
+    const auto holes_end = first + static_cast<std::size_t>(hole_entry.z);
+    for (std::size_t i = first; i < holes_end && i < hole_contours.size(); ++i) {
+      const auto [h, last] = hole_contours[i];
+      if (contour(projected[h + 1].x, projected[h + 1].z, h + 2, last)) return true;
     }
   }
   return crossings % 2 == 1;
@@ -393,12 +385,12 @@ void RenderEngine::PackCells() {
 void RenderEngine::BuildPackedGrid() {
   // Only a grid indexed since it was filled is packed; the lists serve the
   // others.
-  if (cells.empty() || cell_occupied.size() != cells.size() || document == nullptr) return;
+  if (cells.empty() || cell_occupied.size() != cells.size()) return;
   if (materials_.empty()) LoadMaterials();
-  const geometry::PrimitiveRecord* r =
-      static_cast<const document::COrvaneDoc*>(document)->records();
-  const int used = document->used_count();
-  PackedGrid g;
+  // Read from the scene alone: the rendering's copy of the drawing may
+  // have gone.
+  const int used = static_cast<int>(planes.size());
+  PackedGrid g(&packed_room_);
   std::size_t entries = 0;
   for (const std::vector<int>& list : cells) entries += list.size();
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
@@ -419,18 +411,16 @@ void RenderEngine::BuildPackedGrid() {
       if (number < 0) {
         number = static_cast<std::int32_t>(g.face.size());
         PackedFace face;
+        const FaceHead head = HeadOf(k);
         face.record = k;
         face.sphere = planes[k];
-        face.material = MaterialOf(k);
+        face.material = head.material;
         face.casts_shadow = Material(face.material).CastsShadow != 0;
-        const bool holes = r[k].type() == geometry::OBJ_3DHOLE;
-        const geometry::PrimitiveRecord& o = r[holes ? k + 2 : k + 1];
-        face.origin = {o.Get<double>(16), o.Get<double>(24), o.Get<double>(32)};
-        if (!holes) {
+        face.origin = FaceOrigin(k);
+        if (!head.holes) {
           // The vertices IsInsideFace walks: those after the origin's
           // record up to the face's last record.
-          const int end = std::min({k + static_cast<int>(r[k].nrec()), used,
-                                    static_cast<int>(projected.size())});
+          const int end = std::min({k + head.records, used, static_cast<int>(projected.size())});
           face.contour_size = std::max(end - (k + 2), 0);
         }
         g.face.push_back(face);
@@ -443,8 +433,8 @@ void RenderEngine::BuildPackedGrid() {
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
   for (int level = 0; level < 2; ++level) {
     const std::uint32_t size = kGroupSizes[level];
-    std::vector<std::uint32_t>& group_start = g.group_start[level];
-    std::vector<CRtPlane>& groups = g.group[level];
+    PackedArray<std::uint32_t>& group_start = g.group_start[level];
+    PackedArray<CRtPlane>& groups = g.group[level];
     group_start.resize(cells.size() + 1);
     // At most one group more than a cell's run holds whole groups.
     const std::size_t most_groups = entries / size + std::min(entries, cells.size());

@@ -151,18 +151,16 @@ bool RenderEngine::MapPictureCoords(int mapping, const CRtVector& p, double u, d
   } else {
     if (block.tile_width == 0 || block.tile_height == 0) return false;
     if (kind != 0 && j >= 0) {
+      // The frame of the package's first face: its axes, its normal and
+      // its origin (the first point of the edge indices.y names).
       const CRtPlane& indices = planes[j];
-      const int a = static_cast<int>(indices.x), r = static_cast<int>(indices.y),
-                c = static_cast<int>(indices.z);
+      const int a = static_cast<int>(indices.x), c = static_cast<int>(indices.z);
       const int count = static_cast<int>(planes.size());
-      if (a < 0 || a + 1 >= count || r < 0 || r >= document->used_count() || c < 0 || c >= count)
-        return false;
+      if (a < 0 || a + 3 >= count || c < 0 || c >= count) return false;
       const CRtVector& axis_a = projected[a];
       const CRtVector& axis_b = projected[a + 1];
       const CRtVector axis_c(planes[c].x, planes[c].y, planes[c].z);
-      const geometry::PrimitiveRecord& o =
-          static_cast<const document::COrvaneDoc*>(document)->records()[r];
-      const CRtVector e = p - CRtVector(o.Get<double>(16), o.Get<double>(24), o.Get<double>(32));
+      const CRtVector e = p - FaceOrigin(a);
       if (kind == kMapFrameXZ) {
         u = e.Dot(axis_a), v = e.Dot(axis_c);
       } else if (kind == kMapFrameXY) {
@@ -230,11 +228,8 @@ CRtVector RenderEngine::ShadingNormal(int face, int mapping, const CRtVector& p,
   if (!MapPictureCoords(mapping, p, local.x, local.z, PictureMapping::Of(m.Bump), &u, &v))
     return n0;
   const CRtVector b = BumpVector(u, v, *entry, m);
-  const geometry::PrimitiveRecord& head =
-      static_cast<const document::COrvaneDoc*>(document)->records()[face];
-  const int edge = head.type() == geometry::OBJ_3DHOLE ? face + 2 : face + 1;
   double frame[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-  FaceTangentFrame(face + 1, edge, frame);
+  FaceTangentFrame(face + 1, BumpEdgeOf(face), frame);
   CRtVector n(b.x * frame[0][0] + b.y * frame[0][1] + b.z * frame[0][2],
               b.x * frame[1][0] + b.y * frame[1][1] + b.z * frame[1][2],
               b.x * frame[2][0] + b.y * frame[2][1] + b.z * frame[2][2]);

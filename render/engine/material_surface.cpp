@@ -123,15 +123,12 @@ double RenderEngine::ReflectivityAt(const MaterialRecord& material, int mapping,
   return material.Reflectivity;
 }
 
-CRtSurface RenderEngine::MaterialZeroSurface(int face) const {
+CRtSurface RenderEngine::MaterialZeroSurface(int color_number) const {
   CRtSurface s;
   CRtColor colour;
-  if (document != nullptr && face >= 0 && face < document->used_count() &&
-      document->color_table() != nullptr) {
-    const geometry::PrimitiveRecord& r =
-        static_cast<const document::COrvaneDoc*>(document)->records()[face];
-    colour.SetPacked(
-        document->color_table()[r.color()].Get<std::uint32_t>(document::color_entry::kColor));
+  if (document != nullptr && color_number >= 0 && document->color_table() != nullptr) {
+    colour.SetPacked(document->color_table()[color_number].Get<std::uint32_t>(
+        document::color_entry::kColor));
   }
   const MaterialRecord& base = Material(0);
   s.emission = {};
@@ -148,7 +145,10 @@ CRtSurface RenderEngine::MaterialZeroSurface(int face) const {
 
 CRtSurface RenderEngine::EvaluateSurface(int face, int mapping, int material, const CRtVector& p,
                                          const CRtVector& local) {
-  if (material <= 0) return MaterialZeroSurface(face);
+  if (material <= 0)
+    return MaterialZeroSurface(face >= 0 && static_cast<std::size_t>(face) + 3 < planes.size()
+                                   ? HeadOf(face).color
+                                   : -1);
   const MaterialRecord& m = Material(material);
   CRtSurface s;
   s.specular.FromBlock(m.Specular);

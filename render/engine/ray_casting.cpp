@@ -500,6 +500,9 @@ int RenderEngine::RayTrace() {
       window->PostStatus(kStatusPreparing);
       FreeScene();
       const bool built = BuildScene() != 0;
+      // Tracing reads the scene alone: the copy's records go before the
+      // packed grid takes its memory, which it takes from their block.
+      if (built) ReleaseCopiedRecords();
       if (built && !window->StopRequested() && cell_size.x != 0 && cell_size.y != 0 &&
           cell_size.z != 0) {
         window->PostStatus(kStatusTracing);

@@ -132,9 +132,13 @@ void RenderEngine::FreeScene() {
   cells.shrink_to_fit();
   cell_occupied = {};
   DropPackedCells();
+  packed_room_.Reset();
+  spent_records_.Release();
   planes = {};
   projected = {};
   entered_faces = {};
+  hole_contours = {};
+  bump_edges = {};
   x_bounds = {};
   y_bounds = {};
   z_bounds = {};

@@ -15,12 +15,15 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/raster/dib_image.h"
 #include "render/engine/background.h"
 #include "render/engine/gl_picture.h"
+#include "geometry/record_buffer.h"
 #include "render/engine/item_buffer.h"
+#include "render/engine/packed_room.h"
 #include "render/engine/render_window.h"
 #include "render/engine/row_bands.h"
 #include "render/engine/rt_values.h"
@@ -272,10 +275,50 @@ class RenderEngine {
     return {v.Dot(u), v.Dot(third), v.Dot(w)};
   }
   // The tangent frame of a face for bump mapping: rows of a 3 × 3 matrix
-  // whose columns are t (the edge of record `edge_record` within the plane
+  // whose columns are t (`edge`, the face's first edge, within the plane
   // of element `plane_element`, unit), n̂ × t and n̂. Untouched for a zero
   // normal; t is (1, 0, 0) for a normal along y.
-  void FaceTangentFrame(int plane_element, int edge_record, double matrix[3][3]) const;
+  void FaceTangentFrame(int plane_element, const CRtVector& edge, double matrix[3][3]) const;
+
+  // What tracing reads of a converted face's own records, kept in the
+  // scene so that the rendering's copy of the drawing can go as soon as
+  // the scene is built. A face has four records at least, and
+  // planes[face + 3] is its own: its frame origin (the first point of its
+  // first edge) in x, y, z and its head's values packed into w (every
+  // field a whole number, 41 bits in all, exact in a double).
+  struct FaceHead {
+    int material = 0;  // as MaterialOf gave it
+    int color = 0;     // the head's colour number
+    int records = 0;   // the head's record count
+    bool holes = false;
+    double Packed() const {
+      return static_cast<double>(static_cast<std::int64_t>(material) |
+                                 static_cast<std::int64_t>(color) << 16 |
+                                 static_cast<std::int64_t>(records) << 24 |
+                                 static_cast<std::int64_t>(holes) << 40);
+    }
+    static FaceHead Unpacked(double packed) {
+      const auto bits = static_cast<std::int64_t>(packed);
+      return {static_cast<int>(bits & 0xFFFF), static_cast<int>(bits >> 16 & 0xFF),
+              static_cast<int>(bits >> 24 & 0xFFFF), (bits >> 40 & 1) != 0};
+    }
+  };
+  // Of a face the scene converted; nothing (zeros) for any other index.
+  FaceHead HeadOf(int face) const {
+    return face >= 0 && static_cast<std::size_t>(face) + 3 < planes.size()
+               ? FaceHead::Unpacked(planes[static_cast<std::size_t>(face) + 3].w)
+               : FaceHead{};
+  }
+  CRtVector FaceOrigin(int face) const {
+    if (face < 0 || static_cast<std::size_t>(face) + 3 >= planes.size()) return {};
+    const CRtPlane& slot = planes[static_cast<std::size_t>(face) + 3];
+    return {slot.x, slot.y, slot.z};
+  }
+  // The material index of a converted face (MaterialOf when it was converted).
+  int SceneMaterial(int face) const { return HeadOf(face).material; }
+  // The first edge (second point − first point) of a converted face whose
+  // material has a bump picture; zero for any other.
+  CRtVector BumpEdgeOf(int face) const;
 
   // --- Material pictures (material_pictures.cpp).
   // The cache entry of a picture path (compared without case, by whole
@@ -325,7 +368,9 @@ class RenderEngine {
   // (1 − transparency), the first colour black at transparency 1.
   CRtSurface EvaluateSurface(int face, int mapping, int material, const CRtVector& p,
                              const CRtVector& local);
-  CRtSurface MaterialZeroSurface(int face) const;
+  // A face of material 0: the base material in the drawing's colour of
+  // that number (black for −1).
+  CRtSurface MaterialZeroSurface(int color_number) const;
   CRtColor TextureColor(const MaterialRecord& material, int mapping, const CRtVector& p,
                         const CRtVector& local);
   // Unclamped: the alpha (reflection) picture's grey / 255 where it maps,
@@ -485,6 +530,11 @@ class RenderEngine {
   bool UseDrawingCopy();
   void DropDrawingCopy();
   bool reads_own_copy() const { return own_copy_ != nullptr && document == own_copy_.get(); }
+  // Frees the records of the rendering's own copy once the scene holds
+  // everything tracing reads (the copy keeps its tables); a rendering that
+  // starts on a copy so emptied makes the copy anew.
+  void ReleaseCopiedRecords();
+  bool copied_records_released() const { return copy_records_released_; }
   // The records the drawing held when the copy was made (its used count).
   int copied_records() const { return copied_records_; }
 
@@ -521,6 +571,14 @@ class RenderEngine {
   // By record, whether a face of that head record was entered into the
   // grid: a bit each, as most records are a face's edges.
   std::vector<bool> entered_faces;
+  // The contours inside the outer one of the faces with holes, as
+  // IsInsideFace walks them: (the contour's head record, its last record).
+  // A face with holes keeps, in projected[face + 2] (its frame origin's
+  // record, which has no projected point), its outer contour's last record
+  // and its first and count of entries here.
+  std::vector<std::pair<int, int>> hole_contours;
+  // By record, in record order: the first edges BumpEdgeOf gives.
+  std::vector<std::pair<int, CRtVector>> bump_edges;
   CRtVector grid_max, grid_min, grid_center, cell_size;
   std::array<std::vector<CRtTexture>, 4> picture_caches;  // texture, alpha, bump, reflection
   std::array<int, 4> cache_capacity = {100, 100, 100, 100};
@@ -552,6 +610,7 @@ class RenderEngine {
   std::unique_ptr<document::COrvaneDoc> own_copy_;
   document::COrvaneDoc* copied_from_ = nullptr;
   int copied_records_ = 0;
+  bool copy_records_released_ = false;
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
   void ConvertFace(int k, int n, bool with_holes, int package);
@@ -668,22 +727,38 @@ class RenderEngine {
     CRtPlane sphere;  // planes[record]
     CRtVector origin;
   };
+  // The grid's arrays take their blocks from packed_room_ while they fit.
+  template <class T>
+  using PackedArray = std::vector<T, RoomAllocator<T>>;
   struct PackedGrid {
+    PackedGrid() = default;
+    explicit PackedGrid(PackedRoom* room)
+        : start(RoomAllocator<std::uint32_t>(room)),
+          faces(RoomAllocator<std::int32_t>(room)),
+          planes(RoomAllocator<PackedPlane>(room)),
+          face(RoomAllocator<PackedFace>(room)),
+          number(RoomAllocator<std::int32_t>(room)),
+          group_start{PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room)),
+                      PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room))},
+          group{PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room)),
+                PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room))},
+          group_size{PackedArray<double>(RoomAllocator<double>(room)),
+                     PackedArray<double>(RoomAllocator<double>(room))} {}
     bool ready = false;
-    std::vector<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
-    std::vector<std::int32_t> faces;   // face numbers
-    std::vector<PackedPlane> planes;   // the plane of each run entry's face
-    std::vector<PackedFace> face;
-    std::vector<std::int32_t> number;  // by record: the face number, or −1
+    PackedArray<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
+    PackedArray<std::int32_t> faces;   // face numbers
+    PackedArray<PackedPlane> planes;   // the plane of each run entry's face
+    PackedArray<PackedFace> face;
+    PackedArray<std::int32_t> number;  // by record: the face number, or −1
     // Each cell's run in groups of kGroupSizes[level] entries (the last
     // shorter), group i of cell c at group_start[level][c] + i: a sphere
     // around the bounding spheres of the group's faces (centre x, y, z,
     // radius w; an infinite radius where a face's sphere is not finite).
-    std::array<std::vector<std::uint32_t>, 2> group_start;
-    std::array<std::vector<CRtPlane>, 2> group;
+    std::array<PackedArray<std::uint32_t>, 2> group_start;
+    std::array<PackedArray<CRtPlane>, 2> group;
     // Of each group, |x| + |y| + |z| of its centre plus its radius, for the
     // margin of LineMissesGroup.
-    std::array<std::vector<double>, 2> group_size;
+    std::array<PackedArray<double>, 2> group_size;
   };
   // Large groups first, then the small groups inside them.
   static constexpr int kGroupSizes[2] = {8, 2};
@@ -733,8 +808,14 @@ class RenderEngine {
     return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kGroupRange && d_size < kGroupRange &&
            d_size > 1 / kGroupRange;
   }
+  // Declared before packed_, so that it outlives the grid's arrays.
+  PackedRoom packed_room_;
+  geometry::RecordBuffer spent_records_;  // the block packed_room_ lies in
   PackedGrid packed_;
-  void DropPackedCells() { packed_ = {}; }
+  void DropPackedCells() {
+    packed_ = {};
+    packed_room_.Rewind();
+  }
   void BuildPackedGrid();
   // The face number of a record, or −1 for one the packed grid lacks.
   int PackedNumber(int record) const {

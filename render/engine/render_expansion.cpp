@@ -11,7 +11,7 @@ std::unique_ptr<document::COrvaneDoc> MakeRenderDrawing(const document::COrvaneD
 }
 
 RenderDrawingScope::RenderDrawingScope(RenderEngine& engine) : engine_(engine) {
-  if (engine.reads_own_copy()) {
+  if (engine.reads_own_copy() && !engine.copied_records_released()) {
     ready_ = true;
     return;
   }
@@ -30,6 +30,7 @@ bool RenderEngine::UseDrawingCopy() {
   if (copy == nullptr) return false;
   copied_from_ = source;
   copied_records_ = source->used_count();
+  copy_records_released_ = false;
   own_copy_ = std::move(copy);
   document = own_copy_.get();
   return true;
@@ -40,7 +41,19 @@ void RenderEngine::DropDrawingCopy() {
   document = copied_from_;
   copied_from_ = nullptr;
   copied_records_ = 0;
+  copy_records_released_ = false;
   own_copy_.reset();
+}
+
+void RenderEngine::ReleaseCopiedRecords() {
+  if (!reads_own_copy()) return;
+  // The copy's tables (materials, colours, background) stay for the trace;
+  // its records' block becomes the room the packed grid is laid in.
+  DropPackedCells();
+  spent_records_ = own_copy_->TakeRecords();
+  packed_room_.Reset(spent_records_.data(), static_cast<std::size_t>(spent_records_.capacity()) *
+                                                sizeof(geometry::PrimitiveRecord));
+  copy_records_released_ = true;
 }
 
 }  // namespace render::engine

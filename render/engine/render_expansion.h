@@ -25,8 +25,9 @@ std::unique_ptr<document::COrvaneDoc> MakeRenderDrawing(const document::COrvaneD
 class RenderEngine;
 
 // The engine's own copy of its drawing for the length of one rendering: a
-// copy made beforehand is read as it is; without one, one is made here and
-// dropped at the end.
+// copy made beforehand is read as it is; without one (or with one whose
+// records an earlier rendering gave back), one is made here and dropped at
+// the end.
 class RenderDrawingScope {
  public:
   explicit RenderDrawingScope(RenderEngine& engine);

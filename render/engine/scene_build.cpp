@@ -1,11 +1,13 @@
 // Scene building: the faces and lights of the drawing's records become the
 // per-record tables, the grid's face lists and the prepared lights.
+#include <algorithm>
 #include <cmath>
 
 #include "document/orvane_doc.h"
 #include "document/expanded_copy.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/primitive_record.h"
+#include "platform/fresh_memory.h"
 #include "render/engine/render_engine.h"
 
 namespace render::engine {
@@ -79,6 +81,12 @@ void RenderEngine::Include(const CRtVector& minimum, const CRtVector& maximum) {
 int RenderEngine::BuildScene() {
   FreeScene();  // never a new table beside an old grid
   const int count = document == nullptr ? 0 : document->used_count();
+  // Fresh pages made present in one step rather than one fault a page:
+  // every record's entry is written below.
+  planes.reserve(static_cast<std::size_t>(count));
+  projected.reserve(static_cast<std::size_t>(count));
+  platform::MakePagesPresent(planes.data(), planes.capacity() * sizeof(CRtPlane));
+  platform::MakePagesPresent(projected.data(), projected.capacity() * sizeof(CRtVector));
   planes.assign(count, {});
   projected.assign(count, {});
   entered_faces.assign(count, false);
@@ -191,6 +199,27 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
 
   CRtVector normal;
   const CRtVector origin = FirstPoint(r[first_edge]);
+  FaceHead head;
+  head.material = MaterialOf(k);
+  head.color = r[k].color();
+  head.records = r[k].nrec();
+  head.holes = with_holes;
+  planes[k + 3].Set(origin.x, origin.y, origin.z, head.Packed());
+  if (with_holes) {
+    // The holes as IsInsideFace walks them: each contour's head gives the
+    // contour's length; records that head no contour are stepped over.
+    const int first = static_cast<int>(hole_contours.size());
+    for (int h = outer_end + 1; h < k + n;) {
+      const int c = std::max<int>(r[h].nrec(), 1);
+      const int last = std::min(h + c - 1, k + n - 1);
+      if (r[h].type() == geometry::OBJ_3DPOLY && last >= h + 1) hole_contours.emplace_back(h, last);
+      h += c;
+    }
+    projected[k + 2].Set(outer_end, first, static_cast<int>(hole_contours.size()) - first);
+  }
+  const MaterialRecord& material = Material(head.material);
+  if (material.Bump.On != 0 && !FieldText(material.Bump.Path).empty())
+    bump_edges.emplace_back(k, SecondPoint(r[first_edge]) - origin);
   const CRtVector v = FirstPoint(r[k + 2]);
   if (geometry::CalcPolylineNormal(&r[k], document->used_count() - k, &normal.x, &normal.y,
                                    &normal.z) &&
@@ -247,7 +276,14 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
   }
 }
 
-void RenderEngine::FaceTangentFrame(int plane_element, int edge_record,
+CRtVector RenderEngine::BumpEdgeOf(int face) const {
+  const auto at = std::lower_bound(
+      bump_edges.begin(), bump_edges.end(), face,
+      [](const std::pair<int, CRtVector>& entry, int record) { return entry.first < record; });
+  return at != bump_edges.end() && at->first == face ? at->second : CRtVector();
+}
+
+void RenderEngine::FaceTangentFrame(int plane_element, const CRtVector& edge,
                                     double matrix[3][3]) const {
   const CRtPlane& plane = planes[plane_element];
   CRtVector n(plane.x, plane.y, plane.z);
@@ -256,9 +292,6 @@ void RenderEngine::FaceTangentFrame(int plane_element, int edge_record,
   n.Scale(1 / length);
   CRtVector t(1, 0, 0);
   if (n.x != 0 || n.z != 0) {
-    const PrimitiveRecord& r =
-        static_cast<const document::COrvaneDoc*>(document)->records()[edge_record];
-    const CRtVector edge = SecondPoint(r) - FirstPoint(r);
     t = edge - n.Scaled(edge.Dot(n));
     const double t_length = t.Length();
     t = t_length > kZeroLength ? t.Scaled(1 / t_length) : CRtVector();

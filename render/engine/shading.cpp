@@ -170,7 +170,7 @@ void RenderEngine::ShadeHit(int column, int row, int* r, int* g, int* b, int fac
                             const CRtVector& p, const CRtVector& local,
                             const CRtVector& direction, int cx, int cy, int cz, double weight,
                             int depth, int transmissions) {
-  const int material = MaterialOf(face);
+  const int material = SceneMaterial(face);
   CRtVector d = direction;
   try {
     d.Normalize();

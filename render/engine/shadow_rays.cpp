@@ -125,7 +125,7 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
     const CRtVector qs = s - q;
     if (qs.Dot(qs) <= kOwnSurfaceDistance2) continue;
     // The material is looked up only for the faces the ray may cross.
-    const MaterialRecord& material = Material(MaterialOf(f));
+    const MaterialRecord& material = Material(SceneMaterial(f));
     if (material.CastsShadow == 0) continue;
     if (!LineMeetsBoundingSphere(f, q, g, q2, g2)) continue;
     CRtVector local;

@@ -164,14 +164,12 @@ bool ItemBufferCamera(const RenderEngine& e, const ItemGrid& grid, view::ViewTra
 }
 
 bool RenderEngine::IsSceneFace(int face) const {
-  if (document == nullptr || face < 0 || face >= document->used_count()) return false;
-  if (static_cast<std::size_t>(face) + 2 >= planes.size() ||
+  if (face < 0 || static_cast<std::size_t>(face) + 3 >= planes.size() ||
       static_cast<std::size_t>(face) >= entered_faces.size() || !entered_faces[face])
     return false;
-  const int type = static_cast<const document::COrvaneDoc*>(document)->records()[face].type();
-  if (type != geometry::OBJ_3DPOLY && type != geometry::OBJ_3DHOLE) return false;
-  // Entered faces have a frame.
-  return projected[face].Dot(projected[face]) > 0;
+  // Only a face's head was converted (a face has four records at least),
+  // and entered faces have a frame.
+  return HeadOf(face).records >= 4 && projected[face].Dot(projected[face]) > 0;
 }
 
 int RenderEngine::ShadeKnownFace(int face, int column, int row, int* r, int* g, int* b,
@@ -423,6 +421,8 @@ int RenderEngine::RayTraceWithZBuffer(int hw, int hh) {
   window->PostStatus(kStatusPreparing);
   FreeScene();
   const bool built = BuildScene() != 0;
+  // The passes are drawn: from here on the scene alone is read.
+  if (built) ReleaseCopiedRecords();
   if (!built || window->StopRequested() || cell_size.x == 0 || cell_size.y == 0 ||
       cell_size.z == 0)
     return -1;

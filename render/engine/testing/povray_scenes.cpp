@@ -244,8 +244,10 @@ SceneRendering RenderOurs(const ComparisonScene& scene, int mode, int threads, i
                           int height, PovrayCamera* camera, PixelRayOffset offset) {
   document::COrvaneDoc doc;
   // The faces' records (a head and an edge a vertex), the lights' and room
-  // to spare.
-  std::size_t records = 3 * scene.lights.size() + 1000;
+  // to spare: the drawing grows by half once an addition leaves fewer than
+  // 1000 records free, and a drawing grown by its last faces would hold
+  // half as many records again as the scene.
+  std::size_t records = 3 * scene.lights.size() + 2000;
   for (const ScenePolygon& face : scene.faces) records += face.points.size() + 1;
   doc.InitDrawingData(static_cast<int>(std::max<std::size_t>(records, 200000)));
   MaterialRecord grey;

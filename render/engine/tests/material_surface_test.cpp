@@ -212,7 +212,7 @@ TEST(BumpTest, TangentFrameOfANormalAlongY) {
   engine.planes.resize(2);
   engine.planes[1].Set(0, 1, 0, 0);
   double m[3][3];
-  engine.FaceTangentFrame(1, 0, m);
+  engine.FaceTangentFrame(1, {}, m);
   const double want[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};  // columns t, n × t, n
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r][c], want[r][c], 1e-12) << r << " " << c;

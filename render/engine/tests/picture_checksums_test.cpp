@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,81 @@ std::vector<std::vector<PrimitiveRecord>> Box(Point lo, Point hi, int material) 
           Quad({x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, material),
           Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, material),
           Quad({x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, material)};
+}
+
+// A light of the kind at `at` (aimed at `to`), casting shadows.
+void AddShadowLight(document::COrvaneDoc* doc, int slot, int kind, Point at, Point to,
+                    double cone_a = 0, double cone_b = 0) {
+  LightRecord light;
+  InitLight(&light);
+  light.Kind = kind;
+  light.Enabled = 1;
+  light.CastsShadow = 1;
+  light.ShadowCoefficient = 0.8;
+  light.Diffuse = {0, 200, 200, 200};
+  light.Specular = {0, 255, 255, 255};
+  light.Intensity = 0.5;
+  light.ConeA = cone_a, light.ConeB = cone_b;
+  light.Kc = 1, light.Kl = 0, light.Kq = 0;
+  RecordToBytes(light, doc->reference_expansion().tables.light(slot));
+  std::vector<PrimitiveRecord> records(3);
+  records[0].set_type(geometry::OBJ_LIGHT);
+  records[0].set_nrec(3);
+  records[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(slot));
+  records[1] = Edge(at, to);
+  records[2] = Edge(at, to);
+  doc->AddPrimitive(3, records.data());
+}
+
+// A rendering of the drawing, 120 × 90 from one eye, and the checksum of
+// its picture.
+struct Case {
+  const char* name;
+  int grid;
+  int mode = kModeRayTrace;
+  int anti = 0;
+  bool parallel = false;
+  int reflexive = 3;
+  int draw_back = 1;
+  std::uint64_t checksum = 0;
+};
+
+std::uint64_t RenderChecksum(document::COrvaneDoc* doc, const Case& c, int threads) {
+  RenderEngine engine;
+  StoppingWindow window;
+  EXPECT_EQ(engine.CreatePicture(&window, doc, kW, kH, 24), 1);
+  engine.window = &window;
+  engine.threads = threads;
+  engine.list_x = engine.list_y = engine.list_z = c.grid;
+  LookAt(&engine, {30, -260, 150}, {0, 0, 10});
+  engine.screen_width = kW;
+  engine.screen_height = kH;
+  engine.focal_distance = 35;
+  engine.pixel_width = engine.pixel_height = 0.75;
+  engine.perspective = c.parallel ? 0 : 1;
+  if (c.parallel) {
+    engine.focal_distance = 1;
+    engine.pixel_width = engine.pixel_height = 3.8;
+  }
+  engine.mode = c.mode;
+  engine.anti = c.anti;
+  engine.reflexive = c.reflexive;
+  engine.draw_back = c.draw_back;
+  engine.render_right = kW - 1;
+  engine.render_bottom = kH - 1;
+  EXPECT_EQ(engine.RayTrace(), 1) << c.name;
+  const CDibImage& p = engine.picture;
+  return Fnv1a(p.bits(), static_cast<std::size_t>(p.row_bytes()) * p.height());
+}
+
+// Each case's picture on one thread has its checksum, and on three the
+// same bytes.
+void ExpectEveryByteKept(document::COrvaneDoc* doc, std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    const std::uint64_t one = RenderChecksum(doc, c, 1);
+    EXPECT_EQ(Hex(one), Hex(c.checksum)) << c.name;
+    EXPECT_EQ(Hex(RenderChecksum(doc, c, 3)), Hex(one)) << c.name << " on three threads";
+  }
 }
 
 // A textured floor, boxes opaque, mirrored and refracting, a stack of
@@ -159,64 +235,7 @@ class PictureChecksumsTest : public ::testing::Test {
     doc.AddPrimitive(static_cast<int>(records.size()), records.data());
   }
   void AddLight(int slot, int kind, Point at, Point to, double cone_a = 0, double cone_b = 0) {
-    LightRecord light;
-    InitLight(&light);
-    light.Kind = kind;
-    light.Enabled = 1;
-    light.CastsShadow = 1;
-    light.ShadowCoefficient = 0.8;
-    light.Diffuse = {0, 200, 200, 200};
-    light.Specular = {0, 255, 255, 255};
-    light.Intensity = 0.5;
-    light.ConeA = cone_a, light.ConeB = cone_b;
-    light.Kc = 1, light.Kl = 0, light.Kq = 0;
-    RecordToBytes(light, doc.reference_expansion().tables.light(slot));
-    std::vector<PrimitiveRecord> records(3);
-    records[0].set_type(geometry::OBJ_LIGHT);
-    records[0].set_nrec(3);
-    records[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(slot));
-    records[1] = Edge(at, to);
-    records[2] = Edge(at, to);
-    doc.AddPrimitive(3, records.data());
-  }
-
-  struct Case {
-    const char* name;
-    int grid;
-    int mode = kModeRayTrace;
-    int anti = 0;
-    bool parallel = false;
-    int reflexive = 3;
-    int draw_back = 1;
-    std::uint64_t checksum = 0;
-  };
-
-  std::uint64_t Render(const Case& c, int threads) {
-    RenderEngine engine;
-    StoppingWindow window;
-    EXPECT_EQ(engine.CreatePicture(&window, &doc, kW, kH, 24), 1);
-    engine.window = &window;
-    engine.threads = threads;
-    engine.list_x = engine.list_y = engine.list_z = c.grid;
-    LookAt(&engine, {30, -260, 150}, {0, 0, 10});
-    engine.screen_width = kW;
-    engine.screen_height = kH;
-    engine.focal_distance = 35;
-    engine.pixel_width = engine.pixel_height = 0.75;
-    engine.perspective = c.parallel ? 0 : 1;
-    if (c.parallel) {
-      engine.focal_distance = 1;
-      engine.pixel_width = engine.pixel_height = 3.8;
-    }
-    engine.mode = c.mode;
-    engine.anti = c.anti;
-    engine.reflexive = c.reflexive;
-    engine.draw_back = c.draw_back;
-    engine.render_right = kW - 1;
-    engine.render_bottom = kH - 1;
-    EXPECT_EQ(engine.RayTrace(), 1) << c.name;
-    const CDibImage& p = engine.picture;
-    return Fnv1a(p.bits(), static_cast<std::size_t>(p.row_bytes()) * p.height());
+    AddShadowLight(&doc, slot, kind, at, to, cone_a, cone_b);
   }
 
   TempFolder folder;
@@ -242,11 +261,7 @@ TEST_F(PictureChecksumsTest, PicturesKeepEveryByte) {
       {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0x1c8f3c038b6d249dull},
       {"grid 50, Z buffer supersampled", 50, kModeZBuffer, 1, false, 3, 1, 0x2ac635c8fdf4ad78ull},
   };
-  for (const Case& c : cases) {
-    const std::uint64_t one = Render(c, 1);
-    EXPECT_EQ(Hex(one), Hex(c.checksum)) << c.name;
-    EXPECT_EQ(Hex(Render(c, 3)), Hex(one)) << c.name << " on three threads";
-  }
+  ExpectEveryByteKept(&doc, cases);
 }
 
 // Ray by ray, the walks over the packed grid against the walks over the
@@ -261,7 +276,12 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
     engine.document = &doc;
     engine.list_x = engine.list_y = engine.list_z = grid;
     LookAt(&engine, {30, -260, 150}, {0, 0, 10});
+    // Both walks read the scene alone, as a rendering's do once its copy of
+    // the drawing has given its records back.
+    ASSERT_TRUE(engine.UseDrawingCopy());
     ASSERT_EQ(engine.BuildScene(), 1);
+    engine.ReleaseCopiedRecords();
+    ASSERT_EQ(engine.document->used_count(), 0);
     ASSERT_FALSE(engine.CellsPacked());
 
     std::vector<CRtVector> targets;
@@ -390,6 +410,116 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
     });
     EXPECT_GT(stopped, 50) << "grid " << grid;
   }
+}
+
+// What a hit reads of its face beyond the plane and the contour: a bump
+// picture on a plain face and on a face with holes (the tangent frame from
+// the first edge), pictures mapped in a package's frame (each frame kind,
+// and spherical about the package's centre), and faces of material 0 in
+// the drawing's colours.
+class SurfacePictureChecksumsTest : public ::testing::Test {
+ protected:
+  SurfacePictureChecksumsTest() {
+    EXPECT_EQ(doc.InitDrawingData(4000), 1);
+    auto& tables = doc.reference_expansion().tables;
+    CDibImage bumps;
+    EXPECT_TRUE(bumps.Create(5, 3, 24));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const auto grey = static_cast<std::uint8_t>(40 * x + 70 * y);
+        bumps.SetPixel(x, y, PixelColor{grey, grey, grey});
+      }
+    const auto bump = folder.path() / "bumps.bmp";
+    EXPECT_TRUE(bumps.Save(bump));
+    CDibImage checks;
+    EXPECT_TRUE(checks.Create(4, 3, 24));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        checks.SetPixel(x, y, PixelColor{std::uint8_t(60 * x), std::uint8_t(250 - 80 * y), 90});
+    const auto texture = folder.path() / "checks.bmp";
+    EXPECT_TRUE(checks.Save(texture));
+
+    auto material = [&](int index, auto&& adjust) {
+      MaterialRecord m;
+      InitMaterial(&m);
+      m.Diffuse = {0, 210, 190, 170};
+      m.Specular = {0, 255, 255, 255};
+      m.SpecularExponent = 9;
+      m.Ambient = 0.2;
+      adjust(m);
+      RecordToBytes(m, tables.material(index));
+    };
+    material(1, [&](MaterialRecord& m) {
+      m.Bump.On = 1;
+      m.Bump.TileWidth = 23;
+      m.Bump.TileHeight = 17;
+      SetFieldText(m.Bump.Path, bump.string());
+    });
+    auto mapped = [&](int flags) {
+      return [&, flags](MaterialRecord& m) {
+        m.Texture.On = 1;
+        m.Texture.TileWidth = 19;
+        m.Texture.TileHeight = 13;
+        m.Texture.RepeatsAcross = 2;
+        m.Texture.RepeatsDown = 3;
+        m.Texture.MapFlags = flags;
+        SetFieldText(m.Texture.Path, texture.string());
+      };
+    };
+    material(2, mapped(kMapFrameXZ));
+    material(3, mapped(kMapFrameXY | kMapMirrorVertical));
+    material(4, mapped(kMapFrameZY | kMapSwapAxes));
+    material(5, mapped(kMapSpherical));
+    doc.color_table()[5].Set<std::uint32_t>(document::color_entry::kColor, 0x0030A0E0);
+    doc.color_table()[9].Set<std::uint32_t>(document::color_entry::kColor, 0x00E06010);
+
+    Add(Quad({-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}, 1));
+    auto holes = HoleFace({{-70, -60, 5}, {-20, -60, 5}, {-20, -60, 60}, {-70, -60, 60}},
+                          {{-55, -60, 20}, {-35, -60, 20}, {-35, -60, 45}, {-55, -60, 45}});
+    holes[0].set_material(1);
+    Add(holes);
+    // A package of boxes whose faces map their pictures in the frame of
+    // the package's first face.
+    std::vector<PrimitiveRecord> package(1);
+    package[0].set_type(geometry::OBJ_PACKAGE);
+    int box_material = 2;
+    for (const auto& face : Box({0, -40, 0}, {40, -5, 30}, 2)) {
+      auto records = face;
+      records[0].set_material(static_cast<std::uint8_t>(box_material));
+      box_material = box_material == 5 ? 2 : box_material + 1;
+      package.insert(package.end(), records.begin(), records.end());
+    }
+    package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+    Add(package);
+    int colour = 5;
+    for (const auto& face : Box({-30, 15, 0}, {0, 45, 40}, 0)) {
+      auto records = face;
+      records[0].set_color(static_cast<std::uint8_t>(colour));
+      colour = colour == 5 ? 9 : 5;
+      Add(records);
+    }
+    AddShadowLight(&doc, 1, 2, {-80, -120, 160}, {0, 0, 0});
+    AddShadowLight(&doc, 2, 1, {40, -60, 120}, {0, 0, 0});
+    double* e = doc.extents();
+    e[0] = -100, e[1] = -100, e[2] = 0, e[3] = 100, e[4] = 100, e[5] = 160;
+  }
+  void Add(const std::vector<PrimitiveRecord>& records) {
+    doc.AddPrimitive(static_cast<int>(records.size()), records.data());
+  }
+
+  TempFolder folder;
+  document::COrvaneDoc doc;
+};
+
+TEST_F(SurfacePictureChecksumsTest, PicturesKeepEveryByte) {
+  const Case cases[] = {
+      {"grid 1", 1, kModeRayTrace, 0, false, 3, 1, 0x68b4edeedb727cd3ull},
+      {"grid 8", 8, kModeRayTrace, 0, false, 3, 1, 0x68b4edeedb727cd3ull},
+      {"grid 8, supersampled", 8, kModeRayTrace, 1, false, 3, 1, 0x82f147352efb2a48ull},
+      {"grid 8, parallel camera", 8, kModeRayTrace, 0, true, 3, 1, 0xad8a762263c05a73ull},
+      {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0x2c3dc0ee07f54680ull},
+  };
+  ExpectEveryByteKept(&doc, cases);
 }
 
 render::engine::testing::ComparisonScene WithGrid(render::engine::testing::ComparisonScene scene,

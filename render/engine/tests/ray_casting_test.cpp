@@ -233,16 +233,18 @@ TEST_F(RayCastTest, TheRenderingReadsACopyOfItsOwn) {
   WatchingWindow watching;
   engine.window = &watching;
   bool reads_other = false;
-  int used_meanwhile = -1;
+  int used_meanwhile = -1, copy_records_meanwhile = -1;
   std::uint64_t stamp_meanwhile = 0;
   watching.at_tracing = [&] {
     reads_other = engine.document != &doc && engine.document != nullptr;
     used_meanwhile = doc.used_count();
     stamp_meanwhile = doc.records_stamp();
+    if (reads_other) copy_records_meanwhile = engine.document->used_count();
   };
   // A rendering that makes its copy itself: the drawing never changes.
   ASSERT_EQ(engine.RayTrace(), 1);
   EXPECT_TRUE(reads_other);
+  EXPECT_EQ(copy_records_meanwhile, 0) << "the copy's records go once the scene is built";
   EXPECT_EQ(used_meanwhile, used);
   EXPECT_EQ(stamp_meanwhile, stamp);
   EXPECT_EQ(doc.records_stamp(), stamp);
@@ -254,14 +256,30 @@ TEST_F(RayCastTest, TheRenderingReadsACopyOfItsOwn) {
   // A copy made beforehand: the rendering shows the drawing as it was then.
   ASSERT_TRUE(engine.UseDrawingCopy());
   Add(Square(0, 0, 10, 10, 8, 3));  // a roof over everything, drawn since
+  copy_records_meanwhile = -1;
   ASSERT_EQ(engine.RayTrace(), 1);
   EXPECT_EQ(Bytes(), plain);
+  EXPECT_EQ(copy_records_meanwhile, 0);
   EXPECT_TRUE(engine.reads_own_copy()) << "the copy stays until it is dropped";
+  EXPECT_TRUE(engine.copied_records_released());
+  // Its records spent, the next rendering makes a copy for its own length,
+  // as one started without a copy does.
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_NE(Bytes(), plain) << "the roof is in the copy made anew";
+  EXPECT_EQ(engine.document, &doc);
   engine.DropDrawingCopy();
   EXPECT_EQ(engine.document, &doc);
   EXPECT_EQ(doc.used_count(), used + 5) << "the roof stays in the drawing";
   ASSERT_EQ(engine.RayTrace(), 1);
   EXPECT_NE(Bytes(), plain) << "the roof is rendered now";
+
+  // With first hits from a Z-buffer pass, the records go once the passes
+  // are drawn and the scene is built.
+  engine.mode = kModeZBuffer;
+  copy_records_meanwhile = -1;
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(copy_records_meanwhile, 0);
+  EXPECT_EQ(engine.document, &doc);
 }
 
 TEST_F(RayCastTest, RaysThatMissTheGridSeeTheBackground) {

@@ -211,21 +211,20 @@ TEST_F(SceneBuildTest, TangentFrames) {
   const int sloped = Add(Contour({{0, 0, 0}, {4, 0, 0}, {4, 3, 4}, {0, 3, 4}}));
   ASSERT_EQ(engine.BuildScene(), 1);
   double m[3][3] = {};
-  engine.FaceTangentFrame(k + 1, k + 1, m);
+  // Each face's first edge.
+  const CRtVector k_edge(0, 0, 8), sloped_edge(4, 0, 0);
+  engine.FaceTangentFrame(k + 1, k_edge, m);
   const double sign = engine.planes[k + 1].y;  // ±1: the normal runs along y
   const double along_y[3][3] = {{1, 0, 0}, {0, 0, sign}, {0, -sign, 0}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r][c], along_y[r][c], 1e-12) << r << c;
 
   // The first edge of the sloped face runs along x, within its plane.
-  engine.FaceTangentFrame(sloped + 1, sloped + 1, m);
+  engine.FaceTangentFrame(sloped + 1, sloped_edge, m);
   EXPECT_NEAR(m[0][0], 1, 1e-12);
   EXPECT_NEAR(m[1][0], 0, 1e-12);
   // An edge perpendicular to the plane gives zero first columns.
-  std::vector<PrimitiveRecord> probe{Edge({0, 0, 0}, {0, -0.8, 0.6})};
-  const int edge = Add(probe);
-  engine.planes.resize(doc.used_count());
-  engine.FaceTangentFrame(sloped + 1, edge, m);
+  engine.FaceTangentFrame(sloped + 1, {0, -0.8, 0.6}, m);
   EXPECT_NEAR(std::fabs(engine.planes[sloped + 1].y), 0.8, 1e-12);
   for (int r = 0; r < 3; ++r) {
     EXPECT_NEAR(m[r][0], 0, 1e-12);
@@ -234,7 +233,7 @@ TEST_F(SceneBuildTest, TangentFrames) {
   // A zero normal leaves the matrix alone.
   engine.planes[k + 1].Set(0, 0, 0, 0);
   m[0][0] = 7;
-  engine.FaceTangentFrame(k + 1, k + 1, m);
+  engine.FaceTangentFrame(k + 1, k_edge, m);
   EXPECT_EQ(m[0][0], 7);
 
   EXPECT_EQ(RenderEngine::ProjectToFrame3D({1, 2, 3}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}),
