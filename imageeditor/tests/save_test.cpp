@@ -312,5 +312,57 @@ TEST(EncodeBytesTest, EveryWriterGivesBackEveryPixelAtEveryWidth) {
       }
 }
 
+
+// The mask channel written beside the picture comes back with it, at every
+// width, for the formats that keep one: PNG, TIFF and 24-bit Targa, and for
+// grey pictures PNG and TIFF.
+TEST(EncodeBytesTest, TheMaskChannelComesBackAtEveryWidth) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  struct Case {
+    int format, sub_type;
+    bool grey;
+  };
+  const Case cases[] = {{19, 0, false}, {19, 1, false}, {26, 2, false}, {26, 3, false}, {26, 4, false},
+                        {25, 4, false}, {25, 5, false}, {19, 0, true},  {19, 1, true},  {26, 4, true}};
+  std::uint32_t seed = 7;
+  const auto next = [&seed] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (const Case& c : cases)
+    for (std::uint32_t width = 1; width <= 19; ++width)
+      for (std::uint32_t height : {1u, 3u}) {
+        SCOPED_TRACE(::testing::Message() << c.format << " " << c.sub_type << (c.grey ? " grey, " : ", ") << width
+                                          << " x " << height);
+        HDIB image, alpha;
+        ASSERT_EQ(CreateDIB(&image, width, height, c.grey ? 8 : 24, c.grey, 0, 0, 0), kOk);
+        ASSERT_EQ(CreateDIB(&alpha, width, height, 8, true, 0, 0, 0), kOk);
+        DibAccess pixels(image), mask(alpha);
+        for (std::uint32_t y = 0; y < height; ++y)
+          for (std::uint32_t x = 0; x < width; ++x) {
+            for (std::uint32_t k = 0; k < (c.grey ? 1u : 3u); ++k) pixels.row(y)[(c.grey ? 1 : 3) * x + k] = next();
+            mask.row(y)[x] = next();
+          }
+        EncodeRequest request;
+        request.path = "picture" + std::string(FindSaveFormat(c.format)->extension);
+        request.image = &image;
+        request.alpha = &alpha;
+        request.grey = c.grey;
+        request.save_format = c.format;
+        request.sub_type = c.sub_type;
+        std::uint16_t index = 0xFFFF;
+        std::string bytes;
+        ASSERT_EQ(EncodeImageBytes(request, profile, &index, &bytes), kOk);
+        OpenedImage back;
+        ASSERT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, request.path, bytes, 0, &back), kOk);
+        ASSERT_TRUE(back.alpha);
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < height; ++y)
+          for (std::uint32_t x = 0; x < width; ++x) {
+            wrong += GetDIBPixelColor(x, y, back.image) != GetDIBPixelColor(x, y, image);
+            wrong += GetDIBPixelColor(x, y, back.alpha) != GetDIBPixelColor(x, y, alpha);
+          }
+        EXPECT_EQ(wrong, 0);
+      }
+}
+
 }  // namespace
 }  // namespace imageeditor
