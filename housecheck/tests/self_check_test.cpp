@@ -81,6 +81,36 @@ TEST(SelfCheck, ScoresBandsAndLabelTexts) {
   }
 }
 
+// Each choice alone, every other group at a factor of 1.0, shows its own
+// factor as the score.
+TEST(SelfCheck, EveryChoiceAloneScoresItsFactor) {
+  const std::string_view neutral[kGroupCount] = {"Option1", "Option7", "Option10", "Option14", "Option16", "Option21"};
+  struct Case {
+    std::string_view button;
+    int group;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"Option1", 0, "1"},    {"Option2", 0, "0.7"},  {"Option3", 0, "0.8"},  {"Option4", 0, "0.5"},
+      {"Option5", 0, "0.6"},  {"Option6", 0, "0.4"},  {"Option24", 0, "0.5"}, {"Option25", 0, "0.3"},
+      {"Option7", 1, "1"},    {"Option8", 1, "0.9"},  {"Option9", 1, "0.8"},  {"Option10", 2, "1"},
+      {"Option11", 2, "0.9"}, {"Option12", 2, "0.7"}, {"Option13", 3, "1.5"}, {"Option14", 3, "1"},
+      {"Option15", 4, "1.5"}, {"Option16", 4, "1"},   {"Option17", 4, "1"},   {"Option18", 4, "0.7"},
+      {"Option19", 4, "0.7"}, {"Option20", 4, "0.5"}, {"Option21", 5, "1"},   {"Option22", 5, "0.9"},
+      {"Option23", 5, "0.8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Selection selection;
+    selection.fill(kNoChoice);
+    for (int group = 0; group < kGroupCount; ++group) {
+      const Selection one = SelectionOf({group == c.group ? c.button : neutral[group]});
+      selection[group] = one[group];
+    }
+    EXPECT_EQ(FormatScore(Score(selection)), c.label);
+  }
+}
+
 TEST(SelfCheck, StartsWithTheLeastFavourableChoiceOfEveryGroup) {
   const Selection initial = InitialSelection();
   EXPECT_EQ(initial, SelectionOf({"Option25", "Option9", "Option12", "Option14", "Option20",

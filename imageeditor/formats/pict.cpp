@@ -397,7 +397,16 @@ Status EncodePICT(const HDIB& dib, std::string* out) {
       std::memcpy(row.data(), source, (static_cast<std::size_t>(layout.width) * layout.bits + 7) / 8);
     }
     if (row_bytes < 8) {
-      bytes.append(reinterpret_cast<const char*>(row.data()), row_bytes);
+      // Rows this short are stored unpacked, and unpacked direct pixels are
+      // whole pixels (x R G B), not the rows of components packing uses.
+      if (direct) {
+        for (std::uint32_t x = 0; x < layout.width; ++x) {
+          bytes.push_back('\0');
+          for (int c = 2; c >= 0; --c) bytes.push_back(static_cast<char>(source[3 * x + c]));
+        }
+      } else {
+        bytes.append(reinterpret_cast<const char*>(row.data()), row_bytes);
+      }
       continue;
     }
     packed.clear();

@@ -129,6 +129,79 @@ TEST(PasteDibTest, CopiesOnlyTheOverlap) {
   EXPECT_EQ(destination, before);
 }
 
+// A selection may start and end inside a byte of a 1- or 4-bit row: copying
+// out, pasting back (partly outside too) and blending through a mask must
+// move exactly the pixels they name, at every depth and every column.
+TEST(PasteDibTest, EveryDepthAtEveryColumnMovesExactlyItsPixels) {
+  const auto patterned = [](std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint32_t seed) {
+    HDIB dib;
+    EXPECT_EQ(CreateDIB(&dib, w, h, bits, false, 0, 0, 0), kOk);
+    DibAccess access(dib);
+    for (std::uint32_t y = 0; y < h; ++y)
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const std::uint32_t value = x * 5 + y * 3 + x * y + seed;
+        if (bits == 24) {
+          for (std::uint32_t c = 0; c < 3; ++c) access.row(y)[3 * x + c] = static_cast<std::uint8_t>(value + 71 * c);
+        } else {
+          SetRowIndex(access.row(y), x, bits, value % (1u << bits));
+        }
+      }
+    return dib;
+  };
+  constexpr std::uint32_t kW = 19, kH = 5;
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u}) {
+    const HDIB base = patterned(kW, kH, bits, 0);
+    for (std::uint32_t x0 = 0; x0 < kW; ++x0) {
+      const std::uint32_t width = std::min(kW - x0, 1 + x0 % 7), height = 1 + x0 % kH;
+      const std::uint32_t y0 = (x0 * 3) % (kH - height + 1);
+      SCOPED_TRACE(::testing::Message() << bits << " bits, " << width << " x " << height << " at " << x0 << "," << y0);
+      HDIB part;
+      ASSERT_EQ(CopyDIBArea(base, &part, x0, y0, width, height), kOk);
+      int wrong = 0;
+      for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+          wrong += GetDIBPixelColor(x, y, part) != GetDIBPixelColor(x0 + x, y0 + y, base);
+      EXPECT_EQ(wrong, 0) << "copied";
+
+      // The piece, with other pixels, pasted one up and one to the left of
+      // where it came from (so part of it falls outside at the edges).
+      const HDIB patch = patterned(width, height, bits, 11);
+      HDIB pasted = base;
+      const int px = static_cast<int>(x0) - 1, py = static_cast<int>(y0) - 1;
+      ASSERT_EQ(PasteDIBAt(pasted, patch, px, py), kOk);
+      const auto inside = [&](std::uint32_t x, std::uint32_t y, int ox, int oy) {
+        const int sx = static_cast<int>(x) - ox, sy = static_cast<int>(y) - oy;
+        return sx >= 0 && sy >= 0 && sx < static_cast<int>(width) && sy < static_cast<int>(height);
+      };
+      wrong = 0;
+      for (std::uint32_t y = 0; y < kH; ++y)
+        for (std::uint32_t x = 0; x < kW; ++x)
+          wrong += GetDIBPixelColor(x, y, pasted) !=
+                   (inside(x, y, px, py) ? GetDIBPixelColor(x - px, y - py, patch) : GetDIBPixelColor(x, y, base));
+      EXPECT_EQ(wrong, 0) << "pasted";
+
+      // Through a chequered mask: every other pixel of the piece.
+      HDIB mask = Mask(width, height, 0);
+      for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+          if ((x + y) % 2) SetMask(mask, x, y, 255);
+      HDIB blended;
+      ASSERT_EQ(BlendDIBWithMaskInto(base, patch, mask, x0, y0, false, &blended), kOk);
+      HDIB in_place = base;
+      ASSERT_EQ(BlendDIBWithMask(in_place, patch, mask, x0, y0, false), kOk);
+      wrong = 0;
+      for (std::uint32_t y = 0; y < kH; ++y)
+        for (std::uint32_t x = 0; x < kW; ++x) {
+          const bool taken = inside(x, y, x0, y0) && (x - x0 + y - y0) % 2;
+          const std::uint32_t want = taken ? GetDIBPixelColor(x - x0, y - y0, patch) : GetDIBPixelColor(x, y, base);
+          wrong += GetDIBPixelColor(x, y, blended) != want;
+          wrong += GetDIBPixelColor(x, y, in_place) != want;
+        }
+      EXPECT_EQ(wrong, 0) << "blended";
+    }
+  }
+}
+
 TEST(MaskTest, MultiplyReduceAndBounds) {
   HDIB a = Mask(2, 1, 128), b = Mask(2, 1, 255);
   ASSERT_EQ(MultiplyMask(a, b), kOk);

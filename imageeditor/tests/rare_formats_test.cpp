@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/dib_routines.h"
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/open_image.h"
@@ -215,6 +216,40 @@ TEST_F(RareFormatPeers, WhatOurEncodersWriteThePeersReadBack) {
   const int largest = LargestDifference(rgb, PeerRead(folder_ / "s3.tga"));
   EXPECT_GE(largest, 0);
   EXPECT_LE(largest, 5);
+}
+
+// Rows of fewer than eight bytes are stored unpacked, and unpacked direct
+// pixels are whole pixels (x R G B): a one-pixel-wide colour picture.
+// ImageMagick reads such rows as rows of components, and misreads even its
+// own two-pixel-wide colour pictures, so for colour it is the peer from
+// three pixels on.
+TEST_F(RareFormatPeers, NarrowPictPicturesKeepEveryPixel) {
+  const HDIB& rgb = source_.image;
+  HDIB palette, sixteen, bilevel;
+  ASSERT_EQ(OrderedDither2(rgb, &palette, 2), kOk);
+  ASSERT_EQ(OrderedDither2(rgb, &sixteen, 1), kOk);
+  ASSERT_EQ(OrderedDither2(rgb, &bilevel, 0), kOk);
+  const HDIB* const pictures[] = {&rgb, &palette, &sixteen, &bilevel};
+  for (const HDIB* whole : pictures)
+    for (int width : {1, 2, 3}) {
+      const std::uint32_t bits = LayoutOf(*whole).bits;
+      SCOPED_TRACE(::testing::Message() << bits << " bits, " << width << " wide");
+      HDIB narrow;
+      ASSERT_EQ(CopyDIBArea(*whole, &narrow, 5, 0, width, kHeight), kOk);
+      const std::string path = folder_ / ("n" + std::to_string(bits) + "_" + std::to_string(width) + ".pct");
+      ASSERT_EQ(Save(path, narrow, 15, 0), kOk);
+      Status status;
+      const OpenedImage back = Open(path, &status);
+      ASSERT_EQ(status, kOk);
+      std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(kHeight) + "\n255\n";
+      for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(width); ++x) {
+          const std::uint32_t c = GetDIBPixelColor(x, y, narrow);
+          for (int k = 0; k < 3; ++k) ppm.push_back(static_cast<char>(c >> (8 * k) & 0xFF));
+        }
+      EXPECT_EQ(Differences(back.image, ReadPnm(ppm)), 0);
+      if (bits < 24 || width > 2) EXPECT_EQ(Differences(narrow, PeerRead(path)), 0);
+    }
 }
 
 TEST_F(RareFormatPeers, PcxFilesCarryTheStoredResolution) {

@@ -237,5 +237,132 @@ TEST(PrepareRulesTest, QuestionsByFormatSubTypeAndDepth) {
   }
 }
 
+
+// Whatever picture a format's writer takes, the format's reader gives back
+// pixel for pixel: every width from 1 to 19 (rows ending inside a byte and
+// short of their padding), one to nine rows, at every depth. Kept out are
+// the formats that keep less than the picture: greymaps, PC Paint (six bits
+// a palette level), Dr. Halo (no palette in the file), 16-bit Targa, the
+// metafiles and EPS drawn at another size, JPEG, and RAW (whose reading asks
+// for the layout); and the modified Huffman TIFF, whose reading through
+// libtiff loses the last row of a few pictures under 14 pixels wide.
+TEST(EncodeBytesTest, EveryWriterGivesBackEveryPixelAtEveryWidth) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  const auto keeps_less = [](int format, int sub_type, std::uint32_t bits) {
+    switch (format) {
+      case 5: case 9: case 10: case 17: case 23: case 27: return true;
+      case 3: return bits == 8;
+      case 18: return bits >= 4;
+      case 25: return sub_type == 2 || sub_type == 3;
+      case 26: return sub_type == 1;
+      default: return false;
+    }
+  };
+  std::uint32_t seed = 1;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u})
+    for (std::uint32_t width = 1; width <= 19; ++width)
+      for (std::uint32_t height : {1u, 2u, 9u}) {
+        HDIB image;
+        ASSERT_EQ(CreateDIB(&image, width, height, bits, false, 0, 0, 0), kOk);
+        DibAccess access(image);
+        // Palette pictures get colours of their own (1-bit ones stay black
+        // and white, which the bilevel formats hold).
+        if (bits == 4 || bits == 8)
+          for (std::uint32_t i = 0; i < (1u << bits) * 4; ++i)
+            if (i % 4 != 3) access.table()[i] = static_cast<std::uint8_t>(next());
+        for (std::uint32_t y = 0; y < height; ++y)
+          for (std::uint32_t x = 0; x < width; ++x) {
+            if (bits == 24) {
+              for (std::uint32_t c = 0; c < 3; ++c) access.row(y)[3 * x + c] = static_cast<std::uint8_t>(next());
+            } else {
+              SetRowIndex(access.row(y), x, bits, next() % (1u << bits));
+            }
+          }
+        for (const SaveFormat& format : SaveFormats()) {
+          const int sub_types = format.sub_types.empty() ? 1 : static_cast<int>(format.sub_types.size());
+          for (int sub_type = 0; sub_type < sub_types; ++sub_type) {
+            if (keeps_less(format.number, sub_type, bits)) continue;
+            SCOPED_TRACE(::testing::Message() << format.list_text << " " << sub_type << ", " << bits << " bits, "
+                                              << width << " x " << height);
+            EncodeRequest request;
+            request.path = "picture" + std::string(format.extension);
+            request.image = &image;
+            request.save_format = format.number;
+            request.sub_type = sub_type;
+            std::uint16_t index = 0xFFFF;
+            std::string bytes;
+            // A writer may refuse a depth its format does not hold; plain
+            // Windows BMP holds them all.
+            const Status status = EncodeImageBytes(request, profile, &index, &bytes);
+            if (format.number == 1 && sub_type == 1) ASSERT_EQ(status, kOk);
+            if (status != kOk) continue;
+            OpenedImage back;
+            ASSERT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, request.path, bytes, 0, &back), kOk);
+            ASSERT_EQ(LayoutOf(back.image).width, width);
+            ASSERT_EQ(LayoutOf(back.image).height, height);
+            int wrong = 0;
+            for (std::uint32_t y = 0; y < height; ++y)
+              for (std::uint32_t x = 0; x < width; ++x)
+                wrong += GetDIBPixelColor(x, y, back.image) != GetDIBPixelColor(x, y, image);
+            EXPECT_EQ(wrong, 0);
+          }
+        }
+      }
+}
+
+
+// The mask channel written beside the picture comes back with it, at every
+// width, for the formats that keep one: PNG, TIFF and 24-bit Targa, and for
+// grey pictures PNG and TIFF.
+TEST(EncodeBytesTest, TheMaskChannelComesBackAtEveryWidth) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  struct Case {
+    int format, sub_type;
+    bool grey;
+  };
+  const Case cases[] = {{19, 0, false}, {19, 1, false}, {26, 2, false}, {26, 3, false}, {26, 4, false},
+                        {25, 4, false}, {25, 5, false}, {19, 0, true},  {19, 1, true},  {26, 4, true}};
+  std::uint32_t seed = 7;
+  const auto next = [&seed] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (const Case& c : cases)
+    for (std::uint32_t width = 1; width <= 19; ++width)
+      for (std::uint32_t height : {1u, 3u}) {
+        SCOPED_TRACE(::testing::Message() << c.format << " " << c.sub_type << (c.grey ? " grey, " : ", ") << width
+                                          << " x " << height);
+        HDIB image, alpha;
+        ASSERT_EQ(CreateDIB(&image, width, height, c.grey ? 8 : 24, c.grey, 0, 0, 0), kOk);
+        ASSERT_EQ(CreateDIB(&alpha, width, height, 8, true, 0, 0, 0), kOk);
+        DibAccess pixels(image), mask(alpha);
+        for (std::uint32_t y = 0; y < height; ++y)
+          for (std::uint32_t x = 0; x < width; ++x) {
+            for (std::uint32_t k = 0; k < (c.grey ? 1u : 3u); ++k) pixels.row(y)[(c.grey ? 1 : 3) * x + k] = next();
+            mask.row(y)[x] = next();
+          }
+        EncodeRequest request;
+        request.path = "picture" + std::string(FindSaveFormat(c.format)->extension);
+        request.image = &image;
+        request.alpha = &alpha;
+        request.grey = c.grey;
+        request.save_format = c.format;
+        request.sub_type = c.sub_type;
+        std::uint16_t index = 0xFFFF;
+        std::string bytes;
+        ASSERT_EQ(EncodeImageBytes(request, profile, &index, &bytes), kOk);
+        OpenedImage back;
+        ASSERT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, request.path, bytes, 0, &back), kOk);
+        ASSERT_TRUE(back.alpha);
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < height; ++y)
+          for (std::uint32_t x = 0; x < width; ++x) {
+            wrong += GetDIBPixelColor(x, y, back.image) != GetDIBPixelColor(x, y, image);
+            wrong += GetDIBPixelColor(x, y, back.alpha) != GetDIBPixelColor(x, y, alpha);
+          }
+        EXPECT_EQ(wrong, 0);
+      }
+}
+
 }  // namespace
 }  // namespace imageeditor

@@ -1,6 +1,10 @@
-// Rotation, mirror and rank filters on small images.
+// Rotation, mirror, flip and rank filters on small images.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include "imageeditor/processing/colour/resampling.h"
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
 #include "imageeditor/processing/filters/rank_filters.h"
 #include "imageeditor/processing/filters/rotation.h"
@@ -92,6 +96,59 @@ TEST(RotationTest, EveryDepthTurnsExactly) {
     HDIB free_angle;
     if (bits < 8) { EXPECT_EQ(RotateDIB(nullptr, source, &free_angle, 30, 1, 0, 0, 0, true), kBadArgument); }
   }
+}
+
+// Every depth packs its pixels differently (eight, two or one to a byte, or
+// three bytes each), and rows are padded to four bytes: sides of one pixel,
+// odd sides and sides that end inside a byte must still put every pixel in
+// its place.
+TEST(RotationTest, EveryTurnOfEveryDepthAndOddSideMovesEveryPixel) {
+  using Where = std::function<std::pair<std::uint32_t, std::uint32_t>(std::uint32_t, std::uint32_t, std::uint32_t,
+                                                                        std::uint32_t)>;
+  struct Turn {
+    const char* name;
+    Status (*engine)(EngineProgress*, const HDIB&, HDIB*);
+    bool sides_swap;
+    Where source_of;  // the source pixel shown at (x, y) of the result, for a w x h source
+  };
+  const Turn turns[] = {
+      {"mirror", MirrorDIB, false, [](auto x, auto y, auto w, auto) { return std::pair{w - 1 - x, y}; }},
+      {"flip", FlipDIB, false, [](auto x, auto y, auto, auto h) { return std::pair{x, h - 1 - y}; }},
+      {"half", RotateDIB180, false, [](auto x, auto y, auto w, auto h) { return std::pair{w - 1 - x, h - 1 - y}; }},
+      {"right", RotateDIBRight90, true, [](auto x, auto y, auto, auto h) { return std::pair{y, h - 1 - x}; }},
+      {"left", RotateDIBLeft90, true, [](auto x, auto y, auto w, auto) { return std::pair{w - 1 - y, x}; }},
+  };
+  const std::pair<std::uint32_t, std::uint32_t> sides[] = {{1, 1}, {1, 5}, {5, 1}, {3, 41}, {13, 7}, {9, 2}, {17, 3}, {33, 4}};
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u})
+    for (const auto& [w, h] : sides) {
+      HDIB source;
+      ASSERT_EQ(CreateDIB(&source, w, h, bits, false, 0, 0, 0), kOk);
+      DibAccess access(source);
+      for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+          const std::uint32_t value = x * 5 + y * 3 + x * y;
+          if (bits == 24) {
+            for (std::uint32_t c = 0; c < 3; ++c) access.row(y)[3 * x + c] = static_cast<std::uint8_t>(value + 71 * c);
+          } else {
+            SetRowIndex(access.row(y), x, bits, value % (1u << bits));
+          }
+        }
+      for (const Turn& turn : turns) {
+        SCOPED_TRACE(::testing::Message() << turn.name << ", " << bits << " bits, " << w << " x " << h);
+        HDIB result;
+        ASSERT_EQ(turn.engine(nullptr, source, &result), kOk);
+        const std::uint32_t rw = turn.sides_swap ? h : w, rh = turn.sides_swap ? w : h;
+        ASSERT_EQ(LayoutOf(result).width, rw);
+        ASSERT_EQ(LayoutOf(result).height, rh);
+        int misplaced = 0;
+        for (std::uint32_t y = 0; y < rh; ++y)
+          for (std::uint32_t x = 0; x < rw; ++x) {
+            const auto [sx, sy] = turn.source_of(x, y, w, h);
+            misplaced += GetDIBPixelColor(x, y, result) != GetDIBPixelColor(sx, sy, source);
+          }
+        EXPECT_EQ(misplaced, 0);
+      }
+    }
 }
 
 TEST(RotationTest, FreeAngleSizeAndBackground) {
