@@ -120,3 +120,26 @@ TEST_F(ZBufferBusyJourney, LinesAddedWhileTheZBufferPictureIsDrawnAreKeptAndSave
 }
 
 }  // namespace
+
+TEST_F(ZBufferBusyJourney, CloseWhileTheZBufferPictureIsDrawnIsRefusedAndTheDrawingStays) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The scene has no change: only the picture in work stands against the
+  // client's Close, which would take the view out from under it.
+  QString refused;
+  bool drawing_throughout = false;
+  WhenDrawing during_picture([&] { return ZBufferPictureDrawing(journey); }, [&] {
+    refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("Close")));
+    drawing_throughout = ZBufferPictureDrawing(journey);
+  });
+  journey.TypeLine(QStringLiteral("ZBUF"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return during_picture.ran() && !ZBufferPictureDrawing(journey); }, 200000))
+      << "the Z-buffer picture is not drawn";
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "Close: " << refused.toStdString();
+  EXPECT_TRUE(drawing_throughout) << "the picture ended under the call";
+  ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
+      << "Close took the scene's window";
+  EXPECT_TRUE(ZBufferOn(journey));
+  SaveAndCompare(journey, opened, {});
+}
