@@ -8,7 +8,9 @@
 // and saves with Ctrl+S, and the independent reader's diff of the file
 // against the one it was opened from lists the client's lines and the
 // user's, each where it was drawn with the drawing's current layer and
-// colour, and nothing else.
+// colour, and nothing else. The client's Close of the unchanged drawing
+// while the tree is built is refused, as during a rendering: the view and
+// the drawing stay under the build.
 #include <gtest/gtest.h>
 
 #include <QtCore/QEvent>
@@ -35,7 +37,6 @@
 
 namespace {
 
-using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
@@ -83,15 +84,9 @@ bool HiddenSurfacesShown(Journey& journey) {
          v->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp);
 }
 
-// The scene opened by the client and turned south-west by the user.
-class HiddenSurfaceBusyJourney : public ::testing::Test {
+class HiddenSurfaceBusyJourney : public journeys::BusySceneJourney {
  protected:
-  void OpenSceneSouthWest() {
-    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-    journeys::OpenBusyScene(journey, client, &opened);
-    if (HasFatalFailure()) return;
-    journeys::TurnSceneSouthWest(journey);
-  }
+  HiddenSurfaceBusyJourney() : BusySceneJourney(QStringLiteral("hidden-surface-client")) {}
   // Types XWING, waits for the display to come on and for the progress
   // window to go.
   void ShowHiddenSurfaces(const WhenBuildShows& during_build) {
@@ -110,10 +105,6 @@ class HiddenSurfaceBusyJourney : public ::testing::Test {
     journeys::DrawUsersLineAndSave(journey);
     journeys::ExpectOnlyLinesAdded(opened.before, opened.file, answered);
   }
-  journeys::PrivateBus bus;
-  Journey journey{std::chrono::seconds(280)};
-  Client client{bus, QStringLiteral("hidden-surface-client")};
-  journeys::OpenedScene opened;
 };
 
 TEST_F(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved) {

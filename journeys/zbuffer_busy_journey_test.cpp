@@ -7,7 +7,9 @@
 // plan, draws a line of their own and saves with Ctrl+S, and the
 // independent reader's diff of the file against the one it was opened
 // from lists the client's lines and the user's, each where it was drawn
-// with the drawing's current layer and colour, and nothing else.
+// with the drawing's current layer and colour, and nothing else. The
+// client's Close of the unchanged drawing while the picture is drawn is
+// refused, as during a rendering: the view and the drawing stay under it.
 #include <gtest/gtest.h>
 
 #include <QtCore/QObject>
@@ -28,7 +30,6 @@
 
 namespace {
 
-using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
@@ -83,19 +84,9 @@ void SaveAndCompare(Journey& journey, const journeys::OpenedScene& opened,
   journeys::ExpectOnlyLinesAdded(opened.before, opened.file, answered);
 }
 
-// The scene opened by the client and turned south-west by the user.
-class ZBufferBusyJourney : public ::testing::Test {
+class ZBufferBusyJourney : public journeys::BusySceneJourney {
  protected:
-  void OpenSceneSouthWest() {
-    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-    journeys::OpenBusyScene(journey, client, &opened);
-    if (HasFatalFailure()) return;
-    journeys::TurnSceneSouthWest(journey);
-  }
-  journeys::PrivateBus bus;
-  Journey journey{std::chrono::seconds(280)};
-  Client client{bus, QStringLiteral("zbuffer-client")};
-  journeys::OpenedScene opened;
+  ZBufferBusyJourney() : BusySceneJourney(QStringLiteral("zbuffer-client")) {}
 };
 
 TEST_F(ZBufferBusyJourney, LinesAddedWhileTheZBufferPictureIsDrawnAreKeptAndSaved) {
