@@ -43,6 +43,11 @@ const HiddenSurfaceData* DisplayServices::data() const {
   return document != nullptr ? FindHiddenSurfaceData(*document) : nullptr;
 }
 
+bool DisplayServices::IsTreeBuilding() const {
+  const HiddenSurfaceData* shared = data();
+  return shared != nullptr && shared->building;
+}
+
 const BspTreeNode* DisplayServices::TreeForPaint() {
   if (document == nullptr) return nullptr;
   const std::shared_ptr<HiddenSurfaceData> data = HiddenSurfaceDataOf(*document);

@@ -35,6 +35,7 @@ class DisplayServices : public view::navigation::Display3DServices {
   void SetMethodOn(view::navigation::HiddenSurfaceMethod method, bool on) override;
   // Switching the display on builds afresh, even after a cancelled build.
   bool BuildHiddenSurfaceTree() override;
+  bool IsTreeBuilding() const override;
   // Frees the drawing's tree (for all its views).
   void FreeHiddenSurfaceTree() override;
   // The 3D display sheet of the view ("３次元表示"); without the hooks the

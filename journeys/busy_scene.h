@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -88,6 +89,23 @@ inline void AddClientLinesWithRedraws(Journey& journey, Client& client, const QS
     ASSERT_EQ(ErrorOf(client.Call(journey, drawing, QStringLiteral("Redraw"))), QString());
   }
 }
+
+// The journeys' own bus, the program, and the scene opened by a client
+// (`client_name`, its connection's name) and turned south-west by the user.
+class BusySceneJourney : public ::testing::Test {
+ protected:
+  explicit BusySceneJourney(const QString& client_name) : client{bus, client_name} {}
+  void OpenSceneSouthWest() {
+    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+    OpenBusyScene(journey, client, &opened);
+    if (HasFatalFailure()) return;
+    TurnSceneSouthWest(journey);
+  }
+  PrivateBus bus;
+  Journey journey{std::chrono::seconds(280)};
+  Client client;
+  OpenedScene opened;
+};
 
 // The user's own line typed end to end into the active view, then Ctrl+S.
 inline void DrawUsersLineAndSave(Journey& journey) {

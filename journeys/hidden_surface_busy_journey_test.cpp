@@ -8,7 +8,9 @@
 // and saves with Ctrl+S, and the independent reader's diff of the file
 // against the one it was opened from lists the client's lines and the
 // user's, each where it was drawn with the drawing's current layer and
-// colour, and nothing else.
+// colour, and nothing else. The client's Close of the unchanged drawing
+// while the tree is built is refused, as during a rendering: the view and
+// the drawing stay under the build.
 #include <gtest/gtest.h>
 
 #include <QtCore/QEvent>
@@ -35,7 +37,6 @@
 
 namespace {
 
-using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
@@ -83,17 +84,31 @@ bool HiddenSurfacesShown(Journey& journey) {
          v->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp);
 }
 
-TEST(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved) {
-  journeys::PrivateBus bus;
-  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-  Journey journey(std::chrono::seconds(280));
-  Client client(bus, QStringLiteral("hidden-surface-client"));
-  journeys::OpenedScene opened;
-  journeys::OpenBusyScene(journey, client, &opened);
-  if (HasFatalFailure()) return;
-  const std::filesystem::path& scene_file = opened.file;
-  const QString& scene = opened.drawing;
-  journeys::TurnSceneSouthWest(journey);
+class HiddenSurfaceBusyJourney : public journeys::BusySceneJourney {
+ protected:
+  HiddenSurfaceBusyJourney() : BusySceneJourney(QStringLiteral("hidden-surface-client")) {}
+  // Types XWING, waits for the display to come on and for the progress
+  // window to go.
+  void ShowHiddenSurfaces(const WhenBuildShows& during_build) {
+    journey.TypeLine(QStringLiteral("XWING"));
+    ASSERT_TRUE(journey.WaitUntil([&] { return during_build.ran() && HiddenSurfacesShown(journey); }, 200000))
+        << "the hidden surfaces are not shown";
+    ASSERT_TRUE(journeys::DialogsClosed(journey, 200000));
+  }
+  // Back to the plan, and a line of the user's own, typed end to end and
+  // saved: every face kept as it was; `answered` and the user's line added
+  // and nothing else.
+  void SaveAndCompare(const std::vector<journeys::SceneLine>& answered) {
+    journey.TypeLine(QStringLiteral("PLAN"));
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection == 0; }))
+        << "PLAN does not bring the plan back";
+    journeys::DrawUsersLineAndSave(journey);
+    journeys::ExpectOnlyLinesAdded(opened.before, opened.file, answered);
+  }
+};
+
+TEST_F(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved) {
+  OpenSceneSouthWest();
   if (HasFatalFailure()) return;
 
   // What the client does once the progress window shows: this runs inside
@@ -102,24 +117,36 @@ TEST(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved) 
   std::vector<journeys::SceneLine> answered;
   bool shown_throughout = false;
   WhenBuildShows during_build([&](QWidget* progress) {
-    journeys::AddClientLinesWithRedraws(journey, client, scene, &answered);
+    journeys::AddClientLinesWithRedraws(journey, client, opened.drawing, &answered);
     shown_throughout = progress->isVisible();
   });
-  journey.TypeLine(QStringLiteral("XWING"));
-  ASSERT_TRUE(journey.WaitUntil([&] { return during_build.ran() && HiddenSurfacesShown(journey); }, 200000))
-      << "the hidden surfaces are not shown";
-  ASSERT_TRUE(journeys::DialogsClosed(journey, 200000));
+  ShowHiddenSurfaces(during_build);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(shown_throughout) << "the build ended under the calls";
   ASSERT_EQ(answered.size(), 4u);
+  SaveAndCompare(answered);
+}
 
-  // Back to the plan, and a line of the user's own, typed end to end.
-  journey.TypeLine(QStringLiteral("PLAN"));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() && journey.view()->transform().m_nProjection == 0; }))
-      << "PLAN does not bring the plan back";
-  journeys::DrawUsersLineAndSave(journey);
-  // Every face kept as it was; the client's lines and the user's added and
-  // nothing else.
-  journeys::ExpectOnlyLinesAdded(opened.before, scene_file, answered);
+TEST_F(HiddenSurfaceBusyJourney, CloseWhileTheDisplayIsBuiltIsRefusedAndTheDrawingStays) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The scene has no change: only the build in work stands against the
+  // client's Close, which would take the view and its drawing out from
+  // under it.
+  QString refused;
+  bool shown_throughout = false;
+  WhenBuildShows during_build([&](QWidget* progress) {
+    refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("Close")));
+    shown_throughout = progress->isVisible();
+  });
+  ShowHiddenSurfaces(during_build);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "Close: " << refused.toStdString();
+  EXPECT_TRUE(shown_throughout) << "the build ended under the call";
+  ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
+      << "Close took the scene's window";
+  SaveAndCompare({});
 }
 
 }  // namespace

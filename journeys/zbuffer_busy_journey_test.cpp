@@ -7,7 +7,9 @@
 // plan, draws a line of their own and saves with Ctrl+S, and the
 // independent reader's diff of the file against the one it was opened
 // from lists the client's lines and the user's, each where it was drawn
-// with the drawing's current layer and colour, and nothing else.
+// with the drawing's current layer and colour, and nothing else. The
+// client's Close of the unchanged drawing while the picture is drawn is
+// refused, as during a rendering: the view and the drawing stay under it.
 #include <gtest/gtest.h>
 
 #include <QtCore/QObject>
@@ -28,7 +30,6 @@
 
 namespace {
 
-using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
@@ -83,19 +84,9 @@ void SaveAndCompare(Journey& journey, const journeys::OpenedScene& opened,
   journeys::ExpectOnlyLinesAdded(opened.before, opened.file, answered);
 }
 
-// The scene opened by the client and turned south-west by the user.
-class ZBufferBusyJourney : public ::testing::Test {
+class ZBufferBusyJourney : public journeys::BusySceneJourney {
  protected:
-  void OpenSceneSouthWest() {
-    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-    journeys::OpenBusyScene(journey, client, &opened);
-    if (HasFatalFailure()) return;
-    journeys::TurnSceneSouthWest(journey);
-  }
-  journeys::PrivateBus bus;
-  Journey journey{std::chrono::seconds(280)};
-  Client client{bus, QStringLiteral("zbuffer-client")};
-  journeys::OpenedScene opened;
+  ZBufferBusyJourney() : BusySceneJourney(QStringLiteral("zbuffer-client")) {}
 };
 
 TEST_F(ZBufferBusyJourney, LinesAddedWhileTheZBufferPictureIsDrawnAreKeptAndSaved) {
@@ -120,3 +111,26 @@ TEST_F(ZBufferBusyJourney, LinesAddedWhileTheZBufferPictureIsDrawnAreKeptAndSave
 }
 
 }  // namespace
+
+TEST_F(ZBufferBusyJourney, CloseWhileTheZBufferPictureIsDrawnIsRefusedAndTheDrawingStays) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The scene has no change: only the picture in work stands against the
+  // client's Close, which would take the view out from under it.
+  QString refused;
+  bool drawing_throughout = false;
+  WhenDrawing during_picture([&] { return ZBufferPictureDrawing(journey); }, [&] {
+    refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("Close")));
+    drawing_throughout = ZBufferPictureDrawing(journey);
+  });
+  journey.TypeLine(QStringLiteral("ZBUF"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return during_picture.ran() && !ZBufferPictureDrawing(journey); }, 200000))
+      << "the Z-buffer picture is not drawn";
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "Close: " << refused.toStdString();
+  EXPECT_TRUE(drawing_throughout) << "the picture ended under the call";
+  ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
+      << "Close took the scene's window";
+  EXPECT_TRUE(ZBufferOn(journey));
+  SaveAndCompare(journey, opened, {});
+}

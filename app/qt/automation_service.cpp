@@ -122,6 +122,9 @@ class AutomationDrawing : public QObject, protected QDBusContext {
     return -1;
   }
   view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
+  // Any of the drawing's views is drawing its picture in one go or
+  // building the tree it paints.
+  bool PictureInWork();
 
   AutomationService* service_;
   document::COrvaneDoc* doc_;
@@ -327,6 +330,16 @@ view::DrawingView* AutomationDrawing::MainView(QMdiSubWindow** window_out) {
   return nullptr;
 }
 
+bool AutomationDrawing::PictureInWork() {
+  CMainFrame* frame = service_->frame();
+  if (!frame) return false;
+  for (QMdiSubWindow* window : frame->mdi_area()->subWindowList()) {
+    auto* view = qobject_cast<view::DrawingView*>(window->widget());
+    if (view && view->input().Document() == doc_ && view->IsPictureInWork()) return true;
+  }
+  return false;
+}
+
 bool AutomationDrawing::ShowWindow() {
   if (!Drawing()) return false;
   QMdiSubWindow* window = nullptr;
@@ -396,8 +409,11 @@ void AutomationDrawing::Close() {
     return;
   }
   // Closing would end the rendering and throw its picture away: the client
-  // is told, as a person closing the window would be asked.
-  if (doc->HasActiveRayTraceView()) {
+  // is told, as a person closing the window would be asked. A view's
+  // picture drawn in one go (Z-buffer, hidden surfaces) and the build of
+  // its tree let the call in while they run: closing would take the view
+  // and the drawing from under them.
+  if (doc->HasActiveRayTraceView() || PictureInWork()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }

@@ -407,6 +407,7 @@ class LineProjection : public view::navigation::Display3DServices {
   bool MethodOn(view::navigation::HiddenSurfaceMethod) const override { return false; }
   void SetMethodOn(view::navigation::HiddenSurfaceMethod, bool) override {}
   bool BuildHiddenSurfaceTree() override { return false; }
+  bool IsTreeBuilding() const override { return false; }
   void FreeHiddenSurfaceTree() override {}
   bool Has3DDialog() const override { return false; }
   void Open3DDialog() override {}

@@ -21,6 +21,9 @@ class Display3DServices {
   // Builds the drawing's hidden-surface tree, with symbol and overlay
   // references expanded for the build; false when it was cancelled.
   virtual bool BuildHiddenSurfaceTree() = 0;
+  // A build of the drawing's tree is running: its progress window lets
+  // events through, and the drawing and its views must stay until it ends.
+  virtual bool IsTreeBuilding() const = 0;
   virtual void FreeHiddenSurfaceTree() = 0;
 
   // The 3D display dialog: created with the view's camera, captioned with

@@ -22,6 +22,7 @@
 #include "fileio/native_drawing.h"
 #include "platform/qt/window_activation.h"
 #include "view/input/view_host.h"
+#include "view/navigation/display_services.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/drawing_view_picking.h"
@@ -329,6 +330,10 @@ void DrawingView::RunSlice() {
     slice_scheduled_ = true;
     QTimer::singleShot(0, this, &DrawingView::RunSlice);
   }
+}
+
+bool DrawingView::IsPictureInWork() const {
+  return picture_busy_ || (display3d_services != nullptr && display3d_services->IsTreeBuilding());
 }
 
 void DrawingView::EndPass() {

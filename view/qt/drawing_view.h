@@ -75,6 +75,10 @@ class DrawingView : public QWidget, public document::DocumentView {
   // The whole pass at once (clearing to the background first when asked).
   void RedrawNow(int start = 0, bool clear = true);
   bool IsPassRunning() const { return pass_ != nullptr; }
+  // The picture is drawn in one go (a 3D renderer, a stoppable drawing
+  // over it) or the hidden-surface tree it paints is built: either lets
+  // events through, and the view and its drawing must stay until it ends.
+  bool IsPictureInWork() const;
   // Paints the rest of the running pass at once (a picture of the view is
   // about to be taken); false when none could be finished (none runs, or a
   // stoppable drawing holds the picture).

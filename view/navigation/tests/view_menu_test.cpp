@@ -22,6 +22,7 @@ class FakeDisplay : public Display3DServices {
     tree = build_completes;
     return build_completes;
   }
+  bool IsTreeBuilding() const override { return false; }
   void FreeHiddenSurfaceTree() override { tree = false; }
   bool Has3DDialog() const override { return dialog; }
   void Open3DDialog() override { dialog = true; }
