@@ -9,7 +9,8 @@
 // from lists the client's lines and the user's, each where it was drawn
 // with the drawing's current layer and colour, and nothing else. The
 // client's Close of the unchanged drawing while the picture is drawn is
-// refused, as during a rendering: the view and the drawing stay under it.
+// refused, as during a rendering: the view and the drawing stay under it;
+// so is the client's Quit, which the picture could not let through.
 #include <gtest/gtest.h>
 
 #include <QtCore/QObject>
@@ -132,5 +133,29 @@ TEST_F(ZBufferBusyJourney, CloseWhileTheZBufferPictureIsDrawnIsRefusedAndTheDraw
   ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
       << "Close took the scene's window";
   EXPECT_TRUE(ZBufferOn(journey));
+  SaveAndCompare(journey, opened, {});
+}
+
+TEST_F(ZBufferBusyJourney, QuitWhileTheZBufferPictureIsDrawnIsRefusedAndTheProgramStays) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The picture throws away the main window's close while it runs: a Quit
+  // taken then would tell the client the program closes and leave it open.
+  // The client is told the drawing is being rendered, and nothing is lost.
+  QString refused;
+  bool drawing_throughout = false;
+  WhenDrawing during_picture([&] { return ZBufferPictureDrawing(journey); }, [&] {
+    refused = ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit")));
+    drawing_throughout = ZBufferPictureDrawing(journey);
+  });
+  journey.TypeLine(QStringLiteral("ZBUF"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return during_picture.ran() && !ZBufferPictureDrawing(journey); }, 200000))
+      << "the Z-buffer picture is not drawn";
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "Quit: " << refused.toStdString();
+  EXPECT_TRUE(drawing_throughout) << "the picture ended under the call";
+  EXPECT_TRUE(journey.frame().isVisible()) << "the main window went";
+  ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
+      << "Quit took the scene's window";
   SaveAndCompare(journey, opened, {});
 }

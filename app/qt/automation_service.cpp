@@ -86,6 +86,18 @@ class CollectMessages {
   CollectedMessages sink_;
 };
 
+// A view (of `doc`, or of any drawing when null) draws its picture in one
+// go or builds the tree it paints: either lets calls in while it runs, and
+// holds its view and drawing until it ends.
+bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
+  if (!frame) return false;
+  for (QMdiSubWindow* window : frame->mdi_area()->subWindowList()) {
+    auto* view = qobject_cast<view::DrawingView*>(window->widget());
+    if (view && (!doc || view->input().Document() == doc) && view->IsPictureInWork()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class AutomationService;
@@ -122,9 +134,6 @@ class AutomationDrawing : public QObject, protected QDBusContext {
     return -1;
   }
   view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
-  // Any of the drawing's views is drawing its picture in one go or
-  // building the tree it paints.
-  bool PictureInWork();
 
   AutomationService* service_;
   document::COrvaneDoc* doc_;
@@ -226,6 +235,14 @@ bool AutomationService::Quit() {
         return false;
       }
     }
+  }
+  // A view's picture drawn in one go (Z-buffer, hidden surfaces) or the
+  // build of its tree lets the call in while it runs, and throws away the
+  // main window's close meanwhile: the program would stay open after
+  // telling the client it closes. The client is told instead, as Close is.
+  if (PictureInWork(frame_, nullptr)) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
+    return false;
   }
   // Posted: the call returns before the program closes.
   QTimer::singleShot(0, this, &AutomationService::FinishQuit);
@@ -330,16 +347,6 @@ view::DrawingView* AutomationDrawing::MainView(QMdiSubWindow** window_out) {
   return nullptr;
 }
 
-bool AutomationDrawing::PictureInWork() {
-  CMainFrame* frame = service_->frame();
-  if (!frame) return false;
-  for (QMdiSubWindow* window : frame->mdi_area()->subWindowList()) {
-    auto* view = qobject_cast<view::DrawingView*>(window->widget());
-    if (view && view->input().Document() == doc_ && view->IsPictureInWork()) return true;
-  }
-  return false;
-}
-
 bool AutomationDrawing::ShowWindow() {
   if (!Drawing()) return false;
   QMdiSubWindow* window = nullptr;
@@ -413,7 +420,7 @@ void AutomationDrawing::Close() {
   // picture drawn in one go (Z-buffer, hidden surfaces) and the build of
   // its tree let the call in while they run: closing would take the view
   // and the drawing from under them.
-  if (doc->HasActiveRayTraceView() || PictureInWork()) {
+  if (doc->HasActiveRayTraceView() || PictureInWork(service_->frame(), doc)) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }
