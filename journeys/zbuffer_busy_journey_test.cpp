@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "journeys/automation_bus.h"
 #include "journeys/busy_scene.h"
