@@ -185,7 +185,7 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 // and saved again with Ctrl+S, the polyline lies where the other program
 // shows it, left of the origin, its half circle below: ezdxf finds its
 // start, the lowest point of its arc and its end in the saved file, and the
-// plain line where it was.
+// plain line where it was, each on its layer and in its colour.
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "MIRRORED.DXF";
@@ -194,9 +194,11 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       "doc = ezdxf.new('R2000')\n"
       "doc.header['$INSUNITS'] = 4\n"
       "msp = doc.modelspace()\n"
-      "msp.add_line((0, 0), (5000, 0))\n"
+      "doc.layers.add('7_PLAIN')\n"
+      "doc.layers.add('12_WALLS')\n"
+      "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
-      "                   dxfattribs={'extrusion': (0, 0, -1)})\n"
+      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"
       "doc.saveas(sys.argv[1])\n";
   journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
   ASSERT_TRUE(std::filesystem::exists(dxf));
@@ -227,6 +229,36 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   }
   // Nothing of the figure came in mirrored, right of the plain line.
   EXPECT_FALSE(std::any_of(saved.begin(), saved.end(), [](const DrawingPoint& p) { return p.x > 5000 + 1e-6; }));
+  // Each figure keeps its layer and colour: the layers, named by number
+  // in the file read, are the drawing's layers 12 and 7, which the file
+  // saved names by their numbers. For every entity its box's left and
+  // right, whether it lies on layer 12 or 7, and its colour.
+  static const char* const kAttributes =
+      "import sys, ezdxf\n"
+      "from ezdxf import bbox\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    box = bbox.extents([e])\n"
+      "    print(repr(box.extmin.x), repr(box.extmax.x), int(e.dxf.layer == '12'),\n"
+      "          int(e.dxf.layer == '7'), e.dxf.color)\n";
+  const std::vector<double> figures =
+      journeys::NumbersPrintedBy(kAttributes, {QString::fromStdString(journey.DrawingPath().string())});
+  ASSERT_EQ(figures.size() % 5, 0u);
+  bool polyline_seen = false, line_seen = false;
+  for (std::size_t i = 0; i + 5 <= figures.size(); i += 5) {
+    const double left = figures[i], right = figures[i + 1];
+    const bool on_12 = figures[i + 2] != 0, on_7 = figures[i + 3] != 0;
+    const int colour = static_cast<int>(figures[i + 4]);
+    if (right <= 1e-6) {
+      polyline_seen = true;
+      EXPECT_TRUE(on_12 && colour == 3) << "a piece of the polyline from " << left << " to " << right
+                                        << " lost its layer or colour (" << colour << ")";
+    } else {
+      line_seen = true;
+      EXPECT_TRUE(on_7 && colour == 5 && left >= -1e-6)
+          << "the plain line from " << left << " to " << right << " lost its layer or colour (" << colour << ")";
+    }
+  }
+  EXPECT_TRUE(polyline_seen && line_seen);
 }
 
 // A drawing whose title block lies in the paper space of a layout other
