@@ -264,6 +264,25 @@ TEST_F(PictureChecksumsTest, PicturesKeepEveryByte) {
   ExpectEveryByteKept(&doc, cases);
 }
 
+// The same drawing with extents that hold every face and light: the grid
+// is laid once and never grown, and the scene's tables take their place in
+// the block of the rendering's copy of the drawing as the build walks past
+// its records.
+TEST_F(PictureChecksumsTest, PicturesKeepEveryByteInAGridThatHoldsEverything) {
+  double* e = doc.extents();
+  e[0] = -200, e[1] = -200, e[2] = -10, e[3] = 200, e[4] = 200, e[5] = 300;
+  const Case cases[] = {
+      {"grid 1", 1, kModeRayTrace, 0, false, 3, 1, 0x6fcf20a292fdd344ull},
+      {"grid 8", 8, kModeRayTrace, 0, false, 3, 1, 0x6fcf20a292fdd344ull},
+      {"grid 13, no back faces", 13, kModeRayTrace, 0, false, 3, 0, 0x69783d2c77c649edull},
+      {"grid 8, parallel camera", 8, kModeRayTrace, 0, true, 3, 1, 0x9b68f1c658f51ea1ull},
+      {"grid 8, supersampled", 8, kModeRayTrace, 1, false, 3, 1, 0x51af016f3174c58dull},
+      {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0xa2cbb7f167162d99ull},
+      {"grid 50, Z buffer supersampled", 50, kModeZBuffer, 1, false, 3, 1, 0xc065c289922d1c0dull},
+  };
+  ExpectEveryByteKept(&doc, cases);
+}
+
 // Ray by ray, the walks over the packed grid against the walks over the
 // cell lists the grid is packed from: the face hit, the point, its place
 // in the face, the distance and the walk's cell, and every light's share
