@@ -1,15 +1,17 @@
-// Room for the packed grid in memory a rendering already holds: the block
-// of records its copy of the drawing gave back once the scene was built.
-// Its pages are present, so the grid laid in it takes no fresh pages (each
-// of which the kernel clears on its first write), and the block is given
-// back to the system once, when the rendering ends, instead of in the
-// middle of it.
+// Room for the scene's tables and the packed grid in memory a rendering
+// already holds: the block of records of its copy of the drawing, whose
+// records are spent once the scene build has walked past them. Its pages
+// are present, so the tables laid in it take no fresh pages (each of which
+// the kernel clears on its first write), and the block is given back to the
+// system once, when the rendering ends, instead of in the middle of it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace render::engine {
 
@@ -17,11 +19,14 @@ namespace render::engine {
 class PackedRoom {
  public:
   void Reset(void* data = nullptr, std::size_t bytes = 0) {
-    begin_ = next_ = static_cast<std::byte*>(data);
+    begin_ = floor_ = next_ = static_cast<std::byte*>(data);
     end_ = begin_ + (data != nullptr ? bytes : 0);
   }
-  // Everything handed out is free again.
-  void Rewind() { next_ = begin_; }
+  // Everything handed out since the last KeepTaken is free again.
+  void Rewind() { next_ = floor_; }
+  // What is handed out so far outlives every Rewind: the tables laid
+  // before the packed grid, which is dropped and laid anew on its own.
+  void KeepTaken() { floor_ = next_; }
   // `bytes` aligned to `alignment` (a power of two), or null when they do
   // not fit.
   void* Take(std::size_t bytes, std::size_t alignment) {
@@ -40,6 +45,7 @@ class PackedRoom {
 
  private:
   std::byte* begin_ = nullptr;
+  std::byte* floor_ = nullptr;
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
 };
@@ -73,6 +79,34 @@ struct RoomAllocator {
   }
 
   PackedRoom* room = nullptr;
+};
+
+// A RoomAllocator whose arrays, while they lie in their room, leave the
+// bytes of elements added without a value as they were: a table laid over
+// records the build has yet to read must not clear them, and the build
+// writes every element before anything reads it. In the heap, and in an
+// array without a room, such elements are value-initialised as usual.
+template <class T>
+struct InPlaceAllocator : RoomAllocator<T> {
+  InPlaceAllocator() = default;
+  explicit InPlaceAllocator(PackedRoom* r) noexcept : RoomAllocator<T>(r) {}
+  template <class U>
+  InPlaceAllocator(const InPlaceAllocator<U>& other) noexcept : RoomAllocator<T>(other.room) {}
+  template <class U>
+  struct rebind {
+    using other = InPlaceAllocator<U>;
+  };
+
+  template <class U>
+  void construct(U* p) noexcept(noexcept(::new (static_cast<void*>(p)) U())) {
+    static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+    if (this->room != nullptr && this->room->Holds(p)) return;
+    ::new (static_cast<void*>(p)) U();
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 }  // namespace render::engine

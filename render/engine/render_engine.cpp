@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -128,21 +129,27 @@ int RenderEngine::CheckPictureFiles() {
 }
 
 void RenderEngine::FreeScene() {
-  cells.clear();
-  cells.shrink_to_fit();
-  cell_occupied = {};
+  // Each table given back, not only emptied (`table = {}` keeps its block):
+  // a window that keeps its engine would hold the whole scene between
+  // renderings.
+  auto give_back = [](auto& table) { std::remove_reference_t<decltype(table)>().swap(table); };
+  give_back(cells);
+  give_back(cell_occupied);
   DropPackedCells();
+  // Before the room goes: a table in the room is not the heap's to free.
+  give_back(projected);
+  projected_in_place_ = false;
+  projected_cleared_ = 0;
   packed_room_.Reset();
   spent_records_.Release();
-  planes = {};
-  projected = {};
-  entered_faces = {};
-  hole_contours = {};
-  bump_edges = {};
-  x_bounds = {};
-  y_bounds = {};
-  z_bounds = {};
-  lights = {};
+  give_back(planes);
+  give_back(entered_faces);
+  give_back(hole_contours);
+  give_back(bump_edges);
+  give_back(x_bounds);
+  give_back(y_bounds);
+  give_back(z_bounds);
+  give_back(lights);
   materials_.clear();
   for (auto& cache : picture_caches) cache.clear();
 }

@@ -259,6 +259,11 @@ class RenderEngine {
   // tables, the grid with every face entered, the lights and the
   // background. 1 when complete; 0 when the grid does not fit the memory
   // budget (status 5, then 0, is posted) or the rendering was stopped.
+  // On the rendering's own copy, when no face or light can lie outside the
+  // grid laid over the extents (so that no face is entered anew from its
+  // records), `projected` is laid over the copy's records as the build
+  // walks past them, and the build ends, finished or not, with the copy's
+  // records handed back (ReleaseCopiedRecords).
   int BuildScene();
   // Walks the records: faces get their tables and are queued for binning,
   // light entities join `light_list`. 0 when stopped.
@@ -532,7 +537,8 @@ class RenderEngine {
   bool reads_own_copy() const { return own_copy_ != nullptr && document == own_copy_.get(); }
   // Frees the records of the rendering's own copy once the scene holds
   // everything tracing reads (the copy keeps its tables); a rendering that
-  // starts on a copy so emptied makes the copy anew.
+  // starts on a copy so emptied makes the copy anew. Once only: a second
+  // call leaves the block, where the scene's tables lie, as it is.
   void ReleaseCopiedRecords();
   bool copied_records_released() const { return copy_records_released_; }
   // The records the drawing held when the copy was made (its used count).
@@ -567,7 +573,9 @@ class RenderEngine {
   // is being filled (see IndexOccupiedCells).
   std::vector<std::uint8_t> cell_occupied;
   std::vector<CRtPlane> planes;
-  std::vector<CRtVector> projected;
+  // In the block of the rendering's own copy of the drawing when the build
+  // may spend the copy's records (see BuildScene), else in the heap.
+  std::vector<CRtVector, InPlaceAllocator<CRtVector>> projected;
   // By record, whether a face of that head record was entered into the
   // grid: a bit each, as most records are a face's edges.
   std::vector<bool> entered_faces;
@@ -614,6 +622,21 @@ class RenderEngine {
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
   void ConvertFace(int k, int n, bool with_holes, int package);
+  // ConvertFace writing the face's entries of `projected` to entries[0 … n).
+  void ConvertFaceInto(int k, int n, bool with_holes, int package, CRtVector* entries);
+  // Whether any point the scene box could take from a face or a light lies
+  // outside the grid's extents (every edge's end, the first points after
+  // every face and light head): without one, the grid never grows.
+  bool MayReachBeyondGrid() const;
+  // While `projected` lies over the copy's records: the entries before
+  // `projected_cleared_` are the build's, those from it on still the
+  // records' bytes. ClearProjectedTo zeroes the entries up to `end` (the
+  // records before it are read and spent).
+  bool projected_in_place_ = false;
+  int projected_cleared_ = 0;
+  void ClearProjectedTo(int end);
+  // A face's entries while its records may still lie under them.
+  std::vector<CRtVector> face_projected_;
   // Enters a converted face of the box into the cells it may cross.
   void BinFace(int face, const CRtVector& minimum, const CRtVector& maximum);
   // Enters every face the scene converted into the grid laid anew.

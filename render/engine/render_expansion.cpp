@@ -46,13 +46,15 @@ void RenderEngine::DropDrawingCopy() {
 }
 
 void RenderEngine::ReleaseCopiedRecords() {
-  if (!reads_own_copy()) return;
+  if (!reads_own_copy() || copy_records_released_) return;
   // The copy's tables (materials, colours, background) stay for the trace;
-  // its records' block becomes the room the packed grid is laid in.
+  // its records' block becomes the room the packed grid is laid in, behind
+  // the scene's table that the build laid there.
   DropPackedCells();
   spent_records_ = own_copy_->TakeRecords();
-  packed_room_.Reset(spent_records_.data(), static_cast<std::size_t>(spent_records_.capacity()) *
-                                                sizeof(geometry::PrimitiveRecord));
+  if (!projected_in_place_)
+    packed_room_.Reset(spent_records_.data(), static_cast<std::size_t>(spent_records_.capacity()) *
+                                                  sizeof(geometry::PrimitiveRecord));
   copy_records_released_ = true;
 }
 

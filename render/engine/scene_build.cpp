@@ -78,17 +78,43 @@ void RenderEngine::Include(const CRtVector& minimum, const CRtVector& maximum) {
   Widen(&scene_min_, &scene_max_, maximum);
 }
 
+bool RenderEngine::MayReachBeyondGrid() const {
+  const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
+  const int count = document->used_count();
+  // The bounds the build's own test below holds the scene box to.
+  const CRtVector lo = grid_min + CRtVector(1, 1, 1), hi = grid_max - CRtVector(1, 1, 1);
+  auto beyond = [&](const CRtVector& p) {
+    return p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z;
+  };
+  for (int m = 0; m < count; ++m) {
+    const int type = r[m].type();
+    if (type == geometry::OBJ_3DLINE) {
+      if (beyond(SecondPoint(r[m]))) return true;
+    } else if (type == geometry::OBJ_3DPOLY || type == geometry::OBJ_3DHOLE ||
+               type == geometry::OBJ_LIGHT) {
+      for (int i = m + 1; i <= m + 2 && i < count; ++i)
+        if (beyond(FirstPoint(r[i]))) return true;
+    }
+  }
+  return false;
+}
+
+void RenderEngine::ClearProjectedTo(int end) {
+  if (!projected_in_place_) return;
+  end = std::min(end, static_cast<int>(projected.size()));
+  if (end <= projected_cleared_) return;
+  std::fill(projected.begin() + projected_cleared_, projected.begin() + end, CRtVector());
+  projected_cleared_ = end;
+}
+
 int RenderEngine::BuildScene() {
   FreeScene();  // never a new table beside an old grid
   const int count = document == nullptr ? 0 : document->used_count();
   // Fresh pages made present in one step rather than one fault a page:
   // every record's entry is written below.
   planes.reserve(static_cast<std::size_t>(count));
-  projected.reserve(static_cast<std::size_t>(count));
   platform::MakePagesPresent(planes.data(), planes.capacity() * sizeof(CRtPlane));
-  platform::MakePagesPresent(projected.data(), projected.capacity() * sizeof(CRtVector));
   planes.assign(count, {});
-  projected.assign(count, {});
   entered_faces.assign(count, false);
   CRtVector extents_min, extents_max;
   if (document != nullptr) {
@@ -96,7 +122,43 @@ int RenderEngine::BuildScene() {
     extents_min.Set(e[0], e[1], e[2]);
     extents_max.Set(e[3], e[4], e[5]);
   }
-  if (!SetUpGrid(extents_min, extents_max)) {
+  const bool grid_laid = SetUpGrid(extents_min, extents_max) != 0;
+  // The rendering's own copy is read by this build alone, and its records
+  // walked once, front to back, when no face is entered anew: `projected`
+  // then lies over them, 24 bytes an entry behind 64 a record, each entry
+  // written once the walk has read the records under it. Its block keeps
+  // the packed grid after it, so neither takes fresh pages.
+  if (grid_laid && count > 0 && reads_own_copy() && !copy_records_released_ &&
+      !MayReachBeyondGrid()) {
+    packed_room_.Reset(own_copy_->records(),
+                       static_cast<std::size_t>(count) * sizeof(PrimitiveRecord));
+    projected = decltype(projected)(InPlaceAllocator<CRtVector>(&packed_room_));
+    projected.reserve(static_cast<std::size_t>(count));
+    if (packed_room_.Holds(projected.data())) {
+      projected.resize(static_cast<std::size_t>(count));  // the records' bytes, for now
+      packed_room_.KeepTaken();
+      projected_in_place_ = true;
+      projected_cleared_ = 0;
+    } else {
+      decltype(projected)().swap(projected);
+      packed_room_.Reset();
+    }
+  }
+  if (!projected_in_place_) {
+    projected.reserve(static_cast<std::size_t>(count));
+    platform::MakePagesPresent(projected.data(), projected.capacity() * sizeof(CRtVector));
+    projected.assign(count, {});
+  }
+  // The copy's records are spent however the build ends.
+  struct SpendCopiedRecords {
+    RenderEngine* engine;
+    ~SpendCopiedRecords() {
+      if (!engine->projected_in_place_) return;
+      engine->ClearProjectedTo(static_cast<int>(engine->projected.size()));
+      engine->ReleaseCopiedRecords();
+    }
+  } spend{this};
+  if (!grid_laid) {
     if (window != nullptr) {
       window->PostStatus(kStatusFinishing);
       window->PostStatus(0);
@@ -143,6 +205,7 @@ int RenderEngine::ConvertPrimitives(std::vector<LightRecord>* light_list) {
   int package = -1, package_end = -1;
   for (int m = 0; m < count;) {
     if (window != nullptr && window->StopRequested()) return 0;
+    ClearProjectedTo(m);
     const PrimitiveRecord& head = records[m];
     const int n = head.nrec() == 0 ? 1 : head.nrec();
     const int type = head.type();
@@ -177,11 +240,36 @@ int RenderEngine::ConvertPrimitives(std::vector<LightRecord>* light_list) {
     }
     m += n;
   }
+  ClearProjectedTo(count);
   return 1;
 }
 
 void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
+  if (!projected_in_place_) {
+    ConvertFaceInto(k, n, with_holes, package, projected.data() + k);
+    return;
+  }
+  // Over the copy's records, the entries of a long face near the front
+  // would cover records of its own not yet read: those are gathered aside
+  // and laid once the face is converted.
+  const bool clear_of_records = static_cast<std::size_t>(k + n) * sizeof(CRtVector) <=
+                                static_cast<std::size_t>(k) * sizeof(PrimitiveRecord);
+  CRtVector* entries = projected.data() + k;
+  if (clear_of_records) {
+    std::fill_n(entries, n, CRtVector());
+  } else {
+    face_projected_.assign(static_cast<std::size_t>(n), {});
+    entries = face_projected_.data();
+  }
+  ConvertFaceInto(k, n, with_holes, package, entries);
+  if (!clear_of_records) std::copy_n(face_projected_.data(), n, projected.data() + k);
+  projected_cleared_ = k + n;
+}
+
+void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
+                                   CRtVector* entries) {
   const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
+  // entries[i - k] is projected[i] for the face's records.
   const int first_edge = with_holes ? k + 2 : k + 1;
   int outer_end = k + n - 1;  // the last record of the outer contour
   if (with_holes) {
@@ -215,7 +303,7 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
       if (r[h].type() == geometry::OBJ_3DPOLY && last >= h + 1) hole_contours.emplace_back(h, last);
       h += c;
     }
-    projected[k + 2].Set(outer_end, first, static_cast<int>(hole_contours.size()) - first);
+    entries[2].Set(outer_end, first, static_cast<int>(hole_contours.size()) - first);
   }
   const MaterialRecord& material = Material(head.material);
   if (material.Bump.On != 0 && !FieldText(material.Bump.Path).empty())
@@ -246,11 +334,11 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
         }
       }
       if (framed) {
-        projected[k] = u_axis;
-        projected[k + 1] = w_axis;
+        entries[0] = u_axis;
+        entries[1] = w_axis;
         planes[k + 2].Set(-normal.x, -normal.y, -normal.z, planes[k + 2].w);
         auto project = [&](int i) {
-          projected[i] = ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);
+          entries[i - k] = ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);
         };
         for (int i = first_edge + 1; i <= outer_end; ++i) project(i);
         for (int i = outer_end + 1; i < k + n; ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "document/attribute_tables.h"
@@ -134,14 +135,101 @@ TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
   ASSERT_NE(&copy, &doc);
   ASSERT_EQ(copy.records()[0].type(), geometry::OBJ_PACKAGE);
   EXPECT_EQ(copy.records()[1].layer(), 3);
+  EXPECT_EQ(copy.used_count(), 6) << "the hidden loose face is not copied";
   ASSERT_EQ(engine.BuildScene(), 1);
   EXPECT_TRUE(InGrid(1));
   EXPECT_EQ(engine.planes[0].x, 1) << "the package's mapping frame";
-  EXPECT_EQ(copy.used_count(), 6) << "the hidden loose face is not copied";
+  EXPECT_TRUE(engine.copied_records_released()) << "the build spent the copy's records";
   EXPECT_FALSE(doc.IsReferenceExpansionActive());
   EXPECT_EQ(doc.used_count(), loose + 5);
   engine.DropDrawingCopy();
   EXPECT_EQ(engine.document, &doc);
+}
+
+// The scene's tables built on the rendering's own copy, `projected` laid
+// over the copy's records as the build walks past them, hold every bit that
+// tables built in the heap from the same records hold: a long face first and
+// a longer one soon after (their entries would cover records of their own
+// not yet read), a face with a hole, a package and its member, faces left
+// out. With extents that hold every face the copy's records are spent by the
+// build; with stale ones the grid grows, its faces entered anew from their
+// records, and the tables stay in the heap.
+TEST_F(SceneBuildTest, TablesLaidOverTheCopysRecordsHoldWhatHeapTablesHold) {
+  auto ring = [](int count, double radius, double z) {
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+      const double a = 2 * 3.141592653589793 * i / count;
+      points.push_back({5 + radius * std::cos(a), 5 + radius * std::sin(a), z});
+    }
+    return Contour(points);
+  };
+  Add(ring(40, 4, 3.25));
+  Add(Contour({{1, 1, 2}, {9, 1, 2}}));  // too few records
+  Add(ring(200, 3.5, 6.5));
+  Add(HoleFace(kSquare, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}}));
+  auto member = Contour({{1, 1, 7}, {9, 1, 7.5}, {9, 9, 8}, {1, 9, 7.5}});
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_attr(1);
+  package.insert(package.end(), member.begin(), member.end());
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  Add(package);
+  Add(Contour({{2, 2, 8}, {8, 2, 8.5}, {8, 8, 9}}));
+  struct Case {
+    const char* name;
+    Point lo, hi;
+    bool in_place;
+  };
+  const Case cases[] = {{"extents hold every face", {0, 0, 0}, {10, 10, 10}, true},
+                        {"stale extents", {0, 0, 0}, {2, 2, 2}, false}};
+  for (const Case& c : cases) {
+    SetExtents(c.lo, c.hi);
+    auto prepared = [&](RenderEngine* e) {
+      e->document = &doc;
+      e->list_x = e->list_y = e->list_z = 4;
+      e->eye = engine.eye;
+    };
+    RenderEngine heap, placed;
+    prepared(&heap);
+    prepared(&placed);
+    ASSERT_EQ(heap.BuildScene(), 1) << c.name;
+    ASSERT_TRUE(placed.UseDrawingCopy());
+    ASSERT_EQ(placed.document->used_count(), doc.used_count());
+    const void* block = placed.document->records();
+    ASSERT_EQ(placed.BuildScene(), 1) << c.name;
+    EXPECT_EQ(placed.copied_records_released(), c.in_place) << c.name;
+    EXPECT_EQ(placed.projected.data() == block, c.in_place) << c.name;
+    EXPECT_EQ(placed.document->used_count(), c.in_place ? 0 : doc.used_count()) << c.name;
+    ASSERT_EQ(placed.projected.size(), heap.projected.size()) << c.name;
+    EXPECT_EQ(std::memcmp(placed.projected.data(), heap.projected.data(),
+                          heap.projected.size() * sizeof(CRtVector)),
+              0)
+        << c.name;
+    ASSERT_EQ(placed.planes.size(), heap.planes.size()) << c.name;
+    EXPECT_EQ(std::memcmp(placed.planes.data(), heap.planes.data(),
+                          heap.planes.size() * sizeof(CRtPlane)),
+              0)
+        << c.name;
+    EXPECT_EQ(placed.cells, heap.cells) << c.name;
+    EXPECT_EQ(placed.entered_faces, heap.entered_faces) << c.name;
+    EXPECT_EQ(placed.hole_contours, heap.hole_contours) << c.name;
+    EXPECT_EQ(std::count(heap.entered_faces.begin(), heap.entered_faces.end(), true), 5)
+        << c.name;
+  }
+}
+
+// A scene freed gives its tables back: a window keeps its engine between
+// renderings.
+TEST_F(SceneBuildTest, AFreedSceneGivesItsTablesBack) {
+  Add(Contour(kSquare));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  engine.FreeScene();
+  EXPECT_EQ(engine.planes.capacity(), 0u);
+  EXPECT_EQ(engine.projected.capacity(), 0u);
+  EXPECT_EQ(engine.cells.capacity(), 0u);
+  EXPECT_EQ(engine.cell_occupied.capacity(), 0u);
+  EXPECT_EQ(engine.entered_faces.capacity(), 0u);
+  EXPECT_EQ(engine.x_bounds.capacity(), 0u);
 }
 
 TEST_F(SceneBuildTest, FacesAndLightsBeyondTheExtentsWidenTheGrid) {
