@@ -398,11 +398,12 @@ void RenderEngine::BuildPackedGrid() {
   g.start.resize(cells.size() + 1);
   g.faces.reserve(entries);
   g.planes.reserve(entries);
-  // Reserved from the record count, so that the array is filled without
-  // a copy: a face takes a record for itself, one for its frame's origin
-  // and one a vertex at least. (A guess too small for odd records only
-  // costs the copies again.)
-  g.face.reserve(std::min(entries, planes.size() / 3 + 1));
+  // Reserved for the faces the build entered, so that the array is filled
+  // without a copy and takes no more of the room than it fills: what one
+  // array reserves there unused, a later one takes from fresh pages.
+  const auto entered =
+      static_cast<std::size_t>(std::count(entered_faces.begin(), entered_faces.end(), true));
+  g.face.reserve(std::min(entries, entered));
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
@@ -436,10 +437,12 @@ void RenderEngine::BuildPackedGrid() {
     PackedArray<std::uint32_t>& group_start = g.group_start[level];
     PackedArray<CRtPlane>& groups = g.group[level];
     group_start.resize(cells.size() + 1);
-    // At most one group more than a cell's run holds whole groups.
-    const std::size_t most_groups = entries / size + std::min(entries, cells.size());
-    groups.reserve(most_groups);
-    g.group_size[level].reserve(most_groups);
+    // Every cell's groups, its last one short (reserved exactly, as above).
+    std::size_t group_count = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      group_count += (g.start[i + 1] - g.start[i] + size - 1) / size;
+    groups.reserve(group_count);
+    g.group_size[level].reserve(group_count);
     for (std::size_t i = 0; i < cells.size(); ++i) {
       group_start[i] = static_cast<std::uint32_t>(groups.size());
       for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; e += size) {
