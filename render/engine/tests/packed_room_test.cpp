@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -69,6 +71,38 @@ TEST(PackedRoomTest, ArraysOutgrowingTheRoomGoOnInTheHeap) {
   EXPECT_EQ(moved.data(), at);
   EXPECT_EQ(moved.get_allocator().room, &room);
   moved = {};
+}
+
+// A table laid in the room before the packed grid keeps its bytes when the
+// grid is dropped; laid without values, it leaves the room's bytes (records
+// the build has yet to read) as they were, while in the heap, and without a
+// room, new elements read zero.
+TEST(PackedRoomTest, TablesKeptBeforeTheGridLeaveTheRoomsBytes) {
+  alignas(8) std::byte block[256];
+  std::fill(std::begin(block), std::end(block), std::byte{0x5A});
+  PackedRoom room;
+  room.Reset(block, sizeof block);
+  std::vector<std::int64_t, InPlaceAllocator<std::int64_t>> table{
+      InPlaceAllocator<std::int64_t>(&room)};
+  table.reserve(8);
+  ASSERT_EQ(static_cast<void*>(table.data()), static_cast<void*>(block));
+  table.resize(8);
+  EXPECT_EQ(table[0], std::int64_t{0x5A5A5A5A5A5A5A5A}) << "the room's bytes as they were";
+  room.KeepTaken();
+  EXPECT_EQ(static_cast<std::byte*>(room.Take(8, 8)) - block, 64);
+  room.Rewind();
+  EXPECT_EQ(static_cast<std::byte*>(room.Take(8, 8)) - block, 64) << "the table stays taken";
+  table.assign(8, 3);
+  EXPECT_TRUE(room.Holds(table.data()));
+
+  std::vector<std::int64_t, InPlaceAllocator<std::int64_t>> outside{
+      InPlaceAllocator<std::int64_t>(&room)};
+  outside.resize(100);  // beyond the room: in the heap
+  EXPECT_FALSE(room.Holds(outside.data()));
+  EXPECT_EQ(std::count(outside.begin(), outside.end(), 0), 100);
+  std::vector<std::int64_t, InPlaceAllocator<std::int64_t>> roomless;
+  roomless.resize(4);
+  EXPECT_EQ(std::count(roomless.begin(), roomless.end(), 0), 4);
 }
 
 }  // namespace

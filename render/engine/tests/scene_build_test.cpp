@@ -28,6 +28,15 @@ class SceneBuildTest : public SceneTest {
       return std::find(list.begin(), list.end(), face) != list.end();
     });
   }
+  // A package of layer 1 holding the member's records.
+  static std::vector<PrimitiveRecord> Package(const std::vector<PrimitiveRecord>& member) {
+    std::vector<PrimitiveRecord> package(1);
+    package[0].set_type(geometry::OBJ_PACKAGE);
+    package[0].set_attr(1);
+    package.insert(package.end(), member.begin(), member.end());
+    package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+    return package;
+  }
   void HideLayer(int layer) {
     doc.layer_table()[layer].bytes[document::layer_entry::kFlags] |=
         document::layer_entry::kHidden;
@@ -122,13 +131,7 @@ TEST_F(SceneBuildTest, HiddenLayersAndPackages) {
 
 TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
   HideLayer(3);
-  auto member = Contour({{1, 1, 7}, {9, 1, 7}, {9, 9, 7}, {1, 9, 7}}, 3);
-  std::vector<PrimitiveRecord> package(1);
-  package[0].set_type(geometry::OBJ_PACKAGE);
-  package[0].set_attr(1);
-  package.insert(package.end(), member.begin(), member.end());
-  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
-  Add(package);
+  Add(Package(Contour({{1, 1, 7}, {9, 1, 7}, {9, 9, 7}, {1, 9, 7}}, 3)));
   const int loose = Add(Contour(kSquare, 3));  // hidden, in no package
   ASSERT_TRUE(engine.UseDrawingCopy());
   const document::COrvaneDoc& copy = *engine.document;
@@ -167,13 +170,7 @@ TEST_F(SceneBuildTest, TablesLaidOverTheCopysRecordsHoldWhatHeapTablesHold) {
   Add(Contour({{1, 1, 2}, {9, 1, 2}}));  // too few records
   Add(ring(200, 3.5, 6.5));
   Add(HoleFace(kSquare, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}}));
-  auto member = Contour({{1, 1, 7}, {9, 1, 7.5}, {9, 9, 8}, {1, 9, 7.5}});
-  std::vector<PrimitiveRecord> package(1);
-  package[0].set_type(geometry::OBJ_PACKAGE);
-  package[0].set_attr(1);
-  package.insert(package.end(), member.begin(), member.end());
-  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
-  Add(package);
+  Add(Package(Contour({{1, 1, 7}, {9, 1, 7.5}, {9, 9, 8}, {1, 9, 7.5}})));
   Add(Contour({{2, 2, 8}, {8, 2, 8.5}, {8, 8, 9}}));
   struct Case {
     const char* name;
