@@ -180,7 +180,9 @@ int RenderEngine::BuildScene() {
   // The extents need not hold every face and light (hidden members of
   // packages, stale extents): grow the grid until they fit, so that no
   // cell index leaves the grid, and enter the faces into it anew. A grid
-  // that holds them stays as it was.
+  // that holds them stays as it was. (A build whose `projected` lies over
+  // the copy's records never gets here: MayReachBeyondGrid found every
+  // point the scene box takes inside these bounds.)
   if (!scene_box_empty_) {
     const CRtVector lo = grid_min + CRtVector(1, 1, 1), hi = grid_max - CRtVector(1, 1, 1);
     if (scene_min_.x < lo.x || scene_min_.y < lo.y || scene_min_.z < lo.z ||
