@@ -824,6 +824,69 @@ TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
   }
 }
 
+// An ellipse drawn in a tilted plane: its centre and major axis are world
+// coordinates (unlike a circle's, which lie in the plane). It comes in as 3D
+// lines, and every end of them lies on the ellipse the file describes, the
+// ends of its major axis among them.
+TEST_F(DwgReaderTest, AnEllipseInATiltedPlaneComesInWhereItLies) {
+  using namespace geometry;
+  using Vector = std::array<double, 3>;
+  struct Case {
+    const char* name;
+    Vector extrusion, major;  // the major axis at right angles to the plane's normal
+    double end_param;         // from 0; 2 pi the whole ellipse
+  } cases[] = {
+      {"turned 30 degrees about x, whole", {0, -0.5, std::sqrt(3.0) / 2}, {4, 0, 0}, 2 * M_PI},
+      {"turned 30 degrees about x, half", {0, -0.5, std::sqrt(3.0) / 2}, {4, 0, 0}, M_PI},
+      {"on a wall, axis upright", {1, 0, 0}, {0, 0, 4}, 2 * M_PI},
+      {"leaning, axis in the ground", {0.6, 0, 0.8}, {0, 4, 0}, M_PI},
+  };
+  const Vector centre = {10.5, 20.25, 5};
+  const double ratio = 0.5;
+  auto dot = [](const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "ELLIPSE")(8, "0")(10, centre[0])(20, centre[1])(30, centre[2])(11, c.major[0])(21, c.major[1])(
+        31, c.major[2])(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2])(40, ratio)(41, 0.0)(
+        42, c.end_param);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    // The minor axis: the normal crossed with the major axis, halved.
+    const Vector& n = c.extrusion;
+    const Vector u = {c.major[0] / 4, c.major[1] / 4, c.major[2] / 4};
+    const Vector v = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    std::vector<Vector> ends;
+    std::vector<const PrimitiveRecord*> found;
+    for (const PrimitiveRecord* h : Heads()) {
+      found.push_back(h);
+      if (h->type() == OBJ_3DPOLY)
+        for (int k = 1; k < h->nrec(); k += std::max<int>(1, h[k].nrec())) found.push_back(h + k);
+    }
+    for (const PrimitiveRecord* r : found)
+      if (r->type() == OBJ_3DLINE) {
+        ends.push_back({Get(r, line3d::x1), Get(r, line3d::y1), Get(r, line3d::z1)});
+        ends.push_back({Get(r, line3d::x2), Get(r, line3d::y2), Get(r, line3d::z2)});
+      }
+    ASSERT_FALSE(ends.empty()) << "no 3D lines";
+    for (const Vector& p : ends) {
+      const Vector d = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+      const double along = dot(d, u) / 4, across = dot(d, v) / (4 * ratio);
+      EXPECT_NEAR(dot(d, n), 0, 1e-9) << "off the plane at " << p[0] << ", " << p[1] << ", " << p[2];
+      EXPECT_NEAR(along * along + across * across, 1, 1e-9) << "off the ellipse at " << p[0] << ", " << p[1] << ", " << p[2];
+      if (c.end_param < 2 * M_PI) EXPECT_GE(across, -1e-9) << "beyond the arc's ends";
+    }
+    for (double side : {1.0, -1.0}) {
+      const Vector tip = {centre[0] + side * c.major[0], centre[1] + side * c.major[1], centre[2] + side * c.major[2]};
+      EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const Vector& p) {
+        return std::hypot(p[0] - tip[0], p[1] - tip[1], p[2] - tip[2]) < 1e-9;
+      })) << "no end at the major axis's tip " << tip[0] << ", " << tip[1] << ", " << tip[2];
+    }
+  }
+}
+
 TEST_F(DwgReaderTest, PolylinesMeshesEllipsesAndSplinesWrittenByAnotherProgram) {
   using namespace geometry;
   namespace poly = fields::polyline;

@@ -321,6 +321,15 @@ void CDwgReader::TransformPoint(double x, double y, double z, double* ox, double
   *oz = x * x_axis_[2] + y * y_axis_[2] + z * normal_[2];
 }
 
+void CDwgReader::ToObjectPoint(double x, double y, double z, double* ox, double* oy,
+                               double* oz) const {
+  // The axes are of unit length and at right angles: the transposed matrix
+  // undoes the transform.
+  *ox = x * x_axis_[0] + y * x_axis_[1] + z * x_axis_[2];
+  *oy = x * y_axis_[0] + y * y_axis_[1] + z * y_axis_[2];
+  *oz = x * normal_[0] + y * normal_[1] + z * normal_[2];
+}
+
 int CDwgReader::Transform3DLines(PrimitiveRecord* records, int count) const {
   namespace f = geometry::fields::line3d;
   for (int i = 0; i < count; ++i) {
