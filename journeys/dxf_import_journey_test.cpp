@@ -261,6 +261,106 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   EXPECT_TRUE(polyline_seen && line_seen);
 }
 
+// A plan of another program with an ellipse drawn on a plane turned 30
+// degrees about x (a sloping roof's opening, say): the file gives its
+// centre and major axis in world coordinates. Opened through the import
+// sheet, the view shows the ends of its major axis where they lie; saved
+// again with Ctrl+S, ezdxf finds every point of it on that ellipse in that
+// plane, the ends of both axes among them, on its layer and in its colour,
+// and the arc beside it as it was.
+TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "TILTED.DXF";
+  static const char* const kWrite =
+      "import sys, math, ezdxf\n"
+      "from ezdxf.math import Matrix44\n"
+      "doc = ezdxf.new('R2000')\n"
+      "doc.header['$INSUNITS'] = 4\n"
+      "msp = doc.modelspace()\n"
+      "doc.layers.add('7_PLAIN')\n"
+      "doc.layers.add('12_WALLS')\n"
+      "e = msp.add_ellipse((0, 0, 0), major_axis=(4000, 0, 0), ratio=0.5,\n"
+      "                    dxfattribs={'layer': '12_WALLS', 'color': 3})\n"
+      "e.transform(Matrix44.x_rotate(math.radians(30)) @ Matrix44.translate(10500.5, 20250.25, 0))\n"
+      "msp.add_arc((3000.25, 1500.5), 1250.75, 20, 160, dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
+      "doc.saveas(sys.argv[1])\n";
+  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
+  ASSERT_TRUE(std::filesystem::exists(dxf));
+  const double cx = 10500.5, cy = 20250.25, major = 4000, minor = 2000;
+  const double normal[3] = {0, -0.5, std::sqrt(3.0) / 2}, across[3] = {0, std::sqrt(3.0) / 2, 0.5};
+
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Start(dxf);
+  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+  for (double side : {1.0, -1.0}) {
+    const DrawingPoint tip{cx + side * major, cy};
+    EXPECT_TRUE(journey.ShowsFigureAt(tip, 3)) << "nothing drawn at the major axis's end " << tip.x << ", " << tip.y;
+  }
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+
+  // Each point of a line or polyline: 0, on layer 12, colour, x, y, z; an
+  // arc as 1, on layer 7, colour, centre x, y, radius and 2, 0, 0, its
+  // start and end angle, 0.
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    head = (int(e.dxf.layer == '12'), e.dxf.color)\n"
+      "    if e.dxftype() == 'LINE':\n"
+      "        points = [e.dxf.start, e.dxf.end]\n"
+      "    elif e.dxftype() == 'POLYLINE':\n"
+      "        points = [v.dxf.location for v in e.vertices]\n"
+      "    elif e.dxftype() == 'ARC':\n"
+      "        c = e.dxf.center\n"
+      "        print(1, int(e.dxf.layer == '7'), e.dxf.color, repr(c.x), repr(c.y), repr(e.dxf.radius))\n"
+      "        print(2, 0, 0, repr(e.dxf.start_angle), repr(e.dxf.end_angle), 0)\n"
+      "        continue\n"
+      "    else:\n"
+      "        points = []\n"
+      "    for p in points:\n"
+      "        print(0, head[0], head[1], repr(p.x), repr(p.y), repr(p.z))\n";
+  const std::vector<double> rows =
+      journeys::NumbersPrintedBy(kRead, {QString::fromStdString(journey.DrawingPath().string())});
+  ASSERT_EQ(rows.size() % 6, 0u);
+  std::vector<std::array<double, 3>> points;
+  int arcs = 0;
+  for (std::size_t i = 0; i + 6 <= rows.size(); i += 6) {
+    const int kind = static_cast<int>(rows[i]);
+    if (kind == 1) {
+      ++arcs;
+      EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 5) << "the arc lost its layer or colour (" << rows[i + 2] << ")";
+      EXPECT_NEAR(rows[i + 3], 3000.25, 1e-6);
+      EXPECT_NEAR(rows[i + 4], 1500.5, 1e-6);
+      EXPECT_NEAR(rows[i + 5], 1250.75, 1e-6);
+      ASSERT_LT(i + 6, rows.size());
+      EXPECT_NEAR(rows[i + 9], 20, 1e-6);
+      EXPECT_NEAR(rows[i + 10], 160, 1e-6);
+      continue;
+    }
+    if (kind != 0) continue;
+    const double d[3] = {rows[i + 3] - cx, rows[i + 4] - cy, rows[i + 5]};
+    const double along = d[0] / major;
+    const double off = (d[0] * 0 + d[1] * across[1] + d[2] * across[2]) / minor;
+    EXPECT_NEAR(d[1] * normal[1] + d[2] * normal[2], 0, 1e-6)
+        << "off the ellipse's plane at " << rows[i + 3] << ", " << rows[i + 4] << ", " << rows[i + 5];
+    EXPECT_NEAR(along * along + off * off, 1, 1e-6)
+        << "off the ellipse at " << rows[i + 3] << ", " << rows[i + 4] << ", " << rows[i + 5];
+    EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 3)
+        << "a piece of the ellipse lost its layer or colour (" << rows[i + 2] << ")";
+    points.push_back({rows[i + 3], rows[i + 4], rows[i + 5]});
+  }
+  EXPECT_EQ(arcs, 1);
+  ASSERT_FALSE(points.empty()) << "no piece of the ellipse in the saved file";
+  const std::array<double, 3> ends[] = {{cx + major, cy, 0}, {cx - major, cy, 0},
+                                        {cx, cy + minor * across[1], minor * across[2]},
+                                        {cx, cy - minor * across[1], -minor * across[2]}};
+  for (const auto& end : ends)
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const std::array<double, 3>& p) {
+      return std::hypot(p[0] - end[0], p[1] - end[1], p[2] - end[2]) < 1e-6;
+    })) << "no point at the axis's end " << end[0] << ", " << end[1] << ", " << end[2];
+}
+
 // A drawing whose title block lies in the paper space of a layout other
 // than the one read (a field drawing of two layouts) opens with its model
 // space, and a message names the file and the layout left out with the
