@@ -519,6 +519,60 @@ TEST_F(DwgReaderTest, NestedBlocksExpandAndSelfReferencesStay) {
   EXPECT_EQ(BlockTypes("SELF"), (std::vector<int>{geometry::OBJ_LINE, geometry::OBJ_BLOCK}));
 }
 
+// A block placed inside another: its members drawn by block (colour 0, line
+// type BYBLOCK) show the colour and line type of the reference inside the
+// other block, as the file shows them; a reference that is itself by block
+// leaves them by block, for the reference in the drawing to give; a member
+// of its own colour and line type keeps them.
+TEST_F(DwgReaderTest, NestedReferencesGiveTheirMembersDrawnByBlockTheirColourAndLineType) {
+  struct Case {
+    const char* name;
+    int reference_colour;
+    const char* reference_linetype;
+    int member_colour;
+    const char* member_linetype;
+    // What the expanded member has: the colour, and the line type of a
+    // line drawn with this line type in the drawing (nullptr: by block).
+    int colour;
+    const char* linetype;
+  } cases[] = {
+      {"member by block, reference yellow and dashed", 2, "DASHED", 0, "BYBLOCK", 6, "DASHED"},
+      {"member by block, reference by block", 0, "BYBLOCK", 0, "BYBLOCK", 255, nullptr},
+      {"member red and continuous, reference yellow and dashed", 2, "DASHED", 1, "CONTINUOUS", 2, "CONTINUOUS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t;
+    t.Section("TABLES")(0, "TABLE")(2, "LTYPE")(70, "4");
+    t.Ltype("BYBLOCK", {}).Ltype("CONTINUOUS", {}).Ltype("DASHED", {5, -2.5});
+    t.End("ENDTAB")(0, "TABLE")(2, "LAYER")(70, "1").Layer("0", 7).End("ENDTAB").End("ENDSEC");
+    t.Section("BLOCKS");
+    t(0, "BLOCK")(8, "0")(2, "OUTER")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t(0, "INSERT")(8, "0")(62, std::to_string(c.reference_colour))(6, c.reference_linetype)(2, "INNER")(
+        10, 100.0)(20, 0.0);
+    t.End("ENDBLK");
+    t(0, "BLOCK")(8, "0")(2, "INNER")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t(0, "LINE")(8, "0")(62, std::to_string(c.member_colour))(6, c.member_linetype)(10, 0.0)(20, 0.0)(30, 0.0)(
+        11, 1.0)(21, 0.0)(31, 0.0);
+    t.End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES");
+    if (c.linetype) t(0, "LINE")(8, "0")(6, c.linetype)(10, 0.0)(20, 5.0)(30, 0.0)(11, 1.0)(21, 5.0)(31, 0.0);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    ASSERT_EQ(BlockTypes("OUTER"), (std::vector<int>{geometry::OBJ_LINE}));
+    const PrimitiveRecord& member = (*doc.block_table().records(doc.block_table().Find("OUTER")))[0];
+    EXPECT_EQ(geometry::Get(&member, line::x1), 100);
+    EXPECT_EQ(member.color(), c.colour);
+    if (c.linetype) {
+      ASSERT_EQ(Heads().size(), 1u);
+      EXPECT_EQ(member.ltype(), Heads()[0]->ltype());
+    } else {
+      EXPECT_EQ(member.ltype(), 255);
+    }
+  }
+}
+
 TEST_F(DwgReaderTest, NestedExpansionStopsAtItsCap) {
   // B places C, of 1,000 lines, 70 times: copying all would add 70,000
   // records, past what one definition may gain. What fits is expanded, the

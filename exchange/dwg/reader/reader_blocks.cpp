@@ -256,6 +256,16 @@ int CDwgReader::ExpandNestedBlocks(int definition) {
       const int type = copy[k].type();
       if (type >= 1 && type <= 63) doc_->TransformRecord2D(&copy[k], m, xscale, yscale, rotate);
     }
+    // Members drawn by block take the colour and line type of the reference
+    // they came by, as the file shows them: once the reference is gone the
+    // outer one would give them its own. A reference that is itself by
+    // block leaves them for the outer one.
+    for (int k = 0; k < added; ++k) {
+      PrimitiveRecord& member = copy[k];
+      if (member.type() < 1 || member.type() > 63) continue;
+      if (member.color() == 255) member.set_color(head.color());
+      if (member.ltype() == 255) member.set_ltype(head.ltype());
+    }
     records->set_count(std::min(held, records->capacity()));
     if (!records->Append(copy.data(), added) || !records->AppendEndMarker()) {
       i += step;
