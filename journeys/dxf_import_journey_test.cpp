@@ -361,6 +361,91 @@ TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
     })) << "no point at the axis's end " << end[0] << ", " << end[1] << ", " << end[2];
 }
 
+// A plan of another program whose door block holds a frame block placed
+// in yellow and dashed, mirrored, scaled and turned, and once more by block;
+// the frame's lines and circles are drawn by block. Opened through the
+// import sheet and saved with Ctrl+S, ezdxf sees every line and circle
+// where it saw them in the file read, in the colour it showed there: the
+// frame placed in yellow yellow, the one placed by block in the door's blue,
+// the door on its layer.
+TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "NESTED.DXF";
+  static const char* const kWrite =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.new('R2000')\n"
+      "doc.header['$INSUNITS'] = 4\n"
+      "doc.layers.add('12_WALLS')\n"
+      "doc.linetypes.add('DASHED', pattern=[750, 500, -250])\n"
+      "frame = doc.blocks.new('FRAME')\n"
+      "frame.add_line((0, 0), (1000.5, 0), dxfattribs={'color': 0, 'linetype': 'BYBLOCK'})\n"
+      "frame.add_circle((500.25, 500.75), 250.5, dxfattribs={'color': 0})\n"
+      "door = doc.blocks.new('DOOR')\n"
+      "door.add_blockref('FRAME', (2000.5, 0), dxfattribs={'xscale': 2, 'yscale': -2, 'rotation': 30,\n"
+      "                                                    'color': 2, 'linetype': 'DASHED'})\n"
+      "door.add_blockref('FRAME', (0, 2000.25), dxfattribs={'color': 0})\n"
+      "doc.modelspace().add_blockref('DOOR', (10050.5, 5025.25), dxfattribs={'rotation': 45,\n"
+      "                                                                   'layer': '12_WALLS', 'color': 5})\n"
+      "doc.saveas(sys.argv[1])\n";
+  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
+  ASSERT_TRUE(std::filesystem::exists(dxf));
+  // Every line (0, colour, ends) and circle (1, colour, centre, radius) as
+  // ezdxf shows it, the colour of a figure drawn by block taken from the
+  // reference it came by; then each reference of the model space (2, its
+  // colour, whether it lies on layer 12, its position).
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "def walk(e, colour):\n"
+      "    c = e.dxf.get('color', 256)\n"
+      "    c = colour if c == 0 else c\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        for s in e.virtual_entities():\n"
+      "            walk(s, c)\n"
+      "    elif e.dxftype() == 'LINE':\n"
+      "        a, b = sorted([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])\n"
+      "        print(0, c, repr(a[0]), repr(a[1]), repr(b[0]), repr(b[1]))\n"
+      "    elif e.dxftype() == 'CIRCLE':\n"
+      "        p = e.ocs().to_wcs(e.dxf.center)\n"
+      "        print(1, c, repr(p.x), repr(p.y), repr(e.dxf.radius), 0)\n"
+      "for e in doc.modelspace():\n"
+      "    walk(e, 0)\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        print(2, e.dxf.color, int(e.dxf.layer in ('12', '12_WALLS')), repr(e.dxf.insert.x), repr(e.dxf.insert.y), 0)\n";
+  using Row = std::array<double, 6>;
+  const auto rows_of = [](const std::filesystem::path& file) {
+    const std::vector<double> numbers = journeys::NumbersPrintedBy(kRead, {QString::fromStdString(file.string())});
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i + 6 <= numbers.size(); i += 6)
+      rows.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3], numbers[i + 4], numbers[i + 5]});
+    return rows;
+  };
+  const std::vector<Row> written = rows_of(dxf);
+  ASSERT_EQ(written.size(), 5u);
+  // The frame placed in yellow is yellow in the file read, the other blue.
+  ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const Row& r) { return r[0] < 2 && r[1] == 2; }), 2);
+
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Start(dxf);
+  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+
+  const std::vector<Row> saved = rows_of(journey.DrawingPath());
+  EXPECT_EQ(saved.size(), written.size());
+  for (const Row& want : written) {
+    const bool found = std::any_of(saved.begin(), saved.end(), [&want](const Row& got) {
+      for (int k = 0; k < 6; ++k)
+        if (std::abs(got[k] - want[k]) > 1e-6) return false;
+      return true;
+    });
+    EXPECT_TRUE(found) << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "reference") << " in colour "
+                       << want[1] << " at " << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5]
+                       << ") in the saved file";
+  }
+}
+
 // A drawing whose title block lies in the paper space of a layout other
 // than the one read (a field drawing of two layouts) opens with its model
 // space, and a message names the file and the layout left out with the
