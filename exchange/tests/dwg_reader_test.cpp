@@ -1620,6 +1620,47 @@ TEST_F(DwgReaderTest, HatchSplineEdgesAreTheCubicBSplineInDividedSpans) {
   }
 }
 
+// A spline edge given only by the points it passes through, as some
+// programs write it (knots, no control points, fit points 97/11): the fill
+// runs along the curve through them, as one given by control points runs
+// along its B-spline; the edge beside it closes the loop.
+TEST_F(DwgReaderTest, HatchSplineEdgesOfFitPointsAloneRunThroughThem) {
+  using namespace geometry;
+  const auto fit_edge = [](const std::vector<std::pair<double, double>>& fits) {
+    return std::function<void(DxfText&)>([fits](DxfText& t) {
+      t(72, "4")(94, "3")(73, "0")(74, "0")(95, "8")(96, "0");
+      for (double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) t(40, knot);
+      t(97, std::to_string(fits.size()));
+      for (const auto& [x, y] : fits) t(11, x)(21, y);
+    });
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> fits;
+  } cases[] = {
+      {"three points, an arch", {{80, 0}, {90.5, 10.25}, {100, 0}}},
+      {"five points, a wave", {{80, 0}, {85, 4}, {90.5, -2.5}, {95, 3}, {100, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    SolidEdgeHatch(t, {fit_edge(c.fits), LineEdge(100, 0, 80, 0)});
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u) << "no fill";
+    ASSERT_EQ(h[0]->type(), OBJ_POLYLINE);
+    EXPECT_EQ(Get(h[0], fields::polyline::fillcolor), h[0]->color());
+    const auto corners = FillCorners(h[0]);
+    for (const std::pair<double, double>& fit : c.fits)
+      EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [&fit](const std::pair<double, double>& p) {
+        return std::hypot(p.first - fit.first, p.second - fit.second) < 0.01;
+      })) << "the fill does not pass through " << fit.first << ", " << fit.second;
+  }
+}
+
 TEST_F(DwgReaderTest, SolidFillsChainLooseEdgesIntoClosedLoops) {
   using namespace geometry;
   struct Case {
