@@ -446,6 +446,85 @@ TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
   }
 }
 
+// A plan of another program with a solid hatch whose curved side is a
+// spline given only by the points it passes through (as ezdxf writes one),
+// beside a plain line. Opened through the import sheet, the view shows the
+// fill inside the curve; saved with Ctrl+S, ezdxf finds the fill's outline
+// passing through those points, on its layer and in its colour, and the
+// line as it was.
+TEST(DxfImportJourney, AHatchWithACurvedSideOfFitPointsOpensFilled) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "CURVED.DXF";
+  static const char* const kWrite =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.new('R2000')\n"
+      "doc.header['$INSUNITS'] = 4\n"
+      "msp = doc.modelspace()\n"
+      "doc.layers.add('7_PLAIN')\n"
+      "doc.layers.add('12_WALLS')\n"
+      "h = msp.add_hatch(color=4, dxfattribs={'layer': '12_WALLS'})\n"
+      "edges = h.paths.add_edge_path()\n"
+      "edges.add_spline(fit_points=[(8000, 0), (9050.5, 1025.25), (10000, 0)])\n"
+      "edges.add_line((10000, 0), (8000, 0))\n"
+      "msp.add_line((0, 0), (5000.5, 250.25), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
+      "doc.saveas(sys.argv[1])\n";
+  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
+  ASSERT_TRUE(std::filesystem::exists(dxf));
+  const DrawingPoint through[] = {{8000, 0}, {9050.5, 1025.25}, {10000, 0}};
+
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Start(dxf);
+  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+  // Inside the curve, away from its outline: only a fill shows there.
+  EXPECT_TRUE(journey.ShowsFigureAt({9000, 500}, 1)) << "no fill inside the curve";
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+
+  // Each point of a polyline: 0, on layer 12, colour, x, y; each line: 1,
+  // on layer 7, colour, then its ends as two rows 2, 0, 0, x, y.
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    if e.dxftype() == 'LWPOLYLINE':\n"
+      "        for x, y in e.get_points('xy'):\n"
+      "            print(0, int(e.dxf.layer == '12'), e.dxf.color, repr(x), repr(y))\n"
+      "    elif e.dxftype() == 'POLYLINE':\n"
+      "        for v in e.vertices:\n"
+      "            print(0, int(e.dxf.layer == '12'), e.dxf.color, repr(v.dxf.location.x), repr(v.dxf.location.y))\n"
+      "    elif e.dxftype() == 'LINE':\n"
+      "        print(1, int(e.dxf.layer == '7'), e.dxf.color, 0, 0)\n"
+      "        print(2, 0, 0, repr(e.dxf.start.x), repr(e.dxf.start.y))\n"
+      "        print(2, 0, 0, repr(e.dxf.end.x), repr(e.dxf.end.y))\n";
+  const std::vector<double> rows =
+      journeys::NumbersPrintedBy(kRead, {QString::fromStdString(journey.DrawingPath().string())});
+  ASSERT_EQ(rows.size() % 5, 0u);
+  std::vector<DrawingPoint> outline, line_ends;
+  int lines = 0;
+  for (std::size_t i = 0; i + 5 <= rows.size(); i += 5) {
+    const int kind = static_cast<int>(rows[i]);
+    if (kind == 0) {
+      EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 4)
+          << "the fill's outline lost its layer or colour (" << rows[i + 2] << ")";
+      outline.push_back({rows[i + 3], rows[i + 4]});
+    } else if (kind == 1) {
+      ++lines;
+      EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 5) << "the line lost its layer or colour (" << rows[i + 2] << ")";
+    } else {
+      line_ends.push_back({rows[i + 3], rows[i + 4]});
+    }
+  }
+  ASSERT_FALSE(outline.empty()) << "no outline of the fill in the saved file";
+  for (const DrawingPoint& at : through)
+    EXPECT_TRUE(std::any_of(outline.begin(), outline.end(), [&at](const DrawingPoint& p) {
+      return std::hypot(p.x - at.x, p.y - at.y) < 1;
+    })) << "the fill's outline does not pass through " << at.x << ", " << at.y;
+  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(line_ends.size(), 2u);
+  EXPECT_NEAR(std::hypot(line_ends[0].x, line_ends[0].y), 0, 1e-6);
+  EXPECT_NEAR(std::hypot(line_ends[1].x - 5000.5, line_ends[1].y - 250.25), 0, 1e-6);
+}
+
 // A drawing whose title block lies in the paper space of a layout other
 // than the one read (a field drawing of two layouts) opens with its model
 // space, and a message names the file and the layout left out with the
