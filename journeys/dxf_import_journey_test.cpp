@@ -107,6 +107,32 @@ bool SameSegment(const Segment& got, const Segment& want, double tolerance) {
          (near(got[0], want[2]) && near(got[1], want[3]) && near(got[2], want[0]) && near(got[3], want[1]));
 }
 
+// Opens the file through the real window, the import sheet taken with OK
+// as it stands.
+void OpenThroughTheImportSheet(journeys::Journey& journey, const std::filesystem::path& file) {
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Start(file);
+  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+}
+
+// Ctrl+S, the export sheet taken with OK as it stands.
+void SaveThroughTheExportSheet(journeys::Journey& journey) {
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+}
+
+// The numbers a peer's script prints about a file, `width` to a row.
+std::vector<std::vector<double>> RowsPrintedBy(const char* script, const std::filesystem::path& file,
+                                               std::size_t width) {
+  const std::vector<double> numbers = journeys::NumbersPrintedBy(script, {QString::fromStdString(file.string())});
+  if (numbers.size() % width != 0) ADD_FAILURE() << numbers.size() << " numbers are no rows of " << width;
+  std::vector<std::vector<double>> rows;
+  for (std::size_t i = 0; i + width <= numbers.size(); i += width)
+    rows.emplace_back(numbers.begin() + i, numbers.begin() + i + width);
+  return rows;
+}
+
 TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   journeys::Journey journey;
   WritePlan(journey.folder() / "PLAN24.DXF");
@@ -151,9 +177,7 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   // Ctrl+S writes the DXF again through the export sheet, taken as it
   // stands: the plan's lines come back where they were drawn, in
   // millimetres, and nothing else.
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  SaveThroughTheExportSheet(journey);
   EXPECT_EQ(journey.DrawingPath(), journey.folder() / "PLAN24.DXF");
   const std::vector<Segment> saved = LinesReadByEzdxf(journey.DrawingPath());
   EXPECT_EQ(saved.size(), PlanLines().size());
@@ -211,12 +235,8 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
     })) << "the written plan has no point at " << at.x << ", " << at.y;
   }
 
-  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
-  journey.Start(dxf);
-  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  SaveThroughTheExportSheet(journey);
 
   const std::vector<DrawingPoint> saved = CurvePointsReadByEzdxf(journey.DrawingPath());
   ASSERT_FALSE(saved.empty());
@@ -289,16 +309,12 @@ TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
   const double cx = 10500.5, cy = 20250.25, major = 4000, minor = 2000;
   const double normal[3] = {0, -0.5, std::sqrt(3.0) / 2}, across[3] = {0, std::sqrt(3.0) / 2, 0.5};
 
-  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
-  journey.Start(dxf);
-  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
   for (double side : {1.0, -1.0}) {
     const DrawingPoint tip{cx + side * major, cy};
     EXPECT_TRUE(journey.ShowsFigureAt(tip, 3)) << "nothing drawn at the major axis's end " << tip.x << ", " << tip.y;
   }
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  SaveThroughTheExportSheet(journey);
 
   // Each point of a line or polyline: 0, on layer 12, colour, x, y, z; an
   // arc as 1, on layer 7, colour, centre x, y, radius and 2, 0, 0, its
@@ -320,35 +336,32 @@ TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
       "        points = []\n"
       "    for p in points:\n"
       "        print(0, head[0], head[1], repr(p.x), repr(p.y), repr(p.z))\n";
-  const std::vector<double> rows =
-      journeys::NumbersPrintedBy(kRead, {QString::fromStdString(journey.DrawingPath().string())});
-  ASSERT_EQ(rows.size() % 6, 0u);
+  const std::vector<std::vector<double>> rows = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
   std::vector<std::array<double, 3>> points;
   int arcs = 0;
-  for (std::size_t i = 0; i + 6 <= rows.size(); i += 6) {
-    const int kind = static_cast<int>(rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<double>& row = rows[i];
+    const int kind = static_cast<int>(row[0]);
     if (kind == 1) {
       ++arcs;
-      EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 5) << "the arc lost its layer or colour (" << rows[i + 2] << ")";
-      EXPECT_NEAR(rows[i + 3], 3000.25, 1e-6);
-      EXPECT_NEAR(rows[i + 4], 1500.5, 1e-6);
-      EXPECT_NEAR(rows[i + 5], 1250.75, 1e-6);
-      ASSERT_LT(i + 6, rows.size());
-      EXPECT_NEAR(rows[i + 9], 20, 1e-6);
-      EXPECT_NEAR(rows[i + 10], 160, 1e-6);
+      EXPECT_TRUE(row[1] != 0 && row[2] == 5) << "the arc lost its layer or colour (" << row[2] << ")";
+      EXPECT_NEAR(row[3], 3000.25, 1e-6);
+      EXPECT_NEAR(row[4], 1500.5, 1e-6);
+      EXPECT_NEAR(row[5], 1250.75, 1e-6);
+      ASSERT_LT(i + 1, rows.size());
+      EXPECT_NEAR(rows[i + 1][3], 20, 1e-6);
+      EXPECT_NEAR(rows[i + 1][4], 160, 1e-6);
       continue;
     }
     if (kind != 0) continue;
-    const double d[3] = {rows[i + 3] - cx, rows[i + 4] - cy, rows[i + 5]};
+    const double d[3] = {row[3] - cx, row[4] - cy, row[5]};
     const double along = d[0] / major;
-    const double off = (d[0] * 0 + d[1] * across[1] + d[2] * across[2]) / minor;
+    const double off = (d[1] * across[1] + d[2] * across[2]) / minor;
     EXPECT_NEAR(d[1] * normal[1] + d[2] * normal[2], 0, 1e-6)
-        << "off the ellipse's plane at " << rows[i + 3] << ", " << rows[i + 4] << ", " << rows[i + 5];
-    EXPECT_NEAR(along * along + off * off, 1, 1e-6)
-        << "off the ellipse at " << rows[i + 3] << ", " << rows[i + 4] << ", " << rows[i + 5];
-    EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 3)
-        << "a piece of the ellipse lost its layer or colour (" << rows[i + 2] << ")";
-    points.push_back({rows[i + 3], rows[i + 4], rows[i + 5]});
+        << "off the ellipse's plane at " << row[3] << ", " << row[4] << ", " << row[5];
+    EXPECT_NEAR(along * along + off * off, 1, 1e-6) << "off the ellipse at " << row[3] << ", " << row[4] << ", " << row[5];
+    EXPECT_TRUE(row[1] != 0 && row[2] == 3) << "a piece of the ellipse lost its layer or colour (" << row[2] << ")";
+    points.push_back({row[3], row[4], row[5]});
   }
   EXPECT_EQ(arcs, 1);
   ASSERT_FALSE(points.empty()) << "no piece of the ellipse in the saved file";
@@ -412,27 +425,16 @@ TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
       "    walk(e, 0)\n"
       "    if e.dxftype() == 'INSERT':\n"
       "        print(2, e.dxf.color, int(e.dxf.layer in ('12', '12_WALLS')), repr(e.dxf.insert.x), repr(e.dxf.insert.y), 0)\n";
-  using Row = std::array<double, 6>;
-  const auto rows_of = [](const std::filesystem::path& file) {
-    const std::vector<double> numbers = journeys::NumbersPrintedBy(kRead, {QString::fromStdString(file.string())});
-    std::vector<Row> rows;
-    for (std::size_t i = 0; i + 6 <= numbers.size(); i += 6)
-      rows.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3], numbers[i + 4], numbers[i + 5]});
-    return rows;
-  };
-  const std::vector<Row> written = rows_of(dxf);
+  using Row = std::vector<double>;
+  const std::vector<Row> written = RowsPrintedBy(kRead, dxf, 6);
   ASSERT_EQ(written.size(), 5u);
   // The frame placed in yellow is yellow in the file read, the other blue.
   ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const Row& r) { return r[0] < 2 && r[1] == 2; }), 2);
 
-  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
-  journey.Start(dxf);
-  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  SaveThroughTheExportSheet(journey);
 
-  const std::vector<Row> saved = rows_of(journey.DrawingPath());
+  const std::vector<Row> saved = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
   EXPECT_EQ(saved.size(), written.size());
   for (const Row& want : written) {
     const bool found = std::any_of(saved.begin(), saved.end(), [&want](const Row& got) {
@@ -472,14 +474,10 @@ TEST(DxfImportJourney, AHatchWithACurvedSideOfFitPointsOpensFilled) {
   ASSERT_TRUE(std::filesystem::exists(dxf));
   const DrawingPoint through[] = {{8000, 0}, {9050.5, 1025.25}, {10000, 0}};
 
-  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
-  journey.Start(dxf);
-  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
   // Inside the curve, away from its outline: only a fill shows there.
   EXPECT_TRUE(journey.ShowsFigureAt({9000, 500}, 1)) << "no fill inside the curve";
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  SaveThroughTheExportSheet(journey);
 
   // Each point of a polyline: 0, on layer 12, colour, x, y; each line: 1,
   // on layer 7, colour, then its ends as two rows 2, 0, 0, x, y.
@@ -496,22 +494,18 @@ TEST(DxfImportJourney, AHatchWithACurvedSideOfFitPointsOpensFilled) {
       "        print(1, int(e.dxf.layer == '7'), e.dxf.color, 0, 0)\n"
       "        print(2, 0, 0, repr(e.dxf.start.x), repr(e.dxf.start.y))\n"
       "        print(2, 0, 0, repr(e.dxf.end.x), repr(e.dxf.end.y))\n";
-  const std::vector<double> rows =
-      journeys::NumbersPrintedBy(kRead, {QString::fromStdString(journey.DrawingPath().string())});
-  ASSERT_EQ(rows.size() % 5, 0u);
   std::vector<DrawingPoint> outline, line_ends;
   int lines = 0;
-  for (std::size_t i = 0; i + 5 <= rows.size(); i += 5) {
-    const int kind = static_cast<int>(rows[i]);
+  for (const std::vector<double>& row : RowsPrintedBy(kRead, journey.DrawingPath(), 5)) {
+    const int kind = static_cast<int>(row[0]);
     if (kind == 0) {
-      EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 4)
-          << "the fill's outline lost its layer or colour (" << rows[i + 2] << ")";
-      outline.push_back({rows[i + 3], rows[i + 4]});
+      EXPECT_TRUE(row[1] != 0 && row[2] == 4) << "the fill's outline lost its layer or colour (" << row[2] << ")";
+      outline.push_back({row[3], row[4]});
     } else if (kind == 1) {
       ++lines;
-      EXPECT_TRUE(rows[i + 1] != 0 && rows[i + 2] == 5) << "the line lost its layer or colour (" << rows[i + 2] << ")";
+      EXPECT_TRUE(row[1] != 0 && row[2] == 5) << "the line lost its layer or colour (" << row[2] << ")";
     } else {
-      line_ends.push_back({rows[i + 3], rows[i + 4]});
+      line_ends.push_back({row[3], row[4]});
     }
   }
   ASSERT_FALSE(outline.empty()) << "no outline of the fill in the saved file";
