@@ -107,6 +107,22 @@ bool SameSegment(const Segment& got, const Segment& want, double tolerance) {
          (near(got[0], want[2]) && near(got[1], want[3]) && near(got[2], want[0]) && near(got[3], want[1]));
 }
 
+// A plan in millimetres that ezdxf writes, with the layers 7_PLAIN and
+// 12_WALLS; `figures` adds its figures (Python, with `doc`, `msp`, `math`
+// and `Matrix44` at hand).
+void WritePlanByEzdxf(const std::filesystem::path& dxf, const char* figures) {
+  const std::string script = std::string("import sys, math, ezdxf\n"
+                                         "from ezdxf.math import Matrix44\n"
+                                         "doc = ezdxf.new('R2000')\n"
+                                         "doc.header['$INSUNITS'] = 4\n"
+                                         "msp = doc.modelspace()\n"
+                                         "doc.layers.add('7_PLAIN')\n"
+                                         "doc.layers.add('12_WALLS')\n") +
+                             figures + "doc.saveas(sys.argv[1])\n";
+  journeys::NumbersPrintedBy(script.c_str(), {QString::fromStdString(dxf.string())});
+  ASSERT_TRUE(std::filesystem::exists(dxf)) << "ezdxf wrote no " << dxf;
+}
+
 // Opens the file through the real window, the import sheet taken with OK
 // as it stands.
 void OpenThroughTheImportSheet(journeys::Journey& journey, const std::filesystem::path& file) {
@@ -213,19 +229,11 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "MIRRORED.DXF";
-  static const char* const kWrite =
-      "import sys, ezdxf\n"
-      "doc = ezdxf.new('R2000')\n"
-      "doc.header['$INSUNITS'] = 4\n"
-      "msp = doc.modelspace()\n"
-      "doc.layers.add('7_PLAIN')\n"
-      "doc.layers.add('12_WALLS')\n"
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
       "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
-      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"
-      "doc.saveas(sys.argv[1])\n";
-  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
-  ASSERT_TRUE(std::filesystem::exists(dxf));
+      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"));
   // Where the other program shows the figures.
   const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
   const std::vector<DrawingPoint> source = CurvePointsReadByEzdxf(dxf);
@@ -291,21 +299,12 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
 TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "TILTED.DXF";
-  static const char* const kWrite =
-      "import sys, math, ezdxf\n"
-      "from ezdxf.math import Matrix44\n"
-      "doc = ezdxf.new('R2000')\n"
-      "doc.header['$INSUNITS'] = 4\n"
-      "msp = doc.modelspace()\n"
-      "doc.layers.add('7_PLAIN')\n"
-      "doc.layers.add('12_WALLS')\n"
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
       "e = msp.add_ellipse((0, 0, 0), major_axis=(4000, 0, 0), ratio=0.5,\n"
       "                    dxfattribs={'layer': '12_WALLS', 'color': 3})\n"
       "e.transform(Matrix44.x_rotate(math.radians(30)) @ Matrix44.translate(10500.5, 20250.25, 0))\n"
-      "msp.add_arc((3000.25, 1500.5), 1250.75, 20, 160, dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
-      "doc.saveas(sys.argv[1])\n";
-  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
-  ASSERT_TRUE(std::filesystem::exists(dxf));
+      "msp.add_arc((3000.25, 1500.5), 1250.75, 20, 160, dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"));
   const double cx = 10500.5, cy = 20250.25, major = 4000, minor = 2000;
   const double normal[3] = {0, -0.5, std::sqrt(3.0) / 2}, across[3] = {0, std::sqrt(3.0) / 2, 0.5};
 
@@ -384,11 +383,8 @@ TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
 TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "NESTED.DXF";
-  static const char* const kWrite =
-      "import sys, ezdxf\n"
-      "doc = ezdxf.new('R2000')\n"
-      "doc.header['$INSUNITS'] = 4\n"
-      "doc.layers.add('12_WALLS')\n"
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
       "doc.linetypes.add('DASHED', pattern=[750, 500, -250])\n"
       "frame = doc.blocks.new('FRAME')\n"
       "frame.add_line((0, 0), (1000.5, 0), dxfattribs={'color': 0, 'linetype': 'BYBLOCK'})\n"
@@ -397,11 +393,7 @@ TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
       "door.add_blockref('FRAME', (2000.5, 0), dxfattribs={'xscale': 2, 'yscale': -2, 'rotation': 30,\n"
       "                                                    'color': 2, 'linetype': 'DASHED'})\n"
       "door.add_blockref('FRAME', (0, 2000.25), dxfattribs={'color': 0})\n"
-      "doc.modelspace().add_blockref('DOOR', (10050.5, 5025.25), dxfattribs={'rotation': 45,\n"
-      "                                                                   'layer': '12_WALLS', 'color': 5})\n"
-      "doc.saveas(sys.argv[1])\n";
-  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
-  ASSERT_TRUE(std::filesystem::exists(dxf));
+      "msp.add_blockref('DOOR', (10050.5, 5025.25), dxfattribs={'rotation': 45, 'layer': '12_WALLS', 'color': 5})\n"));
   // Every line (0, colour, ends) and circle (1, colour, centre, radius) as
   // ezdxf shows it, the colour of a figure drawn by block taken from the
   // reference it came by; then each reference of the model space (2, its
@@ -457,21 +449,13 @@ TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
 TEST(DxfImportJourney, AHatchWithACurvedSideOfFitPointsOpensFilled) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "CURVED.DXF";
-  static const char* const kWrite =
-      "import sys, ezdxf\n"
-      "doc = ezdxf.new('R2000')\n"
-      "doc.header['$INSUNITS'] = 4\n"
-      "msp = doc.modelspace()\n"
-      "doc.layers.add('7_PLAIN')\n"
-      "doc.layers.add('12_WALLS')\n"
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
       "h = msp.add_hatch(color=4, dxfattribs={'layer': '12_WALLS'})\n"
       "edges = h.paths.add_edge_path()\n"
       "edges.add_spline(fit_points=[(8000, 0), (9050.5, 1025.25), (10000, 0)])\n"
       "edges.add_line((10000, 0), (8000, 0))\n"
-      "msp.add_line((0, 0), (5000.5, 250.25), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
-      "doc.saveas(sys.argv[1])\n";
-  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
-  ASSERT_TRUE(std::filesystem::exists(dxf));
+      "msp.add_line((0, 0), (5000.5, 250.25), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"));
   const DrawingPoint through[] = {{8000, 0}, {9050.5, 1025.25}, {10000, 0}};
 
   ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
