@@ -107,6 +107,48 @@ bool SameSegment(const Segment& got, const Segment& want, double tolerance) {
          (near(got[0], want[2]) && near(got[1], want[3]) && near(got[2], want[0]) && near(got[3], want[1]));
 }
 
+// A plan in millimetres that ezdxf writes, with the layers 7_PLAIN and
+// 12_WALLS; `figures` adds its figures (Python, with `doc`, `msp`, `math`
+// and `Matrix44` at hand).
+void WritePlanByEzdxf(const std::filesystem::path& dxf, const char* figures) {
+  const std::string script = std::string("import sys, math, ezdxf\n"
+                                         "from ezdxf.math import Matrix44\n"
+                                         "doc = ezdxf.new('R2000')\n"
+                                         "doc.header['$INSUNITS'] = 4\n"
+                                         "msp = doc.modelspace()\n"
+                                         "doc.layers.add('7_PLAIN')\n"
+                                         "doc.layers.add('12_WALLS')\n") +
+                             figures + "doc.saveas(sys.argv[1])\n";
+  journeys::NumbersPrintedBy(script.c_str(), {QString::fromStdString(dxf.string())});
+  ASSERT_TRUE(std::filesystem::exists(dxf)) << "ezdxf wrote no " << dxf;
+}
+
+// Opens the file through the real window, the import sheet taken with OK
+// as it stands.
+void OpenThroughTheImportSheet(journeys::Journey& journey, const std::filesystem::path& file) {
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Start(file);
+  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
+}
+
+// Ctrl+S, the export sheet taken with OK as it stands.
+void SaveThroughTheExportSheet(journeys::Journey& journey) {
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Save();
+  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+}
+
+// The numbers a peer's script prints about a file, `width` to a row.
+std::vector<std::vector<double>> RowsPrintedBy(const char* script, const std::filesystem::path& file,
+                                               std::size_t width) {
+  const std::vector<double> numbers = journeys::NumbersPrintedBy(script, {QString::fromStdString(file.string())});
+  if (numbers.size() % width != 0) ADD_FAILURE() << numbers.size() << " numbers are no rows of " << width;
+  std::vector<std::vector<double>> rows;
+  for (std::size_t i = 0; i + width <= numbers.size(); i += width)
+    rows.emplace_back(numbers.begin() + i, numbers.begin() + i + width);
+  return rows;
+}
+
 TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   journeys::Journey journey;
   WritePlan(journey.folder() / "PLAN24.DXF");
@@ -151,9 +193,7 @@ TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   // Ctrl+S writes the DXF again through the export sheet, taken as it
   // stands: the plan's lines come back where they were drawn, in
   // millimetres, and nothing else.
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  SaveThroughTheExportSheet(journey);
   EXPECT_EQ(journey.DrawingPath(), journey.folder() / "PLAN24.DXF");
   const std::vector<Segment> saved = LinesReadByEzdxf(journey.DrawingPath());
   EXPECT_EQ(saved.size(), PlanLines().size());
@@ -189,19 +229,11 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "MIRRORED.DXF";
-  static const char* const kWrite =
-      "import sys, ezdxf\n"
-      "doc = ezdxf.new('R2000')\n"
-      "doc.header['$INSUNITS'] = 4\n"
-      "msp = doc.modelspace()\n"
-      "doc.layers.add('7_PLAIN')\n"
-      "doc.layers.add('12_WALLS')\n"
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
       "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
-      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"
-      "doc.saveas(sys.argv[1])\n";
-  journeys::NumbersPrintedBy(kWrite, {QString::fromStdString(dxf.string())});
-  ASSERT_TRUE(std::filesystem::exists(dxf));
+      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"));
   // Where the other program shows the figures.
   const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
   const std::vector<DrawingPoint> source = CurvePointsReadByEzdxf(dxf);
@@ -211,12 +243,8 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
     })) << "the written plan has no point at " << at.x << ", " << at.y;
   }
 
-  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
-  journey.Start(dxf);
-  ASSERT_TRUE(journey.answers_used()) << "the import sheet did not show";
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));
-  journey.Save();
-  EXPECT_TRUE(journey.answers_used()) << "the export sheet did not show";
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  SaveThroughTheExportSheet(journey);
 
   const std::vector<DrawingPoint> saved = CurvePointsReadByEzdxf(journey.DrawingPath());
   ASSERT_FALSE(saved.empty());
@@ -259,6 +287,220 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
     }
   }
   EXPECT_TRUE(polyline_seen && line_seen);
+}
+
+// A plan of another program with an ellipse drawn on a plane turned 30
+// degrees about x (a sloping roof's opening, say): the file gives its
+// centre and major axis in world coordinates. Opened through the import
+// sheet, the view shows the ends of its major axis where they lie; saved
+// again with Ctrl+S, ezdxf finds every point of it on that ellipse in that
+// plane, the ends of both axes among them, on its layer and in its colour,
+// and the arc beside it as it was.
+TEST(DxfImportJourney, AnEllipseOnATiltedPlaneOpensWhereItLies) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "TILTED.DXF";
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
+      "e = msp.add_ellipse((0, 0, 0), major_axis=(4000, 0, 0), ratio=0.5,\n"
+      "                    dxfattribs={'layer': '12_WALLS', 'color': 3})\n"
+      "e.transform(Matrix44.x_rotate(math.radians(30)) @ Matrix44.translate(10500.5, 20250.25, 0))\n"
+      "msp.add_arc((3000.25, 1500.5), 1250.75, 20, 160, dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"));
+  const double cx = 10500.5, cy = 20250.25, major = 4000, minor = 2000;
+  const double normal[3] = {0, -0.5, std::sqrt(3.0) / 2}, across[3] = {0, std::sqrt(3.0) / 2, 0.5};
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  for (double side : {1.0, -1.0}) {
+    const DrawingPoint tip{cx + side * major, cy};
+    EXPECT_TRUE(journey.ShowsFigureAt(tip, 3)) << "nothing drawn at the major axis's end " << tip.x << ", " << tip.y;
+  }
+  SaveThroughTheExportSheet(journey);
+
+  // Each point of a line or polyline: 0, on layer 12, colour, x, y, z; an
+  // arc as 1, on layer 7, colour, centre x, y, radius and 2, 0, 0, its
+  // start and end angle, 0.
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    head = (int(e.dxf.layer == '12'), e.dxf.color)\n"
+      "    if e.dxftype() == 'LINE':\n"
+      "        points = [e.dxf.start, e.dxf.end]\n"
+      "    elif e.dxftype() == 'POLYLINE':\n"
+      "        points = [v.dxf.location for v in e.vertices]\n"
+      "    elif e.dxftype() == 'ARC':\n"
+      "        c = e.dxf.center\n"
+      "        print(1, int(e.dxf.layer == '7'), e.dxf.color, repr(c.x), repr(c.y), repr(e.dxf.radius))\n"
+      "        print(2, 0, 0, repr(e.dxf.start_angle), repr(e.dxf.end_angle), 0)\n"
+      "        continue\n"
+      "    else:\n"
+      "        points = []\n"
+      "    for p in points:\n"
+      "        print(0, head[0], head[1], repr(p.x), repr(p.y), repr(p.z))\n";
+  const std::vector<std::vector<double>> rows = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
+  std::vector<std::array<double, 3>> points;
+  int arcs = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<double>& row = rows[i];
+    const int kind = static_cast<int>(row[0]);
+    if (kind == 1) {
+      ++arcs;
+      EXPECT_TRUE(row[1] != 0 && row[2] == 5) << "the arc lost its layer or colour (" << row[2] << ")";
+      EXPECT_NEAR(row[3], 3000.25, 1e-6);
+      EXPECT_NEAR(row[4], 1500.5, 1e-6);
+      EXPECT_NEAR(row[5], 1250.75, 1e-6);
+      ASSERT_LT(i + 1, rows.size());
+      EXPECT_NEAR(rows[i + 1][3], 20, 1e-6);
+      EXPECT_NEAR(rows[i + 1][4], 160, 1e-6);
+      continue;
+    }
+    if (kind != 0) continue;
+    const double d[3] = {row[3] - cx, row[4] - cy, row[5]};
+    const double along = d[0] / major;
+    const double off = (d[1] * across[1] + d[2] * across[2]) / minor;
+    EXPECT_NEAR(d[1] * normal[1] + d[2] * normal[2], 0, 1e-6)
+        << "off the ellipse's plane at " << row[3] << ", " << row[4] << ", " << row[5];
+    EXPECT_NEAR(along * along + off * off, 1, 1e-6) << "off the ellipse at " << row[3] << ", " << row[4] << ", " << row[5];
+    EXPECT_TRUE(row[1] != 0 && row[2] == 3) << "a piece of the ellipse lost its layer or colour (" << row[2] << ")";
+    points.push_back({row[3], row[4], row[5]});
+  }
+  EXPECT_EQ(arcs, 1);
+  ASSERT_FALSE(points.empty()) << "no piece of the ellipse in the saved file";
+  const std::array<double, 3> ends[] = {{cx + major, cy, 0}, {cx - major, cy, 0},
+                                        {cx, cy + minor * across[1], minor * across[2]},
+                                        {cx, cy - minor * across[1], -minor * across[2]}};
+  for (const auto& end : ends)
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const std::array<double, 3>& p) {
+      return std::hypot(p[0] - end[0], p[1] - end[1], p[2] - end[2]) < 1e-6;
+    })) << "no point at the axis's end " << end[0] << ", " << end[1] << ", " << end[2];
+}
+
+// A plan of another program whose door block holds a frame block placed
+// in yellow and dashed, mirrored, scaled and turned, and once more by block;
+// the frame's lines and circles are drawn by block. Opened through the
+// import sheet and saved with Ctrl+S, ezdxf sees every line and circle
+// where it saw them in the file read, in the colour it showed there: the
+// frame placed in yellow yellow, the one placed by block in the door's blue,
+// the door on its layer.
+TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "NESTED.DXF";
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
+      "doc.linetypes.add('DASHED', pattern=[750, 500, -250])\n"
+      "frame = doc.blocks.new('FRAME')\n"
+      "frame.add_line((0, 0), (1000.5, 0), dxfattribs={'color': 0, 'linetype': 'BYBLOCK'})\n"
+      "frame.add_circle((500.25, 500.75), 250.5, dxfattribs={'color': 0})\n"
+      "door = doc.blocks.new('DOOR')\n"
+      "door.add_blockref('FRAME', (2000.5, 0), dxfattribs={'xscale': 2, 'yscale': -2, 'rotation': 30,\n"
+      "                                                    'color': 2, 'linetype': 'DASHED'})\n"
+      "door.add_blockref('FRAME', (0, 2000.25), dxfattribs={'color': 0})\n"
+      "msp.add_blockref('DOOR', (10050.5, 5025.25), dxfattribs={'rotation': 45, 'layer': '12_WALLS', 'color': 5})\n"));
+  // Every line (0, colour, ends) and circle (1, colour, centre, radius) as
+  // ezdxf shows it, the colour of a figure drawn by block taken from the
+  // reference it came by; then each reference of the model space (2, its
+  // colour, whether it lies on layer 12, its position).
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "def walk(e, colour):\n"
+      "    c = e.dxf.get('color', 256)\n"
+      "    c = colour if c == 0 else c\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        for s in e.virtual_entities():\n"
+      "            walk(s, c)\n"
+      "    elif e.dxftype() == 'LINE':\n"
+      "        a, b = sorted([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])\n"
+      "        print(0, c, repr(a[0]), repr(a[1]), repr(b[0]), repr(b[1]))\n"
+      "    elif e.dxftype() == 'CIRCLE':\n"
+      "        p = e.ocs().to_wcs(e.dxf.center)\n"
+      "        print(1, c, repr(p.x), repr(p.y), repr(e.dxf.radius), 0)\n"
+      "for e in doc.modelspace():\n"
+      "    walk(e, 0)\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        print(2, e.dxf.color, int(e.dxf.layer in ('12', '12_WALLS')), repr(e.dxf.insert.x), repr(e.dxf.insert.y), 0)\n";
+  using Row = std::vector<double>;
+  const std::vector<Row> written = RowsPrintedBy(kRead, dxf, 6);
+  ASSERT_EQ(written.size(), 5u);
+  // The frame placed in yellow is yellow in the file read, the other blue.
+  ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const Row& r) { return r[0] < 2 && r[1] == 2; }), 2);
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  SaveThroughTheExportSheet(journey);
+
+  const std::vector<Row> saved = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
+  EXPECT_EQ(saved.size(), written.size());
+  for (const Row& want : written) {
+    const bool found = std::any_of(saved.begin(), saved.end(), [&want](const Row& got) {
+      for (int k = 0; k < 6; ++k)
+        if (std::abs(got[k] - want[k]) > 1e-6) return false;
+      return true;
+    });
+    EXPECT_TRUE(found) << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "reference") << " in colour "
+                       << want[1] << " at " << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5]
+                       << ") in the saved file";
+  }
+}
+
+// A plan of another program with a solid hatch whose curved side is a
+// spline given only by the points it passes through (as ezdxf writes one),
+// beside a plain line. Opened through the import sheet, the view shows the
+// fill inside the curve; saved with Ctrl+S, ezdxf finds the fill's outline
+// passing through those points, on its layer and in its colour, and the
+// line as it was.
+TEST(DxfImportJourney, AHatchWithACurvedSideOfFitPointsOpensFilled) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "CURVED.DXF";
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
+      "h = msp.add_hatch(color=4, dxfattribs={'layer': '12_WALLS'})\n"
+      "edges = h.paths.add_edge_path()\n"
+      "edges.add_spline(fit_points=[(8000, 0), (9050.5, 1025.25), (10000, 0)])\n"
+      "edges.add_line((10000, 0), (8000, 0))\n"
+      "msp.add_line((0, 0), (5000.5, 250.25), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"));
+  const DrawingPoint through[] = {{8000, 0}, {9050.5, 1025.25}, {10000, 0}};
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  // Inside the curve, away from its outline: only a fill shows there.
+  EXPECT_TRUE(journey.ShowsFigureAt({9000, 500}, 1)) << "no fill inside the curve";
+  SaveThroughTheExportSheet(journey);
+
+  // Each point of a polyline: 0, on layer 12, colour, x, y; each line: 1,
+  // on layer 7, colour, then its ends as two rows 2, 0, 0, x, y.
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    if e.dxftype() == 'LWPOLYLINE':\n"
+      "        for x, y in e.get_points('xy'):\n"
+      "            print(0, int(e.dxf.layer == '12'), e.dxf.color, repr(x), repr(y))\n"
+      "    elif e.dxftype() == 'POLYLINE':\n"
+      "        for v in e.vertices:\n"
+      "            print(0, int(e.dxf.layer == '12'), e.dxf.color, repr(v.dxf.location.x), repr(v.dxf.location.y))\n"
+      "    elif e.dxftype() == 'LINE':\n"
+      "        print(1, int(e.dxf.layer == '7'), e.dxf.color, 0, 0)\n"
+      "        print(2, 0, 0, repr(e.dxf.start.x), repr(e.dxf.start.y))\n"
+      "        print(2, 0, 0, repr(e.dxf.end.x), repr(e.dxf.end.y))\n";
+  std::vector<DrawingPoint> outline, line_ends;
+  int lines = 0;
+  for (const std::vector<double>& row : RowsPrintedBy(kRead, journey.DrawingPath(), 5)) {
+    const int kind = static_cast<int>(row[0]);
+    if (kind == 0) {
+      EXPECT_TRUE(row[1] != 0 && row[2] == 4) << "the fill's outline lost its layer or colour (" << row[2] << ")";
+      outline.push_back({row[3], row[4]});
+    } else if (kind == 1) {
+      ++lines;
+      EXPECT_TRUE(row[1] != 0 && row[2] == 5) << "the line lost its layer or colour (" << row[2] << ")";
+    } else {
+      line_ends.push_back({row[3], row[4]});
+    }
+  }
+  ASSERT_FALSE(outline.empty()) << "no outline of the fill in the saved file";
+  for (const DrawingPoint& at : through)
+    EXPECT_TRUE(std::any_of(outline.begin(), outline.end(), [&at](const DrawingPoint& p) {
+      return std::hypot(p.x - at.x, p.y - at.y) < 1;
+    })) << "the fill's outline does not pass through " << at.x << ", " << at.y;
+  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(line_ends.size(), 2u);
+  EXPECT_NEAR(std::hypot(line_ends[0].x, line_ends[0].y), 0, 1e-6);
+  EXPECT_NEAR(std::hypot(line_ends[1].x - 5000.5, line_ends[1].y - 250.25), 0, 1e-6);
 }
 
 // A drawing whose title block lies in the paper space of a layout other

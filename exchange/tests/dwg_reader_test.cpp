@@ -519,6 +519,60 @@ TEST_F(DwgReaderTest, NestedBlocksExpandAndSelfReferencesStay) {
   EXPECT_EQ(BlockTypes("SELF"), (std::vector<int>{geometry::OBJ_LINE, geometry::OBJ_BLOCK}));
 }
 
+// A block placed inside another: its members drawn by block (colour 0, line
+// type BYBLOCK) show the colour and line type of the reference inside the
+// other block, as the file shows them; a reference that is itself by block
+// leaves them by block, for the reference in the drawing to give; a member
+// of its own colour and line type keeps them.
+TEST_F(DwgReaderTest, NestedReferencesGiveTheirMembersDrawnByBlockTheirColourAndLineType) {
+  struct Case {
+    const char* name;
+    int reference_colour;
+    const char* reference_linetype;
+    int member_colour;
+    const char* member_linetype;
+    // What the expanded member has: the colour, and the line type of a
+    // line drawn with this line type in the drawing (nullptr: by block).
+    int colour;
+    const char* linetype;
+  } cases[] = {
+      {"member by block, reference yellow and dashed", 2, "DASHED", 0, "BYBLOCK", 6, "DASHED"},
+      {"member by block, reference by block", 0, "BYBLOCK", 0, "BYBLOCK", 255, nullptr},
+      {"member red and continuous, reference yellow and dashed", 2, "DASHED", 1, "CONTINUOUS", 2, "CONTINUOUS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t;
+    t.Section("TABLES")(0, "TABLE")(2, "LTYPE")(70, "4");
+    t.Ltype("BYBLOCK", {}).Ltype("CONTINUOUS", {}).Ltype("DASHED", {5, -2.5});
+    t.End("ENDTAB")(0, "TABLE")(2, "LAYER")(70, "1").Layer("0", 7).End("ENDTAB").End("ENDSEC");
+    t.Section("BLOCKS");
+    t(0, "BLOCK")(8, "0")(2, "OUTER")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t(0, "INSERT")(8, "0")(62, std::to_string(c.reference_colour))(6, c.reference_linetype)(2, "INNER")(
+        10, 100.0)(20, 0.0);
+    t.End("ENDBLK");
+    t(0, "BLOCK")(8, "0")(2, "INNER")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t(0, "LINE")(8, "0")(62, std::to_string(c.member_colour))(6, c.member_linetype)(10, 0.0)(20, 0.0)(30, 0.0)(
+        11, 1.0)(21, 0.0)(31, 0.0);
+    t.End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES");
+    if (c.linetype) t(0, "LINE")(8, "0")(6, c.linetype)(10, 0.0)(20, 5.0)(30, 0.0)(11, 1.0)(21, 5.0)(31, 0.0);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    ASSERT_EQ(BlockTypes("OUTER"), (std::vector<int>{geometry::OBJ_LINE}));
+    const PrimitiveRecord& member = (*doc.block_table().records(doc.block_table().Find("OUTER")))[0];
+    EXPECT_EQ(geometry::Get(&member, line::x1), 100);
+    EXPECT_EQ(member.color(), c.colour);
+    if (c.linetype) {
+      ASSERT_EQ(Heads().size(), 1u);
+      EXPECT_EQ(member.ltype(), Heads()[0]->ltype());
+    } else {
+      EXPECT_EQ(member.ltype(), 255);
+    }
+  }
+}
+
 TEST_F(DwgReaderTest, NestedExpansionStopsAtItsCap) {
   // B places C, of 1,000 lines, 70 times: copying all would add 70,000
   // records, past what one definition may gain. What fits is expanded, the
@@ -820,6 +874,69 @@ TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
                      AnglesEqual(Get(r, circle::edeg), v[4]);
       }
       EXPECT_TRUE(present) << "no piece of type " << piece.type << " at " << v[0] << ", " << v[1];
+    }
+  }
+}
+
+// An ellipse drawn in a tilted plane: its centre and major axis are world
+// coordinates (unlike a circle's, which lie in the plane). It comes in as 3D
+// lines, and every end of them lies on the ellipse the file describes, the
+// ends of its major axis among them.
+TEST_F(DwgReaderTest, AnEllipseInATiltedPlaneComesInWhereItLies) {
+  using namespace geometry;
+  using Vector = std::array<double, 3>;
+  struct Case {
+    const char* name;
+    Vector extrusion, major;  // the major axis at right angles to the plane's normal
+    double end_param;         // from 0; 2 pi the whole ellipse
+  } cases[] = {
+      {"turned 30 degrees about x, whole", {0, -0.5, std::sqrt(3.0) / 2}, {4, 0, 0}, 2 * M_PI},
+      {"turned 30 degrees about x, half", {0, -0.5, std::sqrt(3.0) / 2}, {4, 0, 0}, M_PI},
+      {"on a wall, axis upright", {1, 0, 0}, {0, 0, 4}, 2 * M_PI},
+      {"leaning, axis in the ground", {0.6, 0, 0.8}, {0, 4, 0}, M_PI},
+  };
+  const Vector centre = {10.5, 20.25, 5};
+  const double ratio = 0.5;
+  auto dot = [](const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "ELLIPSE")(8, "0")(10, centre[0])(20, centre[1])(30, centre[2])(11, c.major[0])(21, c.major[1])(
+        31, c.major[2])(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2])(40, ratio)(41, 0.0)(
+        42, c.end_param);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    // The minor axis: the normal crossed with the major axis, halved.
+    const Vector& n = c.extrusion;
+    const Vector u = {c.major[0] / 4, c.major[1] / 4, c.major[2] / 4};
+    const Vector v = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    std::vector<Vector> ends;
+    std::vector<const PrimitiveRecord*> found;
+    for (const PrimitiveRecord* h : Heads()) {
+      found.push_back(h);
+      if (h->type() == OBJ_3DPOLY)
+        for (int k = 1; k < h->nrec(); k += std::max<int>(1, h[k].nrec())) found.push_back(h + k);
+    }
+    for (const PrimitiveRecord* r : found)
+      if (r->type() == OBJ_3DLINE) {
+        ends.push_back({Get(r, line3d::x1), Get(r, line3d::y1), Get(r, line3d::z1)});
+        ends.push_back({Get(r, line3d::x2), Get(r, line3d::y2), Get(r, line3d::z2)});
+      }
+    ASSERT_FALSE(ends.empty()) << "no 3D lines";
+    for (const Vector& p : ends) {
+      const Vector d = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+      const double along = dot(d, u) / 4, across = dot(d, v) / (4 * ratio);
+      EXPECT_NEAR(dot(d, n), 0, 1e-9) << "off the plane at " << p[0] << ", " << p[1] << ", " << p[2];
+      EXPECT_NEAR(along * along + across * across, 1, 1e-9) << "off the ellipse at " << p[0] << ", " << p[1] << ", " << p[2];
+      if (c.end_param < 2 * M_PI) EXPECT_GE(across, -1e-9) << "beyond the arc's ends";
+    }
+    for (double side : {1.0, -1.0}) {
+      const Vector tip = {centre[0] + side * c.major[0], centre[1] + side * c.major[1], centre[2] + side * c.major[2]};
+      EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const Vector& p) {
+        return std::hypot(p[0] - tip[0], p[1] - tip[1], p[2] - tip[2]) < 1e-9;
+      })) << "no end at the major axis's tip " << tip[0] << ", " << tip[1] << ", " << tip[2];
     }
   }
 }
@@ -1500,6 +1617,47 @@ TEST_F(DwgReaderTest, HatchSplineEdgesAreTheCubicBSplineInDividedSpans) {
     EXPECT_NEAR(corners[division].second, 40.0 / 6, 1e-9);
     EXPECT_NEAR(corners.back().first, 10, 1e-9);
     EXPECT_NEAR(corners.back().second, 0, 1e-9);
+  }
+}
+
+// A spline edge given only by the points it passes through, as some
+// programs write it (knots, no control points, fit points 97/11): the fill
+// runs along the curve through them, as one given by control points runs
+// along its B-spline; the edge beside it closes the loop.
+TEST_F(DwgReaderTest, HatchSplineEdgesOfFitPointsAloneRunThroughThem) {
+  using namespace geometry;
+  const auto fit_edge = [](const std::vector<std::pair<double, double>>& fits) {
+    return std::function<void(DxfText&)>([fits](DxfText& t) {
+      t(72, "4")(94, "3")(73, "0")(74, "0")(95, "8")(96, "0");
+      for (double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) t(40, knot);
+      t(97, std::to_string(fits.size()));
+      for (const auto& [x, y] : fits) t(11, x)(21, y);
+    });
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> fits;
+  } cases[] = {
+      {"three points, an arch", {{80, 0}, {90.5, 10.25}, {100, 0}}},
+      {"five points, a wave", {{80, 0}, {85, 4}, {90.5, -2.5}, {95, 3}, {100, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    SolidEdgeHatch(t, {fit_edge(c.fits), LineEdge(100, 0, 80, 0)});
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u) << "no fill";
+    ASSERT_EQ(h[0]->type(), OBJ_POLYLINE);
+    EXPECT_EQ(Get(h[0], fields::polyline::fillcolor), h[0]->color());
+    const auto corners = FillCorners(h[0]);
+    for (const std::pair<double, double>& fit : c.fits)
+      EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [&fit](const std::pair<double, double>& p) {
+        return std::hypot(p.first - fit.first, p.second - fit.second) < 0.01;
+      })) << "the fill does not pass through " << fit.first << ", " << fit.second;
   }
 }
 

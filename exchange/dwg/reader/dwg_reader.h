@@ -226,6 +226,8 @@ class CDwgReader : public fileio::CDwgReader {
   static std::string MakeBlockName(std::string_view name, const Handle& handle);
   void FreeBlockHeaders();
   void TransformPoint(double x, double y, double z, double* ox, double* oy, double* oz) const;
+  // The inverse of TransformPoint: a world point in the entity's own plane.
+  void ToObjectPoint(double x, double y, double z, double* ox, double* oy, double* oz) const;
   int Transform3DLines(geometry::PrimitiveRecord* records, int count) const;
 
   // --- Entities.

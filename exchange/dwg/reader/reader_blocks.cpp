@@ -256,6 +256,16 @@ int CDwgReader::ExpandNestedBlocks(int definition) {
       const int type = copy[k].type();
       if (type >= 1 && type <= 63) doc_->TransformRecord2D(&copy[k], m, xscale, yscale, rotate);
     }
+    // Members drawn by block take the colour and line type of the reference
+    // they came by, as the file shows them: once the reference is gone the
+    // outer one would give them its own. A reference that is itself by
+    // block leaves them for the outer one.
+    for (int k = 0; k < added; ++k) {
+      PrimitiveRecord& member = copy[k];
+      if (member.type() < 1 || member.type() > 63) continue;
+      if (member.color() == 255) member.set_color(head.color());
+      if (member.ltype() == 255) member.set_ltype(head.ltype());
+    }
     records->set_count(std::min(held, records->capacity()));
     if (!records->Append(copy.data(), added) || !records->AppendEndMarker()) {
       i += step;
@@ -319,6 +329,15 @@ void CDwgReader::TransformPoint(double x, double y, double z, double* ox, double
   *ox = x * x_axis_[0] + y * y_axis_[0] + z * normal_[0];
   *oy = x * x_axis_[1] + y * y_axis_[1] + z * normal_[1];
   *oz = x * x_axis_[2] + y * y_axis_[2] + z * normal_[2];
+}
+
+void CDwgReader::ToObjectPoint(double x, double y, double z, double* ox, double* oy,
+                               double* oz) const {
+  // The axes are of unit length and at right angles: the transposed matrix
+  // undoes the transform.
+  *ox = x * x_axis_[0] + y * x_axis_[1] + z * x_axis_[2];
+  *oy = x * y_axis_[0] + y * y_axis_[1] + z * y_axis_[2];
+  *oz = x * normal_[0] + y * normal_[1] + z * normal_[2];
 }
 
 int CDwgReader::Transform3DLines(PrimitiveRecord* records, int count) const {

@@ -29,8 +29,15 @@ int CountGroups(const toolkit::EntityData& d, int code) {
 int CDwgReader::ReadEllipse(const toolkit::EntityRecord& entity, double bx, double by, double bz,
                             RecordBuffer* out) {
   const toolkit::EntityData d = entity.data();
-  const double cx = d.Real(10) - bx, cy = d.Real(20) - by, cz = d.Real(30) - bz;
-  const double ax = d.Real(11), ay = d.Real(21), az = d.Real(31);
+  double cx = d.Real(10) - bx, cy = d.Real(20) - by, cz = d.Real(30) - bz;
+  double ax = d.Real(11), ay = d.Real(21), az = d.Real(31);
+  if (coordinate_mode_ == kOcsArbitrary) {
+    // Unlike a circle's, an ellipse's centre and axis are world coordinates:
+    // it is made in its own plane, and the dispatcher's conversion of that
+    // plane into the world then puts it back where the file has it.
+    ToObjectPoint(cx, cy, cz, &cx, &cy, &cz);
+    ToObjectPoint(ax, ay, az, &ax, &ay, &az);
+  }
   const double ratio = d.Real(40, 1);
   double sp = d.Real(41, 0), ep = d.Real(42, 2 * M_PI);
   const double a = std::sqrt(ax * ax + ay * ay + az * az);

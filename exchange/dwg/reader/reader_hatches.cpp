@@ -172,11 +172,34 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
         xs.push_back(x1 - bx), ys.push_back(y1 - by);
       }
       long long fits = 0;
+      std::vector<double> fit_xs, fit_ys;
       if (c.Is(97) && Count(c, 97, &fits, available))
-        for (long long k = 0; k < fits; ++k)
+        for (long long k = 0; k < fits; ++k) {
           if (!c.Point(11, &x1, &y1)) return false;
+          fit_xs.push_back(x1 - bx), fit_ys.push_back(y1 - by);
+        }
       if (c.Is(12) && !c.Point(12, &x1, &y1)) return false;
       if (c.Is(13) && !c.Point(13, &x1, &y1)) return false;
+      if (xs.size() < 3 && fit_xs.size() >= 2) {
+        // An edge given by the points it passes through alone, as some
+        // programs write it: the control points of the curve through them,
+        // as a spline entity of fit points gets, else its loop would not
+        // close and the fill would be lost.
+        int m = static_cast<int>(fit_xs.size());
+        // A periodic edge may repeat its first point at the end.
+        if (periodic && m > 2 && fit_xs[m - 1] == fit_xs[0] && fit_ys[m - 1] == fit_ys[0]) --m;
+        if (static_cast<double>(m) * std::max(1, spline_division) > 4.0 * kMaxHatchLines) return false;
+        for (int k = 0; k < m; ++k)
+          if (!std::isfinite(fit_xs[k]) || !std::isfinite(fit_ys[k])) return false;
+        std::vector<double> cx(m), cy(m);
+        int count = 0;
+        if (geometry::CalcInterpolatingBSplineControlPoints(m, fit_xs.data(), fit_ys.data(), periodic ? 1 : 0,
+                                                            &count, cx.data(), cy.data(), 0.001) != 0)
+          return false;
+        xs.assign(1, 0), ys.assign(1, 0);
+        xs.insert(xs.end(), cx.begin(), cx.begin() + count);
+        ys.insert(ys.end(), cy.begin(), cy.begin() + count);
+      }
       const std::size_t n = xs.size() - 1;
       if (n < 2) return true;
       if (static_cast<double>(n) * std::max(1, spline_division) > 4.0 * kMaxHatchLines) return false;
