@@ -488,6 +488,10 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Every width index's width in 0.01 mm where not 0, for pens of true
+  // width whatever the drawing's table.
+  std::uint16_t pen_width_mm = 0;
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads) {
     transform.SetScreenRect(0, 0, width, height);
@@ -495,6 +499,7 @@ class PassPictureBytes : public ViewFixture {
     DeleteColorPens();
     app.CreateColorPens();
     MakePainter();
+    if (pen_width_mm != 0) painter->tables().width_mm.fill(pen_width_mm);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(background);
     {
@@ -636,7 +641,8 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
 // Texts under a pixel high light the pixels their cells' crosses light, and
 // in XOR a pixel lit twice is lit no more: the picture is the one thread's in
 // every band split (bands cut the view at odd rows), copied, merged and XOR,
-// at whole and fractional units a pixel.
+// at whole and fractional units a pixel, in the table's pens and in pens of
+// true width one pixel and wider.
 TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
   geometry::LoadVectorFontResource();
   constexpr int kWidth = 640, kHeight = 397;
@@ -644,15 +650,20 @@ TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
     const char* name;
     double scale;  // drawing units a pixel
     int rop, draw_or;
+    std::uint16_t true_width_mm;  // 0: the table's pens
     std::uint64_t picture;
   };
   const Case cases[] = {
-      {"copy, 40 units a pixel", 40, 13, 0, 0x1dde75f60b07fdcaull},
-      {"merged, 40 units a pixel", 40, 13, 1, 0xeed8d78311dc7dc4ull},
-      {"XOR, 40 units a pixel", 40, 7, 0, 0x3c3b6969fcf66459ull},
-      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0x753eec77e62c89e5ull},
-      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0x842df33084b14360ull},
-      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0x36d703b8bc30c99bull},
+      {"copy, 40 units a pixel", 40, 13, 0, 0, 0x1dde75f60b07fdcaull},
+      {"merged, 40 units a pixel", 40, 13, 1, 0, 0xeed8d78311dc7dc4ull},
+      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x3c3b6969fcf66459ull},
+      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x753eec77e62c89e5ull},
+      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x842df33084b14360ull},
+      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x36d703b8bc30c99bull},
+      {"copy, 40 units a pixel, pens 3 pixels wide", 40, 13, 0, 12000, 0x38d8e1b811be1ad6ull},
+      {"merged, 40 units a pixel, pens a pixel wide", 40, 13, 1, 6000, 0xeed8d78311dc7dc4ull},
+      {"copy, 13.7 units a pixel, pens 2 pixels wide", 13.7, 13, 0, 3000, 0xd7c0106d9cd8abb8ull},
+      {"XOR, 13.7 units a pixel, pens a pixel wide", 13.7, 7, 0, 1500, 0x36d703b8bc30c99bull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -660,6 +671,8 @@ TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
     MakeTextsUnderAPixel(c.scale, kWidth, kHeight);
     app.settings.FontHeightX = 5;
     app.settings.bDrawOR = c.draw_or;
+    app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
+    pen_width_mm = c.true_width_mm;
     ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
                            kHeight * c.scale, 300, c.picture);
   }
