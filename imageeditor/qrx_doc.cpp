@@ -229,6 +229,11 @@ bool CQRXDoc::OnOpenDocument(const std::string& path) {
 
 bool CQRXDoc::SaveImage(const std::string& path, bool from_dialog) {
   if (floating) DefloatSelection(true);
+  // While the mask channel is edited the image member holds the mask and
+  // the picture waits aside; the save commands are off then, but closing
+  // asks to save. The edit ends first, so that the file gets the picture
+  // with the mask as edited, not the mask in the picture's place.
+  if (mask_editing) MaskEdit();
   RaiseBusy();
   const int format = from_dialog ? app_->save_format : FileTypeToSaveFormat(file_type);
   const int sub_type = from_dialog ? app_->save_sub_format : file_sub_type;

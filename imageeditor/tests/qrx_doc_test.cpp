@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/image_dialogs.h"
@@ -209,6 +211,41 @@ TEST_F(QrxDocTest, ClosingAModifiedImageAsksToSaveIt) {
   messages_.Clear();
   EXPECT_TRUE(doc->CanCloseFrame());
   EXPECT_TRUE(messages_.messages.empty());
+}
+
+// Closing while the mask channel is edited in the picture's place, Yes
+// writes the picture (the edit ends first and the edited mask becomes the
+// mask channel again), not the mask the window shows.
+TEST_F(QrxDocTest, ClosingWhileTheMaskIsEditedSavesThePicture) {
+  auto doc = MakeDoc(9, 5);
+  const HDIB picture = doc->image;
+  doc->mask_channel = Mask(9, 5, 40);
+  doc->UpdateImageState();
+  ASSERT_TRUE(doc->OnCommand(kCmdMaskEdit));
+  ASSERT_TRUE(doc->mask_editing);
+  ASSERT_TRUE(doc->OnCommand(kCmdMaskInvert));
+  const HDIB edited = doc->image;
+  ASSERT_EQ(Pixel(edited, 0, 0), 215);
+  doc->SetModifiedFlag(true);
+  const std::string path = (folder_ / "picture.bmp").string();
+  host_.save_answer = path;
+  app_.save_format = 1;
+  app_.save_sub_format = 1;
+  messages_.Clear();
+  messages_.QueueReply(platform::kIdYes);
+  ASSERT_TRUE(doc->CanCloseFrame());
+
+  EXPECT_FALSE(doc->mask_editing);
+  EXPECT_TRUE(doc->image == picture);
+  EXPECT_TRUE(doc->mask_channel == edited);
+  CQRXDoc opened(app_, &host_);
+  ASSERT_TRUE(opened.OnOpenDocument(path));
+  ASSERT_EQ(opened.bits, 24u);
+  ASSERT_EQ(opened.width, 9u);
+  ASSERT_EQ(opened.height, 5u);
+  DibAccess saved(opened.image), held(const_cast<HDIB&>(picture));
+  for (std::uint32_t y = 0; y < 5; ++y)
+    EXPECT_TRUE(std::equal(saved.row(y), saved.row(y) + 9 * 3, held.row(y))) << "row " << y;
 }
 
 // A save that cannot write (a folder nobody can write in, whoever runs us)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include <QtCore/QProcess>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -264,6 +265,59 @@ TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
   ASSERT_EQ(asked.size(), 3);
   for (const QString& question : asked)
     EXPECT_EQ(question, QString::fromUtf8("photo.png への変更を保存しますか?"));
+}
+
+// The mode and the extremes of the alpha channel of a file, as Pillow reads
+// them ("RGBA 255 255"); the mode alone for a file without one.
+std::string AlphaWithPillow(const std::string& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                               "a = im.getchannel('A').getextrema() if 'A' in im.getbands() else ()\n"
+                               "print(' '.join([im.mode] + [str(v) for v in a]))"),
+                QString::fromStdString(path)});
+  if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+    return "Pillow failed: " + reader.readAllStandardError().toStdString();
+  return reader.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The picture turned over, a blank mask channel made, edited in place of the
+// picture and inverted (the window shows the mask), then the window closed
+// and the question answered はい: the file holds the turned picture, not the
+// mask on show, and the inverted mask as its transparency (opaque
+// everywhere). Left unsaved while the mask was being edited, the picture was
+// lost for its mask.
+TEST(QrxJourneyTest, ClosingWhileTheMaskIsEditedSavesThePictureWithItsMask) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  const Picture flipped = UpsideDown(original);
+  ASSERT_NE(flipped, original);
+  ASSERT_EQ(AlphaWithPillow(png), "RGB");
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ActiveImageWindow()->document();
+
+  journey.Choose(kFlip);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == flipped; }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing; }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)"));
+  const Picture white{37, 23, std::vector<std::uint8_t>(37u * 23u * 3u, 255)};
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return Held(doc) == white; })) << "the window does not show the inverted mask";
+  ASSERT_TRUE(doc.IsModified());
+
+  QStringList asked;
+  journey.OnNextDialog(Answer(QString::fromUtf8("はい"), &asked));
+  journey.Choose(kClose);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
+  EXPECT_EQ(asked, QStringList{QString::fromUtf8("photo.png への変更を保存しますか?")});
+  EXPECT_EQ(Differences(Read(png), flipped), "") << "はい did not write the turned picture";
+  EXPECT_EQ(AlphaWithPillow(png), "RGBA 255 255") << "the inverted mask is not the picture's transparency";
 }
 
 // Exit with two modified images asks twice; Cancel on the second keeps the
