@@ -290,6 +290,9 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     const GridWalk& from;
     ~HandBack() { *to = from; }
   } hand_back{walk, w};
+  // A line that passes no cell holding faces hits nothing: its walk to
+  // the grid's edge is not taken.
+  if (LineMissesOccupiedCells(o, d)) return -1;
   const int excluded_number = PackedNumber(excluded);
   double o_size = 0;
   const bool groups = GroupTestsHold(o, d, o2, d2, &o_size);
@@ -532,7 +535,57 @@ bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
 void RenderEngine::IndexOccupiedCells() {
   DropPackedCells();
   cell_occupied.resize(cells.size());
-  for (std::size_t i = 0; i < cells.size(); ++i) cell_occupied[i] = cells[i].empty() ? 0 : 1;
+  int lo[3] = {list_x, list_y, list_z}, hi[3] = {-1, -1, -1};
+  for (int y = 0; y < list_y; ++y)
+    for (int z = 0; z < list_z; ++z)
+      for (int x = 0; x < list_x; ++x) {
+        const auto i = static_cast<std::size_t>(CellIndex(x, y, z));
+        if (i >= cells.size()) continue;
+        cell_occupied[i] = cells[i].empty() ? 0 : 1;
+        if (cell_occupied[i] == 0) continue;
+        const int c[3] = {x, y, z};
+        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
+      }
+  occupied_lo = {1, 1, 1};
+  occupied_hi = {-1, -1, -1};
+  if (hi[0] < 0) return;
+  const std::vector<CRtVector>* bounds[3] = {&x_bounds, &y_bounds, &z_bounds};
+  double box_lo[3], box_hi[3];
+  for (int a = 0; a < 3; ++a) {
+    const std::vector<CRtVector>& b = *bounds[a];
+    if (static_cast<std::size_t>(hi[a]) + 1 >= b.size()) return;
+    const double from = b[static_cast<std::size_t>(lo[a])].x;
+    const double to = b[static_cast<std::size_t>(hi[a]) + 1].z;
+    // A walk strays from its line only by the rounding of its sums, some
+    // 1e-13 of the grid's size: a thousandth of a cell is far past it.
+    const double pad = 1e-3 * Axis(cell_size, a) + 1e-9 * (std::fabs(from) + std::fabs(to));
+    box_lo[a] = from - pad;
+    box_hi[a] = to + pad;
+  }
+  occupied_lo = {box_lo[0], box_lo[1], box_lo[2]};
+  occupied_hi = {box_hi[0], box_hi[1], box_hi[2]};
+}
+
+bool RenderEngine::LineMissesOccupiedCells(const CRtVector& o, const CRtVector& d) const {
+  if (cell_occupied.size() != cells.size() || cells.empty()) return false;
+  if (!(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) && std::isfinite(d.x) &&
+        std::isfinite(d.y) && std::isfinite(d.z)))
+    return false;
+  if (occupied_lo.x > occupied_hi.x) return true;  // no cell holds a face
+  double near = -std::numeric_limits<double>::infinity();
+  double far = std::numeric_limits<double>::infinity();
+  for (int a = 0; a < 3; ++a) {
+    const double lo = Axis(occupied_lo, a) - Axis(o, a), hi = Axis(occupied_hi, a) - Axis(o, a);
+    const double da = Axis(d, a);
+    if (da == 0) {
+      if (lo > 0 || hi < 0) return true;
+      continue;
+    }
+    const double t0 = lo / da, t1 = hi / da;
+    near = std::max(near, std::min(t0, t1));
+    far = std::min(far, std::max(t0, t1));
+  }
+  return near > far;
 }
 
 }  // namespace render::engine

@@ -426,8 +426,14 @@ class RenderEngine {
   // its cell.
   bool SkipEmptyCells(GridWalk* walk, const int stop[3] = nullptr) const;
   // Marks the cells that hold faces, so walks pass empty cells without
-  // touching their lists; called once the grid is filled, before tracing.
+  // touching their lists, and finds the box they lie in; called once the
+  // grid is filled, before tracing.
   void IndexOccupiedCells();
+  // Whether a walk along the line O + tD (from any cell the line passes)
+  // can reach no cell that holds faces: the line misses the box of those
+  // cells, widened far past the rounding of the walk's steps. False for a
+  // grid not indexed, and for an O or D that is not finite.
+  bool LineMissesOccupiedCells(const CRtVector& o, const CRtVector& d) const;
   // Copies the filled grid into the compact form the pixel loops read
   // (every cell's faces one run of a shared array, each with its plane, and
   // each face's frame, contour and material once); done before the
@@ -566,6 +572,9 @@ class RenderEngine {
   // One byte per cell, 1 where its list is not empty; empty while the grid
   // is being filled (see IndexOccupiedCells).
   std::vector<std::uint8_t> cell_occupied;
+  // The world box the occupied cells lie in, widened (lo > hi: none is);
+  // valid while cell_occupied is.
+  CRtVector occupied_lo, occupied_hi;
   std::vector<CRtPlane> planes;
   std::vector<CRtVector> projected;
   // By record, whether a face of that head record was entered into the
