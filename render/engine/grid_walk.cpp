@@ -310,42 +310,38 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     double best = kFar;
     int found = -1;
     CRtVector found_point, found_local;
-    const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
-    const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
-    const CRtPlane* large = packed_.group[0].data() + large_at;
-    const CRtPlane* small = packed_.group[1].data() + small_at;
-    const double* large_size = packed_.group_size[0].data() + large_at;
-    const double* small_size = packed_.group_size[1].data() + small_at;
     // The tests of the list walk, in an order that rejects most faces
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
-    for (std::uint32_t e = first; e < last; ++e) {
-      if (groups &&
-          SkipGroup(e - first, large, large_size, small, small_size, o, d, d2, o_size, &e))
-        continue;
+    auto test = [&](std::uint32_t e) {
       const PackedPlane& plane = entry_planes[e];
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
-      if (den == 0) continue;
+      if (den == 0) return true;
       const double s = -(n.Dot(o) + plane.w) / den;
-      if (!(s > 0)) continue;
+      if (!(s > 0)) return true;
       const CRtVector p = o + d.Scaled(s);
-      if (!box.Holds(p)) continue;
+      if (!box.Holds(p)) return true;
       const CRtVector op = p - o;
       const double dist2 = op.Dot(op);
-      if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) continue;
-      if (!IsAhead(p, d, o)) continue;
+      if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) return true;
+      if (!IsAhead(p, d, o)) return true;
       const int k = entry_faces[e];
-      if (k == excluded_number) continue;
+      if (k == excluded_number) return true;
       const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
-      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) continue;
+      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) return true;
       CRtVector uv;
-      if (!IsInsidePackedFace(face, p, &uv)) continue;
+      if (!IsInsidePackedFace(face, p, &uv)) return true;
       found = face.record;
       found_point = p;
       found_local = uv;
       best = dist2;
-    }
+      return true;
+    };
+    if (groups)
+      VisitGroupedRun(index, first, last, o, d, d2, o_size, test);
+    else
+      for (std::uint32_t e = first; e < last; ++e) test(e);
     if (found >= 0) {
       *hit = found_point;
       *local = found_local;

@@ -47,30 +47,25 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   // the face alone, so the order changes no result.
   double q_size = 0;
   const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
-  const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
-  const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
-  const CRtPlane* large = packed_.group[0].data() + large_at;
-  const CRtPlane* small = packed_.group[1].data() + small_at;
-  const double* large_size = packed_.group_size[0].data() + large_at;
-  const double* small_size = packed_.group_size[1].data() + small_at;
   // The run's arrays are read through locals: the calls the loop makes
   // could change the grid for all the compiler knows, and it would load
   // their addresses again for every entry.
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
-  for (std::uint32_t e = first; e < last; ++e) {
-    if (groups &&
-        SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e))
-      continue;
+  auto cross = [&](std::uint32_t e) {
     const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
                                     q2, g2, extra);
-    if (t < 0) continue;
+    if (t < 0) return true;
     if (t == 0) {
       if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
       return false;
     }
     *transmission *= t;
-  }
+    return true;
+  };
+  if (groups) return VisitGroupedRun(index, first, last, q, g, g2, q_size, cross);
+  for (std::uint32_t e = first; e < last; ++e)
+    if (!cross(e)) return false;
   return true;
 }
 
