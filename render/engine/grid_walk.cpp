@@ -290,15 +290,15 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     const GridWalk& from;
     ~HandBack() { *to = from; }
   } hand_back{walk, w};
-  // A line that passes no cell holding faces hits nothing: its walk to
-  // the grid's edge is not taken.
-  if (LineMissesOccupiedCells(o, d)) return -1;
   const int excluded_number = PackedNumber(excluded);
   double o_size = 0;
   const bool groups = GroupTestsHold(o, d, o2, d2, &o_size);
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
   while (w.cell[0] >= 0) {
+    // The empty cells before the occupied ones, and after them, are passed
+    // without a step apiece.
+    if (!AdvanceToOccupiedBox(&w)) return -1;
     if (!SkipEmptyCells(&w)) return -1;  // a ray that cannot leave its cell
     const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
     if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
@@ -542,46 +542,84 @@ void RenderEngine::IndexOccupiedCells() {
         const int c[3] = {x, y, z};
         for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
       }
-  occupied_lo = {1, 1, 1};
-  occupied_hi = {-1, -1, -1};
-  if (hi[0] < 0) return;
-  const std::vector<CRtVector>* bounds[3] = {&x_bounds, &y_bounds, &z_bounds};
-  double box_lo[3], box_hi[3];
-  for (int a = 0; a < 3; ++a) {
-    const std::vector<CRtVector>& b = *bounds[a];
-    if (static_cast<std::size_t>(hi[a]) + 1 >= b.size()) return;
-    const double from = b[static_cast<std::size_t>(lo[a])].x;
-    const double to = b[static_cast<std::size_t>(hi[a]) + 1].z;
-    // A walk strays from its line only by the rounding of its sums, some
-    // 1e-13 of the grid's size: a thousandth of a cell is far past it.
-    const double pad = 1e-3 * Axis(cell_size, a) + 1e-9 * (std::fabs(from) + std::fabs(to));
-    box_lo[a] = from - pad;
-    box_hi[a] = to + pad;
-  }
-  occupied_lo = {box_lo[0], box_lo[1], box_lo[2]};
-  occupied_hi = {box_hi[0], box_hi[1], box_hi[2]};
+  for (int a = 0; a < 3; ++a) occupied_first[a] = lo[a], occupied_last[a] = hi[a];
 }
 
-bool RenderEngine::LineMissesOccupiedCells(const CRtVector& o, const CRtVector& d) const {
-  if (cell_occupied.size() != cells.size() || cells.empty()) return false;
-  if (!(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) && std::isfinite(d.x) &&
-        std::isfinite(d.y) && std::isfinite(d.z)))
-    return false;
-  if (occupied_lo.x > occupied_hi.x) return true;  // no cell holds a face
-  double near = -std::numeric_limits<double>::infinity();
-  double far = std::numeric_limits<double>::infinity();
+bool RenderEngine::AdvanceToOccupiedBox(GridWalk* walk) const {
+  if (cell_occupied.size() != cells.size() || cells.empty()) return true;
+  const int* const lo = occupied_first;
+  const int* const hi = occupied_last;
+  if (lo[0] > hi[0]) return false;  // no cell holds a face
+  // The steps each axis still needs to come into the box's range.
+  int need[3];
+  bool outside = false;
   for (int a = 0; a < 3; ++a) {
-    const double lo = Axis(occupied_lo, a) - Axis(o, a), hi = Axis(occupied_hi, a) - Axis(o, a);
-    const double da = Axis(d, a);
-    if (da == 0) {
-      if (lo > 0 || hi < 0) return true;
+    const int c = walk->cell[a], s = walk->step[a];
+    if (c >= lo[a] && c <= hi[a]) {
+      need[a] = 0;
       continue;
     }
-    const double t0 = lo / da, t1 = hi / da;
-    near = std::max(near, std::min(t0, t1));
-    far = std::min(far, std::max(t0, t1));
+    outside = true;
+    if (c < lo[a] && s > 0)
+      need[a] = lo[a] - c;
+    else if (c > hi[a] && s < 0)
+      need[a] = c - hi[a];
+    else
+      return false;  // outside and not moving toward the box, or leaving it
+    // Only walks whose sums along the moving axes are plain numbers that
+    // grow are taken here: the others are left to the single steps.
+    if (!(walk->delta[a] > 0) || !std::isfinite(walk->delta[a]) ||
+        !std::isfinite(walk->next[a]))
+      return true;
   }
-  return near > far;
+  if (!outside) return true;
+  for (int a = 0; a < 3; ++a)
+    if (walk->step[a] != 0 && (!(walk->delta[a] > 0) || !std::isfinite(walk->delta[a]) ||
+                               !std::isfinite(walk->next[a])))
+      return true;
+  // StepGridWalk steps the axis of the nearest boundary, and of boundaries
+  // at the same length z before y before x: the steps of the three axes in
+  // that order. The walk enters the box with the last of the steps that
+  // bring an axis into range; every step before it is taken too.
+  auto before = [](double length, int axis, double other_length, int other_axis) {
+    return length < other_length || (length == other_length && axis > other_axis);
+  };
+  int last = -1;
+  double entry = 0;
+  double entry_next[3];
+  for (int a = 0; a < 3; ++a) {
+    if (need[a] == 0) continue;
+    double length = walk->next[a];
+    for (int k = 1; k < need[a]; ++k) length += walk->delta[a];
+    entry_next[a] = length;
+    if (last < 0 || before(entry, last, length, a)) {
+      last = a;
+      entry = length;
+    }
+  }
+  GridWalk moved = *walk;
+  for (int a = 0; a < 3; ++a) {
+    if (a == last) {
+      moved.cell[a] += need[a] * walk->step[a];
+      moved.next[a] = entry_next[a] + walk->delta[a];
+      continue;
+    }
+    if (walk->step[a] == 0) continue;  // in range, and it stays there
+    double length = walk->next[a];
+    int c = walk->cell[a];
+    const int s = walk->step[a];
+    while (before(length, a, entry, last)) {
+      c += s;
+      length += walk->delta[a];
+      // Through the range and out of it again before the entry.
+      if ((s > 0 && c > hi[a]) || (s < 0 && c < lo[a])) return false;
+    }
+    if (c < lo[a] || c > hi[a]) return false;
+    moved.cell[a] = c;
+    moved.next[a] = length;
+  }
+  *walk = moved;
+  return true;
 }
 
 }  // namespace render::engine

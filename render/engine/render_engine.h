@@ -426,14 +426,17 @@ class RenderEngine {
   // its cell.
   bool SkipEmptyCells(GridWalk* walk, const int stop[3] = nullptr) const;
   // Marks the cells that hold faces, so walks pass empty cells without
-  // touching their lists, and finds the box they lie in; called once the
-  // grid is filled, before tracing.
+  // touching their lists, and finds the box of cells they lie in; called
+  // once the grid is filled, before tracing.
   void IndexOccupiedCells();
-  // Whether a walk along the line O + tD (from any cell the line passes)
-  // can reach no cell that holds faces: the line misses the box of those
-  // cells, widened far past the rounding of the walk's steps. False for a
-  // grid not indexed, and for an O or D that is not finite.
-  bool LineMissesOccupiedCells(const CRtVector& o, const CRtVector& d) const;
+  // Moves a walk that lies outside the box of the occupied cells to the
+  // first cell of the box it reaches, as the steps of StepGridWalk would
+  // (the same cells, and each axis's next boundary the same sum), without
+  // taking the steps one by one: the cells before it are all empty. False
+  // when the walk leaves that box or lies outside it and never reaches it
+  // (so that it meets no face from here on); true, the walk untouched,
+  // for a walk in the box and for a grid not indexed.
+  bool AdvanceToOccupiedBox(GridWalk* walk) const;
   // Copies the filled grid into the compact form the pixel loops read
   // (every cell's faces one run of a shared array, each with its plane, and
   // each face's frame, contour and material once); done before the
@@ -572,9 +575,9 @@ class RenderEngine {
   // One byte per cell, 1 where its list is not empty; empty while the grid
   // is being filled (see IndexOccupiedCells).
   std::vector<std::uint8_t> cell_occupied;
-  // The world box the occupied cells lie in, widened (lo > hi: none is);
-  // valid while cell_occupied is.
-  CRtVector occupied_lo, occupied_hi;
+  // The first and last occupied cell along each axis (x, y, z; first >
+  // last: none); valid while cell_occupied is.
+  int occupied_first[3] = {0, 0, 0}, occupied_last[3] = {-1, -1, -1};
   std::vector<CRtPlane> planes;
   std::vector<CRtVector> projected;
   // By record, whether a face of that head record was entered into the

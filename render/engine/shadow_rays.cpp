@@ -154,25 +154,25 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
       if (in_hit_cell) return l.shadow_share;
       GridWalk walk;
       SetUpGridWalk(p, g, cx, cy, cz, &walk);
-      if (StepGridWalk(&walk)) {
+      if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
         while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
           if (walk.cell[0] == b->cx && walk.cell[1] == b->cy && walk.cell[2] == b->cz)
             return l.shadow_share;
-          if (!StepGridWalk(&walk)) break;
+          if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
         }
       }
     }
   }
   GridWalk walk;
   SetUpGridWalk(p, g, cx, cy, cz, &walk);
-  if (StepGridWalk(&walk)) {
+  if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
     while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
       if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
                       nullptr, &t)) {
         RememberBlocker(light);
         return l.shadow_share;
       }
-      if (!StepGridWalk(&walk)) break;
+      if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
     }
   }
   if (!ShadowCell(cx, cy, cz, shaded_face, p, g, p2, g2, &hit_cell, &t)) {
@@ -218,13 +218,13 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
       if (ends != nullptr) return lamp.shadow_share;
       GridWalk walk;
       SetUpGridWalk(x, l, lx, ly, lz, &walk);
-      if (StepGridWalk(&walk)) {
+      if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
         while (SkipEmptyCells(&walk, hit_cell_index) &&
                CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
                !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
           if (walk.cell[0] == b->cx && walk.cell[1] == b->cy && walk.cell[2] == b->cz)
             return lamp.shadow_share;
-          if (!StepGridWalk(&walk)) break;
+          if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
         }
       }
     }
@@ -236,7 +236,7 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
   }
   GridWalk walk;
   SetUpGridWalk(x, l, lx, ly, lz, &walk);
-  if (StepGridWalk(&walk)) {
+  if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
     while (SkipEmptyCells(&walk, hit_cell_index) &&
            CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
            !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
@@ -245,7 +245,7 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
         RememberBlocker(light);
         return lamp.shadow_share;
       }
-      if (!StepGridWalk(&walk)) break;
+      if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
     }
   }
   if (!ShadowCell(lx, ly, lz, shaded_face, p, l, p2, l2, &light_cell, &t) ||

@@ -224,6 +224,81 @@ TEST_F(GridWalkTest, PassingEmptyCellsStepsAsTheSingleSteps) {
   }
 }
 
+TEST_F(GridWalkTest, ReachingTheOccupiedCellsStepsAsTheSingleSteps) {
+  // A block of occupied cells (x 3 … 7, y 1 … 9, z 2.6 … 3.8) in a grid of
+  // thin layers (cells 2 × 2 × 0.3 from −1 on); walks
+  // from outside it come to its first cell as StepGridWalk brings them
+  // there, bit for bit, or are told they never reach it.
+  engine.list_x = engine.list_y = 6;
+  engine.list_z = 40;
+  Add(Contour(kSquare));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  engine.IndexOccupiedCells();
+  std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+  const int first[3] = {2, 1, 12}, last[3] = {3, 4, 15};
+  for (int y = first[1]; y <= last[1]; ++y)
+    for (int z = first[2]; z <= last[2]; ++z)
+      for (int x = first[0]; x <= last[0]; ++x) engine.cell_occupied[engine.CellIndex(x, y, z)] = 1;
+  std::copy(first, first + 3, engine.occupied_first);
+  std::copy(last, last + 3, engine.occupied_last);
+  auto in_box = [&](const GridWalk& w) {
+    for (int a = 0; a < 3; ++a)
+      if (w.cell[a] < first[a] || w.cell[a] > last[a]) return false;
+    return true;
+  };
+  // The single steps to the first cell of the block; false when the walk
+  // leaves the grid or cannot leave its cell first.
+  auto single_steps = [&](GridWalk* w) {
+    for (int n = 0; n < 1000; ++n) {
+      if (!engine.CellInGrid(w->cell[0], w->cell[1], w->cell[2])) return false;
+      if (in_box(*w)) return true;
+      if (!RenderEngine::StepGridWalk(w)) return false;
+    }
+    return false;
+  };
+  struct Case {
+    const char* name;
+    CRtVector o, d;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"down the layers into the block", {5, 5, 10.5}, {0.01, -0.02, -1}, true},
+      {"down and across into a corner", {0, 0, 10.5}, {0.5, 0.3, -1}, true},
+      {"up the layers, z last", {5, -0.5, 2}, {0, 0.5, 0.1}, true},
+      {"along the layers, y last", {5, -0.5, 2.9}, {0, 1, 0.1}, true},
+      {"shallow, x last", {-0.5, 5, 3}, {1, 0.01, -0.02}, true},
+      {"x and y at equal lengths: y steps first", {0, 0, 3}, {1, 1, 0}, true},
+      {"beside the block", {9.5, 5, 10.5}, {0.01, 0, -1}, false},
+      {"over the block and out of the grid", {0, 5, 10.5}, {1, 0.01, -0.3}, false},
+      {"through x's range before z comes into its own", {3.5, 5, 10.5}, {1, 0.01, -1}, false},
+      {"moving away", {5, 5, 10.5}, {0.01, 0.01, 1}, false},
+      {"outside and not moving along x", {0.5, 5, 10.5}, {0, 0.01, -1}, false},
+      {"straight down into the block", {5, 5, 10.5}, {0, 0, -1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridWalk walk;
+    engine.StartInsideGrid(c.o, c.d, &walk);
+    ASSERT_FALSE(in_box(walk));
+    GridWalk expected = walk;
+    ASSERT_EQ(single_steps(&expected), c.reaches);
+    ASSERT_EQ(engine.AdvanceToOccupiedBox(&walk), c.reaches);
+    if (!c.reaches) continue;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
+      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
+          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
+    }
+    // In the block the walk is left as it is; once out of it, it is done.
+    const GridWalk inside = walk;
+    EXPECT_TRUE(engine.AdvanceToOccupiedBox(&walk));
+    EXPECT_EQ(std::memcmp(&walk, &inside, sizeof walk), 0);
+    while (in_box(walk) && RenderEngine::StepGridWalk(&walk)) {
+    }
+    if (!in_box(walk)) EXPECT_FALSE(engine.AdvanceToOccupiedBox(&walk));
+  }
+}
+
 TEST_F(GridWalkTest, InsideFaceWithAHole) {
   const int face =
       Add(HoleFace({{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}}, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}, {4, 6, 5}}));
