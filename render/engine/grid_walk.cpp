@@ -60,19 +60,23 @@ void RayLengths(const double h[2], const CRtVector& d, int a, double* first, dou
 }
 
 // The crossing count along +u of one edge; true when the point is on it.
+// An edge counts from its lower end up to, not including, its upper end:
+// at the height of a vertex the line along +u then crosses its two edges
+// once where the contour passes through that height, and twice or not at
+// all where the contour turns there.
 bool CountEdge(double au, double av, double bu, double bv, double pu, double pv, int* crossings) {
   const double vlo = std::min(av, bv), vhi = std::max(av, bv);
   if (std::fabs(bu - au) <= kBand) {
     if (pv < vlo || pv > vhi) return false;
     if (std::fabs(pu - au) <= kBand) return true;
-    if (pu <= au) ++*crossings;
+    if (pu <= au && pv < vhi) ++*crossings;
     return false;
   }
   if (bv - av == 0) return false;
   const double c = au + (pv - av) * (bu - au) / (bv - av);
   if (c < pu || c < std::min(au, bu) || c > std::max(au, bu)) return false;
   if (std::fabs(c - pu) <= kBand) return true;
-  if (pv >= vlo && pv <= vhi) ++*crossings;
+  if (pv >= vlo && pv < vhi) ++*crossings;
   return false;
 }
 }  // namespace
@@ -545,7 +549,7 @@ void RenderEngine::IndexOccupiedCells() {
   for (int a = 0; a < 3; ++a) occupied_first[a] = lo[a], occupied_last[a] = hi[a];
 }
 
-bool RenderEngine::AdvanceToOccupiedBox(GridWalk* walk) const {
+bool RenderEngine::AdvanceIntoOccupiedBox(GridWalk* walk) const {
   if (cell_occupied.size() != cells.size() || cells.empty()) return true;
   const int* const lo = occupied_first;
   const int* const hi = occupied_last;

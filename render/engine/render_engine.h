@@ -436,7 +436,15 @@ class RenderEngine {
   // when the walk leaves that box or lies outside it and never reaches it
   // (so that it meets no face from here on); true, the walk untouched,
   // for a walk in the box and for a grid not indexed.
-  bool AdvanceToOccupiedBox(GridWalk* walk) const;
+  bool AdvanceToOccupiedBox(GridWalk* walk) const {
+    const int* c = walk->cell;
+    if (c[0] >= occupied_first[0] && c[0] <= occupied_last[0] && c[1] >= occupied_first[1] &&
+        c[1] <= occupied_last[1] && c[2] >= occupied_first[2] && c[2] <= occupied_last[2])
+      return true;
+    return AdvanceIntoOccupiedBox(walk);
+  }
+  // AdvanceToOccupiedBox for a walk outside the box.
+  bool AdvanceIntoOccupiedBox(GridWalk* walk) const;
   // Copies the filled grid into the compact form the pixel loops read
   // (every cell's faces one run of a shared array, each with its plane, and
   // each face's frame, contour and material once); done before the

@@ -12,12 +12,14 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 [[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
     const PackedPlane& plane, std::int32_t f, const CellBounds& box, int shaded_number,
     const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra) {
+  // The shaded face first: it lies in every shadow ray's first cell, and
+  // its test takes no division.
+  if (f == shaded_number) return -1;
   const CRtVector n(plane.x, plane.y, plane.z);
   const double den = n.Dot(g);
   if (den == 0) return -1;
   const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
   if (!box.Holds(s)) return -1;
-  if (f == shaded_number) return -1;
   if (extra != nullptr) {
     if (extra->facing && n.Dot(*extra->facing_v) < 0) return -1;
     if (extra->ahead_of != nullptr && !IsAhead(s, g, *extra->ahead_of)) return -1;

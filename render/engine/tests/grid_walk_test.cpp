@@ -312,6 +312,23 @@ TEST_F(GridWalkTest, InsideFaceWithAHole) {
     EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
 }
 
+TEST_F(GridWalkTest, InsideFaceOnTheLineThroughAVertex) {
+  // A quad whose vertex (9, 5) has one neighbour below it and one above: a
+  // ray through the height of that vertex meets two edges there, which
+  // must count as one crossing. Counted twice, the point beside the quad
+  // was inside and the point in it outside.
+  const int face = Add(Contour({{2, 2, 5}, {8, 2, 5}, {9, 5, 5}, {3, 8, 5}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  struct Case {
+    double x, y;
+    bool hit;
+  };
+  for (const Case& c : {Case{5, 5, true}, Case{8.5, 5, true}, Case{1, 5, false},
+                        Case{2.2, 5, false}, Case{9.5, 5, false}, Case{5, 5.25, true},
+                        Case{1, 5.25, false}, Case{5, 2, true}, Case{1, 2, false}})
+    EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
+}
+
 TEST_F(GridWalkTest, FaceIdPictures) {
   // A box from 3 to 7 on every axis, seen from above: only its top shows.
   std::vector<int> box;
