@@ -15,6 +15,8 @@ namespace {
 
 using namespace scene_fixtures;
 
+const std::vector<Point> kSquare = {{2, 2, 5}, {8, 2, 5}, {8, 8, 5}, {2, 8, 5}};
+
 class GridWalkTest : public SceneTest {
  protected:
   // The face a ray from O along D hits, or −1; with the walk's final cell.
@@ -30,6 +32,26 @@ class GridWalkTest : public SceneTest {
                                             excluded);
     if (hit) *hit = p;
     return face;
+  }
+  // A grid of `columns` × `columns` columns of `layers` thin layers (as a
+  // flat model gives) over a drawing of one square, indexed, with every
+  // cell then marked empty for a test to fill.
+  bool LayEmptyLayers(int columns, int layers) {
+    engine.list_x = engine.list_y = columns;
+    engine.list_z = layers;
+    Add(Contour(kSquare));
+    if (engine.BuildScene() != 1) return false;
+    engine.IndexOccupiedCells();
+    std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+    return true;
+  }
+  // The same cell, and bit for bit the same sums along each axis.
+  static void ExpectSameWalk(const GridWalk& walk, const GridWalk& expected) {
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
+      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
+          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
+    }
   }
   // A face-ID picture through a pinhole camera at `eye` looking down −z:
   // one character per pixel, '.' for a miss, else 'a' + the face's order.
@@ -52,8 +74,6 @@ class GridWalkTest : public SceneTest {
     return out;
   }
 };
-
-const std::vector<Point> kSquare = {{2, 2, 5}, {8, 2, 5}, {8, 8, 5}, {2, 8, 5}};
 
 TEST_F(GridWalkTest, EntryFromOutsideAndInside) {
   ASSERT_EQ(engine.BuildScene(), 1);
@@ -167,12 +187,7 @@ TEST_F(GridWalkTest, SteppingTiesGoToYThenZ) {
 TEST_F(GridWalkTest, PassingEmptyCellsStepsAsTheSingleSteps) {
   // Layers ten times thinner than the columns are wide, as a flat model
   // gives: runs of steps along z between the steps along x and y.
-  engine.list_x = engine.list_y = 4;
-  engine.list_z = 40;
-  Add(Contour(kSquare));
-  ASSERT_EQ(engine.BuildScene(), 1);
-  engine.IndexOccupiedCells();
-  std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+  ASSERT_TRUE(LayEmptyLayers(4, 40));
   for (int z = 10; z <= 12; ++z) engine.cell_occupied[engine.CellIndex(2, 1, z)] = 1;
   engine.cell_occupied[engine.CellIndex(0, 0, 0)] = 1;
   // The walk one StepGridWalk at a time, testing each cell it enters.
@@ -215,12 +230,7 @@ TEST_F(GridWalkTest, PassingEmptyCellsStepsAsTheSingleSteps) {
     const bool expected_moving = single_steps(&expected, c.stop);
     const bool moving = engine.SkipEmptyCells(&walk, c.stop);
     EXPECT_EQ(moving, expected_moving);
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
-      // Bit for bit: the sums along an axis are the single steps' sums.
-      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
-          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
-    }
+    ExpectSameWalk(walk, expected);
   }
 }
 
@@ -229,12 +239,7 @@ TEST_F(GridWalkTest, ReachingTheOccupiedCellsStepsAsTheSingleSteps) {
   // thin layers (cells 2 × 2 × 0.3 from −1 on); walks
   // from outside it come to its first cell as StepGridWalk brings them
   // there, bit for bit, or are told they never reach it.
-  engine.list_x = engine.list_y = 6;
-  engine.list_z = 40;
-  Add(Contour(kSquare));
-  ASSERT_EQ(engine.BuildScene(), 1);
-  engine.IndexOccupiedCells();
-  std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+  ASSERT_TRUE(LayEmptyLayers(6, 40));
   const int first[3] = {2, 1, 12}, last[3] = {3, 4, 15};
   for (int y = first[1]; y <= last[1]; ++y)
     for (int z = first[2]; z <= last[2]; ++z)
@@ -284,11 +289,7 @@ TEST_F(GridWalkTest, ReachingTheOccupiedCellsStepsAsTheSingleSteps) {
     ASSERT_EQ(single_steps(&expected), c.reaches);
     ASSERT_EQ(engine.AdvanceToOccupiedBox(&walk), c.reaches);
     if (!c.reaches) continue;
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
-      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
-          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
-    }
+    ExpectSameWalk(walk, expected);
     // In the block the walk is left as it is; once out of it, it is done.
     const GridWalk inside = walk;
     EXPECT_TRUE(engine.AdvanceToOccupiedBox(&walk));
