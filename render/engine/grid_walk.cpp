@@ -60,19 +60,23 @@ void RayLengths(const double h[2], const CRtVector& d, int a, double* first, dou
 }
 
 // The crossing count along +u of one edge; true when the point is on it.
+// An edge counts from its lower end up to, not including, its upper end:
+// at the height of a vertex the line along +u then crosses its two edges
+// once where the contour passes through that height, and twice or not at
+// all where the contour turns there.
 bool CountEdge(double au, double av, double bu, double bv, double pu, double pv, int* crossings) {
   const double vlo = std::min(av, bv), vhi = std::max(av, bv);
   if (std::fabs(bu - au) <= kBand) {
     if (pv < vlo || pv > vhi) return false;
     if (std::fabs(pu - au) <= kBand) return true;
-    if (pu <= au) ++*crossings;
+    if (pu <= au && pv < vhi) ++*crossings;
     return false;
   }
   if (bv - av == 0) return false;
   const double c = au + (pv - av) * (bu - au) / (bv - av);
   if (c < pu || c < std::min(au, bu) || c > std::max(au, bu)) return false;
   if (std::fabs(c - pu) <= kBand) return true;
-  if (pv >= vlo && pv <= vhi) ++*crossings;
+  if (pv >= vlo && pv < vhi) ++*crossings;
   return false;
 }
 }  // namespace
@@ -296,6 +300,9 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
   while (w.cell[0] >= 0) {
+    // The empty cells before the occupied ones, and after them, are passed
+    // without a step apiece.
+    if (!AdvanceToOccupiedBox(&w)) return -1;
     if (!SkipEmptyCells(&w)) return -1;  // a ray that cannot leave its cell
     const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
     if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
@@ -307,42 +314,38 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     double best = kFar;
     int found = -1;
     CRtVector found_point, found_local;
-    const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
-    const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
-    const CRtPlane* large = packed_.group[0].data() + large_at;
-    const CRtPlane* small = packed_.group[1].data() + small_at;
-    const double* large_size = packed_.group_size[0].data() + large_at;
-    const double* small_size = packed_.group_size[1].data() + small_at;
     // The tests of the list walk, in an order that rejects most faces
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
-    for (std::uint32_t e = first; e < last; ++e) {
-      if (groups &&
-          SkipGroup(e - first, large, large_size, small, small_size, o, d, d2, o_size, &e))
-        continue;
+    auto test = [&](std::uint32_t e) {
       const PackedPlane& plane = entry_planes[e];
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
-      if (den == 0) continue;
+      if (den == 0) return true;
       const double s = -(n.Dot(o) + plane.w) / den;
-      if (!(s > 0)) continue;
+      if (!(s > 0)) return true;
       const CRtVector p = o + d.Scaled(s);
-      if (!box.Holds(p)) continue;
+      if (!box.Holds(p)) return true;
       const CRtVector op = p - o;
       const double dist2 = op.Dot(op);
-      if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) continue;
-      if (!IsAhead(p, d, o)) continue;
+      if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) return true;
+      if (!IsAhead(p, d, o)) return true;
       const int k = entry_faces[e];
-      if (k == excluded_number) continue;
+      if (k == excluded_number) return true;
       const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
-      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) continue;
+      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) return true;
       CRtVector uv;
-      if (!IsInsidePackedFace(face, p, &uv)) continue;
+      if (!IsInsidePackedFace(face, p, &uv)) return true;
       found = face.record;
       found_point = p;
       found_local = uv;
       best = dist2;
-    }
+      return true;
+    };
+    if (groups)
+      VisitGroupedRun(index, first, last, o, d, d2, o_size, test);
+    else
+      for (std::uint32_t e = first; e < last; ++e) test(e);
     if (found >= 0) {
       *hit = found_point;
       *local = found_local;
@@ -535,7 +538,95 @@ bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
 void RenderEngine::IndexOccupiedCells() {
   DropPackedCells();
   cell_occupied.resize(cells.size());
-  for (std::size_t i = 0; i < cells.size(); ++i) cell_occupied[i] = cells[i].empty() ? 0 : 1;
+  int lo[3] = {list_x, list_y, list_z}, hi[3] = {-1, -1, -1};
+  for (int y = 0; y < list_y; ++y)
+    for (int z = 0; z < list_z; ++z)
+      for (int x = 0; x < list_x; ++x) {
+        const auto i = static_cast<std::size_t>(CellIndex(x, y, z));
+        if (i >= cells.size()) continue;
+        cell_occupied[i] = cells[i].empty() ? 0 : 1;
+        if (cell_occupied[i] == 0) continue;
+        const int c[3] = {x, y, z};
+        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
+      }
+  for (int a = 0; a < 3; ++a) occupied_first[a] = lo[a], occupied_last[a] = hi[a];
+}
+
+bool RenderEngine::AdvanceIntoOccupiedBox(GridWalk* walk) const {
+  if (cell_occupied.size() != cells.size() || cells.empty()) return true;
+  const int* const lo = occupied_first;
+  const int* const hi = occupied_last;
+  if (lo[0] > hi[0]) return false;  // no cell holds a face
+  // The steps each axis still needs to come into the box's range.
+  int need[3];
+  bool outside = false;
+  for (int a = 0; a < 3; ++a) {
+    const int c = walk->cell[a], s = walk->step[a];
+    if (c >= lo[a] && c <= hi[a]) {
+      need[a] = 0;
+      continue;
+    }
+    outside = true;
+    if (c < lo[a] && s > 0)
+      need[a] = lo[a] - c;
+    else if (c > hi[a] && s < 0)
+      need[a] = c - hi[a];
+    else
+      return false;  // outside and not moving toward the box, or leaving it
+    // Only walks whose sums along the moving axes are plain numbers that
+    // grow are taken here: the others are left to the single steps.
+    if (!(walk->delta[a] > 0) || !std::isfinite(walk->delta[a]) ||
+        !std::isfinite(walk->next[a]))
+      return true;
+  }
+  if (!outside) return true;
+  for (int a = 0; a < 3; ++a)
+    if (walk->step[a] != 0 && (!(walk->delta[a] > 0) || !std::isfinite(walk->delta[a]) ||
+                               !std::isfinite(walk->next[a])))
+      return true;
+  // StepGridWalk steps the axis of the nearest boundary, and of boundaries
+  // at the same length z before y before x: the steps of the three axes in
+  // that order. The walk enters the box with the last of the steps that
+  // bring an axis into range; every step before it is taken too.
+  auto before = [](double length, int axis, double other_length, int other_axis) {
+    return length < other_length || (length == other_length && axis > other_axis);
+  };
+  int last = -1;
+  double entry = 0;
+  double entry_next[3];
+  for (int a = 0; a < 3; ++a) {
+    if (need[a] == 0) continue;
+    double length = walk->next[a];
+    for (int k = 1; k < need[a]; ++k) length += walk->delta[a];
+    entry_next[a] = length;
+    if (last < 0 || before(entry, last, length, a)) {
+      last = a;
+      entry = length;
+    }
+  }
+  GridWalk moved = *walk;
+  for (int a = 0; a < 3; ++a) {
+    if (a == last) {
+      moved.cell[a] += need[a] * walk->step[a];
+      moved.next[a] = entry_next[a] + walk->delta[a];
+      continue;
+    }
+    if (walk->step[a] == 0) continue;  // in range, and it stays there
+    double length = walk->next[a];
+    int c = walk->cell[a];
+    const int s = walk->step[a];
+    while (before(length, a, entry, last)) {
+      c += s;
+      length += walk->delta[a];
+      // Through the range and out of it again before the entry.
+      if ((s > 0 && c > hi[a]) || (s < 0 && c < lo[a])) return false;
+    }
+    if (c < lo[a] || c > hi[a]) return false;
+    moved.cell[a] = c;
+    moved.next[a] = length;
+  }
+  *walk = moved;
+  return true;
 }
 
 }  // namespace render::engine

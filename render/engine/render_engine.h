@@ -431,8 +431,25 @@ class RenderEngine {
   // its cell.
   bool SkipEmptyCells(GridWalk* walk, const int stop[3] = nullptr) const;
   // Marks the cells that hold faces, so walks pass empty cells without
-  // touching their lists; called once the grid is filled, before tracing.
+  // touching their lists, and finds the box of cells they lie in; called
+  // once the grid is filled, before tracing.
   void IndexOccupiedCells();
+  // Moves a walk that lies outside the box of the occupied cells to the
+  // first cell of the box it reaches, as the steps of StepGridWalk would
+  // (the same cells, and each axis's next boundary the same sum), without
+  // taking the steps one by one: the cells before it are all empty. False
+  // when the walk leaves that box or lies outside it and never reaches it
+  // (so that it meets no face from here on); true, the walk untouched,
+  // for a walk in the box and for a grid not indexed.
+  bool AdvanceToOccupiedBox(GridWalk* walk) const {
+    const int* c = walk->cell;
+    if (c[0] >= occupied_first[0] && c[0] <= occupied_last[0] && c[1] >= occupied_first[1] &&
+        c[1] <= occupied_last[1] && c[2] >= occupied_first[2] && c[2] <= occupied_last[2])
+      return true;
+    return AdvanceIntoOccupiedBox(walk);
+  }
+  // AdvanceToOccupiedBox for a walk outside the box.
+  bool AdvanceIntoOccupiedBox(GridWalk* walk) const;
   // Copies the filled grid into the compact form the pixel loops read
   // (every cell's faces one run of a shared array, each with its plane, and
   // each face's frame, contour and material once); done before the
@@ -572,6 +589,9 @@ class RenderEngine {
   // One byte per cell, 1 where its list is not empty; empty while the grid
   // is being filled (see IndexOccupiedCells).
   std::vector<std::uint8_t> cell_occupied;
+  // The first and last occupied cell along each axis (x, y, z; first >
+  // last: none); valid while cell_occupied is.
+  int occupied_first[3] = {0, 0, 0}, occupied_last[3] = {-1, -1, -1};
   std::vector<CRtPlane> planes;
   // In the block of the rendering's own copy of the drawing when the build
   // may spend the copy's records (see BuildScene), else in the heap.
@@ -799,25 +819,47 @@ class RenderEngine {
     const double reach = group.w + margin;
     return c.Dot(c) > reach * reach * d2;
   }
-  // At the first entry of a group (`at` entries into the cell's run), whether
-  // the line misses it: *e is then moved to the group's last entry.
-  [[gnu::always_inline]] static bool SkipGroup(std::uint32_t at, const CRtPlane* large,
-                                               const double* large_size, const CRtPlane* small,
-                                               const double* small_size, const CRtVector& o,
-                                               const CRtVector& d, double d2, double o_size,
-                                               std::uint32_t* e) {
+  // Calls visit(e) for every entry e of cell `index`'s run (first … last)
+  // whose large and small groups the line may meet, in the run's order,
+  // until visit returns false (false then): an entry is tested when the
+  // line may meet both its groups.
+  // The large groups are tested 64 at a time without a branch between
+  // them, as most of a crowded cell's groups lie off the line.
+  template <class Visit>
+  [[gnu::always_inline]] bool VisitGroupedRun(std::int64_t index, std::uint32_t first,
+                                              std::uint32_t last, const CRtVector& o,
+                                              const CRtVector& d, double d2, double o_size,
+                                              Visit&& visit) const {
     constexpr std::uint32_t kLarge = kGroupSizes[0], kSmall = kGroupSizes[1];
-    if (at % kLarge == 0 &&
-        LineMissesGroup(large[at / kLarge], large_size[at / kLarge], o, d, d2, o_size)) {
-      *e += kLarge - 1;
-      return true;
+    const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
+    const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
+    const CRtPlane* const large = packed_.group[0].data() + large_at;
+    const CRtPlane* const small = packed_.group[1].data() + small_at;
+    const double* const large_size = packed_.group_size[0].data() + large_at;
+    const double* const small_size = packed_.group_size[1].data() + small_at;
+    const std::uint32_t n = last - first;
+    const std::uint32_t large_count = (n + kLarge - 1) / kLarge;
+    for (std::uint32_t block = 0; block < large_count; block += 64) {
+      const std::uint32_t block_end = std::min(block + 64, large_count);
+      std::uint64_t meets = 0;
+      for (std::uint32_t j = block; j < block_end; ++j)
+        meets |= static_cast<std::uint64_t>(
+                     !LineMissesGroup(large[j], large_size[j], o, d, d2, o_size))
+                 << (j - block);
+      while (meets != 0) {
+        const std::uint32_t j = block + static_cast<std::uint32_t>(__builtin_ctzll(meets));
+        meets &= meets - 1;
+        const std::uint32_t group_end = std::min((j + 1) * kLarge, n);
+        for (std::uint32_t at = j * kLarge; at < group_end; at += kSmall) {
+          if (LineMissesGroup(small[at / kSmall], small_size[at / kSmall], o, d, d2, o_size))
+            continue;
+          const std::uint32_t small_end = std::min(at + kSmall, group_end);
+          for (std::uint32_t e = at; e < small_end; ++e)
+            if (!visit(first + e)) return false;
+        }
+      }
     }
-    if (at % kSmall == 0 &&
-        LineMissesGroup(small[at / kSmall], small_size[at / kSmall], o, d, d2, o_size)) {
-      *e += kSmall - 1;
-      return true;
-    }
-    return false;
+    return true;
   }
   // Whether LineMissesGroup may stand in for the faces' own tests: o2 and
   // d2 are the squares of O and D, and O and D lie where neither test can

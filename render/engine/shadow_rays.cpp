@@ -12,12 +12,14 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 [[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
     const PackedPlane& plane, std::int32_t f, const CellBounds& box, int shaded_number,
     const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra) {
+  // The shaded face first: it lies in every shadow ray's first cell, and
+  // its test takes no division.
+  if (f == shaded_number) return -1;
   const CRtVector n(plane.x, plane.y, plane.z);
   const double den = n.Dot(g);
   if (den == 0) return -1;
   const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
   if (!box.Holds(s)) return -1;
-  if (f == shaded_number) return -1;
   if (extra != nullptr) {
     if (extra->facing && n.Dot(*extra->facing_v) < 0) return -1;
     if (extra->ahead_of != nullptr && !IsAhead(s, g, *extra->ahead_of)) return -1;
@@ -47,30 +49,25 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   // the face alone, so the order changes no result.
   double q_size = 0;
   const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
-  const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
-  const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
-  const CRtPlane* large = packed_.group[0].data() + large_at;
-  const CRtPlane* small = packed_.group[1].data() + small_at;
-  const double* large_size = packed_.group_size[0].data() + large_at;
-  const double* small_size = packed_.group_size[1].data() + small_at;
   // The run's arrays are read through locals: the calls the loop makes
   // could change the grid for all the compiler knows, and it would load
   // their addresses again for every entry.
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
-  for (std::uint32_t e = first; e < last; ++e) {
-    if (groups &&
-        SkipGroup(e - first, large, large_size, small, small_size, q, g, g2, q_size, &e))
-      continue;
+  auto cross = [&](std::uint32_t e) {
     const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
                                     q2, g2, extra);
-    if (t < 0) continue;
+    if (t < 0) return true;
     if (t == 0) {
       if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
       return false;
     }
     *transmission *= t;
-  }
+    return true;
+  };
+  if (groups) return VisitGroupedRun(index, first, last, q, g, g2, q_size, cross);
+  for (std::uint32_t e = first; e < last; ++e)
+    if (!cross(e)) return false;
   return true;
 }
 
@@ -159,25 +156,25 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
       if (in_hit_cell) return l.shadow_share;
       GridWalk walk;
       SetUpGridWalk(p, g, cx, cy, cz, &walk);
-      if (StepGridWalk(&walk)) {
+      if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
         while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
           if (walk.cell[0] == b->cx && walk.cell[1] == b->cy && walk.cell[2] == b->cz)
             return l.shadow_share;
-          if (!StepGridWalk(&walk)) break;
+          if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
         }
       }
     }
   }
   GridWalk walk;
   SetUpGridWalk(p, g, cx, cy, cz, &walk);
-  if (StepGridWalk(&walk)) {
+  if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
     while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
       if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
                       nullptr, &t)) {
         RememberBlocker(light);
         return l.shadow_share;
       }
-      if (!StepGridWalk(&walk)) break;
+      if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
     }
   }
   if (!ShadowCell(cx, cy, cz, shaded_face, p, g, p2, g2, &hit_cell, &t)) {
@@ -223,13 +220,13 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
       if (ends != nullptr) return lamp.shadow_share;
       GridWalk walk;
       SetUpGridWalk(x, l, lx, ly, lz, &walk);
-      if (StepGridWalk(&walk)) {
+      if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
         while (SkipEmptyCells(&walk, hit_cell_index) &&
                CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
                !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
           if (walk.cell[0] == b->cx && walk.cell[1] == b->cy && walk.cell[2] == b->cz)
             return lamp.shadow_share;
-          if (!StepGridWalk(&walk)) break;
+          if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
         }
       }
     }
@@ -241,7 +238,7 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
   }
   GridWalk walk;
   SetUpGridWalk(x, l, lx, ly, lz, &walk);
-  if (StepGridWalk(&walk)) {
+  if (StepGridWalk(&walk) && AdvanceToOccupiedBox(&walk)) {
     while (SkipEmptyCells(&walk, hit_cell_index) &&
            CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
            !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
@@ -250,7 +247,7 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
         RememberBlocker(light);
         return lamp.shadow_share;
       }
-      if (!StepGridWalk(&walk)) break;
+      if (!StepGridWalk(&walk) || !AdvanceToOccupiedBox(&walk)) break;
     }
   }
   if (!ShadowCell(lx, ly, lz, shaded_face, p, l, p2, l2, &light_cell, &t) ||

@@ -15,6 +15,8 @@ namespace {
 
 using namespace scene_fixtures;
 
+const std::vector<Point> kSquare = {{2, 2, 5}, {8, 2, 5}, {8, 8, 5}, {2, 8, 5}};
+
 class GridWalkTest : public SceneTest {
  protected:
   // The face a ray from O along D hits, or −1; with the walk's final cell.
@@ -30,6 +32,26 @@ class GridWalkTest : public SceneTest {
                                             excluded);
     if (hit) *hit = p;
     return face;
+  }
+  // A grid of `columns` × `columns` columns of `layers` thin layers (as a
+  // flat model gives) over a drawing of one square, indexed, with every
+  // cell then marked empty for a test to fill.
+  bool LayEmptyLayers(int columns, int layers) {
+    engine.list_x = engine.list_y = columns;
+    engine.list_z = layers;
+    Add(Contour(kSquare));
+    if (engine.BuildScene() != 1) return false;
+    engine.IndexOccupiedCells();
+    std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+    return true;
+  }
+  // The same cell, and bit for bit the same sums along each axis.
+  static void ExpectSameWalk(const GridWalk& walk, const GridWalk& expected) {
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
+      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
+          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
+    }
   }
   // A face-ID picture through a pinhole camera at `eye` looking down −z:
   // one character per pixel, '.' for a miss, else 'a' + the face's order.
@@ -52,8 +74,6 @@ class GridWalkTest : public SceneTest {
     return out;
   }
 };
-
-const std::vector<Point> kSquare = {{2, 2, 5}, {8, 2, 5}, {8, 8, 5}, {2, 8, 5}};
 
 TEST_F(GridWalkTest, EntryFromOutsideAndInside) {
   ASSERT_EQ(engine.BuildScene(), 1);
@@ -167,12 +187,7 @@ TEST_F(GridWalkTest, SteppingTiesGoToYThenZ) {
 TEST_F(GridWalkTest, PassingEmptyCellsStepsAsTheSingleSteps) {
   // Layers ten times thinner than the columns are wide, as a flat model
   // gives: runs of steps along z between the steps along x and y.
-  engine.list_x = engine.list_y = 4;
-  engine.list_z = 40;
-  Add(Contour(kSquare));
-  ASSERT_EQ(engine.BuildScene(), 1);
-  engine.IndexOccupiedCells();
-  std::fill(engine.cell_occupied.begin(), engine.cell_occupied.end(), 0);
+  ASSERT_TRUE(LayEmptyLayers(4, 40));
   for (int z = 10; z <= 12; ++z) engine.cell_occupied[engine.CellIndex(2, 1, z)] = 1;
   engine.cell_occupied[engine.CellIndex(0, 0, 0)] = 1;
   // The walk one StepGridWalk at a time, testing each cell it enters.
@@ -215,12 +230,73 @@ TEST_F(GridWalkTest, PassingEmptyCellsStepsAsTheSingleSteps) {
     const bool expected_moving = single_steps(&expected, c.stop);
     const bool moving = engine.SkipEmptyCells(&walk, c.stop);
     EXPECT_EQ(moving, expected_moving);
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_EQ(walk.cell[a], expected.cell[a]) << "axis " << a;
-      // Bit for bit: the sums along an axis are the single steps' sums.
-      EXPECT_EQ(std::memcmp(&walk.next[a], &expected.next[a], sizeof(double)), 0)
-          << "axis " << a << ": " << walk.next[a] << " against " << expected.next[a];
+    ExpectSameWalk(walk, expected);
+  }
+}
+
+TEST_F(GridWalkTest, ReachingTheOccupiedCellsStepsAsTheSingleSteps) {
+  // A block of occupied cells (x 3 … 7, y 1 … 9, z 2.6 … 3.8) in a grid of
+  // thin layers (cells 2 × 2 × 0.3 from −1 on); walks
+  // from outside it come to its first cell as StepGridWalk brings them
+  // there, bit for bit, or are told they never reach it.
+  ASSERT_TRUE(LayEmptyLayers(6, 40));
+  const int first[3] = {2, 1, 12}, last[3] = {3, 4, 15};
+  for (int y = first[1]; y <= last[1]; ++y)
+    for (int z = first[2]; z <= last[2]; ++z)
+      for (int x = first[0]; x <= last[0]; ++x) engine.cell_occupied[engine.CellIndex(x, y, z)] = 1;
+  std::copy(first, first + 3, engine.occupied_first);
+  std::copy(last, last + 3, engine.occupied_last);
+  auto in_box = [&](const GridWalk& w) {
+    for (int a = 0; a < 3; ++a)
+      if (w.cell[a] < first[a] || w.cell[a] > last[a]) return false;
+    return true;
+  };
+  // The single steps to the first cell of the block; false when the walk
+  // leaves the grid or cannot leave its cell first.
+  auto single_steps = [&](GridWalk* w) {
+    for (int n = 0; n < 1000; ++n) {
+      if (!engine.CellInGrid(w->cell[0], w->cell[1], w->cell[2])) return false;
+      if (in_box(*w)) return true;
+      if (!RenderEngine::StepGridWalk(w)) return false;
     }
+    return false;
+  };
+  struct Case {
+    const char* name;
+    CRtVector o, d;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"down the layers into the block", {5, 5, 10.5}, {0.01, -0.02, -1}, true},
+      {"down and across into a corner", {0, 0, 10.5}, {0.5, 0.3, -1}, true},
+      {"up the layers, z last", {5, -0.5, 2}, {0, 0.5, 0.1}, true},
+      {"along the layers, y last", {5, -0.5, 2.9}, {0, 1, 0.1}, true},
+      {"shallow, x last", {-0.5, 5, 3}, {1, 0.01, -0.02}, true},
+      {"x and y at equal lengths: y steps first", {0, 0, 3}, {1, 1, 0}, true},
+      {"beside the block", {9.5, 5, 10.5}, {0.01, 0, -1}, false},
+      {"over the block and out of the grid", {0, 5, 10.5}, {1, 0.01, -0.3}, false},
+      {"through x's range before z comes into its own", {3.5, 5, 10.5}, {1, 0.01, -1}, false},
+      {"moving away", {5, 5, 10.5}, {0.01, 0.01, 1}, false},
+      {"outside and not moving along x", {0.5, 5, 10.5}, {0, 0.01, -1}, false},
+      {"straight down into the block", {5, 5, 10.5}, {0, 0, -1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridWalk walk;
+    engine.StartInsideGrid(c.o, c.d, &walk);
+    ASSERT_FALSE(in_box(walk));
+    GridWalk expected = walk;
+    ASSERT_EQ(single_steps(&expected), c.reaches);
+    ASSERT_EQ(engine.AdvanceToOccupiedBox(&walk), c.reaches);
+    if (!c.reaches) continue;
+    ExpectSameWalk(walk, expected);
+    // In the block the walk is left as it is; once out of it, it is done.
+    const GridWalk inside = walk;
+    EXPECT_TRUE(engine.AdvanceToOccupiedBox(&walk));
+    EXPECT_EQ(std::memcmp(&walk, &inside, sizeof walk), 0);
+    while (in_box(walk) && RenderEngine::StepGridWalk(&walk)) {
+    }
+    if (!in_box(walk)) EXPECT_FALSE(engine.AdvanceToOccupiedBox(&walk));
   }
 }
 
@@ -234,6 +310,23 @@ TEST_F(GridWalkTest, InsideFaceWithAHole) {
   };
   for (const Case& c : {Case{5, 5, false}, Case{2, 2, true}, Case{5, 3, true}, Case{4, 5, true},
                         Case{0.5, 5, false}})
+    EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(GridWalkTest, InsideFaceOnTheLineThroughAVertex) {
+  // A quad whose vertex (9, 5) has one neighbour below it and one above: a
+  // ray through the height of that vertex meets two edges there, which
+  // must count as one crossing. Counted twice, the point beside the quad
+  // was inside and the point in it outside.
+  const int face = Add(Contour({{2, 2, 5}, {8, 2, 5}, {9, 5, 5}, {3, 8, 5}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  struct Case {
+    double x, y;
+    bool hit;
+  };
+  for (const Case& c : {Case{5, 5, true}, Case{8.5, 5, true}, Case{1, 5, false},
+                        Case{2.2, 5, false}, Case{9.5, 5, false}, Case{5, 5.25, true},
+                        Case{1, 5.25, false}, Case{5, 2, true}, Case{1, 2, false}})
     EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
 }
 

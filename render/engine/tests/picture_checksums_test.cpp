@@ -330,6 +330,22 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
                                CRtVector(1, 1, 0), CRtVector(1, 1, -1)})
       for (int i = 0; i < 60; ++i)
         rays.push_back({{random(-90, 90), random(-90, 90), random(1, 150)}, d});
+    // Rays that graze faces: along every edge (from before its first point),
+    // and lying in the planes of the floor and of the boxes' sides, where
+    // every face of that plane stands edge-on to the ray and a face's
+    // bounds touch the ray's line.
+    for (int i = 0; i < doc.used_count(); ++i)
+      if (r[i].type() == geometry::OBJ_3DLINE) {
+        const CRtVector a(r[i].Get<double>(16), r[i].Get<double>(24), r[i].Get<double>(32));
+        const CRtVector b(r[i].Get<double>(40), r[i].Get<double>(48), r[i].Get<double>(56));
+        rays.push_back({a - (b - a).Scaled(0.5), b - a});
+      }
+    for (int i = 0; i < 40; ++i) {
+      rays.push_back({{random(-120, 120), -120, 0}, {random(-1, 1), 1, 0}});
+      rays.push_back({{-40, random(-60, 30), random(0, 40)}, {0, random(-1, 1), random(-1, 1)}});
+      rays.push_back({{random(-60, 60), -30, random(0, 40)}, {random(-1, 1), 0, random(-1, 1)}});
+      rays.push_back({{random(-60, 60), random(-60, 30), 35}, {random(-1, 1), random(-1, 1), 0}});
+    }
 
     // Rays from far away and rays of a tiny direction, which the faces'
     // own tests take one by one.
