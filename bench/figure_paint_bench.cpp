@@ -229,4 +229,46 @@ BENCHMARK(BM_ZoomAllFiguresAgainstLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
 
+// The polylines of the drawing alone at zoom all, each against a line of a
+// drawing of as many lines: polyline_paint_per_line. Arguments as for
+// BM_ZoomAllFiguresAgainstLines.
+void BM_ZoomAllPolylinesAgainstLines(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(1));
+  static std::unique_ptr<Scene> polylines = [] {
+    auto s = std::make_unique<Scene>();
+    s->doc.InitDrawingData(kFigures * 6 + 1000);
+    bench::TextsAndPolylines mix{kWidth, kHeight, 25, {6, 9, 12, 18}, 182};
+    mix.texts = false;
+    bench::AddTextsAndPolylines(s->doc, 2 * kFigures, mix);
+    return s;
+  }();
+  static std::unique_ptr<Scene> lines = [] {
+    auto s = std::make_unique<Scene>();
+    AddLines(*s);
+    return s;
+  }();
+  polylines->View(kZoomOut);
+  lines->View(kZoomOut);
+  polylines->app.settings.PolylineBoxDraw = static_cast<int>(state.range(0));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  PaintSeconds(*polylines, image, nullptr, threads);
+  PaintSeconds(*lines, image, nullptr, threads);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double f = PaintSeconds(*polylines, image, nullptr, threads);
+    const double l = PaintSeconds(*lines, image, nullptr, threads);
+    state.SetIterationTime(f);
+    ratios.push_back(f / l);
+  }
+  state.counters["polyline_paint_per_line"] = bench::Median(ratios);
+}
+BENCHMARK(BM_ZoomAllPolylinesAgainstLines)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
 }  // namespace

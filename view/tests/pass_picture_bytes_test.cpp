@@ -684,6 +684,10 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
       {"no marks", 640, 400, 13, 0, 0, 2, 0, 0, 0, 25600, 16000, 0x9d4f5a8f599ee1d4ull},
       {"big marks, merged", 640, 400, 13, 1, 1, 4, 0, 0, 0, 25600, 16000, 0x815ed518a8fae63bull},
       {"huge marks", 640, 400, 13, 0, 1, 9, 0, 0, 0, 25600, 16000, 0xcc62890818198e80ull},
+      {"one-pixel marks", 640, 400, 13, 0, 1, 0, 0, 0, 0, 25600, 16000, 0xd10fbb14d99b1d3bull},
+      {"small marks, merged", 640, 400, 13, 1, 1, 1, 0, 0, 0, 25600, 16000, 0x1d64d068859441a6ull},
+      {"marks of a size under 0", 640, 400, 13, 0, 1, -1, 0, 0, 0, 25600, 16000, 0x9d4f5a8f599ee1d4ull},
+      {"small marks, zoomed in", 640, 400, 13, 0, 1, 1, 0, 0, 0, 2560, 1600, 0xc295a90a9b199e68ull},
       {"XOR", 640, 400, 7, 0, 1, 2, 0, 0, 0, 25600, 16000, 0xb7fa45da318d5804ull},
       {"dash patterns", 640, 400, 13, 0, 1, 2, 1, 0, 0, 25600, 16000, 0x576ad1bcd03e9bc5ull},
       // Seen whole, every width is under a pixel.
