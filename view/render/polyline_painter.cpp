@@ -37,6 +37,37 @@ void ForEachMember(const PrimitiveRecord* poly, int n, Visit visit) {
   }
 }
 
+// The pixels of the points of a box in the view's plane, as WorldToScreen
+// gives them, when every one of them is well within the int range: then
+// WorldToScreen never saturates, and its steps alone are taken.
+class BoxPixels {
+ public:
+  BoxPixels(const ViewTransform& t, const double box[4])
+      : x0_(t.m_WinXMin), y1_(t.m_WinYMax), sx_(t.m_ScaleX), sy_(t.m_ScaleY) {
+    // The steps are monotonic in each coordinate: the box's corners bound
+    // what its points give.
+    constexpr double kLimit = 1 << 30;
+    auto small = [&](double v) { return std::fabs(v) < kLimit; };
+    plain_ = small((box[0] - x0_) * sx_) && small((box[2] - x0_) * sx_) &&
+             small((y1_ - box[1]) * sy_) && small((y1_ - box[3]) * sy_) &&
+             small(t.m_ScrLeft) && small(t.m_ScrTop);
+    if (plain_) {
+      left_ = static_cast<int>(t.m_ScrLeft);
+      top_ = static_cast<int>(t.m_ScrTop);
+    }
+  }
+  bool plain() const { return plain_; }
+  // A point of the box, when plain().
+  PixelPoint operator()(double x, double y) const {
+    return {static_cast<int>((x - x0_) * sx_) + left_, static_cast<int>((y1_ - y) * sy_) + top_};
+  }
+
+ private:
+  double x0_, y1_, sx_, sy_;
+  int left_ = 0, top_ = 0;
+  bool plain_ = false;
+};
+
 }  // namespace
 
 int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r, int available,
@@ -107,7 +138,16 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
       // The polyline's own pen, when the pass keeps it, is the one a member
       // of the polyline's attributes selects.
       const bool kept = s.path == Path::kPlainPen && !s.restore_pen && !s.reset_ends;
-      DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr);
+      const BoxPixels pixels(t, box);
+      if (pixels.plain())
+        DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr, pixels);
+      else
+        DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr,
+                          [&t](double x, double y) {
+                            PixelPoint p;
+                            t.WorldToScreen(x, y, &p.x, &p.y, 0);
+                            return p;
+                          });
     } else {
       for (int i = 1; i < n;) {
         DrawPrimitive(c, r + i, n - i, a);
@@ -119,15 +159,10 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   return 0;
 }
 
+template <typename Pixel>
 void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n,
                                          const DrawArgs& a, const PrimitiveRecord* pen_of,
-                                         VertexPixels* vertices) {
-  const ViewTransform& t = *t_;
-  auto pixel = [&t](double x, double y) {
-    PixelPoint p;
-    t.WorldToScreen(x, y, &p.x, &p.y, 0);
-    return p;
-  };
+                                         VertexPixels* vertices, const Pixel& pixel) {
   if (vertices != nullptr) vertices->known = true;
   // The members drawn in the canvas's pen since it was last chosen, as one
   // chain of strokes from the first point through each other in turn: the
