@@ -131,6 +131,34 @@ TEST_F(Pass, HiddenLockedAndDeadPrimitives) {
   EXPECT_EQ(canvas.calls[3].pen.color, MakePaletteColor(app.settings.LockColor));
 }
 
+// A pass runs in slices, and the layers may change between them: each
+// slice paints by the layers as they are when it starts, whether they were
+// hidden or locked, shown or unlocked, in the slice before.
+TEST_F(Pass, LayersChangedBetweenSlicesCountFromTheNextSlice) {
+  for (int layer = 1; layer <= 12; ++layer) AddLineOnLayer(layer);
+  app.settings.bFillPoly = 0;
+  std::uint8_t* flags[13];
+  for (int layer = 1; layer <= 12; ++layer)
+    flags[layer] = &doc.layer_table()[layer].bytes[document::layer_entry::kFlags];
+  *flags[9] |= document::layer_entry::kHidden;
+  *flags[11] |= document::layer_entry::kLocked;
+  PaintPass pass(*painter, doc, canvas);
+  // Slices of about four lines.
+  ASSERT_EQ(pass.Run(nullptr, 4), PaintPass::State::kRunning);
+  *flags[6] |= document::layer_entry::kHidden;
+  *flags[7] |= document::layer_entry::kLocked;
+  *flags[9] &= static_cast<std::uint8_t>(~document::layer_entry::kHidden);
+  *flags[11] &= static_cast<std::uint8_t>(~document::layer_entry::kLocked);
+  while (pass.Run(nullptr, 4) == PaintPass::State::kRunning) {
+  }
+  EXPECT_EQ(LineRows(), (std::vector<int>{10, 20, 30, 40, 50, 70, 80, 90, 100, 110, 120}));
+  for (const auto& call : canvas.calls) {
+    if (call.name != "MoveTo") continue;
+    const int row = 400 - call.args[1];
+    EXPECT_EQ(call.pen.color == MakePaletteColor(app.settings.LockColor), row == 70) << row;
+  }
+}
+
 TEST_F(Pass, LockedLayersOffThePrinterOnlyWhenTheDrawingSaysSo) {
   AddLineOnLayer(1);
   AddLineOnLayer(2);  // locked
