@@ -194,10 +194,12 @@ BENCHMARK(BM_ReadableTextsAgainstTheirStrokes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Arguments: 1 vertex marks shown, 0 hidden; threads as Paint takes them.
-void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
+// Paints `figures` and a drawing of kFigures lines at zoom all in turns,
+// with vertex marks shown (first argument 1) or hidden (0) and threads as
+// Paint takes them (second argument): the median of the ratios of the two
+// paints' times.
+double ZoomAllPaintPerLine(benchmark::State& state, Scene& figures) {
   const int threads = static_cast<int>(state.range(1));
-  Scene& figures = Figures();
   static std::unique_ptr<Scene> lines = [] {
     auto s = std::make_unique<Scene>();
     AddLines(*s);
@@ -214,11 +216,16 @@ void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
     const double f = PaintSeconds(figures, image, nullptr, threads);
     const double l = PaintSeconds(*lines, image, nullptr, threads);
     state.SetIterationTime(f);
-    // Both drawings hold kFigures figures.
     ratios.push_back(f / l);
   }
+  return bench::Median(ratios);
+}
+
+// Both drawings hold kFigures figures.
+void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
+  Scene& figures = Figures();
+  state.counters["figure_paint_per_line"] = ZoomAllPaintPerLine(state, figures);
   figures.View(1);
-  state.counters["figure_paint_per_line"] = bench::Median(ratios);
 }
 BENCHMARK(BM_ZoomAllFiguresAgainstLines)
     ->Args({1, 1})
@@ -229,11 +236,9 @@ BENCHMARK(BM_ZoomAllFiguresAgainstLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
 
-// The polylines of the drawing alone at zoom all, each against a line of a
-// drawing of as many lines: polyline_paint_per_line. Arguments as for
-// BM_ZoomAllFiguresAgainstLines.
+// The polylines of the mixed drawing alone, as many of them as the lines:
+// polyline_paint_per_line.
 void BM_ZoomAllPolylinesAgainstLines(benchmark::State& state) {
-  const int threads = static_cast<int>(state.range(1));
   static std::unique_ptr<Scene> polylines = [] {
     auto s = std::make_unique<Scene>();
     s->doc.InitDrawingData(kFigures * 6 + 1000);
@@ -242,25 +247,7 @@ void BM_ZoomAllPolylinesAgainstLines(benchmark::State& state) {
     bench::AddTextsAndPolylines(s->doc, 2 * kFigures, mix);
     return s;
   }();
-  static std::unique_ptr<Scene> lines = [] {
-    auto s = std::make_unique<Scene>();
-    AddLines(*s);
-    return s;
-  }();
-  polylines->View(kZoomOut);
-  lines->View(kZoomOut);
-  polylines->app.settings.PolylineBoxDraw = static_cast<int>(state.range(0));
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  PaintSeconds(*polylines, image, nullptr, threads);
-  PaintSeconds(*lines, image, nullptr, threads);
-  std::vector<double> ratios;
-  for (auto _ : state) {
-    const double f = PaintSeconds(*polylines, image, nullptr, threads);
-    const double l = PaintSeconds(*lines, image, nullptr, threads);
-    state.SetIterationTime(f);
-    ratios.push_back(f / l);
-  }
-  state.counters["polyline_paint_per_line"] = bench::Median(ratios);
+  state.counters["polyline_paint_per_line"] = ZoomAllPaintPerLine(state, *polylines);
 }
 BENCHMARK(BM_ZoomAllPolylinesAgainstLines)
     ->Args({1, 1})

@@ -316,11 +316,14 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
   // Nothing else is drawn between a polyline's marks, all of one colour,
   // and a square copied or merged onto itself changes no pixel: a square
-  // already filled on a pixel need not be filled again.
-  if (vertices != nullptr && vertices->known) {
-    // All in one call, a pixel left out where it repeats the one before (a
-    // member's start mostly repeats the last one's end); whether it does
-    // comes as it comes, and is counted in rather than branched on.
+  // on a pixel among those the last few squares were filled on (seen
+  // whole, a polyline's vertices share few pixels; a member's start is
+  // mostly the last one's end) is not filled again.
+  MarkedPixels marked;
+  if (vertices != nullptr && vertices->known && c.IsRaster()) {
+    // Into pixels, all in one call, a pixel left out only where it repeats
+    // the one before: filled twice it is the same. Whether it repeats comes
+    // as it comes, and is counted in rather than branched on.
     PixelPoint centres[VertexPixels::kKept];
     int count = 0;
     bool any = false;
@@ -338,9 +341,16 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
     c.FillSquares(centres, count, s_->PolylineBoxSize, brush.color);
     return;
   }
-  // Seen whole, a polyline's vertices share few pixels: those of the last
-  // few squares are not filled again.
-  MarkedPixels marked;
+  if (vertices != nullptr && vertices->known) {
+    // A picture of its drawing calls gets the squares one by one.
+    const int s = s_->PolylineBoxSize;
+    for (int i = 0; i < vertices->count; ++i) {
+      const PixelPoint p = vertices->pixels[i];
+      if (!vertices->seen[i] || !marked.Add(p)) continue;
+      c.FillRect({p.x - s, p.y - s, p.x + s + 1, p.y + s + 1}, brush.color);
+    }
+    return;
+  }
   ForEachMember(r, n, [&](const Member& m) {
     if (m.type == geometry::OBJ_LINE) {
       DrawSquareVertexMark(c, Get(m.record, f::line::x1), Get(m.record, f::line::y1), brush.color,

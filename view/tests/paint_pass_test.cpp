@@ -159,6 +159,32 @@ TEST_F(Pass, LayersChangedBetweenSlicesCountFromTheNextSlice) {
   }
 }
 
+// A canvas that keeps its drawing calls (a picture of them, as a copied
+// drawing is) gets a polyline's vertex marks as one square a pixel, a
+// pixel it comes back to included: a closed polyline, and one whose
+// vertices go back and forth.
+TEST_F(Pass, VertexMarksAreOneSquareAPixelOnACanvasOfCalls) {
+  app.settings.bFillPoly = 0;
+  app.settings.PolylineBoxDraw = 1;
+  struct Case {
+    std::vector<double> xs, ys;
+    int squares;
+  } cases[] = {
+      {{100.5, 140.5, 140.5, 100.5, 100.5}, {100.5, 100.5, 140.5, 140.5, 100.5}, 4},
+      {{200.5, 230.5, 200.5, 260.5, 230.5}, {300.5, 300.5, 300.5, 310.5, 300.5}, 3},
+  };
+  for (const Case& c : cases) {
+    doc.InitDrawingData(100);
+    geometry::PrimitiveRecord buffer[8];
+    const int n = doc.MakePolyline(buffer, static_cast<int>(c.xs.size()), c.xs.data(),
+                                   c.ys.data(), 0, 0, 0, 0, 0);
+    doc.AddPrimitive(n, buffer);
+    canvas.calls.clear();
+    RunPass();
+    EXPECT_EQ(canvas.Count("FillRect"), c.squares) << c.xs[0];
+  }
+}
+
 TEST_F(Pass, LockedLayersOffThePrinterOnlyWhenTheDrawingSaysSo) {
   AddLineOnLayer(1);
   AddLineOnLayer(2);  // locked
