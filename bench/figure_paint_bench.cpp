@@ -221,20 +221,25 @@ double ZoomAllPaintPerLine(benchmark::State& state, Scene& figures) {
   return bench::Median(ratios);
 }
 
+// The rows of the zoom-all benchmarks: marks shown and hidden, on one
+// thread and in bands.
+void ZoomAllRows(benchmark::internal::Benchmark* b) {
+  b->Args({1, 1})
+      ->Args({0, 1})
+      ->Args({1, 0})
+      ->Args({0, 0})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(7);
+}
+
 // Both drawings hold kFigures figures.
 void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
   Scene& figures = Figures();
   state.counters["figure_paint_per_line"] = ZoomAllPaintPerLine(state, figures);
   figures.View(1);
 }
-BENCHMARK(BM_ZoomAllFiguresAgainstLines)
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(7);
+BENCHMARK(BM_ZoomAllFiguresAgainstLines)->Apply(ZoomAllRows);
 
 // The polylines of the mixed drawing alone, as many of them as the lines:
 // polyline_paint_per_line.
@@ -249,13 +254,6 @@ void BM_ZoomAllPolylinesAgainstLines(benchmark::State& state) {
   }();
   state.counters["polyline_paint_per_line"] = ZoomAllPaintPerLine(state, *polylines);
 }
-BENCHMARK(BM_ZoomAllPolylinesAgainstLines)
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(7);
+BENCHMARK(BM_ZoomAllPolylinesAgainstLines)->Apply(ZoomAllRows);
 
 }  // namespace
